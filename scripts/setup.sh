@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs what is missing from Debian's packages, configures and builds.
+#   scripts/setup.sh test        sanitizer build of every test, then runs them all
+#   scripts/setup.sh run [args]  optimised build, then starts the program with args
+#   scripts/setup.sh build       optimised build only
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+
+packages=(build-essential cmake ninja-build ccache clang libclang-rt-14-dev
+          qtbase5-dev qtscript5-dev libqt5networkauth5-dev
+          libgtest-dev libgmock-dev googletest libbenchmark-dev rapidjson-dev)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+export CCACHE_BASEDIR="$top"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+jobs=$(nproc)
+
+configure_and_build() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir" -j "$jobs"
+}
+
+mode=${1:-test}
+[ $# -gt 0 ] && shift
+install_missing
+
+case "$mode" in
+    test)
+        configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DHV_SANITIZE=ON -DHV_BENCH=OFF
+        export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+        export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+        ctest --test-dir build-test --output-on-failure -j "$jobs"
+        [ -x scripts/fuzz.sh ] && scripts/fuzz.sh
+        ;;
+    build)
+        configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        ;;
+    run)
+        configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_TESTS=OFF
+        exec build/AppHarvoltPrayer/harvoltprayer "$@"
+        ;;
+    *)
+        echo "usage: $0 test|build|run [program arguments]" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,25 @@
+// Test entry: a Qt application object, the C numeric locale and a private home.
+#include "tests/support/testhome.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <clocale>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+void point_home_into(const std::string& home) {
+    const std::string xdg[][2] = {
+        {"HOME", ""}, {"XDG_CONFIG_HOME", "/config"}, {"XDG_DATA_HOME", "/data"},
+        {"XDG_CACHE_HOME", "/cache"}, {"XDG_RUNTIME_DIR", "/runtime"}};
+    for (const auto& entry : xdg) setenv(entry[0].c_str(), (home + entry[1]).c_str(), 1);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    point_home_into(hvtest::temp_home());
+    QCoreApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
