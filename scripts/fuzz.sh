@@ -7,18 +7,21 @@ cd "$top"
 ls fuzz/*.cpp >/dev/null 2>&1 || exit 0
 
 runs=${HV_FUZZ_RUNS:-20000}
+build=${HV_FUZZ_BUILD:-fuzz-build}
+only=${HV_FUZZ_ONLY:-}
 export CCACHE_BASEDIR="$top"
-CC=clang CXX=clang++ cmake -S . -B fuzz-build -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DHV_SANITIZE=ON -DHV_FUZZ=ON -DHV_TESTS=OFF -DHV_BENCH=OFF
-cmake --build fuzz-build -j "$(nproc)" --target $(cd fuzz && ls *.cpp | sed 's/^/fuzz_/; s/\.cpp$//')
+names=$(cd fuzz && ls *.cpp | sed 's/\.cpp$//')
+[ -n "$only" ] && names=$only
+cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz_%s ' $names)
 
-for src in fuzz/*.cpp; do
-    name=$(basename "$src" .cpp)
+for name in $names; do
     corpus="fuzz/corpus/$name"
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "fuzz $name: $runs runs"
-    TZ=UTC0 "fuzz-build/fuzz/fuzz_$name" -runs="$runs" -timeout=10 -rss_limit_mb=2048 \
+    TZ=UTC0 "$build/fuzz/fuzz_$name" -runs="$runs" -timeout=10 -rss_limit_mb=2048 \
         -max_len=4096 "$work" >"$work.log" 2>&1 || { tail -50 "$work.log"; exit 1; }
     rm -rf "$work" "$work.log"
 done
