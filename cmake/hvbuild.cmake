@@ -13,6 +13,11 @@ if(HV_SANITIZE)
     add_link_options(${HV_SANITIZER_FLAGS})
 endif()
 
+# Fuzz builds instrument every library for coverage; the targets add the fuzzer main.
+if(HV_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Sources of a layer: every .cpp below its folders except tests and the Qt widget files (*qt.cpp).
 function(hv_collect_sources out)
     set(result)

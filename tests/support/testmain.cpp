@@ -18,6 +18,9 @@ void point_home_into(const std::string& home) {
 
 int main(int argc, char** argv) {
     point_home_into(hvtest::temp_home());
+    // The system locale feeds date and number defaults: the same on every machine.
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LANG", "C.UTF-8", 1);
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,283 @@
+#include "LibCore/fileutils/fileutils.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdateconvert.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kSeparators = "/\\";
+const char kSeparator = '/';
+
+size_t last_separator(const std::string& path) {
+    return path.find_last_of(kSeparators);
+}
+
+// Position of the extension's dot, npos when the last part has none.
+size_t extension_dot(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos) return dot;
+    const size_t separator = last_separator(path);
+    if (separator != std::string::npos && dot < separator) return std::string::npos;
+    return dot;
+}
+
+// The path as the system calls take it: a Windows separator becomes '/'.
+std::string platform_path(const std::string& path) {
+    std::string result = path;
+    for (char& c : result)
+        if (c == '\\') c = kSeparator;
+    return result;
+}
+
+// Qt's text for a path, keeping its bytes as the file system has them.
+QString qt_path(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(platform_path(path)));
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Makes each missing folder of the path in turn, from the root down.
+bool make_folder_chain(const std::string& path) {
+    for (size_t at = path.find(kSeparator, 1);; at = path.find(kSeparator, at + 1)) {
+        const std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (at == std::string::npos) break;
+    }
+    return directory_exists(path);
+}
+
+// Commits a renamed or deleted entry of the file's folder to disk. The file
+// itself is already in place, so a failure here is not reported.
+void sync_folder_of(const std::string& path) {
+    const int folder = ::open(directory_part(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    ::fsync(folder);
+    ::close(folder);
+}
+
+bool write_all(int out, const char* data, ssize_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(out, data, static_cast<size_t>(length));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        length -= written;
+    }
+    return true;
+}
+
+bool copy_bytes(int in, int out) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!write_all(out, buffer, got)) return false;
+    }
+}
+
+bool copy_mode(int in, int out) {
+    struct stat status;
+    return ::fstat(in, &status) == 0 && ::fchmod(out, status.st_mode & 07777) == 0;
+}
+
+// The whole source in a new temporary file beside the target, synced to disk,
+// with the source's permissions; its path, or "" when any step failed.
+std::string write_temporary_copy(const std::string& source, const std::string& target) {
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return "";
+    std::string temp = directory_part(target) + ".hvtmp.XXXXXX";
+    const int out = ::mkostemp(&temp[0], O_CLOEXEC);
+    bool written = out >= 0 && copy_bytes(in, out) && copy_mode(in, out) && ::fsync(out) == 0;
+    if (out >= 0 && ::close(out) != 0) written = false;
+    ::close(in);
+    if (written) return temp;
+    if (out >= 0) ::unlink(temp.c_str());
+    return "";
+}
+
+// Renames a file to the target: over an existing target in one step when
+// overwriting, otherwise never replacing one.
+bool rename_into_place(const std::string& from, const std::string& to, bool overwrite) {
+    if (overwrite) return ::rename(from.c_str(), to.c_str()) == 0;
+    return QFile::rename(qt_path(from), qt_path(to));
+}
+
+// Copying and moving in place take platform paths.
+bool copy_into_place(const std::string& source, const std::string& target, bool overwrite) {
+    const std::string temp = write_temporary_copy(source, target);
+    if (temp.empty()) return false;
+    if (!rename_into_place(temp, target, overwrite)) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    sync_folder_of(target);
+    return true;
+}
+
+bool move_into_place(const std::string& source, const std::string& target, bool overwrite) {
+    if (rename_into_place(source, target, overwrite)) {
+        sync_folder_of(target);
+        sync_folder_of(source);
+        return true;
+    }
+    // Another file system cannot take a rename: the content goes over as a copy.
+    if (!overwrite || errno != EXDEV || !copy_into_place(source, target, true)) return false;
+    ::unlink(source.c_str());
+    sync_folder_of(source);
+    return true;
+}
+
+int ensure_target_folder(const std::string& target, bool makeFolder) {
+    const std::string folder = directory_part(target);
+    if (directory_exists(folder)) return HVErrC_ok;
+    if (!makeFolder)
+        return report_warning(HVErrC_FileNotExist, HV_LOCATION, "The directory %s does not exist.",
+                              folder.c_str());
+    try {
+        if (is_error(make_directory(folder, true))) return trace_error(HV_LOCATION);
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+typedef int (*Reporter)(int code, const std::string& location, const char* format, ...);
+
+// The checks shared by copying and moving, before anything on disk changes.
+int check_transfer(const std::string& source, const std::string& target, bool overwrite, bool makeFolder,
+                   Reporter report) {
+    if (!file_exists(source))
+        return report(HVErrC_FileNotExist, HV_LOCATION, "The file %s does not exist.", source.c_str());
+    const int status = ensure_target_folder(target, makeFolder);
+    if (is_error(status)) return status;
+    if (!overwrite && file_exists(target))
+        return report(HVErrC_FileExists, HV_LOCATION, "The file %s already exists.", target.c_str());
+    return HVErrC_ok;
+}
+
+}  // namespace
+
+std::string directory_part(const std::string& path) {
+    const size_t separator = last_separator(path);
+    if (separator != std::string::npos) return path.substr(0, separator + 1);
+    if (path == "." || path == "..") return path + kSeparator;
+    return std::string(".") + kSeparator;
+}
+
+std::string file_name_part(const std::string& path) {
+    const size_t separator = last_separator(path);
+    return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string file_extension(const std::string& path) {
+    const size_t dot = extension_dot(path);
+    return dot == std::string::npos ? std::string() : path.substr(dot);
+}
+
+std::string remove_extension(const std::string& path) {
+    return path.substr(0, extension_dot(path));
+}
+
+bool is_absolute_path(const std::string& path) {
+    if (path.empty()) return false;
+    if (path[0] == '/' || path[0] == '\\') return true;
+    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+std::string clean_path(const std::string& path, bool /*backSlashes*/) {
+    return QFile::encodeName(QDir::cleanPath(qt_path(path))).toStdString();
+}
+
+bool file_exists(const std::string& path) {
+    return is_regular_file(platform_path(path));
+}
+
+bool directory_exists(const std::string& path) {
+    return QDir(qt_path(path)).exists();
+}
+
+HVDate file_modified_time(const std::string& path) {
+    HVDate modified;
+    if (!file_exists(path)) {
+        modified.set_end_of_time();
+        return modified;
+    }
+    return hvdate_from_qdatetime(modified, QFileInfo(qt_path(path)).lastModified());
+}
+
+int make_directory(const std::string& path, bool existingAllowed) {
+    if (directory_exists(path)) {
+        if (existingAllowed) return HVErrC_ok;
+        return report_warning(HVErrC_FileExists, HV_LOCATION, "%s already exists", path.c_str());
+    }
+    if (!make_folder_chain(clean_path(path, true)))
+        return report_error(HVErrC_FileCreate, HV_LOCATION, "Could not create %s", path.c_str());
+    return HVErrC_ok;
+}
+
+int delete_file(const std::string& path, bool mustExist) {
+    const std::string file = platform_path(path);
+    if (is_regular_file(file)) {
+        if (::unlink(file.c_str()) != 0) {
+            const int error = errno;
+            return report_error(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s (error %d - %s)", path.c_str(),
+                                error, std::strerror(error));
+        }
+    } else if (mustExist) {
+        return report_error(HVErrC_FileNotExist, HV_LOCATION, "The file %s does not exist.", path.c_str());
+    }
+    if (is_regular_file(file))
+        return report_error(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s", path.c_str());
+    return HVErrC_ok;
+}
+
+int copy_file(const std::string& source, const std::string& target, bool overwrite, bool makeFolder) {
+    const int status = check_transfer(source, target, overwrite, makeFolder, report_warning);
+    if (is_error(status)) return status;
+    if (!copy_into_place(platform_path(source), platform_path(target), overwrite))
+        return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not copy %s to %s", source.c_str(),
+                              target.c_str());
+    if (!file_exists(target))
+        return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create %s", target.c_str());
+    return HVErrC_ok;
+}
+
+int move_file(const std::string& source, const std::string& target, bool overwrite, bool makeFolder) {
+    const int status = check_transfer(source, target, overwrite, makeFolder, report_error);
+    if (is_error(status)) return status;
+    if (!move_into_place(platform_path(source), platform_path(target), overwrite))
+        return report_error(HVErrC_FileRename, HV_LOCATION, "Could not rename %s to %s", source.c_str(),
+                            target.c_str());
+    if (!file_exists(target))
+        return report_error(HVErrC_FileCreate, HV_LOCATION, "Could not create %s", target.c_str());
+    if (file_exists(source))
+        return report_error(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s", source.c_str());
+    return HVErrC_ok;
+}
+
+int platform_file_register(const std::string& /*key*/, const std::string& /*path*/) {
+    return HVErrC_ok;
+}
+
+int platform_file_unregister(const std::string& /*key*/) {
+    return HVErrC_ok;
+}

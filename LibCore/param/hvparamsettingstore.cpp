@@ -1,0 +1,16 @@
+#include "LibCore/param/hvparamsettingstore.h"
+
+#include "LibCore/param/hvparam.h"
+
+std::string HVParamSettingStore::setting(const std::string& key) const {
+    return HVParam::instance()->system_value(key, "");
+}
+
+void HVParamSettingStore::set_setting(const std::string& key, const std::string& value) {
+    HVParam::instance()->set_system_value(key, value);
+}
+
+HVParamSettingStore* HVParamSettingStore::shared() {
+    static HVParamSettingStore store;
+    return &store;
+}

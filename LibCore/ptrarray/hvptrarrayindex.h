@@ -1,0 +1,197 @@
+#ifndef HVPTRARRAYINDEX_H
+#define HVPTRARRAYINDEX_H
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "LibCore/ptrarray/hvptrarray.h"
+
+// A pointer array with an ordered key index. Every key maps to an element of
+// the array; the array may hold elements without a key.
+template <class K, class T>
+class HVPtrArrayIndex {
+public:
+    explicit HVPtrArrayIndex(bool manageDeletion);
+    // Made with the source's owning flag, then filled as by assignment.
+    HVPtrArrayIndex(const HVPtrArrayIndex& other);
+    ~HVPtrArrayIndex();
+
+    int add(T* element, const K& key);
+    T* find(const K& key) const;
+    int remove(const K& key);
+    T* take(const K& key);
+    T* take_at(int index);
+    int replace_at(int index, T* element);
+    HVPtrArrayIndex& operator=(const HVPtrArrayIndex& other);
+    // The key that maps to the element at the index (the first in key
+    // order); when none does, because a later element took its key over, the
+    // smallest key of the index.
+    const K& key_at(int index) const;
+
+    const HVPtrArray<T>& array() const { return m_array; }
+    int sort(typename HVPtrArray<T>::Compare compare, int first, int last) {
+        return m_array.sort(compare, first, last);
+    }
+
+private:
+    // Takes every occurrence of the element out of the array and drops every
+    // key that maps to it; deletes it once when owning.
+    void withdraw(T* element, bool deleteIt);
+    typename std::map<K, T*>::const_iterator key_of(const T* element) const;
+    // Maps each of the other's keys to the element at the same position here.
+    void map_keys_like(const HVPtrArrayIndex& other);
+    // An element added under two keys stands in the array twice. Before an
+    // owning array deletes its elements, the repeats are taken out, so that
+    // each element is deleted once.
+    void drop_repeated_elements();
+    bool held_elsewhere(const T* element, int index) const;
+
+    HVPtrArray<T> m_array;
+    std::map<K, T*> m_keys;
+};
+
+template <class K, class T>
+HVPtrArrayIndex<K, T>::HVPtrArrayIndex(bool manageDeletion) : m_array(manageDeletion) {}
+
+template <class K, class T>
+HVPtrArrayIndex<K, T>::HVPtrArrayIndex(const HVPtrArrayIndex& other) : m_array(other.m_array) {
+    map_keys_like(other);
+}
+
+template <class K, class T>
+HVPtrArrayIndex<K, T>::~HVPtrArrayIndex() {
+    m_keys.clear();
+    drop_repeated_elements();
+}
+
+template <class K, class T>
+int HVPtrArrayIndex<K, T>::add(T* element, const K& key) {
+    if (element == nullptr) return report_null_entry(HV_LOCATION);
+    m_array.add(element);
+    m_keys[key] = element;
+    return HVErrC_ok;
+}
+
+template <class K, class T>
+T* HVPtrArrayIndex<K, T>::find(const K& key) const {
+    const auto found = m_keys.find(key);
+    return found == m_keys.end() ? nullptr : found->second;
+}
+
+template <class K, class T>
+int HVPtrArrayIndex<K, T>::remove(const K& key) {
+    T* element = find(key);
+    if (element == nullptr) return report_error(HVErrC_ArrayBounds, HV_LOCATION, "Value not found.");
+    withdraw(element, true);
+    return HVErrC_ok;
+}
+
+template <class K, class T>
+T* HVPtrArrayIndex<K, T>::take(const K& key) {
+    T* element = find(key);
+    if (element == nullptr) {
+        report_error(HVErrC_ArrayBounds, HV_LOCATION, "Value not found.");
+        return nullptr;
+    }
+    withdraw(element, false);
+    return element;
+}
+
+template <class K, class T>
+T* HVPtrArrayIndex<K, T>::take_at(int index) {
+    if (index < 0 || index >= m_array.size()) {
+        report_error(HVErrC_ArrayBounds, HV_LOCATION, "Index %d out of bounds.", index);
+        return nullptr;
+    }
+    const auto key = key_of(m_array.at(index));
+    if (key != m_keys.end()) m_keys.erase(key);
+    return m_array.take_at(index);
+}
+
+template <class K, class T>
+int HVPtrArrayIndex<K, T>::replace_at(int index, T* element) {
+    const bool inside = index >= 0 && index < m_array.size();
+    T* former = inside ? m_array.at(index) : nullptr;
+    const auto key = inside ? key_of(former) : m_keys.end();
+    if (inside && held_elsewhere(former, index)) {
+        // Still held at another place: only this place changes, nothing is deleted.
+        m_array.m_items[static_cast<size_t>(index)] = element;
+    } else {
+        const int status = m_array.replace_at(index, element);
+        if (is_error(status)) return trace_error(HV_LOCATION);
+    }
+    if (key != m_keys.end()) m_keys[key->first] = element;
+    return HVErrC_ok;
+}
+
+template <class K, class T>
+HVPtrArrayIndex<K, T>& HVPtrArrayIndex<K, T>::operator=(const HVPtrArrayIndex& other) {
+    if (&other == this) return *this;
+    m_keys.clear();
+    drop_repeated_elements();
+    m_array = other.m_array;
+    map_keys_like(other);
+    return *this;
+}
+
+template <class K, class T>
+void HVPtrArrayIndex<K, T>::map_keys_like(const HVPtrArrayIndex& other) {
+    for (const auto& entry : other.m_keys) {
+        const int position = other.m_array.find(entry.second, 0);
+        if (position < 0) {
+            report_error(HVErrC_MapCorrupt, HV_LOCATION, "Corrupt map.");
+            return;
+        }
+        m_keys[entry.first] = m_array.at(position);
+    }
+}
+
+template <class K, class T>
+void HVPtrArrayIndex<K, T>::withdraw(T* element, bool deleteIt) {
+    for (auto key = key_of(element); key != m_keys.end(); key = key_of(element)) m_keys.erase(key);
+    const int first = m_array.find(element, 0);
+    // From the back, so that the one deleting removal comes last.
+    for (int position = m_array.size() - 1; position >= first && first >= 0; --position) {
+        if (m_array.at(position) != element) continue;
+        if (deleteIt && position == first)
+            m_array.remove_at(position);
+        else
+            m_array.take_at(position);
+    }
+}
+
+template <class K, class T>
+const K& HVPtrArrayIndex<K, T>::key_at(int index) const {
+    static const K none{};
+    const auto key = index < 0 ? m_keys.end() : key_of(m_array.at(index));
+    if (key != m_keys.end()) return key->first;
+    return m_keys.empty() ? none : m_keys.begin()->first;
+}
+
+template <class K, class T>
+void HVPtrArrayIndex<K, T>::drop_repeated_elements() {
+    if (!m_array.m_manageDeletion) return;
+    std::set<const T*> seen;
+    std::vector<T*> once;
+    once.reserve(m_array.m_items.size());
+    for (T* element : m_array.m_items)
+        if (element == nullptr || seen.insert(element).second) once.push_back(element);
+    m_array.m_items.swap(once);
+}
+
+template <class K, class T>
+bool HVPtrArrayIndex<K, T>::held_elsewhere(const T* element, int index) const {
+    for (int position = 0; position < m_array.size(); ++position)
+        if (position != index && m_array.at(position) == element) return true;
+    return false;
+}
+
+template <class K, class T>
+typename std::map<K, T*>::const_iterator HVPtrArrayIndex<K, T>::key_of(const T* element) const {
+    for (auto entry = m_keys.begin(); entry != m_keys.end(); ++entry)
+        if (entry->second == element) return entry;
+    return m_keys.end();
+}
+
+#endif

@@ -1,0 +1,100 @@
+#include "tests/support/testhome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string program_path() {
+    return (QCoreApplication::applicationDirPath() + "/AppHarvoltPrayer/harvoltprayer").toStdString();
+}
+
+Outcome run_program(const QStringList& arguments) {
+    QProcess process;
+    process.start(QString::fromStdString(program_path()), arguments);
+    Outcome outcome;
+    if (!process.waitForFinished(60000)) return outcome;
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = process.readAllStandardOutput().toStdString();
+    outcome.err = process.readAllStandardError().toStdString();
+    return outcome;
+}
+
+std::string golden(const char* name) { return hvtest::read_file(HV_TEST_DATA(std::string("app/") + name)); }
+
+std::string user_config_path() {
+    return qEnvironmentVariable("XDG_CONFIG_HOME").toStdString() + "/Harvolt/HarvoltPrayer/HarvoltPrayer.cfg";
+}
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFile::exists(QString::fromStdString(program_path()))) << program_path();
+        QFile::remove(QString::fromStdString(user_config_path()));
+    }
+};
+
+TEST_F(Program, HelpPrintsTheUsage) {
+    for (const char* option : {"--help", "-h"}) {
+        const Outcome outcome = run_program({option});
+        EXPECT_EQ(0, outcome.exitCode);
+        EXPECT_EQ(golden("help.txt"), outcome.out);
+    }
+}
+
+TEST_F(Program, VersionPrintsTheVersionText) {
+    const Outcome outcome = run_program({"--version"});
+    EXPECT_EQ(0, outcome.exitCode);
+    EXPECT_EQ(golden("version.txt"), outcome.out);
+}
+
+TEST_F(Program, ManPageFollowsItsLayout) {
+    const Outcome outcome = run_program({"--man"});
+    EXPECT_EQ(0, outcome.exitCode);
+    EXPECT_EQ("NAME\n        HarvoltPrayer - Prayer notes and reminders\n\nSYNOPSIS\n" + golden("help.txt") +
+                  "\nDESCRIPTION\n\n\nFILES\n\n    " + user_config_path() +
+                  "\n\nAUTHORS\n        Developer:\n\nThe Harvolt team\n\nCOPYRIGHT\n        Copyright (c) 2023 "
+                  "Harvolt\n\nHarvoltPrayer  2.8.00 (HarvoltPrayer-2-8-00-7) 02-Dec-2023\n",
+              outcome.out);
+}
+
+TEST_F(Program, TagAndRelease) {
+    EXPECT_EQ("HarvoltPrayer-2-8-00-7\n", run_program({"--tag"}).out);
+    EXPECT_EQ("HarvoltPrayer-2.8.00\n", run_program({"--release"}).out);
+}
+
+// A rejected command line is shown with the usage and ends the program.
+TEST_F(Program, RejectedArgumentsEndTheStartUp) {
+    const Outcome both = run_program({"--tag", "--release"});
+    EXPECT_NE(0, both.exitCode);
+    EXPECT_EQ("Error: Invalid option --release\n\n" + golden("help.txt"), both.out);
+    const Outcome named = run_program({"--prayer", "x.hvprayer"});
+    EXPECT_NE(0, named.exitCode);
+    EXPECT_EQ("Error: Invalid option --prayer\n\n" + golden("help.txt"), named.out);
+    EXPECT_EQ(std::string::npos, named.err.find("main window"));
+}
+
+TEST_F(Program, StartSaysTheWindowIsMissing) {
+    const Outcome outcome = run_program({"some.hvprayer"});
+    EXPECT_NE(0, outcome.exitCode);
+    EXPECT_EQ("", outcome.out);
+    EXPECT_NE(std::string::npos, outcome.err.find("the main window is not part of this build yet"));
+}
+
+TEST_F(Program, StoredSettingNamedLikeAModeIsNoOption) {
+    QDir().mkpath(QString::fromStdString(user_config_path()).section('/', 0, -2));
+    hvtest::write_file(user_config_path(), "System=man=1\nSystem=help=1\n");
+    const Outcome outcome = run_program({});
+    EXPECT_EQ(std::string::npos, outcome.out.find("NAME"));
+    EXPECT_NE(std::string::npos, outcome.err.find("the main window is not part of this build yet"));
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#include "LibCore/application/hvapplication.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string env(const char* name) { return qEnvironmentVariable(name).toStdString(); }
+
+// The folders follow the maker and the program's short name that the
+// application object gives to Qt, inside the user's (here: the test's) home.
+TEST(StandardFolders, AreTheProgramsOwnBelowTheUsersFolders) {
+    HVApplication app(0, nullptr, "FolderTest", "", "", "1.0", "", "", "", "Harvolt", "", "", "", "", "", "", "");
+    EXPECT_EQ(env("XDG_CONFIG_HOME") + "/Harvolt/FolderTest", HVApplication::config_dir());
+    EXPECT_EQ(env("XDG_CACHE_HOME") + "/Harvolt/FolderTest", HVApplication::cache_dir());
+    EXPECT_EQ(env("XDG_DATA_HOME") + "/Harvolt/FolderTest", HVApplication::app_data_dir());
+    EXPECT_EQ(HVApplication::app_data_dir() + "/scratch", HVApplication::scratch_dir());
+    EXPECT_EQ(env("HOME") + "/Documents", HVApplication::documents_dir());
+    EXPECT_EQ(HVApplication::cache_dir() + "/FolderTest_error.log", app.error_log_path());
+}
+
+TEST(StandardFolders, HelpFolderStandsBesideTheExecutable) {
+    char arg0[] = "/opt/harvolt/bin/harvoltprayer";
+    char* argv[] = {arg0};
+    HVApplication app(1, argv, "FolderTest", "", "", "", "", "", "", "Harvolt", "", "", "", "", "", "", "");
+    EXPECT_EQ("/opt/harvolt/bin", app.executable_dir());
+    EXPECT_EQ("/opt/harvolt/bin/Doc/", app.help_dir());
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "LibCore/application/hvapplication.h"
+#include "LibCore/log/hvlog.h"
+#include "LibCore/log/md5hex.h"
+#include "LibDate/date/hvfixedclock.h"
+#include "tests/support/testhome.h"
+
+#include <QFile>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+int line_count(const std::string& path) {
+    const std::string text = hvtest::read_file(path);
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+void write_lines(const std::string& path, int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "old " + std::to_string(i) + "\n";
+    hvtest::write_file(path, text);
+}
+
+// Each test gets a fresh log object on a fixed clock.
+class NamedLog : public ::testing::Test {
+protected:
+    NamedLog() : clock(HVDate::from_fields(2024, 0, 10, 9, 0, 0, 0, 0)) {
+        for (const char* name : {"cloud", "other", "abc"}) QFile::remove(QString::fromStdString(log.log_path(name)));
+    }
+    HVFixedClock clock;
+    HVLog log;
+};
+
+TEST_F(NamedLog, FirstWriteTrimsToTheLastThousandLines) {
+    write_lines(log.log_path("cloud"), 1500);
+    ASSERT_EQ(HVErrC_ok, log.write("cloud", "entry"));
+    EXPECT_EQ(1001, line_count(log.log_path("cloud")));
+    EXPECT_EQ(0u, hvtest::read_file(log.log_path("cloud")).find("old 501\n"));
+}
+
+TEST_F(NamedLog, EachLogIsTrimmedOncePerWindow) {
+    write_lines(log.log_path("cloud"), 1000);
+    log.write("cloud", "first");
+    write_lines(log.log_path("other"), 1200);
+    clock.advance_seconds(60);
+    write_lines(log.log_path("cloud"), 1200);
+    log.write("cloud", "second");
+    EXPECT_EQ(1201, line_count(log.log_path("cloud")));
+    log.write("other", "first");
+    EXPECT_EQ(1001, line_count(log.log_path("other")));
+}
+
+TEST_F(NamedLog, NewWindowStartsStrictlyAfterThirtyMinutes) {
+    log.write("cloud", "start");
+    write_lines(log.log_path("cloud"), 1100);
+    clock.advance_seconds(1800);
+    log.write("cloud", "at thirty minutes");
+    EXPECT_EQ(1101, line_count(log.log_path("cloud")));
+    clock.advance_seconds(1);
+    log.write("cloud", "one second later");
+    EXPECT_EQ(1001, line_count(log.log_path("cloud")));
+}
+
+TEST_F(NamedLog, EntriesCarryTheTimeAndReadBackNewestFirst) {
+    log.write("abc", "a");
+    log.write("abc", "b\nsecond line");
+    const std::string stamp = HVDate::now().format("%D %T");
+    EXPECT_EQ(stamp + ": a\n" + stamp + ": b\nsecond line\n", hvtest::read_file(log.log_path("abc")));
+    hvtest::write_file(log.log_path("abc"), "a\nb\nc");
+    EXPECT_EQ("c\nb\na\n", log.read("abc"));
+}
+
+TEST_F(NamedLog, ReadingAMissingLogCreatesNothing) {
+    EXPECT_EQ("", log.read("missing"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(log.log_path("missing"))));
+}
+
+TEST_F(NamedLog, LogsAreTheUsersOnly) {
+    log.write("cloud", "x");
+    struct stat status;
+    ASSERT_EQ(0, ::stat(log.log_path("cloud").c_str(), &status));
+    EXPECT_EQ(0600u, status.st_mode & 0777u);
+    ASSERT_EQ(0, ::stat((HVApplication::cache_dir() + "/logs").c_str(), &status));
+    EXPECT_EQ(0700u, status.st_mode & 0777u);
+    EXPECT_EQ(HVApplication::cache_dir() + "/logs/cloud.log", log.log_path("cloud"));
+}
+
+TEST(Md5Hex, DigestsInLowerCaseHex) {
+    EXPECT_EQ("d41d8cd98f00b204e9800998ecf8427e", md5_hex(""));
+    EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", md5_hex("abc"));
+    // UTF-8 text is hashed as Latin-1; what Latin-1 cannot hold becomes '?'.
+    EXPECT_EQ("961f50f6282239d09e48f812c1ca7276", md5_hex("caf\xc3\xa9"));
+    EXPECT_EQ("d1457b72c3fb323a2671125aef3eab5d", md5_hex("\xe2\x82\xac"));
+}
+
+}  // namespace

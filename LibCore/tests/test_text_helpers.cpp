@@ -1,0 +1,268 @@
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/textstr/csvtext.h"
+#include "LibCore/textstr/escapetext.h"
+#include "LibCore/textstr/extract.h"
+#include "LibCore/textstr/hvtagvalue.h"
+#include "LibCore/textstr/textconvert.h"
+#include "LibCore/textstr/whitespace.h"
+#include "tests/support/testhome.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// Runs a call that reports a severe error and answers the technical text reported.
+template <class Call>
+std::string reported_message(Call call) {
+    std::string message;
+    try {
+        call();
+    } catch (const HVErrDetails& details) {
+        message = details.message(0);
+    }
+    HVError::instance()->clear_details();
+    return message;
+}
+
+TEST(TextSearch, FindTextGivesPositionOrLength) {
+    EXPECT_EQ(find_text("abc", "x", 0), 3);
+    EXPECT_EQ(find_text("abc", "", 2), 2);
+    EXPECT_EQ(find_text("abcabc", "bc", 2), 4);
+    EXPECT_EQ(reported_message([] { find_text("abc", "a", 4); }), "String position out of bounds.");
+    EXPECT_EQ(reported_message([] { find_text("abc", "a", -1); }), "String position out of bounds.");
+}
+
+TEST(TextSearch, ExtractUntilCharAndText) {
+    std::string out;
+    EXPECT_EQ(extract_until_char("key=value", out, '=', 0), 3);
+    EXPECT_EQ(out, "key");
+    EXPECT_EQ(extract_until_char("key=value", out, '=', 4), 9);
+    EXPECT_EQ(out, "value");
+    EXPECT_EQ(extract_until_text("a--b--c", out, "--", 3), 4);
+    EXPECT_EQ(out, "b");
+    EXPECT_EQ(extract_until_text("abc", out, "zz", 1), 3);
+    EXPECT_EQ(out, "bc");
+}
+
+TEST(TextSearch, ExtractWithBadStartEmptiesOutput) {
+    std::string out = "old";
+    EXPECT_EQ(reported_message([&] { extract_until_char("abc", out, '=', 5); }),
+              "Position 5 out of bounds in \"abc\".");
+    EXPECT_EQ(out, "");
+    out = "old";
+    EXPECT_EQ(reported_message([&] { extract_until_text("abc", out, "b", -2); }),
+              "Position out of bounds.");
+    EXPECT_EQ(out, "");
+}
+
+TEST(TextSplit, SplitTextKeepsInnerEmptyPieces) {
+    const struct {
+        const char* text;
+        Texts pieces;
+    } cases[] = {
+        {"a,,b,", {"a", "", "b"}},
+        {",a", {"", "a"}},
+        {"", {}},
+        {",", {""}},
+        {"abc", {"abc"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(split_text(c.text, ','), c.pieces) << c.text;
+}
+
+TEST(TextSplit, SplitAtCharDropsTheCharacter) {
+    std::string before = "x", after;
+    split_at_char("abc", '=', before, after);
+    EXPECT_EQ(before, "");
+    EXPECT_EQ(after, "abc");
+    split_at_char("k=v=w", '=', before, after);
+    EXPECT_EQ(before, "k");
+    EXPECT_EQ(after, "v=w");
+}
+
+TEST(TextReplace, ReplacedTextIsNotSearchedAgain) {
+    std::string out;
+    EXPECT_EQ(replace_text(out, "aaaa", "aa", "a", false), "aa");
+    EXPECT_EQ(replace_text(out, "aaaa", "aa", "a", true), "aaa");
+    EXPECT_EQ(replace_text(out, "abc", "", "x", false), "abc");
+    EXPECT_EQ(replace_text(out, "a.b.c", ".", "..", false), "a..b..c");
+}
+
+TEST(TextReplace, TypographicQuotesBecomePlain) {
+    std::string out;
+    EXPECT_EQ(replace_typographic_characters(out, "\x91q\x92 \x93w\x94"), "'q' \"w\"");
+}
+
+TEST(TextCompare, CaseInsensitiveHelpers) {
+    EXPECT_TRUE(equal_ignore_case("MiXed", "mixed"));
+    EXPECT_FALSE(equal_ignore_case("mixed", "mixes"));
+    EXPECT_EQ(find_ignore_case("LO", "hello"), 3u);
+    EXPECT_EQ(find_ignore_case("z", "hello"), std::string::npos);
+}
+
+TEST(TextCompare, FindInListNeedsExactlyOneMatch) {
+    EXPECT_EQ(find_in_list("mo", {"Monday", "Month"}, true, true), -1);
+    EXPECT_EQ(find_in_list("mon", {"Monday", "Tuesday"}, true, true), 0);
+    EXPECT_EQ(find_in_list("Mon", {"Monday"}, false, false), -1);
+    EXPECT_EQ(find_in_list("Tuesday", {"Monday", "Tuesday"}, false, false), 1);
+    EXPECT_EQ(find_in_list("", {"a"}, true, false), 0);
+    EXPECT_EQ(find_in_list("a", {}, true, false), -1);
+}
+
+TEST(TextCompare, RegexMatchIsWholeText) {
+    EXPECT_TRUE(regex_match("a.c", "abc", false, true));
+    EXPECT_FALSE(regex_match("b", "abc", false, true));
+    EXPECT_TRUE(regex_match("*.TXT", "notes.txt", true, false));
+    EXPECT_FALSE(regex_match("*.TXT", "notes.txt", true, true));
+    EXPECT_TRUE(regex_match("n?tes.[tx]xt", "notes.txt", true, true));
+}
+
+TEST(TextWhitespace, WhitespaceEditRemovesBreaksThenTrims) {
+    char all[] = "\r\n a\t\r\n";
+    whitespace_edit(all, true, true, true, true);
+    EXPECT_STREQ(all, "a");
+    char lines[] = "x\r\ny";
+    whitespace_edit(lines, false, true, false, false);
+    EXPECT_STREQ(lines, "xy");
+    char leadingReturn[] = "\r a";
+    whitespace_edit(leadingReturn, false, false, true, false);
+    EXPECT_STREQ(leadingReturn, "\r a");
+    EXPECT_EQ(reported_message([] { whitespace_edit(nullptr, true, true, true, true); }),
+              "Assertion Failed: ( strng != nullptr )");
+}
+
+TEST(TextWhitespace, NormaliseReplacesWithoutCollapsing) {
+    std::string out;
+    EXPECT_EQ(normalise_whitespace(out, " \ta\t\tb\r\n ", true, true, true, true), "a  b");
+    EXPECT_EQ(normalise_whitespace(out, "a\r\nb", false, true, false, false), "a  b");
+    EXPECT_EQ(normalise_whitespace(out, "\ta\t", false, false, false, true), "\ta");
+}
+
+TEST(TextWhitespace, TidyWorksOnStrings) {
+    std::string text = "  one\r\n";
+    tidy_whitespace(text, false, true, false, false);
+    EXPECT_EQ(text, "  one");
+    tidy_whitespace(text, false, false, true, true);
+    EXPECT_EQ(text, "one");
+}
+
+TEST(TextWhitespace, JoinWrappedLinesMakesParagraphs) {
+    std::string out;
+    EXPECT_EQ(join_wrapped_lines(out, "one two \nthree\n\nfour"), "one two three \n\nfour ");
+    EXPECT_EQ(join_wrapped_lines(out, "\na\n\n\n\nb\n"), "\n\na \n\nb ");
+    EXPECT_EQ(join_wrapped_lines(out, "x\r\ty\t\r\n"), "x \ty ");
+}
+
+TEST(TextConvert, NumbersToText) {
+    std::string out;
+    EXPECT_EQ(int_to_text(out, -42, ""), "-42");
+    EXPECT_EQ(int_to_text(out, 7, "%03d"), "007");
+    EXPECT_EQ(long_to_text(out, 1234567890123L, ""), "1234567890123");
+    EXPECT_EQ(format_double_unless(out, 1.5, "", 1.5), "");
+    EXPECT_EQ(format_double_unless(out, 2.5, "", 1.5), "2.500000");
+    EXPECT_EQ(format_double_unless(out, 2.5, "%.1f", 1.5), "2.5");
+    EXPECT_EQ(bool_to_text(out, true), "1");
+    EXPECT_EQ(int_to_text(out, 1, std::string(150, 'x') + "%d").size(), 99u);
+}
+
+TEST(TextConvert, TextToNumbers) {
+    EXPECT_EQ(text_to_int("", 7), 7);
+    EXPECT_EQ(text_to_int("12abc", 7), 12);
+    EXPECT_EQ(text_to_int("abc", 7), 0);
+    EXPECT_EQ(text_to_long("-9000000000", 1), -9000000000L);
+    EXPECT_DOUBLE_EQ(text_to_double("2.5e3x", 1), 2500.0);
+    EXPECT_FALSE(text_to_bool("0", true));
+    EXPECT_FALSE(text_to_bool("yes", true));
+    EXPECT_TRUE(text_to_bool("", true));
+    EXPECT_TRUE(text_to_bool("3", false));
+}
+
+TEST(TextEscape, EscapeAndUnescape) {
+    std::string out;
+    EXPECT_EQ(escape_text(out, "\n\r\\"), "\\n\\\\");
+    EXPECT_EQ(unescape_text(out, "\\n\\\\"), "\n\\");
+    EXPECT_EQ(unescape_text(out, "a\\"), "a\\");
+    EXPECT_EQ(unescape_text(out, "\\t"), "t");
+    EXPECT_EQ(escape_text(out, std::string("a\0b", 3)), "ab");
+}
+
+TEST(TextEscape, EveryOtherByteSurvivesARoundTrip) {
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        if (c != '\r') all += static_cast<char>(c);
+    std::string escaped, back;
+    escape_text(escaped, all);
+    EXPECT_EQ(escaped.find('\n'), std::string::npos);
+    EXPECT_EQ(unescape_text(back, escaped), all);
+}
+
+TEST(TextEscape, CopyCStringFreesTheOldSlot) {
+    char* slot = copy_c_string("first", nullptr, false);
+    char* copy = copy_c_string("second", &slot, true);
+    EXPECT_EQ(copy, slot);
+    EXPECT_STREQ(slot, "second");
+    delete[] slot;
+    char* empty = copy_c_string(nullptr, nullptr, false);
+    EXPECT_STREQ(empty, "");
+    delete[] empty;
+}
+
+TEST(TextCsv, QuoteAndAppend) {
+    std::string out;
+    EXPECT_EQ(csv_quote(out, "say \"hi\""), "\"say \"\"hi\"\"\"");
+    std::string list;
+    append_with_comma(list, "a");
+    append_with_comma(list, "");
+    append_with_comma(list, "b");
+    EXPECT_EQ(list, "a, , b");
+}
+
+TEST(TextCsv, RecordsOfTheWorkedLines) {
+    const struct {
+        const char* line;
+        Texts fields;
+    } cases[] = {
+        {"a,b,", {"a", "b", ""}},
+        {"a,\"x,y\",\"say \"\"hi\"\"\"", {"a", "x,y", "say \"hi\""}},
+        {"\"\"", {}},
+        {"a,", {"a", ""}},
+        {"a\r", {"a"}},
+        {"x\"y\"z", {"xyz"}},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.line);
+        Texts fields;
+        EXPECT_EQ(read_csv_record(fields, in), c.fields) << c.line;
+    }
+}
+
+TEST(TextCsv, QuotedFieldSpansLinesAndEndsWithTheStream) {
+    std::istringstream in("\"one\ntwo\",3\n\"open\nrest");
+    Texts fields;
+    EXPECT_EQ(read_csv_record(fields, in), (Texts{"one\ntwo", "3"}));
+    EXPECT_EQ(read_csv_record(fields, in), (Texts{"open\nrest\n"}));
+    EXPECT_EQ(read_csv_record(fields, in), Texts{});
+}
+
+TEST(TextTagValue, GetSetAndDump) {
+    HVTagValue values;
+    values.set("b", "2");
+    values.set("a", "");
+    values.set("b", "3");
+    std::string out;
+    EXPECT_EQ(values.get(out, "b", "x"), "3");
+    EXPECT_EQ(values.get(out, "a", "x"), "");
+    EXPECT_EQ(values.get(out, "c", "x"), "x");
+    EXPECT_EQ(values.get_int("a", 9), 0);
+    EXPECT_EQ(values.get_int("c", 9), 9);
+    EXPECT_EQ(values.get_int("b", 9), 3);
+    std::ostringstream dump;
+    values.dump(dump, 0);
+    EXPECT_EQ(dump.str(), "HVTagValue\n a: \n b: 3\n");
+}
+
+}  // namespace

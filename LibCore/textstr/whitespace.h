@@ -1,0 +1,19 @@
+#ifndef WHITESPACE_H
+#define WHITESPACE_H
+
+#include <string>
+
+// Hard-wrapped text to paragraphs: each line followed by one space, a run of
+// empty lines gives one paragraph break.
+std::string& join_wrapped_lines(std::string& output, const std::string& text);
+// Trims and replaces (never removes or collapses) tabs and line breaks.
+std::string& normalise_whitespace(std::string& output, const std::string& text, bool tabsToSpaces,
+                                  bool newlinesToSpaces, bool trimStart, bool trimEnd);
+// whitespace_edit on a copy, stored back.
+void tidy_whitespace(std::string& text, bool tabsToSpaces, bool removeNewlines, bool trimStart,
+                     bool trimEnd);
+// In place on a C text: tabs to spaces, line breaks removed, then trimming.
+void whitespace_edit(char* strng, bool tabsToSpaces, bool removeNewlines, bool trimStart,
+                     bool trimEnd);
+
+#endif

@@ -1,0 +1,403 @@
+#include "LibDate/date/hvdate.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/textstr/formattext.h"
+#include "LibDate/date/hvdatecalc.h"
+#include "LibDate/date/hvdateclock.h"
+#include "LibDate/date/hvdateexp.h"
+#include "LibDate/date/hvdatedetails.h"
+#include "LibDate/date/hvduration.h"
+#include "LibDate/date/hvlocale.h"
+#include "LibDate/date/hvzonecode.h"
+#include "LibObject/object/hvid.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <istream>
+#include <ostream>
+
+namespace {
+const int kNotSetYear = 9998;
+const int kEndOfTimeYear = 9999;
+const long long kSecondsPerDay = 86400;
+const long long kMicroPerSecond = 1000000;
+
+// The date of a clock reading in the default zone; the whole-second date is
+// cached, since "now" is asked for by every list and recalculation.
+HVDate date_of_ticks(long long ticks) {
+    struct Cache {
+        HVDate date;
+        long long second = LLONG_MIN;
+        int defaultZone = 0;
+    };
+    static thread_local Cache cache;  // errors are stamped with the time on worker threads too
+    long long second = floor_div(ticks, HVDateClock::kTicksPerSecond);
+    int defaultZone = HVLocale::instance()->default_zone();
+    if (second != cache.second || defaultZone != cache.defaultZone) {
+        cache.date.set_from_unix_seconds(second, HVZoneDefault);
+        cache.second = second;
+        cache.defaultZone = defaultZone;
+    }
+    return cache.date;
+}
+}  // namespace
+
+const HVDate HVDate::s_endOfTime(kEndOfTimeYear, 0, 0, 0, 0);
+const HVDate HVDate::s_notSet(kNotSetYear, 0, 0, 0, 0);
+
+HVDate::~HVDate() = default;
+
+// ---------------------------------------------------------------------------
+// Construction and special values
+
+HVDate HVDate::from_kind(int kind) {
+    if (kind == 1) return beginning_of_time();
+    if (kind == 2) return end_of_time();
+    return HVDate();
+}
+
+HVDate HVDate::from_fields(int year, int month, int day, int hour, int minute, int second, int micro, int zone) {
+    HVDate date(kNotSetYear, 0, 0, 0, HVZoneDefault);  // a new date has no zone of its own to keep
+    date.set_fields(year, month, day, hour, minute, second, micro, zone);
+    return date;
+}
+
+void HVDate::set_fields(int year, int month, int day, int hour, int minute, int second, int micro, int zone) {
+    long long secondOfDay = hour * 3600LL + minute * 60LL + second;
+    month_day_to_day_of_year(year, month, day, &m_year, &m_dayOfYear);
+    m_secondOfDay = 0;
+    m_micro = micro;
+    m_timeZone = resolve_zone_code(zone, *this);
+    add_parts(0, secondOfDay - zone_offset_seconds(m_timeZone, true), 0);
+}
+
+void HVDate::set_from_unix_seconds(long long seconds, int zone) {
+    *this = HVDate(1970, 0, 0, 0, 0);
+    add_parts(0, seconds, 0);
+    m_timeZone = resolve_zone_code(zone, *this);
+}
+
+long long HVDate::to_unix_seconds() const {
+    return day_number(m_year, m_dayOfYear) * kSecondsPerDay + m_secondOfDay;
+}
+
+HVDate HVDate::from_expression(const std::string& text, HVRepeatConfig* config, const HVDate* base) {
+    HVDate date;
+    date.set_from_expression(text, config, base);
+    return date;
+}
+
+HVDate HVDate::parse_expression(const std::string& text, HVRepeatConfig* config, const HVDate* base) {
+    return from_expression(text, config, base);
+}
+
+bool HVDate::set_from_expression(const std::string& text, HVRepeatConfig* config, const HVDate* base) {
+    *this = evaluate_date_expression(text, config, base ? base : &s_endOfTime);
+    return !is_not_set();
+}
+
+HVDate HVDate::from_id(const HVId& id) {
+    HVDate date(id.m_id, id.m_seq, id.m_group, 0, 0);
+    date.set_zone(HVZoneDefault);
+    return date;
+}
+
+HVId HVDate::to_id() const {
+    return HVId(m_year, m_dayOfYear, m_secondOfDay);
+}
+
+HVDate HVDate::now() {
+    return date_of_ticks(HVDateClock::current().ticks());
+}
+
+HVDate HVDate::now_precise() {
+    long long ticks = HVDateClock::current().ticks();
+    HVDate date = date_of_ticks(ticks);
+    date.m_micro = static_cast<int>(floor_mod(ticks, HVDateClock::kTicksPerSecond) / 10);
+    return date;
+}
+
+HVDate HVDate::end_of_time() { return HVDate(kEndOfTimeYear, 0, 0, 0, 0); }
+
+HVDate HVDate::beginning_of_time() { return HVDate(0, 0, 0, 0, 0); }
+
+void HVDate::clear() { *this = HVDate(); }
+
+void HVDate::set_end_of_time() { *this = end_of_time(); }
+
+void HVDate::set_beginning_of_time() { *this = beginning_of_time(); }
+
+// ---------------------------------------------------------------------------
+// Tests and fields
+
+bool HVDate::is_open() const {
+    return m_dayOfYear == 0 && m_secondOfDay == 0 && m_micro == 0 &&
+           (m_year == kNotSetYear || m_year == kEndOfTimeYear);
+}
+
+bool HVDate::is_valid() const { return !is_open(); }
+
+bool HVDate::is_not_set() const { return is_open() && m_year == kNotSetYear; }
+
+bool HVDate::is_end_of_time() const { return is_open() && m_year == kEndOfTimeYear; }
+
+bool HVDate::is_beginning_of_time() const {
+    return m_year == 0 && m_dayOfYear == 0 && m_secondOfDay == 0 && m_micro == 0;
+}
+
+int HVDate::year() const { return m_year; }
+int HVDate::day_of_year() const { return m_dayOfYear; }
+int HVDate::second_of_day() const { return m_secondOfDay; }
+int HVDate::micro() const { return m_micro; }
+void HVDate::set_micro(int micro) { m_micro = micro; }
+int HVDate::zone() const { return m_timeZone; }
+
+int HVDate::set_zone(int code) {
+    m_timeZone = resolve_zone_code(code, *this);
+    return m_timeZone;
+}
+
+HVDate HVDate::wall_clock_as_utc() const {
+    HVDate date = *this;
+    date.m_timeZone = 0;
+    date.add_parts(0, zone_offset_seconds(m_timeZone, true), 0);
+    return date;
+}
+
+bool HVDate::zone_is_system_local() const {
+    if (!same_standard_offset(HVLocale::instance()->local_zone(), m_timeZone)) return false;
+    HVDateDetails local = HVDateDetails::from_date(*this, HVZoneKeep);
+    return system_dst_on(local.m_dayMonth, local.m_month, local.m_year) == (m_timeZone % 2 != 0);
+}
+
+// ---------------------------------------------------------------------------
+// Comparison and arithmetic
+
+bool HVDate::operator==(const HVDate& other) const {
+    return m_year == other.m_year && m_dayOfYear == other.m_dayOfYear && m_secondOfDay == other.m_secondOfDay &&
+           m_micro == other.m_micro && m_timeZone == other.m_timeZone;
+}
+
+bool HVDate::operator!=(const HVDate& other) const { return !(*this == other); }
+
+// -1, 0 or 1 as the instant is before, at or after the other's; zones play no part.
+int HVDate::compare_instant(const HVDate& other) const {
+    if (m_year != other.m_year) return m_year < other.m_year ? -1 : 1;
+    if (m_dayOfYear != other.m_dayOfYear) return m_dayOfYear < other.m_dayOfYear ? -1 : 1;
+    if (m_secondOfDay != other.m_secondOfDay) return m_secondOfDay < other.m_secondOfDay ? -1 : 1;
+    if (m_micro != other.m_micro) return m_micro < other.m_micro ? -1 : 1;
+    return 0;
+}
+
+// Not set and end of time sort after every valid date; when both sides are
+// open the left one decides.
+bool HVDate::operator<(const HVDate& other) const {
+    if (is_open()) return false;
+    if (other.is_open()) return true;
+    return compare_instant(other) < 0;
+}
+
+bool HVDate::operator<=(const HVDate& other) const {
+    if (is_open()) return false;
+    if (other.is_open()) return true;
+    return compare_instant(other) <= 0;
+}
+
+bool HVDate::operator>(const HVDate& other) const {
+    if (is_open()) return true;
+    if (other.is_open()) return false;
+    return compare_instant(other) > 0;
+}
+
+bool HVDate::operator>=(const HVDate& other) const {
+    if (is_open()) return true;
+    if (other.is_open()) return false;
+    return compare_instant(other) >= 0;
+}
+
+void HVDate::add_parts(long long days, long long seconds, long long micro) {
+    long long totalMicro = m_micro + micro;
+    long long totalSeconds = m_secondOfDay + seconds + floor_div(totalMicro, kMicroPerSecond);
+    long long dayNumber = day_number(m_year, m_dayOfYear) + days + floor_div(totalSeconds, kSecondsPerDay);
+    m_micro = static_cast<int>(floor_mod(totalMicro, kMicroPerSecond));
+    m_secondOfDay = static_cast<int>(floor_mod(totalSeconds, kSecondsPerDay));
+    day_number_to_year_day(dayNumber, &m_year, &m_dayOfYear);
+}
+
+void HVDate::normalise() { add_parts(0, 0, 0); }
+
+HVDate HVDate::operator+(const HVDuration& duration) const {
+    HVDate date = *this;
+    return date += duration;
+}
+
+HVDate HVDate::operator-(const HVDuration& duration) const {
+    HVDate date = *this;
+    return date -= duration;
+}
+
+HVDate& HVDate::operator+=(const HVDuration& duration) {
+    add_parts(duration.days(), duration.seconds(), duration.micro());
+    return *this;
+}
+
+HVDate& HVDate::operator-=(const HVDuration& duration) {
+    add_parts(-static_cast<long long>(duration.days()), -static_cast<long long>(duration.seconds()),
+              -static_cast<long long>(duration.micro()));
+    return *this;
+}
+
+HVDuration HVDate::duration_since(const HVDate& other) const {
+    long long days = day_number(m_year, m_dayOfYear) - day_number(other.m_year, other.m_dayOfYear);
+    return HVDuration::from_parts(static_cast<int>(days), m_secondOfDay - other.m_secondOfDay, m_micro - other.m_micro);
+}
+
+void HVDate::set_to_later(const HVDate& other) {
+    if (is_open() || (!other.is_open() && *this < other)) *this = other;
+}
+
+// ---------------------------------------------------------------------------
+// Positions in the date's own zone
+
+namespace {
+enum class Position { Minute, Hour, Day, DayEnd, Week, Month, Year, YearEnd };
+
+void set_time(HVDateDetails& local, int hour, int minute, int second) {
+    local.m_hour = hour;
+    local.m_minute = minute;
+    local.m_second = second;
+}
+
+HVDate moved_to(const HVDate& date, Position position) {
+    if (!date.is_valid()) return date;
+    HVDateDetails local = HVDateDetails::from_date(date, HVZoneKeep);
+    switch (position) {
+    case Position::Minute: local.m_second = 0; break;
+    case Position::Hour: set_time(local, local.m_hour, 0, 0); break;
+    case Position::Day: set_time(local, 0, 0, 0); break;
+    case Position::DayEnd: set_time(local, 23, 59, 59); break;
+    case Position::Week:
+        local.m_dayMonth -=
+            static_cast<int>(floor_mod(static_cast<long long>(local.m_dayWeek) - HVLocale::instance()->first_day(), 7));
+        set_time(local, 0, 0, 0);
+        break;
+    case Position::Month:
+        local.m_dayMonth = 0;
+        set_time(local, 0, 0, 0);
+        break;
+    case Position::Year:
+        local.m_month = 0;
+        local.m_dayMonth = 0;
+        set_time(local, 0, 0, 0);
+        break;
+    case Position::YearEnd:
+        local.m_month = 11;
+        local.m_dayMonth = 30;
+        set_time(local, 23, 59, 59);
+        break;
+    }
+    return local.to_date(HVZoneKeep);
+}
+}  // namespace
+
+HVDate HVDate::start_of_minute() const { return moved_to(*this, Position::Minute); }
+HVDate HVDate::start_of_hour() const { return moved_to(*this, Position::Hour); }
+HVDate HVDate::start_of_day() const { return moved_to(*this, Position::Day); }
+HVDate HVDate::end_of_day() const { return moved_to(*this, Position::DayEnd); }
+HVDate HVDate::start_of_week() const { return moved_to(*this, Position::Week); }
+HVDate HVDate::start_of_month() const { return moved_to(*this, Position::Month); }
+HVDate HVDate::start_of_year() const { return moved_to(*this, Position::Year); }
+HVDate HVDate::end_of_year() const { return moved_to(*this, Position::YearEnd); }
+
+// ---------------------------------------------------------------------------
+// Compact text form
+
+std::ostream& HVDate::write_compact(std::ostream& out, const HVDate& date) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    day_of_year_to_month_day(date.m_dayOfYear, date.m_year, &year, &month, &day);
+    int hour = date.m_secondOfDay / 3600;
+    int minute = (date.m_secondOfDay % 3600) / 60;
+    int second = date.m_secondOfDay % 60;
+    std::string text;
+    if (date.m_micro != 0)
+        format_text(text, "%06d%02d%02d%02d%02d%02d%05d%06d", date.m_micro, second, minute, hour, day, month, year,
+                    date.m_timeZone);
+    else
+        format_text(text, "%02d%02d%02d%02d%02d%05d%06d", second, minute, hour, day, month, year, date.m_timeZone);
+    return out << text;
+}
+
+namespace {
+// Takes the digits and minus signs of a date field, or the text of a quoted
+// expression, off the stream; stops before any other character and never
+// puts the stream into its failed state.
+void take_date_text(std::istream& in, std::string& digits, std::string& expression) {
+    const int eof = std::char_traits<char>::eof();
+    while (in.good()) {
+        int c = in.peek();
+        if (c == eof) return;
+        if (c == '"') {
+            in.get();
+            for (c = in.peek(); c != eof && c != '"'; c = in.peek()) expression += static_cast<char>(in.get());
+            if (c == '"') in.get();
+            return;
+        }
+        if (!std::isdigit(c) && c != '-') return;
+        digits += static_cast<char>(in.get());
+    }
+}
+}  // namespace
+
+std::istream& HVDate::read_compact(std::istream& in, HVDate& date) {
+    std::string digits;
+    std::string expression;
+    take_date_text(in, digits, expression);
+    if (!expression.empty()) {
+        date.set_from_expression(expression, nullptr, nullptr);
+    } else if (digits.size() >= 12) {
+        int micro = digits.size() >= 27 ? take_leading_int(digits, 6) : 0;
+        int second = take_leading_int(digits, 2);
+        int minute = take_leading_int(digits, 2);
+        int hour = take_leading_int(digits, 2);
+        int day = take_leading_int(digits, 2);
+        int month = take_leading_int(digits, 2);
+        int year = take_leading_int(digits, 5);
+        int zone = take_leading_int(digits, 6);
+        date.set_fields(year, month, day, hour, minute, second, micro, 0);
+        date.set_zone(zone);
+    } else {
+        date.set_from_unix_seconds(std::atol(digits.c_str()), HVZoneDefault);
+        HVDateDetails local = HVDateDetails::from_date(date, HVZoneKeep);
+        date.set_zone(set_zone_dst(date.m_timeZone, system_dst_on(local.m_dayMonth, local.m_month, local.m_year)));
+    }
+    return in;
+}
+
+std::ostream& operator<<(std::ostream& out, const HVDate& date) {
+    return HVDate::write_compact(out, date);
+}
+
+std::istream& operator>>(std::istream& in, HVDate& date) {
+    return HVDate::read_compact(in, date);
+}
+
+int take_leading_int(std::string& text, int n) {
+    size_t count = n < 0 ? 0 : static_cast<size_t>(n);
+    std::string taken = text.substr(0, count);
+    text.erase(0, count);
+    std::string number;
+    for (char c : taken)
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') number += c;
+    return std::atoi(number.c_str());
+}
+
+// ---------------------------------------------------------------------------
+
+void HVDate::dump(std::ostream& out, int indent) const {
+    HVDump dump("HVDate", &out, indent);
+    dump.add("m_date", format(""));
+    dump.add("m_timeZone", std::to_string(m_timeZone));
+}

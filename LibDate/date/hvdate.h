@@ -1,0 +1,118 @@
+#ifndef HVDATE_H
+#define HVDATE_H
+
+#include <iosfwd>
+#include <string>
+
+class HVDuration;
+class HVId;
+class HVRepeatConfig;
+
+// A point in time: UTC calendar fields (year, day of the year from 0, second of
+// the day, microsecond) and the zone code in which it is shown. Special values:
+// not set (year 9998), end of time (year 9999) and beginning of time (year 0),
+// each with day, second and microsecond 0.
+class HVDate {
+public:
+    // Constant-initialised, so that start-up code in any order sees the special values whole.
+    constexpr HVDate() : HVDate(9998, 0, 0, 0, 0) {}
+    HVDate(const HVDate& other) = default;
+    HVDate& operator=(const HVDate& other) = default;
+    virtual ~HVDate();
+    virtual void dump(std::ostream& out, int indent = 0) const;
+
+    // Kind 0 not set, 1 beginning of time, 2 end of time.
+    static HVDate from_kind(int kind);
+    // Local wall-clock fields of the zone; month and day count from 0 and are carried.
+    static HVDate from_fields(int year, int month, int day, int hour, int minute, int second, int micro, int zone);
+    void set_fields(int year, int month, int day, int hour, int minute, int second, int micro, int zone);
+    void set_from_unix_seconds(long long seconds, int zone);
+    long long to_unix_seconds() const;
+    static HVDate from_id(const HVId& id);
+    HVId to_id() const;
+    static HVDate from_expression(const std::string& text, HVRepeatConfig* config = nullptr,
+                                  const HVDate* base = nullptr);
+    static HVDate parse_expression(const std::string& text, HVRepeatConfig* config = nullptr,
+                                   const HVDate* base = nullptr);
+    bool set_from_expression(const std::string& text, HVRepeatConfig* config, const HVDate* base);
+
+    // The current time from the clock (HVDateClock) in the default zone.
+    static HVDate now();
+    static HVDate now_precise();
+    static HVDate end_of_time();
+    static HVDate beginning_of_time();
+    void clear();
+    void set_end_of_time();
+    void set_beginning_of_time();
+
+    bool is_valid() const;
+    bool is_not_set() const;
+    bool is_end_of_time() const;
+    bool is_beginning_of_time() const;
+
+    int year() const;
+    int day_of_year() const;
+    int second_of_day() const;
+    int micro() const;
+    void set_micro(int micro);
+    int zone() const;
+    int set_zone(int code);
+    HVDate wall_clock_as_utc() const;
+    bool zone_is_system_local() const;
+
+    bool operator==(const HVDate& other) const;
+    bool operator!=(const HVDate& other) const;
+    bool operator<(const HVDate& other) const;
+    bool operator<=(const HVDate& other) const;
+    bool operator>(const HVDate& other) const;
+    bool operator>=(const HVDate& other) const;
+    HVDate operator+(const HVDuration& duration) const;
+    HVDate operator-(const HVDuration& duration) const;
+    HVDate& operator+=(const HVDuration& duration);
+    HVDate& operator-=(const HVDuration& duration);
+    HVDuration duration_since(const HVDate& other) const;
+    void set_to_later(const HVDate& other);
+    void normalise();
+
+    HVDate start_of_minute() const;
+    HVDate start_of_hour() const;
+    HVDate start_of_day() const;
+    HVDate end_of_day() const;
+    HVDate start_of_week() const;
+    HVDate start_of_month() const;
+    HVDate start_of_year() const;
+    HVDate end_of_year() const;
+
+    // Display text by a pattern of format codes; an empty pattern is the locale's date pattern.
+    std::string format(const std::string& pattern) const;
+
+    static std::ostream& write_compact(std::ostream& out, const HVDate& date);
+    static std::istream& read_compact(std::istream& in, HVDate& date);
+
+    static const HVDate s_endOfTime;
+    static const HVDate s_notSet;
+
+private:
+    constexpr HVDate(int year, int dayOfYear, int secondOfDay, int micro, int zone)
+        : m_year(year), m_dayOfYear(dayOfYear), m_secondOfDay(secondOfDay), m_micro(micro), m_timeZone(zone) {}
+    bool is_open() const;
+    int compare_instant(const HVDate& other) const;
+    void add_parts(long long days, long long seconds, long long micro);
+
+    int m_year;
+    int m_dayOfYear;
+    int m_secondOfDay;
+    int m_micro;
+    int m_timeZone;
+};
+
+std::ostream& operator<<(std::ostream& out, const HVDate& date);
+std::istream& operator>>(std::istream& in, HVDate& date);
+
+// Removes the first n characters of the text and returns the integer value of
+// the digits and minus signs among them (0 when there are none).
+int take_leading_int(std::string& text, int n);
+// Replaces every occurrence of from in target.
+void replace_all(std::string& target, const std::string& from, const std::string& to);
+
+#endif

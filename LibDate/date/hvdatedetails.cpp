@@ -1,0 +1,164 @@
+#include "LibDate/date/hvdatedetails.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdatecalc.h"
+#include "LibDate/date/hvlocale.h"
+#include "LibDate/date/hvzonecode.h"
+
+#include <climits>
+
+namespace {
+// Carries a field into the next larger one by floor division, leaving it in 0 .. unit - 1.
+void carry(int& field, int& larger, int unit) {
+    long long carried = floor_div(field, unit);
+    field = static_cast<int>(floor_mod(field, unit));
+    long long sum = larger + carried;
+    larger = static_cast<int>(sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : sum));
+}
+
+int first_day_of_week() {
+    return HVLocale::instance()->first_day();
+}
+
+int system_local_code_on(int day, int month, int year) {
+    return set_zone_dst(HVLocale::instance()->local_zone(), system_dst_on(day, month, year));
+}
+}  // namespace
+
+HVDateDetails::HVDateDetails()
+    : m_year(0),
+      m_weekYear(0),
+      m_dayYear(0),
+      m_month(0),
+      m_weekMonth(0),
+      m_dayMonth(0),
+      m_dayWeek(0),
+      m_hour(0),
+      m_minute(0),
+      m_second(0),
+      m_micro(0),
+      m_timeZone(HVLocale::instance()->default_zone()),
+      m_isDST(false),
+      m_forceDST(false) {}
+
+HVDateDetails::~HVDateDetails() = default;
+
+HVDateDetails HVDateDetails::from_date(const HVDate& date, int zone) {
+    HVDateDetails details;
+    details.set_from_date(date, zone);
+    return details;
+}
+
+void HVDateDetails::set_from_date(const HVDate& date, int zone) {
+    day_of_year_to_month_day(date.day_of_year(), date.year(), &m_year, &m_month, &m_dayMonth);
+    int second = date.second_of_day();
+    m_hour = second / 3600;
+    m_minute = (second % 3600) / 60;
+    m_second = second % 60;
+    m_micro = date.micro();
+    m_timeZone = resolve_zone_code(zone, date);
+    m_second += zone_offset_seconds(m_timeZone, true);
+    normalise();
+}
+
+HVDate HVDateDetails::to_date(int zone) {
+    normalise();
+    int resultZone = zone;
+    if (zone == HVZoneKeep || (!is_real_zone_code(zone) && zone != HVZoneSystemLocal && zone != HVZoneDefault))
+        resultZone = m_timeZone;
+    if (resultZone == HVZoneSystemLocal)
+        resultZone = system_local_code_on(m_dayMonth, m_month, m_year);
+    else if (resultZone == HVZoneDefault)
+        resultZone = HVLocale::instance()->default_zone();
+    HVDate date = HVDate::from_fields(m_year, m_month, m_dayMonth, m_hour, m_minute, m_second, m_micro, m_timeZone);
+    date.set_zone(resultZone);
+    return date;
+}
+
+void HVDateDetails::normalise() {
+    carry(m_micro, m_second, 1000000);
+    carry(m_second, m_minute, 60);
+    carry(m_minute, m_hour, 60);
+    carry(m_hour, m_dayMonth, 24);
+    carry(m_month, m_year, 12);
+    month_day_to_day_of_year(m_year, m_month, m_dayMonth, &m_year, &m_dayYear);
+    day_of_year_to_month_day(m_dayYear, m_year, &m_year, &m_month, &m_dayMonth);
+    m_dayWeek = weekday_of_day_number(day_number(m_year, m_dayYear));
+    int daysLeftInWeek = static_cast<int>(floor_mod(6LL - m_dayWeek + first_day_of_week(), 7));
+    m_weekYear = (m_dayYear + daysLeftInWeek) / 7;
+    m_weekMonth = (daysLeftInWeek + m_dayMonth) / 7;
+    int localZone = HVLocale::instance()->local_zone();
+    if (same_standard_offset(localZone, m_timeZone) && !m_forceDST)
+        m_timeZone = system_local_code_on(m_dayMonth, m_month, m_year);
+}
+
+bool HVDateDetails::is_work_day() const {
+    return m_dayWeek >= 1 && m_dayWeek <= 5;
+}
+
+void HVDateDetails::set_day_of_year(int day) {
+    int year = m_year;
+    int month = 0;
+    int before = 0;
+    for (int walked = 0; walked < 100; ++walked) {
+        int length = days_in_month(month, year);
+        if (day < before + length) {
+            m_year = year;
+            m_month = month;
+            m_dayMonth = day - before;
+            return;
+        }
+        before += length;
+        if (++month == 12) {
+            month = 0;
+            ++year;
+        }
+    }
+}
+
+void HVDateDetails::set_weekday_in_week(int weekday, int day, int month, int year) {
+    HVDateDetails scratch;
+    scratch.m_year = year;
+    scratch.m_month = month;
+    scratch.m_dayMonth = day;
+    scratch.normalise();
+    int first = first_day_of_week();
+    m_year = year;
+    m_month = month;
+    m_dayMonth = static_cast<int>(floor_mod(static_cast<long long>(weekday) - first, 7) -
+                                  floor_mod(static_cast<long long>(scratch.m_dayWeek) - first, 7)) +
+                 day;
+    normalise();
+}
+
+void HVDateDetails::set_nth_weekday(int weekday, int n, int month, int year) {
+    m_year = year;
+    m_month = month;
+    m_dayMonth = 0;
+    normalise();
+    int first = static_cast<int>(floor_mod(weekday - m_dayWeek, 7));
+    if (n == 5)
+        m_dayMonth = first + 28 < days_in_month(m_month, m_year) ? first + 28 : first + 21;
+    else
+        m_dayMonth = first + 7 * n;
+    normalise();
+}
+
+void HVDateDetails::dump(std::ostream& out, int indent) const {
+    HVDump dump("HVDateDetails", &out, indent);
+    dump.add("m_year", std::to_string(m_year));
+    dump.add("m_weekYear", std::to_string(m_weekYear));
+    dump.add("m_dayYear", std::to_string(m_dayYear));
+    dump.add("m_month", std::to_string(m_month));
+    dump.add("m_weekMonth", std::to_string(m_weekMonth));
+    dump.add("m_dayMonth", std::to_string(m_dayMonth));
+    dump.add("m_dayWeek", std::to_string(m_dayWeek));
+    dump.add("m_hour", std::to_string(m_hour));
+    dump.add("m_minute", std::to_string(m_minute));
+    dump.add("m_second", std::to_string(m_second));
+    dump.add("m_micro", std::to_string(m_micro));
+    dump.add("m_timeZone", std::to_string(m_timeZone));
+    dump.add("m_isDST", m_isDST ? "1" : "0");
+    dump.add("m_forceDST", m_forceDST ? "1" : "0");
+}

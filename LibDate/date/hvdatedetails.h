@@ -1,0 +1,47 @@
+#ifndef HVDATEDETAILS_H
+#define HVDATEDETAILS_H
+
+#include <iosfwd>
+
+class HVDate;
+
+// A date broken down into local calendar fields of one zone. Fields may be set
+// out of range and normalised; the derived fields (day and week of the year,
+// week of the month, weekday) are valid after normalise.
+class HVDateDetails {
+public:
+    HVDateDetails();
+    HVDateDetails(const HVDateDetails& other) = default;
+    HVDateDetails& operator=(const HVDateDetails& other) = default;
+    virtual ~HVDateDetails();
+    virtual void dump(std::ostream& out, int indent = 0) const;
+
+    // Zone 90001 means the date's own zone.
+    static HVDateDetails from_date(const HVDate& date, int zone);
+    void set_from_date(const HVDate& date, int zone);
+    HVDate to_date(int zone);
+
+    void normalise();
+    bool is_work_day() const;
+    void set_day_of_year(int day);
+    void set_weekday_in_week(int weekday, int day, int month, int year);
+    // n = 0 for the first ... 4 for the fifth occurrence; 5 for the last.
+    void set_nth_weekday(int weekday, int n, int month, int year);
+
+    int m_year;
+    int m_weekYear;
+    int m_dayYear;
+    int m_month;
+    int m_weekMonth;
+    int m_dayMonth;
+    int m_dayWeek;
+    int m_hour;
+    int m_minute;
+    int m_second;
+    int m_micro;
+    int m_timeZone;
+    bool m_isDST;
+    bool m_forceDST;
+};
+
+#endif

@@ -1,0 +1,388 @@
+// Repeat rule: compilation into date expressions, occurrences and alignment with a slot.
+#include "LibDate/date/hvdaterepeat.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibCore/textstr/hvidstring.h"
+#include "LibDate/date/hvdatecalc.h"
+#include "LibDate/date/hvdatedetails.h"
+#include "LibDate/date/hvdateexpparser.h"
+#include "LibDate/date/hvrepeatconfig.h"
+
+#include <algorithm>
+
+namespace {
+
+typedef HVDateExpTerm T;
+
+// Evaluations one search for an occurrence outside the exclusions may take: a rule that
+// steps by seconds through a long excluded range ends there instead of running on.
+const int kMaxExclusionSteps = 10000;
+// Occurrences one listing gives at most when the caller sets no maximum, and the steps
+// it takes at most, listed or not (occurrences before the rule's begin are walked).
+const int kMaxListing = 100000;
+const int kMaxListingSteps = 100000;
+// Occurrences walked before a window to find the last one before it.
+const int kMaxWalkBack = 1000;
+
+// Steps and day codes go into date arithmetic on ints: a stored rule (from outside)
+// with steps beyond ten thousand years, or codes that name no day, must not overflow it.
+const int kMaxSecondsStep = 1000000000;
+const int kMaxStep[] = {kMaxSecondsStep, 3652500, 521800, 120000, 10000};  // types 1-5
+
+int bounded_step(int type, int interval) {
+    const int bound = type >= HVDateRepeat::Seconds && type <= HVDateRepeat::Years ? kMaxStep[type - 1]
+                                                                                 : kMaxSecondsStep;
+    return std::max(-bound, std::min(bound, interval));
+}
+
+bool is_month_day_code(int code) {
+    if (code >= -31 && code <= 30) return true;
+    return code >= 40 && code <= 96 && (code - 40) % 10 <= 6;
+}
+
+// Whether a day code names a day of the rule's period (codes that do not are left out).
+bool is_day_code(int type, int code) {
+    if (type == HVDateRepeat::Weeks) return code >= 0 && code <= 6;
+    if (type == HVDateRepeat::Months) return is_month_day_code(code);
+    if (code >= 5000) return code <= 5526 && (code - 5000) % 10 <= 6;
+    return code >= 0 && code / 200 <= 11 && is_month_day_code(code % 200 - 100);
+}
+
+void add_month_day(HVDateExp& exp, int code) {
+    exp.add_term(code < 40 ? T::SetDay : T::SetWeekday, code);
+}
+
+void add_year_day(HVDateExp& exp, int code) {
+    int first = 0;
+    int second = 0;
+    if (split_year_day_code(code, &first, &second)) {
+        exp.add_term(T::SetWeek, first);
+        exp.add_term(T::SetWeekday, second);
+    } else {
+        add_month_day(exp, second);
+        exp.add_term(T::SetMonth, first);
+    }
+}
+
+// The step to the next period: interval, then the optional step work-day term.
+void add_period_step(HVDateExp& exp, int type, int interval, const HVDateExp& stepWork) {
+    if (type == HVDateRepeat::Months) exp.add_term(T::SetDay, 0);
+    const int stepType = type == HVDateRepeat::Weeks ? T::AddWeek
+                         : type == HVDateRepeat::Months ? T::AddMonth
+                                                        : T::AddYear;
+    exp.add_term(stepType, interval);
+    exp.append(stepWork);
+}
+
+void add_day_of_period(HVDateExp& exp, int type, int code) {
+    if (type == HVDateRepeat::Weeks)
+        exp.add_term(T::SetWeekday, code);
+    else if (type == HVDateRepeat::Months)
+        add_month_day(exp, code);
+    else
+        add_year_day(exp, code);
+}
+
+}  // namespace
+
+void HVDateRepeat::compile_times(HVDateExp& lead, HVDateExp& trail) const {
+    if (m_at.empty()) {
+        lead.add_time_terms(HVDuration::from_seconds(0));
+        return;
+    }
+    if (m_at.size() > 1) {
+        lead.add_term(T::ChoiceOpen);
+        for (size_t i = 1; i < m_at.size(); ++i) {
+            lead.add_time_terms(m_at[i]);
+            lead.add_term(T::ChoiceOr);
+        }
+    }
+    trail.add_time_terms(m_at[0]);
+    if (m_at.size() > 1) trail.add_term(T::ChoiceClose);
+}
+
+void HVDateRepeat::compile_occurrences(const HVDateExp& lead, const HVDateExp& trail,
+                                       const HVDateExp& stepWork, const HVDateExp& trailWork) {
+    HVDateExp& e = m_expr;
+    const int step = bounded_step(m_type, m_interval);
+    std::vector<int> days;
+    for (int code : m_days)
+        if (is_day_code(m_type, code)) days.push_back(code);
+    switch (m_type) {
+    case Seconds:
+        e.add_term(T::AddSecond, step);
+        e.append(stepWork);
+        e.append(trailWork);
+        break;
+    case Days:
+        e.append(lead);
+        e.add_term(T::AddDay, step);
+        e.append(stepWork);
+        e.append(trail);
+        e.append(trailWork);
+        break;
+    case Weeks:
+    case Months:
+    case Years:
+        e.append(lead);
+        if (days.size() == 1) {
+            add_period_step(e, m_type, step, stepWork);
+            add_day_of_period(e, m_type, days[0]);
+        } else if (days.size() > 1) {
+            e.add_term(T::ChoiceOpen);
+            for (size_t i = 1; i < days.size(); ++i) {
+                add_day_of_period(e, m_type, days[i]);
+                e.add_term(T::ChoiceOr);
+            }
+            add_period_step(e, m_type, step, stepWork);
+            add_day_of_period(e, m_type, days[0]);
+            e.add_term(T::ChoiceClose);
+        }
+        e.append(trail);
+        e.append(trailWork);
+        break;
+    case Expression:
+        e = parse_date_expression(m_exp);
+        break;
+    case SetDates: {
+        if (m_set.empty()) break;
+        const HVDate now = HVDate::now();
+        e.add_term(T::ChoiceOpen);
+        bool first = true;
+        for (const HVDate& date : m_set) {
+            if (!(date > now)) continue;
+            if (!first) e.add_term(T::ChoiceOr);
+            first = false;
+            HVDateDetails d = HVDateDetails::from_date(date, 90001);
+            e.add_term(T::SetDay, d.m_dayMonth);
+            e.add_term(T::SetMonth, d.m_month);
+            e.add_term(T::SetYear, d.m_year);
+            e.add_term(T::SetHour, d.m_hour);
+            e.add_term(T::SetMinute, d.m_minute);
+            e.add_term(T::SetSecond, d.m_second);
+        }
+        e.add_term(T::ChoiceClose);
+        break;
+    }
+    default:
+        e.add_term(T::AddDay, 3650);
+        break;
+    }
+}
+
+void HVDateRepeat::compile_offset() {
+    HVDuration duration;
+    int days = 0;
+    const int kind = offset_kind(&duration, &days);
+    const int sign = offset_mode() == 2 ? 1 : -1;
+    HVDateExp& e = m_offsetExpr;
+    switch (kind) {
+    case OffsetDuration:
+        e.add_term(T::Relative, 0, "TIME");
+        e.add_term(T::AddSecond, sign * bounded_step(Seconds, static_cast<int>(duration.whole_seconds())));
+        break;
+    case OffsetDaysAt:
+        e.add_term(T::Relative, 0, "TIME");
+        if (days != 0) e.add_term(T::AddDay, sign * days);
+        e.add_time_terms(duration);
+        break;
+    case OffsetEndOfLast:
+        e.add_term(T::Relative, 0, "LAST");
+        break;
+    case OffsetOpen:
+        e.add_term(T::Yesterday);
+        break;
+    default:
+        e = parse_date_expression(m_offsetExp);
+        break;
+    }
+}
+
+std::string HVDateRepeat::work_list_name(int listId, HVRepeatConfig* config) const {
+    if (listId == -1 || !config) return std::string();
+    return config->work_day_list_id().name_of(HVId(listId, -1, -1));
+}
+
+int HVDateRepeat::compile(HVRepeatConfig* config) {
+    m_state = 1;
+    m_expr.clear();
+    m_offsetExpr.clear();
+    HVDateExp lead;
+    HVDateExp trail;
+    compile_times(lead, trail);
+    HVDateExp stepWork;
+    HVDateExp trailWork;
+    int mode = WorkNone;
+    int listId = -1;
+    work_rule(&mode, &listId);
+    if (config && mode != WorkNone) {
+        const std::string name = work_list_name(listId, config);
+        if (mode == WorkNext) trailWork.add_term(T::WorkDay, 0, name);
+        if (mode == WorkOnly) trailWork.add_term(T::Fixed, 0, name);
+        if (mode == WorkIfAvailable) stepWork.add_term(T::WorkDay, 0, name);
+    }
+    compile_occurrences(lead, trail, stepWork, trailWork);
+    compile_offset();
+    return HVErrC_ok;
+}
+
+HVDate HVDateRepeat::next_after(const HVDate& from, HVRepeatConfig* config) {
+    if (m_state == 0) compile(config);
+    if (m_type == NotRepeating) return HVDate::end_of_time();
+    return next_not_excluded(from, m_expr, config);
+}
+
+HVDate HVDateRepeat::next_not_excluded(const HVDate& from, HVDateExp& exp, HVRepeatConfig* config) {
+    HVDate last = from;
+    HVDate d;
+    exp.evaluate(d, from, config);
+    for (int steps = 0; m_exclude.contains(d); ++steps) {
+        if (d == last || steps >= kMaxExclusionSteps) return from;
+        last = d;
+        exp.evaluate(d, last, config);
+    }
+    return d;
+}
+
+HVDateSlot HVDateRepeat::occurrence_slot(const HVDate& previous, const HVDate& start,
+                                         const HVDate& previousEnd, HVRepeatConfig* config) {
+    if (m_state == 0) compile(config);
+    HVDate end = start;
+    const int mode = offset_mode();
+    if (mode == 2 || mode == 3) {
+        if (previous.is_valid()) {
+            if (m_offsetExpr.relative() == "TIME")
+                end = next_not_excluded(start, m_offsetExpr, config);
+            else if (m_offset != 0 || m_type == Expression || !previousEnd.is_valid())
+                end = next_not_excluded(previous, m_offsetExpr, config);
+            else
+                end = previousEnd;
+        } else {
+            m_offsetExpr.evaluate(end, start, config);
+        }
+    }
+    return HVDateSlot::from_range(start, end, true);
+}
+
+// Where a listing over a window starts. Following the expression from the window's start
+// steps over the occurrences left in the period that holds it (a daily 09:00 rule from
+// midnight gives the next day's 09:00, a monthly one the next month's), so rules that
+// step one period at a time start from the last occurrence before the window instead.
+// Rules with a longer interval keep the window's start: it is what fixes their phase.
+HVDate HVDateRepeat::first_walk_point(const HVDate& from, HVRepeatConfig* config) {
+    const bool onePeriodSteps = uses_times() && m_interval == 1;
+    if (!onePeriodSteps && m_type != SetDates) return from;
+    HVDate periodStart = from.start_of_day();
+    if (m_type == Weeks) periodStart = from.start_of_week();
+    if (m_type == Months) periodStart = from.start_of_month();
+    if (m_type == Years) periodStart = from.start_of_year();
+    HVDate probe = periodStart - HVDuration::from_seconds(1);
+    HVDate g = next_after(probe, config);
+    for (int i = 0; i < kMaxWalkBack && g.is_valid() && g > probe && g < from; ++i) {
+        probe = g;
+        g = next_after(probe, config);
+    }
+    const bool inWindow = g.is_valid() && g > probe && !(g < from);
+    if (inWindow && g < next_after(from, config)) return probe;
+    return from;
+}
+
+int HVDateRepeat::list_occurrences(const HVDateSlot& current, const HVDateSlot& window, int maximum,
+                                   HVRepeatConfig* config, std::vector<HVDateSlot>& out) {
+    out.clear();
+    HVDate from = window.m_start.is_valid() ? window.m_start : HVDate::now();
+    bool fromWindow = true;
+    const int mode = offset_mode();
+    if (current.is_valid()) {
+        out.push_back(current);
+        if (current.m_start > from) {
+            from = mode == 3 ? current.m_end : current.m_start;
+            fromWindow = false;
+        }
+    }
+    if (m_type == NotRepeating) return HVErrC_ok;
+    if (m_state == 0) compile(config);
+    const size_t limit = static_cast<size_t>(maximum > 0 ? std::min(maximum, kMaxListing) : kMaxListing);
+    const HVDate windowStart = from;
+    if (fromWindow) from = first_walk_point(from, config);
+    for (int steps = 0; out.size() < limit && steps < kMaxListingSteps; ++steps) {
+        const HVDate g = next_after(from, config);
+        if (!g.is_valid() || !(g > from) || g > window.m_end) break;
+        if (m_end.is_valid() && g > m_end) break;
+        HVDate h = g;
+        if (mode == 2 || mode == 3)
+            h = next_not_excluded(m_offsetExpr.relative() == "TIME" ? g : from, m_offsetExpr, config);
+        const HVDateSlot slot = HVDateSlot::from_range(g, h, true);
+        const bool beforeBegin = m_begin.is_valid() && slot.m_start < m_begin;
+        if (!beforeBegin && !(g < windowStart)) out.push_back(slot);
+        from = g;
+    }
+    return HVErrC_ok;
+}
+
+bool HVDateRepeat::sync_offset_with_slot(const HVDateSlot& slot, bool checkOnly) {
+    HVDuration offsetDuration;
+    int offsetDays = 0;
+    int current = OffsetEndOfLast;
+    if (m_type == Expression || m_offset == 1)
+        current = OffsetByExpression;
+    else if (m_offset == 2)
+        current = OffsetOpen;
+    else if (m_offset >= 10 || m_offset < 0)
+        current = offset_kind(&offsetDuration, &offsetDays);
+    const int mode = offset_mode();
+    HVDate reference = slot.m_start;
+    int target = -1;
+    if (mode == 2) {
+        target = !slot.m_end.is_valid() ? OffsetOpen
+                 : (current == OffsetDuration || current == OffsetDaysAt) ? current
+                                                                          : OffsetDuration;
+    } else if (mode == 3) {
+        reference = slot.m_end;
+        target = !slot.m_start.is_valid() ? OffsetOpen : current >= OffsetEndOfLast ? OffsetDaysAt : current;
+    }
+    const bool simple = m_type == Days ? m_at.size() <= 1
+                        : uses_days() ? (m_at.size() <= 1 || m_days.size() <= 1)
+                                      : false;
+    if (!simple || !reference.is_valid()) return false;
+    bool differs = false;
+    HVDateDetails d = HVDateDetails::from_date(reference, 90001);
+    const int timeOfDay = d.m_hour * 3600 + d.m_minute * 60 + d.m_second;
+    if (m_at.size() <= 1) {
+        if (checkOnly)
+            differs = differs || (m_at.size() == 1 && m_at[0].whole_seconds() != timeOfDay);
+        else
+            set_times({HVDuration::from_seconds(timeOfDay)});
+    }
+    if (uses_days() && m_days.size() <= 1) {
+        int code = d.m_dayWeek;
+        if (m_type == Months)
+            code = d.m_dayMonth < 28 ? d.m_dayMonth : d.m_dayMonth - days_in_month(d.m_month, d.m_year);
+        if (m_type == Years) code = d.m_month * 200 + d.m_dayMonth + 100;
+        if (checkOnly)
+            differs = differs || (m_days.size() == 1 && m_days[0] != code);
+        else if (m_days != std::vector<int>{code}) {
+            m_days = {code};
+            discard_compiled();
+        }
+    }
+    const HVDuration length = slot.m_end.duration_since(slot.m_start);
+    if (target == OffsetDuration && slot.is_valid()) {
+        if (checkOnly)
+            differs = differs || !(offsetDuration == length);
+        else
+            set_offset_duration(length);
+    } else if (target == OffsetDaysAt && slot.is_valid()) {
+        HVDateDetails u = HVDateDetails::from_date(mode == 2 ? slot.m_end : slot.m_start, 90001);
+        const int atSeconds = u.m_hour * 3600 + u.m_minute * 60 + u.m_second;
+        int lengthDays = 0, hours = 0, minutes = 0, seconds = 0, micro = 0;
+        length.split(&lengthDays, &hours, &minutes, &seconds, &micro);
+        if (checkOnly)
+            differs = differs || offsetDuration.whole_seconds() != atSeconds || offsetDays != lengthDays;
+        else
+            set_offset_days_at(HVDuration::from_seconds(atSeconds), lengthDays);
+    } else if (target == OffsetOpen && !checkOnly) {
+        set_offset_open();
+    }
+    return checkOnly ? differs : true;
+}

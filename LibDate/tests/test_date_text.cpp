@@ -1,0 +1,139 @@
+// The compact text form of dates: writing, reading back, and the other forms a reader accepts.
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvfixedclock.h"
+#include "LibDate/tests/datetestlocale.h"
+#include "tests/support/testhome.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace {
+HVDate utc_date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    return HVDate::from_fields(year, month - 1, day - 1, hour, minute, second, 0, 0);
+}
+
+HVDate in_zone(HVDate date, int zone) {
+    date.set_zone(zone);
+    return date;
+}
+
+HVDate with_micro(HVDate date, int micro) {
+    date.set_micro(micro);
+    return date;
+}
+
+// The dates whose compact texts the golden file holds, in its order.
+std::vector<HVDate> golden_dates() {
+    HVDate march = utc_date(2024, 3, 5, 14, 7, 9);
+    return {in_zone(march, 72000),
+            in_zone(with_micro(march, 123456), 72000),
+            in_zone(utc_date(2023, 12, 31, 22, 15, 30), -36001),
+            HVDate(),
+            HVDate::end_of_time(),
+            HVDate::beginning_of_time()};
+}
+
+HVDate read_date(std::istringstream& in) {
+    HVDate date;
+    in >> date;
+    return date;
+}
+
+class DateText : public ::testing::Test {
+protected:
+    DateTestLocale m_locale;
+};
+}  // namespace
+
+TEST_F(DateText, WritesTheGoldenCompactForms) {
+    std::ostringstream out;
+    for (const HVDate& date : golden_dates()) out << date << "\n";
+    EXPECT_EQ(out.str(), hvtest::read_file(HV_TEST_DATA("date/compact.txt")));
+}
+
+TEST_F(DateText, ReadsEveryGoldenFormBackToTheSameDate) {
+    std::istringstream lines(hvtest::read_file(HV_TEST_DATA("date/compact.txt")));
+    std::string line;
+    for (const HVDate& expected : golden_dates()) {
+        ASSERT_TRUE(std::getline(lines, line));
+        std::istringstream in(line);
+        HVDate date = read_date(in);
+        EXPECT_EQ(date, expected) << line;
+        EXPECT_EQ(date.zone(), expected.zone()) << line;
+        EXPECT_FALSE(in.fail()) << line;
+    }
+}
+
+TEST_F(DateText, ReadingStopsBeforeTheNextCharacter) {
+    for (char next : {'=', '&', '@', 'x'}) {
+        std::istringstream in(std::string("090714040202024072000") + next + "rest");
+        HVDate date = read_date(in);
+        EXPECT_EQ(date, in_zone(utc_date(2024, 3, 5, 14, 7, 9), 72000));
+        EXPECT_EQ(in.peek(), next);
+    }
+}
+
+TEST_F(DateText, ShortCompactTextsReadMissingFieldsAsZero) {
+    std::istringstream in("090714040202");  // year from its first two digits, no zone
+    HVDate date = read_date(in);
+    EXPECT_EQ(date, HVDate::from_fields(2, 2, 4, 14, 7, 9, 0, 0));
+}
+
+TEST_F(DateText, LegacySecondsInTheDefaultZone) {
+    struct Case {
+        const char* text;
+        HVDate expected;
+        int nextChar;
+    } cases[] = {
+        {"1700000000", utc_date(2023, 11, 14, 22, 13, 20), std::char_traits<char>::eof()},
+        {"", utc_date(1970, 1, 1), std::char_traits<char>::eof()},
+        {" 1700000000", utc_date(1970, 1, 1), ' '},
+        {"-86400=", utc_date(1969, 12, 31), '='},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        HVDate date = read_date(in);
+        EXPECT_EQ(date, c.expected) << c.text;
+        EXPECT_FALSE(in.fail()) << c.text;
+        EXPECT_EQ(in.peek(), c.nextChar) << c.text;
+    }
+}
+
+TEST_F(DateText, LegacySecondsTakeTheDefaultZoneWhenItIsFixed) {
+    m_locale.locale().set_default_zone(72000);
+    std::istringstream in("1700000000");
+    HVDate date = read_date(in);
+    EXPECT_EQ(date.zone(), 72000);
+    EXPECT_EQ(date.to_unix_seconds(), 1700000000);
+}
+
+TEST_F(DateText, QuotedExpressionsAreEvaluatedWhenRead) {
+    HVFixedClock clock(utc_date(2024, 3, 5, 10));
+    std::istringstream in("\"Now +6Hours 23:59\"=next");
+    HVDate date = read_date(in);
+    EXPECT_EQ(date, utc_date(2024, 3, 5, 23, 59));
+    EXPECT_EQ(in.peek(), '=');
+}
+
+TEST_F(DateText, QuotedTextsKeepSeparatorsInsideAndMayBeUnterminated) {
+    HVFixedClock clock(utc_date(2024, 3, 5, 10));
+    std::istringstream quoted("\"Now&=@\"&");
+    read_date(quoted);
+    EXPECT_EQ(quoted.peek(), '&');
+
+    std::istringstream open("\"Now");
+    EXPECT_EQ(read_date(open), utc_date(2024, 3, 5, 10));
+    EXPECT_FALSE(open.fail());
+}
+
+TEST_F(DateText, TakeLeadingInt) {
+    std::string text = "-36001x12";
+    EXPECT_EQ(take_leading_int(text, 6), -36001);
+    EXPECT_EQ(text, "x12");
+    EXPECT_EQ(take_leading_int(text, 1), 0);
+    EXPECT_EQ(take_leading_int(text, 5), 12);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(take_leading_int(text, 2), 0);
+}

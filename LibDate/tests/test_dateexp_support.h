@@ -1,0 +1,45 @@
+#ifndef TEST_DATEEXP_SUPPORT_H
+#define TEST_DATEEXP_SUPPORT_H
+
+#include "LibCore/error/hverror.h"
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvfixedclock.h"
+#include "LibDate/date/hvlocale.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace datetest {
+
+// A date from calendar fields (month and day from 1) in a zone, UTC by default.
+inline HVDate at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                 int zone = 0) {
+    return HVDate::from_fields(year, month - 1, day - 1, hour, minute, second, 0, zone);
+}
+
+// "Now" fixed at Tuesday 5 March 2024 12:00 UTC; built-in English names, a
+// 24-hour clock, weeks from Monday, style dd/mm/yy, UTC as the default zone.
+class DateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HVLocale* locale = HVLocale::instance();
+        locale->set_uses_default_names(true);
+        locale->set_24_hour_clock(true);
+        locale->set_first_day(1);
+        locale->set_date_style(0);
+        locale->set_default_zone(0);
+        m_clock.reset(new HVFixedClock(at(2024, 3, 5, 12)));
+    }
+    void TearDown() override {
+        m_clock.reset();
+        HVLocale::instance()->set_default_zone(90000);
+        HVError::instance()->clear_details();
+    }
+    void set_now(const HVDate& date) { m_clock->set_date(date); }
+
+    std::unique_ptr<HVFixedClock> m_clock;
+};
+
+}  // namespace datetest
+
+#endif

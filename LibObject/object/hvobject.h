@@ -1,0 +1,118 @@
+#ifndef HVOBJECT_H
+#define HVOBJECT_H
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+template <class T>
+class HVPtrArray;
+class HVConnectionData;
+class HVObject;
+class HVObjectIndexEntry;
+class HVSerialisationEntry;
+class HVSignal;
+class HVSrl;
+
+extern int HVErrC_ObjectFuncNotRegistered;
+extern int HVErrC_ObjectNotRegistered;
+extern int HVErrC_ObjectUnknown;
+
+// Makes a default object (null source) or a copy of the source, which must be of
+// the function's class.
+typedef int (*HVCreateFunction)(HVObject** out, const HVObject* source);
+
+// Root of every persistent class: its class id in the class registry, the entries
+// of its last read block that no field consumed (written back after the fields, so
+// data of other versions survives) and an optional record of signal connections.
+class HVObject {
+public:
+    HVObject();
+    HVObject(const HVObject& other);
+    virtual ~HVObject();
+    virtual std::ostream& dump(std::ostream& out, int indent) const;
+    // Reads the fields when in is given, else writes them when out is given.
+    virtual int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                          int version);
+    virtual void register_class();
+
+    HVObject& operator=(const HVObject& other);
+    bool operator==(const HVObject& other) const;
+
+    // Registers a name the class answers to; the last one registered is written.
+    void register_class(const std::string& className, HVCreateFunction create);
+    int class_id() const { return m_classId; }
+    int find_class_entry(const std::string& className, HVObjectIndexEntry** entry) const;
+    // A new object of the same class (owned by the caller), or null after a report.
+    HVObject* clone() const;
+
+    // Object blocks of the text format.
+    int write(std::ostream& out, int version) const;
+    int write_to_text(std::string& text, int version) const;
+    int write_unread_entries(std::ostream& out) const;
+    static int read_object(std::istream& in, HVObject** outClass, HVObject* inClass, int version);
+    int read(std::istream& in, int version);
+    static int read_new(std::istream& in, HVObject** out, int version);
+    int read_from_text(const std::string& text, int version);
+    static int read_new_from_text(const std::string& text, HVObject** out, int version);
+    // Fills the read entries up to the closing line or the end of the stream.
+    int read_entries(std::istream& in);
+    int read_entry_count() const;
+    // The read entry at the index, or null outside the list (no report).
+    const HVSerialisationEntry* read_entry_at(int index) const;
+    void remove_read_entry(int index);
+    void clear_read_entries();
+    // Deep copy of the source through its text form.
+    int copy_from(const HVObject& source, int version);
+
+    // While on, writing leaves out the entries that no field consumed. Turn it on
+    // only for the write that needs it, with an HVScopeGuard on this flag.
+    static void set_drop_unread_entries(bool flag);
+    static bool* drop_unread_entries_flag();
+
+    // Keyed field operations for a class's serialise.
+    static std::string& full_tag(const std::string& prefix, const std::string& tag,
+                                 std::string& output);
+    static std::string full_tag(const std::string& prefix, const std::string& tag);
+    static std::string strip_tag_prefix(const std::string& tag);
+    int serialise_string(std::istream* in, std::ostream* out, const std::string& prefix,
+                         const std::string& tag, std::string& field, bool omitEmpty);
+    int serialise_value(std::istream* in, std::ostream* out, const std::string& prefix,
+                        const std::string& tag, HVSrl& adapter, bool anyPrefix = false);
+    int serialise_objects(std::istream* in, std::ostream* out, const std::string& prefix,
+                          const std::string& tag, HVSrl& adapter);
+    int serialise_string_array(std::istream* in, std::ostream* out, const std::string& prefix,
+                               const std::string& tag, HVPtrArray<std::string>& list);
+    int serialise_string_vector(std::istream* in, std::ostream* out, const std::string& prefix,
+                                const std::string& tag, std::vector<std::string>& list);
+
+    // Object-level signals; nothing in this system adds a connection.
+    int emit_signal(const HVSignal* key, void* data);
+    int drop_connections_with(HVObject* other);
+
+private:
+    // Which read entries a keyed operation takes.
+    enum class EntryMatch { TaggedExact, TaggedBareTag, NestedExact, AnyExact };
+
+    int read_block(std::istream& in, int version);
+    int read_block_entries(std::istream& in, bool& closed);
+    int next_entry(EntryMatch match, const std::string& tag, int start) const;
+    // Hands every matching entry (the first only unless all) to take, in file
+    // order, and removes those taken; a failure of take is traced and returned.
+    template <class Take>
+    int take_entries(EntryMatch match, const std::string& tag, bool all, int& taken, Take take);
+    // Keyed reading leaves taken entries as null places, removed in one pass before
+    // the list is next looked at as a whole, so reading stays linear in its size.
+    // Entries removed one by one from the front also leave null places; while
+    // those are the only ones, positions are counted after them without a pass.
+    void settle_read_entries() const;
+    void settle_unless_front_only() const;
+
+    HVPtrArray<HVSerialisationEntry>* m_readEntries;
+    HVConnectionData* m_connectionData;
+    int m_classId;
+    mutable int m_takenEntries;
+    mutable int m_frontTaken;
+};
+
+#endif

@@ -1,0 +1,35 @@
+#include "LibObject/object/hvobjectindex.h"
+
+HVObjectIndex::HVObjectIndex() : m_entries(true) {}
+
+HVObjectIndex::~HVObjectIndex() = default;
+
+HVObjectIndex* HVObjectIndex::instance() { return HVSingleton<HVObjectIndex>::instance(); }
+
+void HVObjectIndex::register_class(const std::string& className, HVCreateFunction create, int* id) {
+    const auto found = m_byName.find(className);
+    if (found != m_byName.end()) {
+        if (id) *id = found->second->id();
+        return;
+    }
+    const int newId = m_entries.size();
+    auto* entry = new HVObjectIndexEntry(newId, className, create);
+    m_entries.add(entry);
+    m_byName.emplace(className, entry);
+    if (id) *id = newId;
+}
+
+HVObjectIndexEntry* HVObjectIndex::entry_by_id(int id) const {
+    if (id < 0) return nullptr;
+    return m_entries.at(id);
+}
+
+HVObjectIndexEntry* HVObjectIndex::entry_by_name(const std::string& className) const {
+    const auto found = m_byName.find(className);
+    return found == m_byName.end() ? nullptr : found->second;
+}
+
+void HVObjectIndex::dump(std::FILE* file, int indent) const {
+    std::fprintf(file, "%sHVObjectIndex Object:\n", registry_indent(indent).c_str());
+    for (int i = 0; i < m_entries.size(); ++i) m_entries.at(i)->dump(file, indent + 1);
+}

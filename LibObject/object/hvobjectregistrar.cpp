@@ -1,0 +1,7 @@
+#include "LibObject/object/hvobjectregistrar.h"
+
+#include "LibObject/object/hvobjectindex.h"
+
+HVObjectRegistrar::HVObjectRegistrar(const std::string& className, HVCreateFunction create) {
+    HVObjectIndex::instance()->register_class(className, create, nullptr);
+}

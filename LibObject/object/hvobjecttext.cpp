@@ -1,0 +1,516 @@
+// The object text format: reading and writing object blocks and the keyed
+// field operations of HVObject.
+#include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibCore/textstr/escapetext.h"
+#include "LibObject/object/hvobject.h"
+#include "LibObject/object/hvobjectindex.h"
+#include "LibObject/object/hvserialisationentry.h"
+#include "LibObject/object/hvsrl.h"
+#include "LibObject/object/hvtextinput.h"
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+bool s_dropUnreadEntries = false;
+
+// Objects read from text nest at most this deep: deeper input is an error, not a
+// stack overflow.
+const int kMaxReadDepth = 200;
+thread_local int t_readDepth = 0;
+
+struct ReadDepth {
+    ReadDepth() { ++t_readDepth; }
+    ~ReadDepth() { --t_readDepth; }
+    ReadDepth(const ReadDepth&) = delete;
+    ReadDepth& operator=(const ReadDepth&) = delete;
+};
+
+// Streams of typed values are reused: making one costs more than reading or
+// writing a value. A value type whose reader reads further values gets its own.
+class ValueInput {
+public:
+    // Reads the value from its text as it stands in the entry, escaped once more.
+    int read(HVSrl& adapter, const std::string& escaped) {
+        if (m_busy) {
+            std::string text;
+            unescape_text(text, escaped);
+            HVTextInput own(text);
+            return adapter.read_one(own);
+        }
+        m_busy = true;
+        unescape_text(m_text, escaped);
+        m_stream.reset(m_text);
+        int status;
+        try {
+            status = adapter.read_one(m_stream);
+        } catch (...) {
+            m_busy = false;
+            throw;
+        }
+        m_busy = false;
+        return status;
+    }
+
+private:
+    std::string m_text;
+    HVTextInput m_stream{nullptr, nullptr};
+    bool m_busy = false;
+};
+
+ValueInput& value_input() {
+    static thread_local ValueInput input;
+    return input;
+}
+
+// Prints one typed value into its text, through a reused stream unless that one
+// is in use already.
+class ValueOutput {
+public:
+    int write(HVSrl& adapter, int index, std::string& text) {
+        if (m_busy) {
+            std::ostringstream own;
+            const int status = adapter.write_one(own, index);
+            text = own.str();
+            return status;
+        }
+        m_busy = true;
+        reset_stream();
+        int status;
+        try {
+            status = adapter.write_one(m_stream, index);
+        } catch (...) {
+            m_busy = false;
+            throw;
+        }
+        m_busy = false;
+        text = m_stream.str();
+        return status;
+    }
+
+private:
+    // Back to a fresh stream's formatting: an adapter may have set a precision.
+    void reset_stream() {
+        m_stream.str(std::string());
+        m_stream.clear();
+        m_stream.flags(std::ios::dec | std::ios::skipws);
+        m_stream.precision(6);
+        m_stream.width(0);
+        m_stream.fill(' ');
+    }
+
+    std::ostringstream m_stream;
+    bool m_busy = false;
+};
+
+ValueOutput& value_output() {
+    static thread_local ValueOutput output;
+    return output;
+}
+
+int report_missing_close(const std::string& location) {
+    return report_error(HVErrC_FileTooShort, location,
+                        "Could not find the end of the class marker.");
+}
+
+// The location is made only for a report.
+int write_failure_check(const std::ostream& out, const char* file, unsigned line) {
+    if (out.fail())
+        return report_error(HVErrC_FileWrite, trace_location(file, line), "Write operation failed.");
+    return HVErrC_ok;
+}
+
+}  // namespace
+
+void HVObject::set_drop_unread_entries(bool flag) { s_dropUnreadEntries = flag; }
+
+bool* HVObject::drop_unread_entries_flag() { return &s_dropUnreadEntries; }
+
+int HVObject::read_object(std::istream& in, HVObject** outClass, HVObject* inClass, int version) {
+    if (outClass && inClass)
+        return report_error(HVErrC_NullPointer, HV_LOCATION, "Both inClass and outClass were supplied.");
+    if (!outClass && !inClass)
+        return report_error(HVErrC_NullPointer, HV_LOCATION, "Both inClass and outClass were nullptr.");
+    if (outClass) *outClass = nullptr;
+    if (t_readDepth >= kMaxReadDepth)
+        return report_error(HVErrC_FileInvalid, HV_LOCATION,
+                            "Objects are nested deeper than %d levels.", kMaxReadDepth);
+    ReadDepth depth;
+    try {
+        std::string line;
+        do {
+            if (!HVSerialisationEntry::read_line(in, line)) return HVErrC_okEndOfFile;
+        } while (line.empty() || line[0] != '{');
+        const std::string className = line.substr(1);
+        const HVObjectIndexEntry* entry = HVObjectIndex::instance()->entry_by_name(className);
+        if (entry == nullptr)
+            return report_error(HVErrC_ObjectUnknown, HV_LOCATION, "Could not identify object %s",
+                                className.c_str());
+        if (entry->create_function() == nullptr)
+            return report_error(HVErrC_ObjectFuncNotRegistered, HV_LOCATION,
+                                "No create function for %s", className.c_str());
+        HVObject* target = inClass;
+        if (outClass) {
+            if (is_error(entry->create_function()(outClass, nullptr))) return trace_error(HV_LOCATION);
+            if (*outClass == nullptr) {
+                if (HVError::instance()->has_detail())
+                    return trace_error(HV_LOCATION, "Create function failed for %s", className.c_str());
+                return report_error(HVErrC_ObjectFuncNotRegistered, HV_LOCATION,
+                                    "Create function failed for %s", className.c_str());
+            }
+            target = *outClass;
+        }
+        if (is_error(target->read_block(in, version))) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+int HVObject::read_block(std::istream& in, int version) {
+    bool closed = false;
+    if (is_error(read_block_entries(in, closed))) return trace_error(HV_LOCATION);
+    // A block that the end of the stream cuts off is a damaged file, not a whole one.
+    if (!closed) return report_missing_close(HV_LOCATION);
+    const int status = serialise(&in, nullptr, "", version);
+    settle_read_entries();
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVObject::read(std::istream& in, int version) {
+    if (is_error(read_object(in, nullptr, this, version))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVObject::read_new(std::istream& in, HVObject** out, int version) {
+    const int status = read_object(in, out, nullptr, version);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return status;
+}
+
+int HVObject::read_from_text(const std::string& text, int version) {
+    HVTextInput in(text);
+    if (is_error(read(in, version))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVObject::read_new_from_text(const std::string& text, HVObject** out, int version) {
+    HVTextInput in(text);
+    const int status = read_new(in, out, version);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return status;
+}
+
+int HVObject::read_entries(std::istream& in) {
+    bool closed = false;
+    return read_block_entries(in, closed);
+}
+
+int HVObject::read_block_entries(std::istream& in, bool& closed) {
+    clear_read_entries();
+    for (;;) {
+        std::unique_ptr<HVSerialisationEntry> entry(new HVSerialisationEntry());
+        int status;
+        try {
+            status = entry->read(in, &closed);
+        } catch (...) {
+            rethrow_traced_error(HV_LOCATION);
+        }
+        if (status == HVErrC_okEndOfRecord) return HVErrC_ok;
+        if (is_error(status)) return trace_error(HV_LOCATION);
+        m_readEntries->add(entry.release());
+    }
+}
+
+int HVObject::read_entry_count() const {
+    settle_unless_front_only();
+    return m_readEntries->size() - m_frontTaken;
+}
+
+const HVSerialisationEntry* HVObject::read_entry_at(int index) const {
+    settle_unless_front_only();
+    if (index < 0 || index >= m_readEntries->size() - m_frontTaken) return nullptr;
+    return m_readEntries->at(index + m_frontTaken);
+}
+
+void HVObject::remove_read_entry(int index) {
+    settle_unless_front_only();
+    // The database reader takes its entries from the front, one at a time.
+    if (index == 0 && m_readEntries->size() > m_frontTaken) {
+        m_readEntries->replace_at(m_frontTaken, nullptr);
+        ++m_frontTaken;
+        ++m_takenEntries;
+        return;
+    }
+    settle_read_entries();
+    m_readEntries->remove_at(index);
+}
+
+void HVObject::clear_read_entries() {
+    m_readEntries->clear();
+    m_takenEntries = 0;
+    m_frontTaken = 0;
+}
+
+int HVObject::write(std::ostream& out, int version) const {
+    try {
+        HVObjectIndexEntry* entry = nullptr;
+        if (is_error(find_class_entry("", &entry))) return trace_error(HV_LOCATION);
+        out << '{' << entry->name();
+        HVSerialisationEntry::end_line(out);
+        // Writing reads nothing into the object.
+        if (is_error(const_cast<HVObject*>(this)->serialise(nullptr, &out, "", version)))
+            return trace_error(HV_LOCATION);
+        if (!s_dropUnreadEntries && is_error(write_unread_entries(out)))
+            return trace_error(HV_LOCATION);
+        out << '}';
+        HVSerialisationEntry::end_line(out);
+        return write_failure_check(out, __FILE__, __LINE__);
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+int HVObject::write_to_text(std::string& text, int version) const {
+    std::ostringstream out;
+    const int status = write(out, version);
+    text = out.str();
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVObject::write_unread_entries(std::ostream& out) const {
+    settle_read_entries();
+    for (int i = 0; i < m_readEntries->size(); ++i) {
+        const HVSerialisationEntry* entry = m_readEntries->at(i);
+        if (entry && is_error(entry->write(out))) return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+int HVObject::copy_from(const HVObject& source, int version) {
+    std::string text;
+    if (is_error(source.write_to_text(text, version))) return trace_error(HV_LOCATION);
+    if (is_error(read_from_text(text, version))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+std::string& HVObject::full_tag(const std::string& prefix, const std::string& tag,
+                                std::string& output) {
+    if (prefix.empty()) {
+        output = tag;
+    } else {
+        output.reserve(prefix.size() + tag.size() + 1);
+        output = prefix;
+        output += '+';
+        output += tag;
+    }
+    return output;
+}
+
+std::string HVObject::full_tag(const std::string& prefix, const std::string& tag) {
+    std::string output;
+    return full_tag(prefix, tag, output);
+}
+
+std::string HVObject::strip_tag_prefix(const std::string& tag) {
+    const std::string::size_type plus = tag.rfind('+');
+    return plus == std::string::npos ? tag : tag.substr(plus + 1);
+}
+
+int HVObject::next_entry(EntryMatch match, const std::string& tag, int start) const {
+    const int count = m_readEntries->size();
+    for (int i = start; i < count; ++i) {
+        const HVSerialisationEntry* entry = m_readEntries->at(i);
+        if (entry == nullptr) continue;
+        switch (match) {
+        case EntryMatch::TaggedExact:
+            if (entry->type() == HVSerialisationEntry::Tagged && entry->tag() == tag) return i;
+            break;
+        case EntryMatch::TaggedBareTag:
+            if (entry->type() == HVSerialisationEntry::Tagged && strip_tag_prefix(entry->tag()) == tag)
+                return i;
+            break;
+        case EntryMatch::NestedExact:
+            if (entry->type() == HVSerialisationEntry::Nested && entry->tag() == tag) return i;
+            break;
+        case EntryMatch::AnyExact:
+            if (entry->tag() == tag) return i;
+            break;
+        }
+    }
+    return -1;
+}
+
+// Taken entries are first replaced by null and removed in one pass at the end, so
+// that a block of many entries is read in linear time.
+template <class Take>
+int HVObject::take_entries(EntryMatch match, const std::string& tag, bool all, int& taken,
+                           Take take) {
+    taken = 0;
+    int status = HVErrC_ok;
+    for (int i = next_entry(match, tag, 0); i >= 0; i = next_entry(match, tag, i + 1)) {
+        status = take(*m_readEntries->at(i));
+        if (is_error(status)) break;
+        m_readEntries->replace_at(i, nullptr);
+        ++m_takenEntries;
+        ++taken;
+        if (!all) break;
+    }
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+void HVObject::settle_read_entries() const {
+    if (m_takenEntries == 0) return;
+    std::vector<HVSerialisationEntry*> kept;
+    kept.reserve(static_cast<std::size_t>(m_readEntries->size()));
+    while (m_readEntries->size() > 0) {
+        HVSerialisationEntry* entry = m_readEntries->take_at(m_readEntries->size() - 1);
+        if (entry) kept.push_back(entry);
+    }
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) m_readEntries->add(*it);
+    m_takenEntries = 0;
+    m_frontTaken = 0;
+}
+
+void HVObject::settle_unless_front_only() const {
+    if (m_takenEntries != m_frontTaken) settle_read_entries();
+}
+
+int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::string& prefix,
+                               const std::string& tag, std::string& field, bool omitEmpty) {
+    std::string full;
+    full_tag(prefix, tag, full);
+    if (in) {
+        if (omitEmpty) field.clear();
+        int taken = 0;
+        const int status = take_entries(EntryMatch::TaggedExact, full, false, taken,
+                                        [&field](const HVSerialisationEntry& entry) {
+                                            field = entry.value();
+                                            return HVErrC_ok;
+                                        });
+        if (is_error(status)) return trace_error(HV_LOCATION);
+        return HVErrC_okEndOfFile;
+    }
+    if (out && (!omitEmpty || !field.empty())) {
+        if (is_error(HVSerialisationEntry::write_tagged(full, field, *out)))
+            return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::string& prefix,
+                              const std::string& tag, HVSrl& adapter, bool anyPrefix) {
+    std::string full;
+    full_tag(prefix, tag, full);
+    if (in) {
+        if (is_error(adapter.begin_read())) return trace_error(HV_LOCATION);
+        adapter.apply_default();
+        // Typed values stand escaped twice: once more here than the line itself.
+        auto readValue = [&adapter](const HVSerialisationEntry& entry) {
+            return value_input().read(adapter, entry.value());
+        };
+        int taken = 0;
+        if (is_error(take_entries(EntryMatch::TaggedExact, full, adapter.is_array(), taken,
+                                  readValue)))
+            return trace_error(HV_LOCATION);
+        if (adapter.is_array() || taken > 0) return HVErrC_ok;
+        if (!anyPrefix) return HVErrC_okEndOfFile;
+        if (is_error(take_entries(EntryMatch::TaggedBareTag, tag, false, taken, readValue)))
+            return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    }
+    if (out == nullptr || adapter.is_default()) return HVErrC_ok;
+    const int count = adapter.count();
+    std::string text;
+    for (int index = 0; index < count; ++index) {
+        if (is_error(value_output().write(adapter, index, text))) return trace_error(HV_LOCATION);
+        if (is_error(HVSerialisationEntry::write_tagged_typed(full, text, *out)))
+            return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::string& prefix,
+                                const std::string& tag, HVSrl& adapter) {
+    std::string full;
+    full_tag(prefix, tag, full);
+    if (in) {
+        if (is_error(adapter.begin_read())) return trace_error(HV_LOCATION);
+        int taken = 0;
+        const int status = take_entries(EntryMatch::NestedExact, full, adapter.is_array(), taken,
+                                        [&adapter](const HVSerialisationEntry& entry) {
+                                            HVTextInput block(entry.value());
+                                            return adapter.read_one(block);
+                                        });
+        if (is_error(status)) return trace_error(HV_LOCATION);
+        if (!adapter.is_array() && taken == 0) return HVErrC_okEndOfFile;
+        return HVErrC_ok;
+    }
+    if (out == nullptr || adapter.is_default()) return HVErrC_ok;
+    std::string escaped;
+    escape_text(escaped, full);
+    const int count = adapter.count();
+    for (int index = 0; index < count; ++index) {
+        *out << '@' << escaped;
+        HVSerialisationEntry::end_line(*out);
+        if (is_error(adapter.write_one(*out, index))) return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+namespace {
+
+// One tagged line per text, in list order; the first failure is traced.
+template <class Texts>
+int write_text_list(std::ostream& out, const std::string& tag, int count, Texts textAt) {
+    for (int i = 0; i < count; ++i)
+        if (is_error(HVSerialisationEntry::write_tagged(tag, textAt(i), out)))
+            return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+}  // namespace
+
+int HVObject::serialise_string_array(std::istream* in, std::ostream* out, const std::string& prefix,
+                                     const std::string& tag, HVPtrArray<std::string>& list) {
+    std::string full;
+    full_tag(prefix, tag, full);
+    if (in) {
+        list.clear();
+        int taken = 0;
+        return take_entries(EntryMatch::AnyExact, full, true, taken,
+                            [&list](const HVSerialisationEntry& entry) {
+                                list.add(new std::string(entry.value()));
+                                return HVErrC_ok;
+                            });
+    }
+    if (out == nullptr) return HVErrC_ok;
+    return write_text_list(*out, full, list.size(),
+                           [&list](int i) -> const std::string& { return *list.at(i); });
+}
+
+int HVObject::serialise_string_vector(std::istream* in, std::ostream* out,
+                                      const std::string& prefix, const std::string& tag,
+                                      std::vector<std::string>& list) {
+    std::string full;
+    full_tag(prefix, tag, full);
+    if (in) {
+        list.clear();
+        int taken = 0;
+        return take_entries(EntryMatch::AnyExact, full, true, taken,
+                            [&list](const HVSerialisationEntry& entry) {
+                                list.push_back(entry.value());
+                                return HVErrC_ok;
+                            });
+    }
+    if (out == nullptr) return HVErrC_ok;
+    return write_text_list(*out, full, static_cast<int>(list.size()),
+                           [&list](int i) -> const std::string& {
+                               return list[static_cast<std::size_t>(i)];
+                           });
+}

@@ -1,0 +1,27 @@
+#include "LibObject/object/hvsrl.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+
+HVSrl::HVSrl() = default;
+
+HVSrl::~HVSrl() = default;
+
+std::ostream& HVSrl::dump(std::ostream& out, int indent) const {
+    HVDump d("HVSrl", &out, indent);
+    return out;
+}
+
+bool HVSrl::is_array() const { return false; }
+
+int HVSrl::count() const { return 1; }
+
+bool HVSrl::is_default() const { return false; }
+
+void HVSrl::apply_default() {}
+
+int HVSrl::begin_read() { return HVErrC_ok; }
+
+int HVSrl::read_one(std::istream&) { return HVErrC_ok; }
+
+int HVSrl::write_one(std::ostream&, int) { return HVErrC_ok; }

@@ -1,0 +1,50 @@
+#ifndef HVSRLVALUE_H
+#define HVSRLVALUE_H
+
+#include "LibCore/error/hverror.h"
+#include "LibObject/object/hvsrl.h"
+#include "LibObject/object/hvsrltext.h"
+
+#include <iomanip>
+
+// One value field of type T, with an optional default (a field holding its default
+// writes no line) and a precision (fixed notation with that many decimals when > 0).
+template <class T>
+class HVSrlValue : public HVSrl {
+public:
+    HVSrlValue(T* value, int precision)
+        : m_value(value), m_default(), m_hasDefault(false), m_precision(precision) {}
+    HVSrlValue(T* value, int precision, const T& defaultValue)
+        : m_value(value), m_default(defaultValue), m_hasDefault(true), m_precision(precision) {}
+
+    bool is_default() const override { return m_hasDefault && equals_default(); }
+    void apply_default() override {
+        if (m_hasDefault) *m_value = m_default;
+    }
+    // A value that does not parse leaves the field as it was (its default, after
+    // apply_default); it is not an error.
+    int read_one(std::istream& in) override {
+        hv_srl_read_value(in, *m_value);
+        return HVErrC_ok;
+    }
+    int write_one(std::ostream& out, int) override {
+        if (m_precision > 0) out << std::fixed << std::setprecision(m_precision);
+        hv_srl_write_value(out, *m_value);
+        return HVErrC_ok;
+    }
+
+private:
+    bool equals_default() const {
+        if constexpr (std::is_floating_point<T>::value)
+            return *m_value == m_default && *m_value == *m_value;  // NaN is never a default
+        else
+            return *m_value == m_default;
+    }
+
+    T* m_value;
+    T m_default;
+    bool m_hasDefault;
+    int m_precision;
+};
+
+#endif

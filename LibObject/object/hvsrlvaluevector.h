@@ -1,0 +1,40 @@
+#ifndef HVSRLVALUEVECTOR_H
+#define HVSRLVALUEVECTOR_H
+
+#include "LibCore/error/hverror.h"
+#include "LibObject/object/hvsrl.h"
+#include "LibObject/object/hvsrltext.h"
+
+#include <vector>
+
+// A growable array of values of type T, one line per element.
+template <class T>
+class HVSrlValueVector : public HVSrl {
+public:
+    explicit HVSrlValueVector(std::vector<T>* vector) : m_vector(vector) {}
+
+    bool is_array() const override { return true; }
+    int count() const override { return static_cast<int>(m_vector->size()); }
+    int begin_read() override {
+        m_vector->clear();
+        return HVErrC_ok;
+    }
+    int read_one(std::istream& in) override {
+        T element{};
+        hv_srl_read_value(in, element);
+        m_vector->push_back(element);
+        return HVErrC_ok;
+    }
+    int write_one(std::ostream& out, int index) override {
+        if (index < 0 || index >= count())
+            return report_error(HVErrC_ArrayBounds, HV_LOCATION, "Index %d out of range %d", index,
+                                count());
+        hv_srl_write_value(out, (*m_vector)[static_cast<std::size_t>(index)]);
+        return HVErrC_ok;
+    }
+
+private:
+    std::vector<T>* m_vector;
+};
+
+#endif

@@ -1,0 +1,5 @@
+# Extra CTest entries: suites whose results depend on the system's time zone,
+# run again under fixed POSIX zone rules (no tzdata needed).
+hv_zone_test(zone_tests_utc zone_tests "ZoneUtc.*" "UTC0")
+hv_zone_test(zone_tests_sydney zone_tests "ZoneSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
+hv_zone_test(zone_tests_newyork zone_tests "ZoneNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
