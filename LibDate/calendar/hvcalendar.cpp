@@ -4,10 +4,16 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlobjectarray.h"
 
 #include <ostream>
 #include <sstream>
+
+namespace {
+// Registered before main, so that files naming the class read from the start.
+const HVObjectRegistrar s_registrar("HVCalendar", &HVCalendar::create);
+}  // namespace
 
 HVCalendar::HVCalendar() : m_entry(true), m_updateCount(0) { register_class(); }
 

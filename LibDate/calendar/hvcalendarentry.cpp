@@ -4,9 +4,15 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
 
 #include <ostream>
+
+namespace {
+// Registered before main, so that files naming the class read from the start.
+const HVObjectRegistrar s_registrar("HVCalendarEntry", &HVCalendarEntry::create);
+}  // namespace
 
 HVCalendarEntry::HVCalendarEntry()
     : m_dataType(-1), m_grouping(-1), m_viewType(3), m_priority(0), m_highlighted(false) {

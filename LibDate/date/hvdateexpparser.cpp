@@ -283,7 +283,9 @@ DateExpReader::Step DateExpReader::read_zone() {
         }
         offset = sign * (hours * 3600 + minutes * 60);
     }
-    if (offset > 86401 || offset < -86401) offset = 86401;  // beyond a day: UTC
+    // Beyond a day either way the zone is UTC (checked before the offset is
+    // narrowed to an int).
+    if (offset > HVZoneCodeLimit || offset < -HVZoneCodeLimit) offset = 0;
     add(HVDateExpTerm::Zone, make_zone_code(static_cast<int>(offset), false, false));
     return Continue;
 }

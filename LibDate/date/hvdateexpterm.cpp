@@ -153,6 +153,18 @@ std::string HVDateExpTerm::zone_text() const {
     return text;
 }
 
+// The system's local time and the default zone stand for real codes: the DST
+// bit goes on the code they stand for on d's day, never on the special code
+// itself (90000 with the bit would read as "keep the date's own zone").
+void HVDateExpTerm::set_dst(HVDateDetails& d) const {
+    if (!is_real_zone_code(d.m_timeZone)) {
+        HVDateDetails day(d);
+        d.m_timeZone = day.to_date(d.m_timeZone).zone();
+    }
+    d.m_timeZone = set_zone_dst(d.m_timeZone, m_value != 0);
+    d.m_forceDST = true;
+}
+
 bool HVDateExpTerm::is_work_day(HVDateDetails& d, HVRepeatConfig* config) const {
     return config ? config->is_work_day(d, m_tag) : d.is_work_day();
 }
@@ -248,10 +260,7 @@ int HVDateExpTerm::apply(HVDateDetails& d, HVRepeatConfig* config, long* steps) 
         break;
     }
     case Zone: d.m_timeZone = m_value; break;
-    case Dst:
-        d.m_timeZone = set_zone_dst(d.m_timeZone, m_value != 0);
-        d.m_forceDST = true;
-        break;
+    case Dst: set_dst(d); break;
     case Am:
         if (m_value > 0 && d.m_hour == 12) d.m_hour = 0;
         break;

@@ -78,6 +78,7 @@ private:
     void move_to_work_day(HVDateDetails& d, HVRepeatConfig* config, long* steps) const;
     void add_months(HVDateDetails& d) const;
     void set_weekday(HVDateDetails& d) const;
+    void set_dst(HVDateDetails& d) const;
     std::string day_text(int previousType, int nextType) const;
     std::string weekday_text() const;
     std::string zone_text() const;

@@ -6,6 +6,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvrepeatconfig.h"
+#include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
 
 #include <algorithm>
@@ -14,6 +15,11 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+
+namespace {
+// Registered before main, so that files naming the class read from the start.
+const HVObjectRegistrar s_registrar("HVDateRepeat", &HVDateRepeat::create);
+}  // namespace
 
 const HVDateRepeat HVDateRepeat::s_default;
 

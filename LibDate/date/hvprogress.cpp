@@ -20,19 +20,24 @@ std::string compact_text(const HVDuration& duration) {
 
 bool is_number_char(int c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
-// A stored percentage can be any number, but the part done must stay a
-// duration that days, seconds and microseconds can hold: the scale is kept
-// within 20000 (two million percent) and the part within 1e9 days.
-const double kMaxFactor = 20000.0;
+// A stored percentage can be any number, but it must write back as the same
+// short text ("%.12f" of an infinity or of 1e300 would not) and the part done
+// must stay a duration that days, seconds and microseconds can hold: the
+// percentage is kept within two million (no number at all counts as 0) and
+// the part within 1e9 days.
+const double kMaxPercent = 2000000.0;
 const double kMaxPartDays = 1e9;
+
+double bounded_percent(double percent) {
+    if (std::isnan(percent)) return 0.0;
+    return std::max(-kMaxPercent, std::min(kMaxPercent, percent));
+}
 
 HVDuration part_done(const HVDuration& duration, double percent) {
     const double days = std::fabs(duration.to_days());
     if (days == 0.0) return HVDuration();
-    double factor = percent / 100.0;
-    const double limit = std::min(kMaxFactor, kMaxPartDays / days);
-    if (!(std::fabs(factor) <= limit)) factor = std::copysign(limit, std::isnan(factor) ? 1.0 : factor);
-    return duration * factor;
+    const double limit = std::min(kMaxPercent / 100.0, kMaxPartDays / days);
+    return duration * std::max(-limit, std::min(limit, percent / 100.0));
 }
 
 }  // namespace
@@ -59,8 +64,8 @@ HVDuration HVProgress::remaining() const {
 }
 
 void HVProgress::set_completion(double percent) {
-    m_completion = percent;
-    m_completed = part_done(m_duration, percent);
+    m_completion = bounded_percent(percent);
+    m_completed = part_done(m_duration, m_completion);
     if (m_duration.greater_than_seconds(0)) m_completion = 100.0 * m_completed.ratio(m_duration);
     m_addCount = 0;
 }

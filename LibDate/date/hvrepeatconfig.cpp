@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/textstr/hvidstring.h"
+#include "LibDate/date/hvdaterepeat.h"
 
 HVRepeatConfig::HVRepeatConfig() = default;
 
@@ -23,7 +24,8 @@ HVIdString HVRepeatConfig::work_day_list_id() const {
     return HVIdString();
 }
 
-// HVDateRepeat::make_capabilities(0, 1): no offset, no times of day.
+// No offset, no times of day (the word 8). Packed by the rule's own function
+// so the two cannot drift apart.
 int HVRepeatConfig::default_capabilities() const {
-    return 8;
+    return HVDateRepeat::make_capabilities(0, 1);
 }

@@ -3,6 +3,7 @@
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdateexp.h"
 #include "LibDate/date/hvdateexpparser.h"
+#include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvrepeatconfig.h"
 #include "LibDate/tests/test_dateexp_support.h"
@@ -80,6 +81,25 @@ TEST_F(DateExpEval, AppliesTermsToTheBase) {
         EXPECT_EQ(c.expected, eval(c.text, c.base)) << c.text << " from " << c.base.format("%d/%m/%Y %H:%M:%S");
 }
 
+// DST on the system's local time or the default zone goes on the real code
+// they stand for (the tests run in UTC), never on the special code itself.
+TEST_F(DateExpEval, DaylightSavingOnTheSpecialZones) {
+    const HVDate base = at(2024, 6, 5, 8);
+    const EvalCase cases[] = {
+        {"LOCAL DST 9:00", base, at(2024, 6, 5, 9, 0, 0, 1)},
+        {"DEFAULTZONE DST 9:00", base, at(2024, 6, 5, 9, 0, 0, 1)},
+        {"LOCAL NODST 9:00", base, at(2024, 6, 5, 9)},
+        {"UTC+10 DST 9:00", base, at(2024, 6, 5, 9, 0, 0, 72001)},
+    };
+    for (const EvalCase& c : cases) {
+        const HVDate result = eval(c.text, c.base);
+        EXPECT_EQ(c.expected, result) << c.text;
+        EXPECT_EQ(c.expected.zone(), result.zone()) << c.text;
+    }
+    HVLocale::instance()->set_default_zone(72000);
+    EXPECT_EQ(at(2024, 6, 5, 9, 0, 0, 72001), eval("DEFAULTZONE DST 9:00", base));
+}
+
 TEST_F(DateExpEval, NowPlusSixHoursAtEveningIsTheNextDay) {
     set_now(at(2024, 3, 5, 20));
     EXPECT_EQ(at(2024, 3, 6, 23, 59), evaluate_date_expression("Now +6Hours 23:59"));
@@ -151,6 +171,7 @@ TEST_F(DateExpEval, RepeatConfigurationDefaults) {
     EXPECT_FALSE(config.has_work_day_lists());
     EXPECT_EQ(0, config.work_day_list_id().size());
     EXPECT_EQ(8, config.default_capabilities());
+    EXPECT_EQ(HVDateRepeat::make_capabilities(0, 1), config.default_capabilities());
 }
 
 TEST_F(DateExpEval, WorkDayTermsPassTheirListName) {

@@ -103,6 +103,9 @@ TEST_F(DateExpParse, ReadsTheLanguage) {
         {"UTC", terms({{T::Zone, 0}})},
         {"UTC 9:00", terms({{T::Zone, 0}, {T::SetHour, 9}, {T::SetMinute, 0}, {T::SetSecond, 0}, {T::SetMicro, 0}})},
         {"UTC+25", terms({{T::Zone, 0}})},
+        {"UTC+24", terms({{T::Zone, 172800}})},
+        {"UTC-24:01", terms({{T::Zone, 0}})},
+        {"UTC+1000000", terms({{T::Zone, 0}})},
         {"UTC+10:", HVDateExp()},
         {"dst nodst defaultzone local", terms({{T::Dst, 1}, {T::Dst, 0}, {T::Zone, 90002}, {T::Zone, 90000}})},
     };

@@ -44,4 +44,11 @@ TEST_F(Scratch, Timing) {
         std::cout << std::chrono::duration<double>(t1-t0).count() << " parse, " << std::chrono::duration<double>(t2-t1).count() << " eval\n";
     }
 }
+TEST_F(Scratch, Zones) {
+    HVDate base = datetest::at(2024, 6, 5, 8);
+    for (const char* t : {"LOCAL DST 9:00", "DEFAULTZONE DST 9:00", "DEFAULTZONE 9:00", "LOCAL 9:00", "UTC+10 DST 9:00", "DEFAULTZONE NODST 9:00", "LOCAL NODST"}) {
+        HVDate r = evaluate_date_expression(t, nullptr, &base);
+        std::cout << t << " => " << r << " zone " << r.zone() << " valid " << r.is_valid() << "\n";
+    }
+}
 }

@@ -7,6 +7,7 @@
 #include "tests/support/testhome.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <sstream>
 
 using datetest::at;
@@ -92,6 +93,33 @@ TEST_F(ProgressTest, HugePercentagesStayBounded) {
     EXPECT_DOUBLE_EQ(-40000.0, negative.completed().to_days());
     HVProgress seconds = progress_of(HVDuration::from_parts(1, 86399, 999999), 1e300);
     EXPECT_NEAR(40000.0, seconds.completed().to_days(), 1.0);
+}
+
+// Without a duration nothing else bounds the percentage: an absurd one must
+// still write a short text that reads back to the same progress.
+TEST_F(ProgressTest, PercentagesWithoutADurationWriteBackAsTheyRead) {
+    struct Case {
+        double percent;
+        const char* text;
+    } cases[] = {
+        {1e300, "0000000000000000@2000000.000000000000@"},
+        {-HUGE_VAL, "0000000000000000@-2000000.000000000000@"},
+        {std::nan(""), "0000000000000000@0.000000000000@"},
+        {40, "0000000000000000@40.000000000000@"},
+    };
+    for (const Case& c : cases) {
+        HVProgress progress;
+        progress.set_completion(c.percent);
+        EXPECT_EQ(c.text, compact(progress)) << c.percent;
+        HVProgress back;
+        std::istringstream in(compact(progress));
+        in >> back;
+        EXPECT_EQ(progress, back) << c.percent;
+    }
+    HVProgress stored;
+    std::istringstream in("0000000000000000@" + std::string(400, '9') + "@");
+    in >> stored;
+    EXPECT_EQ("0000000000000000@2000000.000000000000@", compact(stored));
 }
 
 TEST_F(ProgressTest, EqualityIgnoresNothingButThePartDone) {
