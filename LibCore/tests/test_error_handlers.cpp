@@ -8,18 +8,14 @@
 #include "LibCore/error/hvscopederrorhandler.h"
 #include "LibCore/tests/errortestsupport.h"
 #include "tests/support/testhome.h"
+#include "tests/support/errorcapture.h"
 
 namespace {
 
 using errortest::ErrorTest;
 using errortest::RecordingHandler;
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using hvtest::lines_of;
 
 std::string numbered_lines(int first, int last) {
     std::string text;

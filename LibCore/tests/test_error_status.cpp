@@ -12,18 +12,14 @@
 #include "LibCore/tests/errortestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "tests/support/testhome.h"
+#include "tests/support/errorcapture.h"
 
 namespace {
 
 using errortest::ErrorTest;
 using errortest::RecordingHandler;
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using hvtest::lines_of;
 
 TEST_F(ErrorTest, StatusSeverityAtTheBoundaries) {
     struct Case {

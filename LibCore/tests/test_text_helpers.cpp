@@ -7,34 +7,26 @@
 #include "LibCore/textstr/textconvert.h"
 #include "LibCore/textstr/whitespace.h"
 #include "tests/support/testhome.h"
+#include "tests/support/errorcapture.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <sstream>
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-// Runs a call that reports a severe error and answers the technical text reported.
-template <class Call>
-std::string reported_message(Call call) {
-    std::string message;
-    try {
-        call();
-    } catch (const HVErrDetails& details) {
-        message = details.message(0);
-    }
-    HVError::instance()->clear_details();
-    return message;
-}
+using hvtest::thrown_message;
 
 TEST(TextSearch, FindTextGivesPositionOrLength) {
     EXPECT_EQ(find_text("abc", "x", 0), 3);
     EXPECT_EQ(find_text("abc", "", 2), 2);
     EXPECT_EQ(find_text("abcabc", "bc", 2), 4);
-    EXPECT_EQ(reported_message([] { find_text("abc", "a", 4); }), "String position out of bounds.");
-    EXPECT_EQ(reported_message([] { find_text("abc", "a", -1); }), "String position out of bounds.");
+    EXPECT_EQ(thrown_message([] { find_text("abc", "a", 4); }), "String position out of bounds.");
+    EXPECT_EQ(thrown_message([] { find_text("abc", "a", -1); }), "String position out of bounds.");
 }
 
 TEST(TextSearch, ExtractUntilCharAndText) {
@@ -51,11 +43,11 @@ TEST(TextSearch, ExtractUntilCharAndText) {
 
 TEST(TextSearch, ExtractWithBadStartEmptiesOutput) {
     std::string out = "old";
-    EXPECT_EQ(reported_message([&] { extract_until_char("abc", out, '=', 5); }),
+    EXPECT_EQ(thrown_message([&] { extract_until_char("abc", out, '=', 5); }),
               "Position 5 out of bounds in \"abc\".");
     EXPECT_EQ(out, "");
     out = "old";
-    EXPECT_EQ(reported_message([&] { extract_until_text("abc", out, "b", -2); }),
+    EXPECT_EQ(thrown_message([&] { extract_until_text("abc", out, "b", -2); }),
               "Position out of bounds.");
     EXPECT_EQ(out, "");
 }
@@ -131,7 +123,7 @@ TEST(TextWhitespace, WhitespaceEditRemovesBreaksThenTrims) {
     char leadingReturn[] = "\r a";
     whitespace_edit(leadingReturn, false, false, true, false);
     EXPECT_STREQ(leadingReturn, "\r a");
-    EXPECT_EQ(reported_message([] { whitespace_edit(nullptr, true, true, true, true); }),
+    EXPECT_EQ(thrown_message([] { whitespace_edit(nullptr, true, true, true, true); }),
               "Assertion Failed: ( strng != nullptr )");
 }
 
@@ -179,6 +171,25 @@ TEST(TextConvert, TextToNumbers) {
     EXPECT_FALSE(text_to_bool("yes", true));
     EXPECT_TRUE(text_to_bool("", true));
     EXPECT_TRUE(text_to_bool("3", false));
+}
+
+// A number beyond the type stops at its limit instead of wrapping to another value.
+TEST(TextConvert, NumbersBeyondTheTypeStopAtItsLimit) {
+    const struct {
+        const char* text;
+        int value;
+    } cases[] = {
+        {"4294967297", INT_MAX},
+        {"99999999999999999999999", INT_MAX},
+        {"-4294967297", INT_MIN},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {" +12x", 12},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text_to_int(c.text, 7), c.value) << c.text;
+    EXPECT_EQ(text_to_long("99999999999999999999999", 0), LONG_MAX);
+    EXPECT_TRUE(text_to_bool("4294967296", false));
+    EXPECT_EQ(text_to_double("1e999", 0), HUGE_VAL);
 }
 
 TEST(TextEscape, EscapeAndUnescape) {
@@ -232,6 +243,8 @@ TEST(TextCsv, RecordsOfTheWorkedLines) {
         {"a,", {"a", ""}},
         {"a\r", {"a"}},
         {"x\"y\"z", {"xyz"}},
+        {"a,b\r\n", {"a", "b"}},
+        {"\r\n", {}},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.line);
@@ -245,6 +258,16 @@ TEST(TextCsv, QuotedFieldSpansLinesAndEndsWithTheStream) {
     Texts fields;
     EXPECT_EQ(read_csv_record(fields, in), (Texts{"one\ntwo", "3"}));
     EXPECT_EQ(read_csv_record(fields, in), (Texts{"open\nrest\n"}));
+    EXPECT_EQ(read_csv_record(fields, in), Texts{});
+}
+
+// Files written on Windows end their lines in "\r\n": a quoted field that spans
+// lines keeps one line feed per line break.
+TEST(TextCsv, WindowsLineEndsInsideAQuotedField) {
+    std::istringstream in("\"one\r\ntwo\",3\r\n\"x\ry\"\r\n");
+    Texts fields;
+    EXPECT_EQ(read_csv_record(fields, in), (Texts{"one\ntwo", "3"}));
+    EXPECT_EQ(read_csv_record(fields, in), (Texts{"x\ny"}));
     EXPECT_EQ(read_csv_record(fields, in), Texts{});
 }
 

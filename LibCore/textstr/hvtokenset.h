@@ -3,7 +3,7 @@
 
 #include <iosfwd>
 #include <string>
-#include <vector>
+#include <deque>
 
 // Token list of the small text languages (schemas, queries, date expressions,
 // repeat rules). A language's scanner fills it through the readers and push
@@ -51,8 +51,9 @@ private:
     void drop_leading_space();
     void drop_trailing_space();
 
-    std::vector<std::string> m_token;
-    std::vector<int> m_lineNo;
+    // Parsers consume from the front: a deque makes that constant time per token.
+    std::deque<std::string> m_token;
+    std::deque<int> m_lineNo;
 };
 
 #endif

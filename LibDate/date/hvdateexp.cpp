@@ -73,6 +73,7 @@ void HVDateExp::append(const HVDateExp& other) {
 void HVDateExp::clear() {
     m_term.clear();
     m_relative.clear();
+    m_earliestChoice = false;
 }
 
 void HVDateExp::add_time_terms(const HVDuration& timeOfDay) {
@@ -143,7 +144,8 @@ int HVDateExp::run_pass(HVDateDetails& d, HVRepeatConfig* config, int first, int
 }
 
 // The group starts at index open (after its ChoiceOpen). The first alternative
-// whose result is later than the current date wins; none leaves d unchanged.
+// whose result is later than the current date wins (the earliest such one under
+// set_earliest_choice); none leaves d unchanged.
 // Returns the index of the group's ChoiceClose (applied as a no-op), or end.
 int HVDateExp::choose_alternative(HVDateDetails& d, HVRepeatConfig* config, int open, int end,
                                   Budget& budget) const {
@@ -168,16 +170,20 @@ int HVDateExp::choose_alternative(HVDateDetails& d, HVRepeatConfig* config, int 
     if (budget.depth >= Budget::s_maxDepth) return i;
 
     const HVDate current = as_date(d);
+    HVDate earliest;
+    bool moved = false;
     ++budget.depth;
     for (const auto& range : alternatives) {
         HVDate candidate;
         evaluate_range(candidate, d, config, range.first, range.second, budget);
-        if (candidate > current) {
-            d.set_from_date(candidate, 90001);
-            break;
+        if (candidate > current && (!moved || candidate < earliest)) {
+            earliest = candidate;
+            moved = true;
+            if (!m_earliestChoice) break;
         }
     }
     --budget.depth;
+    if (moved) d.set_from_date(earliest, 90001);
     return i;
 }
 

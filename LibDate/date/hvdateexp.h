@@ -33,6 +33,10 @@ public:
     void add_term(int type, int value = 0, const std::string& tag = std::string());
     void append(const HVDateExp& other);
     void clear();
+    // Repeat rules keep their days in code order, which is not their order in a
+    // month (the last day before the 1st Sunday): in their compiled expressions
+    // the earliest later alternative of a group wins instead of the first.
+    void set_earliest_choice(bool earliest) { m_earliestChoice = earliest; }
     // SetHour, SetMinute and SetSecond of the whole seconds of a time of day.
     void add_time_terms(const HVDuration& timeOfDay);
 
@@ -62,6 +66,7 @@ private:
 
     std::vector<HVDateExpTerm> m_term;
     std::string m_relative;
+    bool m_earliestChoice = false;
 };
 
 // Parses the text and evaluates it from the base, or from now in the default

@@ -153,6 +153,7 @@ private:
     void compile_occurrences(const HVDateExp& lead, const HVDateExp& trail,
                              const HVDateExp& stepWork, const HVDateExp& trailWork);
     void compile_offset();
+    int periods_back_to_walk(const HVDate& from) const;
     HVDate first_walk_point(const HVDate& from, HVRepeatConfig* config);
     std::string times_text() const;
     std::string set_dates_text() const;

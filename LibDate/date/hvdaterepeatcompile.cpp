@@ -74,6 +74,16 @@ void add_period_step(HVDateExp& exp, int type, int interval, const HVDateExp& st
     exp.append(stepWork);
 }
 
+// The hour, minute and second of a time of day; a stored time past midnight keeps its
+// time on the clock and drops the day.
+void add_time_of_day(HVDateExp& exp, const HVDuration& time) {
+    int days = 0, hours = 0, minutes = 0, seconds = 0, micro = 0;
+    time.split(&days, &hours, &minutes, &seconds, &micro);
+    exp.add_term(T::SetHour, hours);
+    exp.add_term(T::SetMinute, minutes);
+    exp.add_term(T::SetSecond, seconds);
+}
+
 void add_day_of_period(HVDateExp& exp, int type, int code) {
     if (type == HVDateRepeat::Weeks)
         exp.add_term(T::SetWeekday, code);
@@ -129,13 +139,19 @@ void HVDateRepeat::compile_occurrences(const HVDateExp& lead, const HVDateExp& t
             add_period_step(e, m_type, step, stepWork);
             add_day_of_period(e, m_type, days[0]);
         } else if (days.size() > 1) {
+            // Every day of this period and of the period one step on: the earliest
+            // later one wins (see set_earliest_choice), whatever the order of the
+            // codes - the last day of a month stands before its 1st Sunday.
             e.add_term(T::ChoiceOpen);
-            for (size_t i = 1; i < days.size(); ++i) {
-                add_day_of_period(e, m_type, days[i]);
+            for (int code : days) {
+                add_day_of_period(e, m_type, code);
                 e.add_term(T::ChoiceOr);
             }
-            add_period_step(e, m_type, step, stepWork);
-            add_day_of_period(e, m_type, days[0]);
+            for (size_t i = 0; i < days.size(); ++i) {
+                if (i > 0) e.add_term(T::ChoiceOr);
+                add_period_step(e, m_type, step, stepWork);
+                add_day_of_period(e, m_type, days[i]);
+            }
             e.add_term(T::ChoiceClose);
         }
         e.append(trail);
@@ -184,7 +200,7 @@ void HVDateRepeat::compile_offset() {
     case OffsetDaysAt:
         e.add_term(T::Relative, 0, "TIME");
         if (days != 0) e.add_term(T::AddDay, sign * days);
-        e.add_time_terms(duration);
+        add_time_of_day(e, duration);
         break;
     case OffsetEndOfLast:
         e.add_term(T::Relative, 0, "LAST");
@@ -222,6 +238,7 @@ int HVDateRepeat::compile(HVRepeatConfig* config) {
         if (mode == WorkIfAvailable) stepWork.add_term(T::WorkDay, 0, name);
     }
     compile_occurrences(lead, trail, stepWork, trailWork);
+    m_expr.set_earliest_choice(true);
     compile_offset();
     return HVErrC_ok;
 }
@@ -264,26 +281,73 @@ HVDateSlot HVDateRepeat::occurrence_slot(const HVDate& previous, const HVDate& s
     return HVDateSlot::from_range(start, end, true);
 }
 
-// Where a listing over a window starts. Following the expression from the window's start
-// steps over the occurrences left in the period that holds it (a daily 09:00 rule from
-// midnight gives the next day's 09:00, a monthly one the next month's), so rules that
-// step one period at a time start from the last occurrence before the window instead.
-// Rules with a longer interval keep the window's start: it is what fixes their phase.
+namespace {
+
+// The index of the period of a rule type that holds the date, in the date's own zone:
+// consecutive days, weeks, months or years have consecutive indexes.
+long long period_index(int type, const HVDate& date) {
+    const HVDate start = type == HVDateRepeat::Weeks ? date.start_of_week() : date;
+    const HVDateDetails d = HVDateDetails::from_date(start, 90001);
+    if (type == HVDateRepeat::Weeks) return floor_div(day_number(d.m_year, d.m_dayYear), 7);
+    if (type == HVDateRepeat::Months) return d.m_year * 12LL + d.m_month;
+    if (type == HVDateRepeat::Years) return d.m_year;
+    return day_number(d.m_year, d.m_dayYear);
+}
+
+// The start of the period that holds the date, moved back by a number of periods.
+HVDate period_start(int type, const HVDate& date, int periodsBack) {
+    HVDate start = date.start_of_day();
+    if (type == HVDateRepeat::Weeks) start = date.start_of_week();
+    if (type == HVDateRepeat::Months) start = date.start_of_month();
+    if (type == HVDateRepeat::Years) start = date.start_of_year();
+    if (periodsBack == 0) return start;
+    HVDateDetails d = HVDateDetails::from_date(start, 90001);
+    if (type == HVDateRepeat::Weeks) d.m_dayMonth -= 7 * periodsBack;
+    else if (type == HVDateRepeat::Months) d.m_month -= periodsBack;
+    else if (type == HVDateRepeat::Years) d.m_year -= periodsBack;
+    else d.m_dayMonth -= periodsBack;
+    d.normalise();
+    return d.to_date(90001);
+}
+
+}  // namespace
+
+// Following the expression from a window's start steps over the occurrences left in the
+// period that holds it (a daily 09:00 rule from midnight gives the next day's 09:00, a
+// monthly one the next month's): only the choice's last alternative steps a period and
+// lands on the period's first listed day. A walk that steps into the window's period from
+// the period one interval back meets them. Rules that step one period at a time do so
+// always; with a longer interval only the rule's begin says which periods are in step,
+// so they do so when it puts the window's period in step, and else keep the window's
+// start, which then fixes their phase. Returns the number of periods to go back from the
+// start of the window's period, or -1 to start at the window's start.
+int HVDateRepeat::periods_back_to_walk(const HVDate& from) const {
+    if (m_type == SetDates) return 0;
+    if (!uses_times() || m_interval < 1) return -1;
+    if (m_interval == 1) return 0;
+    if (!m_begin.is_valid()) return -1;
+    const int step = bounded_step(m_type, m_interval);
+    if (floor_mod(period_index(m_type, from) - period_index(m_type, m_begin), step) != 0) return -1;
+    return step - 1;
+}
+
+// Where a listing over a window starts: the last occurrence before the window when the
+// walk from there meets another first occurrence inside the window than the walk from
+// its start, which skips the ones described above and, for a rule with several times,
+// takes a later time on the window's first day whether or not that day is listed.
 HVDate HVDateRepeat::first_walk_point(const HVDate& from, HVRepeatConfig* config) {
-    const bool onePeriodSteps = uses_times() && m_interval == 1;
-    if (!onePeriodSteps && m_type != SetDates) return from;
-    HVDate periodStart = from.start_of_day();
-    if (m_type == Weeks) periodStart = from.start_of_week();
-    if (m_type == Months) periodStart = from.start_of_month();
-    if (m_type == Years) periodStart = from.start_of_year();
-    HVDate probe = periodStart - HVDuration::from_seconds(1);
+    const int periodsBack = periods_back_to_walk(from);
+    if (periodsBack < 0) return from;
+    HVDate probe = period_start(m_type, from, periodsBack) - HVDuration::from_seconds(1);
+    if (!probe.is_valid() || !(probe < from)) return from;
     HVDate g = next_after(probe, config);
     for (int i = 0; i < kMaxWalkBack && g.is_valid() && g > probe && g < from; ++i) {
         probe = g;
         g = next_after(probe, config);
     }
     const bool inWindow = g.is_valid() && g > probe && !(g < from);
-    if (inWindow && g < next_after(from, config)) return probe;
+    const HVDate fromStart = next_after(from, config);
+    if (inWindow && (g < fromStart || fromStart < g)) return probe;
     return from;
 }
 

@@ -25,7 +25,8 @@ public:
     HVDuration remaining() const;
 
     // The percentage becomes the one the rounded part done really covers
-    // (unchanged for a duration of 0 or less).
+    // (unchanged for a duration of 0 or less); it is kept within +-2,000,000
+    // and a NaN counts as 0.
     void set_completion(double percent);
     // Returns the percentage now covered, 0.0 for a duration of 0 or less.
     double set_duration(const HVDuration& duration);

@@ -81,6 +81,17 @@ TEST_F(CalendarModel, CalendarKeepsItsItemsInOrder) {
     EXPECT_EQ(copy.entry_at(1)->m_summary, "two");
 }
 
+TEST_F(CalendarModel, ReadingReplacesTheItems) {
+    HVCalendar one;
+    one.add_entry(make_entry("kept", 1));
+    HVCalendar calendar;
+    calendar.add_entry(make_entry("old one", 1));
+    calendar.add_entry(make_entry("old two", 2));
+    ASSERT_FALSE(is_error(calendar.read_from_text(written(one), 0)));
+    ASSERT_EQ(calendar.entry_count(), 1);
+    EXPECT_EQ(calendar.entry_at(0)->m_summary, "kept");
+}
+
 TEST_F(CalendarModel, AnEntryBlockOfAnotherClassFailsTheRead) {
     HVCalendar calendar;
     const std::string text = "{HVCalendar\n@Entry\n{HVCalendar\n}\n}\n";

@@ -6,6 +6,7 @@
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/test_dateexp_support.h"
 
 #include <gtest/gtest.h>
@@ -82,13 +83,14 @@ TEST_F(DateExpEval, AppliesTermsToTheBase) {
 }
 
 // DST on the system's local time or the default zone goes on the real code
-// they stand for (the tests run in UTC), never on the special code itself.
+// they stand for, never on the special code itself.
 TEST_F(DateExpEval, DaylightSavingOnTheSpecialZones) {
     const HVDate base = at(2024, 6, 5, 8);
+    const int local = resolve_zone_code(90000, base);
     const EvalCase cases[] = {
-        {"LOCAL DST 9:00", base, at(2024, 6, 5, 9, 0, 0, 1)},
+        {"LOCAL DST 9:00", base, at(2024, 6, 5, 9, 0, 0, set_zone_dst(local, true))},
+        {"LOCAL NODST 9:00", base, at(2024, 6, 5, 9, 0, 0, set_zone_dst(local, false))},
         {"DEFAULTZONE DST 9:00", base, at(2024, 6, 5, 9, 0, 0, 1)},
-        {"LOCAL NODST 9:00", base, at(2024, 6, 5, 9)},
         {"UTC+10 DST 9:00", base, at(2024, 6, 5, 9, 0, 0, 72001)},
     };
     for (const EvalCase& c : cases) {

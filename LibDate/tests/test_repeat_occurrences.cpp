@@ -63,9 +63,11 @@ TEST_F(RepeatCompile, TermsByType) {
     const Case cases[] = {
         {"T=2@N=3;", expression_of({{T::SetHour, 0, ""}, {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""},
                                     {T::AddDay, 3, ""}})},
+        // Several days: each of this period and of the next step, the earliest later wins.
         {"T=3@N=1@D=1,3@A=32400;",
-         expression_of({{T::ChoiceOpen, 0, ""}, {T::SetWeekday, 3, ""}, {T::ChoiceOr, 0, ""}, {T::AddWeek, 1, ""},
-                        {T::SetWeekday, 1, ""}, {T::ChoiceClose, 0, ""}, {T::SetHour, 9, ""},
+         expression_of({{T::ChoiceOpen, 0, ""}, {T::SetWeekday, 1, ""}, {T::ChoiceOr, 0, ""}, {T::SetWeekday, 3, ""},
+                        {T::ChoiceOr, 0, ""}, {T::AddWeek, 1, ""}, {T::SetWeekday, 1, ""}, {T::ChoiceOr, 0, ""},
+                        {T::AddWeek, 1, ""}, {T::SetWeekday, 3, ""}, {T::ChoiceClose, 0, ""}, {T::SetHour, 9, ""},
                         {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""}})},
         {"T=4@N=1@D=-1;", expression_of({{T::SetHour, 0, ""}, {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""},
                                          {T::SetDay, 0, ""}, {T::AddMonth, 1, ""}, {T::SetDay, -1, ""}})},
@@ -73,8 +75,10 @@ TEST_F(RepeatCompile, TermsByType) {
                                          {T::SetDay, 0, ""}, {T::AddMonth, 2, ""}, {T::SetWeekday, 95, ""}})},
         {"T=5@N=1@D=1102,5221;",
          expression_of({{T::SetHour, 0, ""}, {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""}, {T::ChoiceOpen, 0, ""},
-                        {T::SetWeek, 22, ""}, {T::SetWeekday, 1, ""}, {T::ChoiceOr, 0, ""}, {T::AddYear, 1, ""},
-                        {T::SetDay, 2, ""}, {T::SetMonth, 5, ""}, {T::ChoiceClose, 0, ""}})},
+                        {T::SetDay, 2, ""}, {T::SetMonth, 5, ""}, {T::ChoiceOr, 0, ""}, {T::SetWeek, 22, ""},
+                        {T::SetWeekday, 1, ""}, {T::ChoiceOr, 0, ""}, {T::AddYear, 1, ""}, {T::SetDay, 2, ""},
+                        {T::SetMonth, 5, ""}, {T::ChoiceOr, 0, ""}, {T::AddYear, 1, ""}, {T::SetWeek, 22, ""},
+                        {T::SetWeekday, 1, ""}, {T::ChoiceClose, 0, ""}})},
         {"T=1@N=5400;", expression_of({{T::AddSecond, 5400, ""}})},
         {"T=8;", expression_of({{T::AddDay, 3650, ""}})},
         {"T=0;", expression_of({{T::AddDay, 3650, ""}})},
@@ -139,6 +143,10 @@ TEST_F(RepeatCompile, OffsetExpressions) {
                         {T::SetSecond, 0, ""}})},
         {"T=2@O=-61210;", 2,
          expression_of({{T::Relative, 0, "TIME"}, {T::SetHour, 17, ""}, {T::SetMinute, 0, ""},
+                        {T::SetSecond, 0, ""}})},
+        // A stored time of day past midnight (27:00) keeps its clock time.
+        {"T=2@O=-97210;", 2,
+         expression_of({{T::Relative, 0, "TIME"}, {T::SetHour, 3, ""}, {T::SetMinute, 0, ""},
                         {T::SetSecond, 0, ""}})},
         {"T=2;", 3, expression_of({{T::Relative, 0, "LAST"}})},
         {"T=2@O=2;", 3, expression_of({{T::Yesterday, 0, ""}})},
@@ -214,10 +222,100 @@ TEST_F(RepeatOccurrences, WindowStartingBetweenOccurrencesOfWeeksAndMonths) {
     EXPECT_EQ(starts_of(listing(yearly, at(2025, 1, 1), at(2026, 1, 1))), (std::vector<HVDate>{at(2025, 6, 3, 9)}));
 }
 
+// The days of a rule are kept in code order, which is not their order in a month:
+// the last day (-1) comes before the 1st Sunday (40). No occurrence may be skipped.
+TEST_F(RepeatOccurrences, MixedDayCodesListEveryDayOfTheMonth) {
+    HVDateRepeat rule = rule_of("T=4@N=1@D=-1,40@A=32400;", 1);
+    EXPECT_EQ(starts_of(listing(rule, at(2024, 3, 1), at(2024, 5, 31, 23, 59, 59))),
+              (std::vector<HVDate>{at(2024, 3, 3, 9), at(2024, 3, 31, 9), at(2024, 4, 7, 9), at(2024, 4, 30, 9),
+                                   at(2024, 5, 5, 9), at(2024, 5, 31, 9)}));
+}
+
+TEST_F(RepeatOccurrences, SeveralTimesListOnlyTheRulesDays) {
+    struct Case {
+        const char* text;
+        HVDate from;
+        HVDate to;
+        std::vector<HVDate> starts;
+    };
+    const Case cases[] = {
+        // A week view from Monday of a rule on Fridays: no Monday 17:00.
+        {"T=3@N=1@D=5@A=32400,61200;", at(2024, 3, 4), at(2024, 3, 10, 23, 59, 59),
+         {at(2024, 3, 8, 9), at(2024, 3, 8, 17)}},
+        {"T=3@N=1@D=5@A=32400,61200;", at(2024, 3, 9, 10), at(2024, 3, 15, 12),
+         {at(2024, 3, 15, 9)}},
+        {"T=4@N=1@D=14@A=32400,61200;", at(2024, 3, 1, 10), at(2024, 4, 30),
+         {at(2024, 3, 15, 9), at(2024, 3, 15, 17), at(2024, 4, 15, 9), at(2024, 4, 15, 17)}},
+        // On a listed day the later time of that day comes first, as before.
+        {"T=3@N=1@D=5@A=32400,61200;", at(2024, 3, 8, 10), at(2024, 3, 15, 12),
+         {at(2024, 3, 8, 17), at(2024, 3, 15, 9)}},
+        {"T=2@N=1@A=32400,61200;", at(2024, 3, 6, 10), at(2024, 3, 7, 12),
+         {at(2024, 3, 6, 17), at(2024, 3, 7, 9)}},
+    };
+    for (const Case& c : cases) {
+        HVDateRepeat rule = rule_of(c.text, 1);
+        EXPECT_EQ(starts_of(listing(rule, c.from, c.to)), c.starts) << c.text << " from " << c.from;
+    }
+}
+
 TEST_F(RepeatOccurrences, LongerIntervalsKeepThePhaseOfTheWindowStart) {
     HVDateRepeat everyOther = rule_of("T=2@N=2@A=32400;", 1);
     EXPECT_EQ(starts_of(listing(everyOther, at(2024, 3, 6), at(2024, 3, 10))),
               (std::vector<HVDate>{at(2024, 3, 8, 9)}));
+}
+
+TEST_F(RepeatOccurrences, TheBeginPutsTheWindowsFirstPeriodInStep) {
+    struct Case {
+        const char* text;
+        HVDate begin;
+        HVDate from;
+        HVDate to;
+        std::vector<HVDate> starts;
+    };
+    const Case cases[] = {
+        // The window starts inside the rule's first period, before its first occurrence.
+        {"T=3@N=2@D=1,3@A=32400;", at(2024, 3, 4), at(2024, 3, 4), at(2024, 3, 24, 23, 59, 59),
+         {at(2024, 3, 4, 9), at(2024, 3, 6, 9), at(2024, 3, 18, 9), at(2024, 3, 20, 9)}},
+        // A later period in step with the begin.
+        {"T=3@N=2@D=1,3@A=32400;", at(2024, 3, 4), at(2024, 3, 18), at(2024, 3, 24, 23, 59, 59),
+         {at(2024, 3, 18, 9), at(2024, 3, 20, 9)}},
+        // Starting after the period's first occurrence changes nothing.
+        {"T=3@N=2@D=1,3@A=32400;", at(2024, 3, 4), at(2024, 3, 5), at(2024, 3, 24, 23, 59, 59),
+         {at(2024, 3, 6, 9), at(2024, 3, 18, 9), at(2024, 3, 20, 9)}},
+        {"T=2@N=2@A=32400;", at(2024, 3, 6), at(2024, 3, 6), at(2024, 3, 10, 23, 59, 59),
+         {at(2024, 3, 6, 9), at(2024, 3, 8, 9), at(2024, 3, 10, 9)}},
+        {"T=2@N=2@A=32400,61200;", at(2024, 3, 2), at(2024, 3, 6), at(2024, 3, 8, 12),
+         {at(2024, 3, 6, 9), at(2024, 3, 6, 17), at(2024, 3, 8, 9)}},
+        {"T=4@N=2@D=0,14@A=32400;", at(2024, 1, 1), at(2024, 3, 1), at(2024, 4, 30),
+         {at(2024, 3, 1, 9), at(2024, 3, 15, 9)}},
+        {"T=5@N=2@D=100,1102@A=32400;", at(2022, 1, 1), at(2024, 1, 1), at(2024, 12, 31),
+         {at(2024, 1, 1, 9), at(2024, 6, 3, 9)}},
+    };
+    for (const Case& c : cases) {
+        HVDateRepeat rule = rule_of(c.text, 1);
+        rule.set_begin(c.begin, false);
+        EXPECT_EQ(starts_of(listing(rule, c.from, c.to)), c.starts) << c.text << " from " << c.from;
+    }
+}
+
+TEST_F(RepeatOccurrences, WindowsOutOfStepWithTheBeginKeepTheirListing) {
+    struct Case {
+        const char* text;
+        HVDate begin;
+        HVDate from;
+        HVDate to;
+    };
+    const Case cases[] = {
+        {"T=3@N=2@D=1,3@A=32400;", at(2024, 3, 4), at(2024, 3, 11), at(2024, 3, 31)},
+        {"T=2@N=2@A=32400;", at(2024, 3, 5), at(2024, 3, 6), at(2024, 3, 12)},
+        {"T=4@N=2@D=0,14@A=32400;", at(2024, 1, 1), at(2024, 2, 1), at(2024, 5, 31)},
+    };
+    for (const Case& c : cases) {
+        HVDateRepeat plain = rule_of(c.text, 1);
+        HVDateRepeat begun = plain;
+        begun.set_begin(c.begin, false);
+        EXPECT_EQ(listing(begun, c.from, c.to), listing(plain, c.from, c.to)) << c.text;
+    }
 }
 
 TEST_F(RepeatOccurrences, MaximumAndCurrentSlot) {

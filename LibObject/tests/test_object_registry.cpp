@@ -4,6 +4,7 @@
 #include "LibObject/object/hvobjectindex.h"
 #include "LibObject/object/hvsignalobject.h"
 #include "LibObject/tests/objecttestclasses.h"
+#include "tests/support/errorcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,7 @@
 
 namespace {
 
-std::string thrown_message(const std::function<void()>& call) {
-    std::string message;
-    try {
-        call();
-    } catch (const HVErrDetails& details) {
-        message = details.message(0);
-    }
-    HVError::instance()->clear_details();
-    return message;
-}
+using hvtest::thrown_message;
 
 // A class that never registers itself.
 class HVUnregistered : public HVObject {};
@@ -58,9 +50,11 @@ TEST(ObjectRegistry, NamesOfTheFileFormatsAreRegisteredBeforeUse) {
 TEST(ObjectRegistry, RepeatedNameKeepsItsIdAndFirstFunction) {
     HVObjectIndex* index = HVObjectIndex::instance();
     int first = -1, second = -1;
-    index->register_class("HVTestRepeated", &HVTestLeaf::create, &first);
-    index->register_class("HVTestRepeated", &fail_create, &second);
+    const int answered = index->register_class("HVTestRepeated", &HVTestLeaf::create, &first);
+    EXPECT_EQ(answered, first);
+    EXPECT_EQ(index->register_class("HVTestRepeated", &fail_create, &second), first);
     EXPECT_EQ(first, second);
+    EXPECT_EQ(index->register_class("HVTestRepeated", &fail_create), first);
     EXPECT_EQ(index->entry_by_name("HVTestRepeated")->create_function(), &HVTestLeaf::create);
     EXPECT_EQ(index->entry_by_name("HVNotThere"), nullptr);
 }
