@@ -60,17 +60,25 @@ struct CsvScan {
     }
 };
 
+// One line without its line end, "\n" or "\r\n": the carriage return of a file
+// written on Windows would otherwise double every line break of a quoted field.
+bool read_line(std::istream& input, std::string& line) {
+    if (!std::getline(input, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string>& read_csv_record(std::vector<std::string>& output, std::istream& input) {
     output.clear();
     std::string line;
-    if (!std::getline(input, line)) return output;
+    if (!read_line(input, line)) return output;
     CsvScan scan{output, {}};
     scan.scan_line(line);
     while (scan.quoted) {
         scan.field += '\n';
-        if (!std::getline(input, line)) break;
+        if (!read_line(input, line)) break;
         scan.scan_line(line);
     }
     if (!scan.field.empty() || scan.lastWasComma) scan.end_field();

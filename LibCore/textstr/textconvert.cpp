@@ -1,5 +1,6 @@
 #include "LibCore/textstr/textconvert.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +18,18 @@ std::string& print_into(std::string& output, const std::string& format, const ch
 #pragma GCC diagnostic pop
     output.assign(written < 0 ? "" : buffer);
     return output;
+}
+
+// The leading decimal number as atoi and atol read it, except that a number beyond
+// the type stops at its limit: the C functions leave that case undefined, and a
+// wrapped value would name some other record.
+long leading_long(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+
+int leading_int(const std::string& text) {
+    const long value = leading_long(text);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -44,17 +57,17 @@ std::string& bool_to_text(std::string& output, bool value) {
 }
 
 int text_to_int(const std::string& text, int defaultValue) {
-    return text.empty() ? defaultValue : std::atoi(text.c_str());
+    return text.empty() ? defaultValue : leading_int(text);
 }
 
 long text_to_long(const std::string& text, long defaultValue) {
-    return text.empty() ? defaultValue : std::atol(text.c_str());
+    return text.empty() ? defaultValue : leading_long(text);
 }
 
 double text_to_double(const std::string& text, double defaultValue) {
-    return text.empty() ? defaultValue : std::atof(text.c_str());
+    return text.empty() ? defaultValue : std::strtod(text.c_str(), nullptr);
 }
 
 bool text_to_bool(const std::string& text, bool defaultValue) {
-    return text.empty() ? defaultValue : std::atoi(text.c_str()) != 0;
+    return text.empty() ? defaultValue : leading_int(text) != 0;
 }

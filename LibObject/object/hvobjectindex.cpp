@@ -6,17 +6,19 @@ HVObjectIndex::~HVObjectIndex() = default;
 
 HVObjectIndex* HVObjectIndex::instance() { return HVSingleton<HVObjectIndex>::instance(); }
 
-void HVObjectIndex::register_class(const std::string& className, HVCreateFunction create, int* id) {
+int HVObjectIndex::register_class(const std::string& className, HVCreateFunction create, int* id) {
     const auto found = m_byName.find(className);
-    if (found != m_byName.end()) {
-        if (id) *id = found->second->id();
-        return;
-    }
+    const int classId = found != m_byName.end() ? found->second->id() : add_entry(className, create);
+    if (id) *id = classId;
+    return classId;
+}
+
+int HVObjectIndex::add_entry(const std::string& className, HVCreateFunction create) {
     const int newId = m_entries.size();
     auto* entry = new HVObjectIndexEntry(newId, className, create);
     m_entries.add(entry);
     m_byName.emplace(className, entry);
-    if (id) *id = newId;
+    return newId;
 }
 
 HVObjectIndexEntry* HVObjectIndex::entry_by_id(int id) const {

@@ -19,13 +19,16 @@ public:
 
     static HVObjectIndex* instance();
 
-    // The first registration of a name wins; a repeated name keeps its id.
-    void register_class(const std::string& className, HVCreateFunction create, int* id);
+    // The first registration of a name wins; a repeated name keeps its id. Answers
+    // the id, also through the place when one is given.
+    int register_class(const std::string& className, HVCreateFunction create, int* id = nullptr);
     HVObjectIndexEntry* entry_by_id(int id) const;
     HVObjectIndexEntry* entry_by_name(const std::string& className) const;
     int size() const { return m_entries.size(); }
 
 private:
+    int add_entry(const std::string& className, HVCreateFunction create);
+
     HVPtrArray<HVObjectIndexEntry> m_entries;
     std::map<std::string, HVObjectIndexEntry*> m_byName;
 };

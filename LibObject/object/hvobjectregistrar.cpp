@@ -3,5 +3,5 @@
 #include "LibObject/object/hvobjectindex.h"
 
 HVObjectRegistrar::HVObjectRegistrar(const std::string& className, HVCreateFunction create) {
-    HVObjectIndex::instance()->register_class(className, create, nullptr);
+    HVObjectIndex::instance()->register_class(className, create);
 }

@@ -4,6 +4,7 @@
 #include <QLine>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sstream>
 
 namespace {
@@ -41,6 +42,8 @@ TEST(ObjectId, TextForm) {
         {"12/0/-1/", HVId(12, 0, -1)}, {"", HVId()},           {"8/1/2", HVId(8, 1, 2)},
         {"5/", HVId(5, 0, 0)},         {"3/4/5/\n", HVId(3, 4, 5)}, {"7\n9/9/9/", HVId(7, 0, 0)},
         {"/", HVId()},        {"/2", HVId(0, 2, 0)},
+        // A number beyond an int stops at its limit instead of naming another record.
+        {"4294967297/1/-4294967297/", HVId(INT_MAX, 1, INT_MIN)},
     };
     for (const auto& c : cases) EXPECT_EQ(read_id(c.text), c.id) << c.text;
 }
