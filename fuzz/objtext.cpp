@@ -1,7 +1,9 @@
 // Fuzz target: reading object text. Every block of the input is read (into new
-// objects of the classes it names, and into an existing object), then written.
+// objects of the classes it names, and into an existing object), then written;
+// through a string stream and through a text stream, whose readers take short cuts.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibObject/object/hvtextinput.h"
 #include "LibObject/tests/objecttestclasses.h"
 
 #include <cstddef>
@@ -21,8 +23,9 @@ void quiet_error_streams() {
 }
 
 // Reads and writes every block of the text; failures are expected, crashes are not.
+template <class Stream>
 void read_every_block(const std::string& text) {
-    std::istringstream in(text);
+    Stream in(text);
     for (int blocks = 0; blocks < 64; ++blocks) {
         HVObject* read = nullptr;
         int status;
@@ -61,7 +64,8 @@ void read_into_record(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quiet_error_streams();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    read_every_block(text);
+    read_every_block<std::istringstream>(text);
+    read_every_block<HVTextInput>(text);
     read_into_record(text);
     return 0;
 }

@@ -71,6 +71,17 @@ TEST_F(Program, TagAndRelease) {
     EXPECT_EQ("HarvoltPrayer-2.8.00\n", run_program({"--release"}).out);
 }
 
+// An informational option ends the run before the start: nothing is said on
+// the error stream.
+TEST_F(Program, InformationalOptionsEndBeforeTheStart) {
+    for (const char* option : {"-h", "--help", "--man", "-v", "--version", "--tag", "--release"}) {
+        const Outcome outcome = run_program({option});
+        EXPECT_EQ(0, outcome.exitCode) << option;
+        EXPECT_EQ("", outcome.err) << option;
+        EXPECT_NE("", outcome.out) << option;
+    }
+}
+
 // A rejected command line is shown with the usage and ends the program.
 TEST_F(Program, RejectedArgumentsEndTheStartUp) {
     const Outcome both = run_program({"--tag", "--release"});

@@ -54,8 +54,8 @@ TEST_F(ConfigFile, CommentsAndOddNamesAddNothing) {
     EXPECT_EQ(nullptr, store.find("Colour"));
 }
 
-// A stored setting named like a mode must not switch that mode on, nor add a
-// bare value to "System"; one named like a declared value gives it its value.
+// A stored setting named like a mode or a declared value gives neither a value:
+// it only sets the user setting of that name.
 TEST_F(ConfigFile, UserSettingOnlySetsAUserSetting) {
     EXPECT_EQ(HVErrC_ok, read_text("System=man=1\nSystem=prayer=x\nSystem=System=y\n"));
     EXPECT_EQ(0, store.find("man")->value_count());
@@ -102,6 +102,18 @@ TEST_F(ConfigFile, RewriteKeepsCommentsOddLinesAndUndeclaredNames) {
     struct stat status;
     ASSERT_EQ(0, ::stat(path.c_str(), &status));
     EXPECT_EQ(0600u, status.st_mode & 0777u);
+}
+
+// The new content goes to the temporary file first: when that cannot be made,
+// the present file is left whole.
+TEST_F(ConfigFile, FailedTemporaryFileLeavesThePresentFileWhole) {
+    const std::string present = "# keep\nSystem=K=1\n";
+    read_text(present);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path + ".tmp")));
+    file.set_tag_value("System", "K", "2");
+    EXPECT_EQ(200000 + HVErrC_FileCreate, file.write());
+    EXPECT_EQ("Could not create the file " + path + ".tmp", take_error_message());
+    EXPECT_EQ(present, hvtest::read_file(path));
 }
 
 TEST_F(ConfigFile, WrittenFileReadsBackTheSame) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "LibComms/thread/hvthread.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrcode.h"
 #include "LibCore/error/hverrhandlerstream.h"
@@ -77,6 +78,21 @@ TEST_F(ErrorTest, RegistryHoldsTheGenericCodesByName) {
     }
     // Registered in the order of the table, one after another.
     EXPECT_EQ(HVErrC_EnvVar - HVErrC_okEndOfFile, 57);
+}
+
+// Every generic code, in registration order, with its exact message.
+TEST_F(ErrorTest, GenericCodesFollowTheirTableWithTheirExactMessages) {
+    const std::vector<std::string> lines = lines_of(hvtest::read_file(HV_TEST_DATA("error/generic_codes.txt")));
+    ASSERT_EQ(lines.size(), 58u);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t bar = lines[i].find('|');
+        ASSERT_NE(bar, std::string::npos) << lines[i];
+        const HVErrCode& code = manager()->error_code(HVErrC_okEndOfFile + static_cast<int>(i));
+        EXPECT_EQ(code.name(), lines[i].substr(0, bar));
+        EXPECT_EQ(code.description(), lines[i].substr(bar + 1));
+    }
+    EXPECT_EQ(manager()->error_code(HVErrC_ThreadStart).name(), "HVErrC_ThreadStart");
+    EXPECT_EQ(manager()->error_code(HVErrC_ThreadStart).description(), "Could not start a new thread.");
 }
 
 TEST_F(ErrorTest, DuplicateNamesGetTheirOwnNumbersAndUnknownIndexesTheMissingCode) {

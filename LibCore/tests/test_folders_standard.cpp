@@ -1,6 +1,7 @@
 #include "LibCore/application/hvapplication.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +18,15 @@ TEST(StandardFolders, AreTheProgramsOwnBelowTheUsersFolders) {
     EXPECT_EQ(HVApplication::app_data_dir() + "/scratch", HVApplication::scratch_dir());
     EXPECT_EQ(env("HOME") + "/Documents", HVApplication::documents_dir());
     EXPECT_EQ(HVApplication::cache_dir() + "/FolderTest_error.log", app.error_log_path());
+}
+
+// Asking for a folder never makes it.
+TEST(StandardFolders, AskingCreatesNothing) {
+    HVApplication app(0, nullptr, "FolderUnmade", "", "", "1.0", "", "", "", "Harvolt", "", "", "", "", "", "", "");
+    for (const std::string& folder : {HVApplication::config_dir(), HVApplication::cache_dir(),
+                                      HVApplication::app_data_dir(), HVApplication::scratch_dir()}) {
+        EXPECT_FALSE(QDir(QString::fromStdString(folder)).exists()) << folder;
+    }
 }
 
 TEST(StandardFolders, HelpFolderStandsBesideTheExecutable) {

@@ -1,9 +1,12 @@
 #include "LibCore/application/hvapplication.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
 #include "LibCore/log/hvlog.h"
 #include "LibCore/log/md5hex.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "tests/support/testhome.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -74,6 +77,26 @@ TEST_F(NamedLog, EntriesCarryTheTimeAndReadBackNewestFirst) {
 TEST_F(NamedLog, ReadingAMissingLogCreatesNothing) {
     EXPECT_EQ("", log.read("missing"));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(log.log_path("missing"))));
+}
+
+// A log that cannot be rewritten is a user error and the entry is not
+// written; the next write tries the trim again.
+TEST_F(NamedLog, LogThatCannotBeOpenedIsAUserErrorAndTheTrimIsRetried) {
+    const std::string path = log.log_path("cloud");
+    const QString blocker = QString::fromStdString(path + ".tmp");
+    ASSERT_TRUE(QDir().mkpath(blocker));
+    write_lines(path, 1200);
+    HVError::instance()->set_stream(nullptr, 1);
+    EXPECT_EQ(100000 + HVErrC_FileCreate, log.write("cloud", "lost"));
+    const HVErrDetails* detail = HVError::instance()->current_detail();
+    ASSERT_NE(nullptr, detail);
+    EXPECT_EQ("Could not open the log file " + path, detail->message(0));
+    HVError::instance()->clear_details();
+    HVError::instance()->set_stream(&std::cerr, 1);
+    EXPECT_EQ(1200, line_count(path));
+    ASSERT_TRUE(QDir().rmdir(blocker));
+    ASSERT_EQ(HVErrC_ok, log.write("cloud", "kept"));
+    EXPECT_EQ(1001, line_count(path));
 }
 
 TEST_F(NamedLog, LogsAreTheUsersOnly) {

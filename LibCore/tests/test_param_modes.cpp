@@ -12,6 +12,9 @@ namespace {
 using paramtest::fill_args;
 using paramtest::take_error_message;
 
+// Every rejected argument list is a user error of the invalid-parameter code.
+int rejected() { return 100000 + HVErrC_ParamInvalid; }
+
 // A mode with values and option groups, the store and own sets filled from it.
 class ModeMatch : public ::testing::Test {
 protected:
@@ -42,7 +45,7 @@ TEST_F(ModeMatch, MissingMandatoryValue) {
     HVParamValueGroup mode("", "D", "");
     mode.add_value(HVParamValue("v", "V", &first, true));
     build(mode);
-    EXPECT_TRUE(is_error(match(mode, {})));
+    EXPECT_EQ(rejected(), match(mode, {}));
     EXPECT_EQ("Too few parameters (missing v).", take_error_message());
 }
 
@@ -50,7 +53,7 @@ TEST_F(ModeMatch, LeftoverArgument) {
     HVParamValueGroup mode("", "D", "");
     mode.add_value(HVParamValue("o", "O", &first, false));
     build(mode);
-    EXPECT_TRUE(is_error(match(mode, {"a", "b"})));
+    EXPECT_EQ(rejected(), match(mode, {"a", "b"}));
     EXPECT_EQ("Too many parameters (starting from b).", take_error_message());
     EXPECT_EQ("a", held("o").value(0));
 }
@@ -109,7 +112,7 @@ TEST_F(ModeMatch, RejectedOptions) {
                                   {{"--x"}, "Invalid option --x"}};
     for (const RejectedCase& c : cases) {
         const int status = match(mode, c.arguments);
-        EXPECT_TRUE(is_error(status));
+        EXPECT_EQ(rejected(), status);
         EXPECT_EQ(1, status_severity(status));
         EXPECT_EQ(c.message, take_error_message());
     }
@@ -119,7 +122,7 @@ TEST_F(ModeMatch, RequiredOptionNeedsAValueFromSomewhere) {
     HVParamValueGroup mode("", "D", "");
     mode.add_option_group(group_with({HVParamOption("opt", "O", false, true, true, "")}));
     build(mode);
-    EXPECT_TRUE(is_error(match(mode, {})));
+    EXPECT_EQ(rejected(), match(mode, {}));
     EXPECT_EQ("The opt option must have a value supplied", take_error_message());
     store.set_value("opt", "from-file", "/cfg/prog.cfg");
     EXPECT_EQ(HVErrC_ok, match(mode, {}));
@@ -128,7 +131,7 @@ TEST_F(ModeMatch, RequiredOptionNeedsAValueFromSomewhere) {
 TEST_F(ModeMatch, ModeWithoutValuesRejectsAFile) {
     HVParamValueGroup help("h", "Help", "help");
     build(help);
-    EXPECT_TRUE(is_error(match(help, {"file.db"})));
+    EXPECT_EQ(rejected(), match(help, {"file.db"}));
     EXPECT_EQ("Too many parameters (starting from file.db).", take_error_message());
 }
 
@@ -160,6 +163,8 @@ TEST(ParamModeValidate, TwoOptionalValuesAreAmbiguous) {
     mode.add_value(HVParamValue("a", "A", &a, false));
     mode.add_value(HVParamValue("b", "B", &b, false));
     EXPECT_THROW(mode.validate(), HVErrDetails);
+    EXPECT_EQ(HVErrC_ParamAmbiguous, HVError::instance()->current_code());
+    EXPECT_EQ(3, HVError::instance()->current_detail()->severity());
     EXPECT_EQ("Greater than 1 optional values.", take_error_message());
 }
 

@@ -2,37 +2,128 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The bytes that escaping changes: one look-up per byte keeps the scan cheap.
+struct EscapedBytes {
+    bool special[256] = {};
+    EscapedBytes() {
+        special[static_cast<unsigned char>('\n')] = true;
+        special[static_cast<unsigned char>('\\')] = true;
+        special[static_cast<unsigned char>('\r')] = true;
+        special[0] = true;
+    }
+};
+
+const EscapedBytes kEscaped;
+
+// The first byte at or after p that escaping changes, or end. Values are mostly
+// plain text: sixteen bytes are tested at once where the processor can.
+const char* find_escaped(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, lineFeed)),
+                         _mm_or_si128(_mm_cmpeq_epi8(bytes, carriageReturn),
+                                      _mm_cmpeq_epi8(bytes, backslash)));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (p != end && !kEscaped.special[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
+}  // namespace
+
 std::string& escape_text(std::string& output, const std::string& text) {
     std::string result;
     result.reserve(text.size() + 8);
-    for (char c : text) {
-        switch (c) {
-        case '\n': result += "\\n"; break;
-        case '\\': result += "\\\\"; break;
-        case '\r':
-        case '\0': break;
-        default: result += c;
-        }
-    }
+    append_escaped(result, text, false);
     output.swap(result);
     return output;
 }
 
 std::string& append_escaped(std::string& output, const std::string& text, bool twice) {
+    return append_escaped(output, text.data(), text.size(), twice);
+}
+
+std::string& append_escaped(std::string& output, const char* text, std::size_t size, bool twice) {
     const char* const lineFeed = twice ? "\\\\n" : "\\n";
-    const char* const backslash = twice ? "\\\\\\\\" : "\\\\";
-    const char* run = text.data();
-    const char* const end = run + text.size();
-    for (const char* p = run; p != end; ++p) {
-        const char c = *p;
-        if (c != '\n' && c != '\\' && c != '\r' && c != '\0') continue;
+    const std::size_t lineFeedSize = twice ? 3 : 2;
+    const std::size_t backslashes = twice ? 4 : 2;
+    const char* const end = text + size;
+    for (const char* run = text;;) {
+        const char* const p = find_escaped(run, end);
         output.append(run, static_cast<std::size_t>(p - run));
-        if (c == '\n') output += lineFeed;
-        if (c == '\\') output += backslash;
+        if (p == end) return output;
+        if (*p == '\n') output.append(lineFeed, lineFeedSize);
+        if (*p == '\\') output.append(backslashes, '\\');
+        run = p + 1;
+    }
+}
+
+char* escape_into(char* out, const char* text, std::size_t size, bool twice) {
+    const std::size_t backslashes = twice ? 4 : 2;
+    for (const char* const end = text + size; text != end; ++text) {
+        const char c = *text;
+        if (!kEscaped.special[static_cast<unsigned char>(c)]) {
+            *out++ = c;
+        } else if (c == '\\') {
+            for (std::size_t i = 0; i < backslashes; ++i) *out++ = '\\';
+        } else if (c == '\n') {
+            for (std::size_t i = 0; i < backslashes / 2; ++i) *out++ = '\\';
+            *out++ = 'n';
+        }
+    }
+    return out;
+}
+
+std::string& append_unescaped(std::string& output, const char* begin, const char* end) {
+    const char* run = begin;
+    for (;;) {
+        const char* const mark =
+            run == end ? nullptr
+                       : static_cast<const char*>(
+                             std::memchr(run, '\\', static_cast<std::size_t>(end - run)));
+        if (mark == nullptr || mark + 1 == end) {
+            output.append(run, static_cast<std::size_t>(end - run));  // a final backslash stays
+            return output;
+        }
+        output.append(run, static_cast<std::size_t>(mark - run));
+        output += mark[1] == 'n' ? '\n' : mark[1];
+        run = mark + 2;
+    }
+}
+
+const char* append_unescaped_until(std::string& output, const char* begin, const char* end,
+                                   char stop) {
+    const char* run = begin;
+    for (const char* p = begin; p != end; ++p) {
+        if (*p != stop && *p != '\\') continue;
+        output.append(run, static_cast<std::size_t>(p - run));
+        if (*p == stop) return p + 1;
+        if (p + 1 == end) {  // a final backslash stays as it is
+            output += '\\';
+            return nullptr;
+        }
+        ++p;
+        const char c = *p == 'n' ? '\n' : *p;
+        if (c == stop) return p + 1;
+        output += c;
         run = p + 1;
     }
     output.append(run, static_cast<std::size_t>(end - run));
-    return output;
+    return nullptr;
 }
 
 std::string& unescape_text(std::string& output, const std::string& text) {
@@ -42,20 +133,7 @@ std::string& unescape_text(std::string& output, const std::string& text) {
     }
     output.clear();  // keeps its capacity: readers reuse one output text
     output.reserve(text.size());
-    std::string::size_type run = 0;
-    const std::string::size_type n = text.size();
-    for (;;) {
-        const std::string::size_type mark = text.find('\\', run);
-        if (mark == std::string::npos || mark + 1 == n) {
-            output.append(text, run, std::string::npos);  // a final backslash stays
-            break;
-        }
-        output.append(text, run, mark - run);
-        const char next = text[mark + 1];
-        output += next == 'n' ? '\n' : next;
-        run = mark + 2;
-    }
-    return output;
+    return append_unescaped(output, text.data(), text.data() + text.size());
 }
 
 char* copy_c_string(const char* text, char** slot, bool freeOld) {

@@ -73,6 +73,35 @@ TEST_F(DateDisplay, LateDecemberShowsTheYear) {
     EXPECT_EQ(utc_date(2024, 2, 20).format("%O"), "20/02");
 }
 
+TEST_F(DateDisplay, RelativeTextsAtTheEdgesOfTheWeekAndTheYear) {
+    struct Case {
+        HVDate now;
+        HVDate date;
+        const char* expected;
+    } cases[] = {
+        {utc_date(2024, 3, 5, 15), utc_date(2024, 3, 3, 14, 7), "03/03"},     // Sunday of the week before
+        {utc_date(2024, 3, 5, 15), utc_date(2024, 3, 7, 14, 7), "Thu 14:07"}, // later this week
+        {utc_date(2024, 3, 5, 15), utc_date(2024, 3, 10, 8), "Sun 08:00"},    // last day of this week
+        {utc_date(2024, 3, 5, 15), utc_date(2024, 3, 11, 8), "11/03"},        // first day of the next
+        {utc_date(2024, 12, 26, 12), utc_date(2024, 12, 26, 8), "26/12/24"},  // late December from the 26th
+        {utc_date(2024, 12, 25, 12), utc_date(2024, 12, 25, 8), "08:00"},
+        {utc_date(2024, 3, 5, 15), utc_date(2025, 3, 5, 14, 7), "05/03/25"},
+    };
+    for (const Case& c : cases) {
+        m_clock.set_date(c.now);
+        EXPECT_EQ(c.date.format("%O"), c.expected) << c.expected;
+    }
+    m_locale.locale().set_first_day(0);
+    m_clock.set_date(utc_date(2024, 3, 5, 15));
+    EXPECT_EQ(utc_date(2024, 3, 3, 14, 7).format("%O"), "Sun 14:07");  // weeks from Sunday
+    EXPECT_EQ(utc_date(2024, 3, 10, 8).format("%O"), "10/03");
+}
+
+TEST_F(DateDisplay, UnixSecondsOfEveryYear) {
+    EXPECT_EQ(utc_date(2100, 1, 1).format("%s"), "4102444800");
+    EXPECT_EQ(utc_date(1939, 1, 1).format("%s"), "-978307200");
+}
+
 TEST_F(DateDisplay, TwelveHourFields) {
     EXPECT_EQ(utc_date(2024, 3, 5, 0, 30).format("%I %l %p"), "12 12 AM");
     EXPECT_EQ(utc_date(2024, 3, 5, 13, 5).format("%I|%l|%P"), "01| 1|pm");

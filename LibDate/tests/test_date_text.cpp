@@ -117,6 +117,17 @@ TEST_F(DateText, QuotedExpressionsAreEvaluatedWhenRead) {
     EXPECT_EQ(in.peek(), '=');
 }
 
+TEST_F(DateText, AQuotedExpressionLeavesTheNextSeparatorToTheCaller) {
+    HVFixedClock clock(utc_date(2024, 3, 5, 10));
+    for (char next : {'=', '&', '@'}) {
+        std::istringstream in(std::string("\"Now +1 Day\"") + next + "090714040202024072000");
+        HVDate date = read_date(in);
+        EXPECT_EQ(date, utc_date(2024, 3, 6, 10)) << next;
+        EXPECT_EQ(in.peek(), next);
+        EXPECT_FALSE(in.fail()) << next;
+    }
+}
+
 TEST_F(DateText, QuotedTextsKeepSeparatorsInsideAndMayBeUnterminated) {
     HVFixedClock clock(utc_date(2024, 3, 5, 10));
     std::istringstream quoted("\"Now&=@\"&");

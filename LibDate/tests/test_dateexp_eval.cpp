@@ -217,4 +217,65 @@ TEST_F(DateExpEval, NestedGroupsAndFixedTermsEnd) {
     EXPECT_TRUE(eval("sat " + fixedGroups, at(2024, 3, 4)).is_valid());
 }
 
+// Typed groups take their first later alternative; the compiled expressions of
+// repeat rules ask for the earliest later one instead. Clearing goes back to the first.
+TEST_F(DateExpEval, EarliestChoiceTakesTheEarliestLaterAlternative) {
+    const HVDate tuesday = at(2024, 3, 5);
+    struct Case {
+        const char* text;
+        HVDate first;
+        HVDate earliest;
+    } const cases[] = {
+        {"(Sat | +3 day | Thu)", at(2024, 3, 9), at(2024, 3, 7)},
+        {"(+-1 day | +3 day | +1 day)", at(2024, 3, 8), at(2024, 3, 6)},
+        {"(+-1 day | Mon)", tuesday, tuesday},
+    };
+    for (const Case& c : cases) {
+        HVDateExp exp = parse_date_expression(c.text);
+        HVDate result;
+        EXPECT_EQ(c.first, exp.evaluate(result, tuesday, nullptr)) << c.text;
+        exp.set_earliest_choice(true);
+        EXPECT_EQ(c.earliest, exp.evaluate(result, tuesday, nullptr)) << c.text;
+        const HVDateExp copy = exp;
+        EXPECT_EQ(c.earliest, copy.evaluate(result, tuesday, nullptr)) << c.text;
+        exp.clear();
+        exp.append(parse_date_expression(c.text));
+        EXPECT_EQ(c.first, exp.evaluate(result, tuesday, nullptr)) << c.text;
+    }
+}
+
+// Far from 1970 the results are the calendar's own, as near it.
+TEST_F(DateExpEval, FarYearsEvaluateLikeNearOnes) {
+    const EvalCase cases[] = {
+        {"+1 day", at(8999, 12, 31, 23), at(9000, 1, 1, 23)},
+        {"+1 month", at(9000, 1, 31), at(9000, 2, 28)},
+        {"6th Fri", at(9000, 2, 1, 8), at(9000, 2, 28, 8)},
+        {"2nd Tue", at(5000, 3, 30), at(5000, 3, 11)},
+        {"+-1 day", at(0, 1, 1, 6), at(-1, 12, 31, 6)},
+        {"next mon 9:00", at(3000, 1, 1), at(3000, 1, 6, 9)},  // a Wednesday: Monday of the next week
+    };
+    for (const EvalCase& c : cases)
+        EXPECT_EQ(c.expected, eval(c.text, c.base)) << c.text << " from " << c.base.format("%d/%m/%Y %H:%M:%S");
+}
+
+// A negative count steps forward like a count of one, however large it is.
+TEST_F(DateExpEval, NegativeWorkDayCountsEndOnTheNextWorkDay) {
+    const HVDate friday = at(2024, 3, 8, 12);
+    EXPECT_EQ(at(2024, 3, 11, 12), eval("+-1 WorkDay", friday));
+    EXPECT_EQ(at(2024, 3, 11, 12), eval("+-99999999999 WorkDay", friday));
+    NoWorkDays none;
+    EXPECT_EQ(friday + HVDuration::from_parts(T::s_maxWorkDaySteps, 0, 0),
+              eval("+-99999999999 WorkDay", friday, &none));
+}
+
+// A group none of whose alternatives moves the date, before a Fixed term that
+// never finds a work day, ends.
+TEST_F(DateExpEval, GroupsThatNeverMoveTheDateEnd) {
+    NoWorkDays none;
+    const HVDate base = at(2024, 3, 8, 12);
+    EXPECT_EQ(base, eval("(+-1 day | +0 day) Fixed", base, &none));
+    const HVDate saturday = at(2024, 3, 9, 12);
+    EXPECT_EQ(saturday, eval("(+-1 day | (+-2 day)) Fixed", saturday));
+}
+
 }  // namespace

@@ -78,6 +78,25 @@ TEST_F(DateSetTest, OpenEndsMergeAndEnd) {
     EXPECT_FALSE(set.contains(at(2023, 12, 31)));
 }
 
+// Ranges without an end take in every later range of their id, whatever order they come in.
+TEST_F(DateSetTest, OpenEndedRangesFoldIntoOne) {
+    const std::vector<Range> added = {{at(2024, 1, 5), HVDate::end_of_time(), 0},
+                                      {at(2024, 1, 1), at(2024, 1, 6), 0},
+                                      {at(2024, 1, 7), HVDate(), 0},
+                                      {at(2024, 3, 1), at(2024, 3, 2), 0}};
+    for (int first = 0; first < 4; ++first) {
+        HVDateSet set;
+        for (int i = 0; i < 4; ++i) {
+            const Range& r = added[(first + i) % 4];
+            set.add(range(r.start, r.end), r.id);
+        }
+        set.normalise(true);
+        ASSERT_EQ(1, set.size()) << first;
+        EXPECT_EQ(at(2024, 1, 1), set.at(0)->m_date.m_start) << first;
+        EXPECT_FALSE(set.at(0)->m_date.m_end.is_valid()) << first;
+    }
+}
+
 TEST_F(DateSetTest, ContainsIsInclusiveAndStopsAtLaterStarts) {
     HVDateSet set;
     set.add(range(at(2024, 1, 1, 10), at(2024, 1, 1, 12)), 0);

@@ -145,6 +145,7 @@ TEST(Duration, TypedTexts) {
         {"", 0, 77, 0},          {"abc", 0, 77, 0},           {"5x", 0, 77, 0},
         {"1h 15m", 0, 4500, 0},  {"-2h", 0, 7200, 0},         {"30s 250u", 0, 30, 250},
         {"1.5 hours", 0, 5400, 0}, {"1d 2h", 1, 7200, 0},
+        {"1.5d", 1, 43200, 0},  // a day of 24 hours: the half day is 12 of them
     };
     for (const Case& c : cases) {
         HVDuration d;

@@ -204,6 +204,31 @@ TEST_F(RepeatOccurrences, WindowStartingAtMidnightKeepsItsFirstDay) {
               (std::vector<HVDate>{at(2024, 3, 7, 9)}));
 }
 
+// Every kind of rule: a window that starts at midnight of an occurrence's day lists it first.
+TEST_F(RepeatOccurrences, WindowStartingOnAnOccurrenceDayListsItFirst) {
+    struct Case {
+        const char* text;
+        HVDate from;
+        HVDate first;
+        HVDate second;
+    };
+    const Case cases[] = {
+        {"T=2@N=1@A=32400,61200;", at(2024, 3, 6), at(2024, 3, 6, 9), at(2024, 3, 6, 17)},
+        {"T=3@N=1@D=2@A=32400;", at(2024, 3, 5), at(2024, 3, 5, 9), at(2024, 3, 12, 9)},
+        {"T=3@N=1@D=0@A=32400;", at(2024, 3, 10), at(2024, 3, 10, 9), at(2024, 3, 17, 9)},
+        {"T=4@N=1@D=-1@A=32400;", at(2024, 3, 31), at(2024, 3, 31, 9), at(2024, 4, 30, 9)},
+        {"T=4@N=1@D=0;", at(2024, 4, 1), at(2024, 4, 1), at(2024, 5, 1)},
+        {"T=4@N=1@D=51@A=32400;", at(2024, 3, 11), at(2024, 3, 11, 9), at(2024, 4, 8, 9)},
+        {"T=5@N=1@D=1102@A=32400;", at(2025, 6, 3), at(2025, 6, 3, 9), at(2026, 6, 3, 9)},
+        {"T=5@N=1@D=100;", at(2025, 1, 1), at(2025, 1, 1), at(2026, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        HVDateRepeat rule = rule_of(c.text, 1);
+        const std::vector<HVDateSlot> out = listing(rule, c.from, HVDate::end_of_time(), 2);
+        EXPECT_EQ(starts_of(out), (std::vector<HVDate>{c.first, c.second})) << c.text << " from " << c.from;
+    }
+}
+
 TEST_F(RepeatOccurrences, WindowStartingBetweenOccurrencesOfWeeksAndMonths) {
     HVDateRepeat weekly = rule_of("T=3@N=1@D=1,3@A=32400;", 1);
     EXPECT_EQ(starts_of(listing(weekly, at(2024, 3, 4, 8), at(2024, 3, 11, 23, 59, 59))),
@@ -335,6 +360,16 @@ TEST_F(RepeatOccurrences, AnOpenListingStopsAtTheRuleEnd) {
     EXPECT_EQ(listing(rule, at(2024, 3, 6, 10), HVDate::end_of_time()).size(), 3u);
     HVDateRepeat endless = rule_of("T=1@N=60;", 1);
     EXPECT_EQ(listing(endless, at(2024, 3, 6), HVDate::end_of_time()).size(), 100000u);
+}
+
+TEST_F(RepeatOccurrences, AWindowEndingBeforeItStartsListsNothing) {
+    HVDateRepeat rule = rule_of("T=2@N=1@A=32400;", 1);
+    const HVDateSlot backwards = HVDateSlot::from_range(at(2024, 3, 10), at(2024, 3, 5), false);
+    for (int maximum : {0, 3}) {
+        std::vector<HVDateSlot> out;
+        EXPECT_FALSE(is_error(rule.list_occurrences(HVDateSlot(), backwards, maximum, nullptr, out)));
+        EXPECT_TRUE(out.empty()) << maximum;
+    }
 }
 
 TEST_F(RepeatOccurrences, AWalkToAFarBeginEnds) {

@@ -168,6 +168,25 @@ TEST_F(RepeatText, SetDatesWestOfUtcReadBackWhole) {
     EXPECT_EQ(back.dates()[1], east);
 }
 
+TEST_F(RepeatText, SetDatesOfEveryLengthAndSignReadBackWhole) {
+    HVDate microWest = at(2024, 6, 1, 8, 30);
+    microWest.set_micro(250);
+    microWest.set_zone(-36001);
+    HVDate west = at(2024, 6, 2, 9);
+    west.set_zone(-72000);
+    HVDate utc = at(2024, 6, 3, 10);
+    const std::vector<HVDate> dates = {microWest, west, utc};
+    HVDateRepeat rule;
+    rule.set_dates(dates);
+    HVDateRepeat back = read_rule(rule.write_text());
+    ASSERT_EQ(back.dates().size(), dates.size()) << rule.write_text();
+    for (size_t i = 0; i < dates.size(); ++i) {
+        EXPECT_EQ(back.dates()[i], dates[i]) << i;
+        EXPECT_EQ(back.dates()[i].micro(), dates[i].micro()) << i;
+    }
+    EXPECT_EQ(back.write_text(), rule.write_text());
+}
+
 TEST_F(RepeatText, RangeAndExpressionsRoundTrip) {
     HVDateRepeat rule;
     rule.set_type(HVDateRepeat::Days);

@@ -118,4 +118,7 @@ TEST(ZoneCodes, ChoicesForThePickers) {
     EXPECT_EQ(choices.name_of(HVId(1)), "GMT DST");
     EXPECT_EQ(choices.id_at(96), HVId(-86400));
     EXPECT_EQ(choices.name_at(96), "GMT-12 NODST");
+    // Twelve hours with DST would be codes outside the real range, which mean
+    // the default zone: they are not offered.
+    for (int outside : {86401, -86401}) EXPECT_EQ(choices.name_of(HVId(outside)), "") << outside;
 }

@@ -2,6 +2,9 @@
 // CTest entry with TZ set to its POSIX rule; under any other zone it is skipped.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"
+#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/hvdateslot.h"
+#include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/datetestlocale.h"
@@ -142,4 +145,32 @@ TEST(ZoneNewYork, StartOfDayAcrossTheChange) {
     HVDate midnight = afternoon.start_of_day();
     EXPECT_EQ(midnight.format("%H:%M"), "00:00");
     EXPECT_EQ(HVDate::from_fields(2024, 2, 8, 12, 0, 0, 0, 90000).zone(), -36000);
+}
+
+TEST(ZoneNewYork, DaySplitsFollowLocalMidnightsAcrossTheChange) {
+    HV_REQUIRE_ZONE(kNewYork);
+    const HVDate from = HVDate::from_fields(2024, 2, 8, 12, 0, 0, 0, 90000);
+    const HVDate to = HVDate::from_fields(2024, 2, 10, 12, 0, 0, 0, 90000);
+    const std::vector<HVDateSlot> days = HVDateSlot::split_into_periods(from, to, 0);
+    ASSERT_EQ(days.size(), 3u);
+    const long long lengths[] = {24 * 3600 - 1, 23 * 3600 - 1, 24 * 3600 - 1};  // 10 March has 23 hours
+    const char* const dayTexts[] = {"09", "10", "11"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(days[i].m_start.format("%d %H:%M:%S"), std::string(dayTexts[i]) + " 00:00:00") << i;
+        EXPECT_EQ(days[i].m_end.format("%d %H:%M:%S"), std::string(dayTexts[i]) + " 23:59:59") << i;
+        EXPECT_EQ(days[i].m_end.duration_since(days[i].m_start).whole_seconds(), lengths[i]) << i;
+    }
+}
+
+TEST(ZoneNewYork, DailyOccurrencesKeepTheirClockTimeAcrossTheChange) {
+    HV_REQUIRE_ZONE(kNewYork);
+    HVDateRepeat rule;
+    ASSERT_FALSE(is_error(rule.read_text("T=2@N=1@A=32400;")));
+    const HVDate from = HVDate::from_fields(2024, 2, 8, 0, 0, 0, 0, 90000);
+    const HVDate to = HVDate::from_fields(2024, 2, 11, 23, 59, 59, 0, 90000);
+    std::vector<HVDateSlot> out;
+    ASSERT_FALSE(is_error(rule.list_occurrences(HVDateSlot(), HVDateSlot::from_range(from, to, true), 0, nullptr, out)));
+    std::vector<std::string> texts;
+    for (const HVDateSlot& slot : out) texts.push_back(slot.m_start.format("%d %H:%M %z"));
+    EXPECT_EQ(texts, (std::vector<std::string>{"09 09:00", "10 09:00", "11 09:00", "12 09:00"}));
 }

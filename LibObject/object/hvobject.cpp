@@ -17,7 +17,7 @@ int HVErrC_ObjectUnknown = HVError::instance()->register_code(
 
 HVObject::HVObject()
     : m_readEntries(new HVPtrArray<HVSerialisationEntry>(true)), m_connectionData(nullptr),
-      m_classId(-1), m_takenEntries(0), m_frontTaken(0) {}
+      m_classId(-1), m_takenEntries(0), m_frontTaken(0), m_searchFrom(0) {}
 
 HVObject::HVObject(const HVObject& other) : HVObject() { *this = other; }
 
@@ -33,6 +33,7 @@ HVObject& HVObject::operator=(const HVObject& other) {
     *m_readEntries = *other.m_readEntries;
     m_takenEntries = 0;
     m_frontTaken = 0;
+    m_searchFrom = 0;
     delete m_connectionData;
     m_connectionData =
         other.m_connectionData ? new HVConnectionData(*other.m_connectionData, this) : nullptr;

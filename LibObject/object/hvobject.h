@@ -95,7 +95,9 @@ private:
     enum class EntryMatch { TaggedExact, TaggedBareTag, NestedExact, AnyExact };
 
     int read_block(std::istream& in, int version);
-    int read_block_entries(std::istream& in, bool& closed);
+    int read_block_entries(std::istream& in, bool& closed, bool borrow);
+    // Nested blocks that no field consumed are copied out of the text read from.
+    void keep_borrowed_blocks() const;
     int next_entry(EntryMatch match, const std::string& tag, int start) const;
     // Hands every matching entry (the first only unless all) to take, in file
     // order, and removes those taken; a failure of take is traced and returned.
@@ -113,6 +115,8 @@ private:
     int m_classId;
     mutable int m_takenEntries;
     mutable int m_frontTaken;
+    // Every place before this one is null: searches start here.
+    mutable int m_searchFrom;
 };
 
 #endif

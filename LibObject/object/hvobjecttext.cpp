@@ -8,11 +8,15 @@
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibObject/object/hvsrl.h"
 #include "LibObject/object/hvtextinput.h"
+#include "LibObject/object/hvtextoutput.h"
 
 #include <memory>
-#include <sstream>
+#include <optional>
 
 namespace {
+
+// Most statuses are plain success: that test is made here, not in a call.
+bool failed(int status) { return status != HVErrC_ok && is_error(status); }
 
 bool s_dropUnreadEntries = false;
 
@@ -41,8 +45,10 @@ public:
             return adapter.read_one(own);
         }
         m_busy = true;
-        unescape_text(m_text, escaped);
-        m_stream.reset(m_text);
+        // Most values hold no backslash: then they are read where they stand.
+        const bool plain = escaped.find('\\') == std::string::npos;
+        if (!plain) unescape_text(m_text, escaped);
+        m_stream.reset(plain ? escaped : m_text);
         int status;
         try {
             status = adapter.read_one(m_stream);
@@ -66,42 +72,37 @@ ValueInput& value_input() {
 }
 
 // Prints one typed value into its text, through a reused stream unless that one
-// is in use already.
+// is in use already. The text stays valid until the next value is printed.
 class ValueOutput {
 public:
-    int write(HVSrl& adapter, int index, std::string& text) {
+    int write(HVSrl& adapter, int index, HVTextOutput*& text) {
         if (m_busy) {
-            std::ostringstream own;
-            const int status = adapter.write_one(own, index);
-            text = own.str();
-            return status;
+            if (!m_own) m_own.reset(new HVTextOutput());
+            text = m_own.get();
+            return print(adapter, index, *m_own);
         }
         m_busy = true;
-        reset_stream();
         int status;
         try {
-            status = adapter.write_one(m_stream, index);
+            status = print(adapter, index, m_stream);
         } catch (...) {
             m_busy = false;
             throw;
         }
         m_busy = false;
-        text = m_stream.str();
+        text = &m_stream;
         return status;
     }
 
 private:
-    // Back to a fresh stream's formatting: an adapter may have set a precision.
-    void reset_stream() {
-        m_stream.str(std::string());
-        m_stream.clear();
-        m_stream.flags(std::ios::dec | std::ios::skipws);
-        m_stream.precision(6);
-        m_stream.width(0);
-        m_stream.fill(' ');
+    // From a fresh stream's formatting: an adapter may have set a precision.
+    static int print(HVSrl& adapter, int index, HVTextOutput& stream) {
+        stream.restart();
+        return adapter.write_one(stream, index);
     }
 
-    std::ostringstream m_stream;
+    HVTextOutput m_stream;
+    std::unique_ptr<HVTextOutput> m_own;  // for a value printed while printing one
     bool m_busy = false;
 };
 
@@ -139,11 +140,12 @@ int HVObject::read_object(std::istream& in, HVObject** outClass, HVObject* inCla
                             "Objects are nested deeper than %d levels.", kMaxReadDepth);
     ReadDepth depth;
     try {
-        std::string line;
+        const char* begin;
+        const char* end;
         do {
-            if (!HVSerialisationEntry::read_line(in, line)) return HVErrC_okEndOfFile;
-        } while (line.empty() || line[0] != '{');
-        const std::string className = line.substr(1);
+            if (!HVSerialisationEntry::read_line_range(in, begin, end)) return HVErrC_okEndOfFile;
+        } while (begin == end || *begin != '{');
+        const std::string className(begin + 1, end);
         const HVObjectIndexEntry* entry = HVObjectIndex::instance()->entry_by_name(className);
         if (entry == nullptr)
             return report_error(HVErrC_ObjectUnknown, HV_LOCATION, "Could not identify object %s",
@@ -153,7 +155,7 @@ int HVObject::read_object(std::istream& in, HVObject** outClass, HVObject* inCla
                                 "No create function for %s", className.c_str());
         HVObject* target = inClass;
         if (outClass) {
-            if (is_error(entry->create_function()(outClass, nullptr))) return trace_error(HV_LOCATION);
+            if (failed(entry->create_function()(outClass, nullptr))) return trace_error(HV_LOCATION);
             if (*outClass == nullptr) {
                 if (HVError::instance()->has_detail())
                     return trace_error(HV_LOCATION, "Create function failed for %s", className.c_str());
@@ -162,7 +164,7 @@ int HVObject::read_object(std::istream& in, HVObject** outClass, HVObject* inCla
             }
             target = *outClass;
         }
-        if (is_error(target->read_block(in, version))) return trace_error(HV_LOCATION);
+        if (failed(target->read_block(in, version))) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
@@ -170,57 +172,68 @@ int HVObject::read_object(std::istream& in, HVObject** outClass, HVObject* inCla
 }
 
 int HVObject::read_block(std::istream& in, int version) {
+    // Nested blocks stay ranges of the text read from while the fields take them;
+    // whatever is left is copied before that text may go, whichever way this ends.
+    struct KeepBlocks {
+        const HVObject& object;
+        ~KeepBlocks() { object.keep_borrowed_blocks(); }
+    } keep{*this};
     bool closed = false;
-    if (is_error(read_block_entries(in, closed))) return trace_error(HV_LOCATION);
+    if (failed(read_block_entries(in, closed, true))) return trace_error(HV_LOCATION);
     // A block that the end of the stream cuts off is a damaged file, not a whole one.
     if (!closed) return report_missing_close(HV_LOCATION);
     const int status = serialise(&in, nullptr, "", version);
     settle_read_entries();
-    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (failed(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
+void HVObject::keep_borrowed_blocks() const {
+    for (int i = 0; i < m_readEntries->size(); ++i)
+        if (const HVSerialisationEntry* entry = m_readEntries->at(i)) entry->keep_block();
+}
+
 int HVObject::read(std::istream& in, int version) {
-    if (is_error(read_object(in, nullptr, this, version))) return trace_error(HV_LOCATION);
+    if (failed(read_object(in, nullptr, this, version))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 int HVObject::read_new(std::istream& in, HVObject** out, int version) {
     const int status = read_object(in, out, nullptr, version);
-    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (failed(status)) return trace_error(HV_LOCATION);
     return status;
 }
 
 int HVObject::read_from_text(const std::string& text, int version) {
     HVTextInput in(text);
-    if (is_error(read(in, version))) return trace_error(HV_LOCATION);
+    if (failed(read(in, version))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 int HVObject::read_new_from_text(const std::string& text, HVObject** out, int version) {
     HVTextInput in(text);
     const int status = read_new(in, out, version);
-    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (failed(status)) return trace_error(HV_LOCATION);
     return status;
 }
 
 int HVObject::read_entries(std::istream& in) {
     bool closed = false;
-    return read_block_entries(in, closed);
+    return read_block_entries(in, closed, false);
 }
 
-int HVObject::read_block_entries(std::istream& in, bool& closed) {
+int HVObject::read_block_entries(std::istream& in, bool& closed, bool borrow) {
     clear_read_entries();
     for (;;) {
         std::unique_ptr<HVSerialisationEntry> entry(new HVSerialisationEntry());
         int status;
         try {
-            status = entry->read(in, &closed);
+            status = borrow ? entry->read_borrowing(in, &closed) : entry->read(in, &closed);
         } catch (...) {
             rethrow_traced_error(HV_LOCATION);
         }
         if (status == HVErrC_okEndOfRecord) return HVErrC_ok;
-        if (is_error(status)) return trace_error(HV_LOCATION);
+        if (failed(status)) return trace_error(HV_LOCATION);
         m_readEntries->add(entry.release());
     }
 }
@@ -247,24 +260,26 @@ void HVObject::remove_read_entry(int index) {
     }
     settle_read_entries();
     m_readEntries->remove_at(index);
+    m_searchFrom = 0;
 }
 
 void HVObject::clear_read_entries() {
     m_readEntries->clear();
     m_takenEntries = 0;
     m_frontTaken = 0;
+    m_searchFrom = 0;
 }
 
 int HVObject::write(std::ostream& out, int version) const {
     try {
         HVObjectIndexEntry* entry = nullptr;
-        if (is_error(find_class_entry("", &entry))) return trace_error(HV_LOCATION);
+        if (failed(find_class_entry("", &entry))) return trace_error(HV_LOCATION);
         out << '{' << entry->name();
         HVSerialisationEntry::end_line(out);
         // Writing reads nothing into the object.
-        if (is_error(const_cast<HVObject*>(this)->serialise(nullptr, &out, "", version)))
+        if (failed(const_cast<HVObject*>(this)->serialise(nullptr, &out, "", version)))
             return trace_error(HV_LOCATION);
-        if (!s_dropUnreadEntries && is_error(write_unread_entries(out)))
+        if (!s_dropUnreadEntries && failed(write_unread_entries(out)))
             return trace_error(HV_LOCATION);
         out << '}';
         HVSerialisationEntry::end_line(out);
@@ -275,10 +290,10 @@ int HVObject::write(std::ostream& out, int version) const {
 }
 
 int HVObject::write_to_text(std::string& text, int version) const {
-    std::ostringstream out;
+    HVTextOutput out;
     const int status = write(out, version);
-    text = out.str();
-    if (is_error(status)) return trace_error(HV_LOCATION);
+    out.take_text(text);
+    if (failed(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -286,15 +301,15 @@ int HVObject::write_unread_entries(std::ostream& out) const {
     settle_read_entries();
     for (int i = 0; i < m_readEntries->size(); ++i) {
         const HVSerialisationEntry* entry = m_readEntries->at(i);
-        if (entry && is_error(entry->write(out))) return trace_error(HV_LOCATION);
+        if (entry && failed(entry->write(out))) return trace_error(HV_LOCATION);
     }
     return HVErrC_ok;
 }
 
 int HVObject::copy_from(const HVObject& source, int version) {
     std::string text;
-    if (is_error(source.write_to_text(text, version))) return trace_error(HV_LOCATION);
-    if (is_error(read_from_text(text, version))) return trace_error(HV_LOCATION);
+    if (failed(source.write_to_text(text, version))) return trace_error(HV_LOCATION);
+    if (failed(read_from_text(text, version))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -323,9 +338,12 @@ std::string HVObject::strip_tag_prefix(const std::string& tag) {
 
 int HVObject::next_entry(EntryMatch match, const std::string& tag, int start) const {
     const int count = m_readEntries->size();
-    for (int i = start; i < count; ++i) {
+    for (int i = start < m_searchFrom ? m_searchFrom : start; i < count; ++i) {
         const HVSerialisationEntry* entry = m_readEntries->at(i);
-        if (entry == nullptr) continue;
+        if (entry == nullptr) {
+            if (i == m_searchFrom) ++m_searchFrom;  // fields mostly come in file order
+            continue;
+        }
         switch (match) {
         case EntryMatch::TaggedExact:
             if (entry->type() == HVSerialisationEntry::Tagged && entry->tag() == tag) return i;
@@ -354,18 +372,25 @@ int HVObject::take_entries(EntryMatch match, const std::string& tag, bool all, i
     int status = HVErrC_ok;
     for (int i = next_entry(match, tag, 0); i >= 0; i = next_entry(match, tag, i + 1)) {
         status = take(*m_readEntries->at(i));
-        if (is_error(status)) break;
+        if (failed(status)) break;
         m_readEntries->replace_at(i, nullptr);
         ++m_takenEntries;
         ++taken;
         if (!all) break;
     }
-    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (failed(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 void HVObject::settle_read_entries() const {
     if (m_takenEntries == 0) return;
+    m_searchFrom = 0;
+    if (m_takenEntries == m_readEntries->size()) {  // all taken: only null places left
+        m_readEntries->clear();
+        m_takenEntries = 0;
+        m_frontTaken = 0;
+        return;
+    }
     std::vector<HVSerialisationEntry*> kept;
     kept.reserve(static_cast<std::size_t>(m_readEntries->size()));
     while (m_readEntries->size() > 0) {
@@ -383,21 +408,21 @@ void HVObject::settle_unless_front_only() const {
 
 int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::string& prefix,
                                const std::string& tag, std::string& field, bool omitEmpty) {
-    std::string full;
-    full_tag(prefix, tag, full);
+    std::string built;  // the tag itself serves when there is no prefix
+    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
         if (omitEmpty) field.clear();
         int taken = 0;
         const int status = take_entries(EntryMatch::TaggedExact, full, false, taken,
-                                        [&field](const HVSerialisationEntry& entry) {
-                                            field = entry.value();
+                                        [&field](HVSerialisationEntry& entry) {
+                                            entry.take_value(field);
                                             return HVErrC_ok;
                                         });
-        if (is_error(status)) return trace_error(HV_LOCATION);
+        if (failed(status)) return trace_error(HV_LOCATION);
         return HVErrC_okEndOfFile;
     }
     if (out && (!omitEmpty || !field.empty())) {
-        if (is_error(HVSerialisationEntry::write_tagged(full, field, *out)))
+        if (failed(HVSerialisationEntry::write_tagged(full, field, *out)))
             return trace_error(HV_LOCATION);
     }
     return HVErrC_ok;
@@ -405,31 +430,33 @@ int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::s
 
 int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::string& prefix,
                               const std::string& tag, HVSrl& adapter, bool anyPrefix) {
-    std::string full;
-    full_tag(prefix, tag, full);
+    std::string built;  // the tag itself serves when there is no prefix
+    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
-        if (is_error(adapter.begin_read())) return trace_error(HV_LOCATION);
+        if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
         adapter.apply_default();
         // Typed values stand escaped twice: once more here than the line itself.
-        auto readValue = [&adapter](const HVSerialisationEntry& entry) {
-            return value_input().read(adapter, entry.value());
+        ValueInput& input = value_input();
+        auto readValue = [&adapter, &input](const HVSerialisationEntry& entry) {
+            return input.read(adapter, entry.value());
         };
         int taken = 0;
-        if (is_error(take_entries(EntryMatch::TaggedExact, full, adapter.is_array(), taken,
+        if (failed(take_entries(EntryMatch::TaggedExact, full, adapter.is_array(), taken,
                                   readValue)))
             return trace_error(HV_LOCATION);
         if (adapter.is_array() || taken > 0) return HVErrC_ok;
         if (!anyPrefix) return HVErrC_okEndOfFile;
-        if (is_error(take_entries(EntryMatch::TaggedBareTag, tag, false, taken, readValue)))
+        if (failed(take_entries(EntryMatch::TaggedBareTag, tag, false, taken, readValue)))
             return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
     if (out == nullptr || adapter.is_default()) return HVErrC_ok;
     const int count = adapter.count();
-    std::string text;
+    ValueOutput& output = value_output();
     for (int index = 0; index < count; ++index) {
-        if (is_error(value_output().write(adapter, index, text))) return trace_error(HV_LOCATION);
-        if (is_error(HVSerialisationEntry::write_tagged_typed(full, text, *out)))
+        HVTextOutput* text = nullptr;
+        if (failed(output.write(adapter, index, text))) return trace_error(HV_LOCATION);
+        if (failed(HVSerialisationEntry::write_tagged_typed(full, text->data(), text->size(), *out)))
             return trace_error(HV_LOCATION);
     }
     return HVErrC_ok;
@@ -437,17 +464,24 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
 
 int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::string& prefix,
                                 const std::string& tag, HVSrl& adapter) {
-    std::string full;
-    full_tag(prefix, tag, full);
+    std::string built;  // the tag itself serves when there is no prefix
+    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
-        if (is_error(adapter.begin_read())) return trace_error(HV_LOCATION);
+        if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
         int taken = 0;
+        std::optional<HVTextInput> block;  // one stream for every block of the field
         const int status = take_entries(EntryMatch::NestedExact, full, adapter.is_array(), taken,
-                                        [&adapter](const HVSerialisationEntry& entry) {
-                                            HVTextInput block(entry.value());
-                                            return adapter.read_one(block);
+                                        [&adapter, &block](const HVSerialisationEntry& entry) {
+                                            const char* const text = entry.block_data();
+                                            const char* const end = text + entry.block_size();
+                                            if (block)
+                                                block->reset(text, end);
+                                            else
+                                                block.emplace(text, end);
+                                            block->set_clean();  // its lines were cleaned
+                                            return adapter.read_one(*block);
                                         });
-        if (is_error(status)) return trace_error(HV_LOCATION);
+        if (failed(status)) return trace_error(HV_LOCATION);
         if (!adapter.is_array() && taken == 0) return HVErrC_okEndOfFile;
         return HVErrC_ok;
     }
@@ -458,7 +492,7 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
     for (int index = 0; index < count; ++index) {
         *out << '@' << escaped;
         HVSerialisationEntry::end_line(*out);
-        if (is_error(adapter.write_one(*out, index))) return trace_error(HV_LOCATION);
+        if (failed(adapter.write_one(*out, index))) return trace_error(HV_LOCATION);
     }
     return HVErrC_ok;
 }
@@ -469,7 +503,7 @@ namespace {
 template <class Texts>
 int write_text_list(std::ostream& out, const std::string& tag, int count, Texts textAt) {
     for (int i = 0; i < count; ++i)
-        if (is_error(HVSerialisationEntry::write_tagged(tag, textAt(i), out)))
+        if (failed(HVSerialisationEntry::write_tagged(tag, textAt(i), out)))
             return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -478,14 +512,16 @@ int write_text_list(std::ostream& out, const std::string& tag, int count, Texts 
 
 int HVObject::serialise_string_array(std::istream* in, std::ostream* out, const std::string& prefix,
                                      const std::string& tag, HVPtrArray<std::string>& list) {
-    std::string full;
-    full_tag(prefix, tag, full);
+    std::string built;  // the tag itself serves when there is no prefix
+    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
         list.clear();
         int taken = 0;
         return take_entries(EntryMatch::AnyExact, full, true, taken,
-                            [&list](const HVSerialisationEntry& entry) {
-                                list.add(new std::string(entry.value()));
+                            [&list](HVSerialisationEntry& entry) {
+                                auto* text = new std::string();
+                                entry.take_value(*text);
+                                list.add(text);
                                 return HVErrC_ok;
                             });
     }
@@ -497,14 +533,15 @@ int HVObject::serialise_string_array(std::istream* in, std::ostream* out, const 
 int HVObject::serialise_string_vector(std::istream* in, std::ostream* out,
                                       const std::string& prefix, const std::string& tag,
                                       std::vector<std::string>& list) {
-    std::string full;
-    full_tag(prefix, tag, full);
+    std::string built;  // the tag itself serves when there is no prefix
+    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
         list.clear();
         int taken = 0;
         return take_entries(EntryMatch::AnyExact, full, true, taken,
-                            [&list](const HVSerialisationEntry& entry) {
-                                list.push_back(entry.value());
+                            [&list](HVSerialisationEntry& entry) {
+                                list.emplace_back();
+                                entry.take_value(list.back());
                                 return HVErrC_ok;
                             });
     }

@@ -7,6 +7,7 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibObject/object/hvobject.h"
 #include "LibObject/object/hvtextinput.h"
+#include "LibObject/object/hvtextoutput.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -16,11 +17,24 @@
 
 namespace {
 
+// Most statuses are plain success: that test is made here, not in a call.
+bool failed(int status) { return status != HVErrC_ok && is_error(status); }
+
 // The location is made only for a report: writing a line must stay cheap.
 int check_written(const std::ostream& out, const char* file, unsigned line) {
     if (out.fail())
         return report_error(HVErrC_FileWrite, trace_location(file, line), "Write operation failed.");
     return HVErrC_ok;
+}
+
+// An exact type test is much cheaper than a cast search, and this runs per line.
+HVTextInput* text_input(std::istream& in) {
+    return typeid(in) == typeid(HVTextInput) ? static_cast<HVTextInput*>(&in) : nullptr;
+}
+
+// The flush that ends every line; a stream into a text has nothing to flush.
+void flush_line(std::ostream& out) {
+    if (!HVTextOutput::writes_to_text(out)) out.flush();
 }
 
 // Line breaks removed; a NUL byte ends the line, as it ends a C text.
@@ -29,18 +43,46 @@ void remove_line_breaks(std::string& line) {
         tidy_whitespace(line, false, true, false, false);
 }
 
-// The line is built in one buffer and handed to the stream at once.
-int write_tagged_line(const std::string& tag, const std::string& value, bool valueTwice,
-                      std::ostream& out) {
+// One buffer per thread for lines of other streams than texts.
+std::string& line_buffer() {
     static thread_local std::string line;
-    line.clear();
-    line += '!';
-    append_escaped(line, tag, false);
-    line += '!';
-    append_escaped(line, value, valueTwice);
-    line += '\n';
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    out.flush();
+    return line;
+}
+
+// The line is built in one buffer, on the stack when it is short, and handed over
+// at once: appended to the text written to, or written to the stream.
+int write_tagged_line(const std::string& tag, const char* value, std::size_t size, bool valueTwice,
+                      std::ostream& out) {
+    char shortLine[512];
+    const std::size_t room = 3 + escaped_room(tag.size(), false) + escaped_room(size, valueTwice);
+    const char* line;
+    std::size_t length;
+    if (room <= sizeof shortLine) {
+        char* end = shortLine;
+        *end++ = '!';
+        end = escape_into(end, tag.data(), tag.size(), false);
+        *end++ = '!';
+        end = escape_into(end, value, size, valueTwice);
+        *end++ = '\n';
+        line = shortLine;
+        length = static_cast<std::size_t>(end - shortLine);
+    } else {
+        std::string& longLine = line_buffer();
+        longLine.clear();
+        longLine += '!';
+        append_escaped(longLine, tag, false);
+        longLine += '!';
+        append_escaped(longLine, value, size, valueTwice);
+        longLine += '\n';
+        line = longLine.data();
+        length = longLine.size();
+    }
+    if (HVTextOutput* const text = HVTextOutput::direct(out)) {
+        text->text().append(line, length);
+    } else {
+        out.write(line, static_cast<std::streamsize>(length));
+        flush_line(out);
+    }
     return check_written(out, __FILE__, __LINE__);
 }
 
@@ -50,77 +92,17 @@ bool needs_bare_marker(const std::string& escaped) {
     return first == '\\' || first == '!' || first == '@' || first == '{' || first == '}';
 }
 
-}  // namespace
-
-HVSerialisationEntry::HVSerialisationEntry() : m_entryType(Bare) {}
-
-HVSerialisationEntry::HVSerialisationEntry(const HVSerialisationEntry& other) = default;
-
-HVSerialisationEntry::~HVSerialisationEntry() = default;
-
-bool HVSerialisationEntry::operator==(const HVSerialisationEntry& other) const {
-    return m_entryType == other.m_entryType && m_tag == other.m_tag && m_value == other.m_value;
-}
-
-bool HVSerialisationEntry::read_line(std::istream& in, std::string& line) {
-    // A text stream gives its lines straight from the text (an exact type test is
-    // much cheaper than a cast search, and this runs for every line).
-    HVTextInput* text = typeid(in) == typeid(HVTextInput) ? static_cast<HVTextInput*>(&in) : nullptr;
-    if (text ? !text->next_line(line) : !std::getline(in, line)) return false;
-    if (!text || !text->clean()) remove_line_breaks(line);
-    return true;
-}
-
-void HVSerialisationEntry::end_line(std::ostream& out) {
-    out.put('\n');
-    out.flush();
-}
-
-int HVSerialisationEntry::read(std::istream& in, bool* closed) {
-    static thread_local std::string line;  // one buffer for every line read
-    if (!read_line(in, line)) return HVErrC_okEndOfRecord;
-    if (line.size() >= 2 && line[0] == '!') {
-        std::string whole;
-        unescape_text(whole, line);
-        m_entryType = Tagged;
-        const std::string::size_type mark = whole.find('!', 1);
-        if (mark == std::string::npos) {
-            m_tag.assign(whole, 1, std::string::npos);
-            m_value.clear();
-        } else {
-            m_tag.assign(whole, 1, mark - 1);
-            whole.erase(0, mark + 1);
-            m_value.swap(whole);
-        }
-        return HVErrC_ok;
-    }
-    if (line.size() >= 2 && line[0] == '@') {
-        m_entryType = Nested;
-        m_tag.assign(line, 1, std::string::npos);
-        return read_nested_block(in);
-    }
-    if (!line.empty() && line[0] == '}') {
-        if (closed) *closed = true;
-        return HVErrC_okEndOfRecord;
-    }
-    m_entryType = Bare;
-    m_tag.clear();
-    unescape_text(m_value, !line.empty() && line[0] == '\\' ? line.substr(1) : line);
-    return HVErrC_ok;
-}
-
-namespace {
-
-// The lines of a nested block taken straight from a text stream: found line by line,
-// copied at once. A block with carriage returns or NUL bytes is left to the line
-// reader, which cleans each line. Answers whether the block was taken.
-bool take_clean_block(HVTextInput& text, std::string& value) {
-    const char* blockBegin = nullptr;
+// The lines of a nested block found straight in a text stream, from the line after
+// the "@" line to the end of the "}" line that balances the first "{" line (the line
+// feed after it not included). A block with carriage returns or NUL bytes is left to
+// the line reader, which cleans each line: then the stream is back where it was.
+bool find_clean_block(HVTextInput& text, const char*& blockBegin, const char*& blockEnd) {
+    const char* const start = text.position();
     const char* begin;
-    const char* end;
+    const char* end = start;
     int depth = 0;
     int opened = 0;
-    const char* const start = text.position();
+    blockBegin = nullptr;
     while (text.next_line_range(begin, end)) {
         if (!blockBegin) blockBegin = begin;
         if (begin != end && *begin == '{') {
@@ -131,34 +113,138 @@ bool take_clean_block(HVTextInput& text, std::string& value) {
         }
         if (opened > 0 && depth == 0) break;
     }
+    blockEnd = end;
     const std::size_t size = blockBegin ? static_cast<std::size_t>(end - blockBegin) : 0;
-    if (!(opened > 0 && depth == 0) || !blockBegin ||
+    if (!(opened > 0 && depth == 0) ||
         (!text.clean() &&
          (std::memchr(blockBegin, '\r', size) || std::memchr(blockBegin, '\0', size)))) {
         text.rewind(start);
         return false;
     }
-    value.assign(blockBegin, static_cast<std::size_t>(end - blockBegin));
-    value += '\n';
     return true;
 }
 
 }  // namespace
 
-int HVSerialisationEntry::read_nested_block(std::istream& in) {
+HVSerialisationEntry::HVSerialisationEntry()
+    : m_entryType(Bare), m_borrowed(nullptr), m_borrowedSize(0) {}
+
+HVSerialisationEntry::HVSerialisationEntry(const HVSerialisationEntry& other)
+    : m_entryType(other.m_entryType), m_tag(other.m_tag), m_value(other.value()),
+      m_borrowed(nullptr), m_borrowedSize(0) {}
+
+HVSerialisationEntry::~HVSerialisationEntry() = default;
+
+HVSerialisationEntry& HVSerialisationEntry::operator=(const HVSerialisationEntry& other) {
+    if (&other == this) return *this;
+    m_entryType = other.m_entryType;
+    m_tag = other.m_tag;
+    m_value = other.value();
+    m_borrowed = nullptr;
+    m_borrowedSize = 0;
+    return *this;
+}
+
+bool HVSerialisationEntry::operator==(const HVSerialisationEntry& other) const {
+    return m_entryType == other.m_entryType && m_tag == other.m_tag && value() == other.value();
+}
+
+void HVSerialisationEntry::take_value(std::string& into) {
+    if (m_borrowed) keep_block();
+    into = std::move(m_value);
     m_value.clear();
-    if (typeid(in) == typeid(HVTextInput) && take_clean_block(static_cast<HVTextInput&>(in), m_value))
+}
+
+void HVSerialisationEntry::keep_block() const {
+    if (m_borrowed == nullptr) return;
+    m_value.assign(m_borrowed, m_borrowedSize);
+    m_borrowed = nullptr;
+    m_borrowedSize = 0;
+}
+
+bool HVSerialisationEntry::read_line_range(std::istream& in, const char*& begin, const char*& end) {
+    if (HVTextInput* text = text_input(in)) return text->next_clean_line(begin, end);
+    std::string& line = line_buffer();
+    if (!std::getline(in, line)) return false;
+    remove_line_breaks(line);
+    begin = line.data();
+    end = begin + line.size();
+    return true;
+}
+
+void HVSerialisationEntry::end_line(std::ostream& out) {
+    if (HVTextOutput* const text = HVTextOutput::direct(out)) {
+        text->text() += '\n';
+        return;
+    }
+    out.put('\n');
+    flush_line(out);
+}
+
+int HVSerialisationEntry::read(std::istream& in, bool* closed) { return read_entry(in, closed, false); }
+
+int HVSerialisationEntry::read_borrowing(std::istream& in, bool* closed) {
+    return read_entry(in, closed, true);
+}
+
+int HVSerialisationEntry::read_entry(std::istream& in, bool* closed, bool borrow) {
+    m_borrowed = nullptr;
+    m_borrowedSize = 0;
+    const char* begin;
+    const char* end;
+    if (!read_line_range(in, begin, end)) return HVErrC_okEndOfRecord;
+    const std::size_t size = static_cast<std::size_t>(end - begin);
+    if (size >= 2 && *begin == '!') {
+        // Unescaped as a whole, then split at its first two "!".
+        // (Each part is unescaped on its own: the same texts, without a copy of
+        // the whole line.)
+        m_entryType = Tagged;
+        m_tag.clear();
+        m_value.clear();
+        const char* const rest = append_unescaped_until(m_tag, begin + 1, end, '!');
+        if (rest) append_unescaped(m_value, rest, end);
         return HVErrC_ok;
+    }
+    if (size >= 2 && *begin == '@') {
+        m_entryType = Nested;
+        m_tag.assign(begin + 1, end);
+        return read_nested_block(in, borrow);
+    }
+    if (size > 0 && *begin == '}') {
+        if (closed) *closed = true;
+        return HVErrC_okEndOfRecord;
+    }
+    m_entryType = Bare;
+    m_tag.clear();
+    m_value.clear();
+    append_unescaped(m_value, size > 0 && *begin == '\\' ? begin + 1 : begin, end);
+    return HVErrC_ok;
+}
+
+int HVSerialisationEntry::read_nested_block(std::istream& in, bool borrow) {
+    m_value.clear();
+    HVTextInput* const text = text_input(in);
+    const char* begin;
+    const char* end;
+    if (text && find_clean_block(*text, begin, end)) {
+        if (borrow && end != text->text_end()) {
+            m_borrowed = begin;  // with the line feed after the "}" line
+            m_borrowedSize = static_cast<std::size_t>(end + 1 - begin);
+        } else {
+            m_value.assign(begin, end);
+            m_value += '\n';
+        }
+        return HVErrC_ok;
+    }
     int depth = 0;
     int opened = 0;
-    std::string line;
-    while (read_line(in, line)) {
-        m_value += line;
+    while (read_line_range(in, begin, end)) {
+        m_value.append(begin, end);
         m_value += '\n';
-        if (!line.empty() && line[0] == '{') {
+        if (begin != end && *begin == '{') {
             ++depth;
             ++opened;
-        } else if (!line.empty() && line[0] == '}') {
+        } else if (begin != end && *begin == '}') {
             --depth;
         }
         if (opened > 0 && depth == 0) return HVErrC_ok;
@@ -175,11 +261,12 @@ int HVSerialisationEntry::write(std::ostream& out) const {
         std::string tag;
         out << '@' << escape_text(tag, m_tag);
         end_line(out);
-        out << m_value << std::flush;
+        HVTextOutput::write_chars(out, block_data(), block_size());
+        flush_line(out);
     } else {
         status = write_value(m_value, out);
     }
-    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (failed(status)) return trace_error(HV_LOCATION);
     return check_written(out, __FILE__, __LINE__);
 }
 
@@ -188,7 +275,7 @@ int HVSerialisationEntry::write_value(const std::string& value, std::ostream& ou
     escape_text(escaped, value);
     if (needs_bare_marker(escaped)) out << '\\';
     const int status = check_written(out, __FILE__, __LINE__);
-    if (is_error(status)) return status;
+    if (failed(status)) return status;
     out << escaped;
     end_line(out);
     return HVErrC_ok;
@@ -197,12 +284,12 @@ int HVSerialisationEntry::write_value(const std::string& value, std::ostream& ou
 // The line is escaped as a whole: "!", the tag, "!" and the value.
 int HVSerialisationEntry::write_tagged(const std::string& tag, const std::string& value,
                                        std::ostream& out) {
-    return write_tagged_line(tag, value, false, out);
+    return write_tagged_line(tag, value.data(), value.size(), false, out);
 }
 
-int HVSerialisationEntry::write_tagged_typed(const std::string& tag, const std::string& valueText,
-                                             std::ostream& out) {
-    return write_tagged_line(tag, valueText, true, out);
+int HVSerialisationEntry::write_tagged_typed(const std::string& tag, const char* valueText,
+                                             std::size_t size, std::ostream& out) {
+    return write_tagged_line(tag, valueText, size, true, out);
 }
 
 int HVSerialisationEntry::write_tagged_format(const std::string& tag, std::ostream& out,
@@ -221,7 +308,7 @@ int HVSerialisationEntry::write_object(const std::string& tag, const HVObject& o
     out << '@' << escape_text(escaped, tag);
     end_line(out);
     try {
-        if (is_error(object.write(out, version))) return trace_error(HV_LOCATION);
+        if (failed(object.write(out, version))) return trace_error(HV_LOCATION);
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
     }
@@ -232,6 +319,6 @@ std::ostream& HVSerialisationEntry::dump(std::ostream& out, int indent) const {
     HVDump d("HVSerialisationEntry", &out, indent);
     d.add("m_entryType", dump_text(m_entryType));
     d.add("m_tag", m_tag);
-    d.add("m_value", m_value);
+    d.add("m_value", value());
     return out;
 }

@@ -1,6 +1,15 @@
 #include "LibObject/object/hvsrltext.h"
 
+#include "LibObject/object/hvtextoutput.h"
+
+#include "LibObject/object/hvtextinput.h"
+
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <typeinfo>
 
 void hv_srl_write_value(std::ostream& out, double value) {
     char buffer[400];  // fixed notation of the largest double with some decimals
@@ -11,7 +20,7 @@ void hv_srl_write_value(std::ostream& out, double value) {
                             static_cast<int>(out.precision()))
             : std::to_chars(buffer, end, value);
     if (result.ec == std::errc())
-        out.write(buffer, result.ptr - buffer);
+        HVTextOutput::write_chars(out, buffer, static_cast<std::size_t>(result.ptr - buffer));
     else
         out << value;
 }
@@ -19,7 +28,7 @@ void hv_srl_write_value(std::ostream& out, double value) {
 void hv_srl_write_value(std::ostream& out, int value) {
     char buffer[16];
     const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.write(buffer, result.ptr - buffer);
+    HVTextOutput::write_chars(out, buffer, static_cast<std::size_t>(result.ptr - buffer));
 }
 
 void hv_srl_write_value(std::ostream& out, char value) { out.put(value); }
@@ -47,4 +56,132 @@ std::string hv_srl_read_rule_text(std::istream& in) {
         if (c == ';') break;
     }
     return text;
+}
+
+namespace {
+
+// The blanks that the stream extraction skips (those of the "C" locale).
+bool is_blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+HVTextInput* text_input(std::istream& in) {
+    return typeid(in) == typeid(HVTextInput) ? static_cast<HVTextInput*>(&in) : nullptr;
+}
+
+// Leaves the text stream after what was read, with the state the extraction sets.
+bool finish(HVTextInput& text, const char* p, bool parsed) {
+    text.rewind(p);
+    std::ios::iostate state = parsed ? std::ios::goodbit : std::ios::failbit;
+    if (p == text.text_end()) state |= std::ios::eofbit;
+    text.setstate(state);
+    return parsed;
+}
+
+const char* skip_blanks(const char* p, const char* end) {
+    while (p != end && is_blank(*p)) ++p;
+    return p;
+}
+
+// An int: a sign, then digits, within the range of an int.
+bool read_int(HVTextInput& text, int& value) {
+    const char* const end = text.text_end();
+    const char* p = skip_blanks(text.position(), end);
+    if (p == end) return finish(text, p, false);
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    const char* const digits = p;
+    const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
+                                     : std::numeric_limits<int>::max();
+    long long magnitude = 0;
+    bool inRange = true;
+    for (; p != end && is_digit(*p); ++p) {
+        if (inRange) magnitude = magnitude * 10 + (*p - '0');
+        if (magnitude > limit) inRange = false;
+    }
+    if (p == digits || !inRange) return finish(text, p, false);
+    value = static_cast<int>(negative ? -magnitude : magnitude);
+    return finish(text, p, true);
+}
+
+locale_t c_numeric_locale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// A double: the characters the extraction gathers (a sign, digits with one decimal
+// point, an exponent after a digit), converted as it converts them: all of them
+// must form the number, and an overflow fails.
+bool read_double(HVTextInput& text, double& value) {
+    const char* const end = text.text_end();
+    const char* p = skip_blanks(text.position(), end);
+    const char* const first = p;
+    std::string number;
+    if (p != end && (*p == '+' || *p == '-')) number += *p++;
+    bool mantissa = false;
+    for (; p != end && *p == '0'; ++p) {  // leading zeros count as one
+        if (!mantissa) number += '0';
+        mantissa = true;
+    }
+    bool point = false;
+    bool exponent = false;
+    while (p != end) {
+        const char c = *p;
+        if (is_digit(c)) {
+            number += c;
+            mantissa = true;
+        } else if (c == '.' && !point && !exponent) {
+            number += '.';
+            point = true;
+        } else if ((c == 'e' || c == 'E') && !exponent && mantissa) {
+            number += 'e';
+            exponent = true;
+            if (++p == end) break;
+            if (*p == '+' || *p == '-') number += *p;
+            else continue;
+        } else {
+            break;
+        }
+        ++p;
+    }
+    if (number.empty()) return finish(text, p, false);
+    // Mostly the characters read form a plain number, which from_chars converts to
+    // the same nearest double, much faster; anything else is left to strtod.
+    const char* const digits = *first == '+' ? first + 1 : first;
+    double quick = 0;
+    const std::from_chars_result result = std::from_chars(digits, p, quick);
+    if (result.ec == std::errc() && result.ptr == p) {
+        value = quick;
+        return finish(text, p, true);
+    }
+    char* stop = nullptr;
+    const double parsed = strtod_l(number.c_str(), &stop, c_numeric_locale());
+    if (stop == number.c_str() || *stop != '\0' ||
+        parsed == std::numeric_limits<double>::infinity() ||
+        parsed == -std::numeric_limits<double>::infinity())
+        return finish(text, p, false);
+    value = parsed;
+    return finish(text, p, true);
+}
+
+template <class T>
+bool extract(std::istream& in, T& value) {
+    T parsed(value);
+    if (!(in >> parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+bool hv_srl_read_value(std::istream& in, int& value) {
+    HVTextInput* const text = text_input(in);
+    if (text && text->good() && text->plain_numbers()) return read_int(*text, value);
+    return extract(in, value);
+}
+
+bool hv_srl_read_value(std::istream& in, double& value) {
+    HVTextInput* const text = text_input(in);
+    if (text && text->good() && text->plain_numbers()) return read_double(*text, value);
+    return extract(in, value);
 }

@@ -30,6 +30,10 @@ void hv_srl_write_value(std::ostream& out, char value);
 void hv_srl_write_value(std::ostream& out, bool value);
 bool hv_srl_read_value(std::istream& in, char& value);
 bool hv_srl_read_value(std::istream& in, bool& value);
+// As the stream extraction reads them (blanks skipped, then the longest number),
+// straight from the characters of a text stream.
+bool hv_srl_read_value(std::istream& in, int& value);
+bool hv_srl_read_value(std::istream& in, double& value);
 // The characters up to and including the first ";", or to the end.
 std::string hv_srl_read_rule_text(std::istream& in);
 

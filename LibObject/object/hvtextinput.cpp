@@ -1,8 +1,33 @@
 #include "LibObject/object/hvtextinput.h"
 
 #include "LibCore/debug/hvdump.h"
+#include "LibCore/textstr/whitespace.h"
 
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The first line feed in [p, end), or null. Lines are short: an inline search does
+// without the library call, sixteen bytes at a time where the processor can.
+const char* find_line_feed(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; p != end; ++p)
+        if (*p == '\n') return p;
+    return nullptr;
+}
+
+}  // namespace
 
 HVTextInput::Buffer::Buffer(const char* begin, const char* end) { set(begin, end); }
 
@@ -16,30 +41,40 @@ HVTextInput::HVTextInput(const std::string& text)
     : HVTextInput(text.data(), text.data() + text.size()) {}
 
 HVTextInput::HVTextInput(const char* begin, const char* end)
-    : std::istream(nullptr), m_buffer(begin, end), m_clean(true) {
+    : std::istream(nullptr), m_buffer(begin, end), m_clean(Clean::Unknown) {
     rdbuf(&m_buffer);
-    check_clean(begin, end);
-}
-
-void HVTextInput::check_clean(const char* begin, const char* end) {
-    const std::size_t size = static_cast<std::size_t>(end - begin);
-    m_clean = size == 0 || (!std::memchr(begin, '\r', size) && !std::memchr(begin, '\0', size));
+    m_buffer.set_classic(getloc());
 }
 
 HVTextInput::~HVTextInput() = default;
 
-void HVTextInput::reset(const std::string& text) {
-    m_buffer.set(text.data(), text.data() + text.size());
-    check_clean(text.data(), text.data() + text.size());
+bool HVTextInput::clean() const {
+    if (m_clean == Clean::Unknown) {
+        const char* const begin = m_buffer.first();
+        const std::size_t size = static_cast<std::size_t>(m_buffer.last() - begin);
+        m_clean = size == 0 || (!std::memchr(begin, '\r', size) && !std::memchr(begin, '\0', size))
+                      ? Clean::Yes
+                      : Clean::No;
+    }
+    return m_clean == Clean::Yes;
+}
+
+void HVTextInput::reset(const std::string& text) { reset(text.data(), text.data() + text.size()); }
+
+void HVTextInput::reset(const char* begin, const char* end) {
+    m_buffer.set(begin, end);
+    m_clean = Clean::Unknown;
     clear();
+    flags(std::ios::dec | std::ios::skipws);
+    width(0);
 }
 
 bool HVTextInput::Buffer::next_line_range(const char*& begin, const char*& end) {
     begin = gptr();
     const char* const last = egptr();
     if (begin == last) return false;
-    const void* const feed = std::memchr(begin, '\n', static_cast<std::size_t>(last - begin));
-    end = feed ? static_cast<const char*>(feed) : last;
+    const char* const feed = find_line_feed(begin, last);
+    end = feed ? feed : last;
     setg(eback(), const_cast<char*>(feed ? end + 1 : end), egptr());
     return true;
 }
@@ -48,15 +83,21 @@ bool HVTextInput::next_line_range(const char*& begin, const char*& end) {
     return m_buffer.next_line_range(begin, end);
 }
 
-bool HVTextInput::next_line(std::string& line) {
-    const char* begin;
-    const char* end;
+bool HVTextInput::next_clean_line(const char*& begin, const char*& end) {
     if (!m_buffer.next_line_range(begin, end)) return false;
-    line.assign(begin, static_cast<std::size_t>(end - begin));
+    if (clean() || begin == end) return true;
+    const std::size_t size = static_cast<std::size_t>(end - begin);
+    if (!std::memchr(begin, '\r', size) && !std::memchr(begin, '\0', size)) return true;
+    m_line.assign(begin, size);
+    tidy_whitespace(m_line, false, true, false, false);
+    begin = m_line.data();
+    end = begin + m_line.size();
     return true;
 }
 
 const char* HVTextInput::position() const { return m_buffer.position(); }
+
+const char* HVTextInput::text_end() const { return m_buffer.last(); }
 
 void HVTextInput::rewind(const char* position) {
     m_buffer.rewind(position);

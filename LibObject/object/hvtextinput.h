@@ -2,6 +2,7 @@
 #define HVTEXTINPUT_H
 
 #include <istream>
+#include <locale>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -15,19 +16,29 @@ public:
     ~HVTextInput() override;
     virtual std::ostream& dump(std::ostream& out, int indent) const;
 
-    // Reads another text from its start, the stream's state cleared.
+    // Reads another text from its start, with a fresh stream's state and formatting.
     void reset(const std::string& text);
-    // The next line without its line feed, as getline gives it but taken straight
-    // from the text; false when nothing is left.
-    bool next_line(std::string& line);
-    // The same as a range of the text: [begin, end) without the line feed; after
-    // it lies the line feed, or the end of the text.
+    void reset(const char* begin, const char* end);
+    // The next line as a range of the text: [begin, end) without the line feed;
+    // after it lies the line feed, or the end of the text. False when nothing is left.
     bool next_line_range(const char*& begin, const char*& end);
+    // The next line with its line breaks removed (a NUL byte ends it): a range of
+    // the text, or of a cleaned copy valid until the next call.
+    bool next_clean_line(const char*& begin, const char*& end);
     // The text holds no carriage return and no NUL byte: its lines need no cleaning.
-    bool clean() const { return m_clean; }
-    // The reading position, and going back to one taken before.
+    bool clean() const;
+    // For a text known to hold neither (a nested block as the reader keeps it).
+    void set_clean() { m_clean = Clean::Yes; }
+    // The reading position, the end of the text, and going back to a position.
     const char* position() const;
+    const char* text_end() const;
     void rewind(const char* position);
+    // Numbers are read as in the "C" locale, decimal, after skipping blanks: the
+    // stream's own formatting, which a reader may then follow without the stream.
+    bool plain_numbers() const {
+        return m_buffer.classic() && (flags() & (std::ios::basefield | std::ios::skipws)) ==
+                                         (std::ios::dec | std::ios::skipws);
+    }
 
     HVTextInput(const HVTextInput&) = delete;
     HVTextInput& operator=(const HVTextInput&) = delete;
@@ -39,13 +50,25 @@ private:
         void set(const char* begin, const char* end);
         bool next_line_range(const char*& begin, const char*& end);
         const char* position() const { return gptr(); }
+        const char* first() const { return eback(); }
+        const char* last() const { return egptr(); }
         long left() const { return static_cast<long>(egptr() - gptr()); }
         void rewind(const char* position) { setg(eback(), const_cast<char*>(position), egptr()); }
+        bool classic() const { return m_classic; }
+        void set_classic(const std::locale& locale) { m_classic = locale == std::locale::classic(); }
+
+    protected:
+        // Every imbue of the stream comes here too.
+        void imbue(const std::locale& locale) override { set_classic(locale); }
+
+    private:
+        bool m_classic = true;
     };
-    void check_clean(const char* begin, const char* end);
 
     Buffer m_buffer;
-    bool m_clean;
+    // Found out on first use: a stream for one value never asks.
+    mutable enum class Clean { Unknown, Yes, No } m_clean;
+    std::string m_line;  // a cleaned line
 };
 
 #endif

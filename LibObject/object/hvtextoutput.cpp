@@ -1,0 +1,56 @@
+#include "LibObject/object/hvtextoutput.h"
+
+#include "LibCore/debug/hvdump.h"
+
+#include <sstream>
+#include <typeinfo>
+
+HVTextOutput::Buffer::int_type HVTextOutput::Buffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    m_text += traits_type::to_char_type(c);
+    return c;
+}
+
+std::streamsize HVTextOutput::Buffer::xsputn(const char* s, std::streamsize n) {
+    if (n <= 0) return 0;
+    m_text.append(s, static_cast<std::size_t>(n));
+    return n;
+}
+
+HVTextOutput::HVTextOutput() : std::ostream(nullptr) { rdbuf(&m_buffer); }
+
+HVTextOutput::~HVTextOutput() = default;
+
+void HVTextOutput::take_text(std::string& text) {
+    text.swap(m_buffer.text());
+    m_buffer.text().clear();
+}
+
+void HVTextOutput::restart() {
+    m_buffer.text().clear();
+    clear();
+    flags(std::ios::dec | std::ios::skipws);
+    precision(6);
+    width(0);
+    fill(' ');
+}
+
+void HVTextOutput::write_chars(std::ostream& out, const char* chars, std::size_t size) {
+    if (HVTextOutput* const text = direct(out))
+        text->text().append(chars, size);
+    else
+        out.write(chars, static_cast<std::streamsize>(size));
+}
+
+bool HVTextOutput::writes_to_text(const std::ostream& out) {
+    const std::streambuf* buffer = out.rdbuf();
+    if (buffer == nullptr || out.tie() != nullptr) return false;
+    const std::type_info& type = typeid(*buffer);
+    return type == typeid(Buffer) || type == typeid(std::stringbuf);
+}
+
+std::ostream& HVTextOutput::dump(std::ostream& out, int indent) const {
+    HVDump d("HVTextOutput", &out, indent);
+    d.add("m_buffer", dump_text(static_cast<long>(size())) + " characters written");
+    return out;
+}

@@ -1,0 +1,274 @@
+// The text streams of the object format and the short cuts they allow: each must
+// give exactly what the general stream path gives.
+#include "LibCore/textstr/escapetext.h"
+#include "LibObject/object/hvserialisationentry.h"
+#include "LibObject/object/hvsrltext.h"
+#include "LibObject/object/hvtextinput.h"
+#include "LibObject/object/hvtextoutput.h"
+#include "LibObject/tests/objecttestclasses.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <streambuf>
+
+namespace {
+
+// Reads one value through a text stream and through a string stream, from the same
+// starting value, and expects the same answer, value, state and position.
+template <class T>
+void expect_same_reading(const std::string& text, T start) {
+    T fromText = start;
+    T fromStream = start;
+    HVTextInput textIn(text);
+    std::istringstream streamIn(text);
+    const bool parsedText = hv_srl_read_value(textIn, fromText);
+    const bool parsedStream = hv_srl_read_value(streamIn, fromStream);
+    EXPECT_EQ(parsedText, parsedStream) << '"' << text << '"';
+    EXPECT_EQ(std::memcmp(&fromText, &fromStream, sizeof(T)), 0)
+        << '"' << text << "\": " << fromText << " / " << fromStream;
+    EXPECT_EQ(textIn.fail(), streamIn.fail()) << '"' << text << '"';
+    EXPECT_EQ(textIn.eof(), streamIn.eof()) << '"' << text << '"';
+    textIn.clear();
+    streamIn.clear();
+    EXPECT_EQ(std::string(textIn.position(), textIn.text_end()),
+              std::string(std::istreambuf_iterator<char>(streamIn), {}))
+        << '"' << text << '"';
+}
+
+TEST(ObjectTextStreams, IntsReadAsTheStreamReadsThem) {
+    const char* const texts[] = {
+        "0",          "42",          "-7",          "+7",          " 12",  "\t\n5", "12abc",
+        "abc",        "",            "-",           "+",           "--5",  "+-5",   "- 5",
+        "2147483647", "2147483648",  "-2147483648", "-2147483649", "007",  "0x1F",  " ",
+        "1.5",        "1e3",         "99999999999999999999",       "\v\f\r9",
+    };
+    for (const char* text : texts) expect_same_reading<int>(text, 13);
+}
+
+TEST(ObjectTextStreams, DoublesReadAsTheStreamReadsThem) {
+    const char* const texts[] = {
+        "0.1",     "2.5e+07", "-0",        "1e",         "1e+",          ".5",       "5.",
+        ".",       "1e400",   "-1e400",    "1e-400",     "4.9e-324",     "inf",      "nan",
+        "0x1p3",   "1.5E3",   "00012.5",   "+3.25",      "+-1",          "1.2.3",    "1e5e3",
+        " -0.000", "",        "1,5",       "0.666667",   "e5",           "-.5e-2x",  "000",
+        "-",       "+",       "  7",       "2.2250738585072011e-308",    "1.7976931348623157e308",
+        "1.7976931348623159e308",          "123456789012345678901234567890", "0.1e-0",
+    };
+    for (const char* text : texts) expect_same_reading<double>(text, -3.5);
+}
+
+// A tagged line unescaped as a whole and then split at its first two "!".
+void split_whole_line(const std::string& line, std::string& tag, std::string& value) {
+    std::string whole;
+    unescape_text(whole, line);
+    const std::string::size_type mark = whole.find('!', 1);
+    tag = whole.substr(1, mark == std::string::npos ? std::string::npos : mark - 1);
+    value = mark == std::string::npos ? std::string() : whole.substr(mark + 1);
+}
+
+TEST(ObjectTextStreams, TaggedLinesSplitAsTheUnescapedWholeLine) {
+    const char* const lines[] = {
+        "!t!v",     "!t",       "!t!",       "!!v",     "!a\\!b!c",  "!a!b!c",   "!a\\\\!b",
+        "!a\\",     "!a!b\\",   "!a\\nb!c\\n", "!\\!!x", "!a\\\\\\!b!c", "!tag!x\\y",
+    };
+    for (const char* line : lines) {
+        std::string tag, value;
+        split_whole_line(line, tag, value);
+        const std::string text = std::string(line) + "\n";
+        HVTextInput in(text);
+        HVSerialisationEntry entry;
+        ASSERT_EQ(entry.read(in), HVErrC_ok) << line;
+        EXPECT_EQ(entry.type(), HVSerialisationEntry::Tagged) << line;
+        EXPECT_EQ(entry.tag(), tag) << line;
+        EXPECT_EQ(entry.value(), value) << line;
+    }
+}
+
+TEST(ObjectTextStreams, NestedBlocksNobodyReadOutliveTheirText) {
+    std::unique_ptr<HVTestRecord> record(new HVTestRecord());
+    {
+        std::string text =
+            "{HVTestRecord\n@unknown\n{HVTestLeaf\n!text!kept\n}\n@child\n{HVTestLeaf\n"
+            "@inner\n{HVTestLeaf\n}\n}\n}\n";
+        ASSERT_EQ(record->read_from_text(text, 0), HVErrC_ok);
+        text.assign(text.size(), 'x');  // what the entries still pointed into is gone
+    }
+    ASSERT_EQ(record->m_children.size(), 1);
+    EXPECT_EQ(record->read_entry_at(0)->value(), "{HVTestLeaf\n!text!kept\n}\n");
+    const HVTestLeaf& child = *record->m_children.at(0);
+    ASSERT_EQ(child.read_entry_count(), 1);
+    EXPECT_EQ(child.read_entry_at(0)->value(), "{HVTestLeaf\n}\n");
+    std::string written;
+    ASSERT_EQ(record->write_to_text(written, 0), HVErrC_ok);
+    EXPECT_NE(written.find("@child\n{HVTestLeaf\n@inner\n{HVTestLeaf\n}\n}\n"), std::string::npos);
+    EXPECT_NE(written.find("@unknown\n{HVTestLeaf\n!text!kept\n}\n}\n"), std::string::npos);
+
+    HVObject holder;
+    {
+        const std::string text = "@block\n{HVTestLeaf\n}\n";
+        HVTextInput in(text);
+        ASSERT_EQ(holder.read_entries(in), HVErrC_ok);
+    }
+    ASSERT_EQ(holder.read_entry_count(), 1);
+    EXPECT_EQ(holder.read_entry_at(0)->value(), "{HVTestLeaf\n}\n");
+}
+
+HVTestRecord full_record() {
+    HVTestRecord record;
+    record.m_name = "a\\b\nc!";
+    record.m_note = "}";
+    record.m_count = 7;
+    record.m_letter = 'z';
+    record.m_flag = true;
+    record.m_ratio = 2.0 / 3.0;
+    record.m_money = 1.5;  // fixed decimals: the value after it keeps the shortest form
+    record.m_values = {0.1, 2.5e7, -0.0};
+    record.m_numbers = {1, -2};
+    record.m_ids = {HVId(4, -1, -1)};
+    record.m_leaf.m_text = "leaf\\";
+    auto* child = new HVTestLeafPlus();
+    child->m_extra = 3;
+    record.m_children.add(child);
+    return record;
+}
+
+TEST(ObjectTextStreams, WritingIntoATextGivesTheBytesOfAStringStream) {
+    std::unique_ptr<HVObject> back;
+    const HVTestRecord record = full_record();
+    std::ostringstream stream;
+    ASSERT_EQ(record.write(stream, 0), HVErrC_ok);
+    std::string text;
+    ASSERT_EQ(record.write_to_text(text, 0), HVErrC_ok);
+    EXPECT_EQ(text, stream.str());
+    EXPECT_NE(text.find("!values!0.1\n!values!2.5e+07\n!values!-0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("!money!1.50\n"),
+              std::string::npos);
+    HVTestRecord copy;
+    ASSERT_EQ(copy.read_from_text(text, 0), HVErrC_ok);
+    std::string again;
+    ASSERT_EQ(copy.write_to_text(again, 0), HVErrC_ok);
+    EXPECT_EQ(again, text);
+}
+
+// Counts the flushes that reach it, as a file would see them.
+class CountingBuffer : public std::stringbuf {
+public:
+    int syncs = 0;
+
+protected:
+    int sync() override {
+        ++syncs;
+        return 0;
+    }
+};
+
+TEST(ObjectTextStreams, EveryLineEndFlushesOtherStreams) {
+    CountingBuffer buffer;
+    std::ostream out(&buffer);
+    const HVTestRecord record = full_record();
+    ASSERT_EQ(record.write(out, 0), HVErrC_ok);
+    std::string text;
+    record.write_to_text(text, 0);
+    EXPECT_EQ(buffer.str(), text);
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    EXPECT_GE(buffer.syncs, lines);
+}
+
+TEST(ObjectTextStreams, TextOutputStartsAgainFresh) {
+    HVTextOutput out;
+    out << std::fixed;
+    out.precision(2);
+    out << 1.0 << "x";
+    out.setstate(std::ios::failbit);
+    out.restart();
+    EXPECT_EQ(out.size(), 0u);
+    EXPECT_TRUE(out.good());
+    out << 0.5;
+    EXPECT_EQ(std::string(out.data(), out.size()), "0.5");
+    std::string taken;
+    out.take_text(taken);
+    EXPECT_EQ(taken, "0.5");
+    EXPECT_EQ(out.size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjectTextStreams, NumbersFollowTheStreamsFormatting) {
+    const std::string text = "1f";
+    HVTextInput in(text);
+    in >> std::hex;
+    int value = 0;
+    EXPECT_TRUE(hv_srl_read_value(in, value));
+    EXPECT_EQ(value, 0x1f);
+    const std::string blank = " 5";
+    HVTextInput noSkip(blank);
+    noSkip >> std::noskipws;
+    value = 3;
+    EXPECT_FALSE(hv_srl_read_value(noSkip, value));
+    EXPECT_EQ(value, 3);
+}
+
+TEST(ObjectTextStreams, EscapingIntoABufferMatchesEscapeText) {
+    const std::string texts[] = {"", "plain", "a\nb", "back\\slash", std::string("n\0ul\r\n", 6),
+                                 "\\\\n\n\n", std::string(40, '\\') + "end\n"};
+    for (const std::string& text : texts) {
+        std::string once, twice;
+        escape_text(once, text);
+        escape_text(twice, once);
+        for (bool doubled : {false, true}) {
+            std::string buffer(escaped_room(text.size(), doubled), '?');
+            char* const end = escape_into(&buffer[0], text.data(), text.size(), doubled);
+            EXPECT_EQ(std::string(&buffer[0], end), doubled ? twice : once);
+            std::string appended = "x";
+            append_escaped(appended, text, doubled);
+            EXPECT_EQ(appended, "x" + (doubled ? twice : once));
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Reads its value as hexadecimal, leaving its stream switched to hexadecimal.
+class HVHexAdapter : public HVSrl {
+public:
+    explicit HVHexAdapter(int* value) : m_value(value) {}
+    int read_one(std::istream& in) override {
+        in >> std::hex >> *m_value;
+        return HVErrC_ok;
+    }
+
+private:
+    int* m_value;
+};
+
+class HVHexThenDecimal : public HVObject {
+public:
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int) override {
+        HVHexAdapter hex(&m_hex);
+        HVSrlValue<int> decimal(&m_decimal, -1);
+        serialise_value(in, out, prefix, "hex", hex);
+        serialise_value(in, out, prefix, "decimal", decimal);
+        return HVErrC_ok;
+    }
+    int m_hex = 0;
+    int m_decimal = 0;
+};
+
+TEST(ObjectTextStreams, EveryTypedValueIsReadFromAFreshStream) {
+    HVHexThenDecimal object;
+    std::istringstream in("!hex!10\n!decimal!10\n}\n");
+    ASSERT_EQ(object.read_entries(in), HVErrC_ok);
+    object.serialise(&in, nullptr, "", 0);
+    EXPECT_EQ(object.m_hex, 16);
+    EXPECT_EQ(object.m_decimal, 10);
+}
+
+}  // namespace
