@@ -4,6 +4,7 @@
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibObject/tests/objecttestclasses.h"
 #include "tests/support/testhome.h"
+#include "tests/support/errorcapture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,7 @@
 
 namespace {
 
-// Reading runs that end in a severe report leave a thrown detail; this answers its
-// technical text (empty when nothing was thrown) and clears the stack.
-template <class Call>
-std::string thrown_message(Call call) {
-    std::string message;
-    try {
-        call();
-    } catch (const HVErrDetails& details) {
-        message = details.message(0);
-    }
-    HVError::instance()->clear_details();
-    return message;
-}
+using hvtest::thrown_message;
 
 std::unique_ptr<HVObject> read_new(const std::string& text, int* status = nullptr) {
     HVObject* object = nullptr;
