@@ -1,30 +1,21 @@
 #ifndef HVSRLOBJECTARRAY_H
 #define HVSRLOBJECTARRAY_H
 
-#include "LibCore/debug/hvdump.h"
-#include "LibCore/error/hverror.h"
-#include "LibCore/ptrarray/hvptrarray.h"
 #include "LibObject/object/hvobject.h"
-#include "LibObject/object/hvsrl.h"
+#include "LibObject/object/hvsrlptrarray.h"
 
 #include <memory>
 
 // A pointer array of nested objects of class T (or its subclasses), one block each.
 template <class T>
-class HVSrlObjectArray : public HVSrl {
+class HVSrlObjectArray : public HVSrlPtrArray<T> {
+    using HVSrlPtrArray<T>::m_array;
+
 public:
-    HVSrlObjectArray(HVPtrArray<T>* array, int version) : m_array(array), m_version(version) {}
+    HVSrlObjectArray(HVPtrArray<T>* array, int version) : HVSrlPtrArray<T>(array), m_version(version) {}
 
     std::ostream& dump(std::ostream& out, int indent) const override {
-        HVDump d("HVSrlObjectArray", &out, indent);
-        d.write_line("Base Class");
-        return HVSrl::dump(out, indent + 1);
-    }
-    bool is_array() const override { return true; }
-    int count() const override { return m_array->size(); }
-    int begin_read() override {
-        m_array->clear();
-        return HVErrC_ok;
+        return this->dump_as("HVSrlObjectArray", out, indent);
     }
     int read_one(std::istream& in) override {
         HVObject* read = nullptr;
@@ -49,9 +40,9 @@ public:
         return HVErrC_ok;
     }
     int write_one(std::ostream& out, int index) override {
-        if (index < 0 || index >= count())
+        if (index < 0 || index >= this->count())
             return report_error(HVErrC_ArrayBounds, HV_LOCATION, "Array index %d out of bounds %d",
-                                index, count());
+                                index, this->count());
         const int status = m_array->at(index)->write(out, m_version);
         if (!is_error(status)) return HVErrC_ok;
         const int traced = trace_error(HV_LOCATION);
@@ -59,7 +50,6 @@ public:
     }
 
 private:
-    HVPtrArray<T>* m_array;
     int m_version;
 };
 
