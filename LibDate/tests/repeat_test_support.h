@@ -9,16 +9,14 @@
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/tests/test_dateexp_support.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace repeattest {
 
-// A UTC date from calendar fields: month from 1, day of the month from 1.
-inline HVDate at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return HVDate::from_fields(year, month - 1, day - 1, hour, minute, second, 0, 0);
-}
+using datetest::at;
 
 // An owner whose rules have the given capabilities word.
 class OwnerConfig : public HVRepeatConfig {
@@ -39,27 +37,12 @@ inline HVDateRepeat rule_of(const std::string& text, int capabilities = 8) {
     return rule;
 }
 
-// Fixes "now" at Tuesday 5 March 2024 12:00 UTC and the locale the texts are written
-// for: built-in English names, a 24-hour clock, weeks from Monday, style dd/mm/yy.
-class RepeatTest : public ::testing::Test {
+// The date fixture with the system's local time as the default zone.
+class RepeatTest : public datetest::DateTest {
 protected:
-    void SetUp() override {
-        HVLocale* locale = HVLocale::instance();
-        locale->set_uses_default_names(true);
-        locale->set_24_hour_clock(true);
-        locale->set_first_day(1);
-        locale->set_date_style(0);
-        locale->set_default_zone(90000);
-        m_clock.reset(new HVFixedClock(at(2024, 3, 5, 12)));
-    }
-    void TearDown() override {
-        m_clock.reset();
-        HVError::instance()->clear_details();
-    }
+    RepeatTest() : DateTest(90000) {}
     // The technical text of the newest error detail.
     static std::string last_message() { return HVError::instance()->current_message(0); }
-
-    std::unique_ptr<HVFixedClock> m_clock;
 };
 
 }  // namespace repeattest

@@ -18,16 +18,18 @@ inline HVDate at(int year, int month, int day, int hour = 0, int minute = 0, int
 }
 
 // "Now" fixed at Tuesday 5 March 2024 12:00 UTC; built-in English names, a
-// 24-hour clock, weeks from Monday, style dd/mm/yy, UTC as the default zone.
+// 24-hour clock, weeks from Monday, style dd/mm/yy, UTC (or the given zone) as
+// the default zone.
 class DateTest : public ::testing::Test {
 protected:
+    explicit DateTest(int defaultZone = 0) : m_defaultZone(defaultZone) {}
     void SetUp() override {
         HVLocale* locale = HVLocale::instance();
         locale->set_uses_default_names(true);
         locale->set_24_hour_clock(true);
         locale->set_first_day(1);
         locale->set_date_style(0);
-        locale->set_default_zone(0);
+        locale->set_default_zone(m_defaultZone);
         m_clock.reset(new HVFixedClock(at(2024, 3, 5, 12)));
     }
     void TearDown() override {
@@ -37,6 +39,7 @@ protected:
     }
     void set_now(const HVDate& date) { m_clock->set_date(date); }
 
+    int m_defaultZone;
     std::unique_ptr<HVFixedClock> m_clock;
 };
 
