@@ -35,6 +35,10 @@ public:
     int remove(T* element);
     int find(const T* element, int start) const;
     int clear();
+    // Room for count elements without growing again; a negative count is ignored.
+    void reserve(int count) {
+        if (count > 0) m_items.reserve(static_cast<size_t>(count));
+    }
     int set_manage_deletion(bool manageDeletion);
     int check_index(int index, int extra) const;
     int sort(Compare compare, int first, int last);

@@ -25,6 +25,8 @@ bool s_dropUnreadEntries = false;
 const int kMaxReadDepth = 200;
 thread_local int t_readDepth = 0;
 
+const int kUsualBlockEntries = 16;
+
 struct ReadDepth {
     ReadDepth() { ++t_readDepth; }
     ~ReadDepth() { --t_readDepth; }
@@ -224,6 +226,8 @@ int HVObject::read_entries(std::istream& in) {
 
 int HVObject::read_block_entries(std::istream& in, bool& closed, bool borrow) {
     clear_read_entries();
+    // Blocks mostly hold a dozen entries or so: one allocation instead of growing.
+    m_readEntries->reserve(kUsualBlockEntries);
     for (;;) {
         std::unique_ptr<HVSerialisationEntry> entry(new HVSerialisationEntry());
         int status;

@@ -109,18 +109,18 @@ locale_t c_numeric_locale() {
     return locale;
 }
 
-// A double: the characters the extraction gathers (a sign, digits with one decimal
-// point, an exponent after a digit), converted as it converts them: all of them
-// must form the number, and an overflow fails.
-bool read_double(HVTextInput& text, double& value) {
-    const char* const end = text.text_end();
-    const char* p = skip_blanks(text.position(), end);
-    const char* const first = p;
-    std::string number;
-    if (p != end && (*p == '+' || *p == '-')) number += *p++;
+// The characters that the extraction gathers for a double (a sign, digits with one
+// decimal point, an exponent after a digit), from p; answers the end of them. They
+// are kept in number only when asked for: mostly they are converted where they stand.
+const char* scan_double(const char* p, const char* end, std::string* number, bool& any) {
+    auto keep = [number, &any](char c) {
+        any = true;
+        if (number) *number += c;
+    };
+    if (p != end && (*p == '+' || *p == '-')) keep(*p++);
     bool mantissa = false;
     for (; p != end && *p == '0'; ++p) {  // leading zeros count as one
-        if (!mantissa) number += '0';
+        if (!mantissa) keep('0');
         mantissa = true;
     }
     bool point = false;
@@ -128,23 +128,33 @@ bool read_double(HVTextInput& text, double& value) {
     while (p != end) {
         const char c = *p;
         if (is_digit(c)) {
-            number += c;
+            keep(c);
             mantissa = true;
         } else if (c == '.' && !point && !exponent) {
-            number += '.';
+            keep('.');
             point = true;
         } else if ((c == 'e' || c == 'E') && !exponent && mantissa) {
-            number += 'e';
+            keep('e');
             exponent = true;
             if (++p == end) break;
-            if (*p == '+' || *p == '-') number += *p;
+            if (*p == '+' || *p == '-') keep(*p);
             else continue;
         } else {
             break;
         }
         ++p;
     }
-    if (number.empty()) return finish(text, p, false);
+    return p;
+}
+
+// A double converted as the extraction converts it: all the characters gathered
+// must form the number, and an overflow fails.
+bool read_double(HVTextInput& text, double& value) {
+    const char* const end = text.text_end();
+    const char* const first = skip_blanks(text.position(), end);
+    bool any = false;
+    const char* const p = scan_double(first, end, nullptr, any);
+    if (!any) return finish(text, p, false);
     // Mostly the characters read form a plain number, which from_chars converts to
     // the same nearest double, much faster; anything else is left to strtod.
     const char* const digits = *first == '+' ? first + 1 : first;
@@ -154,6 +164,8 @@ bool read_double(HVTextInput& text, double& value) {
         value = quick;
         return finish(text, p, true);
     }
+    std::string number;
+    scan_double(first, end, &number, any);
     char* stop = nullptr;
     const double parsed = strtod_l(number.c_str(), &stop, c_numeric_locale());
     if (stop == number.c_str() || *stop != '\0' ||
