@@ -113,11 +113,6 @@ ValueOutput& value_output() {
     return output;
 }
 
-int report_missing_close(const std::string& location) {
-    return report_error(HVErrC_FileTooShort, location,
-                        "Could not find the end of the class marker.");
-}
-
 // The location is made only for a report.
 int write_failure_check(const std::ostream& out, const char* file, unsigned line) {
     if (out.fail())
@@ -183,7 +178,7 @@ int HVObject::read_block(std::istream& in, int version) {
     bool closed = false;
     if (failed(read_block_entries(in, closed, true))) return trace_error(HV_LOCATION);
     // A block that the end of the stream cuts off is a damaged file, not a whole one.
-    if (!closed) return report_missing_close(HV_LOCATION);
+    if (!closed) return HVSerialisationEntry::report_missing_close(HV_LOCATION);
     const int status = serialise(&in, nullptr, "", version);
     settle_read_entries();
     if (failed(status)) return trace_error(HV_LOCATION);

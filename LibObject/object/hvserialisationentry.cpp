@@ -249,8 +249,11 @@ int HVSerialisationEntry::read_nested_block(std::istream& in, bool borrow) {
         }
         if (opened > 0 && depth == 0) return HVErrC_ok;
     }
-    return report_error(HVErrC_FileTooShort, HV_LOCATION,
-                        "Could not find the end of the class marker.");
+    return report_missing_close(HV_LOCATION);
+}
+
+int HVSerialisationEntry::report_missing_close(const std::string& location) {
+    return report_error(HVErrC_FileTooShort, location, "Could not find the end of the class marker.");
 }
 
 int HVSerialisationEntry::write(std::ostream& out) const {

@@ -44,6 +44,8 @@ public:
     // Writes the entry back in the form in which it was read.
     int write(std::ostream& out) const;
 
+    // The report of a block that the end of the input cuts off before its "}" line.
+    static int report_missing_close(const std::string& location);
     static int write_value(const std::string& value, std::ostream& out);
     static int write_tagged(const std::string& tag, const std::string& value, std::ostream& out);
     // A tagged line of a typed value, whose text is escaped once more than the line.
