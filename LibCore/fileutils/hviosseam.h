@@ -1,0 +1,50 @@
+#ifndef HVIOSSEAM_H
+#define HVIOSSEAM_H
+
+#include <string>
+#include <sys/types.h>
+
+// The I/O system seam: every open, read, write, sync, rename, close and unlink
+// done on the user's files goes through the one installed seam, so tests can
+// make any call fail (or count the calls) and fuzz runs can skip the syncs.
+class HVIosSeam {
+public:
+    enum Call { Open, MakeTemporary, Read, Write, Sync, SyncFolder, Rename, Close, Unlink, ChangeMode, MakeFolder };
+
+    HVIosSeam();
+    virtual ~HVIosSeam();
+
+    // Asked before each call: 0 lets it run, a positive errno value makes it
+    // fail with that error, kSkip makes it succeed without doing anything.
+    virtual int intercept(Call call, const char* path);
+    static const int kSkip = -1;
+
+    // The calls, with the system calls' results and errno on failure.
+    int open(const char* path, int flags, mode_t mode);
+    // mkostemp over the template (its last six characters "XXXXXX").
+    int make_temporary(std::string& pathTemplate);
+    ssize_t read(int fd, void* data, size_t size);
+    ssize_t write(int fd, const void* data, size_t size);
+    int sync(int fd);
+    // Opens the folder, syncs it and closes it again.
+    int sync_folder(const std::string& folder);
+    int rename(const char* from, const char* to);
+    int close(int fd);
+    int unlink(const char* path);
+    int change_mode(int fd, mode_t mode);
+    int make_folder(const char* path, mode_t mode);
+
+    // Whole-buffer forms: loop over short writes and EINTR; false with errno set.
+    bool write_all(int fd, const char* data, size_t size);
+
+    // The installed seam; the real one until another is installed.
+    static HVIosSeam& current();
+    // Installs a seam (not owned); null puts the real one back. Returns the
+    // one installed before.
+    static HVIosSeam* install(HVIosSeam* seam);
+
+    HVIosSeam(const HVIosSeam&) = delete;
+    HVIosSeam& operator=(const HVIosSeam&) = delete;
+};
+
+#endif

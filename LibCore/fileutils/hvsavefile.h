@@ -1,0 +1,67 @@
+#ifndef HVSAVEFILE_H
+#define HVSAVEFILE_H
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+struct HVSaveFileImpl;
+
+// Replaces a file whole or not at all. The new content goes to a temporary
+// file beside the target (unique name, after the target's), which commit
+// syncs and renames over the target, then syncs the folder. Until commit the
+// target is untouched; a failed step leaves it as it was and removes the
+// temporary file. A symlinked target is resolved and the link kept; a folder
+// is refused. An existing target keeps its permissions, a new one is made
+// 0600 (missing folders 0700). Every call goes through HVIosSeam.
+class HVSaveFile {
+public:
+    explicit HVSaveFile(const std::string& target);
+    // An uncommitted save is cancelled.
+    ~HVSaveFile();
+    std::ostream& dump(std::ostream& out, int indent) const;
+
+    // For read-merge-write: holds a lock file beside the target (QLockFile)
+    // until commit, cancel or destruction. Call before reading the target.
+    int lock(int timeoutMs);
+    // Permissions of the result instead of the target's own (copies keep
+    // their source's).
+    void set_permissions(int mode);
+
+    // Makes the temporary file; stale temporaries of this target left by
+    // killed saves are removed first.
+    int open();
+    // Buffered; the first failure is remembered and returned by commit.
+    void write(const char* data, size_t size);
+    void write(const std::string& text);
+    int commit();
+    void cancel();
+
+    bool is_open() const;
+    const std::string& target() const;
+    // The file that is really replaced (links resolved).
+    const std::string& real_target() const;
+
+    // The whole text as the file's new content.
+    static int write_file(const std::string& target, const std::string& text);
+    // Renames the source over the target in one step (a copy through a save
+    // file when they lie on different file systems), then syncs both folders.
+    static int move_into_place(const std::string& source, const std::string& target);
+
+    HVSaveFile(const HVSaveFile&) = delete;
+    HVSaveFile& operator=(const HVSaveFile&) = delete;
+
+private:
+    std::unique_ptr<HVSaveFileImpl> m_impl;
+};
+
+// Appends the text to a file of the user's, making it 0600 when missing (its
+// missing folders 0700); an existing file wider than 0600 is narrowed.
+int append_private_file(const std::string& path, const std::string& text);
+
+// Reads a whole file into text. HVErrC_okEndOfFile (nothing reported) when
+// it does not exist; any other failure, or a file larger than maxBytes, is
+// reported as a warning with the system's reason, and text is left empty.
+int read_file_text(const std::string& path, std::string& text, size_t maxBytes);
+
+#endif
