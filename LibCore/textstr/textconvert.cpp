@@ -1,22 +1,17 @@
 #include "LibCore/textstr/textconvert.h"
 
+#include "LibCore/textstr/numberpattern.h"
+
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-// The format is a program constant chosen by the caller, never outside text.
-template <typename T>
-std::string& print_into(std::string& output, const std::string& format, const char* fallback,
-                        T value) {
-    char buffer[100];
-    const char* used = format.empty() ? fallback : format.c_str();
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int written = std::snprintf(buffer, sizeof buffer, used, value);
-#pragma GCC diagnostic pop
-    output.assign(written < 0 ? "" : buffer);
+// A number text stops at 99 characters, as in the 100-byte buffer it was once printed into.
+const size_t kMostNumberCharacters = 99;
+
+std::string& assign_number(std::string& output, const std::string& text) {
+    output.assign(text, 0, kMostNumberCharacters);
     return output;
 }
 
@@ -35,11 +30,11 @@ int leading_int(const std::string& text) {
 }  // namespace
 
 std::string& int_to_text(std::string& output, int value, const std::string& format) {
-    return print_into(output, format, "%d", value);
+    return assign_number(output, int_by_pattern(value, format));
 }
 
 std::string& long_to_text(std::string& output, long value, const std::string& format) {
-    return print_into(output, format, "%ld", value);
+    return assign_number(output, long_by_pattern(value, format));
 }
 
 std::string& format_double_unless(std::string& output, double value, const std::string& format,
@@ -48,7 +43,7 @@ std::string& format_double_unless(std::string& output, double value, const std::
         output.clear();
         return output;
     }
-    return print_into(output, format, "%f", value);
+    return assign_number(output, real_by_pattern(value, format));
 }
 
 std::string& bool_to_text(std::string& output, bool value) {

@@ -3,9 +3,11 @@
 
 #include <string>
 
-// Conversions between numbers and text. Number to text formats into at most 99
-// characters; text to number reads a leading number and gives 0 when there is none
-// (a number beyond the type gives the type's nearest limit).
+// Conversions between numbers and text. Number to text writes through a checked
+// pattern (numberpattern.h: anything but one number conversion gives the plain
+// form) into at most 99 characters; text to number reads a leading number and
+// gives 0 when there is none (a number beyond the type gives the type's nearest
+// limit).
 
 std::string& int_to_text(std::string& output, int value, const std::string& format);
 std::string& long_to_text(std::string& output, long value, const std::string& format);

@@ -4,6 +4,7 @@
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/formattext.h"
 #include "LibCore/textstr/hvidstring.h"
+#include "LibCore/textstr/numberpattern.h"
 #include "LibObject/object/hvid.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatestyle.h"
@@ -14,8 +15,6 @@
 #include <cctype>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <cstdlib>
 #include <ctime>
 
@@ -64,64 +63,6 @@ int find_in_lists(const std::string& text, const std::vector<const std::vector<s
 void remove_all(std::string& text, const std::string& what) {
     if (!what.empty()) replace_all(text, what, "");
 }
-
-const size_t kMaxFieldDigits = 3;
-
-// Moves past a run of digits; returns how many there were.
-size_t skip_digits(const std::string& text, size_t& at) {
-    size_t start = at;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
-    return at - start;
-}
-
-// A number pattern holds literal text and exactly one conversion of the wanted
-// kind; anything else (a text conversion, a width taken from the arguments,
-// several conversions, a width or precision beyond three digits) is never
-// handed to the formatter. Returns the pattern with the length modifier the
-// value needs, or the default when it is unsafe.
-std::string checked_number_pattern(const std::string& pattern, bool integer) {
-    const std::string fallback = integer ? "%ld" : "%f";
-    std::string result;
-    int conversions = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        result += pattern[i];
-        if (pattern[i] != '%') continue;
-        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
-            result += pattern[++i];
-            continue;
-        }
-        size_t j = i + 1;
-        while (j < pattern.size() && std::strchr("-+ #0", pattern[j])) ++j;
-        size_t widthDigits = skip_digits(pattern, j);
-        size_t precisionDigits = 0;
-        if (j < pattern.size() && pattern[j] == '.') precisionDigits = skip_digits(pattern, ++j);
-        // A width or precision in the millions would make a text of that size.
-        if (widthDigits > kMaxFieldDigits || precisionDigits > kMaxFieldDigits) return fallback;
-        std::string spec = pattern.substr(i + 1, j - i - 1);
-        while (j < pattern.size() && std::strchr("hlLqjzt", pattern[j])) ++j;
-        if (j >= pattern.size()) return fallback;
-        char conversion = pattern[j];
-        bool fits = integer ? std::strchr("diouxX", conversion) != nullptr
-                            : std::strchr("fFeEgGaA", conversion) != nullptr;
-        if (!fits || ++conversions > 1) return fallback;
-        result += spec + (integer ? "l" : "") + conversion;
-        i = j;
-    }
-    return conversions == 1 ? result : fallback;
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-template <class V>
-std::string print_number(const std::string& checkedPattern, V value) {
-    int length = std::snprintf(nullptr, 0, checkedPattern.c_str(), value);
-    if (length <= 0) return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    std::snprintf(&text[0], text.size(), checkedPattern.c_str(), value);
-    text.resize(static_cast<size_t>(length));
-    return text;
-}
-#pragma GCC diagnostic pop
 
 bool is_digit(char c) {
     return std::isdigit(static_cast<unsigned char>(c)) != 0;
@@ -484,7 +425,7 @@ std::string HVLocale::format_number(double value, const std::string& pattern) co
         return format_money(value, moneyPattern, "");
     }
     if (value == DBL_MAX) return std::string();
-    std::string text = print_number(checked_number_pattern(pattern.empty() ? "%f" : pattern, false), value);
+    std::string text = real_by_pattern(value, pattern);
     size_t integerEnd = text.find('.');
     if (integerEnd == std::string::npos) {
         integerEnd = text.size();
@@ -502,7 +443,7 @@ std::string HVLocale::format_money(double value, const std::string& pattern, con
 }
 
 std::string HVLocale::format_integer(long value, const std::string& pattern) const {
-    std::string text = print_number(checked_number_pattern(pattern.empty() ? "%ld" : pattern, true), value);
+    std::string text = long_by_pattern(value, pattern);
     insert_group_separators(text, text.size());
     return text;
 }
