@@ -247,7 +247,7 @@ std::vector<HVDateSlot> HVDateSlot::split_into_periods(const HVDate& start, cons
     const HVDuration oneSecond = HVDuration::from_seconds(1);
     // The last period is the one the end falls in, also when the end is
     // exactly at its start.
-    while (p <= end) {
+    while (p <= end && periods.size() < s_periodLimit) {
         HVDateDetails local = HVDateDetails::from_date(p, HVZoneKeep);
         local.m_hour = 0;
         local.m_minute = 0;

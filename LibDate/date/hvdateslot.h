@@ -47,11 +47,14 @@ public:
     bool from_day_keys(const std::string& text);
 
     bool merge(HVDateSlot& other, bool addLengths);
-    // Kind 0 days, 1 weeks, 2 months; empty when the end is open.
+    // Kind 0 days, 1 weeks, 2 months; empty when the end is open. Only the first
+    // s_periodLimit periods are listed: a range read from outside text cannot
+    // ask for millions.
     static std::vector<HVDateSlot> split_into_periods(const HVDate& start, const HVDate& end, int kind);
     void to_wall_clock_as_utc();
 
     static const HVDateSlot s_invalid;
+    static constexpr size_t s_periodLimit = 100000;
 
     HVDate m_start;
     HVDate m_end;

@@ -233,6 +233,19 @@ TEST_F(DateSlot, SplittingStopsWhereTheCalendarEnds) {
     EXPECT_LE(HVDateSlot::split_into_periods(lastDays, lastHour, 2).size(), 1u);
 }
 
+TEST_F(DateSlot, SplittingStopsAtThePeriodLimit) {
+    const HVDate start = utc_date(2000, 1, 1, 12);
+    const HVDuration lastDay = HVDuration::from_parts(static_cast<int>(HVDateSlot::s_periodLimit) - 1, 0, 0);
+    std::vector<HVDateSlot> days = HVDateSlot::split_into_periods(start, start + lastDay, 0);
+    ASSERT_EQ(days.size(), HVDateSlot::s_periodLimit);
+    EXPECT_EQ(days.back().m_start, utc_date(2000, 1, 1) + lastDay);
+
+    const HVDuration beyond = HVDuration::from_parts(static_cast<int>(HVDateSlot::s_periodLimit) + 5, 0, 0);
+    std::vector<HVDateSlot> capped = HVDateSlot::split_into_periods(start, start + beyond, 0);
+    ASSERT_EQ(capped.size(), HVDateSlot::s_periodLimit);
+    EXPECT_EQ(capped.back(), days.back());
+}
+
 TEST_F(DateSlot, WallClockAndDump) {
     HVDateSlot sydney = HVDateSlot::day_of(HVDate::from_fields(2024, 2, 4, 10, 0, 0, 0, 72000));
     sydney.to_wall_clock_as_utc();
