@@ -5,6 +5,7 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdateslot.h"
+#include "LibDate/date/hvzonecode.h"
 
 #include <ostream>
 #include <sstream>
@@ -56,7 +57,7 @@ void HVCalendarQuery::split_into_days() {
     const HVDate& start = impl->m_range.m_start;
     const HVDate& end = impl->m_range.m_end;
     if (!end.is_valid()) return;
-    HVDateDetails first = HVDateDetails::from_date(start, 90001);
+    HVDateDetails first = HVDateDetails::from_date(start, HVZoneKeep);
     HVDateDetails last = first;
     first.m_hour = 0;
     first.m_minute = 0;
@@ -64,10 +65,10 @@ void HVCalendarQuery::split_into_days() {
     last.m_hour = 23;
     last.m_minute = 59;
     last.m_second = 59;
-    first.m_timeZone = 90002;
-    last.m_timeZone = 90002;
+    first.m_timeZone = HVZoneDefault;
+    last.m_timeZone = HVZoneDefault;
     for (int day = 0; day < s_maxDays; ++day) {
-        const HVDateSlot dayRange = HVDateSlot::from_range(first.to_date(90001), last.to_date(90001), true);
+        const HVDateSlot dayRange = HVDateSlot::from_range(first.to_date(HVZoneKeep), last.to_date(HVZoneKeep), true);
         if (!(dayRange.m_start < end)) break;
         HVCalendarQuery* query = new HVCalendarQuery(impl->m_source);
         query->set_range(dayRange, false);

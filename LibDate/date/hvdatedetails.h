@@ -16,7 +16,7 @@ public:
     virtual ~HVDateDetails();
     virtual void dump(std::ostream& out, int indent = 0) const;
 
-    // Zone 90001 means the date's own zone.
+    // Zone HVZoneKeep means the date's own zone.
     static HVDateDetails from_date(const HVDate& date, int zone);
     void set_from_date(const HVDate& date, int zone);
     HVDate to_date(int zone);

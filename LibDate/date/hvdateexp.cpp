@@ -6,6 +6,7 @@
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdateexpparser.h"
 #include "LibDate/date/hvduration.h"
+#include "LibDate/date/hvzonecode.h"
 
 #include <ostream>
 
@@ -35,7 +36,7 @@ bool same_state(const HVDateDetails& a, const HVDateDetails& b) {
 
 HVDate as_date(const HVDateDetails& d) {
     HVDateDetails copy(d);
-    return copy.to_date(90001);
+    return copy.to_date(HVZoneKeep);
 }
 
 }  // namespace
@@ -96,9 +97,9 @@ std::string HVDateExp::to_text() const {
 HVDate& HVDateExp::evaluate(HVDate& result, const HVDate& base, HVRepeatConfig* config) const {
     HVDateDetails from;
     if (base.is_valid())
-        from.set_from_date(base, 90001);
+        from.set_from_date(base, HVZoneKeep);
     else
-        from.set_from_date(HVDate::now(), 90002);
+        from.set_from_date(HVDate::now(), HVZoneDefault);
     return evaluate_range(result, from, config, 0, size());
 }
 
@@ -183,7 +184,7 @@ int HVDateExp::choose_alternative(HVDateDetails& d, HVRepeatConfig* config, int 
         }
     }
     --budget.depth;
-    if (moved) d.set_from_date(earliest, 90001);
+    if (moved) d.set_from_date(earliest, HVZoneKeep);
     return i;
 }
 

@@ -45,7 +45,7 @@ int fraction_micro(const std::string& token) {
 
 int current_year() {
     HVDateDetails now;
-    now.set_from_date(HVDate::now(), 90001);
+    now.set_from_date(HVDate::now(), HVZoneKeep);
     return now.m_year;
 }
 
@@ -206,8 +206,8 @@ DateExpReader::Step DateExpReader::read_word(const std::string& word) {
     else if (word == "GMT" || word == "UTC") return read_zone();
     else if (word == "DST") add(HVDateExpTerm::Dst, 1);
     else if (word == "NODST") add(HVDateExpTerm::Dst, 0);
-    else if (word == "DEFAULTZONE") add(HVDateExpTerm::Zone, 90002);
-    else if (word == "LOCAL") add(HVDateExpTerm::Zone, 90000);
+    else if (word == "DEFAULTZONE") add(HVDateExpTerm::Zone, HVZoneDefault);
+    else if (word == "LOCAL") add(HVDateExpTerm::Zone, HVZoneSystemLocal);
     else if (word == "WORKDAY") add(HVDateExpTerm::WorkDay, 0);
     else if (word == "WORKDAYFOR") add(HVDateExpTerm::WorkDay, 0, pop());
     else if (word == "FIXED") add(HVDateExpTerm::Fixed);

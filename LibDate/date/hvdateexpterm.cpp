@@ -141,8 +141,8 @@ std::string HVDateExpTerm::weekday_text() const {
 // The parser's words for the two special zones; a real code as its offset,
 // the daylight-saving hour included.
 std::string HVDateExpTerm::zone_text() const {
-    if (m_value == 90000) return " LOCAL";
-    if (m_value == 90002) return " DEFAULTZONE";
+    if (m_value == HVZoneSystemLocal) return " LOCAL";
+    if (m_value == HVZoneDefault) return " DEFAULTZONE";
     std::string text = " UTC";
     if (m_value == 0) return text;
     int offset = zone_offset_seconds(m_value, true);
@@ -155,7 +155,7 @@ std::string HVDateExpTerm::zone_text() const {
 
 // The system's local time and the default zone stand for real codes: the DST
 // bit goes on the code they stand for on d's day, never on the special code
-// itself (90000 with the bit would read as "keep the date's own zone").
+// itself (HVZoneSystemLocal with the DST bit set would be HVZoneKeep).
 void HVDateExpTerm::set_dst(HVDateDetails& d) const {
     if (!is_real_zone_code(d.m_timeZone)) {
         HVDateDetails day(d);
@@ -252,7 +252,7 @@ int HVDateExpTerm::apply(HVDateDetails& d, HVRepeatConfig* config, long* steps) 
     case Tomorrow:
     case Yesterday: {
         HVDateDetails today;
-        today.set_from_date(HVDate::now(), 90001);
+        today.set_from_date(HVDate::now(), HVZoneKeep);
         d.m_year = today.m_year;
         d.m_month = today.m_month;
         d.m_dayMonth = today.m_dayMonth + (m_type == Tomorrow ? 1 : m_type == Yesterday ? -1 : 0);
@@ -267,8 +267,8 @@ int HVDateExpTerm::apply(HVDateDetails& d, HVRepeatConfig* config, long* steps) 
     case Pm:
         if (m_value > 0 && d.m_hour >= 0 && d.m_hour <= 11) d.m_hour += 12;
         break;
-    case EndOfTime: d.set_from_date(HVDate::end_of_time(), 90001); break;
-    case Invalid: d.set_from_date(HVDate(), 90001); break;
+    case EndOfTime: d.set_from_date(HVDate::end_of_time(), HVZoneKeep); break;
+    case Invalid: d.set_from_date(HVDate(), HVZoneKeep); break;
     default: break;
     }
     return HVErrC_ok;

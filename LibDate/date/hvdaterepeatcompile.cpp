@@ -7,6 +7,7 @@
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdateexpparser.h"
 #include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/hvzonecode.h"
 
 #include <algorithm>
 
@@ -169,7 +170,7 @@ void HVDateRepeat::compile_occurrences(const HVDateExp& lead, const HVDateExp& t
             if (!(date > now)) continue;
             if (!first) e.add_term(T::ChoiceOr);
             first = false;
-            HVDateDetails d = HVDateDetails::from_date(date, 90001);
+            HVDateDetails d = HVDateDetails::from_date(date, HVZoneKeep);
             e.add_term(T::SetDay, d.m_dayMonth);
             e.add_term(T::SetMonth, d.m_month);
             e.add_term(T::SetYear, d.m_year);
@@ -287,7 +288,7 @@ namespace {
 // consecutive days, weeks, months or years have consecutive indexes.
 long long period_index(int type, const HVDate& date) {
     const HVDate start = type == HVDateRepeat::Weeks ? date.start_of_week() : date;
-    const HVDateDetails d = HVDateDetails::from_date(start, 90001);
+    const HVDateDetails d = HVDateDetails::from_date(start, HVZoneKeep);
     if (type == HVDateRepeat::Weeks) return floor_div(day_number(d.m_year, d.m_dayYear), 7);
     if (type == HVDateRepeat::Months) return d.m_year * 12LL + d.m_month;
     if (type == HVDateRepeat::Years) return d.m_year;
@@ -301,13 +302,13 @@ HVDate period_start(int type, const HVDate& date, int periodsBack) {
     if (type == HVDateRepeat::Months) start = date.start_of_month();
     if (type == HVDateRepeat::Years) start = date.start_of_year();
     if (periodsBack == 0) return start;
-    HVDateDetails d = HVDateDetails::from_date(start, 90001);
+    HVDateDetails d = HVDateDetails::from_date(start, HVZoneKeep);
     if (type == HVDateRepeat::Weeks) d.m_dayMonth -= 7 * periodsBack;
     else if (type == HVDateRepeat::Months) d.m_month -= periodsBack;
     else if (type == HVDateRepeat::Years) d.m_year -= periodsBack;
     else d.m_dayMonth -= periodsBack;
     d.normalise();
-    return d.to_date(90001);
+    return d.to_date(HVZoneKeep);
 }
 
 }  // namespace
@@ -410,7 +411,7 @@ bool HVDateRepeat::sync_offset_with_slot(const HVDateSlot& slot, bool checkOnly)
                                       : false;
     if (!simple || !reference.is_valid()) return false;
     bool differs = false;
-    HVDateDetails d = HVDateDetails::from_date(reference, 90001);
+    HVDateDetails d = HVDateDetails::from_date(reference, HVZoneKeep);
     const int timeOfDay = d.m_hour * 3600 + d.m_minute * 60 + d.m_second;
     if (m_at.size() <= 1) {
         if (checkOnly)
@@ -437,7 +438,7 @@ bool HVDateRepeat::sync_offset_with_slot(const HVDateSlot& slot, bool checkOnly)
         else
             set_offset_duration(length);
     } else if (target == OffsetDaysAt && slot.is_valid()) {
-        HVDateDetails u = HVDateDetails::from_date(mode == 2 ? slot.m_end : slot.m_start, 90001);
+        HVDateDetails u = HVDateDetails::from_date(mode == 2 ? slot.m_end : slot.m_start, HVZoneKeep);
         const int atSeconds = u.m_hour * 3600 + u.m_minute * 60 + u.m_second;
         int lengthDays = 0, hours = 0, minutes = 0, seconds = 0, micro = 0;
         length.split(&lengthDays, &hours, &minutes, &seconds, &micro);

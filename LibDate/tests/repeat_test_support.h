@@ -9,6 +9,7 @@
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvrepeatconfig.h"
+#include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/test_dateexp_support.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ inline HVDateRepeat rule_of(const std::string& text, int capabilities = 8) {
 // The date fixture with the system's local time as the default zone.
 class RepeatTest : public datetest::DateTest {
 protected:
-    RepeatTest() : DateTest(90000) {}
+    RepeatTest() : DateTest(HVZoneSystemLocal) {}
     // The technical text of the newest error detail.
     static std::string last_message() { return HVError::instance()->current_message(0); }
 };

@@ -3,6 +3,7 @@
 #include "LibDate/date/hvdatecalc.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvduration.h"
+#include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/datetestlocale.h"
 
 #include <gtest/gtest.h>
@@ -196,10 +197,10 @@ TEST_F(DateCalendar, WorkDays) {
 
 TEST_F(DateCalendar, RoundTripThroughDetailsKeepsTheDate) {
     HVDate date = HVDate::from_fields(2024, 2, 4, 23, 30, 15, 250, 72000);
-    HVDateDetails local = HVDateDetails::from_date(date, 90001);
+    HVDateDetails local = HVDateDetails::from_date(date, HVZoneKeep);
     EXPECT_EQ(local.m_hour, 23);
     EXPECT_EQ(local.m_dayMonth, 4);
-    EXPECT_EQ(local.to_date(90001), date);
+    EXPECT_EQ(local.to_date(HVZoneKeep), date);
     HVDate inUtc = local.to_date(0);
     EXPECT_EQ(inUtc.zone(), 0);
     EXPECT_EQ(inUtc.duration_since(date).whole_seconds(), 0);

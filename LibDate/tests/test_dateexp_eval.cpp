@@ -86,7 +86,7 @@ TEST_F(DateExpEval, AppliesTermsToTheBase) {
 // they stand for, never on the special code itself.
 TEST_F(DateExpEval, DaylightSavingOnTheSpecialZones) {
     const HVDate base = at(2024, 6, 5, 8);
-    const int local = resolve_zone_code(90000, base);
+    const int local = resolve_zone_code(HVZoneSystemLocal, base);
     const EvalCase cases[] = {
         {"LOCAL DST 9:00", base, at(2024, 6, 5, 9, 0, 0, set_zone_dst(local, true))},
         {"LOCAL NODST 9:00", base, at(2024, 6, 5, 9, 0, 0, set_zone_dst(local, false))},
@@ -166,7 +166,7 @@ TEST_F(DateExpEval, WithAConfigurationEveryDayIsAWorkDay) {
 
 TEST_F(DateExpEval, RepeatConfigurationDefaults) {
     HVRepeatConfig config;
-    HVDateDetails saturday = HVDateDetails::from_date(at(2024, 3, 9), 90001);
+    HVDateDetails saturday = HVDateDetails::from_date(at(2024, 3, 9), HVZoneKeep);
     EXPECT_TRUE(config.is_work_day(saturday, ""));
     EXPECT_TRUE(config.is_work_day(saturday, "HOLS"));
     EXPECT_FALSE(saturday.is_work_day());

@@ -5,6 +5,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
+#include "LibDate/date/hvzonecode.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override {
         m_clock.reset();
-        HVLocale::instance()->set_default_zone(90000);
+        HVLocale::instance()->set_default_zone(HVZoneSystemLocal);
         HVError::instance()->clear_details();
     }
     void set_now(const HVDate& date) { m_clock->set_date(date); }

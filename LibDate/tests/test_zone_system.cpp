@@ -54,7 +54,7 @@ TEST(ZoneUtc, NeverInDst) {
     EXPECT_EQ(locale.locale().local_zone(), 0);
     EXPECT_FALSE(system_dst_now());
     EXPECT_FALSE(system_dst_on(14, 6, 2024));
-    EXPECT_EQ(resolve_zone_code(90000, utc_date(2024, 7, 15)), 0);
+    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, utc_date(2024, 7, 15)), 0);
     EXPECT_TRUE(utc_date(2024, 7, 15).zone_is_system_local());
 }
 
@@ -64,17 +64,17 @@ TEST(ZoneSydney, LocalZoneAndDstDays) {
     EXPECT_EQ(locale.locale().local_zone(), 72001);
     EXPECT_TRUE(system_dst_on(14, 0, 2024));
     EXPECT_FALSE(system_dst_on(14, 6, 2024));
-    EXPECT_EQ(resolve_zone_code(90000, utc_date(2024, 1, 15)), 72001);
-    EXPECT_EQ(resolve_zone_code(90000, utc_date(2024, 7, 15)), 72000);
+    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, utc_date(2024, 1, 15)), 72001);
+    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, utc_date(2024, 7, 15)), 72000);
     EXPECT_TRUE(system_dst_on(14, 0, 1850));  // years up to 1900 are asked as 1970
 }
 
 TEST(ZoneSydney, LocalFieldsFollowTheDayOfTheYear) {
     HV_REQUIRE_ZONE(kSydney);
-    HVDate summer = HVDate::from_fields(2024, 0, 14, 9, 0, 0, 0, 90000);
+    HVDate summer = HVDate::from_fields(2024, 0, 14, 9, 0, 0, 0, HVZoneSystemLocal);
     EXPECT_EQ(summer.zone(), 72001);
     EXPECT_EQ(summer.second_of_day(), 22 * 3600);  // 09:00 AEDT is 22:00 UTC the day before
-    HVDate winter = HVDate::from_fields(2024, 6, 14, 9, 0, 0, 0, 90000);
+    HVDate winter = HVDate::from_fields(2024, 6, 14, 9, 0, 0, 0, HVZoneSystemLocal);
     EXPECT_EQ(winter.zone(), 72000);
     EXPECT_EQ(winter.second_of_day(), 23 * 3600);
     EXPECT_TRUE(summer.zone_is_system_local());
@@ -87,9 +87,9 @@ TEST(ZoneSydney, LocalFieldsFollowTheDayOfTheYear) {
     EXPECT_EQ(wrongBit.format("%H:%M %z"), "10:00 GMT+10 DST");
 
     // Moving a summer date to winter takes the winter code.
-    HVDateDetails local = HVDateDetails::from_date(summer, 90001);
+    HVDateDetails local = HVDateDetails::from_date(summer, HVZoneKeep);
     local.m_month = 6;
-    HVDate moved = local.to_date(90001);
+    HVDate moved = local.to_date(HVZoneKeep);
     EXPECT_EQ(moved, winter);
 }
 
@@ -116,7 +116,7 @@ TEST(ZoneSydney, DatesInUtcShowTheirZone) {
     HVDate utc = utc_date(2024, 7, 15, 14, 7);
     EXPECT_EQ(utc.format("%H:%M %z"), "14:07 GMT NODST");
     HVDate local = utc;
-    local.set_zone(90000);
+    local.set_zone(HVZoneSystemLocal);
     EXPECT_EQ(local.format("%H:%M %z"), "00:07");
 }
 
@@ -132,25 +132,25 @@ TEST(ZoneNewYork, LocalZoneAndDstDays) {
     EXPECT_EQ(locale.locale().local_zone(), -36000);
     EXPECT_FALSE(system_dst_on(14, 0, 2024));
     EXPECT_TRUE(system_dst_on(14, 6, 2024));
-    EXPECT_EQ(resolve_zone_code(90000, utc_date(2024, 7, 15)), -36001);
-    EXPECT_EQ(resolve_zone_code(90000, utc_date(2024, 1, 15)), -36000);
+    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, utc_date(2024, 7, 15)), -36001);
+    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, utc_date(2024, 1, 15)), -36000);
 }
 
 TEST(ZoneNewYork, StartOfDayAcrossTheChange) {
     HV_REQUIRE_ZONE(kNewYork);
     // 10 March 2024: clocks go forward at 02:00.
-    HVDate afternoon = HVDate::from_fields(2024, 2, 9, 15, 0, 0, 0, 90000);
+    HVDate afternoon = HVDate::from_fields(2024, 2, 9, 15, 0, 0, 0, HVZoneSystemLocal);
     EXPECT_EQ(afternoon.zone(), -36001);
     EXPECT_EQ(afternoon.second_of_day(), 19 * 3600);
     HVDate midnight = afternoon.start_of_day();
     EXPECT_EQ(midnight.format("%H:%M"), "00:00");
-    EXPECT_EQ(HVDate::from_fields(2024, 2, 8, 12, 0, 0, 0, 90000).zone(), -36000);
+    EXPECT_EQ(HVDate::from_fields(2024, 2, 8, 12, 0, 0, 0, HVZoneSystemLocal).zone(), -36000);
 }
 
 TEST(ZoneNewYork, DaySplitsFollowLocalMidnightsAcrossTheChange) {
     HV_REQUIRE_ZONE(kNewYork);
-    const HVDate from = HVDate::from_fields(2024, 2, 8, 12, 0, 0, 0, 90000);
-    const HVDate to = HVDate::from_fields(2024, 2, 10, 12, 0, 0, 0, 90000);
+    const HVDate from = HVDate::from_fields(2024, 2, 8, 12, 0, 0, 0, HVZoneSystemLocal);
+    const HVDate to = HVDate::from_fields(2024, 2, 10, 12, 0, 0, 0, HVZoneSystemLocal);
     const std::vector<HVDateSlot> days = HVDateSlot::split_into_periods(from, to, 0);
     ASSERT_EQ(days.size(), 3u);
     const long long lengths[] = {24 * 3600 - 1, 23 * 3600 - 1, 24 * 3600 - 1};  // 10 March has 23 hours
@@ -166,8 +166,8 @@ TEST(ZoneNewYork, DailyOccurrencesKeepTheirClockTimeAcrossTheChange) {
     HV_REQUIRE_ZONE(kNewYork);
     HVDateRepeat rule;
     ASSERT_FALSE(is_error(rule.read_text("T=2@N=1@A=32400;")));
-    const HVDate from = HVDate::from_fields(2024, 2, 8, 0, 0, 0, 0, 90000);
-    const HVDate to = HVDate::from_fields(2024, 2, 11, 23, 59, 59, 0, 90000);
+    const HVDate from = HVDate::from_fields(2024, 2, 8, 0, 0, 0, 0, HVZoneSystemLocal);
+    const HVDate to = HVDate::from_fields(2024, 2, 11, 23, 59, 59, 0, HVZoneSystemLocal);
     std::vector<HVDateSlot> out;
     ASSERT_FALSE(is_error(rule.list_occurrences(HVDateSlot(), HVDateSlot::from_range(from, to, true), 0, nullptr, out)));
     std::vector<std::string> texts;
