@@ -5,7 +5,7 @@
 #include "LibCore/param/hvparamcmdline.h"
 #include "LibCore/param/hvparamset.h"
 #include "LibCore/ptrarray/hvptrarray.h"
-#include "fuzz/paramfuzz.h"
+#include "fuzz/paramfuzzsupport.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvprogress.h"
 #include "LibDate/dateset/hvdatesetentry.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@ void read_and_write(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::quiet_errors();
     static HVFixedClock clock(1709640000);
     const std::string text(reinterpret_cast<const char*>(data), size);
     read_and_write<HVDate>(text);

@@ -6,7 +6,7 @@
 #include "LibCore/param/hvparamcmdline.h"
 #include "LibCore/param/hvparamfile.h"
 #include "LibCore/param/hvparamset.h"
-#include "fuzz/paramfuzz.h"
+#include "fuzz/paramfuzzsupport.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,12 +5,14 @@
 #include "LibDate/date/hvdateexpparser.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvrepeatconfig.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::quiet_errors();
     // "Now" stands still, so a crash found once is found again.
     static HVFixedClock clock(1709640000);
     static HVRepeatConfig config;

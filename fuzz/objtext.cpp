@@ -5,6 +5,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibObject/object/hvtextinput.h"
 #include "LibObject/tests/objecttestclasses.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,14 +14,6 @@
 #include <string>
 
 namespace {
-
-void quiet_error_streams() {
-    static const bool quiet = [] {
-        HVError::instance()->set_stream(nullptr, 5);
-        return true;
-    }();
-    (void)quiet;
-}
 
 // Reads and writes every block of the text; failures are expected, crashes are not.
 template <class Stream>
@@ -62,7 +55,7 @@ void read_into_record(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    quiet_error_streams();
+    fuzzsupport::quiet_errors();
     const std::string text(reinterpret_cast<const char*>(data), size);
     read_every_block<std::istringstream>(text);
     read_every_block<HVTextInput>(text);

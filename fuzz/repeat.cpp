@@ -6,6 +6,7 @@
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvrepeatconfig.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::quiet_errors();
     static HVFixedClock clock(HVDate::from_fields(2024, 2, 4, 12, 0, 0, 0, 0));
     static HVRepeatConfig config;
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -10,8 +10,10 @@ runs=${HV_FUZZ_RUNS:-20000}
 build=${HV_FUZZ_BUILD:-fuzz-build}
 only=${HV_FUZZ_ONLY:-}
 export CCACHE_BASEDIR="$top"
+# -O1 under the sanitizers: the runs take a fraction of an unoptimised build's
+# time (or cover more inputs in a timed run); assertions stay on.
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DHV_SANITIZE=ON -DHV_FUZZ=ON -DHV_TESTS=OFF -DHV_BENCH=OFF
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DHV_SANITIZE=ON -DHV_FUZZ=ON -DHV_TESTS=OFF -DHV_BENCH=OFF
 names=$(cd fuzz && ls *.cpp | sed 's/\.cpp$//')
 [ -n "$only" ] && names=$only
 cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz_%s ' $names)

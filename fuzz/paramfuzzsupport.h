@@ -1,14 +1,12 @@
-#ifndef PARAMFUZZ_H
-#define PARAMFUZZ_H
+#ifndef PARAMFUZZSUPPORT_H
+#define PARAMFUZZSUPPORT_H
 
 // Set-up shared by the fuzz targets of the parameter store.
-#include "LibCore/error/hverrdetails.h"
-#include "LibCore/error/hverror.h"
-#include "LibCore/error/hverrorhooks.h"
 #include "LibCore/param/hvparamoption.h"
 #include "LibCore/param/hvparamoptiongroup.h"
 #include "LibCore/param/hvparamvalue.h"
 #include "LibCore/param/hvparamvaluegroup.h"
+#include "fuzz/fuzzsupport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -16,8 +14,6 @@
 #include <string>
 
 namespace paramfuzz {
-
-inline void ignore_error(const HVErrDetails& /*detail*/, int /*quitSeverity*/) {}
 
 // Once per process: the home and XDG folders point into a temporary folder (the
 // user's real files are never touched), a Qt application object exists for the
@@ -34,9 +30,7 @@ inline const std::string& set_up_once() {
         static char name[] = "fuzz_param";
         static char* argv[] = {name, nullptr};
         static QCoreApplication app(argc, argv);
-        const int allSeverities = 5;
-        HVError::instance()->set_stream(nullptr, allSeverities);
-        set_error_presenter(ignore_error);
+        fuzzsupport::quiet_errors();
         return path;
     }();
     return folder;
