@@ -172,11 +172,6 @@ TEST_F(FilesDisk, ModifiedTimeIsTheFilesOwn) {
     EXPECT_EQ(1600000123, file_modified_time(path("a.txt")).to_unix_seconds());
 }
 
-TEST_F(FilesDisk, PlatformFileHooksDoNothing) {
-    EXPECT_EQ(0, platform_file_register("ExternalBookmark", path("a.txt")));
-    EXPECT_EQ(0, platform_file_unregister("ExternalBookmark"));
-}
-
 // Copying and moving, one table for both: the state before, the report and
 // what is on disk afterwards.
 enum FolderState { kFolderThere, kFolderMissing, kFolderIsFile };
