@@ -4,7 +4,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibObject/object/hvtextinput.h"
-#include "LibObject/tests/objecttestclasses.h"
+#include "LibObject/tests/objecttestsupport.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <cstddef>

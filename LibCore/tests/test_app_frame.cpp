@@ -4,9 +4,9 @@
 #include "LibCore/param/hvparam.h"
 #include "LibCore/param/hvparamcmdline.h"
 #include "LibCore/param/hvparamfile.h"
-#include "LibCore/tests/paramtesthelp.h"
+#include "LibCore/tests/paramtestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "tests/support/testhome.h"
+#include "tests/support/hometestsupport.h"
 
 #include <QFile>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "tests/support/testhome.h"
+#include "tests/support/hometestsupport.h"
 
 #include <QCoreApplication>
 #include <QDir>

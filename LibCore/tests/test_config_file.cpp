@@ -1,8 +1,8 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/param/hvparamerrors.h"
 #include "LibCore/param/hvparamfile.h"
-#include "LibCore/tests/paramtesthelp.h"
-#include "tests/support/testhome.h"
+#include "LibCore/tests/paramtestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

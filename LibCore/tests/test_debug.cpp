@@ -4,7 +4,7 @@
 #include "LibCore/debug/hvstackframe.h"
 #include "LibCore/debug/hvstackreference.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "tests/support/testhome.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 

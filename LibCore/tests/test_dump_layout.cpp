@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "LibCore/debug/hvdump.h"
-#include "tests/support/testhome.h"
+#include "tests/support/hometestsupport.h"
 
 namespace {
 

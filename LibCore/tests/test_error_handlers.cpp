@@ -7,8 +7,8 @@
 #include "LibCore/error/hverrorbase.h"
 #include "LibCore/error/hvscopederrorhandler.h"
 #include "LibCore/tests/errortestsupport.h"
-#include "tests/support/testhome.h"
-#include "tests/support/errorcapture.h"
+#include "tests/support/hometestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
 
 namespace {
 

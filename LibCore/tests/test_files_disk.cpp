@@ -4,7 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDate/date/hvdate.h"
-#include "tests/support/testhome.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "LibCore/fileutils/hvdirectory.h"
 #include "LibCore/fileutils/hvfile.h"
 #include "LibDate/date/hvdate.h"
-#include "tests/support/testhome.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "LibCore/maths/hvgeopoint.h"
-#include "LibCore/tests/localefixture.h"
+#include "LibCore/tests/localetestsupport.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/hvidstring.h"
 
-#include "tests/support/testhome.h"
+#include "tests/support/hometestsupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

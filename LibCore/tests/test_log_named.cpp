@@ -4,7 +4,7 @@
 #include "LibCore/log/hvlog.h"
 #include "LibCore/log/md5hex.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "tests/support/testhome.h"
+#include "tests/support/hometestsupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "LibCore/param/hvparamcmdline.h"
 #include "LibCore/param/hvparamerrhandler.h"
 #include "LibCore/param/hvparamerrors.h"
-#include "LibCore/tests/paramtesthelp.h"
+#include "LibCore/tests/paramtestsupport.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

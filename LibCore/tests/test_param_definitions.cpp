@@ -3,7 +3,7 @@
 #include "LibCore/param/hvparamoptiongroup.h"
 #include "LibCore/param/hvparamset.h"
 #include "LibCore/param/hvparamvalue.h"
-#include "LibCore/tests/paramtesthelp.h"
+#include "LibCore/tests/paramtestsupport.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

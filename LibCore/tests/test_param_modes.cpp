@@ -1,8 +1,8 @@
 #include "LibCore/param/hvparamerrors.h"
 #include "LibCore/param/hvparamset.h"
 #include "LibCore/param/hvparamvaluegroup.h"
-#include "LibCore/tests/paramtesthelp.h"
-#include "tests/support/testhome.h"
+#include "LibCore/tests/paramtestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

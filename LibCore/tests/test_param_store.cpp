@@ -3,8 +3,8 @@
 #include "LibCore/param/hvparamcmdline.h"
 #include "LibCore/param/hvparamerrors.h"
 #include "LibCore/param/hvparamfile.h"
-#include "LibCore/tests/paramtesthelp.h"
-#include "tests/support/testhome.h"
+#include "LibCore/tests/paramtestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

@@ -2,7 +2,7 @@
 #include "LibCore/maths/hvrect.h"
 #include "LibCore/maths/hvstatset.h"
 
-#include "tests/support/testhome.h"
+#include "tests/support/hometestsupport.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "LibCore/textstr/hvtagvalue.h"
 #include "LibCore/textstr/textconvert.h"
 #include "LibCore/textstr/whitespace.h"
-#include "tests/support/testhome.h"
-#include "tests/support/errorcapture.h"
+#include "tests/support/hometestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>
 

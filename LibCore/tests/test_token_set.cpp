@@ -1,6 +1,6 @@
 #include "LibCore/textstr/hvtokenset.h"
 
-#include "tests/support/testhome.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

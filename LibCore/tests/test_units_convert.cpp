@@ -1,9 +1,9 @@
 #include "LibCore/maths/hvunits.h"
-#include "LibCore/tests/localefixture.h"
+#include "LibCore/tests/localetestsupport.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/hvidstring.h"
 
-#include "tests/support/testhome.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

@@ -2,8 +2,8 @@
 #include "LibDate/calendar/hvcalendar.h"
 #include "LibDate/calendar/hvcalendarentry.h"
 #include "LibDate/calendar/hvcalendarquery.h"
-#include "LibDate/tests/repeat_test_support.h"
-#include "tests/support/testhome.h"
+#include "LibDate/tests/repeattestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvzonecode.h"
-#include "LibDate/tests/datetestlocale.h"
+#include "LibDate/tests/datelocaletestsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateconvert.h"
 #include "LibDate/date/hvduration.h"
-#include "LibDate/tests/datetestlocale.h"
+#include "LibDate/tests/datelocaletestsupport.h"
 
 #include <QDateTime>
 #include <QTimeZone>

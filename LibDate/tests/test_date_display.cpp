@@ -1,8 +1,8 @@
 // Date display: format codes, the texts relative to now, and zone names.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "LibDate/tests/datetestlocale.h"
-#include "tests/support/testhome.h"
+#include "LibDate/tests/datelocaletestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The compact text form of dates: writing, reading back, and the other forms a reader accepts.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "LibDate/tests/datetestlocale.h"
-#include "tests/support/testhome.h"
+#include "LibDate/tests/datelocaletestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvrepeatconfig.h"
 #include "LibDate/date/hvzonecode.h"
-#include "LibDate/tests/test_dateexp_support.h"
+#include "LibDate/tests/dateexptestsupport.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -5,8 +5,8 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvfixedlocalesource.h"
 #include "LibDate/date/hvrepeatconfig.h"
-#include "LibDate/tests/test_dateexp_support.h"
-#include "tests/support/testhome.h"
+#include "LibDate/tests/dateexptestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,8 +1,8 @@
 // Date sets: ordering, merging, membership, storage and the create function.
 #include "LibCore/error/hverrdetails.h"
 #include "LibDate/dateset/hvdateset.h"
-#include "LibDate/tests/test_dateexp_support.h"
-#include "tests/support/testhome.h"
+#include "LibDate/tests/dateexptestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>

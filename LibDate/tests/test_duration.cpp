@@ -1,7 +1,7 @@
 // Durations: normalising, arithmetic, the compact form, display texts and typed text.
 #include "LibDate/date/hvduration.h"
-#include "LibDate/tests/datetestlocale.h"
-#include "tests/support/testhome.h"
+#include "LibDate/tests/datelocaletestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 

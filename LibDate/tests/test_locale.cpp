@@ -1,7 +1,7 @@
 // Locale: system defaults, saved settings, names, ordinals and number formats.
 #include "LibDate/date/hvdatestyle.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibDate/tests/datetestlocale.h"
+#include "LibDate/tests/datelocaletestsupport.h"
 
 #include <gtest/gtest.h>
 

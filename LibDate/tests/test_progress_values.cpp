@@ -3,8 +3,8 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvprogress.h"
 #include "LibDate/date/hvtimeseries.h"
-#include "LibDate/tests/test_dateexp_support.h"
-#include "tests/support/testhome.h"
+#include "LibDate/tests/dateexptestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

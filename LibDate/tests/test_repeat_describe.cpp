@@ -2,7 +2,7 @@
 #include "LibCore/textstr/hvidstring.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvrepeatconfig.h"
-#include "LibDate/tests/repeat_test_support.h"
+#include "LibDate/tests/repeattestsupport.h"
 
 using repeattest::at;
 using repeattest::RepeatTest;

@@ -1,7 +1,7 @@
 // Repeat rule: compilation into date expressions, next occurrences, listings and slots.
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvrepeatconfig.h"
-#include "LibDate/tests/repeat_test_support.h"
+#include "LibDate/tests/repeattestsupport.h"
 
 using repeattest::at;
 using repeattest::rule_of;

@@ -1,8 +1,8 @@
 // Repeat rule: model, setters, validation and the compact text form.
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvrepeatconfig.h"
-#include "LibDate/tests/repeat_test_support.h"
-#include "tests/support/testhome.h"
+#include "LibDate/tests/repeattestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <sstream>
 

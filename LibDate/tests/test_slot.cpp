@@ -2,8 +2,8 @@
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
-#include "LibDate/tests/datetestlocale.h"
-#include "tests/support/testhome.h"
+#include "LibDate/tests/datelocaletestsupport.h"
+#include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvzonecode.h"
-#include "LibDate/tests/datetestlocale.h"
+#include "LibDate/tests/datelocaletestsupport.h"
 #include "LibObject/object/hvid.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvzonecode.h"
-#include "LibDate/tests/datetestlocale.h"
+#include "LibDate/tests/datelocaletestsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "LibObject/object/hvconnectiondata.h"
 #include "LibObject/object/hvobjectindex.h"
 #include "LibObject/object/hvsignalobject.h"
-#include "LibObject/tests/objecttestclasses.h"
-#include "tests/support/errorcapture.h"
+#include "LibObject/tests/objecttestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>
 

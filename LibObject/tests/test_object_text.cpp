@@ -2,9 +2,9 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/hvscopeguard.h"
 #include "LibObject/object/hvserialisationentry.h"
-#include "LibObject/tests/objecttestclasses.h"
-#include "tests/support/testhome.h"
-#include "tests/support/errorcapture.h"
+#include "LibObject/tests/objecttestsupport.h"
+#include "tests/support/hometestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>
 

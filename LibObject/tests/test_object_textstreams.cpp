@@ -5,7 +5,7 @@
 #include "LibObject/object/hvsrltext.h"
 #include "LibObject/object/hvtextinput.h"
 #include "LibObject/object/hvtextoutput.h"
-#include "LibObject/tests/objecttestclasses.h"
+#include "LibObject/tests/objecttestsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvprogress.h"
 #include "LibObject/object/hvsrlvaluearray.h"
-#include "LibObject/tests/objecttestclasses.h"
+#include "LibObject/tests/objecttestsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Test entry: a Qt application object, the C numeric locale and a private home.
-#include "tests/support/testhome.h"
+#include "tests/support/hometestsupport.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>

@@ -1,5 +1,5 @@
-#ifndef TEST_DATEEXP_SUPPORT_H
-#define TEST_DATEEXP_SUPPORT_H
+#ifndef DATEEXPTESTSUPPORT_H
+#define DATEEXPTESTSUPPORT_H
 
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdate.h"

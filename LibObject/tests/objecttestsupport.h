@@ -1,5 +1,5 @@
-#ifndef OBJECTTESTCLASSES_H
-#define OBJECTTESTCLASSES_H
+#ifndef OBJECTTESTSUPPORT_H
+#define OBJECTTESTSUPPORT_H
 
 // Small persistent classes of the object tests, registered in the test program only.
 

@@ -1,5 +1,5 @@
-#ifndef ERRORCAPTURE_H
-#define ERRORCAPTURE_H
+#ifndef ERRORCAPTURETESTSUPPORT_H
+#define ERRORCAPTURETESTSUPPORT_H
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"

@@ -1,5 +1,5 @@
-#ifndef DATETESTLOCALE_H
-#define DATETESTLOCALE_H
+#ifndef DATELOCALETESTSUPPORT_H
+#define DATELOCALETESTSUPPORT_H
 
 #include "LibDate/date/hvfixedlocalesource.h"
 #include "LibDate/date/hvlocale.h"

@@ -1,5 +1,5 @@
-#ifndef LOCALEFIXTURE_H
-#define LOCALEFIXTURE_H
+#ifndef LOCALETESTSUPPORT_H
+#define LOCALETESTSUPPORT_H
 
 #include "LibDate/date/hvlocale.h"
 

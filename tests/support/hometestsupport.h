@@ -1,5 +1,5 @@
-#ifndef TESTHOME_H
-#define TESTHOME_H
+#ifndef HOMETESTSUPPORT_H
+#define HOMETESTSUPPORT_H
 
 #include <string>
 

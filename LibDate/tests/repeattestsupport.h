@@ -1,5 +1,5 @@
-#ifndef REPEAT_TEST_SUPPORT_H
-#define REPEAT_TEST_SUPPORT_H
+#ifndef REPEATTESTSUPPORT_H
+#define REPEATTESTSUPPORT_H
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
@@ -10,7 +10,7 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvrepeatconfig.h"
 #include "LibDate/date/hvzonecode.h"
-#include "LibDate/tests/test_dateexp_support.h"
+#include "LibDate/tests/dateexptestsupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,5 +1,5 @@
-#ifndef PARAMTESTHELP_H
-#define PARAMTESTHELP_H
+#ifndef PARAMTESTSUPPORT_H
+#define PARAMTESTSUPPORT_H
 
 // Helpers shared by the parameter and application tests.
 #include "LibCore/error/hverrdetails.h"
