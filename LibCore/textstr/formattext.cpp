@@ -8,7 +8,8 @@ namespace {
 const int kFirstBufferSize = 512;
 
 // One attempt into a buffer of the given size; the formatter's result.
-int format_attempt(std::vector<char>& buffer, int size, const char* format, va_list args) {
+__attribute__((format(printf, 3, 0))) int format_attempt(std::vector<char>& buffer, int size, const char* format,
+                                                         va_list args) {
     buffer.assign(static_cast<size_t>(size), '\0');
     va_list attempt;
     va_copy(attempt, args);
