@@ -5,6 +5,7 @@
 #include "LibCore/fileutils/hviosseam.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 
@@ -33,6 +34,9 @@ const time_t kStaleSeconds = 10 * 60;
 // Room for the mark, the process number and the unique part within a name's 255 bytes.
 const size_t kLongestNameInTemporary = 200;
 const char* const kTemporaryMark = ".hvtmp.";
+// Qt waits 100 ms and more between tries for a lock; tries this short pass
+// the lock from one saver to the next without that delay.
+const int kLockTryMs = 5;
 
 const char* reason() {
     return std::strerror(errno);
@@ -146,6 +150,18 @@ void remove_stale_temporaries(const std::string& real) {
     }
     ::closedir(folder);
     for (const std::string& name : stale) HVIosSeam::current().unlink(join_path(parts.folder, name).c_str());
+}
+
+// A negative timeout waits as long as it takes.
+bool acquire(QLockFile& lock, int timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const qint64 left = timeoutMs < 0 ? kLockTryMs : std::min<qint64>(kLockTryMs, timeoutMs - waited.elapsed());
+        if (lock.tryLock(static_cast<int>(std::max<qint64>(left, 0)))) return true;
+        if (lock.error() != QLockFile::LockFailedError) return false;
+        if (timeoutMs >= 0 && waited.elapsed() >= timeoutMs) return false;
+    }
 }
 
 const char* lock_failure(QLockFile::LockError error) {
@@ -274,7 +290,7 @@ struct HVSaveFileImpl {
         std::unique_ptr<QLockFile> lock(new QLockFile(qt_path(path)));
         // Only a lock whose process is gone is stale, however long it is held.
         lock->setStaleLockTime(0);
-        if (!lock->tryLock(timeoutMs))
+        if (!acquire(*lock, timeoutMs))
             return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not lock %s (%s)", m_target.c_str(),
                                   lock_failure(lock->error()));
         ::chmod(path.c_str(), kNewFileMode);
