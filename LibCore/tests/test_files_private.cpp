@@ -55,7 +55,7 @@ TEST_F(PrivateFile, AppendToAFolderIsReported) {
 // Reading whole files: the status, the report and the text.
 struct ReadCase {
     const char* name;
-    enum { kNothing, kFile, kFolder, kBelowAFile } entry;
+    enum { kNothing, kFile, kFolder, kBelowAFile, kPipe } entry;
     size_t size;  // of the file made
     size_t cap;
     int status;          // 0, or -1 for end of file
@@ -74,6 +74,7 @@ const std::vector<ReadCase>& read_cases() {
          "Could not read {P} (the file is larger than 70000 bytes)"},
         {"LargerThanABuffer", ReadCase::kFile, 300000, 1 << 20, 0, 0, ""},
         {"Folder", ReadCase::kFolder, 0, 100, 1, HVErrC_FileRead, "Could not read {P} (Is a directory)"},
+        {"PipeWithoutWriterIsEmpty", ReadCase::kPipe, 0, 100, 0, 0, ""},
         {"BelowAFile", ReadCase::kBelowAFile, 0, 100, 1, HVErrC_FileOpen, "Could not open {P} (Not a directory)"},
     };
     return cases;
@@ -90,6 +91,9 @@ TEST_P(ReadFileText, GivesTheWholeTextOrNone) {
         ASSERT_TRUE(hvtest::write_file(target, content));
     }
     if (c.entry == ReadCase::kFolder) target = m_dir;
+    if (c.entry == ReadCase::kPipe) {
+        ASSERT_EQ(0, ::mkfifo(target.c_str(), 0600));
+    }
     if (c.entry == ReadCase::kBelowAFile) {
         ASSERT_TRUE(hvtest::write_file(target, "x"));
         target += "/inside.txt";
