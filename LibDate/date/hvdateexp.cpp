@@ -38,6 +38,8 @@ HVDate as_date(const HVDateDetails& d) {
     return copy.to_date(90001);
 }
 
+// Dates read from expression texts evaluate them here.
+const HVDateExpressionReader s_replacedReader = set_date_expression_reader(&evaluate_date_expression);
 }  // namespace
 
 HVDateExp::HVDateExp() = default;
