@@ -1,4 +1,4 @@
-# Shared build rules: warnings, sanitizers, ccache, layer libraries and test suites.
+# Shared build rules: warnings, sanitizers, ccache, layers and test suites.
 
 find_program(HV_CCACHE ccache)
 if(HV_CCACHE)
@@ -18,32 +18,70 @@ if(HV_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# Sources of a layer: every .cpp below its folders except tests and the Qt widget files (*qt.cpp).
-function(hv_collect_sources out)
-    set(result)
-    foreach(dir IN LISTS ARGN)
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-        foreach(f IN LISTS found)
-            if(f MATCHES "/tests/" OR f MATCHES "qt\\.cpp$")
-                continue()
-            endif()
-            list(APPEND result ${f})
-        endforeach()
+# Layers. A layer is an OBJECT library, layer_<name>, of the *.cpp files directly in
+# its FOLDERS (not below them) and of the FILES named one by one where a folder is
+# shared between layers. A source belongs to one layer only, so nothing compiles
+# twice; the check of the layers (tests/layers) compares each layer's sources with
+# cmake/layers.txt, so the layer names are the table's.
+function(hv_layer name)
+    cmake_parse_arguments(L "" "" "FOLDERS;FILES;LINKS" ${ARGN})
+    set(srcs)
+    foreach(dir IN LISTS L_FOLDERS)
+        file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+        list(APPEND srcs ${found})
     endforeach()
-    set(${out} ${result} PARENT_SCOPE)
+    foreach(f IN LISTS L_FILES)
+        list(APPEND srcs ${CMAKE_SOURCE_DIR}/${f})
+    endforeach()
+    list(SORT srcs)
+    foreach(src IN LISTS srcs)
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+        get_property(owner GLOBAL PROPERTY "hv_layer_of:${rel}")
+        if(owner)
+            message(FATAL_ERROR "${rel} is in layer ${owner} already; it cannot join layer ${name}")
+        endif()
+        set_property(GLOBAL PROPERTY "hv_layer_of:${rel}" ${name})
+        set_property(GLOBAL APPEND PROPERTY HV_LAYER_SOURCES "${name} ${rel}")
+    endforeach()
+    add_library(layer_${name} OBJECT ${srcs})
+    set_target_properties(layer_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_include_directories(layer_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(layer_${name} PUBLIC ${L_LINKS})
+    target_compile_options(layer_${name} PRIVATE ${HV_WARNINGS})
 endfunction()
 
-# A layer is a shared library, so that every object file (and so every class and
-# error-code registration made before main) stays in the program.
-function(hv_layer_library name)
-    cmake_parse_arguments(L "" "" "DIRS;LINKS;EXTRA" ${ARGN})
-    hv_collect_sources(srcs ${L_DIRS})
-    add_library(${name} SHARED ${srcs} ${L_EXTRA})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${L_LINKS})
+# A target made of layers: SHARED (so that every object file, and so every class and
+# error-code registration made before main, stays in the program) or EXECUTABLE.
+# Its users get the layers' include root and links, not their object files. The
+# first layer builds the target's precompiled headers (PCH) and the others reuse
+# them, so a cold build compiles them once per target.
+function(hv_layer_target name kind)
+    cmake_parse_arguments(T "" "" "LAYERS;LINKS;PCH" ${ARGN})
+    if(kind STREQUAL "EXECUTABLE")
+        add_executable(${name})
+    else()
+        add_library(${name} ${kind})
+    endif()
+    target_link_libraries(${name} PUBLIC ${T_LINKS})
+    foreach(layer IN LISTS T_LAYERS)
+        target_link_libraries(${name} PUBLIC layer_${layer})
+    endforeach()
     target_compile_options(${name} PRIVATE ${HV_WARNINGS})
-    target_precompile_headers(${name} PRIVATE
-        <string> <vector> <map> <sstream> <iostream> <cstdio> <cstring> <QtCore/QString>)
+    if(T_PCH)
+        list(POP_FRONT T_LAYERS first)
+        target_precompile_headers(layer_${first} PRIVATE ${T_PCH})
+        foreach(layer IN LISTS T_LAYERS)
+            target_precompile_headers(layer_${layer} REUSE_FROM layer_${first})
+        endforeach()
+    endif()
+endfunction()
+
+# Writes the sources of every layer, one "<layer> <path>" line each, for the check
+# of the layers; called once every layer is declared.
+function(hv_write_layer_sources path)
+    get_property(lines GLOBAL PROPERTY HV_LAYER_SOURCES)
+    list(JOIN lines "\n" text)
+    file(CONFIGURE OUTPUT ${path} CONTENT "${text}\n" @ONLY)
 endfunction()
 
 # Tests of a folder: tests/test_<group>_*.cpp (or test_<group>.cpp) form one GoogleTest

@@ -2,7 +2,6 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/log/hvlog.h"
-#include "LibCore/log/md5hex.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "tests/support/hometestsupport.h"
 
@@ -107,14 +106,6 @@ TEST_F(NamedLog, LogsAreTheUsersOnly) {
     ASSERT_EQ(0, ::stat((HVApplication::cache_dir() + "/logs").c_str(), &status));
     EXPECT_EQ(0700u, status.st_mode & 0777u);
     EXPECT_EQ(HVApplication::cache_dir() + "/logs/cloud.log", log.log_path("cloud"));
-}
-
-TEST(Md5Hex, DigestsInLowerCaseHex) {
-    EXPECT_EQ("d41d8cd98f00b204e9800998ecf8427e", md5_hex(""));
-    EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", md5_hex("abc"));
-    // UTF-8 text is hashed as Latin-1; what Latin-1 cannot hold becomes '?'.
-    EXPECT_EQ("961f50f6282239d09e48f812c1ca7276", md5_hex("caf\xc3\xa9"));
-    EXPECT_EQ("d1457b72c3fb323a2671125aef3eab5d", md5_hex("\xe2\x82\xac"));
 }
 
 }  // namespace

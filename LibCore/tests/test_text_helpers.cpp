@@ -4,6 +4,7 @@
 #include "LibCore/textstr/escapetext.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/hvtagvalue.h"
+#include "LibCore/textstr/md5hex.h"
 #include "LibCore/textstr/textconvert.h"
 #include "LibCore/textstr/whitespace.h"
 #include "tests/support/hometestsupport.h"
@@ -82,6 +83,31 @@ TEST(TextReplace, ReplacedTextIsNotSearchedAgain) {
     EXPECT_EQ(replace_text(out, "aaaa", "aa", "a", true), "aaa");
     EXPECT_EQ(replace_text(out, "abc", "", "x", false), "abc");
     EXPECT_EQ(replace_text(out, "a.b.c", ".", "..", false), "a..b..c");
+}
+
+TEST(TextReplace, ReplaceAllRestartsUnlessTheNewTextHoldsTheOld) {
+    std::string text = "aabb";
+    replace_all(text, "ab", "a");
+    EXPECT_EQ(text, "aa");
+    text = "xax";
+    replace_all(text, "a", "aa");
+    EXPECT_EQ(text, "xaax");
+    text = "abc";
+    replace_all(text, "", "z");
+    EXPECT_EQ(text, "abc");
+    text = "aab";  // each replacement makes a new occurrence: stops after a bounded number
+    replace_all(text, "ab", "bbaa");
+    EXPECT_LT(text.size(), 64u);
+}
+
+TEST(TextExtract, TakeLeadingIntReadsDigitsAndSignsOfTheFirstN) {
+    std::string text = "-36001x12";
+    EXPECT_EQ(take_leading_int(text, 6), -36001);
+    EXPECT_EQ(text, "x12");
+    EXPECT_EQ(take_leading_int(text, 1), 0);
+    EXPECT_EQ(take_leading_int(text, 5), 12);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(take_leading_int(text, 2), 0);
 }
 
 TEST(TextReplace, TypographicQuotesBecomePlain) {
@@ -269,6 +295,14 @@ TEST(TextCsv, WindowsLineEndsInsideAQuotedField) {
     EXPECT_EQ(read_csv_record(fields, in), (Texts{"one\ntwo", "3"}));
     EXPECT_EQ(read_csv_record(fields, in), (Texts{"x\ny"}));
     EXPECT_EQ(read_csv_record(fields, in), Texts{});
+}
+
+TEST(Md5Hex, DigestsInLowerCaseHex) {
+    EXPECT_EQ("d41d8cd98f00b204e9800998ecf8427e", md5_hex(""));
+    EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", md5_hex("abc"));
+    // UTF-8 text is hashed as Latin-1; what Latin-1 cannot hold becomes '?'.
+    EXPECT_EQ("961f50f6282239d09e48f812c1ca7276", md5_hex("caf\xc3\xa9"));
+    EXPECT_EQ("d1457b72c3fb323a2671125aef3eab5d", md5_hex("\xe2\x82\xac"));
 }
 
 TEST(TextTagValue, GetSetAndDump) {

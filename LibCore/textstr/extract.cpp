@@ -4,6 +4,8 @@
 
 #include <QRegExp>
 #include <QString>
+#include <cctype>
+#include <cstdlib>
 
 namespace {
 
@@ -155,4 +157,30 @@ std::string& replace_typographic_characters(std::string& output, const std::stri
         output.swap(replaced);
     }
     return output;
+}
+
+void replace_all(std::string& target, const std::string& from, const std::string& to) {
+    if (from.empty() || from == to) return;
+    // Searching again from the beginning after each replacement would never
+    // end when the new text holds the old one; then the search goes on after
+    // it. Other replacements can still make new occurrences out of their
+    // neighbours, without end in odd cases: no more replacements are made than
+    // the text had characters to begin with.
+    bool restart = to.find(from) == std::string::npos;
+    size_t budget = target.size();
+    size_t at = target.find(from);
+    while (at != std::string::npos && budget-- > 0) {
+        target.replace(at, from.size(), to);
+        at = target.find(from, restart ? 0 : at + to.size());
+    }
+}
+
+int take_leading_int(std::string& text, int n) {
+    size_t count = n < 0 ? 0 : static_cast<size_t>(n);
+    std::string taken = text.substr(0, count);
+    text.erase(0, count);
+    std::string number;
+    for (char c : taken)
+        if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') number += c;
+    return std::atoi(number.c_str());
 }

@@ -26,6 +26,14 @@ bool regex_match(const std::string& pattern, const std::string& text, bool wildc
 std::string& replace_text(std::string& output, const std::string& text, const std::string& from,
                           const std::string& to, bool firstOnly);
 std::string& replace_typographic_characters(std::string& output, const std::string& text);
+// Replaces every occurrence of from in target, in place. Unlike replace_text the
+// search starts again from the beginning after each replacement (so "aabb" with
+// "ab" -> "a" gives "aa"), unless the new text holds the old one.
+void replace_all(std::string& target, const std::string& from, const std::string& to);
+
+// Removes the first n characters of the text and returns the integer value of
+// the digits and minus signs among them (0 when there are none).
+int take_leading_int(std::string& text, int n);
 
 // Upper-case copy, byte-wise in the C locale.
 std::string upper_case_copy(const std::string& text);

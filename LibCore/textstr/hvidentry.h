@@ -1,7 +1,7 @@
 #ifndef HVIDENTRY_H
 #define HVIDENTRY_H
 
-#include "LibObject/object/hvid.h"
+#include "LibCore/textstr/hvid.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,8 +1,8 @@
 #ifndef HVCALENDARENTRY_H
 #define HVCALENDARENTRY_H
 
+#include "LibCore/textstr/hvid.h"
 #include "LibDate/date/hvdateslot.h"
-#include "LibObject/object/hvid.h"
 #include "LibObject/object/hvobject.h"
 
 #include <iosfwd>

@@ -1,19 +1,18 @@
 #include "LibDate/date/hvdate.h"
 
 #include "LibCore/debug/hvdump.h"
+#include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/formattext.h"
+#include "LibCore/textstr/hvid.h"
 #include "LibDate/date/hvdatecalc.h"
 #include "LibDate/date/hvdateclock.h"
-#include "LibDate/date/hvdateexp.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvzonecode.h"
-#include "LibObject/object/hvid.h"
 
 #include <cctype>
 #include <climits>
-#include <cstdlib>
 #include <istream>
 #include <ostream>
 
@@ -41,6 +40,9 @@ HVDate date_of_ticks(long long ticks) {
     }
     return cache.date;
 }
+
+// Constant-initialised, so a reader installed by any start-up code stays in place.
+HVDateExpressionReader s_expressionReader = nullptr;
 }  // namespace
 
 const HVDate HVDate::s_endOfTime(kEndOfTimeYear, 0, 0, 0, 0);
@@ -93,8 +95,14 @@ HVDate HVDate::parse_expression(const std::string& text, HVRepeatConfig* config,
 }
 
 bool HVDate::set_from_expression(const std::string& text, HVRepeatConfig* config, const HVDate* base) {
-    *this = evaluate_date_expression(text, config, base ? base : &s_endOfTime);
+    *this = s_expressionReader ? s_expressionReader(text, config, base ? base : &s_endOfTime) : s_notSet;
     return !is_not_set();
+}
+
+HVDateExpressionReader set_date_expression_reader(HVDateExpressionReader reader) {
+    const HVDateExpressionReader replaced = s_expressionReader;
+    s_expressionReader = reader;
+    return replaced;
 }
 
 HVDate HVDate::from_id(const HVId& id) {
@@ -382,16 +390,6 @@ std::ostream& operator<<(std::ostream& out, const HVDate& date) {
 
 std::istream& operator>>(std::istream& in, HVDate& date) {
     return HVDate::read_compact(in, date);
-}
-
-int take_leading_int(std::string& text, int n) {
-    size_t count = n < 0 ? 0 : static_cast<size_t>(n);
-    std::string taken = text.substr(0, count);
-    text.erase(0, count);
-    std::string number;
-    for (char c : taken)
-        if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') number += c;
-    return std::atoi(number.c_str());
 }
 
 // ---------------------------------------------------------------------------

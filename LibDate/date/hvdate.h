@@ -109,10 +109,12 @@ private:
 std::ostream& operator<<(std::ostream& out, const HVDate& date);
 std::istream& operator>>(std::istream& in, HVDate& date);
 
-// Removes the first n characters of the text and returns the integer value of
-// the digits and minus signs among them (0 when there are none).
-int take_leading_int(std::string& text, int n);
-// Replaces every occurrence of from in target.
-void replace_all(std::string& target, const std::string& from, const std::string& to);
+// Reading a date from an expression text (from_expression, a quoted date) is the
+// date rules' work: they install their reader before main, as classes register
+// themselves. Without a reader every expression gives a date that is not set.
+// Returns the reader it replaced.
+typedef HVDate (*HVDateExpressionReader)(const std::string& text, HVRepeatConfig* config,
+                                         const HVDate* base);
+HVDateExpressionReader set_date_expression_reader(HVDateExpressionReader reader);
 
 #endif

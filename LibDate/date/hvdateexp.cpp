@@ -39,6 +39,8 @@ HVDate as_date(const HVDateDetails& d) {
     return copy.to_date(HVZoneKeep);
 }
 
+// Dates read from expression texts evaluate them here.
+const HVDateExpressionReader s_replacedReader = set_date_expression_reader(&evaluate_date_expression);
 }  // namespace
 
 HVDateExp::HVDateExp() = default;

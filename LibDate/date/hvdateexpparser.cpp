@@ -483,30 +483,6 @@ int expand_two_digit_year(int year) {
     return expanded;
 }
 
-std::vector<std::string> split_number_tokens(const std::string& text) {
-    static const size_t maxLength = 511;
-    static const std::string singles = ":+/-(|)#";
-    std::vector<std::string> tokens;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        char c = text[pos];
-        bool number = is_digit(c) || c == '.';
-        if (number || is_letter(c)) {
-            std::string token;
-            for (; pos < text.size() && token.size() < maxLength; ++pos) {
-                char k = text[pos];
-                if (number ? !(is_digit(k) || k == '.') : !is_letter(k)) break;
-                token += static_cast<char>(std::toupper(static_cast<unsigned char>(k)));
-            }
-            tokens.push_back(token);
-            continue;
-        }
-        if (singles.find(c) != std::string::npos) tokens.emplace_back(1, c);
-        ++pos;
-    }
-    return tokens;
-}
-
 bool first_char_in_range(const std::string& text, char low, char high) {
     if (text.empty()) return false;
     char upper = high ? high : low;

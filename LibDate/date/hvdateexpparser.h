@@ -2,7 +2,6 @@
 #define HVDATEEXPPARSER_H
 
 #include <string>
-#include <vector>
 
 class HVDateExp;
 
@@ -15,11 +14,6 @@ HVDateExp parse_date_expression(const std::string& text);
 // when that would lie more than 10 years ahead ("36" is 2036 and "37" 1937 in
 // 2026).
 int expand_two_digit_year(int year);
-
-// The simpler splitter of typed durations: runs of digits and '.', runs of
-// letters (upper-cased), and each of ":+/-(|)#" alone; other characters
-// separate. A run is cut into tokens of at most 511 characters.
-std::vector<std::string> split_number_tokens(const std::string& text);
 
 // The first character of the text lies in low..high (is low itself when
 // high is 0); false for an empty text.

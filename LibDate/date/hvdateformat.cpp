@@ -1,6 +1,7 @@
 // Display of dates by patterns of format codes.
 #include "LibDate/date/hvdate.h"
 
+#include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/formattext.h"
 #include "LibDate/date/hvdatecalc.h"
 #include "LibDate/date/hvdatedetails.h"
@@ -119,20 +120,4 @@ std::string HVDate::format(const std::string& pattern) const {
         replace_all(text, "%Z", zoneName);
     }
     return text;
-}
-
-void replace_all(std::string& target, const std::string& from, const std::string& to) {
-    if (from.empty() || from == to) return;
-    // Searching again from the beginning after each replacement would never
-    // end when the new text holds the old one; then the search goes on after
-    // it. Other replacements can still make new occurrences out of their
-    // neighbours, without end in odd cases: no more replacements are made than
-    // the text had characters to begin with.
-    bool restart = to.find(from) == std::string::npos;
-    size_t budget = target.size();
-    size_t at = target.find(from);
-    while (at != std::string::npos && budget-- > 0) {
-        target.replace(at, from.size(), to);
-        at = target.find(from, restart ? 0 : at + to.size());
-    }
 }

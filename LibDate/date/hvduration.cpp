@@ -1,9 +1,9 @@
 #include "LibDate/date/hvduration.h"
 
 #include "LibCore/debug/hvdump.h"
+#include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/formattext.h"
 #include "LibDate/date/hvdate.h"
-#include "LibDate/date/hvdateexpparser.h"
 #include "LibDate/date/hvlocale.h"
 
 #include <cctype>
@@ -218,6 +218,9 @@ struct TypedParts {
     }
 };
 
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 bool begins_number(const std::string& token) {
     return !token.empty() && (std::isdigit(static_cast<unsigned char>(token[0])) || token[0] == '.');
 }
@@ -264,6 +267,30 @@ void take_plain(TypedParts& parts, double v, int whole, double fraction, double 
     }
 }
 }  // namespace
+
+std::vector<std::string> split_number_tokens(const std::string& text) {
+    static const size_t maxLength = 511;
+    static const std::string singles = ":+/-(|)#";
+    std::vector<std::string> tokens;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        char c = text[pos];
+        bool number = is_ascii_digit(c) || c == '.';
+        if (number || is_ascii_letter(c)) {
+            std::string token;
+            for (; pos < text.size() && token.size() < maxLength; ++pos) {
+                char k = text[pos];
+                if (number ? !(is_ascii_digit(k) || k == '.') : !is_ascii_letter(k)) break;
+                token += static_cast<char>(std::toupper(static_cast<unsigned char>(k)));
+            }
+            tokens.push_back(token);
+            continue;
+        }
+        if (singles.find(c) != std::string::npos) tokens.emplace_back(1, c);
+        ++pos;
+    }
+    return tokens;
+}
 
 bool HVDuration::parse_user_text(const std::string& text, int defaultSeconds) {
     const double hoursPerDay = HVLocale::instance()->hours_per_day();

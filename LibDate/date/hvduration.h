@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 // A signed length of time in whole days (of 86400 seconds), seconds and
 // microseconds, always normalised.
@@ -59,5 +60,10 @@ private:
 
 std::ostream& operator<<(std::ostream& out, const HVDuration& duration);
 std::istream& operator>>(std::istream& in, HVDuration& duration);
+
+// The simpler splitter of typed durations: runs of digits and '.', runs of
+// letters (upper-cased), and each of ":+/-(|)#" alone; other characters
+// separate. A run is cut into tokens of at most 511 characters.
+std::vector<std::string> split_number_tokens(const std::string& text);
 
 #endif

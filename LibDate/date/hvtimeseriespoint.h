@@ -1,8 +1,8 @@
 #ifndef HVTIMESERIESPOINT_H
 #define HVTIMESERIESPOINT_H
 
+#include "LibCore/textstr/hvid.h"
 #include "LibDate/date/hvdate.h"
-#include "LibObject/object/hvid.h"
 
 #include <iosfwd>
 

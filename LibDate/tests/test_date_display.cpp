@@ -143,18 +143,3 @@ TEST(DateDisplayNames, ANameThatLooksLikeItsCodeDoesNotHang) {
     HVFixedClock clock(utc_date(2024, 3, 5, 15));
     EXPECT_EQ(utc_date(2024, 3, 5).format("%a %A"), "x%ax Tue");
 }
-
-TEST(DateReplaceAll, RestartsUnlessTheNewTextHoldsTheOld) {
-    std::string text = "aabb";
-    replace_all(text, "ab", "a");
-    EXPECT_EQ(text, "aa");
-    text = "xax";
-    replace_all(text, "a", "aa");
-    EXPECT_EQ(text, "xaax");
-    text = "abc";
-    replace_all(text, "", "z");
-    EXPECT_EQ(text, "abc");
-    text = "aab";  // each replacement makes a new occurrence: stops after a bounded number
-    replace_all(text, "ab", "bbaa");
-    EXPECT_LT(text.size(), 64u);
-}

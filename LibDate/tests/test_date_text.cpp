@@ -1,5 +1,6 @@
 // The compact text form of dates: writing, reading back, and the other forms a reader accepts.
 #include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdateexp.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/tests/datelocaletestsupport.h"
 #include "tests/support/hometestsupport.h"
@@ -117,6 +118,22 @@ TEST_F(DateText, QuotedExpressionsAreEvaluatedWhenRead) {
     EXPECT_EQ(in.peek(), '=');
 }
 
+// The date values read expressions only through the reader the date rules install
+// before main; without it a quoted text still ends where it did, as a date not set.
+TEST_F(DateText, QuotedExpressionsGoThroughTheInstalledReader) {
+    HVFixedClock clock(utc_date(2024, 3, 5, 10));
+    const HVDateExpressionReader installed = set_date_expression_reader(nullptr);
+    EXPECT_EQ(installed, &evaluate_date_expression);
+    std::istringstream in("\"Now +1 Day\"=next");
+    const HVDate unread = read_date(in);
+    const bool notSet = HVDate::from_expression("Now").is_not_set();
+    set_date_expression_reader(installed);
+    EXPECT_TRUE(unread.is_not_set());
+    EXPECT_EQ(in.peek(), '=');
+    EXPECT_TRUE(notSet);
+    EXPECT_EQ(HVDate::from_expression("Now"), utc_date(2024, 3, 5, 10));
+}
+
 TEST_F(DateText, AQuotedExpressionLeavesTheNextSeparatorToTheCaller) {
     HVFixedClock clock(utc_date(2024, 3, 5, 10));
     for (char next : {'=', '&', '@'}) {
@@ -137,14 +154,4 @@ TEST_F(DateText, QuotedTextsKeepSeparatorsInsideAndMayBeUnterminated) {
     std::istringstream open("\"Now");
     EXPECT_EQ(read_date(open), utc_date(2024, 3, 5, 10));
     EXPECT_FALSE(open.fail());
-}
-
-TEST_F(DateText, TakeLeadingInt) {
-    std::string text = "-36001x12";
-    EXPECT_EQ(take_leading_int(text, 6), -36001);
-    EXPECT_EQ(text, "x12");
-    EXPECT_EQ(take_leading_int(text, 1), 0);
-    EXPECT_EQ(take_leading_int(text, 5), 12);
-    EXPECT_EQ(text, "");
-    EXPECT_EQ(take_leading_int(text, 2), 0);
 }

@@ -289,16 +289,6 @@ TEST_F(DateExpParse, DumpMatchesGolden) {
     EXPECT_EQ(hvtest::read_file(HV_TEST_DATA("dateexp/dump.txt")), out.str());
 }
 
-TEST(DateExpSplit, SplitsNumbersWordsAndMarks) {
-    const std::vector<std::string> expected = {"1", ":", "2.5", "H", "+", "MIN", "#", "/", "-", "(", "|", ")"};
-    EXPECT_EQ(expected, split_number_tokens("1:2.5h + min # / - (|) ,;"));
-    EXPECT_TRUE(split_number_tokens("").empty());
-    const std::vector<std::string> cut = split_number_tokens(std::string(600, '7'));
-    ASSERT_EQ(2u, cut.size());
-    EXPECT_EQ(511u, cut[0].size());
-    EXPECT_EQ(89u, cut[1].size());
-}
-
 TEST(DateExpSplit, FirstCharInRange) {
     EXPECT_TRUE(first_char_in_range("5x", '0', '9'));
     EXPECT_FALSE(first_char_in_range("x5", '0', '9'));

@@ -160,3 +160,13 @@ TEST(Duration, TypedTexts) {
     EXPECT_EQ(huge.days(), INT_MAX);
     EXPECT_GE(huge.seconds(), 0);
 }
+
+TEST(Duration, TypedTextSplitsIntoNumbersWordsAndMarks) {
+    const std::vector<std::string> expected = {"1", ":", "2.5", "H", "+", "MIN", "#", "/", "-", "(", "|", ")"};
+    EXPECT_EQ(expected, split_number_tokens("1:2.5h + min # / - (|) ,;"));
+    EXPECT_TRUE(split_number_tokens("").empty());
+    const std::vector<std::string> cut = split_number_tokens(std::string(600, '7'));
+    ASSERT_EQ(2u, cut.size());
+    EXPECT_EQ(511u, cut[0].size());
+    EXPECT_EQ(89u, cut[1].size());
+}

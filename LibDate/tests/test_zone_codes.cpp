@@ -1,10 +1,10 @@
 // Zone codes: DST bits, offsets, names and resolution, independent of the system zone.
+#include "LibCore/textstr/hvid.h"
 #include "LibCore/textstr/hvidstring.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/datelocaletestsupport.h"
-#include "LibObject/object/hvid.h"
 
 #include <gtest/gtest.h>
 

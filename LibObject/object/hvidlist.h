@@ -1,7 +1,7 @@
 #ifndef HVIDLIST_H
 #define HVIDLIST_H
 
-#include "LibObject/object/hvid.h"
+#include "LibCore/textstr/hvid.h"
 
 #include <iosfwd>
 #include <vector>

@@ -5,9 +5,9 @@
 
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/ptrarray/hvptrarrayindex.h"
+#include "LibCore/textstr/hvid.h"
 #include "LibDate/date/hvdate.h"
 #include "LibObject/object/hvcreateobject.h"
-#include "LibObject/object/hvid.h"
 #include "LibObject/object/hvobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlobject.h"

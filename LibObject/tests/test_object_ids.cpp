@@ -1,4 +1,4 @@
-#include "LibObject/object/hvid.h"
+#include "LibCore/textstr/hvid.h"
 #include "LibObject/object/hvidlist.h"
 
 #include <QLine>

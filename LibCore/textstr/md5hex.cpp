@@ -1,4 +1,4 @@
-#include "LibCore/log/md5hex.h"
+#include "LibCore/textstr/md5hex.h"
 
 #include <QCryptographicHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "LibObject/object/hvid.h"
+#include "LibCore/textstr/hvid.h"
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/textstr/extract.h"
