@@ -6,6 +6,7 @@
 #include "LibCore/param/hvparamoptiongroup.h"
 #include "LibCore/param/hvparamvalue.h"
 #include "LibCore/param/hvparamvaluegroup.h"
+#include "LibCore/fileutils/hviosseam.h"
 #include "fuzz/fuzzsupport.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,15 @@
 #include <string>
 
 namespace paramfuzz {
+
+// Saves made while fuzzing need not reach the disk: skipping the syncs leaves
+// the same files and lets each run cover more inputs.
+class NoSyncSeam : public HVIosSeam {
+public:
+    int intercept(Call call, const char* /*path*/) override {
+        return call == Sync || call == SyncFolder ? kSkip : 0;
+    }
+};
 
 // Once per process: the home and XDG folders point into a temporary folder (the
 // user's real files are never touched), a Qt application object exists for the
@@ -31,6 +41,8 @@ inline const std::string& set_up_once() {
         static char* argv[] = {name, nullptr};
         static QCoreApplication app(argc, argv);
         fuzzsupport::quiet_errors();
+        static NoSyncSeam noSync;
+        HVIosSeam::install(&noSync);
         return path;
     }();
     return folder;
