@@ -175,7 +175,7 @@ void BM_ObjTextWrite(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::string text;
-        tree->write_to_text(text, 0);
+        tree->write_to_text(text, 0, bytes);
         bytes = text.size();
         benchmark::DoNotOptimize(text.data());
     }

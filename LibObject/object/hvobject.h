@@ -1,12 +1,14 @@
 #ifndef HVOBJECT_H
 #define HVOBJECT_H
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 template <class T>
 class HVPtrArray;
+class HVBlockOutput;
 class HVConnectionData;
 class HVObject;
 class HVObjectIndexEntry;
@@ -48,7 +50,9 @@ public:
 
     // Object blocks of the text format.
     int write(std::ostream& out, int version) const;
-    int write_to_text(std::string& text, int version) const;
+    // The text is made room for sizeHint characters first (the size of an earlier
+    // write of the same data spares its growing).
+    int write_to_text(std::string& text, int version, std::size_t sizeHint = 0) const;
     int write_unread_entries(std::ostream& out) const;
     static int read_object(std::istream& in, HVObject** outClass, HVObject* inClass, int version);
     int read(std::istream& in, int version);
@@ -95,6 +99,7 @@ private:
     enum class EntryMatch { TaggedExact, TaggedBareTag, NestedExact, AnyExact };
 
     int read_block(std::istream& in, int version);
+    int write_block(HVBlockOutput& out, int version) const;
     int read_block_entries(std::istream& in, bool& closed, bool borrow);
     // Nested blocks that no field consumed are copied out of the text read from.
     void keep_borrowed_blocks() const;

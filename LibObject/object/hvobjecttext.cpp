@@ -8,8 +8,10 @@
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibObject/object/hvsrl.h"
 #include "LibObject/object/hvtextinput.h"
-#include "LibObject/object/hvtextoutput.h"
+#include "LibObject/object/hvblockoutput.h"
+#include "LibObject/object/hvtagline.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -26,6 +28,18 @@ const int kMaxReadDepth = 200;
 thread_local int t_readDepth = 0;
 
 const int kUsualBlockEntries = 16;
+
+// A field's lines, straight into the block output of the object being written (or
+// one made for them over a stream of another kind); a failure of the stream is
+// reported once they are written.
+template <class Write>
+int write_lines(std::ostream& out, Write write) {
+    return HVBlockOutput::write_through(out, HVBlockOutput::kBufferSize, false,
+                                        [&write](HVBlockOutput& block) {
+                                            if (failed(write(block))) return trace_error(HV_LOCATION);
+                                            return block.check_written(__FILE__, __LINE__);
+                                        });
+}
 
 struct ReadDepth {
     ReadDepth() { ++t_readDepth; }
@@ -71,53 +85,6 @@ private:
 ValueInput& value_input() {
     static thread_local ValueInput input;
     return input;
-}
-
-// Prints one typed value into its text, through a reused stream unless that one
-// is in use already. The text stays valid until the next value is printed.
-class ValueOutput {
-public:
-    int write(HVSrl& adapter, int index, HVTextOutput*& text) {
-        if (m_busy) {
-            if (!m_own) m_own.reset(new HVTextOutput());
-            text = m_own.get();
-            return print(adapter, index, *m_own);
-        }
-        m_busy = true;
-        int status;
-        try {
-            status = print(adapter, index, m_stream);
-        } catch (...) {
-            m_busy = false;
-            throw;
-        }
-        m_busy = false;
-        text = &m_stream;
-        return status;
-    }
-
-private:
-    // From a fresh stream's formatting: an adapter may have set a precision.
-    static int print(HVSrl& adapter, int index, HVTextOutput& stream) {
-        stream.restart();
-        return adapter.write_one(stream, index);
-    }
-
-    HVTextOutput m_stream;
-    std::unique_ptr<HVTextOutput> m_own;  // for a value printed while printing one
-    bool m_busy = false;
-};
-
-ValueOutput& value_output() {
-    static thread_local ValueOutput output;
-    return output;
-}
-
-// The location is made only for a report.
-int write_failure_check(const std::ostream& out, const char* file, unsigned line) {
-    if (out.fail())
-        return report_error(HVErrC_FileWrite, trace_location(file, line), "Write operation failed.");
-    return HVErrC_ok;
 }
 
 }  // namespace
@@ -270,28 +237,42 @@ void HVObject::clear_read_entries() {
 }
 
 int HVObject::write(std::ostream& out, int version) const {
+    // The one flush of the whole write is at its end: a flush per line would cost
+    // a system call each and make nothing more durable.
+    return HVBlockOutput::write_through(out, HVBlockOutput::kBufferSize, true,
+                                        [this, version](HVBlockOutput& block) {
+                                            return write_block(block, version);
+                                        });
+}
+
+int HVObject::write_block(HVBlockOutput& out, int version) const {
     try {
         HVObjectIndexEntry* entry = nullptr;
         if (failed(find_class_entry("", &entry))) return trace_error(HV_LOCATION);
-        out << '{' << entry->name();
-        HVSerialisationEntry::end_line(out);
+        const std::string& name = entry->name();
+        char* p = out.room(name.size() + 2);
+        *p++ = '{';
+        std::memcpy(p, name.data(), name.size());
+        p += name.size();
+        *p++ = '\n';
+        out.advance(p);
         // Writing reads nothing into the object.
         if (failed(const_cast<HVObject*>(this)->serialise(nullptr, &out, "", version)))
             return trace_error(HV_LOCATION);
         if (!s_dropUnreadEntries && failed(write_unread_entries(out)))
             return trace_error(HV_LOCATION);
-        out << '}';
-        HVSerialisationEntry::end_line(out);
-        return write_failure_check(out, __FILE__, __LINE__);
+        out.append("}\n", 2);
+        return out.check_written(__FILE__, __LINE__);
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
     }
 }
 
-int HVObject::write_to_text(std::string& text, int version) const {
-    HVTextOutput out;
-    const int status = write(out, version);
-    out.take_text(text);
+int HVObject::write_to_text(std::string& text, int version, std::size_t sizeHint) const {
+    text.clear();
+    HVBlockOutput out(text, sizeHint);
+    const int status = write_block(out, version);
+    out.finish(false);
     if (failed(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -407,9 +388,9 @@ void HVObject::settle_unless_front_only() const {
 
 int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::string& prefix,
                                const std::string& tag, std::string& field, bool omitEmpty) {
-    std::string built;  // the tag itself serves when there is no prefix
-    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
+        std::string built;  // the tag itself serves when there is no prefix
+        const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
         if (omitEmpty) field.clear();
         int taken = 0;
         const int status = take_entries(EntryMatch::TaggedExact, full, false, taken,
@@ -420,18 +401,18 @@ int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::s
         if (failed(status)) return trace_error(HV_LOCATION);
         return HVErrC_okEndOfFile;
     }
-    if (out && (!omitEmpty || !field.empty())) {
-        if (failed(HVSerialisationEntry::write_tagged(full, field, *out)))
-            return trace_error(HV_LOCATION);
-    }
-    return HVErrC_ok;
+    if (out == nullptr || (omitEmpty && field.empty())) return HVErrC_ok;
+    return write_lines(*out, [&](HVBlockOutput& block) {
+        HVTagLine(HVTagLine::Tagged, prefix, tag).write(block, field);
+        return HVErrC_ok;
+    });
 }
 
 int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::string& prefix,
                               const std::string& tag, HVSrl& adapter, bool anyPrefix) {
-    std::string built;  // the tag itself serves when there is no prefix
-    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
+        std::string built;  // the tag itself serves when there is no prefix
+        const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
         adapter.apply_default();
         // Typed values stand escaped twice: once more here than the line itself.
@@ -450,22 +431,20 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         return HVErrC_ok;
     }
     if (out == nullptr || adapter.is_default()) return HVErrC_ok;
-    const int count = adapter.count();
-    ValueOutput& output = value_output();
-    for (int index = 0; index < count; ++index) {
-        HVTextOutput* text = nullptr;
-        if (failed(output.write(adapter, index, text))) return trace_error(HV_LOCATION);
-        if (failed(HVSerialisationEntry::write_tagged_typed(full, text->data(), text->size(), *out)))
-            return trace_error(HV_LOCATION);
-    }
-    return HVErrC_ok;
+    return write_lines(*out, [&](HVBlockOutput& block) {
+        const HVTagLine line(HVTagLine::Tagged, prefix, tag);
+        const int count = adapter.count();
+        for (int index = 0; index < count; ++index)
+            if (failed(line.write_typed(block, adapter, index))) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    });
 }
 
 int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::string& prefix,
                                 const std::string& tag, HVSrl& adapter) {
-    std::string built;  // the tag itself serves when there is no prefix
-    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
+        std::string built;  // the tag itself serves when there is no prefix
+        const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
         int taken = 0;
         std::optional<HVTextInput> block;  // one stream for every block of the field
@@ -485,35 +464,37 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
         return HVErrC_ok;
     }
     if (out == nullptr || adapter.is_default()) return HVErrC_ok;
-    std::string escaped;
-    escape_text(escaped, full);
-    const int count = adapter.count();
-    for (int index = 0; index < count; ++index) {
-        *out << '@' << escaped;
-        HVSerialisationEntry::end_line(*out);
-        if (failed(adapter.write_one(*out, index))) return trace_error(HV_LOCATION);
-    }
-    return HVErrC_ok;
+    return write_lines(*out, [&](HVBlockOutput& block) {
+        const HVTagLine line(HVTagLine::Nested, prefix, tag);
+        const int count = adapter.count();
+        for (int index = 0; index < count; ++index) {
+            line.write_nested(block);
+            if (failed(adapter.write_one(block, index))) return trace_error(HV_LOCATION);
+        }
+        return HVErrC_ok;
+    });
 }
 
 namespace {
 
-// One tagged line per text, in list order; the first failure is traced.
+// One tagged line per text, in list order.
 template <class Texts>
-int write_text_list(std::ostream& out, const std::string& tag, int count, Texts textAt) {
-    for (int i = 0; i < count; ++i)
-        if (failed(HVSerialisationEntry::write_tagged(tag, textAt(i), out)))
-            return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+int write_text_list(std::ostream& out, const std::string& prefix, const std::string& tag,
+                    int count, Texts textAt) {
+    return write_lines(out, [&](HVBlockOutput& block) {
+        const HVTagLine line(HVTagLine::Tagged, prefix, tag);
+        for (int i = 0; i < count; ++i) line.write(block, textAt(i));
+        return HVErrC_ok;
+    });
 }
 
 }  // namespace
 
 int HVObject::serialise_string_array(std::istream* in, std::ostream* out, const std::string& prefix,
                                      const std::string& tag, HVPtrArray<std::string>& list) {
-    std::string built;  // the tag itself serves when there is no prefix
-    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
+        std::string built;  // the tag itself serves when there is no prefix
+        const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
         list.clear();
         int taken = 0;
         return take_entries(EntryMatch::AnyExact, full, true, taken,
@@ -525,16 +506,16 @@ int HVObject::serialise_string_array(std::istream* in, std::ostream* out, const 
                             });
     }
     if (out == nullptr) return HVErrC_ok;
-    return write_text_list(*out, full, list.size(),
+    return write_text_list(*out, prefix, tag, list.size(),
                            [&list](int i) -> const std::string& { return *list.at(i); });
 }
 
 int HVObject::serialise_string_vector(std::istream* in, std::ostream* out,
                                       const std::string& prefix, const std::string& tag,
                                       std::vector<std::string>& list) {
-    std::string built;  // the tag itself serves when there is no prefix
-    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
+        std::string built;  // the tag itself serves when there is no prefix
+        const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
         list.clear();
         int taken = 0;
         return take_entries(EntryMatch::AnyExact, full, true, taken,
@@ -545,7 +526,7 @@ int HVObject::serialise_string_vector(std::istream* in, std::ostream* out,
                             });
     }
     if (out == nullptr) return HVErrC_ok;
-    return write_text_list(*out, full, static_cast<int>(list.size()),
+    return write_text_list(*out, prefix, tag, static_cast<int>(list.size()),
                            [&list](int i) -> const std::string& {
                                return list[static_cast<std::size_t>(i)];
                            });

@@ -59,9 +59,6 @@ public:
     // A line from the stream with its line-break characters removed, as a range
     // valid until the next line is read from the stream; false at the end.
     static bool read_line_range(std::istream& in, const char*& begin, const char*& end);
-    // A line end of the format: a line feed, then a flush (which a stream into a
-    // text does not need).
-    static void end_line(std::ostream& out);
 
 private:
     int read_entry(std::istream& in, bool* closed, bool borrow);
