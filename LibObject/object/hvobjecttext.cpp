@@ -9,11 +9,13 @@
 #include "LibObject/object/hvsrl.h"
 #include "LibObject/object/hvtextinput.h"
 #include "LibObject/object/hvblockoutput.h"
+#include "LibObject/object/hventryranges.h"
 #include "LibObject/object/hvtagline.h"
 
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 
 namespace {
 
@@ -52,19 +54,22 @@ struct ReadDepth {
 // writing a value. A value type whose reader reads further values gets its own.
 class ValueInput {
 public:
-    // Reads the value from its text as it stands in the entry, escaped once more.
-    int read(HVSrl& adapter, const std::string& escaped) {
+    // Reads the value from its text, which still carries layers of escaping.
+    int read(HVSrl& adapter, const char* begin, const char* end, int layers) {
         if (m_busy) {
             std::string text;
-            unescape_text(text, escaped);
+            unescape(begin, end, layers, text);
             HVTextInput own(text);
             return adapter.read_one(own);
         }
         m_busy = true;
         // Most values hold no backslash: then they are read where they stand.
-        const bool plain = escaped.find('\\') == std::string::npos;
-        if (!plain) unescape_text(m_text, escaped);
-        m_stream.reset(plain ? escaped : m_text);
+        if (begin != end && std::memchr(begin, '\\', static_cast<std::size_t>(end - begin))) {
+            unescape(begin, end, layers, m_text);
+            m_stream.reset(m_text);
+        } else {
+            m_stream.reset(begin, end);
+        }
         int status;
         try {
             status = adapter.read_one(m_stream);
@@ -77,6 +82,12 @@ public:
     }
 
 private:
+    static void unescape(const char* begin, const char* end, int layers, std::string& text) {
+        text.clear();
+        append_unescaped(text, begin, end);
+        for (int layer = 1; layer < layers; ++layer) unescape_text(text, text);
+    }
+
     std::string m_text;
     HVTextInput m_stream{nullptr, nullptr};
     bool m_busy = false;
@@ -85,6 +96,45 @@ private:
 ValueInput& value_input() {
     static thread_local ValueInput input;
     return input;
+}
+
+// A read entry seen as a range, as the keyed operations take entries.
+HVEntryRange view_of(const HVSerialisationEntry& entry) {
+    const bool nested = entry.type() == HVSerialisationEntry::Nested;
+    return {entry.type(),        false,
+            entry.tag().data(),  entry.tag().size(),
+            nested ? entry.block_data() : entry.value().data(),
+            nested ? entry.block_size() : entry.value().size()};
+}
+
+bool same_bytes(const char* a, const char* b, std::size_t size) {
+    return size == 0 || std::memcmp(a, b, size) == 0;
+}
+
+// The entry's tag is prefix + "+" + tag (the tag alone for an empty prefix).
+bool tag_is(const HVEntryRange& entry, const std::string& prefix, const std::string& tag) {
+    if (prefix.empty()) return entry.tagSize == tag.size() && same_bytes(entry.tag, tag.data(), tag.size());
+    return entry.tagSize == prefix.size() + 1 + tag.size() &&
+           same_bytes(entry.tag, prefix.data(), prefix.size()) && entry.tag[prefix.size()] == '+' &&
+           same_bytes(entry.tag + prefix.size() + 1, tag.data(), tag.size());
+}
+
+// The entry's tag after its last "+" is the tag.
+bool bare_tag_is(const HVEntryRange& entry, const std::string& tag) {
+    const char* begin = entry.tag + entry.tagSize;
+    while (begin != entry.tag && begin[-1] != '+') --begin;
+    const std::size_t size = static_cast<std::size_t>(entry.tag + entry.tagSize - begin);
+    return size == tag.size() && same_bytes(begin, tag.data(), size);
+}
+
+// The value as a field holds it: without the line's escaping.
+void assign_value(std::string& field, const HVEntryRange& entry) {
+    if (entry.escaped) {
+        field.clear();
+        append_unescaped(field, entry.value, entry.value + entry.valueSize);
+    } else {
+        field.assign(entry.value, entry.valueSize);
+    }
 }
 
 }  // namespace
@@ -136,6 +186,8 @@ int HVObject::read_object(std::istream& in, HVObject** outClass, HVObject* inCla
 }
 
 int HVObject::read_block(std::istream& in, int version) {
+    if (typeid(in) == typeid(HVTextInput))
+        return read_block_ranges(static_cast<HVTextInput&>(in), version);
     // Nested blocks stay ranges of the text read from while the fields take them;
     // whatever is left is copied before that text may go, whichever way this ends.
     struct KeepBlocks {
@@ -150,6 +202,43 @@ int HVObject::read_block(std::istream& in, int version) {
     settle_read_entries();
     if (failed(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+int HVObject::read_block_ranges(HVTextInput& in, int version) {
+    HVEntryRanges& ranges = HVEntryRanges::instance();
+    const int first = ranges.size();
+    // Whichever way this ends, what no field took is kept in the object, and the
+    // ranges of this block (and of the blocks in it) leave the array.
+    struct Done {
+        const HVObject& object;
+        HVEntryRanges& ranges;
+        int first;
+        ~Done() {
+            object.materialise_ranges();
+            ranges.truncate(first);
+        }
+    } done{*this, ranges, first};
+    clear_read_entries();
+    bool closed = false;
+    const int read = ranges.read_block(in, closed);
+    m_rangeFirst = first;
+    m_rangeSearch = first;
+    m_rangeEnd = ranges.size();
+    if (failed(read)) return trace_error(HV_LOCATION);
+    if (!closed) return HVSerialisationEntry::report_missing_close(HV_LOCATION);
+    const int status = serialise(&in, nullptr, "", version);
+    materialise_ranges();
+    settle_read_entries();
+    if (failed(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+void HVObject::materialise_ranges() const {
+    if (m_rangeFirst < 0) return;
+    HVEntryRanges& ranges = HVEntryRanges::instance();
+    for (int i = m_rangeSearch; i < m_rangeEnd; ++i)
+        if (ranges.at(i).type != HVEntryRange::kTaken) m_readEntries->add(HVEntryRanges::to_entry(ranges.at(i)));
+    m_rangeFirst = -1;
 }
 
 void HVObject::keep_borrowed_blocks() const {
@@ -316,42 +405,42 @@ std::string HVObject::strip_tag_prefix(const std::string& tag) {
     return plus == std::string::npos ? tag : tag.substr(plus + 1);
 }
 
-int HVObject::next_entry(EntryMatch match, const std::string& tag, int start) const {
+namespace {
+
+bool entry_matches(int match, const HVEntryRange& entry, const std::string& prefix,
+                   const std::string& tag) {
+    switch (match) {
+    case 0:  // TaggedExact
+        return entry.type == HVSerialisationEntry::Tagged && tag_is(entry, prefix, tag);
+    case 1:  // TaggedBareTag
+        return entry.type == HVSerialisationEntry::Tagged && bare_tag_is(entry, tag);
+    case 2:  // NestedExact
+        return entry.type == HVSerialisationEntry::Nested && tag_is(entry, prefix, tag);
+    default:  // AnyExact
+        return entry.type != HVEntryRange::kTaken && tag_is(entry, prefix, tag);
+    }
+}
+
+}  // namespace
+
+// Taken entries are first replaced by null and removed in one pass at the end, so
+// that a block of many entries is read in linear time.
+template <class Take>
+int HVObject::take_entries(EntryMatch match, const std::string& prefix, const std::string& tag,
+                           bool all, int& taken, Take take) {
+    if (m_rangeFirst >= 0) return take_ranges(match, prefix, tag, all, taken, take);
+    taken = 0;
+    int status = HVErrC_ok;
     const int count = m_readEntries->size();
-    for (int i = start < m_searchFrom ? m_searchFrom : start; i < count; ++i) {
+    for (int i = m_searchFrom; i < count; ++i) {
         const HVSerialisationEntry* entry = m_readEntries->at(i);
         if (entry == nullptr) {
             if (i == m_searchFrom) ++m_searchFrom;  // fields mostly come in file order
             continue;
         }
-        switch (match) {
-        case EntryMatch::TaggedExact:
-            if (entry->type() == HVSerialisationEntry::Tagged && entry->tag() == tag) return i;
-            break;
-        case EntryMatch::TaggedBareTag:
-            if (entry->type() == HVSerialisationEntry::Tagged && strip_tag_prefix(entry->tag()) == tag)
-                return i;
-            break;
-        case EntryMatch::NestedExact:
-            if (entry->type() == HVSerialisationEntry::Nested && entry->tag() == tag) return i;
-            break;
-        case EntryMatch::AnyExact:
-            if (entry->tag() == tag) return i;
-            break;
-        }
-    }
-    return -1;
-}
-
-// Taken entries are first replaced by null and removed in one pass at the end, so
-// that a block of many entries is read in linear time.
-template <class Take>
-int HVObject::take_entries(EntryMatch match, const std::string& tag, bool all, int& taken,
-                           Take take) {
-    taken = 0;
-    int status = HVErrC_ok;
-    for (int i = next_entry(match, tag, 0); i >= 0; i = next_entry(match, tag, i + 1)) {
-        status = take(*m_readEntries->at(i));
+        const HVEntryRange view = view_of(*entry);
+        if (!entry_matches(static_cast<int>(match), view, prefix, tag)) continue;
+        status = take(view);
         if (failed(status)) break;
         m_readEntries->replace_at(i, nullptr);
         ++m_takenEntries;
@@ -362,7 +451,34 @@ int HVObject::take_entries(EntryMatch match, const std::string& tag, bool all, i
     return HVErrC_ok;
 }
 
+// The same over the entries of a block read from a text, taken in place.
+template <class Take>
+int HVObject::take_ranges(EntryMatch match, const std::string& prefix, const std::string& tag,
+                          bool all, int& taken, Take take) {
+    HVEntryRanges& ranges = HVEntryRanges::instance();
+    taken = 0;
+    int status = HVErrC_ok;
+    for (int i = m_rangeSearch; i < m_rangeEnd; ++i) {
+        // A copy: reading a nested block adds to the array, which may move.
+        const HVEntryRange entry = ranges.at(i);
+        if (entry.type == HVEntryRange::kTaken) {
+            if (i == m_rangeSearch) ++m_rangeSearch;
+            continue;
+        }
+        if (!entry_matches(static_cast<int>(match), entry, prefix, tag)) continue;
+        status = take(entry);
+        if (failed(status)) break;
+        ranges.at(i).type = HVEntryRange::kTaken;
+        if (i == m_rangeSearch) ++m_rangeSearch;
+        ++taken;
+        if (!all) break;
+    }
+    if (failed(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 void HVObject::settle_read_entries() const {
+    materialise_ranges();
     if (m_takenEntries == 0) return;
     m_searchFrom = 0;
     if (m_takenEntries == m_readEntries->size()) {  // all taken: only null places left
@@ -383,19 +499,18 @@ void HVObject::settle_read_entries() const {
 }
 
 void HVObject::settle_unless_front_only() const {
+    materialise_ranges();
     if (m_takenEntries != m_frontTaken) settle_read_entries();
 }
 
 int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::string& prefix,
                                const std::string& tag, std::string& field, bool omitEmpty) {
     if (in) {
-        std::string built;  // the tag itself serves when there is no prefix
-        const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
         if (omitEmpty) field.clear();
         int taken = 0;
-        const int status = take_entries(EntryMatch::TaggedExact, full, false, taken,
-                                        [&field](HVSerialisationEntry& entry) {
-                                            entry.take_value(field);
+        const int status = take_entries(EntryMatch::TaggedExact, prefix, tag, false, taken,
+                                        [&field](const HVEntryRange& entry) {
+                                            assign_value(field, entry);
                                             return HVErrC_ok;
                                         });
         if (failed(status)) return trace_error(HV_LOCATION);
@@ -411,22 +526,21 @@ int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::s
 int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::string& prefix,
                               const std::string& tag, HVSrl& adapter, bool anyPrefix) {
     if (in) {
-        std::string built;  // the tag itself serves when there is no prefix
-        const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
         adapter.apply_default();
         // Typed values stand escaped twice: once more here than the line itself.
         ValueInput& input = value_input();
-        auto readValue = [&adapter, &input](const HVSerialisationEntry& entry) {
-            return input.read(adapter, entry.value());
+        auto readValue = [&adapter, &input](const HVEntryRange& entry) {
+            return input.read(adapter, entry.value, entry.value + entry.valueSize,
+                              entry.escaped ? 2 : 1);
         };
         int taken = 0;
-        if (failed(take_entries(EntryMatch::TaggedExact, full, adapter.is_array(), taken,
-                                  readValue)))
+        if (failed(take_entries(EntryMatch::TaggedExact, prefix, tag, adapter.is_array(), taken,
+                                readValue)))
             return trace_error(HV_LOCATION);
         if (adapter.is_array() || taken > 0) return HVErrC_ok;
         if (!anyPrefix) return HVErrC_okEndOfFile;
-        if (failed(take_entries(EntryMatch::TaggedBareTag, tag, false, taken, readValue)))
+        if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, tag, false, taken, readValue)))
             return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
@@ -443,15 +557,13 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
 int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::string& prefix,
                                 const std::string& tag, HVSrl& adapter) {
     if (in) {
-        std::string built;  // the tag itself serves when there is no prefix
-        const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
         int taken = 0;
         std::optional<HVTextInput> block;  // one stream for every block of the field
-        const int status = take_entries(EntryMatch::NestedExact, full, adapter.is_array(), taken,
-                                        [&adapter, &block](const HVSerialisationEntry& entry) {
-                                            const char* const text = entry.block_data();
-                                            const char* const end = text + entry.block_size();
+        const int status = take_entries(EntryMatch::NestedExact, prefix, tag, adapter.is_array(),
+                                        taken, [&adapter, &block](const HVEntryRange& entry) {
+                                            const char* const text = entry.value;
+                                            const char* const end = text + entry.valueSize;
                                             if (block)
                                                 block->reset(text, end);
                                             else
@@ -493,15 +605,13 @@ int write_text_list(std::ostream& out, const std::string& prefix, const std::str
 int HVObject::serialise_string_array(std::istream* in, std::ostream* out, const std::string& prefix,
                                      const std::string& tag, HVPtrArray<std::string>& list) {
     if (in) {
-        std::string built;  // the tag itself serves when there is no prefix
-        const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
         list.clear();
         int taken = 0;
-        return take_entries(EntryMatch::AnyExact, full, true, taken,
-                            [&list](HVSerialisationEntry& entry) {
+        return take_entries(EntryMatch::AnyExact, prefix, tag, true, taken,
+                            [&list](const HVEntryRange& entry) {
                                 auto* text = new std::string();
-                                entry.take_value(*text);
                                 list.add(text);
+                                assign_value(*text, entry);
                                 return HVErrC_ok;
                             });
     }
@@ -514,14 +624,12 @@ int HVObject::serialise_string_vector(std::istream* in, std::ostream* out,
                                       const std::string& prefix, const std::string& tag,
                                       std::vector<std::string>& list) {
     if (in) {
-        std::string built;  // the tag itself serves when there is no prefix
-        const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
         list.clear();
         int taken = 0;
-        return take_entries(EntryMatch::AnyExact, full, true, taken,
-                            [&list](HVSerialisationEntry& entry) {
+        return take_entries(EntryMatch::AnyExact, prefix, tag, true, taken,
+                            [&list](const HVEntryRange& entry) {
                                 list.emplace_back();
-                                entry.take_value(list.back());
+                                assign_value(list.back(), entry);
                                 return HVErrC_ok;
                             });
     }

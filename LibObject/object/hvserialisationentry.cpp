@@ -98,6 +98,10 @@ bool find_clean_block(HVTextInput& text, const char*& blockBegin, const char*& b
 HVSerialisationEntry::HVSerialisationEntry()
     : m_entryType(Bare), m_borrowed(nullptr), m_borrowedSize(0) {}
 
+HVSerialisationEntry::HVSerialisationEntry(int type, std::string tag, std::string value)
+    : m_entryType(type), m_tag(std::move(tag)), m_value(std::move(value)), m_borrowed(nullptr),
+      m_borrowedSize(0) {}
+
 HVSerialisationEntry::HVSerialisationEntry(const HVSerialisationEntry& other)
     : m_entryType(other.m_entryType), m_tag(other.m_tag), m_value(other.value()),
       m_borrowed(nullptr), m_borrowedSize(0) {}
