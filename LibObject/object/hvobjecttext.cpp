@@ -219,10 +219,18 @@ int HVObject::read_block_ranges(HVTextInput& in, int version) {
         }
     } done{*this, ranges, first};
     clear_read_entries();
-    bool closed = false;
-    const int read = ranges.read_block(in, closed);
+    // What was read before a failure stays in the object, as from any stream.
     m_rangeFirst = first;
     m_rangeSearch = first;
+    m_rangeEnd = first;
+    bool closed = false;
+    int read;
+    try {
+        read = ranges.read_block(in, closed);
+    } catch (...) {
+        m_rangeEnd = ranges.size();
+        rethrow_traced_error(HV_LOCATION);
+    }
     m_rangeEnd = ranges.size();
     if (failed(read)) return trace_error(HV_LOCATION);
     if (!closed) return HVSerialisationEntry::report_missing_close(HV_LOCATION);

@@ -368,3 +368,31 @@ TEST(ObjectTextStreams, EveryTypedValueIsReadFromAFreshStream) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads the text into a record through the stream type given, and answers the
+// error text and what the record writes back.
+template <class Stream>
+std::string read_and_written(const std::string& text) {
+    HVTestRecord record;
+    Stream in(text);
+    std::string outcome = hvtest::thrown_message([&] { record.read(in, 0); }) + "\n";
+    std::string written;
+    record.write_to_text(written, 0);
+    return outcome + written;
+}
+
+TEST(ObjectTextStreams, TextsAndStreamsReadAlike) {
+    const std::string texts[] = {
+        "{HVTestRecord\n!count!3\n!a\\\\!b!c\\\\\n@unknown\n{HVTestLeaf\n}\n!x\\!y!z\n@cut\n",
+        "{HVTestRecord\r\n!name!a\\nb\r\n\\}\r\n\r\n!!empty\r\n!HVTestRecordBase+base!7\r\n}\r\n",
+        "{HVTestRecord\n!note!x\n@child\n{HVTestLeaf\n!text!t\n}",
+        "{HVTestRecord\n!ids!1/2/3/\n!ids!4\\\\/5/6/\n!kept\n@\n!\n}\n",
+    };
+    for (const std::string& text : texts)
+        EXPECT_EQ(read_and_written<HVTextInput>(text), read_and_written<std::istringstream>(text))
+            << text;
+}
+
+}  // namespace
