@@ -10,7 +10,7 @@ cd "$top"
 
 packages=(build-essential cmake ninja-build ccache clang libclang-rt-14-dev
           qtbase5-dev qtscript5-dev libqt5networkauth5-dev
-          libgtest-dev libgmock-dev googletest libbenchmark-dev rapidjson-dev)
+          libgtest-dev libgmock-dev googletest libbenchmark-dev rapidjson-dev libsqlite3-dev)
 
 install_missing() {
     local missing=()

@@ -1,17 +1,20 @@
 #ifndef HVOBJECT_H
 #define HVOBJECT_H
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 template <class T>
 class HVPtrArray;
+class HVBlockOutput;
 class HVConnectionData;
 class HVObject;
 class HVObjectIndexEntry;
 class HVSerialisationEntry;
 class HVSignal;
+class HVTextInput;
 class HVSrl;
 
 extern int HVErrC_ObjectFuncNotRegistered;
@@ -48,7 +51,9 @@ public:
 
     // Object blocks of the text format.
     int write(std::ostream& out, int version) const;
-    int write_to_text(std::string& text, int version) const;
+    // The text is made room for sizeHint characters first (the size of an earlier
+    // write of the same data spares its growing).
+    int write_to_text(std::string& text, int version, std::size_t sizeHint = 0) const;
     int write_unread_entries(std::ostream& out) const;
     static int read_object(std::istream& in, HVObject** outClass, HVObject* inClass, int version);
     int read(std::istream& in, int version);
@@ -95,14 +100,23 @@ private:
     enum class EntryMatch { TaggedExact, TaggedBareTag, NestedExact, AnyExact };
 
     int read_block(std::istream& in, int version);
+    // A block read from a text takes its entries as ranges of that text.
+    int read_block_ranges(HVTextInput& in, int version);
+    int write_block(HVBlockOutput& out, int version) const;
     int read_block_entries(std::istream& in, bool& closed, bool borrow);
+    // The entries that no field took become read entries of their own.
+    void materialise_ranges() const;
     // Nested blocks that no field consumed are copied out of the text read from.
     void keep_borrowed_blocks() const;
-    int next_entry(EntryMatch match, const std::string& tag, int start) const;
-    // Hands every matching entry (the first only unless all) to take, in file
-    // order, and removes those taken; a failure of take is traced and returned.
+    // Hands every entry matching prefix and tag (the first only unless all) to take,
+    // as a range, in file order, and removes those taken; a failure of take is
+    // traced and returned.
     template <class Take>
-    int take_entries(EntryMatch match, const std::string& tag, bool all, int& taken, Take take);
+    int take_entries(EntryMatch match, const std::string& prefix, const std::string& tag, bool all,
+                     int& taken, Take take);
+    template <class Take>
+    int take_ranges(EntryMatch match, const std::string& prefix, const std::string& tag, bool all,
+                    int& taken, Take take);
     // Keyed reading leaves taken entries as null places, removed in one pass before
     // the list is next looked at as a whole, so reading stays linear in its size.
     // Entries removed one by one from the front also leave null places; while
@@ -117,6 +131,11 @@ private:
     mutable int m_frontTaken;
     // Every place before this one is null: searches start here.
     mutable int m_searchFrom;
+    // While a block read from a text is being taken: its entries in the reader's
+    // array (none when m_rangeFirst is negative), and where searches start.
+    mutable int m_rangeFirst;
+    int m_rangeEnd;
+    int m_rangeSearch;
 };
 
 #endif

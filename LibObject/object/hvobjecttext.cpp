@@ -8,10 +8,14 @@
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibObject/object/hvsrl.h"
 #include "LibObject/object/hvtextinput.h"
-#include "LibObject/object/hvtextoutput.h"
+#include "LibObject/object/hvblockoutput.h"
+#include "LibObject/object/hventryranges.h"
+#include "LibObject/object/hvtagline.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 
 namespace {
 
@@ -27,6 +31,18 @@ thread_local int t_readDepth = 0;
 
 const int kUsualBlockEntries = 16;
 
+// A field's lines, straight into the block output of the object being written (or
+// one made for them over a stream of another kind); a failure of the stream is
+// reported once they are written.
+template <class Write>
+int write_lines(std::ostream& out, Write write) {
+    return HVBlockOutput::write_through(out, HVBlockOutput::kBufferSize, false,
+                                        [&write](HVBlockOutput& block) {
+                                            if (failed(write(block))) return trace_error(HV_LOCATION);
+                                            return block.check_written(__FILE__, __LINE__);
+                                        });
+}
+
 struct ReadDepth {
     ReadDepth() { ++t_readDepth; }
     ~ReadDepth() { --t_readDepth; }
@@ -38,19 +54,22 @@ struct ReadDepth {
 // writing a value. A value type whose reader reads further values gets its own.
 class ValueInput {
 public:
-    // Reads the value from its text as it stands in the entry, escaped once more.
-    int read(HVSrl& adapter, const std::string& escaped) {
+    // Reads the value from its text, which still carries layers of escaping.
+    int read(HVSrl& adapter, const char* begin, const char* end, int layers) {
         if (m_busy) {
             std::string text;
-            unescape_text(text, escaped);
+            unescape(begin, end, layers, text);
             HVTextInput own(text);
             return adapter.read_one(own);
         }
         m_busy = true;
         // Most values hold no backslash: then they are read where they stand.
-        const bool plain = escaped.find('\\') == std::string::npos;
-        if (!plain) unescape_text(m_text, escaped);
-        m_stream.reset(plain ? escaped : m_text);
+        if (begin != end && std::memchr(begin, '\\', static_cast<std::size_t>(end - begin))) {
+            unescape(begin, end, layers, m_text);
+            m_stream.reset(m_text);
+        } else {
+            m_stream.reset(begin, end);
+        }
         int status;
         try {
             status = adapter.read_one(m_stream);
@@ -63,6 +82,12 @@ public:
     }
 
 private:
+    static void unescape(const char* begin, const char* end, int layers, std::string& text) {
+        text.clear();
+        append_unescaped(text, begin, end);
+        for (int layer = 1; layer < layers; ++layer) unescape_text(text, text);
+    }
+
     std::string m_text;
     HVTextInput m_stream{nullptr, nullptr};
     bool m_busy = false;
@@ -73,51 +98,43 @@ ValueInput& value_input() {
     return input;
 }
 
-// Prints one typed value into its text, through a reused stream unless that one
-// is in use already. The text stays valid until the next value is printed.
-class ValueOutput {
-public:
-    int write(HVSrl& adapter, int index, HVTextOutput*& text) {
-        if (m_busy) {
-            if (!m_own) m_own.reset(new HVTextOutput());
-            text = m_own.get();
-            return print(adapter, index, *m_own);
-        }
-        m_busy = true;
-        int status;
-        try {
-            status = print(adapter, index, m_stream);
-        } catch (...) {
-            m_busy = false;
-            throw;
-        }
-        m_busy = false;
-        text = &m_stream;
-        return status;
-    }
-
-private:
-    // From a fresh stream's formatting: an adapter may have set a precision.
-    static int print(HVSrl& adapter, int index, HVTextOutput& stream) {
-        stream.restart();
-        return adapter.write_one(stream, index);
-    }
-
-    HVTextOutput m_stream;
-    std::unique_ptr<HVTextOutput> m_own;  // for a value printed while printing one
-    bool m_busy = false;
-};
-
-ValueOutput& value_output() {
-    static thread_local ValueOutput output;
-    return output;
+// A read entry seen as a range, as the keyed operations take entries.
+HVEntryRange view_of(const HVSerialisationEntry& entry) {
+    const bool nested = entry.type() == HVSerialisationEntry::Nested;
+    return {entry.type(),        false,
+            entry.tag().data(),  entry.tag().size(),
+            nested ? entry.block_data() : entry.value().data(),
+            nested ? entry.block_size() : entry.value().size()};
 }
 
-// The location is made only for a report.
-int write_failure_check(const std::ostream& out, const char* file, unsigned line) {
-    if (out.fail())
-        return report_error(HVErrC_FileWrite, trace_location(file, line), "Write operation failed.");
-    return HVErrC_ok;
+bool same_bytes(const char* a, const char* b, std::size_t size) {
+    return size == 0 || std::memcmp(a, b, size) == 0;
+}
+
+// The entry's tag is prefix + "+" + tag (the tag alone for an empty prefix).
+bool tag_is(const HVEntryRange& entry, const std::string& prefix, const std::string& tag) {
+    if (prefix.empty()) return entry.tagSize == tag.size() && same_bytes(entry.tag, tag.data(), tag.size());
+    return entry.tagSize == prefix.size() + 1 + tag.size() &&
+           same_bytes(entry.tag, prefix.data(), prefix.size()) && entry.tag[prefix.size()] == '+' &&
+           same_bytes(entry.tag + prefix.size() + 1, tag.data(), tag.size());
+}
+
+// The entry's tag after its last "+" is the tag.
+bool bare_tag_is(const HVEntryRange& entry, const std::string& tag) {
+    const char* begin = entry.tag + entry.tagSize;
+    while (begin != entry.tag && begin[-1] != '+') --begin;
+    const std::size_t size = static_cast<std::size_t>(entry.tag + entry.tagSize - begin);
+    return size == tag.size() && same_bytes(begin, tag.data(), size);
+}
+
+// The value as a field holds it: without the line's escaping.
+void assign_value(std::string& field, const HVEntryRange& entry) {
+    if (entry.escaped) {
+        field.clear();
+        append_unescaped(field, entry.value, entry.value + entry.valueSize);
+    } else {
+        field.assign(entry.value, entry.valueSize);
+    }
 }
 
 }  // namespace
@@ -169,6 +186,8 @@ int HVObject::read_object(std::istream& in, HVObject** outClass, HVObject* inCla
 }
 
 int HVObject::read_block(std::istream& in, int version) {
+    if (typeid(in) == typeid(HVTextInput))
+        return read_block_ranges(static_cast<HVTextInput&>(in), version);
     // Nested blocks stay ranges of the text read from while the fields take them;
     // whatever is left is copied before that text may go, whichever way this ends.
     struct KeepBlocks {
@@ -183,6 +202,51 @@ int HVObject::read_block(std::istream& in, int version) {
     settle_read_entries();
     if (failed(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+int HVObject::read_block_ranges(HVTextInput& in, int version) {
+    HVEntryRanges& ranges = HVEntryRanges::instance();
+    const int first = ranges.size();
+    // Whichever way this ends, what no field took is kept in the object, and the
+    // ranges of this block (and of the blocks in it) leave the array.
+    struct Done {
+        const HVObject& object;
+        HVEntryRanges& ranges;
+        int first;
+        ~Done() {
+            object.materialise_ranges();
+            ranges.truncate(first);
+        }
+    } done{*this, ranges, first};
+    clear_read_entries();
+    // What was read before a failure stays in the object, as from any stream.
+    m_rangeFirst = first;
+    m_rangeSearch = first;
+    m_rangeEnd = first;
+    bool closed = false;
+    int read;
+    try {
+        read = ranges.read_block(in, closed);
+    } catch (...) {
+        m_rangeEnd = ranges.size();
+        rethrow_traced_error(HV_LOCATION);
+    }
+    m_rangeEnd = ranges.size();
+    if (failed(read)) return trace_error(HV_LOCATION);
+    if (!closed) return HVSerialisationEntry::report_missing_close(HV_LOCATION);
+    const int status = serialise(&in, nullptr, "", version);
+    materialise_ranges();
+    settle_read_entries();
+    if (failed(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+void HVObject::materialise_ranges() const {
+    if (m_rangeFirst < 0) return;
+    HVEntryRanges& ranges = HVEntryRanges::instance();
+    for (int i = m_rangeSearch; i < m_rangeEnd; ++i)
+        if (ranges.at(i).type != HVEntryRange::kTaken) m_readEntries->add(HVEntryRanges::to_entry(ranges.at(i)));
+    m_rangeFirst = -1;
 }
 
 void HVObject::keep_borrowed_blocks() const {
@@ -270,28 +334,42 @@ void HVObject::clear_read_entries() {
 }
 
 int HVObject::write(std::ostream& out, int version) const {
+    // The one flush of the whole write is at its end: a flush per line would cost
+    // a system call each and make nothing more durable.
+    return HVBlockOutput::write_through(out, HVBlockOutput::kBufferSize, true,
+                                        [this, version](HVBlockOutput& block) {
+                                            return write_block(block, version);
+                                        });
+}
+
+int HVObject::write_block(HVBlockOutput& out, int version) const {
     try {
         HVObjectIndexEntry* entry = nullptr;
         if (failed(find_class_entry("", &entry))) return trace_error(HV_LOCATION);
-        out << '{' << entry->name();
-        HVSerialisationEntry::end_line(out);
+        const std::string& name = entry->name();
+        char* p = out.room(name.size() + 2);
+        *p++ = '{';
+        std::memcpy(p, name.data(), name.size());
+        p += name.size();
+        *p++ = '\n';
+        out.advance(p);
         // Writing reads nothing into the object.
         if (failed(const_cast<HVObject*>(this)->serialise(nullptr, &out, "", version)))
             return trace_error(HV_LOCATION);
         if (!s_dropUnreadEntries && failed(write_unread_entries(out)))
             return trace_error(HV_LOCATION);
-        out << '}';
-        HVSerialisationEntry::end_line(out);
-        return write_failure_check(out, __FILE__, __LINE__);
+        out.append("}\n", 2);
+        return out.check_written(__FILE__, __LINE__);
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
     }
 }
 
-int HVObject::write_to_text(std::string& text, int version) const {
-    HVTextOutput out;
-    const int status = write(out, version);
-    out.take_text(text);
+int HVObject::write_to_text(std::string& text, int version, std::size_t sizeHint) const {
+    text.clear();
+    HVBlockOutput out(text, sizeHint);
+    const int status = write_block(out, version);
+    out.finish(false);
     if (failed(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -335,42 +413,42 @@ std::string HVObject::strip_tag_prefix(const std::string& tag) {
     return plus == std::string::npos ? tag : tag.substr(plus + 1);
 }
 
-int HVObject::next_entry(EntryMatch match, const std::string& tag, int start) const {
+namespace {
+
+bool entry_matches(int match, const HVEntryRange& entry, const std::string& prefix,
+                   const std::string& tag) {
+    switch (match) {
+    case 0:  // TaggedExact
+        return entry.type == HVSerialisationEntry::Tagged && tag_is(entry, prefix, tag);
+    case 1:  // TaggedBareTag
+        return entry.type == HVSerialisationEntry::Tagged && bare_tag_is(entry, tag);
+    case 2:  // NestedExact
+        return entry.type == HVSerialisationEntry::Nested && tag_is(entry, prefix, tag);
+    default:  // AnyExact
+        return entry.type != HVEntryRange::kTaken && tag_is(entry, prefix, tag);
+    }
+}
+
+}  // namespace
+
+// Taken entries are first replaced by null and removed in one pass at the end, so
+// that a block of many entries is read in linear time.
+template <class Take>
+int HVObject::take_entries(EntryMatch match, const std::string& prefix, const std::string& tag,
+                           bool all, int& taken, Take take) {
+    if (m_rangeFirst >= 0) return take_ranges(match, prefix, tag, all, taken, take);
+    taken = 0;
+    int status = HVErrC_ok;
     const int count = m_readEntries->size();
-    for (int i = start < m_searchFrom ? m_searchFrom : start; i < count; ++i) {
+    for (int i = m_searchFrom; i < count; ++i) {
         const HVSerialisationEntry* entry = m_readEntries->at(i);
         if (entry == nullptr) {
             if (i == m_searchFrom) ++m_searchFrom;  // fields mostly come in file order
             continue;
         }
-        switch (match) {
-        case EntryMatch::TaggedExact:
-            if (entry->type() == HVSerialisationEntry::Tagged && entry->tag() == tag) return i;
-            break;
-        case EntryMatch::TaggedBareTag:
-            if (entry->type() == HVSerialisationEntry::Tagged && strip_tag_prefix(entry->tag()) == tag)
-                return i;
-            break;
-        case EntryMatch::NestedExact:
-            if (entry->type() == HVSerialisationEntry::Nested && entry->tag() == tag) return i;
-            break;
-        case EntryMatch::AnyExact:
-            if (entry->tag() == tag) return i;
-            break;
-        }
-    }
-    return -1;
-}
-
-// Taken entries are first replaced by null and removed in one pass at the end, so
-// that a block of many entries is read in linear time.
-template <class Take>
-int HVObject::take_entries(EntryMatch match, const std::string& tag, bool all, int& taken,
-                           Take take) {
-    taken = 0;
-    int status = HVErrC_ok;
-    for (int i = next_entry(match, tag, 0); i >= 0; i = next_entry(match, tag, i + 1)) {
-        status = take(*m_readEntries->at(i));
+        const HVEntryRange view = view_of(*entry);
+        if (!entry_matches(static_cast<int>(match), view, prefix, tag)) continue;
+        status = take(view);
         if (failed(status)) break;
         m_readEntries->replace_at(i, nullptr);
         ++m_takenEntries;
@@ -381,7 +459,34 @@ int HVObject::take_entries(EntryMatch match, const std::string& tag, bool all, i
     return HVErrC_ok;
 }
 
+// The same over the entries of a block read from a text, taken in place.
+template <class Take>
+int HVObject::take_ranges(EntryMatch match, const std::string& prefix, const std::string& tag,
+                          bool all, int& taken, Take take) {
+    HVEntryRanges& ranges = HVEntryRanges::instance();
+    taken = 0;
+    int status = HVErrC_ok;
+    for (int i = m_rangeSearch; i < m_rangeEnd; ++i) {
+        // A copy: reading a nested block adds to the array, which may move.
+        const HVEntryRange entry = ranges.at(i);
+        if (entry.type == HVEntryRange::kTaken) {
+            if (i == m_rangeSearch) ++m_rangeSearch;
+            continue;
+        }
+        if (!entry_matches(static_cast<int>(match), entry, prefix, tag)) continue;
+        status = take(entry);
+        if (failed(status)) break;
+        ranges.at(i).type = HVEntryRange::kTaken;
+        if (i == m_rangeSearch) ++m_rangeSearch;
+        ++taken;
+        if (!all) break;
+    }
+    if (failed(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 void HVObject::settle_read_entries() const {
+    materialise_ranges();
     if (m_takenEntries == 0) return;
     m_searchFrom = 0;
     if (m_takenEntries == m_readEntries->size()) {  // all taken: only null places left
@@ -402,77 +507,71 @@ void HVObject::settle_read_entries() const {
 }
 
 void HVObject::settle_unless_front_only() const {
+    materialise_ranges();
     if (m_takenEntries != m_frontTaken) settle_read_entries();
 }
 
 int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::string& prefix,
                                const std::string& tag, std::string& field, bool omitEmpty) {
-    std::string built;  // the tag itself serves when there is no prefix
-    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
         if (omitEmpty) field.clear();
         int taken = 0;
-        const int status = take_entries(EntryMatch::TaggedExact, full, false, taken,
-                                        [&field](HVSerialisationEntry& entry) {
-                                            entry.take_value(field);
+        const int status = take_entries(EntryMatch::TaggedExact, prefix, tag, false, taken,
+                                        [&field](const HVEntryRange& entry) {
+                                            assign_value(field, entry);
                                             return HVErrC_ok;
                                         });
         if (failed(status)) return trace_error(HV_LOCATION);
         return HVErrC_okEndOfFile;
     }
-    if (out && (!omitEmpty || !field.empty())) {
-        if (failed(HVSerialisationEntry::write_tagged(full, field, *out)))
-            return trace_error(HV_LOCATION);
-    }
-    return HVErrC_ok;
+    if (out == nullptr || (omitEmpty && field.empty())) return HVErrC_ok;
+    return write_lines(*out, [&](HVBlockOutput& block) {
+        HVTagLine(HVTagLine::Tagged, prefix, tag).write(block, field);
+        return HVErrC_ok;
+    });
 }
 
 int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::string& prefix,
                               const std::string& tag, HVSrl& adapter, bool anyPrefix) {
-    std::string built;  // the tag itself serves when there is no prefix
-    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
         adapter.apply_default();
         // Typed values stand escaped twice: once more here than the line itself.
         ValueInput& input = value_input();
-        auto readValue = [&adapter, &input](const HVSerialisationEntry& entry) {
-            return input.read(adapter, entry.value());
+        auto readValue = [&adapter, &input](const HVEntryRange& entry) {
+            return input.read(adapter, entry.value, entry.value + entry.valueSize,
+                              entry.escaped ? 2 : 1);
         };
         int taken = 0;
-        if (failed(take_entries(EntryMatch::TaggedExact, full, adapter.is_array(), taken,
-                                  readValue)))
+        if (failed(take_entries(EntryMatch::TaggedExact, prefix, tag, adapter.is_array(), taken,
+                                readValue)))
             return trace_error(HV_LOCATION);
         if (adapter.is_array() || taken > 0) return HVErrC_ok;
         if (!anyPrefix) return HVErrC_okEndOfFile;
-        if (failed(take_entries(EntryMatch::TaggedBareTag, tag, false, taken, readValue)))
+        if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, tag, false, taken, readValue)))
             return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
     if (out == nullptr || adapter.is_default()) return HVErrC_ok;
-    const int count = adapter.count();
-    ValueOutput& output = value_output();
-    for (int index = 0; index < count; ++index) {
-        HVTextOutput* text = nullptr;
-        if (failed(output.write(adapter, index, text))) return trace_error(HV_LOCATION);
-        if (failed(HVSerialisationEntry::write_tagged_typed(full, text->data(), text->size(), *out)))
-            return trace_error(HV_LOCATION);
-    }
-    return HVErrC_ok;
+    return write_lines(*out, [&](HVBlockOutput& block) {
+        const HVTagLine line(HVTagLine::Tagged, prefix, tag);
+        const int count = adapter.count();
+        for (int index = 0; index < count; ++index)
+            if (failed(line.write_typed(block, adapter, index))) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    });
 }
 
 int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::string& prefix,
                                 const std::string& tag, HVSrl& adapter) {
-    std::string built;  // the tag itself serves when there is no prefix
-    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
         int taken = 0;
         std::optional<HVTextInput> block;  // one stream for every block of the field
-        const int status = take_entries(EntryMatch::NestedExact, full, adapter.is_array(), taken,
-                                        [&adapter, &block](const HVSerialisationEntry& entry) {
-                                            const char* const text = entry.block_data();
-                                            const char* const end = text + entry.block_size();
+        const int status = take_entries(EntryMatch::NestedExact, prefix, tag, adapter.is_array(),
+                                        taken, [&adapter, &block](const HVEntryRange& entry) {
+                                            const char* const text = entry.value;
+                                            const char* const end = text + entry.valueSize;
                                             if (block)
                                                 block->reset(text, end);
                                             else
@@ -485,67 +584,65 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
         return HVErrC_ok;
     }
     if (out == nullptr || adapter.is_default()) return HVErrC_ok;
-    std::string escaped;
-    escape_text(escaped, full);
-    const int count = adapter.count();
-    for (int index = 0; index < count; ++index) {
-        *out << '@' << escaped;
-        HVSerialisationEntry::end_line(*out);
-        if (failed(adapter.write_one(*out, index))) return trace_error(HV_LOCATION);
-    }
-    return HVErrC_ok;
+    return write_lines(*out, [&](HVBlockOutput& block) {
+        const HVTagLine line(HVTagLine::Nested, prefix, tag);
+        const int count = adapter.count();
+        for (int index = 0; index < count; ++index) {
+            line.write_nested(block);
+            if (failed(adapter.write_one(block, index))) return trace_error(HV_LOCATION);
+        }
+        return HVErrC_ok;
+    });
 }
 
 namespace {
 
-// One tagged line per text, in list order; the first failure is traced.
+// One tagged line per text, in list order.
 template <class Texts>
-int write_text_list(std::ostream& out, const std::string& tag, int count, Texts textAt) {
-    for (int i = 0; i < count; ++i)
-        if (failed(HVSerialisationEntry::write_tagged(tag, textAt(i), out)))
-            return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+int write_text_list(std::ostream& out, const std::string& prefix, const std::string& tag,
+                    int count, Texts textAt) {
+    return write_lines(out, [&](HVBlockOutput& block) {
+        const HVTagLine line(HVTagLine::Tagged, prefix, tag);
+        for (int i = 0; i < count; ++i) line.write(block, textAt(i));
+        return HVErrC_ok;
+    });
 }
 
 }  // namespace
 
 int HVObject::serialise_string_array(std::istream* in, std::ostream* out, const std::string& prefix,
                                      const std::string& tag, HVPtrArray<std::string>& list) {
-    std::string built;  // the tag itself serves when there is no prefix
-    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
         list.clear();
         int taken = 0;
-        return take_entries(EntryMatch::AnyExact, full, true, taken,
-                            [&list](HVSerialisationEntry& entry) {
+        return take_entries(EntryMatch::AnyExact, prefix, tag, true, taken,
+                            [&list](const HVEntryRange& entry) {
                                 auto* text = new std::string();
-                                entry.take_value(*text);
                                 list.add(text);
+                                assign_value(*text, entry);
                                 return HVErrC_ok;
                             });
     }
     if (out == nullptr) return HVErrC_ok;
-    return write_text_list(*out, full, list.size(),
+    return write_text_list(*out, prefix, tag, list.size(),
                            [&list](int i) -> const std::string& { return *list.at(i); });
 }
 
 int HVObject::serialise_string_vector(std::istream* in, std::ostream* out,
                                       const std::string& prefix, const std::string& tag,
                                       std::vector<std::string>& list) {
-    std::string built;  // the tag itself serves when there is no prefix
-    const std::string& full = prefix.empty() ? tag : full_tag(prefix, tag, built);
     if (in) {
         list.clear();
         int taken = 0;
-        return take_entries(EntryMatch::AnyExact, full, true, taken,
-                            [&list](HVSerialisationEntry& entry) {
+        return take_entries(EntryMatch::AnyExact, prefix, tag, true, taken,
+                            [&list](const HVEntryRange& entry) {
                                 list.emplace_back();
-                                entry.take_value(list.back());
+                                assign_value(list.back(), entry);
                                 return HVErrC_ok;
                             });
     }
     if (out == nullptr) return HVErrC_ok;
-    return write_text_list(*out, full, static_cast<int>(list.size()),
+    return write_text_list(*out, prefix, tag, static_cast<int>(list.size()),
                            [&list](int i) -> const std::string& {
                                return list[static_cast<std::size_t>(i)];
                            });

@@ -7,7 +7,8 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibObject/object/hvobject.h"
 #include "LibObject/object/hvtextinput.h"
-#include "LibObject/object/hvtextoutput.h"
+#include "LibObject/object/hvblockoutput.h"
+#include "LibObject/object/hvtagline.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -20,21 +21,9 @@ namespace {
 // Most statuses are plain success: that test is made here, not in a call.
 bool failed(int status) { return status != HVErrC_ok && is_error(status); }
 
-// The location is made only for a report: writing a line must stay cheap.
-int check_written(const std::ostream& out, const char* file, unsigned line) {
-    if (out.fail())
-        return report_error(HVErrC_FileWrite, trace_location(file, line), "Write operation failed.");
-    return HVErrC_ok;
-}
-
 // An exact type test is much cheaper than a cast search, and this runs per line.
 HVTextInput* text_input(std::istream& in) {
     return typeid(in) == typeid(HVTextInput) ? static_cast<HVTextInput*>(&in) : nullptr;
-}
-
-// The flush that ends every line; a stream into a text has nothing to flush.
-void flush_line(std::ostream& out) {
-    if (!HVTextOutput::writes_to_text(out)) out.flush();
 }
 
 // Line breaks removed; a NUL byte ends the line, as it ends a C text.
@@ -49,47 +38,27 @@ std::string& line_buffer() {
     return line;
 }
 
-// The line is built in one buffer, on the stack when it is short, and handed over
-// at once: appended to the text written to, or written to the stream.
-int write_tagged_line(const std::string& tag, const char* value, std::size_t size, bool valueTwice,
-                      std::ostream& out) {
-    char shortLine[512];
-    const std::size_t room = 3 + escaped_room(tag.size(), false) + escaped_room(size, valueTwice);
-    const char* line;
-    std::size_t length;
-    if (room <= sizeof shortLine) {
-        char* end = shortLine;
-        *end++ = '!';
-        end = escape_into(end, tag.data(), tag.size(), false);
-        *end++ = '!';
-        end = escape_into(end, value, size, valueTwice);
-        *end++ = '\n';
-        line = shortLine;
-        length = static_cast<std::size_t>(end - shortLine);
-    } else {
-        std::string& longLine = line_buffer();
-        longLine.clear();
-        longLine += '!';
-        append_escaped(longLine, tag, false);
-        longLine += '!';
-        append_escaped(longLine, value, size, valueTwice);
-        longLine += '\n';
-        line = longLine.data();
-        length = longLine.size();
-    }
-    if (HVTextOutput* const text = HVTextOutput::direct(out)) {
-        text->text().append(line, length);
-    } else {
-        out.write(line, static_cast<std::streamsize>(length));
-        flush_line(out);
-    }
-    return check_written(out, __FILE__, __LINE__);
+// Statics writing one line to a stream of another kind buffer only that line.
+const std::size_t kLineBuffer = 512;
+
+bool needs_bare_marker(char first) {
+    return first == '\\' || first == '!' || first == '@' || first == '{' || first == '}';
 }
 
-bool needs_bare_marker(const std::string& escaped) {
-    if (escaped.empty()) return false;
-    const char first = escaped[0];
-    return first == '\\' || first == '!' || first == '@' || first == '{' || first == '}';
+// The escaped value, after a back-slash when it begins with a character that
+// would make the line something else than a bare value.
+void write_bare_line(HVBlockOutput& out, const std::string& value) {
+    char* const start = out.room(escaped_room(value.size(), false) + 2);
+    char* const text = start + 1;
+    char* end = escape_into(text, value.data(), value.size(), false);
+    if (end != text && needs_bare_marker(*text)) {
+        *start = '\\';
+    } else {
+        std::memmove(start, text, static_cast<std::size_t>(end - text));
+        --end;
+    }
+    *end++ = '\n';
+    out.advance(end);
 }
 
 // The lines of a nested block found straight in a text stream, from the line after
@@ -128,6 +97,10 @@ bool find_clean_block(HVTextInput& text, const char*& blockBegin, const char*& b
 
 HVSerialisationEntry::HVSerialisationEntry()
     : m_entryType(Bare), m_borrowed(nullptr), m_borrowedSize(0) {}
+
+HVSerialisationEntry::HVSerialisationEntry(int type, std::string tag, std::string value)
+    : m_entryType(type), m_tag(std::move(tag)), m_value(std::move(value)), m_borrowed(nullptr),
+      m_borrowedSize(0) {}
 
 HVSerialisationEntry::HVSerialisationEntry(const HVSerialisationEntry& other)
     : m_entryType(other.m_entryType), m_tag(other.m_tag), m_value(other.value()),
@@ -170,15 +143,6 @@ bool HVSerialisationEntry::read_line_range(std::istream& in, const char*& begin,
     begin = line.data();
     end = begin + line.size();
     return true;
-}
-
-void HVSerialisationEntry::end_line(std::ostream& out) {
-    if (HVTextOutput* const text = HVTextOutput::direct(out)) {
-        text->text() += '\n';
-        return;
-    }
-    out.put('\n');
-    flush_line(out);
 }
 
 int HVSerialisationEntry::read(std::istream& in, bool* closed) { return read_entry(in, closed, false); }
@@ -257,42 +221,41 @@ int HVSerialisationEntry::report_missing_close(const std::string& location) {
 }
 
 int HVSerialisationEntry::write(std::ostream& out) const {
-    int status = HVErrC_ok;
-    if (m_entryType == Tagged) {
-        status = write_tagged(m_tag, m_value, out);
-    } else if (m_entryType == Nested) {
-        std::string tag;
-        out << '@' << escape_text(tag, m_tag);
-        end_line(out);
-        HVTextOutput::write_chars(out, block_data(), block_size());
-        flush_line(out);
-    } else {
-        status = write_value(m_value, out);
-    }
-    if (failed(status)) return trace_error(HV_LOCATION);
-    return check_written(out, __FILE__, __LINE__);
+    return HVBlockOutput::write_through(out, kLineBuffer, false, [this](HVBlockOutput& block) {
+        if (m_entryType == Tagged) {
+            HVTagLine(HVTagLine::Tagged, m_tag).write(block, m_value);
+        } else if (m_entryType == Nested) {
+            HVTagLine(HVTagLine::Nested, m_tag).write_nested(block);
+            block.append(block_data(), block_size());
+        } else {
+            write_bare_line(block, m_value);
+        }
+        return block.check_written(__FILE__, __LINE__);
+    });
 }
 
 int HVSerialisationEntry::write_value(const std::string& value, std::ostream& out) {
-    std::string escaped;
-    escape_text(escaped, value);
-    if (needs_bare_marker(escaped)) out << '\\';
-    const int status = check_written(out, __FILE__, __LINE__);
-    if (failed(status)) return status;
-    out << escaped;
-    end_line(out);
-    return HVErrC_ok;
+    return HVBlockOutput::write_through(out, kLineBuffer, false, [&value](HVBlockOutput& block) {
+        write_bare_line(block, value);
+        return block.check_written(__FILE__, __LINE__);
+    });
 }
 
 // The line is escaped as a whole: "!", the tag, "!" and the value.
 int HVSerialisationEntry::write_tagged(const std::string& tag, const std::string& value,
                                        std::ostream& out) {
-    return write_tagged_line(tag, value.data(), value.size(), false, out);
+    return HVBlockOutput::write_through(out, kLineBuffer, false, [&](HVBlockOutput& block) {
+        HVTagLine(HVTagLine::Tagged, tag).write(block, value);
+        return block.check_written(__FILE__, __LINE__);
+    });
 }
 
 int HVSerialisationEntry::write_tagged_typed(const std::string& tag, const char* valueText,
                                              std::size_t size, std::ostream& out) {
-    return write_tagged_line(tag, valueText, size, true, out);
+    return HVBlockOutput::write_through(out, kLineBuffer, false, [&](HVBlockOutput& block) {
+        HVTagLine(HVTagLine::Tagged, tag).write(block, valueText, size, true);
+        return block.check_written(__FILE__, __LINE__);
+    });
 }
 
 int HVSerialisationEntry::write_tagged_format(const std::string& tag, std::ostream& out,
@@ -307,15 +270,16 @@ int HVSerialisationEntry::write_tagged_format(const std::string& tag, std::ostre
 
 int HVSerialisationEntry::write_object(const std::string& tag, const HVObject& object,
                                        std::ostream& out, int version) {
-    std::string escaped;
-    out << '@' << escape_text(escaped, tag);
-    end_line(out);
-    try {
-        if (failed(object.write(out, version))) return trace_error(HV_LOCATION);
-    } catch (...) {
-        rethrow_traced_error(HV_LOCATION);
-    }
-    return check_written(out, __FILE__, __LINE__);
+    return HVBlockOutput::write_through(
+        out, HVBlockOutput::kBufferSize, false, [&](HVBlockOutput& block) {
+            HVTagLine(HVTagLine::Nested, tag).write_nested(block);
+            try {
+                if (failed(object.write(block, version))) return trace_error(HV_LOCATION);
+            } catch (...) {
+                rethrow_traced_error(HV_LOCATION);
+            }
+            return block.check_written(__FILE__, __LINE__);
+        });
 }
 
 std::ostream& HVSerialisationEntry::dump(std::ostream& out, int indent) const {

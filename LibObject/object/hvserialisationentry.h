@@ -13,6 +13,7 @@ public:
     enum Type { Tagged = 0, Nested = 1, Bare = 2 };
 
     HVSerialisationEntry();
+    HVSerialisationEntry(int type, std::string tag, std::string value);
     HVSerialisationEntry(const HVSerialisationEntry& other);
     virtual ~HVSerialisationEntry();
     virtual std::ostream& dump(std::ostream& out, int indent) const;
@@ -41,6 +42,7 @@ public:
     // The nested block's text, without copying a borrowed one.
     const char* block_data() const { return m_borrowed ? m_borrowed : m_value.data(); }
     std::size_t block_size() const { return m_borrowed ? m_borrowedSize : m_value.size(); }
+    bool block_borrowed() const { return m_borrowed != nullptr; }
     // Writes the entry back in the form in which it was read.
     int write(std::ostream& out) const;
 
@@ -59,9 +61,6 @@ public:
     // A line from the stream with its line-break characters removed, as a range
     // valid until the next line is read from the stream; false at the end.
     static bool read_line_range(std::istream& in, const char*& begin, const char*& end);
-    // A line end of the format: a line feed, then a flush (which a stream into a
-    // text does not need).
-    static void end_line(std::ostream& out);
 
 private:
     int read_entry(std::istream& in, bool* closed, bool borrow);

@@ -1,6 +1,6 @@
 #include "LibObject/object/hvsrltext.h"
 
-#include "LibObject/object/hvtextoutput.h"
+#include "LibObject/object/hvblockoutput.h"
 
 #include "LibObject/object/hvtextinput.h"
 
@@ -11,24 +11,44 @@
 #include <string>
 #include <typeinfo>
 
+namespace {
+
+// Numbers are printed straight into the buffer of the block being written; into
+// any other stream through a buffer on the stack.
+template <std::size_t Room, class Print>
+void print_number(std::ostream& out, Print print) {
+    if (HVBlockOutput* const block = HVBlockOutput::of(out)) {
+        char* const begin = block->room(Room);
+        char* const end = print(begin, begin + Room);
+        if (end) block->advance(end);
+        return;
+    }
+    char buffer[Room];
+    if (char* const end = print(buffer, buffer + Room))
+        out.write(buffer, static_cast<std::streamsize>(end - buffer));
+}
+
+}  // namespace
+
 void hv_srl_write_value(std::ostream& out, double value) {
-    char buffer[400];  // fixed notation of the largest double with some decimals
-    char* const end = buffer + sizeof buffer;
-    const std::to_chars_result result =
-        (out.flags() & std::ios::fixed)
-            ? std::to_chars(buffer, end, value, std::chars_format::fixed,
-                            static_cast<int>(out.precision()))
-            : std::to_chars(buffer, end, value);
-    if (result.ec == std::errc())
-        HVTextOutput::write_chars(out, buffer, static_cast<std::size_t>(result.ptr - buffer));
-    else
-        out << value;
+    const bool fixed = (out.flags() & std::ios::fixed) != 0;
+    const int precision = static_cast<int>(out.precision());
+    bool printed = true;
+    // Room for fixed notation of the largest double with some decimals.
+    print_number<400>(out, [&](char* begin, char* end) -> char* {
+        const std::to_chars_result result =
+            fixed ? std::to_chars(begin, end, value, std::chars_format::fixed, precision)
+                  : std::to_chars(begin, end, value);
+        printed = result.ec == std::errc();
+        return printed ? result.ptr : nullptr;
+    });
+    if (!printed) out << value;
 }
 
 void hv_srl_write_value(std::ostream& out, int value) {
-    char buffer[16];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    HVTextOutput::write_chars(out, buffer, static_cast<std::size_t>(result.ptr - buffer));
+    print_number<16>(out, [value](char* begin, char* end) {
+        return std::to_chars(begin, end, value).ptr;
+    });
 }
 
 void hv_srl_write_value(std::ostream& out, char value) { out.put(value); }

@@ -2,9 +2,6 @@
 
 #include "LibCore/debug/hvdump.h"
 
-#include <sstream>
-#include <typeinfo>
-
 HVTextOutput::Buffer::int_type HVTextOutput::Buffer::overflow(int_type c) {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     m_text += traits_type::to_char_type(c);
@@ -33,20 +30,6 @@ void HVTextOutput::restart() {
     precision(6);
     width(0);
     fill(' ');
-}
-
-void HVTextOutput::write_chars(std::ostream& out, const char* chars, std::size_t size) {
-    if (HVTextOutput* const text = direct(out))
-        text->text().append(chars, size);
-    else
-        out.write(chars, static_cast<std::streamsize>(size));
-}
-
-bool HVTextOutput::writes_to_text(const std::ostream& out) {
-    const std::streambuf* buffer = out.rdbuf();
-    if (buffer == nullptr || out.tie() != nullptr) return false;
-    const std::type_info& type = typeid(*buffer);
-    return type == typeid(Buffer) || type == typeid(std::stringbuf);
 }
 
 std::ostream& HVTextOutput::dump(std::ostream& out, int indent) const {

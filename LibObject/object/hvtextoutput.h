@@ -5,12 +5,9 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
-#include <typeinfo>
 
-// An output stream into a text: writing an object into a text, or one value. Its
-// flush does nothing, like a string stream's. The format's own writers append to
-// the text directly while the stream is good, which is what writing through the
-// stream would do.
+// An output stream into a text, without a string stream's copy of the finished
+// text: its flush does nothing, like a string stream's.
 class HVTextOutput : public std::ostream {
 public:
     HVTextOutput();
@@ -24,20 +21,6 @@ public:
     void take_text(std::string& text);
     // Empty again, with a fresh stream's state and formatting; keeps its memory.
     void restart();
-
-    // The stream as one of ours that may be appended to directly, else null.
-    static HVTextOutput* direct(std::ostream& out) {
-        if (typeid(out) != typeid(HVTextOutput) || !out.good() || out.tie() != nullptr)
-            return nullptr;
-        HVTextOutput* const text = static_cast<HVTextOutput*>(&out);
-        return text->rdbuf() == &text->m_buffer ? text : nullptr;
-    }
-    // The text to append to; only while direct answers this stream.
-    std::string& text() { return m_buffer.text(); }
-    // Characters written to any stream, straight into the text where it may.
-    static void write_chars(std::ostream& out, const char* chars, std::size_t size);
-    // Answers whether the stream writes into a text, so a flush has no effect.
-    static bool writes_to_text(const std::ostream& out);
 
     HVTextOutput(const HVTextOutput&) = delete;
     HVTextOutput& operator=(const HVTextOutput&) = delete;

@@ -1,11 +1,13 @@
 // The text streams of the object format and the short cuts they allow: each must
 // give exactly what the general stream path gives.
 #include "LibCore/textstr/escapetext.h"
+#include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibObject/object/hvsrltext.h"
 #include "LibObject/object/hvtextinput.h"
 #include "LibObject/object/hvtextoutput.h"
 #include "LibObject/tests/objecttestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -165,7 +167,7 @@ protected:
     }
 };
 
-TEST(ObjectTextStreams, EveryLineEndFlushesOtherStreams) {
+TEST(ObjectTextStreams, AWriteFlushesOtherStreamsOnceAtItsEnd) {
     CountingBuffer buffer;
     std::ostream out(&buffer);
     const HVTestRecord record = full_record();
@@ -173,9 +175,103 @@ TEST(ObjectTextStreams, EveryLineEndFlushesOtherStreams) {
     std::string text;
     record.write_to_text(text, 0);
     EXPECT_EQ(buffer.str(), text);
-    int lines = 0;
-    for (char c : text) lines += c == '\n';
-    EXPECT_GE(buffer.syncs, lines);
+    EXPECT_EQ(buffer.syncs, 1);
+}
+
+// Takes the first limit characters, then fails, as a full disk does.
+class FailingBuffer : public std::stringbuf {
+public:
+    explicit FailingBuffer(std::size_t limit) : m_limit(limit) {}
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (str().size() + static_cast<std::size_t>(n) > m_limit) return 0;
+        return std::stringbuf::xsputn(s, n);
+    }
+    int_type overflow(int_type c) override {
+        if (str().size() >= m_limit) return traits_type::eof();
+        return std::stringbuf::overflow(c);
+    }
+
+private:
+    std::size_t m_limit;
+};
+
+// A tree whose text is several times the writer's buffer, with lines (typed values
+// that need escaping among them) longer than the buffer.
+HVTestRecord large_record() {
+    HVTestRecord record = full_record();
+    record.m_name = std::string(200000, 'n') + "\\" + std::string(70000, '\n');
+    for (int i = 0; i < 3000; ++i) {
+        auto* child = new HVTestLeaf();
+        child->m_text = "child " + std::to_string(i) + " \\ line\nend";
+        record.m_children.add(child);
+    }
+    for (int i = 0; i < 20000; ++i) record.m_values.push_back(i / 3.0);
+    return record;
+}
+
+TEST(ObjectTextStreams, TextsLargerThanTheBufferAreWrittenWhole) {
+    const HVTestRecord record = large_record();
+    std::ostringstream stream;
+    ASSERT_EQ(record.write(stream, 0), HVErrC_ok);
+    std::string text;
+    ASSERT_EQ(record.write_to_text(text, 0, 16), HVErrC_ok);
+    EXPECT_EQ(text, stream.str());
+    EXPECT_GT(text.size(), 8 * HVBlockOutput::kBufferSize);
+    std::string name;
+    escape_text(name, record.m_name);
+    EXPECT_NE(text.find("\n!name!" + name + "\n"), std::string::npos);
+    HVTestRecord copy;
+    ASSERT_EQ(copy.read_from_text(text, 0), HVErrC_ok);
+    EXPECT_EQ(copy.m_name, record.m_name);
+    EXPECT_EQ(copy.m_values, record.m_values);
+    ASSERT_EQ(copy.m_children.size(), record.m_children.size());
+    EXPECT_EQ(copy.m_children.at(2999)->m_text, record.m_children.at(2999)->m_text);
+    std::string again;
+    ASSERT_EQ(copy.write_to_text(again, 0), HVErrC_ok);
+    EXPECT_EQ(again, text);
+}
+
+TEST(ObjectTextStreams, AStreamThatFailsInTheMiddleIsReported) {
+    const HVTestRecord record = large_record();
+    FailingBuffer buffer(100000);
+    std::ostream out(&buffer);
+    EXPECT_EQ(hvtest::thrown_message([&] { record.write(out, 0); }), "Write operation failed.");
+}
+
+// Writes its value in hexadecimal and leaves the stream so.
+class HVHexWriter : public HVSrl {
+public:
+    explicit HVHexWriter(int* value) : m_value(value) {}
+    int write_one(std::ostream& out, int) override {
+        out << std::hex << std::showbase << *m_value;
+        return HVErrC_ok;
+    }
+
+private:
+    int* m_value;
+};
+
+class HVHexWriting : public HVObject {
+public:
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int) override {
+        HVHexWriter hex(&m_number);
+        HVSrlValue<int> decimal(&m_number, -1);
+        serialise_value(in, out, prefix, "hex", hex);
+        serialise_value(in, out, prefix, "decimal", decimal);
+        return HVErrC_ok;
+    }
+    int m_number = 26;
+};
+
+TEST(ObjectTextStreams, EveryTypedValueIsPrintedWithFreshFormatting) {
+    HVHexWriting object;
+    std::ostringstream out;
+    out << std::oct;
+    ASSERT_EQ(object.serialise(nullptr, &out, "", 0), HVErrC_ok);
+    EXPECT_EQ(out.str(), "!hex!0x1a\n!decimal!26\n");
+    EXPECT_TRUE(out.flags() & std::ios::oct);
 }
 
 TEST(ObjectTextStreams, TextOutputStartsAgainFresh) {
@@ -269,6 +365,34 @@ TEST(ObjectTextStreams, EveryTypedValueIsReadFromAFreshStream) {
     object.serialise(&in, nullptr, "", 0);
     EXPECT_EQ(object.m_hex, 16);
     EXPECT_EQ(object.m_decimal, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// Reads the text into a record through the stream type given, and answers the
+// error text and what the record writes back.
+template <class Stream>
+std::string read_and_written(const std::string& text) {
+    HVTestRecord record;
+    Stream in(text);
+    std::string outcome = hvtest::thrown_message([&] { record.read(in, 0); }) + "\n";
+    std::string written;
+    record.write_to_text(written, 0);
+    return outcome + written;
+}
+
+TEST(ObjectTextStreams, TextsAndStreamsReadAlike) {
+    const std::string texts[] = {
+        "{HVTestRecord\n!count!3\n!a\\\\!b!c\\\\\n@unknown\n{HVTestLeaf\n}\n!x\\!y!z\n@cut\n",
+        "{HVTestRecord\r\n!name!a\\nb\r\n\\}\r\n\r\n!!empty\r\n!HVTestRecordBase+base!7\r\n}\r\n",
+        "{HVTestRecord\n!note!x\n@child\n{HVTestLeaf\n!text!t\n}",
+        "{HVTestRecord\n!ids!1/2/3/\n!ids!4\\\\/5/6/\n!kept\n@\n!\n}\n",
+    };
+    for (const std::string& text : texts)
+        EXPECT_EQ(read_and_written<HVTextInput>(text), read_and_written<std::istringstream>(text))
+            << text;
 }
 
 }  // namespace

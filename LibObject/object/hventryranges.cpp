@@ -1,0 +1,109 @@
+#include "LibObject/object/hventryranges.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibCore/textstr/escapetext.h"
+#include "LibObject/object/hvserialisationentry.h"
+#include "LibObject/object/hvtextinput.h"
+
+#include <cstring>
+
+namespace {
+
+bool has_byte(const char* begin, const char* end, char byte) {
+    return begin != end && std::memchr(begin, byte, static_cast<std::size_t>(end - begin));
+}
+
+// The first "!" or back-slash in [p, end), or end.
+const char* find_mark(const char* p, const char* end) {
+    while (p != end && *p != '!' && *p != '\\') ++p;
+    return p;
+}
+
+}  // namespace
+
+HVEntryRanges& HVEntryRanges::instance() {
+    static thread_local HVEntryRanges ranges;
+    return ranges;
+}
+
+void HVEntryRanges::truncate(int size) {
+    m_entries.resize(static_cast<std::size_t>(size));
+    if (size == 0) m_texts.clear();
+}
+
+const char* HVEntryRanges::keep(std::string& text) {
+    m_texts.emplace_back(std::move(text));
+    return m_texts.back().data();
+}
+
+int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
+    const bool clean = in.clean();
+    const char* begin;
+    const char* end;
+    while (in.next_line_range(begin, end)) {
+        const std::size_t size = static_cast<std::size_t>(end - begin);
+        // Lines to clean and nested blocks go the entry reader's way.
+        if ((!clean && (has_byte(begin, end, '\r') || has_byte(begin, end, '\0'))) ||
+            (size >= 2 && *begin == '@')) {
+            const int status = read_by_entry(in, begin, closed);
+            if (status != HVErrC_ok) return status;
+            if (closed) return HVErrC_ok;
+            continue;
+        }
+        if (size > 0 && *begin == '}') {
+            closed = true;
+            return HVErrC_ok;
+        }
+        if (size >= 2 && *begin == '!') {
+            const char* const mark = find_mark(begin + 1, end);
+            if (mark != end && *mark == '\\') {  // an escape inside the tag
+                const int status = read_by_entry(in, begin, closed);
+                if (status != HVErrC_ok) return status;
+                continue;
+            }
+            const char* const value = mark == end ? end : mark + 1;
+            m_entries.push_back({HVSerialisationEntry::Tagged, has_byte(value, end, '\\'), begin + 1,
+                                 static_cast<std::size_t>(mark - begin - 1), value,
+                                 static_cast<std::size_t>(end - value)});
+            continue;
+        }
+        const char* const value = size > 0 && *begin == '\\' ? begin + 1 : begin;
+        m_entries.push_back({HVSerialisationEntry::Bare, has_byte(value, end, '\\'), nullptr, 0, value,
+                             static_cast<std::size_t>(end - value)});
+    }
+    return HVErrC_ok;
+}
+
+int HVEntryRanges::read_by_entry(HVTextInput& in, const char* line, bool& closed) {
+    in.rewind(line);
+    HVSerialisationEntry entry;
+    const int status = entry.read_borrowing(in, &closed);
+    if (status == HVErrC_okEndOfRecord) return HVErrC_ok;
+    if (status != HVErrC_ok && is_error(status)) return trace_error(HV_LOCATION);
+    HVEntryRange range{entry.type(), false, nullptr, 0, nullptr, 0};
+    if (!entry.tag().empty()) {
+        std::string tag = entry.tag();
+        range.tagSize = tag.size();
+        range.tag = keep(tag);
+    }
+    if (entry.type() == HVSerialisationEntry::Nested && entry.block_borrowed()) {
+        range.value = entry.block_data();
+        range.valueSize = entry.block_size();
+    } else {
+        std::string value;
+        entry.take_value(value);
+        range.valueSize = value.size();
+        range.value = keep(value);
+    }
+    m_entries.push_back(range);
+    return HVErrC_ok;
+}
+
+HVSerialisationEntry* HVEntryRanges::to_entry(const HVEntryRange& range) {
+    std::string value;
+    if (range.escaped)
+        append_unescaped(value, range.value, range.value + range.valueSize);
+    else
+        value.assign(range.value, range.valueSize);
+    return new HVSerialisationEntry(range.type, std::string(range.tag, range.tagSize), std::move(value));
+}

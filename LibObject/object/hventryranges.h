@@ -1,0 +1,52 @@
+#ifndef HVENTRYRANGES_H
+#define HVENTRYRANGES_H
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <vector>
+
+class HVSerialisationEntry;
+class HVTextInput;
+
+// One entry of a block as read, without a copy: its tag and value stand in the text
+// read from (or in a text the reader kept). A tagged or bare value may still carry
+// the line's escaping (escaped); a nested block's value is its lines.
+struct HVEntryRange {
+    static const int kTaken = -1;
+
+    int type;
+    bool escaped;
+    const char* tag;
+    std::size_t tagSize;
+    const char* value;
+    std::size_t valueSize;
+};
+
+// The entries of every block being read from texts on this thread, in one array:
+// a block's entries follow those of the block that holds it and are dropped when it
+// is done, so the array is reused from read to read.
+class HVEntryRanges {
+public:
+    static HVEntryRanges& instance();
+
+    // Appends the entries of a block from the text up to its "}" line (then closed
+    // is set) or the end of the text; a failure is reported and returned.
+    int read_block(HVTextInput& in, bool& closed);
+    int size() const { return static_cast<int>(m_entries.size()); }
+    HVEntryRange& at(int index) { return m_entries[static_cast<std::size_t>(index)]; }
+    // Drops the entries from size on; the texts kept go with the last of them.
+    void truncate(int size);
+    // A new entry record of the range, with texts of its own.
+    static HVSerialisationEntry* to_entry(const HVEntryRange& range);
+
+private:
+    // A line the fast path does not take, read by the entry reader from its start.
+    int read_by_entry(HVTextInput& in, const char* line, bool& closed);
+    const char* keep(std::string& text);
+
+    std::vector<HVEntryRange> m_entries;
+    std::deque<std::string> m_texts;
+};
+
+#endif

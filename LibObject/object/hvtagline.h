@@ -1,0 +1,44 @@
+#ifndef HVTAGLINE_H
+#define HVTAGLINE_H
+
+#include <cstddef>
+#include <string>
+
+class HVBlockOutput;
+class HVSrl;
+
+// The start of the lines of one tag, escaped once and then copied into each line
+// written under it: "!" + tag + "!" for tagged values, "@" + tag + line feed before
+// a nested block. The tag is a prefix, "+" and a field's tag when a prefix is given.
+class HVTagLine {
+public:
+    enum Kind { Tagged, Nested };
+
+    HVTagLine(Kind kind, const std::string& prefix, const std::string& tag);
+    HVTagLine(Kind kind, const std::string& tag);
+
+    // A tagged line of the value, escaped with the line (and once more when twice).
+    void write(HVBlockOutput& out, const char* value, std::size_t size, bool twice) const;
+    void write(HVBlockOutput& out, const std::string& value) const {
+        write(out, value.data(), value.size(), false);
+    }
+    // A tagged line of what the adapter prints for the index, printed in place with
+    // the stream's usual formatting and escaped twice, as typed values stand. A
+    // failing print leaves no line; its status is returned.
+    int write_typed(HVBlockOutput& out, HVSrl& adapter, int index) const;
+    // The "@" line of a nested block.
+    void write_nested(HVBlockOutput& out) const;
+
+    HVTagLine(const HVTagLine&) = delete;
+    HVTagLine& operator=(const HVTagLine&) = delete;
+
+private:
+    void build(Kind kind, const std::string* prefix, const std::string& tag);
+
+    char m_short[120];
+    std::string m_long;
+    const char* m_data;
+    std::size_t m_size;
+};
+
+#endif
