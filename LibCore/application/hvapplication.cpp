@@ -70,11 +70,26 @@ std::string entry_dump_text(const HVAppStatusEntry& entry) {
 }
 
 // No window exists yet during the start-up: the user message of a failure
-// goes to the standard output.
+// goes to the standard output, as a line of its own.
 int show_start_up_failure(int status) {
     if (!HVError::instance()->has_detail()) return status;
-    std::cout << current_user_message() << std::flush;
+    const std::string& message = current_user_message();
+    std::cout << message;
+    if (message.empty() || message.back() != '\n') std::cout << '\n';
+    std::cout << std::flush;
     return current_error_status();
+}
+// The settings are stored in the configuration folder. When it cannot be
+// made, the user is told which folder and why.
+int make_config_folder() {
+    int status = HVErrC_ok;
+    try {
+        status = make_directory(HVApplication::config_dir(), true);
+    } catch (const HVErrDetails&) {
+        status = current_error_status();
+    }
+    if (!is_error(status)) return status;
+    return set_user_message("%s", HVError::instance()->current_message(0).c_str());
 }
 }  // namespace
 
@@ -154,7 +169,7 @@ std::string HVApplication::executable_dir() const { return clean_path(directory_
 
 std::string HVApplication::help_dir() const { return executable_dir() + "/Doc/"; }
 
-std::string HVApplication::error_log_path() const { return cache_dir() + "/" + m_application + "_error.log"; }
+std::string HVApplication::error_log_path() const { return ::error_log_path(m_application); }
 
 int HVApplication::declare_options(HVParam& /*store*/, HVParamCmdLine& /*cmdLine*/, HVParamFile& /*cfgFile*/) {
     return HVErrC_ok;
@@ -196,11 +211,8 @@ int HVApplication::init_errors() {
     if (!HVError::existing_instance()) {
         m_madeErrorManager = HVError::install_instance(new HVError(m_application, m_tag, m_company));
     }
-    set_error_log_program(m_application);
-    set_error_log_folder(cache_dir());
     install_error_handlers();
     HVError::instance()->set_stream(nullptr, kUserErrorSeverity);
-    if (is_error(make_directory(config_dir(), true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -222,8 +234,9 @@ void HVApplication::remove_error_handlers() {
     m_logHandler = nullptr;
 }
 
+// The configuration folder is made only once the informational options are
+// served: help and version work even where it cannot be made.
 int HVApplication::init_params() {
-    if (is_error(make_directory(config_dir(), true))) return trace_error(HV_LOCATION);
     HVParam* store = new HVParam(m_argc, m_argv, m_application, m_release, m_description, m_company, m_authors,
                                  m_date, version_name(), m_tag);
     HVParam::replace_instance(store);
@@ -238,6 +251,8 @@ int HVApplication::init_params() {
     store->add_config_file(cfgFile);
     status = store->parse(&std::cout);
     if (is_error(status)) return trace_failure(status, HV_LOCATION);
+    if (status == HVErrC_okShutdown) return status;
+    if (is_error(make_config_folder())) return trace_error(HV_LOCATION);
     return status;
 }
 
