@@ -1,6 +1,8 @@
 #include "LibCore/fileutils/fileutils.h"
 
 #include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/hviosseam.h"
+#include "LibCore/fileutils/hvsavefile.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateconvert.h"
 
@@ -13,14 +15,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 const char* const kSeparators = "/\\";
 const char kSeparator = '/';
+const mode_t kUserOnlyFolder = 0700;
 
 size_t last_separator(const std::string& path) {
     return path.find_last_of(kSeparators);
@@ -51,99 +52,6 @@ QString qt_path(const std::string& path) {
 bool is_regular_file(const std::string& path) {
     struct stat status;
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// Makes each missing folder of the path in turn, from the root down.
-bool make_folder_chain(const std::string& path) {
-    for (size_t at = path.find(kSeparator, 1);; at = path.find(kSeparator, at + 1)) {
-        const std::string part = path.substr(0, at);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (at == std::string::npos) break;
-    }
-    return directory_exists(path);
-}
-
-// Commits a renamed or deleted entry of the file's folder to disk. The file
-// itself is already in place, so a failure here is not reported.
-void sync_folder_of(const std::string& path) {
-    const int folder = ::open(directory_part(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return;
-    ::fsync(folder);
-    ::close(folder);
-}
-
-bool write_all(int out, const char* data, ssize_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(out, data, static_cast<size_t>(length));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        length -= written;
-    }
-    return true;
-}
-
-bool copy_bytes(int in, int out) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        if (!write_all(out, buffer, got)) return false;
-    }
-}
-
-bool copy_mode(int in, int out) {
-    struct stat status;
-    return ::fstat(in, &status) == 0 && ::fchmod(out, status.st_mode & 07777) == 0;
-}
-
-// The whole source in a new temporary file beside the target, synced to disk,
-// with the source's permissions; its path, or "" when any step failed.
-std::string write_temporary_copy(const std::string& source, const std::string& target) {
-    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return "";
-    std::string temp = directory_part(target) + ".hvtmp.XXXXXX";
-    const int out = ::mkostemp(&temp[0], O_CLOEXEC);
-    bool written = out >= 0 && copy_bytes(in, out) && copy_mode(in, out) && ::fsync(out) == 0;
-    if (out >= 0 && ::close(out) != 0) written = false;
-    ::close(in);
-    if (written) return temp;
-    if (out >= 0) ::unlink(temp.c_str());
-    return "";
-}
-
-// Renames a file to the target: over an existing target in one step when
-// overwriting, otherwise never replacing one.
-bool rename_into_place(const std::string& from, const std::string& to, bool overwrite) {
-    if (overwrite) return ::rename(from.c_str(), to.c_str()) == 0;
-    return QFile::rename(qt_path(from), qt_path(to));
-}
-
-// Copying and moving in place take platform paths.
-bool copy_into_place(const std::string& source, const std::string& target, bool overwrite) {
-    const std::string temp = write_temporary_copy(source, target);
-    if (temp.empty()) return false;
-    if (!rename_into_place(temp, target, overwrite)) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    sync_folder_of(target);
-    return true;
-}
-
-bool move_into_place(const std::string& source, const std::string& target, bool overwrite) {
-    if (rename_into_place(source, target, overwrite)) {
-        sync_folder_of(target);
-        sync_folder_of(source);
-        return true;
-    }
-    // Another file system cannot take a rename: the content goes over as a copy.
-    if (!overwrite || errno != EXDEV || !copy_into_place(source, target, true)) return false;
-    ::unlink(source.c_str());
-    sync_folder_of(source);
-    return true;
 }
 
 int ensure_target_folder(const std::string& target, bool makeFolder) {
@@ -229,7 +137,7 @@ int make_directory(const std::string& path, bool existingAllowed) {
         if (existingAllowed) return HVErrC_ok;
         return report_warning(HVErrC_FileExists, HV_LOCATION, "%s already exists", path.c_str());
     }
-    if (!make_folder_chain(clean_path(path, true)))
+    if (!HVIosSeam::current().make_folders(clean_path(path, true), kUserOnlyFolder))
         return report_error(HVErrC_FileCreate, HV_LOCATION, "Could not create %s", path.c_str());
     return HVErrC_ok;
 }
@@ -237,7 +145,7 @@ int make_directory(const std::string& path, bool existingAllowed) {
 int delete_file(const std::string& path, bool mustExist) {
     const std::string file = platform_path(path);
     if (is_regular_file(file)) {
-        if (::unlink(file.c_str()) != 0) {
+        if (HVIosSeam::current().unlink(file.c_str()) != 0) {
             const int error = errno;
             return report_error(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s (error %d - %s)", path.c_str(),
                                 error, std::strerror(error));
@@ -253,7 +161,7 @@ int delete_file(const std::string& path, bool mustExist) {
 int copy_file(const std::string& source, const std::string& target, bool overwrite, bool makeFolder) {
     const int status = check_transfer(source, target, overwrite, makeFolder, report_warning);
     if (is_error(status)) return status;
-    if (!copy_into_place(platform_path(source), platform_path(target), overwrite))
+    if (is_error(HVSaveFile::copy_into_place(platform_path(source), platform_path(target), overwrite)))
         return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not copy %s to %s", source.c_str(),
                               target.c_str());
     if (!file_exists(target))
@@ -264,7 +172,7 @@ int copy_file(const std::string& source, const std::string& target, bool overwri
 int move_file(const std::string& source, const std::string& target, bool overwrite, bool makeFolder) {
     const int status = check_transfer(source, target, overwrite, makeFolder, report_error);
     if (is_error(status)) return status;
-    if (!move_into_place(platform_path(source), platform_path(target), overwrite))
+    if (is_error(HVSaveFile::move_into_place(platform_path(source), platform_path(target), overwrite)))
         return report_error(HVErrC_FileRename, HV_LOCATION, "Could not rename %s to %s", source.c_str(),
                             target.c_str());
     if (!file_exists(target))

@@ -14,28 +14,44 @@ public:
     HVIosSeam();
     virtual ~HVIosSeam();
 
-    // Asked before each call: 0 lets it run, a positive errno value makes it
-    // fail with that error, kSkip makes it succeed without doing anything.
+    // Asked before each call with the path it acts on ("" for a call on a
+    // descriptor): 0 lets it run, a positive errno value makes it fail with
+    // that error, kSkip makes it succeed without doing anything (0, or the
+    // whole size for a write). Open, MakeTemporary and Read give a descriptor
+    // or data and a skipped Close would leak one, so these run even when asked
+    // to skip.
     virtual int intercept(Call call, const char* path);
     static const int kSkip = -1;
 
+    // The name of a call ("open", "write", ...), for dumps and test output.
+    static const char* call_name(Call call);
+
     // The calls, with the system calls' results and errno on failure.
     int open(const char* path, int flags, mode_t mode);
-    // mkostemp over the template (its last six characters "XXXXXX").
+    // mkostemp over the template (its last six characters "XXXXXX"), the
+    // descriptor closed on exec; the file is made 0600.
     int make_temporary(std::string& pathTemplate);
     ssize_t read(int fd, void* data, size_t size);
     ssize_t write(int fd, const void* data, size_t size);
     int sync(int fd);
     // Opens the folder, syncs it and closes it again.
     int sync_folder(const std::string& folder);
-    int rename(const char* from, const char* to);
+    // Without replace, an existing entry at the new name is never replaced
+    // (the call fails with EEXIST).
+    int rename(const char* from, const char* to, bool replace = true);
     int close(int fd);
     int unlink(const char* path);
     int change_mode(int fd, mode_t mode);
     int make_folder(const char* path, mode_t mode);
 
-    // Whole-buffer forms: loop over short writes and EINTR; false with errno set.
+    // Whole-buffer forms: loop over short transfers and EINTR; false (or -1)
+    // with errno set.
     bool write_all(int fd, const char* data, size_t size);
+    // Fills the buffer unless the file ends first: the bytes read, -1 on error.
+    ssize_t read_full(int fd, char* data, size_t size);
+    // Makes each missing folder of the path, from the root down; an existing
+    // entry that is not a folder fails with ENOTDIR.
+    bool make_folders(const std::string& path, mode_t mode);
 
     // The installed seam; the real one until another is installed.
     static HVIosSeam& current();

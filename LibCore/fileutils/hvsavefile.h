@@ -12,8 +12,10 @@ struct HVSaveFileImpl;
 // syncs and renames over the target, then syncs the folder. Until commit the
 // target is untouched; a failed step leaves it as it was and removes the
 // temporary file. A symlinked target is resolved and the link kept; a folder
-// is refused. An existing target keeps its permissions, a new one is made
-// 0600 (missing folders 0700). Every call goes through HVIosSeam.
+// (or any other entry that is not a regular file) is refused. An existing
+// target keeps its permissions, a new one is made 0600 (missing folders
+// 0700). Every call goes through HVIosSeam; failures are warnings that carry
+// the system's reason. Paths are the platform's ('/' separates folders).
 class HVSaveFile {
 public:
     explicit HVSaveFile(const std::string& target);
@@ -23,10 +25,14 @@ public:
 
     // For read-merge-write: holds a lock file beside the target (QLockFile)
     // until commit, cancel or destruction. Call before reading the target.
+    // A negative timeout waits as long as it takes.
     int lock(int timeoutMs);
     // Permissions of the result instead of the target's own (copies keep
     // their source's).
     void set_permissions(int mode);
+    // With false, commit fails instead of replacing a file that is at the
+    // target by then.
+    void set_replace_existing(bool replace);
 
     // Makes the temporary file; stale temporaries of this target left by
     // killed saves are removed first.
@@ -44,9 +50,11 @@ public:
 
     // The whole text as the file's new content.
     static int write_file(const std::string& target, const std::string& text);
+    // The source's content and permissions as the target's new content.
+    static int copy_into_place(const std::string& source, const std::string& target, bool replace = true);
     // Renames the source over the target in one step (a copy through a save
     // file when they lie on different file systems), then syncs both folders.
-    static int move_into_place(const std::string& source, const std::string& target);
+    static int move_into_place(const std::string& source, const std::string& target, bool replace = true);
 
     HVSaveFile(const HVSaveFile&) = delete;
     HVSaveFile& operator=(const HVSaveFile&) = delete;
@@ -56,8 +64,10 @@ private:
 };
 
 // Appends the text to a file of the user's, making it 0600 when missing (its
-// missing folders 0700); an existing file wider than 0600 is narrowed.
-int append_private_file(const std::string& path, const std::string& text);
+// missing folders 0700); an existing file wider than 0600 is narrowed. With
+// sync, the text is on disk when the call returns. Failures are warnings
+// that carry the system's reason.
+int append_private_file(const std::string& path, const std::string& text, bool sync = false);
 
 // Reads a whole file into text. HVErrC_okEndOfFile (nothing reported) when
 // it does not exist; any other failure, or a file larger than maxBytes, is

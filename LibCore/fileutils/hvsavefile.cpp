@@ -1,0 +1,507 @@
+#include "LibCore/fileutils/hvsavefile.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/hviosseam.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QLockFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const size_t kBufferSize = 64 * 1024;
+const int kLinkLimit = 40;
+const mode_t kNewFileMode = 0600;
+const mode_t kFolderMode = 0700;
+const mode_t kPermissionBits = 07777;
+// A temporary file this old whose process is gone was left by a killed save.
+const time_t kStaleSeconds = 10 * 60;
+// Room for the mark, the process number and the unique part within a name's 255 bytes.
+const size_t kLongestNameInTemporary = 200;
+const char* const kTemporaryMark = ".hvtmp.";
+
+const char* reason() {
+    return std::strerror(errno);
+}
+
+// A platform path taken apart: "." for a bare name's folder, "/" for the root's.
+struct PathParts {
+    std::string folder;
+    std::string name;
+};
+
+PathParts split_path(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return PathParts{".", path};
+    return PathParts{slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::string join_path(const std::string& folder, const std::string& name) {
+    return folder == "/" ? folder + name : folder + "/" + name;
+}
+
+std::string folder_of(const std::string& path) {
+    return split_path(path).folder;
+}
+
+bool read_link(const std::string& path, std::string& link) {
+    std::vector<char> buffer(4096);
+    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (length < 0) return false;
+    if (static_cast<size_t>(length) == buffer.size()) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    link.assign(buffer.data(), static_cast<size_t>(length));
+    return true;
+}
+
+// Follows symbolic links to the entry they name, a relative link read from
+// its own folder. A missing entry ends the chain, so a dangling link's target
+// is what gets created. 0, or the errno that stopped it.
+int resolve_links(const std::string& path, std::string& real) {
+    real = path;
+    for (int hop = 0; hop < kLinkLimit; ++hop) {
+        struct stat status;
+        if (::lstat(real.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return 0;
+        std::string link;
+        if (!read_link(real, link)) return errno;
+        real = !link.empty() && link[0] == '/' ? link : join_path(folder_of(real), link);
+    }
+    return ELOOP;
+}
+
+// Only a regular file (or nothing yet) can be replaced: a folder, device or
+// pipe is refused before anything is written.
+int check_target(const std::string& target, const std::string& real, int linkError) {
+    if (linkError != 0)
+        return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not follow the links of %s (%s)", target.c_str(),
+                              std::strerror(linkError));
+    struct stat status;
+    if (::stat(real.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return HVErrC_ok;
+    if (S_ISDIR(status.st_mode))
+        return report_warning(HVErrC_FileInvalid, HV_LOCATION, "%s is a folder, not a file.", target.c_str());
+    return report_warning(HVErrC_FileInvalid, HV_LOCATION, "%s is not a regular file.", target.c_str());
+}
+
+int make_folders_of(const std::string& path) {
+    const std::string folder = folder_of(path);
+    if (HVIosSeam::current().make_folders(folder, kFolderMode)) return HVErrC_ok;
+    return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create %s (%s)", folder.c_str(), reason());
+}
+
+std::string temporary_prefix(const std::string& name) {
+    return "." + name.substr(0, kLongestNameInTemporary) + kTemporaryMark;
+}
+
+bool is_running(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+// The process number in a temporary's name after the prefix, 0 when there is none.
+pid_t owner_of(const std::string& entry, size_t prefixLength) {
+    const char* digits = entry.c_str() + prefixLength;
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '.' || pid <= 0 || pid != static_cast<pid_t>(pid)) return 0;
+    return static_cast<pid_t>(pid);
+}
+
+bool is_stale(int folder, const std::string& entry, size_t prefixLength, time_t now) {
+    const pid_t owner = owner_of(entry, prefixLength);
+    if (owner == 0 || is_running(owner)) return false;
+    struct stat status;
+    if (::fstatat(folder, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    return now - status.st_mtime >= kStaleSeconds;
+}
+
+// Temporaries of this target whose save was killed: its process is gone and
+// the file has not changed for a while. Removing them is best effort.
+void remove_stale_temporaries(const std::string& real) {
+    const PathParts parts = split_path(real);
+    const std::string prefix = temporary_prefix(parts.name);
+    DIR* folder = ::opendir(parts.folder.c_str());
+    if (folder == nullptr) return;
+    const time_t now = ::time(nullptr);
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) == 0 && is_stale(::dirfd(folder), name, prefix.size(), now))
+            stale.push_back(name);
+    }
+    ::closedir(folder);
+    for (const std::string& name : stale) HVIosSeam::current().unlink(join_path(parts.folder, name).c_str());
+}
+
+const char* lock_failure(QLockFile::LockError error) {
+    switch (error) {
+        case QLockFile::LockFailedError: return "another program holds it";
+        case QLockFile::PermissionError: return std::strerror(EACCES);
+        default: return "unknown error";
+    }
+}
+
+QString qt_path(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string mode_text(int mode) {
+    if (mode < 0) return "-1";
+    char text[16];
+    std::snprintf(text, sizeof text, "0%o", static_cast<unsigned>(mode));
+    return text;
+}
+
+}  // namespace
+
+struct HVSaveFileImpl {
+    std::string m_target;
+    std::string m_realTarget;
+    int m_linkError = 0;
+    // The temporary file being written; empty when there is none.
+    std::string m_temporary;
+    int m_fd = -1;
+    // Set by set_permissions; -1 keeps the target's own.
+    int m_permissions = -1;
+    mode_t m_resultMode = kNewFileMode;
+    bool m_replace = true;
+    // The first failure since open; commit returns it.
+    int m_status = 0;
+    std::string m_buffer;
+    std::unique_ptr<QLockFile> m_lock;
+
+    HVIosSeam& seam() const { return HVIosSeam::current(); }
+
+    // Removes the temporary file, keeping the first failure.
+    void discard() {
+        if (m_fd >= 0) seam().close(m_fd);
+        m_fd = -1;
+        if (!m_temporary.empty()) seam().unlink(m_temporary.c_str());
+        m_temporary.clear();
+        m_buffer.clear();
+    }
+
+    int failed(int status) {
+        discard();
+        m_status = status;
+        return status;
+    }
+
+    void choose_mode() {
+        struct stat status;
+        if (m_permissions >= 0)
+            m_resultMode = static_cast<mode_t>(m_permissions) & kPermissionBits;
+        else if (::stat(m_realTarget.c_str(), &status) == 0)
+            m_resultMode = status.st_mode & kPermissionBits;
+        else
+            m_resultMode = kNewFileMode;
+    }
+
+    int make_temporary() {
+        const PathParts parts = split_path(m_realTarget);
+        std::string path =
+            join_path(parts.folder, temporary_prefix(parts.name) + std::to_string(::getpid()) + ".XXXXXX");
+        const int fd = seam().make_temporary(path);
+        if (fd < 0)
+            return failed(report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create a temporary file for %s (%s)",
+                                         m_target.c_str(), reason()));
+        m_fd = fd;
+        m_temporary = path;
+        return HVErrC_ok;
+    }
+
+    bool write_through(const char* data, size_t size) {
+        if (seam().write_all(m_fd, data, size)) return true;
+        failed(report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s (%s)", m_target.c_str(), reason()));
+        return false;
+    }
+
+    bool flush() {
+        if (m_buffer.empty()) return true;
+        if (!write_through(m_buffer.data(), m_buffer.size())) return false;
+        m_buffer.clear();
+        return true;
+    }
+
+    int report_not_open() {
+        m_status = report_warning(HVErrC_FileNotOpen, HV_LOCATION, "%s is not open for saving.", m_target.c_str());
+        return m_status;
+    }
+
+    // The temporary file whole on disk, then in the target's place.
+    int finish() {
+        if (is_error(m_status)) return m_status;
+        if (m_fd < 0) return report_not_open();
+        if (!flush()) return m_status;
+        if (seam().change_mode(m_fd, m_resultMode) != 0)
+            return failed(report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not set the permissions of %s (%s)",
+                                         m_target.c_str(), reason()));
+        if (seam().sync(m_fd) != 0)
+            return failed(report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk (%s)",
+                                         m_target.c_str(), reason()));
+        const int fd = m_fd;
+        m_fd = -1;
+        if (seam().close(fd) != 0)
+            return failed(
+                report_warning(HVErrC_FileClose, HV_LOCATION, "Could not close %s (%s)", m_target.c_str(), reason()));
+        if (seam().rename(m_temporary.c_str(), m_realTarget.c_str(), m_replace) != 0)
+            return failed(report_warning(HVErrC_FileRename, HV_LOCATION, "Could not rename %s to %s (%s)",
+                                         m_temporary.c_str(), m_realTarget.c_str(), reason()));
+        m_temporary.clear();
+        // The file is whole in its place already: a folder that cannot be
+        // synced only leaves the rename to the system's own schedule.
+        seam().sync_folder(folder_of(m_realTarget));
+        return HVErrC_ok;
+    }
+
+    int take_lock(int timeoutMs) {
+        const std::string path = m_realTarget + ".lock";
+        std::unique_ptr<QLockFile> lock(new QLockFile(qt_path(path)));
+        // Only a lock whose process is gone is stale, however long it is held.
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(timeoutMs))
+            return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not lock %s (%s)", m_target.c_str(),
+                                  lock_failure(lock->error()));
+        ::chmod(path.c_str(), kNewFileMode);
+        m_lock = std::move(lock);
+        return HVErrC_ok;
+    }
+};
+
+HVSaveFile::HVSaveFile(const std::string& target) : m_impl(new HVSaveFileImpl) {
+    m_impl->m_target = target;
+    m_impl->m_linkError = resolve_links(target, m_impl->m_realTarget);
+}
+
+HVSaveFile::~HVSaveFile() {
+    cancel();
+}
+
+std::ostream& HVSaveFile::dump(std::ostream& out, int indent) const {
+    HVDump dump("HVSaveFile", &out, indent);
+    dump.add("impl->m_target", m_impl->m_target);
+    dump.add("impl->m_realTarget", m_impl->m_realTarget);
+    dump.add("impl->m_temporary", m_impl->m_temporary);
+    dump.add("impl->m_fd", dump_text(m_impl->m_fd));
+    dump.add("impl->m_permissions", mode_text(m_impl->m_permissions));
+    dump.add("impl->m_replace", m_impl->m_replace ? "true" : "false");
+    dump.add("impl->m_status", dump_text(m_impl->m_status));
+    dump.add("impl->m_buffer", dump_text(m_impl->m_buffer.size()) + " bytes");
+    dump.add("impl->m_lock", m_impl->m_lock ? "held" : "none");
+    return out;
+}
+
+int HVSaveFile::lock(int timeoutMs) {
+    if (m_impl->m_lock) return HVErrC_ok;
+    int status = check_target(m_impl->m_target, m_impl->m_realTarget, m_impl->m_linkError);
+    if (!is_error(status)) status = make_folders_of(m_impl->m_realTarget);
+    if (!is_error(status)) status = m_impl->take_lock(timeoutMs);
+    return status;
+}
+
+void HVSaveFile::set_permissions(int mode) {
+    m_impl->m_permissions = mode;
+}
+
+void HVSaveFile::set_replace_existing(bool replace) {
+    m_impl->m_replace = replace;
+}
+
+int HVSaveFile::open() {
+    if (is_open())
+        return report_warning(HVErrC_FileAlreadyOpen, HV_LOCATION, "%s is already open for saving.",
+                              m_impl->m_target.c_str());
+    m_impl->m_status = HVErrC_ok;
+    m_impl->m_buffer.clear();
+    int status = check_target(m_impl->m_target, m_impl->m_realTarget, m_impl->m_linkError);
+    if (!is_error(status)) status = make_folders_of(m_impl->m_realTarget);
+    if (is_error(status)) return m_impl->failed(status);
+    m_impl->choose_mode();
+    remove_stale_temporaries(m_impl->m_realTarget);
+    return m_impl->make_temporary();
+}
+
+void HVSaveFile::write(const char* data, size_t size) {
+    HVSaveFileImpl& impl = *m_impl;
+    if (is_error(impl.m_status)) return;
+    if (impl.m_fd < 0) {
+        impl.report_not_open();
+        return;
+    }
+    if (impl.m_buffer.size() + size < kBufferSize) {
+        impl.m_buffer.append(data, size);
+        return;
+    }
+    if (impl.flush()) impl.write_through(data, size);
+}
+
+void HVSaveFile::write(const std::string& text) {
+    write(text.data(), text.size());
+}
+
+int HVSaveFile::commit() {
+    const int status = m_impl->finish();
+    m_impl->m_lock.reset();
+    return status;
+}
+
+void HVSaveFile::cancel() {
+    m_impl->discard();
+    m_impl->m_status = HVErrC_ok;
+    m_impl->m_lock.reset();
+}
+
+bool HVSaveFile::is_open() const {
+    return m_impl->m_fd >= 0;
+}
+
+const std::string& HVSaveFile::target() const {
+    return m_impl->m_target;
+}
+
+const std::string& HVSaveFile::real_target() const {
+    return m_impl->m_realTarget;
+}
+
+int HVSaveFile::write_file(const std::string& target, const std::string& text) {
+    HVSaveFile save(target);
+    const int status = save.open();
+    if (is_error(status)) return status;
+    save.write(text);
+    return save.commit();
+}
+
+namespace {
+
+// Copies what is left of an open source into a save file of the target.
+int copy_from(int in, const std::string& source, const std::string& target, bool replace) {
+    struct stat status;
+    if (::fstat(in, &status) != 0)
+        return report_warning(HVErrC_FileRead, HV_LOCATION, "Could not read %s (%s)", source.c_str(), reason());
+    HVSaveFile save(target);
+    save.set_permissions(static_cast<int>(status.st_mode & kPermissionBits));
+    save.set_replace_existing(replace);
+    const int opened = save.open();
+    if (is_error(opened)) return opened;
+    std::vector<char> buffer(kBufferSize);
+    for (;;) {
+        const ssize_t got = HVIosSeam::current().read_full(in, buffer.data(), buffer.size());
+        if (got < 0)
+            return report_warning(HVErrC_FileRead, HV_LOCATION, "Could not read %s (%s)", source.c_str(), reason());
+        save.write(buffer.data(), static_cast<size_t>(got));
+        if (static_cast<size_t>(got) < buffer.size()) return save.commit();
+    }
+}
+
+}  // namespace
+
+int HVSaveFile::copy_into_place(const std::string& source, const std::string& target, bool replace) {
+    HVIosSeam& seam = HVIosSeam::current();
+    const int in = seam.open(source.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (in < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", source.c_str(), reason());
+    const int status = copy_from(in, source, target, replace);
+    seam.close(in);
+    return status;
+}
+
+int HVSaveFile::move_into_place(const std::string& source, const std::string& target, bool replace) {
+    std::string real;
+    const int linkError = resolve_links(target, real);
+    const int status = check_target(target, real, linkError);
+    if (is_error(status)) return status;
+    HVIosSeam& seam = HVIosSeam::current();
+    if (seam.rename(source.c_str(), real.c_str(), replace) == 0) {
+        seam.sync_folder(folder_of(real));
+        if (folder_of(source) != folder_of(real)) seam.sync_folder(folder_of(source));
+        return HVErrC_ok;
+    }
+    if (errno != EXDEV)
+        return report_warning(HVErrC_FileRename, HV_LOCATION, "Could not rename %s to %s (%s)", source.c_str(),
+                              target.c_str(), reason());
+    // Another file system cannot take a rename: the content goes over as a copy.
+    const int copied = copy_into_place(source, real, replace);
+    if (is_error(copied)) return copied;
+    if (seam.unlink(source.c_str()) != 0)
+        return report_warning(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s (%s)", source.c_str(), reason());
+    seam.sync_folder(folder_of(source));
+    return HVErrC_ok;
+}
+
+namespace {
+
+// An existing file others may read is made the user's own again.
+int narrow_permissions(HVIosSeam& seam, int fd, const std::string& path) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || (status.st_mode & kPermissionBits & ~kNewFileMode) == 0) return HVErrC_ok;
+    if (seam.change_mode(fd, status.st_mode & kNewFileMode) == 0) return HVErrC_ok;
+    return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not set the permissions of %s (%s)", path.c_str(),
+                          reason());
+}
+
+int append_to(HVIosSeam& seam, int fd, const std::string& path, const std::string& text, bool sync) {
+    const int status = narrow_permissions(seam, fd, path);
+    if (is_error(status)) return status;
+    if (!seam.write_all(fd, text.data(), text.size()))
+        return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s (%s)", path.c_str(), reason());
+    if (sync && seam.sync(fd) != 0)
+        return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk (%s)", path.c_str(),
+                              reason());
+    return HVErrC_ok;
+}
+
+// Reads until the end, or one byte past the cap.
+int read_to_end(HVIosSeam& seam, int fd, const std::string& path, std::string& text, size_t maxBytes) {
+    for (;;) {
+        const size_t before = text.size();
+        const size_t chunk = std::min(kBufferSize, maxBytes - before) + 1;
+        text.resize(before + chunk);
+        const ssize_t got = seam.read_full(fd, &text[before], chunk);
+        if (got < 0)
+            return report_warning(HVErrC_FileRead, HV_LOCATION, "Could not read %s (%s)", path.c_str(), reason());
+        text.resize(before + static_cast<size_t>(got));
+        if (text.size() > maxBytes)
+            return report_warning(HVErrC_FileRead, HV_LOCATION, "Could not read %s (the file is larger than %zu bytes)",
+                                  path.c_str(), maxBytes);
+        if (static_cast<size_t>(got) < chunk) return HVErrC_ok;
+    }
+}
+
+}  // namespace
+
+int append_private_file(const std::string& path, const std::string& text, bool sync) {
+    const int folders = make_folders_of(path);
+    if (is_error(folders)) return folders;
+    HVIosSeam& seam = HVIosSeam::current();
+    const int fd = seam.open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kNewFileMode);
+    if (fd < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", path.c_str(), reason());
+    const int status = append_to(seam, fd, path, text, sync);
+    if (seam.close(fd) == 0 || is_error(status)) return status;
+    return report_warning(HVErrC_FileClose, HV_LOCATION, "Could not close %s (%s)", path.c_str(), reason());
+}
+
+int read_file_text(const std::string& path, std::string& text, size_t maxBytes) {
+    text.clear();
+    HVIosSeam& seam = HVIosSeam::current();
+    const int fd = seam.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0 && errno == ENOENT) return HVErrC_okEndOfFile;
+    if (fd < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", path.c_str(), reason());
+    const int status = read_to_end(seam, fd, path, text, maxBytes);
+    seam.close(fd);
+    if (is_error(status)) text.clear();
+    return status;
+}

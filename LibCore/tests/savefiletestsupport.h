@@ -1,0 +1,97 @@
+#ifndef SAVEFILETESTSUPPORT_H
+#define SAVEFILETESTSUPPORT_H
+
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "tests/support/testhome.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace savetest {
+
+// The status of a warning: these reports never throw.
+inline int warning(int code) {
+    return 200000 + code;
+}
+
+struct Reported {
+    int status;
+    std::string message;
+};
+
+// What an operation returned and the text of its last report ("" when it
+// reported nothing); the detail stack is emptied.
+template <class Operation>
+Reported reported(Operation operation) {
+    Reported result{operation(), ""};
+    if (const HVErrDetails* detail = HVError::instance()->current_detail()) result.message = detail->message(0);
+    HVError::instance()->clear_details();
+    return result;
+}
+
+// Every file below the folder (hidden ones, links and pipes too), relative
+// to it and sorted.
+inline std::vector<std::string> files_below(const std::string& folder) {
+    std::vector<std::string> names;
+    QDirIterator entries(QString::fromStdString(folder), QDir::Files | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) names.push_back(entries.next().toStdString().substr(folder.size() + 1));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+inline bool has_temporary(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        if (name.find(".hvtmp.") != std::string::npos) return true;
+    return false;
+}
+
+// Permission bits, -1 when there is no such entry.
+inline int mode_of(const std::string& path) {
+    struct stat status;
+    return ::lstat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
+}
+
+// The text with each mark ("{T}" ...) replaced by its value.
+inline std::string filled(std::string text, const std::map<std::string, std::string>& marks) {
+    for (const auto& mark : marks) {
+        for (size_t at = text.find(mark.first); at != std::string::npos;
+             at = text.find(mark.first, at + mark.second.size()))
+            text.replace(at, mark.first.size(), mark.second);
+    }
+    return text;
+}
+
+// Reports stay off the screen; each test works in its own empty folder.
+class SaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HVError::instance()->set_stream(nullptr, 5);
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_name = std::string(test->test_suite_name()) + "." + test->name();
+        empty_dir();
+    }
+    void TearDown() override {
+        HVError::instance()->clear_details();
+        HVError::instance()->set_stream(&std::cerr, 5);
+    }
+    void empty_dir() { m_dir = hvtest::fresh_dir(m_name); }
+    std::string path(const std::string& name) const { return m_dir + "/" + name; }
+
+    std::string m_name;
+    std::string m_dir;
+};
+
+}  // namespace savetest
+
+#endif

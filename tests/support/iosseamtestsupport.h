@@ -1,0 +1,57 @@
+#ifndef IOSSEAMTESTSUPPORT_H
+#define IOSSEAMTESTSUPPORT_H
+
+#include "LibCore/fileutils/hviosseam.h"
+
+#include <string>
+#include <vector>
+
+// A fault-injecting I/O seam, installed for its lifetime: it records every
+// call (kind and path) and can fail the call with a given number, or every
+// call of a kind, with a given errno, or skip every call of a kind.
+class HVTestIosSeam : public HVIosSeam {
+public:
+    struct Record {
+        Call call;
+        std::string path;
+        // What the seam answered: 0 ran, an errno failed it, kSkip skipped it.
+        int verdict;
+    };
+
+    HVTestIosSeam();
+    ~HVTestIosSeam() override;
+
+    int intercept(Call call, const char* path) override;
+
+    // Fails the call with this number (1 for the first call after the seam
+    // was made or cleared, of any kind).
+    void fail_call(int number, int error);
+    // Fails the occurrence-th call of the kind (0: every one).
+    void fail_kind(Call call, int error, int occurrence = 0);
+    void skip_kind(Call call);
+    // Forgets the calls seen and the faults set.
+    void clear();
+
+    int total() const;
+    int count(Call call) const;
+    const std::vector<Record>& calls() const;
+    // The first recorded path of a call of the kind, "" when there is none.
+    std::string path_of(Call call) const;
+    // "open make_temporary write ..." for test output.
+    std::string sequence() const;
+
+private:
+    struct Fault {
+        Call call;
+        bool byKind;
+        int number;
+        int verdict;
+    };
+    int verdict_for(Call call, int number, int ofKind) const;
+
+    std::vector<Record> m_calls;
+    std::vector<Fault> m_faults;
+    HVIosSeam* m_previous;
+};
+
+#endif
