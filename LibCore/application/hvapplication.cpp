@@ -6,6 +6,7 @@
 #include "LibCore/error/hverrhandlerstream.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hviosseam.h"
 #include "LibCore/log/md5hex.h"
 #include "LibCore/param/hvparam.h"
 #include "LibCore/param/hvparamcmdline.h"
@@ -21,8 +22,10 @@
 #include <QCoreApplication>
 #include <QSysInfo>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -33,6 +36,7 @@ std::string platform_host_name() { return QSysInfo::machineHostName().toStdStrin
 HVApplication::HostNameSource g_hostNameSource = platform_host_name;
 
 const int kUserErrorSeverity = 1;
+const mode_t kUserOnlyFolder = 0700;
 const int kStoredRecentFiles = 10;
 const char* const kLastFile = "LastFile";
 const char* const kLastSession = "LastSession";
@@ -82,14 +86,11 @@ int show_start_up_failure(int status) {
 // The settings are stored in the configuration folder. When it cannot be
 // made, the user is told which folder and why.
 int make_config_folder() {
-    int status = HVErrC_ok;
-    try {
-        status = make_directory(HVApplication::config_dir(), true);
-    } catch (const HVErrDetails&) {
-        status = current_error_status();
-    }
-    if (!is_error(status)) return status;
-    return set_user_message("%s", HVError::instance()->current_message(0).c_str());
+    const std::string folder = HVApplication::config_dir();
+    if (HVIosSeam::current().make_folders(folder, kUserOnlyFolder)) return HVErrC_ok;
+    const int error = errno;
+    return report_user_error(HVErrC_FileCreate, HV_LOCATION, "Could not create the configuration folder %s (%s)",
+                             folder.c_str(), std::strerror(error));
 }
 }  // namespace
 

@@ -11,7 +11,9 @@
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/whitespace.h"
 
+#include <cerrno>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 // A configuration file is a few kilobytes; anything near this is no
@@ -19,6 +21,15 @@ namespace {
 const size_t kMostFileBytes = 16 << 20;
 // Another copy of the program saving at the same moment finishes well within it.
 const int kLockTimeoutMs = 10000;
+// It may hold secrets: the user's only, whatever it was before.
+const int kUserOnly = 0600;
+
+// A path that runs through a file where a folder should be names no file,
+// as a missing one does (the folder is reported when it is to be made).
+bool runs_through_a_file(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) != 0 && errno == ENOTDIR;
+}
 
 // Drops the failure of a step whose result is deliberately not looked at.
 void forget_failure(int status) {
@@ -64,10 +75,15 @@ void HVParamFile::take_over_default_file() const {
 int HVParamFile::read(HVParamSet& store) {
     take_over_default_file();
     for (int i = 0; i < m_params.param_count(); ++i) m_params.param_at(i)->clear_values();
+    if (runs_through_a_file(m_fileName)) return HVErrC_okEndOfFile;
     std::string text;
     const int status = read_file_text(m_fileName, text, kMostFileBytes);
     if (status == HVErrC_okEndOfFile) return status;
-    if (is_error(status)) return trace_error(HV_LOCATION);
+    // Told to the user as it is: which file, and the system's reason.
+    if (is_error(status)) {
+        set_user_message("%s", HVError::instance()->current_message(0).c_str());
+        return trace_error(HV_LOCATION);
+    }
     // Invalid lines are skipped and reported once at the end: the lines after
     // them still count, so that a later rewrite of the file does not lose them.
     HVParamFileLines lines(text, m_fileName);
@@ -118,6 +134,7 @@ int HVParamFile::write() {
         const HVParamBase* declaration = m_params.param_at(i);
         if (!declaration->name().empty()) declaration->write_values(content);
     }
+    save.set_permissions(kUserOnly);
     if (is_error(save.open())) return trace_error(HV_LOCATION);
     save.write(content.str());
     if (is_error(save.commit())) return trace_error(HV_LOCATION);

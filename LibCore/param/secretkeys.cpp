@@ -22,7 +22,7 @@ std::string::size_type secret_word_end(const std::string& upper) {
     return end;
 }
 
-bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool is_word_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'; }
 bool is_gap_char(char c) { return c == ' ' || c == '\t' || c == '=' || c == ':'; }
 
 bool is_option_word(const std::string& argument) {
