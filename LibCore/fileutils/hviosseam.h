@@ -21,7 +21,7 @@ public:
     // or data and a skipped Close would leak one, so these run even when asked
     // to skip.
     virtual int intercept(Call call, const char* path);
-    static const int kSkip = -1;
+    static constexpr int kSkip = -1;
 
     // The name of a call ("open", "write", ...), for dumps and test output.
     static const char* call_name(Call call);

@@ -5,6 +5,7 @@
 #include "LibCore/fileutils/hviosseam.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 
@@ -33,6 +34,11 @@ const time_t kStaleSeconds = 10 * 60;
 // Room for the mark, the process number and the unique part within a name's 255 bytes.
 const size_t kLongestNameInTemporary = 200;
 const char* const kTemporaryMark = ".hvtmp.";
+// A pipe put where a file was expected must not hold the program up.
+const int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+// Qt waits 100 ms and more between tries for a lock; tries this short pass
+// the lock from one saver to the next without that delay.
+const int kLockTryMs = 5;
 
 const char* reason() {
     return std::strerror(errno);
@@ -146,6 +152,18 @@ void remove_stale_temporaries(const std::string& real) {
     }
     ::closedir(folder);
     for (const std::string& name : stale) HVIosSeam::current().unlink(join_path(parts.folder, name).c_str());
+}
+
+// A negative timeout waits as long as it takes.
+bool acquire(QLockFile& lock, int timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const qint64 left = timeoutMs < 0 ? kLockTryMs : std::min<qint64>(kLockTryMs, timeoutMs - waited.elapsed());
+        if (lock.tryLock(static_cast<int>(std::max<qint64>(left, 0)))) return true;
+        if (lock.error() != QLockFile::LockFailedError) return false;
+        if (timeoutMs >= 0 && waited.elapsed() >= timeoutMs) return false;
+    }
 }
 
 const char* lock_failure(QLockFile::LockError error) {
@@ -274,7 +292,7 @@ struct HVSaveFileImpl {
         std::unique_ptr<QLockFile> lock(new QLockFile(qt_path(path)));
         // Only a lock whose process is gone is stale, however long it is held.
         lock->setStaleLockTime(0);
-        if (!lock->tryLock(timeoutMs))
+        if (!acquire(*lock, timeoutMs))
             return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not lock %s (%s)", m_target.c_str(),
                                   lock_failure(lock->error()));
         ::chmod(path.c_str(), kNewFileMode);
@@ -412,7 +430,7 @@ int copy_from(int in, const std::string& source, const std::string& target, bool
 
 int HVSaveFile::copy_into_place(const std::string& source, const std::string& target, bool replace) {
     HVIosSeam& seam = HVIosSeam::current();
-    const int in = seam.open(source.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    const int in = seam.open(source.c_str(), kReadFlags, 0);
     if (in < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", source.c_str(), reason());
     const int status = copy_from(in, source, target, replace);
     seam.close(in);
@@ -497,7 +515,7 @@ int append_private_file(const std::string& path, const std::string& text, bool s
 int read_file_text(const std::string& path, std::string& text, size_t maxBytes) {
     text.clear();
     HVIosSeam& seam = HVIosSeam::current();
-    const int fd = seam.open(path.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    const int fd = seam.open(path.c_str(), kReadFlags, 0);
     if (fd < 0 && errno == ENOENT) return HVErrC_okEndOfFile;
     if (fd < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", path.c_str(), reason());
     const int status = read_to_end(seam, fd, path, text, maxBytes);

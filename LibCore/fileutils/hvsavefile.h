@@ -72,6 +72,7 @@ int append_private_file(const std::string& path, const std::string& text, bool s
 // Reads a whole file into text. HVErrC_okEndOfFile (nothing reported) when
 // it does not exist; any other failure, or a file larger than maxBytes, is
 // reported as a warning with the system's reason, and text is left empty.
+// A pipe is read without waiting for a writer.
 int read_file_text(const std::string& path, std::string& text, size_t maxBytes);
 
 #endif
