@@ -1,20 +1,14 @@
-// The standard folders of the program, as the rest of the system finds them.
+// The standard folders under the names the rest of the system uses.
 #include "LibCore/application/hvapplication.h"
 
-#include <QStandardPaths>
+#include "LibCore/fileutils/standardfolders.h"
 
-namespace {
-std::string location(QStandardPaths::StandardLocation kind) {
-    return QStandardPaths::writableLocation(kind).toStdString();
-}
-}  // namespace
+std::string HVApplication::cache_dir() { return standard_cache_dir(); }
 
-std::string HVApplication::cache_dir() { return location(QStandardPaths::CacheLocation); }
+std::string HVApplication::config_dir() { return standard_config_dir(); }
 
-std::string HVApplication::config_dir() { return location(QStandardPaths::AppConfigLocation); }
+std::string HVApplication::app_data_dir() { return standard_app_data_dir(); }
 
-std::string HVApplication::app_data_dir() { return location(QStandardPaths::AppDataLocation); }
+std::string HVApplication::documents_dir() { return standard_documents_dir(); }
 
-std::string HVApplication::documents_dir() { return location(QStandardPaths::DocumentsLocation); }
-
-std::string HVApplication::scratch_dir() { return app_data_dir() + "/scratch"; }
+std::string HVApplication::scratch_dir() { return standard_scratch_dir(); }

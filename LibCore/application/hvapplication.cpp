@@ -6,6 +6,7 @@
 #include "LibCore/error/hverrhandlerstream.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hviosseam.h"
 #include "LibCore/param/hvparam.h"
 #include "LibCore/param/hvparamcmdline.h"
 #include "LibCore/param/hvparamerrors.h"
@@ -21,8 +22,10 @@
 #include <QCoreApplication>
 #include <QSysInfo>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -33,6 +36,7 @@ std::string platform_host_name() { return QSysInfo::machineHostName().toStdStrin
 HVApplication::HostNameSource g_hostNameSource = platform_host_name;
 
 const int kUserErrorSeverity = 1;
+const mode_t kUserOnlyFolder = 0700;
 const int kStoredRecentFiles = 10;
 const char* const kLastFile = "LastFile";
 const char* const kLastSession = "LastSession";
@@ -70,11 +74,23 @@ std::string entry_dump_text(const HVAppStatusEntry& entry) {
 }
 
 // No window exists yet during the start-up: the user message of a failure
-// goes to the standard output.
+// goes to the standard output, as a line of its own.
 int show_start_up_failure(int status) {
     if (!HVError::instance()->has_detail()) return status;
-    std::cout << current_user_message() << std::flush;
+    const std::string& message = current_user_message();
+    std::cout << message;
+    if (message.empty() || message.back() != '\n') std::cout << '\n';
+    std::cout << std::flush;
     return current_error_status();
+}
+// The settings are stored in the configuration folder. When it cannot be
+// made, the user is told which folder and why.
+int make_config_folder() {
+    const std::string folder = HVApplication::config_dir();
+    if (HVIosSeam::current().make_folders(folder, kUserOnlyFolder)) return HVErrC_ok;
+    const int error = errno;
+    return report_user_error(HVErrC_FileCreate, HV_LOCATION, "Could not create the configuration folder %s (%s)",
+                             folder.c_str(), std::strerror(error));
 }
 }  // namespace
 
@@ -154,7 +170,7 @@ std::string HVApplication::executable_dir() const { return clean_path(directory_
 
 std::string HVApplication::help_dir() const { return executable_dir() + "/Doc/"; }
 
-std::string HVApplication::error_log_path() const { return cache_dir() + "/" + m_application + "_error.log"; }
+std::string HVApplication::error_log_path() const { return ::error_log_path(m_application); }
 
 int HVApplication::declare_options(HVParam& /*store*/, HVParamCmdLine& /*cmdLine*/, HVParamFile& /*cfgFile*/) {
     return HVErrC_ok;
@@ -196,11 +212,8 @@ int HVApplication::init_errors() {
     if (!HVError::existing_instance()) {
         m_madeErrorManager = HVError::install_instance(new HVError(m_application, m_tag, m_company));
     }
-    set_error_log_program(m_application);
-    set_error_log_folder(cache_dir());
     install_error_handlers();
     HVError::instance()->set_stream(nullptr, kUserErrorSeverity);
-    if (is_error(make_directory(config_dir(), true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -222,8 +235,9 @@ void HVApplication::remove_error_handlers() {
     m_logHandler = nullptr;
 }
 
+// The configuration folder is made only once the informational options are
+// served: help and version work even where it cannot be made.
 int HVApplication::init_params() {
-    if (is_error(make_directory(config_dir(), true))) return trace_error(HV_LOCATION);
     HVParam* store = new HVParam(m_argc, m_argv, m_application, m_release, m_description, m_company, m_authors,
                                  m_date, version_name(), m_tag);
     HVParam::replace_instance(store);
@@ -238,6 +252,8 @@ int HVApplication::init_params() {
     store->add_config_file(cfgFile);
     status = store->parse(&std::cout);
     if (is_error(status)) return trace_failure(status, HV_LOCATION);
+    if (status == HVErrC_okShutdown) return status;
+    if (is_error(make_config_folder())) return trace_error(HV_LOCATION);
     return status;
 }
 

@@ -27,12 +27,8 @@ private:
     bool m_firstCall;
 };
 
-// The error log's program short name; until the application object sets it,
-// the Qt application name.
-void set_error_log_program(const std::string& shortName);
-// The error log's folder; until set, the user's cache folder.
-void set_error_log_folder(const std::string& folder);
-// Folder, "/", the short name and "_error.log".
-std::string error_log_path();
+// The error log of a program (its short name): the user's cache folder, "/",
+// the name and "_error.log".
+std::string error_log_path(const std::string& program);
 
 #endif

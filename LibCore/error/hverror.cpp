@@ -10,6 +10,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverrhandler.h"
 #include "LibCore/error/hverrorhooks.h"
+#include "LibCore/error/hverrorsilence.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/textstr/formattext.h"
 #include "LibCore/textstr/hvscopeguard.h"
@@ -38,6 +39,12 @@ int effective_severity(int status) {
 }
 
 int report_message(int code, int severity, const std::string& location, const std::string& message) {
+    if (HVErrorSilence* silence = HVErrorSilence::current()) {
+        HVErrDetails status;
+        status.set_code(code);
+        status.set_severity(severity);
+        return silence->silence_report(status.status(), message);
+    }
     HVError* manager = HVError::instance();
     HVErrDetails detail;
     manager->fill_detail(detail, code, severity, message, kTechnical, HVDate(), location);
@@ -130,7 +137,8 @@ int report_user_error(int code, const std::string& location, const char* format,
 
 int report_error_now(int code, const std::string& location, const char* format, ...) {
     HV_FORMAT_ARGS(message, format);
-    report_message(code, 3, location, message);
+    const int status = report_message(code, 3, location, message);
+    if (HVErrorSilence::current()) return status;
     return HVError::instance()->run_handlers(true, true);
 }
 
@@ -150,6 +158,7 @@ std::string trace_location(const char* path, unsigned line) {
 
 namespace {
 int trace_message(const std::string& location, std::string message) {
+    if (const HVErrorSilence* silence = HVErrorSilence::current()) return silence->latest_status();
     if (!message.empty()) message.insert(0, "\n");
     HVError* manager = HVError::instance();
     if (manager->has_detail()) manager->add_trace(message, kTechnical, location);
@@ -177,6 +186,7 @@ void rethrow_traced_error(const std::string& location) {
 }
 
 int current_error_status() {
+    if (const HVErrorSilence* silence = HVErrorSilence::current()) return silence->latest_status();
     return HVError::instance()->current_status();
 }
 
@@ -185,6 +195,7 @@ const std::string& current_user_message() {
 }
 
 int set_user_message(const char* format, ...) {
+    if (const HVErrorSilence* silence = HVErrorSilence::current()) return silence->latest_status();
     HV_FORMAT_ARGS(message, format);
     return HVError::instance()->set_current_message(message, kUser);
 }

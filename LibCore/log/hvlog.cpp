@@ -1,35 +1,39 @@
 #include "LibCore/log/hvlog.h"
 
-#include "LibCore/application/hvapplication.h"
-#include "LibCore/application/privatefile.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hverrorsilence.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hvsavefile.h"
+#include "LibCore/fileutils/privatelog.h"
+#include "LibCore/fileutils/standardfolders.h"
 #include "LibDate/date/hvduration.h"
 
 #include <algorithm>
-#include <deque>
-#include <fstream>
 
 namespace {
-std::string logs_dir() { return HVApplication::cache_dir() + "/logs"; }
+std::string logs_dir() { return standard_cache_dir() + "/logs"; }
 
-// The lines of a file (a last line without a line end counts); none when the
-// file cannot be read. A line end written on Windows is accepted.
-template <class Lines>
-Lines read_lines(const std::string& path) {
-    Lines lines;
-    std::ifstream in(path);
-    std::string line;
-    while (in && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+// The system's reason that the file helpers give at the end of their texts
+// ("Could not write x (No space left on device)"); the whole text when none.
+std::string reason_of(const std::string& message) {
+    const std::string::size_type open = message.rfind(" (");
+    if (open == std::string::npos || message.empty() || message.back() != ')') return message;
+    return message.substr(open + 2, message.size() - open - 3);
 }
 
-int report_unopened(const std::string& path) {
-    return report_user_error(HVErrC_FileCreate, HV_LOCATION, "Could not open the log file %s", path.c_str());
+// One report for a failed step on the log, the helpers' own silenced: the
+// log's path and the system's reason.
+template <class Step>
+int log_step(const std::string& path, Step step) {
+    std::string reason;
+    {
+        HVErrorSilence silence;
+        if (!is_error(step())) return HVErrC_ok;
+        reason = reason_of(silence.latest_message());
+    }
+    return report_user_error(HVErrC_FileCreate, HV_LOCATION, "Could not open the log file %s (%s)", path.c_str(),
+                             reason.c_str());
 }
 }  // namespace
 
@@ -60,32 +64,24 @@ int HVLog::write(const std::string& name, const std::string& text) {
         m_trimmedLogs.push_back(name);
     }
     const std::string path = log_path(name);
-    if (!append_private_file(path, now.format("%D %T") + ": " + text + "\n")) return report_unopened(path);
-    return HVErrC_ok;
+    const std::string line = now.format("%D %T") + ": " + text + "\n";
+    return log_step(path, [&] { return append_private_file(path, line); });
 }
 
-// The log is rewritten through a temporary file, so a failed trim leaves it whole.
+// Only a log read cleanly to its end is cut, and only when it is too long.
 int HVLog::trim(const std::string& name) {
-    std::deque<std::string> lines = read_lines<std::deque<std::string>>(log_path(name));
-    while (lines.size() > static_cast<size_t>(kKeptLines)) lines.pop_front();
-    std::string kept;
-    for (const std::string& line : lines) kept += line + "\n";
     const std::string path = log_path(name);
-    const std::string temporary = path + ".tmp";
-    if (!write_private_file(temporary, kept)) return report_unopened(path);
-    try {
-        if (is_error(move_file(temporary, path, true, true))) return trace_error(HV_LOCATION);
-    } catch (...) {
-        rethrow_traced_error(HV_LOCATION);
-    }
-    return HVErrC_ok;
+    return log_step(path, [&] { return trim_private_log(path, kKeptLines, kMostLogBytes); });
 }
 
 std::string HVLog::read(const std::string& name) const {
-    const std::vector<std::string> lines = read_lines<std::vector<std::string>>(log_path(name));
     std::string text;
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line) text += *line + "\n";
-    return text;
+    if (is_error(read_file_text(log_path(name), text, kMostLogBytes))) return std::string();
+    const std::vector<std::string> lines = log_lines(text);
+    std::string newestFirst;
+    newestFirst.reserve(text.size() + 1);
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) newestFirst.append(*line).append("\n");
+    return newestFirst;
 }
 
 std::ostream& HVLog::dump(std::ostream& out, int indent) const {

@@ -25,6 +25,8 @@ public:
 
     static const int kWindowSeconds = 1800;
     static const int kKeptLines = 1000;
+    // Whole-file reads of a log stop here: 1000 entries of up to 16 KiB.
+    static constexpr size_t kMostLogBytes = 16 << 20;
 
     HVLog(const HVLog&) = delete;
     HVLog& operator=(const HVLog&) = delete;

@@ -1,10 +1,10 @@
 #include "LibCore/param/hvparam.h"
 
-#include "LibCore/application/hvapplication.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hvscopederrorhandler.h"
+#include "LibCore/fileutils/standardfolders.h"
 #include "LibCore/param/hvparamcmdline.h"
 #include "LibCore/param/hvparamerrhandler.h"
 #include "LibCore/param/hvparamerrors.h"
@@ -96,7 +96,7 @@ const std::string& HVParam::exe_path() const { return impl->m_exePath; }
 const std::string& HVParam::program_name() const { return impl->m_programName; }
 
 std::string HVParam::user_config_path() const {
-    return HVApplication::config_dir() + "/" + impl->m_programName + ".cfg";
+    return standard_config_dir() + "/" + impl->m_programName + ".cfg";
 }
 
 void HVParam::set_cmd_line(const HVParamCmdLine& cmdLine) { impl->m_cmdLine = cmdLine; }
@@ -253,7 +253,8 @@ const std::string& HVParam::param_value(const std::string& name, int index) cons
 std::ostream& HVParam::dump(std::ostream& out, int indent) const {
     HVDump d("HVParam", &out, indent);
     d.add("impl->m_argc", dump_text(impl->m_argc));
-    for (int i = 0; i < impl->m_argc; ++i) d.add("impl->m_argv[i]", shown_value("", impl->m_argv[i]));
+    const std::vector<std::string> arguments(impl->m_argv, impl->m_argv + impl->m_argc);
+    for (const std::string& argument : shown_arguments(arguments)) d.add("impl->m_argv[i]", argument);
     d.add("impl->m_exePath", impl->m_exePath);
     d.add("impl->m_programName", impl->m_programName);
     d.add("impl->m_programVersion", impl->m_programVersion);

@@ -1,34 +1,34 @@
 #include "LibCore/param/hvparamfile.h"
 
-#include "LibCore/application/hvapplication.h"
-#include "LibCore/application/privatefile.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hvsavefile.h"
+#include "LibCore/fileutils/standardfolders.h"
 #include "LibCore/param/hvparamerrors.h"
+#include "LibCore/param/hvparamfilelines.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/whitespace.h"
 
-#include <cctype>
-#include <fstream>
+#include <cerrno>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
-std::string tidied(const std::string& line) {
-    std::string text = line;
-    tidy_whitespace(text, true, true, true, true);
-    return text;
-}
+// A configuration file is a few kilobytes; anything near this is no
+// configuration file.
+const size_t kMostFileBytes = 16 << 20;
+// Another copy of the program saving at the same moment finishes well within it.
+const int kLockTimeoutMs = 10000;
+// It may hold secrets: the user's only, whatever it was before.
+const int kUserOnly = 0600;
 
-// A setting line begins with a letter; every other line is a comment.
-bool is_setting_line(const std::string& tidiedLine) {
-    return !tidiedLine.empty() && std::isalpha(static_cast<unsigned char>(tidiedLine[0]));
-}
-
-int report_invalid_line(const std::string& line, const std::string& fileName, int number) {
-    return report_user_error(HVErrC_ParamInvalid, HV_LOCATION, "Invalid line %s in %s:%d", line.c_str(),
-                             fileName.c_str(), number);
+// A path that runs through a file where a folder should be names no file,
+// as a missing one does (the folder is reported when it is to be made).
+bool runs_through_a_file(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) != 0 && errno == ENOTDIR;
 }
 
 // Drops the failure of a step whose result is deliberately not looked at.
@@ -61,7 +61,7 @@ const std::string& HVParamFile::file_name() const { return m_fileName; }
 // versions kept it.
 void HVParamFile::take_over_default_file() const {
     if (file_exists(m_fileName)) return;
-    const std::string fallback = HVApplication::app_data_dir() + "/" + file_name_part(m_fileName);
+    const std::string fallback = standard_app_data_dir() + "/" + file_name_part(m_fileName);
     if (!file_exists(fallback)) return;
     try {
         forget_failure(move_file(fallback, m_fileName, false, true));
@@ -70,70 +70,74 @@ void HVParamFile::take_over_default_file() const {
     }
 }
 
+// Only a file that does not exist has no lines: one that cannot be read is
+// reported, and its settings are not taken as empty.
 int HVParamFile::read(HVParamSet& store) {
     take_over_default_file();
     for (int i = 0; i < m_params.param_count(); ++i) m_params.param_at(i)->clear_values();
-    std::ifstream in(m_fileName);
-    if (!in) return HVErrC_okEndOfFile;
-    // A bad line is reported and skipped: the lines after it still count, so
-    // that a later rewrite of the file does not lose them.
-    int result = HVErrC_ok;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        const int status = read_line(line, number, store);
-        if (is_error(status) && !is_error(result)) result = status;
+    if (runs_through_a_file(m_fileName)) return HVErrC_okEndOfFile;
+    std::string text;
+    const int status = read_file_text(m_fileName, text, kMostFileBytes);
+    if (status == HVErrC_okEndOfFile) return status;
+    // Told to the user as it is: which file, and the system's reason.
+    if (is_error(status)) {
+        set_user_message("%s", HVError::instance()->current_message(0).c_str());
+        return trace_error(HV_LOCATION);
     }
+    // Invalid lines are skipped and reported once at the end: the lines after
+    // them still count, so that a later rewrite of the file does not lose them.
+    HVParamFileLines lines(text, m_fileName);
+    while (lines.next()) {
+        if (lines.setting_line() && !lines.invalid()) read_setting(lines.tidied(), store);
+    }
+    if (lines.stopped()) return lines.status();
     m_loadStamp = HVParamBase::next_stamp();
-    return result;
+    return lines.report_invalid_lines();
 }
 
-int HVParamFile::read_line(const std::string& line, int number, HVParamSet& store) {
-    const std::string text = tidied(line);
-    if (!is_setting_line(text)) return HVErrC_ok;
+void HVParamFile::read_setting(const std::string& line, HVParamSet& store) {
     std::string name, value;
-    split_at_char(text, '=', name, value);
-    if (name.empty()) return report_invalid_line(text, m_fileName, number);
+    split_at_char(line, '=', name, value);
     if (find_declared(name) && !value.empty()) {
         store.set_value(name, value, m_fileName);
         m_params.set_value(name, value, m_fileName);
     }
     // A user setting ("System=key=value") stays a user setting: it never gives
     // a value to an option, a value or a mode of the command line.
-    return HVErrC_ok;
 }
 
 // Comments, lines without "=" and settings of undeclared names stay as they
 // were; the declared settings are written from the set.
-bool HVParamFile::keeps_line(const std::string& line) const {
-    const std::string text = tidied(line);
-    if (!is_setting_line(text)) return true;
+bool HVParamFile::keeps_line(const HVParamFileLines& lines) const {
+    if (!lines.setting_line() || lines.invalid()) return true;
     std::string name;
-    const int equals = extract_until_char(text, name, '=', 0);
-    if (equals >= static_cast<int>(text.size())) return true;
-    return find_declared(tidied(name)) == nullptr;
+    extract_until_char(lines.tidied(), name, '=', 0);
+    tidy_whitespace(name, true, true, true, true);
+    return find_declared(name) == nullptr;
 }
 
+// Read, merge and replace under the file's lock, so that two copies of the
+// program saving at once each write a whole file. A present file that cannot
+// be read whole is never replaced.
 int HVParamFile::write() {
+    HVSaveFile save(m_fileName);
+    if (is_error(save.lock(kLockTimeoutMs))) return trace_error(HV_LOCATION);
+    std::string present;
+    if (is_error(read_file_text(m_fileName, present, kMostFileBytes))) return trace_error(HV_LOCATION);
     std::ostringstream content;
-    std::ifstream present(m_fileName);
-    std::string line;
-    while (present && std::getline(present, line)) {
-        if (keeps_line(line)) content << line << "\n";
+    HVParamFileLines lines(present, m_fileName);
+    while (lines.next()) {
+        if (keeps_line(lines)) content << lines.raw() << "\n";
     }
-    present.close();
+    if (lines.stopped()) return trace_failure(lines.status(), HV_LOCATION);
     for (int i = 0; i < m_params.param_count(); ++i) {
         const HVParamBase* declaration = m_params.param_at(i);
         if (!declaration->name().empty()) declaration->write_values(content);
     }
-    const std::string temporary = m_fileName + ".tmp";
-    if (!write_private_file(temporary, content.str())) {
-        return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create the file %s", temporary.c_str());
-    }
-    try {
-        if (is_error(move_file(temporary, m_fileName, true, true))) return trace_error(HV_LOCATION);
-    } catch (...) {
-        rethrow_traced_error(HV_LOCATION);
-    }
+    save.set_permissions(kUserOnly);
+    if (is_error(save.open())) return trace_error(HV_LOCATION);
+    save.write(content.str());
+    if (is_error(save.commit())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

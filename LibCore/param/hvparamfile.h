@@ -3,6 +3,8 @@
 
 #include "LibCore/param/hvparamcmdline.h"
 
+class HVParamFileLines;
+
 // A configuration file of name=value lines, read and written like a command
 // line of its own: the same modes, the "System" group of user settings and a
 // set of the values it read.
@@ -23,8 +25,8 @@ public:
 
 private:
     void take_over_default_file() const;
-    int read_line(const std::string& line, int number, HVParamSet& store);
-    bool keeps_line(const std::string& line) const;
+    void read_setting(const std::string& line, HVParamSet& store);
+    bool keeps_line(const HVParamFileLines& lines) const;
 
     std::string m_fileName;
     bool m_userConfig;

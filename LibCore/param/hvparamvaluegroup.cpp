@@ -4,6 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparamerrors.h"
 #include "LibCore/param/hvparamset.h"
+#include "LibCore/param/secretkeys.h"
 
 #include <ostream>
 
@@ -13,6 +14,17 @@ namespace {
 void store_value(const std::string& name, const std::string& value, HVParamSet& store, HVParamSet& own) {
     store.set_value(name, value, "");
     own.set_value(name, value, "");
+}
+
+// Taken before any argument is consumed, while each still follows the one it
+// came after ("--token value").
+std::map<const std::string*, std::string> shown_argument_texts(const HVPtrArray<std::string>& args) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < args.size(); ++i) texts.push_back(*args.at(i));
+    const std::vector<std::string> shown = shown_arguments(texts);
+    std::map<const std::string*, std::string> byArgument;
+    for (int i = 0; i < args.size(); ++i) byArgument[args.at(i)] = shown[i];
+    return byArgument;
 }
 }  // namespace
 
@@ -66,28 +78,31 @@ void HVParamValueGroup::add_to_set(HVParamSet& set) const {
 }
 
 int HVParamValueGroup::match(HVPtrArray<std::string>& args, HVParamSet& store, HVParamSet& own) const {
-    int status = match_options(args, store, own);
+    const ShownArguments shown = shown_argument_texts(args);
+    int status = match_options(args, store, own, shown);
     if (is_error(status)) return status;
     status = match_values(args, store, own);
     if (is_error(status)) return status;
     if (args.size() > 0) {
-        return reject_params(HV_LOCATION, "Too many parameters (starting from %s).", args.at(0)->c_str());
+        return reject_params(HV_LOCATION, "Too many parameters (starting from %s).",
+                             shown.at(args.at(0)).c_str());
     }
     return check_required(store);
 }
 
 // Options are taken from the last argument back to the first, so that an
 // option's value is the next argument still in the list.
-int HVParamValueGroup::match_options(HVPtrArray<std::string>& args, HVParamSet& store, HVParamSet& own) const {
+int HVParamValueGroup::match_options(HVPtrArray<std::string>& args, HVParamSet& store, HVParamSet& own,
+                                     const ShownArguments& shown) const {
     for (int i = args.size() - 1; i >= 0; --i) {
         const std::string argument = *args.at(i);
         const std::string name = option_name(argument);
         if (name.empty()) continue;
         const HVParamOption* option = find_option(name);
-        if (!option) return reject_params(HV_LOCATION, "Invalid option %s", argument.c_str());
+        if (!option) return reject_params(HV_LOCATION, "Invalid option %s", shown.at(args.at(i)).c_str());
         if (option->takes_value()) {
             if (i + 1 >= args.size()) {
-                return reject_params(HV_LOCATION, "Option %s requires a value", argument.c_str());
+                return reject_params(HV_LOCATION, "Option %s requires a value", shown.at(args.at(i)).c_str());
             }
             store_value(name, *args.at(i + 1), store, own);
             args.remove_at(i + 1);

@@ -6,6 +6,8 @@
 #include "LibCore/param/hvparamvalue.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 
+#include <map>
+
 class HVParamSet;
 
 // A mode: one way of calling the program, selected by its name (a mode with
@@ -33,7 +35,11 @@ public:
     void usage(const std::string& programName, std::ostream& out) const;
 
 private:
-    int match_options(HVPtrArray<std::string>& args, HVParamSet& store, HVParamSet& own) const;
+    // How each argument may be shown in an error text (secrets masked).
+    typedef std::map<const std::string*, std::string> ShownArguments;
+
+    int match_options(HVPtrArray<std::string>& args, HVParamSet& store, HVParamSet& own,
+                      const ShownArguments& shown) const;
     int match_values(HVPtrArray<std::string>& args, HVParamSet& store, HVParamSet& own) const;
     int check_required(const HVParamSet& store) const;
 

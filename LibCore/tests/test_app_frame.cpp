@@ -12,6 +12,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -67,6 +68,11 @@ TEST_F(AppFrame, AboutDataAndFolders) {
     EXPECT_EQ("AppTest-1.5", app.version_name());
     EXPECT_EQ(app.cache_dir() + "/AppTest_error.log", app.error_log_path());
     EXPECT_EQ(HVApplication::config_dir() + "/AppTest.cfg", HVParam::instance()->user_config_path());
+    // The parameter step made the configuration folder, the user's only.
+    struct stat status;
+    ASSERT_EQ(0, ::stat(HVApplication::config_dir().c_str(), &status));
+    EXPECT_TRUE(S_ISDIR(status.st_mode));
+    EXPECT_EQ(0700u, status.st_mode & 0777u);
 }
 
 TEST_F(AppFrame, RecentFileAlreadyFirstChangesNothing) {

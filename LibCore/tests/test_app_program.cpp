@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,8 +18,10 @@ std::string program_path() {
     return (QCoreApplication::applicationDirPath() + "/AppHarvoltPrayer/harvoltprayer").toStdString();
 }
 
-Outcome run_program(const QStringList& arguments) {
+Outcome run_program(const QStringList& arguments,
+                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QString::fromStdString(program_path()), arguments);
     Outcome outcome;
     if (!process.waitForFinished(60000)) return outcome;
@@ -106,6 +109,52 @@ TEST_F(Program, StoredSettingNamedLikeAModeIsNoOption) {
     const Outcome outcome = run_program({});
     EXPECT_EQ(std::string::npos, outcome.out.find("NAME"));
     EXPECT_NE(std::string::npos, outcome.err.find("the main window is not part of this build yet"));
+}
+
+// A configuration folder that cannot be made: the informational options are
+// served all the same; otherwise the user is told which folder and why, on a
+// line of its own.
+TEST_F(Program, ConfigurationFolderThatCannotBeMadeIsNamedWithItsReason) {
+    const std::string blocker = hvtest::fresh_dir("blockedconfig") + "/not-a-folder";
+    ASSERT_TRUE(hvtest::write_file(blocker, "a file where the folders should be"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(blocker));
+    const Outcome help = run_program({"--help"}, environment);
+    EXPECT_EQ(0, help.exitCode);
+    EXPECT_EQ(golden("help.txt"), help.out);
+    const Outcome version = run_program({"--version"}, environment);
+    EXPECT_EQ(0, version.exitCode);
+    EXPECT_EQ(golden("version.txt"), version.out);
+    const Outcome start = run_program({"some.hvprayer"}, environment);
+    EXPECT_EQ(1, start.exitCode);
+    EXPECT_EQ("Could not create the configuration folder " + blocker + "/Harvolt/HarvoltPrayer (Not a directory)\n",
+              start.out);
+    EXPECT_EQ(std::string::npos, start.err.find("main window"));
+}
+
+// However many bad lines the file holds, they are told once.
+TEST_F(Program, ManyBadConfigurationLinesAreToldOnce) {
+    QDir().mkpath(QString::fromStdString(user_config_path()).section('/', 0, -2));
+    std::string lines;
+    for (int i = 0; i < 100000; ++i) lines += "bad line\n";
+    hvtest::write_file(user_config_path(), lines);
+    const Outcome outcome = run_program({"--version"});
+    EXPECT_EQ(0, outcome.exitCode);
+    EXPECT_EQ("Error: More than 100 invalid lines in " + user_config_path() + "; the file is left as it is.\n\n" +
+                  golden("help.txt") + golden("version.txt"),
+              outcome.out);
+    hvtest::write_file(user_config_path(), "System=A=1\nbad\nworse\n");
+    EXPECT_EQ("Error: Invalid line bad in " + user_config_path() + ":2 (2 invalid lines in all)\n\n" +
+                  golden("help.txt") + golden("version.txt"),
+              run_program({"--version"}).out);
+}
+
+// An argument that names a secret is never shown whole.
+TEST_F(Program, RejectedSecretArgumentsAreMasked) {
+    EXPECT_EQ("Error: Invalid option --password=********\n\n" + golden("help.txt"),
+              run_program({"--password=hunter2"}).out);
+    EXPECT_EQ("Error: Too many parameters (starting from password=********).\n\n" + golden("help.txt"),
+              run_program({"a.hvprayer", "password=hunter2"}).out);
 }
 
 }  // namespace

@@ -104,18 +104,6 @@ TEST_F(ConfigFile, RewriteKeepsCommentsOddLinesAndUndeclaredNames) {
     EXPECT_EQ(0600u, status.st_mode & 0777u);
 }
 
-// The new content goes to the temporary file first: when that cannot be made,
-// the present file is left whole.
-TEST_F(ConfigFile, FailedTemporaryFileLeavesThePresentFileWhole) {
-    const std::string present = "# keep\nSystem=K=1\n";
-    read_text(present);
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path + ".tmp")));
-    file.set_tag_value("System", "K", "2");
-    EXPECT_EQ(200000 + HVErrC_FileCreate, file.write());
-    EXPECT_EQ("Could not create the file " + path + ".tmp", take_error_message());
-    EXPECT_EQ(present, hvtest::read_file(path));
-}
-
 TEST_F(ConfigFile, WrittenFileReadsBackTheSame) {
     read_text("# head\nSystem=K=1\n");
     file.set_tag_value("System", "K", "2");

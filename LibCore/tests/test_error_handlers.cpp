@@ -6,9 +6,13 @@
 #include "LibCore/error/hverrhandlerstream.h"
 #include "LibCore/error/hverrorbase.h"
 #include "LibCore/error/hvscopederrorhandler.h"
+#include "LibCore/fileutils/standardfolders.h"
 #include "LibCore/tests/errortestsupport.h"
-#include "tests/support/hometestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/hometestsupport.h"
+#include "tests/support/iosseamtestsupport.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -300,15 +304,75 @@ TEST_F(LogfileTest, RegisteredLogHandlerWritesEachTraceStep) {
     EXPECT_EQ(lines_of(text).size(), 1u + 3 * 6);
 }
 
-TEST_F(LogfileTest, LogPathFollowsTheProgramNameAndFolder) {
-    set_error_log_folder(folder);
-    set_error_log_program("prayer");
-    EXPECT_EQ(error_log_path(), path);
-    set_error_log_folder("");
-    set_error_log_program("");
-    const std::string fallback = error_log_path();
-    EXPECT_NE(fallback.find("/cache/"), std::string::npos);
-    EXPECT_EQ(fallback.substr(fallback.size() - 10), "_error.log");
+TEST_F(LogfileTest, LogPathIsTheProgramsInTheCacheFolder) {
+    EXPECT_EQ(standard_cache_dir() + "/prayer_error.log", error_log_path("prayer"));
+}
+
+int mode_of(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+}
+
+TEST_F(LogfileTest, ExistingLogWiderThanTheUsersIsNarrowed) {
+    ASSERT_TRUE(hvtest::write_file(path, numbered_lines(1, 3)));
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    HVErrHandlerLogfile handler(path, true, true, true, false);
+    HVErrDetails detail = make_detail(2, "w");
+    handler.handle(detail);
+    EXPECT_EQ(mode_of(path), 0600);
+    ASSERT_TRUE(hvtest::write_file(path, numbered_lines(1, 150)));
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    HVErrHandlerLogfile trimming(path, true, true, true, false);
+    HVErrDetails user = make_detail(1, "u");
+    trimming.handle(user);
+    EXPECT_EQ(hvtest::read_file(path), numbered_lines(51, 150));
+    EXPECT_EQ(mode_of(path), 0600);
+}
+
+// A read that fails part way must never cut the log down to what was read.
+TEST_F(LogfileTest, LogIsTrimmedOnlyAfterACleanCompleteRead) {
+    const std::string log = numbered_lines(1, 1500);
+    for (int error : {EIO, EACCES, EMFILE}) {
+        ASSERT_TRUE(hvtest::write_file(path, log));
+        HVTestIosSeam seam;
+        seam.fail_kind(error == EIO ? HVIosSeam::Read : HVIosSeam::Open, error, 1);
+        HVErrHandlerLogfile handler(path, true, true, true, false);
+        HVErrDetails user = make_detail(1, "u");
+        EXPECT_EQ(handler.handle(user), user.status());
+        EXPECT_EQ(hvtest::read_file(path), log) << error;
+    }
+}
+
+// The log's own failures go nowhere: no detail, nothing printed, no handler
+// asked, and the detail handled is left as it was.
+TEST_F(LogfileTest, FailuresOfTheLogAreNeverReported) {
+    ASSERT_TRUE(hvtest::write_file(path, numbered_lines(1, 150)));
+    RecordingHandler older(true, true, true);
+    HVScopedErrorHandler olderScope(&older);
+    HVErrHandlerLogfile* handler = new HVErrHandlerLogfile(path, true, true, true, true);
+    HVScopedErrorHandler scope(handler);
+    HVTestIosSeam seam;
+    seam.fail_kind(HVIosSeam::Write, ENOSPC);
+    seam.fail_kind(HVIosSeam::MakeTemporary, ENOSPC);
+    printed.str("");
+    const int status = report_warning(HVErrC_FileOpen, "a:1", "w");
+    EXPECT_EQ(status, 200000 + HVErrC_FileOpen);
+    ASSERT_TRUE(manager()->has_detail());
+    EXPECT_EQ(manager()->current_detail()->message(0), "w");
+    EXPECT_EQ(manager()->current_detail()->location(), "a:1");
+    EXPECT_EQ(older.seen, std::vector<std::string>{"w"});
+    EXPECT_EQ(printed.str().find("No space"), std::string::npos);
+    EXPECT_EQ(hvtest::read_file(path), numbered_lines(1, 150));
+}
+
+TEST_F(LogfileTest, MissingFoldersAreTheUsersOnly) {
+    const std::string nested = folder + "/made/deeper/prayer_error.log";
+    HVErrHandlerLogfile handler(nested, true, true, true, false);
+    HVErrDetails detail = make_detail(2, "w");
+    handler.handle(detail);
+    EXPECT_EQ(mode_of(folder + "/made"), 0700);
+    EXPECT_EQ(mode_of(folder + "/made/deeper"), 0700);
+    EXPECT_EQ(mode_of(nested), 0600);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "LibCore/application/hvapplication.h"
+#include "LibCore/fileutils/standardfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,12 @@ TEST(StandardFolders, AreTheProgramsOwnBelowTheUsersFolders) {
     EXPECT_EQ(HVApplication::app_data_dir() + "/scratch", HVApplication::scratch_dir());
     EXPECT_EQ(env("HOME") + "/Documents", HVApplication::documents_dir());
     EXPECT_EQ(HVApplication::cache_dir() + "/FolderTest_error.log", app.error_log_path());
+    // The layers below the application ask the file helpers for the same folders.
+    EXPECT_EQ(HVApplication::config_dir(), standard_config_dir());
+    EXPECT_EQ(HVApplication::cache_dir(), standard_cache_dir());
+    EXPECT_EQ(HVApplication::app_data_dir(), standard_app_data_dir());
+    EXPECT_EQ(HVApplication::documents_dir(), standard_documents_dir());
+    EXPECT_EQ(HVApplication::scratch_dir(), standard_scratch_dir());
 }
 
 // Asking for a folder never makes it.
