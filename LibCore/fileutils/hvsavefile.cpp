@@ -317,7 +317,7 @@ std::ostream& HVSaveFile::dump(std::ostream& out, int indent) const {
     dump.add("impl->m_temporary", m_impl->m_temporary);
     dump.add("impl->m_fd", dump_text(m_impl->m_fd));
     dump.add("impl->m_permissions", mode_text(m_impl->m_permissions));
-    dump.add("impl->m_replace", m_impl->m_replace ? "true" : "false");
+    dump.add("impl->m_replace", dump_text(m_impl->m_replace));
     dump.add("impl->m_status", dump_text(m_impl->m_status));
     dump.add("impl->m_buffer", dump_text(m_impl->m_buffer.size()) + " bytes");
     dump.add("impl->m_lock", m_impl->m_lock ? "held" : "none");

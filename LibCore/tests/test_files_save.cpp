@@ -596,7 +596,7 @@ TEST_F(SaveFile, DumpShowsTheState) {
               " temporary:   \n"
               " fd:          -1\n"
               " permissions: 0640\n"
-              " replace:     true\n"
+              " replace:     1\n"
               " status:      0\n"
               " buffer:      0 bytes\n"
               " lock:        none\n",
