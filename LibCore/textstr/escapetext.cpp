@@ -1,5 +1,6 @@
 #include "LibCore/textstr/escapetext.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -21,8 +22,19 @@ struct EscapedBytes {
 
 const EscapedBytes kEscaped;
 
+// Eight bytes at once: whether any of them is a byte that escaping changes.
+bool any_escaped_in_eight(const char* p) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    const std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t highs = 0x8080808080808080ull;
+    auto has_zero = [&](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
+    return has_zero(bytes) || has_zero(bytes ^ (ones * '\n')) || has_zero(bytes ^ (ones * '\r')) ||
+           has_zero(bytes ^ (ones * '\\'));
+}
+
 // The first byte at or after p that escaping changes, or end. Values are mostly
-// plain text: sixteen bytes are tested at once where the processor can.
+// plain text: sixteen bytes are tested at once where the processor can, then eight.
 const char* find_escaped(const char* p, const char* end) {
 #if defined(__SSE2__)
     const __m128i nul = _mm_setzero_si128();
@@ -39,6 +51,8 @@ const char* find_escaped(const char* p, const char* end) {
         if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
     }
 #endif
+    for (; end - p >= 8 && !any_escaped_in_eight(p); p += 8) {
+    }
     while (p != end && !kEscaped.special[static_cast<unsigned char>(*p)]) ++p;
     return p;
 }
@@ -74,18 +88,31 @@ std::string& append_escaped(std::string& output, const char* text, std::size_t s
 
 char* escape_into(char* out, const char* text, std::size_t size, bool twice) {
     const std::size_t backslashes = twice ? 4 : 2;
-    for (const char* const end = text + size; text != end; ++text) {
-        const char c = *text;
-        if (!kEscaped.special[static_cast<unsigned char>(c)]) {
-            *out++ = c;
-        } else if (c == '\\') {
+    const char* const end = text + size;
+    // Runs of plain bytes are copied whole; short texts (tags, numbers) byte by byte
+    // in the same pass, which costs less than a search and a copy.
+    for (const char* run = text;;) {
+        const char* p = run;
+        if (end - run >= 16) {
+            p = find_escaped(run, end);
+            std::memcpy(out, run, static_cast<std::size_t>(p - run));
+            out += p - run;
+        } else {
+            for (; p != end && !kEscaped.special[static_cast<unsigned char>(*p)]; ++p) *out++ = *p;
+        }
+        if (p == end) return out;
+        if (*p == '\\') {
             for (std::size_t i = 0; i < backslashes; ++i) *out++ = '\\';
-        } else if (c == '\n') {
+        } else if (*p == '\n') {
             for (std::size_t i = 0; i < backslashes / 2; ++i) *out++ = '\\';
             *out++ = 'n';
         }
+        run = p + 1;
     }
-    return out;
+}
+
+bool needs_escaping(const char* text, std::size_t size) {
+    return find_escaped(text, text + size) != text + size;
 }
 
 std::string& append_unescaped(std::string& output, const char* begin, const char* end) {

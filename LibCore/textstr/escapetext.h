@@ -13,6 +13,8 @@ std::string& append_escaped(std::string& output, const char* text, std::size_t s
 // Writes escape_text of the text (twice when twice is set) to out, which has room
 // for escaped_room(size, twice) characters; answers the end of what was written.
 char* escape_into(char* out, const char* text, std::size_t size, bool twice);
+// Whether escape_text would change the text.
+bool needs_escaping(const char* text, std::size_t size);
 inline std::size_t escaped_room(std::size_t size, bool twice) { return size * (twice ? 4 : 2); }
 // Inverse of escape_text: backslash + 'n' is a line feed, backslash + any other byte
 // is that byte, a backslash at the very end stays.

@@ -26,9 +26,18 @@ HVEntryRanges& HVEntryRanges::instance() {
     return ranges;
 }
 
+void HVEntryRanges::begin_text(const HVTextInput& in) {
+    if (in.clean())
+        m_extents.start(in.text_begin(), in.text_end());
+    else
+        m_extents.clear();
+}
+
 void HVEntryRanges::truncate(int size) {
     m_entries.resize(static_cast<std::size_t>(size));
-    if (size == 0) m_texts.clear();
+    if (size > 0) return;
+    m_texts.clear();
+    m_extents.clear();
 }
 
 const char* HVEntryRanges::keep(std::string& text) {
@@ -42,9 +51,10 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
     const char* end;
     while (in.next_line_range(begin, end)) {
         const std::size_t size = static_cast<std::size_t>(end - begin);
-        // Lines to clean and nested blocks go the entry reader's way.
-        if ((!clean && (has_byte(begin, end, '\r') || has_byte(begin, end, '\0'))) ||
-            (size >= 2 && *begin == '@')) {
+        // Lines to clean go the entry reader's way.
+        const bool dirty = !clean && (has_byte(begin, end, '\r') || has_byte(begin, end, '\0'));
+        if (!dirty && size >= 2 && *begin == '@' && add_nested(in, begin, end)) continue;
+        if (dirty || (size >= 2 && *begin == '@')) {
             const int status = read_by_entry(in, begin, closed);
             if (status != HVErrC_ok) return status;
             if (closed) return HVErrC_ok;
@@ -72,6 +82,24 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
                              static_cast<std::size_t>(end - value)});
     }
     return HVErrC_ok;
+}
+
+bool HVEntryRanges::add_nested(HVTextInput& in, const char* line, const char* lineEnd) {
+    const char* begin;
+    const char* end;
+    if (!in.next_block_range(begin, end, &m_extents)) return false;
+    HVEntryRange range{HVSerialisationEntry::Nested, false, line + 1,
+                       static_cast<std::size_t>(lineEnd - line - 1), begin, 0};
+    if (end != in.text_end()) {
+        range.valueSize = static_cast<std::size_t>(end + 1 - begin);  // with its line feed
+    } else {
+        std::string block(begin, end);
+        block += '\n';
+        range.valueSize = block.size();
+        range.value = keep(block);
+    }
+    m_entries.push_back(range);
+    return true;
 }
 
 int HVEntryRanges::read_by_entry(HVTextInput& in, const char* line, bool& closed) {

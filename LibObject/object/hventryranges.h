@@ -1,6 +1,8 @@
 #ifndef HVENTRYRANGES_H
 #define HVENTRYRANGES_H
 
+#include "LibObject/object/hvblockextents.h"
+
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -30,6 +32,8 @@ class HVEntryRanges {
 public:
     static HVEntryRanges& instance();
 
+    // A read of a whole text begins: its nested blocks' ends are noted as found.
+    void begin_text(const HVTextInput& in);
     // Appends the entries of a block from the text up to its "}" line (then closed
     // is set) or the end of the text; a failure is reported and returned.
     int read_block(HVTextInput& in, bool& closed);
@@ -43,9 +47,13 @@ public:
 private:
     // A line the fast path does not take, read by the entry reader from its start.
     int read_by_entry(HVTextInput& in, const char* line, bool& closed);
+    // A nested block's entry, its lines found without the entry reader; false when
+    // they need it (lines to clean, or no "}" line to balance the first "{").
+    bool add_nested(HVTextInput& in, const char* line, const char* lineEnd);
     const char* keep(std::string& text);
 
     std::vector<HVEntryRange> m_entries;
+    HVBlockExtents m_extents;
     std::deque<std::string> m_texts;
 };
 

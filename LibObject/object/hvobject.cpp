@@ -17,7 +17,7 @@ int HVErrC_ObjectUnknown = HVError::instance()->register_code(
 
 HVObject::HVObject()
     : m_readEntries(new HVPtrArray<HVSerialisationEntry>(true)), m_connectionData(nullptr),
-      m_classId(-1), m_takenEntries(0), m_frontTaken(0), m_searchFrom(0), m_rangeFirst(-1),
+      m_classId(-1), m_takenEntries(0), m_frontTaken(0), m_searchFrom(0), m_ranges(nullptr),
       m_rangeEnd(0), m_rangeSearch(0) {}
 
 HVObject::HVObject(const HVObject& other) : HVObject() { *this = other; }

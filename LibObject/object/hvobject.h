@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 template <class T>
 class HVPtrArray;
 class HVBlockOutput;
 class HVConnectionData;
+class HVEntryRanges;
 class HVObject;
 class HVObjectIndexEntry;
 class HVSerialisationEntry;
@@ -75,21 +77,22 @@ public:
     static void set_drop_unread_entries(bool flag);
     static bool* drop_unread_entries_flag();
 
-    // Keyed field operations for a class's serialise.
+    // Keyed field operations for a class's serialise. Tags are mostly literals: they
+    // are taken as views, without a text made for each call.
     static std::string& full_tag(const std::string& prefix, const std::string& tag,
                                  std::string& output);
     static std::string full_tag(const std::string& prefix, const std::string& tag);
     static std::string strip_tag_prefix(const std::string& tag);
     int serialise_string(std::istream* in, std::ostream* out, const std::string& prefix,
-                         const std::string& tag, std::string& field, bool omitEmpty);
+                         std::string_view tag, std::string& field, bool omitEmpty);
     int serialise_value(std::istream* in, std::ostream* out, const std::string& prefix,
-                        const std::string& tag, HVSrl& adapter, bool anyPrefix = false);
+                        std::string_view tag, HVSrl& adapter, bool anyPrefix = false);
     int serialise_objects(std::istream* in, std::ostream* out, const std::string& prefix,
-                          const std::string& tag, HVSrl& adapter);
+                          std::string_view tag, HVSrl& adapter);
     int serialise_string_array(std::istream* in, std::ostream* out, const std::string& prefix,
-                               const std::string& tag, HVPtrArray<std::string>& list);
+                               std::string_view tag, HVPtrArray<std::string>& list);
     int serialise_string_vector(std::istream* in, std::ostream* out, const std::string& prefix,
-                                const std::string& tag, std::vector<std::string>& list);
+                                std::string_view tag, std::vector<std::string>& list);
 
     // Object-level signals; nothing in this system adds a connection.
     int emit_signal(const HVSignal* key, void* data);
@@ -112,10 +115,10 @@ private:
     // as a range, in file order, and removes those taken; a failure of take is
     // traced and returned.
     template <class Take>
-    int take_entries(EntryMatch match, const std::string& prefix, const std::string& tag, bool all,
+    int take_entries(EntryMatch match, std::string_view prefix, std::string_view tag, bool all,
                      int& taken, Take take);
     template <class Take>
-    int take_ranges(EntryMatch match, const std::string& prefix, const std::string& tag, bool all,
+    int take_ranges(EntryMatch match, std::string_view prefix, std::string_view tag, bool all,
                     int& taken, Take take);
     // Keyed reading leaves taken entries as null places, removed in one pass before
     // the list is next looked at as a whole, so reading stays linear in its size.
@@ -131,9 +134,9 @@ private:
     mutable int m_frontTaken;
     // Every place before this one is null: searches start here.
     mutable int m_searchFrom;
-    // While a block read from a text is being taken: its entries in the reader's
-    // array (none when m_rangeFirst is negative), and where searches start.
-    mutable int m_rangeFirst;
+    // While a block read from a text is being taken: the reader's array (null
+    // otherwise), this block's entries in it, and where searches start.
+    mutable HVEntryRanges* m_ranges;
     int m_rangeEnd;
     int m_rangeSearch;
 };

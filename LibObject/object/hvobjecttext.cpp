@@ -112,7 +112,7 @@ bool same_bytes(const char* a, const char* b, std::size_t size) {
 }
 
 // The entry's tag is prefix + "+" + tag (the tag alone for an empty prefix).
-bool tag_is(const HVEntryRange& entry, const std::string& prefix, const std::string& tag) {
+bool tag_is(const HVEntryRange& entry, std::string_view prefix, std::string_view tag) {
     if (prefix.empty()) return entry.tagSize == tag.size() && same_bytes(entry.tag, tag.data(), tag.size());
     return entry.tagSize == prefix.size() + 1 + tag.size() &&
            same_bytes(entry.tag, prefix.data(), prefix.size()) && entry.tag[prefix.size()] == '+' &&
@@ -120,7 +120,7 @@ bool tag_is(const HVEntryRange& entry, const std::string& prefix, const std::str
 }
 
 // The entry's tag after its last "+" is the tag.
-bool bare_tag_is(const HVEntryRange& entry, const std::string& tag) {
+bool bare_tag_is(const HVEntryRange& entry, std::string_view tag) {
     const char* begin = entry.tag + entry.tagSize;
     while (begin != entry.tag && begin[-1] != '+') --begin;
     const std::size_t size = static_cast<std::size_t>(entry.tag + entry.tagSize - begin);
@@ -207,6 +207,7 @@ int HVObject::read_block(std::istream& in, int version) {
 int HVObject::read_block_ranges(HVTextInput& in, int version) {
     HVEntryRanges& ranges = HVEntryRanges::instance();
     const int first = ranges.size();
+    if (first == 0) ranges.begin_text(in);
     // Whichever way this ends, what no field took is kept in the object, and the
     // ranges of this block (and of the blocks in it) leave the array.
     struct Done {
@@ -220,7 +221,7 @@ int HVObject::read_block_ranges(HVTextInput& in, int version) {
     } done{*this, ranges, first};
     clear_read_entries();
     // What was read before a failure stays in the object, as from any stream.
-    m_rangeFirst = first;
+    m_ranges = &ranges;
     m_rangeSearch = first;
     m_rangeEnd = first;
     bool closed = false;
@@ -242,11 +243,11 @@ int HVObject::read_block_ranges(HVTextInput& in, int version) {
 }
 
 void HVObject::materialise_ranges() const {
-    if (m_rangeFirst < 0) return;
-    HVEntryRanges& ranges = HVEntryRanges::instance();
+    if (m_ranges == nullptr) return;
+    HVEntryRanges& ranges = *m_ranges;
     for (int i = m_rangeSearch; i < m_rangeEnd; ++i)
         if (ranges.at(i).type != HVEntryRange::kTaken) m_readEntries->add(HVEntryRanges::to_entry(ranges.at(i)));
-    m_rangeFirst = -1;
+    m_ranges = nullptr;
 }
 
 void HVObject::keep_borrowed_blocks() const {
@@ -415,8 +416,8 @@ std::string HVObject::strip_tag_prefix(const std::string& tag) {
 
 namespace {
 
-bool entry_matches(int match, const HVEntryRange& entry, const std::string& prefix,
-                   const std::string& tag) {
+bool entry_matches(int match, const HVEntryRange& entry, std::string_view prefix,
+                   std::string_view tag) {
     switch (match) {
     case 0:  // TaggedExact
         return entry.type == HVSerialisationEntry::Tagged && tag_is(entry, prefix, tag);
@@ -434,9 +435,9 @@ bool entry_matches(int match, const HVEntryRange& entry, const std::string& pref
 // Taken entries are first replaced by null and removed in one pass at the end, so
 // that a block of many entries is read in linear time.
 template <class Take>
-int HVObject::take_entries(EntryMatch match, const std::string& prefix, const std::string& tag,
+int HVObject::take_entries(EntryMatch match, std::string_view prefix, std::string_view tag,
                            bool all, int& taken, Take take) {
-    if (m_rangeFirst >= 0) return take_ranges(match, prefix, tag, all, taken, take);
+    if (m_ranges) return take_ranges(match, prefix, tag, all, taken, take);
     taken = 0;
     int status = HVErrC_ok;
     const int count = m_readEntries->size();
@@ -461,9 +462,9 @@ int HVObject::take_entries(EntryMatch match, const std::string& prefix, const st
 
 // The same over the entries of a block read from a text, taken in place.
 template <class Take>
-int HVObject::take_ranges(EntryMatch match, const std::string& prefix, const std::string& tag,
+int HVObject::take_ranges(EntryMatch match, std::string_view prefix, std::string_view tag,
                           bool all, int& taken, Take take) {
-    HVEntryRanges& ranges = HVEntryRanges::instance();
+    HVEntryRanges& ranges = *m_ranges;
     taken = 0;
     int status = HVErrC_ok;
     for (int i = m_rangeSearch; i < m_rangeEnd; ++i) {
@@ -512,7 +513,7 @@ void HVObject::settle_unless_front_only() const {
 }
 
 int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::string& prefix,
-                               const std::string& tag, std::string& field, bool omitEmpty) {
+                               std::string_view tag, std::string& field, bool omitEmpty) {
     if (in) {
         if (omitEmpty) field.clear();
         int taken = 0;
@@ -532,7 +533,7 @@ int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::s
 }
 
 int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::string& prefix,
-                              const std::string& tag, HVSrl& adapter, bool anyPrefix) {
+                              std::string_view tag, HVSrl& adapter, bool anyPrefix) {
     if (in) {
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
         adapter.apply_default();
@@ -563,7 +564,7 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
 }
 
 int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::string& prefix,
-                                const std::string& tag, HVSrl& adapter) {
+                                std::string_view tag, HVSrl& adapter) {
     if (in) {
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
         int taken = 0;
@@ -599,7 +600,7 @@ namespace {
 
 // One tagged line per text, in list order.
 template <class Texts>
-int write_text_list(std::ostream& out, const std::string& prefix, const std::string& tag,
+int write_text_list(std::ostream& out, const std::string& prefix, std::string_view tag,
                     int count, Texts textAt) {
     return write_lines(out, [&](HVBlockOutput& block) {
         const HVTagLine line(HVTagLine::Tagged, prefix, tag);
@@ -611,7 +612,7 @@ int write_text_list(std::ostream& out, const std::string& prefix, const std::str
 }  // namespace
 
 int HVObject::serialise_string_array(std::istream* in, std::ostream* out, const std::string& prefix,
-                                     const std::string& tag, HVPtrArray<std::string>& list) {
+                                     std::string_view tag, HVPtrArray<std::string>& list) {
     if (in) {
         list.clear();
         int taken = 0;
@@ -629,7 +630,7 @@ int HVObject::serialise_string_array(std::istream* in, std::ostream* out, const 
 }
 
 int HVObject::serialise_string_vector(std::istream* in, std::ostream* out,
-                                      const std::string& prefix, const std::string& tag,
+                                      const std::string& prefix, std::string_view tag,
                                       std::vector<std::string>& list) {
     if (in) {
         list.clear();

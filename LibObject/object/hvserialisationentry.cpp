@@ -61,38 +61,6 @@ void write_bare_line(HVBlockOutput& out, const std::string& value) {
     out.advance(end);
 }
 
-// The lines of a nested block found straight in a text stream, from the line after
-// the "@" line to the end of the "}" line that balances the first "{" line (the line
-// feed after it not included). A block with carriage returns or NUL bytes is left to
-// the line reader, which cleans each line: then the stream is back where it was.
-bool find_clean_block(HVTextInput& text, const char*& blockBegin, const char*& blockEnd) {
-    const char* const start = text.position();
-    const char* begin;
-    const char* end = start;
-    int depth = 0;
-    int opened = 0;
-    blockBegin = nullptr;
-    while (text.next_line_range(begin, end)) {
-        if (!blockBegin) blockBegin = begin;
-        if (begin != end && *begin == '{') {
-            ++depth;
-            ++opened;
-        } else if (begin != end && *begin == '}') {
-            --depth;
-        }
-        if (opened > 0 && depth == 0) break;
-    }
-    blockEnd = end;
-    const std::size_t size = blockBegin ? static_cast<std::size_t>(end - blockBegin) : 0;
-    if (!(opened > 0 && depth == 0) ||
-        (!text.clean() &&
-         (std::memchr(blockBegin, '\r', size) || std::memchr(blockBegin, '\0', size)))) {
-        text.rewind(start);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 HVSerialisationEntry::HVSerialisationEntry()
@@ -190,7 +158,7 @@ int HVSerialisationEntry::read_nested_block(std::istream& in, bool borrow) {
     HVTextInput* const text = text_input(in);
     const char* begin;
     const char* end;
-    if (text && find_clean_block(*text, begin, end)) {
+    if (text && text->next_block_range(begin, end, nullptr)) {
         if (borrow && end != text->text_end()) {
             m_borrowed = begin;  // with the line feed after the "}" line
             m_borrowedSize = static_cast<std::size_t>(end + 1 - begin);

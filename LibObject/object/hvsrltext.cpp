@@ -6,6 +6,8 @@
 
 #include <charconv>
 #include <clocale>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -28,6 +30,78 @@ void print_number(std::ostream& out, Print print) {
         out.write(buffer, static_cast<std::streamsize>(end - buffer));
 }
 
+const std::uint64_t kPowersOfTen[] = {1ull,
+                                      10ull,
+                                      100ull,
+                                      1000ull,
+                                      10000ull,
+                                      100000ull,
+                                      1000000ull,
+                                      10000000ull,
+                                      100000000ull,
+                                      1000000000ull,
+                                      10000000000ull,
+                                      100000000000ull,
+                                      1000000000000ull,
+                                      10000000000000ull,
+                                      100000000000000ull,
+                                      1000000000000000ull,
+                                      10000000000000000ull,
+                                      100000000000000000ull};
+
+// Fixed notation as to_chars writes it (the exact value rounded to the decimals,
+// a tie to even), in integers: the value times ten to the decimals, when that fits
+// 64 bits; null when it does not, for to_chars to do. Much cheaper than to_chars.
+char* fixed_in_integers(char* out, double value, int precision) {
+    if (precision < 0 || precision > 17) return nullptr;
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    if (biased == 0x7ff) return nullptr;
+    std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
+    int exponent = biased == 0 ? -1074 : biased - 1075;
+    if (biased != 0) mantissa |= std::uint64_t(1) << 52;
+    std::uint64_t scaled;
+    if (mantissa == 0) {
+        scaled = 0;
+    } else if (exponent >= 0) {
+        if (exponent > 10) return nullptr;
+        const unsigned __int128 whole = static_cast<unsigned __int128>(mantissa << exponent) * kPowersOfTen[precision];
+        if (whole >> 64) return nullptr;
+        scaled = static_cast<std::uint64_t>(whole);
+    } else {
+        if (exponent < -120) return nullptr;
+        const unsigned shift = static_cast<unsigned>(-exponent);
+        const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPowersOfTen[precision];
+        const unsigned __int128 quotient = product >> shift;
+        if (quotient >> 64) return nullptr;
+        scaled = static_cast<std::uint64_t>(quotient);
+        const unsigned __int128 rest = product - (quotient << shift);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (scaled & 1))) {
+            if (scaled == std::numeric_limits<std::uint64_t>::max()) return nullptr;
+            ++scaled;
+        }
+    }
+    if (bits >> 63) *out++ = '-';
+    char digits[24];
+    char* const end = std::to_chars(digits, digits + sizeof digits, scaled).ptr;
+    int count = static_cast<int>(end - digits);
+    if (count <= precision) {  // leading zeros: "0." and zeros before the digits
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = count; i < precision; ++i) *out++ = '0';
+        std::memcpy(out, digits, static_cast<std::size_t>(count));
+        return out + count;
+    }
+    const int whole = count - precision;
+    std::memcpy(out, digits, static_cast<std::size_t>(whole));
+    out += whole;
+    if (precision == 0) return out;
+    *out++ = '.';
+    std::memcpy(out, digits + whole, static_cast<std::size_t>(precision));
+    return out + precision;
+}
 }  // namespace
 
 void hv_srl_write_value(std::ostream& out, double value) {
@@ -36,6 +110,8 @@ void hv_srl_write_value(std::ostream& out, double value) {
     bool printed = true;
     // Room for fixed notation of the largest double with some decimals.
     print_number<400>(out, [&](char* begin, char* end) -> char* {
+        if (fixed)
+            if (char* const written = fixed_in_integers(begin, value, precision)) return written;
         const std::to_chars_result result =
             fixed ? std::to_chars(begin, end, value, std::chars_format::fixed, precision)
                   : std::to_chars(begin, end, value);
@@ -90,11 +166,12 @@ HVTextInput* text_input(std::istream& in) {
 }
 
 // Leaves the text stream after what was read, with the state the extraction sets.
+// The stream was good when the value was begun.
 bool finish(HVTextInput& text, const char* p, bool parsed) {
-    text.rewind(p);
+    text.move_to(p);
     std::ios::iostate state = parsed ? std::ios::goodbit : std::ios::failbit;
     if (p == text.text_end()) state |= std::ios::eofbit;
-    text.setstate(state);
+    if (state != std::ios::goodbit) text.setstate(state);
     return parsed;
 }
 

@@ -20,6 +20,8 @@ public:
         return HVErrC_ok;
     }
     int read_one(std::istream& in) override {
+        // Lists are mostly short: room for a few at once instead of growing by one.
+        if (m_vector->empty() && sizeof(T) <= 16) m_vector->reserve(4);
         T element{};
         hv_srl_read_value(in, element);
         m_vector->push_back(element);

@@ -9,12 +9,6 @@
 
 namespace {
 
-bool needs_escape(const char* p, const char* end) {
-    for (; p != end; ++p)
-        if (*p == '\\' || *p == '\n' || *p == '\r' || *p == '\0') return true;
-    return false;
-}
-
 // A typed value is printed with a fresh stream's formatting, whatever the line's
 // writer or an earlier adapter set; the stream's own formatting comes back after.
 class FreshFormat {
@@ -67,15 +61,8 @@ private:
 
 }  // namespace
 
-HVTagLine::HVTagLine(Kind kind, const std::string& prefix, const std::string& tag) {
-    build(kind, prefix.empty() ? nullptr : &prefix, tag);
-}
-
-HVTagLine::HVTagLine(Kind kind, const std::string& tag) { build(kind, nullptr, tag); }
-
-void HVTagLine::build(Kind kind, const std::string* prefix, const std::string& tag) {
-    const std::size_t room =
-        3 + escaped_room(tag.size(), false) + (prefix ? escaped_room(prefix->size(), false) : 0);
+HVTagLine::HVTagLine(Kind kind, std::string_view prefix, std::string_view tag) {
+    const std::size_t room = 3 + escaped_room(tag.size(), false) + escaped_room(prefix.size(), false);
     char* begin = m_short;
     if (room > sizeof m_short) {
         m_long.resize(room);
@@ -83,8 +70,8 @@ void HVTagLine::build(Kind kind, const std::string* prefix, const std::string& t
     }
     char* p = begin;
     *p++ = kind == Tagged ? '!' : '@';
-    if (prefix) {
-        p = escape_into(p, prefix->data(), prefix->size(), false);
+    if (!prefix.empty()) {
+        p = escape_into(p, prefix.data(), prefix.size(), false);
         *p++ = '+';
     }
     p = escape_into(p, tag.data(), tag.size(), false);
@@ -114,7 +101,7 @@ int HVTagLine::write_typed(HVBlockOutput& out, HVSrl& adapter, int index) const 
     if (status != HVErrC_ok && is_error(status)) return status;
     // Printed values mostly need no escaping; the rest are escaped where they stand.
     char* const value = out.held_line() + m_size;
-    if (needs_escape(value, out.position())) {
+    if (needs_escaping(value, static_cast<std::size_t>(out.position() - value))) {
         const std::string text(value, out.position());
         out.advance(value);
         char* const end = escape_into(out.room(escaped_room(text.size(), true)), text.data(),

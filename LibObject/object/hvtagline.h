@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 class HVBlockOutput;
 class HVSrl;
@@ -14,8 +15,8 @@ class HVTagLine {
 public:
     enum Kind { Tagged, Nested };
 
-    HVTagLine(Kind kind, const std::string& prefix, const std::string& tag);
-    HVTagLine(Kind kind, const std::string& tag);
+    HVTagLine(Kind kind, std::string_view prefix, std::string_view tag);
+    HVTagLine(Kind kind, std::string_view tag) : HVTagLine(kind, std::string_view(), tag) {}
 
     // A tagged line of the value, escaped with the line (and once more when twice).
     void write(HVBlockOutput& out, const char* value, std::size_t size, bool twice) const;
@@ -33,7 +34,6 @@ public:
     HVTagLine& operator=(const HVTagLine&) = delete;
 
 private:
-    void build(Kind kind, const std::string* prefix, const std::string& tag);
 
     char m_short[120];
     std::string m_long;

@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/textstr/whitespace.h"
+#include "LibObject/object/hvblockextents.h"
 
 #include <cstring>
 
@@ -64,9 +65,10 @@ void HVTextInput::reset(const std::string& text) { reset(text.data(), text.data(
 void HVTextInput::reset(const char* begin, const char* end) {
     m_buffer.set(begin, end);
     m_clean = Clean::Unknown;
-    clear();
-    flags(std::ios::dec | std::ios::skipws);
-    width(0);
+    // Mostly the stream is as fresh already: each call costs more than the test.
+    if (rdstate() != std::ios::goodbit) clear();
+    if (flags() != (std::ios::dec | std::ios::skipws)) flags(std::ios::dec | std::ios::skipws);
+    if (width() != 0) width(0);
 }
 
 bool HVTextInput::Buffer::next_line_range(const char*& begin, const char*& end) {
@@ -92,6 +94,47 @@ bool HVTextInput::next_clean_line(const char*& begin, const char*& end) {
     tidy_whitespace(m_line, false, true, false, false);
     begin = m_line.data();
     end = begin + m_line.size();
+    return true;
+}
+
+bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEnd,
+                                   HVBlockExtents* extents) {
+    const char* const start = position();
+    if (extents) {
+        const char* const known = extents->end_of(start);
+        if (known && known <= text_end()) {
+            blockBegin = start;
+            blockEnd = known;
+            rewind(known == text_end() ? known : known + 1);
+            return true;
+        }
+        if (!extents->fresh(start)) extents = nullptr;
+    }
+    const char* begin;
+    const char* end = start;
+    int depth = 0;
+    int opened = 0;
+    blockBegin = nullptr;
+    while (next_line_range(begin, end)) {
+        if (!blockBegin) blockBegin = begin;
+        if (begin != end && *begin == '{') {
+            ++depth;
+            ++opened;
+            if (extents) extents->open(begin);
+        } else if (begin != end && *begin == '}') {
+            --depth;
+            if (extents) extents->close(end);
+        }
+        if (opened > 0 && depth == 0) break;
+    }
+    if (extents) extents->scanned_to(position());
+    blockEnd = end;
+    const std::size_t size = blockBegin ? static_cast<std::size_t>(end - blockBegin) : 0;
+    if (!(opened > 0 && depth == 0) ||
+        (!clean() && (std::memchr(blockBegin, '\r', size) || std::memchr(blockBegin, '\0', size)))) {
+        rewind(start);
+        return false;
+    }
     return true;
 }
 

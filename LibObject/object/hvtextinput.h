@@ -7,6 +7,8 @@
 #include <streambuf>
 #include <string>
 
+class HVBlockExtents;
+
 // An input stream over the characters of a text, without copying them: reading an
 // object from a text, a nested block or one value. The text must outlive the stream.
 class HVTextInput : public std::istream {
@@ -25,14 +27,24 @@ public:
     // The next line with its line breaks removed (a NUL byte ends it): a range of
     // the text, or of a cleaned copy valid until the next call.
     bool next_clean_line(const char*& begin, const char*& end);
+    // The lines of the nested block that starts at the reading position, as one
+    // range: up to the end of the "}" line that balances its first "{" line (the line
+    // feed after it not included), and the stream after them. False for a block that
+    // the text cuts off, or one with lines to clean: then the stream stays where it
+    // was. Extents, when given, saves the scan of blocks whose end it knows and notes
+    // the ends that this scan finds.
+    bool next_block_range(const char*& begin, const char*& end, HVBlockExtents* extents);
     // The text holds no carriage return and no NUL byte: its lines need no cleaning.
     bool clean() const;
     // For a text known to hold neither (a nested block as the reader keeps it).
     void set_clean() { m_clean = Clean::Yes; }
-    // The reading position, the end of the text, and going back to a position.
+    // The reading position, the text's start and end, and going back to a position.
     const char* position() const;
+    const char* text_begin() const { return m_buffer.first(); }
     const char* text_end() const;
     void rewind(const char* position);
+    // The same, leaving the stream's state as it is.
+    void move_to(const char* position) { m_buffer.rewind(position); }
     // Numbers are read as in the "C" locale, decimal, after skipping blanks: the
     // stream's own formatting, which a reader may then follow without the stream.
     bool plain_numbers() const {

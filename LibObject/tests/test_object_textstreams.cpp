@@ -389,6 +389,17 @@ TEST(ObjectTextStreams, TextsAndStreamsReadAlike) {
         "{HVTestRecord\r\n!name!a\\nb\r\n\\}\r\n\r\n!!empty\r\n!HVTestRecordBase+base!7\r\n}\r\n",
         "{HVTestRecord\n!note!x\n@child\n{HVTestLeaf\n!text!t\n}",
         "{HVTestRecord\n!ids!1/2/3/\n!ids!4\\\\/5/6/\n!kept\n@\n!\n}\n",
+        // Blocks in blocks in blocks, read by fields and kept unread, whose ends the
+        // first scan notes for the reads of the inner blocks.
+        "{HVTestRecord\n@child\n{HVTestLeaf\n!text!a\n@x\n{HVTestLeaf\n@y\n{HVTestLeaf\n}\n!text!b\n}\n}\n"
+        "@leaf\n{HVTestLeaf\n!text!c\n}\n@child\n{HVTestLeaf\n}\n!name!n\n}\n",
+        // Lines that make a block's end by its "{" and "}" lines differ from where its
+        // object closes: a bare "{" line, lines before the first "{", a "}" first.
+        "{HVTestRecord\n@child\n{HVTestLeaf\n{junk\n}\n!text!after\n}\n!name!n\n}\n",
+        "{HVTestRecord\n@child\n!text!x\n{HVTestLeaf\n!text!y\n}\n!name!n\n}\n",
+        "{HVTestRecord\n@child\n}\n{HVTestLeaf\n}\n!name!n\n}\n",
+        "{HVTestRecord\n@child\n{HVTestLeaf\n@x\n{HVTestLeaf\n{\n}\n}\n}\n@child\n{HVTestLeaf\n}\n}\n",
+        "{HVTestRecord\n@leaf\n{HVTestLeaf\n@x\n}\n{HVTestLeaf\n}\n}\n!name!n\n}\n",
     };
     for (const std::string& text : texts)
         EXPECT_EQ(read_and_written<HVTextInput>(text), read_and_written<std::istringstream>(text))

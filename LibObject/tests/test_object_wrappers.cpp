@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -127,6 +130,32 @@ TEST(ObjectWrapper, DoublesInTheShortestExactForm) {
         read_field(reader, c.line);
         if (c.precision < 0) {
             EXPECT_EQ(back, c.value) << c.line;
+        }
+    }
+}
+
+// Fixed notation is printed without to_chars where the value allows: the same bytes,
+// ties rounded to even, signs of zero kept, values too large or too small left to it.
+TEST(ObjectWrapper, FixedDecimalsAreThoseOfToChars) {
+    std::vector<double> values = {0.125, 0.375, 2.5, -2.675, 1.005, 0.005, 0.015, -0.0, 0.0,
+                                   123456.785, 9007199254740993.0, 1e18, 1.8e19, 1e300, 1e-300,
+                                   5e-324, -1e-7, 0.1, 25e6};
+    std::uint64_t state = 88172645463325252ull;  // a fixed sequence of arbitrary doubles
+    for (int i = 0; i < 2000; ++i) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        values.push_back(i % 2 ? static_cast<double>(state % 100000000) / 64.0
+                               : std::ldexp(static_cast<double>(state >> 11), -static_cast<int>(state % 90)));
+    }
+    for (double value : values) {
+        for (int precision : {1, 2, 3, 6, 9, 15, 17, 20}) {
+            char expected[400];
+            char* const end = std::to_chars(expected, expected + sizeof expected, value,
+                                            std::chars_format::fixed, precision).ptr;
+            HVSrlValue<double> field(&value, precision);
+            EXPECT_EQ(field_line(field), "!v!" + std::string(expected, end) + "\n")
+                << value << " with " << precision;
         }
     }
 }
