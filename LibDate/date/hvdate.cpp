@@ -65,13 +65,23 @@ HVDate HVDate::from_fields(int year, int month, int day, int hour, int minute, i
     return date;
 }
 
+// A real code reads the fields at its own offset; the system's local time reads them
+// by the system's rules for that wall time.
 void HVDate::set_fields(int year, int month, int day, int hour, int minute, int second, int micro, int zone) {
-    long long secondOfDay = hour * 3600LL + minute * 60LL + second;
+    const int code = settle_zone_code(zone, m_timeZone);
     month_day_to_day_of_year(year, month, day, &m_year, &m_dayOfYear);
     m_secondOfDay = 0;
     m_micro = micro;
-    m_timeZone = resolve_zone_code(zone, *this);
-    add_parts(0, secondOfDay - zone_offset_seconds(m_timeZone, true), 0);
+    add_parts(0, hour * 3600LL + minute * 60LL + second, 0);
+    if (is_real_zone_code(code)) {
+        m_timeZone = code;
+        add_parts(0, -zone_offset_seconds(code, true), 0);
+        return;
+    }
+    const long long wall = to_unix_seconds();
+    const long long instant = system_local_instant_of_wall(wall);
+    m_timeZone = system_local_code_at(instant);
+    add_parts(0, instant - wall, 0);
 }
 
 void HVDate::set_from_unix_seconds(long long seconds, int zone) {
@@ -174,9 +184,7 @@ HVDate HVDate::wall_clock_as_utc() const {
 }
 
 bool HVDate::zone_is_system_local() const {
-    if (!same_standard_offset(HVLocale::instance()->local_zone(), m_timeZone)) return false;
-    HVDateDetails local = HVDateDetails::from_date(*this, HVZoneKeep);
-    return system_dst_on(local.m_dayMonth, local.m_month, local.m_year) == (m_timeZone % 2 != 0);
+    return has_system_standard_offset(m_timeZone) && system_dst_at(to_unix_seconds()) == zone_code_has_dst(m_timeZone);
 }
 
 // ---------------------------------------------------------------------------
@@ -378,8 +386,7 @@ std::istream& HVDate::read_compact(std::istream& in, HVDate& date) {
         date.set_zone(zone);
     } else {
         date.set_from_unix_seconds(std::atol(digits.c_str()), HVZoneDefault);
-        HVDateDetails local = HVDateDetails::from_date(date, HVZoneKeep);
-        date.set_zone(set_zone_dst(date.m_timeZone, system_dst_on(local.m_dayMonth, local.m_month, local.m_year)));
+        date.set_zone(set_zone_dst(date.m_timeZone, system_dst_at(date.to_unix_seconds())));
     }
     return in;
 }

@@ -21,9 +21,6 @@ int first_day_of_week() {
     return HVLocale::instance()->first_day();
 }
 
-int system_local_code_on(int day, int month, int year) {
-    return set_zone_dst(HVLocale::instance()->local_zone(), system_dst_on(day, month, year));
-}
 }  // namespace
 
 HVDateDetails::HVDateDetails()
@@ -58,6 +55,10 @@ void HVDateDetails::set_from_date(const HVDate& date, int zone) {
     m_second = second % 60;
     m_micro = date.micro();
     m_timeZone = resolve_zone_code(zone, date);
+    // A code of the system's standard offset whose DST bit is not the system's at this
+    // instant shows the date at its own offset: the bit was chosen, and stays.
+    if (has_system_standard_offset(m_timeZone) && system_dst_at(date.to_unix_seconds()) != zone_code_has_dst(m_timeZone))
+        m_forceDST = true;
     m_second += zone_offset_seconds(m_timeZone, true);
     normalise();
 }
@@ -65,18 +66,25 @@ void HVDateDetails::set_from_date(const HVDate& date, int zone) {
 HVDate HVDateDetails::to_date(int zone) {
     normalise();
     int resultZone = zone;
+    // Kept, a zone that follows the system's rules is the system's zone at the instant.
     if (zone == HVZoneKeep || (!is_real_zone_code(zone) && zone != HVZoneSystemLocal && zone != HVZoneDefault))
-        resultZone = m_timeZone;
-    if (resultZone == HVZoneSystemLocal)
-        resultZone = system_local_code_on(m_dayMonth, m_month, m_year);
-    else if (resultZone == HVZoneDefault)
-        resultZone = HVLocale::instance()->default_zone();
+        resultZone = follows_system_dst() ? HVZoneSystemLocal : m_timeZone;
+    if (resultZone == HVZoneDefault) resultZone = HVLocale::instance()->default_zone();
     HVDate date = HVDate::from_fields(m_year, m_month, m_dayMonth, m_hour, m_minute, m_second, m_micro, m_timeZone);
     date.set_zone(resultZone);
     return date;
 }
 
 void HVDateDetails::normalise() {
+    carry_fields();
+    if (follows_system_dst()) follow_system_dst();
+}
+
+bool HVDateDetails::follows_system_dst() const {
+    return has_system_standard_offset(m_timeZone) && !m_forceDST;
+}
+
+void HVDateDetails::carry_fields() {
     carry(m_micro, m_second, 1000000);
     carry(m_second, m_minute, 60);
     carry(m_minute, m_hour, 60);
@@ -88,9 +96,18 @@ void HVDateDetails::normalise() {
     int daysLeftInWeek = static_cast<int>(floor_mod(6LL - m_dayWeek + first_day_of_week(), 7));
     m_weekYear = (m_dayYear + daysLeftInWeek) / 7;
     m_weekMonth = (daysLeftInWeek + m_dayMonth) / 7;
-    int localZone = HVLocale::instance()->local_zone();
-    if (same_standard_offset(localZone, m_timeZone) && !m_forceDST)
-        m_timeZone = system_local_code_on(m_dayMonth, m_month, m_year);
+}
+
+// The fields are wall-clock time of the system's zone: a DST bit that fits them is kept (so
+// a date in the second 01:30 of an autumn night stays there); otherwise the system's rules
+// for that wall time decide. A time that the spring change skips takes the standard offset
+// it had before the change, so that as a date it lies the shift later on the clock.
+void HVDateDetails::follow_system_dst() {
+    const long long wall = day_number(m_year, m_dayYear) * 86400LL + m_hour * 3600LL + m_minute * 60LL + m_second;
+    if (system_dst_at(wall - zone_offset_seconds(m_timeZone, true)) == zone_code_has_dst(m_timeZone)) return;
+    const int localZone = HVLocale::instance()->local_zone();
+    const long long standardReading = wall - zone_offset_seconds(localZone, false);
+    m_timeZone = set_zone_dst(localZone, system_local_instant_of_wall(wall) != standardReading);
 }
 
 bool HVDateDetails::is_work_day() const {

@@ -42,6 +42,11 @@ public:
     int m_timeZone;
     bool m_isDST;
     bool m_forceDST;
+
+private:
+    void carry_fields();
+    bool follows_system_dst() const;
+    void follow_system_dst();
 };
 
 #endif

@@ -77,6 +77,7 @@ void HVDateExp::clear() {
     m_term.clear();
     m_relative.clear();
     m_earliestChoice = false;
+    m_strictDays = false;
 }
 
 void HVDateExp::add_time_terms(const HVDuration& timeOfDay) {
@@ -111,8 +112,9 @@ HVDate& HVDateExp::evaluate_range(HVDate& result, const HVDateDetails& from,
     return evaluate_range(result, from, config, first, end, budget);
 }
 
-// A pass that ends early on a Fixed term is run again from where it left the
-// date, as long as the date moved past the start.
+// A pass that ends early on a Fixed term (or a missing day) is run again from
+// where it left the date, as long as the date moved past the start. Passes that
+// run out still looking for a day the periods lack find no occurrence.
 HVDate& HVDateExp::evaluate_range(HVDate& result, const HVDateDetails& from,
                                   HVRepeatConfig* config, int first, int end,
                                   Budget& budget) const {
@@ -122,23 +124,28 @@ HVDate& HVDateExp::evaluate_range(HVDate& result, const HVDateDetails& from,
     const HVDate start = as_date(d);
     for (int passes = 1;; ++passes) {
         HVDateDetails before(d);
-        int status = run_pass(d, config, first, end, budget);
+        bool missingDay = false;
+        int status = run_pass(d, config, first, end, budget, missingDay);
         if (is_error(status)) return result = HVDate::end_of_time();
         result = as_date(d);
         if (status == HVErrC_ok) return result;
-        bool again = start < result && passes < s_maxPasses;
-        if (!again || budget.exhausted() || same_state(before, d)) return result;
+        if (!(start < result) || same_state(before, d)) return result;
+        if (passes >= s_maxPasses || budget.exhausted()) return missingDay ? result = HVDate::end_of_time() : result;
     }
 }
 
 int HVDateExp::run_pass(HVDateDetails& d, HVRepeatConfig* config, int first, int end,
-                        Budget& budget) const {
+                        Budget& budget, bool& missingDay) const {
     for (int i = first; i < end;) {
         if (budget.exhausted()) return HVErrC_okNotFinished;
         const HVDateExpTerm& term = m_term[i++];
         if (term.m_type == HVDateExpTerm::ChoiceOpen) {
             i = choose_alternative(d, config, i, end, budget);
             continue;
+        }
+        if (m_strictDays && term.names_missing_day(d)) {
+            missingDay = true;
+            return HVErrC_okNotFinished;
         }
         int status = term.apply(d, config, &budget.steps);
         if (status != HVErrC_ok) return status;

@@ -37,6 +37,10 @@ public:
     // month (the last day before the 1st Sunday): in their compiled expressions
     // the earliest later alternative of a group wins instead of the first.
     void set_earliest_choice(bool earliest) { m_earliestChoice = earliest; }
+    // Rules by month or year list a day only in the periods that have it: in their
+    // compiled expressions a day of the month that the month lacks (the 31st in April,
+    // a fifth Friday) ends the pass, which goes on from there into the next period.
+    void set_strict_days(bool strict) { m_strictDays = strict; }
     // SetHour, SetMinute and SetSecond of the whole seconds of a time of day.
     void add_time_terms(const HVDuration& timeOfDay);
 
@@ -59,14 +63,15 @@ private:
     struct Budget;
     HVDate& evaluate_range(HVDate& result, const HVDateDetails& from, HVRepeatConfig* config,
                            int first, int end, Budget& budget) const;
-    int run_pass(HVDateDetails& d, HVRepeatConfig* config, int first, int end,
-                 Budget& budget) const;
+    int run_pass(HVDateDetails& d, HVRepeatConfig* config, int first, int end, Budget& budget,
+                 bool& missingDay) const;
     int choose_alternative(HVDateDetails& d, HVRepeatConfig* config, int open, int end,
                            Budget& budget) const;
 
     std::vector<HVDateExpTerm> m_term;
     std::string m_relative;
     bool m_earliestChoice = false;
+    bool m_strictDays = false;
 };
 
 // Parses the text and evaluates it from the base, or from now in the default

@@ -6,6 +6,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatecalc.h"
 #include "LibDate/date/hvdatedetails.h"
+#include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvrepeatconfig.h"
 #include "LibDate/date/hvzonecode.h"
@@ -51,6 +52,25 @@ void add_clamped(int& field, long long amount) {
 
 void count_step(long* steps) {
     if (steps) ++*steps;
+}
+
+// Hours, minutes, seconds and microseconds are elapsed time: across a change of the
+// clocks "+90 Minutes" is ninety minutes later, not ninety minutes on the wall clock.
+// Outside the system's local time the two are the same; a DST label chosen by a term stays.
+void add_elapsed(HVDateDetails& d, const HVDuration& amount) {
+    HVDate date = d.to_date(HVZoneKeep);
+    const bool systemLocal = !d.m_forceDST && date.zone_is_system_local();
+    date += amount;
+    if (systemLocal) date.set_zone(HVZoneSystemLocal);
+    d.set_from_date(date, HVZoneKeep);
+}
+
+// The 1st of d's month as set, whatever day d holds.
+HVDateDetails first_of_month(const HVDateDetails& d) {
+    HVDateDetails first(d);
+    first.m_dayMonth = 0;
+    first.normalise();
+    return first;
 }
 
 }  // namespace
@@ -202,6 +222,24 @@ void HVDateExpTerm::add_months(HVDateDetails& d) const {
     d.m_dayMonth = day;
 }
 
+// From the end of the month as set: a day that the month lacks (set just before, as with
+// "Feb" on the 31st) must not carry it into the next month before its length is taken.
+void HVDateExpTerm::set_day_from_end(HVDateDetails& d) const {
+    d.m_dayMonth = 0;
+    d.normalise();
+    d.m_dayMonth = days_in_month(d.m_month, d.m_year);
+    add_clamped(d.m_dayMonth, m_value);
+}
+
+bool HVDateExpTerm::names_missing_day(const HVDateDetails& d) const {
+    const bool fifthWeekday = m_type == SetWeekday && m_value >= 10 && m_value / 10 - 4 == 4;
+    if (!(m_type == SetDay && m_value >= 0) && !fifthWeekday) return false;
+    const HVDateDetails first = first_of_month(d);
+    const int length = days_in_month(first.m_month, first.m_year);
+    if (m_type == SetDay) return m_value >= length;
+    return static_cast<int>(floor_mod(m_value % 10 - first.m_dayWeek, 7)) + 28 >= length;
+}
+
 void HVDateExpTerm::set_weekday(HVDateDetails& d) const {
     if (m_value < 10) {
         d.set_weekday_in_week(m_value, d.m_dayMonth, d.m_month, d.m_year);
@@ -220,13 +258,10 @@ int HVDateExpTerm::apply(HVDateDetails& d, HVRepeatConfig* config, long* steps) 
     case SetMonth: d.m_month = m_value; break;
     case SetYear: d.m_year = m_value; break;
     case SetDay:
-        if (m_value >= 0) {
+        if (m_value >= 0)
             d.m_dayMonth = m_value;
-        } else {
-            d.normalise();
-            d.m_dayMonth = days_in_month(d.m_month, d.m_year);
-            add_clamped(d.m_dayMonth, m_value);
-        }
+        else
+            set_day_from_end(d);
         break;
     case SetWeekday: set_weekday(d); break;
     case SetWeek: {
@@ -234,10 +269,10 @@ int HVDateExpTerm::apply(HVDateDetails& d, HVRepeatConfig* config, long* steps) 
         if (day >= -2000000000LL && day <= 2000000000LL) d.set_day_of_year(static_cast<int>(day));
         break;
     }
-    case AddMicro: add_clamped(d.m_micro, m_value); d.normalise(); break;
-    case AddSecond: add_clamped(d.m_second, m_value); d.normalise(); break;
-    case AddMinute: add_clamped(d.m_minute, m_value); d.normalise(); break;
-    case AddHour: add_clamped(d.m_hour, m_value); d.normalise(); break;
+    case AddMicro: add_elapsed(d, HVDuration::from_parts(0, 0, m_value)); break;
+    case AddSecond: add_elapsed(d, HVDuration::from_seconds(m_value)); break;
+    case AddMinute: add_elapsed(d, HVDuration::from_seconds(60LL * m_value)); break;
+    case AddHour: add_elapsed(d, HVDuration::from_seconds(3600LL * m_value)); break;
     case AddDay: add_clamped(d.m_dayMonth, m_value); d.normalise(); break;
     case AddWeek: add_clamped(d.m_dayMonth, 7LL * m_value); d.normalise(); break;
     case AddMonth: add_months(d); break;

@@ -68,6 +68,9 @@ public:
     // HVErrC_okNotFinished when a Fixed term finds a day that is no work day.
     // *steps counts the day steps taken, for the caller's cost bound.
     int apply(HVDateDetails& d, HVRepeatConfig* config, long* steps = nullptr) const;
+    // Whether the term sets a day that d's month lacks: a day of the month beyond its
+    // length, or a fifth weekday it does not have.
+    bool names_missing_day(const HVDateDetails& d) const;
 
     int m_type;
     int m_value;
@@ -78,6 +81,7 @@ private:
     void move_to_work_day(HVDateDetails& d, HVRepeatConfig* config, long* steps) const;
     void add_months(HVDateDetails& d) const;
     void set_weekday(HVDateDetails& d) const;
+    void set_day_from_end(HVDateDetails& d) const;
     void set_dst(HVDateDetails& d) const;
     std::string day_text(int previousType, int nextType) const;
     std::string weekday_text() const;

@@ -154,6 +154,7 @@ private:
                              const HVDateExp& stepWork, const HVDateExp& trailWork);
     void compile_offset();
     int periods_back_to_walk(const HVDate& from) const;
+    HVDate seconds_walk_point(const HVDate& from) const;
     HVDate first_walk_point(const HVDate& from, HVRepeatConfig* config);
     std::string times_text() const;
     std::string set_dates_text() const;

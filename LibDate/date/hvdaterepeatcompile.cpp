@@ -53,6 +53,8 @@ void add_month_day(HVDateExp& exp, int code) {
     exp.add_term(code < 40 ? T::SetDay : T::SetWeekday, code);
 }
 
+// The month comes first: the day (a weekday of the month, the last day, the 29th) is
+// found in it, not in the month the date was in.
 void add_year_day(HVDateExp& exp, int code) {
     int first = 0;
     int second = 0;
@@ -60,8 +62,8 @@ void add_year_day(HVDateExp& exp, int code) {
         exp.add_term(T::SetWeek, first);
         exp.add_term(T::SetWeekday, second);
     } else {
-        add_month_day(exp, second);
         exp.add_term(T::SetMonth, first);
+        add_month_day(exp, second);
     }
 }
 
@@ -240,6 +242,7 @@ int HVDateRepeat::compile(HVRepeatConfig* config) {
     }
     compile_occurrences(lead, trail, stepWork, trailWork);
     m_expr.set_earliest_choice(true);
+    m_expr.set_strict_days(m_type == Months || m_type == Years);
     compile_offset();
     return HVErrC_ok;
 }
@@ -316,20 +319,33 @@ HVDate period_start(int type, const HVDate& date, int periodsBack) {
 // Following the expression from a window's start steps over the occurrences left in the
 // period that holds it (a daily 09:00 rule from midnight gives the next day's 09:00, a
 // monthly one the next month's): only the choice's last alternative steps a period and
-// lands on the period's first listed day. A walk that steps into the window's period from
-// the period one interval back meets them. Rules that step one period at a time do so
-// always; with a longer interval only the rule's begin says which periods are in step,
-// so they do so when it puts the window's period in step, and else keep the window's
-// start, which then fixes their phase. Returns the number of periods to go back from the
-// start of the window's period, or -1 to start at the window's start.
+// lands on the period's first listed day. A walk that steps into the first period in
+// step from the period one interval before it meets them. Rules that step one period at
+// a time do so always; with a longer interval the rule's begin says which periods are in
+// step, and without one the window's start fixes their phase. Returns the number of
+// periods to go back from the start of the window's period, or -1 to start at the
+// window's start.
 int HVDateRepeat::periods_back_to_walk(const HVDate& from) const {
     if (m_type == SetDates) return 0;
     if (!uses_times() || m_interval < 1) return -1;
     if (m_interval == 1) return 0;
     if (!m_begin.is_valid()) return -1;
     const int step = bounded_step(m_type, m_interval);
-    if (floor_mod(period_index(m_type, from) - period_index(m_type, m_begin), step) != 0) return -1;
-    return step - 1;
+    const long long outOfStep = floor_mod(period_index(m_type, from) - period_index(m_type, m_begin), step);
+    return static_cast<int>(outOfStep == 0 ? step - 1 : outOfStep - 1);
+}
+
+// A rule by seconds with a begin keeps the begin's phase: the walk starts at the last
+// point begin + k x interval before the window, so the first occurrence it meets is the
+// first one in phase at or after the window's start.
+HVDate HVDateRepeat::seconds_walk_point(const HVDate& from) const {
+    if (!m_begin.is_valid() || m_interval <= 1) return from;
+    const long long step = bounded_step(Seconds, m_interval);
+    const HVDuration since = from.duration_since(m_begin);
+    const long long micro = (since.days() * 86400LL + since.seconds()) * 1000000LL + since.micro();
+    HVDate point = m_begin + HVDuration::from_seconds(floor_div(micro - 1, step * 1000000LL) * step);
+    point.set_zone(from.zone());
+    return point;
 }
 
 // Where a listing over a window starts: the last occurrence before the window when the
@@ -337,6 +353,7 @@ int HVDateRepeat::periods_back_to_walk(const HVDate& from) const {
 // its start, which skips the ones described above and, for a rule with several times,
 // takes a later time on the window's first day whether or not that day is listed.
 HVDate HVDateRepeat::first_walk_point(const HVDate& from, HVRepeatConfig* config) {
+    if (m_type == Seconds) return seconds_walk_point(from);
     const int periodsBack = periods_back_to_walk(from);
     if (periodsBack < 0) return from;
     HVDate probe = period_start(m_type, from, periodsBack) - HVDuration::from_seconds(1);

@@ -2,7 +2,6 @@
 
 #include "LibCore/textstr/formattext.h"
 #include "LibDate/date/hvdate.h"
-#include "LibDate/date/hvdatecalc.h"
 #include "LibDate/date/hvdateclock.h"
 #include "LibDate/date/hvlocale.h"
 
@@ -10,23 +9,11 @@
 #include <ctime>
 
 namespace {
-bool is_odd(int code) {
-    return code % 2 != 0;
-}
-
 // The locale's default zone as a code that resolution can finish with: a stored
 // default that is neither system local time nor a real code means local time.
 int usable_default_zone() {
     int code = HVLocale::instance()->default_zone();
     return is_real_zone_code(code) ? code : HVZoneSystemLocal;
-}
-
-int system_local_code_for(const HVDate& date) {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    day_of_year_to_month_day(date.day_of_year(), date.year(), &year, &month, &day);
-    return set_zone_dst(HVLocale::instance()->local_zone(), system_dst_on(day, month, year));
 }
 
 std::string offset_name(int offset) {
@@ -48,21 +35,27 @@ bool is_real_zone_code(int code) {
     return code >= -HVZoneCodeLimit && code <= HVZoneCodeLimit;
 }
 
+bool zone_code_has_dst(int code) {
+    return code % 2 != 0;
+}
+
+bool has_system_standard_offset(int code) {
+    return is_real_zone_code(code) && same_standard_offset(HVLocale::instance()->local_zone(), code);
+}
+
+int settle_zone_code(int code, int ownCode) {
+    if (is_real_zone_code(code) || code == HVZoneSystemLocal) return code;
+    if (code == HVZoneKeep && (is_real_zone_code(ownCode) || ownCode == HVZoneSystemLocal)) return ownCode;
+    return usable_default_zone();
+}
+
 int resolve_zone_code(int code, const HVDate& date) {
-    if (is_real_zone_code(code)) return code;
-    if (code == HVZoneKeep) {
-        int own = date.zone();
-        if (is_real_zone_code(own)) return own;
-        if (own != HVZoneSystemLocal) own = usable_default_zone();
-        code = own;
-    } else if (code != HVZoneSystemLocal) {
-        code = usable_default_zone();
-    }
-    return is_real_zone_code(code) ? code : system_local_code_for(date);
+    const int settled = settle_zone_code(code, date.zone());
+    return is_real_zone_code(settled) ? settled : system_local_code_at(date.to_unix_seconds());
 }
 
 int zone_offset_seconds(int code, bool withDst) {
-    return code / 2 + (withDst && is_odd(code) ? 3600 : 0);
+    return code / 2 + (withDst && zone_code_has_dst(code) ? 3600 : 0);
 }
 
 int make_zone_code(int offset, bool dst, bool offsetIncludesDst) {
@@ -74,7 +67,7 @@ int make_zone_code(int offset, bool dst, bool offsetIncludesDst) {
 }
 
 int set_zone_dst(int code, bool dst) {
-    if (dst == is_odd(code)) return code;
+    if (dst == zone_code_has_dst(code)) return code;
     if (dst) return code >= 0 ? code + 1 : code - 1;
     return code > 0 ? code - 1 : code + 1;
 }
@@ -92,7 +85,7 @@ std::string zone_code_name(int code, int keepCode) {
         return name;
     }
     if (!is_real_zone_code(code)) return zone_code_name(usable_default_zone(), HVZoneKeep);
-    return offset_name(code / 2) + (is_odd(code) ? " DST" : " NODST");
+    return offset_name(code / 2) + (zone_code_has_dst(code) ? " DST" : " NODST");
 }
 
 bool system_dst_on(int day, int month, int year) {
@@ -104,6 +97,24 @@ bool system_dst_on(int day, int month, int year) {
     fields.tm_isdst = -1;
     std::mktime(&fields);
     return fields.tm_isdst > 0;
+}
+
+bool system_dst_at(long long unixSeconds) {
+    const std::time_t seconds = static_cast<std::time_t>(unixSeconds);
+    std::tm fields{};
+    return localtime_r(&seconds, &fields) != nullptr && fields.tm_isdst > 0;
+}
+
+int system_local_code_at(long long unixSeconds) {
+    return set_zone_dst(HVLocale::instance()->local_zone(), system_dst_at(unixSeconds));
+}
+
+// Of the two readings of a wall time (with the DST offset and with the standard one) the
+// DST reading is the earlier: it is taken whenever the system is in DST at that instant.
+long long system_local_instant_of_wall(long long wallSeconds) {
+    const long long standard = zone_offset_seconds(HVLocale::instance()->local_zone(), false);
+    const long long summer = wallSeconds - standard - 3600;
+    return system_dst_at(summer) ? summer : wallSeconds - standard;
 }
 
 bool system_dst_now() {

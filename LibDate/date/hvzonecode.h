@@ -8,14 +8,21 @@ class HVDate;
 // Zone codes: twice the standard offset east of UTC in seconds, made odd (one
 // further from zero) while daylight-saving time is in force. Real codes lie in
 // -86400 .. 86400; the special codes below are resolved whenever a date is set.
-const int HVZoneSystemLocal = 90000;  // the system's zone, DST by its rules for the day
+const int HVZoneSystemLocal = 90000;  // the system's zone, DST by its rules for each instant
 const int HVZoneKeep = 90001;         // the zone the date already has
 const int HVZoneDefault = 90002;      // the locale's default zone
 const int HVZoneCodeLimit = 86400;
 
 bool is_real_zone_code(int code);
+// Odd codes (either sign) are in daylight-saving time.
+bool zone_code_has_dst(int code);
+// Whether a code has the standard offset of the system's zone, whose DST rules it then follows.
+bool has_system_standard_offset(int code);
 
-// The real code of a zone code for a date.
+// The zone a code stands for, given the zone a date already has (ownCode): a real code, or
+// HVZoneSystemLocal when it stands for the system's local time, whose DST depends on the instant.
+int settle_zone_code(int code, int ownCode);
+// The real code of a zone code for a date; system local time by the system's DST at the date's instant.
 int resolve_zone_code(int code, const HVDate& date);
 // Code / 2 (truncated), plus 3600 when withDst and the code is odd.
 int zone_offset_seconds(int code, bool withDst);
@@ -25,8 +32,16 @@ bool same_standard_offset(int a, int b);
 // "GMT+10 DST", "Local Time", "Keep (GMT NODST)", ...
 std::string zone_code_name(int code, int keepCode);
 
-// Whether the system's zone is in DST on a day (day of the month and month from 0).
+// Whether the system's zone is in DST on a day (day of the month and month from 0), asked at noon.
 bool system_dst_on(int day, int month, int year);
+// Whether the system's zone is in DST at an instant (seconds since 1970-01-01 00:00:00 UTC).
+bool system_dst_at(long long unixSeconds);
+// The system's zone code at an instant: its standard offset with the DST bit of that instant.
+int system_local_code_at(long long unixSeconds);
+// The instant (Unix seconds) of a wall-clock time of the system's zone, given as Unix seconds as
+// if the wall clock were UTC. A time that exists twice (autumn) is the first; one that the spring
+// change skips is read with the offset before the change, so it moves forward by the shift.
+long long system_local_instant_of_wall(long long wallSeconds);
 // Whether the system's zone was in DST when first asked in this process.
 bool system_dst_now();
 

@@ -41,6 +41,23 @@ std::vector<HVDate> starts_of(const std::vector<HVDateSlot>& slots) {
     return starts;
 }
 
+// A rule listed over a window; a begin that is not set leaves the rule without one.
+struct ListingCase {
+    const char* text;
+    HVDate begin;
+    HVDate from;
+    HVDate to;
+    std::vector<HVDate> starts;
+};
+
+void expect_listings(const std::vector<ListingCase>& cases) {
+    for (const ListingCase& c : cases) {
+        HVDateRepeat rule = rule_of(c.text, 1);
+        if (c.begin.is_valid()) rule.set_begin(c.begin, false);
+        EXPECT_EQ(starts_of(listing(rule, c.from, c.to)), c.starts) << c.text << " from " << c.from;
+    }
+}
+
 }  // namespace
 
 class RepeatCompile : public RepeatTest {};
@@ -73,12 +90,15 @@ TEST_F(RepeatCompile, TermsByType) {
                                          {T::SetDay, 0, ""}, {T::AddMonth, 1, ""}, {T::SetDay, -1, ""}})},
         {"T=4@N=2@D=95;", expression_of({{T::SetHour, 0, ""}, {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""},
                                          {T::SetDay, 0, ""}, {T::AddMonth, 2, ""}, {T::SetWeekday, 95, ""}})},
+        // A day of a month: the month first, then the day in it.
         {"T=5@N=1@D=1102,5221;",
          expression_of({{T::SetHour, 0, ""}, {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""}, {T::ChoiceOpen, 0, ""},
-                        {T::SetDay, 2, ""}, {T::SetMonth, 5, ""}, {T::ChoiceOr, 0, ""}, {T::SetWeek, 22, ""},
-                        {T::SetWeekday, 1, ""}, {T::ChoiceOr, 0, ""}, {T::AddYear, 1, ""}, {T::SetDay, 2, ""},
-                        {T::SetMonth, 5, ""}, {T::ChoiceOr, 0, ""}, {T::AddYear, 1, ""}, {T::SetWeek, 22, ""},
+                        {T::SetMonth, 5, ""}, {T::SetDay, 2, ""}, {T::ChoiceOr, 0, ""}, {T::SetWeek, 22, ""},
+                        {T::SetWeekday, 1, ""}, {T::ChoiceOr, 0, ""}, {T::AddYear, 1, ""}, {T::SetMonth, 5, ""},
+                        {T::SetDay, 2, ""}, {T::ChoiceOr, 0, ""}, {T::AddYear, 1, ""}, {T::SetWeek, 22, ""},
                         {T::SetWeekday, 1, ""}, {T::ChoiceClose, 0, ""}})},
+        {"T=5@N=1@D=1951;", expression_of({{T::SetHour, 0, ""}, {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""},
+                                           {T::AddYear, 1, ""}, {T::SetMonth, 9, ""}, {T::SetWeekday, 51, ""}})},
         {"T=1@N=5400;", expression_of({{T::AddSecond, 5400, ""}})},
         {"T=8;", expression_of({{T::AddDay, 3650, ""}})},
         {"T=0;", expression_of({{T::AddDay, 3650, ""}})},
@@ -101,7 +121,7 @@ TEST_F(RepeatCompile, CodesThatNameNoDayAndHugeStepsAreLeftOutOrBounded) {
     EXPECT_TRUE(rule.next_after(at(2024, 3, 5), nullptr) > at(9000, 1, 1));
     HVDateRepeat yearly = rule_of("T=5@N=1@D=2400,5530,1102;", 1);
     EXPECT_EQ(compiled(yearly), expression_of({{T::SetHour, 0, ""}, {T::SetMinute, 0, ""}, {T::SetSecond, 0, ""},
-                                               {T::AddYear, 1, ""}, {T::SetDay, 2, ""}, {T::SetMonth, 5, ""}}));
+                                               {T::AddYear, 1, ""}, {T::SetMonth, 5, ""}, {T::SetDay, 2, ""}}));
 }
 
 TEST_F(RepeatCompile, SetDatesAfterNowOnly) {
@@ -289,15 +309,9 @@ TEST_F(RepeatOccurrences, LongerIntervalsKeepThePhaseOfTheWindowStart) {
               (std::vector<HVDate>{at(2024, 3, 8, 9)}));
 }
 
-TEST_F(RepeatOccurrences, TheBeginPutsTheWindowsFirstPeriodInStep) {
-    struct Case {
-        const char* text;
-        HVDate begin;
-        HVDate from;
-        HVDate to;
-        std::vector<HVDate> starts;
-    };
-    const Case cases[] = {
+// With a longer interval the begin says which periods are in step, whatever the window.
+TEST_F(RepeatOccurrences, TheBeginSetsThePhaseOfLongerIntervals) {
+    expect_listings({
         // The window starts inside the rule's first period, before its first occurrence.
         {"T=3@N=2@D=1,3@A=32400;", at(2024, 3, 4), at(2024, 3, 4), at(2024, 3, 24, 23, 59, 59),
          {at(2024, 3, 4, 9), at(2024, 3, 6, 9), at(2024, 3, 18, 9), at(2024, 3, 20, 9)}},
@@ -315,32 +329,43 @@ TEST_F(RepeatOccurrences, TheBeginPutsTheWindowsFirstPeriodInStep) {
          {at(2024, 3, 1, 9), at(2024, 3, 15, 9)}},
         {"T=5@N=2@D=100,1102@A=32400;", at(2022, 1, 1), at(2024, 1, 1), at(2024, 12, 31),
          {at(2024, 1, 1, 9), at(2024, 6, 3, 9)}},
-    };
-    for (const Case& c : cases) {
-        HVDateRepeat rule = rule_of(c.text, 1);
-        rule.set_begin(c.begin, false);
-        EXPECT_EQ(starts_of(listing(rule, c.from, c.to)), c.starts) << c.text << " from " << c.from;
-    }
+        // Windows out of step with the begin: weeks of 4 and 18 March are in step, the
+        // window starts in the week of the 11th.
+        {"T=3@N=2@D=1,3@A=32400;", at(2024, 3, 4), at(2024, 3, 11), at(2024, 3, 31),
+         {at(2024, 3, 18, 9), at(2024, 3, 20, 9)}},
+        {"T=2@N=2@A=32400;", at(2024, 3, 5), at(2024, 3, 6), at(2024, 3, 12),
+         {at(2024, 3, 7, 9), at(2024, 3, 9, 9), at(2024, 3, 11, 9)}},
+        // January, March and May are in step; the window starts in February.
+        {"T=4@N=2@D=0,14@A=32400;", at(2024, 1, 1), at(2024, 2, 1), at(2024, 5, 31),
+         {at(2024, 3, 1, 9), at(2024, 3, 15, 9), at(2024, 5, 1, 9), at(2024, 5, 15, 9)}},
+        {"T=5@N=2@D=1102@A=32400;", at(2023, 1, 1), at(2024, 1, 1), at(2027, 12, 31),
+         {at(2025, 6, 3, 9), at(2027, 6, 3, 9)}},
+        // By seconds: every 90 minutes from 10:15 keeps 10:15's phase.
+        {"T=1@N=5400;", at(2024, 3, 5, 10, 15), at(2024, 3, 6, 12), at(2024, 3, 6, 16),
+         {at(2024, 3, 6, 13, 15), at(2024, 3, 6, 14, 45)}},
+        {"T=1@N=5400;", at(2024, 3, 5, 10, 15), at(2024, 3, 6, 13, 15), at(2024, 3, 6, 14, 45),
+         {at(2024, 3, 6, 13, 15), at(2024, 3, 6, 14, 45)}},
+    });
 }
 
-TEST_F(RepeatOccurrences, WindowsOutOfStepWithTheBeginKeepTheirListing) {
-    struct Case {
-        const char* text;
-        HVDate begin;
-        HVDate from;
-        HVDate to;
-    };
-    const Case cases[] = {
-        {"T=3@N=2@D=1,3@A=32400;", at(2024, 3, 4), at(2024, 3, 11), at(2024, 3, 31)},
-        {"T=2@N=2@A=32400;", at(2024, 3, 5), at(2024, 3, 6), at(2024, 3, 12)},
-        {"T=4@N=2@D=0,14@A=32400;", at(2024, 1, 1), at(2024, 2, 1), at(2024, 5, 31)},
-    };
-    for (const Case& c : cases) {
-        HVDateRepeat plain = rule_of(c.text, 1);
-        HVDateRepeat begun = plain;
-        begun.set_begin(c.begin, false);
-        EXPECT_EQ(listing(begun, c.from, c.to), listing(plain, c.from, c.to)) << c.text;
-    }
+// The days of months and years that some periods lack, and the other codes beside them.
+TEST_F(RepeatOccurrences, DaysThatSomePeriodsLackAreListedOnlyWhereTheyExist) {
+    expect_listings({
+        {"T=4@N=1@D=30;", HVDate(), at(2023, 1, 1), at(2023, 8, 31),
+         {at(2023, 1, 31), at(2023, 3, 31), at(2023, 5, 31), at(2023, 7, 31), at(2023, 8, 31)}},
+        {"T=4@N=1@D=85;", HVDate(), at(2024, 1, 1), at(2024, 12, 31),
+         {at(2024, 3, 29), at(2024, 5, 31), at(2024, 8, 30), at(2024, 11, 29)}},
+        {"T=4@N=1@D=30,40;", HVDate(), at(2023, 1, 1), at(2023, 4, 30),
+         {at(2023, 1, 1), at(2023, 1, 31), at(2023, 2, 5), at(2023, 3, 5), at(2023, 3, 31), at(2023, 4, 2)}},
+        {"T=5@N=1@D=299;", HVDate(), at(2023, 1, 1), at(2025, 12, 31),
+         {at(2023, 2, 28), at(2024, 2, 29), at(2025, 2, 28)}},
+        {"T=5@N=1@D=328;", HVDate(), at(2023, 1, 1), at(2029, 12, 31), {at(2024, 2, 29), at(2028, 2, 29)}},
+        {"T=5@N=1@D=1951;", HVDate(), at(2023, 1, 1), at(2024, 12, 31), {at(2023, 10, 9), at(2024, 10, 14)}},
+    });
+    // A day no period in step has gives no occurrence at all.
+    HVDateRepeat never = rule_of("T=4@N=12@D=30;", 1);
+    EXPECT_TRUE(never.next_after(at(2024, 4, 15), nullptr).is_end_of_time());
+    EXPECT_TRUE(listing(never, at(2024, 4, 15), HVDate::end_of_time(), 3).empty());
 }
 
 TEST_F(RepeatOccurrences, MaximumAndCurrentSlot) {

@@ -1,5 +1,4 @@
-// Behaviour that follows the system's zone rules. Each suite runs as its own
-// CTest entry with TZ set to its POSIX rule; under any other zone it is skipped.
+// Behaviour that follows the system's zone rules (see zonetestsupport.h).
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdaterepeat.h"
@@ -7,23 +6,14 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvzonecode.h"
-#include "LibDate/tests/datelocaletestsupport.h"
+#include "LibDate/tests/zonetestsupport.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <sstream>
 
 namespace {
 // "Now" is 15 January 2024 12:00 UTC before anything asks the system whether
 // it is in DST: summer in Sydney, winter in New York.
 HVFixedClock g_clock(1705320000);
-
-bool running_under(const char* rule) {
-    const char* tz = std::getenv("TZ");
-    return tz != nullptr && std::strcmp(tz, rule) == 0;
-}
 
 HVDate utc_date(int year, int month, int day, int hour = 0, int minute = 0) {
     return HVDate::from_fields(year, month - 1, day - 1, hour, minute, 0, 0, 0);
@@ -36,21 +26,12 @@ HVDate read_date(const char* text) {
     return date;
 }
 
-// In the zone's own CTest entry (HV_ZONE_SUITE set) a zone that did not take
-// effect is a failure: skipping there would hide that nothing was tested.
-#define HV_REQUIRE_ZONE(rule)                                                      \
-    if (!running_under(rule)) {                                                    \
-        if (std::getenv("HV_ZONE_SUITE") != nullptr) FAIL() << "TZ is not " << (rule); \
-        GTEST_SKIP() << "runs under TZ=" << (rule);                                \
-    }                                                                              \
-    DateTestLocale locale
-
-const char* const kSydney = "AEST-10AEDT,M10.1.0,M4.1.0/3";
-const char* const kNewYork = "EST5EDT,M3.2.0,M11.1.0";
+using zonetest::kNewYork;
+using zonetest::kSydney;
 }  // namespace
 
 TEST(ZoneUtc, NeverInDst) {
-    HV_REQUIRE_ZONE("UTC0");
+    HV_REQUIRE_ZONE(zonetest::kUtc);
     EXPECT_EQ(locale.locale().local_zone(), 0);
     EXPECT_FALSE(system_dst_now());
     EXPECT_FALSE(system_dst_on(14, 6, 2024));

@@ -1,0 +1,37 @@
+#ifndef ZONETESTSUPPORT_H
+#define ZONETESTSUPPORT_H
+
+#include "LibDate/tests/datelocaletestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+// Suites that follow the system's zone rules run as their own CTest entries with TZ set
+// to a POSIX rule; under any other zone they are skipped.
+namespace zonetest {
+
+const char* const kUtc = "UTC0";
+const char* const kSydney = "AEST-10AEDT,M10.1.0,M4.1.0/3";
+const char* const kNewYork = "EST5EDT,M3.2.0,M11.1.0";
+
+inline bool running_under(const char* rule) {
+    const char* tz = std::getenv("TZ");
+    return tz != nullptr && std::strcmp(tz, rule) == 0;
+}
+
+}  // namespace zonetest
+
+// In the zone's own CTest entry (HV_ZONE_SUITE set) a zone that did not take effect is
+// a failure: skipping there would hide that nothing was tested. Gives the test a fresh
+// locale, made at once, so that it learns the system's zone before a test moves the clock.
+#define HV_REQUIRE_ZONE(rule)                                                               \
+    if (!zonetest::running_under(rule)) {                                                   \
+        if (std::getenv("HV_ZONE_SUITE") != nullptr) FAIL() << "TZ is not " << (rule);      \
+        GTEST_SKIP() << "runs under TZ=" << (rule);                                         \
+    }                                                                                       \
+    DateTestLocale locale;                                                                  \
+    locale.locale()
+
+#endif
