@@ -97,6 +97,14 @@ void dump_rows(HVDump& dump, const char* member, const HVPtrArray<T>& list) {
     }
 }
 
+// The first character that is not a blank or a control character; 'N' when
+// there is none.
+char first_letter(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > ' ') return c;
+    return 'N';
+}
+
 // The tag's name and association; a tag without ':' is all name.
 void split_tag(const std::string& tag, std::string& name, std::string& assoc) {
     name = tag;
@@ -412,10 +420,7 @@ int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std:
     std::string state = d.m_state == 'N' ? std::string() : std::string(1, d.m_state);
     if (is_error(serialise_string(in, out, prefix, "S", state, true)))
         return trace_error(HV_LOCATION);
-    if (in != nullptr) {
-        const std::size_t letter = state.find_first_not_of(" \t");
-        d.m_state = letter == std::string::npos ? 'N' : state[letter];
-    }
+    if (in != nullptr) d.m_state = first_letter(state);
 
     // An old flag that is read and dropped.
     bool edited = false;

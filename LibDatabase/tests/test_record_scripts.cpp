@@ -23,6 +23,7 @@ TEST(RecordScripts, OwnScriptsComeBeforeTheDatabaseRecords) {
 }
 
 TEST(RecordScripts, ListOperations) {
+    hvtest::QuietErrors quiet;
     HVDBObject record;
     EXPECT_FALSE(is_error(record.add_script(new HVDBScript("a", "", ""))));
     record.add_script(new HVDBScript("b", "", ""));

@@ -6,8 +6,6 @@
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
-#include <iostream>
-
 namespace {
 
 using recordtest::variable;
@@ -224,8 +222,7 @@ TEST_F(RecordVariables, CopyVariablesKeepsSettledValuesUnlessOverwriting) {
 
 // Stored data may make two records each other's parent: every walk up ends.
 TEST_F(RecordVariables, ParentCycleEndsEveryWalk) {
-    std::ostringstream warnings;
-    HVError::instance()->set_stream(&warnings, 2);
+    hvtest::QuietErrors quiet;
     HVDBObject a;
     HVDBObject b;
     add(a, "Here", "a", true);
@@ -241,8 +238,6 @@ TEST_F(RecordVariables, ParentCycleEndsEveryWalk) {
     text = "$<^^^^Here>";
     EXPECT_EQ(a.expand_text(text, false, nullptr), HVErrC_okFinished);
     EXPECT_EQ(text, "a");
-    HVError::instance()->clear_details();
-    HVError::instance()->set_stream(&std::cerr, 2);
 }
 
 TEST_F(RecordVariables, ReferenceParsingGivesNameModifierAndLevels) {
