@@ -22,6 +22,20 @@ inline void quiet_errors() {
     (void)quiet;
 }
 
+// The status of a call that may end in a thrown report; the detail stack is left
+// empty for the next call.
+template <class Call>
+int status_of(Call call) {
+    int status;
+    try {
+        status = call();
+    } catch (const HVErrDetails&) {
+        status = current_error_status();
+    }
+    HVError::instance()->clear_details();
+    return status;
+}
+
 }  // namespace fuzzsupport
 
 #endif

@@ -17,22 +17,12 @@
 
 namespace {
 
+using fuzzsupport::status_of;
+
 // Dates given relative to now read the same in both readers only while now stands.
 void stop_the_clock() {
     static const HVFixedClock clock(1780000000);
     (void)clock;
-}
-
-template <class Call>
-int status_of(Call call) {
-    int status;
-    try {
-        status = call();
-    } catch (const HVErrDetails&) {
-        status = current_error_status();
-    }
-    HVError::instance()->clear_details();
-    return status;
 }
 
 // What reading every block of the text gave: per block its status (error or not,

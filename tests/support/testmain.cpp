@@ -16,6 +16,12 @@ void point_home_into(const std::string& home) {
 }
 }  // namespace
 
+// Qt Script keeps two small blocks of its first engine's set-up until the process
+// ends; the leak check of the sanitizer build is told to pass over them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt5Script.so\n";
+}
+
 int main(int argc, char** argv) {
     point_home_into(hvtest::temp_home());
     // The system locale feeds date and number defaults: the same on every machine.

@@ -1,0 +1,126 @@
+#include "LibDatabase/db/hvdbscriptcache.h"
+
+#include "LibComms/thread/hvthread.h"
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvscriptdepthguard.h"
+#include "LibDatabase/db/hvscriptwatchdog.h"
+
+#include <QScriptEngine>
+
+namespace {
+
+// The marker of an expression; it ends at the ")" that closes its "(".
+const char kExpressionStart[] = "$=(";
+const std::string::size_type kExpressionStartLength = sizeof(kExpressionStart) - 1;
+
+// One expression evaluated on a thread of its own, so that the events the
+// watchdog lets through are that thread's only: no window or timer of the
+// program runs in the middle of an evaluation.
+struct HVEvaluationJob {
+    std::string m_expression;
+    std::string m_result;
+    bool m_failed = true;
+};
+
+int evaluate_job(void* data) {
+    HVEvaluationJob& job = *static_cast<HVEvaluationJob*>(data);
+    QScriptEngine engine;
+    HVScriptWatchdog watchdog(engine);
+    const QScriptValue value = engine.evaluate(
+        QString::fromUtf8(job.m_expression.data(), static_cast<int>(job.m_expression.size())),
+        QString(), 1);
+    job.m_failed = watchdog.timed_out() || engine.hasUncaughtException();
+    if (!job.m_failed) job.m_result = value.toString().toUtf8().toStdString();
+    return HVErrC_ok;
+}
+
+// Evaluates the expression in a bare engine (no natives, no record); a failure
+// leaves the result empty.
+bool evaluate_bare(const std::string& expression, std::string& result) {
+    HVEvaluationJob job;
+    job.m_expression = expression;
+    HVThread worker;
+    worker.start(&job, &evaluate_job, 0);
+    worker.wait_finished();
+    result = job.m_result;
+    return !job.m_failed;
+}
+
+// The position after the ")" that closes the expression starting at start, or
+// the end of the text when none closes it.
+std::string::size_type expression_end(const std::string& text, std::string::size_type start) {
+    int depth = 1;
+    for (std::string::size_type pos = start + kExpressionStartLength; pos < text.size(); ++pos) {
+        if (text[pos] == '(') ++depth;
+        if (text[pos] == ')' && --depth == 0) return pos + 1;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+bool HVDBScriptCache::Entry::operator==(const Entry& other) const {
+    return m_expression == other.m_expression && m_result == other.m_result &&
+           m_failed == other.m_failed;
+}
+
+HVDBScriptCache::HVDBScriptCache() = default;
+
+HVDBScriptCache::HVDBScriptCache(const HVDBScriptCache& other) = default;
+
+HVDBScriptCache::~HVDBScriptCache() = default;
+
+HVDBScriptCache& HVDBScriptCache::operator=(const HVDBScriptCache& other) {
+    if (this != &other) m_cache = other.m_cache;
+    return *this;
+}
+
+bool HVDBScriptCache::operator==(const HVDBScriptCache& other) const {
+    return m_cache == other.m_cache;
+}
+
+void HVDBScriptCache::clear() {
+    m_cache.clear();
+}
+
+int HVDBScriptCache::evaluate(std::string& out, const std::string& expression, int index) {
+    if (index < 0) {
+        out = expression;
+        return HVErrC_okFailed;
+    }
+    if (m_cache.size() <= static_cast<size_t>(index)) m_cache.resize(index + 1);
+    Entry& entry = m_cache[index];
+    if (entry.m_expression != expression) {
+        const HVScriptDepthGuard level;
+        // Refused for the depth of this moment, not for its text: the entry is
+        // left without an expression, so the next evaluation tries again.
+        entry.m_expression = level.entered() ? expression : std::string();
+        entry.m_failed = !level.entered() || !evaluate_bare(expression, entry.m_result);
+        if (entry.m_failed) entry.m_result = expression;
+    }
+    out = entry.m_result;
+    return entry.m_failed ? HVErrC_okFailed : HVErrC_ok;
+}
+
+int HVDBScriptCache::expand_expressions(std::string& text) {
+    bool failed = false;
+    std::string::size_type from = 0;
+    for (int index = 0; index < kMaxExpressions; ++index) {
+        const std::string::size_type start = text.find(kExpressionStart, from);
+        if (start == std::string::npos) break;
+        const std::string::size_type end = expression_end(text, start);
+        std::string value;
+        if (evaluate(value, text.substr(start, end - start), index) != HVErrC_ok) failed = true;
+        text.replace(start, end - start, value);
+        from = start + value.size();
+    }
+    return failed ? HVErrC_okNotFinished : HVErrC_okFinished;
+}
+
+std::ostream& HVDBScriptCache::dump(std::ostream& out, int indent) const {
+    HVDump dump("HVDBScriptCache", &out, indent);
+    for (size_t i = 0; i < m_cache.size(); ++i)
+        dump.add("m_cache", m_cache[i].m_expression + " = " + m_cache[i].m_result, static_cast<int>(i));
+    return out;
+}

@@ -1,0 +1,48 @@
+#ifndef HVDBSCRIPTCACHE_H
+#define HVDBSCRIPTCACHE_H
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The values of the JavaScript expressions ("$=(" ... ")") of one variable's text,
+// each kept by the expression's position among them, so that an expression is
+// evaluated again only when the text at its position changes. Never stored.
+class HVDBScriptCache {
+public:
+    // At most this many expressions of one text are evaluated.
+    static constexpr int kMaxExpressions = 100;
+
+    HVDBScriptCache();
+    HVDBScriptCache(const HVDBScriptCache& other);
+    virtual ~HVDBScriptCache();
+    virtual std::ostream& dump(std::ostream& out, int indent) const;
+
+    HVDBScriptCache& operator=(const HVDBScriptCache& other);
+    bool operator==(const HVDBScriptCache& other) const;
+
+    void clear();
+    // out becomes the value of the expression that stands at position index of
+    // the text: evaluated now in a bare engine, or the kept value when the same
+    // expression was evaluated there before. An expression that does not
+    // evaluate (a script error, the time limit, the nesting cap) gives its own
+    // text and the bare code HVErrC_okFailed; otherwise HVErrC_ok.
+    int evaluate(std::string& out, const std::string& expression, int index);
+    // Replaces each expression of the text by its value, the i-th by the entry
+    // at position i. The scan goes on after each value (or failed expression),
+    // so each expression is evaluated once and a value is never evaluated in
+    // turn. HVErrC_okFinished, or HVErrC_okNotFinished when one failed.
+    int expand_expressions(std::string& text);
+
+private:
+    struct Entry {
+        std::string m_expression;
+        std::string m_result;
+        bool m_failed = false;
+        bool operator==(const Entry& other) const;
+    };
+
+    std::vector<Entry> m_cache;
+};
+
+#endif

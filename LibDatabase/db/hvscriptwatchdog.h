@@ -1,0 +1,43 @@
+#ifndef HVSCRIPTWATCHDOG_H
+#define HVSCRIPTWATCHDOG_H
+
+class QScriptEngine;
+class QTimer;
+
+// Ends an evaluation of one script engine that runs longer than the time limit,
+// so that an endless loop in a stored script or value never hangs the program.
+// Made on the engine's thread just before the evaluation and kept for its length:
+// the engine then lets that thread's events through at short intervals, and the
+// watchdog's timer among them aborts the evaluation once the limit has passed.
+class HVScriptWatchdog {
+public:
+    // Every script run and every value expression shares this limit.
+    static constexpr int kDefaultTimeLimitMs = 3000;
+    // How often a running engine lets its thread's events through.
+    static constexpr int kCheckIntervalMs = 10;
+    // The error text of a run that was aborted.
+    static const char* const kTimeLimitMessage;
+
+    explicit HVScriptWatchdog(QScriptEngine& engine);
+    ~HVScriptWatchdog();
+
+    // The evaluation was aborted for running over the limit.
+    bool timed_out() const;
+
+    static int time_limit_ms();
+    // Tests shorten the limit so that they need not wait for the default one;
+    // a negative value restores the default.
+    static void set_time_limit_ms(int limitMs);
+
+    HVScriptWatchdog(const HVScriptWatchdog&) = delete;
+    HVScriptWatchdog& operator=(const HVScriptWatchdog&) = delete;
+
+private:
+    void abort_evaluation();
+
+    QScriptEngine& m_engine;
+    QTimer* m_timer;
+    bool m_timedOut;
+};
+
+#endif

@@ -1,0 +1,117 @@
+#include "LibDatabase/db/hvvariable.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvobjectregistrar.h"
+#include "LibObject/object/hvsrlvalue.h"
+
+#include <ostream>
+
+namespace {
+// Registered before main, so that files naming the class read from the start.
+const HVObjectRegistrar s_registrar("HVVariable", &HVVariable::create);
+}  // namespace
+
+HVVariable::HVVariable() : m_isCached(true), m_isInitialised(false) {
+    register_class();
+}
+
+HVVariable::HVVariable(const std::string& tag, const std::string& value, bool initialised)
+    : HVVarSpec(tag, std::string(), false, false, false, false, false, 'n', std::string()),
+      m_value(value),
+      m_isCached(true),
+      m_isInitialised(initialised) {
+    register_class();
+}
+
+HVVariable::HVVariable(const HVVariable& other)
+    : HVVarSpec(other),
+      m_scriptCache(other.m_scriptCache),
+      m_value(other.m_value),
+      m_isCached(false),
+      m_isInitialised(other.m_isInitialised) {
+    register_class();
+}
+
+HVVariable::~HVVariable() = default;
+
+HVVariable& HVVariable::operator=(const HVVariable& other) {
+    if (this == &other) return *this;
+    HVVarSpec::operator=(other);
+    m_scriptCache = other.m_scriptCache;
+    m_value = other.m_value;
+    m_isCached = false;
+    m_isInitialised = other.m_isInitialised;
+    return *this;
+}
+
+bool HVVariable::operator==(const HVVariable& other) const {
+    return HVVarSpec::operator==(other) && m_value == other.m_value &&
+           m_isInitialised == other.m_isInitialised && m_scriptCache == other.m_scriptCache;
+}
+
+int HVVariable::create(HVObject** out, const HVObject* source) {
+    return hv_create_object<HVVariable>(out, source, "HVVariable");
+}
+
+void HVVariable::register_class() {
+    HVObject::register_class("HVVariable", &HVVariable::create);
+}
+
+int HVVariable::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) {
+    try {
+        HVSrlValue<bool> initialised(&m_isInitialised, -1);
+        if (is_error(serialise_string(in, out, prefix, "v", m_value, false)) ||
+            is_error(serialise_value(in, out, prefix, "i", initialised)) ||
+            is_error(HVVarSpec::serialise(in, out, "VS", version)))
+            return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+std::ostream& HVVariable::dump(std::ostream& out, int indent) const {
+    HVDump dump("HVVariable", &out, indent);
+    dump.add("m_value", m_value);
+    dump.add("m_isCached", dump_text(m_isCached));
+    dump.add("m_isInitialised", dump_text(m_isInitialised));
+    dump.write_line("m_scriptCache");
+    m_scriptCache.dump(out, indent + 1);
+    dump.write_line("Base Class");
+    return HVVarSpec::dump(out, indent + 1);
+}
+
+const std::string& HVVariable::value() const {
+    return m_value;
+}
+
+bool HVVariable::is_cached() const {
+    return m_isCached;
+}
+
+bool HVVariable::is_initialised() const {
+    return m_isInitialised;
+}
+
+void HVVariable::set_value(const std::string& value, bool initialised) {
+    m_value = value;
+    m_isCached = true;
+    m_isInitialised = initialised;
+}
+
+void HVVariable::reset_to_default() {
+    if (!is_derived() && m_isInitialised) return;
+    set_value(spec(), false);
+}
+
+bool HVVariable::mark_answered() {
+    if (!is_prompt() || is_derived()) return false;
+    m_isInitialised = true;
+    return true;
+}
+
+HVDBScriptCache& HVVariable::script_cache() {
+    return m_scriptCache;
+}

@@ -1,0 +1,49 @@
+#ifndef HVVARIABLE_H
+#define HVVARIABLE_H
+
+#include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/hvvarspec.h"
+
+#include <iosfwd>
+#include <string>
+
+// A record's variable: a definition and its current value. The value is cached
+// once it holds something usable, and initialised once it is settled (typed in,
+// answered at a prompt, or evaluated with every reference resolved).
+class HVVariable : public HVVarSpec {
+public:
+    HVVariable();
+    HVVariable(const std::string& tag, const std::string& value, bool initialised);
+    // The copy is not cached: its record refreshes it before use.
+    HVVariable(const HVVariable& other);
+    ~HVVariable() override;
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                  int version) override;
+    void register_class() override;
+
+    // As the copy: the definition, value, initialised flag and script cache.
+    HVVariable& operator=(const HVVariable& other);
+    // Whether the value is cached takes no part.
+    bool operator==(const HVVariable& other) const;
+    static int create(HVObject** out, const HVObject* source);
+
+    const std::string& value() const;
+    bool is_cached() const;
+    bool is_initialised() const;
+    void set_value(const std::string& value, bool initialised);
+    // A derived or unsettled value goes back to the unexpanded definition text.
+    void reset_to_default();
+    // Settles the user's answer of a prompt variable; false for any other kind.
+    bool mark_answered();
+    // The values of the expressions of this variable's text, for its expansion.
+    HVDBScriptCache& script_cache();
+
+private:
+    HVDBScriptCache m_scriptCache;
+    std::string m_value;
+    bool m_isCached;
+    bool m_isInitialised;
+};
+
+#endif

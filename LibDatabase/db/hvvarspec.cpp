@@ -1,0 +1,250 @@
+#include "LibDatabase/db/hvvarspec.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/textstr/extract.h"
+#include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvobjectregistrar.h"
+#include "LibObject/object/hvsrlvalue.h"
+
+#include <ostream>
+#include <utility>
+
+// The definition record, shared by every HVVarSpec that points to it.
+struct HVVarSpecImpl {
+    std::string m_tag;
+    std::string m_spec;
+    bool m_isDerived = false;
+    bool m_isPrompt = false;
+    bool m_isAuto = false;
+    bool m_isSysValue = false;
+    bool m_isPrivate = false;
+    int m_referenceCount = 1;
+    int m_constraint = 'n';
+    std::string m_constraintParam;
+
+    // Every field but the reference count.
+    void assign(const HVVarSpecImpl& other) {
+        m_tag = other.m_tag;
+        m_spec = other.m_spec;
+        m_isDerived = other.m_isDerived;
+        m_isPrompt = other.m_isPrompt;
+        m_isAuto = other.m_isAuto;
+        m_isSysValue = other.m_isSysValue;
+        m_isPrivate = other.m_isPrivate;
+        m_constraint = other.m_constraint;
+        m_constraintParam = other.m_constraintParam;
+    }
+    bool same_fields(const HVVarSpecImpl& other) const {
+        return m_tag == other.m_tag && m_spec == other.m_spec && m_isDerived == other.m_isDerived &&
+               m_isPrompt == other.m_isPrompt && m_isAuto == other.m_isAuto &&
+               m_isSysValue == other.m_isSysValue && m_isPrivate == other.m_isPrivate &&
+               m_constraint == other.m_constraint && m_constraintParam == other.m_constraintParam;
+    }
+};
+
+namespace {
+// Registered before main, so that files naming the class read from the start.
+const HVObjectRegistrar s_registrar("HVVarSpec", &HVVarSpec::create);
+
+// The type names of the spec language with their letters, in the order matched.
+const struct {
+    const char* name;
+    int letter;
+} kConstraints[] = {{"none", 'n'},     {"bool", 'b'},     {"int", 'i'},      {"float", 'f'},
+                    {"date", 'd'},     {"duration", 'u'}, {"location", 'l'}, {"url", 'w'},
+                    {"path", 'p'},     {"choice", 'c'},   {"reference", 'r'}};
+}  // namespace
+
+HVVarSpec::HVVarSpec() : impl(new HVVarSpecImpl()) {
+    register_class();
+}
+
+HVVarSpec::HVVarSpec(const std::string& tag, const std::string& spec, bool derived, bool prompt,
+                     bool sysValue, bool autoNumber, bool isPrivate, int constraint,
+                     const std::string& constraintParam)
+    : impl(new HVVarSpecImpl()) {
+    impl->m_tag = tag;
+    impl->m_spec = spec;
+    set_derived(derived);
+    set_prompt(prompt);
+    impl->m_isSysValue = sysValue;
+    impl->m_isAuto = autoNumber;
+    impl->m_isPrivate = isPrivate;
+    impl->m_constraint = constraint;
+    impl->m_constraintParam = constraintParam;
+    register_class();
+}
+
+HVVarSpec::HVVarSpec(const HVVarSpec& other) : HVObject(other), impl(new HVVarSpecImpl()) {
+    impl->assign(*other.impl);
+    register_class();
+}
+
+HVVarSpec::~HVVarSpec() {
+    release_definition();
+}
+
+HVVarSpec& HVVarSpec::operator=(const HVVarSpec& other) {
+    if (this == &other) return *this;
+    HVObject::operator=(other);
+    impl->assign(*other.impl);
+    return *this;
+}
+
+bool HVVarSpec::operator==(const HVVarSpec& other) const {
+    return HVObject::operator==(other) && impl->same_fields(*other.impl);
+}
+
+int HVVarSpec::create(HVObject** out, const HVObject* source) {
+    return hv_create_object<HVVarSpec>(out, source, "HVVarSpec");
+}
+
+void HVVarSpec::register_class() {
+    HVObject::register_class("HVVarSpec", &HVVarSpec::create);
+}
+
+int HVVarSpec::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) {
+    try {
+        HVSrlValue<bool> derived(&impl->m_isDerived, -1);
+        HVSrlValue<bool> prompt(&impl->m_isPrompt, -1);
+        HVSrlValue<bool> autoNumber(&impl->m_isAuto, -1);
+        HVSrlValue<bool> sysValue(&impl->m_isSysValue, -1);
+        HVSrlValue<bool> isPrivate(&impl->m_isPrivate, -1);
+        HVSrlValue<int> constraint(&impl->m_constraint, -1);
+        if (is_error(serialise_string(in, out, prefix, "t", impl->m_tag, false)) ||
+            is_error(serialise_string(in, out, prefix, "s", impl->m_spec, false)) ||
+            is_error(serialise_value(in, out, prefix, "d", derived)) ||
+            is_error(serialise_value(in, out, prefix, "p", prompt)) ||
+            is_error(serialise_value(in, out, prefix, "a", autoNumber)) ||
+            is_error(serialise_value(in, out, prefix, "y", sysValue)) ||
+            is_error(serialise_value(in, out, prefix, "i", isPrivate)) ||
+            is_error(serialise_value(in, out, prefix, "c", constraint)) ||
+            is_error(serialise_string(in, out, prefix, "r", impl->m_constraintParam, false)) ||
+            is_error(HVObject::serialise(in, out, "O", version)))
+            return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+std::ostream& HVVarSpec::dump(std::ostream& out, int indent) const {
+    HVDump dump("HVVarSpec", &out, indent);
+    dump.add("impl->m_tag", impl->m_tag);
+    dump.add("impl->m_spec", impl->m_spec);
+    dump.add("impl->m_isDerived", dump_text(impl->m_isDerived));
+    dump.add("impl->m_isPrompt", dump_text(impl->m_isPrompt));
+    dump.add("impl->m_isSysValue", dump_text(impl->m_isSysValue));
+    dump.add("impl->m_referenceCount", dump_text(impl->m_referenceCount));
+    dump.add("impl->m_constraint", dump_text(impl->m_constraint));
+    dump.add("impl->m_constraintParam", impl->m_constraintParam);
+    dump.write_line("Base Class");
+    return HVObject::dump(out, indent + 1);
+}
+
+const std::string& HVVarSpec::tag() const {
+    return impl->m_tag;
+}
+
+const std::string& HVVarSpec::spec() const {
+    return impl->m_spec;
+}
+
+bool HVVarSpec::is_derived() const {
+    return impl->m_isDerived;
+}
+
+bool HVVarSpec::is_prompt() const {
+    return impl->m_isPrompt;
+}
+
+bool HVVarSpec::is_auto() const {
+    return impl->m_isAuto;
+}
+
+bool HVVarSpec::is_sys_value() const {
+    return impl->m_isSysValue;
+}
+
+bool HVVarSpec::is_private() const {
+    return impl->m_isPrivate;
+}
+
+int HVVarSpec::constraint() const {
+    return impl->m_constraint;
+}
+
+const std::string& HVVarSpec::constraint_param() const {
+    return impl->m_constraintParam;
+}
+
+void HVVarSpec::set_spec(const std::string& spec) {
+    impl->m_spec = spec;
+}
+
+void HVVarSpec::set_constraint(int constraint) {
+    impl->m_constraint = constraint;
+}
+
+void HVVarSpec::set_constraint_param(const std::string& param) {
+    impl->m_constraintParam = param;
+}
+
+void HVVarSpec::set_auto(bool autoNumber) {
+    impl->m_isAuto = autoNumber;
+}
+
+void HVVarSpec::set_sys_value(bool sysValue) {
+    impl->m_isSysValue = sysValue;
+}
+
+void HVVarSpec::set_private(bool isPrivate) {
+    impl->m_isPrivate = isPrivate;
+}
+
+void HVVarSpec::set_derived(bool derived) {
+    impl->m_isDerived = derived;
+    if (derived) impl->m_isPrompt = false;
+}
+
+void HVVarSpec::set_prompt(bool prompt) {
+    impl->m_isPrompt = prompt;
+    if (prompt) impl->m_isDerived = false;
+}
+
+void HVVarSpec::share_definition(const HVVarSpec& other) {
+    // Sharing the record already held would first delete it when this is its
+    // only holder.
+    if (other.impl == impl) return;
+    release_definition();
+    impl = other.impl;
+    ++impl->m_referenceCount;
+}
+
+bool HVVarSpec::has_definition() const {
+    return !(impl->m_isSysValue && !impl->m_isPrompt && !impl->m_isDerived && impl->m_spec.empty());
+}
+
+void HVVarSpec::release_definition() {
+    if (impl->m_referenceCount > 1)
+        --impl->m_referenceCount;
+    else
+        delete impl;
+    impl = nullptr;
+}
+
+int constraint_from_name(const std::string& name) {
+    for (const auto& constraint : kConstraints)
+        if (equal_ignore_case(name, constraint.name)) return constraint.letter;
+    return -1;
+}
+
+bool split_variable_tag(const std::string& tag, std::string& name, std::string& assoc) {
+    const std::string::size_type colon = tag.find(':');
+    if (colon == std::string::npos) return false;
+    std::string before = tag.substr(0, colon);
+    assoc = tag.substr(colon + 1);
+    name = std::move(before);
+    return true;
+}

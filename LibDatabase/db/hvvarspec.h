@@ -1,0 +1,76 @@
+#ifndef HVVARSPEC_H
+#define HVVARSPEC_H
+
+#include "LibObject/object/hvobject.h"
+
+#include <iosfwd>
+#include <string>
+
+struct HVVarSpecImpl;
+
+// The definition of one variable of a record type: its tag, its definition text
+// (default value, expression or first counter value), its kind flags and its
+// constraint. The definition record may be shared by several objects, so that
+// the variables of the records of a spec see every change of the spec's
+// definition; copies get a record of their own, while assignment and the setters
+// write into the shared record.
+class HVVarSpec : public HVObject {
+public:
+    HVVarSpec();
+    // Prompt wins over derived when both are passed.
+    HVVarSpec(const std::string& tag, const std::string& spec, bool derived, bool prompt,
+              bool sysValue, bool autoNumber, bool isPrivate, int constraint,
+              const std::string& constraintParam);
+    HVVarSpec(const HVVarSpec& other);
+    ~HVVarSpec() override;
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                  int version) override;
+    void register_class() override;
+
+    HVVarSpec& operator=(const HVVarSpec& other);
+    // The number of objects sharing the record takes no part.
+    bool operator==(const HVVarSpec& other) const;
+    static int create(HVObject** out, const HVObject* source);
+
+    const std::string& tag() const;
+    const std::string& spec() const;
+    bool is_derived() const;
+    bool is_prompt() const;
+    bool is_auto() const;
+    bool is_sys_value() const;
+    bool is_private() const;
+    // A constraint letter ('n', 'b', 'i', 'f', 'd', 'u', 'l', 'w', 'p', 'c', 'r').
+    int constraint() const;
+    const std::string& constraint_param() const;
+
+    void set_spec(const std::string& spec);
+    void set_constraint(int constraint);
+    void set_constraint_param(const std::string& param);
+    void set_auto(bool autoNumber);
+    void set_sys_value(bool sysValue);
+    void set_private(bool isPrivate);
+    // Derived and prompt exclude each other: setting one clears the other.
+    void set_derived(bool derived);
+    void set_prompt(bool prompt);
+
+    // Lets go of this object's record and shares the other's from now on.
+    void share_definition(const HVVarSpec& other);
+    // False for a bare system-value declaration (no text, neither derived nor
+    // prompt), which an inherited definition may replace.
+    bool has_definition() const;
+
+private:
+    void release_definition();
+
+    HVVarSpecImpl* impl;
+};
+
+// The constraint letter of a type name of the spec language, ignoring case; -1
+// when the name is none of them.
+int constraint_from_name(const std::string& name);
+// Splits a tag NAME:ASSOC at its first ':'. False, with both outputs untouched,
+// when the tag has none.
+bool split_variable_tag(const std::string& tag, std::string& name, std::string& assoc);
+
+#endif

@@ -1,0 +1,157 @@
+// The values of a variable's expressions: evaluation, caching by position, and
+// the expansion of every expression of a text.
+#include "LibCore/error/hverrorcodes.h"
+#include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/tests/dbtexttestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using dbtest::dumped;
+
+struct Evaluated {
+    std::string value;
+    int status;
+};
+
+Evaluated evaluated(HVDBScriptCache& cache, const std::string& expression, int index) {
+    Evaluated result;
+    result.status = cache.evaluate(result.value, expression, index);
+    return result;
+}
+
+TEST(ScriptsCacheEvaluate, TheValueOfTheMarkedExpressionOrItsOwnText) {
+    const struct {
+        const char* expression;
+        const char* value;
+        bool good;
+    } cases[] = {
+        {"$=(2*3)", "6", true},
+        {"$=(1+)", "$=(1+)", false},
+        {"$=(1/4)", "0.25", true},
+        {"$=(0.1+0.2)", "0.30000000000000004", true},
+        {"$=('a' + 1)", "a1", true},
+        {"$=(1 < 2)", "true", true},
+        {"$=(undefined)", "undefined", true},
+        {"$=(null)", "null", true},
+        {"$=({})", "[object Object]", true},
+        {"$=([1, 2])", "1,2", true},
+        {"$=('\xc3\xbc' + '\xc3\xa9')", "\xc3\xbc\xc3\xa9", true},
+        {"$=((function () { throw 'no'; })())", "$=((function () { throw 'no'; })())", false},
+        {"$=(unknownName)", "$=(unknownName)", false},
+        // A bare engine: none of the script natives, no record.
+        {"$=(typeof HVGet + typeof HVSet)", "undefinedundefined", true},
+        {"", "", true},
+    };
+    for (const auto& c : cases) {
+        HVDBScriptCache cache;
+        const Evaluated result = evaluated(cache, c.expression, 0);
+        EXPECT_EQ(result.value, c.value) << c.expression;
+        EXPECT_EQ(result.status, c.good ? HVErrC_ok : HVErrC_okFailed) << c.expression;
+    }
+}
+
+TEST(ScriptsCacheEvaluate, EntriesUpToTheIndexAreMade) {
+    HVDBScriptCache cache;
+    EXPECT_EQ(evaluated(cache, "$=(2*3)", 3).value, "6");
+    EXPECT_EQ(dumped(cache), "HVDBScriptCache\n"
+                             " cache[0]:  = \n"
+                             " cache[1]:  = \n"
+                             " cache[2]:  = \n"
+                             " cache[3]: $=(2*3) = 6\n");
+    HVDBScriptCache empty;
+    EXPECT_FALSE(cache == empty);
+    cache.clear();
+    EXPECT_TRUE(cache == empty);
+    EXPECT_EQ(dumped(cache), "HVDBScriptCache\n");
+}
+
+// A random value shows whether an expression was evaluated again.
+TEST(ScriptsCacheEvaluate, AnExpressionIsEvaluatedOncePerPosition) {
+    const std::string random = "$=(Math.random())";
+    HVDBScriptCache cache;
+    const std::string first = evaluated(cache, random, 0).value;
+    EXPECT_EQ(evaluated(cache, random, 0).value, first);
+    const std::string elsewhere = evaluated(cache, random, 1).value;
+    EXPECT_NE(elsewhere, first);
+
+    EXPECT_EQ(evaluated(cache, "$=(7)", 0).value, "7");
+    EXPECT_EQ(evaluated(cache, random, 1).value, elsewhere);
+    EXPECT_NE(evaluated(cache, random, 0).value, first);
+}
+
+TEST(ScriptsCacheEvaluate, AFailureIsKeptLikeAValue) {
+    HVDBScriptCache cache;
+    EXPECT_EQ(evaluated(cache, "$=(1+)", 0).status, HVErrC_okFailed);
+    const Evaluated again = evaluated(cache, "$=(1+)", 0);
+    EXPECT_EQ(again.status, HVErrC_okFailed);
+    EXPECT_EQ(again.value, "$=(1+)");
+    EXPECT_EQ(dumped(cache), "HVDBScriptCache\n cache[0]: $=(1+) = $=(1+)\n");
+    EXPECT_EQ(evaluated(cache, "$=(1+)", -1).status, HVErrC_okFailed);
+}
+
+TEST(ScriptsCacheEvaluate, CopiesCompareEntryByEntry) {
+    HVDBScriptCache cache;
+    evaluated(cache, "$=(1+1)", 0);
+    evaluated(cache, "$=(1+)", 1);
+    HVDBScriptCache copy(cache);
+    EXPECT_TRUE(copy == cache);
+    HVDBScriptCache assigned;
+    assigned = cache;
+    EXPECT_TRUE(assigned == cache);
+    EXPECT_EQ(dumped(assigned), dumped(cache));
+    evaluated(copy, "$=(1+2)", 0);
+    EXPECT_FALSE(copy == cache);
+}
+
+TEST(ScriptsCacheExpand, EachExpressionIsReplacedByItsValueOnce) {
+    const struct {
+        const char* text;
+        const char* expanded;
+        bool finished;
+    } cases[] = {
+        {"$=(1+2) apples", "3 apples", true},
+        {"a $=(1+) b $=(2*3)", "a $=(1+) b 6", false},
+        {"$=((1+2)*(3))x", "9x", true},
+        {"($=(1)) and ($=(2))", "(1) and (2)", true},
+        // A value that holds the marker is not evaluated in turn.
+        {"$=('$=(' + '4)') $=(5)", "$=(4) 5", true},
+        {"$=(1+2", "$=(1+2", false},
+        {"$=((1)", "$=((1)", false},
+        {"no expressions (here)", "no expressions (here)", true},
+        {"$=", "$=", true},
+        {"", "", true},
+    };
+    for (const auto& c : cases) {
+        HVDBScriptCache cache;
+        std::string text = c.text;
+        EXPECT_EQ(cache.expand_expressions(text), c.finished ? HVErrC_okFinished : HVErrC_okNotFinished)
+            << c.text;
+        EXPECT_EQ(text, c.expanded) << c.text;
+    }
+}
+
+TEST(ScriptsCacheExpand, TheIthExpressionKeepsTheIthEntry) {
+    HVDBScriptCache cache;
+    std::string text = "a $=(1+) b $=(2*3)";
+    cache.expand_expressions(text);
+    EXPECT_EQ(dumped(cache), "HVDBScriptCache\n"
+                             " cache[0]: $=(1+) = $=(1+)\n"
+                             " cache[1]: $=(2*3) = 6\n");
+    text = "a $=(1+) b $=(2*3)";
+    EXPECT_EQ(cache.expand_expressions(text), HVErrC_okNotFinished);
+    EXPECT_EQ(text, "a $=(1+) b 6");
+}
+
+TEST(ScriptsCacheExpand, AtMostAHundredExpressionsOfOneText) {
+    std::string text;
+    for (int i = 0; i < HVDBScriptCache::kMaxExpressions + 1; ++i) text += "$=(1)";
+    HVDBScriptCache cache;
+    EXPECT_EQ(cache.expand_expressions(text), HVErrC_okFinished);
+    EXPECT_EQ(text, std::string(HVDBScriptCache::kMaxExpressions, '1') + "$=(1)");
+}
+
+}  // namespace
