@@ -22,6 +22,9 @@ public:
     int remove(const K& key);
     T* take(const K& key);
     T* take_at(int index);
+    // Empties the array (deleting the elements when owning, each once) and the
+    // keys; returns the former number of elements.
+    int clear();
     int replace_at(int index, T* element);
     HVPtrArrayIndex& operator=(const HVPtrArrayIndex& other);
     // The key that maps to the element at the index (the first in key
@@ -61,8 +64,7 @@ HVPtrArrayIndex<K, T>::HVPtrArrayIndex(const HVPtrArrayIndex& other) : m_array(o
 
 template <class K, class T>
 HVPtrArrayIndex<K, T>::~HVPtrArrayIndex() {
-    m_keys.clear();
-    drop_repeated_elements();
+    clear();
 }
 
 template <class K, class T>
@@ -110,6 +112,15 @@ T* HVPtrArrayIndex<K, T>::take_at(int index) {
 }
 
 template <class K, class T>
+int HVPtrArrayIndex<K, T>::clear() {
+    const int count = m_array.size();
+    m_keys.clear();
+    drop_repeated_elements();
+    m_array.clear();
+    return count;
+}
+
+template <class K, class T>
 int HVPtrArrayIndex<K, T>::replace_at(int index, T* element) {
     const bool inside = index >= 0 && index < m_array.size();
     T* former = inside ? m_array.at(index) : nullptr;
@@ -128,8 +139,7 @@ int HVPtrArrayIndex<K, T>::replace_at(int index, T* element) {
 template <class K, class T>
 HVPtrArrayIndex<K, T>& HVPtrArrayIndex<K, T>::operator=(const HVPtrArrayIndex& other) {
     if (&other == this) return *this;
-    m_keys.clear();
-    drop_repeated_elements();
+    clear();
     m_array = other.m_array;
     map_keys_like(other);
     return *this;

@@ -389,6 +389,25 @@ TEST_F(PtrArrayTest, OwningIndexDeletesAnElementHeldUnderTwoKeysOnce) {
     EXPECT_EQ(target.array().size(), 0);
 }
 
+TEST_F(PtrArrayTest, IndexClearEmptiesArrayAndKeysDeletingOwnedElementsOnce) {
+    HVPtrArrayIndex<int, Item> owning(true);
+    Item* shared = new Item(1);
+    owning.add(shared, 1);
+    owning.add(shared, 2);
+    owning.add(new Item(3), 3);
+    EXPECT_EQ(owning.clear(), 3);
+    EXPECT_EQ(Item::alive, 0);
+    EXPECT_EQ(owning.array().size(), 0);
+    EXPECT_EQ(owning.find(3), nullptr);
+
+    Item kept(4);
+    HVPtrArrayIndex<int, Item> sharing(false);
+    sharing.add(&kept, 4);
+    EXPECT_EQ(sharing.clear(), 1);
+    EXPECT_EQ(Item::alive, 1);
+    EXPECT_EQ(sharing.find(4), nullptr);
+}
+
 TEST_F(PtrArrayTest, IndexReplaceAtOfAnElementHeldTwiceKeepsItForTheOtherKey) {
     HVPtrArrayIndex<int, Item> index(true);
     Item* shared = new Item(1);

@@ -214,6 +214,17 @@ TEST(TokenSet, BackOperationsSkipTrailingSpace) {
     EXPECT_EQ("", set.last_word(out));
 }
 
+TEST(TokenSet, TakeTrailingSpaceRemovesOnlyTheSpaceTokensAtTheEnd) {
+    HVTokenSet set = make_set({{" ", 1}, {"x", 1}, {" ", 2}, {" ", 3}});
+    std::string out;
+    EXPECT_EQ("  ", set.take_trailing_space(out));
+    EXPECT_EQ(2, set.size());
+    EXPECT_EQ("", set.take_trailing_space(out));
+    EXPECT_EQ("x", set.pop_back(out));
+    EXPECT_EQ(" ", set.take_trailing_space(out));
+    EXPECT_EQ(0, set.size());
+}
+
 TEST(TokenSet, FrontLineDropsLeadingSpace) {
     HVTokenSet empty;
     EXPECT_EQ(0, empty.front_line());

@@ -150,6 +150,12 @@ int HVTokenSet::leading_space_count() const {
     return count;
 }
 
+int HVTokenSet::trailing_space_count() const {
+    int count = 0;
+    while (count < size() && is_space_token(m_token[m_token.size() - 1 - count])) ++count;
+    return count;
+}
+
 void HVTokenSet::drop_front(int count) {
     m_token.erase(m_token.begin(), m_token.begin() + count);
     m_lineNo.erase(m_lineNo.begin(), m_lineNo.begin() + count);
@@ -158,16 +164,21 @@ void HVTokenSet::drop_front(int count) {
 void HVTokenSet::drop_leading_space() { drop_front(leading_space_count()); }
 
 void HVTokenSet::drop_trailing_space() {
-    while (!m_token.empty() && is_space_token(m_token.back())) {
-        m_token.pop_back();
-        m_lineNo.pop_back();
-    }
+    const int count = trailing_space_count();
+    m_token.erase(m_token.end() - count, m_token.end());
+    m_lineNo.erase(m_lineNo.end() - count, m_lineNo.end());
 }
 
 std::string& HVTokenSet::take_leading_space(std::string& out) {
     const int count = leading_space_count();
     out.assign(count, ' ');
     drop_front(count);
+    return out;
+}
+
+std::string& HVTokenSet::take_trailing_space(std::string& out) {
+    out.assign(trailing_space_count(), ' ');
+    drop_trailing_space();
     return out;
 }
 

@@ -36,7 +36,9 @@ public:
     bool front_is_integer() const;
     std::string& last_word(std::string& out) const;
 
+    // The space tokens at the front or at the end, removed; one " " per token.
     std::string& take_leading_space(std::string& out);
+    std::string& take_trailing_space(std::string& out);
     std::string& pop_front(std::string& out);
     std::string& pop_back(std::string& out);
     bool take_char(char c);
@@ -48,6 +50,7 @@ private:
     int skip_space(const std::string& text, int pos, int& lineFeeds) const;
     void drop_front(int count);
     int leading_space_count() const;
+    int trailing_space_count() const;
     void drop_leading_space();
     void drop_trailing_space();
 

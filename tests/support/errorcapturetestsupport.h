@@ -4,24 +4,44 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace hvtest {
 
-// Runs a call that ends in a severe report and answers the technical text of the
-// thrown detail ("" when nothing was thrown); the detail stack is left empty.
+// While it exists reports are not printed; at its end the detail stack is emptied
+// and printing goes back to the error stream.
+class QuietErrors {
+public:
+    QuietErrors() { HVError::instance()->set_stream(nullptr, 5); }
+    ~QuietErrors() {
+        HVError::instance()->clear_details();
+        for (int severity = 1; severity <= 4; ++severity) HVError::instance()->set_stream(&std::cerr, severity);
+    }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+};
+
+// Runs a call that ends in a severe report and answers the thrown detail (a reset
+// one, code and severity 0, when nothing was thrown); the detail stack is left empty.
 template <class Call>
-std::string thrown_message(Call call) {
-    std::string message;
+HVErrDetails thrown_detail(Call call) {
+    HVErrDetails thrown;
     try {
         call();
     } catch (const HVErrDetails& details) {
-        message = details.message(0);
+        thrown = details;
     }
     HVError::instance()->clear_details();
-    return message;
+    return thrown;
+}
+
+// The technical text of the thrown detail ("" when nothing was thrown).
+template <class Call>
+std::string thrown_message(Call call) {
+    return thrown_detail(call).message(0);
 }
 
 // The lines of a text, without their line feeds.

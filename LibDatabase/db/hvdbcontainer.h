@@ -1,0 +1,114 @@
+#ifndef HVDBCONTAINER_H
+#define HVDBCONTAINER_H
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvptrarrayindex.h"
+#include "LibDatabase/db/hvdbcontainerbase.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The stored record as a container's members reach it: named through T, so that
+// those members are compiled only where a container of a record class is made,
+// and HVDBObject is complete there.
+template <class T>
+struct HVDBRecordOf {
+    using type = HVDBObject;
+};
+
+// The records of class T (an HVDBObject) filed below one parent under one tag, in
+// the order they were filed, with a map from record id to record. Neither owns the
+// records: the database does.
+template <class T>
+class HVDBContainer : public HVDBContainerBase {
+public:
+    using Record = typename HVDBRecordOf<T>::type;
+
+    explicit HVDBContainer(const std::string& tag) : HVDBContainerBase(tag), m_items(false) {}
+    ~HVDBContainer() override = default;
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    // Files a record of class T under its id; a record filed again under the same
+    // id stands twice, and the id then names the later one.
+    int add(Record* object) override;
+    int clear() override;
+    T* find_by_member_tag(const std::string& tag) const override;
+    void collect_by_member_tag(const std::string& tag, std::vector<Record*>& out) const override;
+    int count_by_member_tag(const std::string& tag) const override;
+
+    int size() const { return m_items.array().size(); }
+    // The record at a position in filing order; null outside.
+    T* at(int index) const { return index < size() ? m_items.array().at(index) : nullptr; }
+
+private:
+    // Hands each record whose member tag is the tag (byte for byte) to visit, in
+    // filing order, until visit answers false.
+    template <class Visit>
+    void visit_member_tag(const std::string& tag, Visit visit) const {
+        for (int i = 0; i < size(); ++i)
+            if (at(i)->member_tag() == tag && !visit(at(i))) return;
+    }
+
+    HVPtrArrayIndex<int, T> m_items;
+};
+
+template <class T>
+std::ostream& HVDBContainer<T>::dump(std::ostream& out, int indent) const {
+    HVDump d("HVDBContainer", &out, indent);
+    for (int i = 0; i < size(); ++i) {
+        const T* item = at(i);
+        std::ostringstream text;
+        text << item->id() << '=';
+        item->dump(text, 0);
+        d.add("m_object", text.str(), i);
+    }
+    d.write_line("Base Class");
+    return HVDBContainerBase::dump(*d.stream(), d.indent() + 1);
+}
+
+template <class T>
+int HVDBContainer<T>::add(Record* object) {
+    if (object == nullptr) return report_null_entry(HV_LOCATION);
+    const int id = object->id();
+    T* record = dynamic_cast<T*>(object);
+    if (record == nullptr)
+        return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast object ID %d to HVDBObject.", id);
+    return m_items.add(record, id);
+}
+
+template <class T>
+int HVDBContainer<T>::clear() {
+    m_items.clear();
+    return HVErrC_ok;
+}
+
+template <class T>
+T* HVDBContainer<T>::find_by_member_tag(const std::string& tag) const {
+    T* found = nullptr;
+    visit_member_tag(tag, [&found](T* record) {
+        found = record;
+        return false;
+    });
+    return found;
+}
+
+template <class T>
+void HVDBContainer<T>::collect_by_member_tag(const std::string& tag, std::vector<Record*>& out) const {
+    visit_member_tag(tag, [&out](T* record) {
+        out.push_back(record);
+        return true;
+    });
+}
+
+template <class T>
+int HVDBContainer<T>::count_by_member_tag(const std::string& tag) const {
+    int count = 0;
+    visit_member_tag(tag, [&count](T*) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+#endif

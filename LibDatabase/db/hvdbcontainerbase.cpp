@@ -1,0 +1,37 @@
+#include "LibDatabase/db/hvdbcontainerbase.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+
+HVDBContainerBase::HVDBContainerBase(const std::string& tag) : m_tag(tag) {}
+
+HVDBContainerBase::~HVDBContainerBase() = default;
+
+HVDBContainerBase& HVDBContainerBase::operator=(const HVDBContainerBase& other) {
+    if (this != &other) m_tag = other.m_tag;
+    return *this;
+}
+
+std::ostream& HVDBContainerBase::dump(std::ostream& out, int indent) const {
+    HVDump d("HVDBContainerBase", &out, indent);
+    d.add("m_tag", m_tag);
+    return out;
+}
+
+int HVDBContainerBase::add(HVDBObject*) {
+    return HVErrC_ok;
+}
+
+int HVDBContainerBase::clear() {
+    return HVErrC_ok;
+}
+
+HVDBObject* HVDBContainerBase::find_by_member_tag(const std::string&) const {
+    return nullptr;
+}
+
+void HVDBContainerBase::collect_by_member_tag(const std::string&, std::vector<HVDBObject*>&) const {}
+
+int HVDBContainerBase::count_by_member_tag(const std::string&) const {
+    return 0;
+}
