@@ -1,43 +1,80 @@
 #ifndef RECORDTESTSUPPORT_H
 #define RECORDTESTSUPPORT_H
 
-// Records for the tests of the containers, made before the stored record exists:
-// a stand-in HVDBObject with the two fields the containers ask for, and two record
-// classes, as a container of one must refuse the other.
-#if __has_include("LibDatabase/db/hvdbobject.h")
-#error "The stored record exists: derive the test records from it and drop this stand-in."
-#endif
-
 #include "LibCore/debug/hvdump.h"
+#include "LibDatabase/db/hvdbobject.h"
+#include "LibDatabase/db/hvvariable.h"
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvfixedclock.h"
+#include "LibObject/object/hvobject.h"
 
+#include <memory>
 #include <ostream>
+#include <stdexcept>
 #include <string>
-
-class HVDBObject {
-public:
-    HVDBObject(int id, const std::string& memberTag) : m_id(id), m_memberTag(memberTag) {}
-    virtual ~HVDBObject() = default;
-    virtual std::ostream& dump(std::ostream& out, int indent) const {
-        HVDump d("HVDBObject", &out, indent);
-        d.add("m_memberTag", m_memberTag);
-        return out;
-    }
-    int id() const { return m_id; }
-    const std::string& member_tag() const { return m_memberTag; }
-
-private:
-    int m_id;
-    std::string m_memberTag;
-};
 
 namespace recordtest {
 
-struct SpecRecord : HVDBObject {
-    using HVDBObject::HVDBObject;
+// Noon of 1 March 2024, UTC: "now" of the record tests.
+const long long kNow = 1709294400;
+
+// The record of one object block of the text format (null when the block is not
+// one of a record).
+inline std::unique_ptr<HVDBObject> read_record(const std::string& text) {
+    HVObject* made = nullptr;
+    HVObject::read_new_from_text(text, &made, 0);
+    auto* record = dynamic_cast<HVDBObject*>(made);
+    if (record == nullptr) delete made;
+    return std::unique_ptr<HVDBObject>(record);
+}
+
+inline std::string written(const HVObject& object) {
+    std::string text;
+    object.write_to_text(text, 0);
+    return text;
+}
+
+// The record's own variable of that tag, which the test expects to be there.
+inline HVVariable& variable(const HVDBObject& record, const std::string& tag) {
+    HVVariable* found = record.find_variable(tag, false);
+    if (found == nullptr) throw std::runtime_error("no variable " + tag);
+    return *found;
+}
+
+// A record that keeps one variable itself, as entries keep their dates.
+class ProvidingRecord : public HVDBObject {
+public:
+    explicit ProvidingRecord(const std::string& provided) : m_provided(provided) {}
+    bool provides_variable(const std::string& tag) const override { return tag == m_provided; }
+    std::string system_value(const std::string& name, const std::string&) const override {
+        return name == m_provided ? "own " + name : "$<" + name + ">";
+    }
+
+private:
+    std::string m_provided;
 };
 
-struct QueryRecord : HVDBObject {
-    using HVDBObject::HVDBObject;
+// Records for the tests of the containers: a record of a given id and member
+// tag, dumped as its id and tag only, and two such classes, as a container of
+// one must refuse the other.
+class TaggedRecord : public HVDBObject {
+public:
+    TaggedRecord(int id, const std::string& memberTag) {
+        read_from_text("{HVDBObject\n!I!" + std::to_string(id) + "\n!M!" + memberTag + "\n}\n", 0);
+    }
+    std::ostream& dump(std::ostream& out, int indent) const override {
+        HVDump d("HVDBObject", &out, indent);
+        d.add("m_memberTag", member_tag());
+        return out;
+    }
+};
+
+struct SpecRecord : TaggedRecord {
+    using TaggedRecord::TaggedRecord;
+};
+
+struct QueryRecord : TaggedRecord {
+    using TaggedRecord::TaggedRecord;
 };
 
 }  // namespace recordtest

@@ -1,0 +1,1101 @@
+#include "LibDatabase/db/hvdbobject.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibCore/ptrarray/hvptrarrayindex.h"
+#include "LibCore/textstr/escapetext.h"
+#include "LibCore/textstr/formattext.h"
+#include "LibCore/textstr/hvid.h"
+#include "LibCore/textstr/textconvert.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbcontainerbase.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbobjectlink.h"
+#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/hvvariable.h"
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvduration.h"
+#include "LibGui/base/hvnotifyitem.h"
+#include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvobjectregistrar.h"
+#include "LibObject/object/hvsrlobjectarray.h"
+#include "LibObject/object/hvsrlvalue.h"
+#include "LibObject/object/hvsrlvaluevector.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+const HVObjectRegistrar kRegistrar("HVDBObject", &HVDBObject::create);
+
+const char* const kReferenceStart = "$<";
+const char kReferenceEnd = '>';
+const char kModifierMark = '%';
+const char kLevelMark = '^';
+const int kMaxReferenceSteps = 10000;
+const int kMaxNumberMarkers = 100;
+const int kStaleLocationSeconds = 86400;
+
+// Visits the record and then, with withParents, its ancestors nearest first,
+// until visit answers true. Stored data can hold a parent cycle: the walk then
+// ends after kMaxParentDepth records with a warning.
+template <class Visit>
+bool walk_up(const HVDBObject* record, bool withParents, Visit visit) {
+    const HVDBObject* start = record;
+    for (int depth = 0; record != nullptr; ++depth) {
+        if (depth == HVDBObject::kMaxParentDepth) {
+            report_warning(HVErrC_CorruptDatabase, HV_LOCATION,
+                           "The parents of record %d form a cycle; the walk stops after %d records.",
+                           start->id(), depth);
+            return false;
+        }
+        if (visit(*record)) return true;
+        if (!withParents) return false;
+        record = record->parent();
+    }
+    return false;
+}
+
+// The first variable with exactly that tag in the list, or null.
+HVVariable* variable_in(const HVPtrArray<HVVariable>& list, const std::string& tag) {
+    for (int i = 0; i < list.size(); ++i) {
+        HVVariable* variable = list.at(i);
+        if (variable != nullptr && variable->tag() == tag) return variable;
+    }
+    return nullptr;
+}
+
+// Both lists of the same length and equal element by element.
+template <class T, class Equal>
+bool same_lists(const HVPtrArray<T>& a, const HVPtrArray<T>& b, Equal equal) {
+    if (a.size() != b.size()) return false;
+    for (int i = 0; i < a.size(); ++i) {
+        const T* left = a.at(i);
+        const T* right = b.at(i);
+        if (left == nullptr || right == nullptr) {
+            if (left != right) return false;
+        } else if (!equal(*left, *right)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class T>
+std::string dump_of(const T& object) {
+    std::ostringstream text;
+    object.dump(text, 0);
+    return text.str();
+}
+
+template <class T>
+void dump_rows(HVDump& dump, const char* member, const HVPtrArray<T>& list) {
+    for (int i = 0; i < list.size(); ++i) {
+        const T* element = list.at(i);
+        dump.add(member, element != nullptr ? dump_of(*element) : std::string("NULL"), i);
+    }
+}
+
+// The tag's name and association; a tag without ':' is all name.
+void split_tag(const std::string& tag, std::string& name, std::string& assoc) {
+    name = tag;
+    assoc.clear();
+    split_variable_tag(tag, name, assoc);
+}
+
+void change_case(std::string& text, char modifier) {
+    const bool lower = modifier == 'L' || modifier == 'l';
+    const bool upper = modifier == 'U' || modifier == 'u';
+    for (char& c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (lower) c = static_cast<char>(std::tolower(byte));
+        if (upper) c = static_cast<char>(std::toupper(byte));
+    }
+}
+
+// Replaces the first '#' followed by digits with the number plus step, as many
+// digits wide; false when the text holds no such marker or that marker ended it.
+bool advance_first_marker(std::string& text, int step) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '#' || !std::isdigit(static_cast<unsigned char>(text[i + 1]))) continue;
+        std::size_t end = i + 1;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        const bool atEnd = end == text.size();
+        const long long number = std::strtoll(text.c_str() + i + 1, nullptr, 10);
+        std::string replaced;
+        format_text(replaced, "%0*lld", static_cast<int>(end - i - 1), number + step);
+        text.replace(i, end - i, replaced);
+        return !atEnd;
+    }
+    return false;
+}
+
+}  // namespace
+
+class HVDBObjectImpl {
+public:
+    HVDBObjectImpl()
+        : m_containers(false), m_variable(true), m_notify(true), m_child(true), m_script(true) {}
+    ~HVDBObjectImpl() { delete m_backup; }
+
+    int m_id = -1;
+    HVDBObject* m_backup = nullptr;
+    char m_state = 'N';
+    HVPtrArrayIndex<std::string, HVDBContainerBase> m_containers;
+    int m_parentId = -1;
+    HVDBObject* m_parent = nullptr;
+    std::string m_containerTag;
+    std::string m_memberTag;
+    HVDatabase* m_database = nullptr;
+    std::vector<HVDBObjectLink> m_link;
+    int m_specId = -1;
+    HVPtrArray<HVVariable> m_variable;
+    bool m_objectSerialised = false;
+    bool m_triggerUpdateVars = false;
+    bool m_creating = false;
+    HVDate m_createTime;
+    int m_createID = -1;
+    HVDate m_modifyTime;
+    std::string m_modifyLoc;
+    HVPtrArray<HVNotifyItem> m_notify;
+    int m_alertState = 0;
+    HVPtrArray<HVDBObject> m_child;
+    HVPtrArray<HVDBScript> m_script;
+};
+
+// ---------------------------------------------------------------------------
+// Construction, copying, comparison
+
+HVDBObject::HVDBObject() : impl(new HVDBObjectImpl()) {
+    reset();
+}
+
+HVDBObject::HVDBObject(const HVDBObject& source)
+    : HVObject(source), HVUpdateCounter(), HVLockable(), impl(new HVDBObjectImpl()) {
+    reset();
+    copy_from(source);
+}
+
+HVDBObject::~HVDBObject() {
+    delete impl;
+}
+
+int HVDBObject::create(HVObject** out, const HVObject* source) {
+    return hv_create_object<HVDBObject>(out, source, "HVDBObject");
+}
+
+void HVDBObject::register_class() {
+    HVObject::register_class("HVDBObject", &HVDBObject::create);
+}
+
+void HVDBObject::reset() {
+    impl->m_id = -1;
+    delete impl->m_backup;
+    impl->m_backup = nullptr;
+    impl->m_state = 'N';
+    impl->m_parentId = -1;
+    impl->m_parent = nullptr;
+    impl->m_containerTag.clear();
+    impl->m_memberTag.clear();
+    impl->m_database = nullptr;
+    impl->m_link.clear();
+    impl->m_specId = -1;
+    impl->m_variable.clear();
+    impl->m_objectSerialised = false;
+    impl->m_triggerUpdateVars = false;
+    impl->m_createTime.set_end_of_time();
+    impl->m_createID = -1;
+    impl->m_modifyTime.set_end_of_time();
+    impl->m_notify.clear();
+    impl->m_alertState = 0;
+    impl->m_child.clear();
+    impl->m_script.clear();
+    register_class();
+}
+
+HVDBObject& HVDBObject::copy_from(const HVDBObject& source) {
+    if (&source != this) {
+        const HVDBObjectImpl& from = *source.impl;
+        impl->m_id = from.m_id;
+        impl->m_state = from.m_state;
+        impl->m_parentId = from.m_parentId;
+        impl->m_parent = from.m_parent;
+        impl->m_database = from.m_database;
+        impl->m_containerTag = from.m_containerTag;
+        impl->m_memberTag = from.m_memberTag;
+        impl->m_link = from.m_link;
+        impl->m_specId = from.m_specId;
+        impl->m_variable = from.m_variable;
+        impl->m_objectSerialised = from.m_objectSerialised;
+        impl->m_createTime = from.m_createTime;
+        impl->m_modifyTime = from.m_modifyTime;
+        impl->m_createID = from.m_createID;
+        impl->m_notify = from.m_notify;
+        impl->m_alertState = from.m_alertState;
+        impl->m_script = from.m_script;
+        impl->m_child.clear();
+        for (int i = 0; i < from.m_child.size(); ++i) {
+            HVObject* copy = from.m_child.at(i)->clone();
+            HVDBObject* child = dynamic_cast<HVDBObject*>(copy);
+            if (child != nullptr)
+                impl->m_child.add(child);
+            else
+                delete copy;
+        }
+    }
+    bump();
+    request_variable_update();
+    return *this;
+}
+
+bool HVDBObject::same_content(const HVDBObject& other) const {
+    const HVDBObjectImpl& a = *impl;
+    const HVDBObjectImpl& b = *other.impl;
+    return a.m_state == b.m_state && a.m_containerTag == b.m_containerTag &&
+           a.m_memberTag == b.m_memberTag && a.m_link == b.m_link &&
+           same_lists(a.m_variable, b.m_variable,
+                      [](const HVVariable& x, const HVVariable& y) { return x == y; }) &&
+           same_lists(a.m_child, b.m_child,
+                      [](const HVDBObject& x, const HVDBObject& y) { return x.same_content(y); }) &&
+           same_lists(a.m_script, b.m_script,
+                      [](const HVDBScript& x, const HVDBScript& y) { return x == y; });
+}
+
+// ---------------------------------------------------------------------------
+// Read access
+
+int HVDBObject::id() const {
+    return impl->m_id;
+}
+
+int HVDBObject::parent_id() const {
+    return impl->m_parentId;
+}
+
+HVDBObject* HVDBObject::parent() const {
+    return impl->m_parent;
+}
+
+HVDatabase* HVDBObject::database() const {
+    return impl->m_database;
+}
+
+const std::string& HVDBObject::member_tag() const {
+    return impl->m_memberTag;
+}
+
+int HVDBObject::spec_id() const {
+    return impl->m_specId;
+}
+
+HVDate& HVDBObject::create_time() const {
+    return impl->m_createTime;
+}
+
+HVDate& HVDBObject::modify_time() const {
+    return impl->m_modifyTime;
+}
+
+std::string& HVDBObject::modify_location() const {
+    return impl->m_modifyLoc;
+}
+
+int HVDBObject::create_id() const {
+    return impl->m_createID != -1 ? impl->m_createID : impl->m_id;
+}
+
+bool HVDBObject::is_creating() const {
+    return impl->m_creating;
+}
+
+bool HVDBObject::is_locked() const {
+    return HVLockable::is_locked();
+}
+
+char HVDBObject::state() const {
+    const char letter = impl->m_state;
+    return letter == 'D' || letter == 'E' || letter == 'L' ? letter : 'N';
+}
+
+HVId HVDBObject::make_id(int seq) const {
+    return HVId(impl->m_id, seq, impl->m_database != nullptr ? impl->m_database->load_id() : -1);
+}
+
+const std::vector<HVDBObjectLink>& HVDBObject::links() const {
+    return impl->m_link;
+}
+
+// ---------------------------------------------------------------------------
+// Virtual operations with a plain base behaviour
+
+const std::string& HVDBObject::container_tag() const {
+    return impl->m_containerTag;
+}
+
+bool HVDBObject::applies_child_specs() const {
+    return false;
+}
+
+int HVDBObject::before_delete() {
+    return HVErrC_ok;
+}
+
+int HVDBObject::after_add() {
+    return HVErrC_ok;
+}
+
+const std::string& HVDBObject::display_name() const {
+    static const std::string none;
+    return none;
+}
+
+bool HVDBObject::uses_specs() const {
+    return true;
+}
+
+std::string HVDBObject::system_value(const std::string& name, const std::string&) const {
+    return kReferenceStart + name + kReferenceEnd;
+}
+
+std::string HVDBObject::system_value_of(const std::string& tag) const {
+    std::string name, assoc;
+    split_tag(tag, name, assoc);
+    return system_value(name, assoc);
+}
+
+void HVDBObject::on_association_set(const std::string&, const std::string&, const std::string&) {}
+
+void HVDBObject::on_variable_set(const std::string& tag, const std::string& value) {
+    std::string name, assoc;
+    split_tag(tag, name, assoc);
+    on_association_set(name, assoc, value);
+}
+
+bool HVDBObject::provides_variable(const std::string&) const {
+    return false;
+}
+
+bool HVDBObject::validate_value(const std::string&, const std::string&, const std::string&,
+                                std::string&) const {
+    return true;
+}
+
+void HVDBObject::request_variable_update() {
+    impl->m_triggerUpdateVars = true;
+}
+
+bool HVDBObject::matches_note(HVDBNote*) {
+    return false;
+}
+
+bool HVDBObject::accepts_script_events() const {
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Text form
+
+int HVDBObject::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                          int version) {
+    if (is_error(serialise_fields(in, out, prefix, version))) return trace_error(HV_LOCATION);
+    tidy_stamps();
+    return HVErrC_ok;
+}
+
+int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
+                                 int version) {
+    HVDBObjectImpl& d = *impl;
+    HVSrlValue<int> id(&d.m_id, 0, -1);
+    if (is_error(serialise_value(in, out, prefix, "I", id, true))) return trace_error(HV_LOCATION);
+
+    // The state is its first non-blank character.
+    std::string state = d.m_state == 'N' ? std::string() : std::string(1, d.m_state);
+    if (is_error(serialise_string(in, out, prefix, "S", state, true)))
+        return trace_error(HV_LOCATION);
+    if (in != nullptr) {
+        const std::size_t letter = state.find_first_not_of(" \t");
+        d.m_state = letter == std::string::npos ? 'N' : state[letter];
+    }
+
+    // An old flag that is read and dropped.
+    bool edited = false;
+    HVSrlValue<bool> editedFlag(&edited, 0, false);
+    if (is_error(serialise_value(in, out, prefix, "E", editedFlag)))
+        return trace_error(HV_LOCATION);
+
+    HVSrlValue<int> parentId(&d.m_parentId, 0, -1);
+    if (is_error(serialise_value(in, out, prefix, "P", parentId)))
+        return trace_error(HV_LOCATION);
+    if (is_error(serialise_string(in, out, prefix, "C", d.m_containerTag, true)))
+        return trace_error(HV_LOCATION);
+    if (is_error(serialise_string(in, out, prefix, "M", d.m_memberTag, true)))
+        return trace_error(HV_LOCATION);
+    HVSrlValueVector<HVDBObjectLink> links(&d.m_link);
+    if (is_error(serialise_value(in, out, prefix, "L", links))) return trace_error(HV_LOCATION);
+    HVSrlValue<int> specId(&d.m_specId, 0, -1);
+    if (is_error(serialise_value(in, out, prefix, "O", specId))) return trace_error(HV_LOCATION);
+
+    std::vector<std::string> variables;
+    if (out != nullptr) {
+        for (int i = 0; i < d.m_variable.size(); ++i) {
+            const HVVariable* variable = d.m_variable.at(i);
+            if (variable == nullptr || !is_stored(*variable)) continue;
+            std::string value;
+            variables.push_back(variable->tag() + (variable->is_initialised() ? "#1 " : "#0 ") +
+                                escape_text(value, variable->value()));
+        }
+    }
+    if (is_error(serialise_string_vector(in, out, prefix, "V", variables)))
+        return trace_error(HV_LOCATION);
+
+    HVSrlValue<HVDate> createTime(&d.m_createTime, 0, HVDate::end_of_time());
+    if (is_error(serialise_value(in, out, prefix, "CT", createTime)))
+        return trace_error(HV_LOCATION);
+    HVSrlValue<int> createId(&d.m_createID, 0, -1);
+    if (is_error(serialise_value(in, out, prefix, "CI", createId)))
+        return trace_error(HV_LOCATION);
+    const bool writeModify = d.m_modifyTime != d.m_createTime && !d.m_modifyTime.is_end_of_time();
+    HVSrlValue<HVDate> modifyTime(&d.m_modifyTime, 0, HVDate::end_of_time());
+    if ((in != nullptr || writeModify) &&
+        is_error(serialise_value(in, out, prefix, "MT", modifyTime)))
+        return trace_error(HV_LOCATION);
+
+    HVSrlObjectArray<HVDBObject> children(&d.m_child, version);
+    if (is_error(serialise_objects(in, out, prefix, "MC", children)))
+        return trace_error(HV_LOCATION);
+    HVSrlObjectArray<HVDBScript> scripts(&d.m_script, version);
+    if (is_error(serialise_objects(in, out, prefix, "SC", scripts)))
+        return trace_error(HV_LOCATION);
+
+    if (in == nullptr) return HVErrC_ok;
+    if (d.m_parentId == d.m_id) d.m_parentId = -1;
+    mark_prompts_answered();
+    for (const std::string& entry : variables)
+        if (is_error(read_variable_entry(entry))) return trace_error(HV_LOCATION);
+    d.m_objectSerialised = true;
+    request_variable_update();
+    return HVErrC_ok;
+}
+
+// Derived values, values the record provides or has settled, and settled empty
+// values are not written: they come back from the spec and the record.
+bool HVDBObject::is_stored(const HVVariable& variable) const {
+    if (variable.is_derived()) return false;
+    if (variable.is_sys_value())
+        return !provides_variable(variable.tag()) && !variable.is_initialised();
+    return !(variable.value().empty() && variable.is_initialised());
+}
+
+// An entry is the tag, '#' (or a blank), the initialised digit, a blank and the
+// escaped value.
+int HVDBObject::read_variable_entry(const std::string& entry) {
+    std::size_t separator = entry.find('#');
+    if (separator == std::string::npos) separator = entry.find(' ');
+    if (separator == std::string::npos || separator + 2 >= entry.size() ||
+        !std::isdigit(static_cast<unsigned char>(entry[separator + 1])) ||
+        entry[separator + 2] != ' ')
+        return report_error(HVErrC_FileLineInvalid, HV_LOCATION, "Invalid embedded variable %s",
+                            entry.c_str());
+    const std::string tag = entry.substr(0, separator);
+    const bool initialised = entry[separator + 1] == '1';
+    std::string value;
+    unescape_text(value, entry.substr(separator + 3));
+    HVVariable* variable = variable_in(impl->m_variable, tag);
+    if (variable != nullptr)
+        variable->set_value(value, initialised);
+    else
+        add_variable(new HVVariable(tag, value, initialised));
+    request_variable_update();
+    return HVErrC_ok;
+}
+
+// After every read and write: an old code location is dropped, and a record
+// without a modify time takes its create time.
+void HVDBObject::tidy_stamps() {
+    HVDBObjectImpl& d = *impl;
+    if (!d.m_modifyLoc.empty() &&
+        HVDate::now().duration_since(d.m_modifyTime).greater_than_seconds(kStaleLocationSeconds))
+        d.m_modifyLoc.clear();
+    if (!d.m_modifyTime.is_valid()) d.m_modifyTime = d.m_createTime;
+}
+
+void HVDBObject::mark_prompts_answered() {
+    for (int i = 0; i < impl->m_variable.size(); ++i) {
+        HVVariable* variable = impl->m_variable.at(i);
+        if (variable != nullptr) variable->mark_answered();
+    }
+}
+
+std::ostream& HVDBObject::dump(std::ostream& out, int indent) const {
+    const HVDBObjectImpl& d = *impl;
+    {
+        HVDump dump("HVDBObject", &out, indent);
+        dump.add("impl->m_id", dump_text(d.m_id));
+        if (d.m_backup != nullptr) {
+            dump.write_line("impl->m_backup");
+            d.m_backup->dump(out, indent + 1);
+        } else {
+            dump.add("impl->m_backup", "NULL");
+        }
+        dump.add("impl->m_state", std::string(1, d.m_state));
+        dump_rows(dump, "impl->m_containers", d.m_containers.array());
+        dump.add("impl->m_parentId", dump_text(d.m_parentId));
+        dump.add("impl->m_containerTag", d.m_containerTag);
+        dump.add("impl->m_memberTag", d.m_memberTag);
+        for (std::size_t i = 0; i < d.m_link.size(); ++i)
+            dump.add("impl->m_link", dump_text(d.m_link[i]), static_cast<int>(i));
+        dump.add("impl->m_specId", dump_text(d.m_specId));
+        dump_rows(dump, "impl->m_variable", d.m_variable);
+        dump.add("impl->m_objectSerialised", dump_text(d.m_objectSerialised));
+        dump.add("impl->m_triggerUpdateVars", dump_text(d.m_triggerUpdateVars));
+        dump.add("impl->m_createID", dump_text(d.m_createID));
+        dump.add("impl->m_modifyLoc", d.m_modifyLoc);
+        dump_rows(dump, "impl->m_notify", d.m_notify);
+        dump.add("impl->m_alertState", dump_text(d.m_alertState));
+        for (int i = 0; i < d.m_child.size(); ++i) dump.add("impl->m_child", "", i);
+        dump_rows(dump, "impl->m_script", d.m_script);
+        dump.write_line("Base Class");
+    }
+    return HVObject::dump(out, indent + 1);
+}
+
+// ---------------------------------------------------------------------------
+// Edit cycle
+
+int HVDBObject::begin_edit(int lockOwner, bool creating) {
+    impl->m_creating = creating;
+    if (is_error(lock(lockOwner))) return trace_error(HV_LOCATION);
+    delete impl->m_backup;
+    impl->m_backup = nullptr;
+    HVObject* copy = nullptr;
+    try {
+        copy = clone();
+    } catch (...) {
+        unlock();
+        throw;
+    }
+    HVDBObject* backup = dynamic_cast<HVDBObject*>(copy);
+    if (backup == nullptr) {
+        delete copy;
+        unlock();
+        return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not duplicate this object.");
+    }
+    impl->m_backup = backup;
+    return HVErrC_ok;
+}
+
+int HVDBObject::check_edit_open() const {
+    if (!HVLockable::is_locked())
+        return report_error(HVErrC_ObjectNotLocked, HV_LOCATION, "The object %d was not locked.",
+                            impl->m_id);
+    if (impl->m_backup == nullptr)
+        return report_error(HVErrC_NullPointer, HV_LOCATION, "The object %d was not backed up.",
+                            impl->m_id);
+    return HVErrC_ok;
+}
+
+int HVDBObject::end_edit() {
+    if (is_error(check_edit_open())) return trace_error(HV_LOCATION);
+    delete impl->m_backup;
+    impl->m_backup = nullptr;
+    mark_prompts_answered();
+    if (is_error(unlock())) return trace_error(HV_LOCATION);
+    stamp(HV_LOCATION);
+    impl->m_creating = false;
+    return HVErrC_ok;
+}
+
+int HVDBObject::cancel_edit() {
+    if (is_error(check_edit_open())) return trace_error(HV_LOCATION);
+    const int id = impl->m_id;
+    const int version = impl->m_database != nullptr ? impl->m_database->stored_file_version() : 0;
+    if (is_error(HVObject::copy_from(*impl->m_backup, version))) return trace_error(HV_LOCATION);
+    restore_variables_from(*impl->m_backup);
+    impl->m_id = id;
+    delete impl->m_backup;
+    impl->m_backup = nullptr;
+    if (is_error(unlock())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// The text form holds only the variables worth writing, so a value typed into a
+// settled empty variable, or a variable added during the edit, would survive a
+// cancel: the backup's own list replaces the record's. Each variable takes the
+// definition the record's variable of its tag shares (its spec's), if any.
+void HVDBObject::restore_variables_from(const HVDBObject& backup) {
+    HVPtrArray<HVVariable> restored(false);
+    const HVPtrArray<HVVariable>& saved = backup.impl->m_variable;
+    for (int i = 0; i < saved.size(); ++i) {
+        const HVVariable* variable = saved.at(i);
+        if (variable == nullptr) continue;
+        auto* copy = new HVVariable(*variable);
+        copy->set_value(variable->value(), variable->is_initialised());
+        const HVVariable* current = variable_in(impl->m_variable, variable->tag());
+        if (current != nullptr) copy->share_definition(*current);
+        restored.add(copy);
+    }
+    impl->m_variable.clear();
+    for (int i = 0; i < restored.size(); ++i) impl->m_variable.add(restored.at(i));
+    request_variable_update();
+}
+
+// ---------------------------------------------------------------------------
+// Stamps and identity
+
+void HVDBObject::mark_modified(const std::string& location, bool stampNow) {
+    if (stampNow)
+        impl->m_modifyTime = HVDate::now();
+    else
+        impl->m_modifyTime += HVDuration::from_parts(0, 0, 1);
+    impl->m_modifyLoc = location;
+    if (impl->m_id >= 0) bump();
+}
+
+void HVDBObject::stamp(const std::string& location) {
+    mark_modified(location, true);
+}
+
+void HVDBObject::set_state(char state) {
+    if (impl->m_state == state) return;
+    impl->m_state = state;
+    stamp(HV_LOCATION);
+}
+
+void HVDBObject::set_id(int id, const HVDate& createTime, bool fresh) {
+    if (fresh) impl->m_createID = -1;
+    if (id == impl->m_id) return;
+    if (!fresh && impl->m_createID == -1 && impl->m_id >= 0) impl->m_createID = impl->m_id;
+    impl->m_id = id;
+    impl->m_createTime = createTime;
+    stamp(HV_LOCATION);
+}
+
+int HVDBObject::replace_id(int oldId, int newId) {
+    bool changed = false;
+    if (impl->m_parentId == oldId) {
+        impl->m_parentId = newId;
+        changed = true;
+    }
+    if (impl->m_specId == oldId) {
+        impl->m_specId = newId;
+        changed = true;
+    }
+    for (HVDBObjectLink& link : impl->m_link) {
+        if (link.m_id.m_id != oldId) continue;
+        link.m_id = HVId(newId, -1, -1);
+        changed = true;
+    }
+    if (changed) stamp(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// ---------------------------------------------------------------------------
+// Parent and database
+
+void HVDBObject::attach_to_parent(HVDBObject* parent, const std::string& containerTag,
+                                  const std::string& memberTag, HVDatabase* database) {
+    HVDBObjectImpl& d = *impl;
+    const int parentId = parent != nullptr ? parent->id() : -1;
+    const std::string& container = parent != nullptr ? containerTag : std::string();
+    const std::string& member = parent != nullptr ? memberTag : std::string();
+    const bool changed =
+        parentId != d.m_parentId || container != d.m_containerTag || member != d.m_memberTag;
+    d.m_parentId = parentId;
+    d.m_parent = parent;
+    d.m_containerTag = container;
+    d.m_memberTag = member;
+    d.m_database = database;
+    if (!changed) return;
+    notify_database();
+    stamp(HV_LOCATION);
+}
+
+void HVDBObject::notify_database() {
+    if (impl->m_database != nullptr) impl->m_database->set_last_structure_change(last_update());
+}
+
+void HVDBObject::set_parent(HVDBObject* parent, HVDatabase* database) {
+    if (parent != nullptr) {
+        impl->m_parent = impl->m_parentId >= 0 ? parent : nullptr;
+    } else {
+        impl->m_parentId = -1;
+        impl->m_parent = nullptr;
+    }
+    impl->m_database = database;
+}
+
+int HVDBObject::rename_container_tag(const std::string& oldTag, const std::string& newTag) {
+    if (impl->m_containerTag == oldTag) impl->m_containerTag = newTag;
+    return HVErrC_ok;
+}
+
+HVDBObject* HVDBObject::ancestor(int levels) const {
+    const HVDBObject* record = this;
+    for (int i = 0; i < levels && record != nullptr; ++i) record = record->parent();
+    return const_cast<HVDBObject*>(record);
+}
+
+// ---------------------------------------------------------------------------
+// Container index and children
+
+void HVDBObject::add_container(HVDBContainerBase* container) {
+    impl->m_containers.add(container, container->tag());
+}
+
+HVDBContainerBase* HVDBObject::find_container(const std::string& tag) const {
+    return impl->m_containers.find(tag);
+}
+
+int HVDBObject::clear_containers() {
+    const HVPtrArray<HVDBContainerBase>& list = impl->m_containers.array();
+    for (int i = 0; i < list.size(); ++i)
+        if (is_error(list.at(i)->clear())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+HVDBObject* HVDBObject::find_child_by_member_tag(const std::string& tag) const {
+    const HVPtrArray<HVDBContainerBase>& list = impl->m_containers.array();
+    for (int i = 0; i < list.size(); ++i) {
+        HVDBObject* child = list.at(i)->find_by_member_tag(tag);
+        if (child != nullptr) return child;
+    }
+    return nullptr;
+}
+
+int HVDBObject::count_children_by_member_tag(const std::string& tag) const {
+    const HVPtrArray<HVDBContainerBase>& list = impl->m_containers.array();
+    int count = 0;
+    for (int i = 0; i < list.size(); ++i) count += list.at(i)->count_by_member_tag(tag);
+    return count;
+}
+
+void HVDBObject::collect_children_by_member_tag(const std::string& tag,
+                                                HVPtrArray<HVDBObject>& out) const {
+    out.set_manage_deletion(false);
+    const HVPtrArray<HVDBContainerBase>& list = impl->m_containers.array();
+    std::vector<HVDBObject*> children;
+    for (int i = 0; i < list.size(); ++i) list.at(i)->collect_by_member_tag(tag, children);
+    for (HVDBObject* child : children) out.add(child);
+}
+
+int HVDBObject::add_pending_child(HVDBObject* child) {
+    return impl->m_child.insert_at(0, child);
+}
+
+HVDBObject* HVDBObject::take_pending_child() {
+    return impl->m_child.size() == 0 ? nullptr : impl->m_child.take_at(0);
+}
+
+// ---------------------------------------------------------------------------
+// Variables
+
+HVVariable* HVDBObject::add_variable(HVVariable* variable) {
+    impl->m_variable.add(variable);
+    request_variable_update();
+    return variable;
+}
+
+HVVariable* HVDBObject::find_variable(const std::string& tag, bool searchParents) const {
+    HVVariable* found = nullptr;
+    walk_up(this, searchParents, [&](const HVDBObject& record) {
+        found = variable_in(record.impl->m_variable, tag);
+        return found != nullptr;
+    });
+    return found;
+}
+
+int HVDBObject::variable_count(bool includeParents) const {
+    int count = 0;
+    walk_up(this, includeParents, [&](const HVDBObject& record) {
+        count += record.impl->m_variable.size();
+        return false;
+    });
+    return count;
+}
+
+HVVariable* HVDBObject::variable_at(int index, bool includeParents) const {
+    if (index < 0) return nullptr;
+    HVVariable* found = nullptr;
+    walk_up(this, includeParents, [&](const HVDBObject& record) {
+        const HVPtrArray<HVVariable>& list = record.impl->m_variable;
+        if (index < list.size()) {
+            found = list.at(index);
+            return true;
+        }
+        index -= list.size();
+        return false;
+    });
+    return found;
+}
+
+void HVDBObject::set_variable(const std::string& tag, const std::string& value,
+                              bool searchParents) {
+    HVVariable* variable = find_variable(tag, searchParents);
+    if (variable != nullptr && variable->value() == value) return;
+    if (variable != nullptr)
+        variable->set_value(value, true);
+    else
+        add_variable(new HVVariable(tag, value, true));
+    on_variable_set(tag, value);
+    request_variable_update();
+    stamp(HV_LOCATION);
+}
+
+int HVDBObject::copy_variables_from(const HVDBObject& source, bool sourceParents,
+                                    bool searchParents, bool overwrite) {
+    const int count = source.variable_count(sourceParents);
+    for (int i = 0; i < count; ++i) {
+        const HVVariable* variable = source.variable_at(i, sourceParents);
+        if (variable == nullptr) continue;
+        const HVVariable* target = find_variable(variable->tag(), searchParents);
+        if (target != nullptr && !overwrite && target->is_initialised() && !target->value().empty())
+            continue;
+        set_variable(variable->tag(), variable->value(), searchParents);
+    }
+    request_variable_update();
+    return HVErrC_ok;
+}
+
+std::string HVDBObject::variable_text(const std::string& name, bool searchParents,
+                                      bool advanceAuto) {
+    HVVariable* variable = find_variable(name, searchParents);
+    if (variable == nullptr) return kReferenceStart + name + kReferenceEnd;
+    if (variable->is_auto() && advanceAuto && variable->is_cached()) {
+        const std::string current = variable->value();
+        std::string next;
+        format_text(next, "%0*d", static_cast<int>(current.size()), text_to_int(current, 0) + 1);
+        variable->set_value(next, true);
+        return current;
+    }
+    if (!variable->is_cached()) {
+        if (variable->is_sys_value()) return system_value_of(name);
+        variable->reset_to_default();
+        expand_variable(variable);
+    }
+    return variable->value();
+}
+
+bool HVDBObject::validate_variable(const std::string& tag, const std::string& value,
+                                   std::string& error) const {
+    std::string name, assoc;
+    split_tag(tag, name, assoc);
+    return validate_value(name, assoc, value, error);
+}
+
+bool HVDBObject::validate_variables(std::string& error) {
+    for (int i = 0; i < impl->m_variable.size(); ++i) {
+        const HVVariable* variable = impl->m_variable.at(i);
+        if (variable == nullptr) continue;
+        const std::string tag = variable->tag();
+        if (!validate_variable(tag, variable_text(tag, false, false), error)) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Evaluation
+
+bool HVDBObject::is_provided(const HVVariable& variable) const {
+    return provides_variable(variable.tag());
+}
+
+int HVDBObject::evaluate_variables() {
+    HVPtrArray<HVVariable>& list = impl->m_variable;
+    for (int i = 0; i < list.size(); ++i) {
+        HVVariable* variable = list.at(i);
+        if (variable == nullptr) continue;
+        const bool stays = (variable->is_initialised() && !variable->is_derived()) ||
+                           is_provided(*variable);
+        if (!stays)
+            variable->reset_to_default();
+        else if (variable->is_sys_value())
+            variable->set_value(system_value_of(variable->tag()), variable->is_initialised());
+    }
+    // Each pass settles at least one variable or ends the loop; the cap guards
+    // against a subclass that unsettles variables while they are handed over.
+    bool settled = true;
+    for (int pass = 0; settled && pass <= list.size(); ++pass) {
+        settled = false;
+        for (int i = 0; i < list.size(); ++i) {
+            HVVariable* variable = list.at(i);
+            if (variable == nullptr || variable->is_initialised() || variable->is_prompt() ||
+                is_provided(*variable))
+                continue;
+            const int status = expand_variable(variable);
+            if (is_error(status)) return trace_error(HV_LOCATION);
+            if (status != HVErrC_okFinished) continue;
+            settled = true;
+            if (variable->is_sys_value()) on_variable_set(variable->tag(), variable->value());
+        }
+    }
+    for (int i = 0; i < list.size(); ++i) {
+        HVVariable* variable = list.at(i);
+        if (variable != nullptr && variable->is_sys_value() && !variable->is_initialised() &&
+            !variable->is_prompt() && !is_provided(*variable))
+            on_variable_set(variable->tag(), variable->value());
+    }
+    impl->m_triggerUpdateVars = false;
+    return HVErrC_ok;
+}
+
+int HVDBObject::expand_variable(HVVariable* variable) {
+    std::string text = variable->value();
+    const bool advanceAuto = !variable->is_derived() && !variable->is_initialised();
+    const int status = expand_text(text, advanceAuto, &variable->script_cache());
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    variable->set_value(text, status == HVErrC_okFinished);
+    return status;
+}
+
+int HVDBObject::expand_text(std::string& text, bool advanceAuto, HVDBScriptCache* cache) {
+    const int status = expand_references(text, advanceAuto);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (status != HVErrC_okFinished) return status;
+    HVDBScriptCache scratch;
+    return (cache != nullptr ? cache : &scratch)->expand_expressions(text);
+}
+
+// A resolved reference is replaced and the search goes on at the same place, so
+// references inside the value are resolved too; an unresolved one stays.
+int HVDBObject::expand_references(std::string& text, bool advanceAuto) {
+    bool finished = true;
+    int pos = 0;
+    int steps = 0;
+    for (; steps < kMaxReferenceSteps; ++steps) {
+        const int start = find_reference(text, pos);
+        if (start >= static_cast<int>(text.size())) break;
+        std::string name;
+        char modifier = 0;
+        int levels = 0;
+        const int end = parse_reference(text, start, name, modifier, levels);
+        HVDBObject* target = ancestor(levels);
+        const HVVariable* variable = target != nullptr ? target->find_variable(name, true) : nullptr;
+        if (variable == nullptr || !variable->is_initialised()) {
+            finished = false;
+            pos = start + 1;
+            continue;
+        }
+        std::string value = target->variable_text(name, true, advanceAuto);
+        change_case(value, modifier);
+        text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start + 1),
+                     value);
+        pos = start;
+    }
+    // A reference left when the steps ran out is not resolved either.
+    if (steps == kMaxReferenceSteps && find_reference(text, pos) < static_cast<int>(text.size()))
+        finished = false;
+    return finished ? HVErrC_okFinished : HVErrC_okNotFinished;
+}
+
+int HVDBObject::find_reference(const std::string& text, int pos) {
+    const std::size_t found = text.find(kReferenceStart, static_cast<std::size_t>(pos));
+    return static_cast<int>(found == std::string::npos ? text.size() : found);
+}
+
+int HVDBObject::parse_reference(const std::string& text, int pos, std::string& name,
+                                char& modifier, int& levels) {
+    const std::size_t begin = static_cast<std::size_t>(pos) + 2;
+    const std::size_t close = text.find(kReferenceEnd, begin);
+    std::size_t end = close;
+    if (close == std::string::npos) {
+        name = begin < text.size() ? text.substr(begin) : std::string();
+        end = text.empty() ? 0 : text.size() - 1;
+    } else {
+        name = text.substr(begin, close - begin);
+    }
+    levels = 0;
+    for (;;) {
+        if (name.size() >= 3 && name[0] == kModifierMark) {
+            modifier = name[1];
+            name.erase(0, 2);
+        } else if (!name.empty() && name[0] == kLevelMark) {
+            ++levels;
+            name.erase(0, 1);
+        } else {
+            break;
+        }
+    }
+    return static_cast<int>(end);
+}
+
+int HVDBObject::parse_reference_name(const std::string& text, int pos, std::string& name) {
+    char modifier = 0;
+    int levels = 0;
+    return parse_reference(text, pos, name, modifier, levels);
+}
+
+void HVDBObject::advance_numbers(int step) {
+    evaluate_variables();
+    std::vector<std::pair<std::string, std::string>> advanced;
+    for (int i = 0; i < impl->m_variable.size(); ++i) {
+        const HVVariable* variable = impl->m_variable.at(i);
+        if (variable == nullptr || variable->is_derived()) continue;
+        std::string value = variable->value();
+        for (int n = 0; n < kMaxNumberMarkers && advance_first_marker(value, step); ++n) {
+        }
+        advanced.emplace_back(variable->tag(), value);
+    }
+    for (const auto& entry : advanced) set_variable(entry.first, entry.second, false);
+}
+
+// Fitting the variables to a spec comes with the spec class.
+int HVDBObject::check_spec(HVObjectSpec*) {
+    if (!uses_specs())
+        return report_error(HVErrC_InvalidObjectSpec, HV_LOCATION,
+                            "This object does not use object specs.");
+    return report_error(HVErrC_Error, HV_LOCATION, "Not built yet: %s", "check_spec");
+}
+
+// ---------------------------------------------------------------------------
+// Event scripts
+
+int HVDBObject::add_script(HVDBScript* script) {
+    impl->m_script.add(script);
+    return HVErrC_ok;
+}
+
+int HVDBObject::script_count() const {
+    return impl->m_script.size();
+}
+
+HVDBScript* HVDBObject::script_at(int index) const {
+    return index >= 0 && index < impl->m_script.size() ? impl->m_script.at(index) : nullptr;
+}
+
+int HVDBObject::remove_script_at(int index) {
+    if (index >= 0 && index < impl->m_script.size()) impl->m_script.remove_at(index);
+    return HVErrC_ok;
+}
+
+int HVDBObject::clear_scripts() {
+    impl->m_script.clear();
+    return HVErrC_ok;
+}
+
+// The record's own scripts, then the database record's.
+HVDBScript* HVDBObject::lookup_script(const std::string& name) const {
+    const HVDBObject* places[] = {this, impl->m_database};
+    for (const HVDBObject* place : places) {
+        if (place == nullptr) continue;
+        const HVPtrArray<HVDBScript>& scripts = place->impl->m_script;
+        for (int i = 0; i < scripts.size(); ++i)
+            if (scripts.at(i) != nullptr && scripts.at(i)->name() == name) return scripts.at(i);
+    }
+    return nullptr;
+}
+
+HVDBScript* HVDBObject::find_script(const std::string& name) const {
+    return lookup_script(name);
+}
+
+int HVDBObject::run_script_event(const std::string& event) {
+    HVDBScript* script = lookup_script("on_" + event);
+    if (script == nullptr) return HVErrC_ok;
+    // Running scripts comes with the script engine; until then an event script
+    // is found and left alone.
+    return HVErrC_ok;
+}

@@ -1,0 +1,175 @@
+#ifndef HVDBOBJECT_H
+#define HVDBOBJECT_H
+
+#include "LibDatabase/db/hvlockable.h"
+#include "LibDatabase/db/hvupdatecounter.h"
+#include "LibObject/object/hvobject.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+template <class T>
+class HVPtrArray;
+class HVDatabase;
+class HVDate;
+class HVDBContainerBase;
+class HVDBNote;
+class HVDBObjectImpl;
+class HVDBObjectLink;
+class HVDBScript;
+class HVDBScriptCache;
+class HVId;
+class HVObjectSpec;
+class HVVariable;
+
+// The stored record: the base of everything that lives in a database file. It
+// carries the record's id, its place below a parent, its links, its variables
+// and event scripts, its change stamps and its edit lock. All state lives in a
+// private record.
+class HVDBObject : public HVObject, public HVUpdateCounter, public HVLockable {
+public:
+    HVDBObject();
+    HVDBObject(const HVDBObject& source);
+    HVDBObject& operator=(const HVDBObject&) = delete;
+    ~HVDBObject() override;
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                  int version) override;
+    void register_class() override;
+    using HVObject::register_class;
+
+    // Rewrites the references to oldId (parent, spec, links) after an id change.
+    virtual int replace_id(int oldId, int newId);
+    virtual const std::string& container_tag() const;
+    // Applying a spec to the record also gives its children their specs.
+    virtual bool applies_child_specs() const;
+    virtual HVDBObject* find_child_by_member_tag(const std::string& tag) const;
+    virtual int count_children_by_member_tag(const std::string& tag) const;
+    virtual int before_delete();
+    virtual int after_add();
+    virtual const std::string& display_name() const;
+    virtual bool uses_specs() const;
+    // Fits the variable list to the spec and evaluates it.
+    virtual int check_spec(HVObjectSpec* spec);
+    // A value the record's class holds itself; the base has none and answers
+    // the reference unchanged.
+    virtual std::string system_value(const std::string& name, const std::string& assoc) const;
+    virtual std::string system_value_of(const std::string& tag) const;
+    virtual void on_association_set(const std::string& name, const std::string& assoc,
+                                    const std::string& value);
+    virtual void on_variable_set(const std::string& tag, const std::string& value);
+    virtual bool provides_variable(const std::string& tag) const;
+    virtual bool validate_value(const std::string& name, const std::string& assoc,
+                                const std::string& value, std::string& error) const;
+    virtual void request_variable_update();
+    // The database offers an open note to a newly added record.
+    virtual bool matches_note(HVDBNote* note);
+    virtual void notify_database();
+    virtual bool accepts_script_events() const;
+
+    static int create(HVObject** out, const HVObject* source);
+    void reset();
+    // Assignment of the record part; always bumps the change counter.
+    HVDBObject& copy_from(const HVDBObject& source);
+    using HVObject::copy_from;
+    bool same_content(const HVDBObject& other) const;
+
+    int id() const;
+    int parent_id() const;
+    HVDBObject* parent() const;
+    HVDatabase* database() const;
+    const std::string& member_tag() const;
+    int spec_id() const;
+    HVDate& create_time() const;
+    HVDate& modify_time() const;
+    std::string& modify_location() const;
+    // The id under which the record was first created.
+    int create_id() const;
+    bool is_creating() const;
+    bool is_locked() const;
+    char state() const;
+    HVId make_id(int seq) const;
+    const std::vector<HVDBObjectLink>& links() const;
+
+    // Edit cycle: begin_edit, setters, then end_edit or cancel_edit.
+    int begin_edit(int lockOwner, bool creating);
+    int end_edit();
+    int cancel_edit();
+
+    // Stamps a change: the modify time (now, or one microsecond on), the code
+    // location and, for a record with an id, the change counter.
+    void mark_modified(const std::string& location, bool stampNow);
+    void set_state(char state);
+    void set_id(int id, const HVDate& createTime, bool fresh);
+
+    void attach_to_parent(HVDBObject* parent, const std::string& containerTag,
+                          const std::string& memberTag, HVDatabase* database);
+    void set_parent(HVDBObject* parent, HVDatabase* database);
+    int rename_container_tag(const std::string& oldTag, const std::string& newTag);
+
+    void add_container(HVDBContainerBase* container);
+    HVDBContainerBase* find_container(const std::string& tag) const;
+    int clear_containers();
+    void collect_children_by_member_tag(const std::string& tag, HVPtrArray<HVDBObject>& out) const;
+    int add_pending_child(HVDBObject* child);
+    HVDBObject* take_pending_child();
+
+    // Variables.
+    HVVariable* add_variable(HVVariable* variable);
+    HVVariable* find_variable(const std::string& tag, bool searchParents) const;
+    int variable_count(bool includeParents) const;
+    HVVariable* variable_at(int index, bool includeParents) const;
+    void set_variable(const std::string& tag, const std::string& value, bool searchParents);
+    int copy_variables_from(const HVDBObject& source, bool sourceParents, bool searchParents,
+                            bool overwrite);
+    std::string variable_text(const std::string& name, bool searchParents, bool advanceAuto);
+    bool validate_variable(const std::string& tag, const std::string& value,
+                           std::string& error) const;
+    bool validate_variables(std::string& error);
+
+    int evaluate_variables();
+    int expand_variable(HVVariable* variable);
+    // Resolves the "$<...>" references, then the "$=(...)" expressions; answers
+    // HVErrC_okFinished, HVErrC_okNotFinished or an error.
+    int expand_text(std::string& text, bool advanceAuto, HVDBScriptCache* cache);
+    static int find_reference(const std::string& text, int pos);
+    // Reads the reference that starts at pos; answers the position of its end.
+    static int parse_reference(const std::string& text, int pos, std::string& name,
+                               char& modifier, int& levels);
+    static int parse_reference_name(const std::string& text, int pos, std::string& name);
+    void advance_numbers(int step);
+
+    // Event scripts.
+    int add_script(HVDBScript* script);
+    int script_count() const;
+    HVDBScript* script_at(int index) const;
+    int remove_script_at(int index);
+    int clear_scripts();
+    HVDBScript* lookup_script(const std::string& name) const;
+    HVDBScript* find_script(const std::string& name) const;
+    int run_script_event(const std::string& event);
+
+    // The most records a walk up the parents visits: stored data with a parent
+    // cycle ends the walk there.
+    static constexpr int kMaxParentDepth = 10000;
+
+private:
+    void stamp(const std::string& location);
+    // The record levels parents up, or null when one is missing.
+    HVDBObject* ancestor(int levels) const;
+    int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
+                         int version);
+    bool is_stored(const HVVariable& variable) const;
+    int read_variable_entry(const std::string& entry);
+    int check_edit_open() const;
+    void restore_variables_from(const HVDBObject& backup);
+    void tidy_stamps();
+    void mark_prompts_answered();
+    int expand_references(std::string& text, bool advanceAuto);
+    bool is_provided(const HVVariable& variable) const;
+
+    HVDBObjectImpl* impl;
+};
+
+#endif

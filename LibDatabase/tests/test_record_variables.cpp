@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include "LibDatabase/db/hvdbobject.h"
+#include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/tests/recordtestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
+
+#include <iostream>
+
+namespace {
+
+using recordtest::variable;
+
+HVVariable* add(HVDBObject& record, const std::string& tag, const std::string& value,
+                bool initialised) {
+    return record.add_variable(new HVVariable(tag, value, initialised));
+}
+
+// A record below a parent, both holding a few variables.
+class RecordVariables : public ::testing::Test {
+protected:
+    void SetUp() override {
+        add(parent, "Name", "Parent", true);
+        add(parent, "Only", "up", true);
+        add(child, "Name", "Abc", true);
+        add(child, "Open", "", false);
+        child.attach_to_parent(&parent, "C", "M", nullptr);
+    }
+
+    std::string expanded(const std::string& text, int* status = nullptr) {
+        std::string result = text;
+        const int s = child.expand_text(result, false, nullptr);
+        if (status != nullptr) *status = s;
+        return result;
+    }
+
+    HVDBObject parent;
+    HVDBObject child;
+};
+
+TEST_F(RecordVariables, ReferencesResolveWithModifiersAndLevels) {
+    const struct {
+        const char* text;
+        const char* result;
+    } cases[] = {
+        {"$<Name>", "Abc"},
+        {"[$<%UName>]", "[ABC]"},
+        {"$<%LName>", "abc"},
+        {"$<%xName>", "Abc"},
+        {"$<%U%LName>", "abc"},
+        {"$<^Name>", "Parent"},
+        {"$<%U^Name>", "PARENT"},
+        {"$<Only>", "up"},
+        {"$<Name> and $<^Name>", "Abc and Parent"},
+        {"unclosed $<Name", "unclosed Abc"},
+    };
+    for (const auto& c : cases) {
+        int status = 0;
+        EXPECT_EQ(expanded(c.text, &status), c.result) << c.text;
+        EXPECT_EQ(status, HVErrC_okFinished) << c.text;
+    }
+}
+
+TEST_F(RecordVariables, UnresolvedReferencesStayInTheText) {
+    const char* const texts[] = {"$<^^Name>", "$<Open>", "$<Missing>", "$<%U>", "$<"};
+    for (const char* text : texts) {
+        int status = 0;
+        const std::string result = expanded(text, &status);
+        EXPECT_EQ(status, HVErrC_okNotFinished) << text;
+        EXPECT_NE(result.find("$<"), std::string::npos) << text;
+    }
+    EXPECT_EQ(expanded("$<^^Name> $<Name>"), "$<^^Name> Abc");
+}
+
+TEST_F(RecordVariables, ReferencesInsideValuesAreExpandedAgain) {
+    add(child, "Outer", "<$<Inner>>", true);
+    add(child, "Inner", "$<Name>!", true);
+    EXPECT_EQ(expanded("$<Outer>"), "<Abc!>");
+}
+
+TEST_F(RecordVariables, SelfReferenceEndsUnfinishedAtTheStepLimit) {
+    add(child, "Self", "$<Self>", true);
+    int status = 0;
+    EXPECT_EQ(expanded("$<Self>", &status), "$<Self>");
+    EXPECT_EQ(status, HVErrC_okNotFinished);
+}
+
+TEST_F(RecordVariables, ExpressionsAreEvaluatedAfterTheReferences) {
+    add(child, "Sum", "$=(1+2)", true);
+    const struct {
+        const char* text;
+        const char* result;
+        int status;
+    } cases[] = {
+        {"$=(1+2) apples", "3 apples", HVErrC_okFinished},
+        {"$<Sum> pears", "3 pears", HVErrC_okFinished},
+        {"$=((2+3)*2)", "10", HVErrC_okFinished},
+        {"$=(1+2) $<Open>", "$=(1+2) $<Open>", HVErrC_okNotFinished},
+        {"$=(1+)", "$=(1+)", HVErrC_okNotFinished},
+        // The result of an expression is not evaluated again.
+        {"$=('$=(' + '4)')", "$=(4)", HVErrC_okFinished},
+    };
+    for (const auto& c : cases) {
+        int status = 0;
+        EXPECT_EQ(expanded(c.text, &status), c.result) << c.text;
+        EXPECT_EQ(status, c.status) << c.text;
+    }
+}
+
+TEST_F(RecordVariables, FailedExpressionLeavesTheVariableOpen) {
+    HVVariable* broken = add(child, "Broken", "", false);
+    broken->set_spec("$=(1+)");
+    broken->set_derived(true);
+    ASSERT_FALSE(is_error(child.evaluate_variables()));
+    EXPECT_FALSE(broken->is_initialised());
+    EXPECT_EQ(broken->value(), "$=(1+)");
+}
+
+TEST_F(RecordVariables, EvaluationSettlesChainsInAnyOrder) {
+    HVVariable* last = add(child, "Last", "", false);
+    last->set_spec("$<First> two");
+    last->set_derived(true);
+    HVVariable* first = add(child, "First", "", false);
+    first->set_spec("one");
+    first->set_derived(true);
+    ASSERT_FALSE(is_error(child.evaluate_variables()));
+    EXPECT_EQ(last->value(), "one two");
+    EXPECT_TRUE(last->is_initialised());
+}
+
+TEST_F(RecordVariables, VariablesReferringToEachOtherStayOpen) {
+    HVVariable* a = add(child, "A", "", false);
+    a->set_spec("$<B>");
+    HVVariable* b = add(child, "B", "", false);
+    b->set_spec("$<A>");
+    ASSERT_FALSE(is_error(child.evaluate_variables()));
+    EXPECT_FALSE(a->is_initialised());
+    EXPECT_FALSE(b->is_initialised());
+    EXPECT_EQ(a->value(), "$<B>");
+}
+
+TEST_F(RecordVariables, AutoNumbersHandOutAndAdvance) {
+    const struct {
+        const char* start;
+        const char* handedOut;
+        const char* next;
+    } cases[] = {{"007", "007", "008"}, {"99", "99", "100"}, {"0099", "0099", "0100"}};
+    for (const auto& c : cases) {
+        HVDBObject record;
+        HVVariable* counter = add(record, "Counter", c.start, true);
+        counter->set_auto(true);
+        HVVariable* ticket = add(record, "Ticket", "", false);
+        ticket->set_spec("No. $<Counter>");
+        ASSERT_FALSE(is_error(record.evaluate_variables())) << c.start;
+        EXPECT_EQ(ticket->value(), std::string("No. ") + c.handedOut) << c.start;
+        EXPECT_EQ(counter->value(), c.next) << c.start;
+    }
+}
+
+TEST_F(RecordVariables, AdvanceNumbersCountsMarkersOn) {
+    const struct {
+        const char* value;
+        int step;
+        const char* result;
+    } cases[] = {
+        {"Week #09 of #52", 1, "Week 10 of 53"},
+        {"#5x#6", 1, "6x7"},
+        {"ends in #", 1, "ends in #"},
+        {"#99", 1, "100"},
+        {"no markers", 1, "no markers"},
+        {"#010 and #1", 5, "015 and 6"},
+    };
+    for (const auto& c : cases) {
+        HVDBObject record;
+        add(record, "Title", c.value, true);
+        record.advance_numbers(c.step);
+        EXPECT_EQ(variable(record, "Title").value(), c.result) << c.value;
+    }
+}
+
+TEST_F(RecordVariables, DerivedValuesDoNotAdvance) {
+    HVDBObject record;
+    HVVariable* derived = add(record, "Title", "", false);
+    derived->set_spec("#5");
+    derived->set_derived(true);
+    record.advance_numbers(1);
+    EXPECT_EQ(derived->value(), "#5");
+}
+
+TEST_F(RecordVariables, LookupsWalkUpTheParents) {
+    EXPECT_EQ(child.find_variable("Only", false), nullptr);
+    EXPECT_EQ(child.find_variable("Only", true), parent.find_variable("Only", false));
+    EXPECT_EQ(child.variable_count(false), 2);
+    EXPECT_EQ(child.variable_count(true), 4);
+    EXPECT_EQ(child.variable_at(1, true)->tag(), "Open");
+    EXPECT_EQ(child.variable_at(3, true)->tag(), "Only");
+    EXPECT_EQ(child.variable_at(4, true), nullptr);
+    EXPECT_EQ(child.variable_at(-1, true), nullptr);
+    EXPECT_EQ(child.variable_at(2, false), nullptr);
+}
+
+TEST_F(RecordVariables, SetVariableChangesTheFoundOneOrAddsItsOwn) {
+    child.set_variable("Only", "changed", true);
+    EXPECT_EQ(variable(parent, "Only").value(), "changed");
+    child.set_variable("New", "v", false);
+    EXPECT_TRUE(variable(child, "New").is_initialised());
+    child.set_variable("Open", "typed", false);
+    EXPECT_TRUE(variable(child, "Open").is_initialised());
+}
+
+TEST_F(RecordVariables, CopyVariablesKeepsSettledValuesUnlessOverwriting) {
+    HVDBObject source;
+    add(source, "Name", "FromSource", true);
+    add(source, "Open", "filled", true);
+    add(source, "Extra", "x", true);
+    ASSERT_FALSE(is_error(child.copy_variables_from(source, false, false, false)));
+    EXPECT_EQ(variable(child, "Name").value(), "Abc");
+    EXPECT_EQ(variable(child, "Open").value(), "filled");
+    EXPECT_EQ(variable(child, "Extra").value(), "x");
+    ASSERT_FALSE(is_error(child.copy_variables_from(source, false, false, true)));
+    EXPECT_EQ(variable(child, "Name").value(), "FromSource");
+}
+
+// Stored data may make two records each other's parent: every walk up ends.
+TEST_F(RecordVariables, ParentCycleEndsEveryWalk) {
+    std::ostringstream warnings;
+    HVError::instance()->set_stream(&warnings, 2);
+    HVDBObject a;
+    HVDBObject b;
+    add(a, "Here", "a", true);
+    a.attach_to_parent(&b, "C", "", nullptr);
+    b.attach_to_parent(&a, "C", "", nullptr);
+    EXPECT_EQ(a.find_variable("Missing", true), nullptr);
+    EXPECT_EQ(a.variable_count(true), HVDBObject::kMaxParentDepth / 2);
+    EXPECT_EQ(a.variable_at(HVDBObject::kMaxParentDepth, true), nullptr);
+    std::string text = "$<Missing>";
+    EXPECT_EQ(a.expand_text(text, false, nullptr), HVErrC_okNotFinished);
+    EXPECT_EQ(HVError::instance()->current_message(0),
+              "The parents of record -1 form a cycle; the walk stops after 10000 records.");
+    text = "$<^^^^Here>";
+    EXPECT_EQ(a.expand_text(text, false, nullptr), HVErrC_okFinished);
+    EXPECT_EQ(text, "a");
+    HVError::instance()->clear_details();
+    HVError::instance()->set_stream(&std::cerr, 2);
+}
+
+TEST_F(RecordVariables, ReferenceParsingGivesNameModifierAndLevels) {
+    std::string name;
+    char modifier = 0;
+    int levels = 0;
+    const std::string text = "x $<%u^^Tag:home> y";
+    EXPECT_EQ(HVDBObject::find_reference(text, 0), 2);
+    EXPECT_EQ(HVDBObject::find_reference(text, 3), static_cast<int>(text.size()));
+    EXPECT_EQ(HVDBObject::parse_reference(text, 2, name, modifier, levels), 16);
+    EXPECT_EQ(name, "Tag:home");
+    EXPECT_EQ(modifier, 'u');
+    EXPECT_EQ(levels, 2);
+    EXPECT_EQ(HVDBObject::parse_reference_name("$<%U", 0, name), 3);
+    EXPECT_EQ(name, "%U");
+}
+
+TEST_F(RecordVariables, SystemValuesComeFromTheRecord) {
+    recordtest::ProvidingRecord record("Due");
+    HVVariable* due = add(record, "Due", "", false);
+    due->set_sys_value(true);
+    ASSERT_FALSE(is_error(record.evaluate_variables()));
+    EXPECT_EQ(due->value(), "own Due");
+    EXPECT_EQ(record.system_value_of("Due:home"), "own Due");
+    EXPECT_EQ(HVDBObject().system_value_of("Due:home"), "$<Due>");
+}
+
+TEST_F(RecordVariables, ValidationAsksTheRecordClass) {
+    std::string error;
+    EXPECT_TRUE(child.validate_variable("Name:home", "x", error));
+    EXPECT_TRUE(child.validate_variables(error));
+}
+
+}  // namespace
