@@ -1,0 +1,79 @@
+#ifndef HVOBJECTSPEC_H
+#define HVOBJECTSPEC_H
+
+#include "LibDatabase/db/hvdbobject.h"
+
+#include <iosfwd>
+#include <string>
+
+class HVObjectSpecChild;
+class HVVarSpec;
+struct HVObjectSpecImpl;
+
+// A record type of a database: its variables, child definitions, scripts and
+// bases. The definition text is the master copy; everything else but the name,
+// the two flags and the inherited names is rebuilt from it by the database.
+class HVObjectSpec : public HVDBObject {
+public:
+    explicit HVObjectSpec(const std::string& name = std::string());
+    HVObjectSpec(const HVObjectSpec& other);
+    ~HVObjectSpec() override;
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                  int version) override;
+    void register_class() override;
+    // A spec has no spec of its own and takes no script events.
+    bool uses_specs() const override;
+    bool accepts_script_events() const override;
+
+    HVObjectSpec& operator=(const HVObjectSpec&) = delete;
+    static int create(HVObject** out, const HVObject* source);
+    using HVDBObject::copy_from;
+    HVObjectSpec& copy_from(const HVObjectSpec& source);
+    using HVDBObject::reset;
+    void reset(bool resetRecord);
+
+    const std::string& name() const;
+    void set_name(const std::string& name);
+    const std::string& text() const;
+    void set_text(const std::string& text);
+    const std::string& file_name() const;
+    int file_line() const;
+    void set_source(const std::string& fileName, int line);
+    bool is_base_only() const;
+    void set_base_only(bool baseOnly);
+    bool is_defunct() const;
+    void set_defunct(bool defunct);
+
+    int var_spec_count() const;
+    HVVarSpec* var_spec_at(int index) const;
+    int child_count() const;
+    HVObjectSpecChild* child_at(int index) const;
+    int inherit_count() const;
+    std::string inherit_at(int index) const;
+
+    void add_child(HVObjectSpecChild* child);
+    void add_var_spec(HVVarSpec* varSpec);
+    void add_inherit(const std::string& name);
+    HVVarSpec* find_var_spec(const std::string& name) const;
+    HVObjectSpecChild* find_child(const std::string& memberTag) const;
+    bool refers_to(const std::string& specName) const;
+
+    int clear_definitions();
+    int parse(int* errorLine);
+    int merge_inherited(const HVObjectSpec& base);
+    int rename_references(const std::string& oldName, const std::string& newName);
+    int write_definition(std::ostream& out) const;
+
+private:
+    void merge_variables(const HVObjectSpec& base);
+    void merge_children(const HVObjectSpec& base);
+    void merge_scripts(const HVObjectSpec& base);
+    void merge_inherit_names(const HVObjectSpec& base);
+    bool has_own_script(const std::string& name) const;
+    bool inherits_name(const std::string& name) const;
+
+    HVObjectSpecImpl* impl;
+};
+
+#endif
