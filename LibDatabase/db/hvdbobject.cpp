@@ -9,6 +9,7 @@
 #include "LibCore/textstr/hvid.h"
 #include "LibCore/textstr/textconvert.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvdbcontainerbase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
@@ -32,10 +33,6 @@ namespace {
 
 const HVObjectRegistrar kRegistrar("HVDBObject", &HVDBObject::create);
 
-const char* const kReferenceStart = "$<";
-const char kReferenceEnd = '>';
-const char kModifierMark = '%';
-const char kLevelMark = '^';
 const int kMaxReferenceSteps = 10000;
 const int kMaxNumberMarkers = 100;
 const int kStaleLocationSeconds = 86400;
@@ -349,8 +346,7 @@ int HVDBObject::after_add() {
 }
 
 const std::string& HVDBObject::display_name() const {
-    static const std::string none;
-    return none;
+    return HVDBText_Empty;
 }
 
 bool HVDBObject::uses_specs() const {
@@ -358,7 +354,7 @@ bool HVDBObject::uses_specs() const {
 }
 
 std::string HVDBObject::system_value(const std::string& name, const std::string&) const {
-    return kReferenceStart + name + kReferenceEnd;
+    return HVDBRef_Open + name + HVDBRef_Close;
 }
 
 std::string HVDBObject::system_value_of(const std::string& tag) const {
@@ -863,7 +859,7 @@ int HVDBObject::copy_variables_from(const HVDBObject& source, bool sourceParents
 std::string HVDBObject::variable_text(const std::string& name, bool searchParents,
                                       bool advanceAuto) {
     HVVariable* variable = find_variable(name, searchParents);
-    if (variable == nullptr) return kReferenceStart + name + kReferenceEnd;
+    if (variable == nullptr) return HVDBRef_Open + name + HVDBRef_Close;
     if (variable->is_auto() && advanceAuto && variable->is_cached()) {
         const std::string current = variable->value();
         std::string next;
@@ -992,14 +988,14 @@ int HVDBObject::expand_references(std::string& text, bool advanceAuto) {
 }
 
 int HVDBObject::find_reference(const std::string& text, int pos) {
-    const std::size_t found = text.find(kReferenceStart, static_cast<std::size_t>(pos));
+    const std::size_t found = text.find(HVDBRef_Open, static_cast<std::size_t>(pos));
     return static_cast<int>(found == std::string::npos ? text.size() : found);
 }
 
 int HVDBObject::parse_reference(const std::string& text, int pos, std::string& name,
                                 char& modifier, int& levels) {
-    const std::size_t begin = static_cast<std::size_t>(pos) + 2;
-    const std::size_t close = text.find(kReferenceEnd, begin);
+    const std::size_t begin = static_cast<std::size_t>(pos) + HVDBRef_Open.size();
+    const std::size_t close = text.find(HVDBRef_Close, begin);
     std::size_t end = close;
     if (close == std::string::npos) {
         name = begin < text.size() ? text.substr(begin) : std::string();
@@ -1009,10 +1005,10 @@ int HVDBObject::parse_reference(const std::string& text, int pos, std::string& n
     }
     levels = 0;
     for (;;) {
-        if (name.size() >= 3 && name[0] == kModifierMark) {
+        if (name.size() >= 3 && name.compare(0, 1, HVDBRef_Modifier) == 0) {
             modifier = name[1];
             name.erase(0, 2);
-        } else if (!name.empty() && name[0] == kLevelMark) {
+        } else if (name.compare(0, 1, HVDBRef_Parent) == 0) {
             ++levels;
             name.erase(0, 1);
         } else {
@@ -1093,7 +1089,7 @@ HVDBScript* HVDBObject::find_script(const std::string& name) const {
 }
 
 int HVDBObject::run_script_event(const std::string& event) {
-    HVDBScript* script = lookup_script("on_" + event);
+    HVDBScript* script = lookup_script(HVDBEvent_Prefix + event);
     if (script == nullptr) return HVErrC_ok;
     // Running scripts comes with the script engine; until then an event script
     // is found and left alone.

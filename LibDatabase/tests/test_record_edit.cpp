@@ -291,3 +291,28 @@ TEST(RecordEdit, StateChangesStampOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordEdit, ReferencesCarryTheDatabaseLoadId) {
+    HVDatabase database("Test");
+    std::unique_ptr<HVDBObject> record = record_with_id(6);
+    EXPECT_EQ(record->make_id(2), HVId(6, 2, -1));
+    record->attach_to_parent(nullptr, "", "", &database);
+    EXPECT_EQ(record->make_id(2), HVId(6, 2, database.load_id()));
+}
+
+TEST(RecordEdit, DumpShowsTheBackupOneLevelDeeper) {
+    std::unique_ptr<HVDBObject> record = record_with_id(6);
+    ASSERT_FALSE(is_error(record->begin_edit(1, false)));
+    std::ostringstream out;
+    record->dump(out, 0);
+    const std::vector<std::string> lines = hvtest::lines_of(out.str());
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[1], " id: 6");
+    EXPECT_EQ(lines[2], " backup");
+    EXPECT_EQ(lines[3], "    HVDBObject");
+    ASSERT_FALSE(is_error(record->end_edit()));
+}
+
+}  // namespace
