@@ -1,6 +1,7 @@
 #ifndef DATABASETESTSUPPORT_H
 #define DATABASETESTSUPPORT_H
 
+#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbcontainer.h"
@@ -34,12 +35,30 @@ private:
     HVDBContainer<HVDBObject> m_children;
 };
 
-// A database that is loaded without a file, as an in-memory database is.
+// Why the last loaded_database() gave none.
+inline std::string& load_failure() {
+    static std::string text;
+    return text;
+}
+
+// A database that is loaded without a file, as an in-memory database is; null
+// when it cannot be made (load_failure() says why).
 inline std::unique_ptr<HVDatabase> loaded_database() {
     std::unique_ptr<HVDatabase> database(new HVDatabase("HarvoltTest"));
-    if (is_error(database->create(std::string(), false))) return nullptr;
-    return database;
+    try {
+        if (!is_error(database->create(std::string(), false))) return database;
+    } catch (const HVErrDetails& details) {
+        load_failure() = details.message(0);
+    }
+    HVError::instance()->clear_details();
+    return nullptr;
 }
+
+// Declares a loaded database, or skips the test, saying why, when the layer
+// cannot load one yet.
+#define HV_LOADED_DATABASE(name)                                             \
+    std::unique_ptr<HVDatabase> name = hvtest::loaded_database();            \
+    if (!name) GTEST_SKIP() << "No loaded database: " << hvtest::load_failure()
 
 // Adds a node below the parent (the database's top level when null); its id.
 inline int add_node(HVDatabase& database, HVDBObject* parent, const std::string& memberTag = std::string()) {

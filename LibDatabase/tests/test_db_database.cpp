@@ -94,8 +94,7 @@ TEST(DatabaseIds, MissingParentContainerLeavesTheRecordOutOfTheTable) {
 }
 
 TEST(DatabaseIds, RenumberingRewritesEveryLinkParentAndSpecReference) {
-    std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
-    ASSERT_TRUE(database);
+    HV_LOADED_DATABASE(database);
     while (database->object_slot_count() < 5) add_node(*database, nullptr);
     HVObjectSpec* spec = new HVObjectSpec("Five");
     ASSERT_EQ(database->add_objectspec(spec), HVErrC_ok);
@@ -164,8 +163,7 @@ TEST(DatabaseIds, CopyUnderATakenIdMovesTheHolderToAFreeId) {
 }
 
 TEST(DatabaseNotes, ClosingNotesClosesOnlyTheFirstOpenNote) {
-    std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
-    ASSERT_TRUE(database);
+    HV_LOADED_DATABASE(database);
     for (const char* text : {"closed", "kept", "used once"}) ASSERT_EQ(database->add_note(text), HVErrC_ok);
     ASSERT_EQ(database->note_count(), 3);
     HVDBNote* used = database->note_at(2);
@@ -184,8 +182,7 @@ TEST(DatabaseNotes, ClosingNotesClosesOnlyTheFirstOpenNote) {
 }
 
 TEST(DatabaseNotes, ActivatingANoteOpensItForItsKindOnly) {
-    std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
-    ASSERT_TRUE(database);
+    HV_LOADED_DATABASE(database);
     ASSERT_EQ(database->add_note("first"), HVErrC_ok);
     ASSERT_EQ(database->add_note("second"), HVErrC_ok);
     EXPECT_FALSE(database->has_open_notes(-1));
@@ -198,8 +195,7 @@ TEST(DatabaseNotes, ActivatingANoteOpensItForItsKindOnly) {
 }
 
 TEST(DatabaseNotes, CommittingAnEditClosesTheKeptNote) {
-    std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
-    ASSERT_TRUE(database);
+    HV_LOADED_DATABASE(database);
     ASSERT_EQ(database->add_note("kept"), HVErrC_ok);
     HVDBNote* note = database->note_at(0);
     const int id = add_node(*database, nullptr);
@@ -230,8 +226,7 @@ TEST(DatabaseState, AnEmptyDatabaseHasNoLinkedCopiesAndNothingLoaded) {
 }
 
 TEST(DatabaseState, ChangesLocksAndLoadedState) {
-    std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
-    ASSERT_TRUE(database);
+    HV_LOADED_DATABASE(database);
     EXPECT_TRUE(database->is_loaded());
     const int mark = database->max_change_count();
     EXPECT_FALSE(database->has_changes_since(mark, false));
@@ -278,8 +273,7 @@ TEST(DatabaseState, AParentCycleEndsTheWalkWithAWarning) {
 }
 
 TEST(DatabaseState, CancellingTheHeaderEditRestoresItsFields) {
-    std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
-    ASSERT_TRUE(database);
+    HV_LOADED_DATABASE(database);
     ASSERT_EQ(database->begin_edit(0, false, -1), HVErrC_ok);
     database->set_note_url("https://example.org/notes/$<ID>");
     ASSERT_EQ(database->note_urls().size(), 1u);

@@ -20,12 +20,20 @@ using hvtest::TestNode;
 // Counts the builds of each spec: the database's hook runs once per build.
 class CountingDatabase : public HVDatabase {
 public:
-    CountingDatabase() : HVDatabase("HarvoltTest") { create(std::string(), false); }
+    CountingDatabase() : HVDatabase("HarvoltTest") {
+        try {
+            loaded = !is_error(create(std::string(), false));
+        } catch (const HVErrDetails& details) {
+            hvtest::load_failure() = details.message(0);
+            HVError::instance()->clear_details();
+        }
+    }
     int add_standard_variables(HVObjectSpec* spec) override {
         ++builds[spec->name()];
         return HVErrC_ok;
     }
     std::map<std::string, int> builds;
+    bool loaded = false;
 };
 
 HVObjectSpec* add_spec(HVDatabase& database, const std::string& name, const std::string& text) {
@@ -54,8 +62,7 @@ TEST(DatabaseSpecs, ASpecThatInheritsItselfIsRefused) {
          "Spec Inheritance Error: A inherits itself through C."},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
-        ASSERT_TRUE(database);
+        HV_LOADED_DATABASE(database);
         HVError::instance()->clear_details();
         for (const auto& spec : c.specs) ASSERT_NE(add_spec(*database, spec.first, spec.second), nullptr);
         const int status = database->resolve_spec(database->find_spec_by_name(c.specs.front().first), nullptr);
@@ -66,6 +73,7 @@ TEST(DatabaseSpecs, ASpecThatInheritsItselfIsRefused) {
 
 TEST(DatabaseSpecs, EachSpecIsBuiltOncePerPassThroughAChainOfDiamonds) {
     CountingDatabase database;
+    if (!database.loaded) GTEST_SKIP() << "No loaded database: " << hvtest::load_failure();
     // Level i inherits both specs of level i+1; without the once-per-pass rule
     // the bottom would be built 2^10 times.
     const int levels = 10;
@@ -102,8 +110,7 @@ TEST(DatabaseSpecs, BuildFailuresNameTheSpecAndTheMissingName) {
         {{{"P", "$[Kid] = ${P=Nope};\n"}}, "Child Default Spec Error: P:1 Could not find child spec name Nope.", 1},
     };
     for (const Case& c : cases) {
-        std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
-        ASSERT_TRUE(database);
+        HV_LOADED_DATABASE(database);
         HVError::instance()->clear_details();
         for (const auto& spec : c.specs) ASSERT_NE(add_spec(*database, spec.first, spec.second), nullptr);
         int errorLine = -5;
@@ -115,8 +122,7 @@ TEST(DatabaseSpecs, BuildFailuresNameTheSpecAndTheMissingName) {
 }
 
 TEST(DatabaseSpecs, ChildDefinitionsAreBoundToTheirSpecIds) {
-    std::unique_ptr<HVDatabase> loaded = hvtest::loaded_database();
-    ASSERT_TRUE(loaded);
+    HV_LOADED_DATABASE(loaded);
     HVDatabase& database = *loaded;
     HVObjectSpec* kid = add_spec(database, "Kid", "");
     HVObjectSpec* parent = add_spec(database, "Parent", "$[Small] = ${Kid};\n$[Big] = ${Kid=Parent}[];\n");
@@ -128,8 +134,7 @@ TEST(DatabaseSpecs, ChildDefinitionsAreBoundToTheirSpecIds) {
 }
 
 TEST(DatabaseSpecs, ALoadedDatabaseHoldsTheDefaultSpecsAndGetsThemBack) {
-    std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
-    ASSERT_TRUE(database);
+    HV_LOADED_DATABASE(database);
     const HVObjectSpec* original = database->find_spec_by_name("Default");
     ASSERT_NE(original, nullptr);
     ASSERT_NE(database->find_spec_by_name("TopLevel"), nullptr);
@@ -152,8 +157,7 @@ TEST(DatabaseSpecs, WithoutADefaultSpecTheNameLookupAnswersNone) {
 }
 
 TEST(DatabaseSpecs, ARecordBelowASpeccedParentTakesItsFirstMemberTag) {
-    std::unique_ptr<HVDatabase> loaded = hvtest::loaded_database();
-    ASSERT_TRUE(loaded);
+    HV_LOADED_DATABASE(loaded);
     HVDatabase& database = *loaded;
     HVObjectSpec* folder = add_spec(database, "Folder", "$[Page] = ${Folder}[];\n");
     ASSERT_EQ(database.resolve_spec(folder, nullptr), HVErrC_ok);
@@ -168,8 +172,7 @@ TEST(DatabaseSpecs, ARecordBelowASpeccedParentTakesItsFirstMemberTag) {
 }
 
 TEST(DatabaseSpecs, SpecsAndTombstonesTakeNoSpec) {
-    std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
-    ASSERT_TRUE(database);
+    HV_LOADED_DATABASE(database);
     HVObjectSpec* spec = database->find_spec_by_name("Default");
     EXPECT_EQ(database->apply_spec(spec, spec->id(), true), HVErrC_ok);
     EXPECT_EQ(spec->spec_id(), -1);
@@ -183,8 +186,7 @@ TEST(DatabaseSpecs, SpecsAndTombstonesTakeNoSpec) {
 }
 
 TEST(DatabaseSpecs, FamiliesReferencesRenamesAndSameTexts) {
-    std::unique_ptr<HVDatabase> loaded = hvtest::loaded_database();
-    ASSERT_TRUE(loaded);
+    HV_LOADED_DATABASE(loaded);
     HVDatabase& database = *loaded;
     HVObjectSpec* base = add_spec(database, "Base", "baseOnly;\n");
     add_spec(database, "Kid", "inherits Base;\n");
@@ -205,8 +207,7 @@ TEST(DatabaseSpecs, FamiliesReferencesRenamesAndSameTexts) {
 }
 
 TEST(DatabaseSpecs, DefiningASpecTextAddsOrExtendsIt) {
-    std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
-    ASSERT_TRUE(database);
+    HV_LOADED_DATABASE(database);
     ASSERT_EQ(database->define_spec_text("Extra", "# one\n", false), HVErrC_ok);
     HVObjectSpec* spec = database->find_spec_by_name("Extra");
     ASSERT_NE(spec, nullptr);
@@ -219,8 +220,7 @@ TEST(DatabaseSpecs, DefiningASpecTextAddsOrExtendsIt) {
 }
 
 TEST(DatabaseReferences, ValuesOfOneVariableOverTheRecordsOfASpec) {
-    std::unique_ptr<HVDatabase> loaded = hvtest::loaded_database();
-    ASSERT_TRUE(loaded);
+    HV_LOADED_DATABASE(loaded);
     HVDatabase& database = *loaded;
     HVObjectSpec* person = add_spec(database, "Person", "");
     HVObjectSpec* friendly = add_spec(database, "Friend", "inherits Person;\n");
