@@ -1,46 +1,331 @@
+// The database object itself: construction, reset, assignment, its header
+// record, the dump, the class registration and the worker loop.
 #include "LibDatabase/db/hvdatabase.h"
 
-#include "LibDate/date/hvdate.h"
+#include "LibComms/thread/hvmutexlocker.h"
+#include "LibCore/application/hvapplication.h"
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/param/hvparam.h"
+#include "LibCore/textstr/textconvert.h"
+#include "LibDatabase/db/hvdatabaseimpl.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbactionmgr.h"
+#include "LibDatabase/db/hvdbconstants.h"
+#include "LibObject/object/hvobjectregistrar.h"
+#include "LibObject/object/hvsrlvalue.h"
 
-class HVDatabaseImpl {
-public:
-    explicit HVDatabaseImpl(const std::string& appType) : m_appType(appType) {}
+#include <climits>
+#include <ostream>
+#include <sstream>
 
-    int m_lastStructureChange = 0;
-    std::string m_appType;
-    int m_loadID = 0;
-    int m_appFileVersion = 0;
-};
+namespace {
+const HVObjectRegistrar s_registrar("HVDatabase", &HVDatabase::create_instance);
 
-// The database's own record takes id 0; records get ids from 1.
-HVDatabase::HVDatabase(const std::string& appType) : impl(new HVDatabaseImpl(appType)) {
-    set_id(0, create_time(), true);
+const int kWorkerWaitMs = 10000;
+const int kDefaultBackups = 5;
+
+std::string bool_text(bool value) { return value ? "1" : "0"; }
+
+template <class T>
+std::string dump_of(const T& object) {
+    std::ostringstream text;
+    object.dump(text, 0);
+    return text.str();
+}
+
+template <class T>
+void dump_container_rows(HVDump& d, const char* member, const HVDBContainer<T>& container) {
+    for (int i = 0; i < container.size(); ++i) d.add(member, dump_of(*container.at(i)), i);
+}
+}  // namespace
+
+// A million ids below INT_MAX: room that no database of this program comes near.
+const int HVDatabase_maxRecordId = INT_MAX - 1000000;
+
+HVDatabaseImpl::HVDatabaseImpl()
+    : m_object(true), m_objectSpec(hvdbtags::kSpecs), m_query(hvdbtags::kQueries),
+      m_note(hvdbtags::kNotes), m_uniqueId(1), m_lastFullWrite(0), m_lastPartialWrite(0),
+      m_firstPartialWrite(true), m_lastStructureChange(0), m_readOnly(false), m_isLoaded(false),
+      m_isResolved(false), m_backupCount(kDefaultBackups), m_lastBackup(HVDate::beginning_of_time()),
+      m_autoSave(true), m_loadID(0), m_databaseFileVersion(0), m_appFileVersion(0), m_featureCount(0),
+      m_external(true), m_writeTime(HVDate::s_endOfTime), m_lastSyncIn(HVDate::s_notSet),
+      m_syncState(0), m_backgroundSignal(false), m_pauseBackground(false), m_actionMgr(nullptr),
+      m_applyDepth(0) {}
+
+HVDatabase::HVDatabase(const std::string& appType) : HVDBObject(), HVThread(), impl(new HVDatabaseImpl) {
+    clear(true);
+    impl->m_appType = appType;
+    impl->m_checker.set_database(this);
+}
+
+HVDatabase::HVDatabase(const HVDatabase& other)
+    : HVDBObject(other), HVThread(), impl(new HVDatabaseImpl) {
+    clear(true);
+    *this = other;
+    impl->m_checker.set_database(this);
 }
 
 HVDatabase::~HVDatabase() {
+    stop_worker();
     delete impl;
 }
 
-int HVDatabase::load_id() const {
-    return impl->m_loadID;
+void HVDatabase::register_containers() {
+    // Registering appends: a container already in the index is not added twice.
+    for (HVDBContainerBase* container : std::initializer_list<HVDBContainerBase*>{
+             &impl->m_objectSpec, &impl->m_query, &impl->m_note})
+        if (find_container(container->tag()) != container) add_container(container);
 }
 
-int HVDatabase::stored_file_version() const {
-    return impl->m_appFileVersion;
+void HVDatabase::clear(bool resetRecord) {
+    if (resetRecord) HVDBObject::reset();
+    impl->m_objectSpec.clear();
+    impl->m_query.clear();
+    impl->m_note.clear();
+    impl->m_object.clear();
+    impl->m_uniqueId = 0;
+    impl->m_lastFullWrite = 0;
+    impl->m_lastPartialWrite = 0;
+    impl->m_firstPartialWrite = true;
+    impl->m_lastStructureChange = 0;
+    impl->m_completeFile.clear();
+    impl->m_partialFile.clear();
+    impl->m_baseFile.clear();
+    impl->m_indexFile.clear();
+    impl->m_readOnly = false;
+    impl->m_isLoaded = false;
+    impl->m_isResolved = false;
+    impl->m_lastBackup = HVDate::beginning_of_time();
+    impl->m_appType.clear();
+    impl->m_loadID = 0;
+    impl->m_databaseFileVersion = 0;
+    impl->m_appFileVersion = 0;
+    impl->m_featureCount = 0;
+    impl->m_appRelease = HVApplication::instance()->release();
+    impl->m_comment.clear();
+    impl->m_dbIndex.reset(true);
+    impl->m_checker.clear();
+    impl->m_external.clear();
+    impl->m_writeTime = HVDate::s_endOfTime;
+    impl->m_writeHost.clear();
+    impl->m_syncState = 0;
+    impl->m_noteURL.clear();
+    impl->m_backgroundSignal = false;
+    impl->m_pauseBackground = false;
+    impl->m_actionMgr = nullptr;
+    register_containers();
+    set_id(next_id(), create_time(), true);
+    HVParam* settings = HVParam::instance();
+    impl->m_autoSave = text_to_bool(settings->system_value("AutoSave", ""), true);
+    impl->m_backupCount = text_to_int(settings->system_value("Backups", ""), kDefaultBackups);
 }
 
-HVDBObject* HVDatabase::find_object(int id) const {
-    return id == HVDBObject::id() ? const_cast<HVDatabase*>(this) : nullptr;
+HVDatabase& HVDatabase::operator=(const HVDatabase& other) {
+    if (this == &other) return *this;
+    HVDBObject::copy_from(other);
+    // The containers take the tags only; their records stay behind.
+    static_cast<HVDBContainerBase&>(impl->m_objectSpec) = other.impl->m_objectSpec;
+    static_cast<HVDBContainerBase&>(impl->m_query) = other.impl->m_query;
+    static_cast<HVDBContainerBase&>(impl->m_note) = other.impl->m_note;
+    impl->m_uniqueId = other.impl->m_uniqueId;
+    impl->m_completeFile = other.impl->m_completeFile;
+    impl->m_partialFile = other.impl->m_partialFile;
+    impl->m_baseFile = other.impl->m_baseFile;
+    impl->m_indexFile = other.impl->m_indexFile;
+    impl->m_readOnly = other.impl->m_readOnly;
+    impl->m_backupCount = other.impl->m_backupCount;
+    impl->m_appType = other.impl->m_appType;
+    impl->m_loadID = other.impl->m_loadID;
+    impl->m_databaseFileVersion = other.impl->m_databaseFileVersion;
+    impl->m_dbIndex = other.impl->m_dbIndex;
+    impl->m_external.clear();
+    for (int i = 0; i < other.impl->m_external.size(); ++i) {
+        const HVExternalDB* copy = other.impl->m_external.at(i);
+        impl->m_external.add(copy == nullptr ? nullptr : new HVExternalDB(*copy));
+    }
+    impl->m_writeTime = other.impl->m_writeTime;
+    impl->m_writeHost = other.impl->m_writeHost;
+    impl->m_appFileVersion = other.impl->m_appFileVersion;
+    impl->m_featureCount = other.impl->m_featureCount;
+    impl->m_appRelease = other.impl->m_appRelease;
+    impl->m_noteURL = other.impl->m_noteURL;
+    impl->m_comment = other.impl->m_comment;
+    return *this;
 }
 
-HVObjectSpec* HVDatabase::find_object_spec(int) const {
-    return nullptr;
+int HVDatabase::create_instance(HVObject** out, const HVObject* source) {
+    if (source == nullptr) {
+        *out = static_cast<HVDBObject*>(new HVDatabase(std::string()));
+        return HVErrC_ok;
+    }
+    const HVDatabase* typed = dynamic_cast<const HVDatabase*>(source);
+    if (typed == nullptr)
+        return report_error(HVErrC_DynamicCast, HV_LOCATION, "Dynamic cast to %s failed.", "HVDatabase");
+    *out = static_cast<HVDBObject*>(new HVDatabase(*typed));
+    return HVErrC_ok;
 }
 
-void HVDatabase::set_last_structure_change(int counter) {
-    impl->m_lastStructureChange = counter;
+void HVDatabase::register_class() { HVObject::register_class("HVDatabase", &HVDatabase::create_instance); }
+
+const std::string& HVDatabase::container_tag() const { return hvdbtags::kDatabase; }
+
+bool HVDatabase::uses_specs() const { return true; }
+
+std::ostream& HVDatabase::dump(std::ostream& out, int indent) const {
+    HVDump d("HVDatabase", &out, indent);
+    for (int i = 0; i < impl->m_object.array().size(); ++i) d.add("impl->m_object", "", i);
+    dump_container_rows(d, "impl->m_objectSpec", impl->m_objectSpec);
+    dump_container_rows(d, "impl->m_query", impl->m_query);
+    dump_container_rows(d, "impl->m_note", impl->m_note);
+    d.add("impl->m_uniqueId", std::to_string(impl->m_uniqueId));
+    d.add("impl->m_lastFullWrite", std::to_string(impl->m_lastFullWrite));
+    d.add("impl->m_lastPartialWrite", std::to_string(impl->m_lastPartialWrite));
+    d.add("impl->m_firstPartialWrite", bool_text(impl->m_firstPartialWrite));
+    d.add("impl->m_lastStructureChange", std::to_string(impl->m_lastStructureChange));
+    d.add("impl->m_completeFile", impl->m_completeFile);
+    d.add("impl->m_partialFile", impl->m_partialFile);
+    d.add("impl->m_baseFile", impl->m_baseFile);
+    d.add("impl->m_indexFile", impl->m_indexFile);
+    d.add("impl->m_readOnly", bool_text(impl->m_readOnly));
+    d.add("impl->m_isLoaded", bool_text(impl->m_isLoaded));
+    d.add("impl->m_isResolved", bool_text(impl->m_isResolved));
+    d.add("impl->m_backupCount", std::to_string(impl->m_backupCount));
+    d.add("impl->m_appType", impl->m_appType);
+    d.add("impl->m_loadID", std::to_string(impl->m_loadID));
+    d.add("impl->m_databaseFileVersion", std::to_string(impl->m_databaseFileVersion));
+    d.add("impl->m_appFileVersion", std::to_string(impl->m_appFileVersion));
+    d.add("impl->m_featureCount", std::to_string(impl->m_featureCount));
+    d.add("impl->m_appRelease", impl->m_appRelease);
+    d.add("impl->m_comment", impl->m_comment);
+    d.write_line("impl->m_dbIndex");
+    impl->m_dbIndex.dump(out, indent + 1);
+    d.write_line("impl->m_checker");
+    impl->m_checker.dump(out, indent + 1);
+    for (int i = 0; i < impl->m_external.size(); ++i) {
+        d.write_line("impl->m_external", i);
+        if (impl->m_external.at(i) != nullptr) impl->m_external.at(i)->dump(out, indent + 1);
+    }
+    d.add("impl->m_noteURL", impl->m_noteURL);
+    if (impl->m_actionMgr != nullptr) {
+        d.write_line("impl->m_actionMgr");
+        impl->m_actionMgr->dump(out, indent + 1);
+    } else {
+        d.add("impl->m_actionMgr", "NULL");
+    }
+    d.add("impl->m_pauseBackground", bool_text(impl->m_pauseBackground));
+    d.write_line("Base Class");
+    return HVDBObject::dump(out, indent + 1);
 }
 
-int HVDatabase::last_structure_change() const {
-    return impl->m_lastStructureChange;
+int HVDatabase::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) {
+    HVSrlValue<int> uniqueId(&impl->m_uniqueId, -1);
+    HVSrlValue<int> appFileVersion(&impl->m_appFileVersion, -1, 0);
+    HVSrlValue<int> featureCount(&impl->m_featureCount, -1, 0);
+    HVSrlValue<HVDate> writeTime(&impl->m_writeTime, -1);
+    int status = serialise_value(in, out, prefix, "UnID", uniqueId);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    status = serialise_string(in, out, prefix, "AppType", impl->m_appType, false);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    status = serialise_string(in, out, prefix, "Comment", impl->m_comment, false);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    status = serialise_value(in, out, prefix, "AFV", appFileVersion, true);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    status = serialise_value(in, out, prefix, "FC", featureCount, true);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (in != nullptr) {
+        // Files of older releases kept the number of backups in the header.
+        HVSrlValue<int> backups(&impl->m_backupCount, -1);
+        status = serialise_value(in, nullptr, prefix, "BackupCount", backups);
+        if (is_error(status)) return trace_error(HV_LOCATION);
+    }
+    // The linked copies ("External") are left to the entries kept unread, so
+    // that they survive a read and a write until their records are built.
+    status = serialise_value(in, out, prefix, "WriteTime", writeTime);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    status = serialise_string(in, out, prefix, "WriteHost", impl->m_writeHost, false);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    status = serialise_string(in, out, prefix, "AppType", impl->m_appType, false);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    status = serialise_string(in, out, prefix, "AppRelease", impl->m_appRelease, false);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    status = serialise_string(in, out, prefix, "NoteURL", impl->m_noteURL, false);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    status = HVDBObject::serialise(in, out, prefix, version);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (impl->m_appFileVersion > file_version())
+        return report_error(HVErrC_NewerAppVersion, HV_LOCATION,
+                            "This file was written by a newer version of %s - Cannot load.",
+                            HVApplication::instance()->application_name().c_str());
+    return HVErrC_ok;
+}
+
+// Base behaviour of the virtual operations that subclasses extend.
+
+int HVDatabase::add_missing_child(HVDBObject*, const std::string&, int, HVDBObject**) { return HVErrC_ok; }
+
+int HVDatabase::file_version() const { return 0; }
+
+int HVDatabase::update_feature_count(int featureCount) { return featureCount; }
+
+bool HVDatabase::has_content() const { return true; }
+
+bool HVDatabase::verify_each_save() const { return false; }
+
+int HVDatabase::raise_unique_id(const HVDatabase& other) {
+    if (other.impl->m_uniqueId > impl->m_uniqueId) impl->m_uniqueId = other.impl->m_uniqueId;
+    return HVErrC_ok;
+}
+
+int HVDatabase::add_standard_variables(HVObjectSpec*) { return HVErrC_ok; }
+
+HVQuery* HVDatabase::new_query() const { return new HVQuery(); }
+
+int HVDatabase::update(int kind) {
+    const int fullRecalculation = 2;
+    if (kind != fullRecalculation) return HVErrC_ok;
+    const int status = evaluate_all(-1, false);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::after_resolve() { return HVErrC_ok; }
+
+int HVDatabase::background_work() { return HVErrC_ok; }
+
+int HVDatabase::reference_choices(const std::string&, std::vector<std::string>&) { return HVErrC_ok; }
+
+HVDatabase* HVDatabase::create_empty(const std::string& appType) const { return new HVDatabase(appType); }
+
+// The worker loop: never started by this program, it is there for
+// subclasses that want periodic work on the database's own thread. It waits
+// on the thread's wake condition, which stopping wakes.
+int HVDatabase::execute() {
+    while (!stop_requested()) {
+        wake_condition().wait(kWorkerWaitMs);
+        if (stop_requested()) break;
+        if (impl->m_pauseBackground) continue;
+        try {
+            if (is_error(background_work())) trace_error(HV_LOCATION);
+        } catch (const HVErrDetails&) {
+            trace_error(HV_LOCATION);
+        }
+    }
+    return HVErrC_ok;
+}
+
+int HVDatabase::stop_worker() {
+    if (!is_running()) return HVErrC_ok;
+    request_stop();
+    wake_condition().wake_all();
+    wait_finished();
+    return HVErrC_ok;
+}
+
+bool HVDatabase::take_background_signal() {
+    HVMutexLocker locker(&impl->m_signalMutex);
+    const bool signal = impl->m_backgroundSignal;
+    impl->m_backgroundSignal = false;
+    return signal;
 }

@@ -4,33 +4,249 @@
 #include "LibComms/thread/hvthread.h"
 #include "LibDatabase/db/hvdbobject.h"
 
+#include <iosfwd>
 #include <string>
+#include <vector>
 
 class HVDatabaseImpl;
+class HVDBActionMgr;
+class HVDBChecker;
+class HVDBNote;
+class HVDBScript;
+class HVExternalDB;
 class HVObjectSpec;
+class HVQuery;
 
-// The in-memory database: it owns every stored record of one database file and
-// is itself a stored record (id 0), the header of the file.
+// The highest id a record may have. Ids near INT_MAX are refused, so that
+// handing out the next id can never wrap.
+extern const int HVDatabase_maxRecordId;
+
+// The path of a file beside a database: unchanged, or with inCache the file
+// name in a folder of the cache named after the initials of the path's folders.
+std::string companion_file_path(const std::string& path, bool inCache);
+
+// The in-memory database: every stored record, spec, query and note of one
+// database file, with the names of its files and the marks that decide what
+// must be written. The database is itself a stored record: id 0, container
+// tag "DB", and the containers "OS", "QU" and "NO" of its specs, queries and
+// notes. Its object table owns every record; containers only list them.
 class HVDatabase : public HVThread, public virtual HVDBObject {
 public:
     explicit HVDatabase(const std::string& appType);
+    // An empty database that takes the other's header fields; no records.
+    HVDatabase(const HVDatabase& other);
     ~HVDatabase() override;
+    HVDatabase& operator=(const HVDatabase& other);
 
-    // The group number of the record references handed to windows.
-    int load_id() const;
-    // The application file format version of the data held.
-    int stored_file_version() const;
-    // The database's own record for its id, else the record of the object table.
+    // The record part.
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) override;
+    void register_class() override;
+    const std::string& container_tag() const override;
+    bool uses_specs() const override;
+    // The class registry's create function of "HVDatabase".
+    static int create_instance(HVObject** out, const HVObject* source);
+
+    // QObject and the record both have a parent; the record's is meant.
+    using HVDBObject::parent;
+
+    // Virtual operations of the database, in their order.
+    int execute() override;
+    virtual int add_missing_child(HVDBObject* parent, const std::string& memberTag, int specId,
+                                  HVDBObject** out);
+    virtual int change_id(HVDBObject* record, int newId);
+    virtual int merge_object(int toId, int fromId);
+    virtual int file_version() const;
+    virtual int upgrade();
+    virtual int update_feature_count(int featureCount);
+    virtual int after_load(bool keepGoing);
+    virtual bool has_content() const;
+    virtual bool verify_each_save() const;
+    virtual int close_session();
+    virtual int raise_unique_id(const HVDatabase& other);
+    virtual int add_standard_variables(HVObjectSpec* spec);
+    virtual int apply_spec(HVDBObject* record, int specId, bool createOptional);
+    virtual HVQuery* new_query() const;
+    virtual int update(int kind);
+    virtual int after_resolve();
+    virtual int background_work();
+    virtual int reference_choices(const std::string& variable, std::vector<std::string>& out);
+    virtual HVDatabase* create_empty(const std::string& appType) const;
+
+    // Adding records, ids and specs.
+    int next_id();
+    int add_object(HVDBObject* record, HVDBObject* parent, const std::string& containerTag,
+                   const std::string& memberTag, int specId, const std::string& undoLabel, int id);
+    int add_objectspec(HVObjectSpec* spec);
+    int add_query(HVQuery* query);
+    int add_note(const std::string& text);
+    int reapply_specs();
+    int insert_copy(const HVDBObject& source, int lowestNextId);
+    int close_notes();
+    int link_external(int dbType, const std::string& fileName, int mode, HVExternalDB** out);
+
+    // Creating a database and its default specs.
+    int create(const std::string& fileName, bool overwrite);
+    int ensure_default_specs();
+
+    // Edit transactions.
+    int begin_edit(int id, bool creating, int lockOwner);
+    int commit_edit(int id, const std::string& undoLabel);
+    int cancel_edit(int id);
+    int save_changes(const std::string& undoLabel);
+    int delete_object(int id, const std::string& undoLabel);
+    int delete_object_step(int id, HVDBObject** copyOut, bool resolveAfter);
+    int delete_note(int id);
+    int delete_object_spec(int id);
+    int delete_query(int id);
+
+    // Lookups by id, position and name.
     HVDBObject* find_object(int id) const;
     HVObjectSpec* find_object_spec(int id) const;
-    // The change stamp of the record whose place in the tree changed last.
+    HVQuery* find_query(int id) const;
+    HVDBNote* find_note(int id) const;
+    HVDBObject* find_parent(int id) const;
+    int object_slot_count() const;
+    HVDBObject* object_at(int position) const;
+    int object_spec_count() const;
+    HVObjectSpec* object_spec_at(int index) const;
+    int query_count() const;
+    HVQuery* query_at(int index) const;
+    int note_count() const;
+    HVDBNote* note_at(int index) const;
+    int external_db_count() const;
+    HVExternalDB* external_db_at(int index) const;
+    HVObjectSpec* find_spec_by_name(const std::string& name) const;
+    int spec_id_by_name(const std::string& name) const;
+    int default_spec_id() const;
+    HVExternalDB* find_external_db(int dbType) const;
+
+    // Plain accessors.
+    const std::string& file_name() const;
+    const std::string& app_type() const;
+    const std::string& comment() const;
+    const std::string& note_url() const;
+    std::vector<std::string> note_urls() const;
+    int load_id() const;
+    int stored_file_version() const;
+    int backup_count() const;
+    void set_backup_count(int count);
+    bool auto_save() const;
+    void set_auto_save(bool on);
+    HVDBChecker& checker() const;
+    HVDBActionMgr* action_manager() const;
+    std::string undo_label() const;
+    std::string redo_label() const;
+    bool can_undo() const;
+    bool can_redo() const;
+
+    // Changes, specs, scripts and linked copies.
+    bool has_changes_since(int counter, bool verbose) const;
+    int max_change_count() const;
+    HVObjectSpec* spec_for_object(HVDBObject* record) const;
+    std::vector<std::string> spec_family_names(HVObjectSpec* spec, bool includeBaseOnly,
+                                               bool includeDefunct) const;
+    int find_same_spec_text(int specId) const;
+    HVDBScript* next_script(HVDBScript* after, int& objectId, int& specId) const;
+    int external_sync_state() const;
+    bool linked_copies_settled(int graceSeconds) const;
+    bool changed_elsewhere() const;
+    std::string cloud_report() const;
+    static std::string scratch_file_path(const std::string& path);
+    bool has_session_file(const std::string& fileName) const;
+    int stop_worker();
+
+    // Spec resolution.
+    int resolve_spec(HVObjectSpec* spec, int* errorLine);
+    int resolve_all_specs(bool keepGoing);
+    int parse_all_queries(bool keepGoing);
+    bool spec_inherits(int baseId, int specId) const;
+    bool spec_in_use(int specId) const;
+    bool specs_referring_to(const std::string& name, std::string& names) const;
+
+    // State queries.
+    bool is_loaded() const;
+    bool changed_since_full_write() const;
+    bool any_object_locked() const;
+    bool has_open_notes(int kind) const;
+    bool is_descendant_of(int id, int ancestorId) const;
+    void note_structure_change();
     void set_last_structure_change(int counter);
     int last_structure_change() const;
 
-    HVDatabase(const HVDatabase&) = delete;
-    HVDatabase& operator=(const HVDatabase&) = delete;
+    // The tree and the evaluation of all records.
+    int resolve();
+    void clear(bool resetRecord);
+    int evaluate_all(int underId, bool notify);
+
+    // Reference value lists.
+    int collect_reference(const std::string& text, std::vector<std::string>& out);
+    int collect_variable_values(const std::string& tag, std::vector<std::string>& out) const;
+
+    // Maintenance.
+    int replace_object(int id, HVDBObject* record, const std::string& containerTag,
+                       const std::string& memberTag, int specId, const std::string& undoLabel);
+    int move_object(HVDBObject* record, HVDBObject* newParent, const std::string& memberTag);
+    int replace_id_everywhere(int oldId, int newId);
+    int remove_external_dbs(int dbType);
+    int rename_spec_references(const std::string& oldName, const std::string& newName);
+    int define_spec_text(const std::string& name, const std::string& text, bool replace);
+    int check_definition_text(const std::string& fileName);
+    int run_script_event_all(const std::string& event);
+    void activate_note(int noteId, int keep, int kind);
+    void set_note_url(const std::string& url);
+    int sync_state() const;
+    bool take_background_signal();
+
+    // The database file, its session, backups and linked copies.
+    int check_intermediate_files(bool keepSession, bool remove);
+    int set_file_names(const std::string& fileName);
+    int load(const std::string& fileName, bool readOnly, bool create, const std::string& templateFile,
+             bool keepSession, bool replaySession, bool removeIntermediate, bool skipChecks);
+    int open(const std::string& fileName, bool create, const std::string& templateFile,
+             bool keepSession, bool replaySession, bool removeIntermediate);
+    int open_read_only(const std::string& fileName, bool keepSession, bool replaySession);
+    int unload();
+    int replace_from_text(const std::string& text);
+    int write_file(std::ostream& out, int since, bool startOfSession, const std::string& transactionLabel);
+    int read_file(std::istream& in, bool sessionRead, bool skipSaved);
+    std::string session_file_path(const std::string& fileName) const;
+    int delete_session_files(const std::string& fileName);
+    int write_session_step(const std::string& undoLabel);
+    int replay_session(bool skipSaved);
+    int reload();
+    int undo();
+    int redo();
+    int save(bool stampWrite, bool allLinks, bool verify);
+    int save_as(const std::string& fileName, bool allLinks);
+    int take_snapshot(bool allLinks);
+    int restore_snapshot(const std::string& snapshotFile, std::string& safetyCopy);
+    int keep_last_known_good(const std::string& fileName, const std::string& appType);
+    int export_database(const std::string& fileName, std::string* text, bool evaluateFirst,
+                        const std::string& appType);
+    int export_definitions(const std::string& fileName);
+    int import_definitions(const std::string& fileName);
+    int read_definitions(const std::string& fileName);
+    int import_database(const std::string& fileName, const std::string* text);
+    int pull_linked_copies(bool allowReplace);
+    int sync_linked_copy(HVExternalDB* copy, bool allowReplace, std::string& details);
+    int write_linked_copy(HVExternalDB* copy, bool force);
+    int write_linked_copies(bool includeManual, bool force);
+    bool linked_copies_busy() const;
+    bool linked_copies_behind() const;
 
 private:
+    // Files a record below its parent's containers: the tagged one, the
+    // database's "DB:" one for the tag and the parent's untagged one.
+    int file_in_containers(HVDBObject* record, HVDBObject* parent);
+    // One spec from its text, within the build pass under way.
+    int build_spec(HVObjectSpec* spec, int* errorLine);
+    int bind_child_specs(HVObjectSpec* spec, int* errorLine);
+    static bool listed_spec(const std::vector<const HVObjectSpec*>& list, const HVObjectSpec* spec);
+    int add_pending_children(HVDBObject* record);
+    HVDBNote* first_open_note() const;
+    void register_containers();
+
     HVDatabaseImpl* impl;
 };
 

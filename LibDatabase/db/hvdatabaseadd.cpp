@@ -1,0 +1,352 @@
+// How records enter a database: ids, filing below a parent, specs, queries
+// and notes, applying specs, new ids and copies from another database.
+#include "LibDatabase/db/hvdatabase.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdatabaseimpl.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbconstants.h"
+#include "LibDatabase/db/hvobjectspecchild.h"
+
+#include <memory>
+
+namespace {
+
+const char* const kDefaultSpecText =
+    "# Default objects can also have default objects as children\n$[Object] = ${Default}[];\n";
+const char* const kTopLevelSpecText =
+    "# Allow Default objects at the top level of the database\n$[Object] = ${Default}[];\n";
+// Spec application walks down the children; a parent cycle in stored data
+// must not recurse for ever.
+const int kMaxApplyDepth = 1000;
+
+bool is_record_id(int id) { return id >= 1 && id <= HVDatabase_maxRecordId; }
+
+int refuse_record_id(int id, const char* where) {
+    return report_error(HVErrC_InvalidValue, HV_LOCATION, "Record id %d %s is not valid (ids run from 1 to %d).",
+                        id, where, HVDatabase_maxRecordId);
+}
+
+// Frees a record made here that adding did not get into the object table,
+// however the add ended.
+class NewRecordGuard {
+public:
+    NewRecordGuard(const HVDatabase& database, HVDBObject* record) : m_database(database), m_record(record) {}
+    ~NewRecordGuard() {
+        if (m_database.find_object(m_record->id()) != m_record) delete m_record;
+    }
+    NewRecordGuard(const NewRecordGuard&) = delete;
+    NewRecordGuard& operator=(const NewRecordGuard&) = delete;
+
+private:
+    const HVDatabase& m_database;
+    HVDBObject* m_record;
+};
+
+class DepthGuard {
+public:
+    explicit DepthGuard(int& depth) : m_depth(depth) { ++m_depth; }
+    ~DepthGuard() { --m_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+private:
+    int& m_depth;
+};
+
+}  // namespace
+
+int HVDatabase::next_id() {
+    if (impl->m_uniqueId > HVDatabase_maxRecordId) {
+        report_error(HVErrC_InvalidValue, HV_LOCATION, "No record ids are left (the last is %d).",
+                     HVDatabase_maxRecordId);
+        return -1;
+    }
+    const int id = impl->m_uniqueId++;
+    mark_modified(HV_LOCATION, true);
+    return id;
+}
+
+int HVDatabase::file_in_containers(HVDBObject* record, HVDBObject* parent) {
+    const std::string& tag = record->container_tag();
+    HVDBContainerBase* tagged = parent->find_container(tag);
+    if (tagged != nullptr && is_error(tagged->add(record))) return trace_error(HV_LOCATION);
+    HVDBContainerBase* ofKind = find_container(hvdbtags::kAllOfKind + tag);
+    if (ofKind != nullptr && ofKind != tagged && is_error(ofKind->add(record))) return trace_error(HV_LOCATION);
+    HVDBContainerBase* untagged = parent->find_container(std::string());
+    if (untagged != nullptr && untagged != tagged && is_error(untagged->add(record)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::add_object(HVDBObject* record, HVDBObject* parent, const std::string& containerTag,
+                           const std::string& memberTag, int specId, const std::string& undoLabel, int id) {
+    if (record == nullptr) return report_error(HVErrC_NullPointer, HV_LOCATION, "The supplied object was nullptr.");
+    if (parent != nullptr) {
+        if (containerTag.empty())
+            return report_error(HVErrC_NullPointer, HV_LOCATION,
+                                "The container tag must be set if a parent is assigned.");
+        if (parent->id() < 0)
+            return report_error(HVErrC_NullPointer, HV_LOCATION,
+                                "The parent object of %d does not have a valid ID set (%d).", record->id(),
+                                parent->id());
+    }
+    const HVDate now = HVDate::now();
+    if (id < 0) {
+        id = next_id();
+        if (id < 0) return trace_error(HV_LOCATION);
+    } else if (!is_record_id(id)) {
+        return refuse_record_id(id, "for a new record");
+    }
+    record->set_id(id, now, true);
+    int status = HVErrC_ok;
+    if (parent != nullptr) {
+        std::string tag = memberTag;
+        const HVObjectSpec* parentSpec = find_object_spec(parent->spec_id());
+        if (tag.empty() && parentSpec != nullptr && parentSpec->child_count() > 0)
+            tag = parentSpec->child_at(0)->member_tag();
+        record->attach_to_parent(parent, containerTag, tag, this);
+        if (parent->find_container(containerTag) == nullptr)
+            return report_error(HVErrC_NullPointer, HV_LOCATION, "The parent container tag %s could not be located.",
+                                containerTag.c_str());
+        if (is_error(file_in_containers(record, parent))) return trace_error(HV_LOCATION);
+        parent->mark_modified(HV_LOCATION, true);
+        impl->m_lastStructureChange = parent->last_update();
+    } else {
+        // A top-level record still knows its database (its scripts and
+        // file version are found through it).
+        record->set_parent(nullptr, this);
+        mark_modified(HV_LOCATION, true);
+        impl->m_lastStructureChange = last_update();
+    }
+    impl->m_object.add(record, id);
+    if (is_error(record->after_add())) return trace_error(HV_LOCATION);
+    if (is_error(add_pending_children(record))) return trace_error(HV_LOCATION);
+    if (record->uses_specs() && specId > 0 && specId != record->spec_id()) {
+        status = apply_spec(record, specId, true);
+        if (is_error(status)) {
+            trace_error(HV_LOCATION);
+            if (is_severe_error(status)) return status;
+        }
+    }
+    HVDBNote* note = first_open_note();
+    if (note != nullptr) record->matches_note(note);
+    if (is_error(record->run_script_event(HVDBEvent_Create))) return trace_error(HV_LOCATION);
+    if (undoLabel.empty()) return HVErrC_ok;
+    if (is_error(save_changes(undoLabel))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::add_pending_children(HVDBObject* record) {
+    for (HVDBObject* child = record->take_pending_child(); child != nullptr; child = record->take_pending_child()) {
+        const int status = add_object(child, record, child->container_tag(), child->member_tag(), child->spec_id(),
+                                      std::string(), -1);
+        if (!is_error(status)) continue;
+        // The child that failed stays pending with those not yet added.
+        if (find_object(child->id()) != child) record->add_pending_child(child);
+        return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+int HVDatabase::add_objectspec(HVObjectSpec* spec) {
+    if (spec == nullptr) return HVErrC_ok;
+    if (is_error(add_object(spec, this, hvdbtags::kSpecs, std::string(), -1, "Add objectspec", -1)))
+        return trace_error(HV_LOCATION);
+    if (is_error(add_standard_variables(spec))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::add_query(HVQuery* query) {
+    if (query == nullptr) return HVErrC_ok;
+    if (is_error(add_object(query, this, hvdbtags::kQueries, std::string(), -1, "Add query", -1)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::add_note(const std::string& text) {
+    HVDBNote* note = new HVDBNote();
+    NewRecordGuard guard(*this, note);
+    note->set_text(text);
+    if (is_error(add_object(note, this, hvdbtags::kNotes, std::string(), -1, "Add note", -1)))
+        return trace_error(HV_LOCATION);
+    if (is_error(resolve())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::apply_spec(HVDBObject* record, int specId, bool createOptional) {
+    if (!record->uses_specs() || record->state() == 'D') return HVErrC_ok;
+    HVObjectSpec* spec = find_object_spec(specId);
+    if (spec == nullptr && record->spec_id() < 0)
+        spec = object_spec_count() > 0 ? find_spec_by_name(hvdbtags::kDefaultSpec) : nullptr;
+    else if (spec == nullptr)
+        spec = find_object_spec(record->spec_id());
+    if (spec == nullptr)
+        return report_error(HVErrC_Error, HV_LOCATION, "Could not find the object spec for ID %d", record->id());
+    DepthGuard depth(impl->m_applyDepth);
+    if (impl->m_applyDepth > kMaxApplyDepth)
+        return report_error(HVErrC_Error, HV_LOCATION, "Records nest more than %d levels deep below record %d.",
+                            kMaxApplyDepth, record->id());
+    if (is_error(record->check_spec(spec))) return trace_error(HV_LOCATION);
+    for (int i = 0; i < spec->child_count(); ++i) {
+        const HVObjectSpecChild* child = spec->child_at(i);
+        if (child->member_tag().empty()) continue;
+        HVPtrArray<HVDBObject> children(false);
+        record->collect_children_by_member_tag(child->member_tag(), children);
+        for (int c = 0; c < children.size(); ++c) {
+            HVDBObject* each = children.at(c);
+            if (spec_inherits(child->spec_id(), each->spec_id())) continue;
+            if (is_error(apply_spec(each, child->spec_id(), false))) return trace_error(HV_LOCATION);
+        }
+    }
+    if (!record->applies_child_specs()) return HVErrC_ok;
+    for (int i = 0; i < spec->child_count(); ++i) {
+        const HVObjectSpecChild* child = spec->child_at(i);
+        if (child->member_tag().empty() || child->spec_id() < 0) continue;
+        if (!child->is_mandatory() && !(child->is_add_create() && createOptional)) continue;
+        HVDBObject* existing = record->find_child_by_member_tag(child->member_tag());
+        int status = HVErrC_ok;
+        if (existing == nullptr)
+            status = add_missing_child(record, child->member_tag(), child->default_spec_id(), nullptr);
+        else if (!spec_inherits(child->spec_id(), existing->spec_id()))
+            status = apply_spec(existing, child->spec_id(), createOptional);
+        if (is_error(status)) return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+int HVDatabase::reapply_specs() {
+    impl->m_checker.reset();
+    if (is_error(ensure_default_specs())) return trace_error(HV_LOCATION);
+    if (is_error(apply_spec(this, spec_id(), false))) return trace_error(HV_LOCATION);
+    for (int i = 0; i < impl->m_object.array().size(); ++i) {
+        HVDBObject* record = impl->m_object.array().at(i);
+        if (is_error(apply_spec(record, record->spec_id(), false))) return trace_error(HV_LOCATION);
+    }
+    if (is_error(apply_spec(this, spec_id(), false))) return trace_error(HV_LOCATION);
+    if (is_error(evaluate_all(-1, true))) return trace_error(HV_LOCATION);
+    impl->m_lastStructureChange = last_update();
+    return HVErrC_ok;
+}
+
+int HVDatabase::change_id(HVDBObject* record, int newId) {
+    if (!is_record_id(newId)) return refuse_record_id(newId, "to renumber to");
+    if (impl->m_object.find(newId) != nullptr)
+        return report_error(HVErrC_InvalidValue, HV_LOCATION, "Record id %d is already in use.", newId);
+    const int oldId = record->id();
+    HVDBObject* taken = impl->m_object.take(oldId);
+    if (taken == nullptr) return report_error(HVErrC_Assert, HV_LOCATION, "Assertion Failed: extObj != nullptr");
+    taken->set_id(newId, taken->create_time(), false);
+    impl->m_object.add(taken, newId);
+    // The new id is never handed out again.
+    if (newId >= impl->m_uniqueId) impl->m_uniqueId = newId + 1;
+    for (int i = 0; i < impl->m_object.array().size(); ++i)
+        if (is_error(impl->m_object.array().at(i)->replace_id(oldId, newId))) return trace_error(HV_LOCATION);
+    // The database's own record names its spec by id too.
+    if (is_error(replace_id(oldId, newId))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::insert_copy(const HVDBObject& source, int lowestNextId) {
+    const int id = source.id();
+    if (!is_record_id(id)) return refuse_record_id(id, "from another copy");
+    if (lowestNextId > HVDatabase_maxRecordId) return refuse_record_id(lowestNextId, "to continue from");
+    if (id >= impl->m_uniqueId) impl->m_uniqueId = id + 1;
+    if (lowestNextId >= 0 && lowestNextId > impl->m_uniqueId) impl->m_uniqueId = lowestNextId;
+    HVDBObject* existing = impl->m_object.find(id);
+    if (existing != nullptr) {
+        const int freeId = next_id();
+        if (freeId < 0 || is_error(change_id(existing, freeId))) return trace_error(HV_LOCATION);
+    }
+    HVObject* made = source.clone();
+    HVDBObject* copy = dynamic_cast<HVDBObject*>(made);
+    if (copy == nullptr) {
+        delete made;
+        return report_error(HVErrC_DynamicCast, HV_LOCATION, "Failed to create new object.");
+    }
+    // The copy still points at the other database until it is linked here.
+    copy->set_parent(nullptr, this);
+    impl->m_object.add(copy, id);
+    if (is_error(resolve())) return trace_error(HV_LOCATION);
+    if (is_error(copy->evaluate_variables())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+HVDBNote* HVDatabase::first_open_note() const {
+    for (int i = 0; i < impl->m_note.size(); ++i) {
+        HVDBNote* note = impl->m_note.at(i);
+        if (note->active() != hvdbtags::kNoteClosed) return note;
+    }
+    return nullptr;
+}
+
+int HVDatabase::close_notes() {
+    HVDBNote* note = first_open_note();
+    if (note != nullptr && note->active() == hvdbtags::kNoteUsedOnce) {
+        if (is_error(delete_note(note->id()))) return trace_error(HV_LOCATION);
+    } else if (note != nullptr) {
+        note->set_active(hvdbtags::kNoteClosed);
+    }
+    if (is_error(resolve())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+void HVDatabase::activate_note(int noteId, int keep, int kind) {
+    for (int i = 0; i < impl->m_note.size(); ++i) impl->m_note.at(i)->set_active(hvdbtags::kNoteClosed);
+    HVDBNote* note = noteId < 0 ? nullptr : find_note(noteId);
+    if (note == nullptr) return;
+    note->set_active(keep);
+    note->set_type(kind);
+}
+
+int HVDatabase::link_external(int dbType, const std::string& fileName, int mode, HVExternalDB** out) {
+    HVExternalDB* copy = new HVExternalDB(dbType, fileName);
+    if (out != nullptr) *out = copy;
+    impl->m_external.add(copy);
+    mark_modified(HV_LOCATION, true);
+    int status = HVErrC_ok;
+    if (mode == 1) {
+        impl->m_writeTime = HVDate::s_endOfTime;
+        impl->m_writeHost.clear();
+        std::string details;
+        status = sync_linked_copy(copy, false, details);
+    } else if (mode != 0) {
+        status = pull_linked_copies(false);
+    } else {
+        status = write_linked_copy(copy, false);
+    }
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::create(const std::string& fileName, bool) {
+    if (impl->m_readOnly)
+        return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
+    if (impl->m_isLoaded)
+        return report_error(HVErrC_DatabaseAlreadyLoaded, HV_LOCATION, "Database file %s already loaded.",
+                            impl->m_completeFile.c_str());
+    // Only a database without a file is made so far; a file comes with saving.
+    if (!fileName.empty())
+        return report_error(HVErrC_Error, HV_LOCATION, "Not built yet: %s", "creating a database file");
+    impl->m_completeFile.clear();
+    impl->m_partialFile.clear();
+    impl->m_isLoaded = true;
+    if (is_error(after_load(true))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::ensure_default_specs() {
+    if (find_spec_by_name(hvdbtags::kDefaultSpec) == nullptr) {
+        HVObjectSpec* spec = new HVObjectSpec(hvdbtags::kDefaultSpec);
+        NewRecordGuard guard(*this, spec);
+        spec->set_text(kDefaultSpecText);
+        if (is_error(add_objectspec(spec)) || is_error(resolve_spec(spec, nullptr))) return trace_error(HV_LOCATION);
+    }
+    if (find_spec_by_name(hvdbtags::kTopLevelSpec) != nullptr) return HVErrC_ok;
+    HVObjectSpec* spec = new HVObjectSpec(hvdbtags::kTopLevelSpec);
+    NewRecordGuard guard(*this, spec);
+    spec->set_text(kTopLevelSpecText);
+    if (is_error(add_objectspec(spec)) || is_error(resolve_spec(spec, nullptr)) || is_error(check_spec(spec)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}

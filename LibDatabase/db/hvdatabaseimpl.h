@@ -1,0 +1,97 @@
+#ifndef HVDATABASEIMPL_H
+#define HVDATABASEIMPL_H
+
+#include "LibComms/thread/hvmutex.h"
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibCore/ptrarray/hvptrarrayindex.h"
+#include "LibDatabase/db/hvdbchecker.h"
+#include "LibDatabase/db/hvdbcontainer.h"
+#include "LibDatabase/db/hvdbindex.h"
+#include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvexternaldb.h"
+#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/hvquery.h"
+#include "LibDate/date/hvdate.h"
+
+#include <string>
+#include <vector>
+
+class HVDBActionMgr;
+class HVDBObject;
+
+// Tags and names the database files its records under.
+namespace hvdbtags {
+inline const std::string kDatabase = "DB";
+inline const std::string kSpecs = "OS";
+inline const std::string kQueries = "QU";
+inline const std::string kNotes = "NO";
+// The database's container of all records of one container tag.
+inline const std::string kAllOfKind = "DB:";
+inline const std::string kDefaultSpec = "Default";
+inline const std::string kTopLevelSpec = "TopLevel";
+// Note activity: closed, or active and deleted once used.
+const int kNoteClosed = 2;
+const int kNoteUsedOnce = 0;
+}  // namespace hvdbtags
+
+// One pass of spec building: the specs built so far (each is built once per
+// pass, however many specs inherit it) and the chain of specs under
+// construction, through which a spec that inherits itself is found.
+struct HVSpecBuildPass {
+    std::vector<const HVObjectSpec*> built;
+    std::vector<const HVObjectSpec*> building;
+    bool cycleReported = false;
+    int users = 0;
+};
+
+// The private record of HVDatabase. Members go in reverse order, so the
+// containers are gone before the object table deletes the records.
+class HVDatabaseImpl {
+public:
+    HVDatabaseImpl();
+
+    HVPtrArrayIndex<int, HVDBObject> m_object;
+    HVDBContainer<HVObjectSpec> m_objectSpec;
+    HVDBContainer<HVQuery> m_query;
+    HVDBContainer<HVDBNote> m_note;
+    int m_uniqueId;
+    int m_lastFullWrite;
+    int m_lastPartialWrite;
+    bool m_firstPartialWrite;
+    int m_lastStructureChange;
+    std::string m_completeFile;
+    std::string m_partialFile;
+    std::string m_baseFile;
+    std::string m_indexFile;
+    bool m_readOnly;
+    bool m_isLoaded;
+    bool m_isResolved;
+    int m_backupCount;
+    HVDate m_lastBackup;
+    bool m_autoSave;
+    std::string m_appType;
+    int m_loadID;
+    int m_databaseFileVersion;
+    std::string m_comment;
+    int m_appFileVersion;
+    int m_featureCount;
+    std::string m_appRelease;
+    HVDBIndex m_dbIndex;
+    HVDBChecker m_checker;
+    HVPtrArray<HVExternalDB> m_external;
+    HVDate m_writeTime;
+    std::string m_writeHost;
+    HVDate m_lastSyncIn;
+    int m_syncState;
+    std::string m_noteURL;
+    bool m_backgroundSignal;
+    HVMutex m_signalMutex;
+    bool m_pauseBackground;
+    HVDBActionMgr* m_actionMgr;
+    // How deep spec application has gone down the children.
+    int m_applyDepth;
+    // The spec build under way, shared by the nested builds of its bases.
+    HVSpecBuildPass m_specPass;
+};
+
+#endif

@@ -1,0 +1,315 @@
+// The read side of the database: lookups by id, position and name, plain
+// accessors, change detection, failed scripts, linked copies and the small
+// state queries the windows ask before they act.
+#include "LibDatabase/db/hvdatabase.h"
+
+#include "LibCore/application/hvapplication.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/log/hvlog.h"
+#include "LibCore/textstr/extract.h"
+#include "LibDatabase/db/hvdatabaseimpl.h"
+#include "LibDatabase/db/hvdbconstants.h"
+#include "LibDatabase/db/hvobjectspecchild.h"
+#include "LibDatabase/db/hvdbscript.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+const int kInStep = 4;
+const char* const kCopySeparator = "--------------\n";
+
+template <class T>
+T* item_at(const HVDBContainer<T>& container, int index) {
+    return index >= 0 && index < container.size() ? container.at(index) : nullptr;
+}
+
+void write_change(std::ostream& out, const HVDBObject& record, const std::string& heading) {
+    out << heading << "  At: " << record.modify_location() << "\n";
+}
+
+// The first failed script after `after` among the scripts of one owner;
+// `passed` turns true once `after` has been met (at once when it is null).
+HVDBScript* failed_script_after(const HVDBObject& owner, const HVDBScript* after, bool& passed) {
+    for (int i = 0; i < owner.script_count(); ++i) {
+        HVDBScript* script = owner.script_at(i);
+        if (passed && !script->error_text().empty()) return script;
+        if (script == after) passed = true;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+HVDBObject* HVDatabase::find_object(int id) const {
+    if (id == HVDBObject::id()) return const_cast<HVDatabase*>(this);
+    return impl->m_object.find(id);
+}
+
+HVObjectSpec* HVDatabase::find_object_spec(int id) const { return dynamic_cast<HVObjectSpec*>(find_object(id)); }
+
+HVQuery* HVDatabase::find_query(int id) const { return dynamic_cast<HVQuery*>(find_object(id)); }
+
+HVDBNote* HVDatabase::find_note(int id) const { return dynamic_cast<HVDBNote*>(find_object(id)); }
+
+HVDBObject* HVDatabase::find_parent(int id) const {
+    const HVDBObject* record = find_object(id);
+    return record == nullptr ? nullptr : find_object(record->parent_id());
+}
+
+int HVDatabase::object_slot_count() const { return impl->m_object.array().size() + 1; }
+
+HVDBObject* HVDatabase::object_at(int position) const {
+    if (position == 0) return const_cast<HVDatabase*>(this);
+    return impl->m_object.array().at(position - 1);
+}
+
+int HVDatabase::object_spec_count() const { return impl->m_objectSpec.size(); }
+
+HVObjectSpec* HVDatabase::object_spec_at(int index) const { return item_at(impl->m_objectSpec, index); }
+
+int HVDatabase::query_count() const { return impl->m_query.size(); }
+
+HVQuery* HVDatabase::query_at(int index) const { return item_at(impl->m_query, index); }
+
+int HVDatabase::note_count() const { return impl->m_note.size(); }
+
+HVDBNote* HVDatabase::note_at(int index) const { return item_at(impl->m_note, index); }
+
+int HVDatabase::external_db_count() const { return impl->m_external.size(); }
+
+HVExternalDB* HVDatabase::external_db_at(int index) const {
+    return index >= 0 && index < impl->m_external.size() ? impl->m_external.at(index) : nullptr;
+}
+
+HVObjectSpec* HVDatabase::find_spec_by_name(const std::string& name) const {
+    for (int i = 0; i < impl->m_objectSpec.size(); ++i)
+        if (impl->m_objectSpec.at(i)->name() == name) return impl->m_objectSpec.at(i);
+    return nullptr;
+}
+
+int HVDatabase::spec_id_by_name(const std::string& name) const {
+    const HVObjectSpec* spec = find_spec_by_name(name);
+    return spec != nullptr ? spec->id() : default_spec_id();
+}
+
+int HVDatabase::default_spec_id() const {
+    const HVObjectSpec* spec = find_spec_by_name(hvdbtags::kDefaultSpec);
+    return spec != nullptr ? spec->id() : -1;
+}
+
+HVExternalDB* HVDatabase::find_external_db(int dbType) const {
+    for (int i = 0; i < impl->m_external.size(); ++i) {
+        HVExternalDB* copy = impl->m_external.at(i);
+        if (copy != nullptr && copy->db_type() == dbType) return copy;
+    }
+    return nullptr;
+}
+
+const std::string& HVDatabase::file_name() const { return impl->m_completeFile; }
+
+const std::string& HVDatabase::app_type() const { return impl->m_appType; }
+
+const std::string& HVDatabase::comment() const { return impl->m_comment; }
+
+const std::string& HVDatabase::note_url() const { return impl->m_noteURL; }
+
+std::vector<std::string> HVDatabase::note_urls() const { return split_text(impl->m_noteURL, ','); }
+
+int HVDatabase::load_id() const { return impl->m_loadID; }
+
+int HVDatabase::stored_file_version() const { return impl->m_appFileVersion; }
+
+int HVDatabase::backup_count() const { return impl->m_backupCount; }
+
+void HVDatabase::set_backup_count(int count) { impl->m_backupCount = count; }
+
+bool HVDatabase::auto_save() const { return impl->m_autoSave; }
+
+void HVDatabase::set_auto_save(bool on) { impl->m_autoSave = on; }
+
+HVDBChecker& HVDatabase::checker() const { return impl->m_checker; }
+
+HVDBActionMgr* HVDatabase::action_manager() const { return impl->m_actionMgr; }
+
+std::string HVDatabase::undo_label() const { return impl->m_dbIndex.undo_label(); }
+
+std::string HVDatabase::redo_label() const { return impl->m_dbIndex.redo_label(); }
+
+bool HVDatabase::can_undo() const { return impl->m_dbIndex.can_undo(); }
+
+bool HVDatabase::can_redo() const { return impl->m_dbIndex.can_redo(); }
+
+bool HVDatabase::has_changes_since(int counter, bool verbose) const {
+    if (verbose) std::cout << "Checking Changes...\n";
+    bool changed = updated_since(counter);
+    if (changed && verbose) write_change(std::cout, *this, " DB Has Changed.\n");
+    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    for (int i = 0; i < table.size() && (verbose || !changed); ++i) {
+        const HVDBObject* record = table.at(i);
+        if (!record->updated_since(counter)) continue;
+        changed = true;
+        if (verbose)
+            write_change(std::cout, *record, " Object ID " + std::to_string(record->id()) + " has changed.\n");
+    }
+    return changed;
+}
+
+int HVDatabase::max_change_count() const {
+    int most = last_update();
+    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    for (int i = 0; i < table.size(); ++i) most = std::max(most, table.at(i)->last_update());
+    return most;
+}
+
+HVObjectSpec* HVDatabase::spec_for_object(HVDBObject* record) const {
+    HVObjectSpec* own = find_object_spec(record->spec_id());
+    if (record->member_tag().empty()) return own;
+    const HVDBObject* found = find_object(record->id());
+    const HVDBObject* parent = found == nullptr ? nullptr : find_object(found->parent_id());
+    const HVObjectSpec* parentSpec =
+        parent == nullptr ? find_spec_by_name(hvdbtags::kTopLevelSpec) : find_object_spec(parent->spec_id());
+    const HVObjectSpecChild* child = parentSpec == nullptr ? nullptr : parentSpec->find_child(record->member_tag());
+    return child == nullptr ? own : find_spec_by_name(child->spec_name());
+}
+
+std::vector<std::string> HVDatabase::spec_family_names(HVObjectSpec* spec, bool includeBaseOnly,
+                                                       bool includeDefunct) const {
+    std::vector<std::string> names;
+    if (includeBaseOnly || !spec->is_base_only()) names.push_back(spec->name());
+    for (int i = 0; i < impl->m_objectSpec.size(); ++i) {
+        const HVObjectSpec* other = impl->m_objectSpec.at(i);
+        if (other == spec || (other->is_base_only() && !includeBaseOnly) || (other->is_defunct() && !includeDefunct))
+            continue;
+        if (!spec_inherits(spec->id(), other->id())) continue;
+        if (std::find(names.begin(), names.end(), other->name()) == names.end()) names.push_back(other->name());
+    }
+    return names;
+}
+
+int HVDatabase::find_same_spec_text(int specId) const {
+    const HVObjectSpec* spec = find_object_spec(specId);
+    if (spec == nullptr) return -1;
+    for (int i = 0; i < impl->m_objectSpec.size(); ++i) {
+        const HVObjectSpec* other = impl->m_objectSpec.at(i);
+        if (other != spec && other->text() == spec->text()) return other->id();
+    }
+    return -1;
+}
+
+HVDBScript* HVDatabase::next_script(HVDBScript* after, int& objectId, int& specId) const {
+    // Two walks at most: when `after` is met nowhere, the second starts from the beginning.
+    for (int walk = 0; walk < 2; ++walk) {
+        bool passed = after == nullptr || walk == 1;
+        for (int i = 0; i < impl->m_objectSpec.size(); ++i) {
+            const HVObjectSpec* spec = impl->m_objectSpec.at(i);
+            if (HVDBScript* found = failed_script_after(*spec, after, passed)) {
+                objectId = -1;
+                specId = spec->id();
+                return found;
+            }
+        }
+        const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+        for (int i = 0; i <= table.size(); ++i) {
+            const HVDBObject* owner = i < table.size() ? table.at(i) : this;
+            if (HVDBScript* found = failed_script_after(*owner, after, passed)) {
+                objectId = owner->id();
+                specId = -1;
+                return found;
+            }
+        }
+        if (passed) break;
+    }
+    objectId = -1;
+    specId = -1;
+    return nullptr;
+}
+
+int HVDatabase::external_sync_state() const {
+    // The most urgent state wins: unavailable, initialising, upload, download, in step.
+    static const int kPrecedence[] = {1, 0, 3, 2};
+    for (int state : kPrecedence)
+        for (int i = 0; i < impl->m_external.size(); ++i)
+            if (impl->m_external.at(i) != nullptr && impl->m_external.at(i)->sync_state() == state) return state;
+    return kInStep;
+}
+
+bool HVDatabase::linked_copies_settled(int graceSeconds) const {
+    if (external_sync_state() != kInStep) {
+        if (graceSeconds <= 0) return false;
+        const long long started = HVApplication::instance()->start_time().to_unix_seconds();
+        return HVDate::now().to_unix_seconds() - started >= graceSeconds;
+    }
+    return !changed_elsewhere();
+}
+
+bool HVDatabase::changed_elsewhere() const {
+    for (int i = 0; i < impl->m_external.size(); ++i) {
+        const HVExternalDB* copy = impl->m_external.at(i);
+        if (copy != nullptr && !copy->file_name().empty() && copy->changed_elsewhere()) return true;
+    }
+    return false;
+}
+
+std::string HVDatabase::cloud_report() const {
+    std::string report;
+    for (int i = 0; i < impl->m_external.size(); ++i) {
+        const HVExternalDB* copy = impl->m_external.at(i);
+        if (i > 0) report += kCopySeparator;
+        if (copy != nullptr) report += copy->details_text() + "\n" + copy->status_text();
+    }
+    return report + kCopySeparator + HVLog::instance()->read(HVDBLog_Cloud);
+}
+
+bool HVDatabase::is_loaded() const { return impl->m_isLoaded; }
+
+bool HVDatabase::changed_since_full_write() const { return has_changes_since(impl->m_lastFullWrite, false); }
+
+bool HVDatabase::any_object_locked() const {
+    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    for (int i = 0; i < table.size(); ++i)
+        if (table.at(i)->is_locked()) return true;
+    return false;
+}
+
+bool HVDatabase::has_open_notes(int kind) const {
+    for (int i = 0; i < impl->m_note.size(); ++i) {
+        const HVDBNote* note = impl->m_note.at(i);
+        if (note->active() == hvdbtags::kNoteClosed) continue;
+        if (kind < 0 || note->type() < 0 || note->type() == kind) return true;
+    }
+    return false;
+}
+
+bool HVDatabase::is_descendant_of(int id, int ancestorId) const {
+    const HVDBObject* record = find_object(id);
+    // A walk longer than the table holds records has met a parent cycle.
+    for (int steps = 0; record != nullptr && steps <= impl->m_object.array().size(); ++steps) {
+        const int parentId = record->parent_id();
+        if (parentId < 0) return false;
+        if (parentId == ancestorId) return true;
+        record = find_object(parentId);
+    }
+    if (record != nullptr)
+        report_warning(HVErrC_InvalidValue, HV_LOCATION, "The parents of record %d form a cycle.", id);
+    return false;
+}
+
+void HVDatabase::note_structure_change() { impl->m_lastStructureChange = last_update(); }
+
+void HVDatabase::set_last_structure_change(int counter) { impl->m_lastStructureChange = counter; }
+
+int HVDatabase::last_structure_change() const { return impl->m_lastStructureChange; }
+
+bool HVDatabase::linked_copies_busy() const {
+    for (int i = 0; i < impl->m_external.size(); ++i) {
+        const HVExternalDB* copy = impl->m_external.at(i);
+        if (copy != nullptr && (copy->is_downloading() || copy->is_uploading())) return true;
+    }
+    return false;
+}
+
+bool HVDatabase::linked_copies_behind() const {
+    return impl->m_external.size() > 0 && changed_since_full_write();
+}

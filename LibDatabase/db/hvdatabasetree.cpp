@@ -1,0 +1,101 @@
+// The tree of records: rebuilding parents and containers, evaluating every
+// record, and the maintenance operations that rearrange records.
+#include "LibDatabase/db/hvdatabase.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdatabaseimpl.h"
+#include "LibDatabase/db/hvdbconstants.h"
+
+namespace {
+const char kDeleted = 'D';
+}
+
+int HVDatabase::resolve() {
+    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    if (is_error(clear_containers())) return trace_error(HV_LOCATION);
+    for (int i = 0; i < table.size(); ++i)
+        if (is_error(table.at(i)->clear_containers())) return trace_error(HV_LOCATION);
+    for (int i = 0; i < object_slot_count(); ++i) {
+        HVDBObject* record = object_at(i);
+        if (record->parent_id() < 0 || record->state() == kDeleted) continue;
+        HVDBObject* parent = find_object(record->parent_id());
+        if (parent == nullptr) {
+            // An orphan becomes a tombstone below the database.
+            record->attach_to_parent(this, std::string(), std::string(), this);
+            record->set_state(kDeleted);
+            continue;
+        }
+        if (is_error(file_in_containers(record, parent))) return trace_error(HV_LOCATION);
+        record->set_parent(parent, this);
+    }
+    if (is_error(after_resolve())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::evaluate_all(int underId, bool notify) {
+    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    for (int i = 0; i < table.size(); ++i) {
+        HVDBObject* record = table.at(i);
+        if (underId >= 0 && !is_descendant_of(record->id(), underId)) continue;
+        if (is_error(record->evaluate_variables())) return trace_error(HV_LOCATION);
+    }
+    if (notify && is_error(update(2))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::replace_object(int id, HVDBObject* record, const std::string& containerTag,
+                               const std::string& memberTag, int specId, const std::string& undoLabel) {
+    HVDBObject* old = find_object(id);
+    if (old == nullptr) return report_warning(HVErrC_Assert, HV_LOCATION, "Assertion Failed: obj != nullptr");
+    HVDBObject* parent = old->parent();
+    impl->m_object.take(id);
+    // The containers forget the old record before it goes.
+    const int status = resolve();
+    delete old;
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (is_error(add_object(record, parent, containerTag, memberTag, specId, undoLabel, id)) || is_error(resolve()))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::move_object(HVDBObject* record, HVDBObject* newParent, const std::string& memberTag) {
+    const std::string tag = memberTag.empty() ? record->member_tag() : memberTag;
+    const std::string containerTag = record->container_tag();
+    record->attach_to_parent(newParent, containerTag, tag, this);
+    if (is_error(resolve())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::replace_id_everywhere(int oldId, int newId) {
+    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    for (int i = 0; i < table.size(); ++i)
+        if (is_error(table.at(i)->replace_id(oldId, newId))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::remove_external_dbs(int dbType) {
+    for (int i = impl->m_external.size() - 1; i >= 0; --i) {
+        const HVExternalDB* copy = impl->m_external.at(i);
+        if (dbType < 0 || (copy != nullptr && copy->db_type() == dbType)) impl->m_external.remove_at(i);
+    }
+    mark_modified(HV_LOCATION, true);
+    return HVErrC_ok;
+}
+
+int HVDatabase::run_script_event_all(const std::string& event) {
+    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    for (int i = 0; i < table.size(); ++i) {
+        HVDBObject* record = table.at(i);
+        if (record->state() == kDeleted || !record->accepts_script_events()) continue;
+        if (is_error(record->run_script_event(event))) return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+void HVDatabase::set_note_url(const std::string& url) {
+    if (url == impl->m_noteURL) return;
+    impl->m_noteURL = url;
+    mark_modified(HV_LOCATION, true);
+}
+
+int HVDatabase::sync_state() const { return impl->m_syncState; }

@@ -1,0 +1,3 @@
+#include "LibDatabase/db/hvdbactionmgr.h"
+
+HVDBActionMgr::~HVDBActionMgr() = default;

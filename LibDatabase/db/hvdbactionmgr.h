@@ -1,0 +1,20 @@
+#ifndef HVDBACTIONMGR_H
+#define HVDBACTIONMGR_H
+
+#include <iosfwd>
+#include <string>
+
+class HVId;
+
+// What a window may give a database so that its scripts can ask for GUI
+// actions. Nothing in this program sets one yet.
+class HVDBActionMgr {
+public:
+    virtual ~HVDBActionMgr();
+    virtual std::ostream& dump(std::ostream& out, int indent) const = 0;
+    virtual int gui_call(const std::string& scriptName, const HVId& id, const std::string& command,
+                         const std::string& arg1, const std::string& arg2, const std::string& arg3,
+                         const std::string& arg4) = 0;
+};
+
+#endif

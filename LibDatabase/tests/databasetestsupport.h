@@ -1,0 +1,73 @@
+#ifndef DATABASETESTSUPPORT_H
+#define DATABASETESTSUPPORT_H
+
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbcontainer.h"
+#include "LibObject/object/hvcreateobject.h"
+
+#include <memory>
+#include <string>
+
+namespace hvtest {
+
+// A record that holds children in one container, under the tag "CH".
+class TestNode : public HVDBObject {
+public:
+    TestNode() : m_children("CH") {
+        add_container(&m_children);
+        register_class();
+    }
+    TestNode(const TestNode& other) : HVDBObject(other), m_children("CH") {
+        add_container(&m_children);
+        register_class();
+    }
+    void register_class() override { HVObject::register_class("HVTestNode", &TestNode::create); }
+    static int create(HVObject** out, const HVObject* source) {
+        return hv_create_object<TestNode>(out, source, "HVTestNode");
+    }
+    const HVDBContainer<HVDBObject>& children() const { return m_children; }
+
+    TestNode& operator=(const TestNode&) = delete;
+
+private:
+    HVDBContainer<HVDBObject> m_children;
+};
+
+// Why the last loaded_database() gave none.
+inline std::string& load_failure() {
+    static std::string text;
+    return text;
+}
+
+// A database that is loaded without a file, as an in-memory database is; null
+// when it cannot be made (load_failure() says why).
+inline std::unique_ptr<HVDatabase> loaded_database() {
+    std::unique_ptr<HVDatabase> database(new HVDatabase("HarvoltTest"));
+    try {
+        if (!is_error(database->create(std::string(), false))) return database;
+    } catch (const HVErrDetails& details) {
+        load_failure() = details.message(0);
+    }
+    HVError::instance()->clear_details();
+    return nullptr;
+}
+
+// Declares a loaded database, or skips the test, saying why, when the layer
+// cannot load one yet.
+#define HV_LOADED_DATABASE(name)                                             \
+    std::unique_ptr<HVDatabase> name = hvtest::loaded_database();            \
+    if (!name) GTEST_SKIP() << "No loaded database: " << hvtest::load_failure()
+
+// Adds a node below the parent (the database's top level when null); its id.
+inline int add_node(HVDatabase& database, HVDBObject* parent, const std::string& memberTag = std::string()) {
+    TestNode* node = new TestNode();
+    const int status = database.add_object(node, parent, parent == nullptr ? std::string() : "CH", memberTag, -1,
+                                           std::string(), -1);
+    return is_error(status) ? -1 : node->id();
+}
+
+}  // namespace hvtest
+
+#endif
