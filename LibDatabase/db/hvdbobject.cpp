@@ -15,6 +15,7 @@
 #include "LibDatabase/db/hvdbobjectlink.h"
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvduration.h"
@@ -95,6 +96,14 @@ void dump_rows(HVDump& dump, const char* member, const HVPtrArray<T>& list) {
         const T* element = list.at(i);
         dump.add(member, element != nullptr ? dump_of(*element) : std::string("NULL"), i);
     }
+}
+
+// The first character that is not a blank or a control character; 'N' when
+// there is none.
+char first_letter(const std::string& text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > ' ') return c;
+    return 'N';
 }
 
 // The tag's name and association; a tag without ':' is all name.
@@ -412,10 +421,7 @@ int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std:
     std::string state = d.m_state == 'N' ? std::string() : std::string(1, d.m_state);
     if (is_error(serialise_string(in, out, prefix, "S", state, true)))
         return trace_error(HV_LOCATION);
-    if (in != nullptr) {
-        const std::size_t letter = state.find_first_not_of(" \t");
-        d.m_state = letter == std::string::npos ? 'N' : state[letter];
-    }
+    if (in != nullptr) d.m_state = first_letter(state);
 
     // An old flag that is read and dropped.
     bool edited = false;
@@ -1038,12 +1044,34 @@ void HVDBObject::advance_numbers(int step) {
     for (const auto& entry : advanced) set_variable(entry.first, entry.second, false);
 }
 
-// Fitting the variables to a spec comes with the spec class.
-int HVDBObject::check_spec(HVObjectSpec*) {
+int HVDBObject::check_spec(HVObjectSpec* spec) {
     if (!uses_specs())
         return report_error(HVErrC_InvalidObjectSpec, HV_LOCATION,
                             "This object does not use object specs.");
-    return report_error(HVErrC_Error, HV_LOCATION, "Not built yet: %s", "check_spec");
+    HVPtrArray<HVVariable>& list = impl->m_variable;
+    for (int i = 0; i < spec->var_spec_count(); ++i) {
+        const HVVarSpec* definition = spec->var_spec_at(i);
+        if (definition == nullptr) continue;
+        HVVariable* variable = variable_in(list, definition->tag());
+        if (variable == nullptr)
+            variable = add_variable(new HVVariable(
+                definition->tag(), std::string(),
+                !definition->is_derived() && impl->m_objectSerialised));
+        variable->share_definition(*definition);
+    }
+    for (int i = list.size() - 1; i >= 0; --i) {
+        const HVVariable* variable = list.at(i);
+        if (variable == nullptr || !variable->value().empty() ||
+            spec->find_var_spec(variable->tag()) != nullptr)
+            continue;
+        list.remove_at(i);
+        request_variable_update();
+        stamp(HV_LOCATION);
+    }
+    impl->m_objectSerialised = false;
+    if (is_error(evaluate_variables())) return trace_error(HV_LOCATION);
+    impl->m_specId = spec->id();
+    return HVErrC_ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -1072,9 +1100,14 @@ int HVDBObject::clear_scripts() {
     return HVErrC_ok;
 }
 
-// The record's own scripts, then the database record's.
+// The record's own scripts, then its spec's, then the database record's and
+// its spec's.
 HVDBScript* HVDBObject::lookup_script(const std::string& name) const {
-    const HVDBObject* places[] = {this, impl->m_database};
+    HVDatabase* database = impl->m_database;
+    const HVDBObject* header = database;
+    const HVDBObject* places[] = {
+        this, database != nullptr ? database->find_object_spec(impl->m_specId) : nullptr, header,
+        database != nullptr ? database->find_object_spec(header->spec_id()) : nullptr};
     for (const HVDBObject* place : places) {
         if (place == nullptr) continue;
         const HVPtrArray<HVDBScript>& scripts = place->impl->m_script;

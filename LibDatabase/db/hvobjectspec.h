@@ -30,7 +30,6 @@ public:
     static int create(HVObject** out, const HVObject* source);
     using HVDBObject::copy_from;
     HVObjectSpec& copy_from(const HVObjectSpec& source);
-    using HVDBObject::reset;
     void reset(bool resetRecord);
 
     const std::string& name() const;

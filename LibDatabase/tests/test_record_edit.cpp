@@ -25,6 +25,7 @@ std::unique_ptr<HVDBObject> record_with_id(int id) {
 }
 
 TEST(RecordEdit, SecondBeginFailsWhateverTheOwner) {
+    hvtest::QuietErrors quiet;
     for (int owner : {7, 9}) {
         std::unique_ptr<HVDBObject> record = record_with_id(5);
         ASSERT_FALSE(is_error(record->begin_edit(7, false)));
@@ -37,6 +38,7 @@ TEST(RecordEdit, SecondBeginFailsWhateverTheOwner) {
 }
 
 TEST(RecordEdit, EndAndCancelNeedTheLockAndTheBackup) {
+    hvtest::QuietErrors quiet;
     struct Case {
         const char* name;
         bool lockOnly;
@@ -233,6 +235,7 @@ TEST(RecordEdit, SetParentResolvesOnlyStoredParents) {
 }
 
 TEST(RecordEdit, ChildrenAreFoundThroughTheContainers) {
+    hvtest::QuietErrors quiet;
     HVDBObject parent;
     EXPECT_EQ(parent.find_child_by_member_tag("a"), nullptr);
     EXPECT_EQ(parent.count_children_by_member_tag("a"), 0);
@@ -267,6 +270,7 @@ TEST(RecordEdit, ChildrenAreFoundThroughTheContainers) {
 }
 
 TEST(RecordEdit, PendingChildrenComeOutInReverseOrder) {
+    hvtest::QuietErrors quiet;
     HVDBObject record;
     EXPECT_EQ(record.take_pending_child(), nullptr);
     auto* first = new HVDBNote();

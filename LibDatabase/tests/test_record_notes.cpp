@@ -64,6 +64,7 @@ TEST(RecordNotes, ReadBackClosedAndForAnyKind) {
 }
 
 TEST(RecordNotes, CopiesKeepEveryField) {
+    hvtest::QuietErrors quiet;
     std::unique_ptr<HVDBNote> note = note_with_id(6);
     note->set_text("x");
     note->set_active(0);

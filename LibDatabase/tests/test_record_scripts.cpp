@@ -23,6 +23,7 @@ TEST(RecordScripts, OwnScriptsComeBeforeTheDatabaseRecords) {
 }
 
 TEST(RecordScripts, ListOperations) {
+    hvtest::QuietErrors quiet;
     HVDBObject record;
     EXPECT_FALSE(is_error(record.add_script(new HVDBScript("a", "", ""))));
     record.add_script(new HVDBScript("b", "", ""));
@@ -41,6 +42,49 @@ TEST(RecordScripts, ListOperations) {
 TEST(RecordScripts, EventWithoutAScriptSucceeds) {
     HVDBObject record;
     EXPECT_EQ(record.run_script_event("edit"), HVErrC_ok);
+}
+
+}  // namespace
+
+#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/tests/databasetestsupport.h"
+#include "LibDatabase/tests/recordtestsupport.h"
+
+namespace {
+
+HVObjectSpec* spec_with_script(HVDatabase& database, const std::string& name,
+                               const std::string& script, const std::string& text) {
+    auto* spec = new HVObjectSpec(name);
+    spec->add_script(new HVDBScript(script, text, ""));
+    EXPECT_EQ(database.add_objectspec(spec), HVErrC_ok);
+    return spec;
+}
+
+// The record's own scripts, its spec's, the database record's, its spec's.
+TEST(RecordScripts, LookupOrderRunsFromTheRecordToTheDatabaseSpec) {
+    std::unique_ptr<HVDatabase> database = hvtest::loaded_database();
+    ASSERT_TRUE(database);
+    HVObjectSpec* own = spec_with_script(*database, "Own", "on_a", "record spec");
+    HVObjectSpec* top = spec_with_script(*database, "Top", "on_b", "database spec");
+    own->add_script(new HVDBScript("on_c", "record spec", ""));
+    top->add_script(new HVDBScript("on_d", "database spec", ""));
+    ASSERT_FALSE(is_error(database->check_spec(top)));
+    database->add_script(new HVDBScript("on_b", "database", ""));
+    database->add_script(new HVDBScript("on_c", "database", ""));
+    std::unique_ptr<HVDBObject> record = recordtest::read_record(
+        "{HVDBObject\n!O!" + std::to_string(own->id()) + "\n}\n");
+    record->attach_to_parent(nullptr, "", "", database.get());
+    record->add_script(new HVDBScript("on_a", "own", ""));
+    const struct {
+        const char* name;
+        const char* found;
+    } cases[] = {{"on_a", "own"}, {"on_c", "record spec"}, {"on_b", "database"},
+                 {"on_d", "database spec"}};
+    for (const auto& c : cases) {
+        ASSERT_NE(record->lookup_script(c.name), nullptr) << c.name;
+        EXPECT_EQ(record->lookup_script(c.name)->script(), c.found) << c.name;
+    }
+    EXPECT_EQ(record->lookup_script("on_e"), nullptr);
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ TEST(RecordText, VariableEntriesGiveTagFlagAndValue) {
 }
 
 TEST(RecordText, MalformedVariableEntriesFail) {
+    hvtest::QuietErrors quiet;
     const char* const entries[] = {"Name#x Abc", "NameOnly", "Name#1", "Name#1x", "Name 1x"};
     for (const char* entry : entries) {
         HVObject* made = nullptr;
@@ -178,6 +179,7 @@ TEST(RecordText, OldModifyLocationIsDroppedWhenWritten) {
 }
 
 TEST(RecordText, NestedBlocksOfTheWrongClassFail) {
+    hvtest::QuietErrors quiet;
     const std::string script = "@SC\n{HVDBObject\n}\n";
     const std::string child = "@MC\n{HVDBScript\n!name!x\n}\n";
     for (const std::string& lines : {script, child}) {
@@ -190,6 +192,7 @@ TEST(RecordText, NestedBlocksOfTheWrongClassFail) {
 }
 
 TEST(RecordText, CreateRefusesAnotherClass) {
+    hvtest::QuietErrors quiet;
     HVDBScript script;
     HVObject* made = nullptr;
     EXPECT_EQ(hvtest::thrown_message([&] { HVDBObject::create(&made, &script); }),

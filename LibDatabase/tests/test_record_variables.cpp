@@ -6,8 +6,6 @@
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
-#include <iostream>
-
 namespace {
 
 using recordtest::variable;
@@ -224,8 +222,7 @@ TEST_F(RecordVariables, CopyVariablesKeepsSettledValuesUnlessOverwriting) {
 
 // Stored data may make two records each other's parent: every walk up ends.
 TEST_F(RecordVariables, ParentCycleEndsEveryWalk) {
-    std::ostringstream warnings;
-    HVError::instance()->set_stream(&warnings, 2);
+    hvtest::QuietErrors quiet;
     HVDBObject a;
     HVDBObject b;
     add(a, "Here", "a", true);
@@ -241,8 +238,6 @@ TEST_F(RecordVariables, ParentCycleEndsEveryWalk) {
     text = "$<^^^^Here>";
     EXPECT_EQ(a.expand_text(text, false, nullptr), HVErrC_okFinished);
     EXPECT_EQ(text, "a");
-    HVError::instance()->clear_details();
-    HVError::instance()->set_stream(&std::cerr, 2);
 }
 
 TEST_F(RecordVariables, ReferenceParsingGivesNameModifierAndLevels) {
@@ -274,6 +269,45 @@ TEST_F(RecordVariables, ValidationAsksTheRecordClass) {
     std::string error;
     EXPECT_TRUE(child.validate_variable("Name:home", "x", error));
     EXPECT_TRUE(child.validate_variables(error));
+}
+
+}  // namespace
+
+#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/hvvarspec.h"
+
+namespace {
+
+HVVarSpec* definition(const std::string& tag, bool derived) {
+    return new HVVarSpec(tag, derived ? "1" : "", derived, false, false, false, false, 'n', "");
+}
+
+TEST(RecordSpecs, CheckSpecFitsTheVariablesToTheSpec) {
+    HVObjectSpec spec("Kind");
+    spec.add_var_spec(definition("Shared", false));
+    spec.add_var_spec(definition("NewTyped", false));
+    spec.add_var_spec(definition("NewDerived", true));
+    std::unique_ptr<HVDBObject> record = recordtest::read_record(
+        "{HVDBObject\n!V!Kept#1 value\n!V!Dropped#0 \n!V!Shared#1 \n}\n");
+    ASSERT_FALSE(is_error(record->check_spec(&spec)));
+    std::vector<std::string> tags;
+    for (int i = 0; i < record->variable_count(false); ++i)
+        tags.push_back(record->variable_at(i, false)->tag());
+    EXPECT_EQ(tags, (std::vector<std::string>{"Kept", "Shared", "NewTyped", "NewDerived"}));
+    // Read from a file: a newly defined empty value counts as answered.
+    EXPECT_TRUE(variable(*record, "NewTyped").is_initialised());
+    EXPECT_EQ(variable(*record, "NewDerived").value(), "1");
+    EXPECT_EQ(record->spec_id(), spec.id());
+    spec.find_var_spec("Shared")->set_spec("seen through the record");
+    EXPECT_EQ(variable(*record, "Shared").spec(), "seen through the record");
+}
+
+TEST(RecordSpecs, ClassesWithoutSpecsRefuseThem) {
+    hvtest::QuietErrors quiet;
+    HVObjectSpec spec("Kind");
+    HVObjectSpec other("Other");
+    EXPECT_EQ(hvtest::thrown_message([&] { other.check_spec(&spec); }),
+              "This object does not use object specs.");
 }
 
 }  // namespace
