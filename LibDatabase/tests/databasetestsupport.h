@@ -61,10 +61,18 @@ inline std::unique_ptr<HVDatabase> loaded_database() {
     if (!name) GTEST_SKIP() << "No loaded database: " << hvtest::load_failure()
 
 // Adds a node below the parent (the database's top level when null); its id.
+// A node that did not get into the table is freed, also when the add throws.
 inline int add_node(HVDatabase& database, HVDBObject* parent, const std::string& memberTag = std::string()) {
-    TestNode* node = new TestNode();
-    const int status = database.add_object(node, parent, parent == nullptr ? std::string() : "CH", memberTag, -1,
-                                           std::string(), -1);
+    std::unique_ptr<TestNode> node(new TestNode());
+    struct Release {
+        HVDatabase& database;
+        std::unique_ptr<TestNode>& node;
+        ~Release() {
+            if (database.find_object(node->id()) == node.get()) node.release();
+        }
+    } release{database, node};
+    const int status = database.add_object(node.get(), parent, parent == nullptr ? std::string() : "CH", memberTag,
+                                           -1, std::string(), -1);
     return is_error(status) ? -1 : node->id();
 }
 

@@ -85,6 +85,8 @@ TEST(DatabaseSpecs, EachSpecIsBuiltOncePerPassThroughAChainOfDiamonds) {
     }
     ASSERT_NE(add_spec(database, "L" + std::to_string(levels), ""), nullptr);
     ASSERT_NE(add_spec(database, "R" + std::to_string(levels), ""), nullptr);
+    // Adding a spec runs the hook too.
+    database.builds.clear();
     ASSERT_EQ(database.resolve_spec(database.find_spec_by_name("L0"), nullptr), HVErrC_ok);
     EXPECT_EQ(database.builds["L0"], 1);
     EXPECT_EQ(database.builds["R0"], 0);
