@@ -50,4 +50,12 @@ std::string dump_text(const V& value) {
     return text.str();
 }
 
+// Value text of a nested object: its own dump at indent 0.
+template <class T>
+std::string dump_of(const T& object) {
+    std::ostringstream text;
+    object.dump(text, 0);
+    return text.str();
+}
+
 #endif

@@ -29,13 +29,6 @@ const int kDefaultBackups = 5;
 std::string bool_text(bool value) { return value ? "1" : "0"; }
 
 template <class T>
-std::string dump_of(const T& object) {
-    std::ostringstream text;
-    object.dump(text, 0);
-    return text.str();
-}
-
-template <class T>
 void dump_container_rows(HVDump& d, const char* member, const HVDBContainer<T>& container) {
     for (int i = 0; i < container.size(); ++i) d.add(member, dump_of(*container.at(i)), i);
 }

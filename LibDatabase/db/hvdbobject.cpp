@@ -84,13 +84,6 @@ bool same_lists(const HVPtrArray<T>& a, const HVPtrArray<T>& b, Equal equal) {
 }
 
 template <class T>
-std::string dump_of(const T& object) {
-    std::ostringstream text;
-    object.dump(text, 0);
-    return text.str();
-}
-
-template <class T>
 void dump_rows(HVDump& dump, const char* member, const HVPtrArray<T>& list) {
     for (int i = 0; i < list.size(); ++i) {
         const T* element = list.at(i);
