@@ -16,12 +16,7 @@
 namespace {
 
 using fuzzsupport::status_of;
-
-std::string written(const HVObject& object) {
-    std::string text;
-    status_of([&] { return object.write_to_text(text, 0); });
-    return text;
-}
+using fuzzsupport::written;
 
 // Read, written, and an edit cancelled. A text that repeats a tag keeps the
 // repeats as unread entries, which later reads take one by one, so what is

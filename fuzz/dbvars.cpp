@@ -19,12 +19,7 @@
 namespace {
 
 using fuzzsupport::status_of;
-
-std::string written(const HVObject& object) {
-    std::string text;
-    status_of([&] { return object.write_to_text(text, 0); });
-    return text;
-}
+using fuzzsupport::written;
 
 // Read into an existing T, written, read into a fresh T and written again.
 template <class T>

@@ -5,6 +5,9 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorhooks.h"
+#include "LibObject/object/hvobject.h"
+
+#include <string>
 
 namespace fuzzsupport {
 
@@ -34,6 +37,13 @@ int status_of(Call call) {
     }
     HVError::instance()->clear_details();
     return status;
+}
+
+// The object's text form; a failing write gives what was written before it.
+inline std::string written(const HVObject& object) {
+    std::string text;
+    status_of([&] { return object.write_to_text(text, 0); });
+    return text;
 }
 
 }  // namespace fuzzsupport
