@@ -26,8 +26,6 @@ const HVObjectRegistrar s_registrar("HVDatabase", &HVDatabase::create_instance);
 const int kWorkerWaitMs = 10000;
 const int kDefaultBackups = 5;
 
-std::string bool_text(bool value) { return value ? "1" : "0"; }
-
 template <class T>
 void dump_container_rows(HVDump& d, const char* member, const HVDBContainer<T>& container) {
     for (int i = 0; i < container.size(); ++i) d.add(member, dump_of(*container.at(i)), i);
@@ -175,15 +173,15 @@ std::ostream& HVDatabase::dump(std::ostream& out, int indent) const {
     d.add("impl->m_uniqueId", std::to_string(impl->m_uniqueId));
     d.add("impl->m_lastFullWrite", std::to_string(impl->m_lastFullWrite));
     d.add("impl->m_lastPartialWrite", std::to_string(impl->m_lastPartialWrite));
-    d.add("impl->m_firstPartialWrite", bool_text(impl->m_firstPartialWrite));
+    d.add("impl->m_firstPartialWrite", dump_text(impl->m_firstPartialWrite));
     d.add("impl->m_lastStructureChange", std::to_string(impl->m_lastStructureChange));
     d.add("impl->m_completeFile", impl->m_completeFile);
     d.add("impl->m_partialFile", impl->m_partialFile);
     d.add("impl->m_baseFile", impl->m_baseFile);
     d.add("impl->m_indexFile", impl->m_indexFile);
-    d.add("impl->m_readOnly", bool_text(impl->m_readOnly));
-    d.add("impl->m_isLoaded", bool_text(impl->m_isLoaded));
-    d.add("impl->m_isResolved", bool_text(impl->m_isResolved));
+    d.add("impl->m_readOnly", dump_text(impl->m_readOnly));
+    d.add("impl->m_isLoaded", dump_text(impl->m_isLoaded));
+    d.add("impl->m_isResolved", dump_text(impl->m_isResolved));
     d.add("impl->m_backupCount", std::to_string(impl->m_backupCount));
     d.add("impl->m_appType", impl->m_appType);
     d.add("impl->m_loadID", std::to_string(impl->m_loadID));
@@ -207,7 +205,7 @@ std::ostream& HVDatabase::dump(std::ostream& out, int indent) const {
     } else {
         d.add("impl->m_actionMgr", "NULL");
     }
-    d.add("impl->m_pauseBackground", bool_text(impl->m_pauseBackground));
+    d.add("impl->m_pauseBackground", dump_text(impl->m_pauseBackground));
     d.write_line("Base Class");
     return HVDBObject::dump(out, indent + 1);
 }
