@@ -34,6 +34,9 @@ const int kNoteClosed = 2;
 const int kNoteUsedOnce = 0;
 }  // namespace hvdbtags
 
+// Reports that an operation of the database comes with later work.
+int hvdb_not_built(const char* operation);
+
 // One pass of spec building: the specs built so far (each is built once per
 // pass, however many specs inherit it) and the chain of specs under
 // construction, through which a spec that inherits itself is found.
