@@ -5,6 +5,7 @@
 #include "LibCore/textstr/extract.h"
 #include "LibDatabase/db/hvdbconstants.h"
 
+#include <cstdio>
 #include <ostream>
 
 namespace {
@@ -175,6 +176,17 @@ bool HVDBParser::is_identifier(const std::string& text) {
     for (char c : text)
         if (!is_identifier_char(c)) return false;
     return true;
+}
+
+std::string HVDBParser::error_prefix(const std::string& fileName, int fileLine, const std::string& name,
+                                     int line) {
+    // At most 511 characters, as the editors that show the messages expect.
+    char buffer[512];
+    if (fileName.empty())
+        std::snprintf(buffer, sizeof buffer, "%s:%d: error ", name.c_str(), line);
+    else
+        std::snprintf(buffer, sizeof buffer, "%s:%d: error ", fileName.c_str(), fileLine + line);
+    return buffer;
 }
 
 std::ostream& HVDBParser::dump(std::ostream& out, int indent) const {

@@ -27,6 +27,11 @@ public:
     bool front_is_identifier();
     // Every character is an ASCII letter, digit or '_'; the empty text passes.
     static bool is_identifier(const std::string& text);
+    // "name:line: error ", the start of every message of the languages: with a
+    // definitions file the file and the line counted in it, else the name of
+    // what is parsed and the line of its text.
+    static std::string error_prefix(const std::string& fileName, int fileLine, const std::string& name,
+                                    int line);
 };
 
 #endif

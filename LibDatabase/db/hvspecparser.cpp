@@ -27,17 +27,6 @@ const char* const kBlankToken = " ";
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// With a source file the line is counted in that file, else in the spec's text.
-std::string position_prefix(const std::string& fileName, int fileLine, const std::string& specName,
-                            int line) {
-    char buffer[kMessageBufferSize];
-    if (fileName.empty())
-        std::snprintf(buffer, sizeof buffer, "%s:%d: error ", specName.c_str(), line);
-    else
-        std::snprintf(buffer, sizeof buffer, "%s:%d: error ", fileName.c_str(), fileLine + line);
-    return buffer;
-}
-
 std::string child_help() {
     char buffer[kMessageBufferSize];
     std::snprintf(buffer, sizeof buffer,
@@ -128,7 +117,7 @@ int HVSpecParser::parse(int* errorLine, const std::string& fileName, int fileLin
     while (size() > 0) {
         *line = front_line();
         if (size() == 0) break;
-        const std::string prefix = position_prefix(fileName, fileLine, spec->name(), *line);
+        const std::string prefix = error_prefix(fileName, fileLine, spec->name(), *line);
         if (is_error(parse_statement(prefix, spec))) return trace_error(HV_LOCATION);
         std::string space;
         take_leading_space(space);

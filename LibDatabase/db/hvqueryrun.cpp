@@ -1,0 +1,189 @@
+// The query run: an exhaustive nested search that binds each record type a
+// condition names to every live record of that type in table order, tests
+// each condition as soon as its types are bound, and turns every binding
+// that passes all of them into a result row.
+#include "LibDatabase/db/hvquery.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/hvquerycond.h"
+#include "LibDatabase/db/hvqueryfield.h"
+#include "LibDatabase/db/hvqueryid.h"
+#include "LibDatabase/db/hvqueryresult.h"
+#include "LibDatabase/db/hvschemastartup.h"
+#include "LibDatabase/db/hvvariable.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+const char* const kAllVariables = "*";
+
+// The database's own record answers to DB in any letter case; every other
+// record to its container tag exactly.
+bool is_database_type(const std::string& type) {
+    return type.size() == 2 && std::toupper(static_cast<unsigned char>(type[0])) == 'D' &&
+           std::toupper(static_cast<unsigned char>(type[1])) == 'B';
+}
+
+bool has_type(const HVDBObject* record, const std::string& type, const HVDatabase* db) {
+    if (record == static_cast<const HVDBObject*>(db)) return is_database_type(type);
+    return record->container_tag() == type;
+}
+
+// The first record of the list with that type, or null.
+HVDBObject* first_of_type(const std::vector<HVDBObject*>& records, const std::string& type, const HVDatabase* db) {
+    for (HVDBObject* record : records)
+        if (has_type(record, type, db)) return record;
+    return nullptr;
+}
+
+HVTableEntry cell_entry(const std::string& text) {
+    return HVTableEntry(text, HVId(-1, -1, -1), HVColour(100, 100, 100, 100), -1);
+}
+
+}  // namespace
+
+int HVQuery::run(HVDatabase* db, HVQueryResult& result) {
+    // Searches built with add_condition alone have no text to parse.
+    if (!m_expanded.empty() || !m_text.empty()) {
+        if (is_error(parse(true, nullptr))) return trace_error(HV_LOCATION);
+    }
+    for (int i = 0; i < m_condition.size(); ++i) m_condition.at(i)->begin_run();
+    result.clear();
+    for (int i = 0; i < m_field.size(); ++i)
+        if (is_error(result.add_column(*m_field.at(i)))) return trace_error(HV_LOCATION);
+    std::vector<HVDBObject*> bound;
+    if (is_error(collect_rows(db, result, 0, bound)) || is_error(fill_cells(db, result)))
+        return trace_error(HV_LOCATION);
+    result.finish_layout();
+    return HVErrC_ok;
+}
+
+int HVQuery::collect_rows(HVDatabase* db, HVQueryResult& result, int conditionIndex,
+                          std::vector<HVDBObject*>& bound) {
+    if (conditionIndex == m_condition.size()) {
+        HVQueryId* ids = new HVQueryId();
+        for (const HVDBObject* record : bound) ids->add(HVId(record->id(), -1, -1));
+        result.add_row_ids(ids);
+        return HVErrC_ok;
+    }
+    const HVQueryCond& condition = *m_condition.at(conditionIndex);
+    std::vector<HVDBObject*> records;
+    for (int t = 0; t < condition.object_count(); ++t) {
+        const std::string& type = condition.object_at(t);
+        HVDBObject* record = first_of_type(bound, type, db);
+        if (record == nullptr) return bind_type(db, result, conditionIndex, bound, type);
+        records.push_back(record);
+    }
+    std::string value;
+    if (is_error(evaluate(db, records, condition, value))) return trace_error(HV_LOCATION);
+    if (!condition.match(value, db)) return HVErrC_ok;
+    if (is_error(collect_rows(db, result, conditionIndex + 1, bound))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// Binds the type to each of its live records in turn and searches on from
+// the same condition.
+int HVQuery::bind_type(HVDatabase* db, HVQueryResult& result, int conditionIndex, std::vector<HVDBObject*>& bound,
+                       const std::string& type) {
+    if (is_database_type(type)) {
+        bound.push_back(db);
+        const int status = collect_rows(db, result, conditionIndex, bound);
+        bound.pop_back();
+        return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
+    }
+    const int slotCount = db->object_slot_count();
+    for (int i = 0; i < slotCount; ++i) {
+        HVDBObject* record = db->object_at(i);
+        if (record == nullptr || record == static_cast<HVDBObject*>(db) || record->state() == 'D' ||
+            record->container_tag() != type)
+            continue;
+        bound.push_back(record);
+        const int status = collect_rows(db, result, conditionIndex, bound);
+        bound.pop_back();
+        if (is_error(status)) return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+int HVQuery::fill_cells(HVDatabase* db, HVQueryResult& result) {
+    std::vector<HVDBObject*> rowRecords;
+    std::vector<HVDBObject*> records;
+    for (int row = 0; row < result.row_id_count(); ++row) {
+        rowRecords.clear();
+        const HVQueryId& ids = *result.row_ids(row);
+        for (int i = 0; i < ids.count(); ++i)
+            if (HVDBObject* record = db->find_object(ids.id_at(i).m_id)) rowRecords.push_back(record);
+        for (int column = 0; column < result.column_field_count(); ++column) {
+            const HVQueryField& field = *result.column_field(column);
+            if (is_error(field_records(db, field, rowRecords, records))) return trace_error(HV_LOCATION);
+            std::string value;
+            if (is_error(evaluate(db, records, field, value))) return trace_error(HV_LOCATION);
+            result.set_cell(cell_entry(value), column, row);
+        }
+    }
+    return HVErrC_ok;
+}
+
+int HVQuery::field_records(const HVDatabase* db, const HVQueryField& field, const std::vector<HVDBObject*>& rowRecords,
+                           std::vector<HVDBObject*>& records) const {
+    records.clear();
+    for (int t = 0; t < field.object_count(); ++t) {
+        const std::string& type = field.object_at(t);
+        HVDBObject* record = first_of_type(rowRecords, type, db);
+        if (record == nullptr)
+            return report_user_error(HVErrC_MissingObjectType, HV_LOCATION,
+                                     "Object type %s used in %s field is missing from the query.", type.c_str(),
+                                     field.title().c_str());
+        records.push_back(record);
+    }
+    return HVErrC_ok;
+}
+
+int HVQuery::evaluate(HVDatabase* db, const std::vector<HVDBObject*>& objects, const HVQueryCond& item,
+                      std::string& value) {
+    if (is_error(apply_qualifiers(item))) return trace_error(HV_LOCATION);
+    const std::string& field = item.field();
+    if (field == HVQueryValue_ObjectSpec) {
+        if (objects.empty())
+            return report_user_error(HVErrC_MissingObjectType, HV_LOCATION, "Spec conditions need an Entry");
+        const HVObjectSpec* spec = db->find_object_spec(objects.front()->spec_id());
+        if (spec == nullptr)
+            return report_error(HVErrC_ObjectIdNotFound, HV_LOCATION, "Could not find object spec for object %d",
+                                objects.front()->id());
+        value = spec->name();
+        return HVErrC_ok;
+    }
+    if (objects.empty()) return HVErrC_okFailed;
+    const HVDBObject& record = *objects.front();
+    if (field == HVQueryValue_ID) {
+        value = std::to_string(record.id());
+    } else if (field == kAllVariables) {
+        for (int i = 0; i < record.variable_count(false); ++i) value += record.variable_at(i, false)->value() + " ";
+    } else {
+        const HVVariable* variable = record.find_variable(field, false);
+        if (variable == nullptr) return HVErrC_okFailed;
+        value = variable->value();
+    }
+    return HVErrC_ok;
+}
+
+int HVQuery::apply_qualifiers(const HVQueryCond& item) {
+    const std::string& start = item.qualifier_value(HVQueryKey_Start);
+    const std::string& end = item.qualifier_value(HVQueryKey_End);
+    if (!start.empty() && !end.empty()) {
+        HVDate from = HVDate::from_expression(start);
+        HVDate to = HVDate::from_expression(end);
+        if (from > to) std::swap(from, to);
+        m_dateRange.m_start = from;
+        m_dateRange.m_end = to;
+    } else {
+        m_dateRange.set_end_of_time();
+    }
+    m_format = item.qualifier_value(HVQueryKey_Format);
+    return HVErrC_ok;
+}

@@ -1,0 +1,14 @@
+#include "LibGui/base/hvdatahandler.h"
+
+#include "LibCore/debug/hvdump.h"
+
+HVDataHandler::HVDataHandler() = default;
+
+HVDataHandler::~HVDataHandler() = default;
+
+std::ostream& HVDataHandler::dump(std::ostream& out, int indent) const {
+    HVDump dump("HVDataHandler", &out, indent);
+    return out;
+}
+
+void HVDataHandler::handle_entry(HVTableEntry&) {}

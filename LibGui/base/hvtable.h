@@ -1,0 +1,66 @@
+#ifndef HVTABLE_H
+#define HVTABLE_H
+
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibGui/base/hvtableentry.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class HVDataHandler;
+
+// A grid of text cells with a row of column headers and a column of row
+// headers, counted from 0. Each column and each row has a data handler that
+// sees every cell stored into it. The table always keeps at least one column
+// and one row, except that removing columns may leave none.
+class HVTable {
+public:
+    HVTable();
+    HVTable(const HVTable& other);
+    virtual ~HVTable();
+    virtual std::ostream& dump(std::ostream& out, int indent) const;
+    // Negative indexes do nothing; the table grows to hold the cell, which is
+    // then handed to its column's handler and then to its row's.
+    virtual void set_cell(const HVTableEntry& entry, int column, int row);
+
+    // Headers, handlers and cells are copied; every handler slot gets a plain
+    // handler.
+    HVTable& operator=(const HVTable& other);
+
+    int column_count() const { return static_cast<int>(m_columnHeader.size()); }
+    int row_count() const { return static_cast<int>(m_rowHeader.size()); }
+    // Outside the table: the cell (0, 0), or the first header.
+    HVTableEntry& cell(int column, int row);
+    HVTableEntry& column_header(int column);
+    HVTableEntry& row_header(int row);
+    bool use_row_headers() const { return m_useRowHeaders; }
+    void set_use_row_headers(bool use) { m_useRowHeaders = use; }
+
+    // Grow the table when needed; a negative index does nothing.
+    void set_column_header(const HVTableEntry& entry, int column);
+    void set_row_header(const HVTableEntry& entry, int row);
+    // Outside the table does nothing.
+    void remove_column(int column);
+    // Counts below 1 are taken as 1; new places get blank entries.
+    void resize(int columns, int rows);
+    // Back to one blank column and row; clear also turns both header flags on.
+    void clear_contents();
+    void clear();
+
+    // The table as comma-separated lines: the column headers first when used,
+    // each line's row header first when used; every field quoted and followed
+    // by a comma.
+    int write_csv(const std::string& path) const;
+
+private:
+    std::vector<HVTableEntry> m_columnHeader;
+    HVPtrArray<HVDataHandler> m_columnHandler;
+    bool m_useColumnHeaders;
+    std::vector<HVTableEntry> m_rowHeader;
+    HVPtrArray<HVDataHandler> m_rowHandler;
+    bool m_useRowHeaders;
+    std::vector<std::vector<HVTableEntry>> m_cell;
+};
+
+#endif
