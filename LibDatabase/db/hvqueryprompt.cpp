@@ -34,17 +34,20 @@ void HVQueryPrompt::register_class() { HVObject::register_class("HVQueryPrompt",
 
 void HVQueryPrompt::set_value(const std::string& value) { m_value = value; }
 
-// The query tokeniser ends a quoted string at a '"' whose raw predecessor is not
-// a backslash, so a quoted content cannot end in a backslash: a trailing one is
-// dropped, else it would escape the closing quote and let the rest of the query
-// text be read as this value.
+// The query tokeniser reads a backslash after a character other than a backslash
+// as the start of an escape, and every character after a backslash as itself;
+// so a run of backslashes takes one more, a quote takes one unless a run stands
+// before it. A quoted content cannot end in a backslash (it would escape the
+// closing quote and let the rest of the query text be read as this value), so
+// trailing backslashes are dropped.
 std::string HVQueryPrompt::quote_answer(const std::string& answer, bool withinQuotes) {
     std::string::size_type end = answer.size();
     while (end > 0 && answer[end - 1] == '\\') --end;
     std::string quoted;
     if (!withinQuotes) quoted += '"';
     for (std::string::size_type i = 0; i < end; ++i) {
-        if (answer[i] == '\\' || answer[i] == '"') quoted += '\\';
+        const bool afterBackslash = i > 0 && answer[i - 1] == '\\';
+        if ((answer[i] == '\\' || answer[i] == '"') && !afterBackslash) quoted += '\\';
         quoted += answer[i];
     }
     if (!withinQuotes) quoted += '"';

@@ -15,7 +15,7 @@ HVSrlStringMapArray::HVSrlStringMapArray(HVPtrArrayIndex<std::string, std::strin
 HVSrlStringMapArray::~HVSrlStringMapArray() = default;
 
 std::ostream& HVSrlStringMapArray::dump(std::ostream& out, int indent) const {
-    HVDump d("HVSrlStringMapArray", &out, indent);
+    HVDump d("HVSrlObjectArray", &out, indent);
     d.add("m_forceUnique", dump_text(m_forceUnique));
     d.write_line("Base Class");
     return HVSrl::dump(out, indent + 1);

@@ -22,18 +22,20 @@
 using HVStringMap = HVPtrArrayIndex<std::string, std::string>;
 
 // A query condition: a string list, a string and a string map, no base fields.
-class HVQueryCond : public HVObject {
+// It takes the registered name of the database layer's condition, which this
+// layer cannot link; its own C++ name keeps the two apart where both are linked.
+class HVTestQueryCond : public HVObject {
 public:
-    HVQueryCond() : m_qualifier(true) { register_class(); }
-    HVQueryCond(const HVQueryCond& other)
+    HVTestQueryCond() : m_qualifier(true) { register_class(); }
+    HVTestQueryCond(const HVTestQueryCond& other)
         : HVObject(other), m_object(other.m_object), m_field(other.m_field),
           m_qualifier(other.m_qualifier) {
         register_class();
     }
-    HVQueryCond& operator=(const HVQueryCond& other) = default;
+    HVTestQueryCond& operator=(const HVTestQueryCond& other) = default;
     void register_class() override { HVObject::register_class("HVQueryCond", &create); }
     static int create(HVObject** out, const HVObject* source) {
-        return hv_create_object<HVQueryCond>(out, source, "HVQueryCond");
+        return hv_create_object<HVTestQueryCond>(out, source, "HVQueryCond");
     }
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                   int version) override {
@@ -61,13 +63,13 @@ public:
     }
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                   int version) override {
-        HVSrlObjectArray<HVQueryCond> cond(&m_cond, version);
+        HVSrlObjectArray<HVTestQueryCond> cond(&m_cond, version);
         const int status = serialise_objects(in, out, prefix, "cond", cond);
         if (is_error(status)) return trace_error(HV_LOCATION);
         return HVObject::serialise(in, out, "HVObject", version);
     }
 
-    HVPtrArray<HVQueryCond> m_cond;
+    HVPtrArray<HVTestQueryCond> m_cond;
 };
 
 // A leaf answering to two names: "Leaf" (older files) and "HVTestLeaf" (written).
@@ -172,7 +174,7 @@ public:
     int m_base = -5;
 };
 
-inline const HVObjectRegistrar kRegisterQueryCond("HVQueryCond", &HVQueryCond::create);
+inline const HVObjectRegistrar kRegisterQueryCond("HVQueryCond", &HVTestQueryCond::create);
 inline const HVObjectRegistrar kRegisterTestQuery("HVTestQuery", &HVTestQuery::create);
 inline const HVObjectRegistrar kRegisterLeafOld("Leaf", &HVTestLeaf::create);
 inline const HVObjectRegistrar kRegisterLeaf("HVTestLeaf", &HVTestLeaf::create);

@@ -42,8 +42,8 @@ std::string text_of(const HVObject& object) {
     return text;
 }
 
-HVQueryCond worked_condition() {
-    HVQueryCond cond;
+HVTestQueryCond worked_condition() {
+    HVTestQueryCond cond;
     cond.m_object = {"Person", "Group"};
     cond.m_field = "Name";
     cond.m_qualifier.add(new std::string("C:\\Temp"), "mode");
@@ -56,8 +56,8 @@ TEST(ObjectText, WorkedExampleReadsAndWritesByteForByte) {
     std::unique_ptr<HVTestQuery> query = read_as<HVTestQuery>(golden);
     ASSERT_TRUE(query);
     ASSERT_EQ(query->m_cond.size(), 1);
-    const HVQueryCond& cond = *query->m_cond.at(0);
-    const HVQueryCond expected = worked_condition();
+    const HVTestQueryCond& cond = *query->m_cond.at(0);
+    const HVTestQueryCond expected = worked_condition();
     EXPECT_EQ(cond.m_object, expected.m_object);
     EXPECT_EQ(cond.m_field, expected.m_field);
     ASSERT_NE(cond.m_qualifier.find("mode"), nullptr);
@@ -68,7 +68,7 @@ TEST(ObjectText, WorkedExampleReadsAndWritesByteForByte) {
 }
 
 TEST(ObjectText, PlainStringFieldIsEscapedOnce) {
-    HVQueryCond cond = worked_condition();
+    HVTestQueryCond cond = worked_condition();
     cond.m_field = "C:\\Temp";
     const std::string text = text_of(cond);
     EXPECT_NE(text.find("!field!C:\\\\Temp\n"), std::string::npos);
@@ -83,7 +83,7 @@ const char* const kAwkwardValues[] = {
 TEST(ObjectText, AwkwardValuesSurviveEveryLayer) {
     for (const char* value : kAwkwardValues) {
         HVTestQuery query;
-        auto* cond = new HVQueryCond();
+        auto* cond = new HVTestQueryCond();
         cond->m_field = value;                                // tagged, escaped once
         cond->m_object = {value, std::string("x") + value};   // tagged list
         cond->m_qualifier.add(new std::string(value), value);  // typed, escaped twice
@@ -97,7 +97,7 @@ TEST(ObjectText, AwkwardValuesSurviveEveryLayer) {
         HVTestQuery back;
         ASSERT_EQ(back.read(in, 0), HVErrC_ok) << value;
         ASSERT_EQ(back.m_cond.size(), 1) << value;
-        const HVQueryCond& read = *back.m_cond.at(0);
+        const HVTestQueryCond& read = *back.m_cond.at(0);
         EXPECT_EQ(read.m_field, value);
         EXPECT_EQ(read.m_object, cond->m_object);
         ASSERT_NE(read.m_qualifier.find(value), nullptr) << value;
