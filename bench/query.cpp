@@ -7,6 +7,7 @@
 // within 2x of SQLite and linear in the records.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbcontainer.h"
 #include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/db/hvqueryresult.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -15,7 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <chrono>
+#include <ctime>
 #include <clocale>
 #include <functional>
 #include <map>
@@ -58,18 +59,35 @@ struct Person {
 };
 
 Person person_at(int i) {
-    return Person{"Person " + std::to_string(i), std::to_string(18 + (i * 7) % 70), kCities[i % 10]};
+    return Person{"Person " + std::to_string(i), std::to_string(18 + (i / 10) % 70), kCities[i % 10]};
 }
 
 std::string topic_at(int i) {
     return kTopics[i % 5];
 }
 
+// The record that holds the people and the prayers, under their types.
+class Folder : public HVDBObject {
+public:
+    Folder() : m_people("pe"), m_prayers("pr") {
+        add_container(&m_people);
+        add_container(&m_prayers);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+private:
+    HVDBContainer<HVDBObject> m_people;
+    HVDBContainer<HVDBObject> m_prayers;
+};
+
 // The same people (and prayers) in our database and in SQLite's tables.
 class Rows {
 public:
     Rows(int people, int prayers) : m_database("Bench") {
         check(!is_error(m_database.create(std::string(), false)), "create");
+        check(!is_error(m_database.add_object(m_folder, nullptr, std::string(), std::string(), -1, std::string(), -1)),
+              "folder");
         check(sqlite3_open(":memory:", &m_sqlite) == SQLITE_OK, "sqlite open");
         exec("CREATE TABLE person(id INTEGER, name TEXT, age TEXT, city TEXT)");
         exec("CREATE TABLE prayer(id INTEGER, topic TEXT)");
@@ -118,7 +136,7 @@ private:
     int add_record(const std::string& type, const std::vector<std::pair<std::string, std::string>>& values) {
         HVDBObject* record = new HVDBObject();
         for (const auto& value : values) record->add_variable(new HVVariable(value.first, value.second, true));
-        check(!is_error(m_database.add_object(record, &m_database, type, std::string(), -1, std::string(), -1)),
+        check(!is_error(m_database.add_object(record, m_folder, type, std::string(), -1, std::string(), -1)),
               "add record");
         return record->id();
     }
@@ -145,14 +163,17 @@ private:
     }
 
     HVDatabase m_database;
+    Folder* m_folder = new Folder();
     sqlite3* m_sqlite = nullptr;
     std::map<std::string, sqlite3_stmt*> m_inserts;
 };
 
+// Processor time of this process: the machine is shared, and both sides run
+// on this one thread.
 double seconds_of(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 // Each iteration runs ours, then SQLite's, on the same rows; both must find

@@ -6,6 +6,8 @@
 #include "LibDatabase/db/hvqueryid.h"
 #include "LibDatabase/db/hvqueryresult.h"
 #include "LibDatabase/tests/querytestsupport.h"
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvfixedclock.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <memory>
@@ -119,6 +121,24 @@ TEST_F(QueryResults, FinishLayoutMovesTheFirstColumnIntoTheRowHeaders) {
     only.finish_layout();
     EXPECT_EQ(only.column_count(), 0);
     EXPECT_EQ(only.row_header(0).m_text, "Ann");
+}
+
+// Each period column carries its period, so that it is evaluated over it.
+TEST_F(QueryResults, ADateRangeFieldAddsAColumnPerPeriodTitledByItsEnd) {
+    // Dates without a time take now's: midnight, so each period ends on 31 December.
+    HVFixedClock clock(HVDate::from_fields(2024, 5, 0, 0, 0, 0, 0, 0));
+    HVQueryResult result;
+    result.add_column(HVQueryField("%Y", "Prayer", "x", "Format=%.1f", 2, "1/1/2021", "1/1/2024", "1Years"));
+    ASSERT_EQ(result.column_field_count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const HVQueryField& column = *result.column_field(i);
+        EXPECT_EQ(column.title(), std::to_string(2021 + i));
+        EXPECT_EQ(column.object_at(0), "prayer");
+        EXPECT_EQ(column.field(), "x");
+        EXPECT_EQ(column.qualifier_value("Format"), "%.1f");
+        EXPECT_FALSE(column.qualifier_value("Start").empty());
+        EXPECT_FALSE(column.qualifier_value("End").empty());
+    }
 }
 
 TEST_F(QueryResults, AFieldWithADivisionButNoRangeTypeAddsNoColumn) {

@@ -192,9 +192,9 @@ TEST_F(QueryRun, BuiltQueriesRunAsTheyAre) {
 // Date bounds given as expressions are taken anew at every run.
 TEST_F(QueryRun, DateBoundsAreEvaluatedAtEachRun) {
     HV_LOADED_DATABASE(db);
-    add_record(*db, "ev", {{"when", "1/2/2024"}});
+    add_record(*db, "ev", {{"when", "1/1/2024"}});
     HVQuery query;
-    query.set_text("Condition: From=ev, Value=when, MinDate=Now +1Days;\nField: Title=W, From=ev, Value=when;");
+    query.set_text("Condition: From=ev, Value=when, MinDate=Now +-30Days;\nField: Title=W, From=ev, Value=when;");
     HVFixedClock clock(HVDate::from_fields(2024, 0, 10, 12, 0, 0, 0, 0));
     HVQueryResult result;
     ASSERT_EQ(query.run(db.get(), result), HVErrC_ok) << take_message();
