@@ -73,6 +73,7 @@ int HVQuery::collect_rows(HVDatabase* db, HVQueryResult& result, int conditionIn
     }
     const HVQueryCond& condition = *m_condition.at(conditionIndex);
     std::vector<HVDBObject*> records;
+    records.reserve(static_cast<size_t>(condition.object_count()));
     for (int t = 0; t < condition.object_count(); ++t) {
         const std::string& type = condition.object_at(t);
         HVDBObject* record = first_of_type(bound, type, db);
@@ -173,6 +174,12 @@ int HVQuery::evaluate(HVDatabase* db, const std::vector<HVDBObject*>& objects, c
 }
 
 int HVQuery::apply_qualifiers(const HVQueryCond& item) {
+    // Most items have no qualifiers: no range and no format, without lookups.
+    if (item.qualifier_count() == 0) {
+        m_dateRange.set_end_of_time();
+        m_format.clear();
+        return HVErrC_ok;
+    }
     const std::string& start = item.qualifier_value(HVQueryKey_Start);
     const std::string& end = item.qualifier_value(HVQueryKey_End);
     if (!start.empty() && !end.empty()) {

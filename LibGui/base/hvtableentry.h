@@ -13,7 +13,9 @@ class HVTableEntry {
 public:
     HVTableEntry(const std::string& text, const HVId& id, const HVColour& colour, int unit);
     HVTableEntry(const HVTableEntry& other) = default;
+    HVTableEntry(HVTableEntry&& other) noexcept = default;
     HVTableEntry& operator=(const HVTableEntry& other) = default;
+    HVTableEntry& operator=(HVTableEntry&& other) noexcept = default;
     virtual ~HVTableEntry();
     virtual std::ostream& dump(std::ostream& out, int indent) const;
 
