@@ -135,6 +135,8 @@ public:
     void set_auto_save(bool on);
     HVDBChecker& checker() const;
     HVDBActionMgr* action_manager() const;
+    // A window hands its action manager (not owned) to the scripts; null takes it back.
+    void set_action_manager(HVDBActionMgr* manager);
     std::string undo_label() const;
     std::string redo_label() const;
     bool can_undo() const;

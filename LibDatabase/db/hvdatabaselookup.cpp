@@ -133,6 +133,8 @@ HVDBChecker& HVDatabase::checker() const { return impl->m_checker; }
 
 HVDBActionMgr* HVDatabase::action_manager() const { return impl->m_actionMgr; }
 
+void HVDatabase::set_action_manager(HVDBActionMgr* manager) { impl->m_actionMgr = manager; }
+
 std::string HVDatabase::undo_label() const { return impl->m_dbIndex.undo_label(); }
 
 std::string HVDatabase::redo_label() const { return impl->m_dbIndex.redo_label(); }

@@ -5,6 +5,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdbconstants.h"
+#include "LibDatabase/db/hvscripttrust.h"
 
 namespace {
 const char kDeleted = 'D';
@@ -83,6 +84,9 @@ int HVDatabase::remove_external_dbs(int dbType) {
 }
 
 int HVDatabase::run_script_event_all(const std::string& event) {
+    // Start-up follows a load: scripts written elsewhere are offered to the
+    // user once; those not allowed stay held and do not run.
+    if (event == HVDBEvent_Startup) HVScriptTrust::instance().offer_held(*this);
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
     for (int i = 0; i < table.size(); ++i) {
         HVDBObject* record = table.at(i);

@@ -1117,7 +1117,5 @@ HVDBScript* HVDBObject::find_script(const std::string& name) const {
 int HVDBObject::run_script_event(const std::string& event) {
     HVDBScript* script = lookup_script(HVDBEvent_Prefix + event);
     if (script == nullptr) return HVErrC_ok;
-    // Running scripts comes with the script engine; until then an event script
-    // is found and left alone.
-    return HVErrC_ok;
+    return script->run(this, false);
 }

@@ -2,6 +2,10 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbscriptengineqt.h"
+#include "LibDatabase/db/hvscriptdepthguard.h"
+#include "LibDatabase/db/hvscripttrust.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
 
@@ -128,4 +132,27 @@ void HVDBScript::clear_error() {
 void HVDBScript::set_error(int line, std::string text) {
     m_errorLine = line;
     m_errorText = std::move(text);
+}
+
+int HVDBScript::run(HVDBObject* object, bool saveAfter) {
+    clear_error();
+    if (!HVScriptTrust::instance().is_trusted(m_script)) return HVErrC_okFailed;
+    // The run may run this script again (a script that calls itself): the
+    // texts are its own for the run, and the error is kept when it ends.
+    const std::string name = m_name;
+    int line = -1;
+    std::string text;
+    {
+        const HVScriptDepthGuard level;
+        if (level.entered()) {
+            HVDBScriptEngineQt::run_script(object, name, std::string(m_script), line, text);
+        } else {
+            line = 0;
+            text = HVScriptDepthGuard::kDepthMessage;
+        }
+    }
+    if (line >= 0) set_error(line, std::move(text));
+    HVDatabase* database = object == nullptr ? nullptr : object->database();
+    if (saveAfter && database != nullptr && database->is_loaded()) database->save_changes("Run Script " + name);
+    return m_errorLine >= 0 ? HVErrC_okCancel : HVErrC_ok;
 }

@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+class HVDBObject;
+
 // A JavaScript program stored on a record or an object spec: its name (event
 // scripts are "on_" and the event), its source, the shortcut text the script
 // windows show, and the line and text of the error of its last run, which are
@@ -40,6 +42,13 @@ public:
     void clear_error();
     // What a run that ended in an uncaught exception keeps: its line and text.
     void set_error(int line, std::string text);
+
+    // Runs the script for the record (see the engine) when its text is
+    // trusted here; a held script does not run and answers the bare
+    // HVErrC_okFailed. A failing run answers HVErrC_okCancel and keeps its
+    // error; neither is an error of the caller. With saveAfter the changes of
+    // a loaded database are saved under "Run Script " and the name.
+    int run(HVDBObject* object, bool saveAfter);
 
 private:
     std::string m_name;

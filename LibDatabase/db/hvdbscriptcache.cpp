@@ -1,51 +1,15 @@
 #include "LibDatabase/db/hvdbscriptcache.h"
 
-#include "LibComms/thread/hvthread.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvscriptdepthguard.h"
-#include "LibDatabase/db/hvscriptwatchdog.h"
-
-#include <QScriptEngine>
+#include "LibDatabase/db/hvscriptevaluator.h"
 
 namespace {
 
 // The marker of an expression; it ends at the ")" that closes its "(".
 const char kExpressionStart[] = "$=(";
 const std::string::size_type kExpressionStartLength = sizeof(kExpressionStart) - 1;
-
-// One expression evaluated on a thread of its own, so that the events the
-// watchdog lets through are that thread's only: no window or timer of the
-// program runs in the middle of an evaluation.
-struct HVEvaluationJob {
-    std::string m_expression;
-    std::string m_result;
-    bool m_failed = true;
-};
-
-int evaluate_job(void* data) {
-    HVEvaluationJob& job = *static_cast<HVEvaluationJob*>(data);
-    QScriptEngine engine;
-    HVScriptWatchdog watchdog(engine);
-    const QScriptValue value = engine.evaluate(
-        QString::fromUtf8(job.m_expression.data(), static_cast<int>(job.m_expression.size())),
-        QString(), 1);
-    job.m_failed = watchdog.timed_out() || engine.hasUncaughtException();
-    if (!job.m_failed) job.m_result = value.toString().toUtf8().toStdString();
-    return HVErrC_ok;
-}
-
-// Evaluates the expression in a bare engine (no natives, no record); a failure
-// leaves the result empty.
-bool evaluate_bare(const std::string& expression, std::string& result) {
-    HVEvaluationJob job;
-    job.m_expression = expression;
-    HVThread worker;
-    worker.start(&job, &evaluate_job, 0);
-    worker.wait_finished();
-    result = job.m_result;
-    return !job.m_failed;
-}
 
 // The position after the ")" that closes the expression starting at start, or
 // the end of the text when none closes it.
@@ -96,7 +60,7 @@ int HVDBScriptCache::evaluate(std::string& out, const std::string& expression, i
         // Refused for the depth of this moment, not for its text: the entry is
         // left without an expression, so the next evaluation tries again.
         entry.m_expression = level.entered() ? expression : std::string();
-        entry.m_failed = !level.entered() || !evaluate_bare(expression, entry.m_result);
+        entry.m_failed = !level.entered() || !HVScriptEvaluator::evaluate(expression, entry.m_result);
         if (entry.m_failed) entry.m_result = expression;
     }
     out = entry.m_result;

@@ -1,6 +1,10 @@
 #ifndef HVSCRIPTWATCHDOG_H
 #define HVSCRIPTWATCHDOG_H
 
+#include <QElapsedTimer>
+
+#include <string>
+
 class QScriptEngine;
 class QTimer;
 
@@ -15,7 +19,7 @@ public:
     static constexpr int kDefaultTimeLimitMs = 3000;
     // How often a running engine lets its thread's events through.
     static constexpr int kCheckIntervalMs = 10;
-    // The error text of a run that was aborted.
+    // The error text of a run that was aborted, with the limit in seconds.
     static const char* const kTimeLimitMessage;
 
     explicit HVScriptWatchdog(QScriptEngine& engine);
@@ -23,8 +27,14 @@ public:
 
     // The evaluation was aborted for running over the limit.
     bool timed_out() const;
+    // Time spent waiting for the user (a prompt) does not count: the
+    // evaluation is paused from pause to resume.
+    void pause();
+    void resume();
 
     static int time_limit_ms();
+    // kTimeLimitMessage for the current limit, rounded up to whole seconds.
+    static std::string time_limit_message();
     // Tests shorten the limit so that they need not wait for the default one;
     // a negative value restores the default.
     static void set_time_limit_ms(int limitMs);
@@ -34,10 +44,15 @@ public:
 
 private:
     void abort_evaluation();
+    qint64 counted_ms() const;
 
     QScriptEngine& m_engine;
     QTimer* m_timer;
     bool m_timedOut;
+    QElapsedTimer m_clock;
+    qint64 m_pausedMs;
+    qint64 m_pauseStart;
+    int m_limitMs;
 };
 
 #endif

@@ -61,7 +61,10 @@ TEST_F(ScriptsLimits, TheLimitIsSetInOnePlace) {
     EXPECT_EQ(HVScriptWatchdog::time_limit_ms(), 1);
     HVScriptWatchdog::set_time_limit_ms(-1);
     EXPECT_EQ(HVScriptWatchdog::time_limit_ms(), HVScriptWatchdog::kDefaultTimeLimitMs);
-    EXPECT_STREQ(HVScriptWatchdog::kTimeLimitMessage, "Script time limit exceeded.");
+    EXPECT_STREQ(HVScriptWatchdog::kTimeLimitMessage, "Script stopped: it ran longer than %d seconds.");
+    EXPECT_EQ(HVScriptWatchdog::time_limit_message(), "Script stopped: it ran longer than 3 seconds.");
+    HVScriptWatchdog::set_time_limit_ms(3001);
+    EXPECT_EQ(HVScriptWatchdog::time_limit_message(), "Script stopped: it ran longer than 4 seconds.");
 }
 
 TEST(ScriptsDepth, NestingIsCappedAtThirtyTwoLevels) {

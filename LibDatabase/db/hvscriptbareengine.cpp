@@ -1,0 +1,96 @@
+#include "LibDatabase/db/hvscriptbareengine.h"
+
+#include "LibDatabase/db/hvscriptwatchdog.h"
+
+#include <QScriptValueIterator>
+
+#include <cmath>
+#include <set>
+
+namespace {
+// The same value; NaN (the global NaN, Number.NaN) is never equal to itself.
+bool same_value(const QScriptValue& a, const QScriptValue& b) {
+    if (a.strictlyEquals(b)) return true;
+    return a.isNumber() && b.isNumber() && std::isnan(a.toNumber()) && std::isnan(b.toNumber());
+}
+}  // namespace
+
+HVScriptBareEngine::HVScriptBareEngine() : m_reusable(true) {
+    const QScriptValue global = m_engine.globalObject();
+    m_shapes.push_back(shape_of(global));
+    for (const Property& property : std::vector<Property>(m_shapes.front().m_properties)) {
+        if (!property.m_value.isObject()) continue;
+        m_shapes.push_back(shape_of(property.m_value));
+        const QScriptValue prototype = property.m_value.property(QStringLiteral("prototype"));
+        if (prototype.isObject()) m_shapes.push_back(shape_of(prototype));
+    }
+}
+
+HVScriptBareEngine::~HVScriptBareEngine() = default;
+
+bool HVScriptBareEngine::reusable() const {
+    return m_reusable;
+}
+
+HVScriptBareEngine::Shape HVScriptBareEngine::shape_of(const QScriptValue& object) {
+    Shape shape{object, object.prototype(), {}};
+    QScriptValueIterator it(object);
+    while (it.hasNext()) {
+        it.next();
+        shape.m_properties.push_back({it.name(), it.value(), it.flags()});
+    }
+    return shape;
+}
+
+bool HVScriptBareEngine::same_shape(const Shape& shape) {
+    if (!same_value(shape.m_object.prototype(), shape.m_prototype)) return false;
+    size_t count = 0;
+    QScriptValueIterator it(shape.m_object);
+    while (it.hasNext()) {
+        it.next();
+        if (count >= shape.m_properties.size()) return false;
+        const Property& was = shape.m_properties[count++];
+        if (it.name() != was.m_name || it.flags() != was.m_flags || !same_value(it.value(), was.m_value))
+            return false;
+    }
+    return count == shape.m_properties.size();
+}
+
+void HVScriptBareEngine::remove_added_globals() {
+    std::set<QString> standard;
+    for (const Property& property : m_shapes.front().m_properties) standard.insert(property.m_name);
+    QScriptValue global = m_engine.globalObject();
+    std::vector<QString> added;
+    QScriptValueIterator it(global);
+    while (it.hasNext()) {
+        it.next();
+        if (standard.count(it.name()) == 0) added.push_back(it.name());
+    }
+    for (const QString& name : added) global.setProperty(name, QScriptValue());
+}
+
+bool HVScriptBareEngine::standard_objects_unchanged() const {
+    for (const Shape& shape : m_shapes)
+        if (!same_shape(shape)) return false;
+    return true;
+}
+
+bool HVScriptBareEngine::evaluate(const std::string& expression, std::string& result) {
+    result.clear();
+    bool failed = true;
+    {
+        HVScriptWatchdog watchdog(m_engine);
+        m_engine.pushContext();
+        const QScriptValue value = m_engine.evaluate(
+            QString::fromUtf8(expression.data(), static_cast<int>(expression.size())), QString(), 1);
+        failed = watchdog.timed_out() || m_engine.hasUncaughtException();
+        if (!failed) result = value.toString().toUtf8().toStdString();
+        m_engine.popContext();
+        m_engine.clearExceptions();
+        // An engine stopped in the middle of a run is not trusted again.
+        if (watchdog.timed_out()) m_reusable = false;
+    }
+    remove_added_globals();
+    if (m_reusable && !standard_objects_unchanged()) m_reusable = false;
+    return !failed;
+}

@@ -1,0 +1,113 @@
+// A stored script's run: its outcome and error, the time limit, the nesting
+// cap, and the program going on after a script that does not end.
+#include "LibCore/error/hverrorcodes.h"
+#include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/hvscriptdepthguard.h"
+#include "LibDatabase/tests/databasetestsupport.h"
+#include "LibDatabase/tests/scripttestsupport.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using scripttest::ScriptTest;
+typedef ScriptTest ScriptsRun;
+
+TEST_F(ScriptsRun, OutcomesKeepTheErrorLineAndText) {
+    const struct {
+        const char* source;
+        int status;
+        int line;
+        const char* text;
+    } cases[] = {
+        {"var a = 1;\nvar b = 2;\nthrow 'boom';", HVErrC_okCancel, 3, "boom"},
+        {"var a = 6 * 7;", HVErrC_ok, -1, ""},
+        {"\n\nnoSuchFunction();", HVErrC_okCancel, 3, "ReferenceError: Can't find variable: noSuchFunction"},
+        {"\nHVGet('nope');", HVErrC_okCancel, 2, "Error: Unknown variable nope"},
+        {"try { HVGet('nope'); } catch (e) {}", HVErrC_ok, -1, ""},
+    };
+    for (const auto& c : cases) {
+        HVDBObject record;
+        std::unique_ptr<HVDBScript> script(trusted("on_edit", c.source));
+        EXPECT_EQ(script->run(&record, false), c.status) << c.source;
+        EXPECT_EQ(script->error_line(), c.line) << c.source;
+        EXPECT_EQ(script->error_text(), c.text) << c.source;
+    }
+}
+
+TEST_F(ScriptsRun, ALaterGoodRunClearsTheError) {
+    HVDBObject record;
+    std::unique_ptr<HVDBScript> script(trusted("on_edit", "if (HVGet('x') == '1') throw 'one';"));
+    add_variable(record, "x", "1");
+    EXPECT_EQ(script->run(&record, false), HVErrC_okCancel);
+    record.set_variable("x", "2", false);
+    EXPECT_EQ(script->run(&record, false), HVErrC_ok);
+    EXPECT_EQ(script->error_line(), -1);
+    EXPECT_EQ(script->error_text(), "");
+}
+
+// An endless start-up script ends with its error; the start-up of the other
+// records and later runs go on.
+TEST_F(ScriptsRun, AnEndlessStartupScriptEndsWithItsError) {
+    HV_LOADED_DATABASE(database);
+    HVScriptWatchdog::set_time_limit_ms(1);
+    HVDBObject* looping = database->find_object(hvtest::add_node(*database, nullptr));
+    HVDBObject* after = database->find_object(hvtest::add_node(*database, nullptr));
+    ASSERT_TRUE(looping != nullptr && after != nullptr);
+    HVDBScript* endless = trusted("on_startup", "while (true) {}");
+    looping->add_script(endless);
+    add_variable(*after, "ran", "no");
+    after->add_script(trusted("on_startup", "HVSet('ran', 'yes');"));
+    EXPECT_FALSE(is_error(database->run_script_event_all("startup")));
+    EXPECT_EQ(endless->error_line(), 0);
+    EXPECT_EQ(endless->error_text(), "Script stopped: it ran longer than 1 seconds.");
+    EXPECT_EQ(after->find_variable("ran", false)->value(), "yes");
+}
+
+TEST_F(ScriptsRun, AnEndlessValueEndsAndTheRecordGoesOn) {
+    HVScriptWatchdog::set_time_limit_ms(1);
+    HVDBObject record;
+    const std::string endless = "$=((function () { while (true) {} })())";
+    for (const std::string& text : {endless, std::string("$=(2*3)")}) {
+        HVVariable* derived = record.add_variable(new HVVariable(text == endless ? "slow" : "quick", "", false));
+        derived->set_spec(text);
+        derived->set_derived(true);
+    }
+    EXPECT_FALSE(is_error(record.evaluate_variables()));
+    EXPECT_EQ(record.find_variable("slow", false)->value(), endless);
+    EXPECT_EQ(record.find_variable("quick", false)->value(), "6");
+}
+
+// A value expression runs bare: none of the natives is there.
+TEST_F(ScriptsRun, ValueExpressionsSeeNoNatives) {
+    HVDBScriptCache cache;
+    std::string value;
+    EXPECT_EQ(cache.evaluate(value, "$=(typeof HVGet + typeof HVOpenUrl)", 0), HVErrC_ok);
+    EXPECT_EQ(value, "undefinedundefined");
+}
+
+TEST_F(ScriptsRun, AScriptCallingItselfStopsAtTheCap) {
+    HVDBObject record;
+    HVDBScript* script = trusted("on_loop", "HVCallSelf('on_loop');");
+    record.add_script(script);
+    EXPECT_EQ(script->run(&record, false), HVErrC_okCancel);
+    EXPECT_EQ(script->error_text(), HVScriptDepthGuard::kDepthMessage);
+    EXPECT_EQ(HVScriptDepthGuard::depth(), 0);
+}
+
+// The called script's failure is its own; the caller goes on.
+TEST_F(ScriptsRun, ACalledScriptThatFailsLeavesTheCallerRunning) {
+    HVDBObject record;
+    add_variable(record, "after", "no");
+    HVDBScript* failing = trusted("on_fail", "throw 'inner';");
+    HVDBScript* caller = trusted("on_call", "HVCallSelf('on_fail');\nHVSet('after', 'yes');");
+    record.add_script(failing);
+    record.add_script(caller);
+    EXPECT_EQ(caller->run(&record, false), HVErrC_ok);
+    EXPECT_EQ(record.find_variable("after", false)->value(), "yes");
+    EXPECT_EQ(failing->error_text(), "inner");
+    EXPECT_EQ(failing->error_line(), 1);
+}
+
+}  // namespace

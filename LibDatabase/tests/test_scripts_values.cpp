@@ -1,0 +1,55 @@
+// Value expressions share one kept bare engine; none sees what another did.
+#include "LibDatabase/db/hvscriptbareengine.h"
+#include "LibDatabase/db/hvscriptevaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(ScriptsValues, NoExpressionSeesWhatAnotherDid) {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* result;
+    } cases[] = {
+        {"$=(x = 5)", "$=(typeof x)", "undefined"},
+        {"$=(function () { var y = 2; return y; })()", "$=(typeof y)", "undefined"},
+        {"var z = 1; $=(z)", "$=(typeof z)", "undefined"},
+        {"$=(Array.prototype.join = function () { return 'j'; }, 1)", "$=([1, 2].join('-'))", "1-2"},
+        {"$=(Object.prototype.q = 1)", "$=(typeof ({}).q)", "undefined"},
+        {"$=(Math.zz = 1)", "$=(typeof Math.zz)", "undefined"},
+        {"$=(delete Math.max)", "$=(Math.max(1, 2))", "2"},
+        {"$=(Number = String, 1)", "$=(Number('7') + 1)", "8"},
+        {"$=(String.prototype.__proto__ = Array.prototype, 1)", "$=(typeof ''.push)", "undefined"},
+    };
+    for (const auto& c : cases) {
+        std::string result;
+        HVScriptEvaluator::evaluate(c.first, result);
+        ASSERT_TRUE(HVScriptEvaluator::evaluate(c.second, result)) << c.first;
+        EXPECT_EQ(result, c.result) << c.first;
+    }
+}
+
+// Only an expression that changed the standard objects costs a new engine.
+TEST(ScriptsValues, AnEngineThatWasChangedIsNotUsedAgain) {
+    const struct {
+        const char* expression;
+        bool reusable;
+    } cases[] = {
+        {"$=(2*3)", true},
+        {"$=(x = 5)", true},
+        {"$=(1+)", true},
+        {"$=(Math.zz = 1)", false},
+        {"$=(Object.prototype.toString = null)", false},
+    };
+    for (const auto& c : cases) {
+        HVScriptBareEngine engine;
+        std::string result;
+        engine.evaluate(c.expression, result);
+        EXPECT_EQ(engine.reusable(), c.reusable) << c.expression;
+    }
+}
+
+}  // namespace
