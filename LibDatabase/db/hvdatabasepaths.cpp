@@ -76,7 +76,7 @@ int HVDatabase::set_file_names(const std::string& fileName) {
     impl->m_partialFile = session_file_path(fileName);
     if (fileName.empty()) return HVErrC_ok;
     impl->m_indexFile = companion_file_path(fileName) + kIndexEnding;
-    impl->m_dbIndex.set_file_name(impl->m_indexFile);
+    if (is_error(impl->m_dbIndex.set_file_name(impl->m_indexFile))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -96,9 +96,7 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
         }
         if (!impl->m_indexFile.empty() && is_error(remove_if_there(impl->m_indexFile)))
             return trace_error(HV_LOCATION);
-        // PENDING-INDEX: the index's own clear.
-        impl->m_dbIndex.reset(true);
-        impl->m_dbIndex.set_file_name(impl->m_indexFile);
+        if (is_error(impl->m_dbIndex.clear())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
     // The session and its index may stay when the caller keeps the session.
