@@ -87,9 +87,11 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
     const std::string newFile = impl->m_completeFile + kNewEnding;
     const std::string oldFile = impl->m_completeFile + kOldEnding;
     if (remove) {
-        if (is_error(remove_if_there(newFile)) || is_error(remove_if_there(oldFile)) ||
-            (!keepSession && is_error(remove_if_there(impl->m_partialFile))))
-            return trace_error(HV_LOCATION);
+        if (is_error(remove_if_there(newFile)) || is_error(remove_if_there(oldFile))) return trace_error(HV_LOCATION);
+        // The session, its index and the base are one journal: a kept session
+        // replays only the steps its index holds, and undo needs the base.
+        if (keepSession) return HVErrC_ok;
+        if (is_error(remove_if_there(impl->m_partialFile))) return trace_error(HV_LOCATION);
         if (!impl->m_baseFile.empty()) {
             if (is_error(remove_if_there(impl->m_baseFile))) return trace_error(HV_LOCATION);
             impl->m_baseFile.clear();
