@@ -19,6 +19,7 @@
 #include <memory>
 #include <ostream>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -33,6 +34,8 @@ const int kHandledVersion = 0;
 // More top-level entries than any database of this program holds: a text
 // beyond it is refused before it is taken apart.
 const std::size_t kMaxEntries = 20000000;
+// Far longer than any line typed into a record: a longer one is damage.
+const std::size_t kMaxLineBytes = std::size_t(8) << 20;
 
 // One top-level entry of a database text, with the line it starts on.
 struct FileEntry {
@@ -129,11 +132,69 @@ int read_new_object(const std::string& block, int version, std::unique_ptr<HVObj
     return status;
 }
 
+// Length of a valid UTF-8 sequence at p (at most left bytes), 0 when invalid:
+// no overlong forms, no surrogates, nothing above U+10FFFF.
+std::size_t utf8_sequence(const unsigned char* p, std::size_t left) {
+    const unsigned char c = p[0];
+    std::size_t size;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) size = 2;
+    else if (c >= 0xE0 && c <= 0xEF) size = 3, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+    else if (c >= 0xF0 && c <= 0xF4) size = 4, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+    else return 0;
+    if (left < size || p[1] < low || p[1] > high) return 0;
+    for (std::size_t i = 2; i < size; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+    return size;
+}
+
+enum class LineFault { None, TooLong, NotUtf8 };
+
+// The first line of the range that is longer than a line may be or not UTF-8;
+// line is the number of the range's first line, and ends as the faulty one's.
+LineFault check_lines(const char* begin, const char* end, int& line) {
+    const auto* p = reinterpret_cast<const unsigned char*>(begin);
+    const auto* const stop = reinterpret_cast<const unsigned char*>(end);
+    std::size_t length = 0;
+    while (p != stop) {
+        if (*p == '\n') {
+            ++line;
+            length = 0;
+            ++p;
+            continue;
+        }
+        const std::size_t size = *p < 0x80 ? 1 : utf8_sequence(p, static_cast<std::size_t>(stop - p));
+        if (size == 0) return LineFault::NotUtf8;
+        length += size;
+        if (length > kMaxLineBytes) return LineFault::TooLong;
+        p += size;
+    }
+    return LineFault::None;
+}
+
+int report_line_fault(LineFault fault, int line) {
+    if (fault == LineFault::TooLong)
+        return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
+                            "Line %d of the database text is longer than %zu bytes.", line, kMaxLineBytes);
+    return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "Line %d of the database text is not valid UTF-8.",
+                        line);
+}
+
+// The entries from the last "Transaction" entry on go: the step they belong
+// to was cut short, so its commit never returned.
+void drop_torn_step(std::vector<FileEntry>& entries) {
+    auto torn = std::find_if(entries.rbegin(), entries.rend(),
+                             [](const FileEntry& kept) { return is_tagged(*kept.entry, kTransactionTag); });
+    entries.erase(torn == entries.rend() ? entries.begin() : std::prev(torn.base()), entries.end());
+}
+
 // Splits the rest of the text into its top-level entries, up to the end or a
-// top-level "}" line. A session file whose last step is cut short (its
-// commit never returned) loses that step only: the entries from its
-// "Transaction" entry on are dropped. A complete file that cannot be split is
-// refused with the line it failed at.
+// top-level "}" line; every line is checked to be UTF-8 and of a sane length.
+// A session file whose last step is cut short loses that step only. A
+// complete file that cannot be split is refused with the line it failed at;
+// one cut exactly between two blocks reads as a shorter whole file, as the
+// format has no end marker.
 int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& entries) {
     const char* counted = in.position();
     int line = 2;
@@ -155,32 +216,40 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
         if (is_error(status)) {
             if (!sessionRead) return failed_at_line(line);
             if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
-            auto torn = std::find_if(entries.rbegin(), entries.rend(), [](const FileEntry& kept) {
-                return is_tagged(*kept.entry, kTransactionTag);
-            });
-            entries.erase(torn == entries.rend() ? entries.begin() : std::prev(torn.base()), entries.end());
+            drop_torn_step(entries);
+            return HVErrC_ok;
+        }
+        int faultLine = line;
+        const LineFault fault = check_lines(counted, in.position(), faultLine);
+        if (fault != LineFault::None) {
+            // A session's last line that the end of the text cuts off is torn too.
+            const bool cutOff = in.position() == in.text_end() && in.position()[-1] != '\n';
+            if (!sessionRead || !cutOff) return report_line_fault(fault, faultLine);
+            // The cut line starts the torn step, or lies within it.
+            if (!is_tagged(*entry, kTransactionTag)) drop_torn_step(entries);
             return HVErrC_ok;
         }
         entries.push_back(FileEntry{std::move(entry), line});
     }
 }
 
-// PENDING-INDEX: stand-ins until the transaction index lands.
-bool index_is_applied(const HVDBIndex&, int) { return true; }
-std::string index_add_transaction(HVDBIndex&, const std::string& label, int) { return "0:" + label; }
-
 // Whether the objects of a session's step are left out: a step the index does
 // not hold as applied (undone, discarded, or never committed: its entry
 // never reached the index), or with skipSaved one that a full save holds.
 bool skip_step(const HVDBIndex& index, const std::string& value, bool skipSaved) {
     const int number = leading_digits(value);
-    return !index_is_applied(index, number) || (skipSaved && number < index.last_save());
+    return !index.is_applied(number) || (skipSaved && number < index.last_save());
 }
 
 int refuse_record_id(int id, int line) {
     return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
                         "Record id %d at line %d of the database text is not valid (ids run from 1 to %d).", id,
                         line, HVDatabase_maxRecordId);
+}
+
+int refuse_repeated_id(int id, int line) {
+    return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
+                        "Record id %d is in the database text twice (again at line %d).", id, line);
 }
 
 }  // namespace
@@ -196,9 +265,9 @@ int HVDatabase::write_file(std::ostream& out, int since, bool startOfSession, co
     }
     if (!transactionLabel.empty() && since > 0) {
         impl->m_appRelease = HVApplication::instance()->release();
-        const std::string transaction =
-            index_add_transaction(impl->m_dbIndex, transactionLabel, impl->m_appFileVersion);
-        if (is_error(HVSerialisationEntry::write_tagged(kTransactionTag, transaction, out)))
+        std::string transaction;
+        if (is_error(impl->m_dbIndex.add_transaction(transactionLabel, transaction, impl->m_appFileVersion)) ||
+            is_error(HVSerialisationEntry::write_tagged(kTransactionTag, transaction, out)))
             return trace_error(HV_LOCATION);
     }
     const int version = impl->m_appFileVersion;
@@ -233,6 +302,7 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     int maxId = impl->m_uniqueId;
     std::string header;
     bool hasHeader = false;
+    std::unordered_set<int> readHere;
     for (FileEntry& fileEntry : entries) {
         // Each entry goes once handled: the text is held once, not twice.
         const std::unique_ptr<HVSerialisationEntry> entry = std::move(fileEntry.entry);
@@ -261,6 +331,9 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
             } else if (id < 1 || id > HVDatabase_maxRecordId) {
                 return refuse_record_id(id, line);
             } else if (HVDBObject* existing = impl->m_object.find(id)) {
+                // Our writer never writes a record twice into a whole file:
+                // a second entry there is damage, which merging would hide.
+                if (!sessionRead && readHere.count(id) != 0) return refuse_repeated_id(id, line);
                 if (is_error(step_at_line(line, [&] {
                         return existing->read_from_text(entry->value(), impl->m_appFileVersion);
                     })))
@@ -268,6 +341,7 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
             } else {
                 if (is_error(impl->m_object.add(record, id))) return trace_error(HV_LOCATION);
                 owned.release();
+                if (!sessionRead) readHere.insert(id);
             }
             if (id >= maxId) maxId = id + 1;
         }

@@ -48,6 +48,15 @@ std::string written(HVDatabase& database, int since = 0, bool startOfSession = f
     return out.str();
 }
 
+// The index of the database holds that many applied steps, 0 on.
+void add_steps(HVDatabase& database, int count) {
+    for (int i = 0; i < count; ++i) {
+        std::ostringstream out;
+        ASSERT_EQ(database.write_file(out, HVUpdateCounter::main_counter(true), false, "Step"), HVErrC_ok);
+        ASSERT_EQ(out.str(), "!Transaction!" + std::to_string(i) + ":Step\n");
+    }
+}
+
 std::vector<int> table_ids(const HVDatabase& database) {
     std::vector<int> ids;
     for (int i = 0; i < database.object_slot_count(); ++i) ids.push_back(database.object_at(i)->id());
@@ -184,12 +193,70 @@ TEST(FileRead, AnUnreadableBlockNamesItsLine) {
               "Could not identify object HVNoSuchClass\nAt line 17 of the database text.");
 }
 
-TEST(FileRead, ASecondEntryForAnIdIsReadOverTheFirstInItsPlace) {
+TEST(FileRead, ARecordTwiceInACompleteFileIsRefused) {
+    hvtest::QuietErrors quiet;
     HVDatabase database("HarvoltTest");
-    const std::string text = small_file() + node_block(1, "!MT!201322131002023000000\n!S!D\n");
-    ASSERT_EQ(read_text(database, text), HVErrC_ok);
+    const std::string text = small_file() + node_block(1, "!S!D\n");
+    EXPECT_EQ(thrown_message([&] { read_text(database, text); }),
+              "Record id 1 is in the database text twice (again at line 17).");
+}
+
+TEST(FileSessionRead, ALaterEntryForAnIdIsReadOverTheRecordInItsPlace) {
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+    const std::string session = std::string(kMagic) + "!Version!0\n" + node_block(1, "!S!D\n") + node_block(1, "!M!Last\n");
+    ASSERT_EQ(read_text(database, session, true), HVErrC_ok);
     EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(database.find_object(1)->state(), 'D');
+    // The later entry holds the record's fields: what it leaves out is unset.
+    EXPECT_EQ(database.find_object(1)->state(), 'N');
+    EXPECT_EQ(database.find_object(1)->member_tag(), "Last");
+}
+
+struct LineFaultCase {
+    const char* name;
+    std::string line;
+    const char* message;
+};
+
+class FileLineFault : public ::testing::TestWithParam<LineFaultCase> {};
+
+TEST_P(FileLineFault, ABadLineIsRefusedWithItsNumber) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    const std::string text = small_file() + node_block(3, "!M!" + GetParam().line + "\n");
+    EXPECT_EQ(thrown_message([&] { read_text(database, text); }), GetParam().message);
+    HVDatabase session("HarvoltTest");
+    ASSERT_EQ(read_text(session, small_file()), HVErrC_ok);
+    EXPECT_EQ(thrown_message([&] { read_text(session, text, true); }), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileLineFault,
+    ::testing::Values(LineFaultCase{"Latin1", "Caf\xe9", "Line 20 of the database text is not valid UTF-8."},
+                      LineFaultCase{"Overlong", "\xc0\xaf", "Line 20 of the database text is not valid UTF-8."},
+                      LineFaultCase{"Surrogate", "\xed\xa0\x80", "Line 20 of the database text is not valid UTF-8."},
+                      LineFaultCase{"CutSequence", "\xe2\x82", "Line 20 of the database text is not valid UTF-8."},
+                      LineFaultCase{"TooLong", std::string(8 << 20, 'x'),
+                                    "Line 20 of the database text is longer than 8388608 bytes."}),
+    [](const ::testing::TestParamInfo<LineFaultCase>& info) { return std::string(info.param.name); });
+
+TEST(FileRead, ValidUtf8IsRead) {
+    HVDatabase database("HarvoltTest");
+    const std::string tag = "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x8f";
+    ASSERT_EQ(read_text(database, small_file() + node_block(3, "!M!" + tag + "\n")), HVErrC_ok);
+    EXPECT_EQ(database.find_object(3)->member_tag(), tag);
+}
+
+TEST(FileSessionRead, ALastLineCutInsideACharacterIsATornStep) {
+    const std::string steps = std::string(kMagic) + "!Version!0\n!Transaction!0:First\n" + node_block(3);
+    for (const std::string& tail : {std::string("!Transaction!1:Pri\xc3"), std::string("!Other!Pri\xc3")}) {
+        HVDatabase database("HarvoltTest");
+        ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+        add_steps(database, 2);
+        ASSERT_EQ(read_text(database, steps + tail, true), HVErrC_ok) << tail;
+        const std::vector<int> kept = tail[1] == 'T' ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 1, 2};
+        EXPECT_EQ(table_ids(database), kept) << tail;
+    }
 }
 
 TEST(FileRead, OnlyTheLastHeaderOfASessionIsRead) {
@@ -206,15 +273,36 @@ TEST(FileRead, OnlyTheLastHeaderOfASessionIsRead) {
 // before it are read, the cut one is not, and the read succeeds.
 TEST(FileSessionRead, ACutLastStepIsDroppedWithItsTransaction) {
     hvtest::QuietErrors quiet;
-    const std::string session = std::string(kMagic) + "!Version!0\n!Transaction!1:First\n" + node_block(3) +
-                                "!Transaction!2:Second\n" + node_block(4) + node_block(5);
+    const std::string session = std::string(kMagic) + "!Version!0\n!Transaction!0:First\n" + node_block(3) +
+                                "!Transaction!1:Second\n" + node_block(4) + node_block(5);
     for (std::size_t cut = session.find("{HVTestNode\n!I!5") + 1; cut < session.size() - 1; ++cut) {
         HVDatabase database("HarvoltTest");
         ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+        add_steps(database, 2);
         EXPECT_EQ(read_text(database, session.substr(0, cut), true), HVErrC_ok) << cut;
         EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2, 3})) << cut;
         EXPECT_FALSE(HVError::instance()->has_detail()) << cut;
     }
+}
+
+// Steps whose index entry never reached the disk were never committed.
+TEST(FileSessionRead, AStepTheIndexDoesNotHoldAsAppliedIsLeftOut) {
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+    add_steps(database, 2);
+    const std::string session = std::string(kMagic) + "!Version!0\n!Transaction!0:First\n" + node_block(3) +
+                                "!Transaction!7:Unknown\n" + node_block(4) + "!Transaction!1:Second\n" +
+                                node_block(5) + "!Transaction!x\n" + node_block(6);
+    ASSERT_EQ(read_text(database, session, true), HVErrC_ok);
+    EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2, 3, 5, 6}));
+}
+
+TEST(FileRead, ACompleteReadIgnoresTransactions) {
+    HVDatabase database("HarvoltTest");
+    std::string text = small_file();
+    text.insert(text.find("@O:"), "!Transaction!9:Never\n");
+    ASSERT_EQ(read_text(database, text), HVErrC_ok);
+    EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2}));
 }
 
 TEST(FileSessionRead, ACutSessionWithoutTransactionsReadsNothing) {
