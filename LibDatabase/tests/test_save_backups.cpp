@@ -2,13 +2,8 @@
 // hours; snapshots rotate whatever the settings say; the settings that steer
 // saving are stored.
 #include "LibCore/param/hvparam.h"
-#include "LibCore/param/hvparamcmdline.h"
-#include "LibCore/param/hvparamfile.h"
-#include "LibCore/param/hvparamvalue.h"
-#include "LibCore/param/hvparamvaluegroup.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 
-#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -150,36 +145,7 @@ TEST_F(SaveBackups, ASnapshotRotatesEvenRightAfterARotationAndSoDoesTheNextSave)
 
 // The settings are stored in the user's configuration file and every new
 // database object reads them.
-class SaveSettings : public DatabaseSaveTest {
-protected:
-    void SetUp() override {
-        DatabaseSaveTest::SetUp();
-        m_config = path("prog.cfg");
-        HVParam* store = new HVParam(1, m_argv, "prog", "1.0", "A program", "Maker", "Someone", "2-Dec-2023",
-                                     "prog-1.0", "prog-1-0-3");
-        HVParam::replace_instance(store);
-        HVParamCmdLine cmdLine;
-        cmdLine.add_help_modes();
-        HVParamFile file(m_config, true);
-        HVParamValueGroup mode("", "Open a file", "");
-        mode.add_value(HVParamValue("file", "The file.", &m_fileValue, false));
-        cmdLine.add_group(mode);
-        file.add_group(mode);
-        store->set_cmd_line(cmdLine);
-        store->add_config_file(file);
-        std::ostringstream out;
-        ASSERT_EQ(0, store->parse(&out)) << out.str();
-    }
-    void TearDown() override {
-        HVParam::release_instance();
-        DatabaseSaveTest::TearDown();
-    }
-
-    char m_program[5] = "prog";
-    char* m_argv[1] = {m_program};
-    std::string m_config;
-    std::string m_fileValue;
-};
+class SaveSettings : public DatabaseSaveTest {};
 
 TEST_F(SaveSettings, AreStoredForTheNextDatabase) {
     HVDatabase first("HarvoltTest");
