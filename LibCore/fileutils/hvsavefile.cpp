@@ -565,15 +565,39 @@ int read_to_end(HVIosSeam& seam, int fd, const std::string& path, std::string& t
 
 }  // namespace
 
+// The nearest folder of the path that is there already.
+std::string existing_folder_of(const std::string& path) {
+    std::string folder = folder_of(path);
+    struct stat status;
+    while (::stat(folder.c_str(), &status) != 0 && folder_of(folder) != folder) folder = folder_of(folder);
+    return folder;
+}
+
+// A file (and folders) just made are on disk only once the folders that name
+// them are: each from the file's own up to the one that was there before.
+int sync_new_entries(HVIosSeam& seam, const std::string& path, const std::string& existing) {
+    for (std::string folder = folder_of(path);; folder = folder_of(folder)) {
+        if (seam.sync_folder(folder) != 0)
+            return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk (%s)", path.c_str(),
+                                  reason());
+        if (folder == existing || folder_of(folder) == folder) return HVErrC_ok;
+    }
+}
+
 int append_private_file(const std::string& path, const std::string& text, bool sync) {
+    struct stat before;
+    const bool created = ::stat(path.c_str(), &before) != 0;
+    const std::string existing = existing_folder_of(path);
     const int folders = make_folders_of(path);
     if (is_error(folders)) return folders;
     HVIosSeam& seam = HVIosSeam::current();
     const int fd = seam.open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kNewFileMode);
     if (fd < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", path.c_str(), reason());
     const int status = append_to(seam, fd, path, text, sync);
-    if (seam.close(fd) == 0 || is_error(status)) return status;
-    return report_warning(HVErrC_FileClose, HV_LOCATION, "Could not close %s (%s)", path.c_str(), reason());
+    if (seam.close(fd) != 0 && !is_error(status))
+        return report_warning(HVErrC_FileClose, HV_LOCATION, "Could not close %s (%s)", path.c_str(), reason());
+    if (is_error(status) || !sync || !created) return status;
+    return sync_new_entries(seam, path, existing);
 }
 
 int read_file_text(const std::string& path, std::string& text, size_t maxBytes) {

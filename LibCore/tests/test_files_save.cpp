@@ -193,7 +193,10 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::Open, EMFILE, HVErrC_FileOpen, "Could not open {T} (Too many open files)", false},
           {S::Write, EIO, HVErrC_FileWrite, "Could not write {T} (Input/output error)", false},
           {S::Sync, ENOSPC, HVErrC_FileWrite, "Could not write {T} to disk (No space left on device)", true},
-          {S::Close, EDQUOT, HVErrC_FileClose, "Could not close {T} (Disk quota exceeded)", true}}},
+          {S::Close, EDQUOT, HVErrC_FileClose, "Could not close {T} (Disk quota exceeded)", true},
+          // The new file's folder, then the folder that holds the one just made.
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
         {"ReadWhole", "", "target.txt", 0600, false, false, read_run, "", kOld,
          {{S::Open, EACCES, HVErrC_FileOpen, "Could not open {T} (Permission denied)", false},
           {S::Read, EIO, HVErrC_FileRead, "Could not read {T} (Input/output error)", false},

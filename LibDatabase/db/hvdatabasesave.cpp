@@ -26,6 +26,7 @@
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,6 +148,11 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     const std::string file = impl->m_completeFile;
     if (file.empty()) return HVErrC_ok;
     if (is_error(check_not_changed_underneath(*impl))) return trace_error(HV_LOCATION);
+    // Replacing needs only the folder's permission: a file the user made
+    // read-only is left alone.
+    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
+        return report_user_error(HVErrC_FileWrite, HV_LOCATION, "%s is read-only, so it was not overwritten (%s).",
+                                 file.c_str(), std::strerror(errno));
     // Nothing changed since the file was last read or written whole: it is
     // left alone, its time too.
     if (!impl->m_forceFullWrite && identity_known(*impl) && !changed_since_full_write() &&

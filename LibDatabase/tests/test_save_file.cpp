@@ -182,6 +182,19 @@ TEST_P(SaveChangedUnderneath, IsRefusedAndTheDataStaysToBeSaved) {
 INSTANTIATE_TEST_SUITE_P(Save, SaveChangedUnderneath, ::testing::ValuesIn(kUnderneath),
                          [](const ::testing::TestParamInfo<UnderneathCase>& info) { return info.param.name; });
 
+TEST_F(SaveFileTest, AReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file: run as another user to see the refusal";
+    create(3);
+    edit();
+    ASSERT_EQ(0, ::chmod(m_file.c_str(), 0400));
+    const std::string before = content();
+    const Reported result = reported([&] { return m_database->save(true, false, false); });
+    EXPECT_EQ(100000 + HVErrC_FileWrite, result.status);
+    EXPECT_EQ(m_file + " is read-only, so it was not overwritten (Permission denied).", result.message);
+    EXPECT_EQ(before, content());
+    EXPECT_TRUE(m_database->changed_since_full_write());
+}
+
 TEST_F(SaveFileTest, UnchangedDataWritesNothing) {
     create(3);
     const savetest::FileStamp stamp = stamp_of(m_file);
