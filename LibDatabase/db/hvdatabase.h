@@ -21,9 +21,12 @@ class HVQuery;
 // handing out the next id can never wrap.
 extern const int HVDatabase_maxRecordId;
 
-// The path of a file beside a database: unchanged, or with inCache the file
-// name in a folder of the cache named after the initials of the path's folders.
-std::string companion_file_path(const std::string& path, bool inCache);
+// The base path of a database's companion files (its session, index, base
+// copy, lock and backups add their endings to it): the file name inside a
+// private folder of its own below the scratch folder, named after the file
+// name and a digest of the canonical path, so that two databases of the same
+// name never share one and a path through a link shares its target's.
+std::string companion_file_path(const std::string& path);
 
 // The in-memory database: every stored record, spec, query and note of one
 // database file, with the names of its files and the marks that decide what

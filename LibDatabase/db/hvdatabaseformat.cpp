@@ -1,8 +1,361 @@
-// Writing and reading the database file format. They come with the
-// database file's own work; until then each operation says so.
+// Writing and reading the database file format: the magic line, the
+// "Version" and "Transaction" entries and one "O:" block per stored object,
+// the database's own header first. Complete files and session files share it.
 #include "LibDatabase/db/hvdatabase.h"
 
+#include "LibCore/application/hvapplication.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibObject/object/hvserialisationentry.h"
+#include "LibObject/object/hvtextinput.h"
 
-int HVDatabase::write_file(std::ostream&, int, bool, const std::string&) { return hvdb_not_built("write_file"); }
-int HVDatabase::read_file(std::istream&, bool, bool) { return hvdb_not_built("read_file"); }
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <typeinfo>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+const char* const kMagicLine = "HVDatabase:7685";
+const char* const kVersionTag = "Version";
+const char* const kTransactionTag = "Transaction";
+const char* const kObjectTag = "O:";
+const char* const kTombstoneAge = "now +-1 Week";
+const char kDeleted = 'D';
+const int kHandledVersion = 0;
+// More top-level entries than any database of this program holds: a text
+// beyond it is refused before it is taken apart.
+const std::size_t kMaxEntries = 20000000;
+// Far longer than any line typed into a record: a longer one is damage.
+const std::size_t kMaxLineBytes = std::size_t(8) << 20;
+
+// One top-level entry of a database text, with the line it starts on.
+struct FileEntry {
+    std::unique_ptr<HVSerialisationEntry> entry;
+    int line;
+};
+
+bool is_tagged(const HVSerialisationEntry& entry, const char* tag) {
+    return entry.type() == HVSerialisationEntry::Tagged && entry.tag() == tag;
+}
+
+bool is_object(const HVSerialisationEntry& entry) {
+    return entry.type() == HVSerialisationEntry::Nested && entry.tag().compare(0, 2, kObjectTag) == 0;
+}
+
+// The leading number of the text as atoi reads it, held to the int range.
+int leading_int(const std::string& text) {
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+// The number of the text's leading decimal digits; 0 when there are none.
+int leading_digits(const std::string& text) {
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        value = std::min<long>(value * 10 + (c - '0'), INT_MAX);
+    }
+    return static_cast<int>(value);
+}
+
+// The characters the reader takes: what is left of a text stream, read where
+// it stands, else the whole rest of the stream copied into own.
+void input_range(std::istream& in, std::string& own, const char*& begin, const char*& end) {
+    if (typeid(in) == typeid(HVTextInput)) {
+        HVTextInput& text = static_cast<HVTextInput&>(in);
+        begin = text.position();
+        end = text.text_end();
+        text.move_to(end);
+        return;
+    }
+    own.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    begin = own.data();
+    end = begin + own.size();
+}
+
+// The first line is the magic line; blanks and line ends after it do not matter.
+bool read_magic_line(HVTextInput& in) {
+    const char* begin;
+    const char* end;
+    if (!in.next_line_range(begin, end)) return false;
+    while (end != begin && std::strchr(" \t\r\n\v\f", end[-1]) != nullptr) --end;
+    return static_cast<std::size_t>(end - begin) == std::strlen(kMagicLine) &&
+           std::memcmp(begin, kMagicLine, std::strlen(kMagicLine)) == 0;
+}
+
+// The failure of the entry that starts at the line: the line is added to the
+// detail, which then takes its severity's course. A file of a newer version
+// is refused as a whole, not at a place.
+int failed_at_line(int line) {
+    if (!HVError::instance()->has_detail())
+        return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "The database text is damaged at line %d.", line);
+    if (HVError::instance()->current_code() == HVErrC_NewerAppVersion) trace_error(HV_LOCATION);
+    else trace_error(HV_LOCATION, "At line %d of the database text.", line);
+    return HVError::instance()->apply_severity_action();
+}
+
+// Runs a step of reading the entry at the line; a failure, returned or
+// thrown, is the failure at that line.
+template <class Step>
+int step_at_line(int line, Step step) {
+    int status;
+    try {
+        status = step();
+    } catch (const HVErrDetails&) {
+        return failed_at_line(line);
+    }
+    if (is_error(status)) return failed_at_line(line);
+    return status;
+}
+
+// The object of a block, owned by out however the reading ends: the reader
+// hands out what it made also when the block then fails.
+int read_new_object(const std::string& block, int version, std::unique_ptr<HVObject>& out) {
+    HVObject* made = nullptr;
+    int status;
+    try {
+        status = HVObject::read_new_from_text(block, &made, version);
+    } catch (...) {
+        out.reset(made);
+        throw;
+    }
+    out.reset(made);
+    return status;
+}
+
+// Length of a valid UTF-8 sequence at p (at most left bytes), 0 when invalid:
+// no overlong forms, no surrogates, nothing above U+10FFFF.
+std::size_t utf8_sequence(const unsigned char* p, std::size_t left) {
+    const unsigned char c = p[0];
+    std::size_t size;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) size = 2;
+    else if (c >= 0xE0 && c <= 0xEF) size = 3, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+    else if (c >= 0xF0 && c <= 0xF4) size = 4, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+    else return 0;
+    if (left < size || p[1] < low || p[1] > high) return 0;
+    for (std::size_t i = 2; i < size; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+    return size;
+}
+
+enum class LineFault { None, TooLong, NotUtf8 };
+
+// The first line of the range that is longer than a line may be or not UTF-8;
+// line is the number of the range's first line, and ends as the faulty one's.
+LineFault check_lines(const char* begin, const char* end, int& line) {
+    const auto* p = reinterpret_cast<const unsigned char*>(begin);
+    const auto* const stop = reinterpret_cast<const unsigned char*>(end);
+    std::size_t length = 0;
+    while (p != stop) {
+        if (*p == '\n') {
+            ++line;
+            length = 0;
+            ++p;
+            continue;
+        }
+        const std::size_t size = *p < 0x80 ? 1 : utf8_sequence(p, static_cast<std::size_t>(stop - p));
+        if (size == 0) return LineFault::NotUtf8;
+        length += size;
+        if (length > kMaxLineBytes) return LineFault::TooLong;
+        p += size;
+    }
+    return LineFault::None;
+}
+
+int report_line_fault(LineFault fault, int line) {
+    if (fault == LineFault::TooLong)
+        return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
+                            "Line %d of the database text is longer than %zu bytes.", line, kMaxLineBytes);
+    return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "Line %d of the database text is not valid UTF-8.",
+                        line);
+}
+
+// The entries from the last "Transaction" entry on go: the step they belong
+// to was cut short, so its commit never returned.
+void drop_torn_step(std::vector<FileEntry>& entries) {
+    auto torn = std::find_if(entries.rbegin(), entries.rend(),
+                             [](const FileEntry& kept) { return is_tagged(*kept.entry, kTransactionTag); });
+    entries.erase(torn == entries.rend() ? entries.begin() : std::prev(torn.base()), entries.end());
+}
+
+// Splits the rest of the text into its top-level entries, up to the end or a
+// top-level "}" line; every line is checked to be UTF-8 and of a sane length.
+// A session file whose last step is cut short loses that step only. A
+// complete file that cannot be split is refused with the line it failed at;
+// one cut exactly between two blocks reads as a shorter whole file, as the
+// format has no end marker.
+int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& entries) {
+    const char* counted = in.position();
+    int line = 2;
+    for (;;) {
+        line += static_cast<int>(std::count(counted, in.position(), '\n'));
+        counted = in.position();
+        if (entries.size() >= kMaxEntries)
+            return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
+                                "The database text holds more than %zu entries (at line %d).", kMaxEntries,
+                                line);
+        std::unique_ptr<HVSerialisationEntry> entry(new HVSerialisationEntry());
+        int status;
+        try {
+            status = entry->read(in);
+        } catch (const HVErrDetails&) {
+            status = current_error_status();
+        }
+        if (status == HVErrC_okEndOfRecord) return HVErrC_ok;
+        if (is_error(status)) {
+            if (!sessionRead) return failed_at_line(line);
+            if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
+            drop_torn_step(entries);
+            return HVErrC_ok;
+        }
+        int faultLine = line;
+        const LineFault fault = check_lines(counted, in.position(), faultLine);
+        if (fault != LineFault::None) {
+            // A session's last line that the end of the text cuts off is torn too.
+            const bool cutOff = in.position() == in.text_end() && in.position()[-1] != '\n';
+            if (!sessionRead || !cutOff) return report_line_fault(fault, faultLine);
+            // The cut line starts the torn step, or lies within it.
+            if (!is_tagged(*entry, kTransactionTag)) drop_torn_step(entries);
+            return HVErrC_ok;
+        }
+        entries.push_back(FileEntry{std::move(entry), line});
+    }
+}
+
+// PENDING-INDEX: stand-ins until the transaction index lands.
+bool index_is_applied(const HVDBIndex&, int) { return true; }
+std::string index_add_transaction(HVDBIndex&, const std::string& label, int) { return "0:" + label; }
+
+// Whether the objects of a session's step are left out: a step the index does
+// not hold as applied (undone, discarded, or never committed: its entry
+// never reached the index), or with skipSaved one that a full save holds.
+bool skip_step(const HVDBIndex& index, const std::string& value, bool skipSaved) {
+    const int number = leading_digits(value);
+    return !index_is_applied(index, number) || (skipSaved && number < index.last_save());
+}
+
+int refuse_record_id(int id, int line) {
+    return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
+                        "Record id %d at line %d of the database text is not valid (ids run from 1 to %d).", id,
+                        line, HVDatabase_maxRecordId);
+}
+
+int refuse_repeated_id(int id, int line) {
+    return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
+                        "Record id %d is in the database text twice (again at line %d).", id, line);
+}
+
+}  // namespace
+
+int HVDatabase::write_file(std::ostream& out, int since, bool startOfSession, const std::string& transactionLabel) {
+    if (impl->m_readOnly)
+        return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
+    if (since == 0 || startOfSession) {
+        out << kMagicLine << '\n';
+        if (!out) return report_error(HVErrC_FileWrite, HV_LOCATION, "Write operation failed.");
+        if (is_error(HVSerialisationEntry::write_tagged_format(kVersionTag, out, "%d", impl->m_databaseFileVersion)))
+            return trace_error(HV_LOCATION);
+    }
+    if (!transactionLabel.empty() && since > 0) {
+        impl->m_appRelease = HVApplication::instance()->release();
+        const std::string transaction =
+            index_add_transaction(impl->m_dbIndex, transactionLabel, impl->m_appFileVersion);
+        if (is_error(HVSerialisationEntry::write_tagged(kTransactionTag, transaction, out)))
+            return trace_error(HV_LOCATION);
+    }
+    const int version = impl->m_appFileVersion;
+    if ((since == 0 || HVDBObject::updated_since(since)) &&
+        is_error(HVSerialisationEntry::write_object(kObjectTag, static_cast<const HVDBObject&>(*this), out, version)))
+        return trace_error(HV_LOCATION);
+    const HVDate oldestTombstone = HVDate::from_expression(kTombstoneAge);
+    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    for (int i = 0; i < table.size(); ++i) {
+        const HVDBObject& record = *table.at(i);
+        const bool written = since == 0 ? !(record.state() == kDeleted && record.modify_time() < oldestTombstone)
+                                        : record.updated_since(since);
+        if (written && is_error(HVSerialisationEntry::write_object(kObjectTag, record, out, version)))
+            return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
+    std::string own;
+    const char* begin;
+    const char* end;
+    input_range(in, own, begin, end);
+    HVTextInput text(begin, end);
+    if (!read_magic_line(text)) {
+        if (sessionRead) return HVErrC_okDelete;
+        return report_error(HVErrC_NotADatabase, HV_LOCATION, "The file you are opening is not a database file.");
+    }
+    std::vector<FileEntry> entries;
+    if (is_error(split_entries(text, sessionRead, entries))) return trace_error(HV_LOCATION);
+    bool skip = sessionRead && skipSaved && impl->m_dbIndex.last_save() > 0;
+    int maxId = impl->m_uniqueId;
+    std::string header;
+    bool hasHeader = false;
+    std::unordered_set<int> readHere;
+    for (FileEntry& fileEntry : entries) {
+        // Each entry goes once handled: the text is held once, not twice.
+        const std::unique_ptr<HVSerialisationEntry> entry = std::move(fileEntry.entry);
+        if (is_tagged(*entry, kVersionTag)) {
+            impl->m_databaseFileVersion = leading_int(entry->value());
+            if (impl->m_databaseFileVersion != kHandledVersion)
+                return report_error(HVErrC_InvalidDatabaseVersion, HV_LOCATION,
+                                    "Does not handle database version %d (max version handled is %d)",
+                                    impl->m_databaseFileVersion, kHandledVersion);
+        } else if (is_tagged(*entry, kTransactionTag)) {
+            if (sessionRead) skip = skip_step(impl->m_dbIndex, entry->value(), skipSaved);
+        } else if (is_object(*entry) && !skip) {
+            std::unique_ptr<HVObject> owned;
+            const int line = fileEntry.line;
+            if (is_error(step_at_line(line, [&] { return read_new_object(entry->value(), impl->m_appFileVersion, owned); })))
+                return trace_error(HV_LOCATION);
+            HVDBObject* record = dynamic_cast<HVDBObject*>(owned.get());
+            if (record == nullptr)
+                return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast to a HVDBObject.");
+            const int id = record->id();
+            if (id == HVDBObject::id()) {
+                if (const HVDatabase* file = dynamic_cast<const HVDatabase*>(record))
+                    impl->m_appFileVersion = file->stored_file_version();
+                header = entry->value();
+                hasHeader = true;
+            } else if (id < 1 || id > HVDatabase_maxRecordId) {
+                return refuse_record_id(id, line);
+            } else if (HVDBObject* existing = impl->m_object.find(id)) {
+                // Our writer never writes a record twice into a whole file:
+                // a second entry there is damage, which merging would hide.
+                if (!sessionRead && readHere.count(id) != 0) return refuse_repeated_id(id, line);
+                if (is_error(step_at_line(line, [&] {
+                        return existing->read_from_text(entry->value(), impl->m_appFileVersion);
+                    })))
+                    return trace_error(HV_LOCATION);
+            } else {
+                if (is_error(impl->m_object.add(record, id))) return trace_error(HV_LOCATION);
+                owned.release();
+                if (!sessionRead) readHere.insert(id);
+            }
+            if (id >= maxId) maxId = id + 1;
+        }
+    }
+    if (hasHeader) {
+        if (is_error(HVDBObject::read_from_text(header, impl->m_appFileVersion))) return trace_error(HV_LOCATION);
+    } else if (!sessionRead) {
+        return report_error(HVErrC_NotADatabase, HV_LOCATION, "Could not locate database information in DB file.");
+    }
+    if (impl->m_uniqueId < maxId) impl->m_uniqueId = maxId;
+    if (is_error(resolve())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}

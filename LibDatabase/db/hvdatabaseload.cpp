@@ -1,14 +1,241 @@
-// Loading, unloading and replacing a database. They come with the database
-// file's own work; until then each operation says so.
+// Loading, unloading and replacing a database: the file read whole, its
+// session replayed, the application type checked, the links rebuilt.
 #include "LibDatabase/db/hvdatabase.h"
 
+#include "LibCore/application/hvapplication.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibObject/object/hvtextinput.h"
 
-int HVDatabase::upgrade() { return hvdb_not_built("upgrade"); }
-int HVDatabase::load(const std::string&, bool, bool, const std::string&, bool, bool, bool, bool) {
-    return hvdb_not_built("load");
+#include <string>
+
+namespace {
+
+// Larger database files than any this program writes are refused unread.
+const size_t kMaxFileBytes = size_t(1) << 30;
+const char* const kBadEnding = ".bad";
+const int kWarning = 2;
+
+// A read that returned a failure or threw one: the status of the failure.
+template <class Read>
+int guarded_read(Read read) {
+    try {
+        return read();
+    } catch (const HVErrDetails&) {
+        return current_error_status();
+    }
 }
-int HVDatabase::open(const std::string&, bool, const std::string&, bool, bool, bool) { return hvdb_not_built("open"); }
-int HVDatabase::open_read_only(const std::string&, bool, bool) { return hvdb_not_built("open_read_only"); }
-int HVDatabase::unload() { return hvdb_not_built("unload"); }
-int HVDatabase::replace_from_text(const std::string&) { return hvdb_not_built("replace_from_text"); }
+
+// The first name, from name + ".bad" on, that no file has: a session kept
+// aside never replaces one kept before.
+std::string free_bad_name(const std::string& name) {
+    std::string candidate = name + kBadEnding;
+    for (int n = 1; file_exists(candidate); ++n) candidate = name + kBadEnding + std::to_string(n);
+    return candidate;
+}
+
+// The records go, and the containers that list them first: records point
+// into each other through their containers.
+void drop_records(HVDatabase& database, HVDatabaseImpl& impl) {
+    database.clear_containers();
+    const HVPtrArray<HVDBObject>& table = impl.m_object.array();
+    for (int i = 0; i < table.size(); ++i) table.at(i)->clear_containers();
+    impl.m_object.clear();
+    impl.m_isLoaded = false;
+    impl.m_isResolved = false;
+}
+
+void forget_file_names(HVDatabaseImpl& impl) {
+    impl.m_completeFile.clear();
+    impl.m_partialFile.clear();
+    impl.m_baseFile.clear();
+    impl.m_indexFile.clear();
+    impl.m_dbIndex.set_file_name(std::string());
+}
+
+// Undoes a load that fails, however it fails: the records read so far are
+// not left as if loaded, and without file names a later unload or retry
+// cannot delete the session or index of a file this object never took.
+class FailedLoadGuard {
+public:
+    FailedLoadGuard(HVDatabase& database, HVDatabaseImpl& impl) : m_database(database), m_impl(impl) {}
+    ~FailedLoadGuard() {
+        if (!m_armed) return;
+        drop_records(m_database, m_impl);
+        forget_file_names(m_impl);
+        m_impl.m_readOnly = false;
+    }
+    int succeed(int status) {
+        m_armed = false;
+        return status;
+    }
+    FailedLoadGuard(const FailedLoadGuard&) = delete;
+    FailedLoadGuard& operator=(const FailedLoadGuard&) = delete;
+
+private:
+    HVDatabase& m_database;
+    HVDatabaseImpl& m_impl;
+    bool m_armed = true;
+};
+
+// Nothing read counts as changed: the write marks start after it.
+void mark_all_written(HVDatabaseImpl& impl) {
+    impl.m_isLoaded = true;
+    const int counter = HVUpdateCounter::main_counter(true);
+    impl.m_lastPartialWrite = counter;
+    impl.m_lastFullWrite = counter;
+}
+
+// The main file's text as a complete read. A failure carries the user text
+// that names the file and takes its severity's course.
+int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text) {
+    HVTextInput in(text);
+    const int status = guarded_read([&] { return database.read_file(in, false, false); });
+    if (!is_error(status)) {
+        mark_all_written(impl);
+        return HVErrC_ok;
+    }
+    trace_error(HV_LOCATION);
+    set_user_message("%s contains invalid data.", impl.m_completeFile.c_str());
+    HVError::instance()->apply_severity_action();
+    return status;
+}
+
+// Moves the file to the first free ".bad" name beside it, which is returned.
+int keep_aside(const std::string& file, std::string& kept) {
+    kept = free_bad_name(file);
+    if (is_error(move_file(file, kept, false, false))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// Replays the session over the main file's content. A session that cannot be
+// replayed is kept aside with its index, nothing deleted, and the main
+// file's content is read again (the replay may have applied part of it);
+// the warning says where the session went.
+int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text) {
+    if (!is_error(guarded_read([&] { return database.replay_session(true); }))) return HVErrC_ok;
+    if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
+    std::string keptSession;
+    std::string keptIndex;
+    if (is_error(keep_aside(impl.m_partialFile, keptSession)) ||
+        (file_exists(impl.m_indexFile) && is_error(keep_aside(impl.m_indexFile, keptIndex))))
+        return trace_error(HV_LOCATION);
+    impl.m_dbIndex.reset(true);
+    impl.m_dbIndex.set_file_name(impl.m_indexFile);
+    drop_records(database, impl);
+    if (is_error(read_main_text(database, impl, text))) return trace_error(HV_LOCATION);
+    return report_warning(HVErrC_CorruptPartial, HV_LOCATION,
+                          "The session of %s could not be replayed; it was kept as %s.",
+                          impl.m_completeFile.c_str(), keptSession.c_str());
+}
+
+}  // namespace
+
+int HVDatabase::upgrade() {
+    // Data of an older application file version has nothing to be brought
+    // up to while the program has one version only.
+    if (impl->m_appFileVersion >= file_version()) return HVErrC_ok;
+    return hvdb_not_built("upgrade from an older file version");
+}
+
+int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, const std::string& templateFile,
+                     bool keepSession, bool replaySession, bool removeIntermediate, bool skipChecks) {
+    const std::string expectedType = impl->m_appType;
+    if (impl->m_isLoaded)
+        return report_error(HVErrC_DatabaseAlreadyLoaded, HV_LOCATION, "Database file %s already loaded.",
+                            impl->m_completeFile.c_str());
+    FailedLoadGuard guard(*this, *impl);
+    set_file_names(fileName);
+    impl->m_readOnly = readOnly;
+    if (fileName.empty()) {
+        impl->m_isLoaded = true;
+        if (is_error(after_load(true))) return trace_error(HV_LOCATION);
+        return guard.succeed(HVErrC_ok);
+    }
+    bool fromTemplate = false;
+    if (!file_exists(fileName)) {
+        if (!create)
+            return report_user_error(HVErrC_FileOpen, HV_LOCATION, "The file %s does not exist.",
+                                     impl->m_completeFile.c_str());
+        if (templateFile.empty()) {
+            const int status = this->create(fileName, false);
+            if (is_error(status)) return trace_error(HV_LOCATION);
+            return guard.succeed(status);
+        }
+        if (is_error(copy_file(templateFile, fileName, false, true))) return trace_error(HV_LOCATION);
+        fromTemplate = true;
+    }
+    if (!skipChecks && !readOnly && is_error(check_intermediate_files(keepSession, removeIntermediate)))
+        return trace_error(HV_LOCATION);
+    std::string text;
+    const int opened = read_file_text(impl->m_completeFile, text, kMaxFileBytes);
+    if (opened == HVErrC_okEndOfFile || is_error(opened)) {
+        const std::string reason = HVError::instance()->has_detail() ? HVError::instance()->current_message(0) : std::string();
+        if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
+        report_user_error(HVErrC_FileOpen, HV_LOCATION, "Could not open the file %s", impl->m_completeFile.c_str());
+        if (!reason.empty()) trace_error(HV_LOCATION, "%s", reason.c_str());
+        return current_error_status();
+    }
+    if (is_error(read_main_text(*this, *impl, text))) return trace_error(HV_LOCATION);
+    int replayed = HVErrC_ok;
+    if (replaySession && has_session_file(std::string())) {
+        replayed = replay_or_keep_aside(*this, *impl, text);
+        if (is_error(replayed) && status_severity(replayed) != kWarning)
+            return trace_error(HV_LOCATION);
+    }
+    if (!expectedType.empty() && expectedType != impl->m_appType) {
+        const std::string found = impl->m_appType;
+        if (file_extension(impl->m_completeFile) != HVApplication::instance()->extension())
+            return report_user_error(HVErrC_WrongAppType, HV_LOCATION,
+                                     "%s is not a %s data file (it is a %s data file).", impl->m_completeFile.c_str(),
+                                     expectedType.c_str(), found.c_str());
+        impl->m_appType = expectedType;
+    }
+    if (!readOnly && is_error(upgrade())) return trace_error(HV_LOCATION);
+    if (is_error(after_load(true))) return trace_error(HV_LOCATION);
+    if (fromTemplate && is_error(save(true, true, false))) return trace_error(HV_LOCATION);
+    return guard.succeed(replayed);
+}
+
+int HVDatabase::open(const std::string& fileName, bool create, const std::string& templateFile, bool keepSession,
+                     bool replaySession, bool removeIntermediate) {
+    const int status = load(fileName, false, create, templateFile, keepSession, replaySession, removeIntermediate, false);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return status;
+}
+
+int HVDatabase::open_read_only(const std::string& fileName, bool keepSession, bool replaySession) {
+    const int status = load(fileName, true, false, std::string(), keepSession, replaySession, false, false);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return status;
+}
+
+int HVDatabase::unload() {
+    // Only a file this object loaded for writing has companions of its own.
+    if (!impl->m_readOnly && impl->m_isLoaded && is_error(check_intermediate_files(false, true)))
+        return trace_error(HV_LOCATION);
+    drop_records(*this, *impl);
+    forget_file_names(*impl);
+    return HVErrC_ok;
+}
+
+int HVDatabase::replace_from_text(const std::string& text) {
+    const std::string file = impl->m_completeFile;
+    if (is_error(unload())) return trace_error(HV_LOCATION);
+    HVTextInput in(text);
+    if (is_error(guarded_read([&] { return read_file(in, false, false); }))) {
+        HVError::instance()->pop_detail();
+        if (is_error(unload())) return trace_error(HV_LOCATION);
+        if (is_error(load(file, false, false, std::string(), false, false, true, false))) return trace_error(HV_LOCATION);
+        return HVErrC_DatabaseNotLoaded;
+    }
+    set_file_names(file);
+    mark_all_written(*impl);
+    impl->m_firstPartialWrite = true;
+    if (is_error(after_load(true))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}

@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+
+#include "LibCore/application/hvapplication.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/tests/databasetestsupport.h"
+#include "LibDate/date/hvduration.h"
+#include "LibDate/date/hvfixedclock.h"
+#include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/hometestsupport.h"
+
+#include <climits>
+#include <sstream>
+
+namespace {
+
+using hvtest::add_node;
+using hvtest::thrown_detail;
+using hvtest::thrown_message;
+
+const long long kNow = 1700000000;
+const char* const kMagic = "HVDatabase:7685\n";
+
+std::string header_block(const std::string& lines) {
+    return "@O:\n{HVDatabase\n" + lines + "!I!0\n}\n";
+}
+
+std::string node_block(int id, const std::string& lines = std::string()) {
+    return "@O:\n{HVTestNode\n!I!" + std::to_string(id) + "\n" + lines + "}\n";
+}
+
+// A small complete file: the header and the nodes 1 and 2.
+std::string small_file(const std::string& firstLine = "HVDatabase:7685") {
+    return firstLine + "\n!Version!0\n" + header_block("!UnID!3\n!AppType!HarvoltTest\n") + node_block(1) + node_block(2);
+}
+
+// The test record's class is registered by its first construction.
+const hvtest::TestNode s_registered;
+
+int read_text(HVDatabase& database, const std::string& text, bool session = false) {
+    std::istringstream in(text);
+    return database.read_file(in, session, false);
+}
+
+std::string written(HVDatabase& database, int since = 0, bool startOfSession = false) {
+    std::ostringstream out;
+    EXPECT_EQ(database.write_file(out, since, startOfSession, std::string()), HVErrC_ok);
+    return out.str();
+}
+
+std::vector<int> table_ids(const HVDatabase& database) {
+    std::vector<int> ids;
+    for (int i = 0; i < database.object_slot_count(); ++i) ids.push_back(database.object_at(i)->id());
+    return ids;
+}
+
+struct FirstLineCase {
+    const char* line;
+    bool accepted;
+};
+
+class FileFirstLine : public ::testing::TestWithParam<FirstLineCase> {};
+
+TEST_P(FileFirstLine, TrailingBlanksAndCarriageReturnsDoNotMatterLeadingBlanksDo) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    const std::string text = small_file(GetParam().line);
+    if (GetParam().accepted) {
+        EXPECT_EQ(read_text(database, text), HVErrC_ok);
+        EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2}));
+        return;
+    }
+    const HVErrDetails detail = thrown_detail([&] { read_text(database, text); });
+    EXPECT_EQ(detail.message(0), "The file you are opening is not a database file.");
+    EXPECT_EQ(detail.code(), HVErrC_NotADatabase);
+    EXPECT_EQ(detail.severity(), 3);
+    HVDatabase session("HarvoltTest");
+    EXPECT_EQ(read_text(session, text, true), HVErrC_okDelete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileFirstLine,
+                         ::testing::Values(FirstLineCase{"HVDatabase:7685", true},
+                                           FirstLineCase{"HVDatabase:7685   ", true},
+                                           FirstLineCase{"HVDatabase:7685\r", true},
+                                           FirstLineCase{"HVDatabase:7685 \t\r", true},
+                                           FirstLineCase{" HVDatabase:7685", false},
+                                           FirstLineCase{"HVDatabase:7686", false},
+                                           FirstLineCase{"", false}));
+
+TEST(FileRead, EmptyTextIsNoDatabaseAndAnEmptySessionIsDeleted) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    EXPECT_EQ(thrown_message([&] { read_text(database, ""); }), "The file you are opening is not a database file.");
+    EXPECT_EQ(read_text(database, "", true), HVErrC_okDelete);
+}
+
+struct VersionCase {
+    const char* value;
+    const char* message;
+};
+
+class FileVersion : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(FileVersion, OnlyVersionZeroIsRead) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    std::string text = small_file();
+    text.replace(text.find("!Version!0"), 10, std::string("!Version!") + GetParam().value);
+    const HVErrDetails detail = thrown_detail([&] { EXPECT_EQ(read_text(database, text), HVErrC_ok); });
+    EXPECT_EQ(detail.message(0), GetParam().message);
+    if (*GetParam().message != '\0') {
+        EXPECT_EQ(detail.code(), HVErrC_InvalidDatabaseVersion);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileVersion,
+    ::testing::Values(VersionCase{"1", "Does not handle database version 1 (max version handled is 0)"},
+                      VersionCase{"-2", "Does not handle database version -2 (max version handled is 0)"},
+                      VersionCase{"99999999999", "Does not handle database version 2147483647 (max version handled is 0)"},
+                      VersionCase{"x1", ""}, VersionCase{"0.9", ""}, VersionCase{"", ""}));
+
+TEST(FileRead, AFileWithoutHeaderIsRefused) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    const std::string text = std::string(kMagic) + "!Version!0\n" + node_block(1);
+    const HVErrDetails detail = thrown_detail([&] { read_text(database, text); });
+    EXPECT_EQ(detail.message(0), "Could not locate database information in DB file.");
+    EXPECT_EQ(detail.code(), HVErrC_NotADatabase);
+    // A session holds a header only when the database object changed.
+    HVDatabase session("HarvoltTest");
+    EXPECT_EQ(read_text(session, text, true), HVErrC_ok);
+    EXPECT_NE(session.find_object(1), nullptr);
+}
+
+TEST(FileRead, ABlockOfAClassThatIsNoRecordIsRefused) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    const std::string text = small_file() + "@O:\n{HVVariable\n}\n";
+    const HVErrDetails detail = thrown_detail([&] { read_text(database, text); });
+    EXPECT_EQ(detail.message(0), "Could not cast to a HVDBObject.");
+    EXPECT_EQ(detail.code(), HVErrC_DynamicCast);
+}
+
+class FileBadId : public ::testing::TestWithParam<int> {};
+
+TEST_P(FileBadId, IdsOutsideTheRecordRangeAreRefusedWithTheirLine) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    const std::string text = small_file() + node_block(GetParam());
+    EXPECT_EQ(thrown_message([&] { read_text(database, text); }),
+              "Record id " + std::to_string(GetParam()) +
+                  " at line 17 of the database text is not valid (ids run from 1 to " +
+                  std::to_string(HVDatabase_maxRecordId) + ").");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileBadId, ::testing::Values(-1, -7, HVDatabase_maxRecordId + 1, INT_MAX));
+
+TEST(FileRead, TheHighestRecordIdIsAccepted) {
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(read_text(database, small_file() + node_block(HVDatabase_maxRecordId)), HVErrC_ok);
+    EXPECT_NE(database.find_object(HVDatabase_maxRecordId), nullptr);
+}
+
+// Cut anywhere inside a block, a complete file is refused, with the line
+// of the block that never closes, and nothing of it is read.
+TEST(FileRead, ATruncatedFileIsRefusedWithTheLineItFailedAt) {
+    hvtest::QuietErrors quiet;
+    const std::string text = small_file();
+    const std::size_t lastBlock = text.rfind("@O:");
+    for (std::size_t cut = lastBlock + 4; cut < text.size() - 1; ++cut) {
+        HVDatabase database("HarvoltTest");
+        const std::string message = thrown_message([&] { read_text(database, text.substr(0, cut)); });
+        EXPECT_EQ(message, "Could not find the end of the class marker.\nAt line 13 of the database text.") << cut;
+        EXPECT_EQ(database.object_slot_count(), 1) << cut;
+    }
+}
+
+TEST(FileRead, AnUnreadableBlockNamesItsLine) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    const std::string text = small_file() + "@O:\n{HVNoSuchClass\n}\n";
+    EXPECT_EQ(thrown_message([&] { read_text(database, text); }),
+              "Could not identify object HVNoSuchClass\nAt line 17 of the database text.");
+}
+
+TEST(FileRead, ARecordTwiceInACompleteFileIsRefused) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    const std::string text = small_file() + node_block(1, "!S!D\n");
+    EXPECT_EQ(thrown_message([&] { read_text(database, text); }),
+              "Record id 1 is in the database text twice (again at line 17).");
+}
+
+TEST(FileSessionRead, ALaterEntryForAnIdIsReadOverTheRecordInItsPlace) {
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+    const std::string session = std::string(kMagic) + "!Version!0\n" + node_block(1, "!S!D\n") + node_block(1, "!M!Last\n");
+    ASSERT_EQ(read_text(database, session, true), HVErrC_ok);
+    EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2}));
+    // The later entry holds the record's fields: what it leaves out is unset.
+    EXPECT_EQ(database.find_object(1)->state(), 'N');
+    EXPECT_EQ(database.find_object(1)->member_tag(), "Last");
+}
+
+struct LineFaultCase {
+    const char* name;
+    std::string line;
+    const char* message;
+};
+
+class FileLineFault : public ::testing::TestWithParam<LineFaultCase> {};
+
+TEST_P(FileLineFault, ABadLineIsRefusedWithItsNumber) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    const std::string text = small_file() + node_block(3, "!M!" + GetParam().line + "\n");
+    EXPECT_EQ(thrown_message([&] { read_text(database, text); }), GetParam().message);
+    HVDatabase session("HarvoltTest");
+    ASSERT_EQ(read_text(session, small_file()), HVErrC_ok);
+    EXPECT_EQ(thrown_message([&] { read_text(session, text, true); }), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileLineFault,
+    ::testing::Values(LineFaultCase{"Latin1", "Caf\xe9", "Line 20 of the database text is not valid UTF-8."},
+                      LineFaultCase{"Overlong", "\xc0\xaf", "Line 20 of the database text is not valid UTF-8."},
+                      LineFaultCase{"Surrogate", "\xed\xa0\x80", "Line 20 of the database text is not valid UTF-8."},
+                      LineFaultCase{"CutSequence", "\xe2\x82", "Line 20 of the database text is not valid UTF-8."},
+                      LineFaultCase{"TooLong", std::string(8 << 20, 'x'),
+                                    "Line 20 of the database text is longer than 8388608 bytes."}),
+    [](const ::testing::TestParamInfo<LineFaultCase>& info) { return std::string(info.param.name); });
+
+TEST(FileRead, ValidUtf8IsRead) {
+    HVDatabase database("HarvoltTest");
+    const std::string tag = "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x8f";
+    ASSERT_EQ(read_text(database, small_file() + node_block(3, "!M!" + tag + "\n")), HVErrC_ok);
+    EXPECT_EQ(database.find_object(3)->member_tag(), tag);
+}
+
+TEST(FileSessionRead, ALastLineCutInsideACharacterIsATornStep) {
+    const std::string steps = std::string(kMagic) + "!Version!0\n!Transaction!1:First\n" + node_block(3);
+    for (const std::string& tail : {std::string("!Transaction!2:Pri\xc3"), std::string("!Other!Pri\xc3")}) {
+        HVDatabase database("HarvoltTest");
+        ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+        ASSERT_EQ(read_text(database, steps + tail, true), HVErrC_ok) << tail;
+        const std::vector<int> kept = tail[1] == 'T' ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 1, 2};
+        EXPECT_EQ(table_ids(database), kept) << tail;
+    }
+}
+
+TEST(FileRead, OnlyTheLastHeaderOfASessionIsRead) {
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+    const std::string session = std::string(kMagic) + "!Version!0\n" + header_block("!AppType!First\n") +
+                                node_block(3) + header_block("!AppType!Second\n");
+    ASSERT_EQ(read_text(database, session, true), HVErrC_ok);
+    EXPECT_EQ(database.app_type(), "Second");
+    EXPECT_NE(database.find_object(3), nullptr);
+}
+
+// The last step of a session cut short was never committed: the steps
+// before it are read, the cut one is not, and the read succeeds.
+TEST(FileSessionRead, ACutLastStepIsDroppedWithItsTransaction) {
+    hvtest::QuietErrors quiet;
+    const std::string session = std::string(kMagic) + "!Version!0\n!Transaction!1:First\n" + node_block(3) +
+                                "!Transaction!2:Second\n" + node_block(4) + node_block(5);
+    for (std::size_t cut = session.find("{HVTestNode\n!I!5") + 1; cut < session.size() - 1; ++cut) {
+        HVDatabase database("HarvoltTest");
+        ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+        EXPECT_EQ(read_text(database, session.substr(0, cut), true), HVErrC_ok) << cut;
+        EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2, 3})) << cut;
+        EXPECT_FALSE(HVError::instance()->has_detail()) << cut;
+    }
+}
+
+TEST(FileSessionRead, ACutSessionWithoutTransactionsReadsNothing) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+    const std::string session = std::string(kMagic) + "!Version!0\n" + node_block(3) + "@O:\n{HVTestNode\n!I!4\n";
+    EXPECT_EQ(read_text(database, session, true), HVErrC_ok);
+    EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(FileRead, NewIdsFollowTheHighestIdReadWhateverTheHeaderSays) {
+    HVDatabase database("HarvoltTest");
+    const std::string text = std::string(kMagic) + "!Version!0\n" + header_block("!UnID!2\n") + node_block(40) +
+                             node_block(7);
+    ASSERT_EQ(read_text(database, text), HVErrC_ok);
+    EXPECT_EQ(database.next_id(), 41);
+}
+
+TEST(FileRead, OtherTopLevelLinesAreIgnored) {
+    HVDatabase database("HarvoltTest");
+    std::string text = small_file();
+    text.insert(text.find("@O:"), "!Other!1\nbare line\n@X:\n{HVTestNode\n!I!9\n}\n");
+    ASSERT_EQ(read_text(database, text), HVErrC_ok);
+    EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(FileRead, ATextAfterATopLevelClosingLineIsNotRead) {
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(read_text(database, small_file() + "}\n" + node_block(5)), HVErrC_ok);
+    EXPECT_EQ(database.find_object(5), nullptr);
+}
+
+TEST(FileRead, TheRecordsAreResolvedBelowTheirParents) {
+    HVDatabase database("HarvoltTest");
+    const std::string text = small_file() + node_block(3, "!P!1\n!C!CH\n");
+    ASSERT_EQ(read_text(database, text), HVErrC_ok);
+    const auto* parent = dynamic_cast<hvtest::TestNode*>(database.find_object(1));
+    ASSERT_NE(parent, nullptr);
+    ASSERT_EQ(parent->children().size(), 1);
+    EXPECT_EQ(parent->children().at(0)->id(), 3);
+    EXPECT_EQ(database.find_object(3)->parent(), parent);
+}
+
+TEST(FileRead, AFileOfANewerApplicationVersionIsRefused) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    std::string text = small_file();
+    text.insert(text.find("!I!0"), "!AFV!1\n");
+    const HVErrDetails detail = thrown_detail([&] { read_text(database, text); });
+    EXPECT_EQ(detail.message(0), "This file was written by a newer version of " +
+                                     HVApplication::instance()->application_name() + " - Cannot load.");
+    EXPECT_EQ(detail.code(), HVErrC_NewerAppVersion);
+}
+
+TEST(FileWrite, TheHeaderHoldsAppTypeTwiceAndLeavesOutZeroVersionAndFeatureCount) {
+    HVFixedClock clock(kNow);
+    HVDatabase database("HarvoltTest");
+    const std::vector<std::string> lines = hvtest::lines_of(written(database));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "!AppType!HarvoltTest"), 2);
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.rfind("!AFV!", 0), 0u) << line;
+        EXPECT_NE(line.rfind("!FC!", 0), 0u) << line;
+    }
+    HVDatabase again("Other");
+    ASSERT_EQ(read_text(again, written(database)), HVErrC_ok);
+    EXPECT_EQ(again.app_type(), "HarvoltTest");
+    EXPECT_EQ(again.stored_file_version(), 0);
+}
+
+TEST(FileRead, OneAppTypeLineReadsTheSame) {
+    HVDatabase database("Other");
+    ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+    EXPECT_EQ(database.app_type(), "HarvoltTest");
+}
+
+TEST(FileRead, AnOldBackupCountIsReadAndNotWrittenAgain) {
+    HVDatabase database("HarvoltTest");
+    std::string text = small_file();
+    text.insert(text.find("!I!0"), "!BackupCount!9\n");
+    ASSERT_EQ(read_text(database, text), HVErrC_ok);
+    EXPECT_EQ(database.backup_count(), 9);
+    EXPECT_EQ(written(database).find("BackupCount"), std::string::npos);
+}
+
+// A small database written in full, byte for byte.
+TEST(FileWrite, AFullWriteMatchesTheGoldenFile) {
+    HVFixedClock clock(kNow);
+    HVDatabase database("HarvoltTest");
+    const int parent = add_node(database, nullptr);
+    add_node(database, database.find_object(parent), "Child");
+    EXPECT_EQ(written(database), hvtest::read_file(HV_TEST_DATA("file/small.hvdb")));
+}
+
+TEST(FileWrite, AWrittenFileReadsBackToTheSameText) {
+    HVFixedClock clock(kNow);
+    HVDatabase database("HarvoltTest");
+    const int parent = add_node(database, nullptr);
+    add_node(database, database.find_object(parent), "Child");
+    HVDatabase again("HarvoltTest");
+    ASSERT_EQ(read_text(again, written(database)), HVErrC_ok);
+    EXPECT_EQ(written(again), written(database));
+}
+
+struct TombstoneCase {
+    int daysOld;
+    bool inFullWrite;
+};
+
+class FileTombstone : public ::testing::TestWithParam<TombstoneCase> {};
+
+TEST_P(FileTombstone, AFullWriteLeavesOutTombstonesOlderThanAWeek) {
+    HVFixedClock clock(kNow);
+    HVDatabase database("HarvoltTest");
+    const int mark = HVUpdateCounter::main_counter(true);
+    const int id = add_node(database, nullptr);
+    HVDBObject* record = database.find_object(id);
+    record->set_state('D');
+    record->modify_time() = HVDate::now() - HVDuration::from_parts(GetParam().daysOld, 0, 0);
+    const std::string block = "{HVTestNode\n!I!" + std::to_string(id) + "\n";
+    EXPECT_EQ(written(database).find(block) != std::string::npos, GetParam().inFullWrite);
+    // A partial write keeps every changed record, old tombstones too.
+    EXPECT_NE(written(database, mark).find(block), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileTombstone,
+                         ::testing::Values(TombstoneCase{8, false}, TombstoneCase{6, true}, TombstoneCase{0, true}));
+
+TEST(FileWrite, APartialWriteHoldsWhatChangedSinceTheMark) {
+    HVFixedClock clock(kNow);
+    HVDatabase database("HarvoltTest");
+    const int first = add_node(database, nullptr);
+    const int mark = HVUpdateCounter::main_counter(true);
+    const int second = add_node(database, nullptr);
+    const std::string text = written(database, mark);
+    EXPECT_EQ(text.rfind(kMagic, 0), std::string::npos);
+    EXPECT_EQ(text.find("{HVTestNode\n!I!" + std::to_string(first) + "\n"), std::string::npos);
+    EXPECT_NE(text.find("{HVTestNode\n!I!" + std::to_string(second) + "\n"), std::string::npos);
+    // The new id moved the database's counter: its header is written too.
+    EXPECT_NE(text.find("{HVDatabase\n"), std::string::npos);
+    EXPECT_EQ(written(database, mark, true).rfind(std::string(kMagic) + "!Version!0\n", 0), 0u);
+    EXPECT_EQ(written(database, HVUpdateCounter::main_counter(true)), "");
+}
+
+TEST(FileWrite, AFailingStreamIsReported) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    EXPECT_EQ(thrown_message([&] { database.write_file(out, 0, false, std::string()); }), "Write operation failed.");
+}
+
+}  // namespace
