@@ -38,8 +38,9 @@ using benchrecords::seconds_of;
 
 const char* const kVariables[] = {"Name", "Count", "Label", "Total", "Note"};
 const int kVariableCount = 5;
-// Committed edits and undone steps timed per count.
+// Committed edits timed per count; undone steps (each reloads the database).
 const int kEdits = 50;
+const int kUndos = 5;
 
 // One record as the peers store it: what identifies and places it, and its
 // five variable values.
@@ -342,7 +343,7 @@ void BM_UndoLastStep(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         double seconds = 0;
-        for (int i = 0; i < kEdits; ++i) {
+        for (int i = 0; i < kUndos; ++i) {
             check(loaded.database.begin_edit(id, false, 1), "begin");
             const std::string value = "Undo " + std::to_string(++round);
             loaded.database.find_object(id)->set_variable("Name", value, false);
@@ -351,7 +352,7 @@ void BM_UndoLastStep(benchmark::State& state) {
             if (loaded.database.find_object(id)->find_variable("Name", false)->value() == value)
                 throw std::runtime_error("undo left the edit");
         }
-        state.SetIterationTime(seconds / kEdits);
+        state.SetIterationTime(seconds / kUndos);
     }
 }
 
