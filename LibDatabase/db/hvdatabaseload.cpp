@@ -113,16 +113,17 @@ int keep_aside(const std::string& file, std::string& kept) {
 }
 
 // Replays the session over the main file's content. A session that cannot be
-// replayed is kept aside with its index, nothing deleted, and the main
+// replayed is kept aside with its index (in place when read-only), nothing deleted, and the main
 // file's content is read again (the replay may have applied part of it);
 // the warning says where the session went.
 int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text) {
     if (!is_error(guarded_read([&] { return database.replay_session(true); }))) return HVErrC_ok;
     if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
-    std::string keptSession;
+    // A database opened read-only leaves every file where it is.
+    std::string keptSession = impl.m_partialFile;
     std::string keptIndex;
-    if (is_error(keep_aside(impl.m_partialFile, keptSession)) ||
-        (file_exists(impl.m_indexFile) && is_error(keep_aside(impl.m_indexFile, keptIndex))))
+    if (!impl.m_readOnly && (is_error(keep_aside(impl.m_partialFile, keptSession)) ||
+                             (file_exists(impl.m_indexFile) && is_error(keep_aside(impl.m_indexFile, keptIndex)))))
         return trace_error(HV_LOCATION);
     if (is_error(impl.m_dbIndex.clear())) return trace_error(HV_LOCATION);
     drop_records(database, impl);
