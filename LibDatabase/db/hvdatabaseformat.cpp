@@ -149,7 +149,7 @@ std::size_t utf8_sequence(const unsigned char* p, std::size_t left) {
     return size;
 }
 
-enum class LineFault { None, TooLong, NotUtf8 };
+enum class LineFault { None, TooLong, NotUtf8, CutMarker };
 
 // The first line of the range that is longer than a line may be or not UTF-8;
 // line is the number of the range's first line, and ends as the faulty one's.
@@ -173,7 +173,18 @@ LineFault check_lines(const char* begin, const char* end, int& line) {
     return LineFault::None;
 }
 
+// A top-level "@" line without its tag: a nested entry cut short after its
+// first character (the line reads as a bare value).
+LineFault check_entry(const HVSerialisationEntry& entry, const char* begin, const char* end, int& line) {
+    const LineFault fault = check_lines(begin, end, line);
+    if (fault == LineFault::None && entry.type() == HVSerialisationEntry::Bare && begin != end && *begin == '@')
+        return LineFault::CutMarker;
+    return fault;
+}
+
 int report_line_fault(LineFault fault, int line) {
+    if (fault == LineFault::CutMarker)
+        return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "Line %d of the database text is cut short.", line);
     if (fault == LineFault::TooLong)
         return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
                             "Line %d of the database text is longer than %zu bytes.", line, kMaxLineBytes);
@@ -220,7 +231,7 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
             return HVErrC_ok;
         }
         int faultLine = line;
-        const LineFault fault = check_lines(counted, in.position(), faultLine);
+        const LineFault fault = check_entry(*entry, counted, in.position(), faultLine);
         if (fault != LineFault::None) {
             // A session's last line that the end of the text cuts off is torn too.
             const bool cutOff = in.position() == in.text_end() && in.position()[-1] != '\n';
@@ -233,16 +244,12 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
     }
 }
 
-// PENDING-INDEX: stand-ins until the transaction index lands.
-bool index_is_applied(const HVDBIndex&, int) { return true; }
-std::string index_add_transaction(HVDBIndex&, const std::string& label, int) { return "0:" + label; }
-
 // Whether the objects of a session's step are left out: a step the index does
 // not hold as applied (undone, discarded, or never committed: its entry
 // never reached the index), or with skipSaved one that a full save holds.
 bool skip_step(const HVDBIndex& index, const std::string& value, bool skipSaved) {
     const int number = leading_digits(value);
-    return !index_is_applied(index, number) || (skipSaved && number < index.last_save());
+    return !index.is_applied(number) || (skipSaved && number < index.last_save());
 }
 
 int refuse_record_id(int id, int line) {
@@ -269,9 +276,9 @@ int HVDatabase::write_file(std::ostream& out, int since, bool startOfSession, co
     }
     if (!transactionLabel.empty() && since > 0) {
         impl->m_appRelease = HVApplication::instance()->release();
-        const std::string transaction =
-            index_add_transaction(impl->m_dbIndex, transactionLabel, impl->m_appFileVersion);
-        if (is_error(HVSerialisationEntry::write_tagged(kTransactionTag, transaction, out)))
+        std::string transaction;
+        if (is_error(impl->m_dbIndex.add_transaction(transactionLabel, transaction, impl->m_appFileVersion)) ||
+            is_error(HVSerialisationEntry::write_tagged(kTransactionTag, transaction, out)))
             return trace_error(HV_LOCATION);
     }
     const int version = impl->m_appFileVersion;

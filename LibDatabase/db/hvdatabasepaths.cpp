@@ -43,6 +43,14 @@ void canonical_name_and_digest(const std::string& path, std::string& name, std::
     digest = hash.left(kDigestDigits).toStdString();
 }
 
+// The file a link leads to; any other path as it is.
+std::string linked_file(const std::string& path) {
+    const QFileInfo file(QString::fromStdString(path));
+    if (!file.isSymLink()) return path;
+    const QString target = file.canonicalFilePath();
+    return target.isEmpty() ? path : target.toStdString();
+}
+
 // Deletes the file when it is there; a failure is traced and returned.
 int remove_if_there(const std::string& path) {
     if (is_error(delete_file(path, false))) return trace_error(HV_LOCATION);
@@ -76,7 +84,7 @@ int HVDatabase::set_file_names(const std::string& fileName) {
     impl->m_partialFile = session_file_path(fileName);
     if (fileName.empty()) return HVErrC_ok;
     impl->m_indexFile = companion_file_path(fileName) + kIndexEnding;
-    impl->m_dbIndex.set_file_name(impl->m_indexFile);
+    if (is_error(impl->m_dbIndex.set_file_name(impl->m_indexFile))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -84,21 +92,23 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
     if (impl->m_readOnly)
         return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
     if (impl->m_completeFile.empty()) return HVErrC_ok;
-    const std::string newFile = impl->m_completeFile + kNewEnding;
-    const std::string oldFile = impl->m_completeFile + kOldEnding;
+    // A save through a link writes beside the file the link names.
+    const std::string mainFile = linked_file(impl->m_completeFile);
+    const std::string newFile = mainFile + kNewEnding;
+    const std::string oldFile = mainFile + kOldEnding;
     if (remove) {
-        if (is_error(remove_if_there(newFile)) || is_error(remove_if_there(oldFile)) ||
-            (!keepSession && is_error(remove_if_there(impl->m_partialFile))))
-            return trace_error(HV_LOCATION);
+        if (is_error(remove_if_there(newFile)) || is_error(remove_if_there(oldFile))) return trace_error(HV_LOCATION);
+        // The session, its index and the base are one journal: a kept session
+        // replays only the steps its index holds, and undo needs the base.
+        if (keepSession) return HVErrC_ok;
+        if (is_error(remove_if_there(impl->m_partialFile))) return trace_error(HV_LOCATION);
         if (!impl->m_baseFile.empty()) {
             if (is_error(remove_if_there(impl->m_baseFile))) return trace_error(HV_LOCATION);
             impl->m_baseFile.clear();
         }
         if (!impl->m_indexFile.empty() && is_error(remove_if_there(impl->m_indexFile)))
             return trace_error(HV_LOCATION);
-        // PENDING-INDEX: the index's own clear.
-        impl->m_dbIndex.reset(true);
-        impl->m_dbIndex.set_file_name(impl->m_indexFile);
+        if (is_error(impl->m_dbIndex.clear())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
     // The session and its index may stay when the caller keeps the session.

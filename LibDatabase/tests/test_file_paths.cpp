@@ -103,6 +103,22 @@ TEST(FileIntermediate, TheNewFileIsNamedFirst) {
     EXPECT_EQ(intermediate_message(files.database, true), "File " + files.file + ".new exists with main database.");
 }
 
+TEST(FileIntermediate, LeftOversOfASaveThroughALinkLieBesideItsTarget) {
+    hvtest::QuietErrors quiet;
+    const std::string dir = hvtest::fresh_dir("intermediate_link");
+    const std::string target = dir + "/real/prayers.hvprayer";
+    ASSERT_EQ(make_directory(dir + "/real", true), HVErrC_ok);
+    ASSERT_TRUE(hvtest::write_file(target, "x"));
+    ASSERT_EQ(symlink(target.c_str(), (dir + "/link.hvprayer").c_str()), 0);
+    HVDatabase database("HarvoltTest");
+    database.set_file_names(dir + "/link.hvprayer");
+    ASSERT_TRUE(hvtest::write_file(target + ".new", "x"));
+    EXPECT_EQ(intermediate_message(database, true), "File " + target + ".new exists with main database.");
+    ASSERT_EQ(database.check_intermediate_files(true, true), HVErrC_ok);
+    EXPECT_FALSE(file_exists(target + ".new"));
+    EXPECT_TRUE(file_exists(target));
+}
+
 TEST(FileIntermediate, TheSessionAndIndexMayStayWhenTheSessionIsKept) {
     hvtest::QuietErrors quiet;
     Leftovers files("intermediate_session");
@@ -115,20 +131,22 @@ TEST(FileIntermediate, TheSessionAndIndexMayStayWhenTheSessionIsKept) {
     EXPECT_EQ(intermediate_message(files.database, true), "");
 }
 
-TEST(FileIntermediate, RemovingKeepsTheSessionOnlyWhenAsked) {
+TEST(FileIntermediate, RemovingKeepsTheSessionAndItsIndexOnlyWhenAsked) {
     Leftovers files("intermediate_remove");
     for (const std::string& path : {files.file + ".new", files.file + ".old", files.companion(".bpu"),
                                     files.companion(".hvdbindex")})
         ASSERT_TRUE(files.make(path));
     ASSERT_TRUE(files.make(files.file));
+    // A kept session keeps its whole journal: the index too.
     ASSERT_EQ(files.database.check_intermediate_files(true, true), HVErrC_ok);
     EXPECT_FALSE(file_exists(files.file + ".new"));
     EXPECT_FALSE(file_exists(files.file + ".old"));
-    EXPECT_FALSE(file_exists(files.companion(".hvdbindex")));
+    EXPECT_TRUE(file_exists(files.companion(".hvdbindex")));
     EXPECT_TRUE(file_exists(files.companion(".bpu")));
     EXPECT_TRUE(file_exists(files.file));
     ASSERT_EQ(files.database.check_intermediate_files(false, true), HVErrC_ok);
     EXPECT_FALSE(file_exists(files.companion(".bpu")));
+    EXPECT_FALSE(file_exists(files.companion(".hvdbindex")));
     EXPECT_TRUE(file_exists(files.file));
     // Nothing left: removing again succeeds.
     EXPECT_EQ(files.database.check_intermediate_files(false, true), HVErrC_ok);
