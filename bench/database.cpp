@@ -348,6 +348,8 @@ void BM_UndoLastStep(benchmark::State& state) {
             const std::string value = "Undo " + std::to_string(++round);
             loaded.database.find_object(id)->set_variable("Name", value, false);
             check(loaded.database.commit_edit(id, "Edit name"), "commit");
+            if (!loaded.database.can_undo() || loaded.database.undo_label() != "Edit name")
+                throw std::runtime_error("nothing to undo after a labelled commit");
             seconds += seconds_of([&] { check(loaded.database.undo(), "undo"); });
             if (loaded.database.find_object(id)->find_variable("Name", false)->value() == value)
                 throw std::runtime_error("undo left the edit");
