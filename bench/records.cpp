@@ -2,92 +2,20 @@
 // adding them, finding them by id, by spec name and by container tag, and
 // evaluating all their variables. Each figure is wanted linear in the count:
 // ten times the records for at most eleven times the time.
-#include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvdbcontainer.h"
-#include "LibDatabase/db/hvobjectspec.h"
+#include "bench/benchrecords.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <clocale>
-#include <functional>
-#include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
-// Five variables: two typed in, one reference to another variable, one
-// computed expression and one left empty.
-const char* const kItemSpecText =
-    "$<Name> = init(\"Item\");\n"
-    "$<Count> = init(\"3\");\n"
-    "$<Label> = eval(\"$<Name> label\");\n"
-    "$<Total> = eval(\"$=(2*3)\");\n"
-    "$<Note> = init(\"\");\n";
-const char* const kItemTag = "IT";
-const char* const kMemberTag = "Item";
-// Specs besides the item spec, so that finding one by name is not a first hit.
-const int kOtherSpecs = 20;
-
-// A record that holds the items: one container under the item tag.
-class BenchFolder : public HVDBObject {
-public:
-    BenchFolder() : m_items(kItemTag) { add_container(&m_items); }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-private:
-    HVDBContainer<HVDBObject> m_items;
-};
-
-void check(int status, const char* what) {
-    if (is_error(status)) throw std::runtime_error(what);
-}
-
-// A loaded database with its specs, one folder and every item below it; the
-// database lists the items again in its container of all items.
-struct BenchDatabase {
-    HVDBContainer<HVDBObject> allItems{std::string("DB:") + kItemTag};
-    HVDatabase database{"Bench"};
-    BenchFolder* folder = new BenchFolder();
-    int specId = -1;
-    std::vector<int> ids;
-
-    BenchDatabase() {
-        database.add_container(&allItems);
-        check(database.create(std::string(), false), "create");
-        for (int i = 0; i < kOtherSpecs; ++i) add_spec("Other" + std::to_string(i), std::string());
-        specId = add_spec("BenchItem", kItemSpecText);
-        check(database.add_object(folder, nullptr, std::string(), std::string(), -1, std::string(), -1), "folder");
-    }
-
-    int add_spec(const std::string& name, const std::string& text) {
-        HVObjectSpec* spec = new HVObjectSpec(name);
-        spec->set_text(text);
-        check(database.add_objectspec(spec), "add spec");
-        check(database.resolve_spec(spec, nullptr), "build spec");
-        return spec->id();
-    }
-
-    void add_items(int count) {
-        ids.reserve(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            HVDBObject* item = new HVDBObject();
-            check(database.add_object(item, folder, kItemTag, kMemberTag, specId, std::string(), -1), "add item");
-            ids.push_back(item->id());
-        }
-    }
-};
-
-double seconds_of(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using benchrecords::BenchDatabase;
+using benchrecords::check;
+using benchrecords::seconds_of;
 
 // Each phase is timed by hand over one database per iteration, so that
 // adding, finding and evaluating report their own figures.

@@ -6,6 +6,7 @@
 #include "LibCore/param/hvparamfile.h"
 #include "LibCore/tests/paramtestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
+#include "tests/support/apptestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QFile>
@@ -34,19 +35,7 @@ TEST(AppDefaultObject, HasNoArgumentsAndEmptyAboutData) {
     EXPECT_EQ("-", plain.version_name());
 }
 
-// A program's one way of calling it: the default mode with an optional file.
-class DefaultModeApp : public HVApplication {
-public:
-    using HVApplication::HVApplication;
-    int declare_options(HVParam& /*store*/, HVParamCmdLine& cmdLine, HVParamFile& cfgFile) override {
-        HVParamValueGroup mode("", "Open a file", "");
-        mode.add_value(HVParamValue("file", "The file.", &file, false));
-        cmdLine.add_group(mode);
-        cfgFile.add_group(mode);
-        return HVErrC_ok;
-    }
-    std::string file;
-};
+using hvtest::DefaultModeApp;
 
 // A test application whose parameter step has run on an empty command line.
 class AppFrame : public ::testing::Test {

@@ -97,7 +97,10 @@ void HVDatabase::clear(bool resetRecord) {
     impl->m_appRelease = HVApplication::instance()->release();
     impl->m_comment.clear();
     impl->m_dbIndex.reset(true);
+    // The checker forgets its findings but keeps watching this database: a
+    // cleared and reloaded database is checked as before.
     impl->m_checker.clear();
+    impl->m_checker.set_database(this);
     impl->m_external.clear();
     impl->m_writeTime = HVDate::s_endOfTime;
     impl->m_writeHost.clear();

@@ -1,13 +1,21 @@
 #ifndef HVDBCHECKER_H
 #define HVDBCHECKER_H
 
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibDatabase/db/hvdbcheckitem.h"
+
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 class HVDatabase;
+class HVDBObject;
 
-// The consistency checker of one database. Its bookkeeping stands so far;
-// the checks themselves (extra variables, invalid children, unfilled
-// variables) come with the checker's own work.
+// The consistency checker of one database: it compares the records with their
+// specs and lists what it finds wrong (extra variables, children their
+// parent's spec does not allow, unanswered prompts, linked copies written by a
+// newer release). It never changes a record. Passes are incremental: after a
+// pass with no findings only records changed since then are examined again.
 class HVDBChecker {
 public:
     HVDBChecker();
@@ -16,20 +24,48 @@ public:
 
     void set_database(HVDatabase* database) { m_database = database; }
     HVDatabase* database() const { return m_database; }
-    // No database, the marks of the last check forgotten.
-    void clear();
-    // Forgets the last check, so that the next one looks at every record.
+
+    // A pass when it is due (the interval has passed and something changed)
+    // or forced; a pass with no findings is remembered.
+    int check(int intervalSeconds, bool force);
+    int check_all();
+    int check_object(HVDBObject* record);
+
+    // Every item of the code, or all items for a negative code.
+    void remove_items(int errorCode);
+    // Forgets the last pass, so that the next one looks at every record; the
+    // items stay until it replaces them.
     void reset();
-    int last_check_time() const { return m_lastCheckTime; }
+    // No database, no items, the last pass forgotten.
+    void clear();
+
+    int size() const { return m_items.size(); }
+    // Null out of range; the checker keeps the item.
+    HVDBCheckItem* get_item(int index) const;
+    long long last_check_time() const { return m_lastCheckTime; }
     int last_check_count() const { return m_lastCheckCount; }
 
     HVDBChecker(const HVDBChecker&) = delete;
     HVDBChecker& operator=(const HVDBChecker&) = delete;
 
 private:
+    void check_extra_variables(int id);
+    void check_child(int id);
+    void check_unfilled_variables(int id);
+    void add_item(const HVDBObject* record, int errorCode, const std::string& shortMessage,
+                  const std::string& message);
+
     HVDatabase* m_database;
-    int m_lastCheckTime;
+    HVPtrArray<HVDBCheckItem> m_items;
+    // Seconds since 1970 of the last pass without findings; 0 = never.
+    long long m_lastCheckTime;
+    // The change counter at the end of that pass; every record is newer than
+    // the "never" value.
     int m_lastCheckCount;
+    // A record passed over in this pass because it is being edited while its
+    // prompts are unanswered: the pass is not clean, so the record is looked
+    // at again even when its edit ends without a change.
+    bool m_deferredLocked;
 };
 
 #endif

@@ -9,10 +9,11 @@ const int kServiceUnavailable = 1;
 }
 
 HVExternalDB::HVExternalDB(int dbType, const std::string& fileName)
-    : m_dbType(dbType), m_fileName(fileName), m_details("No new data to merge.") {}
+    : m_dbType(dbType), m_fileName(fileName), m_details("No new data to merge."), m_dbWarning(false) {}
 
 HVExternalDB::HVExternalDB(const HVExternalDB& other)
-    : HVObject(other), m_dbType(other.m_dbType), m_fileName(other.m_fileName), m_details(other.m_details) {}
+    : HVObject(other), m_dbType(other.m_dbType), m_fileName(other.m_fileName), m_details(other.m_details),
+      m_dbWarning(other.m_dbWarning) {}
 
 HVExternalDB::~HVExternalDB() = default;
 
@@ -21,6 +22,7 @@ std::ostream& HVExternalDB::dump(std::ostream& out, int indent) const {
     d.add("m_dbType", std::to_string(m_dbType));
     d.add("m_fileName", m_fileName);
     d.add("m_details", m_details);
+    d.add("m_dbWarning", std::to_string(m_dbWarning));
     d.write_line("Base Class");
     return HVObject::dump(out, indent + 1);
 }

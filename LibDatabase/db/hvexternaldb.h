@@ -27,6 +27,10 @@ public:
     virtual bool is_uploading() const;
     virtual std::string details_text() const;
     virtual std::string status_text() const;
+    // Set when a pull met a copy written by a newer release: the checker
+    // shows that synchronisation is paused. Not stored.
+    bool db_warning() const { return m_dbWarning; }
+    void set_db_warning(bool on) { m_dbWarning = on; }
 
     HVExternalDB& operator=(const HVExternalDB&) = delete;
 
@@ -34,6 +38,7 @@ private:
     int m_dbType;
     std::string m_fileName;
     std::string m_details;
+    bool m_dbWarning;
 };
 
 #endif

@@ -1,0 +1,191 @@
+// The database lock file between processes: a child process holds the lock,
+// alive or killed, and this one asks for it with and without force.
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvlockfile.h"
+#include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/hometestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <csignal>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A child process that locks the file, says whether it got the lock, and holds
+// it until told to let go (or is killed).
+class LockHolderProcess {
+public:
+    explicit LockHolderProcess(const std::string& fileName) {
+        int ready[2];
+        int release[2];
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ready[0]);
+            close(release[1]);
+            HVLockFile lock;
+            const char got = lock.lock(fileName, false) == HVErrC_ok ? 'y' : 'n';
+            if (write(ready[1], &got, 1) != 1) _exit(2);
+            char ignored;
+            while (read(release[0], &ignored, 1) > 0) {
+            }
+            lock.unlock();
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        m_release = release[1];
+        char got = 0;
+        m_locked = read(ready[0], &got, 1) == 1 && got == 'y';
+        close(ready[0]);
+    }
+    ~LockHolderProcess() { end(); }
+
+    pid_t pid() const { return m_pid; }
+    bool locked() const { return m_locked; }
+    void kill_hard() {
+        if (m_pid > 0) ::kill(m_pid, SIGKILL);
+        end();
+    }
+    // Lets go of the lock and waits for the child's end.
+    void end() {
+        if (m_release >= 0) close(m_release);
+        m_release = -1;
+        if (m_pid > 0) waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+    LockHolderProcess(const LockHolderProcess&) = delete;
+    LockHolderProcess& operator=(const LockHolderProcess&) = delete;
+
+private:
+    pid_t m_pid = -1;
+    int m_release = -1;
+    bool m_locked = false;
+};
+
+class LockFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = hvtest::fresh_dir(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/Prayer.hvprayer";
+    }
+    std::string lock_path() const { return companion_file_path(file) + ".dblock"; }
+    static std::string dump_of(const HVLockFile& lock) {
+        std::ostringstream out;
+        lock.dump(out, 0);
+        return out.str();
+    }
+
+    hvtest::QuietErrors quiet;
+    std::string file;
+};
+
+// How the holder is described: its process, this test program and this computer.
+std::string holder_text(pid_t pid) {
+    return "process " + std::to_string(pid) + " of " +
+           QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString() + " on " +
+           QSysInfo::machineHostName().toStdString();
+}
+
+TEST_F(LockFileTest, AFreeFileIsLockedInTheCompanionFolderReadableByTheUserOnly) {
+    HVLockFile lock;
+    EXPECT_EQ(dump_of(lock), "HVLockFile\n fileName:     \n lockFileName: \n");
+    ASSERT_EQ(lock.lock(file, false), HVErrC_ok);
+    EXPECT_EQ(lock.file_name(), file);
+    EXPECT_EQ(lock.lock_file_name(), lock_path());
+    struct stat info;
+    ASSERT_EQ(stat(lock_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(dump_of(lock), "HVLockFile\n fileName:     " + file + "\n lockFileName: " + lock_path() + "\n");
+    EXPECT_EQ(lock.holder(), holder_text(getpid()));
+}
+
+TEST_F(LockFileTest, LockingTwiceOnOneObjectSucceedsBothTimes) {
+    HVLockFile lock;
+    ASSERT_EQ(lock.lock(file, false), HVErrC_ok);
+    EXPECT_EQ(lock.lock(file, false), HVErrC_ok);
+}
+
+TEST_F(LockFileTest, UnlockFreesTheFileAndForgetsTheNames) {
+    HVLockFile never;
+    EXPECT_EQ(never.unlock(), HVErrC_ok);
+    HVLockFile lock;
+    ASSERT_EQ(lock.lock(file, false), HVErrC_ok);
+    EXPECT_EQ(lock.unlock(), HVErrC_ok);
+    EXPECT_FALSE(file_exists(lock_path()));
+    EXPECT_EQ(lock.file_name(), "");
+    EXPECT_EQ(lock.lock_file_name(), "");
+    EXPECT_EQ(lock.unlock(), HVErrC_ok);
+    LockHolderProcess other(file);
+    EXPECT_TRUE(other.locked());
+}
+
+TEST_F(LockFileTest, ALiveHolderIsRespectedWithAndWithoutForce) {
+    LockHolderProcess holder(file);
+    ASSERT_TRUE(holder.locked());
+    HVLockFile lock;
+    EXPECT_EQ(lock.lock(file, false), HVErrC_FileOpen);
+    EXPECT_FALSE(HVError::instance()->has_detail());
+    EXPECT_EQ(lock.holder(), holder_text(holder.pid()));
+    const int forced = lock.lock(file, true);
+    EXPECT_EQ(status_severity(forced), 2);
+    ASSERT_NE(HVError::instance()->current_detail(), nullptr);
+    EXPECT_EQ(HVError::instance()->current_detail()->message(0), "Could not lock " + lock_path());
+    EXPECT_EQ(HVError::instance()->current_detail()->code(), HVErrC_FileOpen);
+    HVError::instance()->clear_details();
+    // The refusal keeps the new names and leaves the holder's lock alone.
+    EXPECT_EQ(lock.file_name(), file);
+    EXPECT_EQ(lock.lock_file_name(), lock_path());
+    EXPECT_EQ(lock.holder(), holder_text(holder.pid()));
+    holder.end();
+    EXPECT_EQ(lock.lock(file, false), HVErrC_ok);
+}
+
+TEST_F(LockFileTest, AKilledHoldersLockIsTakenOverOnlyWithForce) {
+    LockHolderProcess holder(file);
+    ASSERT_TRUE(holder.locked());
+    holder.kill_hard();
+    ASSERT_TRUE(file_exists(lock_path()));
+    HVLockFile lock;
+    EXPECT_EQ(lock.lock(file, false), HVErrC_FileOpen);
+    EXPECT_FALSE(HVError::instance()->has_detail());
+    EXPECT_EQ(lock.lock(file, true), HVErrC_ok);
+    EXPECT_EQ(lock.holder(), holder_text(getpid()));
+    LockHolderProcess later(file);
+    EXPECT_FALSE(later.locked());
+}
+
+TEST_F(LockFileTest, ALinkToTheFileMeetsTheSameLock) {
+    ASSERT_TRUE(hvtest::write_file(file, "HVDatabase:7685\n"));
+    const std::string link = directory_part(file) + "Link.hvprayer";
+    ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+    LockHolderProcess holder(file);
+    ASSERT_TRUE(holder.locked());
+    HVLockFile lock;
+    EXPECT_EQ(lock.lock(link, false), HVErrC_FileOpen);
+    EXPECT_EQ(lock.lock_file_name(), lock_path());
+}
+
+TEST_F(LockFileTest, AFolderThatCannotBeMadeIsAnError) {
+    const std::string folder = directory_part(lock_path());
+    ASSERT_EQ(make_directory(directory_part(folder.substr(0, folder.size() - 1)), true), HVErrC_ok);
+    ASSERT_TRUE(hvtest::write_file(folder.substr(0, folder.size() - 1), "in the way"));
+    HVLockFile lock;
+    const HVErrDetails refused = hvtest::thrown_detail([&] { lock.lock(file, false); });
+    EXPECT_EQ(refused.message(0), "Could not create " + folder);
+    EXPECT_EQ(lock.file_name(), file);
+    EXPECT_EQ(lock.lock_file_name(), lock_path());
+}
+
+}  // namespace
