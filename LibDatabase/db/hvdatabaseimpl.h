@@ -61,6 +61,9 @@ public:
     int m_lastFullWrite;
     int m_lastPartialWrite;
     bool m_firstPartialWrite;
+    // The session file may end in a cut step (an append failed part-way): it
+    // is cut back before the next step is appended.
+    bool m_checkSessionTail = false;
     int m_lastStructureChange;
     std::string m_completeFile;
     std::string m_partialFile;

@@ -1,12 +1,257 @@
-// The session journal: steps, replay, undo and redo. They come with the
-// database file's own work; until then each operation says so.
+// The session journal: every labelled commit appended as one step, the replay
+// of the steps after a crash, and undo and redo, which read the database again
+// from its base and replay the steps that are still applied.
 #include "LibDatabase/db/hvdatabase.h"
 
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
+#include "LibDatabase/db/hvdbentryscan.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbtransaction.h"
+#include "LibDatabase/db/hvupdatecounter.h"
+#include "LibObject/object/hvtextinput.h"
 
-int HVDatabase::delete_session_files(const std::string&) { return hvdb_not_built("delete_session_files"); }
-int HVDatabase::write_session_step(const std::string&) { return hvdb_not_built("write_session_step"); }
-int HVDatabase::replay_session(bool) { return hvdb_not_built("replay_session"); }
-int HVDatabase::reload() { return hvdb_not_built("reload"); }
-int HVDatabase::undo() { return hvdb_not_built("undo"); }
-int HVDatabase::redo() { return hvdb_not_built("redo"); }
+#include <algorithm>
+#include <sstream>
+#include <unordered_map>
+
+namespace {
+const std::string kMagicLine = "HVDatabase:7685";
+const std::string kTransactionTag = "Transaction";
+// Changes not yet in any step when an undo or redo re-reads the database go
+// into a step of their own under this label, so no undo takes them along.
+const std::string kPendingLabel = "Other changes";
+// A session holds the records changed between two full saves.
+const size_t kMaxSessionBytes = size_t(1) << 30;
+
+int refuse_read_only() {
+    return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
+}
+
+int refuse_unloaded(const std::string& fileName) {
+    return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.", fileName.c_str());
+}
+
+// The length of the session text that holds committed steps only. A step
+// that a crash cut short, and a last step whose index entry never reached the
+// disk, are left out: their commits never returned. A top-level "}" line ends
+// what the reader takes, so nothing appended after it would ever be read.
+size_t committed_length(const std::string& text, const HVDBIndex& index) {
+    HVDBEntryScan scan(text);
+    size_t stepStart = 0;
+    size_t length = 0;
+    size_t unknownFrom = std::string::npos;
+    while (scan.next()) {
+        if (scan.is_tagged(kTransactionTag)) {
+            const int id = HVDBTransaction::id_from_name(scan.value());
+            const bool known = id >= 0 && id < index.size();
+            // Only a tail of unknown steps is the uncommitted end.
+            if (known) unknownFrom = std::string::npos;
+            if (!known && unknownFrom == std::string::npos) unknownFrom = scan.start();
+            stepStart = scan.start();
+        }
+        length = scan.end();
+    }
+    if (scan.torn())
+        length = stepStart;
+    else if (scan.start() < text.size())
+        length = scan.start();
+    return std::min(length, unknownFrom);
+}
+
+// Whether a session file that does not begin with the magic line holds
+// nothing: empty, blank, or the start of the magic line cut by a crash.
+bool holds_nothing(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return true;
+    const std::string line = text.substr(0, text.find('\n'));
+    return line.size() < kMagicLine.size() && kMagicLine.compare(0, line.size(), line) == 0;
+}
+// Before the first step of a load, and after an append that failed, the
+// session file is cut back to its committed steps, so that the next step
+// never lands inside a cut one. startOfSession tells whether the file is
+// new: its first step begins with the magic line.
+int prepare_session_file(HVDatabaseImpl& impl, bool& startOfSession) {
+    startOfSession = false;
+    if (!impl.m_firstPartialWrite && !impl.m_checkSessionTail) return HVErrC_ok;
+    std::string text;
+    const int status = read_file_text(impl.m_partialFile, text, kMaxSessionBytes);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    HVDBIndex& index = impl.m_dbIndex;
+    if (text.empty()) {
+        // A new session: an index left without its session names no step of it.
+        if (index.size() == 0 && !index.file_name().empty() &&
+            is_error(delete_file(index.file_name(), false)))
+            return trace_error(HV_LOCATION);
+        startOfSession = true;
+    } else {
+        // Steps of a session that was kept but not replayed continue its numbering.
+        if (index.size() == 0 && is_error(index.read())) return trace_error(HV_LOCATION);
+        const size_t length = committed_length(text, index);
+        if (length < text.size() &&
+            is_error(HVSaveFile::write_file(impl.m_partialFile, text.substr(0, length))))
+            return trace_error(HV_LOCATION);
+        startOfSession = length == 0;
+    }
+    impl.m_checkSessionTail = false;
+    return HVErrC_ok;
+}
+
+// Changes not in a step yet become a step of their own.
+int save_pending_step(HVDatabase& database, const HVDatabaseImpl& impl) {
+    if (!database.has_changes_since(impl.m_lastPartialWrite, false)) return HVErrC_ok;
+    if (is_error(database.write_session_step(kPendingLabel))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// Reads the state the session's steps build on: the base file, or the main
+// file before the first full save of the session.
+int read_base_file(HVDatabase& database, const HVDatabaseImpl& impl) {
+    const std::string& path = impl.m_baseFile.empty() ? impl.m_completeFile : impl.m_baseFile;
+    std::string text;
+    if (read_file_text(path, text, kMaxSessionBytes) != HVErrC_ok)
+        return report_user_error(HVErrC_FileOpen, HV_LOCATION, "Could not open the file %s", path.c_str());
+    HVTextInput in(text);
+    int status = HVErrC_ok;
+    try {
+        status = database.read_file(in, false, false);
+    } catch (const HVErrDetails&) {
+        set_user_message("%s contains invalid data.", path.c_str());
+        rethrow_traced_error(HV_LOCATION);
+    }
+    if (!is_error(status)) return HVErrC_ok;
+    set_user_message("%s contains invalid data.", path.c_str());
+    HVError::instance()->apply_severity_action();
+    return trace_error(HV_LOCATION);
+}
+
+int finish_undo_redo(HVDatabase& database, HVDatabaseImpl& impl) {
+    if (is_error(database.reload())) return trace_error(HV_LOCATION);
+    database.mark_modified(HV_LOCATION, true);
+    // What was read is what the session holds: nothing waits for a step.
+    impl.m_lastPartialWrite = HVUpdateCounter::main_counter(true);
+    // Linked copies are rewritten only where there are some to rewrite.
+    if (database.external_db_count() > 0 && is_error(database.write_linked_copies(true, true))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+}  // namespace
+
+int HVDatabase::delete_session_files(const std::string& fileName) {
+    if (impl->m_readOnly) return refuse_read_only();
+    if (!fileName.empty()) {
+        if (is_error(delete_file(session_file_path(fileName), false))) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    }
+    if (impl->m_completeFile.empty()) return HVErrC_ok;
+    if (is_error(delete_file(impl->m_partialFile, false))) return trace_error(HV_LOCATION);
+    impl->m_firstPartialWrite = true;
+    return HVErrC_ok;
+}
+
+int HVDatabase::write_session_step(const std::string& undoLabel) {
+    if (impl->m_readOnly) return refuse_read_only();
+    if (!impl->m_isLoaded) return refuse_unloaded(impl->m_completeFile);
+    if (impl->m_completeFile.empty()) return HVErrC_ok;
+    bool startOfSession = false;
+    if (is_error(prepare_session_file(*impl, startOfSession))) return trace_error(HV_LOCATION);
+    std::ostringstream out;
+    HVDBIndex& index = impl->m_dbIndex;
+    int status = HVErrC_ok;
+    try {
+        status = write_file(out, impl->m_lastPartialWrite, startOfSession, undoLabel);
+    } catch (...) {
+        index.cancel_pending();
+        rethrow_traced_error(HV_LOCATION);
+    }
+    if (is_error(status)) {
+        index.cancel_pending();
+        return trace_error(HV_LOCATION);
+    }
+    // The step is on disk before its index entry: a step without its entry is
+    // never replayed, so a crash between the two loses only this commit.
+    status = append_private_file(impl->m_partialFile, out.str(), true);
+    if (is_error(status)) {
+        index.cancel_pending();
+        impl->m_checkSessionTail = true;
+        if (HVError::instance()->current_code() == HVErrC_FileOpen)
+            return report_error(HVErrC_FileCreate, HV_LOCATION, "Could not create the file %s",
+                                impl->m_partialFile.c_str());
+        return report_error(HVErrC_FileWrite, HV_LOCATION, "Failed write of %s", impl->m_partialFile.c_str());
+    }
+    impl->m_firstPartialWrite = false;
+    if (is_error(index.write_pending())) return trace_error(HV_LOCATION);
+    impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
+    return HVErrC_ok;
+}
+
+int HVDatabase::replay_session(bool skipSaved) {
+    if (!impl->m_isLoaded) return refuse_unloaded(impl->m_completeFile);
+    if (impl->m_completeFile.empty() || impl->m_partialFile.empty() || !file_exists(impl->m_partialFile))
+        return HVErrC_ok;
+    // Read once per load: from then on the index in memory is the newer one.
+    if (impl->m_dbIndex.size() == 0 && is_error(impl->m_dbIndex.read())) return trace_error(HV_LOCATION);
+    std::string text;
+    if (is_error(read_file_text(impl->m_partialFile, text, kMaxSessionBytes)))
+        return report_error(HVErrC_CorruptPartial, HV_LOCATION, "Could not open the file %s",
+                            impl->m_partialFile.c_str());
+    HVTextInput in(text);
+    const int status = read_file(in, true, skipSaved);
+    if (status == HVErrC_okDelete) {
+        // Recovery data is never thrown away: only a session that holds nothing goes.
+        if (!holds_nothing(text))
+            return report_error(HVErrC_NotADatabase, HV_LOCATION, "The file you are opening is not a database file.");
+        if (is_error(delete_file(impl->m_partialFile, false))) return trace_error(HV_LOCATION);
+    } else if (is_error(status)) {
+        return trace_error(HV_LOCATION);
+    }
+    // Changed since the last full write, so that the next save takes it in;
+    // but what was read is what the session holds: nothing waits for a step.
+    mark_modified(HV_LOCATION, true);
+    impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
+    return HVErrC_ok;
+}
+
+int HVDatabase::reload() {
+    if (is_error(save_pending_step(*this, *impl))) return trace_error(HV_LOCATION);
+    std::unordered_map<int, int> counters;
+    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    for (int i = 0; i < table.size(); ++i) counters[table.at(i)->id()] = table.at(i)->last_update();
+    if (is_error(clear_containers())) return trace_error(HV_LOCATION);
+    impl->m_object.clear();
+    impl->m_isLoaded = false;
+    impl->m_isResolved = false;
+    if (is_error(read_base_file(*this, *impl))) return trace_error(HV_LOCATION);
+    impl->m_isLoaded = true;
+    if (is_error(replay_session(false))) return trace_error(HV_LOCATION);
+    for (int i = 0; i < table.size(); ++i) {
+        const auto found = counters.find(table.at(i)->id());
+        if (found != counters.end()) table.at(i)->set_last_update(found->second);
+    }
+    if (is_error(after_load(true))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::undo() {
+    HVDBIndex& index = impl->m_dbIndex;
+    if (!index.can_undo()) return HVErrC_ok;
+    if (impl->m_readOnly) return refuse_read_only();
+    // The step that the undo command named, before pending changes make a step of their own.
+    const int step = index.last_applied();
+    if (is_error(save_pending_step(*this, *impl)) || is_error(index.undo_step(step))) return trace_error(HV_LOCATION);
+    if (is_error(finish_undo_redo(*this, *impl))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::redo() {
+    HVDBIndex& index = impl->m_dbIndex;
+    if (!index.can_redo()) return HVErrC_ok;
+    if (impl->m_readOnly) return refuse_read_only();
+    // Redone first: the step of pending changes would abandon it.
+    if (is_error(index.redo_step()) || is_error(save_pending_step(*this, *impl))) return trace_error(HV_LOCATION);
+    if (is_error(finish_undo_redo(*this, *impl))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}

@@ -1,27 +1,80 @@
 #include "LibDatabase/db/hvdbindex.h"
 
 #include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hvsavefile.h"
+#include "LibDatabase/db/hvdbentryscan.h"
+#include "LibDatabase/db/hvdbtransaction.h"
+#include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvobjectregistrar.h"
+#include "LibObject/object/hvserialisationentry.h"
+#include "LibObject/object/hvsrlvalue.h"
+#include "LibObject/object/hvtextinput.h"
 
+#include <memory>
 #include <ostream>
+#include <sstream>
 
-HVDBIndex::HVDBIndex() : m_lastSave(-1) {}
+namespace {
+// Registered before main, so that index files naming the class read from the start.
+const HVObjectRegistrar s_registrar("HVDBIndex", &HVDBIndex::create);
 
-HVDBIndex::HVDBIndex(const HVDBIndex& other) : HVObject(other), m_lastSave(-1) { *this = other; }
+const char* const kStepTag = "T:";
+const char* const kSaveTag = "I:";
+// This program writes the entry of every step, in id order; an entry far
+// beyond the steps known is not its own, and would only make placeholders.
+const int kMaxIdGap = 64;
+// An index file holds a few lines per commit; more than this is not one.
+const size_t kMaxFileBytes = 64u << 20;
+
+bool begins_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+}  // namespace
+
+HVDBIndex::HVDBIndex() : m_lastSave(-1), m_fileVersion(0), m_rewrite(false) { register_class(); }
+
+HVDBIndex::HVDBIndex(const HVDBIndex& other) : HVObject(other), m_lastSave(-1), m_fileVersion(0), m_rewrite(false) {
+    *this = other;
+    register_class();
+}
 
 HVDBIndex::~HVDBIndex() = default;
 
+// The copy takes the steps as they stand; entries still waiting belong to
+// the original's write.
 HVDBIndex& HVDBIndex::operator=(const HVDBIndex& other) {
     if (this == &other) return *this;
     HVObject::operator=(other);
     m_fileName = other.m_fileName;
+    m_transaction = other.m_transaction;
     m_lastSave = other.m_lastSave;
+    m_pending.clear();
     return *this;
+}
+
+int HVDBIndex::create(HVObject** out, const HVObject* source) {
+    return hv_create_object<HVDBIndex>(out, source, "HVDBIndex");
+}
+
+void HVDBIndex::register_class() { HVObject::register_class("HVDBIndex", &HVDBIndex::create); }
+
+int HVDBIndex::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) {
+    try {
+        HVSrlValue<int> lastSave(&m_lastSave, -1);
+        if (is_error(serialise_value(in, out, prefix, "lastSave", lastSave)) ||
+            is_error(HVObject::serialise(in, out, "HVObject", version)))
+            return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
 }
 
 std::ostream& HVDBIndex::dump(std::ostream& out, int indent) const {
     HVDump d("HVDBIndex", &out, indent);
-    d.add("m_fileName", m_fileName);
-    d.add("m_lastSave", std::to_string(m_lastSave));
+    d.add("m_fileName", file_name_part(m_fileName));
+    for (int i = 0; i < m_transaction.size(); ++i) d.add("m_transaction", dump_of(*m_transaction.at(i)), i);
+    d.add("m_lastSave", dump_text(m_lastSave));
     d.write_line("Base Class");
     return HVObject::dump(out, indent + 1);
 }
@@ -29,15 +82,203 @@ std::ostream& HVDBIndex::dump(std::ostream& out, int indent) const {
 void HVDBIndex::reset(bool clearReadEntries) {
     if (clearReadEntries) clear_read_entries();
     m_fileName.clear();
-    m_lastSave = -1;
+    clear();
+    m_fileVersion = 0;
+    m_rewrite = false;
+    register_class();
 }
 
-void HVDBIndex::set_file_name(const std::string& fileName) { m_fileName = fileName; }
+int HVDBIndex::clear() {
+    m_transaction.clear();
+    m_lastSave = -1;
+    m_pending.clear();
+    return HVErrC_ok;
+}
 
-bool HVDBIndex::can_undo() const { return false; }
+int HVDBIndex::set_file_name(const std::string& fileName) {
+    m_fileName = fileName;
+    return HVErrC_ok;
+}
 
-bool HVDBIndex::can_redo() const { return false; }
+void HVDBIndex::add_step(HVDBTransaction* step) { m_transaction.add(step); }
 
-std::string HVDBIndex::undo_label() const { return std::string(); }
+int HVDBIndex::add_transaction(const std::string& label, std::string& name, int fileVersion) {
+    m_fileVersion = fileVersion;
+    HVDBTransaction* step = new HVDBTransaction(size(), label);
+    add_step(step);
+    name = step->name();
+    m_pending.push_back({step->id(), -1});
+    for (int id = 0; id < size(); ++id) change_status(id, HVDBTransaction::Undone, HVDBTransaction::Abandoned);
+    return HVErrC_ok;
+}
 
-std::string HVDBIndex::redo_label() const { return std::string(); }
+int HVDBIndex::change_status(int id, int from, int to) {
+    if (id < 0 || id >= size() || m_transaction.at(id)->status() != from) return HVErrC_ok;
+    m_transaction.at(id)->set_status(to);
+    m_pending.push_back({id, from});
+    return HVErrC_ok;
+}
+
+int HVDBIndex::entry_text(const Pending& change, std::string& text) const {
+    std::ostringstream out;
+    const bool saveMark = change.id == kSaveMark;
+    const HVObject& object = saveMark ? static_cast<const HVObject&>(*this) : *m_transaction.at(change.id);
+    if (is_error(HVSerialisationEntry::write_object(saveMark ? kSaveTag : kStepTag, object, out, m_fileVersion)))
+        return trace_error(HV_LOCATION);
+    text += out.str();
+    return HVErrC_ok;
+}
+
+int HVDBIndex::ledger_text(std::string& text) const {
+    for (int id = 0; id < size(); ++id)
+        if (is_error(entry_text({id, -1}, text))) return trace_error(HV_LOCATION);
+    if (m_lastSave != -1 && is_error(entry_text({kSaveMark, -1}, text))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDBIndex::write_pending() {
+    if (m_fileName.empty()) {
+        m_pending.clear();
+        m_rewrite = false;
+    }
+    if (m_pending.empty() && !m_rewrite) return HVErrC_ok;
+    std::string text;
+    int status = HVErrC_ok;
+    if (m_rewrite) {
+        status = ledger_text(text);
+        if (!is_error(status)) status = HVSaveFile::write_file(m_fileName, text);
+    } else {
+        for (const Pending& change : m_pending)
+            if (is_error(status = entry_text(change, text))) break;
+        if (!is_error(status)) status = append_private_file(m_fileName, text, true);
+        // A part of the text may have reached the file.
+        m_rewrite = is_error(status);
+    }
+    if (is_error(status)) return trace_error(HV_LOCATION, "Could not create the file %s", m_fileName.c_str());
+    m_rewrite = false;
+    m_pending.clear();
+    return HVErrC_ok;
+}
+
+void HVDBIndex::cancel_pending() {
+    for (auto change = m_pending.rbegin(); change != m_pending.rend(); ++change) {
+        if (change->id == kSaveMark)
+            m_lastSave = change->previousStatus;
+        else if (change->previousStatus < 0)
+            m_transaction.remove_at(change->id);
+        else
+            m_transaction.at(change->id)->set_status(change->previousStatus);
+    }
+    m_pending.clear();
+}
+
+int HVDBIndex::undo_step() { return undo_step(last_applied()); }
+
+int HVDBIndex::undo_step(int id) {
+    change_status(id, HVDBTransaction::Applied, HVDBTransaction::Undone);
+    if (is_error(write_pending())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDBIndex::redo_step() {
+    change_status(first_undone(), HVDBTransaction::Undone, HVDBTransaction::Applied);
+    if (is_error(write_pending())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDBIndex::mark_saved() {
+    m_pending.push_back({kSaveMark, m_lastSave});
+    m_lastSave = size();
+    if (is_error(write_pending())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDBIndex::read() {
+    if (m_fileName.empty()) return HVErrC_ok;
+    std::string text;
+    const int status = read_file_text(m_fileName, text, kMaxFileBytes);
+    if (status == HVErrC_okEndOfFile) return HVErrC_ok;
+    if (is_error(status)) return trace_error(HV_LOCATION, "Could not read the file %s", m_fileName.c_str());
+    clear();
+    const size_t whole = HVDBEntryScan::whole_length(text);
+    m_rewrite = whole < text.size();
+    HVTextInput in(text.data(), text.data() + whole);
+    int result = read_entries(in);
+    for (int i = 0; !is_error(result) && i < read_entry_count(); ++i) {
+        const HVSerialisationEntry* entry = read_entry_at(i);
+        if (entry->type() == HVSerialisationEntry::Nested) result = take_entry(entry->tag(), entry->value());
+    }
+    clear_read_entries();
+    if (is_error(result)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDBIndex::take_entry(const std::string& tag, const std::string& block) {
+    const bool step = begins_with(tag, kStepTag);
+    if (!step && !begins_with(tag, kSaveTag)) return HVErrC_ok;
+    HVObject* made = nullptr;
+    if (is_error(HVObject::read_new_from_text(block, &made, m_fileVersion))) return trace_error(HV_LOCATION);
+    std::unique_ptr<HVObject> object(made);
+    if (!step) {
+        const HVDBIndex* saved = dynamic_cast<const HVDBIndex*>(made);
+        if (saved == nullptr) return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast to a HVDBIndex.");
+        m_lastSave = saved->m_lastSave;
+        return HVErrC_ok;
+    }
+    HVDBTransaction* read = dynamic_cast<HVDBTransaction*>(made);
+    if (read == nullptr) return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast to a HVDBTransaction.");
+    const int id = read->id();
+    if (id < 0 || id > size() + kMaxIdGap) return HVErrC_ok;
+    // A status this program never writes cannot be applied or redone.
+    if (read->status() < HVDBTransaction::Applied || read->status() > HVDBTransaction::Abandoned)
+        read->set_status(HVDBTransaction::Abandoned);
+    while (size() < id) add_step(new HVDBTransaction(size(), std::string()));
+    if (id == size()) {
+        object.release();
+        add_step(read);
+    } else {
+        *m_transaction.at(id) = *read;
+    }
+    return HVErrC_ok;
+}
+
+bool HVDBIndex::can_undo() const { return last_applied() >= 0; }
+
+bool HVDBIndex::can_redo() const { return first_undone() >= 0; }
+
+int HVDBIndex::last_applied() const {
+    for (int id = size() - 1; id >= 0; --id)
+        if (m_transaction.at(id)->status() == HVDBTransaction::Applied) return id;
+    return -1;
+}
+
+int HVDBIndex::first_undone() const {
+    for (int id = 0; id < size(); ++id)
+        if (m_transaction.at(id)->status() == HVDBTransaction::Undone) return id;
+    return -1;
+}
+
+std::string HVDBIndex::undo_label() const {
+    const int id = last_applied();
+    return id < 0 ? std::string() : m_transaction.at(id)->operation();
+}
+
+std::string HVDBIndex::redo_label() const {
+    const int id = first_undone();
+    return id < 0 ? std::string() : m_transaction.at(id)->operation();
+}
+
+int HVDBIndex::status_at(int id) const {
+    if (id < 0 || id >= size()) return HVDBTransaction::Applied;
+    return m_transaction.at(id)->status();
+}
+
+bool HVDBIndex::is_applied(int id) const {
+    return id >= 0 && id < size() && m_transaction.at(id)->status() == HVDBTransaction::Applied;
+}
+
+int HVDBIndex::size() const { return m_transaction.size(); }
+
+const HVDBTransaction* HVDBIndex::transaction_at(int id) const {
+    return id < 0 || id >= size() ? nullptr : m_transaction.at(id);
+}

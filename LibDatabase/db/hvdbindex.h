@@ -1,14 +1,22 @@
 #ifndef HVDBINDEX_H
 #define HVDBINDEX_H
 
+#include "LibCore/ptrarray/hvptrarray.h"
 #include "LibObject/object/hvobject.h"
 
 #include <iosfwd>
 #include <string>
+#include <vector>
+
+class HVDBTransaction;
 
 // The transaction index of a database session: the undo and redo ledger of
-// the labelled steps of its session file. Only its empty state stands so far:
-// the steps themselves come with the session file.
+// the labelled steps of its session file. Step i has id i and is applied,
+// undone or abandoned; the save mark says how many steps the main file holds.
+// Every change is appended to the index file as one entry ("T:" for a step,
+// "I:" for the save mark); the last entry of an id wins when it is read back.
+// A new step is made in memory and its entries wait until write_pending, so
+// that a commit can put its session step on disk before its index entry.
 class HVDBIndex : public HVObject {
 public:
     HVDBIndex();
@@ -16,21 +24,77 @@ public:
     ~HVDBIndex() override;
     HVDBIndex& operator=(const HVDBIndex& other);
     std::ostream& dump(std::ostream& out, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) override;
+    void register_class() override;
+    static int create(HVObject** out, const HVObject* source);
 
     // Empties the index completely, its file name too.
     void reset(bool clearReadEntries);
-    void set_file_name(const std::string& fileName);
+    // Deletes every step and the save mark; the file is left alone.
+    int clear();
+    // An empty name switches all file work off.
+    int set_file_name(const std::string& fileName);
     const std::string& file_name() const { return m_fileName; }
-    int last_save() const { return m_lastSave; }
+
+    // A new applied step named "<id>:<label>"; every undone step becomes
+    // abandoned. Only memory changes: write_pending puts it on disk.
+    int add_transaction(const std::string& label, std::string& name, int fileVersion);
+    // Appends the entries of the changes not yet written and syncs the file.
+    // A failure keeps them waiting for the next call.
+    int write_pending();
+    // Takes back the changes not yet written, newest first.
+    void cancel_pending();
+    bool has_pending() const { return !m_pending.empty(); }
+    // The newest applied step, or the applied step of that id, becomes undone;
+    // the oldest undone one becomes applied again. Written at once.
+    int undo_step();
+    int undo_step(int id);
+    int redo_step();
+    // The number of steps becomes the save mark, written at once.
+    int mark_saved();
+    // Rebuilds the index from its file. A missing file leaves it as it is; a
+    // last entry that a crash cut short is left out (its change never
+    // completed) and the file is rewritten whole before the next append.
+    int read();
 
     bool can_undo() const;
     bool can_redo() const;
     std::string undo_label() const;
     std::string redo_label() const;
+    // The newest applied step's id and the oldest undone one's; -1 for none.
+    int last_applied() const;
+    int first_undone() const;
+    // The status of a step; 0 for an id the index does not know.
+    int status_at(int id) const;
+    // The index knows the step and it is applied.
+    bool is_applied(int id) const;
+    int last_save() const { return m_lastSave; }
+    int size() const;
+    int transaction_count() const { return size(); }
+    const HVDBTransaction* transaction_at(int id) const;
 
 private:
+    // A change waiting for its entry: a step's status (with the status it
+    // had before, -1 for a new step) or the save mark.
+    struct Pending {
+        int id;
+        int previousStatus;
+    };
+    static const int kSaveMark = -1;
+
+    int change_status(int id, int from, int to);
+    void add_step(HVDBTransaction* step);
+    int entry_text(const Pending& change, std::string& text) const;
+    int ledger_text(std::string& text) const;
+    int take_entry(const std::string& tag, const std::string& block);
+
     std::string m_fileName;
+    HVPtrArray<HVDBTransaction> m_transaction;
     int m_lastSave;
+    int m_fileVersion;
+    std::vector<Pending> m_pending;
+    // The file may end in a cut entry: the next write replaces it whole.
+    bool m_rewrite;
 };
 
 #endif

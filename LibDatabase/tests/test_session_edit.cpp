@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/tests/sessiontestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
+
+#include <memory>
+
+namespace {
+
+using hvtest::thrown_message;
+using sessiontest::edit;
+using sessiontest::SessionFile;
+
+// The text of every record of the table: what a failed operation must leave alone.
+std::string text_of(const HVDatabase& database) {
+    std::string all;
+    for (int position = 1; position < database.object_slot_count(); ++position) {
+        std::string text;
+        database.object_at(position)->write_to_text(text, 0);
+        all += text;
+    }
+    return all;
+}
+
+TEST(SessionEdit, ASecondBeginEditFailsAndTheFirstStaysOpen) {
+    hvtest::QuietErrors quiet;
+    HV_LOADED_DATABASE(database);
+    const int id = hvtest::add_node(*database, nullptr);
+    ASSERT_EQ(database->begin_edit(id, false, -1), HVErrC_ok);
+    EXPECT_EQ(thrown_message([&] { database->begin_edit(id, false, -1); }), "Could not lock for ID -1");
+    EXPECT_TRUE(database->find_object(id)->is_locked());
+    EXPECT_EQ(database->commit_edit(id, "Prayed"), HVErrC_ok);
+    EXPECT_FALSE(database->find_object(id)->is_locked());
+}
+
+TEST(SessionEdit, AnEmptyLabelOrNoChangeWritesNoStep) {
+    SessionFile file("editempty", 1);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", ""), HVErrC_ok);
+    EXPECT_FALSE(database->find_object(1)->is_locked());
+    EXPECT_EQ(file.session(), "");
+    ASSERT_EQ(edit(*database, file, 0, "2", "Prayed"), HVErrC_ok);
+    const std::string session = file.session();
+    ASSERT_EQ(database->save_changes("Prayed"), HVErrC_ok);
+    EXPECT_EQ(file.session(), session) << "nothing changed since the last step";
+}
+
+TEST(SessionEdit, ACommitOnAReadOnlyDatabaseSucceedsAndSaysNothingWasWritten) {
+    SessionFile file("editreadonly", 1);
+    std::unique_ptr<HVDatabase> database = file.open(true);
+    EXPECT_EQ(edit(*database, file, 0, "1", "Prayed"), HVErrC_okFileNotChanged);
+    EXPECT_FALSE(is_error(HVErrC_okFileNotChanged));
+    EXPECT_EQ(sessiontest::value(*database, file.ids[0]), "1");
+    EXPECT_FALSE(file_exists(file.session_path()));
+    EXPECT_EQ(database->save_changes("Prayed"), HVErrC_okFileNotChanged);
+}
+
+TEST(SessionEdit, ReadOnlyRefusesSessionWritesAndUndo) {
+    hvtest::QuietErrors quiet;
+    SessionFile file("editreadonlyundo", 1);
+    {
+        std::unique_ptr<HVDatabase> writer = file.open();
+        ASSERT_EQ(edit(*writer, file, 0, "1", "Prayed"), HVErrC_ok);
+        writer.reset();
+    }
+    std::unique_ptr<HVDatabase> database = file.open(true);
+    ASSERT_TRUE(database->can_undo());
+    for (auto call : {+[](HVDatabase& d) { d.write_session_step("A"); }, +[](HVDatabase& d) { d.undo(); },
+                      +[](HVDatabase& d) { d.delete_session_files(""); }})
+        EXPECT_EQ(thrown_message([&] { call(*database); }), "This database was opened read-only.");
+    EXPECT_EQ(sessiontest::value(*database, file.ids[0]), "1");
+}
+
+// A node whose delete hook fails, for the deletes that must give everything back.
+class RefusingNode : public hvtest::TestNode {
+public:
+    int before_delete() override {
+        return report_error(HVErrC_Error, HV_LOCATION, "Node %d refuses to go.", id());
+    }
+};
+
+TEST(SessionEdit, ADeleteWithALockedDescendantLeavesEverythingAsItWas) {
+    hvtest::QuietErrors quiet;
+    HV_LOADED_DATABASE(database);
+    const int parent = hvtest::add_node(*database, nullptr);
+    const int child = hvtest::add_node(*database, database->find_object(parent));
+    const int grandchild = hvtest::add_node(*database, database->find_object(child));
+    const int sibling = hvtest::add_node(*database, database->find_object(parent));
+    ASSERT_EQ(database->begin_edit(grandchild, false, -1), HVErrC_ok);
+    const std::string before = text_of(*database);
+    EXPECT_EQ(thrown_message([&] { database->delete_object(parent, "Delete"); }), "Could not lock for ID -1");
+    EXPECT_EQ(text_of(*database), before);
+    for (int id : {parent, child, sibling}) EXPECT_FALSE(database->find_object(id)->is_locked()) << id;
+    EXPECT_TRUE(database->find_object(grandchild)->is_locked());
+    ASSERT_EQ(database->cancel_edit(grandchild), HVErrC_ok);
+    ASSERT_EQ(database->delete_object(parent, "Delete"), HVErrC_ok);
+    for (int id : {parent, child, grandchild, sibling}) EXPECT_EQ(database->find_object(id)->state(), 'D') << id;
+}
+
+TEST(SessionEdit, ADeleteThatFailsLaterGivesBackEveryRecordItTook) {
+    hvtest::QuietErrors quiet;
+    HV_LOADED_DATABASE(database);
+    const int parent = hvtest::add_node(*database, nullptr);
+    const int child = hvtest::add_node(*database, database->find_object(parent));
+    RefusingNode* refusing = new RefusingNode();
+    ASSERT_EQ(database->add_object(refusing, database->find_object(child), "CH", "", -1, "", -1), HVErrC_ok);
+    const std::string before = text_of(*database);
+    EXPECT_EQ(thrown_message([&] { database->delete_object(parent, "Delete"); }),
+              "Node " + std::to_string(refusing->id()) + " refuses to go.");
+    EXPECT_EQ(text_of(*database), before);
+    for (int id : {parent, child, refusing->id()}) {
+        EXPECT_FALSE(database->find_object(id)->is_locked()) << id;
+        EXPECT_EQ(database->find_object(id)->state(), 'N') << id;
+    }
+}
+
+TEST(SessionEdit, DeletingTheDatabaseItselfIsNotFound) {
+    hvtest::QuietErrors quiet;
+    HV_LOADED_DATABASE(database);
+    EXPECT_EQ(thrown_message([&] { database->delete_object(0, "Delete"); }), "Could not delete - Object ID 0 not found.");
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include "LibDatabase/db/hvdbindex.h"
+#include "LibDatabase/db/hvdbtransaction.h"
+#include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/hometestsupport.h"
+#include "tests/support/iosseamtestsupport.h"
+
+#include <cerrno>
+#include <climits>
+#include <memory>
+
+namespace {
+
+using hvtest::read_file;
+using hvtest::thrown_message;
+using hvtest::write_file;
+
+std::string step_entry(int id, int status, const std::string& label) {
+    return "@T:\n{HVDBTransaction\n!id!" + std::to_string(id) + "\n!st!" + std::to_string(status) + "\n!op!" + label +
+           "\n}\n";
+}
+
+std::string save_entry(int lastSave) { return "@I:\n{HVDBIndex\n!lastSave!" + std::to_string(lastSave) + "\n}\n"; }
+
+// An index on a file of its own in a fresh folder.
+struct IndexFile {
+    explicit IndexFile(const char* name) : path(hvtest::fresh_dir(name) + "/prayers.hvprayer.hvdbindex") {
+        index.set_file_name(path);
+    }
+    void add(const std::string& label) {
+        std::string name;
+        ASSERT_EQ(index.add_transaction(label, name, 0), HVErrC_ok);
+        ASSERT_EQ(index.write_pending(), HVErrC_ok);
+    }
+    // A fresh index that reads the file.
+    std::unique_ptr<HVDBIndex> read_back() const {
+        std::unique_ptr<HVDBIndex> other(new HVDBIndex());
+        other->set_file_name(path);
+        EXPECT_EQ(other->read(), HVErrC_ok);
+        return other;
+    }
+    std::string path;
+    HVDBIndex index;
+};
+
+// "<id>:<status>:<label>" of every step, for comparing whole ledgers.
+std::string steps_of(const HVDBIndex& index) {
+    std::string text;
+    for (int id = 0; id < index.size(); ++id) {
+        const HVDBTransaction* step = index.transaction_at(id);
+        text += std::to_string(step->id()) + ":" + std::to_string(step->status()) + ":" + step->operation() + " ";
+    }
+    return text;
+}
+
+TEST(SessionIndex, FirstStepAndSaveWriteTheTenLines) {
+    IndexFile file("indexten");
+    file.add("Edit Prayer");
+    ASSERT_EQ(file.index.mark_saved(), HVErrC_ok);
+    EXPECT_EQ(read_file(file.path),
+              "@T:\n{HVDBTransaction\n!id!0\n!st!0\n!op!Edit Prayer\n}\n@I:\n{HVDBIndex\n!lastSave!1\n}\n");
+}
+
+TEST(SessionIndex, NewIndexHasNothingToUndoOrRedo) {
+    HVDBIndex index;
+    EXPECT_FALSE(index.can_undo());
+    EXPECT_FALSE(index.can_redo());
+    EXPECT_EQ(index.undo_label(), "");
+    EXPECT_EQ(index.redo_label(), "");
+    EXPECT_EQ(index.last_save(), -1);
+    for (int id : {-1, 0, 5}) EXPECT_EQ(index.status_at(id), 0) << id;
+    EXPECT_FALSE(index.is_applied(0));
+}
+
+TEST(SessionIndex, UndoTwiceThenANewStepAbandonsTheUndone) {
+    IndexFile file("indexundo");
+    for (const char* label : {"A", "B", "C"}) file.add(label);
+    ASSERT_EQ(file.index.undo_step(), HVErrC_ok);
+    ASSERT_EQ(file.index.undo_step(), HVErrC_ok);
+    EXPECT_EQ(file.index.undo_label(), "A");
+    EXPECT_EQ(file.index.redo_label(), "B");
+    const std::string afterUndo =
+        step_entry(0, 0, "A") + step_entry(1, 0, "B") + step_entry(2, 0, "C") + step_entry(2, 1, "C") + step_entry(1, 1, "B");
+    EXPECT_EQ(read_file(file.path), afterUndo);
+
+    std::string name;
+    ASSERT_EQ(file.index.add_transaction("D", name, 0), HVErrC_ok);
+    EXPECT_EQ(name, "3:D");
+    EXPECT_EQ(read_file(file.path), afterUndo) << "a new step waits for write_pending";
+    ASSERT_EQ(file.index.write_pending(), HVErrC_ok);
+    EXPECT_FALSE(file.index.can_redo());
+    EXPECT_EQ(steps_of(file.index), "0:0:A 1:2:B 2:2:C 3:0:D ");
+    EXPECT_EQ(read_file(file.path), afterUndo + step_entry(3, 0, "D") + step_entry(1, 2, "B") + step_entry(2, 2, "C"));
+    EXPECT_EQ(steps_of(*file.read_back()), steps_of(file.index));
+}
+
+TEST(SessionIndex, RedoTakesTheOldestUndoneAndUndoCanNameItsStep) {
+    IndexFile file("indexredo");
+    for (const char* label : {"A", "B", "C"}) file.add(label);
+    ASSERT_EQ(file.index.undo_step(1), HVErrC_ok);
+    ASSERT_EQ(file.index.undo_step(1), HVErrC_ok) << "an undone step is not undone again";
+    EXPECT_EQ(steps_of(file.index), "0:0:A 1:1:B 2:0:C ");
+    EXPECT_EQ(file.index.undo_label(), "C");
+    ASSERT_EQ(file.index.undo_step(), HVErrC_ok);
+    ASSERT_EQ(file.index.redo_step(), HVErrC_ok);
+    EXPECT_EQ(steps_of(file.index), "0:0:A 1:0:B 2:1:C ");
+    EXPECT_EQ(steps_of(*file.read_back()), steps_of(file.index));
+}
+
+TEST(SessionIndex, ReadingMakesPlaceholdersAndTheLastEntryWins) {
+    IndexFile file("indexread");
+    ASSERT_TRUE(write_file(file.path, step_entry(3, 0, "Prayed") + step_entry(1, 0, "Edit Person") +
+                                          step_entry(1, 1, "Edit Person") + save_entry(2) + save_entry(4)));
+    ASSERT_EQ(file.index.read(), HVErrC_ok);
+    EXPECT_EQ(steps_of(file.index), "0:0: 1:1:Edit Person 2:0: 3:0:Prayed ");
+    EXPECT_EQ(file.index.last_save(), 4);
+}
+
+TEST(SessionIndex, MarkSavedReadsBack) {
+    IndexFile file("indexsaved");
+    for (const char* label : {"A", "B", "C", "D"}) file.add(label);
+    ASSERT_EQ(file.index.mark_saved(), HVErrC_ok);
+    EXPECT_EQ(file.read_back()->last_save(), 4);
+}
+
+TEST(SessionIndex, EntriesNoStepOfThisProgramCouldHaveAreDropped) {
+    IndexFile file("indexodd");
+    ASSERT_TRUE(write_file(file.path, step_entry(-4, 0, "negative") + step_entry(0, 0, "A") + step_entry(100000, 0, "far") +
+                                          step_entry(1, 7, "odd status") + step_entry(2, 0, "B") +
+                                          "!stray!line\n@X:\n{HVDBTransaction\n!id!9\n}\n"));
+    ASSERT_EQ(file.index.read(), HVErrC_ok);
+    EXPECT_EQ(steps_of(file.index), "0:0:A 1:2:odd status 2:0:B ");
+}
+
+TEST(SessionIndex, ACutLastEntryIsLeftOutAndTheFileRewrittenBeforeTheNextAppend) {
+    IndexFile file("indextorn");
+    const std::string whole = step_entry(0, 0, "A") + step_entry(1, 0, "B");
+    for (const std::string& torn : {std::string("@T:\n{HVDBTransaction\n!id!2\n!st!0\n"), std::string("@T:\n{HVDBTr"),
+                                    std::string("@T")}) {
+        ASSERT_TRUE(write_file(file.path, whole + torn));
+        HVDBIndex index;
+        index.set_file_name(file.path);
+        ASSERT_EQ(index.read(), HVErrC_ok) << torn;
+        EXPECT_EQ(steps_of(index), "0:0:A 1:0:B ") << torn;
+        std::string name;
+        ASSERT_EQ(index.add_transaction("C", name, 0), HVErrC_ok);
+        ASSERT_EQ(index.write_pending(), HVErrC_ok);
+        EXPECT_EQ(read_file(file.path), whole + step_entry(2, 0, "C")) << torn;
+    }
+}
+
+TEST(SessionIndex, PendingEntriesAreSyncedAndCanBeTakenBack) {
+    IndexFile file("indexpending");
+    file.add("A");
+    ASSERT_EQ(file.index.undo_step(), HVErrC_ok);
+    const std::string before = read_file(file.path);
+    std::string name;
+    ASSERT_EQ(file.index.add_transaction("B", name, 0), HVErrC_ok);
+    EXPECT_TRUE(file.index.has_pending());
+    file.index.cancel_pending();
+    EXPECT_EQ(steps_of(file.index), "0:1:A ");
+    EXPECT_EQ(file.index.redo_label(), "A");
+
+    ASSERT_EQ(file.index.add_transaction("B", name, 0), HVErrC_ok);
+    HVTestIosSeam seam;
+    ASSERT_EQ(file.index.write_pending(), HVErrC_ok);
+    EXPECT_EQ(seam.sequence(), "open write sync close");
+    EXPECT_EQ(read_file(file.path), before + step_entry(1, 0, "B") + step_entry(0, 2, "A"));
+}
+
+TEST(SessionIndex, AFailedAppendKeepsTheEntriesForTheNextWrite) {
+    hvtest::QuietErrors quiet;
+    IndexFile file("indexfault");
+    file.add("A");
+    std::string name;
+    ASSERT_EQ(file.index.add_transaction("B", name, 0), HVErrC_ok);
+    {
+        HVTestIosSeam seam;
+        seam.fail_kind(HVIosSeam::Sync, EIO);
+        EXPECT_TRUE(is_error(file.index.write_pending()));
+        EXPECT_TRUE(file.index.has_pending());
+    }
+    ASSERT_EQ(file.index.add_transaction("C", name, 0), HVErrC_ok);
+    ASSERT_EQ(file.index.write_pending(), HVErrC_ok);
+    EXPECT_EQ(read_file(file.path), step_entry(0, 0, "A") + step_entry(1, 0, "B") + step_entry(2, 0, "C"));
+}
+
+TEST(SessionIndex, WithoutAFileOnlyMemoryChanges) {
+    HVTestIosSeam seam;
+    HVDBIndex index;
+    std::string name;
+    EXPECT_EQ(index.add_transaction("A", name, 0), HVErrC_ok);
+    EXPECT_EQ(index.write_pending(), HVErrC_ok);
+    EXPECT_EQ(index.undo_step(), HVErrC_ok);
+    EXPECT_EQ(index.mark_saved(), HVErrC_ok);
+    EXPECT_EQ(index.read(), HVErrC_ok);
+    EXPECT_EQ(steps_of(index), "0:1:A ");
+    EXPECT_EQ(index.last_save(), 1);
+    EXPECT_EQ(seam.total(), 0);
+}
+
+TEST(SessionIndex, AMissingFileReadsAsSuccessAndChangesNothing) {
+    IndexFile file("indexmissing");
+    std::string name;
+    ASSERT_EQ(file.index.add_transaction("A", name, 0), HVErrC_ok);
+    file.index.set_file_name(file.path + ".none");
+    ASSERT_EQ(file.index.read(), HVErrC_ok);
+    EXPECT_EQ(steps_of(file.index), "0:0:A ");
+}
+
+TEST(SessionIndex, BlocksOfTheWrongClassStopTheRead) {
+    hvtest::QuietErrors quiet;
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {step_entry(0, 0, "A") + "@T:\n{HVDBIndex\n!lastSave!1\n}\n", "Could not cast to a HVDBTransaction."},
+        {"@I:\n" + step_entry(0, 0, "A").substr(4), "Could not cast to a HVDBIndex."},
+    };
+    for (const Case& c : cases) {
+        IndexFile file("indexcast");
+        ASSERT_TRUE(write_file(file.path, c.text));
+        EXPECT_EQ(thrown_message([&] { file.index.read(); }), c.message);
+    }
+    HVObject* out = nullptr;
+    HVDBTransaction step(0, "A");
+    EXPECT_EQ(thrown_message([&] { HVDBIndex::create(&out, &step); }), "Dynamic cast to HVDBIndex failed.");
+    HVDBIndex index;
+    EXPECT_EQ(thrown_message([&] { HVDBTransaction::create(&out, &index); }), "Dynamic cast to HVDBTransaction failed.");
+    EXPECT_EQ(out, nullptr);
+}
+
+TEST(SessionIndex, StepNamesAndTheirIds) {
+    HVDBTransaction step(12, "Edit Prayer");
+    EXPECT_EQ(step.name(), "12:Edit Prayer");
+    const std::pair<const char*, int> cases[] = {
+        {"12:Edit Prayer", 12}, {"Edit Prayer", 0}, {"", 0}, {"7", 7}, {"99999999999:Prayed", -1}};
+    for (const auto& c : cases) EXPECT_EQ(HVDBTransaction::id_from_name(c.first), c.second) << c.first;
+}
+
+TEST(SessionIndex, CopiesAreDeepAndKeepTheirOwnFileVersion) {
+    IndexFile file("indexcopy");
+    file.add("A");
+    HVDBIndex copy(file.index);
+    ASSERT_EQ(copy.undo_step(), HVErrC_ok);
+    EXPECT_EQ(steps_of(file.index), "0:0:A ");
+    EXPECT_EQ(steps_of(copy), "0:1:A ");
+    EXPECT_EQ(copy.file_name(), file.path);
+    copy.reset(true);
+    EXPECT_EQ(copy.size(), 0);
+    EXPECT_EQ(copy.file_name(), "");
+}
+
+TEST(SessionIndex, DumpShowsTheStepsAndTheFileNamePart) {
+    IndexFile file("indexdump");
+    file.add("Prayed");
+    std::ostringstream out;
+    file.index.dump(out, 0);
+    EXPECT_EQ(out.str(),
+              "HVDBIndex\n"
+              " fileName:       prayers.hvprayer.hvdbindex\n"
+              " transaction[0]: HVDBTransaction\n"
+              "                  id:        0\n"
+              "                  status:    0\n"
+              "                  operation: Prayed\n"
+              "                  Base Class\n"
+              "                     HVObject\n"
+              "                      Read Entries\n"
+              "                      Connections\n"
+              " lastSave:       -1\n"
+              " Base Class\n"
+              "    HVObject\n"
+              "     Read Entries\n"
+              "     Connections\n");
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "LibDatabase/tests/sessiontestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/iosseamtestsupport.h"
+
+#include <memory>
+
+namespace {
+
+using hvtest::read_file;
+using hvtest::thrown_message;
+using hvtest::write_file;
+using sessiontest::edit;
+using sessiontest::SessionFile;
+using sessiontest::values;
+
+TEST(SessionJournal, ACommitWithoutAFileWritesNothing) {
+    HV_LOADED_DATABASE(database);
+    const int id = hvtest::add_node(*database, nullptr);
+    HVTestIosSeam seam;
+    EXPECT_EQ(sessiontest::edit_record(*database, id, "1", "Prayed"), HVErrC_ok);
+    EXPECT_EQ(seam.total(), 0);
+    EXPECT_FALSE(database->can_undo());
+}
+
+TEST(SessionJournal, TheFirstCommitStartsTheSessionAndTheSecondAppends) {
+    SessionFile file("journalfirst", 2);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", "Prayed"), HVErrC_ok);
+    const std::string first = file.session();
+    EXPECT_EQ(hvtest::lines_of(first).at(0), "HVDatabase:7685");
+    EXPECT_EQ(hvtest::lines_of(first).at(1), "!Version!0");
+    EXPECT_EQ(hvtest::lines_of(first).at(2), "!Transaction!0:Prayed");
+    ASSERT_EQ(edit(*database, file, 1, "1", "Edit Prayer"), HVErrC_ok);
+    const std::string both = file.session();
+    ASSERT_EQ(both.compare(0, first.size(), first), 0);
+    EXPECT_EQ(hvtest::lines_of(both.substr(first.size())).at(0), "!Transaction!1:Edit Prayer");
+    EXPECT_EQ(database->undo_label(), "Edit Prayer");
+}
+
+TEST(SessionJournal, ACommitIsSyncedBeforeItsIndexEntry) {
+    SessionFile file("journalorder", 1);
+    std::unique_ptr<HVDatabase> database = file.open();
+    HVTestIosSeam seam;
+    ASSERT_EQ(edit(*database, file, 0, "1", "Prayed"), HVErrC_ok);
+    std::vector<std::string> syncsAndOpens;
+    std::string opened;
+    for (const HVTestIosSeam::Record& call : seam.calls()) {
+        if (call.call == HVIosSeam::Open) opened = call.path;
+        if (call.call == HVIosSeam::Sync) syncsAndOpens.push_back(opened);
+    }
+    ASSERT_EQ(syncsAndOpens.size(), 2u) << seam.sequence();
+    EXPECT_EQ(syncsAndOpens[0], file.session_path());
+    EXPECT_NE(syncsAndOpens[1].find(".hvdbindex"), std::string::npos) << syncsAndOpens[1];
+}
+
+TEST(SessionJournal, UndoRedoAndANewCommitAfterAnUndo) {
+    SessionFile file("journalundo", 2);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(database->undo(), HVErrC_ok) << "nothing to undo does nothing";
+    ASSERT_EQ(edit(*database, file, 0, "1", "Prayed"), HVErrC_ok);
+    ASSERT_EQ(edit(*database, file, 1, "2", "Edit Prayer"), HVErrC_ok);
+    ASSERT_EQ(database->undo(), HVErrC_ok);
+    EXPECT_EQ(values(*database, file), "1 0");
+    EXPECT_EQ(database->redo_label(), "Edit Prayer");
+    EXPECT_EQ(database->undo_label(), "Prayed");
+    ASSERT_EQ(database->redo(), HVErrC_ok);
+    EXPECT_EQ(values(*database, file), "1 2");
+    ASSERT_EQ(database->undo(), HVErrC_ok);
+    ASSERT_EQ(edit(*database, file, 0, "3", "Mark Review"), HVErrC_ok);
+    EXPECT_FALSE(database->can_redo());
+    EXPECT_EQ(values(*database, file), "3 0");
+    EXPECT_EQ(values(*file.open(true), file), "3 0") << "the session replays to the same state";
+}
+
+TEST(SessionJournal, APendingChangeSurvivesAnUndoOfTheStepTheUndoNamed) {
+    SessionFile file("journalpending", 2);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", "Prayed"), HVErrC_ok);
+    ASSERT_EQ(edit(*database, file, 1, "2", ""), HVErrC_ok);
+    ASSERT_EQ(database->undo_label(), "Prayed");
+    ASSERT_EQ(database->undo(), HVErrC_ok);
+    EXPECT_EQ(values(*database, file), "0 2");
+    EXPECT_EQ(database->redo_label(), "Prayed");
+    EXPECT_EQ(database->undo_label(), "Other changes");
+    EXPECT_EQ(values(*file.open(true), file), "0 2");
+    ASSERT_EQ(database->redo(), HVErrC_ok);
+    EXPECT_EQ(values(*database, file), "1 2");
+}
+
+TEST(SessionJournal, ReplaySkipsUndoneStepsAndStepsWithoutTheirIndexEntry) {
+    SessionFile file("journalcrash", 3);
+    {
+        std::unique_ptr<HVDatabase> database = file.open();
+        ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+        ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+        ASSERT_EQ(database->undo(), HVErrC_ok);
+        ASSERT_EQ(edit(*database, file, 2, "3", "C"), HVErrC_ok);
+        // The process dies here: nothing is unloaded.
+        database.reset();
+    }
+    EXPECT_EQ(values(*file.open(true), file), "1 0 3");
+    std::unique_ptr<HVDatabase> reopened = file.open();
+    EXPECT_EQ(reopened->undo_label(), "C");
+    ASSERT_EQ(reopened->undo(), HVErrC_ok);
+    EXPECT_EQ(values(*reopened, file), "1 0 0");
+    EXPECT_EQ(reopened->undo_label(), "A") << "a replayed session leaves nothing waiting for a step";
+    EXPECT_EQ(reopened->redo_label(), "C");
+}
+
+TEST(SessionJournal, RecoveryCutsATornLastStepAndRunsTwiceAlike) {
+    hvtest::QuietErrors quiet;
+    SessionFile file("journaltorn", 3);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+    const std::string afterA = file.session();
+    const std::string indexAfterA = read_file(file.index_path());
+    ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+    const std::string afterB = file.session();
+    database.reset();
+    // Cut while B was appended: its index entry was never written.
+    ASSERT_TRUE(write_file(file.session_path(), afterB.substr(0, afterB.size() - 3)));
+    ASSERT_TRUE(write_file(file.index_path(), indexAfterA));
+    std::unique_ptr<HVDatabase> first = file.open();
+    EXPECT_EQ(values(*first, file), "1 0 0");
+    first.reset();
+    std::unique_ptr<HVDatabase> second = file.open();
+    EXPECT_EQ(values(*second, file), "1 0 0");
+    ASSERT_EQ(edit(*second, file, 2, "3", "C"), HVErrC_ok);
+    const std::string session = file.session();
+    ASSERT_EQ(session.compare(0, afterA.size(), afterA), 0) << session;
+    EXPECT_EQ(hvtest::lines_of(session.substr(afterA.size())).at(0), "!Transaction!1:C") << session;
+    second.reset();
+    EXPECT_EQ(values(*file.open(true), file), "1 0 3");
+}
+
+TEST(SessionJournal, AStepWhoseIndexEntryNeverLandedIsCutAndItsIdReused) {
+    SessionFile file("journalnoindex", 2);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+    const std::string indexPath = file.index_path();
+    const std::string indexAfterA = read_file(indexPath);
+    ASSERT_FALSE(indexAfterA.empty());
+    ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+    database.reset();
+    ASSERT_TRUE(write_file(indexPath, indexAfterA));
+    std::unique_ptr<HVDatabase> reopened = file.open();
+    EXPECT_EQ(values(*reopened, file), "1 0");
+    ASSERT_EQ(edit(*reopened, file, 0, "5", "C"), HVErrC_ok);
+    EXPECT_EQ(file.session().find("!Transaction!1:B"), std::string::npos) << file.session();
+    reopened.reset();
+    EXPECT_EQ(values(*file.open(true), file), "5 0");
+}
+
+TEST(SessionJournal, AnotherFilesJournalIsNeverReplayed) {
+    SessionFile mine("journalmine", 1);
+    SessionFile other("journalother", 1);
+    ASSERT_NE(mine.session_path(), other.session_path());
+    std::unique_ptr<HVDatabase> database = other.open();
+    ASSERT_EQ(edit(*database, other, 0, "7", "Prayed"), HVErrC_ok);
+    database.reset();
+    EXPECT_EQ(values(*mine.open(true), mine), "0");
+    EXPECT_EQ(values(*other.open(true), other), "7");
+}
+
+TEST(SessionJournal, ASessionWithoutTheMagicLineIsKeptAsideAnEmptyOneDeleted) {
+    hvtest::QuietErrors quiet;
+    SessionFile file("journalmagic", 1);
+    const std::string foreign = "Not a session\n!Transaction!0:A\n";
+    ASSERT_TRUE(file.write_session(foreign));
+    HVDatabase database(sessiontest::kAppType);
+    const int status = database.open(file.path, false, std::string(), true, true, false);
+    EXPECT_EQ(status_severity(status), 2);
+    EXPECT_EQ(HVError::instance()->current_message(0), "The session of " + file.path +
+                                                           " could not be replayed; it was kept as " +
+                                                           file.session_path() + ".bad.");
+    EXPECT_EQ(values(database, file), "0");
+    EXPECT_EQ(read_file(file.session_path() + ".bad"), foreign);
+    for (const char* nothing : {"", "HVData"}) {
+        ASSERT_TRUE(file.write_session(nothing));
+        EXPECT_EQ(values(*file.open(true), file), "0");
+        EXPECT_FALSE(file_exists(file.session_path())) << nothing;
+    }
+}
+
+TEST(SessionJournal, DeletingTheSessionFilesOfANamedDatabase) {
+    SessionFile file("journaldelete", 1);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+    ASSERT_TRUE(file_exists(file.session_path()));
+    HVDatabase other(sessiontest::kAppType);
+    ASSERT_EQ(other.delete_session_files(file.path), HVErrC_ok);
+    EXPECT_FALSE(file_exists(file.session_path()));
+}
+
+}  // namespace
