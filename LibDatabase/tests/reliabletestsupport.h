@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,23 +119,29 @@ inline std::string reopened_state(const std::string& file) {
     return opened.failed() ? "open failed: " + opened.text() : state_of(*database);
 }
 
-// A database file of a few records, each with the note "v0", made and saved
-// by the program itself; the records' ids in order.
-inline Attempt make_database(const std::string& file, int records, std::vector<int>& ids) {
-    register_test_records();
-    HVDatabase database(kAppType);
-    Attempt made = attempt([&] { return database.create(file, true); });
-    if (made.failed()) return made;
-    ids.clear();
+// Adds the records, each with the note "v0"; their ids in order.
+inline std::vector<int> add_records(HVDatabase& database, int records) {
+    std::vector<int> ids;
     for (int n = 0; n < records; ++n) {
         const int id = hvtest::add_node(database, nullptr);
         database.find_object(id)->set_variable(kNoteTag, "v0", false);
         ids.push_back(id);
     }
-    made = attempt([&] { return database.save(true, true, false); });
+    return ids;
+}
+
+// A database file of a few records, each with the note "v0", written by the
+// program's own writer; the records' ids in order.
+inline Attempt make_database(const std::string& file, int records, std::vector<int>& ids) {
+    register_test_records();
+    HVDatabase database(kAppType);
+    Attempt made = attempt([&] { return database.create(std::string(), false); });
     if (made.failed()) return made;
-    // Companion files go, as when the program closes the file after saving.
-    return attempt([&] { return database.unload(); });
+    ids = add_records(database, records);
+    std::ostringstream out;
+    made = attempt([&] { return database.write_file(out, 0, false, std::string()); });
+    if (!made.failed() && !hvtest::write_file(file, out.str())) made.status = HVErrC_FileWrite + 100000 * 3;
+    return made;
 }
 
 // The folder of a database's companion files.

@@ -56,18 +56,28 @@ std::vector<std::string> expected_states(const std::vector<int>& ids, Notes note
     return states;
 }
 
+std::string loss_name(HVPowerLoss loss) {
+    switch (loss) {
+        case HVPowerLoss::None: return "kill";
+        case HVPowerLoss::DropUnsynced: return "power loss dropping unsynced work";
+        case HVPowerLoss::KeepNamesDropData: return "power loss keeping names, not data";
+    }
+    return std::string();
+}
+
 // A database of three records, in a folder of its own, with the disk as the
 // scenario starts kept aside; before is run on it first (in this process).
 class CrashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_file = hvtest::fresh_dir(std::string("Reliable.") + test->name()) + "/prayers.hvdb";
+        const std::string folder = hvtest::fresh_dir(std::string("Reliable.") + test->name());
+        m_file = folder + "/prayers.hvdb";
         hvtest::QuietErrors quiet;
         const Attempt made = reltest::make_database(m_file, 3, m_ids);
         m_unbuilt = reltest::not_built(made) ? made.message : std::string();
         ASSERT_TRUE(!m_unbuilt.empty() || !made.failed()) << made.text();
-        m_folders = {hvtest::fresh_dir(std::string("Reliable.") + test->name()), reltest::companion_folder(m_file)};
+        m_folders = {folder, reltest::companion_folder(m_file)};
     }
 
     // Runs the steps in this process, then forgets the database without
@@ -121,6 +131,8 @@ protected:
             hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
                 return child(steps, HVCrashPoint{0, HVCrashPoint::Before, loss}, channel);
             });
+        for (const std::string& line : whole.lines)
+            if (line.find("Not built yet") != std::string::npos) GTEST_SKIP() << "waits for the file layer: " << line;
         ASSERT_EQ(0, whole.exitCode) << whole.describe();
         EXPECT_EQ(states.back(), reltest::reopened_state(m_file));
         const int points = last_number(whole, "points");
@@ -131,7 +143,7 @@ protected:
                 const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
                     return child(steps, HVCrashPoint{number, moment, loss}, channel);
                 });
-                const std::string where = std::string(moment == HVCrashPoint::Before ? "before" : "after") +
+                const std::string where = loss_name(loss) + (moment == HVCrashPoint::Before ? " before" : " after") +
                                           " disk call " + std::to_string(number) + " of " +
                                           std::to_string(points) + ": " + end.describe();
                 ASSERT_EQ(SIGKILL, end.signal) << where;
@@ -161,6 +173,21 @@ const std::vector<Step>& commit_save_undo() {
     static const std::vector<Step> steps = {{Action::Edit, 0, "a1"}, {Action::Edit, 1, "b1"}, {Action::Save, 0, ""},
                                             {Action::Edit, 0, "a2"}, {Action::Undo, 0, ""},   {Action::Edit, 2, "c1"}};
     return steps;
+}
+
+// Commits and an undo with no save in between: undo reads the main file,
+// there being no base file yet.
+const std::vector<Step>& commit_undo() {
+    static const std::vector<Step> steps = {
+        {Action::Edit, 0, "a1"}, {Action::Edit, 1, "b1"}, {Action::Undo, 0, ""}, {Action::Edit, 2, "c1"}};
+    return steps;
+}
+
+TEST_F(CrashTest, AKillOrPowerLossDuringCommitsAndUndoKeepsEveryReturnedCommit) {
+    RELTEST_NEEDS_FILES();
+    crash_everywhere(commit_undo(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, kMade);
+    crash_everywhere(commit_undo(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, kMade);
+    crash_everywhere(commit_undo(), {HVCrashPoint::Before}, HVPowerLoss::KeepNamesDropData, kMade);
 }
 
 TEST_F(CrashTest, AKillAtAnyPointKeepsEveryReturnedCommit) {

@@ -3,6 +3,7 @@
 // refused with the line it failed at and never loaded in part.
 #include "LibDatabase/tests/reliabletestsupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -54,11 +55,16 @@ protected:
         return text;
     }
 
-    // The first record's block, from its "@" line to its closing line.
+    // The number of the line the offset lies on.
+    int line_of(size_t offset) const {
+        return 1 + static_cast<int>(std::count(m_text.begin(), m_text.begin() + static_cast<long>(offset), '\n'));
+    }
+
+    // The first record's block, from its "@O:" line to its closing line.
     std::string first_record_block() const {
-        const size_t header = m_text.find("\n@\n");
-        const size_t start = m_text.find("\n@\n", header + 1);
-        const size_t next = m_text.find("\n@\n", start + 1);
+        const size_t header = m_text.find("\n@O:\n");
+        const size_t start = m_text.find("\n@O:\n", header + 1);
+        const size_t next = m_text.find("\n@O:\n", start + 1);
         return m_text.substr(start + 1, (next == std::string::npos ? m_text.size() - 1 : next) - start);
     }
 
@@ -89,7 +95,8 @@ TEST_F(DamagedFile, ACutFileIsRefusedWithItsLineOrHoldsOnlyWholeRecords) {
         }
         // The format has no end mark: a cut just after a record's block is a
         // shorter file. It holds whole records only, as they were.
-        EXPECT_TRUE(cut == 0 || m_text[cut - 1] == '\n' || m_text[cut] == '\n') << "cut at " << cut;
+        EXPECT_TRUE(cut == 0 || m_text[cut - 1] == '\n' || m_text[cut] == '\n')
+            << "cut at " << cut << " read as " << state << ": [" << m_text.substr(cut > 40 ? cut - 40 : 0, std::min<size_t>(cut, 40)) << "|" << m_text.substr(cut, 20) << "]";
         EXPECT_TRUE(whole_records_of(state)) << "cut at " << cut << " read as " << state;
     }
 }
@@ -112,6 +119,8 @@ struct BadText {
     const char* name;
     // What replaces the first record's note "v0".
     std::string note;
+    // The refusal, "%d" standing for the note's line.
+    const char* refusal;
 };
 
 class BadValue : public DamagedFile, public ::testing::WithParamInterface<BadText> {};
@@ -120,29 +129,34 @@ TEST_P(BadValue, IsRefusedWithItsLine) {
     RELTEST_NEEDS_FILES();
     hvtest::QuietErrors quiet;
     const std::string state = read_text(changed("v0", GetParam().note));
-    ASSERT_EQ(0u, state.find("refused: ")) << state.substr(0, 200);
-    EXPECT_TRUE(names_a_line(state)) << state;
+    std::string refusal = GetParam().refusal;
+    refusal.replace(refusal.find("%d"), 2, std::to_string(line_of(m_text.find("v0"))));
+    EXPECT_EQ("refused: " + refusal, state.substr(0, 200));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliable, BadValue,
-                         ::testing::Values(BadText{"InvalidUtf8", "v\xc3\x28\xff"},
-                                           BadText{"TenMegabyteLine", std::string(10 * 1024 * 1024, 'x')}),
+                         ::testing::Values(BadText{"InvalidUtf8", "v\xc3\x28\xff",
+                                                   "Line %d of the database text is not valid UTF-8."},
+                                           BadText{"TenMegabyteLine", std::string(10 * 1024 * 1024, 'x'),
+                                                   "Line %d of the database text is longer than 8388608 bytes."}),
                          [](const ::testing::TestParamInfo<BadText>& info) { return info.param.name; });
 
 TEST_F(DamagedFile, AnUnknownVersionIsRefused) {
     RELTEST_NEEDS_FILES();
     hvtest::QuietErrors quiet;
     EXPECT_EQ("refused: Does not handle database version 1 (max version handled is 0)",
-              read_text(changed("Version\t0", "Version\t1")));
+              read_text(changed("!Version!0", "!Version!1")));
 }
 
 TEST_F(DamagedFile, ADuplicateRecordIdIsRefusedWithItsLine) {
     RELTEST_NEEDS_FILES();
     hvtest::QuietErrors quiet;
     const std::string block = first_record_block();
-    const std::string state = read_text(m_text + block);
-    ASSERT_EQ(0u, state.find("refused: ")) << state;
-    EXPECT_TRUE(names_a_line(state)) << state;
+    std::smatch id;
+    ASSERT_TRUE(std::regex_search(block, id, std::regex("\n!([A-Za-z]+\\+)?I!([0-9]+)\n"))) << block;
+    EXPECT_EQ("refused: Record id " + id[2].str() +
+                  " is in the database text twice (again at line " + std::to_string(line_of(m_text.size())) + ").",
+              read_text(m_text + block));
 }
 
 // Loading goes through the same reader: a refused file leaves the database

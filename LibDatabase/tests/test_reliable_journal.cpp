@@ -54,7 +54,7 @@ protected:
     // The journal's last step (from its "Transaction" entry on) as a new
     // step of the next number, with the first record's note changed.
     std::string next_step() const {
-        const size_t start = m_journal.rfind("Transaction");
+        const size_t start = m_journal.rfind("!Transaction!");
         std::string step = m_journal.substr(start);
         const size_t digits = step.find_first_of("0123456789");
         const size_t after = step.find_first_not_of("0123456789", digits);

@@ -144,6 +144,7 @@ protected:
         ASSERT_EQ(0, ::mkdir(m_home.c_str(), 0700));
         ASSERT_EQ(0, ::chown(m_home.c_str(), m_nobody.uid, m_nobody.gid));
         m_folder = m_base + "/data";
+        ASSERT_EQ(0, ::mkdir(m_folder.c_str(), 0700));
         m_file = m_folder + "/prayers.hvdb";
     }
     void TearDown() override {

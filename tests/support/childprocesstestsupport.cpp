@@ -6,6 +6,8 @@
 #include <exception>
 #include <grp.h>
 #include <pwd.h>
+#include <csignal>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +42,14 @@ bool become(const ChildUser& user) {
     // No exit handlers, no flushing of the parent's buffers, no leak report:
     // the child's end is the parent's business.
     ::_exit(code);
+}
+
+// A fork without the fork handlers: the sanitizer's handler locks (and so
+// writes) every bucket of its stack store, which makes each fork cost a
+// copy of megabytes. The tests fork while running on one thread only, so no
+// lock can be held by a thread the child lacks.
+pid_t bare_fork() {
+    return static_cast<pid_t>(::syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, nullptr));
 }
 
 std::vector<std::string> read_lines(int fd) {
@@ -84,7 +94,7 @@ ChildEnd run_in_child(const std::function<int(ChildChannel&)>& body, const Child
         end.lines.push_back("no pipe");
         return end;
     }
-    const pid_t pid = ::fork();
+    const pid_t pid = bare_fork();
     if (pid == 0) {
         ::close(pipeEnds[0]);
         child_main(body, user, pipeEnds[1]);
