@@ -1,6 +1,7 @@
 // Fuzz target: the database file reader. The input is read as a complete file
 // into an empty database, written again and read back; then it is read as a
-// session file over a loaded database, which is written in full and in part.
+// session file over a loaded database whose index holds the steps 0 to 2,
+// which is written in full and in part.
 // A text the reader takes must never crash, and a full write of what it read
 // must read again.
 #include "LibCore/error/hverror.h"
@@ -46,6 +47,11 @@ void complete_read(const std::string& text) {
 void session_read(const std::string& text) {
     HVDatabase database("Fuzz");
     if (is_error(read_text(database, kLoaded, false))) std::abort();
+    // The steps 0 to 2 are applied ones of the index.
+    for (int step = 0; step < 3; ++step) {
+        std::ostringstream out;
+        if (is_error(status_of([&] { return database.write_file(out, 1, false, "Step"); }))) std::abort();
+    }
     const int mark = HVUpdateCounter::main_counter(true);
     if (is_error(read_text(database, text, true))) return;
     written(database, mark);

@@ -149,7 +149,7 @@ std::size_t utf8_sequence(const unsigned char* p, std::size_t left) {
     return size;
 }
 
-enum class LineFault { None, TooLong, NotUtf8 };
+enum class LineFault { None, TooLong, NotUtf8, CutMarker };
 
 // The first line of the range that is longer than a line may be or not UTF-8;
 // line is the number of the range's first line, and ends as the faulty one's.
@@ -173,7 +173,18 @@ LineFault check_lines(const char* begin, const char* end, int& line) {
     return LineFault::None;
 }
 
+// A top-level "@" line without its tag: a nested entry cut short after its
+// first character (the line reads as a bare value).
+LineFault check_entry(const HVSerialisationEntry& entry, const char* begin, const char* end, int& line) {
+    const LineFault fault = check_lines(begin, end, line);
+    if (fault == LineFault::None && entry.type() == HVSerialisationEntry::Bare && begin != end && *begin == '@')
+        return LineFault::CutMarker;
+    return fault;
+}
+
 int report_line_fault(LineFault fault, int line) {
+    if (fault == LineFault::CutMarker)
+        return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "Line %d of the database text is cut short.", line);
     if (fault == LineFault::TooLong)
         return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
                             "Line %d of the database text is longer than %zu bytes.", line, kMaxLineBytes);
@@ -220,7 +231,7 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
             return HVErrC_ok;
         }
         int faultLine = line;
-        const LineFault fault = check_lines(counted, in.position(), faultLine);
+        const LineFault fault = check_entry(*entry, counted, in.position(), faultLine);
         if (fault != LineFault::None) {
             // A session's last line that the end of the text cuts off is torn too.
             const bool cutOff = in.position() == in.text_end() && in.position()[-1] != '\n';

@@ -105,6 +105,19 @@ int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string
     return status;
 }
 
+// The whole file, read through the seam. A file that cannot be read is
+// refused at severity 1 with the system's reason after the message.
+int read_whole_file(const std::string& path, std::string& text) {
+    const int opened = read_file_text(path, text, kMaxFileBytes);
+    if (opened != HVErrC_okEndOfFile && !is_error(opened)) return HVErrC_ok;
+    HVError& errors = *HVError::instance();
+    const std::string reason = errors.has_detail() ? errors.current_message(0) : std::string();
+    if (errors.has_detail()) errors.pop_detail();
+    report_user_error(HVErrC_FileOpen, HV_LOCATION, "Could not open the file %s", path.c_str());
+    if (!reason.empty()) trace_error(HV_LOCATION, "%s", reason.c_str());
+    return current_error_status();
+}
+
 // Moves the file to the first free ".bad" name beside it, which is returned.
 int keep_aside(const std::string& file, std::string& kept) {
     kept = free_bad_name(file);
@@ -113,16 +126,17 @@ int keep_aside(const std::string& file, std::string& kept) {
 }
 
 // Replays the session over the main file's content. A session that cannot be
-// replayed is kept aside with its index, nothing deleted, and the main
+// replayed is kept aside with its index (in place when read-only), nothing deleted, and the main
 // file's content is read again (the replay may have applied part of it);
 // the warning says where the session went.
 int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text) {
     if (!is_error(guarded_read([&] { return database.replay_session(true); }))) return HVErrC_ok;
     if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
-    std::string keptSession;
+    // A database opened read-only leaves every file where it is.
+    std::string keptSession = impl.m_partialFile;
     std::string keptIndex;
-    if (is_error(keep_aside(impl.m_partialFile, keptSession)) ||
-        (file_exists(impl.m_indexFile) && is_error(keep_aside(impl.m_indexFile, keptIndex))))
+    if (!impl.m_readOnly && (is_error(keep_aside(impl.m_partialFile, keptSession)) ||
+                             (file_exists(impl.m_indexFile) && is_error(keep_aside(impl.m_indexFile, keptIndex)))))
         return trace_error(HV_LOCATION);
     if (is_error(impl.m_dbIndex.clear())) return trace_error(HV_LOCATION);
     drop_records(database, impl);
@@ -171,15 +185,8 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
     if (!skipChecks && !readOnly && is_error(check_intermediate_files(keepSession, removeIntermediate)))
         return trace_error(HV_LOCATION);
     std::string text;
-    const int opened = read_file_text(impl->m_completeFile, text, kMaxFileBytes);
-    if (opened == HVErrC_okEndOfFile || is_error(opened)) {
-        const std::string reason = HVError::instance()->has_detail() ? HVError::instance()->current_message(0) : std::string();
-        if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
-        report_user_error(HVErrC_FileOpen, HV_LOCATION, "Could not open the file %s", impl->m_completeFile.c_str());
-        if (!reason.empty()) trace_error(HV_LOCATION, "%s", reason.c_str());
-        return current_error_status();
-    }
-    if (is_error(read_main_text(*this, *impl, text))) return trace_error(HV_LOCATION);
+    if (is_error(read_whole_file(impl->m_completeFile, text)) || is_error(read_main_text(*this, *impl, text)))
+        return trace_error(HV_LOCATION);
     int replayed = HVErrC_ok;
     if (replaySession && has_session_file(std::string())) {
         replayed = replay_or_keep_aside(*this, *impl, text);

@@ -43,6 +43,14 @@ void canonical_name_and_digest(const std::string& path, std::string& name, std::
     digest = hash.left(kDigestDigits).toStdString();
 }
 
+// The file a link leads to; any other path as it is.
+std::string linked_file(const std::string& path) {
+    const QFileInfo file(QString::fromStdString(path));
+    if (!file.isSymLink()) return path;
+    const QString target = file.canonicalFilePath();
+    return target.isEmpty() ? path : target.toStdString();
+}
+
 // Deletes the file when it is there; a failure is traced and returned.
 int remove_if_there(const std::string& path) {
     if (is_error(delete_file(path, false))) return trace_error(HV_LOCATION);
@@ -84,8 +92,10 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
     if (impl->m_readOnly)
         return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
     if (impl->m_completeFile.empty()) return HVErrC_ok;
-    const std::string newFile = impl->m_completeFile + kNewEnding;
-    const std::string oldFile = impl->m_completeFile + kOldEnding;
+    // A save through a link writes beside the file the link names.
+    const std::string mainFile = linked_file(impl->m_completeFile);
+    const std::string newFile = mainFile + kNewEnding;
+    const std::string oldFile = mainFile + kOldEnding;
     if (remove) {
         if (is_error(remove_if_there(newFile)) || is_error(remove_if_there(oldFile))) return trace_error(HV_LOCATION);
         // The session, its index and the base are one journal: a kept session

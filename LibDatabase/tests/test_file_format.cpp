@@ -185,6 +185,24 @@ TEST(FileRead, ATruncatedFileIsRefusedWithTheLineItFailedAt) {
     }
 }
 
+// Only a cut right after a block's closing line leaves a whole shorter file:
+// the format has no end marker.
+TEST(FileRead, ACutAtAnyOtherPlaceOfTheLastEntryIsRefused) {
+    hvtest::QuietErrors quiet;
+    const std::string text = small_file();
+    for (std::size_t cut = text.rfind("}\n@O:") + 3; cut < text.size() - 1; ++cut) {
+        HVDatabase database("HarvoltTest");
+        EXPECT_NE(thrown_message([&] { read_text(database, text.substr(0, cut)); }), "") << cut;
+        EXPECT_EQ(database.object_slot_count(), 1) << cut;
+    }
+    HVDatabase database("HarvoltTest");
+    EXPECT_EQ(thrown_message([&] { read_text(database, text.substr(0, text.rfind("}\n@O:") + 3)); }),
+              "Line 13 of the database text is cut short.");
+    HVDatabase shorter("HarvoltTest");
+    ASSERT_EQ(read_text(shorter, text.substr(0, text.rfind("}\n@O:") + 2)), HVErrC_ok);
+    EXPECT_EQ(table_ids(shorter), (std::vector<int>{0, 1}));
+}
+
 TEST(FileRead, AnUnreadableBlockNamesItsLine) {
     hvtest::QuietErrors quiet;
     HVDatabase database("HarvoltTest");

@@ -235,6 +235,20 @@ TEST(FileLoad, ASessionThatCannotBeReplayedIsKeptAside) {
     EXPECT_EQ(hvtest::read_file(file.companion(".bpu.bad")), "an earlier one");
 }
 
+TEST(FileLoad, ASessionThatCannotBeReplayedStaysInPlaceWhenReadOnly) {
+    hvtest::QuietErrors quiet;
+    DatabaseFile file("load_bad_session_read_only");
+    const std::string session = "HVDatabase:7685\n!Version!0\n@O:\n{HVNoSuchClass\n}\n";
+    ASSERT_TRUE(make_file(file.companion(".bpu"), session));
+    HVDatabase database("HarvoltTest");
+    EXPECT_EQ(status_severity(database.open_read_only(file.path, true, true)), 2);
+    EXPECT_EQ(HVError::instance()->current_detail()->message(0),
+              "The session of " + file.path + " could not be replayed; it was kept as " + file.companion(".bpu") + ".");
+    EXPECT_EQ(database.object_slot_count(), kSmallSlots);
+    EXPECT_EQ(hvtest::read_file(file.companion(".bpu")), session);
+    EXPECT_FALSE(file_exists(file.companion(".bpu.bad")));
+}
+
 TEST(FileLoad, AReadOnlyDatabaseRefusesWritesAndChecks) {
     hvtest::QuietErrors quiet;
     DatabaseFile file("load_read_only");

@@ -103,6 +103,22 @@ TEST(FileIntermediate, TheNewFileIsNamedFirst) {
     EXPECT_EQ(intermediate_message(files.database, true), "File " + files.file + ".new exists with main database.");
 }
 
+TEST(FileIntermediate, LeftOversOfASaveThroughALinkLieBesideItsTarget) {
+    hvtest::QuietErrors quiet;
+    const std::string dir = hvtest::fresh_dir("intermediate_link");
+    const std::string target = dir + "/real/prayers.hvprayer";
+    ASSERT_EQ(make_directory(dir + "/real", true), HVErrC_ok);
+    ASSERT_TRUE(hvtest::write_file(target, "x"));
+    ASSERT_EQ(symlink(target.c_str(), (dir + "/link.hvprayer").c_str()), 0);
+    HVDatabase database("HarvoltTest");
+    database.set_file_names(dir + "/link.hvprayer");
+    ASSERT_TRUE(hvtest::write_file(target + ".new", "x"));
+    EXPECT_EQ(intermediate_message(database, true), "File " + target + ".new exists with main database.");
+    ASSERT_EQ(database.check_intermediate_files(true, true), HVErrC_ok);
+    EXPECT_FALSE(file_exists(target + ".new"));
+    EXPECT_TRUE(file_exists(target));
+}
+
 TEST(FileIntermediate, TheSessionAndIndexMayStayWhenTheSessionIsKept) {
     hvtest::QuietErrors quiet;
     Leftovers files("intermediate_session");
