@@ -233,16 +233,12 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
     }
 }
 
-// PENDING-INDEX: stand-ins until the transaction index lands.
-bool index_is_applied(const HVDBIndex&, int) { return true; }
-std::string index_add_transaction(HVDBIndex&, const std::string& label, int) { return "0:" + label; }
-
 // Whether the objects of a session's step are left out: a step the index does
 // not hold as applied (undone, discarded, or never committed: its entry
 // never reached the index), or with skipSaved one that a full save holds.
 bool skip_step(const HVDBIndex& index, const std::string& value, bool skipSaved) {
     const int number = leading_digits(value);
-    return !index_is_applied(index, number) || (skipSaved && number < index.last_save());
+    return !index.is_applied(number) || (skipSaved && number < index.last_save());
 }
 
 int refuse_record_id(int id, int line) {
@@ -269,9 +265,9 @@ int HVDatabase::write_file(std::ostream& out, int since, bool startOfSession, co
     }
     if (!transactionLabel.empty() && since > 0) {
         impl->m_appRelease = HVApplication::instance()->release();
-        const std::string transaction =
-            index_add_transaction(impl->m_dbIndex, transactionLabel, impl->m_appFileVersion);
-        if (is_error(HVSerialisationEntry::write_tagged(kTransactionTag, transaction, out)))
+        std::string transaction;
+        if (is_error(impl->m_dbIndex.add_transaction(transactionLabel, transaction, impl->m_appFileVersion)) ||
+            is_error(HVSerialisationEntry::write_tagged(kTransactionTag, transaction, out)))
             return trace_error(HV_LOCATION);
     }
     const int version = impl->m_appFileVersion;

@@ -124,8 +124,7 @@ int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::
     if (is_error(keep_aside(impl.m_partialFile, keptSession)) ||
         (file_exists(impl.m_indexFile) && is_error(keep_aside(impl.m_indexFile, keptIndex))))
         return trace_error(HV_LOCATION);
-    impl.m_dbIndex.reset(true);
-    impl.m_dbIndex.set_file_name(impl.m_indexFile);
+    if (is_error(impl.m_dbIndex.clear())) return trace_error(HV_LOCATION);
     drop_records(database, impl);
     if (is_error(read_main_text(database, impl, text))) return trace_error(HV_LOCATION);
     return report_warning(HVErrC_CorruptPartial, HV_LOCATION,

@@ -76,7 +76,7 @@ int HVDatabase::set_file_names(const std::string& fileName) {
     impl->m_partialFile = session_file_path(fileName);
     if (fileName.empty()) return HVErrC_ok;
     impl->m_indexFile = companion_file_path(fileName) + kIndexEnding;
-    impl->m_dbIndex.set_file_name(impl->m_indexFile);
+    if (is_error(impl->m_dbIndex.set_file_name(impl->m_indexFile))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -87,18 +87,18 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
     const std::string newFile = impl->m_completeFile + kNewEnding;
     const std::string oldFile = impl->m_completeFile + kOldEnding;
     if (remove) {
-        if (is_error(remove_if_there(newFile)) || is_error(remove_if_there(oldFile)) ||
-            (!keepSession && is_error(remove_if_there(impl->m_partialFile))))
-            return trace_error(HV_LOCATION);
+        if (is_error(remove_if_there(newFile)) || is_error(remove_if_there(oldFile))) return trace_error(HV_LOCATION);
+        // The session, its index and the base are one journal: a kept session
+        // replays only the steps its index holds, and undo needs the base.
+        if (keepSession) return HVErrC_ok;
+        if (is_error(remove_if_there(impl->m_partialFile))) return trace_error(HV_LOCATION);
         if (!impl->m_baseFile.empty()) {
             if (is_error(remove_if_there(impl->m_baseFile))) return trace_error(HV_LOCATION);
             impl->m_baseFile.clear();
         }
         if (!impl->m_indexFile.empty() && is_error(remove_if_there(impl->m_indexFile)))
             return trace_error(HV_LOCATION);
-        // PENDING-INDEX: the index's own clear.
-        impl->m_dbIndex.reset(true);
-        impl->m_dbIndex.set_file_name(impl->m_indexFile);
+        if (is_error(impl->m_dbIndex.clear())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
     // The session and its index may stay when the caller keeps the session.

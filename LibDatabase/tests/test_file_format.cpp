@@ -48,6 +48,15 @@ std::string written(HVDatabase& database, int since = 0, bool startOfSession = f
     return out.str();
 }
 
+// The index of the database holds that many applied steps, 0 on.
+void add_steps(HVDatabase& database, int count) {
+    for (int i = 0; i < count; ++i) {
+        std::ostringstream out;
+        ASSERT_EQ(database.write_file(out, HVUpdateCounter::main_counter(true), false, "Step"), HVErrC_ok);
+        ASSERT_EQ(out.str(), "!Transaction!" + std::to_string(i) + ":Step\n");
+    }
+}
+
 std::vector<int> table_ids(const HVDatabase& database) {
     std::vector<int> ids;
     for (int i = 0; i < database.object_slot_count(); ++i) ids.push_back(database.object_at(i)->id());
@@ -239,10 +248,11 @@ TEST(FileRead, ValidUtf8IsRead) {
 }
 
 TEST(FileSessionRead, ALastLineCutInsideACharacterIsATornStep) {
-    const std::string steps = std::string(kMagic) + "!Version!0\n!Transaction!1:First\n" + node_block(3);
-    for (const std::string& tail : {std::string("!Transaction!2:Pri\xc3"), std::string("!Other!Pri\xc3")}) {
+    const std::string steps = std::string(kMagic) + "!Version!0\n!Transaction!0:First\n" + node_block(3);
+    for (const std::string& tail : {std::string("!Transaction!1:Pri\xc3"), std::string("!Other!Pri\xc3")}) {
         HVDatabase database("HarvoltTest");
         ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+        add_steps(database, 2);
         ASSERT_EQ(read_text(database, steps + tail, true), HVErrC_ok) << tail;
         const std::vector<int> kept = tail[1] == 'T' ? std::vector<int>{0, 1, 2, 3} : std::vector<int>{0, 1, 2};
         EXPECT_EQ(table_ids(database), kept) << tail;
@@ -263,15 +273,36 @@ TEST(FileRead, OnlyTheLastHeaderOfASessionIsRead) {
 // before it are read, the cut one is not, and the read succeeds.
 TEST(FileSessionRead, ACutLastStepIsDroppedWithItsTransaction) {
     hvtest::QuietErrors quiet;
-    const std::string session = std::string(kMagic) + "!Version!0\n!Transaction!1:First\n" + node_block(3) +
-                                "!Transaction!2:Second\n" + node_block(4) + node_block(5);
+    const std::string session = std::string(kMagic) + "!Version!0\n!Transaction!0:First\n" + node_block(3) +
+                                "!Transaction!1:Second\n" + node_block(4) + node_block(5);
     for (std::size_t cut = session.find("{HVTestNode\n!I!5") + 1; cut < session.size() - 1; ++cut) {
         HVDatabase database("HarvoltTest");
         ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+        add_steps(database, 2);
         EXPECT_EQ(read_text(database, session.substr(0, cut), true), HVErrC_ok) << cut;
         EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2, 3})) << cut;
         EXPECT_FALSE(HVError::instance()->has_detail()) << cut;
     }
+}
+
+// Steps whose index entry never reached the disk were never committed.
+TEST(FileSessionRead, AStepTheIndexDoesNotHoldAsAppliedIsLeftOut) {
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+    add_steps(database, 2);
+    const std::string session = std::string(kMagic) + "!Version!0\n!Transaction!0:First\n" + node_block(3) +
+                                "!Transaction!7:Unknown\n" + node_block(4) + "!Transaction!1:Second\n" +
+                                node_block(5) + "!Transaction!x\n" + node_block(6);
+    ASSERT_EQ(read_text(database, session, true), HVErrC_ok);
+    EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2, 3, 5, 6}));
+}
+
+TEST(FileRead, ACompleteReadIgnoresTransactions) {
+    HVDatabase database("HarvoltTest");
+    std::string text = small_file();
+    text.insert(text.find("@O:"), "!Transaction!9:Never\n");
+    ASSERT_EQ(read_text(database, text), HVErrC_ok);
+    EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2}));
 }
 
 TEST(FileSessionRead, ACutSessionWithoutTransactionsReadsNothing) {

@@ -193,6 +193,26 @@ TEST(FileLoad, AFileOfAnotherProgramWithTheSameExtensionTakesThisProgramsType) {
     EXPECT_EQ(anyType.app_type(), "HarvoltTest");
 }
 
+// A committed change lives in the session until a full save: opening the
+// file again replays it, unless the caller declines the replay.
+TEST(FileLoad, TheSessionOfAnUnsavedChangeIsReplayedOnOpening) {
+    DatabaseFile file("load_replay");
+    {
+        HVDatabase database("HarvoltTest");
+        ASSERT_EQ(open_file(database, file.path), HVErrC_ok);
+        ASSERT_EQ(hvtest::add_node(database, nullptr), 5);
+        ASSERT_EQ(database.save_changes("Prayed"), HVErrC_ok);
+        ASSERT_TRUE(database.has_session_file(std::string()));
+    }
+    HVDatabase replayed("HarvoltTest");
+    ASSERT_EQ(open_file(replayed, file.path), HVErrC_ok);
+    EXPECT_NE(replayed.find_object(5), nullptr);
+    EXPECT_EQ(replayed.undo_label(), "Prayed");
+    HVDatabase declined("HarvoltTest");
+    ASSERT_EQ(declined.open_read_only(file.path, true, false), HVErrC_ok);
+    EXPECT_EQ(declined.find_object(5), nullptr);
+}
+
 // A session that cannot be replayed is kept aside, nothing deleted, and the
 // main file's content is loaded with a warning that says where it went.
 TEST(FileLoad, ASessionThatCannotBeReplayedIsKeptAside) {

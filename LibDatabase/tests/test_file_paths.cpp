@@ -115,20 +115,22 @@ TEST(FileIntermediate, TheSessionAndIndexMayStayWhenTheSessionIsKept) {
     EXPECT_EQ(intermediate_message(files.database, true), "");
 }
 
-TEST(FileIntermediate, RemovingKeepsTheSessionOnlyWhenAsked) {
+TEST(FileIntermediate, RemovingKeepsTheSessionAndItsIndexOnlyWhenAsked) {
     Leftovers files("intermediate_remove");
     for (const std::string& path : {files.file + ".new", files.file + ".old", files.companion(".bpu"),
                                     files.companion(".hvdbindex")})
         ASSERT_TRUE(files.make(path));
     ASSERT_TRUE(files.make(files.file));
+    // A kept session keeps its whole journal: the index too.
     ASSERT_EQ(files.database.check_intermediate_files(true, true), HVErrC_ok);
     EXPECT_FALSE(file_exists(files.file + ".new"));
     EXPECT_FALSE(file_exists(files.file + ".old"));
-    EXPECT_FALSE(file_exists(files.companion(".hvdbindex")));
+    EXPECT_TRUE(file_exists(files.companion(".hvdbindex")));
     EXPECT_TRUE(file_exists(files.companion(".bpu")));
     EXPECT_TRUE(file_exists(files.file));
     ASSERT_EQ(files.database.check_intermediate_files(false, true), HVErrC_ok);
     EXPECT_FALSE(file_exists(files.companion(".bpu")));
+    EXPECT_FALSE(file_exists(files.companion(".hvdbindex")));
     EXPECT_TRUE(file_exists(files.file));
     // Nothing left: removing again succeeds.
     EXPECT_EQ(files.database.check_intermediate_files(false, true), HVErrC_ok);
