@@ -123,8 +123,9 @@ struct AccessCase {
     mode_t fileMode;
 };
 
+// A read-only file in a folder the user may write is not here: the save
+// replaces it (a rename needs only the folder's permission).
 const AccessCase kAccessCases[] = {
-    {"ReadOnlyFile", true, 0700, true, 0400},
     {"ReadOnlyFolder", true, 0500, true, 0600},
     {"AnotherUsersFile", false, 0755, false, 0644},
 };
@@ -201,7 +202,12 @@ TEST_P(Permissions, AFileTheUserMayNotWriteIsRefusedClearly) {
         &m_nobody);
     ASSERT_EQ(0, end.exitCode) << end.describe();
     ASSERT_FALSE(end.lines.empty()) << end.describe();
-    const std::string& last = end.lines.back();
+    // The last step's report, with the lines of its message.
+    std::string last;
+    for (const std::string& line : end.lines) {
+        if (line.compare(0, 5, "open ") == 0 || line.compare(0, 5, "save ") == 0) last.clear();
+        last += (last.empty() ? "" : "\n") + line;
+    }
     const bool refusedOpen = last.compare(0, 5, "open ") == 0;
     // The open or the save fails, naming the file and the system's reason.
     EXPECT_TRUE(refusedOpen || last.compare(0, 5, "save ") == 0) << end.describe();
