@@ -63,83 +63,102 @@ int HVIosSeam::intercept(Call /*call*/, const char* /*path*/) {
     return 0;
 }
 
+void HVIosSeam::completed(const Outcome& /*outcome*/) {}
+
 const char* HVIosSeam::call_name(Call call) {
-    static const char* const names[] = {"open",  "make_temporary", "read",   "write",       "sync",       "sync_folder",
-                                        "rename", "close",         "unlink", "change_mode", "make_folder"};
+    static const char* const names[] = {"open",   "make_temporary", "read",   "write",       "sync",
+                                        "sync_folder", "rename",    "close",  "unlink",      "change_mode",
+                                        "make_folder", "link"};
     return names[call];
+}
+
+template <class Result>
+Result HVIosSeam::told(Call call, int fd, const char* path, const char* to, Result result) {
+    const int error = errno;
+    completed(Outcome{call, fd, path, to, static_cast<ssize_t>(result)});
+    errno = error;
+    return result;
 }
 
 int HVIosSeam::open(const char* path, int flags, mode_t mode) {
     const int verdict = intercept(Open, path);
     if (verdict > 0) return refusal(verdict, -1);
-    return ::open(path, flags, mode);
+    const int fd = ::open(path, flags, mode);
+    return told(Open, fd, path, "", fd);
 }
 
 int HVIosSeam::make_temporary(std::string& pathTemplate) {
     const int verdict = intercept(MakeTemporary, pathTemplate.c_str());
     if (verdict > 0) return refusal(verdict, -1);
-    return ::mkostemp(&pathTemplate[0], O_CLOEXEC);
+    const int fd = ::mkostemp(&pathTemplate[0], O_CLOEXEC);
+    return told(MakeTemporary, fd, pathTemplate.c_str(), "", fd);
 }
 
 ssize_t HVIosSeam::read(int fd, void* data, size_t size) {
     const int verdict = intercept(Read, "");
     if (verdict > 0) return refusal<ssize_t>(verdict, -1);
-    return ::read(fd, data, size);
+    return told(Read, fd, "", "", ::read(fd, data, size));
 }
 
 ssize_t HVIosSeam::write(int fd, const void* data, size_t size) {
     const int verdict = intercept(Write, "");
     if (verdict != 0) return refusal(verdict, static_cast<ssize_t>(size));
-    return ::write(fd, data, size);
+    return told(Write, fd, "", "", ::write(fd, data, size));
 }
 
 int HVIosSeam::sync(int fd) {
     const int verdict = intercept(Sync, "");
     if (verdict != 0) return refusal(verdict, 0);
-    return ::fsync(fd);
+    return told(Sync, fd, "", "", ::fsync(fd));
 }
 
 int HVIosSeam::sync_folder(const std::string& folder) {
     const int verdict = intercept(SyncFolder, folder.c_str());
     if (verdict != 0) return refusal(verdict, 0);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    if (fd < 0) return told(SyncFolder, -1, folder.c_str(), "", -1);
     const int synced = ::fsync(fd);
     const int error = errno;
     ::close(fd);
     errno = error;
-    return synced;
+    return told(SyncFolder, -1, folder.c_str(), "", synced);
 }
 
 int HVIosSeam::rename(const char* from, const char* to, bool replace) {
     const int verdict = intercept(Rename, from);
     if (verdict != 0) return refusal(verdict, 0);
-    return replace ? ::rename(from, to) : rename_without_replacing(from, to);
+    return told(Rename, -1, from, to, replace ? ::rename(from, to) : rename_without_replacing(from, to));
+}
+
+int HVIosSeam::link(const char* from, const char* to) {
+    const int verdict = intercept(Link, from);
+    if (verdict != 0) return refusal(verdict, 0);
+    return told(Link, -1, from, to, ::link(from, to));
 }
 
 int HVIosSeam::close(int fd) {
     const int verdict = intercept(Close, "");
     // The descriptor is gone after a failed close too, as after the system's.
-    const int closed = ::close(fd);
+    const int closed = told(Close, fd, "", "", ::close(fd));
     return verdict > 0 ? refusal(verdict, -1) : closed;
 }
 
 int HVIosSeam::unlink(const char* path) {
     const int verdict = intercept(Unlink, path);
     if (verdict != 0) return refusal(verdict, 0);
-    return ::unlink(path);
+    return told(Unlink, -1, path, "", ::unlink(path));
 }
 
 int HVIosSeam::change_mode(int fd, mode_t mode) {
     const int verdict = intercept(ChangeMode, "");
     if (verdict != 0) return refusal(verdict, 0);
-    return ::fchmod(fd, mode);
+    return told(ChangeMode, fd, "", "", ::fchmod(fd, mode));
 }
 
 int HVIosSeam::make_folder(const char* path, mode_t mode) {
     const int verdict = intercept(MakeFolder, path);
     if (verdict != 0) return refusal(verdict, 0);
-    return ::mkdir(path, mode);
+    return told(MakeFolder, -1, path, "", ::mkdir(path, mode));
 }
 
 bool HVIosSeam::write_all(int fd, const char* data, size_t size) {

@@ -4,12 +4,13 @@
 #include <string>
 #include <sys/types.h>
 
-// The I/O system seam: every open, read, write, sync, rename, close and unlink
-// done on the user's files goes through the one installed seam, so tests can
-// make any call fail (or count the calls) and fuzz runs can skip the syncs.
+// The I/O system seam: every open, read, write, sync, rename, link, close and
+// unlink done on the user's files goes through the one installed seam, so
+// tests can make any call fail (or count the calls, or model what a crash
+// would leave on disk) and fuzz runs can skip the syncs.
 class HVIosSeam {
 public:
-    enum Call { Open, MakeTemporary, Read, Write, Sync, SyncFolder, Rename, Close, Unlink, ChangeMode, MakeFolder };
+    enum Call { Open, MakeTemporary, Read, Write, Sync, SyncFolder, Rename, Close, Unlink, ChangeMode, MakeFolder, Link };
 
     HVIosSeam();
     virtual ~HVIosSeam();
@@ -22,6 +23,23 @@ public:
     // to skip.
     virtual int intercept(Call call, const char* path);
     static constexpr int kSkip = -1;
+
+    // What a call that ran did: the descriptor it gave (open, make_temporary)
+    // or acted on (-1 for a call by path), the path it named ("" for a call by
+    // descriptor; the made name for make_temporary), the new name of a rename
+    // or link ("" otherwise) and the system call's result (the bytes of a read
+    // or write; -1 on failure, with errno set).
+    struct Outcome {
+        Call call;
+        int fd;
+        const char* path;
+        const char* to;
+        ssize_t result;
+    };
+    // Told after each call that reached the system (not after a refused or
+    // skipped one), so a test can follow which file a descriptor names and
+    // what is written to it. errno is kept across the notification.
+    virtual void completed(const Outcome& outcome);
 
     // The name of a call ("open", "write", ...), for dumps and test output.
     static const char* call_name(Call call);
@@ -39,6 +57,8 @@ public:
     // Without replace, an existing entry at the new name is never replaced
     // (the call fails with EEXIST).
     int rename(const char* from, const char* to, bool replace = true);
+    // A second name for a file; an existing entry at the new name fails with EEXIST.
+    int link(const char* from, const char* to);
     int close(int fd);
     int unlink(const char* path);
     int change_mode(int fd, mode_t mode);
@@ -61,6 +81,11 @@ public:
 
     HVIosSeam(const HVIosSeam&) = delete;
     HVIosSeam& operator=(const HVIosSeam&) = delete;
+
+private:
+    // Passes the outcome of a call that ran to completed; answers its result.
+    template <class Result>
+    Result told(Call call, int fd, const char* path, const char* to, Result result);
 };
 
 #endif

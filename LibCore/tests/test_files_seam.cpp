@@ -4,6 +4,7 @@
 #include "LibCore/tests/savefiletestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,6 +43,12 @@ const std::vector<SkipCase>& skip_cases() {
          [](HVIosSeam& seam, const std::string& dir) {
              const int renamed = seam.rename((dir + "/a.txt").c_str(), (dir + "/b.txt").c_str());
              return std::to_string(renamed) + " " + exists(dir + "/a.txt") + " " + exists(dir + "/b.txt");
+         },
+         "0 there gone"},
+        {"LinkSucceedsLinkingNothing", S::Link,
+         [](HVIosSeam& seam, const std::string& dir) {
+             const int linked = seam.link((dir + "/a.txt").c_str(), (dir + "/b.txt").c_str());
+             return std::to_string(linked) + " " + exists(dir + "/a.txt") + " " + exists(dir + "/b.txt");
          },
          "0 there gone"},
         {"UnlinkSucceedsRemovingNothing", S::Unlink,
@@ -159,6 +166,50 @@ TEST_F(Seam, WholeBufferFormsRetryAnInterruptedCall) {
     ::close(in);
     EXPECT_EQ("abcdef", std::string(text));
     EXPECT_EQ("write write read read read", seam.sequence());
+}
+
+// Writes each call's outcome down as "call fd path to result", with the
+// descriptors numbered in the order they were first seen.
+class OutcomeSeam : public HVTestIosSeam {
+public:
+    void completed(const Outcome& outcome) override {
+        std::string fd = "-";
+        if (outcome.fd >= 0) {
+            auto found = std::find(m_fds.begin(), m_fds.end(), outcome.fd);
+            if (found == m_fds.end()) found = m_fds.insert(m_fds.end(), outcome.fd);
+            fd = "#" + std::to_string(found - m_fds.begin());
+        }
+        const std::string result = outcome.call == Open ? (outcome.result >= 0 ? "ok" : "-1") : std::to_string(outcome.result);
+        m_outcomes.push_back(std::string(call_name(outcome.call)) + " " + fd + " " + base(outcome.path) + " " +
+                             base(outcome.to) + " " + result);
+    }
+    static std::string base(const char* path) {
+        const std::string text = path;
+        return text.empty() ? "-" : text.substr(text.rfind('/') + 1);
+    }
+    std::vector<std::string> m_outcomes;
+    std::vector<int> m_fds;
+};
+
+TEST_F(Seam, EveryCallThatRanIsToldWithItsDescriptorPathAndResult) {
+    OutcomeSeam seam;
+    seam.fail_kind(S::Unlink, EPERM);
+    const int fd = seam.open(path("a.txt").c_str(), O_WRONLY | O_CREAT, 0600);
+    EXPECT_EQ(3, seam.write(fd, "abc", 3));
+    EXPECT_EQ(0, seam.sync(fd));
+    EXPECT_EQ(0, seam.close(fd));
+    EXPECT_EQ(0, seam.link(path("a.txt").c_str(), path("b.txt").c_str()));
+    EXPECT_EQ(0, seam.rename(path("b.txt").c_str(), path("c.txt").c_str()));
+    EXPECT_EQ(0, seam.sync_folder(m_dir));
+    EXPECT_EQ(-1, seam.unlink(path("c.txt").c_str()));
+    EXPECT_EQ(-1, seam.open(path("missing/x").c_str(), O_RDONLY, 0));
+    EXPECT_EQ(ENOENT, errno);
+    const std::vector<std::string> expected = {
+        "open #0 a.txt - ok",  "write #0 - - 3",          "sync #0 - - 0",
+        "close #0 - - 0",      "link - a.txt b.txt 0",    "rename - b.txt c.txt 0",
+        "sync_folder - " + OutcomeSeam::base(m_dir.c_str()) + " - 0", "open - x - -1"};
+    EXPECT_EQ(expected, seam.m_outcomes);
+    EXPECT_EQ("abc", hvtest::read_file(path("c.txt")));
 }
 
 TEST_F(Seam, ASeamIsInstalledForItsLifetime) {

@@ -6,99 +6,16 @@
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbconstants.h"
+#include "LibDatabase/db/hvdbdeletewalk.h"
 
 #include <memory>
-#include <unordered_set>
-#include <vector>
 
 namespace {
-const char kDeleted = 'D';
 const int kNoOwner = -1;
 
 int refuse_unloaded(const std::string& fileName) {
     return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.", fileName.c_str());
 }
-
-// One delete: the records of the subtree it has locked and backed up, in the
-// order taken (each before its children), so that a failure can give every
-// one of them back as it was.
-class DeleteWalk {
-public:
-    DeleteWalk(HVDatabase& database, const HVPtrArray<HVDBObject>& table) : m_database(database), m_table(table) {}
-
-    // The first record of the subtree whose lock is held, or null.
-    const HVDBObject* locked_below(const HVDBObject* top) {
-        std::vector<const HVDBObject*> open{top};
-        std::unordered_set<const HVDBObject*> seen{top};
-        while (!open.empty()) {
-            const HVDBObject* record = open.back();
-            open.pop_back();
-            if (record->is_locked()) return record;
-            for (int i = 0; i < m_table.size(); ++i)
-                if (is_live_child(m_table.at(i), record) && seen.insert(m_table.at(i)).second)
-                    open.push_back(m_table.at(i));
-        }
-        return nullptr;
-    }
-
-    // Locks and backs up the record and its live descendants; the copy holds
-    // copies of the descendants as pending children, in table order.
-    int take(HVDBObject* record, std::unique_ptr<HVDBObject>& copy) {
-        if (is_error(record->begin_edit(kNoOwner, false))) return trace_error(HV_LOCATION);
-        m_taken.push_back(record);
-        m_seen.insert(record);
-        std::unique_ptr<HVObject> made(record->clone());
-        if (dynamic_cast<HVDBObject*>(made.get()) == nullptr)
-            return report_error(HVErrC_Assert, HV_LOCATION, "Assertion Failed: objectCopy != nullptr");
-        copy.reset(static_cast<HVDBObject*>(made.release()));
-        copy->set_parent(nullptr, &m_database);
-        for (int i = m_table.size() - 1; i >= 0; --i) {
-            HVDBObject* child = m_table.at(i);
-            // A record seen already closes a loop of parent ids.
-            if (!is_live_child(child, record) || m_seen.count(child) > 0) continue;
-            std::unique_ptr<HVDBObject> childCopy;
-            if (is_error(take(child, childCopy))) return trace_error(HV_LOCATION);
-            if (!childCopy) return report_error(HVErrC_NullPointer, HV_LOCATION, "Could not extract child object.");
-            if (is_error(copy->add_pending_child(childCopy.get()))) return trace_error(HV_LOCATION);
-            childCopy.release();
-        }
-        return HVErrC_ok;
-    }
-
-    // Every record taken becomes a tombstone, children before their parents;
-    // the delete hooks all run first, so that a hook's failure changes nothing.
-    int make_tombstones() {
-        for (auto record = m_taken.rbegin(); record != m_taken.rend(); ++record)
-            if (is_error((*record)->before_delete())) return trace_error(HV_LOCATION);
-        for (auto record = m_taken.rbegin(); record != m_taken.rend(); ++record) {
-            const int parentId = (*record)->parent_id();
-            HVDBObject* parent = parentId >= 0 ? m_database.find_object(parentId) : nullptr;
-            HVDBObject* changed = parent != nullptr ? parent : &m_database;
-            changed->mark_modified(HV_LOCATION, true);
-            m_database.set_last_structure_change(changed->last_update());
-            (*record)->set_state(kDeleted);
-            if (is_error((*record)->end_edit())) return trace_error(HV_LOCATION);
-        }
-        return HVErrC_ok;
-    }
-
-    // Puts back every record still locked from its backup and releases it.
-    void give_back() {
-        for (auto record = m_taken.rbegin(); record != m_taken.rend(); ++record)
-            if ((*record)->is_locked()) (*record)->cancel_edit();
-        m_taken.clear();
-    }
-
-private:
-    static bool is_live_child(const HVDBObject* record, const HVDBObject* parent) {
-        return record->parent_id() == parent->id() && record->state() != kDeleted && record != parent;
-    }
-
-    HVDatabase& m_database;
-    const HVPtrArray<HVDBObject>& m_table;
-    std::vector<HVDBObject*> m_taken;
-    std::unordered_set<const HVDBObject*> m_seen;
-};
 }  // namespace
 
 int HVDatabase::begin_edit(int id, bool creating, int lockOwner) {
@@ -164,7 +81,7 @@ int HVDatabase::delete_object_step(int id, HVDBObject** copyOut, bool resolveAft
     HVDBObject* record = impl->m_object.find(id);
     if (record == nullptr)
         return report_error(HVErrC_ObjectIdNotFound, HV_LOCATION, "Could not delete - Object ID %d not found.", id);
-    DeleteWalk walk(*this, impl->m_object.array());
+    HVDBDeleteWalk walk(*this, impl->m_object.array());
     // Refused before anything is taken: a record of the subtree is being edited.
     const HVDBObject* locked = walk.locked_below(record);
     if (locked != nullptr) return report_error(HVErrC_ObjectLocked, HV_LOCATION, "Could not lock for ID %d", kNoOwner);

@@ -201,10 +201,11 @@ int HVDatabase::replay_session(bool skipSaved) {
     HVTextInput in(text);
     const int status = read_file(in, true, skipSaved);
     if (status == HVErrC_okDelete) {
-        // Recovery data is never thrown away: only a session that holds nothing goes.
+        // Recovery data is never thrown away: only a session that holds nothing
+        // goes, and a database opened read-only writes nothing at all.
         if (!holds_nothing(text))
             return report_error(HVErrC_NotADatabase, HV_LOCATION, "The file you are opening is not a database file.");
-        if (is_error(delete_file(impl->m_partialFile, false))) return trace_error(HV_LOCATION);
+        if (!impl->m_readOnly && is_error(delete_file(impl->m_partialFile, false))) return trace_error(HV_LOCATION);
     } else if (is_error(status)) {
         return trace_error(HV_LOCATION);
     }

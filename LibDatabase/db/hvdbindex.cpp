@@ -216,9 +216,17 @@ int HVDBIndex::read() {
 int HVDBIndex::take_entry(const std::string& tag, const std::string& block) {
     const bool step = begins_with(tag, kStepTag);
     if (!step && !begins_with(tag, kSaveTag)) return HVErrC_ok;
+    // A block that fails part-way still hands over the object it was read into.
     HVObject* made = nullptr;
-    if (is_error(HVObject::read_new_from_text(block, &made, m_fileVersion))) return trace_error(HV_LOCATION);
+    int status = HVErrC_ok;
+    try {
+        status = HVObject::read_new_from_text(block, &made, m_fileVersion);
+    } catch (...) {
+        delete made;
+        rethrow_traced_error(HV_LOCATION);
+    }
     std::unique_ptr<HVObject> object(made);
+    if (is_error(status)) return trace_error(HV_LOCATION);
     if (!step) {
         const HVDBIndex* saved = dynamic_cast<const HVDBIndex*>(made);
         if (saved == nullptr) return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast to a HVDBIndex.");

@@ -115,6 +115,34 @@ TEST(SessionEdit, ADeleteThatFailsLaterGivesBackEveryRecordItTook) {
     }
 }
 
+TEST(SessionEdit, ADeleteTurnsLiveDescendantsIntoTombstonesAndStampsTheParent) {
+    HV_LOADED_DATABASE(database);
+    const int top = hvtest::add_node(*database, nullptr);
+    const int parent = hvtest::add_node(*database, database->find_object(top));
+    int children[3];
+    for (int& child : children) child = hvtest::add_node(*database, database->find_object(parent));
+    const int oldTombstone = hvtest::add_node(*database, database->find_object(parent));
+    ASSERT_EQ(database->delete_object(oldTombstone, ""), HVErrC_ok);
+    const int before = database->find_object(top)->last_update();
+    ASSERT_EQ(database->delete_object(parent, ""), HVErrC_ok);
+    for (int id : {parent, children[0], children[1], children[2], oldTombstone})
+        EXPECT_EQ(database->find_object(id)->state(), 'D') << id;
+    EXPECT_GT(database->find_object(top)->last_update(), before);
+    EXPECT_EQ(database->last_structure_change(), database->find_object(top)->last_update());
+    EXPECT_EQ(database->find_object(top)->state(), 'N');
+}
+
+TEST(SessionEdit, CancellingACreationDeletesTheRecordInAStepOfItsOwn) {
+    SessionFile file("editcancel", 1);
+    std::unique_ptr<HVDatabase> database = file.open();
+    const int id = hvtest::add_node(*database, nullptr);
+    ASSERT_EQ(database->begin_edit(id, true, -1), HVErrC_ok);
+    ASSERT_EQ(database->cancel_edit(id), HVErrC_ok);
+    EXPECT_EQ(database->find_object(id)->state(), 'D');
+    EXPECT_EQ(database->undo_label(), "Cancel object creation");
+    EXPECT_NE(file.session().find("!Transaction!0:Cancel object creation\n"), std::string::npos) << file.session();
+}
+
 TEST(SessionEdit, DeletingTheDatabaseItselfIsNotFound) {
     hvtest::QuietErrors quiet;
     HV_LOADED_DATABASE(database);

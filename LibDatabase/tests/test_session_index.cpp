@@ -218,6 +218,8 @@ TEST(SessionIndex, BlocksOfTheWrongClassStopTheRead) {
     const Case cases[] = {
         {step_entry(0, 0, "A") + "@T:\n{HVDBIndex\n!lastSave!1\n}\n", "Could not cast to a HVDBTransaction."},
         {"@I:\n" + step_entry(0, 0, "A").substr(4), "Could not cast to a HVDBIndex."},
+        // The entry's lines balance, but its object block never closes.
+        {"@T:\n}\n{HVDBTransaction\n", "Could not find the end of the class marker."},
     };
     for (const Case& c : cases) {
         IndexFile file("indexcast");

@@ -180,6 +180,8 @@ TEST(SessionJournal, ASessionWithoutTheMagicLineIsKeptAsideAnEmptyOneDeleted) {
     for (const char* nothing : {"", "HVData"}) {
         ASSERT_TRUE(file.write_session(nothing));
         EXPECT_EQ(values(*file.open(true), file), "0");
+        EXPECT_TRUE(file_exists(file.session_path())) << "read-only deletes nothing: " << nothing;
+        EXPECT_EQ(values(*file.open(), file), "0");
         EXPECT_FALSE(file_exists(file.session_path())) << nothing;
     }
 }

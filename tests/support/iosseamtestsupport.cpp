@@ -12,25 +12,33 @@ int HVTestIosSeam::intercept(Call call, const char* path) {
     return verdict;
 }
 
+bool HVTestIosSeam::matches(const Fault& fault, int ofKind) {
+    return fault.number == 0 || fault.number == ofKind || (fault.onward && ofKind > fault.number);
+}
+
 int HVTestIosSeam::verdict_for(Call call, int number, int ofKind) const {
     // A fault set for the call's number comes before any set for its kind.
     for (const Fault& fault : m_faults)
         if (!fault.byKind && fault.number == number) return fault.verdict;
     for (const Fault& fault : m_faults)
-        if (fault.byKind && fault.call == call && (fault.number == 0 || fault.number == ofKind)) return fault.verdict;
+        if (fault.byKind && fault.call == call && matches(fault, ofKind)) return fault.verdict;
     return 0;
 }
 
 void HVTestIosSeam::fail_call(int number, int error) {
-    m_faults.push_back(Fault{Open, false, number, error});
+    m_faults.push_back(Fault{Open, false, number, error, false});
 }
 
 void HVTestIosSeam::fail_kind(Call call, int error, int occurrence) {
-    m_faults.push_back(Fault{call, true, occurrence, error});
+    m_faults.push_back(Fault{call, true, occurrence, error, false});
+}
+
+void HVTestIosSeam::fail_kind_from(Call call, int error, int occurrence) {
+    m_faults.push_back(Fault{call, true, occurrence, error, true});
 }
 
 void HVTestIosSeam::skip_kind(Call call) {
-    m_faults.push_back(Fault{call, true, 0, kSkip});
+    m_faults.push_back(Fault{call, true, 0, kSkip, false});
 }
 
 void HVTestIosSeam::clear() {

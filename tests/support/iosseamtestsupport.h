@@ -28,6 +28,9 @@ public:
     void fail_call(int number, int error);
     // Fails the occurrence-th call of the kind (0: every one).
     void fail_kind(Call call, int error, int occurrence = 0);
+    // Fails the occurrence-th call of the kind and every later one, as a
+    // fault that does not clear (a full disk, a file made read-only).
+    void fail_kind_from(Call call, int error, int occurrence);
     void skip_kind(Call call);
     // Forgets the calls seen and the faults set.
     void clear();
@@ -46,7 +49,9 @@ private:
         bool byKind;
         int number;
         int verdict;
+        bool onward;
     };
+    static bool matches(const Fault& fault, int ofKind);
     int verdict_for(Call call, int number, int ofKind) const;
 
     std::vector<Record> m_calls;

@@ -1,0 +1,185 @@
+#ifndef RELIABLETESTSUPPORT_H
+#define RELIABLETESTSUPPORT_H
+
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/tests/databasetestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/hometestsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The database as the program uses it, for tests that break its files: a
+// small database made through its own create and save, its state as text,
+// and reopening it as the program does after a crash.
+namespace reltest {
+
+const char* const kAppType = "HarvoltTest";
+const char* const kNoteTag = "Note";
+const char* const kLabel = "Prayed";
+
+// A call's status and the technical text of its detail; a severe report,
+// which is thrown, is caught. The detail stack is left empty.
+struct Attempt {
+    int status = 0;
+    std::string message;
+    bool failed() const { return is_error(status); }
+    int code() const { return status % 100000; }
+    std::string text() const { return std::to_string(status) + " " + message; }
+};
+
+template <class Call>
+Attempt attempt(Call call) {
+    Attempt result;
+    try {
+        result.status = call();
+        if (HVError::instance()->has_detail()) result.message = HVError::instance()->current_message(0);
+    } catch (const HVErrDetails& details) {
+        result.status = details.severity() * 100000 + details.code();
+        result.message = details.message(0);
+    }
+    HVError::instance()->clear_details();
+    return result;
+}
+
+// A part of the file layer that another piece of work still has to build.
+inline bool not_built(const Attempt& outcome) {
+    return outcome.message.find("Not built yet") != std::string::npos;
+}
+
+#define RELTEST_SKIP_UNBUILT(outcome) \
+    if (reltest::not_built(outcome)) GTEST_SKIP() << "waits for the file layer: " << (outcome).message
+
+// The class of the test records is known to the class registry before any
+// file naming it is read.
+inline void register_test_records() {
+    static const hvtest::TestNode registrar;
+    (void)registrar;
+}
+
+inline std::string note_of(HVDBObject& record) {
+    HVVariable* variable = record.find_variable(kNoteTag, false);
+    return variable != nullptr ? variable->value() : std::string();
+}
+
+// "id=note" of every live test record in id order, "|"-separated; what a
+// test compares between the states a file may hold.
+inline std::string state_of(const HVDatabase& database) {
+    std::map<int, std::string> notes;
+    for (int at = 0; at < database.object_slot_count(); ++at) {
+        HVDBObject* record = database.object_at(at);
+        if (dynamic_cast<hvtest::TestNode*>(record) == nullptr || record->state() == 'D') continue;
+        notes[record->id()] = note_of(*record);
+    }
+    std::string text;
+    for (const auto& note : notes) text += (text.empty() ? "" : "|") + std::to_string(note.first) + "=" + note.second;
+    return text;
+}
+
+// One committed edit: the record's note set and committed with the label.
+inline Attempt edit(HVDatabase& database, int id, const std::string& note, const std::string& label = kLabel) {
+    return attempt([&] {
+        const int begun = database.begin_edit(id, false, -1);
+        if (is_error(begun)) return begun;
+        database.find_object(id)->set_variable(kNoteTag, note, false);
+        return database.commit_edit(id, label);
+    });
+}
+
+inline Attempt open_database(HVDatabase& database, const std::string& file, bool removeIntermediate = false) {
+    register_test_records();
+    return attempt([&] { return database.open(file, false, std::string(), true, true, removeIntermediate); });
+}
+
+// Opens the file as the program's load wizard does after a crash: with the
+// session replayed, and, when left-over files of a save stop it, once more
+// with the user's answer to discard them.
+inline Attempt reopen(std::unique_ptr<HVDatabase>& database, const std::string& file) {
+    database.reset(new HVDatabase(kAppType));
+    Attempt opened = open_database(*database, file);
+    if (opened.code() != HVErrC_Intermediate) return opened;
+    database.reset(new HVDatabase(kAppType));
+    return open_database(*database, file, true);
+}
+
+// The state a reopened file gives, or "open failed: <status> <text>".
+inline std::string reopened_state(const std::string& file) {
+    std::unique_ptr<HVDatabase> database;
+    const Attempt opened = reopen(database, file);
+    return opened.failed() ? "open failed: " + opened.text() : state_of(*database);
+}
+
+// Adds the records, each with the note "v0"; their ids in order.
+inline std::vector<int> add_records(HVDatabase& database, int records) {
+    std::vector<int> ids;
+    for (int n = 0; n < records; ++n) {
+        const int id = hvtest::add_node(database, nullptr);
+        database.find_object(id)->set_variable(kNoteTag, "v0", false);
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+// A database file of a few records, each with the note "v0", written by the
+// program's own writer; the records' ids in order.
+inline Attempt make_database(const std::string& file, int records, std::vector<int>& ids) {
+    register_test_records();
+    HVDatabase database(kAppType);
+    Attempt made = attempt([&] { return database.create(std::string(), false); });
+    if (made.failed()) return made;
+    ids = add_records(database, records);
+    std::ostringstream out;
+    made = attempt([&] { return database.write_file(out, 0, false, std::string()); });
+    if (!made.failed() && !hvtest::write_file(file, out.str())) made.status = HVErrC_FileWrite + 100000 * 3;
+    return made;
+}
+
+// The folder of a database's companion files.
+inline std::string companion_folder(const std::string& file) {
+    return QFileInfo(QString::fromStdString(HVDatabase::scratch_file_path(file))).path().toStdString();
+}
+
+// The regular files below some folders, kept in memory and put back whole:
+// each run of a crash test starts from the same disk.
+class FolderCopy {
+public:
+    void take(const std::vector<std::string>& folders) {
+        m_folders = folders;
+        m_files.clear();
+        for (const std::string& folder : folders) {
+            QDirIterator it(QString::fromStdString(folder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const std::string path = it.next().toStdString();
+                m_files[path] = hvtest::read_file(path);
+            }
+        }
+    }
+    void put_back() const {
+        for (const std::string& folder : m_folders) {
+            QDir(QString::fromStdString(folder)).removeRecursively();
+            QDir().mkpath(QString::fromStdString(folder));
+        }
+        for (const auto& file : m_files) {
+            QDir().mkpath(QFileInfo(QString::fromStdString(file.first)).path());
+            hvtest::write_file(file.first, file.second);
+        }
+    }
+
+private:
+    std::vector<std::string> m_folders;
+    std::map<std::string, std::string> m_files;
+};
+
+}  // namespace reltest
+
+#endif

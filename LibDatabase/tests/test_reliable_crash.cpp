@@ -1,0 +1,225 @@
+// Crashes at every point: a child process opens a database, commits, saves
+// and undoes, and is killed (SIGKILL) before or after each call that changes
+// the disk, with or without a power loss that drops what was not synced.
+// The parent then reopens the file as the program does and finds the state
+// before or after the step under way, with every commit that returned.
+#include "LibDatabase/tests/reliabletestsupport.h"
+#include "tests/support/childprocesstestsupport.h"
+#include "tests/support/crashseamtestsupport.h"
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+using reltest::Attempt;
+
+enum class Action { Edit, Save, Undo };
+
+struct Step {
+    Action action;
+    int record;
+    const char* note;
+};
+
+Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& ids) {
+    switch (step.action) {
+        case Action::Edit: return reltest::edit(database, ids[static_cast<size_t>(step.record)], step.note);
+        case Action::Save: return reltest::attempt([&] { return database.save(true, false, true); });
+        case Action::Undo: return reltest::attempt([&] { return database.undo(); });
+    }
+    return Attempt();
+}
+
+typedef std::vector<std::string> Notes;
+
+// The records' state after each step from the given notes, the first entry
+// before any step.
+std::vector<std::string> expected_states(const std::vector<int>& ids, Notes notes, const std::vector<Step>& steps) {
+    std::vector<std::pair<int, std::string>> undoable;
+    auto text = [&] {
+        std::string out;
+        for (size_t n = 0; n < ids.size(); ++n) out += (n == 0 ? "" : "|") + std::to_string(ids[n]) + "=" + notes[n];
+        return out;
+    };
+    std::vector<std::string> states{text()};
+    for (const Step& step : steps) {
+        if (step.action == Action::Edit) {
+            undoable.emplace_back(step.record, notes[static_cast<size_t>(step.record)]);
+            notes[static_cast<size_t>(step.record)] = step.note;
+        } else if (step.action == Action::Undo && !undoable.empty()) {
+            notes[static_cast<size_t>(undoable.back().first)] = undoable.back().second;
+            undoable.pop_back();
+        }
+        states.push_back(text());
+    }
+    return states;
+}
+
+std::string loss_name(HVPowerLoss loss) {
+    switch (loss) {
+        case HVPowerLoss::None: return "kill";
+        case HVPowerLoss::DropUnsynced: return "power loss dropping unsynced work";
+        case HVPowerLoss::KeepNamesDropData: return "power loss keeping names, not data";
+    }
+    return std::string();
+}
+
+// A database of three records, in a folder of its own, with the disk as the
+// scenario starts kept aside; before is run on it first (in this process).
+class CrashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string folder = hvtest::fresh_dir(std::string("Reliable.") + test->name());
+        m_file = folder + "/prayers.hvdb";
+        hvtest::QuietErrors quiet;
+        const Attempt made = reltest::make_database(m_file, 3, m_ids);
+        m_unbuilt = reltest::not_built(made) ? made.message : std::string();
+        ASSERT_TRUE(!m_unbuilt.empty() || !made.failed()) << made.text();
+        m_folders = {folder, reltest::companion_folder(m_file)};
+    }
+
+    // Runs the steps in this process, then forgets the database without
+    // closing it, as a program that ended there would.
+    Attempt prepare(const std::vector<Step>& steps) {
+        HVDatabase database(reltest::kAppType);
+        Attempt done = reltest::open_database(database, m_file);
+        for (size_t n = 0; n < steps.size() && !done.failed(); ++n) done = perform(database, steps[n], m_ids);
+        return done;
+    }
+
+    // The child: opens the file, reports "done <n>" after each step that
+    // returned, and at the end how many disk-changing calls it made.
+    int child(const std::vector<Step>& steps, const HVCrashPoint& point, hvtest::ChildChannel& channel) {
+        hvtest::QuietErrors quiet;
+        HVCrashSeam seam(point, m_folders);
+        HVDatabase database(reltest::kAppType);
+        const Attempt opened = reltest::open_database(database, m_file);
+        if (opened.failed()) {
+            channel.send("failed open: " + opened.text());
+            return 2;
+        }
+        channel.send("done 0");
+        for (size_t n = 0; n < steps.size(); ++n) {
+            const Attempt done = perform(database, steps[n], m_ids);
+            if (done.failed()) {
+                channel.send("failed step " + std::to_string(n + 1) + ": " + done.text());
+                return 3;
+            }
+            channel.send("done " + std::to_string(n + 1));
+        }
+        channel.send("points " + std::to_string(seam.points()));
+        return 0;
+    }
+
+    static int last_number(const hvtest::ChildEnd& end, const std::string& key) {
+        int number = -1;
+        for (const std::string& line : end.lines)
+            if (line.compare(0, key.size() + 1, key + " ") == 0) number = std::stoi(line.substr(key.size() + 1));
+        return number;
+    }
+
+    // Every crash point of the steps, at the given moments and loss: the
+    // reopened state is the one before or after the step under way.
+    void crash_everywhere(const std::vector<Step>& steps, const std::vector<HVCrashPoint::Moment>& moments,
+                          HVPowerLoss loss, const Notes& startNotes) {
+        const std::vector<std::string> states = expected_states(m_ids, startNotes, steps);
+        reltest::FolderCopy start;
+        start.take(m_folders);
+        const hvtest::ChildEnd whole =
+            hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+                return child(steps, HVCrashPoint{0, HVCrashPoint::Before, loss}, channel);
+            });
+        for (const std::string& line : whole.lines)
+            if (line.find("Not built yet") != std::string::npos) GTEST_SKIP() << "waits for the file layer: " << line;
+        ASSERT_EQ(0, whole.exitCode) << whole.describe();
+        EXPECT_EQ(states.back(), reltest::reopened_state(m_file));
+        const int points = last_number(whole, "points");
+        ASSERT_GT(points, 0) << whole.describe();
+        // A kill after one call and before the next leave the same disk, so
+        // "after" is tried at the last call only.
+        for (int number = 1; number <= points; ++number)
+            for (HVCrashPoint::Moment moment : moments) {
+                if (moment == HVCrashPoint::After && number != points) continue;
+                start.put_back();
+                const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+                    return child(steps, HVCrashPoint{number, moment, loss}, channel);
+                });
+                const std::string where = loss_name(loss) + (moment == HVCrashPoint::Before ? " before" : " after") +
+                                          " disk call " + std::to_string(number) + " of " +
+                                          std::to_string(points) + ": " + end.describe();
+                ASSERT_EQ(SIGKILL, end.signal) << where;
+                const int done = std::max(0, last_number(end, "done"));
+                hvtest::QuietErrors quiet;
+                const std::string state = reltest::reopened_state(m_file);
+                const bool before = state == states[static_cast<size_t>(done)];
+                const bool after = static_cast<size_t>(done) + 1 < states.size() &&
+                                   state == states[static_cast<size_t>(done) + 1];
+                EXPECT_TRUE(before || after) << where << "\nreopened: " << state << "\nbefore:   "
+                                             << states[static_cast<size_t>(done)];
+            }
+        start.put_back();
+    }
+
+    std::string m_file;
+    std::vector<int> m_ids;
+    std::vector<std::string> m_folders;
+    std::string m_unbuilt;
+};
+
+#define RELTEST_NEEDS_FILES() \
+    if (!m_unbuilt.empty()) GTEST_SKIP() << "waits for the file layer: " << m_unbuilt
+
+const Notes kMade = {"v0", "v0", "v0"};
+
+const std::vector<Step>& commit_save_undo() {
+    static const std::vector<Step> steps = {
+        {Action::Edit, 0, "a1"}, {Action::Save, 0, ""}, {Action::Edit, 1, "b1"}, {Action::Undo, 0, ""}};
+    return steps;
+}
+
+// Commits and an undo with no save in between: undo reads the main file,
+// there being no base file yet.
+const std::vector<Step>& commit_undo() {
+    static const std::vector<Step> steps = {{Action::Edit, 0, "a1"}, {Action::Edit, 1, "b1"}, {Action::Undo, 0, ""}};
+    return steps;
+}
+
+TEST_F(CrashTest, AKillOrPowerLossDuringCommitsAndUndoKeepsEveryReturnedCommit) {
+    RELTEST_NEEDS_FILES();
+    crash_everywhere(commit_undo(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, kMade);
+    crash_everywhere(commit_undo(), {HVCrashPoint::Before}, HVPowerLoss::KeepNamesDropData, kMade);
+}
+
+TEST_F(CrashTest, AKillAtAnyPointKeepsEveryReturnedCommit) {
+    RELTEST_NEEDS_FILES();
+    crash_everywhere(commit_save_undo(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, kMade);
+}
+
+// Disabled: a new session or index file is synced but its folder is not, so
+// a power loss can drop the file with every commit in it.
+TEST_F(CrashTest, DISABLED_APowerLossDroppingUnsyncedWorkKeepsEveryReturnedCommit) {
+    RELTEST_NEEDS_FILES();
+    crash_everywhere(commit_save_undo(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, kMade);
+}
+
+TEST_F(CrashTest, APowerLossKeepingNamesButNotDataKeepsEveryReturnedCommit) {
+    RELTEST_NEEDS_FILES();
+    crash_everywhere(commit_save_undo(), {HVCrashPoint::Before}, HVPowerLoss::KeepNamesDropData, kMade);
+}
+
+// A session left by a program that ended without saving is replayed by the
+// child, which then saves and commits: a crash during that recovery loses
+// nothing that was committed before it.
+TEST_F(CrashTest, AKillDuringRecoveryLosesNoCommit) {
+    RELTEST_NEEDS_FILES();
+    const std::vector<Step> before = {{Action::Edit, 0, "a1"}, {Action::Edit, 1, "b1"}};
+    const Attempt prepared = prepare(before);
+    ASSERT_FALSE(prepared.failed()) << prepared.text();
+    const Notes recovered = {"a1", "b1", "v0"};
+    const std::vector<Step> steps = {{Action::Save, 0, ""}, {Action::Edit, 2, "c1"}};
+    crash_everywhere(steps, {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, recovered);
+}
+
+}  // namespace

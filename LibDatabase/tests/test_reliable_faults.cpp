@@ -1,0 +1,195 @@
+// Faults at every call of a save and of a commit: the open, write, sync,
+// rename or close with the given number fails once, or from then on. The
+// failure is reported with the system's reason, the file on disk is the old
+// one (or, past the rename, the whole new one), the edit stays in memory and
+// counts as unsaved, and once the fault clears the next save or commit puts
+// everything on disk.
+#include "LibDatabase/tests/reliabletestsupport.h"
+#include "tests/support/iosseamtestsupport.h"
+
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+using reltest::Attempt;
+typedef HVIosSeam S;
+
+struct FaultCase {
+    const char* name;
+    S::Call call;
+    int error;
+};
+
+const FaultCase kSaveFaults[] = {
+    {"Open", S::Open, EACCES},      {"MakeTemporary", S::MakeTemporary, EACCES}, {"Write", S::Write, ENOSPC},
+    {"Sync", S::Sync, EIO},         {"Rename", S::Rename, EACCES},               {"Close", S::Close, EIO},
+    {"Link", S::Link, EPERM},
+};
+
+const FaultCase kCommitFaults[] = {
+    {"Open", S::Open, EACCES},
+    {"Write", S::Write, ENOSPC},
+    {"Sync", S::Sync, EIO},
+    {"Close", S::Close, EIO},
+};
+
+// A failure carries the system's reason, or one of the file layer's own
+// messages that name the file.
+bool reports_the_fault(const Attempt& failure, const FaultCase& c) {
+    if (failure.message.find(std::strerror(c.error)) != std::string::npos) return true;
+    for (const char* own : {"Failed write of ", "Could not create the file ", "Unable to load database "})
+        if (failure.message.compare(0, std::strlen(own), own) == 0 &&
+            failure.message.find("prayers.hvdb") != std::string::npos)
+            return true;
+    return false;
+}
+
+// The file's state alone, without its session: read-only, not replayed.
+std::string file_state(const std::string& file) {
+    HVDatabase database(reltest::kAppType);
+    const Attempt opened =
+        reltest::attempt([&] { return database.open_read_only(file, true, false); });
+    return opened.failed() ? "open failed: " + opened.text() : reltest::state_of(database);
+}
+
+// A saved database of two records, open, with the first record's note
+// changed and committed: a save has something to write.
+class FaultTest : public ::testing::TestWithParam<FaultCase> {
+protected:
+    // A fresh database for one run; false (with m_unbuilt set) when the file
+    // layer cannot make one yet.
+    bool make(const std::string& name) {
+        m_file = hvtest::fresh_dir("Reliable.Faults." + name) + "/prayers.hvdb";
+        QDir(QString::fromStdString(reltest::companion_folder(m_file))).removeRecursively();
+        const Attempt made = reltest::make_database(m_file, 2, m_ids);
+        if (reltest::not_built(made)) m_unbuilt = made.message;
+        if (made.failed()) return false;
+        m_database.reset(new HVDatabase(reltest::kAppType));
+        const Attempt opened = reltest::open_database(*m_database, m_file);
+        if (reltest::not_built(opened)) m_unbuilt = opened.message;
+        if (opened.failed()) return false;
+        m_saved = hvtest::read_file(m_file);
+        m_before = reltest::state_of(*m_database);
+        return true;
+    }
+
+    std::string state() const { return reltest::state_of(*m_database); }
+
+    // How many calls of the kind the operation makes, after the preparation,
+    // when nothing fails.
+    template <class Prepare, class Operation>
+    int calls_of(S::Call call, const std::string& name, Prepare prepare, Operation operation) {
+        if (!make(name + ".count")) return -1;
+        prepare();
+        HVTestIosSeam seam;
+        const Attempt done = operation();
+        EXPECT_FALSE(done.failed()) << done.text();
+        return seam.count(call);
+    }
+
+    // The operation run while the number-th call of the case's kind fails
+    // (and, persistent, every later one).
+    template <class Operation>
+    static Attempt under_fault(const FaultCase& c, int number, bool persistent, Operation operation) {
+        HVTestIosSeam seam;
+        if (persistent) {
+            seam.fail_kind_from(c.call, c.error, number);
+        } else {
+            seam.fail_kind(c.call, c.error, number);
+        }
+        return operation();
+    }
+
+    static std::string run_name(const FaultCase& c, int number, bool persistent) {
+        return std::string(c.name) + "." + std::to_string(number) + (persistent ? ".on" : ".once");
+    }
+
+    std::string m_file;
+    std::vector<int> m_ids;
+    std::unique_ptr<HVDatabase> m_database;
+    std::string m_saved;
+    std::string m_before;
+    std::string m_unbuilt;
+};
+
+#define RELTEST_MAKE_OR_SKIP(name)                                                               \
+    if (!make(name)) {                                                                           \
+        if (!m_unbuilt.empty()) GTEST_SKIP() << "waits for the file layer: " << m_unbuilt;       \
+        FAIL() << "no database";                                                                 \
+    }
+
+class SaveFault : public FaultTest {};
+
+TEST_P(SaveFault, LeavesTheFileAndTheEditsSafe) {
+    const FaultCase& c = GetParam();
+    hvtest::QuietErrors quiet;
+    const int calls = calls_of(
+        c.call, c.name, [&] { reltest::edit(*m_database, m_ids[0], "a1"); },
+        [&] { return reltest::attempt([&] { return m_database->save(true, false, true); }); });
+    if (!m_unbuilt.empty()) GTEST_SKIP() << "waits for the file layer: " << m_unbuilt;
+    for (int number = 1; number <= calls; ++number)
+        for (bool persistent : {false, true}) {
+            const std::string run = run_name(c, number, persistent);
+            SCOPED_TRACE(run);
+            RELTEST_MAKE_OR_SKIP(run);
+            ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a1").failed());
+            const std::string edited = state();
+            const Attempt saved = under_fault(c, number, persistent, [&] {
+                return reltest::attempt([&] { return m_database->save(true, false, true); });
+            });
+            EXPECT_EQ(edited, state()) << "the edit is kept in memory";
+            const std::string onDisk = file_state(m_file);
+            if (saved.failed()) {
+                EXPECT_TRUE(reports_the_fault(saved, c)) << saved.text();
+                const bool untouched = hvtest::read_file(m_file) == m_saved;
+                EXPECT_TRUE(untouched || onDisk == edited) << "file holds " << onDisk;
+                if (untouched) {
+                    EXPECT_TRUE(m_database->changed_since_full_write()) << "the edit counts as unsaved";
+                }
+            } else {
+                EXPECT_EQ(edited, onDisk) << "a fault the save absorbed";
+            }
+            const Attempt again = reltest::attempt([&] { return m_database->save(true, false, true); });
+            EXPECT_FALSE(again.failed()) << again.text();
+            EXPECT_EQ(edited, file_state(m_file));
+            EXPECT_FALSE(m_database->changed_since_full_write());
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reliable, SaveFault, ::testing::ValuesIn(kSaveFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+class CommitFault : public FaultTest {};
+
+TEST_P(CommitFault, LeavesTheSessionReadableAndTheEditPending) {
+    const FaultCase& c = GetParam();
+    hvtest::QuietErrors quiet;
+    const int calls = calls_of(
+        c.call, c.name, [] {}, [&] { return reltest::edit(*m_database, m_ids[0], "a1"); });
+    if (!m_unbuilt.empty()) GTEST_SKIP() << "waits for the file layer: " << m_unbuilt;
+    for (int number = 1; number <= calls; ++number)
+        for (bool persistent : {false, true}) {
+            const std::string run = run_name(c, number, persistent);
+            SCOPED_TRACE(run);
+            RELTEST_MAKE_OR_SKIP(run);
+            const Attempt committed =
+                under_fault(c, number, persistent, [&] { return reltest::edit(*m_database, m_ids[0], "a1"); });
+            const std::string edited = state();
+            EXPECT_NE(m_before, edited) << "the edit is kept in memory";
+            ASSERT_TRUE(committed.failed()) << "a commit that could not reach the disk";
+            EXPECT_TRUE(reports_the_fault(committed, c)) << committed.text();
+            const std::string reopened = reltest::reopened_state(m_file);
+            EXPECT_TRUE(reopened == m_before || reopened == edited) << reopened;
+            EXPECT_EQ(hvtest::read_file(m_file), m_saved);
+            // The next commit carries the pending edit with its own.
+            ASSERT_FALSE(reltest::edit(*m_database, m_ids[1], "b1").failed());
+            EXPECT_EQ(state(), reltest::reopened_state(m_file));
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reliable, CommitFault, ::testing::ValuesIn(kCommitFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+}  // namespace

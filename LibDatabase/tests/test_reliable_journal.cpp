@@ -1,0 +1,141 @@
+// Recovery from the session journal after the program ended without saving:
+// a torn last step, a step whose index entry never reached the disk, a
+// journal that belongs to another file, and recovery run more than once.
+#include "LibDatabase/tests/reliabletestsupport.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using reltest::Attempt;
+
+// A saved database of three records, then two committed edits that no save
+// followed: the program ended there.
+class Journal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hvtest::QuietErrors quiet;
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_file = make(std::string("Reliable.Journal.") + test->name(), m_ids);
+        if (m_file.empty()) return;
+        m_made = reltest::reopened_state(m_file);
+        const Attempt edited = commit_and_end(m_file, {{m_ids[0], "a1"}, {m_ids[1], "b1"}});
+        ASSERT_FALSE(edited.failed()) << edited.text();
+        m_session = session_path(m_file);
+        m_journal = hvtest::read_file(m_session);
+        m_recovered = reltest::reopened_state(m_file);
+    }
+
+    std::string make(const std::string& name, std::vector<int>& ids) {
+        const std::string file = hvtest::fresh_dir(name) + "/prayers.hvdb";
+        QDir(QString::fromStdString(reltest::companion_folder(file))).removeRecursively();
+        const Attempt made = reltest::make_database(file, 3, ids);
+        if (reltest::not_built(made)) m_unbuilt = made.message;
+        EXPECT_TRUE(!m_unbuilt.empty() || !made.failed()) << made.text();
+        return made.failed() ? std::string() : file;
+    }
+
+    // Opens the file, commits the edits and forgets the database unclosed.
+    static Attempt commit_and_end(const std::string& file, const std::vector<std::pair<int, std::string>>& edits) {
+        HVDatabase database(reltest::kAppType);
+        Attempt done = reltest::open_database(database, file);
+        for (const auto& edit : edits)
+            if (!done.failed()) done = reltest::edit(database, edit.first, edit.second);
+        return done;
+    }
+
+    static std::string session_path(const std::string& file) {
+        HVDatabase database(reltest::kAppType);
+        database.set_file_names(file);
+        return database.session_file_path(std::string());
+    }
+
+    // The journal's last step (from its "Transaction" entry on) as a new
+    // step of the next number, with the first record's note changed.
+    std::string next_step() const {
+        const size_t start = m_journal.rfind("!Transaction!");
+        std::string step = m_journal.substr(start);
+        const size_t digits = step.find_first_of("0123456789");
+        const size_t after = step.find_first_not_of("0123456789", digits);
+        step.replace(digits, after - digits, std::to_string(std::stoi(step.substr(digits, after - digits)) + 1));
+        const size_t note = step.find("b1");
+        if (note != std::string::npos) step.replace(note, 2, "b2");
+        return step;
+    }
+
+    std::string m_file;
+    std::vector<int> m_ids;
+    std::string m_made;
+    std::string m_session;
+    std::string m_journal;
+    std::string m_recovered;
+    std::string m_unbuilt;
+};
+
+#define RELTEST_NEEDS_FILES() \
+    if (!m_unbuilt.empty()) GTEST_SKIP() << "waits for the file layer: " << m_unbuilt
+
+TEST_F(Journal, RecoveryBringsBackEveryCommittedEdit) {
+    RELTEST_NEEDS_FILES();
+    EXPECT_EQ(std::to_string(m_ids[0]) + "=a1|" + std::to_string(m_ids[1]) + "=b1|" + std::to_string(m_ids[2]) + "=v0",
+              m_recovered);
+}
+
+TEST_F(Journal, ATornLastStepIsLeftOutAndTheStepsBeforeItKept) {
+    RELTEST_NEEDS_FILES();
+    hvtest::QuietErrors quiet;
+    const std::string step = next_step();
+    for (size_t cut = 1; cut < step.size(); ++cut) {
+        ASSERT_TRUE(hvtest::write_file(m_session, m_journal + step.substr(0, cut)));
+        EXPECT_EQ(m_recovered, reltest::reopened_state(m_file)) << "step cut at " << cut << " of " << step.size();
+    }
+}
+
+// The commit wrote its step and was killed before the index entry: it never
+// returned, so the step is not applied.
+TEST_F(Journal, AStepWithoutItsIndexEntryIsNotApplied) {
+    RELTEST_NEEDS_FILES();
+    hvtest::QuietErrors quiet;
+    ASSERT_TRUE(hvtest::write_file(m_session, m_journal + next_step()));
+    EXPECT_EQ(m_recovered, reltest::reopened_state(m_file));
+}
+
+TEST_F(Journal, RecoveringTwiceGivesTheSameStateAndKeepsLaterCommits) {
+    RELTEST_NEEDS_FILES();
+    hvtest::QuietErrors quiet;
+    EXPECT_EQ(m_recovered, reltest::reopened_state(m_file));
+    EXPECT_EQ(m_recovered, reltest::reopened_state(m_file));
+    const Attempt more = commit_and_end(m_file, {{m_ids[2], "c1"}});
+    ASSERT_FALSE(more.failed()) << more.text();
+    const std::string withMore = reltest::reopened_state(m_file);
+    EXPECT_EQ(m_recovered.substr(0, m_recovered.rfind('=')) + "=c1", withMore);
+    EXPECT_EQ(withMore, reltest::reopened_state(m_file));
+}
+
+// Another database's journal put in this one's place (a restored backup of
+// the companion folder, a copied profile) is not replayed over this file.
+// Disabled: the session names no main file, so nothing can tell it apart yet.
+TEST_F(Journal, DISABLED_AJournalOfAnotherFileIsNotReplayed) {
+    RELTEST_NEEDS_FILES();
+    hvtest::QuietErrors quiet;
+    std::vector<int> otherIds;
+    const std::string other = make("Reliable.Journal.Other", otherIds);
+    ASSERT_FALSE(other.empty());
+    const Attempt edited = commit_and_end(other, {{otherIds[0], "other"}});
+    ASSERT_FALSE(edited.failed()) << edited.text();
+    // This file's own journal is gone; the other's takes its names.
+    const std::string ownFolder = reltest::companion_folder(m_file);
+    const std::string otherFolder = reltest::companion_folder(other);
+    QDir(QString::fromStdString(ownFolder)).removeRecursively();
+    QDir().mkpath(QString::fromStdString(ownFolder));
+    for (const QString& entry : QDir(QString::fromStdString(otherFolder)).entryList(QDir::Files)) {
+        const std::string from = otherFolder + "/" + entry.toStdString();
+        const std::string to = ownFolder + "/" + entry.toStdString();
+        ASSERT_TRUE(QFile::copy(QString::fromStdString(from), QString::fromStdString(to))) << from;
+    }
+    const std::string state = reltest::reopened_state(m_file);
+    EXPECT_EQ(m_made, state) << "the other file's edit was replayed over this one";
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "tests/support/childprocesstestsupport.h"
+
+#include "LibCore/error/hverrdetails.h"
+
+#include <cerrno>
+#include <exception>
+#include <grp.h>
+#include <pwd.h>
+#include <csignal>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace hvtest {
+
+namespace {
+
+const unsigned kChildSeconds = 60;
+const int kEscapedException = 99;
+const int kCannotDrop = 98;
+
+bool become(const ChildUser& user) {
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(user.gid, user.gid, user.gid) == 0 &&
+           ::setresuid(user.uid, user.uid, user.uid) == 0;
+}
+
+[[noreturn]] void child_main(const std::function<int(ChildChannel&)>& body, const ChildUser* user, int fd) {
+    ::alarm(kChildSeconds);
+    ChildChannel channel(fd);
+    if (user != nullptr && !become(*user)) {
+        channel.send("cannot become uid " + std::to_string(user->uid));
+        ::_exit(kCannotDrop);
+    }
+    int code = kEscapedException;
+    try {
+        code = body(channel);
+    } catch (const HVErrDetails& details) {
+        channel.send("exception: " + details.message(0));
+    } catch (const std::exception& error) {
+        channel.send(std::string("exception: ") + error.what());
+    }
+    // No exit handlers, no flushing of the parent's buffers, no leak report:
+    // the child's end is the parent's business.
+    ::_exit(code);
+}
+
+// A fork without the fork handlers: the sanitizer's handler locks (and so
+// writes) every bucket of its stack store, which makes each fork cost a
+// copy of megabytes. The tests fork while running on one thread only, so no
+// lock can be held by a thread the child lacks.
+pid_t bare_fork() {
+    return static_cast<pid_t>(::syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, nullptr));
+}
+
+std::vector<std::string> read_lines(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+    }
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+}  // namespace
+
+void ChildChannel::send(const std::string& line) {
+    const std::string text = line + "\n";
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = ::write(m_fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        done += static_cast<size_t>(put);
+    }
+}
+
+std::string ChildEnd::describe() const {
+    std::string text = signal != 0 ? "signal " + std::to_string(signal) : "exit " + std::to_string(exitCode);
+    for (const std::string& line : lines) text += "\n  " + line;
+    return text;
+}
+
+ChildEnd run_in_child(const std::function<int(ChildChannel&)>& body, const ChildUser* user) {
+    ChildEnd end;
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        end.lines.push_back("no pipe");
+        return end;
+    }
+    const pid_t pid = bare_fork();
+    if (pid == 0) {
+        ::close(pipeEnds[0]);
+        child_main(body, user, pipeEnds[1]);
+    }
+    ::close(pipeEnds[1]);
+    if (pid > 0) end.lines = read_lines(pipeEnds[0]);
+    ::close(pipeEnds[0]);
+    if (pid < 0) {
+        end.lines.push_back("no fork");
+        return end;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
+    if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
+    return end;
+}
+
+bool running_as_root() {
+    return ::geteuid() == 0;
+}
+
+bool nobody_user(ChildUser& user) {
+    const passwd* entry = ::getpwnam("nobody");
+    if (entry == nullptr) return false;
+    user = ChildUser{entry->pw_uid, entry->pw_gid};
+    return true;
+}
+
+}  // namespace hvtest

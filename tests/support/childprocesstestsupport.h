@@ -1,0 +1,56 @@
+#ifndef CHILDPROCESSTESTSUPPORT_H
+#define CHILDPROCESSTESTSUPPORT_H
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// Running code under test in a child process, which may be killed at any
+// instant: the parent learns through a pipe what the child got done.
+namespace hvtest {
+
+// What the child's body tells its parent, one line at a time. A line sent is
+// in the pipe at once, so it reaches the parent even when the child is
+// killed right after.
+class ChildChannel {
+public:
+    explicit ChildChannel(int fd) : m_fd(fd) {}
+    void send(const std::string& line);
+
+private:
+    int m_fd;
+};
+
+// The lines a child sent and how it ended.
+struct ChildEnd {
+    std::vector<std::string> lines;
+    // The signal that ended it, 0 when it exited.
+    int signal = 0;
+    // Its exit code, -1 when a signal ended it.
+    int exitCode = -1;
+    // "exit 0", "signal 9", with the lines sent.
+    std::string describe() const;
+};
+
+// A user a root parent runs the child as: the child drops to it (groups
+// cleared) before the body runs.
+struct ChildUser {
+    uid_t uid;
+    gid_t gid;
+};
+
+// Runs the body in a forked child and waits for it. The body's result is the
+// child's exit code; an exception that escapes it is sent as
+// "exception: <text>" and ends the child with 99. A child that has not ended
+// after a minute is killed by its own alarm, so a hang fails instead of
+// holding the test up.
+ChildEnd run_in_child(const std::function<int(ChildChannel&)>& body, const ChildUser* user = nullptr);
+
+bool running_as_root();
+// The user "nobody", when the system has one.
+bool nobody_user(ChildUser& user);
+
+}  // namespace hvtest
+
+#endif
