@@ -1,5 +1,16 @@
 #include "LibDatabase/db/hvdbentryscan.h"
 
+namespace {
+// The first two characters of the line as the entry reader sees it: carriage
+// returns removed, and the line ended at a NUL byte.
+std::string line_start(const std::string& text, std::size_t begin, std::size_t end) {
+    std::string start;
+    for (std::size_t i = begin; i < end && start.size() < 2 && text[i] != '\0'; ++i)
+        if (text[i] != '\r') start += text[i];
+    return start;
+}
+}  // namespace
+
 HVDBEntryScan::HVDBEntryScan(const std::string& text)
     : m_text(text), m_position(0), m_start(0), m_end(0), m_torn(false) {}
 
@@ -21,19 +32,20 @@ bool HVDBEntryScan::next() {
     std::size_t end = 0;
     m_start = m_position;
     if (!next_line(begin, end)) return false;
-    const bool nested = end - begin >= 2 && m_text[begin] == '@';
-    if (!nested) {
+    const std::string first = line_start(m_text, begin, end);
+    if (first.size() < 2 || first[0] != '@') {
         m_end = m_position;
-        return !(end > begin && m_text[begin] == '}');
+        return first.empty() || first[0] != '}';
     }
     // The block's lines balance its first "{" line, as the entry reader counts them.
     int depth = 0;
     bool opened = false;
     while (next_line(begin, end)) {
-        if (end > begin && m_text[begin] == '{') {
+        const std::string start = line_start(m_text, begin, end);
+        if (!start.empty() && start[0] == '{') {
             ++depth;
             opened = true;
-        } else if (end > begin && m_text[begin] == '}') {
+        } else if (!start.empty() && start[0] == '}') {
             --depth;
         }
         if (opened && depth == 0) {

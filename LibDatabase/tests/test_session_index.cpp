@@ -150,6 +150,17 @@ TEST(SessionIndex, ACutLastEntryIsLeftOutAndTheFileRewrittenBeforeTheNextAppend)
     }
 }
 
+TEST(SessionIndex, EntriesAfterWhereTheReaderStopsAreRewrittenAway) {
+    IndexFile file("indexstop");
+    // The reader ends "@" lines at a NUL byte, so this "}" line ends its reading.
+    const std::string stops = std::string("@\0T:\n{HVDBTransaction\n!id!0\n}\n", 30) + step_entry(0, 0, "never read");
+    ASSERT_TRUE(write_file(file.path, step_entry(0, 0, "A") + stops));
+    ASSERT_EQ(file.index.read(), HVErrC_ok);
+    EXPECT_EQ(steps_of(file.index), "0:0:A ");
+    file.add("B");
+    EXPECT_EQ(read_file(file.path), step_entry(0, 0, "A") + step_entry(1, 0, "B"));
+}
+
 TEST(SessionIndex, PendingEntriesAreSyncedAndCanBeTakenBack) {
     IndexFile file("indexpending");
     file.add("A");

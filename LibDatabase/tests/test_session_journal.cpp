@@ -4,7 +4,10 @@
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -72,6 +75,42 @@ TEST(SessionJournal, UndoRedoAndANewCommitAfterAnUndo) {
     EXPECT_FALSE(database->can_redo());
     EXPECT_EQ(values(*database, file), "3 0");
     EXPECT_EQ(values(*file.open(true), file), "3 0") << "the session replays to the same state";
+}
+
+// The paths of the files an operation opened.
+std::vector<std::string> opened_by(const std::function<void()>& call) {
+    HVTestIosSeam seam;
+    call();
+    std::vector<std::string> paths;
+    for (const HVTestIosSeam::Record& record : seam.calls())
+        if (record.call == HVIosSeam::Open) paths.push_back(record.path);
+    return paths;
+}
+
+bool holds(const std::vector<std::string>& paths, const std::string& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+TEST(SessionJournal, UndoReadsTheMainFileBeforeTheFirstFullSaveAndTheBaseAfterIt) {
+    hvtest::QuietErrors quiet;
+    SessionFile file("journalbase", 2);
+    const std::string base = companion_file_path(file.path) + ".hvdbbase";
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+    std::vector<std::string> opened = opened_by([&] { ASSERT_EQ(database->undo(), HVErrC_ok); });
+    EXPECT_TRUE(holds(opened, file.path));
+    EXPECT_FALSE(holds(opened, base));
+    ASSERT_EQ(database->redo(), HVErrC_ok);
+    ASSERT_EQ(database->save(true, false, false), HVErrC_ok);
+    ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+    const std::string session = file.session();
+    EXPECT_EQ(session.find("HVDatabase:7685", 1), std::string::npos) << "one magic line: " << session;
+    opened = opened_by([&] { ASSERT_EQ(database->undo(), HVErrC_ok); });
+    EXPECT_TRUE(holds(opened, base));
+    EXPECT_FALSE(holds(opened, file.path));
+    EXPECT_EQ(values(*database, file), "1 0");
+    ASSERT_EQ(database->undo(), HVErrC_ok);
+    EXPECT_EQ(values(*database, file), "0 0") << "the base holds the state before the first step";
 }
 
 TEST(SessionJournal, APendingChangeSurvivesAnUndoOfTheStepTheUndoNamed) {
