@@ -34,6 +34,8 @@ const time_t kStaleSeconds = 10 * 60;
 // Room for the mark, the process number and the unique part within a name's 255 bytes.
 const size_t kLongestNameInTemporary = 200;
 const char* const kTemporaryMark = ".hvtmp.";
+const char* const kFixedTemporarySuffix = ".new";
+const char* const kPreviousSuffix = ".old";
 // A pipe put where a file was expected must not hold the program up.
 const int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 // Qt waits 100 ms and more between tries for a lock; tries this short pass
@@ -198,6 +200,10 @@ struct HVSaveFileImpl {
     int m_permissions = -1;
     mode_t m_resultMode = kNewFileMode;
     bool m_replace = true;
+    bool m_fixedTemporary = false;
+    bool m_keepPrevious = false;
+    // The previous content was kept by the last commit.
+    bool m_keptPrevious = false;
     // The first failure since open; commit returns it.
     int m_status = 0;
     std::string m_buffer;
@@ -205,14 +211,22 @@ struct HVSaveFileImpl {
 
     HVIosSeam& seam() const { return HVIosSeam::current(); }
 
-    // Removes the temporary file, keeping the first failure.
+    // Removes the temporary file (and a previous content kept for a commit
+    // that did not happen), keeping the first failure.
     void discard() {
         if (m_fd >= 0) seam().close(m_fd);
         m_fd = -1;
         if (!m_temporary.empty()) seam().unlink(m_temporary.c_str());
+        if (!m_temporary.empty() && m_keptPrevious) {
+            seam().unlink(previous_path().c_str());
+            m_keptPrevious = false;
+        }
         m_temporary.clear();
         m_buffer.clear();
     }
+
+    std::string fixed_temporary_path() const { return m_realTarget + kFixedTemporarySuffix; }
+    std::string previous_path() const { return m_realTarget + kPreviousSuffix; }
 
     int failed(int status) {
         discard();
@@ -230,7 +244,22 @@ struct HVSaveFileImpl {
             m_resultMode = kNewFileMode;
     }
 
+    // Whatever is at the fixed name goes first: the new content is never
+    // written through a file (or link) someone else left there.
+    int make_fixed_temporary() {
+        const std::string path = fixed_temporary_path();
+        seam().unlink(path.c_str());
+        const int fd = seam().open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        if (fd < 0)
+            return failed(
+                report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create %s (%s)", path.c_str(), reason()));
+        m_fd = fd;
+        m_temporary = path;
+        return HVErrC_ok;
+    }
+
     int make_temporary() {
+        if (m_fixedTemporary) return make_fixed_temporary();
         const PathParts parts = split_path(m_realTarget);
         std::string path =
             join_path(parts.folder, temporary_prefix(parts.name) + std::to_string(::getpid()) + ".XXXXXX");
@@ -277,6 +306,8 @@ struct HVSaveFileImpl {
         if (seam().close(fd) != 0)
             return failed(
                 report_warning(HVErrC_FileClose, HV_LOCATION, "Could not close %s (%s)", m_target.c_str(), reason()));
+        const int kept = m_keepPrevious ? keep_previous() : HVErrC_ok;
+        if (is_error(kept)) return failed(kept);
         if (seam().rename(m_temporary.c_str(), m_realTarget.c_str(), m_replace) != 0)
             return failed(report_warning(HVErrC_FileRename, HV_LOCATION, "Could not rename %s to %s (%s)",
                                          m_temporary.c_str(), m_realTarget.c_str(), reason()));
@@ -285,6 +316,15 @@ struct HVSaveFileImpl {
         // synced only leaves the rename to the system's own schedule.
         seam().sync_folder(folder_of(m_realTarget));
         return HVErrC_ok;
+    }
+
+    // The target as it is now, at previous_path(); nothing when there is no target.
+    int keep_previous() {
+        struct stat target;
+        if (::stat(m_realTarget.c_str(), &target) != 0) return HVErrC_ok;
+        const int status = HVSaveFile::copy_into_place(m_realTarget, previous_path());
+        m_keptPrevious = !is_error(status);
+        return status;
     }
 
     int take_lock(int timeoutMs) {
@@ -318,6 +358,9 @@ std::ostream& HVSaveFile::dump(std::ostream& out, int indent) const {
     dump.add("impl->m_fd", dump_text(m_impl->m_fd));
     dump.add("impl->m_permissions", mode_text(m_impl->m_permissions));
     dump.add("impl->m_replace", dump_text(m_impl->m_replace));
+    dump.add("impl->m_fixedTemporary", dump_text(m_impl->m_fixedTemporary));
+    dump.add("impl->m_keepPrevious", dump_text(m_impl->m_keepPrevious));
+    dump.add("impl->m_keptPrevious", dump_text(m_impl->m_keptPrevious));
     dump.add("impl->m_status", dump_text(m_impl->m_status));
     dump.add("impl->m_buffer", dump_text(m_impl->m_buffer.size()) + " bytes");
     dump.add("impl->m_lock", m_impl->m_lock ? "held" : "none");
@@ -340,12 +383,21 @@ void HVSaveFile::set_replace_existing(bool replace) {
     m_impl->m_replace = replace;
 }
 
+void HVSaveFile::set_fixed_temporary(bool fixed) {
+    m_impl->m_fixedTemporary = fixed;
+}
+
+void HVSaveFile::set_keep_previous(bool keep) {
+    m_impl->m_keepPrevious = keep;
+}
+
 int HVSaveFile::open() {
     if (is_open())
         return report_warning(HVErrC_FileAlreadyOpen, HV_LOCATION, "%s is already open for saving.",
                               m_impl->m_target.c_str());
     m_impl->m_status = HVErrC_ok;
     m_impl->m_buffer.clear();
+    m_impl->m_keptPrevious = false;
     int status = check_target(m_impl->m_target, m_impl->m_realTarget, m_impl->m_linkError);
     if (!is_error(status)) status = make_folders_of(m_impl->m_realTarget);
     if (is_error(status)) return m_impl->failed(status);
@@ -394,6 +446,18 @@ const std::string& HVSaveFile::target() const {
 
 const std::string& HVSaveFile::real_target() const {
     return m_impl->m_realTarget;
+}
+
+std::string HVSaveFile::fixed_temporary_path() const {
+    return m_impl->fixed_temporary_path();
+}
+
+std::string HVSaveFile::previous_path() const {
+    return m_impl->previous_path();
+}
+
+bool HVSaveFile::kept_previous() const {
+    return m_impl->m_keptPrevious;
 }
 
 int HVSaveFile::write_file(const std::string& target, const std::string& text) {

@@ -8,10 +8,11 @@
 struct HVSaveFileImpl;
 
 // Replaces a file whole or not at all. The new content goes to a temporary
-// file beside the target (unique name, after the target's), which commit
-// syncs and renames over the target, then syncs the folder. Until commit the
-// target is untouched; a failed step leaves it as it was and removes the
-// temporary file. A symlinked target is resolved and the link kept; a folder
+// file beside the target (unique name, after the target's, or the fixed name
+// target + ".new"), which commit syncs and renames over the target, then
+// syncs the folder; when asked, the previous content is kept first as target
+// + ".old". Until commit the target is untouched; a failed step leaves it as
+// it was and removes the temporary file (and an ".old" it made). A symlinked target is resolved and the link kept; a folder
 // (or any other entry that is not a regular file) is refused. An existing
 // target keeps its permissions, a new one is made 0600 (missing folders
 // 0700). Every call goes through HVIosSeam; failures are warnings that carry
@@ -33,6 +34,14 @@ public:
     // With false, commit fails instead of replacing a file that is at the
     // target by then.
     void set_replace_existing(bool replace);
+    // The temporary is fixed_temporary_path() instead of a unique name, so a
+    // save cut short leaves it where the next open of the target looks for
+    // it; a file left at that name is replaced.
+    void set_fixed_temporary(bool fixed);
+    // Commit keeps the target's content as it is at previous_path() (a hard
+    // link, else a copy; one left there is replaced) before the new content
+    // takes its place, so the target is never absent.
+    void set_keep_previous(bool keep);
 
     // Makes the temporary file; stale temporaries of this target left by
     // killed saves are removed first.
@@ -47,6 +56,11 @@ public:
     const std::string& target() const;
     // The file that is really replaced (links resolved).
     const std::string& real_target() const;
+    // The real target followed by ".new" and ".old".
+    std::string fixed_temporary_path() const;
+    std::string previous_path() const;
+    // The last commit kept the previous content (there was a target).
+    bool kept_previous() const;
 
     // The whole text as the file's new content.
     static int write_file(const std::string& target, const std::string& text);

@@ -67,6 +67,18 @@ int save_run(const std::string&, const std::string& target, std::string& observe
     return status;
 }
 
+// The target and what was kept as its previous content.
+int side_files_run(const std::string&, const std::string& target, std::string& observed) {
+    HVSaveFile save(target);
+    save.set_fixed_temporary(true);
+    save.set_keep_previous(true);
+    int status = save.open();
+    save.write(kNew);
+    if (!is_error(status)) status = save.commit();
+    observed = hvtest::read_file(target) + "|" + hvtest::read_file(target + ".old");
+    return status;
+}
+
 int copy_run(const std::string& source, const std::string& target, std::string& observed) {
     const int status = HVSaveFile::copy_into_place(source, target);
     observed = hvtest::read_file(target);
@@ -98,6 +110,36 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::Sync, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", false},
           {S::Close, EDQUOT, HVErrC_FileClose, "Could not close {T} (Disk quota exceeded)", false},
           {S::Rename, EBUSY, HVErrC_FileRename, "Could not rename {P} to {T} (Device or resource busy)", false},
+          {S::SyncFolder, EIO, 0, "", true}}},
+        {"ReplaceKeepingThePrevious", "", "target.txt", 0640, false, false, side_files_run, "old content|",
+         "new content|old content",
+         {{S::Unlink, EACCES, 0, "", true},
+          {S::Open, EACCES, HVErrC_FileCreate, "Could not create {T}.new (Permission denied)", false},
+          {S::Write, ENOSPC, HVErrC_FileWrite, "Could not write {T} (No space left on device)", false},
+          {S::ChangeMode, EPERM, HVErrC_FileWrite, "Could not set the permissions of {T} (Operation not permitted)", false},
+          {S::Sync, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", false},
+          {S::Close, EDQUOT, HVErrC_FileClose, "Could not close {T} (Disk quota exceeded)", false},
+          {S::Open, EACCES, HVErrC_FileOpen, "Could not open {T} (Permission denied)", false},
+          {S::MakeTemporary, ENOSPC, HVErrC_FileCreate, "Could not create a temporary file for {T}.old (No space left on device)", false},
+          {S::Read, EIO, HVErrC_FileRead, "Could not read {T} (Input/output error)", false},
+          {S::Read, EINTR, 0, "", true},
+          {S::Write, EFBIG, HVErrC_FileWrite, "Could not write {T}.old (File too large)", false},
+          {S::ChangeMode, EPERM, HVErrC_FileWrite, "Could not set the permissions of {T}.old (Operation not permitted)", false},
+          {S::Sync, EIO, HVErrC_FileWrite, "Could not write {T}.old to disk (Input/output error)", false},
+          {S::Close, EIO, HVErrC_FileClose, "Could not close {T}.old (Input/output error)", false},
+          {S::Rename, ENOSPC, HVErrC_FileRename, "Could not rename {P} to {T}.old (No space left on device)", false},
+          {S::SyncFolder, EIO, 0, "", true},
+          {S::Close, EIO, 0, "", true},
+          {S::Rename, EBUSY, HVErrC_FileRename, "Could not rename {T}.new to {T} (Device or resource busy)", false},
+          {S::SyncFolder, EIO, 0, "", true}}},
+        {"NewKeepingThePrevious", "", "target.txt", 0, false, false, side_files_run, "|", "new content|",
+         {{S::Unlink, ENOENT, 0, "", true},
+          {S::Open, EMFILE, HVErrC_FileCreate, "Could not create {T}.new (Too many open files)", false},
+          {S::Write, EIO, HVErrC_FileWrite, "Could not write {T} (Input/output error)", false},
+          {S::ChangeMode, EROFS, HVErrC_FileWrite, "Could not set the permissions of {T} (Read-only file system)", false},
+          {S::Sync, ENOSPC, HVErrC_FileWrite, "Could not write {T} to disk (No space left on device)", false},
+          {S::Close, EIO, HVErrC_FileClose, "Could not close {T} (Input/output error)", false},
+          {S::Rename, ENOSPC, HVErrC_FileRename, "Could not rename {T}.new to {T} (No space left on device)", false},
           {S::SyncFolder, EIO, 0, "", true}}},
         {"NewInMissingFolders", "", "new/deeper/target.txt", 0, false, false, save_run, "", kNew,
          {{S::MakeFolder, EACCES, HVErrC_FileCreate, "Could not create {D} (Permission denied)", false},
@@ -240,6 +282,57 @@ TEST_F(SaveFile, TheTemporaryIsNamedAfterTheTargetAndTheProcess) {
     EXPECT_EQ(0u, renamed.find(path(".notes.txt.hvtmp." + std::to_string(::getpid()) + ".")));
     EXPECT_EQ(std::string::npos, renamed.find("XXXXXX"));
     EXPECT_EQ(m_dir, seam.path_of(S::SyncFolder));
+}
+
+// Side files left by a save that was cut short are replaced, and nothing
+// they name is written through.
+TEST_F(SaveFile, SideFilesLeftBeforeAreReplacedNotWrittenThrough) {
+    ASSERT_TRUE(hvtest::write_file(path("t.txt"), kOld));
+    ASSERT_TRUE(hvtest::write_file(path("elsewhere.txt"), "keep me"));
+    ASSERT_EQ(0, ::symlink("elsewhere.txt", path("t.txt.new").c_str()));
+    ASSERT_TRUE(hvtest::write_file(path("t.txt.old"), "stale"));
+    HVSaveFile save(path("t.txt"));
+    save.set_fixed_temporary(true);
+    save.set_keep_previous(true);
+    ASSERT_EQ(0, save.open());
+    save.write(kNew);
+    ASSERT_EQ(0, save.commit());
+    EXPECT_TRUE(save.kept_previous());
+    EXPECT_EQ(kNew, hvtest::read_file(path("t.txt")));
+    EXPECT_EQ(kOld, hvtest::read_file(path("t.txt.old")));
+    EXPECT_EQ("keep me", hvtest::read_file(path("elsewhere.txt")));
+    EXPECT_EQ((std::vector<std::string>{"elsewhere.txt", "t.txt", "t.txt.old"}), files_below(m_dir));
+}
+
+TEST_F(SaveFile, SideFilesLieBesideTheFileALinkNames) {
+    ASSERT_EQ(0, ::mkdir(path("data").c_str(), 0700));
+    ASSERT_TRUE(hvtest::write_file(path("data/real.txt"), kOld));
+    ASSERT_EQ(0, ::symlink("data/real.txt", path("link.txt").c_str()));
+    HVSaveFile save(path("link.txt"));
+    save.set_fixed_temporary(true);
+    save.set_keep_previous(true);
+    EXPECT_EQ(path("data/real.txt.new"), save.fixed_temporary_path());
+    EXPECT_EQ(path("data/real.txt.old"), save.previous_path());
+    HVTestIosSeam seam;
+    ASSERT_EQ(0, save.open());
+    save.write(kNew);
+    ASSERT_EQ(0, save.commit());
+    EXPECT_EQ(path("data/real.txt.new"), seam.path_of(S::Open));
+    char text[64] = {};
+    ASSERT_GT(::readlink(path("link.txt").c_str(), text, sizeof text - 1), 0);
+    EXPECT_STREQ("data/real.txt", text);
+    EXPECT_EQ(kNew, hvtest::read_file(path("data/real.txt")));
+    EXPECT_EQ(kOld, hvtest::read_file(path("data/real.txt.old")));
+}
+
+TEST_F(SaveFile, WithoutATargetNoPreviousIsKept) {
+    HVSaveFile save(path("t.txt"));
+    save.set_keep_previous(true);
+    ASSERT_EQ(0, save.open());
+    save.write(kNew);
+    ASSERT_EQ(0, save.commit());
+    EXPECT_FALSE(save.kept_previous());
+    EXPECT_EQ(std::vector<std::string>{"t.txt"}, files_below(m_dir));
 }
 
 TEST_F(SaveFile, ContentOfAnySizeArrivesWhole) {
@@ -591,15 +684,18 @@ TEST_F(SaveFile, DumpShowsTheState) {
     std::ostringstream out;
     save.dump(out, 0);
     EXPECT_EQ("HVSaveFile\n"
-              " target:      " + path("t.txt") + "\n"
-              " realTarget:  " + path("t.txt") + "\n"
-              " temporary:   \n"
-              " fd:          -1\n"
-              " permissions: 0640\n"
-              " replace:     1\n"
-              " status:      0\n"
-              " buffer:      0 bytes\n"
-              " lock:        none\n",
+              " target:         " + path("t.txt") + "\n"
+              " realTarget:     " + path("t.txt") + "\n"
+              " temporary:      \n"
+              " fd:             -1\n"
+              " permissions:    0640\n"
+              " replace:        1\n"
+              " fixedTemporary: 0\n"
+              " keepPrevious:   0\n"
+              " keptPrevious:   0\n"
+              " status:         0\n"
+              " buffer:         0 bytes\n"
+              " lock:           none\n",
               out.str());
 }
 

@@ -3,6 +3,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbconstants.h"
@@ -319,19 +320,37 @@ int HVDatabase::link_external(int dbType, const std::string& fileName, int mode,
     return HVErrC_ok;
 }
 
-int HVDatabase::create(const std::string& fileName, bool) {
+int HVDatabase::create(const std::string& fileName, bool overwrite) {
     if (impl->m_readOnly)
         return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
     if (impl->m_isLoaded)
         return report_error(HVErrC_DatabaseAlreadyLoaded, HV_LOCATION, "Database file %s already loaded.",
                             impl->m_completeFile.c_str());
-    // Only a database without a file is made so far; a file comes with saving.
-    if (!fileName.empty())
-        return report_error(HVErrC_Error, HV_LOCATION, "Not built yet: %s", "creating a database file");
-    impl->m_completeFile.clear();
-    impl->m_partialFile.clear();
+    // Refused before any name is set: a later cleanup under these names would
+    // delete the companions of a file this database never held.
+    if (!fileName.empty() && file_exists(fileName) && !overwrite)
+        return report_user_error(HVErrC_FileExists, HV_LOCATION, "The file %s already exists", fileName.c_str());
+    // Until the database holds the file, a failure forgets its names again.
+    struct ForgetNames {
+        HVDatabaseImpl& impl;
+        bool keep;
+        ~ForgetNames() {
+            if (keep) return;
+            impl.m_completeFile.clear();
+            impl.m_partialFile.clear();
+            impl.m_baseFile.clear();
+            impl.m_indexFile.clear();
+            impl.m_dbIndex.set_file_name(std::string());
+        }
+    } names{*impl, false};
+    if (is_error(set_file_names(fileName))) return trace_error(HV_LOCATION);
+    // The companions of a file that was there before belong to other data:
+    // its session would be replayed over the new one. They must go.
+    if (!fileName.empty() && is_error(check_intermediate_files(false, true))) return trace_error(HV_LOCATION);
+    names.keep = true;
     impl->m_isLoaded = true;
     if (is_error(after_load(true))) return trace_error(HV_LOCATION);
+    if (is_error(save(true, true, false))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -74,6 +74,22 @@ public:
     bool m_isResolved;
     int m_backupCount;
     HVDate m_lastBackup;
+    // The main file (links followed) as this database last read or wrote
+    // it, taken when m_lastFullWrite had the value in counter: a save
+    // refuses to replace a file that was replaced, cut or removed since.
+    struct FileIdentity {
+        std::string path;
+        int counter = -1;
+        long long device = -1;
+        long long inode = -1;
+        long long size = -1;
+        long long modifiedNs = -1;
+    };
+    FileIdentity m_fileIdentity;
+    // The next save writes even when nothing changed (a snapshot).
+    bool m_forceFullWrite = false;
+    // Takes the identity of m_completeFile as it is on disk now.
+    void remember_file_identity();
     bool m_autoSave;
     std::string m_appType;
     int m_loadID;

@@ -123,11 +123,7 @@ int HVDatabase::stored_file_version() const { return impl->m_appFileVersion; }
 
 int HVDatabase::backup_count() const { return impl->m_backupCount; }
 
-void HVDatabase::set_backup_count(int count) { impl->m_backupCount = count; }
-
 bool HVDatabase::auto_save() const { return impl->m_autoSave; }
-
-void HVDatabase::set_auto_save(bool on) { impl->m_autoSave = on; }
 
 HVDBChecker& HVDatabase::checker() const { return impl->m_checker; }
 

@@ -1,12 +1,289 @@
-// Full saves, backups and snapshots. They come with the database file's
-// own work; until then each operation says so.
+// Full saves. The whole database text replaces the main file through the
+// save file: ".new" written and synced, the previous content kept as ".old",
+// ".new" renamed over the file, the folder synced; so the main file is never
+// absent or partial. The previous content then becomes the newest backup or
+// is dropped. Also snapshots, the last-known-good copy and the settings that
+// steer saving.
 #include "LibDatabase/db/hvdatabase.h"
 
+#include "LibCore/application/hvapplication.h"
+#include "LibCore/application/hvappstatussetter.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hviosseam.h"
+#include "LibCore/fileutils/hvsavefile.h"
+#include "LibCore/log/hvlog.h"
+#include "LibCore/param/hvparam.h"
+#include "LibCore/textstr/textconvert.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvupdatecounter.h"
+#include "LibDate/date/hvduration.h"
 
-int HVDatabase::save(bool, bool, bool) { return hvdb_not_built("save"); }
-int HVDatabase::save_as(const std::string&, bool) { return hvdb_not_built("save_as"); }
-int HVDatabase::take_snapshot(bool) { return hvdb_not_built("take_snapshot"); }
-int HVDatabase::keep_last_known_good(const std::string&, const std::string&) {
-    return hvdb_not_built("keep_last_known_good");
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+// "Saving..." shows when the save takes longer than this.
+const int kStatusDelayMicroseconds = 1000000;
+// Backups rotate at most once in this time, however often the program saves.
+const int kBackupSeconds = 7200;
+// A snapshot of a database that keeps no backups rotates these many slots.
+const int kSnapshotSlots = 10;
+const char* const kCloudLog = "cloud";
+const mode_t kPrivateFolderMode = 0700;
+const char* const kBaseSuffix = ".hvdbbase";
+const char* const kLastKnownGoodSuffix = ".lkg";
+
+typedef HVDatabaseImpl::FileIdentity FileIdentity;
+
+std::string backup_path(const std::string& file, int number) {
+    return companion_file_path(file) + ".bk" + std::to_string(number);
+}
+
+// The file a path names (links followed); false when there is none.
+bool identity_of(const std::string& path, FileIdentity& identity) {
+    struct stat status;
+    if (path.empty() || ::stat(path.c_str(), &status) != 0) return false;
+    identity.path = path;
+    identity.device = static_cast<long long>(status.st_dev);
+    identity.inode = static_cast<long long>(status.st_ino);
+    identity.size = static_cast<long long>(status.st_size);
+    identity.modifiedNs = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+    return true;
+}
+
+bool same_file(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modifiedNs == b.modifiedNs;
+}
+
+// The identity was taken of this file since it was last read or written in full.
+bool identity_known(const HVDatabaseImpl& impl) {
+    const FileIdentity& known = impl.m_fileIdentity;
+    return !known.path.empty() && known.path == impl.m_completeFile && known.counter == impl.m_lastFullWrite;
+}
+
+// A main file that another program replaced, cut or removed is never
+// overwritten: the data stays in memory, still to be saved.
+int check_not_changed_underneath(const HVDatabaseImpl& impl) {
+    if (!identity_known(impl)) return HVErrC_ok;
+    FileIdentity now;
+    if (identity_of(impl.m_completeFile, now) && same_file(now, impl.m_fileIdentity)) return HVErrC_ok;
+    return report_user_error(HVErrC_InvalidState, HV_LOCATION,
+                             "%s was changed or removed by another program since it was last read or saved here, "
+                             "so it was not overwritten. Your changes are kept: save them under another name.",
+                             impl.m_completeFile.c_str());
+}
+
+// A backup is due more than the rotation time after the last one. The times
+// are compared field by field, so the beginning of time (no backup yet in
+// this session) is always long enough ago.
+bool backup_due(const HVDatabaseImpl& impl, const HVDate& now) {
+    if (impl.m_backupCount < 1) return false;
+    return now > impl.m_lastBackup + HVDuration::from_seconds(kBackupSeconds);
+}
+
+// Shifts the backups up by one, the oldest wanted one overwritten, and makes
+// the previous content the newest.
+int rotate_backups(const std::string& file, const std::string& previous, int count) {
+    const std::string folder = companion_file_path(file);
+    const std::string companions = folder.substr(0, folder.rfind('/'));
+    if (!HVIosSeam::current().make_folders(companions, kPrivateFolderMode))
+        return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create %s (%s)", companions.c_str(),
+                              std::strerror(errno));
+    for (int n = count - 1; n >= 0; --n) {
+        const std::string source = n == 0 ? previous : backup_path(file, n - 1);
+        if (!file_exists(source)) continue;
+        const int moved = HVSaveFile::move_into_place(source, backup_path(file, n));
+        if (is_error(moved)) return moved;
+    }
+    return HVErrC_ok;
+}
+
+int drop_previous(const std::string& previous) {
+    if (HVIosSeam::current().unlink(previous.c_str()) == 0 || errno == ENOENT) return HVErrC_ok;
+    return report_warning(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s (%s)", previous.c_str(),
+                          std::strerror(errno));
+}
+
+// The base file holds the state before the session's first step, which undo
+// replays from: while the index holds no step that is the new text; when
+// the base is first named with steps already taken, the file as it is
+// before this save. Neither: the name is set without a file.
+int make_base_file(HVDatabaseImpl& impl, const std::string& file, const std::string& text) {
+    const bool noSteps = impl.m_dbIndex.transaction_count() == 0;
+    if (!impl.m_baseFile.empty() && !noSteps) return HVErrC_ok;
+    const std::string base = impl.m_baseFile.empty() ? companion_file_path(file) + kBaseSuffix : impl.m_baseFile;
+    int status = HVErrC_ok;
+    if (noSteps)
+        status = HVSaveFile::write_file(base, text);
+    else if (file_exists(file))
+        status = HVSaveFile::copy_into_place(file, base);
+    if (!is_error(status)) impl.m_baseFile = base;
+    return status;
+}
+
+}  // namespace
+
+void HVDatabaseImpl::remember_file_identity() {
+    FileIdentity identity;
+    if (!identity_of(m_completeFile, identity)) identity = FileIdentity();
+    identity.counter = m_lastFullWrite;
+    m_fileIdentity = identity;
+}
+
+int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
+    HVAppStatusSetter status("Saving...", true, kStatusDelayMicroseconds);
+    if (impl->m_readOnly)
+        return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
+    if (!impl->m_isLoaded)
+        return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.",
+                            impl->m_completeFile.c_str());
+    const std::string file = impl->m_completeFile;
+    if (file.empty()) return HVErrC_ok;
+    if (is_error(check_not_changed_underneath(*impl))) return trace_error(HV_LOCATION);
+    // Nothing changed since the file was last read or written whole: it is
+    // left alone, its time too.
+    if (!impl->m_forceFullWrite && identity_known(*impl) && !changed_since_full_write() &&
+        impl->m_appFileVersion == file_version())
+        return HVErrC_ok;
+
+    impl->m_appFileVersion = file_version();
+    if (stampWrite) {
+        impl->m_writeTime = HVDate::now();
+        impl->m_lastSyncIn.set_to_later(impl->m_writeTime);
+        impl->m_writeHost = HVApplication::instance()->host_name();
+    }
+    std::ostringstream text;
+    if (is_error(write_file(text, 0, false, std::string()))) return trace_error(HV_LOCATION);
+
+    HVSaveFile out(file);
+    out.set_fixed_temporary(true);
+    out.set_keep_previous(true);
+    if (is_error(out.open()))
+        return trace_error(HV_LOCATION, "Could not create the file %s", out.fixed_temporary_path().c_str());
+    out.write(text.str());
+    if (is_error(make_base_file(*impl, file, text.str()))) return trace_error(HV_LOCATION);
+    if (is_error(out.commit()))
+        return trace_error(HV_LOCATION, "Failed write of %s", out.fixed_temporary_path().c_str());
+    impl->remember_file_identity();
+
+    const bool hadPrevious = out.kept_previous();
+    const std::string previous = out.previous_path();
+    if (verify || verify_each_save()) {
+        int verified = HVErrC_ok;
+        try {
+            verified = keep_last_known_good(file, impl->m_appType);
+        } catch (const HVErrDetails& details) {
+            verified = details.status();
+        }
+        if (is_severe_error(verified)) {
+            HVLog::instance()->write(kCloudLog, "!Failed Validate");
+            if (!hadPrevious) return verified;
+            const int moved = HVSaveFile::move_into_place(previous, file);
+            if (is_error(moved)) return moved;
+            impl->remember_file_identity();
+            trace_error(HV_LOCATION, "Moved %s back to %s", previous.c_str(), file.c_str());
+            return verified;
+        }
+    }
+
+    if (is_error(impl->m_dbIndex.mark_saved())) return trace_error(HV_LOCATION);
+    impl->m_lastPartialWrite = impl->m_lastFullWrite = HVUpdateCounter::main_counter(true);
+    impl->remember_file_identity();
+
+    // The data is on disk now; a backup that cannot be made is reported, and
+    // the save stands.
+    const HVDate now = HVDate::now();
+    int kept = HVErrC_ok;
+    if (hadPrevious && backup_due(*impl, now)) {
+        kept = rotate_backups(file, previous, impl->m_backupCount);
+        if (!is_error(kept)) impl->m_lastBackup = now;
+    } else if (hadPrevious) {
+        kept = drop_previous(previous);
+    }
+    if (is_error(kept)) return trace_error(HV_LOCATION, "%s was saved, but its backups could not be kept.", file.c_str());
+
+    if (stampWrite && external_db_count() > 0 && is_error(write_linked_copies(allLinks, false)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::save_as(const std::string& fileName, bool allLinks) {
+    const std::string oldFile = impl->m_completeFile;
+    const std::string oldIndex = impl->m_indexFile;
+    const std::string oldBase = impl->m_baseFile;
+    const std::string oldSession = impl->m_partialFile;
+    if (is_error(set_file_names(fileName))) return trace_error(HV_LOCATION);
+    if (!oldBase.empty()) impl->m_baseFile = companion_file_path(impl->m_completeFile) + kBaseSuffix;
+    const std::pair<const std::string&, const std::string&> moves[] = {
+        {oldIndex, impl->m_indexFile}, {oldBase, impl->m_baseFile}, {oldSession, impl->m_partialFile}};
+    for (const auto& move : moves) {
+        if (move.first.empty() || move.first == move.second || !file_exists(move.first)) continue;
+        if (is_error(move_file(move.first, move.second, true, true))) return trace_error(HV_LOCATION);
+    }
+    // The user chose the new file: it is written whatever lies there.
+    impl->m_fileIdentity = FileIdentity();
+    if (impl->m_completeFile != oldFile && file_exists(oldFile) &&
+        is_error(copy_file(oldFile, impl->m_completeFile, true, true)))
+        return trace_error(HV_LOCATION);
+    if (is_error(save(true, allLinks, true))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// A snapshot is a save that writes and rotates whatever the settings say;
+// afterwards they are as before, and the next save rotates as well.
+int HVDatabase::take_snapshot(bool allLinks) {
+    struct Restore {
+        HVDatabaseImpl& impl;
+        const int count;
+        ~Restore() {
+            impl.m_backupCount = count;
+            impl.m_lastBackup = HVDate::beginning_of_time();
+            impl.m_forceFullWrite = false;
+        }
+    } restore{*impl, impl->m_backupCount};
+    if (impl->m_backupCount == 0) impl->m_backupCount = kSnapshotSlots;
+    impl->m_lastBackup = HVDate::beginning_of_time();
+    impl->m_forceFullWrite = true;
+    return save(true, allLinks, true);
+}
+
+int HVDatabase::keep_last_known_good(const std::string& fileName, const std::string& appType) {
+    if (!impl->m_isLoaded)
+        return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.",
+                            impl->m_completeFile.c_str());
+    if (impl->m_completeFile.empty()) return HVErrC_ok;
+    int loaded = HVErrC_ok;
+    {
+        std::unique_ptr<HVDatabase> scratch(create_empty(appType));
+        try {
+            loaded = scratch->load(fileName, true, false, std::string(), true, false, false, true);
+        } catch (const HVErrDetails& details) {
+            loaded = details.status();
+        }
+    }
+    if (is_error(loaded)) {
+        HVLog::instance()->write(kCloudLog, "@verify Failed");
+        return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "Unable to load database %s.", fileName.c_str());
+    }
+    if (is_error(copy_file(fileName, companion_file_path(impl->m_completeFile) + kLastKnownGoodSuffix, true, true)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+void HVDatabase::set_auto_save(bool on) {
+    impl->m_autoSave = on;
+    std::string text;
+    HVParam::instance()->set_system_value("AutoSave", bool_to_text(text, on));
+}
+
+void HVDatabase::set_backup_count(int count) {
+    impl->m_backupCount = count;
+    HVParam::instance()->set_system_value("Backups", std::to_string(count));
 }

@@ -1,0 +1,112 @@
+#ifndef DBSAVETESTSUPPORT_H
+#define DBSAVETESTSUPPORT_H
+
+#include "LibCore/param/hvparam.h"
+#include "LibCore/param/hvparamcmdline.h"
+#include "LibCore/param/hvparamfile.h"
+#include "LibCore/param/hvparamvalue.h"
+#include "LibCore/param/hvparamvaluegroup.h"
+#include "LibCore/tests/savefiletestsupport.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/tests/databasetestsupport.h"
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvfixedclock.h"
+#include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/hometestsupport.h"
+
+#include <QDir>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace savetest {
+
+// The identity of a file on disk (links followed): what a save must leave
+// alone when it writes nothing.
+struct FileStamp {
+    bool exists;
+    long long inode;
+    long long modifiedNs;
+    bool operator==(const FileStamp& other) const {
+        return exists == other.exists && inode == other.inode && modifiedNs == other.modifiedNs;
+    }
+};
+
+inline FileStamp stamp_of(const std::string& path) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) return FileStamp{false, -1, -1};
+    return FileStamp{true, static_cast<long long>(status.st_ino),
+                     static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec};
+}
+
+// A database file in the test's own folder, made by create under a fixed
+// clock; every test starts with its companion folder empty.
+class DatabaseSaveTest : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        m_file = path("prayers.hvprayer");
+        remove_companions(m_file);
+        use_own_settings();
+    }
+    void TearDown() override {
+        m_database.reset();
+        HVParam::release_instance();
+        SaveTest::TearDown();
+    }
+
+    // Settings go to a configuration file of the test's own, as the
+    // program's parameter step sets it up.
+    void use_own_settings() {
+        m_config = hvtest::fresh_dir(m_name + ".config") + "/prog.cfg";
+        HVParam* store = new HVParam(1, m_argv, "prog", "1.0", "A program", "Maker", "Someone", "2-Dec-2023",
+                                     "prog-1.0", "prog-1-0-3");
+        HVParam::replace_instance(store);
+        HVParamCmdLine cmdLine;
+        cmdLine.add_help_modes();
+        HVParamFile file(m_config, true);
+        HVParamValueGroup mode("", "Open a file", "");
+        mode.add_value(HVParamValue("file", "The file.", &m_fileValue, false));
+        cmdLine.add_group(mode);
+        file.add_group(mode);
+        store->set_cmd_line(cmdLine);
+        store->add_config_file(file);
+        std::ostringstream out;
+        ASSERT_EQ(0, store->parse(&out)) << out.str();
+    }
+
+    static void remove_companions(const std::string& file) {
+        const std::string companion = companion_file_path(file);
+        QDir(QString::fromStdString(companion.substr(0, companion.rfind('/')))).removeRecursively();
+    }
+
+    // A new database written to the file, keeping the given number of backups.
+    void create(int backups = 3) {
+        m_database.reset(new HVDatabase("HarvoltTest"));
+        m_database->set_backup_count(backups);
+        const std::string thrown = hvtest::thrown_message([&] { EXPECT_EQ(0, m_database->create(m_file, false)); });
+        ASSERT_EQ("", thrown);
+    }
+
+    // One more record, so that the next save has something to write.
+    void edit() { ASSERT_GT(hvtest::add_node(*m_database, nullptr), 0); }
+
+    std::string companion(const std::string& ending) const { return companion_file_path(m_file) + ending; }
+    std::string backup(int number) const { return companion(".bk" + std::to_string(number)); }
+    std::string content() const { return hvtest::read_file(m_file); }
+    bool exists(const std::string& path) const { return mode_of(path) >= 0; }
+
+    char m_program[5] = "prog";
+    char* m_argv[1] = {m_program};
+    std::string m_config;
+    std::string m_fileValue;
+    HVFixedClock m_clock{HVDate::from_fields(2026, 2, 10, 9, 0, 0, 0, 0)};
+    std::string m_file;
+    std::unique_ptr<HVDatabase> m_database;
+};
+
+}  // namespace savetest
+
+#endif

@@ -1,0 +1,164 @@
+// Full saves keep the previous file as numbered backups at most once in two
+// hours; snapshots rotate whatever the settings say; the settings that steer
+// saving are stored.
+#include "LibCore/param/hvparam.h"
+#include "LibDatabase/tests/dbsavetestsupport.h"
+
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using savetest::DatabaseSaveTest;
+
+class SaveBackups : public DatabaseSaveTest {
+protected:
+    // Edits and saves after the given seconds; the file as it was before.
+    std::string save_after(long long seconds) {
+        m_clock.advance_seconds(seconds);
+        std::string before = content();
+        edit();
+        EXPECT_EQ(0, m_database->save(true, false, false));
+        return before;
+    }
+    std::vector<std::string> backups(int count) const {
+        std::vector<std::string> texts;
+        for (int n = 0; n < count; ++n) texts.push_back(hvtest::read_file(backup(n)));
+        return texts;
+    }
+};
+
+TEST_F(SaveBackups, ThreeBackupsOverFourSavesMoreThanTwoHoursApart) {
+    create(3);
+    std::vector<std::string> before;
+    for (int save = 1; save <= 4; ++save) before.push_back(save_after(7201));
+    EXPECT_EQ((std::vector<std::string>{before[3], before[2], before[1]}), backups(3));
+    EXPECT_FALSE(exists(backup(3)));
+    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(exists(m_file + ".new"));
+    // The fifth overwrites the oldest with the one before it.
+    const std::string fifth = save_after(7201);
+    EXPECT_EQ((std::vector<std::string>{fifth, before[3], before[2]}), backups(3));
+}
+
+// Backups rotate only when more than 7200 seconds have passed since the last.
+struct IntervalCase {
+    const char* name;
+    long long seconds;
+    bool rotates;
+};
+
+const IntervalCase kIntervals[] = {
+    {"WithinTwoHours", 60, false},
+    {"ExactlyTwoHours", 7200, false},
+    {"OneSecondMore", 7201, true},
+};
+
+class SaveBackupInterval : public SaveBackups, public ::testing::WithParamInterface<IntervalCase> {};
+
+// The first save of the session rotates whenever it comes.
+TEST_P(SaveBackupInterval, DecidesWhetherTheSecondSaveRotates) {
+    create(3);
+    const std::string first = save_after(1);
+    const std::string second = save_after(GetParam().seconds);
+    if (GetParam().rotates)
+        EXPECT_EQ((std::vector<std::string>{second, first, ""}), backups(3));
+    else
+        EXPECT_EQ((std::vector<std::string>{first, "", ""}), backups(3));
+    EXPECT_FALSE(exists(m_file + ".old"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, SaveBackupInterval, ::testing::ValuesIn(kIntervals),
+                         [](const ::testing::TestParamInfo<IntervalCase>& info) { return info.param.name; });
+
+TEST_F(SaveBackups, NoneOrANegativeCountKeepsNoBackups) {
+    for (int count : {0, -1}) {
+        SCOPED_TRACE(count);
+        remove_companions(m_file);
+        ::unlink(m_file.c_str());
+        create(count);
+        save_after(7201);
+        save_after(7201);
+        EXPECT_FALSE(exists(backup(0)));
+        EXPECT_FALSE(exists(m_file + ".old"));
+    }
+}
+
+// The base is the state before the session's first step.
+TEST_F(SaveBackups, TheFirstSaveOfANewFileWithoutStepsMakesTheBaseAsACopy) {
+    m_database = hvtest::loaded_database();
+    ASSERT_TRUE(m_database);
+    edit();
+    ASSERT_EQ(0, m_database->save_as(m_file, false));
+    EXPECT_FALSE(exists(backup(0)));
+    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_EQ(content(), hvtest::read_file(companion(".hvdbbase")));
+    EXPECT_EQ(0600, savetest::mode_of(m_file));
+    const std::string folder = companion_file_path(m_file);
+    EXPECT_EQ(0700, savetest::mode_of(folder.substr(0, folder.rfind('/'))));
+    EXPECT_EQ(0600, savetest::mode_of(companion(".hvdbbase")));
+}
+
+// Creating takes steps (the default specs) before the first save: the state
+// before them is no file at all, so the base is named but not made.
+TEST_F(SaveBackups, ANewFileWithStepsBeforeItsFirstSaveHasNoBaseYet) {
+    create(3);
+    EXPECT_FALSE(exists(backup(0)));
+    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(exists(companion(".hvdbbase")));
+    // Later saves leave the base as the first one decided.
+    save_after(7201);
+    EXPECT_FALSE(exists(companion(".hvdbbase")));
+}
+
+TEST_F(SaveBackups, ASnapshotWithoutBackupsRotatesTenSlotsOnce) {
+    create(0);
+    std::vector<std::string> planted;
+    for (int n = 0; n < 10; ++n) {
+        planted.push_back("backup " + std::to_string(n));
+        ASSERT_TRUE(hvtest::write_file(backup(n), planted.back()));
+    }
+    const std::string before = content();
+    ASSERT_EQ(0, m_database->take_snapshot(false));
+    EXPECT_EQ(0, m_database->backup_count());
+    std::vector<std::string> expected{before};
+    expected.insert(expected.end(), planted.begin(), planted.end() - 1);
+    EXPECT_EQ(expected, backups(10));
+    EXPECT_EQ(before, hvtest::read_file(backup(0)));
+    // The count is 0 again: the next save keeps nothing more.
+    save_after(7201);
+    EXPECT_EQ(expected, backups(10));
+    EXPECT_FALSE(exists(m_file + ".old"));
+}
+
+TEST_F(SaveBackups, ASnapshotRotatesEvenRightAfterARotationAndSoDoesTheNextSave) {
+    create(3);
+    const std::string first = save_after(7201);
+    const std::string unchanged = content();
+    m_clock.advance_seconds(10);
+    ASSERT_EQ(0, m_database->take_snapshot(false));
+    EXPECT_EQ(3, m_database->backup_count());
+    EXPECT_EQ((std::vector<std::string>{unchanged, first, ""}), backups(3));
+    const std::string next = save_after(10);
+    EXPECT_EQ((std::vector<std::string>{next, unchanged, first}), backups(3));
+}
+
+// The settings are stored in the user's configuration file and every new
+// database object reads them.
+class SaveSettings : public DatabaseSaveTest {};
+
+TEST_F(SaveSettings, AreStoredForTheNextDatabase) {
+    HVDatabase first("HarvoltTest");
+    EXPECT_EQ(5, first.backup_count());
+    EXPECT_TRUE(first.auto_save());
+    first.set_backup_count(7);
+    first.set_auto_save(false);
+    EXPECT_EQ("System=Backups=7\nSystem=AutoSave=0\n", hvtest::read_file(m_config));
+    HVDatabase second("HarvoltTest");
+    EXPECT_EQ(7, second.backup_count());
+    EXPECT_FALSE(second.auto_save());
+    second.set_auto_save(true);
+    EXPECT_TRUE(HVDatabase("HarvoltTest").auto_save());
+}
+
+}  // namespace

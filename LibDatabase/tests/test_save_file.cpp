@@ -1,0 +1,344 @@
+// What a full save does to the main file: a failure at any disk call leaves
+// it byte for byte as it was with the data still to be saved; a file changed
+// underneath is never overwritten; unchanged data writes nothing; a link is
+// kept; a failed verification puts the previous file back; save as takes the
+// companions along; creating refuses an existing file.
+#include "LibCore/fileutils/hviosseam.h"
+#include "LibCore/log/hvlog.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/tests/dbsavetestsupport.h"
+#include "tests/support/iosseamtestsupport.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+using savetest::DatabaseSaveTest;
+using savetest::filled;
+using savetest::reported;
+using savetest::Reported;
+using savetest::stamp_of;
+using savetest::warning;
+
+typedef HVIosSeam S;
+
+class SaveFileTest : public DatabaseSaveTest {};
+
+// Each disk call of a save (no verification, the first of the session, so
+// the previous file becomes backup 0), failed in turn.
+struct SaveFault {
+    HVIosSeam::Call call;
+    int error;
+    // 0: the save succeeds; else the warning's code.
+    int code;
+    // {F} the file, {P} the failed call's path.
+    const char* message;
+    // The new content is in place afterwards.
+    bool saved;
+};
+
+const std::vector<SaveFault>& save_faults() {
+    static const std::vector<SaveFault> faults = {
+        {S::Unlink, EACCES, 0, "", true},
+        {S::Open, EACCES, HVErrC_FileCreate,
+         "Could not create {F}.new (Permission denied)\nCould not create the file {F}.new", false},
+        {S::Write, ENOSPC, HVErrC_FileWrite, "Could not write {F} (No space left on device)\nFailed write of {F}.new",
+         false},
+        {S::ChangeMode, EPERM, HVErrC_FileWrite,
+         "Could not set the permissions of {F} (Operation not permitted)\nFailed write of {F}.new", false},
+        {S::Sync, EIO, HVErrC_FileWrite, "Could not write {F} to disk (Input/output error)\nFailed write of {F}.new",
+         false},
+        {S::Close, EDQUOT, HVErrC_FileClose, "Could not close {F} (Disk quota exceeded)\nFailed write of {F}.new",
+         false},
+        {S::Open, ENOSPC, HVErrC_FileOpen, "Could not open {F} (No space left on device)\nFailed write of {F}.new",
+         false},
+        {S::MakeTemporary, ENOSPC, HVErrC_FileCreate,
+         "Could not create a temporary file for {F}.old (No space left on device)\nFailed write of {F}.new", false},
+        {S::Read, EIO, HVErrC_FileRead, "Could not read {F} (Input/output error)\nFailed write of {F}.new", false},
+        {S::Read, EIO, HVErrC_FileRead, "Could not read {F} (Input/output error)\nFailed write of {F}.new", false},
+        {S::Write, ENOSPC, HVErrC_FileWrite, "Could not write {F}.old (No space left on device)\nFailed write of {F}.new",
+         false},
+        {S::ChangeMode, EPERM, HVErrC_FileWrite,
+         "Could not set the permissions of {F}.old (Operation not permitted)\nFailed write of {F}.new", false},
+        {S::Sync, EIO, HVErrC_FileWrite, "Could not write {F}.old to disk (Input/output error)\nFailed write of {F}.new",
+         false},
+        {S::Close, EIO, HVErrC_FileClose, "Could not close {F}.old (Input/output error)\nFailed write of {F}.new", false},
+        {S::Rename, EIO, HVErrC_FileRename, "Could not rename {P} to {F}.old (Input/output error)\nFailed write of {F}.new",
+         false},
+        {S::SyncFolder, EIO, 0, "", true},
+        {S::Close, EIO, 0, "", true},
+        {S::Rename, EBUSY, HVErrC_FileRename,
+         "Could not rename {F}.new to {F} (Device or resource busy)\nFailed write of {F}.new", false},
+        {S::SyncFolder, EIO, 0, "", true},
+        // The index's save mark: the file is in place, the save is reported failed.
+        {S::Open, EACCES, HVErrC_FileOpen, "Could not open {I} (Permission denied)\nCould not create the file {I}", true},
+        {S::Write, ENOSPC, HVErrC_FileWrite,
+         "Could not write {I} (No space left on device)\nCould not create the file {I}", true},
+        {S::Sync, EIO, HVErrC_FileWrite, "Could not write {I} to disk (Input/output error)\nCould not create the file {I}",
+         true},
+        {S::Close, EIO, HVErrC_FileClose, "Could not close {I} (Input/output error)\nCould not create the file {I}", true},
+        {S::Rename, EACCES, HVErrC_FileRename,
+         "Could not rename {F}.old to {B} (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
+        {S::SyncFolder, EIO, 0, "", true},
+        {S::SyncFolder, EIO, 0, "", true},
+    };
+    return faults;
+}
+
+TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceeds) {
+    create(3);
+    m_clock.advance_seconds(10);
+    edit();
+    const std::string before = content();
+    std::string sequence;
+    {
+        HVTestIosSeam seam;
+        ASSERT_EQ(0, m_database->save(true, false, false));
+        sequence = seam.sequence();
+    }
+    const std::string after = content();
+    for (size_t n = 0; n < save_faults().size(); ++n) {
+        const SaveFault& fault = save_faults()[n];
+        SCOPED_TRACE("failing call " + std::to_string(n + 1) + ": " + S::call_name(fault.call));
+        ::unlink(m_file.c_str());
+        remove_companions(m_file);
+        create(3);
+        m_clock.advance_seconds(10);
+        edit();
+        const std::string original = content();
+        ASSERT_FALSE(HVError::instance()->has_detail()) << HVError::instance()->current_message(0);
+        HVTestIosSeam seam;
+        seam.fail_call(static_cast<int>(n + 1), fault.error);
+        const Reported result = reported([&] { return m_database->save(true, false, false); });
+        ASSERT_LT(n, seam.calls().size()) << seam.sequence();
+        ASSERT_EQ(fault.call, seam.calls()[n].call) << seam.sequence();
+        EXPECT_EQ(fault.code == 0 ? 0 : warning(fault.code), result.status);
+        EXPECT_EQ(filled(fault.message, {{"{F}", m_file}, {"{P}", seam.calls()[n].path}, {"{B}", backup(0)}, {"{I}", companion(".hvdbindex")}}), result.message);
+        EXPECT_FALSE(exists(m_file + ".new"));
+        if (fault.saved) continue;
+        EXPECT_EQ(original, content());
+        EXPECT_FALSE(exists(m_file + ".old"));
+        EXPECT_TRUE(m_database->changed_since_full_write());
+        seam.clear();
+        ASSERT_EQ(0, m_database->save(true, false, false));
+        EXPECT_NE(original, content());
+        EXPECT_EQ(original, hvtest::read_file(backup(0)));
+        EXPECT_FALSE(m_database->changed_since_full_write());
+    }
+    EXPECT_NE(before, after);
+    // The new file, the previous one kept, the new one in place, the index's
+    // save mark, the previous one made backup 0.
+    EXPECT_EQ("unlink open write change_mode sync close open make_temporary read read write change_mode sync close "
+              "rename sync_folder close rename sync_folder open write sync close rename sync_folder sync_folder",
+              sequence);
+}
+
+// Another program replaced, cut or removed the file while edits were unsaved.
+struct UnderneathCase {
+    const char* name;
+    void (*change)(const std::string& file);
+};
+
+const UnderneathCase kUnderneath[] = {
+    {"Replaced",
+     [](const std::string& file) {
+         hvtest::write_file(file + ".other", "HVDatabase:7685\n!Version!0\n");
+         std::rename((file + ".other").c_str(), file.c_str());
+     }},
+    {"Truncated", [](const std::string& file) { ::truncate(file.c_str(), 20); }},
+    {"Deleted", [](const std::string& file) { ::unlink(file.c_str()); }},
+};
+
+class SaveChangedUnderneath : public SaveFileTest, public ::testing::WithParamInterface<UnderneathCase> {};
+
+TEST_P(SaveChangedUnderneath, IsRefusedAndTheDataStaysToBeSaved) {
+    create(3);
+    edit();
+    GetParam().change(m_file);
+    const std::string changed = content();
+    const savetest::FileStamp stamp = stamp_of(m_file);
+    const Reported result = reported([&] { return m_database->save(true, false, false); });
+    EXPECT_EQ(100000 + HVErrC_InvalidState, result.status);
+    EXPECT_EQ(m_file +
+                  " was changed or removed by another program since it was last read or saved here, so it was not "
+                  "overwritten. Your changes are kept: save them under another name.",
+              result.message);
+    EXPECT_EQ(changed, content());
+    EXPECT_TRUE(stamp == stamp_of(m_file));
+    EXPECT_TRUE(m_database->changed_since_full_write());
+    EXPECT_FALSE(exists(m_file + ".new"));
+    EXPECT_FALSE(exists(m_file + ".old"));
+    // Under another name the data is saved.
+    const std::string other = path("rescued.hvprayer");
+    remove_companions(other);
+    ASSERT_EQ(0, m_database->save_as(other, false));
+    EXPECT_FALSE(m_database->changed_since_full_write());
+    EXPECT_EQ(0u, hvtest::read_file(other).find("HVDatabase:7685\n"));
+    EXPECT_EQ(changed, content());
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, SaveChangedUnderneath, ::testing::ValuesIn(kUnderneath),
+                         [](const ::testing::TestParamInfo<UnderneathCase>& info) { return info.param.name; });
+
+TEST_F(SaveFileTest, UnchangedDataWritesNothing) {
+    create(3);
+    const savetest::FileStamp stamp = stamp_of(m_file);
+    m_clock.advance_seconds(7201);
+    HVTestIosSeam seam;
+    ASSERT_EQ(0, m_database->save(true, false, false));
+    EXPECT_EQ("", seam.sequence());
+    EXPECT_TRUE(stamp == stamp_of(m_file));
+    EXPECT_FALSE(exists(backup(0)));
+    edit();
+    ASSERT_EQ(0, m_database->save(true, false, false));
+    EXPECT_FALSE(stamp == stamp_of(m_file));
+}
+
+TEST_F(SaveFileTest, SavingThroughALinkKeepsTheLink) {
+    ASSERT_EQ(0, ::mkdir(path("data").c_str(), 0700));
+    const std::string real = path("data/real.hvprayer");
+    ASSERT_EQ(0, ::symlink("data/real.hvprayer", m_file.c_str()));
+    create(3);
+    const std::string first = hvtest::read_file(real);
+    EXPECT_EQ(0u, first.find("HVDatabase:7685\n"));
+    edit();
+    m_clock.advance_seconds(10);
+    ASSERT_EQ(0, m_database->save(true, false, false));
+    char text[64] = {};
+    ASSERT_GT(::readlink(m_file.c_str(), text, sizeof text - 1), 0);
+    EXPECT_STREQ("data/real.hvprayer", text);
+    EXPECT_NE(first, hvtest::read_file(real));
+    EXPECT_EQ(first, hvtest::read_file(backup(0)));
+    EXPECT_EQ((std::vector<std::string>{"data/real.hvprayer", "prayers.hvprayer"}), savetest::files_below(m_dir));
+}
+
+// A database whose scratch copies cannot read a file back.
+class UnreadableCopy : public HVDatabase {
+public:
+    using HVDatabase::HVDatabase;
+    int after_load(bool) override { return report_user_error(HVErrC_CorruptDatabase, HV_LOCATION, "unreadable"); }
+};
+
+class VerifyFails : public HVDatabase {
+public:
+    using HVDatabase::HVDatabase;
+    HVDatabase* create_empty(const std::string& appType) const override { return new UnreadableCopy(appType); }
+};
+
+TEST_F(SaveFileTest, AVerifiedSaveKeepsTheLastKnownGoodCopy) {
+    create(3);
+    edit();
+    ASSERT_EQ(0, m_database->save(true, false, true));
+    EXPECT_EQ(content(), hvtest::read_file(companion(".lkg")));
+}
+
+TEST_F(SaveFileTest, AFailedVerificationPutsThePreviousFileBack) {
+    m_database.reset(new VerifyFails("HarvoltTest"));
+    ASSERT_EQ(0, m_database->create(m_file, false));
+    const std::string previous = content();
+    edit();
+    const HVErrDetails failed = hvtest::thrown_detail([&] {
+        const int status = m_database->save(true, false, true);
+        EXPECT_TRUE(is_severe_error(status));
+        EXPECT_EQ(HVErrC_CorruptDatabase, status % 100000);
+        const HVErrDetails* detail = HVError::instance()->current_detail();
+        ASSERT_NE(nullptr, detail);
+        EXPECT_EQ("Unable to load database " + m_file + ".\nMoved " + m_file + ".old back to " + m_file,
+                  detail->message(0));
+    });
+    EXPECT_EQ(previous, content());
+    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(exists(m_file + ".new"));
+    EXPECT_FALSE(exists(companion(".lkg")));
+    EXPECT_TRUE(m_database->changed_since_full_write());
+    const std::string log = HVLog::instance()->read("cloud");
+    EXPECT_NE(std::string::npos, log.find("!Failed Validate"));
+    EXPECT_NE(std::string::npos, log.find("@verify Failed"));
+    // Saved as another name, the copy of the file it started from is put back.
+    const std::string other = path("copy.hvprayer");
+    remove_companions(other);
+    const std::string moved = hvtest::thrown_message([&] {
+        EXPECT_TRUE(is_severe_error(m_database->save_as(other, false)));
+        EXPECT_EQ("Unable to load database " + other + ".\nMoved " + other + ".old back to " + other,
+                  HVError::instance()->current_detail()->message(0));
+    });
+    EXPECT_EQ(previous, hvtest::read_file(other));
+}
+
+TEST_F(SaveFileTest, SaveAsTakesTheCompanionsAlong) {
+    m_database = hvtest::loaded_database();
+    ASSERT_TRUE(m_database);
+    edit();
+    ASSERT_EQ(0, m_database->save_as(m_file, false));
+    ASSERT_TRUE(hvtest::write_file(companion(".bpu"), "session"));
+    ASSERT_TRUE(hvtest::write_file(companion(".hvdbindex"), "index"));
+    const std::string base = hvtest::read_file(companion(".hvdbbase"));
+    ASSERT_FALSE(base.empty());
+    const std::string moved = path("moved.hvprayer");
+    remove_companions(moved);
+    ASSERT_EQ(0, m_database->save_as(moved, false));
+    const std::string target = companion_file_path(moved);
+    EXPECT_EQ("session", hvtest::read_file(target + ".bpu"));
+    EXPECT_EQ(0u, hvtest::read_file(target + ".hvdbindex").find("index"));
+    EXPECT_EQ(base, hvtest::read_file(target + ".hvdbbase"));
+    for (const char* ending : {".bpu", ".hvdbindex", ".hvdbbase"}) EXPECT_FALSE(exists(companion(ending))) << ending;
+    EXPECT_EQ(moved, m_database->file_name());
+    EXPECT_EQ(0u, hvtest::read_file(moved).find("HVDatabase:7685\n"));
+    EXPECT_TRUE(exists(m_file));
+    // To its own name: nothing moves, the file is saved in place.
+    edit();
+    ASSERT_EQ(0, m_database->save_as(moved, false));
+    EXPECT_EQ("session", hvtest::read_file(target + ".bpu"));
+    EXPECT_FALSE(m_database->changed_since_full_write());
+}
+
+class SaveCreate : public SaveFileTest {};
+
+TEST_F(SaveCreate, WithAnEmptyNameTheDatabaseLivesInMemory) {
+    m_database.reset(new HVDatabase("HarvoltTest"));
+    ASSERT_EQ(0, m_database->create(std::string(), false));
+    EXPECT_TRUE(m_database->is_loaded());
+    EXPECT_NE(nullptr, m_database->find_spec_by_name("Default"));
+    EXPECT_NE(nullptr, m_database->find_spec_by_name("TopLevel"));
+    EXPECT_TRUE(savetest::files_below(m_dir).empty());
+    EXPECT_EQ(0, m_database->save(true, true, true));
+    EXPECT_TRUE(savetest::files_below(m_dir).empty());
+}
+
+TEST_F(SaveCreate, OverAnExistingFileIsRefusedWithoutOverwriteAndForgetsTheName) {
+    ASSERT_TRUE(hvtest::write_file(m_file, "precious"));
+    const std::string folder = companion_file_path(m_file);
+    QDir().mkpath(QString::fromStdString(folder.substr(0, folder.rfind('/'))));
+    ASSERT_TRUE(hvtest::write_file(companion(".bpu"), "their session"));
+    m_database.reset(new HVDatabase("HarvoltTest"));
+    const Reported result = reported([&] { return m_database->create(m_file, false); });
+    EXPECT_EQ(100000 + HVErrC_FileExists, result.status);
+    EXPECT_EQ("The file " + m_file + " already exists", result.message);
+    EXPECT_EQ("precious", content());
+    EXPECT_FALSE(m_database->is_loaded());
+    EXPECT_EQ("", m_database->file_name());
+    EXPECT_EQ("their session", hvtest::read_file(companion(".bpu")));
+}
+
+TEST_F(SaveCreate, OverAnExistingFileWithOverwriteReplacesItAndItsCompanions) {
+    create(3);
+    edit();
+    ASSERT_EQ(0, m_database->save(true, false, false));
+    m_database.reset();
+    ASSERT_TRUE(hvtest::write_file(m_file + ".new", "left"));
+    ASSERT_TRUE(hvtest::write_file(m_file + ".old", "left"));
+    ASSERT_TRUE(hvtest::write_file(companion(".bpu"), "old session"));
+    ASSERT_TRUE(hvtest::write_file(companion(".hvdbindex"), "old index"));
+    m_database.reset(new HVDatabase("HarvoltTest"));
+    ASSERT_EQ(0, m_database->create(m_file, true));
+    EXPECT_FALSE(exists(m_file + ".new"));
+    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_NE("old session", hvtest::read_file(companion(".bpu")).substr(0, 11));
+    EXPECT_EQ(std::string::npos, hvtest::read_file(companion(".hvdbindex")).find("old index"));
+    EXPECT_EQ(0u, content().find("HVDatabase:7685\n"));
+    EXPECT_EQ(2, m_database->object_spec_count());
+}
+
+}  // namespace
