@@ -341,6 +341,11 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
                 hasHeader = true;
             } else if (id < 1 || id > HVDatabase_maxRecordId) {
                 return refuse_record_id(id, line);
+            } else if (dynamic_cast<const HVDatabase*>(record) != nullptr) {
+                // A database is no record of another: only the header is one.
+                return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
+                                    "The database block at line %d of the database text is not the header (id %d).",
+                                    line, id);
             } else if (HVDBObject* existing = impl->m_object.find(id)) {
                 // Our writer never writes a record twice into a whole file:
                 // a second entry there is damage, which merging would hide.

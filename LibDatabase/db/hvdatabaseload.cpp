@@ -82,12 +82,15 @@ private:
     bool m_armed = true;
 };
 
-// Nothing read counts as changed: the write marks start after it.
+// Nothing read counts as changed: the write marks start after it, and the
+// file's identity is taken at them.
 void mark_all_written(HVDatabaseImpl& impl) {
     impl.m_isLoaded = true;
     const int counter = HVUpdateCounter::main_counter(true);
     impl.m_lastPartialWrite = counter;
     impl.m_lastFullWrite = counter;
+    // A save then finds out whether the file was changed underneath.
+    impl.remember_file_identity();
 }
 
 // The main file's text as a complete read. A failure carries the user text
@@ -199,11 +202,17 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
             return report_user_error(HVErrC_WrongAppType, HV_LOCATION,
                                      "%s is not a %s data file (it is a %s data file).", impl->m_completeFile.c_str(),
                                      expectedType.c_str(), found.c_str());
+        // A change of the header: the next save writes this program's type.
         impl->m_appType = expectedType;
+        mark_modified(HV_LOCATION, false);
     }
     if (!readOnly && is_error(upgrade())) return trace_error(HV_LOCATION);
     if (is_error(after_load(true))) return trace_error(HV_LOCATION);
-    if (fromTemplate && is_error(save(true, true, false))) return trace_error(HV_LOCATION);
+    if (fromTemplate) {
+        // Written once whatever changed: the copy carries this program's header.
+        impl->m_forceFullWrite = true;
+        if (is_error(save(true, true, false))) return trace_error(HV_LOCATION);
+    }
     return guard.succeed(replayed);
 }
 

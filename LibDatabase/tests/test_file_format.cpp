@@ -151,6 +151,18 @@ TEST(FileRead, ABlockOfAClassThatIsNoRecordIsRefused) {
     EXPECT_EQ(detail.code(), HVErrC_DynamicCast);
 }
 
+TEST(FileRead, ADatabaseBlockWithARecordIdIsRefused) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    const std::string text = small_file() + "@O:\n{HVDatabase\n!I!6\n}\n";
+    EXPECT_EQ(thrown_message([&] { read_text(database, text); }),
+              "The database block at line 17 of the database text is not the header (id 6).");
+    HVDatabase session("HarvoltTest");
+    ASSERT_EQ(read_text(session, small_file()), HVErrC_ok);
+    EXPECT_NE(thrown_message([&] { read_text(session, text, true); }), "");
+    EXPECT_EQ(session.find_object(6), nullptr);
+}
+
 class FileBadId : public ::testing::TestWithParam<int> {};
 
 TEST_P(FileBadId, IdsOutsideTheRecordRangeAreRefusedWithTheirLine) {

@@ -107,6 +107,23 @@ TEST(FileLoad, AMissingFileIsRefusedUnlessCreated) {
     EXPECT_EQ(refusal_of_load(database, HVErrC_FileOpen), "The file " + path + " does not exist.");
 }
 
+TEST(FileLoad, AMissingFileIsCreatedEmptyOrFromATemplate) {
+    hvtest::QuietErrors quiet;
+    const std::string dir = hvtest::fresh_dir("load_create");
+    const std::string& extension = HVApplication::instance()->extension();
+    HVDatabase empty("HarvoltTest");
+    ASSERT_EQ(empty.open(dir + "/new" + extension, true, std::string(), false, false, false), HVErrC_ok);
+    EXPECT_TRUE(empty.is_loaded());
+    EXPECT_TRUE(file_exists(dir + "/new" + extension));
+    DatabaseFile templateFile("load_template");
+    HVDatabase copied("HarvoltNotes");
+    ASSERT_EQ(copied.open(dir + "/copy" + extension, true, templateFile.path, false, false, false), HVErrC_ok);
+    EXPECT_EQ(copied.object_slot_count(), kSmallSlots);
+    // Saved once: the copy carries this program's header.
+    EXPECT_NE(hvtest::read_file(dir + "/copy" + extension).find("!AppType!HarvoltNotes\n"), std::string::npos);
+    EXPECT_EQ(hvtest::read_file(templateFile.path), kSmallFile);
+}
+
 TEST(FileLoad, AFileThatCannotBeOpenedIsRefusedWithTheReason) {
     hvtest::QuietErrors quiet;
     DatabaseFile file("load_unopened");
