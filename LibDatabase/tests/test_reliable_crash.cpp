@@ -127,6 +127,8 @@ protected:
         const std::vector<std::string> states = expected_states(m_ids, startNotes, steps);
         reltest::FolderCopy start;
         start.take(m_folders);
+        // Every run, the counting one too, starts from the same restored disk.
+        start.put_back();
         const hvtest::ChildEnd whole =
             hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
                 return child(steps, HVCrashPoint{0, HVCrashPoint::Before, loss}, channel);
@@ -197,9 +199,7 @@ TEST_F(CrashTest, AKillAtAnyPointKeepsEveryReturnedCommit) {
     crash_everywhere(commit_save_undo(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, kMade);
 }
 
-// Disabled: a new session or index file is synced but its folder is not, so
-// a power loss can drop the file with every commit in it.
-TEST_F(CrashTest, DISABLED_APowerLossDroppingUnsyncedWorkKeepsEveryReturnedCommit) {
+TEST_F(CrashTest, APowerLossDroppingUnsyncedWorkKeepsEveryReturnedCommit) {
     RELTEST_NEEDS_FILES();
     crash_everywhere(commit_save_undo(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, kMade);
 }

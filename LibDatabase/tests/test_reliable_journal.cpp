@@ -113,29 +113,4 @@ TEST_F(Journal, RecoveringTwiceGivesTheSameStateAndKeepsLaterCommits) {
     EXPECT_EQ(withMore, reltest::reopened_state(m_file));
 }
 
-// Another database's journal put in this one's place (a restored backup of
-// the companion folder, a copied profile) is not replayed over this file.
-// Disabled: the session names no main file, so nothing can tell it apart yet.
-TEST_F(Journal, DISABLED_AJournalOfAnotherFileIsNotReplayed) {
-    RELTEST_NEEDS_FILES();
-    hvtest::QuietErrors quiet;
-    std::vector<int> otherIds;
-    const std::string other = make("Reliable.Journal.Other", otherIds);
-    ASSERT_FALSE(other.empty());
-    const Attempt edited = commit_and_end(other, {{otherIds[0], "other"}});
-    ASSERT_FALSE(edited.failed()) << edited.text();
-    // This file's own journal is gone; the other's takes its names.
-    const std::string ownFolder = reltest::companion_folder(m_file);
-    const std::string otherFolder = reltest::companion_folder(other);
-    QDir(QString::fromStdString(ownFolder)).removeRecursively();
-    QDir().mkpath(QString::fromStdString(ownFolder));
-    for (const QString& entry : QDir(QString::fromStdString(otherFolder)).entryList(QDir::Files)) {
-        const std::string from = otherFolder + "/" + entry.toStdString();
-        const std::string to = ownFolder + "/" + entry.toStdString();
-        ASSERT_TRUE(QFile::copy(QString::fromStdString(from), QString::fromStdString(to))) << from;
-    }
-    const std::string state = reltest::reopened_state(m_file);
-    EXPECT_EQ(m_made, state) << "the other file's edit was replayed over this one";
-}
-
 }  // namespace
