@@ -123,9 +123,9 @@ struct AccessCase {
     mode_t fileMode;
 };
 
-// A read-only file in a folder the user may write is not here: the save
-// replaces it (a rename needs only the folder's permission).
 const AccessCase kAccessCases[] = {
+    // A rename needs only the folder's permission: the save must refuse by itself.
+    {"ReadOnlyFile", true, 0700, true, 0400},
     {"ReadOnlyFolder", true, 0500, true, 0600},
     {"AnotherUsersFile", false, 0755, false, 0644},
 };
