@@ -318,11 +318,17 @@ struct HVSaveFileImpl {
         return HVErrC_ok;
     }
 
-    // The target as it is now, at previous_path(); nothing when there is no target.
+    // The target as it is now, at previous_path(); nothing when there is no
+    // target. A hard link costs no copy; where it cannot be made (a stale one
+    // in the way, a file system without links) a copy replaces it.
     int keep_previous() {
         struct stat target;
         if (::stat(m_realTarget.c_str(), &target) != 0) return HVErrC_ok;
-        const int status = HVSaveFile::copy_into_place(m_realTarget, previous_path());
+        const std::string previous = previous_path();
+        seam().unlink(previous.c_str());
+        int status = HVErrC_ok;
+        if (seam().link(m_realTarget.c_str(), previous.c_str()) != 0)
+            status = HVSaveFile::copy_into_place(m_realTarget, previous);
         m_keptPrevious = !is_error(status);
         return status;
     }

@@ -52,23 +52,9 @@ const std::vector<SaveFault>& save_faults() {
          false},
         {S::Close, EDQUOT, HVErrC_FileClose, "Could not close {F} (Disk quota exceeded)\nFailed write of {F}.new",
          false},
-        {S::Open, ENOSPC, HVErrC_FileOpen, "Could not open {F} (No space left on device)\nFailed write of {F}.new",
-         false},
-        {S::MakeTemporary, ENOSPC, HVErrC_FileCreate,
-         "Could not create a temporary file for {F}.old (No space left on device)\nFailed write of {F}.new", false},
-        {S::Read, EIO, HVErrC_FileRead, "Could not read {F} (Input/output error)\nFailed write of {F}.new", false},
-        {S::Read, EIO, HVErrC_FileRead, "Could not read {F} (Input/output error)\nFailed write of {F}.new", false},
-        {S::Write, ENOSPC, HVErrC_FileWrite, "Could not write {F}.old (No space left on device)\nFailed write of {F}.new",
-         false},
-        {S::ChangeMode, EPERM, HVErrC_FileWrite,
-         "Could not set the permissions of {F}.old (Operation not permitted)\nFailed write of {F}.new", false},
-        {S::Sync, EIO, HVErrC_FileWrite, "Could not write {F}.old to disk (Input/output error)\nFailed write of {F}.new",
-         false},
-        {S::Close, EIO, HVErrC_FileClose, "Could not close {F}.old (Input/output error)\nFailed write of {F}.new", false},
-        {S::Rename, EIO, HVErrC_FileRename, "Could not rename {P} to {F}.old (Input/output error)\nFailed write of {F}.new",
-         false},
-        {S::SyncFolder, EIO, 0, "", true},
-        {S::Close, EIO, 0, "", true},
+        // No hard link for the previous file: a copy takes its place and the save stands.
+        {S::Unlink, EACCES, 0, "", true},
+        {S::Link, EPERM, 0, "", true},
         {S::Rename, EBUSY, HVErrC_FileRename,
          "Could not rename {F}.new to {F} (Device or resource busy)\nFailed write of {F}.new", false},
         {S::SyncFolder, EIO, 0, "", true},
@@ -130,8 +116,8 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
     EXPECT_NE(before, after);
     // The new file, the previous one kept, the new one in place, the index's
     // save mark, the previous one made backup 0.
-    EXPECT_EQ("unlink open write change_mode sync close open make_temporary read read write change_mode sync close "
-              "rename sync_folder close rename sync_folder open write sync close rename sync_folder sync_folder",
+    EXPECT_EQ("unlink open write change_mode sync close unlink link rename sync_folder open write sync close rename "
+              "sync_folder sync_folder",
               sequence);
 }
 
