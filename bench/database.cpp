@@ -8,9 +8,9 @@
 // (fsync) before its time stops.
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "bench/benchmain.h"
 #include "bench/benchrecords.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -19,7 +19,6 @@
 #include <rapidjson/writer.h>
 #include <sqlite3.h>
 
-#include <clocale>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -374,11 +373,5 @@ int main(int argc, char** argv) {
     const std::string home = folder_of_run();
     for (const char* variable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         setenv(variable, (home + "/" + variable).c_str(), 1);
-    QCoreApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_qt_benchmarks(argc, argv);
 }

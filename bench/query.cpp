@@ -11,13 +11,12 @@
 #include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/db/hvqueryresult.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "bench/benchmain.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <ctime>
-#include <clocale>
 #include <functional>
 #include <map>
 #include <memory>
@@ -215,11 +214,5 @@ BENCHMARK(BM_QueryTwoTypes)->Arg(1000)->Arg(3000)->UseManualTime()->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_qt_benchmarks(argc, argv);
 }

@@ -2,12 +2,11 @@
 // adding them, finding them by id, by spec name and by container tag, and
 // evaluating all their variables. Each figure is wanted linear in the count:
 // ten times the records for at most eleven times the time.
+#include "bench/benchmain.h"
 #include "bench/benchrecords.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <clocale>
 #include <stdexcept>
 #include <string>
 
@@ -92,11 +91,5 @@ BENCHMARK(BM_EvaluateAll)->Apply(counts);
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_qt_benchmarks(argc, argv);
 }

@@ -1,0 +1,21 @@
+#ifndef BENCHMAIN_H
+#define BENCHMAIN_H
+
+// The entry of the benchmarks that need Qt's application object: numbers in
+// stored text never depend on the locale, as in the program.
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <clocale>
+
+inline int run_qt_benchmarks(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+#endif
