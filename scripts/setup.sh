@@ -9,7 +9,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
 packages=(build-essential cmake ninja-build ccache clang libclang-rt-14-dev
-          qtbase5-dev qtscript5-dev libqt5networkauth5-dev
+          qtbase5-dev qtscript5-dev libqt5networkauth5-dev qtkeychain-qt5-dev gnome-keyring dbus
           libgtest-dev libgmock-dev googletest libbenchmark-dev rapidjson-dev libsqlite3-dev)
 
 install_missing() {
