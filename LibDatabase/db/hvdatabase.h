@@ -227,6 +227,10 @@ public:
     int take_snapshot(bool allLinks);
     int restore_snapshot(const std::string& snapshotFile, std::string& safetyCopy);
     int keep_last_known_good(const std::string& fileName, const std::string& appType);
+    // Off for a scratch copy that only checks a file: none of its scripts
+    // runs, the start-up ones neither, and nobody is asked about them.
+    void set_scripts_enabled(bool on);
+    bool scripts_enabled() const;
     int export_database(const std::string& fileName, std::string* text, bool evaluateFirst,
                         const std::string& appType);
     int export_definitions(const std::string& fileName);

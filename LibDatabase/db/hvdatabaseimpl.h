@@ -114,6 +114,11 @@ public:
     int m_applyDepth;
     // The spec build under way, shared by the nested builds of its bases.
     HVSpecBuildPass m_specPass;
+    // A scratch copy that only checks a file runs no scripts.
+    bool m_scriptsEnabled = true;
+    // Data taken over from an older file version: the next full save writes
+    // whatever changed, without the entries that nothing reads any more.
+    bool m_upgradeWritePending = false;
 };
 
 #endif

@@ -50,6 +50,8 @@ void drop_records(HVDatabase& database, HVDatabaseImpl& impl) {
 }
 
 void forget_file_names(HVDatabaseImpl& impl) {
+    // The next step after a load starts a session of its own.
+    impl.m_firstPartialWrite = true;
     impl.m_completeFile.clear();
     impl.m_partialFile.clear();
     impl.m_baseFile.clear();
@@ -152,10 +154,17 @@ int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::
 }  // namespace
 
 int HVDatabase::upgrade() {
-    // Data of an older application file version has nothing to be brought
-    // up to while the program has one version only.
-    if (impl->m_appFileVersion >= file_version()) return HVErrC_ok;
-    return hvdb_not_built("upgrade from an older file version");
+    const int target = file_version();
+    if (impl->m_appFileVersion >= target) return HVErrC_ok;
+    // The file as the older version wrote it stays beside it, untouched.
+    const std::string kept = impl->m_completeFile + ".Ver" + std::to_string(impl->m_appFileVersion);
+    if (is_error(copy_file(impl->m_completeFile, kept, true, true))) return trace_error(HV_LOCATION);
+    impl->m_appFileVersion = target;
+    if (is_error(resolve())) return trace_error(HV_LOCATION);
+    // Fields of the old format go with the next full save of this database
+    // only; every other write, of this database or another, keeps them.
+    impl->m_upgradeWritePending = true;
+    return HVErrC_ok;
 }
 
 int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, const std::string& templateFile,

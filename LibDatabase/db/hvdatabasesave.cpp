@@ -15,6 +15,7 @@
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/log/hvlog.h"
 #include "LibCore/param/hvparam.h"
+#include "LibCore/textstr/hvscopeguard.h"
 #include "LibCore/textstr/textconvert.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
@@ -155,8 +156,8 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
                                  file.c_str(), std::strerror(errno));
     // Nothing changed since the file was last read or written whole: it is
     // left alone, its time too.
-    if (!impl->m_forceFullWrite && identity_known(*impl) && !changed_since_full_write() &&
-        impl->m_appFileVersion == file_version())
+    if (!impl->m_forceFullWrite && !impl->m_upgradeWritePending && identity_known(*impl) &&
+        !changed_since_full_write() && impl->m_appFileVersion == file_version())
         return HVErrC_ok;
 
     impl->m_appFileVersion = file_version();
@@ -166,7 +167,10 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
         impl->m_writeHost = HVApplication::instance()->host_name();
     }
     std::ostringstream text;
-    if (is_error(write_file(text, 0, false, std::string()))) return trace_error(HV_LOCATION);
+    {
+        const HVScopeGuard dropping(impl->m_upgradeWritePending ? HVObject::drop_unread_entries_flag() : nullptr);
+        if (is_error(write_file(text, 0, false, std::string()))) return trace_error(HV_LOCATION);
+    }
 
     HVSaveFile out(file);
     out.set_fixed_temporary(true);
@@ -199,6 +203,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
         }
     }
 
+    impl->m_upgradeWritePending = false;
     if (is_error(impl->m_dbIndex.mark_saved())) return trace_error(HV_LOCATION);
     impl->m_lastPartialWrite = impl->m_lastFullWrite = HVUpdateCounter::main_counter(true);
     impl->remember_file_identity();
@@ -267,7 +272,11 @@ int HVDatabase::keep_last_known_good(const std::string& fileName, const std::str
     if (impl->m_completeFile.empty()) return HVErrC_ok;
     int loaded = HVErrC_ok;
     {
+        // Only read to check the file: read-only, so the scratch copy owns
+        // none of the file's companions (the session stays the database's),
+        // and none of its scripts runs or is offered to the user.
         std::unique_ptr<HVDatabase> scratch(create_empty(appType));
+        scratch->set_scripts_enabled(false);
         try {
             loaded = scratch->load(fileName, true, false, std::string(), true, false, false, true);
         } catch (const HVErrDetails& details) {

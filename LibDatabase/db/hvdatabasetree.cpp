@@ -84,6 +84,7 @@ int HVDatabase::remove_external_dbs(int dbType) {
 }
 
 int HVDatabase::run_script_event_all(const std::string& event) {
+    if (!scripts_enabled()) return HVErrC_ok;
     // Start-up follows a load: scripts written elsewhere are offered to the
     // user once; those not allowed stay held and do not run.
     if (event == HVDBEvent_Startup) HVScriptTrust::instance().offer_held(*this);

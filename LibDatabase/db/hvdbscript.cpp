@@ -136,6 +136,8 @@ void HVDBScript::set_error(int line, std::string text) {
 
 int HVDBScript::run(HVDBObject* object, bool saveAfter) {
     clear_error();
+    HVDatabase* database = object == nullptr ? nullptr : object->database();
+    if (database != nullptr && !database->scripts_enabled()) return HVErrC_okFailed;
     if (!HVScriptTrust::instance().is_trusted(m_script)) return HVErrC_okFailed;
     // The run may run this script again (a script that calls itself): the
     // texts are its own for the run, and the error is kept when it ends.
@@ -152,7 +154,6 @@ int HVDBScript::run(HVDBObject* object, bool saveAfter) {
         }
     }
     if (line >= 0) set_error(line, std::move(text));
-    HVDatabase* database = object == nullptr ? nullptr : object->database();
     if (saveAfter && database != nullptr && database->is_loaded()) database->save_changes("Run Script " + name);
     return m_errorLine >= 0 ? HVErrC_okCancel : HVErrC_ok;
 }
