@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbconstants.h"
+#include "LibDatabase/db/hvnewrecordguard.h"
 #include "LibDatabase/db/hvobjectspecchild.h"
 
 #include <memory>
@@ -27,22 +28,6 @@ int refuse_record_id(int id, const char* where) {
     return report_error(HVErrC_InvalidValue, HV_LOCATION, "Record id %d %s is not valid (ids run from 1 to %d).",
                         id, where, HVDatabase_maxRecordId);
 }
-
-// Frees a record made here that adding did not get into the object table,
-// however the add ended.
-class NewRecordGuard {
-public:
-    NewRecordGuard(const HVDatabase& database, HVDBObject* record) : m_database(database), m_record(record) {}
-    ~NewRecordGuard() {
-        if (m_database.find_object(m_record->id()) != m_record) delete m_record;
-    }
-    NewRecordGuard(const NewRecordGuard&) = delete;
-    NewRecordGuard& operator=(const NewRecordGuard&) = delete;
-
-private:
-    const HVDatabase& m_database;
-    HVDBObject* m_record;
-};
 
 class DepthGuard {
 public:
@@ -167,7 +152,7 @@ int HVDatabase::add_query(HVQuery* query) {
 
 int HVDatabase::add_note(const std::string& text) {
     HVDBNote* note = new HVDBNote();
-    NewRecordGuard guard(*this, note);
+    HVNewRecordGuard guard(*this, note);
     note->set_text(text);
     if (is_error(add_object(note, this, hvdbtags::kNotes, std::string(), -1, "Add note", -1)))
         return trace_error(HV_LOCATION);
@@ -357,13 +342,13 @@ int HVDatabase::create(const std::string& fileName, bool overwrite) {
 int HVDatabase::ensure_default_specs() {
     if (find_spec_by_name(hvdbtags::kDefaultSpec) == nullptr) {
         HVObjectSpec* spec = new HVObjectSpec(hvdbtags::kDefaultSpec);
-        NewRecordGuard guard(*this, spec);
+        HVNewRecordGuard guard(*this, spec);
         spec->set_text(kDefaultSpecText);
         if (is_error(add_objectspec(spec)) || is_error(resolve_spec(spec, nullptr))) return trace_error(HV_LOCATION);
     }
     if (find_spec_by_name(hvdbtags::kTopLevelSpec) != nullptr) return HVErrC_ok;
     HVObjectSpec* spec = new HVObjectSpec(hvdbtags::kTopLevelSpec);
-    NewRecordGuard guard(*this, spec);
+    HVNewRecordGuard guard(*this, spec);
     spec->set_text(kTopLevelSpecText);
     if (is_error(add_objectspec(spec)) || is_error(resolve_spec(spec, nullptr)) || is_error(check_spec(spec)))
         return trace_error(HV_LOCATION);

@@ -215,20 +215,6 @@ int HVDatabase::define_spec_text(const std::string& name, const std::string& tex
     return HVErrC_ok;
 }
 
-int HVDatabase::check_definition_text(const std::string& fileName) {
-    std::unique_ptr<HVDatabase> scratch(new HVDatabase(std::string()));
-    if (is_error(scratch->create(std::string(), false))) return trace_error(HV_LOCATION);
-    for (int i = 0; i < impl->m_objectSpec.size(); ++i) {
-        std::unique_ptr<HVObjectSpec> copy(new HVObjectSpec(*impl->m_objectSpec.at(i)));
-        const int status = scratch->add_objectspec(copy.get());
-        if (scratch->find_object(copy->id()) == copy.get()) copy.release();
-        if (is_error(status)) return trace_error(HV_LOCATION);
-    }
-    if (is_error(scratch->read_definitions(fileName)) || is_error(scratch->after_load(false)))
-        return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
 int HVDatabase::collect_reference(const std::string& text, std::vector<std::string>& out) {
     out.clear();
     HVDBParser tokens;

@@ -7,9 +7,9 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/textstr/extract.h"
-#include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvschemastartup.h"
 #include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/hvdefinitionblock.h"
 #include "LibDatabase/db/hvobjectspecchild.h"
 #include "LibDatabase/db/hvspecparser.h"
 #include "LibDatabase/db/hvvarspec.h"
@@ -270,12 +270,8 @@ int HVObjectSpec::rename_references(const std::string& oldName, const std::strin
     return HVErrC_ok;
 }
 
-// An empty text writes no line of its own, so the block reads back empty.
 int HVObjectSpec::write_definition(std::ostream& out) const {
-    out << HVDBText_DefinitionRule << '\n' << HVSpecBlock_Open << impl->m_name << '\n'
-        << impl->m_text;
-    if (!impl->m_text.empty() && impl->m_text.back() != '\n') out << '\n';
-    out << HVSpecBlock_Close << '\n';
+    HVDefinitionBlock::write(out, HVSpecBlock_Open, impl->m_name, impl->m_text, HVSpecBlock_Close);
     return HVErrC_ok;
 }
 

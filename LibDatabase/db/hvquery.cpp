@@ -6,6 +6,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdefinitionblock.h"
 #include "LibDatabase/db/hvquerycond.h"
 #include "LibDatabase/db/hvqueryfield.h"
 #include "LibDatabase/db/hvqueryprompt.h"
@@ -21,8 +22,6 @@
 namespace {
 
 const HVObjectRegistrar kRegistrar("HVQuery", &HVQuery::create);
-
-const int kDefinitionRuleWidth = 72;
 
 // A condition copies to its own kind, through the class registry.
 void copy_conditions(HVPtrArray<HVQueryCond>& to, const HVPtrArray<HVQueryCond>& from) {
@@ -228,11 +227,7 @@ int HVQuery::serialise(std::istream* in, std::ostream* out, const std::string& p
 }
 
 int HVQuery::write_definition(std::ostream& out) const {
-    out << std::string(kDefinitionRuleWidth, '#') << '\n';
-    out << HVQueryBlock_Open << m_name << '\n';
-    out << m_text;
-    if (m_text.empty() || m_text.back() != '\n') out << '\n';
-    out << HVQueryBlock_Close << '\n';
+    HVDefinitionBlock::write(out, HVQueryBlock_Open, m_name, m_text, HVQueryBlock_Close);
     return HVErrC_ok;
 }
 

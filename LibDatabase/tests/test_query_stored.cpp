@@ -125,7 +125,7 @@ TEST_F(StoredQuery, DefinitionBlockOfQueryLate) {
     query.set_text("");
     std::ostringstream empty;
     query.write_definition(empty);
-    EXPECT_EQ(empty.str(), std::string(72, '#') + "\n<Late\n\n>\n");
+    EXPECT_EQ(empty.str(), std::string(72, '#') + "\n<Late\n>\n");
 }
 
 TEST_F(StoredQuery, WrittenAndReadBackFromTheTextWithDefaultPromptValues) {

@@ -1,0 +1,36 @@
+#ifndef DEFINITIONSTESTSUPPORT_H
+#define DEFINITIONSTESTSUPPORT_H
+
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/hvquery.h"
+
+#include <map>
+#include <string>
+
+namespace hvtest {
+
+// Every spec ("{" and its name) and query ("<" and its name) with its text; of
+// two of one kind and name the later one counts, as it does when a file is read.
+inline std::map<std::string, std::string> definitions_of(const HVDatabase& database) {
+    std::map<std::string, std::string> all;
+    for (int i = 0; i < database.object_spec_count(); ++i)
+        all["{" + database.object_spec_at(i)->name()] = database.object_spec_at(i)->text();
+    for (int i = 0; i < database.query_count(); ++i)
+        all["<" + database.query_at(i)->name()] = database.query_at(i)->text();
+    return all;
+}
+
+// A text as a definitions file gives it back: carriage returns dropped, a
+// final line end added where one is missing.
+inline std::string as_read_back(const std::string& text) {
+    std::string kept;
+    for (char c : text)
+        if (c != '\r') kept += c;
+    if (!kept.empty() && kept.back() != '\n') kept += '\n';
+    return kept;
+}
+
+}  // namespace hvtest
+
+#endif
