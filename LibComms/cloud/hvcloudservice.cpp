@@ -149,15 +149,10 @@ void HVCloudService::merge_record(HVCFile* record, bool keepOwn) {
     m_file.add(read.release());
 }
 
+// A write before the first refresh still records itself in the index.
 int HVCloudService::write_index() {
+    if (m_indexFile.empty()) m_indexFile = index_path();
     if (m_indexFile.empty()) return HVErrC_ok;
-    // Another computer may have written the index since it was read here.
-    if (is_error(read_index_file(true))) {
-        trace_error(HV_LOCATION);
-        HVLog::instance()->write(kCloudLog, "The index file " + m_indexFile +
-                                                " could not be read; it is written from this computer's records");
-        HVError::instance()->pop_detail();
-    }
     std::ostringstream text;
     for (int i = 0; i < m_file.size(); ++i)
         if (is_error(m_file.at(i)->write(text, 0))) return trace_error(HV_LOCATION);
@@ -180,14 +175,28 @@ int HVCloudService::refresh() {
     return HVErrC_ok;
 }
 
+// A corrupt index is written again from this computer's records: the write
+// goes on, and the failure is logged instead of reported.
+void HVCloudService::merge_index_before_write() {
+    if (m_indexFile.empty()) m_indexFile = index_path();
+    if (!is_error(read_index_file(true))) return;
+    trace_error(HV_LOCATION);
+    HVLog::instance()->write(kCloudLog, "The index file " + m_indexFile +
+                                            " could not be read; it is written from this computer's records");
+    HVError::instance()->pop_detail();
+}
+
 int HVCloudService::refresh_locked() {
     HVMutexLocker lock(&m_mutex);
     if (is_error(refresh())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
+// The index file is merged first, so that records other computers added since
+// the last refresh are kept, and made active when they share the file.
 int HVCloudService::record_write(const std::string& fileName) {
     HVMutexLocker lock(&m_mutex);
+    merge_index_before_write();
     const HVDate copyTime = file_modified_time(file_path(HVCFile::host_file_name(fileName, m_hostName)));
     bool found = false;
     for (int i = 0; i < m_file.size(); ++i) {
@@ -305,7 +314,8 @@ std::vector<HVCFile> HVCloudService::records() const {
 }
 
 int HVCloudService::write_copy(const std::string& fileName, const std::string& text) {
-    const std::string path = file_path(HVCFile::host_file_name(fileName, m_hostName));
+    const std::string copy = HVCFile::host_file_name(fileName, m_hostName);
+    const std::string path = is_plain_name(copy) ? file_path(copy) : std::string();
     if (is_error(write_text_file(path, text))) return trace_error(HV_LOCATION);
     if (is_error(record_write(file_name_part(fileName)))) return trace_error(HV_LOCATION);
     return HVErrC_ok;

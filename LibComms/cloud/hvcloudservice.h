@@ -36,8 +36,6 @@ public:
 
     void init_index();
     int read_index();
-    // The index file is read again and merged just before it is replaced, so
-    // that records other computers added meanwhile are kept.
     int write_index();
     int record_write(const std::string& fileName);
     bool changed_elsewhere(const std::string& fileName);
@@ -87,6 +85,7 @@ private:
     // Reads the index file and merges it; with keepOwn this computer's
     // records keep their own times.
     int read_index_file(bool keepOwn);
+    void merge_index_before_write();
     void merge_record(HVCFile* record, bool keepOwn);
 
     HVPtrArray<HVCFile> m_file;
