@@ -67,7 +67,10 @@ void HVLocalService::set_share_folder(const std::string& path) {
     instance()->move_to_place();
 }
 
+// A share folder that is not there (a network share not mounted) is not made
+// here: the data would go to this computer's own disk instead.
 std::string HVLocalService::share_path(const std::string& name) {
+    if (!directory_exists(share_folder_text())) return std::string();
     return path_in(share_folder_text(), name);
 }
 
@@ -80,6 +83,7 @@ std::string HVLocalService::file_path(const std::string& fileName) const {
 }
 
 int HVLocalService::refresh() {
+    if (!directory_exists(share_folder_text())) return HVErrC_ok;
     if (is_error(HVCloudService::refresh())) return trace_error(HV_LOCATION);
     read_active_copies(true);
     return HVErrC_ok;

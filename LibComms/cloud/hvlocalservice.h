@@ -25,8 +25,8 @@ public:
     // A refused setting changes neither the folder nor the service's index.
     static void set_share_folder(const std::string& path);
     static const std::string& share_folder();
-    // The name inside the share folder; empty without a folder or for a name
-    // that would leave it.
+    // The name inside the share folder; empty without a folder, when the
+    // folder is missing, or for a name that would leave it.
     static std::string share_path(const std::string& name);
 };
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,6 +227,19 @@ TEST_F(CloudShare, WithoutAShareFolderNothingIsReadOrWritten) {
     EXPECT_TRUE(a->records().empty());
     EXPECT_FALSE(file_exists("/HostA@data.vez"));
     EXPECT_FALSE(file_exists("/" + cloudtest::index_name()));
+}
+
+TEST_F(CloudShare, MissingShareFolderIsNotMadeHere) {
+    const std::string unmounted = hvtest::fresh_dir("cloud-unmounted");
+    HVLocalService::set_share_folder(unmounted);
+    ASSERT_EQ(unmounted, HVLocalService::share_folder());
+    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(unmounted)));
+    std::unique_ptr<HVLocalService> a = host("HostA");
+    EXPECT_EQ(HVErrC_ok, a->refresh());
+    EXPECT_TRUE(is_error(a->write_file("data.vez", "text\n")));
+    HVError::instance()->clear_details();
+    EXPECT_FALSE(directory_exists(unmounted));
+    EXPECT_TRUE(a->records().empty());
 }
 
 TEST_F(CloudShare, ChoosingAFileSharesItsFolderAndMovesTheIndexWithIt) {
