@@ -1,5 +1,6 @@
 #include "LibComms/cloud/hvcloudfile.h"
 
+#include "LibComms/cloud/hvcloudservice.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
@@ -30,15 +31,25 @@ bool HVCloudFile::needs_sign_in() const {
     return false;
 }
 
+HVCloudService* HVCloudFile::service() const {
+    return nullptr;
+}
+
 bool HVCloudFile::changed_elsewhere() const {
-    return false;
+    HVCloudService* shared = service();
+    return shared && shared->changed_elsewhere(m_fileName);
 }
 
+// A refresh that fails leaves nothing to take; its detail stays for the caller.
 std::string HVCloudFile::take_remote_text() {
-    return std::string();
+    std::string text;
+    if (HVCloudService* shared = service()) shared->take_remote_text(m_fileName, text);
+    return text;
 }
 
-int HVCloudFile::push(const std::string& /*text*/) {
+int HVCloudFile::push(const std::string& text) {
+    HVCloudService* shared = service();
+    if (shared && is_error(shared->write_file(m_fileName, text))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -47,7 +58,8 @@ std::string HVCloudFile::location_text() const {
 }
 
 std::string HVCloudFile::status_text() const {
-    return "???";
+    HVCloudService* shared = service();
+    return shared ? shared->status_text() : "???";
 }
 
 int HVCloudFile::cloud_state() const {

@@ -4,9 +4,12 @@
 #include <iosfwd>
 #include <string>
 
-// The data file of a cloud location, as its service sees it. This base is a
-// place of no kind: idle, it takes nothing and accepts any push. Each kind
-// forwards to its service's instance.
+class HVCloudService;
+
+// The data file of a cloud location, as its service sees it. Each kind names
+// its service's instance, to which the questions about the file's copies and
+// the pushes go; the base is a place of no kind and no service: idle, it
+// takes nothing and accepts any push.
 class HVCloudFile {
 public:
     HVCloudFile();
@@ -31,6 +34,10 @@ public:
 
     HVCloudFile(const HVCloudFile&) = delete;
     HVCloudFile& operator=(const HVCloudFile&) = delete;
+
+protected:
+    // The service of this kind of place; none for the base.
+    virtual HVCloudService* service() const;
 
 private:
     std::string m_fileName;

@@ -164,7 +164,9 @@ int HVCloudService::write_index() {
 int HVCloudService::refresh() {
     if (m_indexFile.empty()) m_indexFile = index_path();
     const HVDate modified = file_modified_time(m_indexFile);
-    if (modified.is_valid() && (!m_indexRead.is_valid() || m_indexRead < modified)) {
+    // Any other time is a change: a copy that a drive brought keeps the
+    // store's time, which may be earlier than the last one read.
+    if (modified.is_valid() && (!m_indexRead.is_valid() || m_indexRead != modified)) {
         // Taken as read even when it fails: a corrupt index is reported once,
         // not at every pass, and the next write replaces it.
         m_indexRead = modified;

@@ -12,11 +12,10 @@ public:
     explicit HVLocalFile(const std::string& path);
     ~HVLocalFile() override;
     std::ostream& dump(std::ostream& out, int indent) const override;
-    bool changed_elsewhere() const override;
-    std::string take_remote_text() override;
-    int push(const std::string& text) override;
     std::string location_text() const override;
-    std::string status_text() const override;
+
+protected:
+    HVCloudService* service() const override;
 };
 
 #endif
