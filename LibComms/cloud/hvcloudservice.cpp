@@ -24,7 +24,6 @@
 namespace {
 
 const char* const kCloudLog = "cloud";
-const char* const kReadFailed = "Could not read the index file %s";
 
 // The services in the order they are set up and reset; each is made on first use.
 std::vector<HVCloudService*> all_services() {
@@ -61,7 +60,14 @@ HVCloudService::HVCloudService() {
     init_index();
 }
 
-HVCloudService::~HVCloudService() = default;
+// The thread uses the index, so it ends before the index goes; a wake-up lost
+// while it refreshes leaves it one interval to notice the stop.
+HVCloudService::~HVCloudService() {
+    if (!is_running()) return;
+    request_stop();
+    wake_condition().wake_all();
+    wait_finished();
+}
 
 void HVCloudService::init_index() {
     HVMutexLocker lock(&m_mutex);
@@ -106,7 +112,8 @@ int HVCloudService::read_records(std::istream& in, HVPtrArray<HVCFile>& records)
             records.clear();
             return trace_error(HV_LOCATION);
         }
-        if (status != HVErrC_ok) return HVErrC_ok;
+        // A read that gave no block made no progress: the text is at its end.
+        if (status != HVErrC_ok || !object) return HVErrC_ok;
         if (HVCFile* record = dynamic_cast<HVCFile*>(object.get())) {
             object.release();
             records.add(record);
@@ -121,7 +128,8 @@ int HVCloudService::read_index() {
 int HVCloudService::read_index_file(bool keepOwn) {
     if (m_indexFile.empty() || !file_exists(m_indexFile)) return HVErrC_ok;
     std::ifstream in(m_indexFile, std::ios::binary);
-    if (!in) return report_warning(HVErrC_FileCreate, HV_LOCATION, kReadFailed, m_indexFile.c_str());
+    if (!in) return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not read the index file %s",
+                                   m_indexFile.c_str());
     HVPtrArray<HVCFile> read;
     if (is_error(read_records(in, read))) return trace_error(HV_LOCATION);
     const int count = read.size();
@@ -182,9 +190,10 @@ int HVCloudService::refresh() {
 void HVCloudService::merge_index_before_write() {
     if (m_indexFile.empty()) m_indexFile = index_path();
     if (!is_error(read_index_file(true))) return;
-    trace_error(HV_LOCATION);
+    const HVErrDetails* detail = HVError::instance()->current_detail();
     HVLog::instance()->write(kCloudLog, "The index file " + m_indexFile +
-                                            " could not be read; it is written from this computer's records");
+                                            " could not be read; it is written from this computer's records: " +
+                                            (detail ? detail->message(0) : std::string()));
     HVError::instance()->pop_detail();
 }
 
@@ -199,7 +208,7 @@ int HVCloudService::refresh_locked() {
 int HVCloudService::record_write(const std::string& fileName) {
     HVMutexLocker lock(&m_mutex);
     merge_index_before_write();
-    const HVDate copyTime = file_modified_time(file_path(HVCFile::host_file_name(fileName, m_hostName)));
+    const HVDate copyTime = file_modified_time(own_copy_path(fileName));
     bool found = false;
     for (int i = 0; i < m_file.size(); ++i) {
         HVCFile* record = m_file.at(i);
@@ -315,10 +324,14 @@ std::vector<HVCFile> HVCloudService::records() const {
     return copies;
 }
 
-int HVCloudService::write_copy(const std::string& fileName, const std::string& text) {
+// Empty when this computer's host label is not a plain name.
+std::string HVCloudService::own_copy_path(const std::string& fileName) const {
     const std::string copy = HVCFile::host_file_name(fileName, m_hostName);
-    const std::string path = is_plain_name(copy) ? file_path(copy) : std::string();
-    if (is_error(write_text_file(path, text))) return trace_error(HV_LOCATION);
+    return is_plain_name(copy) ? file_path(copy) : std::string();
+}
+
+int HVCloudService::write_copy(const std::string& fileName, const std::string& text) {
+    if (is_error(write_text_file(own_copy_path(fileName), text))) return trace_error(HV_LOCATION);
     if (is_error(record_write(file_name_part(fileName)))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

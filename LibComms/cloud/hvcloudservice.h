@@ -86,6 +86,7 @@ private:
     // records keep their own times.
     int read_index_file(bool keepOwn);
     void merge_index_before_write();
+    std::string own_copy_path(const std::string& fileName) const;
     void merge_record(HVCFile* record, bool keepOwn);
 
     HVPtrArray<HVCFile> m_file;

@@ -5,12 +5,15 @@
 #include "LibComms/cloud/hvlocalfile.h"
 #include "LibComms/cloud/hvlocalservice.h"
 #include "LibComms/tests/cloudtestsupport.h"
+#include "LibComms/thread/hvmutexlocker.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/fileutils/fileutils.h"
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@ class IndexAtService : public HVCloudService {
 public:
     explicit IndexAtService(const std::string& path) : m_path(path) {}
     std::string index_path() const override { return m_path; }
+    HVMutex& index_mutex() { return mutex(); }
 
 private:
     std::string m_path;
@@ -52,6 +56,43 @@ TEST(CloudThread, FailedRefreshEndsTheThread) {
     ASSERT_EQ(HVErrC_ok, service.start_service_thread());
     service.wait();
     EXPECT_TRUE(is_error(service.status()));
+}
+
+TEST(CloudThread, BusyIndexAnswersNothingAfterItsWait) {
+    cloudtest::become_host("HostA");
+    const std::string folder = hvtest::fresh_dir("cloud-busy");
+    ASSERT_TRUE(hvtest::write_file(folder + "/HostB@data.vez", "text of B\n"));
+    ASSERT_TRUE(hvtest::write_file(folder + "/index.txt", "{HVCFile\n!f!data.vez\n!h!HostB\n}\n"));
+    class Shared : public IndexAtService {
+    public:
+        using IndexAtService::IndexAtService;
+        std::string file_path(const std::string& name) const override { return path_in(m_folder, name); }
+        int refresh() override {
+            if (is_error(HVCloudService::refresh())) return trace_error(HV_LOCATION);
+            read_active_copies(false);
+            return HVErrC_ok;
+        }
+        std::string m_folder;
+    } service(folder + "/index.txt");
+    service.m_folder = folder;
+    EXPECT_FALSE(service.changed_elsewhere("data.vez"));  // B's record made active
+    std::promise<void> locked;
+    std::promise<void> done;
+    std::thread holder([&] {
+        HVMutexLocker lock(&service.index_mutex());
+        locked.set_value();
+        done.get_future().wait();
+    });
+    locked.get_future().wait();
+    EXPECT_FALSE(service.changed_elsewhere("data.vez"));
+    std::string text = "left over";
+    EXPECT_EQ(HVErrC_ok, service.take_remote_text("data.vez", text));
+    EXPECT_EQ("", text);
+    done.set_value();
+    holder.join();
+    EXPECT_TRUE(service.changed_elsewhere("data.vez"));
+    EXPECT_EQ(HVErrC_ok, service.take_remote_text("data.vez", text));
+    EXPECT_EQ("text of B\n", text);
 }
 
 TEST(CloudThread, OtherPlatformsCloudIsInertHere) {
