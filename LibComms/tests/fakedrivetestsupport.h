@@ -43,6 +43,24 @@ inline bool wait_until(const std::function<bool()>& condition, int milliseconds 
     return condition();
 }
 
+// Counts a signal's emissions; wait turns the event loop until the next one.
+class SignalCounter {
+public:
+    template <class Sender, class Signal>
+    SignalCounter(Sender* sender, Signal signal) {
+        QObject::connect(sender, signal, &m_context, [this] { ++m_count; });
+    }
+    int count() const { return m_count; }
+    bool wait(int milliseconds = 10000) {
+        const int before = m_count;
+        return wait_until([&] { return m_count > before; }, milliseconds);
+    }
+
+private:
+    QObject m_context;
+    int m_count = 0;
+};
+
 struct FakeDriveItem {
     std::string id;
     std::string title;
@@ -84,6 +102,8 @@ public:
     int listStatus = 0;
     // So many content uploads lose their connection before an answer.
     int dropUploads = 0;
+    // So many downloads are answered with a server error.
+    int failDownloads = 0;
     // Set by the browser step: the code it hands over and the challenge seen.
     std::string code = "4/code-one";
     std::string challenge;
@@ -96,6 +116,7 @@ public:
         for (const FakeDriveRequest& r : requests) n += r.method == method && r.path.rfind(pathStart, 0) == 0;
         return n;
     }
+    int listings() const { return count("GET", "/drive/v2/files") - count("GET", "/drive/v2/files/"); }
     const FakeDriveRequest* last(const std::string& method, const std::string& pathStart) const {
         for (auto r = requests.rbegin(); r != requests.rend(); ++r) {
             if (r->method == method && r->path.rfind(pathStart, 0) == 0) return &*r;
@@ -202,6 +223,10 @@ private:
         if (request.method == "PUT") {
             found->modified = request.json().value("modifiedDate").toString().toStdString();
             return json(200, describe(*found));
+        }
+        if (failDownloads > 0) {
+            --failDownloads;
+            return json(500, {});
         }
         Answer content;
         content.body = found->content;

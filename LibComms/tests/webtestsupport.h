@@ -10,6 +10,7 @@
 #include "LibComms/web/hvtokenstore.h"
 #include "LibComms/web/hvwebfile.h"
 #include "LibCore/param/hvparam.h"
+#include "LibDate/date/hvduration.h"
 #include "LibCore/param/hvparamcmdline.h"
 #include "LibCore/param/hvparamfile.h"
 #include "LibCore/param/hvparamvalue.h"
