@@ -1,0 +1,65 @@
+#include "LibComms/cloud/hvcloudfile.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
+
+#include <ostream>
+
+HVCloudFile::HVCloudFile() = default;
+
+HVCloudFile::~HVCloudFile() = default;
+
+void HVCloudFile::set_name(const std::string& path) {
+    m_fileName = file_name_part(path);
+}
+
+bool HVCloudFile::is_available() const {
+    return true;
+}
+
+bool HVCloudFile::is_receiving() const {
+    return false;
+}
+
+bool HVCloudFile::is_sending() const {
+    return false;
+}
+
+bool HVCloudFile::needs_sign_in() const {
+    return false;
+}
+
+bool HVCloudFile::changed_elsewhere() const {
+    return false;
+}
+
+std::string HVCloudFile::take_remote_text() {
+    return std::string();
+}
+
+int HVCloudFile::push(const std::string& /*text*/) {
+    return HVErrC_ok;
+}
+
+std::string HVCloudFile::location_text() const {
+    return "???";
+}
+
+std::string HVCloudFile::status_text() const {
+    return "???";
+}
+
+int HVCloudFile::cloud_state() const {
+    if (!is_available()) return 1;
+    if (needs_sign_in()) return 0;
+    if (is_receiving()) return 2;
+    if (is_sending()) return 3;
+    return 4;
+}
+
+std::ostream& HVCloudFile::dump(std::ostream& out, int indent) const {
+    HVDump dump("HVCloudFile", &out, indent);
+    dump.add("m_fileName", m_fileName);
+    return out;
+}

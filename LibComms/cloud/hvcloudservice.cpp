@@ -1,0 +1,362 @@
+#include "LibComms/cloud/hvcloudservice.h"
+
+#include "LibComms/cloud/hvcfile.h"
+#include "LibComms/cloud/hvcloudinstance.h"
+#include "LibComms/cloud/hvicloudservice.h"
+#include "LibComms/cloud/hvlocalservice.h"
+#include "LibComms/thread/hvmutexlocker.h"
+#include "LibCore/application/hvapplication.h"
+#include "LibCore/application/hvcloudplace.h"
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/error/hverrorsilence.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hvsavefile.h"
+#include "LibCore/log/hvlog.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+const char* const kCloudLog = "cloud";
+const char* const kReadFailed = "Could not read the index file %s";
+
+// The services in the order they are set up and reset; each is made on first use.
+std::vector<HVCloudService*> all_services() {
+    return {HViCloudService::instance(), HVLocalService::instance()};
+}
+
+// Runs a step that may throw an error detail; the detail becomes its status.
+template <class Step>
+int caught_status(Step step) {
+    try {
+        return step();
+    } catch (const HVErrDetails&) {
+        return current_error_status();
+    }
+}
+
+// Replaces the file whole; a failure is reported with the message of an index
+// or of a copy, the save's own reason added to its trail.
+int save_text(const std::string& path, const std::string& text, bool isIndex) {
+    std::string reason;
+    {
+        HVErrorSilence silence;
+        if (!is_error(HVSaveFile::write_file(path, text))) return HVErrC_ok;
+        reason = silence.latest_message();
+    }
+    report_warning(HVErrC_FileWrite, HV_LOCATION,
+                   isIndex ? "Could not write the index file %s" : "Could not write the file %s", path.c_str());
+    return trace_error(HV_LOCATION, "%s", reason.c_str());
+}
+
+}  // namespace
+
+HVCloudService::HVCloudService() {
+    init_index();
+}
+
+HVCloudService::~HVCloudService() = default;
+
+void HVCloudService::init_index() {
+    HVMutexLocker lock(&m_mutex);
+    m_file.clear();
+    m_indexFile = index_path();
+    m_indexRead.set_end_of_time();
+    m_hostName = HVApplication::instance()->host_name();
+}
+
+std::string HVCloudService::file_path(const std::string& fileName) const {
+    return fileName;
+}
+
+std::string HVCloudService::index_path() const {
+    return std::string();
+}
+
+int HVCloudService::write_file(const std::string&, const std::string&) {
+    return HVErrC_ok;
+}
+
+bool HVCloudService::is_plain_name(const std::string& name) {
+    if (name.empty() || name.front() == '.' || name.find("..") != std::string::npos) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const unsigned char code = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || code < 0x20 || code == 0x7f;
+    });
+}
+
+std::string HVCloudService::path_in(const std::string& folder, const std::string& name) {
+    if (folder.empty() || !is_plain_name(name)) return std::string();
+    return folder + "/" + name;
+}
+
+int HVCloudService::read_records(std::istream& in, HVPtrArray<HVCFile>& records) {
+    records.clear();
+    for (;;) {
+        HVObject* read = nullptr;
+        const int status = caught_status([&] { return HVObject::read_new(in, &read, 0); });
+        std::unique_ptr<HVObject> object(read);
+        if (is_error(status)) {
+            records.clear();
+            return trace_error(HV_LOCATION);
+        }
+        if (status != HVErrC_ok) return HVErrC_ok;
+        if (HVCFile* record = dynamic_cast<HVCFile*>(object.get())) {
+            object.release();
+            records.add(record);
+        }
+    }
+}
+
+int HVCloudService::read_index() {
+    return read_index_file(false);
+}
+
+int HVCloudService::read_index_file(bool keepOwn) {
+    if (m_indexFile.empty() || !file_exists(m_indexFile)) return HVErrC_ok;
+    std::ifstream in(m_indexFile, std::ios::binary);
+    if (!in) return report_warning(HVErrC_FileCreate, HV_LOCATION, kReadFailed, m_indexFile.c_str());
+    HVPtrArray<HVCFile> read;
+    if (is_error(read_records(in, read))) return trace_error(HV_LOCATION);
+    const int count = read.size();
+    for (int i = 0; i < count; ++i) merge_record(read.take_at(0), keepOwn);
+    if (m_file.size() > 1 && is_error(m_file.sort(&HVCFile::greater, 0, -1))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// A record under a name that is not plain would name a path outside the
+// shared place: it is refused, and the refusal logged.
+void HVCloudService::merge_record(HVCFile* record, bool keepOwn) {
+    std::unique_ptr<HVCFile> read(record);
+    if (!is_plain_name(read->host()) || !is_plain_name(read->file_name()) ||
+        !is_plain_name(read->host_file())) {
+        HVLog::instance()->write(kCloudLog, "Refused an index record with the host \"" + read->host() +
+                                                "\" and the file \"" + read->file_name() + "\"");
+        return;
+    }
+    for (int i = 0; i < m_file.size(); ++i) {
+        HVCFile* known = m_file.at(i);
+        if (!known->same_file(*read)) continue;
+        if (!(keepOwn && known->host() == m_hostName)) known->copy_write_times(*read);
+        return;
+    }
+    m_file.add(read.release());
+}
+
+int HVCloudService::write_index() {
+    if (m_indexFile.empty()) return HVErrC_ok;
+    // Another computer may have written the index since it was read here.
+    if (is_error(read_index_file(true))) {
+        trace_error(HV_LOCATION);
+        HVLog::instance()->write(kCloudLog, "The index file " + m_indexFile +
+                                                " could not be read; it is written from this computer's records");
+        HVError::instance()->pop_detail();
+    }
+    std::ostringstream text;
+    for (int i = 0; i < m_file.size(); ++i)
+        if (is_error(m_file.at(i)->write(text, 0))) return trace_error(HV_LOCATION);
+    if (is_error(save_text(m_indexFile, text.str(), true)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVCloudService::refresh() {
+    if (m_indexFile.empty()) m_indexFile = index_path();
+    const HVDate modified = file_modified_time(m_indexFile);
+    if (modified.is_valid() && (!m_indexRead.is_valid() || m_indexRead < modified)) {
+        // Taken as read even when it fails: a corrupt index is reported once,
+        // not at every pass, and the next write replaces it.
+        m_indexRead = modified;
+        if (is_error(read_index())) return trace_error(HV_LOCATION);
+    }
+    if (modified.is_valid() || file_exists(m_indexFile)) return HVErrC_ok;
+    if (is_error(write_index())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVCloudService::refresh_locked() {
+    HVMutexLocker lock(&m_mutex);
+    if (is_error(refresh())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVCloudService::record_write(const std::string& fileName) {
+    HVMutexLocker lock(&m_mutex);
+    const HVDate copyTime = file_modified_time(file_path(HVCFile::host_file_name(fileName, m_hostName)));
+    bool found = false;
+    for (int i = 0; i < m_file.size(); ++i) {
+        HVCFile* record = m_file.at(i);
+        if (record->matches(fileName, m_hostName)) {
+            record->stamp_write();
+            record->note_copy_time(copyTime);
+            found = true;
+        } else if (record->file_name() == fileName) {
+            record->set_active(true);
+        }
+    }
+    if (!found) {
+        HVCFile* record = new HVCFile(fileName, m_hostName);
+        record->note_copy_time(copyTime);
+        m_file.add(record);
+        if (is_error(m_file.sort(&HVCFile::greater, 0, -1))) return trace_error(HV_LOCATION);
+    }
+    if (is_error(write_index())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+bool HVCloudService::changed_elsewhere(const std::string& fileName) {
+    HVMutexLocker lock(&m_mutex, kPollWaitMs);
+    if (!lock.is_locked()) return false;
+    if (!is_running() && is_error(refresh())) {
+        trace_error(HV_LOCATION);
+        return true;
+    }
+    for (int i = 0; i < m_file.size(); ++i) {
+        HVCFile* record = m_file.at(i);
+        if (record->file_name() != fileName || record->host() == m_hostName) continue;
+        if (record->has_pending_text()) return true;
+        record->set_active(true);
+    }
+    return false;
+}
+
+// The refresh runs under the lock too: while no service thread runs, nothing
+// else holds it, so the answer is the same and every path is guarded.
+int HVCloudService::take_remote_text(const std::string& fileName, std::string& text) {
+    text.clear();
+    HVMutexLocker lock(&m_mutex, kPollWaitMs);
+    if (!lock.is_locked()) return HVErrC_ok;
+    if (!is_running() && is_error(refresh())) return trace_error(HV_LOCATION);
+    for (int i = 0; i < m_file.size() && text.empty(); ++i) {
+        HVCFile* record = m_file.at(i);
+        if (record->file_name() == fileName) text = record->take_pending_text();
+    }
+    return HVErrC_ok;
+}
+
+std::vector<std::string> HVCloudService::file_names() {
+    HVMutexLocker lock(&m_mutex);
+    if (!is_running()) caught_status([this] { return refresh(); });
+    std::vector<std::string> names;
+    for (int i = 0; i < m_file.size(); ++i) {
+        const std::string& name = m_file.at(i)->file_name();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
+}
+
+std::string HVCloudService::status_text() const {
+    HVMutexLocker lock(&m_mutex);
+    std::string others;
+    std::string own;
+    for (int i = 0; i < m_file.size(); ++i) {
+        const HVCFile* record = m_file.at(i);
+        const bool read = record->last_modified().is_valid();
+        const std::string when = read ? record->last_modified().format("%C") : std::string();
+        if (record->host() != m_hostName) {
+            others += read ? "Reading " + record->file_name() + " from " + record->host() + ", last changed at " +
+                                 when + ".\n"
+                           : "File " + record->file_name() + " from " + record->host() + " has not been read yet.\n";
+        } else {
+            own += read ? "Wrote " + record->file_name() + " at " + when + ".\n"
+                        : "Have not written to " + record->file_name() + " yet.\n";
+        }
+    }
+    return others + own;
+}
+
+int HVCloudService::execute() {
+    for (;;) {
+        if (is_error(refresh_locked())) return trace_error(HV_LOCATION);
+        if (stop_requested()) return HVErrC_ok;
+        wake_condition().wait(kRefreshIntervalMs);
+        if (stop_requested()) return HVErrC_ok;
+    }
+}
+
+int HVCloudService::start_service_thread() {
+    if (is_error(start(0))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+void HVCloudService::reset_read_state() {
+    HVMutexLocker lock(&m_mutex);
+    for (int i = 0; i < m_file.size(); ++i) m_file.at(i)->reset_read_state();
+}
+
+void HVCloudService::move_to_place() {
+    HVMutexLocker lock(&m_mutex);
+    m_indexFile = index_path();
+    m_indexRead.set_end_of_time();
+    for (int i = 0; i < m_file.size(); ++i) m_file.at(i)->reset_read_state();
+}
+
+std::vector<HVCFile> HVCloudService::records() const {
+    HVMutexLocker lock(&m_mutex);
+    std::vector<HVCFile> copies;
+    for (int i = 0; i < m_file.size(); ++i) copies.push_back(*m_file.at(i));
+    return copies;
+}
+
+int HVCloudService::write_copy(const std::string& fileName, const std::string& text) {
+    const std::string path = file_path(HVCFile::host_file_name(fileName, m_hostName));
+    if (is_error(write_text_file(path, text))) return trace_error(HV_LOCATION);
+    if (is_error(record_write(file_name_part(fileName)))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+void HVCloudService::read_active_copies(bool ownToo) {
+    for (int i = 0; i < m_file.size(); ++i) {
+        HVCFile* record = m_file.at(i);
+        if (!record->is_active() || (!ownToo && record->host() == m_hostName)) continue;
+        if (is_error(record->read_if_changed(file_path(record->host_file())))) trace_error(HV_LOCATION);
+    }
+}
+
+int HVCloudService::init_services(const std::string& /*clientId*/, const std::string& /*clientSecret*/) {
+    all_services();
+    HVCloudPlace::install([] { return std::make_unique<HVCloudInstance>(); }, &HVCloudService::reset_read_state_all);
+    return HVErrC_ok;
+}
+
+void HVCloudService::reset_read_state_all() {
+    for (HVCloudService* service : all_services()) service->reset_read_state();
+}
+
+std::ostream& HVCloudService::dump(std::ostream& out, int indent) const {
+    HVMutexLocker lock(&m_mutex);
+    HVDump dump("HVCloudService", &out, indent);
+    for (int i = 0; i < m_file.size(); ++i) {
+        dump.write_line("m_file", i);
+        m_file.at(i)->dump(out, indent + 1);
+    }
+    dump.add("m_indexFile", m_indexFile);
+    dump.add("m_indexRead", dump_text(m_indexRead));
+    return out;
+}
+
+int read_text_file(const std::string& path, std::string& text, bool quiet) {
+    text.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (quiet) return HVErrC_FileOpen;
+        return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not read the file %s", path.c_str());
+    }
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        text += line;
+        text += '\n';
+    }
+    return HVErrC_ok;
+}
+
+int write_text_file(const std::string& path, const std::string& text) {
+    if (is_error(save_text(path, text, false))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}

@@ -1,0 +1,106 @@
+#ifndef HVCLOUDSERVICE_H
+#define HVCLOUDSERVICE_H
+
+#include "LibComms/thread/hvmutex.h"
+#include "LibComms/thread/hvthread.h"
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibDate/date/hvdate.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class HVCFile;
+
+// Base of the services that share a data file between computers through a
+// shared place: each computer writes its own copy beside an index file that
+// records who wrote what when, and reads the copies of the others. The index
+// is guarded by the service's mutex; the two questions asked on every pass of
+// the database window wait for it at most 100 ms. A service without a place
+// (no folder set) names no paths, so it reads and writes nothing.
+class HVCloudService : public HVThread {
+public:
+    HVCloudService();
+    ~HVCloudService() override;
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    // The service thread's loop: a refresh every 5000 ms until stopped.
+    int execute() override;
+    virtual int take_remote_text(const std::string& fileName, std::string& text);
+    virtual int write_file(const std::string& fileName, const std::string& text);
+    virtual std::string file_path(const std::string& fileName) const;
+    virtual std::string status_text() const;
+    virtual std::string index_path() const;
+    virtual int refresh_locked();
+    // The caller holds the mutex, or no other thread uses the service.
+    virtual int refresh();
+
+    void init_index();
+    int read_index();
+    // The index file is read again and merged just before it is replaced, so
+    // that records other computers added meanwhile are kept.
+    int write_index();
+    int record_write(const std::string& fileName);
+    bool changed_elsewhere(const std::string& fileName);
+    std::vector<std::string> file_names();
+    int start_service_thread();
+    // Every record read again at the next refresh, this computer's own too.
+    void reset_read_state();
+
+    // Start-up of every service, and every copy of every service read again.
+    static int init_services(const std::string& clientId, const std::string& clientSecret);
+    static void reset_read_state_all();
+
+    // Names taken from shared data (host labels, file names): no separator, no
+    // "..", no control character, no leading dot, not empty.
+    static bool is_plain_name(const std::string& name);
+    // The folder, "/" and the name; empty when the folder is empty or the name
+    // is not plain, so that no path leaves its folder.
+    static std::string path_in(const std::string& folder, const std::string& name);
+    // The records of an index file's text, in file order; blocks of other
+    // classes are passed over. On failure the list is emptied.
+    static int read_records(std::istream& in, HVPtrArray<HVCFile>& records);
+
+    const std::string& host_name() const { return m_hostName; }
+    const std::string& index_file() const { return m_indexFile; }
+    // A copy of the index, taken under the mutex.
+    std::vector<HVCFile> records() const;
+
+    static const int kPollWaitMs = 100;
+    static const int kRefreshIntervalMs = 5000;
+
+    HVCloudService(const HVCloudService&) = delete;
+    HVCloudService& operator=(const HVCloudService&) = delete;
+
+protected:
+    HVMutex& mutex() const { return m_mutex; }
+    // Writes this computer's copy of the file and records the write.
+    int write_copy(const std::string& fileName, const std::string& text);
+    // Reads the changed copies of the active records (of other computers only,
+    // unless ownToo); their failures are the next refresh's to retry.
+    void read_active_copies(bool ownToo);
+    // The shared place moved: the index path is taken again, and the index and
+    // every copy are read at the next refresh whatever their times (the new
+    // place's files may be older than those last read).
+    void move_to_place();
+
+private:
+    // Reads the index file and merges it; with keepOwn this computer's
+    // records keep their own times.
+    int read_index_file(bool keepOwn);
+    void merge_record(HVCFile* record, bool keepOwn);
+
+    HVPtrArray<HVCFile> m_file;
+    std::string m_indexFile;
+    HVDate m_indexRead;
+    std::string m_hostName;
+    mutable HVMutex m_mutex;
+};
+
+// The whole text of a file, each line ended by "\n" (a "\r\n" end read as
+// "\n"). Quiet: a file that cannot be opened gives the plain code
+// HVErrC_FileOpen and no report.
+int read_text_file(const std::string& path, std::string& text, bool quiet);
+// Replaces the file whole or not at all.
+int write_text_file(const std::string& path, const std::string& text);
+
+#endif

@@ -1,0 +1,99 @@
+#include "LibComms/cloud/hvlocalservice.h"
+
+#include "LibCore/application/hvapplication.h"
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/param/hvparam.h"
+
+#include <ostream>
+
+namespace {
+
+const char* const kShareDirKey = "CloudShareDir";
+const char* const kShareBookmarkKey = "CloudShareBookmark";
+const int kSevere = 3;
+
+std::string& share_folder_text() {
+    static std::string folder;
+    return folder;
+}
+
+int store_share_folder(const std::string& folder) {
+    try {
+        if (is_error(HVParam::instance()->set_system_value(kShareDirKey, folder))) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    } catch (const HVErrDetails&) {
+        return trace_error(HV_LOCATION);
+    }
+}
+
+}  // namespace
+
+HVLocalService::HVLocalService() = default;
+
+HVLocalService::~HVLocalService() = default;
+
+HVLocalService* HVLocalService::instance() {
+    static HVLocalService* const service = [] {
+        HVLocalService* made = new HVLocalService();
+        load_share_folder();
+        return made;
+    }();
+    return service;
+}
+
+void HVLocalService::load_share_folder() {
+    if (!share_folder_text().empty()) return;
+    share_folder_text() = HVParam::instance()->system_value(kShareDirKey, "");
+    platform_file_unregister(kShareBookmarkKey);
+}
+
+const std::string& HVLocalService::share_folder() {
+    return share_folder_text();
+}
+
+void HVLocalService::set_share_folder(const std::string& path) {
+    std::string folder = path.empty() ? std::string() : directory_part(path);
+    std::string bookmark = path;
+    if (path.empty() || directory_exists(path)) {
+        folder = path;
+        bookmark.clear();
+    }
+    if (display_error_status(store_share_folder(folder), kSevere) >= kSevere) return;
+    share_folder_text() = folder;
+    if (!bookmark.empty()) platform_file_register(kShareBookmarkKey, bookmark);
+    instance()->move_to_place();
+}
+
+std::string HVLocalService::share_path(const std::string& name) {
+    return path_in(share_folder_text(), name);
+}
+
+std::string HVLocalService::index_path() const {
+    return share_path(HVApplication::instance()->application_name() + "-Local-index.txt");
+}
+
+std::string HVLocalService::file_path(const std::string& fileName) const {
+    return share_path(file_name_part(fileName));
+}
+
+int HVLocalService::refresh() {
+    if (is_error(HVCloudService::refresh())) return trace_error(HV_LOCATION);
+    read_active_copies(true);
+    return HVErrC_ok;
+}
+
+int HVLocalService::write_file(const std::string& fileName, const std::string& text) {
+    if (is_error(write_copy(fileName, text))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+std::ostream& HVLocalService::dump(std::ostream& out, int indent) const {
+    {
+        HVDump dump("HVLocalService", &out, indent);
+        dump.write_line("Base Class");
+    }
+    return HVCloudService::dump(out, indent + 1);
+}
