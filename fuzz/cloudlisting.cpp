@@ -1,6 +1,7 @@
 // Fuzz target: the reader of the cloud drive's listing replies, which come
 // from the network. Whatever it is given, what it keeps are live items with a
 // plain file name, an id and a valid date, one per title after the merge.
+#include "LibComms/cloud/hvcloudservice.h"
 #include "LibComms/web/hvdrivelisting.h"
 #include "fuzz/fuzzsupport.h"
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string nextPage;
     HVDriveListing::parse_page(body, items, nextPage);
     for (const HVDriveItem& item : items) {
-        if (!HVDriveListing::is_plain_name(item.title) || item.id.empty() || !item.modified.is_valid())
+        if (!HVCloudService::is_plain_name(item.title) || item.id.empty() || !item.modified.is_valid())
             __builtin_trap();
     }
     std::set<std::string> titles;

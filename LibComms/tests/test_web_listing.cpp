@@ -1,5 +1,4 @@
-// The reader of the drive's listing replies and the name check that keeps
-// listed files inside the mirror folder.
+// The reader of the drive's listing replies.
 #include "LibComms/web/hvdrivelisting.h"
 
 #include <QByteArray>
@@ -40,25 +39,15 @@ TEST(ListingTest, ItemsThatAreNotLivePlainDatedFilesAreLeftOut) {
         R"({"id":"i","title":"a.hvp","downloadUrl":"u"})",
         R"({"id":"i","title":"a.hvp","modifiedDate":"soon","downloadUrl":"u"})",
         R"({"id":"i","modifiedDate":"2026-03-04T12:00:00Z","downloadUrl":"u"})",
+        R"({"id":"i","title":"../up.hvp","modifiedDate":"2026-03-04T12:00:00Z","downloadUrl":"u"})",
+        R"({"id":"i","title":"a/b.hvp","modifiedDate":"2026-03-04T12:00:00Z","downloadUrl":"u"})",
+        R"({"id":"i","title":"a\\b.hvp","modifiedDate":"2026-03-04T12:00:00Z","downloadUrl":"u"})",
+        R"({"id":"i","title":".hidden","modifiedDate":"2026-03-04T12:00:00Z","downloadUrl":"u"})",
+        R"({"id":"i","title":"tab\there","modifiedDate":"2026-03-04T12:00:00Z","downloadUrl":"u"})",
         R"("a string")",
         R"([1,2])",
     };
     for (const std::string& item : refused) EXPECT_TRUE(parsed(page_of(item)).empty()) << item;
-}
-
-TEST(ListingTest, OnlyBareNamesArePlain) {
-    struct Case {
-        std::string name;
-        bool plain;
-    };
-    const std::vector<Case> cases = {
-        {"host@prayers.hvp", true}, {"a b.txt", true},       {"Ünïcode.hvp", true},   {"", false},
-        {".", false},               {"..", false},           {".hidden", false},      {"../up", false},
-        {"a/b", false},             {"a\\b", false},         {"/root", false},        {"tab\there", false},
-        {"line\nend", false},       {std::string(255, 'n'), true}, {std::string(256, 'n'), false},
-        {std::string("nul\0x", 5), false}, {"del\x7f", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(c.plain, HVDriveListing::is_plain_name(c.name)) << c.name;
 }
 
 TEST(ListingTest, ABodyThatIsNoListingIsRefusedAndTheNextPageIsRead) {

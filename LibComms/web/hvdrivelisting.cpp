@@ -1,5 +1,7 @@
 #include "LibComms/web/hvdrivelisting.h"
 
+#include "LibComms/cloud/hvcloudservice.h"
+
 #include "LibDate/date/hvdateconvert.h"
 
 #include <QByteArray>
@@ -19,7 +21,7 @@ bool read_item(const QJsonObject& object, HVDriveItem& item) {
     if (object.value("downloadUrl").toString().isEmpty()) return false;
     item.title = object.value("title").toString().toStdString();
     item.id = object.value("id").toString().toStdString();
-    if (item.id.empty() || !HVDriveListing::is_plain_name(item.title)) return false;
+    if (item.id.empty() || !HVCloudService::is_plain_name(item.title)) return false;
     const QDateTime modified = QDateTime::fromString(object.value("modifiedDate").toString(), Qt::ISODateWithMs);
     if (!modified.isValid()) return false;
     hvdate_from_qdatetime(item.modified, modified);
@@ -57,13 +59,4 @@ std::vector<HVDriveItem> HVDriveListing::newest_per_title(const std::vector<HVDr
         }
     }
     return newest;
-}
-
-bool HVDriveListing::is_plain_name(const std::string& name) {
-    if (name.empty() || name.size() > 255 || name[0] == '.') return false;
-    for (const char c : name) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) return false;
-    }
-    return true;
 }

@@ -26,10 +26,6 @@ public:
     // The newest item of each title, in the order the titles first appear;
     // of items equally new, the first.
     static std::vector<HVDriveItem> newest_per_title(const std::vector<HVDriveItem>& items);
-    // A bare file name: not empty, no separator, no control character, no
-    // leading dot (so neither "." nor ".."), at most 255 bytes.
-    static bool is_plain_name(const std::string& name);
-
     // Pages followed in one listing at most; a store that never ends its
     // pages stops there.
     static const int kMostPages = 1000;

@@ -1,10 +1,10 @@
 // The drive's REST requests of the cloud-drive client and their replies.
+#include "LibComms/cloud/hvcloudservice.h"
 #include "LibComms/web/hvdrivelisting.h"
 #include "LibComms/web/hvgoogleservice.h"
 #include "LibComms/web/hvwebfile.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/log/hvlog.h"
 #include "LibCore/param/hvparam.h"
@@ -159,11 +159,10 @@ void HVGoogleService::apply_listing(const std::vector<HVDriveItem>& items) {
 
 HVWebFile* HVGoogleService::listed_file(const std::string& title) {
     HVWebFile* file = find_by_name(title);
-    if (file || m_dir.empty()) return file;
-    // Titles are plain names (the listing reader sees to it); the path is
-    // checked to lie in the mirror folder all the same.
-    const std::string path = clean_path(m_dir + "/" + title, true);
-    if (directory_part(path) != clean_path(m_dir, true) + "/") return nullptr;
+    if (file) return file;
+    // Only a plain name makes a path, and that path lies in the mirror folder.
+    const std::string path = HVCloudService::path_in(m_dir, title);
+    if (path.empty()) return nullptr;
     file = new HVWebFile(HVFile(path));
     m_file.add(file);
     return file;
