@@ -5,6 +5,9 @@
 #include "LibCore/log/hvlog.h"
 #include "LibDate/date/hvduration.h"
 
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
 
 namespace {
 
@@ -119,11 +122,11 @@ TEST_F(SignInTest, SignOutForgetsTheTokensAndStopsPolling) {
     EXPECT_EQ("", service().token_store().value("GoogleAuthToken"));
     EXPECT_EQ("", service().token_store().value("GoogleRefreshToken"));
     EXPECT_EQ(1, changed.count());
-    const size_t before = m_drive.requests.size();
     service().run_pass();
+    EXPECT_FALSE(service().is_listing()) << "no request without a token";
     service().wake_up();
-    hvtest::wait_until([] { return false; }, 100);
-    EXPECT_EQ(before, m_drive.requests.size()) << "no request without a token";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(service().is_listing());
 
     hvtest::SignalCounter approved(&service(), &HVGoogleService::service_approved);
     ASSERT_EQ(0, service().sign_in(true));
@@ -139,7 +142,6 @@ TEST_F(SignInTest, EachSignInOpensTheConsentPageOnceAndGrantsOnce) {
     ASSERT_EQ(0, service().sign_in(false));
     ASSERT_EQ(0, service().sign_in(true));
     ASSERT_TRUE(hvtest::wait_until([&] { return approved.count() == 2; }));
-    hvtest::wait_until([] { return false; }, 200);
     EXPECT_EQ(2, m_browserOpened);
     EXPECT_EQ(2, approved.count());
 }
@@ -153,11 +155,40 @@ TEST_F(SignInTest, StartWhileStartedDoesNothing) {
     ASSERT_TRUE(settled());
     const size_t afterPass = m_drive.requests.size();
     EXPECT_EQ(0, service().start());
-    hvtest::wait_until([] { return false; }, 100);
-    EXPECT_EQ(afterPass, m_drive.requests.size()) << "no pass of its own";
+    EXPECT_FALSE(service().is_listing()) << "no pass of its own";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(afterPass, m_drive.requests.size());
     EXPECT_LT(before, afterPass);
     EXPECT_NE(interval, service().poll_interval()) << "the interval is not reset";
     EXPECT_EQ(0, m_browserOpened);
+}
+
+TEST_F(SignInTest, ABusyListenerPortIsReportedAndTheTokensStay) {
+    store_token("access-0", "", HVDate::now() + HVDuration::from_seconds(3600));
+    service().start();
+    ASSERT_TRUE(hvtest::wait_until([this] { return service().has_access_token(); }));
+    QTcpServer blocker;
+    ASSERT_TRUE(blocker.listen(QHostAddress(QHostAddress::LocalHost),
+                               static_cast<quint16>(std::stoi(setting("GoogleSignInPort")))));
+    const int status = service().sign_in(true);
+    EXPECT_EQ(2, status_severity(status));
+    EXPECT_EQ("Could not listen on 127.0.0.1 port " + setting("GoogleSignInPort") + " for the sign-in's answer.",
+              HVError::instance()->current_detail()->message(0));
+    HVError::instance()->clear_details();
+    EXPECT_TRUE(service().has_access_token());
+    EXPECT_EQ("access-0", service().token_store().value("GoogleAuthToken"));
+    EXPECT_EQ(0, m_browserOpened);
+}
+
+TEST_F(SignInTest, NetworkAuthOutputStaysOffWhateverTheRules) {
+    service();
+    QLoggingCategory::setFilterRules("qt.networkauth*=true");
+    QLoggingCategory replies("qt.networkauth.replyhandler");
+    EXPECT_FALSE(replies.isDebugEnabled());
+    EXPECT_FALSE(replies.isWarningEnabled());
+    QLoggingCategory ours("hv.test");
+    EXPECT_TRUE(ours.isWarningEnabled()) << "other categories keep their rules";
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST_F(SignInTest, WithoutAClientIdentifierNoSignInStarts) {

@@ -237,18 +237,17 @@ int HVGoogleService::sign_in(bool on) {
 }
 
 int HVGoogleService::start_full_grant() {
-    clear_tokens();
     m_flow.setReplyHandler(nullptr);
     delete m_replyHandler;
     // The redirect comes from this computer's browser: nothing else may reach
     // the listener.
     m_replyHandler = new QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), sign_in_port());
     m_replyHandler->setCallbackPath(kCallbackPath);
-    m_replyHandler->setCallbackText("The sign-in is complete; you may close this page.");
     if (!m_replyHandler->isListening()) {
         return report_warning(HVErrC_InvalidState, HV_LOCATION,
                               "Could not listen on 127.0.0.1 port %d for the sign-in's answer.", sign_in_port());
     }
+    clear_tokens();
     m_flow.setReplyHandler(m_replyHandler);
     m_verifier = random_text(32);
     m_flow.setState(QString::fromLatin1(random_text(16)));
