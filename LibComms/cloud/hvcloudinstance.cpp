@@ -1,6 +1,8 @@
 #include "LibComms/cloud/hvcloudinstance.h"
 
 #include "LibComms/cloud/hvcloudfile.h"
+#include "LibComms/cloud/hvgcloudfile.h"
+#include "LibComms/cloud/hvgcloudservice.h"
 #include "LibComms/cloud/hvlocalfile.h"
 #include "LibComms/cloud/hvlocalservice.h"
 #include "LibCore/debug/hvdump.h"
@@ -18,8 +20,8 @@ std::unique_ptr<HVCloudFile> HVCloudInstance::make_cloud_file(char type) {
             HVLocalService::instance();
             return std::make_unique<HVLocalFile>(std::string());
         case 'g':
-            // The cloud drive's file comes with the web service.
-            return nullptr;
+            HVGCloudService::instance();
+            return std::make_unique<HVGCloudFile>();
         default:
             return nullptr;
     }

@@ -2,9 +2,11 @@
 
 #include "LibComms/cloud/hvcfile.h"
 #include "LibComms/cloud/hvcloudinstance.h"
+#include "LibComms/cloud/hvgcloudservice.h"
 #include "LibComms/cloud/hvicloudservice.h"
 #include "LibComms/cloud/hvlocalservice.h"
 #include "LibComms/thread/hvmutexlocker.h"
+#include "LibComms/web/hvgoogleservice.h"
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/application/hvcloudplace.h"
 #include "LibCore/debug/hvdump.h"
@@ -27,7 +29,7 @@ const char* const kCloudLog = "cloud";
 
 // The services in the order they are set up and reset; each is made on first use.
 std::vector<HVCloudService*> all_services() {
-    return {HViCloudService::instance(), HVLocalService::instance()};
+    return {HViCloudService::instance(), HVGCloudService::instance(), HVLocalService::instance()};
 }
 
 // Runs a step that may throw an error detail; the detail becomes its status.
@@ -344,7 +346,8 @@ void HVCloudService::read_active_copies(bool ownToo) {
     }
 }
 
-int HVCloudService::init_services(const std::string& /*clientId*/, const std::string& /*clientSecret*/) {
+int HVCloudService::init_services(const std::string& clientId, const std::string& clientSecret) {
+    HVGoogleService::instance()->configure(HVGCloudService::cache_folder(), clientId, clientSecret);
     all_services();
     HVCloudPlace::install([] { return std::make_unique<HVCloudInstance>(); }, &HVCloudService::reset_read_state_all);
     return HVErrC_ok;

@@ -1,0 +1,251 @@
+// The cloud drive's requests against a drive of the test's own on 127.0.0.1:
+// listing in pages, downloads, the three-step upload, refused tokens, lost
+// connections and names that would leave the mirror folder.
+#include "LibComms/tests/webtestsupport.h"
+#include "LibCore/fileutils/hvfile.h"
+#include "LibDate/date/hvduration.h"
+#include "LibDate/date/hvfixedclock.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using webtest::WebTest;
+
+hvtest::FakeDriveItem stored(const std::string& id, const std::string& title, const std::string& modified,
+                             const std::string& content) {
+    hvtest::FakeDriveItem item;
+    item.id = id;
+    item.title = title;
+    item.modified = modified;
+    item.content = QByteArray::fromStdString(content);
+    return item;
+}
+
+class DriveTest : public WebTest {
+protected:
+    long long file_seconds(const std::string& name) const {
+        return HVFile(file_path(name)).modified_time().to_unix_seconds();
+    }
+    // A local file of the mirror, dated.
+    void put(const std::string& name, const std::string& text, long long unixSeconds) {
+        hvtest::write_file(file_path(name), text);
+        HVDate date;
+        date.set_from_unix_seconds(unixSeconds, 0);
+        HVFile(file_path(name)).set_times(date, date);
+    }
+};
+
+const long long kNoonMarch4 = 1772625600;  // 2026-03-04T12:00:00Z
+
+TEST_F(DriveTest, EveryPageOfTheListingIsFollowedAndEachCopyDownloadedOnce) {
+    m_drive.pageSize = 2;
+    for (int i = 1; i <= 5; ++i) {
+        m_drive.items.push_back(stored("id-" + std::to_string(i), "host" + std::to_string(i) + "@prayers.hvp",
+                                       "2026-03-04T12:00:0" + std::to_string(i) + ".000Z", "copy " + std::to_string(i)));
+    }
+    start_signed_in();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(3, m_drive.listings()) << "three pages";
+    for (int i = 1; i <= 5; ++i) {
+        const std::string name = "host" + std::to_string(i) + "@prayers.hvp";
+        EXPECT_EQ("copy " + std::to_string(i), hvtest::read_file(file_path(name)));
+        EXPECT_EQ(kNoonMarch4 + i, file_seconds(name)) << "the store's date";
+        EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name(name)->state());
+    }
+    const int downloads = m_drive.count("GET", "/drive/v2/files/");
+    EXPECT_EQ(5, downloads);
+    pass_and_settle();
+    EXPECT_EQ(downloads, m_drive.count("GET", "/drive/v2/files/")) << "nothing newer the second time";
+    EXPECT_FALSE(setting("LastSyncGDrive").empty());
+}
+
+TEST_F(DriveTest, ListingItemsThatAreNotLivePlainFilesChangeNothing) {
+    m_drive.items.push_back(stored("id-1", "trashed.hvp", "2026-03-04T12:00:00Z", "x"));
+    m_drive.items.back().trashed = true;
+    m_drive.items.push_back(stored("id-2", "nolink.hvp", "2026-03-04T12:00:00Z", "x"));
+    m_drive.items.back().downloadable = false;
+    for (const char* bad : {"../escape.hvp", "a/b.hvp", "a\\b.hvp", ".hidden", "..", "tab\tname"})
+        m_drive.items.push_back(stored(std::string("id-") + bad, bad, "2026-03-04T12:00:00Z", "x"));
+    m_drive.items.push_back(stored("id-9", "undated.hvp", "yesterday", "x"));
+    start_signed_in();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(0, service().file_count());
+    EXPECT_EQ(0, m_drive.count("GET", "/drive/v2/files/"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_home + "/escape.hvp")));
+    EXPECT_TRUE(QDir(QString::fromStdString(m_mirror)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(DriveTest, TheNewestItemOfATitleGivesItsId) {
+    m_drive.items.push_back(stored("id-old", "a@prayers.hvp", "2026-03-04T12:00:00Z", "old"));
+    m_drive.items.push_back(stored("id-new", "a@prayers.hvp", "2026-03-04T13:00:00Z", "new"));
+    m_drive.items.push_back(stored("id-mid", "a@prayers.hvp", "2026-03-04T12:30:00Z", "mid"));
+    start_signed_in();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ("id-new", service().find_by_name("a@prayers.hvp")->id());
+    EXPECT_EQ("new", hvtest::read_file(file_path("a@prayers.hvp")));
+    EXPECT_EQ(1, m_drive.count("GET", "/drive/v2/files/"));
+}
+
+TEST_F(DriveTest, ANewLocalFileIsCreatedUploadedAndDated) {
+    start_signed_in();
+    put("me@prayers.hvp", "my copy\n", kNoonMarch4);
+    pass_and_settle();
+    const hvtest::FakeDriveRequest* create = m_drive.last("POST", "/drive/v2/files");
+    ASSERT_NE(nullptr, create);
+    const QJsonObject body = create->json();
+    EXPECT_EQ("me@prayers.hvp", body.value("title").toString());
+    EXPECT_EQ("me@prayers.hvp", body.value("originalFilename").toString());
+    EXPECT_EQ("2026-03-04T11:59:59.000Z", body.value("modifiedDate").toString());
+    EXPECT_EQ("2026-03-04T12:00:00.000Z", body.value("createdDate").toString());
+    EXPECT_EQ("appDataFolder", body.value("parents").toArray().at(0).toObject().value("id").toString());
+    EXPECT_EQ("application/json", create->contentType);
+
+    const hvtest::FakeDriveRequest* upload = m_drive.last("PUT", "/upload/drive/v2/files/");
+    ASSERT_NE(nullptr, upload);
+    EXPECT_EQ("uploadType=media&modifiedDateBehavior=noChange", upload->query);
+    EXPECT_EQ("my copy\n", upload->body.toStdString());
+
+    const hvtest::FakeDriveRequest* update = m_drive.last("PUT", "/drive/v2/files/");
+    ASSERT_NE(nullptr, update);
+    EXPECT_EQ("2026-03-04T12:00:00.000Z", update->json().value("modifiedDate").toString());
+
+    const hvtest::FakeDriveItem* item = m_drive.item_titled("me@prayers.hvp");
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ("my copy\n", item->content.toStdString());
+    EXPECT_EQ(item->id, service().find_by_name("me@prayers.hvp")->id());
+    EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("me@prayers.hvp")->state());
+
+    put("me@prayers.hvp", "changed\n", kNoonMarch4 + 60);
+    pass_and_settle();
+    EXPECT_EQ(1, m_drive.count("POST", "/drive/v2/files")) << "a known id skips the create";
+    EXPECT_EQ("changed\n", m_drive.item_titled("me@prayers.hvp")->content.toStdString());
+}
+
+TEST_F(DriveTest, APassDuringACreateIssuesNoSecondCreate) {
+    start_signed_in();
+    put("me@prayers.hvp", "my copy\n", kNoonMarch4);
+    service().run_pass();
+    ASSERT_TRUE(service().is_upload_busy());
+    service().run_pass();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(1, m_drive.count("POST", "/drive/v2/files"));
+    EXPECT_FALSE(service().is_upload_busy());
+}
+
+TEST_F(DriveTest, AConnectionLostMidUploadLeavesTheFileDueAndTheNextPassSendsIt) {
+    start_signed_in();
+    std::string big(2 << 20, 'x');
+    put("me@prayers.hvp", big, kNoonMarch4);
+    m_drive.dropUploads = 100;
+    pass_and_settle();
+    EXPECT_EQ(HVWebFile::WebUploadDue, service().find_by_name("me@prayers.hvp")->state());
+    EXPECT_GE(m_drive.count("PUT", "/upload/"), 1);
+    EXPECT_TRUE(m_drive.item_titled("me@prayers.hvp")->content.isEmpty());
+
+    m_drive.dropUploads = 0;
+    pass_and_settle();
+    EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("me@prayers.hvp")->state());
+    EXPECT_EQ(big.size(), static_cast<size_t>(m_drive.item_titled("me@prayers.hvp")->content.size()));
+    EXPECT_EQ(1, m_drive.count("POST", "/drive/v2/files")) << "the id from the first create is kept";
+}
+
+TEST_F(DriveTest, BeforeTheFirstListingNothingIsBusyAndUploadsWait) {
+    service().configure(m_mirror, "client-1", "");
+    put("me@prayers.hvp", "my copy\n", kNoonMarch4);
+    ASSERT_EQ(0, service().rescan_local());
+    EXPECT_FALSE(service().is_download_busy());
+    EXPECT_FALSE(service().is_upload_busy());
+    EXPECT_EQ(HVErrC_okNotFinished, service().upload_file(service().find_by_name("me@prayers.hvp")));
+}
+
+TEST_F(DriveTest, WithoutATokenNoRequestIsSent) {
+    service();
+    EXPECT_EQ(0, service().list_files());
+    put("me@prayers.hvp", "my copy\n", kNoonMarch4);
+    ASSERT_EQ(0, service().rescan_local());
+    HVWebFile* file = service().find_by_name("me@prayers.hvp");
+    file->set_id("id-1");
+    EXPECT_EQ(HVErrC_okNotFinished, service().upload_file(file));
+    EXPECT_EQ(HVErrC_okNotFinished, service().upload_content(file));
+    EXPECT_EQ(HVErrC_okNotFinished, service().update_metadata(file));
+    EXPECT_EQ(HVErrC_okNotFinished, service().download_file(file));
+    EXPECT_FALSE(service().is_listing());
+    EXPECT_TRUE(m_drive.requests.empty());
+}
+
+TEST_F(DriveTest, ARefusedTokenIsRefreshedWithoutTheBrowser) {
+    for (int refused : {401, 403}) {
+        SCOPED_TRACE(refused);
+        m_service.reset();
+        m_drive.listStatus = 0;
+        start_signed_in();
+        const int tokenRequests = m_drive.count("POST", "/token");
+        m_drive.listStatus = refused;
+        service().run_pass();
+        ASSERT_TRUE(hvtest::wait_until([&] { return m_drive.count("POST", "/token") > tokenRequests; }));
+        EXPECT_EQ("refresh_token", m_drive.last("POST", "/token")->form().queryItemValue("grant_type").toStdString());
+        EXPECT_EQ("client-1", m_drive.last("POST", "/token")->form().queryItemValue("client_id").toStdString());
+        m_drive.listStatus = 0;
+        ASSERT_TRUE(hvtest::wait_until([&] { return service().has_access_token(); }));
+        pass_and_settle();
+        EXPECT_TRUE(service().is_connected());
+        EXPECT_EQ(0, m_browserOpened);
+        EXPECT_EQ("refresh-0", service().token_store().value("GoogleRefreshToken")) << "the refresh token stays";
+    }
+}
+
+TEST_F(DriveTest, ARefusedRefreshLeadsToTheBrowserSignIn) {
+    start_signed_in();
+    m_drive.refuseRefresh = true;
+    m_drive.listStatus = 401;
+    service().run_pass();
+    ASSERT_TRUE(hvtest::wait_until([&] { return m_browserOpened == 1; }));
+    m_drive.listStatus = 0;
+    ASSERT_TRUE(hvtest::wait_until([&] { return service().has_access_token(); }));
+    EXPECT_EQ("authorization_code", m_drive.last("POST", "/token")->form().queryItemValue("grant_type").toStdString());
+    EXPECT_NE("refresh-0", service().token_store().value("GoogleRefreshToken"));
+}
+
+TEST_F(DriveTest, TheInMemoryExpiryIsCheckedBeforeEachPass) {
+    HVFixedClock clock(HVDate::now());
+    start_signed_in();
+    const int tokenRequests = m_drive.count("POST", "/token");
+    const int listings = m_drive.listings();
+    clock.advance_seconds(3600);
+    service().run_pass();
+    ASSERT_TRUE(hvtest::wait_until([&] { return service().has_access_token(); }));
+    EXPECT_EQ(tokenRequests + 1, m_drive.count("POST", "/token"));
+    EXPECT_EQ(listings, m_drive.listings()) << "no listing with the expired token";
+    pass_and_settle();
+    EXPECT_TRUE(service().is_connected());
+    EXPECT_EQ("Bearer access-1", m_drive.last("GET", "/drive/v2/files")->authorization);
+}
+
+TEST_F(DriveTest, WhileListingsFailTheServiceIsNotConnected) {
+    start_signed_in();
+    m_drive.listStatus = 500;
+    pass_and_settle();
+    EXPECT_FALSE(service().is_connected());
+    EXPECT_TRUE(service().is_listing_failing());
+    EXPECT_TRUE(service().has_access_token());
+    m_drive.listStatus = 0;
+    pass_and_settle();
+    EXPECT_TRUE(service().is_connected());
+    EXPECT_FALSE(service().is_listing_failing());
+}
+
+TEST_F(DriveTest, AFailedDownloadIsTriedAgainAfterTheNextListing) {
+    m_drive.items.push_back(stored("id-1", "a@prayers.hvp", "2026-03-04T12:00:00Z", "copy"));
+    m_drive.failDownloads = 1;
+    start_signed_in();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(HVWebFile::WebDownloadDue, service().find_by_name("a@prayers.hvp")->state());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file_path("a@prayers.hvp"))));
+    pass_and_settle();
+    EXPECT_EQ("copy", hvtest::read_file(file_path("a@prayers.hvp")));
+    EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("a@prayers.hvp")->state());
+}
+
+}  // namespace

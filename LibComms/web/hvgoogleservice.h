@@ -1,0 +1,142 @@
+#ifndef HVGOOGLESERVICE_H
+#define HVGOOGLESERVICE_H
+
+#include "LibComms/web/hvwebservice.h"
+#include "LibCore/ptrarray/hvsingleton.h"
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QOAuth2AuthorizationCodeFlow>
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class HVTokenStore;
+class QNetworkReply;
+class QNetworkRequest;
+class QOAuthHttpServerReplyHandler;
+class QOAuthOobReplyHandler;
+class QUrl;
+struct HVDriveItem;
+
+// The cloud-drive client: mirrors the cloud-drive cache folder into the
+// drive's application-data space over its REST interface, signed in with the
+// OAuth 2 authorization-code flow (PKCE, a redirect listener on 127.0.0.1).
+// Tokens live in the keyring (HVTokenStore); every request checks for one.
+// Addresses, port and client identifier are settings: nothing is built in.
+class HVGoogleService : public HVWebService, public HVSingleton<HVGoogleService> {
+    Q_OBJECT
+
+public:
+    // Opens the consent page in the user's browser; false when it cannot.
+    using Browser = std::function<bool(const std::string& url)>;
+
+    HVGoogleService();
+    ~HVGoogleService() override;
+    std::ostream& dump(std::ostream& out, int indent) const override;
+
+    int configure(const std::string& folder, const std::string& clientId, const std::string& clientSecret);
+    // true signs in (a token refresh when a refresh token is held, else the
+    // browser's consent); false signs out.
+    int sign_in(bool on);
+    // HVErrC_ok when a token is ready, HVErrC_okNotFinished while the keyring
+    // is read or a sign-in is under way.
+    int ensure_token();
+    int start() override;
+    // The in-memory expiry of the token is checked before every pass.
+    int run_pass() override;
+    int upload_file(HVWebFile* file) override;
+    int download_file(HVWebFile* file) override;
+    int list_files() override;
+    int upload_content(HVWebFile* file);
+    int update_metadata(HVWebFile* file);
+
+    bool has_access_token() const { return !m_accessToken.empty(); }
+    // A client identifier is set (a secret only where the provider wants one).
+    bool has_client_credentials() const { return !m_clientId.empty(); }
+    // Signed in and the last listing succeeded.
+    bool is_connected() const;
+    // The last listing failed for another reason than the sign-in.
+    bool is_listing_failing() const { return m_listFailed; }
+    // A listing request is under way.
+    bool is_listing() const { return m_listReply != nullptr; }
+    bool is_download_busy() const;
+    bool is_upload_busy() const;
+    const HVDate& last_list() const { return m_lastList; }
+    HVTokenStore& token_store() const { return *m_tokens; }
+
+    // Installed by the GUI (the desktop's URL opener); tests install theirs.
+    static void set_browser(Browser browser);
+
+    // Settings keys.
+    static const char* const kAuthTokenKey;
+    static const char* const kRefreshTokenKey;
+    static const char* const kExpiresKey;
+    static const char* const kLastSyncKey;
+    static const char* const kApiAddressKey;
+    static const char* const kSignInAddressKey;
+    static const char* const kTokenAddressKey;
+    static const char* const kSignInPortKey;
+
+signals:
+    void service_approved();
+    void state_changed();
+
+public slots:
+    void check_sign_in();
+    void authorised();
+    void list_complete();
+    void create_complete();
+    void upload_complete();
+    void update_complete();
+    void download_complete();
+
+private slots:
+    void tokens_loaded();
+    void token_reply_finished(QNetworkReply* reply);
+    void open_browser(const QUrl& url);
+
+private:
+    void configure_flow();
+    void modify_parameters(QAbstractOAuth::Stage stage, QVariantMap* parameters) const;
+    int start_full_grant();
+    int start_refresh();
+    // A refused token: a refresh, or a new sign-in when none can be had.
+    void recover_token();
+    void store_tokens();
+    void clear_tokens();
+    void abandon_listing();
+    int request_list_page(const std::string& pageToken);
+    void apply_listing(const std::vector<HVDriveItem>& items);
+    HVWebFile* listed_file(const std::string& title);
+    void upload_failed(const std::string& name);
+    // A request with the bearer token, or null (nothing sent) without one.
+    QNetworkReply* send(const char* method, const QUrl& url, const QByteArray& body, const char* contentType,
+                        const std::string& fileName);
+    QNetworkReply* reply_of_sender() const;
+    QUrl api_url(const QString& path) const;
+
+    std::string m_clientId;
+    std::string m_clientSecret;
+    std::string m_accessToken;
+    std::string m_refreshToken;
+    // A refresh is under way: a refusal of it leads to the browser's consent.
+    bool m_refreshing;
+    bool m_startWanted;
+    bool m_listFailed;
+    HVDate m_expires;
+    HVDate m_lastList;
+    QNetworkAccessManager m_network;
+    QOAuth2AuthorizationCodeFlow m_flow;
+    QOAuthHttpServerReplyHandler* m_replyHandler;
+    QOAuthOobReplyHandler* m_refreshHandler;
+    QNetworkReply* m_listReply;
+    std::vector<HVDriveItem> m_listItems;
+    int m_listPages;
+    QByteArray m_verifier;
+    HVTokenStore* m_tokens;
+};
+
+#endif

@@ -1,0 +1,335 @@
+// The drive's REST requests of the cloud-drive client and their replies.
+#include "LibComms/cloud/hvcloudservice.h"
+#include "LibComms/web/hvdrivelisting.h"
+#include "LibComms/web/hvgoogleservice.h"
+#include "LibComms/web/hvwebfile.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/hvsavefile.h"
+#include "LibCore/log/hvlog.h"
+#include "LibCore/param/hvparam.h"
+#include "LibDate/date/hvduration.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrlQuery>
+
+#include <functional>
+
+namespace {
+
+const char* const kFileProperty = "hvFileName";
+const char* const kIdProperty = "hvFileId";
+const char* const kJson = "application/json";
+// A hung server gives up its request after this long; the next pass tries again.
+const int kTransferTimeoutMs = 120000;
+// Larger data files than this are not sent.
+const size_t kMostUploadBytes = size_t(1) << 30;
+
+QString date_text(const HVDate& date) {
+    return QDateTime::fromSecsSinceEpoch(date.to_unix_seconds(), Qt::UTC).toString(Qt::ISODateWithMs);
+}
+
+QString id_segment(const std::string& id) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(id)));
+}
+
+QByteArray json_body(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject file_names(const HVWebFile& file) {
+    QJsonObject object;
+    object.insert("title", QString::fromStdString(file.file_name()));
+    object.insert("originalFilename", QString::fromStdString(file.file_name()));
+    return object;
+}
+
+bool refused_sign_in(const QNetworkReply* reply) {
+    const int http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return http == 401 || http == 403 || reply->error() == QNetworkReply::ContentAccessDenied ||
+           reply->error() == QNetworkReply::AuthenticationRequiredError;
+}
+
+int guarded(const std::function<int()>& step) {
+    try {
+        return step();
+    } catch (const HVErrDetails&) {
+        trace_error(HV_LOCATION);
+        return current_error_status();
+    }
+}
+
+}  // namespace
+
+QNetworkReply* HVGoogleService::send(const char* method, const QUrl& url, const QByteArray& body,
+                                     const char* contentType, const std::string& fileName) {
+    if (m_accessToken.empty()) return nullptr;
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", "Bearer " + QByteArray::fromStdString(m_accessToken));
+    if (contentType) request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    request.setTransferTimeout(kTransferTimeoutMs);
+    QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
+    reply->setProperty(kFileProperty, QString::fromStdString(fileName));
+    return reply;
+}
+
+QNetworkReply* HVGoogleService::reply_of_sender() const {
+    return qobject_cast<QNetworkReply*>(sender());
+}
+
+// ---- Listing ----
+
+int HVGoogleService::list_files() {
+    if (m_accessToken.empty()) return HVErrC_ok;
+    m_listItems.clear();
+    m_listPages = 0;
+    return request_list_page("");
+}
+
+int HVGoogleService::request_list_page(const std::string& pageToken) {
+    QUrl url = api_url("/drive/v2/files");
+    QUrlQuery query;
+    query.addQueryItem("spaces", "appDataFolder");
+    if (!pageToken.empty())
+        query.addQueryItem("pageToken", QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(pageToken))));
+    url.setQuery(query);
+    abandon_listing();
+    m_listReply = send("GET", url, QByteArray(), nullptr, "");
+    if (m_listReply) connect(m_listReply, &QNetworkReply::finished, this, &HVGoogleService::list_complete);
+    return HVErrC_ok;
+}
+
+void HVGoogleService::abandon_listing() {
+    if (!m_listReply) return;
+    m_listReply->disconnect(this);
+    m_listReply->abort();
+    m_listReply->deleteLater();
+    m_listReply = nullptr;
+}
+
+void HVGoogleService::list_complete() {
+    QNetworkReply* reply = m_listReply;
+    if (!reply || reply != sender()) return;
+    m_listReply = nullptr;
+    reply->deleteLater();
+    std::string nextPage;
+    if (reply->error() != QNetworkReply::NoError) {
+        m_listed = false;
+        m_listFailed = !refused_sign_in(reply);
+        if (!m_listFailed) recover_token();
+        emit state_changed();
+        return;
+    }
+    if (!HVDriveListing::parse_page(reply->readAll(), m_listItems, nextPage)) {
+        m_listed = false;
+        m_listFailed = true;
+        HVLog::instance()->write("cloud", "The drive's listing could not be read.");
+        emit state_changed();
+        return;
+    }
+    if (!nextPage.empty() && ++m_listPages < HVDriveListing::kMostPages) {
+        request_list_page(nextPage);
+        return;
+    }
+    m_listed = true;
+    m_listFailed = false;
+    m_lastList = HVDate::now();
+    apply_listing(HVDriveListing::newest_per_title(m_listItems));
+    m_listItems.clear();
+    const int status = guarded([this] { return start_next_download(); });
+    if (is_error(status)) trace_error(HV_LOCATION);
+    if (display_error_status(status, 2) < 2) {
+        const int stored = HVParam::instance()->set_system_value(kLastSyncKey, HVDate::now().format("%D %T %Z"));
+        if (is_error(stored)) HVError::instance()->clear_details();
+    }
+    emit state_changed();
+}
+
+void HVGoogleService::apply_listing(const std::vector<HVDriveItem>& items) {
+    for (const HVDriveItem& item : items) {
+        HVWebFile* file = listed_file(item.title);
+        if (file) file->note_remote(item.id, item.modified);
+    }
+}
+
+HVWebFile* HVGoogleService::listed_file(const std::string& title) {
+    HVWebFile* file = find_by_name(title);
+    if (file) return file;
+    // Only a plain name makes a path, and that path lies in the mirror folder.
+    const std::string path = HVCloudService::path_in(m_dir, title);
+    if (path.empty()) return nullptr;
+    file = new HVWebFile(HVFile(path));
+    m_file.add(file);
+    return file;
+}
+
+// ---- Downloads ----
+
+int HVGoogleService::download_file(HVWebFile* file) {
+    if (!m_listed || m_accessToken.empty()) return HVErrC_okNotFinished;
+    QUrl url = api_url("/drive/v2/files/" + id_segment(file->id()));
+    url.setQuery("alt=media");
+    QNetworkReply* reply = send("GET", url, QByteArray(), nullptr, file->file_name());
+    if (!reply) return HVErrC_okNotFinished;
+    reply->setProperty(kIdProperty, QString::fromStdString(file->id()));
+    connect(reply, &QNetworkReply::finished, this, &HVGoogleService::download_complete);
+    file->set_downloading();
+    emit state_changed();
+    return HVErrC_ok;
+}
+
+void HVGoogleService::download_complete() {
+    QNetworkReply* reply = reply_of_sender();
+    if (!reply) {
+        emit state_changed();
+        return;
+    }
+    reply->deleteLater();
+    HVWebFile* file = find_by_id(reply->property(kIdProperty).toString().toStdString());
+    if (reply->error() != QNetworkReply::NoError) {
+        reply->readAll();
+        // Due again: the next listing starts it once more.
+        if (file && file->is_downloading_or_due()) file->set_download_due();
+        HVLog::instance()->write("cloud", "A download from the drive failed; it is tried again after the next listing.");
+        emit state_changed();
+        return;
+    }
+    if (file) {
+        const QByteArray bytes = reply->readAll();
+        const int status = guarded([file, &bytes] { return file->store_download(bytes); });
+        if (is_error(status)) trace_error(HV_LOCATION);
+        if (display_error_status(status, 2) >= 2) {
+            file->set_download_due();
+            emit state_changed();
+            return;
+        }
+    }
+    const int status = guarded([this] { return start_next_download(); });
+    if (is_error(status)) trace_error(HV_LOCATION);
+    display_error_status(status, 2);
+    emit state_changed();
+}
+
+// ---- Uploads: create, content, metadata ----
+
+int HVGoogleService::upload_file(HVWebFile* file) {
+    if (!m_listed || file->is_uploading() || m_accessToken.empty()) return HVErrC_okNotFinished;
+    if (!file->id().empty()) {
+        if (is_error(upload_content(file))) return trace_error(HV_LOCATION);
+    } else {
+        QJsonObject create = file_names(*file);
+        create.insert("modifiedDate", date_text(file->modified_time() - HVDuration::from_seconds(1)));
+        create.insert("createdDate", date_text(file->modified_time()));
+        create.insert("parents", QJsonArray{QJsonObject{{"id", "appDataFolder"}}});
+        QNetworkReply* reply = send("POST", api_url("/drive/v2/files"), json_body(create), kJson, file->file_name());
+        if (!reply) return HVErrC_okNotFinished;
+        connect(reply, &QNetworkReply::finished, this, &HVGoogleService::create_complete);
+    }
+    file->set_uploading();
+    emit state_changed();
+    return HVErrC_ok;
+}
+
+void HVGoogleService::create_complete() {
+    QNetworkReply* reply = reply_of_sender();
+    if (!reply) {
+        emit state_changed();
+        return;
+    }
+    reply->deleteLater();
+    const std::string name = reply->property(kFileProperty).toString().toStdString();
+    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+    const std::string id = document.object().value("id").toString().toStdString();
+    HVWebFile* file = find_by_name(name);
+    if (reply->error() != QNetworkReply::NoError || id.empty() || !file) {
+        upload_failed(name);
+        return;
+    }
+    file->set_id(id);
+    const int status = guarded([this, file] { return upload_content(file); });
+    if (is_error(status)) trace_error(HV_LOCATION);
+    if (display_error_status(status, 2) >= 2 || status == HVErrC_okNotFinished) {
+        upload_failed(name);
+        return;
+    }
+    emit state_changed();
+}
+
+int HVGoogleService::upload_content(HVWebFile* file) {
+    if (m_accessToken.empty()) return HVErrC_okNotFinished;
+    std::string bytes;
+    const int read = read_file_text(file->path_name(), bytes, kMostUploadBytes);
+    if (is_error(read)) return trace_error(HV_LOCATION);
+    // A missing file is never sent as an empty one.
+    if (read == HVErrC_okEndOfFile)
+        return report_warning(HVErrC_FileRead, HV_LOCATION, "Could not read %s for its upload.",
+                              file->path_name().c_str());
+    QUrl url = api_url("/upload/drive/v2/files/" + id_segment(file->id()));
+    url.setQuery("uploadType=media&modifiedDateBehavior=noChange");
+    QNetworkReply* reply = send("PUT", url, QByteArray::fromStdString(bytes), "application/octet-stream",
+                                file->file_name());
+    if (!reply) return HVErrC_okNotFinished;
+    connect(reply, &QNetworkReply::finished, this, &HVGoogleService::upload_complete);
+    return HVErrC_ok;
+}
+
+void HVGoogleService::upload_complete() {
+    QNetworkReply* reply = reply_of_sender();
+    if (!reply) {
+        emit state_changed();
+        return;
+    }
+    reply->deleteLater();
+    reply->readAll();
+    const std::string name = reply->property(kFileProperty).toString().toStdString();
+    HVWebFile* file = find_by_name(name);
+    if (reply->error() != QNetworkReply::NoError || !file) {
+        upload_failed(name);
+        return;
+    }
+    const int status = guarded([this, file] { return update_metadata(file); });
+    if (is_error(status)) trace_error(HV_LOCATION);
+    if (display_error_status(status, 2) >= 2 || status == HVErrC_okNotFinished) {
+        upload_failed(name);
+        return;
+    }
+    emit state_changed();
+}
+
+int HVGoogleService::update_metadata(HVWebFile* file) {
+    QJsonObject update = file_names(*file);
+    update.insert("modifiedDate", date_text(file->modified_time()));
+    QNetworkReply* reply = send("PUT", api_url("/drive/v2/files/" + id_segment(file->id())), json_body(update), kJson,
+                                file->file_name());
+    if (!reply) return HVErrC_okNotFinished;
+    connect(reply, &QNetworkReply::finished, this, &HVGoogleService::update_complete);
+    return HVErrC_ok;
+}
+
+void HVGoogleService::update_complete() {
+    QNetworkReply* reply = reply_of_sender();
+    if (!reply) return;
+    reply->deleteLater();
+    reply->readAll();
+    const std::string name = reply->property(kFileProperty).toString().toStdString();
+    if (reply->error() != QNetworkReply::NoError) {
+        upload_failed(name);
+        return;
+    }
+    // The store's copy now carries the local date: the upload is complete.
+    HVWebFile* file = find_by_name(name);
+    if (file && file->is_uploading()) file->set_in_step();
+    emit state_changed();
+}
+
+void HVGoogleService::upload_failed(const std::string& name) {
+    HVWebFile* file = find_by_name(name);
+    if (file && file->is_uploading()) file->set_upload_due();
+    HVLog::instance()->write("cloud", "The upload of " + name + " failed; it is tried again at the next pass.");
+    emit state_changed();
+}
