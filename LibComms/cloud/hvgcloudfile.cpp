@@ -33,28 +33,18 @@ bool HVGCloudFile::needs_sign_in() const {
     return web()->has_client_credentials() && !web()->is_connected();
 }
 
-bool HVGCloudFile::changed_elsewhere() const {
-    return HVGCloudService::instance()->changed_elsewhere(file_name());
-}
-
-std::string HVGCloudFile::take_remote_text() {
-    std::string text;
-    HVGCloudService::instance()->take_remote_text(file_name(), text);
-    return text;
+HVCloudService* HVGCloudFile::service() const {
+    return HVGCloudService::instance();
 }
 
 int HVGCloudFile::push(const std::string& text) {
-    if (is_error(HVGCloudService::instance()->write_file(file_name(), text))) return trace_error(HV_LOCATION);
+    if (is_error(HVCloudFile::push(text))) return trace_error(HV_LOCATION);
     web()->wake_up();
     return HVErrC_ok;
 }
 
 std::string HVGCloudFile::location_text() const {
     return "Google Drive";
-}
-
-std::string HVGCloudFile::status_text() const {
-    return HVGCloudService::instance()->status_text();
 }
 
 std::ostream& HVGCloudFile::dump(std::ostream& out, int indent) const {

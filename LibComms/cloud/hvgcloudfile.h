@@ -19,12 +19,12 @@ public:
     bool is_receiving() const override;
     bool is_sending() const override;
     bool needs_sign_in() const override;
-    bool changed_elsewhere() const override;
-    std::string take_remote_text() override;
     // The copy goes into the mirror folder, then the web service is woken.
     int push(const std::string& text) override;
     std::string location_text() const override;
-    std::string status_text() const override;
+
+protected:
+    HVCloudService* service() const override;
 };
 
 #endif
