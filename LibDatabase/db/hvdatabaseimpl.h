@@ -6,6 +6,7 @@
 #include "LibCore/ptrarray/hvptrarrayindex.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcontainer.h"
+#include "LibDatabase/db/hvdbevaluation.h"
 #include "LibDatabase/db/hvdbindex.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvexternaldb.h"
@@ -114,6 +115,11 @@ public:
     int m_applyDepth;
     // The spec build under way, shared by the nested builds of its bases.
     HVSpecBuildPass m_specPass;
+    // What the next evaluation of all records visits.
+    HVDBEvaluation m_evaluation;
+    // The change counter when the tree was last rebuilt: a structural change
+    // after it (m_lastStructureChange) calls for the next rebuild.
+    int m_resolvedAt = -1;
 };
 
 #endif
