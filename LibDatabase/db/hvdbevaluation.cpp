@@ -5,6 +5,30 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvobjectspec.h"
 
+namespace {
+
+using Entry = std::pair<long long, int>;
+using Readers = std::map<int, std::set<Entry>>;
+
+// Lists the record under each ancestor, or takes it off their lists once it
+// reads none of them any more.
+void list_as_reader(Readers& readers, const Entry& entry, const HVDBObject* parent, bool reads) {
+    int depth = 0;
+    for (const HVDBObject* up = parent; up != nullptr && depth < HVDBObject::kMaxParentDepth;
+         up = up->parent(), ++depth) {
+        if (reads) {
+            readers[up->id()].insert(entry);
+            continue;
+        }
+        const auto found = readers.find(up->id());
+        if (found == readers.end()) continue;
+        found->second.erase(entry);
+        if (found->second.empty()) readers.erase(found);
+    }
+}
+
+}  // namespace
+
 void HVDBEvaluation::filed(HVDBObject* record) {
     record->set_table_order(m_nextOrder++);
     m_pending.insert(Entry(record->table_order(), record->id()));
@@ -38,12 +62,7 @@ void HVDBEvaluation::evaluated(const HVDBObject* record, bool valuesChanged, boo
                                bool unsettled) {
     Entry entry;
     const bool filed = entry_of(record, entry);
-    if (filed && readsAncestors) {
-        int depth = 0;
-        for (const HVDBObject* up = record->parent(); up != nullptr && depth < HVDBObject::kMaxParentDepth;
-             up = up->parent(), ++depth)
-            m_readers[up->id()].insert(entry);
-    }
+    if (filed) list_as_reader(m_readers, entry, record->parent(), readsAncestors);
     if (valuesChanged) visit_readers_of(record->id());
     if (filed && unsettled) m_pending.insert(entry);
 }

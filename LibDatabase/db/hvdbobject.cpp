@@ -999,8 +999,14 @@ int HVDBObject::evaluate_variables() {
             if (variable == nullptr || variable->is_initialised() || variable->is_prompt() ||
                 is_provided(*variable))
                 continue;
+            const bool readBefore = impl->m_readsAncestors;
+            impl->m_readsAncestors = false;
             const int status = expand_variable(variable);
             if (is_error(status)) return trace_error(HV_LOCATION);
+            // A typed value that settled is kept from now on: what it read of
+            // the ancestors (an auto-number, say) no longer ties it to them.
+            const bool kept = variable->is_initialised() && !variable->is_derived();
+            impl->m_readsAncestors = readBefore || (impl->m_readsAncestors && !kept);
             if (status != HVErrC_okFinished) continue;
             settled = true;
             if (variable->is_sys_value()) on_variable_set(variable->tag(), variable->value());
