@@ -242,7 +242,7 @@ int HVDatabase::change_id(HVDBObject* record, int newId) {
     impl->m_object.add(taken, newId);
     impl->m_evaluation.filed(taken);
     // The containers still list the record under its old id.
-    note_structure_change();
+    impl->m_resolvedAt = -1;
     // The new id is never handed out again.
     if (newId >= impl->m_uniqueId) impl->m_uniqueId = newId + 1;
     for (int i = 0; i < impl->m_object.array().size(); ++i)
@@ -295,7 +295,8 @@ int HVDatabase::close_notes() {
     }
     // Rebuilding the tree is linear in the records: it is done when its shape
     // changed since it was last rebuilt, which a commit rarely does.
-    if (impl->m_lastStructureChange > impl->m_resolvedAt && is_error(resolve())) return trace_error(HV_LOCATION);
+    const bool reshaped = impl->m_resolvedAt < 0 || impl->m_lastStructureChange > impl->m_resolvedAt;
+    if (reshaped && is_error(resolve())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

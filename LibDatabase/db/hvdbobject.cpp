@@ -687,11 +687,8 @@ void HVDBObject::stamp(const std::string& location) {
 
 void HVDBObject::set_state(char state) {
     if (impl->m_state == state) return;
-    const bool tombstone = state == 'D' || impl->m_state == 'D';
     impl->m_state = state;
     stamp(HV_LOCATION);
-    // A tombstone leaves the containers when the tree is next rebuilt.
-    if (tombstone) notify_database();
 }
 
 void HVDBObject::set_id(int id, const HVDate& createTime, bool fresh) {
@@ -705,8 +702,7 @@ void HVDBObject::set_id(int id, const HVDate& createTime, bool fresh) {
 
 int HVDBObject::replace_id(int oldId, int newId) {
     bool changed = false;
-    const bool moved = impl->m_parentId == oldId;
-    if (moved) {
+    if (impl->m_parentId == oldId) {
         impl->m_parentId = newId;
         changed = true;
     }
@@ -720,7 +716,6 @@ int HVDBObject::replace_id(int oldId, int newId) {
         changed = true;
     }
     if (changed) stamp(HV_LOCATION);
-    if (moved) notify_database();
     return HVErrC_ok;
 }
 
@@ -742,9 +737,8 @@ void HVDBObject::attach_to_parent(HVDBObject* parent, const std::string& contain
     d.m_memberTag = member;
     d.m_database = database;
     if (!changed) return;
-    // Stamped first, so that the structural change carries the new stamp.
-    stamp(HV_LOCATION);
     notify_database();
+    stamp(HV_LOCATION);
     // The records below read other ancestors now.
     if (moved) note_change(true);
 }
@@ -764,9 +758,7 @@ void HVDBObject::set_parent(HVDBObject* parent, HVDatabase* database) {
 }
 
 int HVDBObject::rename_container_tag(const std::string& oldTag, const std::string& newTag) {
-    if (impl->m_containerTag != oldTag) return HVErrC_ok;
-    impl->m_containerTag = newTag;
-    notify_database();
+    if (impl->m_containerTag == oldTag) impl->m_containerTag = newTag;
     return HVErrC_ok;
 }
 

@@ -135,7 +135,7 @@ TEST(VarsEvaluation, CommitsGiveWhatAFullRecalculationGives) {
         {7, "Title", "Cellar", true, "5 Label=child of Cellar"},     // an ancestor's value, set below
         {3, "Counter", "500", true, "0 Counter="},                   // an auto-number in the parent
         {3, "Name", "Bo", false, "3 Size=2"},                        // an expression's input
-        {5, "Name", "Cy", false, "7 Path=Cy of Attic/leaf"},
+        {5, "Name", "Cy", false, "7 Path=Cy of Cellar/leaf"},
         {0, "Title", "Hall", false, "1 Up=HALL"},
     };
     for (const auto& e : edits) {
