@@ -1,8 +1,10 @@
 #ifndef HVPTRARRAYINDEX_H
 #define HVPTRARRAYINDEX_H
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "LibCore/ptrarray/hvptrarray.h"
@@ -49,9 +51,16 @@ private:
     // each element is deleted once.
     void drop_repeated_elements();
     bool held_elsewhere(const T* element, int index) const;
+    // Sets or drops a key in m_keys and in m_direct alike.
+    void set_key(const K& key, T* element);
+    void erase_key(typename std::map<K, T*>::const_iterator key);
 
     HVPtrArray<T> m_array;
     std::map<K, T*> m_keys;
+    // With integer keys, the elements of the keys 0 to its size - 1 by key (null
+    // where none), so that finding one is one read, not a walk down the tree.
+    // It grows to hold a new key only while it stays near the number of keys.
+    std::vector<T*> m_direct;
 };
 
 template <class K, class T>
@@ -71,12 +80,14 @@ template <class K, class T>
 int HVPtrArrayIndex<K, T>::add(T* element, const K& key) {
     if (element == nullptr) return report_null_entry(HV_LOCATION);
     m_array.add(element);
-    m_keys[key] = element;
+    set_key(key, element);
     return HVErrC_ok;
 }
 
 template <class K, class T>
 T* HVPtrArrayIndex<K, T>::find(const K& key) const {
+    if constexpr (std::is_integral<K>::value)
+        if (key >= 0 && static_cast<std::size_t>(key) < m_direct.size()) return m_direct[static_cast<std::size_t>(key)];
     const auto found = m_keys.find(key);
     return found == m_keys.end() ? nullptr : found->second;
 }
@@ -107,7 +118,7 @@ T* HVPtrArrayIndex<K, T>::take_at(int index) {
         return nullptr;
     }
     const auto key = key_of(m_array.at(index));
-    if (key != m_keys.end()) m_keys.erase(key);
+    if (key != m_keys.end()) erase_key(key);
     return m_array.take_at(index);
 }
 
@@ -115,6 +126,7 @@ template <class K, class T>
 int HVPtrArrayIndex<K, T>::clear() {
     const int count = m_array.size();
     m_keys.clear();
+    m_direct.clear();
     drop_repeated_elements();
     m_array.clear();
     return count;
@@ -132,7 +144,7 @@ int HVPtrArrayIndex<K, T>::replace_at(int index, T* element) {
         const int status = m_array.replace_at(index, element);
         if (is_error(status)) return trace_error(HV_LOCATION);
     }
-    if (key != m_keys.end()) m_keys[key->first] = element;
+    if (key != m_keys.end()) set_key(key->first, element);
     return HVErrC_ok;
 }
 
@@ -153,13 +165,13 @@ void HVPtrArrayIndex<K, T>::map_keys_like(const HVPtrArrayIndex& other) {
             report_error(HVErrC_MapCorrupt, HV_LOCATION, "Corrupt map.");
             return;
         }
-        m_keys[entry.first] = m_array.at(position);
+        set_key(entry.first, m_array.at(position));
     }
 }
 
 template <class K, class T>
 void HVPtrArrayIndex<K, T>::withdraw(T* element, bool deleteIt) {
-    for (auto key = key_of(element); key != m_keys.end(); key = key_of(element)) m_keys.erase(key);
+    for (auto key = key_of(element); key != m_keys.end(); key = key_of(element)) erase_key(key);
     const int first = m_array.find(element, 0);
     // From the back, so that the one deleting removal comes last.
     for (int position = m_array.size() - 1; position >= first && first >= 0; --position) {
@@ -195,6 +207,34 @@ bool HVPtrArrayIndex<K, T>::held_elsewhere(const T* element, int index) const {
     for (int position = 0; position < m_array.size(); ++position)
         if (position != index && m_array.at(position) == element) return true;
     return false;
+}
+
+template <class K, class T>
+void HVPtrArrayIndex<K, T>::set_key(const K& key, T* element) {
+    m_keys[key] = element;
+    if constexpr (std::is_integral<K>::value) {
+        if (key < 0) return;
+        const std::size_t slot = static_cast<std::size_t>(key);
+        const std::size_t held = m_direct.size();
+        if (slot >= held) {
+            const std::size_t most = std::max<std::size_t>(1024, 2 * m_keys.size());
+            if (slot >= most) return;
+            m_direct.resize(std::min(most, std::max(slot + 1, 2 * held)), nullptr);
+            // The keys already held in the new part of the range.
+            for (auto entry = m_keys.lower_bound(static_cast<K>(held));
+                 entry != m_keys.end() && static_cast<std::size_t>(entry->first) < m_direct.size(); ++entry)
+                m_direct[static_cast<std::size_t>(entry->first)] = entry->second;
+        }
+        m_direct[slot] = element;
+    }
+}
+
+template <class K, class T>
+void HVPtrArrayIndex<K, T>::erase_key(typename std::map<K, T*>::const_iterator key) {
+    if constexpr (std::is_integral<K>::value)
+        if (key->first >= 0 && static_cast<std::size_t>(key->first) < m_direct.size())
+            m_direct[static_cast<std::size_t>(key->first)] = nullptr;
+    m_keys.erase(key);
 }
 
 template <class K, class T>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -438,6 +439,55 @@ TEST_F(PtrArrayTest, IndexCopyMapsKeysToTheCopiedElements) {
     EXPECT_EQ(copy.find(200), copy.array().at(1));
     HVPtrArrayIndex<int, Item> constructed(source);
     EXPECT_EQ(constructed.find(100), constructed.array().at(0));
+}
+
+// Integer keys are also found by position in a table of their own while they
+// stay near the number of keys: small, large, negative and re-used keys, and
+// every way of dropping or moving one, find what a plain map finds.
+TEST_F(PtrArrayTest, IndexWithIntegerKeysFindsWhatAPlainMapFinds) {
+    HVPtrArrayIndex<int, Item> index(true);
+    std::map<int, Item*> model;
+    const auto add = [&](int key) {
+        Item* item = new Item(key);
+        index.add(item, key);
+        model[key] = item;
+    };
+    const auto agree = [&](const char* step) {
+        for (int key = -3; key < 5000; ++key) {
+            const auto found = model.find(key);
+            ASSERT_EQ(index.find(key), found == model.end() ? nullptr : found->second) << step << " key " << key;
+        }
+        for (int key : {100000, 2000000000, -2000000000}) {
+            const auto found = model.find(key);
+            ASSERT_EQ(index.find(key), found == model.end() ? nullptr : found->second) << step << " key " << key;
+        }
+    };
+    for (int key : {5, 0, 1, 3000, -2, 100000, 2000000000, 4999}) add(key);
+    agree("added");
+    for (int key = 6; key < 1500; ++key) add(key);
+    agree("grown");
+    index.remove(3000);
+    model.erase(3000);
+    delete index.take(6);
+    model.erase(6);
+    agree("removed and taken");
+    Item* replacement = new Item(77);
+    const int position = index.array().find(model[7], 0);
+    index.replace_at(position, replacement);
+    model[7] = replacement;
+    Item* taken = index.take_at(index.array().find(model[8], 0));
+    delete taken;
+    model.erase(8);
+    agree("replaced and taken by position");
+    add(6);
+    add(3000);
+    agree("keys used again");
+    HVPtrArrayIndex<int, Item> copy(index);
+    for (int key : {0, 5, 6, 3000, 100000, 2000000000}) EXPECT_EQ(copy.find(key)->key, model[key]->key) << key;
+    EXPECT_EQ(copy.find(8), nullptr);
+    index.clear();
+    model.clear();
+    agree("cleared");
 }
 
 TEST_F(PtrArrayTest, IndexSortsItsArray) {

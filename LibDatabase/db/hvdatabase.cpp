@@ -76,11 +76,13 @@ void HVDatabase::clear(bool resetRecord) {
     impl->m_query.clear();
     impl->m_note.clear();
     impl->m_object.clear();
+    impl->m_evaluation.clear();
     impl->m_uniqueId = 0;
     impl->m_lastFullWrite = 0;
     impl->m_lastPartialWrite = 0;
     impl->m_firstPartialWrite = true;
     impl->m_lastStructureChange = 0;
+    impl->m_resolvedAt = -1;
     impl->m_completeFile.clear();
     impl->m_partialFile.clear();
     impl->m_baseFile.clear();

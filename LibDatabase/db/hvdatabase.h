@@ -183,6 +183,9 @@ public:
     int resolve();
     void clear(bool resetRecord);
     int evaluate_all(int underId, bool notify);
+    // The records report what the evaluation of all records must visit again.
+    void note_record_changed(const HVDBObject* record, bool variables);
+    void note_evaluated(const HVDBObject* record, bool valuesChanged, bool readsAncestors, bool unsettled);
 
     // Reference value lists.
     int collect_reference(const std::string& text, std::vector<std::string>& out);

@@ -106,6 +106,7 @@ int HVDatabase::add_object(HVDBObject* record, HVDBObject* parent, const std::st
         impl->m_lastStructureChange = last_update();
     }
     impl->m_object.add(record, id);
+    impl->m_evaluation.filed(record);
     if (is_error(record->after_add())) return trace_error(HV_LOCATION);
     if (is_error(add_pending_children(record))) return trace_error(HV_LOCATION);
     if (record->uses_specs() && specId > 0 && specId != record->spec_id()) {
@@ -224,6 +225,9 @@ int HVDatabase::change_id(HVDBObject* record, int newId) {
     if (taken == nullptr) return report_error(HVErrC_Assert, HV_LOCATION, "Assertion Failed: extObj != nullptr");
     taken->set_id(newId, taken->create_time(), false);
     impl->m_object.add(taken, newId);
+    impl->m_evaluation.filed(taken);
+    // The containers still list the record under its old id.
+    impl->m_resolvedAt = -1;
     // The new id is never handed out again.
     if (newId >= impl->m_uniqueId) impl->m_uniqueId = newId + 1;
     for (int i = 0; i < impl->m_object.array().size(); ++i)
@@ -253,6 +257,7 @@ int HVDatabase::insert_copy(const HVDBObject& source, int lowestNextId) {
     // The copy still points at the other database until it is linked here.
     copy->set_parent(nullptr, this);
     impl->m_object.add(copy, id);
+    impl->m_evaluation.filed(copy);
     if (is_error(resolve())) return trace_error(HV_LOCATION);
     if (is_error(copy->evaluate_variables())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -273,7 +278,10 @@ int HVDatabase::close_notes() {
     } else if (note != nullptr) {
         note->set_active(hvdbtags::kNoteClosed);
     }
-    if (is_error(resolve())) return trace_error(HV_LOCATION);
+    // Rebuilding the tree is linear in the records: it is done when its shape
+    // changed since it was last rebuilt, which a commit rarely does.
+    const bool reshaped = impl->m_resolvedAt < 0 || impl->m_lastStructureChange > impl->m_resolvedAt;
+    if (reshaped && is_error(resolve())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

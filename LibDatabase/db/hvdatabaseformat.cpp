@@ -356,6 +356,7 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
                     return trace_error(HV_LOCATION);
             } else {
                 if (is_error(impl->m_object.add(record, id))) return trace_error(HV_LOCATION);
+                impl->m_evaluation.filed(record);
                 owned.release();
                 if (!sessionRead) readHere.insert(id);
             }

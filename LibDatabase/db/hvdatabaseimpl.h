@@ -6,6 +6,7 @@
 #include "LibCore/ptrarray/hvptrarrayindex.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcontainer.h"
+#include "LibDatabase/db/hvdbevaluation.h"
 #include "LibDatabase/db/hvdbindex.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvexternaldb.h"
@@ -119,6 +120,11 @@ public:
     // Data taken over from an older file version: the next full save writes
     // whatever changed, without the entries that nothing reads any more.
     bool m_upgradeWritePending = false;
+    // What the next evaluation of all records visits.
+    HVDBEvaluation m_evaluation;
+    // The change counter when the tree was last rebuilt: a structural change
+    // after it (m_lastStructureChange) calls for the next rebuild.
+    int m_resolvedAt = -1;
 };
 
 #endif

@@ -45,6 +45,7 @@ void drop_records(HVDatabase& database, HVDatabaseImpl& impl) {
     const HVPtrArray<HVDBObject>& table = impl.m_object.array();
     for (int i = 0; i < table.size(); ++i) table.at(i)->clear_containers();
     impl.m_object.clear();
+    impl.m_evaluation.clear();
     impl.m_isLoaded = false;
     impl.m_isResolved = false;
 }

@@ -294,9 +294,16 @@ bool HVDatabase::is_descendant_of(int id, int ancestorId) const {
     return false;
 }
 
-void HVDatabase::note_structure_change() { impl->m_lastStructureChange = last_update(); }
+// A structural change also calls for the next rebuild of the tree.
+void HVDatabase::note_structure_change() {
+    impl->m_lastStructureChange = last_update();
+    impl->m_resolvedAt = -1;
+}
 
-void HVDatabase::set_last_structure_change(int counter) { impl->m_lastStructureChange = counter; }
+void HVDatabase::set_last_structure_change(int counter) {
+    impl->m_lastStructureChange = counter;
+    impl->m_resolvedAt = -1;
+}
 
 int HVDatabase::last_structure_change() const { return impl->m_lastStructureChange; }
 

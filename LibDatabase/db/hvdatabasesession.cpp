@@ -223,6 +223,7 @@ int HVDatabase::reload() {
     for (int i = 0; i < table.size(); ++i) counters[table.at(i)->id()] = table.at(i)->last_update();
     if (is_error(clear_containers())) return trace_error(HV_LOCATION);
     impl->m_object.clear();
+    impl->m_evaluation.clear();
     impl->m_isLoaded = false;
     impl->m_isResolved = false;
     if (is_error(read_base_file(*this, *impl))) return trace_error(HV_LOCATION);

@@ -30,16 +30,13 @@ int HVDatabase::resolve() {
         record->set_parent(parent, this);
     }
     if (is_error(after_resolve())) return trace_error(HV_LOCATION);
+    impl->m_resolvedAt = HVUpdateCounter::main_counter(false);
     return HVErrC_ok;
 }
 
 int HVDatabase::evaluate_all(int underId, bool notify) {
-    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
-    for (int i = 0; i < table.size(); ++i) {
-        HVDBObject* record = table.at(i);
-        if (underId >= 0 && !is_descendant_of(record->id(), underId)) continue;
-        if (is_error(record->evaluate_variables())) return trace_error(HV_LOCATION);
-    }
+    // Only the records whose evaluation could give something new are visited.
+    if (is_error(impl->m_evaluation.run(*this, impl->m_object, underId))) return trace_error(HV_LOCATION);
     if (notify && is_error(update(2))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -27,6 +27,8 @@
 #include "LibObject/object/hvsrlvaluevector.h"
 
 #include <cctype>
+#include <cstdint>
+#include <functional>
 #include <cstdlib>
 #include <sstream>
 
@@ -37,6 +39,15 @@ const HVObjectRegistrar kRegistrar("HVDBObject", &HVDBObject::create);
 const int kMaxReferenceSteps = 10000;
 const int kMaxNumberMarkers = 100;
 const int kStaleLocationSeconds = 86400;
+
+// Changes an evaluation makes outside the variable it expands (an auto-number
+// handed out, a copied value filled): a record whose evaluation made one must
+// be evaluated again by every pass, as it would give something new.
+thread_local int t_sideEffects = 0;
+
+void mix_into(std::size_t& hash, std::size_t value) {
+    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+}
 
 // Visits the record and then, with withParents, its ancestors nearest first,
 // until visit answers true. Stored data can hold a parent cycle: the walk then
@@ -155,6 +166,9 @@ public:
     HVPtrArray<HVVariable> m_variable;
     bool m_objectSerialised = false;
     bool m_triggerUpdateVars = false;
+    // The last evaluation looked at an ancestor's variables.
+    bool m_readsAncestors = false;
+    long long m_tableOrder = -1;
     bool m_creating = false;
     HVDate m_createTime;
     int m_createID = -1;
@@ -283,6 +297,18 @@ HVDatabase* HVDBObject::database() const {
     return impl->m_database;
 }
 
+long long HVDBObject::table_order() const {
+    return impl->m_tableOrder;
+}
+
+void HVDBObject::set_table_order(long long order) {
+    impl->m_tableOrder = order;
+}
+
+void HVDBObject::note_change(bool variables) const {
+    if (impl->m_database != nullptr) impl->m_database->note_record_changed(this, variables);
+}
+
 const std::string& HVDBObject::member_tag() const {
     return impl->m_memberTag;
 }
@@ -384,6 +410,7 @@ bool HVDBObject::validate_value(const std::string&, const std::string&, const st
 
 void HVDBObject::request_variable_update() {
     impl->m_triggerUpdateVars = true;
+    note_change(true);
 }
 
 bool HVDBObject::matches_note(HVDBNote*) {
@@ -519,10 +546,13 @@ void HVDBObject::tidy_stamps() {
 }
 
 void HVDBObject::mark_prompts_answered() {
+    bool answered = false;
     for (int i = 0; i < impl->m_variable.size(); ++i) {
         HVVariable* variable = impl->m_variable.at(i);
-        if (variable != nullptr) variable->mark_answered();
+        if (variable == nullptr || variable->is_initialised()) continue;
+        answered = variable->mark_answered() || answered;
     }
+    if (answered) note_change(true);
 }
 
 std::ostream& HVDBObject::dump(std::ostream& out, int indent) const {
@@ -648,6 +678,7 @@ void HVDBObject::mark_modified(const std::string& location, bool stampNow) {
         impl->m_modifyTime += HVDuration::from_parts(0, 0, 1);
     impl->m_modifyLoc = location;
     if (impl->m_id >= 0) bump();
+    note_change(false);
 }
 
 void HVDBObject::stamp(const std::string& location) {
@@ -699,6 +730,7 @@ void HVDBObject::attach_to_parent(HVDBObject* parent, const std::string& contain
     const std::string& member = parent != nullptr ? memberTag : std::string();
     const bool changed =
         parentId != d.m_parentId || container != d.m_containerTag || member != d.m_memberTag;
+    const bool moved = parentId != d.m_parentId;
     d.m_parentId = parentId;
     d.m_parent = parent;
     d.m_containerTag = container;
@@ -707,6 +739,8 @@ void HVDBObject::attach_to_parent(HVDBObject* parent, const std::string& contain
     if (!changed) return;
     notify_database();
     stamp(HV_LOCATION);
+    // The records below read other ancestors now.
+    if (moved) note_change(true);
 }
 
 void HVDBObject::notify_database() {
@@ -831,9 +865,12 @@ void HVDBObject::set_variable(const std::string& tag, const std::string& value,
                               bool searchParents) {
     HVVariable* variable = find_variable(tag, searchParents);
     if (variable != nullptr && variable->value() == value) return;
-    if (variable != nullptr)
+    if (variable != nullptr) {
         variable->set_value(value, true);
-    else
+        // An ancestor's variable: the records that read it are told there.
+        HVDBObject* holder = holder_of(variable);
+        if (holder != this) holder->note_change(true);
+    } else
         add_variable(new HVVariable(tag, value, true));
     on_variable_set(tag, value);
     request_variable_update();
@@ -864,14 +901,29 @@ std::string HVDBObject::variable_text(const std::string& name, bool searchParent
         std::string next;
         format_text(next, "%0*d", static_cast<int>(current.size()), text_to_int(current, 0) + 1);
         variable->set_value(next, true);
+        holder_of(variable)->note_change(true);
+        ++t_sideEffects;
         return current;
     }
     if (!variable->is_cached()) {
         if (variable->is_sys_value()) return system_value_of(name);
         variable->reset_to_default();
         expand_variable(variable);
+        holder_of(variable)->note_change(true);
+        ++t_sideEffects;
     }
     return variable->value();
+}
+
+// The record among this one and its ancestors whose list holds the variable.
+HVDBObject* HVDBObject::holder_of(const HVVariable* variable) {
+    HVDBObject* holder = this;
+    walk_up(this, true, [&](const HVDBObject& record) {
+        if (record.impl->m_variable.find(variable, 0) < 0) return false;
+        holder = const_cast<HVDBObject*>(&record);
+        return true;
+    });
+    return holder;
 }
 
 bool HVDBObject::validate_variable(const std::string& tag, const std::string& value,
@@ -898,8 +950,27 @@ bool HVDBObject::is_provided(const HVVariable& variable) const {
     return provides_variable(variable.tag());
 }
 
+// What the records below read of this one's variables.
+std::size_t HVDBObject::variables_fingerprint() const {
+    const HVPtrArray<HVVariable>& list = impl->m_variable;
+    std::size_t hash = static_cast<std::size_t>(list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        const HVVariable* variable = list.at(i);
+        if (variable == nullptr) continue;
+        mix_into(hash, std::hash<std::string>()(variable->value()));
+        mix_into(hash, reinterpret_cast<std::uintptr_t>(variable));
+        mix_into(hash, (variable->is_initialised() ? 1u : 0u) | (variable->is_cached() ? 2u : 0u) |
+                           (variable->is_derived() ? 4u : 0u) | (variable->is_auto() ? 8u : 0u) |
+                           (variable->is_sys_value() ? 16u : 0u) | (variable->is_prompt() ? 32u : 0u));
+    }
+    return hash;
+}
+
 int HVDBObject::evaluate_variables() {
     HVPtrArray<HVVariable>& list = impl->m_variable;
+    const std::size_t before = impl->m_database != nullptr ? variables_fingerprint() : 0;
+    const int sideEffects = t_sideEffects;
+    impl->m_readsAncestors = false;
     for (int i = 0; i < list.size(); ++i) {
         HVVariable* variable = list.at(i);
         if (variable == nullptr) continue;
@@ -920,8 +991,14 @@ int HVDBObject::evaluate_variables() {
             if (variable == nullptr || variable->is_initialised() || variable->is_prompt() ||
                 is_provided(*variable))
                 continue;
+            const bool readBefore = impl->m_readsAncestors;
+            impl->m_readsAncestors = false;
             const int status = expand_variable(variable);
             if (is_error(status)) return trace_error(HV_LOCATION);
+            // A typed value that settled is kept from now on: what it read of
+            // the ancestors (an auto-number, say) no longer ties it to them.
+            const bool kept = variable->is_initialised() && !variable->is_derived();
+            impl->m_readsAncestors = readBefore || (impl->m_readsAncestors && !kept);
             if (status != HVErrC_okFinished) continue;
             settled = true;
             if (variable->is_sys_value()) on_variable_set(variable->tag(), variable->value());
@@ -934,6 +1011,9 @@ int HVDBObject::evaluate_variables() {
             on_variable_set(variable->tag(), variable->value());
     }
     impl->m_triggerUpdateVars = false;
+    if (impl->m_database != nullptr)
+        impl->m_database->note_evaluated(this, variables_fingerprint() != before, impl->m_readsAncestors,
+                                         t_sideEffects != sideEffects);
     return HVErrC_ok;
 }
 
@@ -969,6 +1049,8 @@ int HVDBObject::expand_references(std::string& text, bool advanceAuto) {
         const int end = parse_reference(text, start, name, modifier, levels);
         HVDBObject* target = ancestor(levels);
         const HVVariable* variable = target != nullptr ? target->find_variable(name, true) : nullptr;
+        if (levels > 0 || variable == nullptr || variable_in(impl->m_variable, name) != variable)
+            impl->m_readsAncestors = true;
         if (variable == nullptr || !variable->is_initialised()) {
             finished = false;
             pos = start + 1;

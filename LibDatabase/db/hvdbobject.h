@@ -91,6 +91,9 @@ public:
     char state() const;
     HVId make_id(int seq) const;
     const std::vector<HVDBObjectLink>& links() const;
+    // The record's place in its database's object table (-1 when not filed).
+    long long table_order() const;
+    void set_table_order(long long order);
 
     // Edit cycle: begin_edit, setters, then end_edit or cancel_edit.
     int begin_edit(int lockOwner, bool creating);
@@ -168,6 +171,10 @@ private:
     void mark_prompts_answered();
     int expand_references(std::string& text, bool advanceAuto);
     bool is_provided(const HVVariable& variable) const;
+    // Tells the database what its next evaluation of all records must visit.
+    void note_change(bool variables) const;
+    HVDBObject* holder_of(const HVVariable* variable);
+    std::size_t variables_fingerprint() const;
 
     HVDBObjectImpl* impl;
 };

@@ -5,6 +5,11 @@
 #include "LibDatabase/db/hvscriptdepthguard.h"
 #include "LibDatabase/db/hvscriptevaluator.h"
 
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
 namespace {
 
 // The marker of an expression; it ends at the ")" that closes its "(".
@@ -20,6 +25,48 @@ std::string::size_type expression_end(const std::string& text, std::string::size
         if (text[pos] == ')' && --depth == 0) return pos + 1;
     }
     return text.size();
+}
+
+// An expression of numbers and operators only (no name, so no call, no
+// random number, no time, no loop) has one value for ever: each such text is
+// evaluated once per run, however many variables hold it.
+bool is_constant_expression(const std::string& expression) {
+    static const char kConstantChars[] = "0123456789 \t+-*/%().<>=!&|?:~^,";
+    if (expression.compare(0, kExpressionStartLength, kExpressionStart) != 0) return false;
+    for (std::string::size_type pos = kExpressionStartLength; pos < expression.size(); ++pos)
+        if (std::strchr(kConstantChars, expression[pos]) == nullptr || expression[pos] == '\0') return false;
+    return true;
+}
+
+struct ConstantValues {
+    static const std::size_t kMost = 4096;
+    std::mutex mutex;
+    std::unordered_map<std::string, std::pair<bool, std::string>> values;
+};
+
+ConstantValues& constant_values() {
+    static ConstantValues values;
+    return values;
+}
+
+// The engine's answer, taken from the values of constant expressions where it
+// is one of them.
+bool evaluate_expression(const std::string& expression, std::string& result) {
+    if (!is_constant_expression(expression)) return HVScriptEvaluator::evaluate(expression, result);
+    ConstantValues& known = constant_values();
+    {
+        std::lock_guard<std::mutex> lock(known.mutex);
+        const auto found = known.values.find(expression);
+        if (found != known.values.end()) {
+            result = found->second.second;
+            return found->second.first;
+        }
+    }
+    const bool evaluated = HVScriptEvaluator::evaluate(expression, result);
+    std::lock_guard<std::mutex> lock(known.mutex);
+    if (known.values.size() >= ConstantValues::kMost) known.values.clear();
+    known.values[expression] = std::make_pair(evaluated, result);
+    return evaluated;
 }
 
 }  // namespace
@@ -60,7 +107,7 @@ int HVDBScriptCache::evaluate(std::string& out, const std::string& expression, i
         // Refused for the depth of this moment, not for its text: the entry is
         // left without an expression, so the next evaluation tries again.
         entry.m_expression = level.entered() ? expression : std::string();
-        entry.m_failed = !level.entered() || !HVScriptEvaluator::evaluate(expression, entry.m_result);
+        entry.m_failed = !level.entered() || !evaluate_expression(expression, entry.m_result);
         if (entry.m_failed) entry.m_result = expression;
     }
     out = entry.m_result;

@@ -83,6 +83,33 @@ TEST(ScriptsCacheEvaluate, AnExpressionIsEvaluatedOncePerPosition) {
     EXPECT_NE(evaluated(cache, random, 0).value, first);
 }
 
+// Texts of numbers and operators have one value: in every cache and at every
+// position they give what the engine gives, failures included.
+TEST(ScriptsCacheEvaluate, ConstantExpressionsGiveTheEnginesValueEverywhere) {
+    const struct {
+        const char* expression;
+        const char* value;
+        int status;
+    } cases[] = {
+        {"$=(1/3)", "0.3333333333333333", HVErrC_ok},
+        {"$=((2+3)*4 % 7)", "6", HVErrC_ok},
+        {"$=(1 < 2 ? 10 : 20)", "10", HVErrC_ok},
+        {"$=(0.1+0.2)", "0.30000000000000004", HVErrC_ok},
+        {"$=(1/0)", "Infinity", HVErrC_ok},
+        {"$=(1+)", "$=(1+)", HVErrC_okFailed},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < 2; ++round) {
+            HVDBScriptCache cache;
+            for (int index = 0; index < 2; ++index) {
+                const Evaluated result = evaluated(cache, c.expression, index);
+                EXPECT_EQ(result.value, c.value) << c.expression << " round " << round << " index " << index;
+                EXPECT_EQ(result.status, c.status) << c.expression;
+            }
+        }
+    }
+}
+
 TEST(ScriptsCacheEvaluate, AFailureIsKeptLikeAValue) {
     HVDBScriptCache cache;
     EXPECT_EQ(evaluated(cache, "$=(1+)", 0).status, HVErrC_okFailed);

@@ -1,0 +1,106 @@
+#include "LibDatabase/db/hvdbevaluation.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvptrarrayindex.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvobjectspec.h"
+
+namespace {
+
+using Entry = std::pair<long long, int>;
+using Readers = std::map<int, std::set<Entry>>;
+
+// Lists the record under each ancestor, or takes it off their lists once it
+// reads none of them any more.
+void list_as_reader(Readers& readers, const Entry& entry, const HVDBObject* parent, bool reads) {
+    int depth = 0;
+    for (const HVDBObject* up = parent; up != nullptr && depth < HVDBObject::kMaxParentDepth;
+         up = up->parent(), ++depth) {
+        if (reads) {
+            readers[up->id()].insert(entry);
+            continue;
+        }
+        const auto found = readers.find(up->id());
+        if (found == readers.end()) continue;
+        found->second.erase(entry);
+        if (found->second.empty()) readers.erase(found);
+    }
+}
+
+}  // namespace
+
+void HVDBEvaluation::filed(HVDBObject* record) {
+    record->set_table_order(m_nextOrder++);
+    m_pending.insert(Entry(record->table_order(), record->id()));
+}
+
+void HVDBEvaluation::clear() {
+    m_pending.clear();
+    m_readers.clear();
+    m_everything = false;
+}
+
+bool HVDBEvaluation::entry_of(const HVDBObject* record, Entry& entry) {
+    if (record->table_order() < 0) return false;
+    entry = Entry(record->table_order(), record->id());
+    return true;
+}
+
+void HVDBEvaluation::visit_readers_of(int id) {
+    const auto found = m_readers.find(id);
+    if (found != m_readers.end()) m_pending.insert(found->second.begin(), found->second.end());
+}
+
+void HVDBEvaluation::changed(const HVDBObject* record, bool variables) {
+    if (dynamic_cast<const HVObjectSpec*>(record) != nullptr) m_everything = true;
+    if (variables) visit_readers_of(record->id());
+    Entry entry;
+    if (entry_of(record, entry)) m_pending.insert(entry);
+}
+
+void HVDBEvaluation::evaluated(const HVDBObject* record, bool valuesChanged, bool readsAncestors,
+                               bool unsettled) {
+    Entry entry;
+    const bool filed = entry_of(record, entry);
+    if (filed) list_as_reader(m_readers, entry, record->parent(), readsAncestors);
+    if (valuesChanged) visit_readers_of(record->id());
+    if (filed && unsettled) m_pending.insert(entry);
+}
+
+int HVDBEvaluation::run(HVDatabase& database, const HVPtrArrayIndex<int, HVDBObject>& table, int underId) {
+    if (m_everything) {
+        // Every record, as the table orders them.
+        if (underId < 0) {
+            m_pending.clear();
+            m_everything = false;
+        }
+        const HVPtrArray<HVDBObject>& records = table.array();
+        for (int i = 0; i < records.size(); ++i) {
+            HVDBObject* record = records.at(i);
+            if (underId >= 0 && !database.is_descendant_of(record->id(), underId)) continue;
+            if (is_error(record->evaluate_variables())) {
+                m_everything = true;
+                return trace_error(HV_LOCATION);
+            }
+        }
+        return HVErrC_ok;
+    }
+    auto next = m_pending.begin();
+    while (next != m_pending.end()) {
+        const Entry entry = *next;
+        if (underId >= 0 && !database.is_descendant_of(entry.second, underId)) {
+            ++next;
+            continue;
+        }
+        m_pending.erase(next);
+        HVDBObject* record = table.find(entry.second);
+        // A record taken out of the table, or filed again, has left its entry.
+        if (record != nullptr && record->table_order() == entry.first && is_error(record->evaluate_variables())) {
+            m_pending.insert(entry);
+            return trace_error(HV_LOCATION);
+        }
+        // The evaluation may have added records after this one.
+        next = m_pending.upper_bound(entry);
+    }
+    return HVErrC_ok;
+}

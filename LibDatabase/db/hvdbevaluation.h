@@ -1,0 +1,53 @@
+#ifndef HVDBEVALUATION_H
+#define HVDBEVALUATION_H
+
+#include <map>
+#include <set>
+#include <utility>
+
+template <class K, class T>
+class HVPtrArrayIndex;
+class HVDatabase;
+class HVDBObject;
+
+// Which records of a database an evaluation of all records must visit. A
+// record's evaluation reads its own variables and fields and, through
+// references, the variables of its ancestors; evaluating it again when none of
+// these changed, and when its last evaluation changed nothing outside itself,
+// gives what it holds already. So a pass visits, in the order of the object
+// table, only the records that changed since their last visit, those below a
+// record whose variables changed that read an ancestor's variables, and those
+// whose last evaluation advanced an auto-number or filled a copied value.
+class HVDBEvaluation {
+public:
+    // A record's place in the object table, taken when it is filed there; the
+    // order of the table is the order of these.
+    void filed(HVDBObject* record);
+    void clear();
+
+    // The record's fields or variables changed; with variables, the records
+    // below it that read its variables are visited as well.
+    void changed(const HVDBObject* record, bool variables);
+    // What one evaluation of the record found.
+    void evaluated(const HVDBObject* record, bool valuesChanged, bool readsAncestors,
+                   bool unsettled);
+
+    // Evaluates, in table order, every record that needs it, or (underId >= 0)
+    // those of them below the record underId. Stops at the first failure.
+    int run(HVDatabase& database, const HVPtrArrayIndex<int, HVDBObject>& table, int underId);
+
+private:
+    using Entry = std::pair<long long, int>;  // table order, id
+    static bool entry_of(const HVDBObject* record, Entry& entry);
+    void visit_readers_of(int id);
+
+    long long m_nextOrder = 0;
+    std::set<Entry> m_pending;
+    // The records that read the variables of an ancestor, by ancestor id.
+    std::map<int, std::set<Entry>> m_readers;
+    // A spec changed: the definitions its records share may differ, so every
+    // record is visited.
+    bool m_everything = false;
+};
+
+#endif
