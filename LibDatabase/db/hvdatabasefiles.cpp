@@ -18,7 +18,6 @@ int HVDatabase::export_database(const std::string&, std::string*, bool, const st
 int HVDatabase::export_definitions(const std::string&) { return hvdb_not_built("export_definitions"); }
 int HVDatabase::import_definitions(const std::string&) { return hvdb_not_built("import_definitions"); }
 int HVDatabase::read_definitions(const std::string&) { return hvdb_not_built("read_definitions"); }
-int HVDatabase::import_database(const std::string&, const std::string*) { return hvdb_not_built("import_database"); }
 int HVDatabase::pull_linked_copies(bool) { return hvdb_not_built("pull_linked_copies"); }
 int HVDatabase::sync_linked_copy(HVExternalDB*, bool, std::string&) { return hvdb_not_built("sync_linked_copy"); }
 int HVDatabase::write_linked_copy(HVExternalDB*, bool) { return hvdb_not_built("write_linked_copy"); }
