@@ -184,4 +184,23 @@ TEST(MaintenanceIds, ReplacingAnIdEverywhereRewritesEveryRecordButTheDatabase) {
     EXPECT_EQ(parent->id(), parentId);
 }
 
+// A record merged in from another copy keeps its place below its parent.
+TEST(MaintenanceIds, AnInsertedCopyKeepsItsParent) {
+    HV_LOADED_DATABASE(database);
+    HVDBObject* parent = add_named(*database, "parent");
+    HV_LOADED_DATABASE(other);
+    HVDBObject* otherParent = add_named(*other, "parent");
+    HVDBObject* source = add_named(*other, "child", otherParent);
+    ASSERT_EQ(otherParent->id(), parent->id());
+    ASSERT_EQ(database->insert_copy(*source, -1), HVErrC_ok);
+    HVDBObject* copy = database->find_object(source->id());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent_id(), parent->id());
+    EXPECT_EQ(copy->parent(), parent);
+    EXPECT_EQ(copy->database(), database.get());
+    const auto& children = dynamic_cast<TestNode*>(parent)->children();
+    ASSERT_EQ(children.size(), 1);
+    EXPECT_EQ(children.at(0), copy);
+}
+
 }  // namespace
