@@ -24,6 +24,8 @@ public:
     int remove(const K& key);
     T* take(const K& key);
     T* take_at(int index);
+    // Files an element under the key at a place of the order.
+    int insert_at(int index, T* element, const K& key);
     // Empties the array (deleting the elements when owning, each once) and the
     // keys; returns the former number of elements.
     int clear();
@@ -120,6 +122,13 @@ T* HVPtrArrayIndex<K, T>::take_at(int index) {
     const auto key = key_of(m_array.at(index));
     if (key != m_keys.end()) erase_key(key);
     return m_array.take_at(index);
+}
+
+template <class K, class T>
+int HVPtrArrayIndex<K, T>::insert_at(int index, T* element, const K& key) {
+    if (is_error(m_array.insert_at(index, element))) return trace_error(HV_LOCATION);
+    m_keys[key] = element;
+    return HVErrC_ok;
 }
 
 template <class K, class T>

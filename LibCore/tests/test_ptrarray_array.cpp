@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -336,6 +337,21 @@ TEST_F(PtrArrayTest, IndexRemoveOfAnElementAddedTwiceDeletesItOnce) {
     EXPECT_EQ(Item::alive, 0);
     EXPECT_EQ(index.array().size(), 0);
     EXPECT_EQ(index.find(2), nullptr);
+}
+
+TEST_F(PtrArrayTest, IndexInsertAtPutsAnElementBackInPlaceUnderItsKey) {
+    HVPtrArrayIndex<int, Item> index(true);
+    index.add(new Item(10), 1);
+    index.add(new Item(20), 2);
+    index.add(new Item(30), 3);
+    Item* taken = index.take(2);
+    ASSERT_EQ(index.insert_at(1, taken, 2), HVErrC_ok);
+    EXPECT_EQ(index.find(2), taken);
+    EXPECT_EQ(index.array().at(1), taken);
+    EXPECT_EQ(index.array().size(), 3);
+    std::unique_ptr<Item> outside(new Item(50));
+    EXPECT_NE(thrown_text([&] { index.insert_at(5, outside.get(), 5); }), "");
+    EXPECT_EQ(index.find(5), nullptr);
 }
 
 TEST_F(PtrArrayTest, IndexTakeAtAndReplaceAtKeepTheKeys) {

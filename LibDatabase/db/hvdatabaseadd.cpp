@@ -254,8 +254,9 @@ int HVDatabase::insert_copy(const HVDBObject& source, int lowestNextId) {
         delete made;
         return report_error(HVErrC_DynamicCast, HV_LOCATION, "Failed to create new object.");
     }
-    // The copy still points at the other database until it is linked here.
-    copy->set_parent(nullptr, this);
+    // The copy still points into the other database until it is linked
+    // here; its parent id stays, resolving finds the parent by it.
+    copy->set_parent(this, this);
     impl->m_object.add(copy, id);
     impl->m_evaluation.filed(copy);
     if (is_error(resolve())) return trace_error(HV_LOCATION);

@@ -11,7 +11,6 @@ int hvdb_not_built(const char* operation) {
 
 int HVDatabase::merge_object(int, int) { return hvdb_not_built("merge_object"); }
 int HVDatabase::close_session() { return hvdb_not_built("close_session"); }
-int HVDatabase::import_database(const std::string&, const std::string*) { return hvdb_not_built("import_database"); }
 int HVDatabase::pull_linked_copies(bool) { return hvdb_not_built("pull_linked_copies"); }
 int HVDatabase::sync_linked_copy(HVExternalDB*, bool, std::string&) { return hvdb_not_built("sync_linked_copy"); }
 int HVDatabase::write_linked_copy(HVExternalDB*, bool) { return hvdb_not_built("write_linked_copy"); }

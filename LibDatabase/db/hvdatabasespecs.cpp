@@ -27,8 +27,10 @@ bool listed(const std::vector<std::string>& list, const std::string& value) {
 }
 
 // The trimmed value of the record's own variable of that tag, appended to
-// the list when it is not empty and not there yet.
+// the list when it is not empty and not there yet. A deleted record offers
+// nothing: its values are no longer choices.
 void collect_value(const HVDBObject& record, const std::string& tag, std::vector<std::string>& out) {
+    if (record.state() == 'D') return;
     const HVVariable* variable = record.find_variable(tag, false);
     if (variable == nullptr) return;
     std::string value = variable->value();

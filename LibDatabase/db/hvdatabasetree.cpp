@@ -2,14 +2,42 @@
 // record, and the maintenance operations that rearrange records.
 #include "LibDatabase/db/hvdatabase.h"
 
+#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvscripttrust.h"
 
 namespace {
+
 const char kDeleted = 'D';
+
+// Where a record stood in the object table, and how many records the table
+// held without it.
+struct PlaceInTable {
+    int id;
+    int index;
+    int othersCount;
+};
+
+// Undoes a failed add of a replacement: the replacement leaves the table (its
+// caller keeps it), records the add made below it are deleted, and the old
+// record takes its place and id again.
+int put_back(HVDatabase& database, HVPtrArrayIndex<int, HVDBObject>& table, HVDBObject* old,
+             const PlaceInTable& place, HVDBObject* replacement) {
+    HVPtrArray<HVDBObject> made(true);
+    while (table.array().size() > place.othersCount) {
+        HVDBObject* added = table.take_at(table.array().size() - 1);
+        if (added != replacement) made.add(added);
+    }
+    if (replacement != nullptr) replacement->clear_containers();
+    if (is_error(table.insert_at(place.index, old, place.id))) return trace_error(HV_LOCATION);
+    // The containers forget the records made before these are deleted.
+    if (is_error(database.resolve())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
 }
+
+}  // namespace
 
 int HVDatabase::resolve() {
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
@@ -41,22 +69,45 @@ int HVDatabase::evaluate_all(int underId, bool notify) {
     return HVErrC_ok;
 }
 
+// The old record leaves the table but stays alive and filed until the new
+// one is in: a failed add puts it back where it stood.
 int HVDatabase::replace_object(int id, HVDBObject* record, const std::string& containerTag,
                                const std::string& memberTag, int specId, const std::string& undoLabel) {
-    HVDBObject* old = find_object(id);
+    HVDBObject* old = impl->m_object.find(id);
     if (old == nullptr) return report_warning(HVErrC_Assert, HV_LOCATION, "Assertion Failed: obj != nullptr");
     HVDBObject* parent = old->parent();
+    const PlaceInTable place{id, impl->m_object.array().find(old, 0), impl->m_object.array().size() - 1};
     impl->m_object.take(id);
-    // The containers forget the old record before it goes.
-    const int status = resolve();
+    int status = HVErrC_ok;
+    try {
+        status = add_object(record, parent, containerTag, memberTag, specId, undoLabel, id);
+    } catch (const HVErrDetails&) {
+        put_back(*this, impl->m_object, old, place, record);
+        rethrow_traced_error(HV_LOCATION);
+    }
+    if (is_error(status)) {
+        if (is_error(put_back(*this, impl->m_object, old, place, record))) return trace_error(HV_LOCATION);
+        trace_error(HV_LOCATION);
+        return status;
+    }
+    // The containers forget the old record before it goes, and so do the
+    // deleted records below it, which resolving passes over.
+    status = resolve();
+    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    for (int i = 0; i < table.size(); ++i)
+        if (table.at(i)->parent() == old) table.at(i)->set_parent(record, this);
     delete old;
     if (is_error(status)) return trace_error(HV_LOCATION);
-    if (is_error(add_object(record, parent, containerTag, memberTag, specId, undoLabel, id)) || is_error(resolve()))
-        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 int HVDatabase::move_object(HVDBObject* record, HVDBObject* newParent, const std::string& memberTag) {
+    // Below itself or its own descendant, the record would leave the tree in a cycle.
+    if (newParent == record || (newParent != nullptr && is_descendant_of(newParent->id(), record->id())))
+        return report_user_error(HVErrC_InvalidValue, HV_LOCATION,
+                                 "Record %d cannot be moved below record %d: that is the record itself or one "
+                                 "of the records below it.",
+                                 record->id(), newParent->id());
     const std::string tag = memberTag.empty() ? record->member_tag() : memberTag;
     const std::string containerTag = record->container_tag();
     record->attach_to_parent(newParent, containerTag, tag, this);

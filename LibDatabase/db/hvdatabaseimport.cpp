@@ -1,0 +1,273 @@
+// Importing another database: its records come in under fresh ids of this
+// database, its specs are shared with ours or added under free names. The
+// other database is read into a scratch database first; this one changes
+// only from there, and a failure part-way takes every change back.
+#include "LibDatabase/db/hvdatabase.h"
+
+#include "LibCore/application/hvappstatussetter.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdatabaseimpl.h"
+#include "LibObject/object/hvtextinput.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+const char* const kImportingText = "Importing...";
+const int kStatusDelayMicroseconds = 1000000;
+// A taken spec name gets the first free number from 0 up to this one.
+const int kLastNameNumber = 999;
+
+int read_other(HVDatabase& scratch, const std::string& fileName, const std::string& text) {
+    if (!fileName.empty()) {
+        const int status = scratch.open_read_only(fileName, false, false);
+        if (is_error(status)) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    }
+    HVTextInput in(text);
+    if (is_error(scratch.read_file(in, false, false))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// One import from a scratch database that holds the other database. Ids go
+// through one map, old id to new id, built before any reference is touched:
+// the scratch records get fresh ids of ours, the scratch specs the ids of the
+// specs of ours that stand for them. Ids outside the scratch table (-1 for
+// none, 0 for the database) are never in it.
+class ImportRun {
+public:
+    ImportRun(HVDatabase& ours, HVDatabaseImpl& ourData, HVDatabase& theirs, HVDatabaseImpl& theirData)
+        : m_ours(ours), m_ourData(ourData), m_theirs(theirs), m_theirData(theirData),
+          m_firstFreeId(ourData.m_uniqueId) {}
+
+    int take_in();
+    // Takes every change of this run out of our database again.
+    int roll_back();
+
+private:
+    bool specs_shared() const;
+    int map_shared_specs();
+    int add_specs();
+    std::string free_spec_name(const std::string& name, const std::set<std::string>& chosen) const;
+    int add_spec(const std::string& name, const std::string& text, int theirId);
+    int join_top_level();
+    int map_records();
+    int rewrite_references() const;
+    int rewrite_everywhere(int oldId, int newId) const;
+    int move_records();
+    void take_out_added(HVPtrArray<HVDBObject>& taken);
+
+    HVDatabase& m_ours;
+    HVDatabaseImpl& m_ourData;
+    HVDatabase& m_theirs;
+    HVDatabaseImpl& m_theirData;
+    const int m_firstFreeId;
+    std::map<int, int> m_newId;
+    // The scratch specs: they stay behind, our specs stand in for them.
+    std::set<int> m_theirSpecIds;
+    // Ids of records this run put into our table, in the order it did.
+    std::vector<int> m_added;
+    bool m_topLevelJoined = false;
+    std::string m_ourTopLevelText;
+};
+
+int ImportRun::take_in() {
+    const int specs = specs_shared() ? map_shared_specs() : add_specs();
+    if (is_error(specs) || is_error(map_records()) || is_error(rewrite_references()) || is_error(move_records()))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+bool ImportRun::specs_shared() const {
+    const HVDBContainer<HVObjectSpec>& theirSpecs = m_theirData.m_objectSpec;
+    for (int i = 0; i < theirSpecs.size(); ++i) {
+        const HVObjectSpec* ours = m_ours.find_spec_by_name(theirSpecs.at(i)->name());
+        if (ours == nullptr || ours->text() != theirSpecs.at(i)->text()) return false;
+    }
+    return true;
+}
+
+int ImportRun::map_shared_specs() {
+    const HVDBContainer<HVObjectSpec>& theirSpecs = m_theirData.m_objectSpec;
+    for (int i = 0; i < theirSpecs.size(); ++i) {
+        const HVObjectSpec* theirs = theirSpecs.at(i);
+        m_newId[theirs->id()] = m_ours.find_spec_by_name(theirs->name())->id();
+        m_theirSpecIds.insert(theirs->id());
+    }
+    return HVErrC_ok;
+}
+
+// A free name avoids our names, the names already chosen and the other
+// scratch specs' names: renaming one scratch spec's references then never
+// makes them name another scratch spec.
+std::string ImportRun::free_spec_name(const std::string& name, const std::set<std::string>& chosen) const {
+    auto taken = [&](const std::string& candidate) {
+        return m_ours.find_spec_by_name(candidate) != nullptr || chosen.count(candidate) != 0 ||
+               (candidate != name && m_theirs.find_spec_by_name(candidate) != nullptr);
+    };
+    if (!taken(name)) return name;
+    for (int number = 0; number < kLastNameNumber; ++number) {
+        const std::string candidate = name + std::to_string(number);
+        if (!taken(candidate)) return candidate;
+    }
+    return name + std::to_string(kLastNameNumber);
+}
+
+// Every scratch spec comes in as a spec of ours. All are added before any
+// is resolved: a spec may inherit or hold one that comes later.
+int ImportRun::add_specs() {
+    const HVDBContainer<HVObjectSpec>& theirSpecs = m_theirData.m_objectSpec;
+    std::vector<std::string> names;
+    std::set<std::string> chosen;
+    for (int i = 0; i < theirSpecs.size(); ++i) {
+        const std::string& name = theirSpecs.at(i)->name();
+        names.push_back(free_spec_name(name, chosen));
+        chosen.insert(names.back());
+        if (names.back() != name && is_error(m_theirs.rename_spec_references(name, names.back())))
+            return trace_error(HV_LOCATION);
+    }
+    for (int i = 0; i < theirSpecs.size(); ++i)
+        if (is_error(add_spec(names[i], theirSpecs.at(i)->text(), theirSpecs.at(i)->id())))
+            return trace_error(HV_LOCATION);
+    for (int id : m_added)
+        if (is_error(m_ours.resolve_spec(m_ours.find_object_spec(id), nullptr))) return trace_error(HV_LOCATION);
+    if (is_error(join_top_level())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// Added without an undo label: the import lives in memory until the next save.
+int ImportRun::add_spec(const std::string& name, const std::string& text, int theirId) {
+    std::unique_ptr<HVObjectSpec> spec(new HVObjectSpec(name));
+    spec->set_text(text);
+    const int status = m_ours.add_object(spec.get(), &m_ours, hvdbtags::kSpecs, std::string(), -1, std::string(), -1);
+    if (m_ours.find_object(spec->id()) != spec.get()) return trace_error(HV_LOCATION);
+    m_added.push_back(spec->id());
+    m_newId[theirId] = spec->id();
+    m_theirSpecIds.insert(theirId);
+    spec.release();
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// Their top-level records stay allowed at our top level.
+int ImportRun::join_top_level() {
+    HVObjectSpec* ours = m_ours.find_spec_by_name(hvdbtags::kTopLevelSpec);
+    const HVObjectSpec* theirs = m_theirs.find_spec_by_name(hvdbtags::kTopLevelSpec);
+    if (ours == nullptr || theirs == nullptr) return HVErrC_ok;
+    m_ourTopLevelText = ours->text();
+    m_topLevelJoined = true;
+    ours->set_text(m_ourTopLevelText + "\n\n" + theirs->text());
+    if (is_error(m_ours.resolve_spec(ours, nullptr))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int ImportRun::map_records() {
+    const HVPtrArray<HVDBObject>& table = m_theirData.m_object.array();
+    for (int i = 0; i < table.size(); ++i) {
+        const int id = table.at(i)->id();
+        if (m_theirSpecIds.count(id) != 0) continue;
+        const int newId = m_ours.next_id();
+        if (newId < 0) return trace_error(HV_LOCATION);
+        m_newId[id] = newId;
+    }
+    return HVErrC_ok;
+}
+
+// Each reference is looked up in the map once. Every old id first becomes a
+// staging id above all ids in play, then its new id: a reference already
+// rewritten is never taken for an old id that happens to be equal.
+int ImportRun::rewrite_references() const {
+    const long long base = std::max(m_ourData.m_uniqueId, m_theirData.m_uniqueId);
+    if (base + static_cast<long long>(m_newId.size()) > INT_MAX)
+        return report_error(HVErrC_InvalidValue, HV_LOCATION, "The other database holds too many records (%d).",
+                            static_cast<int>(m_newId.size()));
+    int stage = static_cast<int>(base);
+    for (const auto& entry : m_newId)
+        if (is_error(rewrite_everywhere(entry.first, stage++))) return trace_error(HV_LOCATION);
+    stage = static_cast<int>(base);
+    for (const auto& entry : m_newId)
+        if (is_error(rewrite_everywhere(stage++, entry.second))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int ImportRun::rewrite_everywhere(int oldId, int newId) const {
+    const HVPtrArray<HVDBObject>& table = m_theirData.m_object.array();
+    for (int i = 0; i < table.size(); ++i)
+        if (is_error(table.at(i)->replace_id(oldId, newId))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// The scratch records, specs left behind, go into our table under their new
+// ids, each stamped as changed so that the next save writes it. Pointers into
+// the scratch database are rebound to ours before it goes.
+int ImportRun::move_records() {
+    HVPtrArrayIndex<int, HVDBObject>& theirTable = m_theirData.m_object;
+    for (int i = 0; i < theirTable.array().size();) {
+        HVDBObject* record = theirTable.array().at(i);
+        if (m_theirSpecIds.count(record->id()) != 0) {
+            ++i;
+            continue;
+        }
+        theirTable.take_at(i);
+        const int newId = m_newId.at(record->id());
+        record->set_id(newId, record->create_time(), true);
+        record->mark_modified(HV_LOCATION, true);
+        m_ourData.m_object.add(record, newId);
+        m_added.push_back(newId);
+    }
+    for (int id : m_added) {
+        HVDBObject* record = m_ours.find_object(id);
+        HVDBObject* parent = m_ours.find_object(record->parent_id());
+        record->set_parent(parent != nullptr ? parent : &m_ours, &m_ours);
+    }
+    if (is_error(m_ours.resolve())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int ImportRun::roll_back() {
+    HVPtrArray<HVDBObject> taken(true);
+    take_out_added(taken);
+    m_ourData.m_uniqueId = m_firstFreeId;
+    HVObjectSpec* topLevel = m_topLevelJoined ? m_ours.find_spec_by_name(hvdbtags::kTopLevelSpec) : nullptr;
+    if (topLevel != nullptr) topLevel->set_text(m_ourTopLevelText);
+    // The containers forget the records taken out before these are deleted.
+    if (is_error(m_ours.resolve())) return trace_error(HV_LOCATION);
+    if (topLevel != nullptr && is_error(m_ours.resolve_spec(topLevel, nullptr))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+void ImportRun::take_out_added(HVPtrArray<HVDBObject>& taken) {
+    for (auto id = m_added.rbegin(); id != m_added.rend(); ++id)
+        if (m_ourData.m_object.find(*id) != nullptr) taken.add(m_ourData.m_object.take(*id));
+    m_added.clear();
+}
+
+}  // namespace
+
+int HVDatabase::import_database(const std::string& fileName, const std::string* text) {
+    HVAppStatusSetter status(kImportingText, true, kStatusDelayMicroseconds);
+    if (fileName.empty() && text == nullptr) {
+        if (is_error(resolve())) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    }
+    std::unique_ptr<HVDatabase> scratch(create_empty(impl->m_appType));
+    if (is_error(read_other(*scratch, fileName, text == nullptr ? std::string() : *text)))
+        return trace_error(HV_LOCATION);
+    ImportRun run(*this, *impl, *scratch, *scratch->impl);
+    int failed = HVErrC_ok;
+    try {
+        failed = run.take_in();
+    } catch (const HVErrDetails&) {
+        run.roll_back();
+        rethrow_traced_error(HV_LOCATION);
+    }
+    if (!is_error(failed)) return HVErrC_ok;
+    if (is_error(run.roll_back())) return trace_error(HV_LOCATION);
+    trace_error(HV_LOCATION);
+    return failed;
+}

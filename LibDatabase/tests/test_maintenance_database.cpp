@@ -1,0 +1,94 @@
+// The database-level upkeep: linked copies removed by type, the note URL,
+// spec texts defined or extended, the synchronisation state and the
+// background signal.
+#include "LibDatabase/db/hvexternaldb.h"
+#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/tests/databasetestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Links a copy of each type. Writing a new copy is the linked-copies code's
+// business; whatever it answers, the copy is listed.
+void link_copies(HVDatabase& database, const std::vector<int>& types) {
+    hvtest::QuietErrors quiet;
+    for (int type : types) {
+        try {
+            database.link_external(type, "copy" + std::to_string(type), 0, nullptr);
+        } catch (const HVErrDetails&) {
+        }
+    }
+}
+
+std::vector<int> copy_types(const HVDatabase& database) {
+    std::vector<int> types;
+    for (int i = 0; i < database.external_db_count(); ++i) types.push_back(database.external_db_at(i)->db_type());
+    return types;
+}
+
+TEST(MaintenanceDatabase, LinkedCopiesAreRemovedByTypeOrAll) {
+    const struct {
+        int type;
+        std::vector<int> left;
+    } cases[] = {{'a', {'b'}}, {'z', {'a', 'b', 'a'}}, {-1, {}}};
+    for (const auto& c : cases) {
+        HV_LOADED_DATABASE(database);
+        link_copies(*database, {'a', 'b', 'a'});
+        ASSERT_EQ(copy_types(*database), (std::vector<int>{'a', 'b', 'a'}));
+        const int mark = database->max_change_count();
+        ASSERT_EQ(database->remove_external_dbs(c.type), HVErrC_ok);
+        EXPECT_EQ(copy_types(*database), c.left) << c.type;
+        // Marked changed even when no copy had the type.
+        EXPECT_TRUE(database->updated_since(mark)) << c.type;
+    }
+}
+
+TEST(MaintenanceDatabase, TheNoteUrlMarksTheDatabaseOnlyWhenItChanges) {
+    HV_LOADED_DATABASE(database);
+    const struct {
+        const char* url;
+        bool changes;
+    } steps[] = {{"https://example.org/$<ID>", true}, {"https://example.org/$<ID>", false}, {"", true}};
+    for (const auto& step : steps) {
+        const int mark = database->max_change_count();
+        database->set_note_url(step.url);
+        EXPECT_EQ(database->note_url(), step.url);
+        EXPECT_EQ(database->updated_since(mark), step.changes) << step.url;
+    }
+}
+
+// Extending compares with the whole text: an addition made twice is there twice.
+TEST(MaintenanceDatabase, ASpecTextIsAddedReplacedOrExtended) {
+    HV_LOADED_DATABASE(database);
+    const struct {
+        const char* text;
+        bool replace;
+        const char* expected;
+    } steps[] = {
+        {"# one\n", false, "# one\n"},
+        {"# one\n", false, "# one\n"},
+        {"# two\n", false, "# one\n\n# two\n"},
+        {"# two\n", false, "# one\n\n# two\n\n# two\n"},
+        {"# three\n", true, "# three\n"},
+    };
+    const int specs = database->object_spec_count();
+    for (const auto& step : steps) {
+        ASSERT_EQ(database->define_spec_text("Extra", step.text, step.replace), HVErrC_ok);
+        ASSERT_NE(database->find_spec_by_name("Extra"), nullptr);
+        EXPECT_EQ(database->find_spec_by_name("Extra")->text(), step.expected);
+    }
+    EXPECT_EQ(database->object_spec_count(), specs + 1);
+}
+
+TEST(MaintenanceDatabase, NoSynchronisationAndNoBackgroundSignalAtFirst) {
+    HV_LOADED_DATABASE(database);
+    EXPECT_EQ(database->sync_state(), 0);
+    EXPECT_FALSE(database->take_background_signal());
+    EXPECT_FALSE(database->take_background_signal());
+}
+
+}  // namespace
