@@ -9,8 +9,6 @@ int hvdb_not_built(const char* operation) {
     return report_error(HVErrC_Error, HV_LOCATION, "Not built yet: %s", operation);
 }
 
-int HVDatabase::merge_object(int, int) { return hvdb_not_built("merge_object"); }
-int HVDatabase::close_session() { return hvdb_not_built("close_session"); }
 int HVDatabase::restore_snapshot(const std::string&, std::string&) { return hvdb_not_built("restore_snapshot"); }
 int HVDatabase::export_database(const std::string&, std::string*, bool, const std::string&) {
     return hvdb_not_built("export_database");
@@ -19,7 +17,3 @@ int HVDatabase::export_definitions(const std::string&) { return hvdb_not_built("
 int HVDatabase::import_definitions(const std::string&) { return hvdb_not_built("import_definitions"); }
 int HVDatabase::read_definitions(const std::string&) { return hvdb_not_built("read_definitions"); }
 int HVDatabase::import_database(const std::string&, const std::string*) { return hvdb_not_built("import_database"); }
-int HVDatabase::pull_linked_copies(bool) { return hvdb_not_built("pull_linked_copies"); }
-int HVDatabase::sync_linked_copy(HVExternalDB*, bool, std::string&) { return hvdb_not_built("sync_linked_copy"); }
-int HVDatabase::write_linked_copy(HVExternalDB*, bool) { return hvdb_not_built("write_linked_copy"); }
-int HVDatabase::write_linked_copies(bool, bool) { return hvdb_not_built("write_linked_copies"); }
