@@ -10,9 +10,6 @@ int hvdb_not_built(const char* operation) {
 }
 
 int HVDatabase::restore_snapshot(const std::string&, std::string&) { return hvdb_not_built("restore_snapshot"); }
-int HVDatabase::export_database(const std::string&, std::string*, bool, const std::string&) {
-    return hvdb_not_built("export_database");
-}
 int HVDatabase::export_definitions(const std::string&) { return hvdb_not_built("export_definitions"); }
 int HVDatabase::import_definitions(const std::string&) { return hvdb_not_built("import_definitions"); }
 int HVDatabase::read_definitions(const std::string&) { return hvdb_not_built("read_definitions"); }
