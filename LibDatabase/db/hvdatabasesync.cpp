@@ -21,7 +21,6 @@
 #include <climits>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -142,9 +141,11 @@ public:
         const HVPtrArray<HVDBObject>& table = m_impl.m_object.array();
         for (int i = 0; i < table.size(); ++i)
             if (is_error(table.at(i)->clear_containers())) return trace_error(HV_LOCATION);
-        for (const Incoming& incoming : m_incoming)
-            if (is_error(take_in(incoming, version))) return trace_error(HV_LOCATION);
+        int status = HVErrC_ok;
+        for (std::size_t i = 0; i < m_incoming.size() && !is_error(status); ++i) status = take_in(m_incoming[i], version);
+        // Also after a failure no record points at one that was replaced.
         relink_parents();
+        if (is_error(status)) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
 
@@ -317,8 +318,8 @@ int HVDatabase::write_linked_copy(HVExternalDB* copy, bool force) {
     if (copy->db_warning() || (!force && !copy->is_ready_to_push())) return HVErrC_ok;
     cloud_log("---");
     cloud_log("Writing Linked DB: " + copy->file_name());
-    std::ostringstream text;
-    if (is_error(write_file(text, 0, false, std::string())) || is_error(copy->push(text.str())))
+    std::string text;
+    if (is_error(export_database(std::string(), &text, false, std::string())) || is_error(copy->push(text)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
