@@ -31,6 +31,7 @@ namespace {
 const char* const kLogTime = "%D %T";
 const char* const kDetailsTime = "%C";
 const char kDeleted = 'D';
+const char* const kUnavailable = "unavailable";
 // "Syncing..." shows when a step takes longer than this.
 const int kStatusDelayMicroseconds = 1000000;
 
@@ -377,7 +378,9 @@ int HVDatabase::pull_linked_copies(bool allowReplace) {
 int HVDatabase::sync_linked_copy(HVExternalDB* copy, bool allowReplace, std::string& details) {
     if (copy == nullptr) return report_warning(HVErrC_Assert, HV_LOCATION, "Assertion Failed: ext != nullptr");
     const std::string fileName = copy->file_name();
-    if (!copy->is_available()) return pass_over(*copy, "unavailable", fileName + " is not available: passed over.");
+    if (!copy->is_available()) return pass_over(*copy, kUnavailable, fileName + " is not available: passed over.");
+    // Available again: the next time it is not is said again.
+    if (copy->skipped_for(kUnavailable)) copy->clear_skip();
     const std::string host = HVApplication::instance()->host_name();
     const std::string text = copy->take_new_data();
     if (text.empty()) return HVErrC_okFileNotChanged;

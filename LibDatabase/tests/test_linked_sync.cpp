@@ -191,6 +191,28 @@ TEST_F(LinkedSync, APullGoesOnPastAnUnavailableOrUnreadableCopy) {
     EXPECT_NE(find(kAlpha, "two"), -1);
 }
 
+TEST_F(LinkedSync, AnUnavailableCopyIsSaidOnceUntilItIsAvailableAgain) {
+    open(kAlpha);
+    link(kAlpha);
+    save(kAlpha);
+    const auto said = [&] {
+        const std::string log = cloud_log(kAlpha);
+        int count = 0;
+        for (size_t at = log.find("is not available"); at != std::string::npos; at = log.find("is not available", at + 1))
+            ++count;
+        return count;
+    };
+    drive().available = false;
+    EXPECT_EQ(pull(kAlpha), HVErrC_ok);
+    EXPECT_EQ(pull(kAlpha), HVErrC_ok);
+    EXPECT_EQ(said(), 1);
+    drive().available = true;
+    EXPECT_EQ(pull(kAlpha), HVErrC_ok);
+    drive().available = false;
+    EXPECT_EQ(pull(kAlpha), HVErrC_ok);
+    EXPECT_EQ(said(), 2);
+}
+
 TEST_F(LinkedSync, AHostLabelWithAFolderPartIsRefused) {
     share_base();
     add(kBeta, "beta new");
