@@ -14,6 +14,7 @@
 #include "LibDatabase/db/hvdbactionmgr.h"
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibObject/object/hvobjectregistrar.h"
+#include "LibObject/object/hvsrlobjectarray.h"
 #include "LibObject/object/hvsrlvalue.h"
 
 #include <climits>
@@ -236,8 +237,9 @@ int HVDatabase::serialise(std::istream* in, std::ostream* out, const std::string
         status = serialise_value(in, nullptr, prefix, "BackupCount", backups);
         if (is_error(status)) return trace_error(HV_LOCATION);
     }
-    // The linked copies ("External") are left to the entries kept unread, so
-    // that they survive a read and a write until their records are built.
+    HVSrlObjectArray<HVExternalDB> external(&impl->m_external, version);
+    status = serialise_objects(in, out, prefix, "External", external);
+    if (is_error(status)) return trace_error(HV_LOCATION);
     status = serialise_value(in, out, prefix, "WriteTime", writeTime);
     if (is_error(status)) return trace_error(HV_LOCATION);
     status = serialise_string(in, out, prefix, "WriteHost", impl->m_writeHost, false);

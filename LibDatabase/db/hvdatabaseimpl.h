@@ -35,9 +35,6 @@ const int kNoteClosed = 2;
 const int kNoteUsedOnce = 0;
 }  // namespace hvdbtags
 
-// Reports that an operation of the database comes with later work.
-int hvdb_not_built(const char* operation);
-
 // One pass of spec building: the specs built so far (each is built once per
 // pass, however many specs inherit it) and the chain of specs under
 // construction, through which a spec that inherits itself is found.
@@ -89,6 +86,20 @@ public:
     FileIdentity m_fileIdentity;
     // The next save writes even when nothing changed (a snapshot).
     bool m_forceFullWrite = false;
+    // While one lives, saves write even when nothing changed and rotate the
+    // file they replace into the newest backup, also when none are kept; it
+    // puts the settings back when it ends.
+    class SnapshotScope {
+    public:
+        explicit SnapshotScope(HVDatabaseImpl& impl);
+        ~SnapshotScope();
+        SnapshotScope(const SnapshotScope&) = delete;
+        SnapshotScope& operator=(const SnapshotScope&) = delete;
+
+    private:
+        HVDatabaseImpl& m_impl;
+        const int m_backupCount;
+    };
     // Takes the identity of m_completeFile as it is on disk now.
     void remember_file_identity();
     bool m_autoSave;

@@ -130,6 +130,24 @@ int make_base_file(HVDatabaseImpl& impl, const std::string& file, const std::str
     return status;
 }
 
+// Cloud copies are named after the database. A stamping save records its
+// write time in every copy it is about to write, before the file is written,
+// so that the stored header already carries the new push times.
+void stamp_linked_copies(HVDatabaseImpl& impl, bool stampWrite, bool allLinks) {
+    const std::string name = file_name_part(impl.m_completeFile);
+    for (int i = 0; i < impl.m_external.size(); ++i)
+        if (HVExternalDB* copy = impl.m_external.at(i)) copy->set_file_name(name);
+    if (!stampWrite) return;
+    impl.m_writeTime = HVDate::now();
+    impl.m_lastSyncIn.set_to_later(impl.m_writeTime);
+    impl.m_writeHost = HVApplication::instance()->host_name();
+    for (int i = 0; i < impl.m_external.size(); ++i) {
+        HVExternalDB* copy = impl.m_external.at(i);
+        if (copy != nullptr && (allLinks || !copy->is_manual()) && copy->is_ready_to_push())
+            copy->set_last_push_time(impl.m_writeTime);
+    }
+}
+
 }  // namespace
 
 void HVDatabaseImpl::remember_file_identity() {
@@ -161,11 +179,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
         return HVErrC_ok;
 
     impl->m_appFileVersion = file_version();
-    if (stampWrite) {
-        impl->m_writeTime = HVDate::now();
-        impl->m_lastSyncIn.set_to_later(impl->m_writeTime);
-        impl->m_writeHost = HVApplication::instance()->host_name();
-    }
+    stamp_linked_copies(*impl, stampWrite, allLinks);
     std::ostringstream text;
     {
         const HVScopeGuard dropping(impl->m_upgradeWritePending ? HVObject::drop_unread_entries_flag() : nullptr);
@@ -247,21 +261,22 @@ int HVDatabase::save_as(const std::string& fileName, bool allLinks) {
     return HVErrC_ok;
 }
 
-// A snapshot is a save that writes and rotates whatever the settings say;
-// afterwards they are as before, and the next save rotates as well.
+HVDatabaseImpl::SnapshotScope::SnapshotScope(HVDatabaseImpl& impl) : m_impl(impl), m_backupCount(impl.m_backupCount) {
+    if (m_impl.m_backupCount == 0) m_impl.m_backupCount = kSnapshotSlots;
+    m_impl.m_lastBackup = HVDate::beginning_of_time();
+    m_impl.m_forceFullWrite = true;
+}
+
+// Afterwards the settings are as before, and the next save rotates as well.
+HVDatabaseImpl::SnapshotScope::~SnapshotScope() {
+    m_impl.m_backupCount = m_backupCount;
+    m_impl.m_lastBackup = HVDate::beginning_of_time();
+    m_impl.m_forceFullWrite = false;
+}
+
+// A snapshot is a save that writes and rotates whatever the settings say.
 int HVDatabase::take_snapshot(bool allLinks) {
-    struct Restore {
-        HVDatabaseImpl& impl;
-        const int count;
-        ~Restore() {
-            impl.m_backupCount = count;
-            impl.m_lastBackup = HVDate::beginning_of_time();
-            impl.m_forceFullWrite = false;
-        }
-    } restore{*impl, impl->m_backupCount};
-    if (impl->m_backupCount == 0) impl->m_backupCount = kSnapshotSlots;
-    impl->m_lastBackup = HVDate::beginning_of_time();
-    impl->m_forceFullWrite = true;
+    HVDatabaseImpl::SnapshotScope snapshot(*impl);
     return save(true, allLinks, true);
 }
 

@@ -171,8 +171,7 @@ TEST_F(CheckerTest, ALockedRecordIsPassedOverUntilItsEditEnds) {
 TEST_F(CheckerTest, FlaggedCopiesGiveOneCloudNoticeEachOnTheDatabase) {
     for (const char* name : {"one", "two", "three"}) {
         HVExternalDB* copy = nullptr;
-        // Writing a linked copy is not there yet; the copy is listed all the same.
-        hvtest::thrown_detail([&] { database->link_external(1, name, 0, &copy); });
+        ASSERT_EQ(database->link_external(1, name, 0, &copy), HVErrC_ok);
         ASSERT_NE(copy, nullptr);
         copy->set_db_warning(std::string(name) != "two");
     }

@@ -112,8 +112,7 @@ TEST_F(DBManagerDatabase, TheCloudQuestionsAskForCopiesAndChanges) {
     hvtest::add_node(*database, nullptr);
     EXPECT_FALSE(manager.needs_push());
     HVExternalDB* copy = nullptr;
-    // Writing a linked copy is not there yet; the copy is listed all the same.
-    hvtest::thrown_detail([&] { database->link_external(1, "copy", 0, &copy); });
+    ASSERT_EQ(database->link_external(1, "copy", 0, &copy), HVErrC_ok);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(manager.has_external());
     EXPECT_TRUE(manager.needs_push());
