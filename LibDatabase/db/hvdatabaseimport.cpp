@@ -218,8 +218,10 @@ int ImportRun::move_records() {
         record->set_id(newId, record->create_time(), true);
         record->mark_modified(HV_LOCATION, true);
         m_ourData.m_object.add(record, newId);
+        m_ourData.m_evaluation.filed(record);
         m_added.push_back(newId);
     }
+    m_ourData.m_evaluation.visit_all();
     for (int id : m_added) {
         HVDBObject* record = m_ours.find_object(id);
         HVDBObject* parent = m_ours.find_object(record->parent_id());

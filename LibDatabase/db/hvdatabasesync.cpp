@@ -235,12 +235,16 @@ private:
         const int id = copy->id();
         if (replacing == nullptr) {
             if (is_error(m_impl.m_object.add(copy.get(), id))) return trace_error(HV_LOCATION);
+            m_impl.m_evaluation.filed(copy.get());
+            m_impl.m_evaluation.visit_all();
             copy.release();
             return HVErrC_ok;
         }
         const int position = m_impl.m_object.array().find(replacing, 0);
         if (position < 0) return HVErrC_ok;
         if (is_error(m_impl.m_object.replace_at(position, copy.get()))) return trace_error(HV_LOCATION);
+        m_impl.m_evaluation.filed(copy.get());
+        m_impl.m_evaluation.visit_all();
         copy.release();
         return HVErrC_ok;
     }

@@ -24,6 +24,9 @@ public:
     // order of the table is the order of these.
     void filed(HVDBObject* record);
     void clear();
+    // Records came in or changed in bulk (an import, a merge): the next pass
+    // visits every record.
+    void visit_all() { m_everything = true; }
 
     // The record's fields or variables changed; with variables, the records
     // below it that read its variables are visited as well.
