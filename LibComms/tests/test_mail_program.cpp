@@ -166,7 +166,7 @@ TEST(MailProgram, ProgramThatDoesNotEndIsGivenUpAndEnded) {
     const std::string dir = hvtest::fresh_dir(test_name());
     const std::string former = HVEMail::set_mail_program(
         hvtest::write_script(dir + "/stuck", "echo $$ > '" + dir + "/pid'\ncat > /dev/null\nexec tail -f /dev/null\n"));
-    const int formerWait = HVEMail::set_wait_ms(1000);
+    const int formerWait = HVEMail::set_wait_ms(3000);
     EXPECT_EQ(2, status_severity(HVEMail::send_mime_mail("s", "a@b.example", "b", "")));
     EXPECT_EQ("Could not run email agent.", take_error_message());
     HVEMail::set_wait_ms(formerWait);
