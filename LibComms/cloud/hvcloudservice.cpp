@@ -160,9 +160,13 @@ void HVCloudService::merge_record(HVCFile* record, bool keepOwn) {
 }
 
 // A write before the first refresh still records itself in the index.
+bool HVCloudService::index_writable() const {
+    return true;
+}
+
 int HVCloudService::write_index() {
     if (m_indexFile.empty()) m_indexFile = index_path();
-    if (m_indexFile.empty()) return HVErrC_ok;
+    if (m_indexFile.empty() || !index_writable()) return HVErrC_ok;
     std::ostringstream text;
     for (int i = 0; i < m_file.size(); ++i)
         if (is_error(m_file.at(i)->write(text, 0))) return trace_error(HV_LOCATION);

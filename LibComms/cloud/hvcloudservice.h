@@ -33,6 +33,8 @@ public:
     virtual int refresh_locked();
     // The caller holds the mutex, or no other thread uses the service.
     virtual int refresh();
+    // Whether the index file may be written now; records stay in memory until.
+    virtual bool index_writable() const;
 
     void init_index();
     int read_index();

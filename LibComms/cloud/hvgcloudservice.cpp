@@ -46,10 +46,13 @@ bool HVGCloudService::drive_settled() const {
 
 int HVGCloudService::refresh() {
     if (is_error(ensure_cache_folder())) return trace_error(HV_LOCATION);
-    const bool waiting = !file_exists(index_path()) && !drive_settled();
-    if (!waiting && is_error(HVCloudService::refresh())) return trace_error(HV_LOCATION);
+    if (index_writable() && is_error(HVCloudService::refresh())) return trace_error(HV_LOCATION);
     read_active_copies(false);
     return HVErrC_ok;
+}
+
+bool HVGCloudService::index_writable() const {
+    return file_exists(index_path()) || drive_settled();
 }
 
 int HVGCloudService::write_file(const std::string& fileName, const std::string& text) {

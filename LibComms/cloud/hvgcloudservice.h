@@ -25,6 +25,9 @@ public:
     std::string file_path(const std::string& fileName) const override;
     std::string index_path() const override;
     int refresh() override;
+    // Not before the drive was listed and its copies fetched: an empty index
+    // made here would go up over the drive's.
+    bool index_writable() const override;
 
     static HVGCloudService* instance();
     // The cache folder's "GoogleDrive" folder.

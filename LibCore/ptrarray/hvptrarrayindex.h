@@ -127,7 +127,7 @@ T* HVPtrArrayIndex<K, T>::take_at(int index) {
 template <class K, class T>
 int HVPtrArrayIndex<K, T>::insert_at(int index, T* element, const K& key) {
     if (is_error(m_array.insert_at(index, element))) return trace_error(HV_LOCATION);
-    m_keys[key] = element;
+    set_key(key, element);
     return HVErrC_ok;
 }
 
