@@ -38,6 +38,18 @@ void collect_value(const HVDBObject& record, const std::string& tag, std::vector
     if (!value.empty() && !listed(out, value)) out.push_back(value);
 }
 
+// The specs whose records a reference to spec draws on: spec itself and the
+// specs naming it as a base themselves; a spec that has it only through
+// another base is not one of them.
+std::vector<int> reference_sources(const HVDBContainer<HVObjectSpec>& specs, const HVObjectSpec& spec) {
+    std::vector<int> ids{spec.id()};
+    for (int i = 0; i < specs.size(); ++i) {
+        const HVObjectSpec* each = specs.at(i);
+        if (each != &spec && each->names_base(spec.name())) ids.push_back(each->id());
+    }
+    return ids;
+}
+
 }  // namespace
 
 namespace {
@@ -237,9 +249,11 @@ int HVDatabase::collect_reference(const std::string& text, std::vector<std::stri
             out.push_back("Cannot find spec " + specName);
             return HVErrC_ok;
         }
+        const std::vector<int> sources = reference_sources(impl->m_objectSpec, *spec);
         for (int i = 0; i < object_slot_count(); ++i) {
             const HVDBObject* record = object_at(i);
-            if (spec_inherits(spec->id(), record->spec_id())) collect_value(*record, variable, out);
+            if (std::find(sources.begin(), sources.end(), record->spec_id()) != sources.end())
+                collect_value(*record, variable, out);
         }
     }
     std::sort(out.begin(), out.end());

@@ -5,6 +5,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hverrorsilence.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/textstr/extract.h"
 #include "LibDatabase/db/hvschemastartup.h"
@@ -176,6 +177,18 @@ bool HVObjectSpec::refers_to(const std::string& specName) const {
         if (child != nullptr && child->spec_name() == specName) return true;
     }
     return false;
+}
+
+// Once resolved, the inherited names hold the whole ancestry; only the text
+// still tells which bases this spec names itself. A text that no longer parses
+// names the bases read before its fault, without a report.
+bool HVObjectSpec::names_base(const std::string& specName) const {
+    HVObjectSpec own(impl->m_name);
+    own.set_text(impl->m_text);
+    own.set_source(impl->m_fileName, impl->m_fileLine);
+    HVErrorSilence silence;
+    own.parse(nullptr);
+    return own.inherits_name(specName);
 }
 
 int HVObjectSpec::clear_definitions() {

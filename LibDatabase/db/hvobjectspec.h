@@ -57,6 +57,7 @@ public:
     HVVarSpec* find_var_spec(const std::string& name) const;
     HVObjectSpecChild* find_child(const std::string& memberTag) const;
     bool refers_to(const std::string& specName) const;
+    bool names_base(const std::string& specName) const;
 
     int clear_definitions();
     int parse(int* errorLine);

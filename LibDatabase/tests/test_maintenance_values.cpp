@@ -35,6 +35,7 @@ TEST(MaintenanceValues, AReferenceListsTheValuesOfASpecsRecords) {
     ASSERT_EQ(database.create(std::string(), false), HVErrC_ok);
     const HVObjectSpec* person = add_spec(database, "Person", "");
     const HVObjectSpec* friendly = add_spec(database, "Friend", "inherits Person;\n");
+    const HVObjectSpec* distant = add_spec(database, "Distant", "inherits Friend;\n");
     const HVObjectSpec* place = add_spec(database, "Place", "");
     ASSERT_EQ(database.resolve_all_specs(false), HVErrC_ok);
     add_valued(database, person, "Who", " Bob");
@@ -42,6 +43,7 @@ TEST(MaintenanceValues, AReferenceListsTheValuesOfASpecsRecords) {
     add_valued(database, person, "Who", "Bob");
     add_valued(database, person, "Who", "Zoe", 'D');
     add_valued(database, friendly, "Who", "Cy ");
+    add_valued(database, distant, "Who", "Dee");
     add_valued(database, place, "Who", "Eve");
     add_valued(database, person, "Who", "   ");
     const struct {
@@ -50,7 +52,9 @@ TEST(MaintenanceValues, AReferenceListsTheValuesOfASpecsRecords) {
     } cases[] = {
         {"${Person} $<Who>", {"Ann", "Bob", "Cy"}},
         {"${Person}  $<Who>  and more", {"Ann", "Bob", "Cy"}},
-        {"${Friend} $<Who>", {"Cy"}},
+        // Distant has Person only through Friend: it offers its value to
+        // Friend, which it names, and not to Person.
+        {"${Friend} $<Who>", {"Cy", "Dee"}},
         {"${Place} $<Nothing>", {}},
         {"$<Who>", {kSyntaxError}},
         {"${Person} Who", {kSyntaxError}},
