@@ -223,6 +223,41 @@ TEST(FileRead, AnUnreadableBlockNamesItsLine) {
               "Could not identify object HVNoSuchClass\nAt line 17 of the database text.");
 }
 
+// A "}" line before a nested block's first "{" would close the block around
+// it once written back: such a text is refused where its entry starts.
+struct BlockFaultCase {
+    const char* name;
+    std::string text;
+    const char* message;
+};
+
+class FileBlockFault : public ::testing::TestWithParam<BlockFaultCase> {};
+
+TEST_P(FileBlockFault, ACloseBeforeTheBlockOpensIsRefusedWithItsLine) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    EXPECT_EQ(thrown_message([&] { read_text(database, GetParam().text); }), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileBlockFault,
+    ::testing::Values(
+        BlockFaultCase{"InARecord", small_file() + node_block(3, "@X\n}\n@Y\n{HVTestNode\n}\n"),
+                       "Could not find the end of the class marker.\nAt line 17 of the database text."},
+        BlockFaultCase{"AtTheTop", small_file() + "@O:\n}\n{HVTestNode\n!I!3\n}\n",
+                       "Could not find the end of the class marker.\nAt line 17 of the database text."}),
+    [](const ::testing::TestParamInfo<BlockFaultCase>& info) { return std::string(info.param.name); });
+
+// The header holds a bare "{" line, which an outer scan counts as an open,
+// and then such a nested block, whose early close makes up for it.
+TEST(FileRead, AHeaderWithACloseBeforeANestedBlockOpensIsRefused) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    const std::string text = hvtest::read_file(HV_TEST_DATA("file/close_before_open.hvdb"));
+    EXPECT_EQ(thrown_message([&] { read_text(database, text); }),
+              "Could not find the end of the class marker.\nAt line 3 of the database text.");
+}
+
 TEST(FileRead, ARecordTwiceInACompleteFileIsRefused) {
     hvtest::QuietErrors quiet;
     HVDatabase database("HarvoltTest");

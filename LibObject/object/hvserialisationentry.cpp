@@ -177,6 +177,7 @@ int HVSerialisationEntry::read_nested_block(std::istream& in, bool borrow) {
             ++depth;
             ++opened;
         } else if (begin != end && *begin == '}') {
+            if (opened == 0) break;  // no block: see HVTextInput::next_block_range
             --depth;
         }
         if (opened > 0 && depth == 0) return HVErrC_ok;

@@ -122,6 +122,9 @@ bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEn
             ++opened;
             if (extents) extents->open(begin);
         } else if (begin != end && *begin == '}') {
+            // A "}" before the block's first "{" closes the block around it:
+            // held as this block's line it would be written back as that close.
+            if (opened == 0) break;
             --depth;
             if (extents) extents->close(end);
         }

@@ -30,9 +30,9 @@ public:
     // The lines of the nested block that starts at the reading position, as one
     // range: up to the end of the "}" line that balances its first "{" line (the line
     // feed after it not included), and the stream after them. False for a block that
-    // the text cuts off, or one with lines to clean: then the stream stays where it
-    // was. Extents, when given, saves the scan of blocks whose end it knows and notes
-    // the ends that this scan finds.
+    // the text cuts off, one with a "}" line before its first "{" line, or one with
+    // lines to clean: then the stream stays where it was. Extents, when given, saves
+    // the scan of blocks whose end it knows and notes the ends that this scan finds.
     bool next_block_range(const char*& begin, const char*& end, HVBlockExtents* extents);
     // The text holds no carriage return and no NUL byte: its lines need no cleaning.
     bool clean() const;

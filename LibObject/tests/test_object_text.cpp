@@ -140,6 +140,9 @@ TEST(ObjectText, ErrorTexts) {
               "Could not identify object HVTestLeaf ");
     EXPECT_EQ(thrown_message([] { read_new("{HVTestQuery\n@cond\n{HVQueryCond\n!field!x\n"); }),
               "Could not find the end of the class marker.");
+    // A close before the nested block opens: written back, it would close the outer block.
+    EXPECT_EQ(thrown_message([] { read_new("{HVTestLeaf\n@x\n}\n{HVTestLeaf\n}\n}\n"); }),
+              "Could not find the end of the class marker.");
     EXPECT_EQ(thrown_message([] {
                   std::istringstream in("{HVTestLeaf\n}\n");
                   HVTestLeaf leaf;
