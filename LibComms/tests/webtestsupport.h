@@ -11,12 +11,9 @@
 #include "LibComms/web/hvwebfile.h"
 #include "LibCore/param/hvparam.h"
 #include "LibDate/date/hvduration.h"
-#include "LibCore/param/hvparamcmdline.h"
-#include "LibCore/param/hvparamfile.h"
-#include "LibCore/param/hvparamvalue.h"
-#include "LibCore/param/hvparamvaluegroup.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
+#include "tests/support/settingstestsupport.h"
 
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -62,20 +59,8 @@ protected:
 
     void use_own_settings() {
         m_config = m_home + "/prog.cfg";
-        HVParam* store = new HVParam(1, m_argv, "prog", "1.0", "A program", "Maker", "Someone", "2-Dec-2023",
-                                     "prog-1.0", "prog-1-0-3");
-        HVParam::replace_instance(store);
-        HVParamCmdLine cmdLine;
-        cmdLine.add_help_modes();
-        HVParamFile file(m_config, true);
-        HVParamValueGroup mode("", "Open a file", "");
-        mode.add_value(HVParamValue("file", "The file.", &m_fileValue, false));
-        cmdLine.add_group(mode);
-        file.add_group(mode);
-        store->set_cmd_line(cmdLine);
-        store->add_config_file(file);
-        std::ostringstream out;
-        ASSERT_EQ(0, store->parse(&out)) << out.str();
+        std::string error;
+        ASSERT_TRUE(m_settings.install(m_config, error)) << error;
     }
 
     static void set(const std::string& key, const std::string& value) {
@@ -138,9 +123,7 @@ protected:
 
     std::string file_path(const std::string& name) const { return m_mirror + "/" + name; }
 
-    char m_program[5] = "prog";
-    char* m_argv[1] = {m_program};
-    std::string m_fileValue;
+    hvtest::OwnSettings m_settings;
     std::string m_home;
     std::string m_mirror;
     std::string m_config;

@@ -2,10 +2,6 @@
 #define DBSAVETESTSUPPORT_H
 
 #include "LibCore/param/hvparam.h"
-#include "LibCore/param/hvparamcmdline.h"
-#include "LibCore/param/hvparamfile.h"
-#include "LibCore/param/hvparamvalue.h"
-#include "LibCore/param/hvparamvaluegroup.h"
 #include "LibCore/tests/savefiletestsupport.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -13,6 +9,7 @@
 #include "LibDate/date/hvfixedclock.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
+#include "tests/support/settingstestsupport.h"
 
 #include <QDir>
 
@@ -61,20 +58,8 @@ protected:
     // program's parameter step sets it up.
     void use_own_settings() {
         m_config = hvtest::fresh_dir(m_name + ".config") + "/prog.cfg";
-        HVParam* store = new HVParam(1, m_argv, "prog", "1.0", "A program", "Maker", "Someone", "2-Dec-2023",
-                                     "prog-1.0", "prog-1-0-3");
-        HVParam::replace_instance(store);
-        HVParamCmdLine cmdLine;
-        cmdLine.add_help_modes();
-        HVParamFile file(m_config, true);
-        HVParamValueGroup mode("", "Open a file", "");
-        mode.add_value(HVParamValue("file", "The file.", &m_fileValue, false));
-        cmdLine.add_group(mode);
-        file.add_group(mode);
-        store->set_cmd_line(cmdLine);
-        store->add_config_file(file);
-        std::ostringstream out;
-        ASSERT_EQ(0, store->parse(&out)) << out.str();
+        std::string error;
+        ASSERT_TRUE(m_settings.install(m_config, error)) << error;
     }
 
     static void remove_companions(const std::string& file) {
@@ -98,10 +83,8 @@ protected:
     std::string content() const { return hvtest::read_file(m_file); }
     bool exists(const std::string& path) const { return mode_of(path) >= 0; }
 
-    char m_program[5] = "prog";
-    char* m_argv[1] = {m_program};
+    hvtest::OwnSettings m_settings;
     std::string m_config;
-    std::string m_fileValue;
     HVFixedClock m_clock{HVDate::from_fields(2026, 2, 10, 9, 0, 0, 0, 0)};
     std::string m_file;
     std::unique_ptr<HVDatabase> m_database;
