@@ -52,14 +52,6 @@ Attempt attempt(Call call) {
     return result;
 }
 
-// A part of the file layer that another piece of work still has to build.
-inline bool not_built(const Attempt& outcome) {
-    return outcome.message.find("Not built yet") != std::string::npos;
-}
-
-#define RELTEST_SKIP_UNBUILT(outcome) \
-    if (reltest::not_built(outcome)) GTEST_SKIP() << "waits for the file layer: " << (outcome).message
-
 // The class of the test records is known to the class registry before any
 // file naming it is read.
 inline void register_test_records() {

@@ -75,8 +75,7 @@ protected:
         m_file = folder + "/prayers.hvdb";
         hvtest::QuietErrors quiet;
         const Attempt made = reltest::make_database(m_file, 3, m_ids);
-        m_unbuilt = reltest::not_built(made) ? made.message : std::string();
-        ASSERT_TRUE(!m_unbuilt.empty() || !made.failed()) << made.text();
+        ASSERT_FALSE(made.failed()) << made.text();
         m_folders = {folder, reltest::companion_folder(m_file)};
     }
 
@@ -133,8 +132,6 @@ protected:
             hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
                 return child(steps, HVCrashPoint{0, HVCrashPoint::Before, loss}, channel);
             });
-        for (const std::string& line : whole.lines)
-            if (line.find("Not built yet") != std::string::npos) GTEST_SKIP() << "waits for the file layer: " << line;
         ASSERT_EQ(0, whole.exitCode) << whole.describe();
         EXPECT_EQ(states.back(), reltest::reopened_state(m_file));
         const int points = last_number(whole, "points");
@@ -167,11 +164,7 @@ protected:
     std::string m_file;
     std::vector<int> m_ids;
     std::vector<std::string> m_folders;
-    std::string m_unbuilt;
 };
-
-#define RELTEST_NEEDS_FILES() \
-    if (!m_unbuilt.empty()) GTEST_SKIP() << "waits for the file layer: " << m_unbuilt
 
 const Notes kMade = {"v0", "v0", "v0"};
 
@@ -189,23 +182,19 @@ const std::vector<Step>& commit_undo() {
 }
 
 TEST_F(CrashTest, AKillOrPowerLossDuringCommitsAndUndoKeepsEveryReturnedCommit) {
-    RELTEST_NEEDS_FILES();
     crash_everywhere(commit_undo(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, kMade);
     crash_everywhere(commit_undo(), {HVCrashPoint::Before}, HVPowerLoss::KeepNamesDropData, kMade);
 }
 
 TEST_F(CrashTest, AKillAtAnyPointKeepsEveryReturnedCommit) {
-    RELTEST_NEEDS_FILES();
     crash_everywhere(commit_save_undo(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, kMade);
 }
 
 TEST_F(CrashTest, APowerLossDroppingUnsyncedWorkKeepsEveryReturnedCommit) {
-    RELTEST_NEEDS_FILES();
     crash_everywhere(commit_save_undo(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, kMade);
 }
 
 TEST_F(CrashTest, APowerLossKeepingNamesButNotDataKeepsEveryReturnedCommit) {
-    RELTEST_NEEDS_FILES();
     crash_everywhere(commit_save_undo(), {HVCrashPoint::Before}, HVPowerLoss::KeepNamesDropData, kMade);
 }
 
@@ -213,7 +202,6 @@ TEST_F(CrashTest, APowerLossKeepingNamesButNotDataKeepsEveryReturnedCommit) {
 // child, which then saves and commits: a crash during that recovery loses
 // nothing that was committed before it.
 TEST_F(CrashTest, AKillDuringRecoveryLosesNoCommit) {
-    RELTEST_NEEDS_FILES();
     const std::vector<Step> before = {{Action::Edit, 0, "a1"}, {Action::Edit, 1, "b1"}};
     const Attempt prepared = prepare(before);
     ASSERT_FALSE(prepared.failed()) << prepared.text();

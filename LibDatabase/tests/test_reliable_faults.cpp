@@ -58,17 +58,14 @@ std::string file_state(const std::string& file) {
 // changed and committed: a save has something to write.
 class FaultTest : public ::testing::TestWithParam<FaultCase> {
 protected:
-    // A fresh database for one run; false (with m_unbuilt set) when the file
-    // layer cannot make one yet.
+    // A fresh database for one run; false when it cannot be made.
     bool make(const std::string& name) {
         m_file = hvtest::fresh_dir("Reliable.Faults." + name) + "/prayers.hvdb";
         QDir(QString::fromStdString(reltest::companion_folder(m_file))).removeRecursively();
         const Attempt made = reltest::make_database(m_file, 2, m_ids);
-        if (reltest::not_built(made)) m_unbuilt = made.message;
         if (made.failed()) return false;
         m_database.reset(new HVDatabase(reltest::kAppType));
         const Attempt opened = reltest::open_database(*m_database, m_file);
-        if (reltest::not_built(opened)) m_unbuilt = opened.message;
         if (opened.failed()) return false;
         m_saved = hvtest::read_file(m_file);
         m_before = reltest::state_of(*m_database);
@@ -111,14 +108,10 @@ protected:
     std::unique_ptr<HVDatabase> m_database;
     std::string m_saved;
     std::string m_before;
-    std::string m_unbuilt;
 };
 
-#define RELTEST_MAKE_OR_SKIP(name)                                                               \
-    if (!make(name)) {                                                                           \
-        if (!m_unbuilt.empty()) GTEST_SKIP() << "waits for the file layer: " << m_unbuilt;       \
-        FAIL() << "no database";                                                                 \
-    }
+#define RELTEST_MAKE_OR_FAIL(name) \
+    if (!make(name)) FAIL() << "no database"
 
 class SaveFault : public FaultTest {};
 
@@ -128,12 +121,11 @@ TEST_P(SaveFault, LeavesTheFileAndTheEditsSafe) {
     const int calls = calls_of(
         c.call, c.name, [&] { reltest::edit(*m_database, m_ids[0], "a1"); },
         [&] { return reltest::attempt([&] { return m_database->save(true, false, true); }); });
-    if (!m_unbuilt.empty()) GTEST_SKIP() << "waits for the file layer: " << m_unbuilt;
     for (int number = 1; number <= calls; ++number)
         for (bool persistent : {false, true}) {
             const std::string run = run_name(c, number, persistent);
             SCOPED_TRACE(run);
-            RELTEST_MAKE_OR_SKIP(run);
+            RELTEST_MAKE_OR_FAIL(run);
             ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a1").failed());
             const std::string edited = state();
             const Attempt saved = under_fault(c, number, persistent, [&] {
@@ -168,12 +160,11 @@ TEST_P(CommitFault, LeavesTheSessionReadableAndTheEditPending) {
     hvtest::QuietErrors quiet;
     const int calls = calls_of(
         c.call, c.name, [] {}, [&] { return reltest::edit(*m_database, m_ids[0], "a1"); });
-    if (!m_unbuilt.empty()) GTEST_SKIP() << "waits for the file layer: " << m_unbuilt;
     for (int number = 1; number <= calls; ++number)
         for (bool persistent : {false, true}) {
             const std::string run = run_name(c, number, persistent);
             SCOPED_TRACE(run);
-            RELTEST_MAKE_OR_SKIP(run);
+            RELTEST_MAKE_OR_FAIL(run);
             const Attempt committed =
                 under_fault(c, number, persistent, [&] { return reltest::edit(*m_database, m_ids[0], "a1"); });
             const std::string edited = state();

@@ -40,8 +40,7 @@ protected:
         m_file = hvtest::fresh_dir("Reliable.Damaged") + "/prayers.hvdb";
         std::vector<int> ids;
         const Attempt made = reltest::make_database(m_file, 3, ids);
-        if (reltest::not_built(made)) m_unbuilt = made.message;
-        ASSERT_TRUE(!m_unbuilt.empty() || !made.failed()) << made.text();
+        ASSERT_FALSE(made.failed()) << made.text();
         m_text = hvtest::read_file(m_file);
         m_state = read_text(m_text);
     }
@@ -76,14 +75,9 @@ protected:
     std::string m_file;
     std::string m_text;
     std::string m_state;
-    std::string m_unbuilt;
 };
 
-#define RELTEST_NEEDS_FILES() \
-    if (!m_unbuilt.empty()) GTEST_SKIP() << "waits for the file layer: " << m_unbuilt
-
 TEST_F(DamagedFile, ACutFileIsRefusedWithItsLineOrHoldsOnlyWholeRecords) {
-    RELTEST_NEEDS_FILES();
     hvtest::QuietErrors quiet;
     ASSERT_NE(0u, m_state.find("refused: ")) << m_state;
     for (size_t cut = 0; cut < m_text.size(); ++cut) {
@@ -102,7 +96,6 @@ TEST_F(DamagedFile, ACutFileIsRefusedWithItsLineOrHoldsOnlyWholeRecords) {
 }
 
 TEST_F(DamagedFile, ChangedBytesNeverBreakTheReader) {
-    RELTEST_NEEDS_FILES();
     hvtest::QuietErrors quiet;
     for (size_t at = 0; at < m_text.size(); ++at)
         for (unsigned char mask : {0x01, 0x80}) {
@@ -126,7 +119,6 @@ struct BadText {
 class BadValue : public DamagedFile, public ::testing::WithParamInterface<BadText> {};
 
 TEST_P(BadValue, IsRefusedWithItsLine) {
-    RELTEST_NEEDS_FILES();
     hvtest::QuietErrors quiet;
     const std::string state = read_text(changed("v0", GetParam().note));
     std::string refusal = GetParam().refusal;
@@ -142,14 +134,12 @@ INSTANTIATE_TEST_SUITE_P(Reliable, BadValue,
                          [](const ::testing::TestParamInfo<BadText>& info) { return info.param.name; });
 
 TEST_F(DamagedFile, AnUnknownVersionIsRefused) {
-    RELTEST_NEEDS_FILES();
     hvtest::QuietErrors quiet;
     EXPECT_EQ("refused: Does not handle database version 1 (max version handled is 0)",
               read_text(changed("!Version!0", "!Version!1")));
 }
 
 TEST_F(DamagedFile, ADuplicateRecordIdIsRefusedWithItsLine) {
-    RELTEST_NEEDS_FILES();
     hvtest::QuietErrors quiet;
     const std::string block = first_record_block();
     std::smatch id;
@@ -162,7 +152,6 @@ TEST_F(DamagedFile, ADuplicateRecordIdIsRefusedWithItsLine) {
 // Loading goes through the same reader: a refused file leaves the database
 // unloaded, with the user told which file holds invalid data.
 TEST_F(DamagedFile, ARefusedFileIsNotLoaded) {
-    RELTEST_NEEDS_FILES();
     hvtest::QuietErrors quiet;
     ASSERT_TRUE(hvtest::write_file(m_file, m_text.substr(0, m_text.size() - 3)));
     HVDatabase database(reltest::kAppType);

@@ -31,8 +31,7 @@ protected:
         const std::string file = hvtest::fresh_dir(name) + "/prayers.hvdb";
         QDir(QString::fromStdString(reltest::companion_folder(file))).removeRecursively();
         const Attempt made = reltest::make_database(file, 3, ids);
-        if (reltest::not_built(made)) m_unbuilt = made.message;
-        EXPECT_TRUE(!m_unbuilt.empty() || !made.failed()) << made.text();
+        EXPECT_FALSE(made.failed()) << made.text();
         return made.failed() ? std::string() : file;
     }
 
@@ -70,20 +69,14 @@ protected:
     std::string m_session;
     std::string m_journal;
     std::string m_recovered;
-    std::string m_unbuilt;
 };
 
-#define RELTEST_NEEDS_FILES() \
-    if (!m_unbuilt.empty()) GTEST_SKIP() << "waits for the file layer: " << m_unbuilt
-
 TEST_F(Journal, RecoveryBringsBackEveryCommittedEdit) {
-    RELTEST_NEEDS_FILES();
     EXPECT_EQ(std::to_string(m_ids[0]) + "=a1|" + std::to_string(m_ids[1]) + "=b1|" + std::to_string(m_ids[2]) + "=v0",
               m_recovered);
 }
 
 TEST_F(Journal, ATornLastStepIsLeftOutAndTheStepsBeforeItKept) {
-    RELTEST_NEEDS_FILES();
     hvtest::QuietErrors quiet;
     const std::string step = next_step();
     for (size_t cut = 1; cut < step.size(); ++cut) {
@@ -95,14 +88,12 @@ TEST_F(Journal, ATornLastStepIsLeftOutAndTheStepsBeforeItKept) {
 // The commit wrote its step and was killed before the index entry: it never
 // returned, so the step is not applied.
 TEST_F(Journal, AStepWithoutItsIndexEntryIsNotApplied) {
-    RELTEST_NEEDS_FILES();
     hvtest::QuietErrors quiet;
     ASSERT_TRUE(hvtest::write_file(m_session, m_journal + next_step()));
     EXPECT_EQ(m_recovered, reltest::reopened_state(m_file));
 }
 
 TEST_F(Journal, RecoveringTwiceGivesTheSameStateAndKeepsLaterCommits) {
-    RELTEST_NEEDS_FILES();
     hvtest::QuietErrors quiet;
     EXPECT_EQ(m_recovered, reltest::reopened_state(m_file));
     EXPECT_EQ(m_recovered, reltest::reopened_state(m_file));

@@ -84,7 +84,6 @@ TEST_F(FullDisk, SaveAndCommitFailCleanlyAndSucceedOnceThereIsRoom) {
     const std::string file = m_mount + "/prayers.hvdb";
     std::vector<int> ids;
     const Attempt made = reltest::make_database(file, 3, ids);
-    RELTEST_SKIP_UNBUILT(made);
     ASSERT_FALSE(made.failed()) << made.text();
     HVDatabase database(reltest::kAppType);
     ASSERT_FALSE(reltest::open_database(database, file).failed());
@@ -181,8 +180,7 @@ TEST_P(Permissions, AFileTheUserMayNotWriteIsRefusedClearly) {
     {
         hvtest::QuietErrors quiet;
         const Attempt made = reltest::make_database(m_file, 2, ids);
-        RELTEST_SKIP_UNBUILT(made);
-        ASSERT_FALSE(made.failed()) << made.text();
+            ASSERT_FALSE(made.failed()) << made.text();
     }
     own(m_file, c.fileIsNobodys, c.fileMode);
     own(m_folder, c.folderIsNobodys, c.folderMode);
