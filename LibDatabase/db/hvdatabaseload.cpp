@@ -7,6 +7,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
+#include "LibCore/textstr/hvscopeguard.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibObject/object/hvtextinput.h"
@@ -220,7 +221,7 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
     if (is_error(after_load(true))) return trace_error(HV_LOCATION);
     if (fromTemplate) {
         // Written once whatever changed: the copy carries this program's header.
-        impl->m_forceFullWrite = true;
+        const HVScopeGuard forcing(&impl->m_forceFullWrite);
         if (is_error(save(true, true, false))) return trace_error(HV_LOCATION);
     }
     return guard.succeed(replayed);

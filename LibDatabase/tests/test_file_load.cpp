@@ -122,6 +122,10 @@ TEST(FileLoad, AMissingFileIsCreatedEmptyOrFromATemplate) {
     // Saved once: the copy carries this program's header.
     EXPECT_NE(hvtest::read_file(dir + "/copy" + extension).find("!AppType!HarvoltNotes\n"), std::string::npos);
     EXPECT_EQ(hvtest::read_file(templateFile.path), kSmallFile);
+    // Only once: with nothing changed since, a save writes nothing.
+    HVTestIosSeam seam;
+    ASSERT_EQ(copied.save(true, false, false), HVErrC_ok);
+    EXPECT_EQ(seam.count(HVIosSeam::Rename), 0) << seam.sequence();
 }
 
 TEST(FileLoad, AFileThatCannotBeOpenedIsRefusedWithTheReason) {
