@@ -84,7 +84,9 @@ struct Leftovers {
 std::string intermediate_message(HVDatabase& database, bool keepSession) {
     const HVErrDetails detail =
         thrown_detail([&] { EXPECT_EQ(database.check_intermediate_files(keepSession, false), HVErrC_ok); });
-    if (detail.code() != 0) EXPECT_EQ(detail.code(), HVErrC_Intermediate);
+    if (detail.code() != 0) {
+        EXPECT_EQ(detail.code(), HVErrC_Intermediate);
+    }
     return detail.message(0);
 }
 
