@@ -153,16 +153,18 @@ protected:
     // Marks the record changed at the caller's location with the time now.
     void mark_changed(const std::string& location);
 
+    // Subclasses read older stored forms straight into these.
+    std::string m_summary;
+    std::string m_text;
+    bool m_bookmark;
+    bool m_preserve;
+
 private:
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                          int version);
     void set_time_field(bool start, const std::string& value);
     static HVDate parse_date_text(const std::string& value);
 
-    std::string m_summary;
-    std::string m_text;
-    bool m_bookmark;
-    bool m_preserve;
     HVPtrArray<HVObject> m_children;
 };
 
