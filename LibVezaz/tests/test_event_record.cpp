@@ -61,7 +61,8 @@ TEST_F(EventRecord, NewEventWritesOnlyItsStoredRecordLines) {
     HVDEvent event;
     const std::vector<std::string> lines = hvtest::lines_of(written(event));
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines.front().rfind("HVDEvent", 0), 0u) << lines.front();
+    EXPECT_EQ(lines.front(), "{HVDEvent");
+    EXPECT_EQ(lines.back(), "}");
     for (size_t i = 1; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].rfind("d+", 0), 0u) << lines[i];
 }
 
@@ -92,6 +93,15 @@ TEST_F(EventRecord, StoredRuleAndEntryFieldsAreRead) {
     EXPECT_EQ(event->summary(), "Dentist");
     EXPECT_TRUE(event->repeat().is_repeating());
     EXPECT_EQ(event->time(), slot(at(0, 10, 0), at(0, 11, 0)));
+}
+
+TEST_F(EventRecord, ARuleThatDoesNotReadLeavesTheEventReadable) {
+    const std::string text = "{HVDEvent\n!rp!T=2@N=4@Q=1;\n!E+s!Dentist\n}\n";
+    std::unique_ptr<HVDEvent> event = read_event(text, kVersion);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->summary(), "Dentist");
+    EXPECT_EQ(event->repeat().interval(), 4);
+    EXPECT_EQ(HVError::instance()->current_message(0), "I do not understand Q in T=2@N=4@Q=1;");
 }
 
 TEST_F(EventRecord, CopyTakesTheRuleAndTheEntryFields) {
