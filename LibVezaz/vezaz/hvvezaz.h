@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 template <class T>
 class HVPtrArray;
@@ -25,6 +26,9 @@ class HVPersonData;
 class HVPersonMgr;
 class HVPrayerData;
 class HVPrayerMgr;
+class HVVezazMgr;
+template <class T>
+class HVDBContainer;
 
 // The vezaz database: a database with one settings holder and one manager per
 // domain (people, journal, events, prayers, finance, calorie counting). It knows
@@ -85,10 +89,14 @@ private:
     void reset_parts();
     void register_containers();
     void copy_settings(const HVVezaz& other);
+    // The managers in their order; the update pass and the resolve step call the
+    // prayer manager first as well.
+    std::vector<HVVezazMgr*> managers(bool prayerFirst) const;
+    // Runs the hook on each manager until one fails.
     template <class Hook>
     int each_manager(Hook hook, bool prayerFirst);
     template <class T>
-    int adopt_all(const std::string& tag, const std::string& specName);
+    int adopt_all(const HVDBContainer<T>& container, const std::string& specName, const std::string& tag);
 
     HVPersonData* m_personData;
     HVJournalData* m_journalData;
