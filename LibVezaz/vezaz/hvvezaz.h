@@ -98,6 +98,9 @@ private:
     template <class T>
     int adopt_all(const HVDBContainer<T>& container, const std::string& specName, const std::string& tag);
 
+protected:
+    // The parts, in the order they are made; a subclass reaches them to put its
+    // own managers in place.
     HVPersonData* m_personData;
     HVJournalData* m_journalData;
     HVEventData* m_eventData;
