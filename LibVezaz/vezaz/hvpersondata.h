@@ -26,19 +26,17 @@ public:
     HVPersonData& operator=(const HVPersonData& other);
     void clear();
 
-    HVDBContainer<HVDPerson>& people() { return m_people; }
-    const HVDBContainer<HVDPerson>& people() const { return m_people; }
-    HVDBContainer<HVDGroup>& groups() { return m_groups; }
-    const HVDBContainer<HVDGroup>& groups() const { return m_groups; }
     std::string& contact_url() { return m_contactURL; }
     const std::string& contact_url() const { return m_contactURL; }
 
     // Shown beside the contact URL fields of the editors.
     static std::string contact_url_help();
 
-private:
+    // The vezaz registers both containers with its own record.
     HVDBContainer<HVDPerson> m_people;
     HVDBContainer<HVDGroup> m_groups;
+
+private:
     std::string m_contactURL;
 };
 
