@@ -27,7 +27,7 @@ public:
     void register_class() override;
     using HVDEntry::register_class;
     // The entry's ids, then every listed group of the old id.
-    int replace_id(int oldId, int newId) override;
+    int remap_id(int oldId, int newId) override;
     char kind() const override;
     int default_capabilities() const override;
 
@@ -77,7 +77,9 @@ private:
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                          int version);
     void copy_members(const HVDPerson& source);
-    void touch(const std::string& location);
+    // Stores a changed value with a change mark; the skip flag is cleared either way.
+    template <class T>
+    void change(T& field, const T& value, const std::string& location);
     // The reminder becomes 00:00 of today, marked without stamping now.
     void set_reminder_today();
 

@@ -57,9 +57,12 @@ public:
     void set_contact_url_template(const std::string& text);
 
 private:
-    int add_record(HVDBObject* record, const std::string& tag, const std::string& specName);
+    // Adds a new record below the vezaz's own record under the tag.
+    template <class T>
+    int add_new(T*& out, const std::string& tag, const std::string& specName);
     int delete_unused(int id, int users, const char* inUse, const std::string& undoLabel);
-    int prayers_matching(int personId, int groupId) const;
+    // The prayers of the person; only those of the group unless it is INT_MIN.
+    int prayers_of(int personId, int groupId) const;
 
     HVPersonData* m_personData;
     HVPrayerData* m_prayerData;
