@@ -68,7 +68,6 @@ protected:
 private:
     void set_defaults();
     int configure_repeat();
-    std::string change_suffix(double shownChange, const char* label) const;
 
     double m_urgency;
     double m_decrement;
