@@ -5,7 +5,7 @@
 #include "LibCore/textstr/formattext.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
-#include "LibObject/object/hvsrlvalue.h"
+#include "LibVezaz/vezaz/prayer/hvdprayerschedulefields.h"
 
 #include <cmath>
 #include <ostream>
@@ -19,7 +19,6 @@ const HVObjectRegistrar kRegistrar("HVDPrayerSchedule", &HVDPrayerSchedule::crea
 const double kDefaultUrgency = 5.0;
 // Decrements closer to 0 than this show no change in the text.
 const double kShownChange = 0.0001;
-const int kShortKeysVersion = 10;
 
 std::string change_suffix(char sign, double change, const char* label) {
     std::string text;
@@ -204,23 +203,21 @@ std::ostream& HVDPrayerSchedule::dump_schedule(std::ostream& out, int indent) co
 int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                                  int version) {
     try {
-        const bool shortKeys = version >= kShortKeysVersion;
         HVSrlValue<double> urgency(&m_urgency, -1);
-        if (is_error(serialise_value(in, out, prefix, shortKeys ? "u" : "urgency", urgency)))
+        if (is_error(serialise_value(in, out, prefix, prayer_field_key(version, "u", "urgency"),
+                                     urgency)))
             return trace_error(HV_LOCATION);
-        HVSrlValue<double> decrement(&m_decrement, -1, 0.0);
-        if (is_error(serialise_value(in, out, prefix, shortKeys ? "d" : "decrement", decrement)))
+        // Older files had no event planning: the flag is false.
+        if (is_error(serialise_prayer_field(*this, in, out, prefix,
+                                            prayer_field_key(version, "d", "decrement"),
+                                            m_decrement, 0.0)) ||
+            is_error(serialise_prayer_field(*this, in, out, prefix,
+                                            prayer_field_key(version, "r", "repeat"), m_repeat,
+                                            HVDateRepeat::s_default)) ||
+            is_error(serialise_prayer_field(*this, in, out, prefix,
+                                            prayer_field_key(version, "e", nullptr), m_event,
+                                            false)))
             return trace_error(HV_LOCATION);
-        HVSrlValue<HVDateRepeat> repeat(&m_repeat, -1, HVDateRepeat::s_default);
-        if (is_error(serialise_value(in, out, prefix, shortKeys ? "r" : "repeat", repeat)))
-            return trace_error(HV_LOCATION);
-        if (shortKeys) {
-            HVSrlValue<bool> event(&m_event, -1, false);
-            if (is_error(serialise_value(in, out, prefix, "e", event))) return trace_error(HV_LOCATION);
-        } else if (in != nullptr) {
-            // Older files had no event planning.
-            m_event = false;
-        }
         if (in != nullptr && is_error(configure_repeat())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (...) {
