@@ -34,7 +34,7 @@ public:
                   int version) override;
     void register_class() override;
     using HVDEntry::register_class;
-    int replace_id(int oldId, int newId) override;
+    int remap_id(int oldId, int newId) override;
     char kind() const override;
 
     static int create(HVObject** out, const HVObject* source);
@@ -117,13 +117,11 @@ public:
 
 private:
     bool repeat_due() const;
-    void raise_count(int count);
+    // True when the count was below and now is count.
+    bool raise_count(int count);
     void apply_schedule_step(double ceiling);
-    int serialise_current(std::istream* in, std::ostream* out, const std::string& prefix,
-                          int version);
-    int serialise_old(std::istream* in, std::ostream* out, const std::string& prefix,
-                      int version);
-    int next_event_start(HVDate& start) const;
+    // The earliest start after now among the linked events not complete.
+    bool next_event_start(HVDate& start) const;
     void add_containers();
 
     HVPtrArray<HVDJournal>* m_upd;
