@@ -81,20 +81,24 @@ public:
     HVPrayerData* prayer_data() const { return m_prayerData; }
 
 private:
-    // Prayers of the type falling due per day.
-    double quota_sum(const HVDPrayerType& type) const;
-    static int quota_for(int wanted, double sum);
-    void select_by_quota(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers);
+    int select_for_type(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers);
     void reset_and_mark_urgent(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers) const;
     int select_forced(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers);
     int count_covered(HVPtrArray<HVDPrayer>& prayers, int reviews) const;
     void select_by_score(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int wanted, int reviews);
     void select_reviews(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int reviews) const;
+    void review_if_wanted(HVDPrayer* prayer, int reviews) const;
     void request_contact_for(const HVDPrayer& prayer) const;
-    int repair_default_type();
+    // The type's prayers falling due per day.
+    double quota_sum(const HVDPrayerType& type) const;
+    static int quota_for(int wanted, double sum);
+    void repair_default_type();
     int day_check_all();
-    bool type_has_prayers(int typeId) const;
-    int compare_type_with_earlier(int position, bool& removed);
+    void apply_current_group(HVDPrayer& prayer) const;
+    template <class T>
+    int add_new_record(T*& out, const std::string& tag, const std::string& memberTag, int specId);
+    int delete_record(int id, const std::string& undoLabel);
+    int tidy_type_at(int position, int& removedBefore);
     template <class V>
     void store_setting(V& field, const V& value, const std::string& location);
 
