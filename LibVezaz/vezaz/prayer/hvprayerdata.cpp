@@ -6,6 +6,7 @@
 #include "LibObject/object/hvobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
+#include "LibVezaz/vezaz/hvvezazconstants.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 
 #include <ostream>
@@ -33,9 +34,9 @@ int serialise_setting(HVObject* owner, std::istream* in, std::ostream* out, cons
 }  // namespace
 
 HVPrayerData::HVPrayerData()
-    : m_prayers("y"),
-      m_prayerTypes("z"),
-      m_shortcuts("s"),
+    : m_prayers(HVVezazTag_Prayer),
+      m_prayerTypes(HVVezazTag_PrayerType),
+      m_shortcuts(HVVezazTag_Shortcut),
       m_delay(0),
       m_defaultType(0),
       m_focusDays(1),

@@ -9,6 +9,7 @@
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
+#include "LibVezaz/vezaz/hvvezazconstants.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 #include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -116,7 +118,8 @@ int HVPrayerMgr::add_new_record(T*& out, const std::string& tag, const std::stri
 
 int HVPrayerMgr::new_prayer(HVDPrayer*& prayer, int typeId) {
     try {
-        if (is_error(add_new_record(prayer, "y", "y", m_vezaz->spec_id_by_name("DefaultPrayer"))))
+        if (is_error(add_new_record(prayer, HVVezazTag_Prayer, HVVezazTag_Prayer,
+                                    m_vezaz->spec_id_by_name(HVVezazSpec_DefaultPrayer))))
             return trace_error(HV_LOCATION);
         if (typeId < 0) {
             if (type_count() == 0)
@@ -148,7 +151,7 @@ void HVPrayerMgr::apply_current_group(HVDPrayer& prayer) const {
 
 int HVPrayerMgr::new_shortcut(HVDPrayerShortcut*& shortcut) {
     try {
-        if (is_error(add_new_record(shortcut, "s", std::string(), -1))) return trace_error(HV_LOCATION);
+        if (is_error(add_new_record(shortcut, HVVezazTag_Shortcut, std::string(), -1))) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
@@ -157,7 +160,7 @@ int HVPrayerMgr::new_shortcut(HVDPrayerShortcut*& shortcut) {
 
 int HVPrayerMgr::new_prayer_type(HVDPrayerType*& type) {
     try {
-        if (is_error(add_new_record(type, "z", std::string(), -1))) return trace_error(HV_LOCATION);
+        if (is_error(add_new_record(type, HVVezazTag_PrayerType, std::string(), -1))) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
@@ -182,8 +185,10 @@ int HVPrayerMgr::delete_prayer(HVDPrayer* prayer) {
 int HVPrayerMgr::delete_shortcut(int shortcutId, int typeId) {
     HVDPrayerType* owner = find_prayer_type(typeId);
     if (owner != nullptr) owner->remove_shortcut(shortcutId);
-    for (int i = 0; i < type_count(); ++i)
-        if (type_at(i)->has_shortcut(shortcutId)) return HVErrC_ok;
+    for (int i = 0; i < type_count(); ++i) {
+        const std::vector<int>& listed = type_at(i)->shortcuts();
+        if (std::find(listed.begin(), listed.end(), shortcutId) != listed.end()) return HVErrC_ok;
+    }
     return delete_record(shortcutId, "Delete Shortcut");
 }
 

@@ -15,14 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Highest first; equal elements end in the reverse of their order before.
-int below_by_score(const HVDPrayer* a, const HVDPrayer* b) { return HVDPrayer::by_score(a, b); }
-int below_by_review_score(const HVDPrayer* a, const HVDPrayer* b) { return HVDPrayer::by_review_score(a, b); }
-
-}  // namespace
-
 int HVPrayerMgr::recalculate(int kind) { return daily_update(kind); }
 
 // The pass kind is not consulted: the whole procedure runs on every call.
@@ -84,7 +76,8 @@ int HVPrayerMgr::collect_prayers_of_type(int typeId, HVPtrArray<HVDPrayer>& pray
 }
 
 int HVPrayerMgr::select_for_type(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers) {
-    if (is_error(prayers.sort(&below_by_score, 0, -1))) return trace_error(HV_LOCATION);
+    // Highest first; equal scores end in the reverse of container order.
+    if (is_error(prayers.sort(&HVDPrayer::by_score, 0, -1))) return trace_error(HV_LOCATION);
     reset_and_mark_urgent(type, prayers);
     const int forced = select_forced(type, prayers);
     const double sum = quota_sum(type);
@@ -95,7 +88,7 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, HVPtrArray<HVDPrayer
         const int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
         select_by_score(type, prayers, wanted, reviews);
     }
-    if (is_error(prayers.sort(&below_by_review_score, 0, -1))) return trace_error(HV_LOCATION);
+    if (is_error(prayers.sort(&HVDPrayer::by_review_score, 0, -1))) return trace_error(HV_LOCATION);
     if (reviews > 0) select_reviews(type, prayers, reviews);
     return HVErrC_ok;
 }
@@ -177,7 +170,7 @@ void HVPrayerMgr::select_prayer(bool flag, HVDPrayer* prayer) {
 // Only a person who accepts contact is asked to be contacted.
 void HVPrayerMgr::request_contact_for(const HVDPrayer& prayer) const {
     HVDPerson* person = m_vezaz->person_mgr()->find_person(prayer.person_id());
-    if (person == nullptr || !person->contact() || person->contacted_today()) return;
+    if (person == nullptr || !person->contact_enabled() || person->contacted_today()) return;
     person->request_contact();
 }
 
