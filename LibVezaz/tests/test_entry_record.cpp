@@ -2,6 +2,7 @@
 
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "tests/support/errorcapturetestsupport.h"
 
