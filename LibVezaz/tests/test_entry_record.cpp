@@ -207,5 +207,5 @@ TEST(EntryRecord, DumpListsTheMembersInOrder) {
     const std::string dump = out.str();
     const std::string golden = entrytest::fixture("entry/dump_head.txt");
     EXPECT_EQ(dump.substr(0, golden.size()), golden);
-    EXPECT_NE(dump.find(" Base Class\n    HVDBObject\n"), std::string::npos);
+    EXPECT_EQ(dump.substr(golden.size(), 15), "    HVDBObject\n");
 }

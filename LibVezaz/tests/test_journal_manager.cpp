@@ -43,18 +43,19 @@ TEST_F(JournalManager, ANewEntryIsFiledUnderItsParentAndInTheIndex) {
     EXPECT_EQ(m_vezaz.find_container("DB:j")->count_by_member_tag("j"), 1);
     EXPECT_EQ(journal->spec_id(), m_vezaz.spec_id_by_name("DefaultJournal"));
     EXPECT_EQ(mgr().find_journal(journal->id()), journal);
-
-    // Below another entry it is still in the index of all journal entries.
-    HVDJournal* nested = add_journal(journal);
-    ASSERT_NE(nested, nullptr);
-    EXPECT_EQ(nested->parent(), journal);
-    EXPECT_EQ(m_vezaz.find_container("DB:j")->count_by_member_tag("j"), 2);
 }
 
 TEST_F(JournalManager, AnEntryThatCannotBeAddedIsNotHandedBack) {
     HVDJournal orphan;
     HVDBObject* made = reinterpret_cast<HVDBObject*>(&made);
-    EXPECT_TRUE(is_error(mgr().new_journal(&orphan, &made)));
+    const HVErrDetails refused = hvtest::thrown_detail([&] { mgr().new_journal(&orphan, &made); });
+    EXPECT_EQ(refused.code(), HVErrC_NullPointer);
+    EXPECT_EQ(made, nullptr);
+    // A parent without a container of journal entries cannot take one either.
+    HVDJournal* holder = add_journal(&m_vezaz);
+    ASSERT_NE(holder, nullptr);
+    made = reinterpret_cast<HVDBObject*>(&made);
+    hvtest::thrown_detail([&] { mgr().new_journal(holder, &made); });
     EXPECT_EQ(made, nullptr);
 }
 
@@ -66,10 +67,8 @@ TEST_F(JournalManager, FindAnswersOnlyJournalEntries) {
 }
 
 TEST_F(JournalManager, AnEventBecomesAJournalEntryWithItsIdAndPlace) {
-    HVDJournal* holder = add_journal(&m_vezaz);
-    ASSERT_NE(holder, nullptr);
     HVDBObject* made = nullptr;
-    ASSERT_EQ(m_vezaz.event_mgr()->new_event(holder, &made), HVErrC_ok);
+    ASSERT_EQ(m_vezaz.event_mgr()->new_event(&m_vezaz, &made), HVErrC_ok);
     auto* event = dynamic_cast<HVDEvent*>(made);
     ASSERT_NE(event, nullptr);
     event->set_summary("Visit");
@@ -80,7 +79,7 @@ TEST_F(JournalManager, AnEventBecomesAJournalEntryWithItsIdAndPlace) {
     EXPECT_EQ(m_vezaz.event_mgr()->find_event(id), nullptr);
     HVDJournal* journal = mgr().find_journal(id);
     ASSERT_NE(journal, nullptr);
-    EXPECT_EQ(journal->parent(), holder);
+    EXPECT_EQ(journal->parent(), &m_vezaz);
     EXPECT_EQ(journal->member_tag(), "j");
     EXPECT_EQ(journal->summary(), "Visit");
     EXPECT_EQ(journal->time(), HVDateSlot::from_date(utc(kNow)));
@@ -89,7 +88,9 @@ TEST_F(JournalManager, AnEventBecomesAJournalEntryWithItsIdAndPlace) {
 TEST_F(JournalManager, OnlyAnEventCanBeTurnedIntoAJournalEntry) {
     HVDJournal* journal = add_journal(&m_vezaz);
     ASSERT_NE(journal, nullptr);
-    EXPECT_EQ(mgr().event_to_journal(journal->id()), HVErrC_Assert);
+    const int status = mgr().event_to_journal(journal->id());
+    EXPECT_EQ(status_severity(status), 2);
+    EXPECT_EQ(status % 100000, HVErrC_Assert);
     EXPECT_EQ(mgr().find_journal(journal->id()), journal);
 }
 
