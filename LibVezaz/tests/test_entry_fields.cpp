@@ -49,7 +49,7 @@ TEST(EntryFields, TextsOfTheMembers) {
         {"Due_Date", HVDate::end_of_time().format("")},
         {"Duration", "01:30"},
         {"Remaining", "00:45"},
-        {"Complete", locale.format_number(50.0, "%g%%")},
+        {"Complete", "50%"},
         {"Priority", "3"},
         {"TimeType", "17"},
         {"Bookmark", "1"},

@@ -19,6 +19,7 @@ namespace {
 
 class JournalManager : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_EQ(m_vezaz.create(std::string(), false), HVErrC_ok); }
     HVJournalMgr& mgr() { return *m_vezaz.journal_mgr(); }
 
     HVDJournal* add_journal(HVDBObject* parent) {
@@ -35,6 +36,7 @@ protected:
 }  // namespace
 
 TEST_F(JournalManager, ANewEntryIsFiledUnderItsParentAndInTheIndex) {
+    ASSERT_EQ(m_vezaz.define_spec_text("DefaultJournal", "", false), HVErrC_ok);
     HVDJournal* journal = add_journal(&m_vezaz);
     ASSERT_NE(journal, nullptr);
     EXPECT_EQ(journal->parent(), &m_vezaz);
@@ -42,6 +44,7 @@ TEST_F(JournalManager, ANewEntryIsFiledUnderItsParentAndInTheIndex) {
     EXPECT_EQ(m_vezaz.find_container("j")->count_by_member_tag("j"), 1);
     EXPECT_EQ(m_vezaz.find_container("DB:j")->count_by_member_tag("j"), 1);
     EXPECT_EQ(journal->spec_id(), m_vezaz.spec_id_by_name("DefaultJournal"));
+    EXPECT_EQ(journal->field_text("Spec", ""), "DefaultJournal");
     EXPECT_EQ(mgr().find_journal(journal->id()), journal);
 }
 

@@ -197,14 +197,6 @@ const std::string& HVDEntry::display_name() const {
     return m_summary;
 }
 
-bool HVDEntry::uses_specs() const {
-    return true;
-}
-
-bool HVDEntry::provides_variable(const std::string&) const {
-    return false;
-}
-
 char HVDEntry::kind() const {
     return 'O';
 }
