@@ -69,6 +69,15 @@ TEST_F(JournalManager, FindAnswersOnlyJournalEntries) {
     EXPECT_EQ(mgr().find_journal(9999), nullptr);
 }
 
+TEST_F(JournalManager, ADeletedEntryIsNotFound) {
+    HVDJournal* journal = add_journal(&m_vezaz);
+    ASSERT_NE(journal, nullptr);
+    const int id = journal->id();
+    ASSERT_EQ(m_vezaz.delete_object(id, std::string()), HVErrC_ok);
+    ASSERT_NE(m_vezaz.find_object(id), nullptr) << "kept as a tombstone";
+    EXPECT_EQ(mgr().find_journal(id), nullptr);
+}
+
 TEST_F(JournalManager, AnEventBecomesAJournalEntryWithItsIdAndPlace) {
     HVDBObject* made = nullptr;
     ASSERT_EQ(m_vezaz.event_mgr()->new_event(&m_vezaz, &made), HVErrC_ok);
