@@ -67,8 +67,9 @@ TEST_F(EventManager, AnEventThatCannotBeFiledIsNotHandedBack) {
     HVDBObject* journal = nullptr;
     ASSERT_EQ(m_vezaz.journal_mgr()->new_journal(&m_vezaz, &journal), HVErrC_ok);
     ASSERT_NE(journal, nullptr);
-    HVDBObject* made = reinterpret_cast<HVDBObject*>(&made);
-    EXPECT_TRUE(is_error(mgr().new_event(journal, &made)));
+    HVDBObject* made = journal;
+    const HVErrDetails thrown = hvtest::thrown_detail([&] { mgr().new_event(journal, &made); });
+    EXPECT_EQ(thrown.message(0), "The parent container tag a could not be located.");
     EXPECT_EQ(made, nullptr);
     EXPECT_TRUE(all_pending().empty());
 }
