@@ -148,24 +148,43 @@ TEST_F(EventManager, PendingWithoutAWindowTakesEveryStartButNotTheAcknowledged) 
     EXPECT_EQ(today.size(), 0);
 }
 
-TEST_F(EventManager, SequenceOfADailyEventMakesSingleEventsOnTheNextDays) {
-    HVDEvent* event = add_event("Walk", slot(at(0, 10, 0), at(0, 11, 0)));
-    ASSERT_FALSE(is_error(event->repeat().read_text("T=2@N=1@A=36000;")));
-    ASSERT_EQ(mgr().make_sequence(event, 5, true, false), HVErrC_ok);
-    EXPECT_FALSE(event->repeat().is_repeating());
-    HVDBContainerBase* all = m_vezaz.find_container("DB:a");
-    std::vector<HVDBObject*> records;
-    all->collect_by_member_tag("a", records);
-    ASSERT_EQ(records.size(), 5u);
-    EXPECT_EQ(records[0], event);
-    for (size_t i = 1; i < records.size(); ++i) {
-        auto* copy = dynamic_cast<HVDEvent*>(records[i]);
-        ASSERT_NE(copy, nullptr);
-        const int day = static_cast<int>(i);
-        EXPECT_EQ(copy->summary(), "Walk");
-        EXPECT_EQ(copy->time().m_start, at(day, 10, 0)) << i;
-        EXPECT_EQ(copy->time().m_end, at(day, 11, 0)) << i;
-        EXPECT_FALSE(copy->repeat().is_repeating()) << i;
+// Copies on the days that follow, one per occurrence after the event's own, as
+// many as the count allows and the rule gives.
+TEST_F(EventManager, SequenceOfARepeatingEventMakesSingleEventsOnItsNextOccurrences) {
+    struct Case {
+        const char* rule;
+        HVDate ruleEnd;  // end of time: none
+        int count;
+        std::vector<int> days;
+    };
+    const Case cases[] = {
+        {"T=2@N=1@A=36000;", HVDate::end_of_time(), 5, {1, 2, 3, 4}},
+        {"T=2@N=1@A=36000;", at(2, 23, 0), 5, {1, 2}},
+        {"T=3@N=1@D=2@A=36000;", HVDate::end_of_time(), 3, {7, 14}},
+        {"T=2@N=1@A=36000;", HVDate::end_of_time(), 1, {}},
+    };
+    for (const Case& c : cases) {
+        HVVezaz vezaz("HarvoltVezaz");
+        HVDBObject* made = nullptr;
+        ASSERT_EQ(vezaz.event_mgr()->new_event(&vezaz, &made), HVErrC_ok);
+        auto* event = static_cast<HVDEvent*>(made);
+        event->set_summary("Walk");
+        event->set_time(slot(at(0, 10, 0), at(0, 11, 0)));
+        ASSERT_FALSE(is_error(event->repeat().read_text(c.rule)));
+        if (c.ruleEnd.is_valid()) event->repeat().set_end(c.ruleEnd, false);
+        ASSERT_EQ(vezaz.event_mgr()->make_sequence(event, c.count, true, false), HVErrC_ok) << c.rule;
+        EXPECT_FALSE(event->repeat().is_repeating()) << c.rule;
+        std::vector<HVDBObject*> records;
+        vezaz.find_container("DB:a")->collect_by_member_tag("a", records);
+        ASSERT_EQ(records.size(), c.days.size() + 1) << c.rule << " " << c.count;
+        EXPECT_EQ(records[0], event);
+        for (size_t i = 0; i < c.days.size(); ++i) {
+            auto* copy = dynamic_cast<HVDEvent*>(records[i + 1]);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->summary(), "Walk");
+            EXPECT_EQ(copy->time(), slot(at(c.days[i], 10, 0), at(c.days[i], 11, 0))) << c.rule << " " << i;
+            EXPECT_FALSE(copy->repeat().is_repeating()) << c.rule;
+        }
     }
 }
 
