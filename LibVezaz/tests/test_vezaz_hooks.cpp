@@ -18,7 +18,12 @@ const std::vector<std::string> kPrayerTwice = {"prayer", "person", "journal", "e
 
 class VezazHooks : public ::testing::Test {
 protected:
-    void SetUp() override { m_vezaz.reset(new RecordingVezaz(&m_log)); }
+    // A loaded vezaz without a file, as an in-memory database is.
+    void SetUp() override {
+        m_vezaz.reset(new RecordingVezaz(&m_log));
+        ASSERT_EQ(0, m_vezaz->create(std::string(), false));
+        m_log.calls.clear();
+    }
     void TearDown() override { HVError::instance()->clear_details(); }
 
     HookLog m_log;
