@@ -35,14 +35,20 @@ protected:
         EXPECT_TRUE(hvtest::write_file(m_file, text));
         return text;
     }
-    // Opens the test's file into the database; the thrown message, "" when none.
-    std::string open(HVDatabase* database, bool readOnly) {
+    // Opens the test's file into the database; the thrown message, "" when none,
+    // and the status of the open, when given.
+    std::string open(HVDatabase* database, bool readOnly, int* status = nullptr) {
         m_database.reset(database);
-        return hvtest::thrown_message([&] {
-            const int status = readOnly ? database->open_read_only(m_file, false, false)
-                                        : database->open(m_file, false, std::string(), false, false, true);
-            EXPECT_EQ(0, status);
+        int result = -1;
+        const std::string thrown = hvtest::thrown_message([&] {
+            result = readOnly ? database->open_read_only(m_file, false, false)
+                              : database->open(m_file, false, std::string(), false, false, true);
         });
+        if (status != nullptr)
+            *status = result;
+        else
+            EXPECT_EQ(0, result) << thrown;
+        return thrown;
     }
     std::string exported() {
         std::string text;
@@ -52,6 +58,8 @@ protected:
     std::string version_copy(int version) const { return m_file + ".Ver" + std::to_string(version); }
 
     HVApplication::HostNameSource m_formerHost = nullptr;
+    // Outlives the recording managers: the database goes in TearDown.
+    vztest::HookLog m_log;
 };
 
 TEST_F(VezazHeader, ACurrentFileIsWrittenBackAsItWasWithTheFieldsOfDomainsStillToCome) {
@@ -78,17 +86,16 @@ TEST_F(VezazHeader, AFileBeforeVersion12GetsThePrefixedFieldsAtItsNextSave) {
 
 TEST_F(VezazHeader, AVersion9FileIsUpgradedOnlyWhenOpenedForWriting) {
     const std::string original = use_fixture("header_v9.hvprayer");
-    vztest::HookLog log;
-    ASSERT_EQ("", open(new vztest::RecordingVezaz(&log, "HarvoltVezaz"), true));
+    ASSERT_EQ("", open(new vztest::RecordingVezaz(&m_log, "HarvoltVezaz"), true));
     EXPECT_FALSE(file_exists(version_copy(9)));
     EXPECT_EQ(9, m_database->stored_file_version());
-    EXPECT_TRUE(log.of("upgrade at 9").empty());
+    EXPECT_TRUE(m_log.of("upgrade at 9").empty());
 
-    ASSERT_EQ("", open(new vztest::RecordingVezaz(&log, "HarvoltVezaz"), false));
+    ASSERT_EQ("", open(new vztest::RecordingVezaz(&m_log, "HarvoltVezaz"), false));
     EXPECT_EQ(original, hvtest::read_file(version_copy(9)));
     EXPECT_EQ(15, m_database->stored_file_version());
     EXPECT_EQ((std::vector<std::string>{"person", "journal", "event", "prayer", "finance", "calorie"}),
-              log.of("upgrade at 9"))
+              m_log.of("upgrade at 9"))
         << "the managers see the file's own version";
 }
 
@@ -108,11 +115,33 @@ TEST_F(VezazHeader, AnUpgradedVersion9FileFilesItsPeopleAndGroupsUnderTheNewTags
 TEST_F(VezazHeader, AFileOfANewerVersionIsRefused) {
     use_fixture("header_v16.hvprayer");
     hvtest::QuietErrors quiet;
-    const std::string thrown = open(new HVVezaz(HVVezaz_AppType), false);
+    int status = 0;
+    const std::string thrown = open(new HVVezaz(HVVezaz_AppType), false, &status);
     EXPECT_EQ("This file was written by a newer version of " + HVApplication::instance()->application_name() +
                   " - Cannot load.",
               thrown);
     EXPECT_FALSE(m_database->is_loaded());
+}
+
+TEST_F(VezazHeader, AFailingManagerUpgradeStopsTheLoadBeforeTheCopy) {
+    use_fixture("header_v9.hvprayer");
+    m_log.failing = "prayer upgrade";
+    hvtest::QuietErrors quiet;
+    int status = 0;
+    open(new vztest::RecordingVezaz(&m_log, "HarvoltVezaz"), false, &status);
+    EXPECT_TRUE(is_error(status));
+    EXPECT_FALSE(m_database->is_loaded());
+    EXPECT_EQ((std::vector<std::string>{"person", "journal", "event", "prayer"}), m_log.of("upgrade at 9"));
+    EXPECT_FALSE(file_exists(version_copy(9)));
+}
+
+TEST_F(VezazHeader, TheEndOfASyncReachesEveryManagerAfterTheEnginesSave) {
+    m_database.reset(new vztest::RecordingVezaz(&m_log, "HarvoltVezaz"));
+    ASSERT_EQ("", hvtest::thrown_message([&] { EXPECT_EQ(0, m_database->create(m_file, false)); }));
+    m_log.calls.clear();
+    EXPECT_EQ(0, m_database->close_session());
+    EXPECT_EQ((std::vector<std::string>{"person", "journal", "event", "prayer", "finance", "calorie"}),
+              m_log.of("after_sync"));
 }
 
 }  // namespace
