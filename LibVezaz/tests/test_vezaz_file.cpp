@@ -72,4 +72,18 @@ TEST_F(VezazFile, ANewPrayerFileSavesAndLoadsBackEqual) {
     EXPECT_EQ(nullptr, loaded.find_entry(9999));
 }
 
+TEST_F(VezazFile, ADeletedEntryIsFoundNoMore) {
+    m_database.reset(new HVVezaz(HVVezaz_AppType));
+    HVVezaz& vezaz = static_cast<HVVezaz&>(*m_database);
+    HVDPerson* person = nullptr;
+    ASSERT_EQ("", hvtest::thrown_message([&] {
+        ASSERT_EQ(0, vezaz.create(m_file, false));
+        ASSERT_EQ(0, vezaz.person_mgr()->new_person(person, "Ann Lee"));
+    }));
+    const int id = person->id();
+    EXPECT_EQ(person, vezaz.find_entry(id));
+    ASSERT_EQ(0, vezaz.delete_object(id, "Delete Person"));
+    EXPECT_EQ(nullptr, vezaz.find_entry(id));
+}
+
 }  // namespace
