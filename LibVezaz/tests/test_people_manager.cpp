@@ -13,6 +13,7 @@
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "tests/support/errorcapturetestsupport.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,7 +27,7 @@ using Entries = std::vector<std::pair<int, std::string>>;
 
 Entries entries_of(const HVIdString& list) {
     Entries entries;
-    for (int i = 0; i < list.size(); ++i) entries.emplace_back(list.id_at(i).id(), list.name_at(i));
+    for (int i = 0; i < list.size(); ++i) entries.emplace_back(list.id_at(i).m_id, list.name_at(i));
     return entries;
 }
 
@@ -34,7 +35,8 @@ class PersonMgrTest : public ::testing::Test {
 protected:
     void SetUp() override {
         try {
-            ASSERT_FALSE(is_error(m_vezaz.create(std::string(), false))) << hvtest::current_message();
+            const std::string file = m_folder.filePath("people.hvdb").toStdString();
+            ASSERT_FALSE(is_error(m_vezaz.create(file, false))) << hvtest::current_message();
         } catch (const HVErrDetails& details) {
             FAIL() << details.message(0);
         }
@@ -67,6 +69,7 @@ protected:
         return made;
     }
 
+    QTemporaryDir m_folder;
     HVFixedClock m_clock{HVDate::from_fields(2024, 2, 3, 10, 0, 0, 0, 0)};
     hvtest::QuietErrors m_quiet;
     HVVezaz m_vezaz{HVVezaz_AppType};
@@ -132,7 +135,7 @@ TEST_F(PersonMgrTest, PersonListFiltersWithoutCaseAndSortsByBytes) {
     EXPECT_EQ(entries_of(m_mgr->person_list("AN")).size(), 2u);
     EXPECT_EQ(m_mgr->person_list("").size(), 3);
     EXPECT_EQ(m_mgr->person_list("x").size(), 0);
-    EXPECT_EQ(m_mgr->person_list("an").id_at(0).seq(), -1);
+    EXPECT_EQ(m_mgr->person_list("an").id_at(0).m_seq, -1);
 }
 
 TEST_F(PersonMgrTest, GroupPeopleListCountsThePrayersOfTheGroup) {

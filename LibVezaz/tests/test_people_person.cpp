@@ -118,9 +118,8 @@ TEST_F(PersonTest, CopyKeepsEveryMember) {
 TEST_F(PersonTest, CreateFromAnotherClassFails) {
     HVDGroup group;
     HVObject* made = nullptr;
-    EXPECT_NE(HVDPerson::create(&made, &group), 0);
+    EXPECT_EQ(hvtest::thrown_message([&] { HVDPerson::create(&made, &group); }), "Dynamic cast to HVDPerson failed.");
     EXPECT_EQ(made, nullptr);
-    EXPECT_EQ(hvtest::current_message(), "Dynamic cast to HVDPerson failed.");
 }
 
 TEST_F(PersonTest, PeopleRepeatWithTheCapabilitiesOfEvents) {
@@ -195,16 +194,10 @@ TEST_F(PersonTest, ContactUrlHelpListsTheVariables) {
 
 TEST_F(PersonTest, ContactMovesTheReminderToTheRulesNextOccurrence) {
     HVDPerson person;
-    person.encouragement().set_type(HVDateRepeat::Weeks);
-    person.encouragement().set_interval(1);
+    ASSERT_EQ(person.encouragement().read_text("T=3@N=1@D=1;"), 0);  // every Monday
     person.encouragement().configure(&person);
-    HVDateRepeat rule = person.encouragement();
-    const HVDate expected = rule.next_after(HVDate::now(), nullptr);
-    ASSERT_TRUE(expected.is_valid());
-    ASSERT_TRUE(expected > HVDate::now());
-
     person.mark_contacted();
-    EXPECT_EQ(person.reminder(), expected);
+    EXPECT_EQ(person.reminder().format("%D %T"), "11-Mar-2024 00:00:00");
     EXPECT_TRUE(person.contacted_today());
     EXPECT_FALSE(person.contact_due());
 }
