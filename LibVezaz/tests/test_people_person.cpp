@@ -1,4 +1,5 @@
 // People: names, setters, the contact link and the contact cycle.
+#include "LibCore/debug/hvdump.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvfixedclock.h"
@@ -269,4 +270,37 @@ TEST_F(PersonTest, UpdateReminderFollowsTheRule) {
     plain.set_reminder(utc_date(2024, 3, 8));
     plain.update_reminder();
     EXPECT_TRUE(plain.reminder().is_end_of_time());
+}
+
+// ---------------------------------------------------------------------------
+// Dumps
+
+namespace {
+
+// The heading and the rows of the dumped object itself (one level of indent),
+// without the nested dumps below them.
+std::vector<std::string> own_rows(const std::string& dump) {
+    std::vector<std::string> rows;
+    for (const std::string& line : hvtest::lines_of(dump))
+        if (line.empty() || line[0] != ' ' || (line.size() > 1 && line[1] != ' ')) rows.push_back(line);
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(PersonTest, DumpsListTheMembersInOrder) {
+    HVDPerson person = person_named("Anna", "");
+    person.set_groups({3, 4});
+    EXPECT_EQ(own_rows(dump_of(person)),
+              (std::vector<std::string>{"PrayerPerson", " firstName:  Anna", " surname:    ", " email:      ",
+                                        " contactURL: ", " group[0]:   3", " group[1]:   4", " contact:    1",
+                                        " encouragement", " reminder", " lastContact", " Base Class"}));
+    HVDGroup group;
+    group.set_email_list({5});
+    EXPECT_EQ(own_rows(dump_of(group)),
+              (std::vector<std::string>{"PrayerGroup", " prayerGroup: 1", " prayerType:  -1", " useSchedule: 1",
+                                        " email[0]:    5", " schedule", " Base Class"}));
+    HVPersonData data;
+    data.contact_url() = "tel:";
+    EXPECT_EQ(dump_of(data), "HVPersonData\n contactURL: tel:\n");
 }
