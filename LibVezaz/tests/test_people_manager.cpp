@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -227,4 +228,34 @@ TEST_F(PersonMgrTest, PersonDataStoresTheTemplateAmongTheVezazFields) {
     std::string text;
     ASSERT_FALSE(is_error(m_vezaz.write_to_text(text, 15)));
     EXPECT_NE(text.find("\n!contactURL!tel:$<Details>\n"), std::string::npos) << text;
+}
+
+TEST_F(PersonMgrTest, TemplateIsReadBackAndAMissingEntryLeavesIt) {
+    m_mgr->set_contact_url_template("tel:$<Details>");
+    std::string text;
+    ASSERT_FALSE(is_error(m_vezaz.write_to_text(text, 15)));
+    HVVezaz copy(HVVezaz_AppType);
+    ASSERT_FALSE(is_error(copy.read_from_text(text, 15))) << hvtest::current_message();
+    EXPECT_EQ(copy.person_mgr()->contact_url_template(), "tel:$<Details>");
+
+    HVPersonData data;
+    data.contact_url() = "sms:";
+    std::istringstream in("");
+    EXPECT_FALSE(is_error(data.serialise(&copy, &in, nullptr, std::string(), 15)));
+    EXPECT_EQ(data.contact_url(), "sms:");
+}
+
+// A record the database does not take is freed, and the caller is not left
+// holding it.
+TEST_F(PersonMgrTest, NewRecordsThatCannotBeAddedAreNotHandedOut) {
+    // Read back without an id, the vezaz's own record can hold no records.
+    ASSERT_FALSE(is_error(m_vezaz.read_from_text("{HVVezaz\n}\n", 15)));
+    HVDPerson* person = nullptr;
+    EXPECT_EQ(hvtest::thrown_message([&] { m_mgr->new_person(person, "Anna Lee"); }),
+              "The parent object of -1 does not have a valid ID set (-1).");
+    EXPECT_EQ(person, nullptr);
+    HVDGroup* group = nullptr;
+    EXPECT_NE(hvtest::thrown_message([&] { m_mgr->new_group(group); }), "");
+    EXPECT_EQ(group, nullptr);
+    EXPECT_EQ(m_mgr->person_count(), 0);
 }
