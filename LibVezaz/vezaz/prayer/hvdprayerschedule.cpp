@@ -28,7 +28,10 @@ std::string change_suffix(char sign, double change, const char* label) {
 }  // namespace
 
 HVDPrayerSchedule::HVDPrayerSchedule()
-    : m_urgency(kDefaultUrgency), m_decrement(0), m_event(false) {
+    : m_urgency(kDefaultUrgency),
+      m_decrement(0),
+      m_event(false),
+      m_nextRepeat(HVDate::end_of_time()) {
     register_class();
     configure_repeat();
 }
