@@ -188,7 +188,7 @@ int HVDPrayerSchedule::plan_for_event(const HVDate& eventDate, double maxScore) 
     return HVErrC_ok;
 }
 
-std::ostream& HVDPrayerSchedule::dump_schedule(std::ostream& out, int indent) const {
+std::ostream& HVDPrayerSchedule::dump(std::ostream& out, int indent) const {
     {
         HVDump dump("PrayerSchedule", &out, indent);
         dump.add("m_urgency", dump_text(m_urgency));
