@@ -52,8 +52,10 @@ TEST(PrayerTypeRecord, SettersMarkOnlyAChange) {
     };
     for (std::size_t i = 0; i < setters.size(); ++i) {
         HVDPrayerType unchanged;
+        unchanged.set_skip_next_mark(true);
         sameValues[i](unchanged);
         EXPECT_FALSE(is_marked(unchanged)) << i;
+        EXPECT_FALSE(unchanged.skips_next_mark()) << i;
         HVDPrayerType changed;
         setters[i](changed);
         EXPECT_TRUE(is_marked(changed)) << i;
@@ -103,8 +105,10 @@ TEST(PrayerTypeRecord, MarkingReviewedTwiceAtOneTimeMarksOnce) {
     HVDPrayerType type;
     type.mark_reviewed();
     type.modify_location().clear();
+    type.set_skip_next_mark(true);
     type.mark_reviewed();
     EXPECT_FALSE(is_marked(type));
+    EXPECT_FALSE(type.skips_next_mark());
 }
 
 TEST(PrayerTypeRecord, ShortcutListKeepsEachIdOnce) {

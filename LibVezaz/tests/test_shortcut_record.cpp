@@ -81,6 +81,22 @@ TEST(ShortcutRecord, EachSetterStoresItsFieldAndMarksOnce) {
     }
 }
 
+TEST(ShortcutRecord, ASetterClearsAPendingSkipEvenWithoutAChange) {
+    HVDPrayerShortcut shortcut;
+    shortcut.set_mod_function(HVDPrayerShortcut::AddUrgency);
+    shortcut.modify_location().clear();
+    shortcut.set_skip_next_mark(true);
+    shortcut.set_mod_function(HVDPrayerShortcut::AddUrgency);
+    EXPECT_FALSE(is_marked(shortcut));
+    EXPECT_FALSE(shortcut.skips_next_mark());
+    // A change while the skip is pending is not marked: the skip is spent on it.
+    shortcut.set_skip_next_mark(true);
+    shortcut.set_mod_function(HVDPrayerShortcut::SetUrgency);
+    EXPECT_EQ(shortcut.mod_function(), HVDPrayerShortcut::SetUrgency);
+    EXPECT_FALSE(is_marked(shortcut));
+    EXPECT_FALSE(shortcut.skips_next_mark());
+}
+
 TEST(ShortcutRecord, EditingTheScheduleMarksTheRecord) {
     HVDPrayerShortcut shortcut;
     shortcut.edit_schedule().set_urgency(2);

@@ -2,13 +2,14 @@
 #define HVDPRAYERSCHEDULEFIELDS_H
 
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdbobject.h"
 #include "LibObject/object/hvobject.h"
 #include "LibObject/object/hvsrlvalue.h"
 
 #include <string>
 
-// Stored forms of the prayer records: format 10 brought short keys, and some fields
-// with them.
+// Shared by the prayer records that embed a schedule (types, shortcuts) and by the
+// schedule itself: the stored keys of each format and the setters' rule.
 
 const int kPrayerShortKeysVersion = 10;
 
@@ -31,6 +32,17 @@ int serialise_prayer_field(HVObject& object, std::istream* in, std::ostream* out
     if (is_error(object.serialise_value(in, out, prefix, key, adapter)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+// A setter of a stored record: stores and marks the record only on a change (a NaN
+// always is one), then clears the record's one-shot skip flag either way.
+template <class V>
+void assign_marked(HVDBObject& record, V& member, const V& value, const std::string& location) {
+    if (!(value == member)) {
+        member = value;
+        record.mark_modified(location, true);
+    }
+    record.set_skip_next_mark(false);
 }
 
 #endif
