@@ -64,10 +64,27 @@ TEST(ScheduleStoredForm, OldAndCurrentKeysReadIntoEqualSchedules) {
 }
 
 TEST(ScheduleStoredForm, AnOldFileHasNoEventPlanning) {
+    const auto schedule = hvtest::record_from_fixture<HVDPrayerSchedule>("schedule/schedule_v9.txt", 9);
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_FALSE(schedule->is_event());
+}
+
+// An older form has no place for the newer fields: reading one leaves them alone.
+TEST(ScheduleStoredForm, AnOldFormKeepsTheNewerFields) {
     HVDPrayerSchedule schedule;
     schedule.set_event(true);
     ASSERT_EQ(schedule.read_from_text(hvtest::fixture_text("schedule/schedule_v9.txt"), 9), 0);
-    EXPECT_FALSE(schedule.is_event());
+    EXPECT_TRUE(schedule.is_event());
+    HVDPrayerType type;
+    type.set_pray_per_day(-2);
+    type.set_focus(true);
+    ASSERT_EQ(type.read_from_text(hvtest::fixture_text("schedule/type_v9.txt"), 9), 0);
+    EXPECT_EQ(type.pray_per_day(), -2);
+    EXPECT_TRUE(type.focus());
+    HVDPrayerShortcut shortcut;
+    shortcut.set_prayer_count(4);
+    ASSERT_EQ(shortcut.read_from_text(hvtest::fixture_text("schedule/shortcut_v9.txt"), 9), 0);
+    EXPECT_EQ(shortcut.prayer_count(), 4);
 }
 
 TEST(ScheduleStoredForm, ADefaultScheduleWritesOnlyItsUrgency) {

@@ -210,7 +210,7 @@ int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std:
         if (is_error(serialise_value(in, out, prefix, prayer_field_key(version, "u", "urgency"),
                                      urgency)))
             return trace_error(HV_LOCATION);
-        // Older files had no event planning: the flag is false.
+        // Older files had no event planning: the flag keeps its default.
         if (is_error(serialise_prayer_field(*this, in, out, prefix,
                                             prayer_field_key(version, "d", "decrement"),
                                             m_decrement, 0.0)) ||

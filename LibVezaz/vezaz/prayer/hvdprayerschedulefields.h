@@ -19,15 +19,12 @@ inline const char* prayer_field_key(int version, const char* shortKey, const cha
 }
 
 // One field with a default: not written when it holds the default, the default when
-// missing. A version without the field gives the default on reading.
+// missing. A version without the field leaves it as it is (a new record's default).
 template <class V>
 int serialise_prayer_field(HVObject& object, std::istream* in, std::ostream* out,
                            const std::string& prefix, const char* key, V& field,
                            const V& defaultValue) {
-    if (key == nullptr) {
-        if (in != nullptr) field = defaultValue;
-        return HVErrC_ok;
-    }
+    if (key == nullptr) return HVErrC_ok;
     HVSrlValue<V> adapter(&field, -1, defaultValue);
     if (is_error(object.serialise_value(in, out, prefix, key, adapter)))
         return trace_error(HV_LOCATION);

@@ -173,7 +173,7 @@ int HVDPrayerShortcut::serialise(std::istream* in, std::ostream* out, const std:
         HVSrlObject<HVDPrayerSchedule> schedule(&m_schedule, version);
         if (is_error(serialise_objects(in, out, prefix, key("s", "schedule"), schedule)))
             return trace_error(HV_LOCATION);
-        // Older files have no prayer count: it stays 0.
+        // Older files have no prayer count: it keeps its value (a new shortcut's 0).
         if (is_error(field(key("mp", "manualPrayer"), m_manualPrayer, LeaveAutomatic)) ||
             is_error(field(key("ed", "editDetails"), m_editDetails, false)) ||
             is_error(field(key("au", "addUpdate"), m_addUpdate, false)) ||

@@ -197,7 +197,7 @@ int HVDPrayerType::serialise(std::istream* in, std::ostream* out, const std::str
         HVSrlObject<HVDPrayerSchedule> schedule(&m_schedule, version);
         if (is_error(serialise_objects(in, out, prefix, key("s", "schedule"), schedule)))
             return trace_error(HV_LOCATION);
-        // Older files have no pray-per-day or focus: once a day, no focus.
+        // Older files have no pray-per-day or focus: a new type's once a day, no focus.
         if (is_error(field(key("rc", "reviewCount"), m_reviewCount, 0)) ||
             is_error(field(key("lr", "lastReview"), m_lastReview, HVDate::end_of_time())) ||
             is_error(field(key("pc", "prayerCount"), m_prayerCount, kDefaultPrayerCount)) ||
