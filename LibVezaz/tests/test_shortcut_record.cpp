@@ -172,6 +172,21 @@ TEST(ShortcutRecord, CopiesAreExact) {
               "Dynamic cast to HVDPrayerShortcut failed.");
 }
 
+TEST(ShortcutRecord, CancellingAnEditRestoresTheShortcut) {
+    HVDPrayerShortcut shortcut;
+    shortcut.set_new_type(12);
+    shortcut.set_mod_function(HVDPrayerShortcut::SubtractUrgency);
+    shortcut.edit_schedule().set_urgency(3);
+    ASSERT_EQ(shortcut.begin_edit(1, false), 0);
+    shortcut.set_new_type(4);
+    shortcut.set_mod_function(HVDPrayerShortcut::NoChange);
+    shortcut.edit_schedule().set_urgency(9);
+    ASSERT_EQ(shortcut.cancel_edit(), 0);
+    EXPECT_EQ(shortcut.new_type(), 12);
+    EXPECT_EQ(shortcut.mod_function(), HVDPrayerShortcut::SubtractUrgency);
+    EXPECT_DOUBLE_EQ(shortcut.schedule().urgency(), 3);
+}
+
 TEST(ShortcutStoredForm, ANewShortcutWritesNameScheduleAndDescription) {
     const HVDPrayerShortcut shortcut;
     EXPECT_EQ(hvtest::written_text(shortcut, 15), hvtest::fixture_text("shortcut/new_shortcut_v15.txt"));
