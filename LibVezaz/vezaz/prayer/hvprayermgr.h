@@ -1,0 +1,112 @@
+#ifndef HVPRAYERMGR_H
+#define HVPRAYERMGR_H
+
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibVezaz/vezaz/hvvezazmgr.h"
+
+#include <iosfwd>
+#include <string>
+
+class HVDate;
+class HVDPrayer;
+class HVDPrayerType;
+class HVDPrayerShortcut;
+class HVPersonData;
+class HVPrayerData;
+class HVVezaz;
+
+// The prayer domain's manager: finds, creates and deletes prayers, prayer types
+// and shortcuts, keeps the prayer settings, and runs the daily selection of what
+// to pray and review on every update pass of the vezaz.
+class HVPrayerMgr : public HVVezazMgr {
+public:
+    HVPrayerMgr(HVVezaz* vezaz, HVPersonData* personData, HVPrayerData* prayerData);
+    ~HVPrayerMgr() override;
+
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    // The daily update; the pass kind is not consulted.
+    int recalculate(int kind) override;
+    int upgrade() override;
+    int merge_settings(HVVezaz* other) override;
+
+    // Daily selection.
+    int daily_update(int kind);
+    int auto_select();
+    // Empties prayers, makes it non-owning and appends the prayers of the type in
+    // container order; a negative id collects every prayer.
+    int collect_prayers_of_type(int typeId, HVPtrArray<HVDPrayer>& prayers) const;
+    void select_prayer(bool flag, HVDPrayer* prayer);
+    int daily_prayer_quota(int typeId) const;
+
+    // Look-ups: null, 0 or empty for ids that name nothing of the kind.
+    HVDPrayer* find_prayer(int id) const;
+    HVDPrayerType* find_prayer_type(int id) const;
+    HVDPrayerShortcut* find_shortcut(int id) const;
+    int prayer_count() const;
+    int type_count() const;
+    HVDPrayer* prayer_at(int index) const;
+    HVDPrayerType* type_at(int index) const;
+    int type_use_count(int typeId) const;
+    std::string type_name(int typeId) const;
+
+    // Creation: the out pointer holds the record as soon as it exists.
+    int new_prayer(HVDPrayer*& prayer, int typeId);
+    int new_shortcut(HVDPrayerShortcut*& shortcut);
+    int new_prayer_type(HVDPrayerType*& type);
+
+    // Deletion, each one undoable step.
+    int delete_prayer(HVDPrayer* prayer);
+    int delete_shortcut(int shortcutId, int typeId);
+    int delete_prayer_type(HVDPrayerType* type);
+    int tidy_after_import();
+
+    // Settings.
+    int delay() const;
+    void set_delay(int value);
+    int default_type() const;
+    void set_default_type(int value);
+    int focus_days() const;
+    void set_focus_days(int value);
+    bool show_prayer() const;
+    void set_show_prayer(bool value);
+    bool combine_focus() const;
+    void set_combine_focus(bool value);
+    bool event_contact() const;
+    void set_event_contact(bool value);
+    bool initial_update() const;
+    void set_initial_update(bool value);
+    HVDate focus_end_date() const;
+
+    HVPersonData* person_data() const { return m_personData; }
+    HVPrayerData* prayer_data() const { return m_prayerData; }
+
+private:
+    int select_for_type(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers);
+    void reset_and_mark_urgent(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers) const;
+    int select_forced(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers);
+    int count_covered(HVPtrArray<HVDPrayer>& prayers, int reviews) const;
+    void select_by_score(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int wanted, int reviews);
+    void select_reviews(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int reviews) const;
+    void review_if_wanted(HVDPrayer* prayer, int reviews) const;
+    void request_contact_for(const HVDPrayer& prayer) const;
+    // The type's prayers falling due per day.
+    double quota_sum(const HVDPrayerType& type) const;
+    static int quota_for(int wanted, double sum);
+    void repair_default_type();
+    int day_check_all();
+    void apply_current_group(HVDPrayer& prayer) const;
+    template <class T>
+    int add_new_record(T*& out, const std::string& tag, const std::string& memberTag, int specId);
+    int delete_record(int id, const std::string& undoLabel);
+    int tidy_type_at(int position, int& removedBefore);
+    template <class V>
+    void store_setting(V& field, const V& value, const std::string& location);
+
+    HVPersonData* m_personData;
+    HVPrayerData* m_prayerData;
+
+public:
+    // Today's lists, reminders, manual choices and share text.
+};
+
+#endif

@@ -1,0 +1,199 @@
+// The prayer manager's daily work: default type repair, day checks and the
+// per-type choice of the prayers to pray and to review today.
+#include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibVezaz/vezaz/hvdperson.h"
+#include "LibVezaz/vezaz/hvpersonmgr.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+#include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+#include "LibVezaz/vezaz/prayer/hvprayerdata.h"
+
+#include <algorithm>
+#include <cmath>
+
+int HVPrayerMgr::recalculate(int kind) { return daily_update(kind); }
+
+// The pass kind is not consulted: the whole procedure runs on every call.
+int HVPrayerMgr::daily_update(int /*kind*/) {
+    try {
+        repair_default_type();
+        if (is_error(day_check_all())) return trace_error(HV_LOCATION);
+        // A linked shared copy still being set up: its prayers are not settled yet.
+        if (m_vezaz->external_sync_state() == 0) return HVErrC_ok;
+        if (is_error(auto_select())) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    } catch (const HVErrDetails&) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+// Only a default that names no existing type is replaced, so a valid choice of
+// the user's stands.
+void HVPrayerMgr::repair_default_type() {
+    if (find_prayer_type(m_prayerData->m_defaultType) != nullptr) return;
+    const HVDPrayerType* first = type_at(0);
+    if (first == nullptr || first->id() == 0) {
+        m_prayerData->m_defaultType = 0;
+        return;
+    }
+    store_setting(m_prayerData->m_defaultType, first->id(), HV_LOCATION);
+}
+
+int HVPrayerMgr::day_check_all() {
+    for (int i = 0; i < prayer_count(); ++i) {
+        HVDPrayer* prayer = prayer_at(i);
+        if (is_error(prayer->day_check(find_prayer_type(prayer->type_id())))) return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+int HVPrayerMgr::auto_select() {
+    try {
+        HVPtrArray<HVDPrayer> prayers(false);
+        for (int t = 0; t < type_count(); ++t) {
+            const HVDPrayerType& type = *type_at(t);
+            if (is_error(collect_prayers_of_type(type.id(), prayers))) return trace_error(HV_LOCATION);
+            if (is_error(select_for_type(type, prayers))) return trace_error(HV_LOCATION);
+        }
+        return HVErrC_ok;
+    } catch (const HVErrDetails&) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+int HVPrayerMgr::collect_prayers_of_type(int typeId, HVPtrArray<HVDPrayer>& prayers) const {
+    prayers.clear();
+    prayers.set_manage_deletion(false);
+    for (int i = 0; i < prayer_count(); ++i) {
+        HVDPrayer* prayer = prayer_at(i);
+        if (typeId < 0 || prayer->type_id() == typeId) prayers.add(prayer);
+    }
+    return HVErrC_ok;
+}
+
+int HVPrayerMgr::select_for_type(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers) {
+    // Highest first; equal scores end in the reverse of container order.
+    if (is_error(prayers.sort(&HVDPrayer::by_score, 0, -1))) return trace_error(HV_LOCATION);
+    reset_and_mark_urgent(type, prayers);
+    const int forced = select_forced(type, prayers);
+    const double sum = quota_sum(type);
+    const int reviews = std::max(0, quota_for(type.review_count(), sum));
+    const int quota = quota_for(type.prayer_count(), sum);
+    if (quota > 0) {
+        const int done = count_covered(prayers, reviews);
+        const int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
+        select_by_score(type, prayers, wanted, reviews);
+    }
+    if (is_error(prayers.sort(&HVDPrayer::by_review_score, 0, -1))) return trace_error(HV_LOCATION);
+    if (reviews > 0) select_reviews(type, prayers, reviews);
+    return HVErrC_ok;
+}
+
+void HVPrayerMgr::reset_and_mark_urgent(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers) const {
+    for (int i = 0; i < prayers.size(); ++i) {
+        HVDPrayer* prayer = prayers.at(i);
+        prayer->daily_reset();
+        if (prayer->score() >= type.max_score() && prayer->in_focus()) prayer->set_urgent(true);
+    }
+}
+
+// Prayers whose set days or linked events fall due now are taken whatever
+// their score; returns how many there are.
+int HVPrayerMgr::select_forced(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers) {
+    int forced = 0;
+    for (int i = 0; i < prayers.size(); ++i) {
+        HVDPrayer* prayer = prayers.at(i);
+        if (!prayer->due_or_event_soon(true)) continue;
+        ++forced;
+        if (type.review_count() != 0 && !prayer->reviewed_today()) prayer->set_auto_review(true);
+        if (type.prayer_count() != 0 && !prayer->prayed_today() && prayer->manual_selection() == 0)
+            select_prayer(true, prayer);
+    }
+    return forced;
+}
+
+// Prayers already prayed today or chosen by hand count against the quota.
+int HVPrayerMgr::count_covered(HVPtrArray<HVDPrayer>& prayers, int reviews) const {
+    int done = 0;
+    for (int i = 0; i < prayers.size(); ++i) {
+        HVDPrayer* prayer = prayers.at(i);
+        if (!prayer->prayed_today() && prayer->manual_selection() != 1) continue;
+        ++done;
+        review_if_wanted(prayer, reviews);
+    }
+    return done;
+}
+
+// Up to wanted eligible prayers in score order, then every further eligible
+// prayer whose score has reached the type's threshold.
+void HVPrayerMgr::select_by_score(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int wanted,
+                                  int reviews) {
+    for (int i = 0; i < prayers.size(); ++i) {
+        HVDPrayer* prayer = prayers.at(i);
+        if (wanted <= 0 && prayer->score() < type.max_score()) return;
+        if (prayer->manual_selection() != 0 || prayer->schedule_repeats() || prayer->prayed_today()) continue;
+        select_prayer(true, prayer);
+        --wanted;
+        review_if_wanted(prayer, reviews);
+    }
+}
+
+void HVPrayerMgr::review_if_wanted(HVDPrayer* prayer, int reviews) const {
+    if (reviews > 0 && !prayer->reviewed_today()) prayer->set_auto_review(true);
+}
+
+void HVPrayerMgr::select_reviews(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int reviews) const {
+    for (int i = 0; i < prayers.size(); ++i)
+        if (prayers.at(i)->reviewed_today() || prayers.at(i)->auto_review()) --reviews;
+    for (int i = 0; i < prayers.size(); ++i) {
+        HVDPrayer* prayer = prayers.at(i);
+        if (reviews <= 0 && type.max_score() > prayer->review_score() && type.max_score() > prayer->score()) return;
+        if (prayer->reviewed_today() || prayer->schedule_repeats() || prayer->auto_review()) continue;
+        prayer->set_auto_review(true);
+        --reviews;
+    }
+}
+
+void HVPrayerMgr::select_prayer(bool flag, HVDPrayer* prayer) {
+    const HVDPrayerType* type = prayer != nullptr ? find_prayer_type(prayer->type_id()) : nullptr;
+    if (type == nullptr) return;
+    prayer->set_auto_selected(flag, type->pray_per_day(), type->focus());
+    const bool wantsContact =
+        prayer->has_contact_flag() || (m_prayerData->m_eventContact && prayer->has_event_soon());
+    if (wantsContact && prayer->to_pray_now(true, true)) request_contact_for(*prayer);
+}
+
+// Only a person who accepts contact is asked to be contacted.
+void HVPrayerMgr::request_contact_for(const HVDPrayer& prayer) const {
+    HVDPerson* person = m_vezaz->person_mgr()->find_person(prayer.person_id());
+    if (person == nullptr || !person->contact_enabled() || person->contacted_today()) return;
+    person->request_contact();
+}
+
+// The type's prayers falling due per day. An interval of no days would divide
+// by zero; it counts as one day.
+double HVPrayerMgr::quota_sum(const HVDPrayerType& type) const {
+    double sum = 0.0;
+    for (int i = 0; i < prayer_count(); ++i) {
+        const HVDPrayer* prayer = prayer_at(i);
+        if (prayer->type_id() != type.id()) continue;
+        const double days = prayer->schedule().interval_days(type.max_score());
+        sum += 1.0 / (days > 0.0 ? days : 1.0);
+    }
+    return sum;
+}
+
+int HVPrayerMgr::quota_for(int wanted, double sum) {
+    if (wanted <= 0) return wanted;
+    return std::max(wanted, static_cast<int>(std::trunc(sum)) + 1);
+}
+
+int HVPrayerMgr::daily_prayer_quota(int typeId) const {
+    const HVDPrayerType* type = find_prayer_type(typeId);
+    if (type == nullptr) return 0;
+    return quota_for(type->prayer_count(), quota_sum(*type));
+}
