@@ -123,6 +123,8 @@ private:
     // The earliest start after now among the linked events not complete.
     bool next_event_start(HVDate& start) const;
     void add_containers();
+    // One old update filed under the prayer; on a failure it is as it was.
+    int move_update(HVDJournal& update, HVDatabase& database);
 
     HVPtrArray<HVDJournal>* m_upd;
     int m_type;
