@@ -98,6 +98,8 @@ public:
     bool to_pray_now(bool manualAlways, bool countKeeps) const;
     bool needs_review() const;
     std::string state_text() const;
+    // 00:00 of the current day (HVDate::now).
+    static const HVDate& start_of_today();
 
     // Predicates for HVPtrArray<T>::sort: true places a after b.
     static int by_score(const HVDPrayer* a, const HVDPrayer* b);
