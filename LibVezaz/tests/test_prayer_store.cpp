@@ -118,3 +118,27 @@ TEST(PrayerStore, RemapChangesTypeAndPerson) {
 }
 
 }  // namespace
+
+namespace {
+
+// The prayer's own rows: the heading and the lines one level in, up to its
+// base class (the nested dumps belong to their classes).
+std::string own_rows(const std::string& dump) {
+    std::string rows;
+    for (const std::string& line : hvtest::lines_of(dump)) {
+        const bool own = rows.empty() || (line.size() > 1 && line[0] == ' ' && line[1] != ' ');
+        if (own) rows += line + "\n";
+        if (line == " Base Class") break;
+    }
+    return rows;
+}
+
+TEST(PrayerStore, DumpRowsInMemberOrder) {
+    auto prayer = read_prayer(read_fixture("current_v15.txt"), kCurrentVersion);
+    ASSERT_TRUE(prayer);
+    std::ostringstream dump;
+    prayer->dump(dump, 0);
+    EXPECT_EQ(read_fixture("current_v15_dump.txt"), own_rows(dump.str()));
+}
+
+}  // namespace
