@@ -40,7 +40,6 @@ HVDPrayer::HVDPrayer()
 }
 
 HVDPrayer::HVDPrayer(const HVDPrayer& source) : HVDPrayer() {
-    HVDEntry::assign(source);
     assign(source);
 }
 
