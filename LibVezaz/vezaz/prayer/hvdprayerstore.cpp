@@ -31,7 +31,7 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
             return serialise_value(in, out, prefix, tag, adapter);
         };
         auto entryText = [&](const char* tag, const std::string& current,
-                        void (HVDEntry::*set)(const std::string&)) {
+                             void (HVDEntry::*set)(const std::string&)) {
             std::string field = current;
             const int status = serialise_string(in, out, prefix, tag, field, true);
             if (in != nullptr && !is_error(status)) (this->*set)(field);
@@ -67,7 +67,7 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
         steps.push_back([&] {
             return HVDEntry::serialise(in, out, old ? std::string("HVDBObject") : std::string("D"), version);
         });
-        // Old files filed prayers under the person's tag.
+        // Old files filed prayers under the tag "P".
         if (old && in != nullptr) steps.push_back([&] { return rename_container_tag("P", "y"); });
 
         for (const std::function<int()>& step : steps)
