@@ -81,7 +81,7 @@ public:
     void init_new();
 
     // Children, in the order the windows show them: updates newest first,
-    // events earliest first. The arrays do not own the entries.
+    // events earliest first. The caller owns the array, not the entries.
     HVPtrArray<HVDJournal>* update_list() const;
     HVPtrArray<HVDEvent>* event_list(bool includeComplete) const;
     // Keeps the details text as a dated update and empties it.
