@@ -5,6 +5,8 @@
 #include "LibCore/log/hvlog.h"
 #include "LibDate/date/hvduration.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
@@ -35,9 +37,11 @@ TEST_F(SignInTest, AFirstStartOpensTheConsentPageOnceAndStartsPollingAfterIt) {
     EXPECT_EQ("access-2", service().token_store().value("GoogleAuthToken"));
     EXPECT_EQ("refresh-1", service().token_store().value("GoogleRefreshToken"));
     EXPECT_FALSE(setting("GoogleAuthExpires").empty());
-    ASSERT_GE(order.size(), 2u);
-    EXPECT_EQ((std::vector<std::string>{"changed", "approved"}),
-              std::vector<std::string>(order.end() - 2, order.end()));
+    // The listing that follows the approval may already have changed the state again.
+    const auto firstApproval = std::find(order.begin(), order.end(), "approved");
+    ASSERT_NE(order.begin(), firstApproval);
+    EXPECT_EQ("changed", *(firstApproval - 1));
+    EXPECT_EQ(order.end(), std::find(firstApproval + 1, order.end(), "approved"));
 }
 
 TEST_F(SignInTest, TheConsentPageAsksForOfflineAccessWithPkceAndState) {

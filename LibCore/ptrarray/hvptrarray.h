@@ -1,6 +1,7 @@
 #ifndef HVPTRARRAY_H
 #define HVPTRARRAY_H
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,14 @@ private:
     // The bounds report of a failed check, with the caller's location traced.
     int traced_bounds_failure(int index, const std::string& location) const;
     void delete_owned(T* element) const;
+    // Bottom-up merge sort of [begin, end); see merge_runs for the tie rule.
+    void merge_sort(Compare compare, int begin, int end);
+    // Merges the ordered runs from[begin, middle) and from[middle, end) into to.
+    // The earlier run's head goes first only when compare(later head, earlier
+    // head) is true, so elements the compare does not separate end in the
+    // reverse of their order before the sort.
+    static void merge_runs(Compare compare, const std::vector<T*>& from, std::vector<T*>& to,
+                           size_t begin, size_t middle, size_t end);
 
     std::vector<T*> m_items;
     bool m_manageDeletion;
@@ -179,32 +188,42 @@ int HVPtrArray<T>::sort(Compare compare, int first, int last) {
     if (compare == nullptr) return report_error(HVErrC_NullPointer, HV_LOCATION, "Null function pointer");
     if (last < 0) last = count - 1;
     if (last >= count) return report_array_bounds(last, count, HV_LOCATION);
-    // Binary insertion from the back: elements i+1 .. last are in order.
-    for (int i = last - 1; i >= first; --i) {
-        T* moving = m_items[static_cast<size_t>(i)];
-        int lo = i + 1;
-        int hi = last + 1;
-        int place;
-        for (;;) {
-            const int mid = (lo + hi) / 2;
-            if (compare(m_items[static_cast<size_t>(mid)], moving)) {
-                if (mid <= lo) {
-                    place = i;
-                    break;
-                }
-                hi = mid;
-            } else {
-                if (hi - mid <= 1) {
-                    place = mid;
-                    break;
-                }
-                lo = mid;
-            }
-        }
-        for (int k = i; k < place; ++k) m_items[static_cast<size_t>(k)] = m_items[static_cast<size_t>(k + 1)];
-        m_items[static_cast<size_t>(place)] = moving;
-    }
+    if (last <= first) return HVErrC_ok;
+    merge_sort(compare, first, last + 1);
     return HVErrC_ok;
+}
+
+template <class T>
+void HVPtrArray<T>::merge_sort(Compare compare, int begin, int end) {
+    const size_t first = static_cast<size_t>(begin);
+    const size_t stop = static_cast<size_t>(end);
+    std::vector<T*> spare(m_items);
+    std::vector<T*>* from = &m_items;
+    std::vector<T*>* to = &spare;
+    for (size_t width = 1; width < stop - first; width *= 2) {
+        for (size_t lo = first; lo < stop; lo += 2 * width) {
+            const size_t middle = std::min(lo + width, stop);
+            merge_runs(compare, *from, *to, lo, middle, std::min(lo + 2 * width, stop));
+        }
+        std::swap(from, to);
+    }
+    if (from != &m_items) std::copy(from->begin() + begin, from->begin() + end, m_items.begin() + begin);
+}
+
+template <class T>
+void HVPtrArray<T>::merge_runs(Compare compare, const std::vector<T*>& from, std::vector<T*>& to,
+                               size_t begin, size_t middle, size_t end) {
+    size_t earlier = begin;
+    size_t later = middle;
+    size_t place = begin;
+    while (earlier < middle && later < end) {
+        if (compare(from[later], from[earlier]))
+            to[place++] = from[earlier++];
+        else
+            to[place++] = from[later++];
+    }
+    while (earlier < middle) to[place++] = from[earlier++];
+    while (later < end) to[place++] = from[later++];
 }
 
 template <class T>

@@ -174,6 +174,8 @@ public:
     int m_createID = -1;
     HVDate m_modifyTime;
     std::string m_modifyLoc;
+    // Makes the next mark_modified do nothing; never stored or copied.
+    bool m_skipNextMark = false;
     HVPtrArray<HVNotifyItem> m_notify;
     int m_alertState = 0;
     HVPtrArray<HVDBObject> m_child;
@@ -672,6 +674,10 @@ void HVDBObject::restore_variables_from(const HVDBObject& backup) {
 // Stamps and identity
 
 void HVDBObject::mark_modified(const std::string& location, bool stampNow) {
+    if (impl->m_skipNextMark) {
+        impl->m_skipNextMark = false;
+        return;
+    }
     if (stampNow)
         impl->m_modifyTime = HVDate::now();
     else
@@ -679,6 +685,14 @@ void HVDBObject::mark_modified(const std::string& location, bool stampNow) {
     impl->m_modifyLoc = location;
     if (impl->m_id >= 0) bump();
     note_change(false);
+}
+
+void HVDBObject::set_skip_next_mark(bool skip) {
+    impl->m_skipNextMark = skip;
+}
+
+bool HVDBObject::skips_next_mark() const {
+    return impl->m_skipNextMark;
 }
 
 void HVDBObject::stamp(const std::string& location) {

@@ -103,6 +103,9 @@ public:
     // Stamps a change: the modify time (now, or one microsecond on), the code
     // location and, for a record with an id, the change counter.
     void mark_modified(const std::string& location, bool stampNow);
+    // One-shot: while set, the next mark_modified only clears it.
+    void set_skip_next_mark(bool skip);
+    bool skips_next_mark() const;
     void set_state(char state);
     void set_id(int id, const HVDate& createTime, bool fresh);
 

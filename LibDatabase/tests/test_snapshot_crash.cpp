@@ -81,7 +81,9 @@ TEST_F(SnapshotCrash, AKillOrPowerLossAtAnyPointLosesNothing) {
             hvtest::QuietErrors quiet;
             const std::string reopened = reltest::reopened_state(m_file);
             EXPECT_TRUE(reopened == m_editedState || reopened == m_snapshotState) << where << "\nreopened: " << reopened;
-            if (reopened != m_editedState) EXPECT_EQ(m_editedState, snaptest::file_state(safety)) << where;
+            if (reopened != m_editedState) {
+                EXPECT_EQ(m_editedState, snaptest::file_state(safety)) << where;
+            }
         }
     start.put_back();
 }

@@ -91,7 +91,9 @@ TEST_F(SnapshotUpgrade, ADatabaseLoadedAfterwardsKeepsItsUnreadEntries) {
     // Before and after the upgraded database's save, the other one keeps the field.
     for (bool upgradedSaved : {false, true}) {
         SCOPED_TRACE(upgradedSaved ? "after the upgraded save" : "before the upgraded save");
-        if (upgradedSaved) ASSERT_EQ(0, upgraded->save(true, false, false));
+        if (upgradedSaved) {
+            ASSERT_EQ(0, upgraded->save(true, false, false));
+        }
         ASSERT_FALSE(open(new Version15Database(), other).failed());
         EXPECT_FALSE(file_exists(other + ".Ver15"));
         ASSERT_FALSE(reltest::edit(*m_database, 2, upgradedSaved ? "after" : "before").failed());

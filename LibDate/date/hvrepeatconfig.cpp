@@ -8,8 +8,9 @@ HVRepeatConfig::HVRepeatConfig() = default;
 
 HVRepeatConfig::~HVRepeatConfig() = default;
 
-void HVRepeatConfig::dump(std::ostream& out, int indent) const {
+std::ostream& HVRepeatConfig::dump(std::ostream& out, int indent) const {
     HVDump dump("HVWorkDayList", &out, indent);
+    return dump.flush();
 }
 
 bool HVRepeatConfig::is_work_day(HVDateDetails&, const std::string&) {

@@ -14,7 +14,9 @@ class HVRepeatConfig {
 public:
     HVRepeatConfig();
     virtual ~HVRepeatConfig();
-    virtual void dump(std::ostream& out, int indent = 0) const;
+    // Returns the stream so that a record mixing this in can serve both dumps
+    // with one operation.
+    virtual std::ostream& dump(std::ostream& out, int indent = 0) const;
 
     // Whether the day is a work day of the named list (empty: the default
     // list). Every day is, unless an owner says otherwise.

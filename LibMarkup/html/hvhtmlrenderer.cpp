@@ -1,0 +1,201 @@
+#include "LibMarkup/html/hvhtmlrenderer.h"
+
+#include <ostream>
+#include <sstream>
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibMarkup/markup/hvmarkupimage.h"
+#include "LibMarkup/markup/hvmarkuppage.h"
+#include "LibMarkup/markup/hvmarkupparagraph.h"
+#include "LibMarkup/markup/hvmarkuptable.h"
+#include "LibMarkup/markup/hvmarkuptextelement.h"
+
+namespace {
+
+const char kEscapeByte = 27;
+
+// An attribute value in double quotes, as the element holds it.
+std::ostream& quoted(std::ostream& out, const std::string& value) {
+    return out << '"' << value << '"';
+}
+
+bool is_heading(const HVMarkupParagraph& paragraph) {
+    return paragraph.m_headerLevel >= 1 && paragraph.m_headerLevel <= 7;
+}
+
+void write_repeated(std::ostream& out, const char* tag, int count) {
+    for (int i = 0; i < count; ++i) out << tag;
+}
+
+}  // namespace
+
+HVHtmlRenderer::HVHtmlRenderer(const HVMarkupPage* page) : HVMarkupRenderer(page) {}
+
+HVHtmlRenderer::~HVHtmlRenderer() = default;
+
+std::ostream& HVHtmlRenderer::dump(std::ostream& out, int indent) const {
+    HVDump dump("HVHtmlRenderer", &out, indent);
+    dump.write_line("Base Class");
+    HVMarkupRenderer::dump(out, indent + 1);
+    return out;
+}
+
+std::string HVHtmlRenderer::page_to_html(const HVMarkupPage& page) {
+    HVHtmlRenderer renderer(&page);
+    std::ostringstream out;
+    renderer.render(out);
+    return out.str();
+}
+
+int HVHtmlRenderer::open_attributes(const HVMarkupElement& element, std::ostream& out) {
+    if (!element.m_anchor.empty()) quoted(out << "<a href=", element.m_anchor) << '>';
+    if (element.has_colour()) {
+        out << "<font ";
+        if (!element.m_foregroundColour.empty()) quoted(out << " color=", element.m_foregroundColour);
+        if (!element.m_backgroundColour.empty()) quoted(out << " bgcolor=", element.m_backgroundColour);
+        out << '>';
+    }
+    if (element.m_bold) out << "<b>";
+    if (element.m_italics) out << "<i>";
+    return HVErrC_ok;
+}
+
+int HVHtmlRenderer::close_attributes(const HVMarkupElement& element, std::ostream& out) {
+    if (element.m_italics) out << "</i>";
+    if (element.m_bold) out << "</b>";
+    if (element.has_colour()) out << "</font>";
+    if (!element.m_anchor.empty()) out << "</a>";
+    return HVErrC_ok;
+}
+
+std::string& HVHtmlRenderer::escape_html(std::string& out, const std::string& text) {
+    out.clear();
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char byte = text[i];
+        if (byte == kEscapeByte) {
+            // The byte after it goes out as it is; one at the very end is dropped.
+            if (++i < text.size()) out += text[i];
+        } else if (byte == '\n') {
+            out += "<br>";
+        } else if (byte == '>') {
+            out += "&gt;";
+        } else if (byte == '<') {
+            out += "&lt;";
+        } else if (byte == '&') {
+            out += "&amp;";
+        } else {
+            out += byte;
+        }
+    }
+    return out;
+}
+
+int HVHtmlRenderer::begin_page(const HVMarkupPage& page, std::ostream& out) {
+    quoted(out << "<html lang=", "en") << '>';
+    new_line(out);
+    out << "<head>";
+    new_line(out);
+    out << "<title>" << page.m_title << "</title>";
+    new_line(out);
+    out << "</head>";
+    new_line(out);
+    out << "<body";
+    if (!page.m_backgroundColour.empty()) quoted(out << " bgcolor=", page.m_backgroundColour);
+    if (!page.m_foregroundColour.empty()) quoted(out << " text=", page.m_foregroundColour);
+    out << '>';
+    new_line(out);
+    return HVErrC_ok;
+}
+
+int HVHtmlRenderer::end_page(const HVMarkupPage&, std::ostream& out) {
+    out << "</body>";
+    new_line(out);
+    out << "</html>";
+    new_line(out);
+    return HVErrC_ok;
+}
+
+int HVHtmlRenderer::begin_paragraph(const HVMarkupParagraph& paragraph, std::ostream& out) {
+    if (is_heading(paragraph))
+        out << "<h" << paragraph.m_headerLevel << '>';
+    else
+        out << "<p>";
+    write_repeated(out, "<UL>", paragraph.m_indentLevel);
+    return open_attributes(paragraph, out);
+}
+
+int HVHtmlRenderer::end_paragraph(const HVMarkupParagraph& paragraph, std::ostream& out) {
+    close_attributes(paragraph, out);
+    write_repeated(out, "</UL>", paragraph.m_indentLevel);
+    if (is_heading(paragraph))
+        out << "</h" << paragraph.m_headerLevel << '>';
+    else
+        out << "</p>";
+    new_line(out);
+    return HVErrC_ok;
+}
+
+int HVHtmlRenderer::render_text(const HVMarkupTextElement& text, std::ostream& out) {
+    if (text.m_preformatted) out << "<pre>";
+    open_attributes(text, out);
+    std::string escaped;
+    out << escape_html(escaped, text.m_text);
+    close_attributes(text, out);
+    if (text.m_preformatted) out << "</pre>";
+    return HVErrC_ok;
+}
+
+int HVHtmlRenderer::render_image(const HVMarkupImage& image, std::ostream& out) {
+    std::string source = image.m_imageName;
+    if (source.compare(0, 6, ":image") == 0) source = "qrc" + source;
+    if (source.empty()) return HVErrC_ok;
+    if (!image.m_anchor.empty()) quoted(out << "<a href=", image.m_anchor) << '>';
+    std::string escaped;
+    quoted(out << "<img src=", escape_html(escaped, source)) << '>';
+    new_line(out);
+    if (!image.m_anchor.empty()) out << "</a>";
+    return HVErrC_ok;
+}
+
+int HVHtmlRenderer::render_table(const HVMarkupTable& table, std::ostream& out) {
+    out << "<table border cellpadding=5>";
+    new_line(out);
+    if (table.has_header()) {
+        out << "<tr>";
+        new_line(out);
+        for (int c = 0; c < table.column_count(); ++c) {
+            out << "<th>";
+            const int status = render_paragraph(table.header_cell(c)->m_paragraph, out);
+            if (is_error(status)) return status;
+            out << "</th>";
+            new_line(out);
+        }
+        out << "</tr>";
+        new_line(out);
+    }
+    for (int r = 0; r < table.row_count(); ++r) {
+        out << "<tr>";
+        new_line(out);
+        for (int c = 0; c < table.column_count(); ++c) {
+            const HVMarkupTableCell* cell = table.cell(c, r);
+            if (cell->has_colour()) {
+                out << "<td ";
+                if (!cell->m_foregroundColour.empty()) quoted(out << " style=", "color:" + cell->m_foregroundColour);
+                if (!cell->m_backgroundColour.empty()) quoted(out << " bgcolor=", cell->m_backgroundColour);
+                out << '>';
+            } else {
+                out << "<td>";
+            }
+            const int status = render_paragraph(cell->m_paragraph, out);
+            if (is_error(status)) return status;
+            out << "</td>";
+            new_line(out);
+        }
+        out << "</tr>";
+        new_line(out);
+    }
+    out << "</table>";
+    new_line(out);
+    return HVErrC_ok;
+}

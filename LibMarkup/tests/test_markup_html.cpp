@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "LibCore/error/hverrdetails.h"
+#include "LibMarkup/html/hvhtmlrenderer.h"
+#include "LibMarkup/markup/hvmarkupimage.h"
+#include "LibMarkup/markup/hvmarkuppage.h"
+#include "LibMarkup/markup/hvmarkupparagraph.h"
+#include "LibMarkup/markup/hvmarkuptable.h"
+#include "LibMarkup/markup/hvmarkuptextelement.h"
+
+namespace {
+
+const std::string kHead = "<html lang=\"en\">\n<head>\n<title></title>\n</head>\n<body>\n";
+const std::string kTail = "</body>\n</html>\n";
+
+std::string golden(const std::string& name) {
+    std::ifstream in(std::string(HV_TEST_DATA_DIR) + "/markup/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The body of a blank page that holds only the element.
+std::string body_of(HVMarkupElement* element) {
+    HVMarkupPage page(false);
+    page.add(element);
+    const std::string html = HVHtmlRenderer::page_to_html(page);
+    EXPECT_EQ(html.rfind(kHead, 0), 0u) << html;
+    EXPECT_EQ(html.substr(html.size() - kTail.size()), kTail) << html;
+    return html.substr(kHead.size(), html.size() - kHead.size() - kTail.size());
+}
+
+HVMarkupParagraph* paragraph(const std::string& text, int header, int indent) {
+    return new HVMarkupParagraph(text, header, indent);
+}
+
+TEST(MarkupHtml, WorkedSummaryTableMatchesTheGoldenFile) {
+    HVMarkupPage page(false);
+    page.add(paragraph("Summary", 2, 0));
+    auto* table = new HVMarkupTable();
+    table->set_header("Date", 0);
+    table->set_header("Amount", 1);
+    table->set_cell("1 Jan", 0, 0);
+    table->set_cell("5.00", 1, 0);
+    page.add(table);
+    EXPECT_EQ(HVHtmlRenderer::page_to_html(page), golden("summary_table.html"));
+}
+
+TEST(MarkupHtml, TextIsEscaped) {
+    const struct {
+        std::string text;
+        std::string html;
+    } cases[] = {
+        {"<b>", "&lt;b&gt;"},
+        {"a & b", "a &amp; b"},
+        {"say \"hi\"", "say \"hi\""},
+        {"one\ntwo", "one<br>two"},
+        {std::string("\x1b<x"), "<x"},
+        {std::string("end\x1b"), "end"},
+        {"caf\xc3\xa9", "caf\xc3\xa9"},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(HVHtmlRenderer::escape_html(out, c.text), c.html) << c.text;
+        EXPECT_EQ(body_of(paragraph(c.text, 0, 0)), "<p>" + c.html + "</p>\n") << c.text;
+    }
+}
+
+TEST(MarkupHtml, TitleAndPageColoursAreWrittenAsHeld) {
+    HVMarkupPage page(false);
+    page.m_title = "A & B";
+    page.m_backgroundColour = "#fff";
+    page.m_foregroundColour = "#000";
+    EXPECT_EQ(HVHtmlRenderer::page_to_html(page),
+              "<html lang=\"en\">\n<head>\n<title>A & B</title>\n</head>\n<body bgcolor=\"#fff\" text=\"#000\">\n" + kTail);
+}
+
+TEST(MarkupHtml, HeaderLevelsAndIndents) {
+    const struct {
+        int header;
+        int indent;
+        std::string line;
+    } cases[] = {
+        {8, 0, "<p>x</p>\n"},
+        {0, 0, "<p>x</p>\n"},
+        {-1, 0, "<p>x</p>\n"},
+        {7, 0, "<h7>x</h7>\n"},
+        {1, 0, "<h1>x</h1>\n"},
+        {0, 2, "<p><UL><UL>x</UL></UL></p>\n"},
+        {3, 1, "<h3><UL>x</UL></h3>\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(body_of(paragraph("x", c.header, c.indent)), c.line) << c.header << "/" << c.indent;
+}
+
+TEST(MarkupHtml, ParagraphStyles) {
+    HVMarkupParagraph* linked = paragraph("x", 0, 0);
+    linked->m_bold = true;
+    linked->set_link("42");
+    EXPECT_EQ(body_of(linked), "<p><a href=\"42\"><b>x</b></a></p>\n");
+
+    HVMarkupParagraph* coloured = paragraph("x", 0, 0);
+    coloured->m_foregroundColour = "red";
+    EXPECT_EQ(body_of(coloured), "<p><font  color=\"red\">x</font></p>\n");
+
+    HVMarkupParagraph* both = paragraph("x", 0, 0);
+    both->m_backgroundColour = "blue";
+    both->m_italics = true;
+    EXPECT_EQ(body_of(both), "<p><font  bgcolor=\"blue\"><i>x</i></font></p>\n");
+}
+
+TEST(MarkupHtml, RunsAndImages) {
+    HVMarkupParagraph* runs = paragraph("a", 0, 0);
+    auto* pre = new HVMarkupTextElement("b<", true);
+    pre->set_link("7");
+    runs->add_element(pre);
+    runs->add_element(new HVMarkupImage(":/images/32/Gold.png"));
+    auto* linked = new HVMarkupImage(":images/x.png");
+    linked->set_link("9");
+    runs->add_element(linked);
+    auto* empty = new HVMarkupImage("");
+    empty->set_link("1");
+    runs->add_element(empty);
+    EXPECT_EQ(body_of(runs),
+              "<p>a<pre><a href=\"7\">b&lt;</a></pre><img src=\":/images/32/Gold.png\">\n"
+              "<a href=\"9\"><img src=\"qrc:images/x.png\">\n</a></p>\n");
+}
+
+TEST(MarkupHtml, Tables) {
+    EXPECT_EQ(body_of(new HVMarkupTable()), "<table border cellpadding=5>\n</table>\n");
+
+    auto* table = new HVMarkupTable();
+    table->set_cell("a", 0, 0)->m_backgroundColour = "#eee";
+    HVMarkupTableCell* both = table->set_cell("b", 1, 0);
+    both->m_foregroundColour = "red";
+    both->m_backgroundColour = "#eee";
+    EXPECT_EQ(body_of(table),
+              "<table border cellpadding=5>\n<tr>\n"
+              "<td  bgcolor=\"#eee\"><p>a</p>\n</td>\n"
+              "<td  style=\"color:red\" bgcolor=\"#eee\"><p>b</p>\n</td>\n"
+              "</tr>\n</table>\n");
+}
+
+TEST(MarkupHtml, ErrorPageShowsTheEscapedUserText) {
+    HVErrDetails detail;
+    detail.set_message("Disk <full>", 1);
+    HVHtmlRenderer renderer(nullptr);
+    std::ostringstream out;
+    EXPECT_EQ(renderer.render_error(detail, out), HVErrC_ok);
+    EXPECT_EQ(out.str(), kHead + "<p>Disk &lt;full&gt;</p>\n" + kTail);
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+#include "LibVezaz/vezaz/hvdentry.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibDate/date/hvdaterepeat.h"
+#include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvobjectregistrar.h"
+#include "LibObject/object/hvsrlvalue.h"
+#include "LibVezaz/vezaz/hvvezazconstants.h"
+
+#include <ostream>
+
+namespace {
+
+const HVObjectRegistrar kRegistrar("HVDEntry", &HVDEntry::create);
+
+// The first format version with entry fields, and the first with all of them.
+const int kEntryTextsVersion = 10;
+const int kEntryFieldsVersion = 11;
+
+HVDateSlot open_slot() {
+    HVDateSlot slot;
+    slot.m_start = HVDate::end_of_time();
+    slot.m_end = HVDate::end_of_time();
+    return slot;
+}
+
+template <class T>
+void dump_pair(HVDump& dump, const std::string& label, const HVCalcPair<T>& pair) {
+    dump.write_line(label);
+    pair.dump(*dump.stream(), dump.indent() + 1);
+}
+
+void dump_ids(HVDump& dump, const std::string& label, const std::vector<int>& ids) {
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        dump.add(label, dump_text(ids[i]), static_cast<int>(i));
+}
+
+}  // namespace
+
+HVDEntry::HVDEntry() : m_bookmark(false), m_preserve(false), m_children(true) {
+    clear(false);
+}
+
+// The record part is copied by the base, with the entries no field took.
+HVDEntry::HVDEntry(const HVDEntry& source)
+    : HVDBObject(source), HVRepeatConfig(), m_bookmark(false), m_preserve(false),
+      m_children(true) {
+    clear(false);
+    copy_fields(source);
+}
+
+HVDEntry::~HVDEntry() = default;
+
+int HVDEntry::create(HVObject** out, const HVObject* source) {
+    return hv_create_object<HVDEntry>(out, source, "HVDEntry");
+}
+
+void HVDEntry::register_class() {
+    HVObject::register_class("HVDEntry", &HVDEntry::create);
+}
+
+void HVDEntry::assign(const HVDEntry& source) {
+    if (&source == this) return;
+    HVDBObject::copy_from(source);
+    copy_fields(source);
+}
+
+int HVDEntry::copy_fields(const HVDEntry& source) {
+    m_summary = source.m_summary;
+    m_text = source.m_text;
+    m_tags = source.m_tags;
+    m_rTags = source.m_rTags;
+    m_time = source.m_time;
+    m_start = source.m_start;
+    m_due = source.m_due;
+    m_priority = source.m_priority;
+    m_duration = source.m_duration;
+    m_person = source.m_person;
+    m_timeType = source.m_timeType;
+    m_ackTime = source.m_ackTime;
+    m_bookmark = source.m_bookmark;
+    m_preserve = source.m_preserve;
+    return HVErrC_ok;
+}
+
+void HVDEntry::clear(bool all) {
+    if (all) HVDBObject::reset();
+    register_class();
+    m_summary.clear();
+    m_text.clear();
+    m_tags.clear();
+    m_rTags.clear();
+    m_time.set_both(open_slot());
+    m_start.set_both(HVDate::end_of_time());
+    m_due.set_both(HVDate::end_of_time());
+    m_priority.set_both(0.0);
+    m_duration.set_both(HVProgress());
+    m_person.set_both(-2);
+    m_timeType.set_both(-2);
+    m_ackTime = HVDate::end_of_time();
+    m_bookmark = false;
+    m_preserve = false;
+}
+
+// ---------------------------------------------------------------------------
+// Stored form
+
+int HVDEntry::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                        int version) {
+    try {
+        if (version < kEntryTextsVersion) {
+            if (is_error(HVDBObject::serialise(in, out, prefix, version)))
+                return trace_error(HV_LOCATION);
+            return HVErrC_ok;
+        }
+        if (is_error(serialise_fields(in, out, prefix, version))) return trace_error(HV_LOCATION);
+        if (is_error(HVDBObject::serialise(in, out, "d", version)))
+            return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    } catch (const HVErrDetails&) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+int HVDEntry::serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
+                               int version) {
+    auto value = [&](const char* tag, HVSrl&& adapter) {
+        return serialise_value(in, out, prefix, tag, adapter);
+    };
+    if (is_error(serialise_string(in, out, prefix, "s", m_summary, true)) ||
+        is_error(serialise_string(in, out, prefix, "t", m_text, true)))
+        return trace_error(HV_LOCATION);
+    if (version >= kEntryFieldsVersion) {
+        const HVDate end = HVDate::end_of_time();
+        if (is_error(value("T", HVSrlValue<HVDateSlot>(&m_time.orig, -1, open_slot()))) ||
+            is_error(value("S", HVSrlValue<HVDate>(&m_start.orig, -1, end))) ||
+            is_error(value("D", HVSrlValue<HVDate>(&m_due.orig, -1, end))) ||
+            is_error(value("p", HVSrlValue<double>(&m_priority.orig, -1, 0.0))) ||
+            is_error(value("d", HVSrlValue<HVProgress>(&m_duration.orig, -1, HVProgress()))) ||
+            is_error(value("P", HVSrlValue<int>(&m_person.orig, -1, -2))) ||
+            is_error(value("Y", HVSrlValue<int>(&m_timeType.orig, -1, -2))) ||
+            is_error(value("K", HVSrlValue<HVDate>(&m_ackTime, -1, end))))
+            return trace_error(HV_LOCATION);
+    }
+    if (is_error(value("bm", HVSrlValue<bool>(&m_bookmark, -1, false))) ||
+        is_error(value("ps", HVSrlValue<bool>(&m_preserve, -1, false))))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+std::ostream& HVDEntry::dump(std::ostream& out, int indent) const {
+    {
+        HVDump dump("HVDEntry", &out, indent);
+        dump.add("m_summary", m_summary);
+        dump.add("m_text", m_text);
+        dump_ids(dump, "m_tags", m_tags);
+        dump_ids(dump, "m_rTags", m_rTags);
+        dump_pair(dump, "m_time", m_time);
+        dump_pair(dump, "m_start", m_start);
+        dump_pair(dump, "m_due", m_due);
+        dump_pair(dump, "m_priority", m_priority);
+        dump_pair(dump, "m_duration", m_duration);
+        dump_pair(dump, "m_person", m_person);
+        dump_pair(dump, "m_timeType", m_timeType);
+        std::ostringstream ack;
+        HVDate::write_compact(ack, m_ackTime);
+        dump.add("m_ackTime", ack.str());
+        dump.add("m_bookmark", dump_text(m_bookmark));
+        dump.add("m_preserve", dump_text(m_preserve));
+        dump.write_line("Base Class");
+    }
+    return HVDBObject::dump(out, indent + 1);
+}
+
+// ---------------------------------------------------------------------------
+// Virtual operations
+
+int HVDEntry::replace_id(int oldId, int newId) {
+    return remap_id(oldId, newId);
+}
+
+int HVDEntry::remap_id(int oldId, int newId) {
+    for (HVCalcPair<int>* pair : {&m_person, &m_timeType}) {
+        if (pair->orig == oldId) pair->orig = newId;
+        if (pair->calc == oldId) pair->calc = newId;
+    }
+    return HVDBObject::replace_id(oldId, newId);
+}
+
+bool HVDEntry::applies_child_specs() const {
+    return true;
+}
+
+const std::string& HVDEntry::display_name() const {
+    return m_summary;
+}
+
+bool HVDEntry::uses_specs() const {
+    return true;
+}
+
+bool HVDEntry::provides_variable(const std::string&) const {
+    return false;
+}
+
+char HVDEntry::kind() const {
+    return 'O';
+}
+
+int HVDEntry::complete(const HVDate&) {
+    m_duration.orig.set_completion(100.0);
+    return HVErrC_ok;
+}
+
+bool HVDEntry::is_acknowledged() const {
+    return m_ackTime.is_valid();
+}
+
+bool HVDEntry::has_amount() const {
+    return false;
+}
+
+const HVDateRepeat& HVDEntry::repeat() const {
+    return hvvezaz_empty_repeat();
+}
+
+// A plain entry has no rule to change: each caller gets a fresh empty one, so
+// nothing written through it reaches another entry.
+HVDateRepeat& HVDEntry::repeat() {
+    static HVDateRepeat rule;
+    rule = hvvezaz_empty_repeat();
+    return rule;
+}
+
+bool HVDEntry::offers_sequence_option() const {
+    return false;
+}
+
+void HVDEntry::time_changed() {}
+
+// ---------------------------------------------------------------------------
+// Access and changes
+
+bool HVDEntry::is_complete() const {
+    return m_duration.orig.completion() >= 100.0;
+}
+
+void HVDEntry::mark_changed(const std::string& location) {
+    mark_modified(location, true);
+}
+
+void HVDEntry::set_summary(const std::string& text) {
+    if (text != m_summary) {
+        m_summary = text;
+        mark_changed(HV_LOCATION);
+    }
+    set_skip_next_mark(false);
+}
+
+void HVDEntry::set_text(const std::string& text) {
+    if (text != m_text) {
+        m_text = text;
+        mark_changed(HV_LOCATION);
+    }
+    set_skip_next_mark(false);
+}
+
+void HVDEntry::set_person_id(int id) {
+    if (id != m_person.orig) {
+        m_person.orig = id;
+        mark_changed(HV_LOCATION);
+    }
+    set_skip_next_mark(false);
+}
+
+void HVDEntry::set_time(const HVDateSlot& slot) {
+    if (slot != m_time.orig) {
+        m_time.orig = slot;
+        mark_changed(HV_LOCATION);
+    }
+    set_skip_next_mark(false);
+}
+
+void HVDEntry::set_bookmark(bool flag) {
+    if (flag == m_bookmark) return;
+    m_bookmark = flag;
+    mark_changed(HV_LOCATION);
+}
+
+void HVDEntry::set_preserve(bool flag) {
+    if (flag == m_preserve) return;
+    m_preserve = flag;
+    mark_changed(HV_LOCATION);
+}
+
+void HVDEntry::acknowledge() {
+    m_ackTime = HVDate::now();
+}

@@ -1,0 +1,171 @@
+#ifndef HVDENTRY_H
+#define HVDENTRY_H
+
+#include "LibDatabase/db/hvdbobject.h"
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdateslot.h"
+#include "LibDate/date/hvprogress.h"
+#include "LibDate/date/hvrepeatconfig.h"
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibVezaz/vezaz/hvcalcpair.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class HVDateRepeat;
+class HVDBNote;
+
+// The names under which an entry's members are read and set as fields; the
+// vezaz names its system variables after them too.
+namespace HVEntryField {
+inline constexpr char Id[] = "Id";
+inline constexpr char Spec[] = "Spec";
+inline constexpr char Title[] = "Title";
+inline constexpr char Details[] = "Details";
+inline constexpr char Children[] = "Children";
+inline constexpr char EntryType[] = "EntryType";
+inline constexpr char StartTime[] = "Start_Time";
+inline constexpr char EndTime[] = "End_Time";
+inline constexpr char StartAfter[] = "Start_After";
+inline constexpr char DueDate[] = "Due_Date";
+inline constexpr char Duration[] = "Duration";
+inline constexpr char Remaining[] = "Remaining";
+inline constexpr char Complete[] = "Complete";
+inline constexpr char IsComplete[] = "IsComplete";
+inline constexpr char IsActive[] = "IsActive";
+inline constexpr char Priority[] = "Priority";
+inline constexpr char TimeType[] = "TimeType";
+inline constexpr char Bookmark[] = "Bookmark";
+inline constexpr char Preserve[] = "Preserve";
+inline constexpr char Repeating[] = "Repeating";
+inline constexpr char RepeatStart[] = "Repeat_Start";
+inline constexpr char RepeatDue[] = "Repeat_Due";
+inline constexpr char BeginRepeating[] = "Begin_Repeating";
+inline constexpr char FinishRepeating[] = "Finish_Repeating";
+inline constexpr char ExcludeRepeating[] = "Exclude_Repeating";
+inline constexpr char TotalDuration[] = "TotalDuration";
+inline constexpr char TotalRemaining[] = "TotalRemaining";
+inline constexpr char Spent[] = "Spent";
+inline constexpr char AutoProgress[] = "AutoProgress";
+inline constexpr char DependTitle[] = "Depend_Title";
+inline constexpr char PreventOtherDepend[] = "Prevent_Other_Depend";
+inline constexpr char PreventDepend[] = "Prevent_Depend";
+inline constexpr char Resource[] = "Resource";
+inline constexpr char BaselineDuration[] = "Baseline_Duration";
+inline constexpr char BaselineStart[] = "Baseline_Start";
+inline constexpr char BaselineEnd[] = "Baseline_End";
+inline constexpr char BaselineProgress[] = "Baseline_Progress";
+inline constexpr char AutoBaseline[] = "Auto_Baseline";
+inline constexpr char Command[] = "Command";
+inline constexpr char ExecCommand[] = "ExecCommand";
+inline constexpr char Report[] = "Report";
+}  // namespace HVEntryField
+
+// The stored record every dated thing of the vezaz derives from. The kind
+// letter tells the entry classes apart where code holds a plain entry; each
+// subclass writes the entry part under a tag prefix of its own.
+class HVDEntry : public HVDBObject, public HVRepeatConfig {
+public:
+    HVDEntry();
+    HVDEntry(const HVDEntry& source);
+    HVDEntry& operator=(const HVDEntry&) = delete;
+    ~HVDEntry() override;
+
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                  int version) override;
+    void register_class() override;
+    using HVObject::register_class;
+    // Runs remap_id, which subclasses extend with their own ids.
+    int replace_id(int oldId, int newId) override;
+    bool applies_child_specs() const override;
+    const std::string& display_name() const override;
+    bool uses_specs() const override;
+    std::string system_value(const std::string& name, const std::string& assoc) const override;
+    void on_association_set(const std::string& name, const std::string& assoc,
+                            const std::string& value) override;
+    bool provides_variable(const std::string& tag) const override;
+    bool validate_value(const std::string& name, const std::string& assoc,
+                        const std::string& value, std::string& error) const override;
+    bool matches_note(HVDBNote* note) override;
+
+    // Operations the entry adds.
+    virtual char kind() const;
+    virtual int complete(const HVDate& when);
+    virtual bool is_acknowledged() const;
+    // True only for entries that carry an amount of money.
+    virtual bool has_amount() const;
+    // The rule of a repeating entry; a plain entry answers an empty rule.
+    virtual const HVDateRepeat& repeat() const;
+    virtual HVDateRepeat& repeat();
+    // Whether the entry sequence dialog offers its second option.
+    virtual bool offers_sequence_option() const;
+    // Called after a field setter changed the time slot or the planned duration.
+    virtual void time_changed();
+    // In the person and time-type references; subclasses call it first.
+    virtual int remap_id(int oldId, int newId);
+
+    // Named fields and quick notes (hvdentryfields.cpp).
+    std::string field_text(const std::string& name, const std::string& assoc) const;
+    void set_field(const std::string& name, const std::string& assoc, const std::string& value);
+    bool check_field(const std::string& name, const std::string& assoc, const std::string& value,
+                     std::string& error) const;
+    bool apply_note(HVDBNote& note);
+    static bool check_date_value(const std::string& name, const std::string& value,
+                                 std::string& error);
+
+    static int create(HVObject** out, const HVObject* source);
+    void assign(const HVDEntry& source);
+    int copy_fields(const HVDEntry& source);
+    void clear(bool all);
+
+    const HVDateSlot& time() const { return m_time.orig; }
+    int person_id() const { return m_person.orig; }
+    const std::string& summary() const { return m_summary; }
+    const std::string& text() const { return m_text; }
+    bool is_complete() const;
+    bool bookmark() const { return m_bookmark; }
+    bool preserve() const { return m_preserve; }
+    const HVDate& ack_time() const { return m_ackTime; }
+    int child_count() const { return m_children.size(); }
+
+    void set_summary(const std::string& text);
+    void set_text(const std::string& text);
+    void set_person_id(int id);
+    void set_time(const HVDateSlot& slot);
+    void set_bookmark(bool flag);
+    void set_preserve(bool flag);
+    void acknowledge();
+
+    std::vector<int> m_tags;
+    std::vector<int> m_rTags;
+    HVCalcPair<HVDateSlot> m_time;
+    HVCalcPair<HVDate> m_start;
+    HVCalcPair<HVDate> m_due;
+    HVCalcPair<double> m_priority;
+    HVCalcPair<HVProgress> m_duration;
+    HVCalcPair<int> m_person;
+    HVCalcPair<int> m_timeType;
+    HVDate m_ackTime;
+
+protected:
+    // Marks the record changed at the caller's location with the time now.
+    void mark_changed(const std::string& location);
+
+    // Subclasses read older stored forms straight into these.
+    std::string m_summary;
+    std::string m_text;
+    bool m_bookmark;
+    bool m_preserve;
+
+private:
+    int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
+                         int version);
+    void set_time_field(bool start, const std::string& value);
+    static HVDate parse_date_text(const std::string& value);
+
+    HVPtrArray<HVObject> m_children;
+};
+
+#endif

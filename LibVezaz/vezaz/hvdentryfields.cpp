@@ -1,0 +1,211 @@
+// The entry's members as named fields, and quick notes applied to a new entry.
+#include "LibVezaz/vezaz/hvdentry.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibCore/textstr/textconvert.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDate/date/hvduration.h"
+#include "LibDate/date/hvlocale.h"
+
+#include <cstdlib>
+
+namespace {
+
+const char kInvalidDate[] = ": Invalid date value: ";
+const char kAssignStart[] = "$<";
+
+bool is_date_field(const std::string& name) {
+    return name == HVEntryField::StartTime || name == HVEntryField::EndTime ||
+           name == HVEntryField::StartAfter || name == HVEntryField::DueDate;
+}
+
+std::string number_text(int value) {
+    std::string text;
+    return int_to_text(text, value, "%d");
+}
+
+std::string date_text(const HVDate& date) {
+    return date.format("");
+}
+
+// Hours and minutes of a positive length; nothing for none.
+std::string length_text(const HVDuration& length) {
+    return length.greater_than_seconds(0) ? length.to_clock_text(false) : std::string();
+}
+
+std::string kind_text(char kind) {
+    switch (kind) {
+        case 'A': return "Event";
+        case 'D': return "Address";
+        case 'J': return "Journal";
+        case 'L': return "Place";
+        case 'P': return "Person";
+        case 'T': return "Task";
+        default: return "Object";
+    }
+}
+
+bool flag_value(const std::string& value) {
+    return std::strtol(value.c_str(), nullptr, 10) != 0;
+}
+
+// The lines of a text split at '\n'; a final '\n' starts no empty line.
+std::vector<std::string> note_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+HVDate HVDEntry::parse_date_text(const std::string& value) {
+    return HVDate::parse_expression(value, nullptr, nullptr);
+}
+
+std::string HVDEntry::system_value(const std::string& name, const std::string& assoc) const {
+    return field_text(name, assoc);
+}
+
+void HVDEntry::on_association_set(const std::string& name, const std::string& assoc,
+                                  const std::string& value) {
+    set_field(name, assoc, value);
+}
+
+bool HVDEntry::validate_value(const std::string& name, const std::string& assoc,
+                              const std::string& value, std::string& error) const {
+    return check_field(name, assoc, value, error);
+}
+
+bool HVDEntry::matches_note(HVDBNote* note) {
+    return note != nullptr && apply_note(*note);
+}
+
+std::string HVDEntry::field_text(const std::string& name, const std::string&) const {
+    const HVLocale& locale = *HVLocale::instance();
+    const HVProgress& progress = m_duration.orig;
+    if (name == HVEntryField::Id) return locale.format_integer(id(), "%d");
+    if (name == HVEntryField::Spec) {
+        const HVObjectSpec* spec = database() ? database()->find_object_spec(spec_id()) : nullptr;
+        return spec ? spec->name() : std::string();
+    }
+    if (name == HVEntryField::Title) return display_name();
+    if (name == HVEntryField::Details) return m_text;
+    if (name == HVEntryField::Children) return number_text(m_children.size());
+    if (name == HVEntryField::EntryType) return kind_text(kind());
+    if (name == HVEntryField::StartTime) return date_text(m_time.orig.m_start);
+    if (name == HVEntryField::EndTime) {
+        const HVDateSlot& slot = m_time.orig;
+        if (slot.m_end.duration_since(slot.m_start) == HVDuration::s_zero) return std::string();
+        return date_text(slot.m_end);
+    }
+    if (name == HVEntryField::StartAfter) return date_text(m_start.orig);
+    if (name == HVEntryField::DueDate) return date_text(m_due.orig);
+    if (name == HVEntryField::Duration) return length_text(progress.duration());
+    if (name == HVEntryField::Remaining) return length_text(progress.remaining());
+    if (name == HVEntryField::Complete) return locale.format_number(progress.completion(), "%g%%");
+    if (name == HVEntryField::Priority) return locale.format_number(m_priority.orig, "%0.0f");
+    if (name == HVEntryField::TimeType) return number_text(m_timeType.orig);
+    if (name == HVEntryField::Bookmark) return number_text(m_bookmark ? 1 : 0);
+    if (name == HVEntryField::Preserve) return number_text(m_preserve ? 1 : 0);
+    return std::string();
+}
+
+void HVDEntry::set_field(const std::string& name, const std::string&, const std::string& value) {
+    if (name == HVEntryField::Title) {
+        set_summary(value);
+    } else if (name == HVEntryField::StartTime || name == HVEntryField::EndTime) {
+        set_time_field(name == HVEntryField::StartTime, value);
+    } else if (name == HVEntryField::Complete) {
+        double percent = HVLocale::instance()->parse_real(value);
+        percent = percent < 0.0 ? 0.0 : (percent > 100.0 ? 100.0 : percent);
+        m_duration.orig.set_completion(percent);
+        m_duration.calc.set_completion(percent);
+    } else if (name == HVEntryField::Duration) {
+        HVDuration length;
+        length.parse_user_text(value, 0);
+        if (length == m_duration.orig.duration()) return;
+        m_duration.orig.set_duration(length);
+        m_duration.calc.set_duration(length);
+        time_changed();
+    } else if (name == HVEntryField::Priority) {
+        m_priority.orig = HVLocale::instance()->parse_real(value);
+    } else if (name == HVEntryField::StartAfter) {
+        m_start.orig = parse_date_text(value);
+    } else if (name == HVEntryField::DueDate) {
+        m_due.orig = parse_date_text(value);
+    } else if (name == HVEntryField::Bookmark) {
+        set_bookmark(flag_value(value));
+    } else if (name == HVEntryField::Preserve) {
+        set_preserve(flag_value(value));
+    }
+}
+
+// An empty text leaves an unset start alone; the end falls back to the start
+// when the text gives no usable date.
+void HVDEntry::set_time_field(bool start, const std::string& value) {
+    HVDateSlot slot = m_time.orig;
+    if (start) {
+        if (!(slot.m_start.is_end_of_time() && value.empty())) slot.m_start = parse_date_text(value);
+    } else {
+        const HVDate end = parse_date_text(value);
+        slot.m_end = end.is_valid() ? end : slot.m_start;
+    }
+    if (slot == m_time.orig) return;
+    m_time.set_both(slot);
+    time_changed();
+}
+
+bool HVDEntry::check_field(const std::string& name, const std::string&, const std::string& value,
+                           std::string& error) const {
+    if (!is_date_field(name)) return true;
+    return check_date_value(name, value, error);
+}
+
+bool HVDEntry::check_date_value(const std::string& name, const std::string& value,
+                                std::string& error) {
+    if (!parse_date_text(value).is_not_set()) return true;
+    error = name + kInvalidDate + value;
+    return false;
+}
+
+bool HVDEntry::apply_note(HVDBNote& note) {
+    if (note.type() >= 0 && note.type() != kind()) return false;
+    std::string collected;
+    int count = 0;
+    for (const std::string& line : note_lines(note.text())) {
+        if (line.compare(0, 2, kAssignStart) == 0) {
+            std::string name;
+            const std::size_t after =
+                static_cast<std::size_t>(parse_reference_name(line, 0, name)) + 1;
+            const std::size_t equals = line.find('=', after);
+            if (!name.empty() && equals != std::string::npos &&
+                find_variable(name, false) != nullptr) {
+                set_variable(name, line.substr(equals + 1), false);
+                continue;
+            }
+        }
+        collected += line + '\n';
+        ++count;
+    }
+    // Even a single plain line is kept: a note's text is never dropped.
+    if (count > 0) {
+        const std::string details = m_text.empty() ? collected : m_text + '\n' + collected;
+        if (details != m_text) {
+            m_text = details;
+            mark_changed(HV_LOCATION);
+        }
+        set_skip_next_mark(false);
+    }
+    return true;
+}

@@ -1,0 +1,231 @@
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibDatabase/db/hvdbcontainer.h"
+#include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvobjectregistrar.h"
+#include "LibVezaz/vezaz/hvdevent.h"
+#include "LibVezaz/vezaz/hvdjournal.h"
+#include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+// The older name first: an object keeps the id of the last one, so blocks are
+// written under the class name and blocks of older files still read.
+const HVObjectRegistrar kOldRegistrar("Prayer", &HVDPrayer::create);
+const HVObjectRegistrar kRegistrar("HVDPrayer", &HVDPrayer::create);
+
+int s_currentPrayerGroup = -1;
+
+std::string compact_date(const HVDate& date) {
+    std::ostringstream text;
+    HVDate::write_compact(text, date);
+    return text.str();
+}
+
+std::string date_dump(const HVDate& date) {
+    std::ostringstream text;
+    date.dump(text, 0);
+    return text.str();
+}
+
+}  // namespace
+
+HVDPrayer::HVDPrayer()
+    : m_upd(new HVPtrArray<HVDJournal>(true)),
+      m_schedule(new HVDPrayerSchedule()),
+      m_updates(new HVDBContainer<HVDJournal>("j")),
+      m_events(new HVDBContainer<HVDEvent>("a")) {
+    clear(false);
+}
+
+HVDPrayer::HVDPrayer(const HVDPrayer& source) : HVDPrayer() {
+    HVDEntry::assign(source);
+    assign(source);
+}
+
+HVDPrayer::~HVDPrayer() {
+    delete m_upd;
+    delete m_schedule;
+    delete m_updates;
+    delete m_events;
+}
+
+int HVDPrayer::create(HVObject** out, const HVObject* source) {
+    return hv_create_object<HVDPrayer>(out, source, "HVDPrayer");
+}
+
+void HVDPrayer::register_class() {
+    HVObject::register_class("Prayer", &HVDPrayer::create);
+    HVObject::register_class("HVDPrayer", &HVDPrayer::create);
+}
+
+char HVDPrayer::kind() const {
+    return 'Y';
+}
+
+void HVDPrayer::clear(bool all) {
+    if (all) HVDEntry::clear(true);
+    register_class();
+    m_upd->clear();
+    m_type = -1;
+    m_person = -1;
+    m_schedule->clear(true);
+    m_email.clear();
+    m_lastDetails = HVDate::end_of_time();
+    m_lastReview = HVDate::end_of_time();
+    m_lastPrayer = HVDate::end_of_time();
+    m_autoReview = false;
+    m_manualReview = false;
+    m_autoSelected = false;
+    m_manualSelected = 0;
+    m_prayerCount = 0;
+    m_focus = HVDate::end_of_time();
+    m_urgent = false;
+    m_contact = false;
+    m_prayerGroup = -1;
+    add_containers();
+}
+
+void HVDPrayer::add_containers() {
+    if (find_container(m_updates->tag()) != m_updates) add_container(m_updates);
+    if (find_container(m_events->tag()) != m_events) add_container(m_events);
+}
+
+void HVDPrayer::assign(const HVDPrayer& source) {
+    if (&source == this) return;
+    HVDEntry::assign(source);
+    // Deep copies of the updates; a null place stays null.
+    *m_upd = *source.m_upd;
+    m_type = source.m_type;
+    m_person = source.m_person;
+    *m_schedule = *source.m_schedule;
+    m_email = source.m_email;
+    m_lastDetails = source.m_lastDetails;
+    m_lastReview = source.m_lastReview;
+    m_lastPrayer = source.m_lastPrayer;
+    m_autoReview = source.m_autoReview;
+    m_manualReview = source.m_manualReview;
+    m_autoSelected = source.m_autoSelected;
+    m_manualSelected = source.m_manualSelected;
+    m_prayerCount = source.m_prayerCount;
+    m_focus = source.m_focus;
+    m_urgent = source.m_urgent;
+    m_contact = source.m_contact;
+    m_prayerGroup = source.m_prayerGroup;
+}
+
+int HVDPrayer::remap_id(int oldId, int newId) {
+    if (is_error(HVDEntry::remap_id(oldId, newId))) return trace_error(HV_LOCATION);
+    if (m_type == oldId) m_type = newId;
+    if (m_person == oldId) m_person = newId;
+    return HVErrC_ok;
+}
+
+std::ostream& HVDPrayer::dump(std::ostream& out, int indent) const {
+    {
+        HVDump dump("Prayer", &out, indent);
+        for (int i = 0; i < m_upd->size(); ++i) {
+            dump.write_line("m_upd", i);
+            if (m_upd->at(i) != nullptr) m_upd->at(i)->dump(out, indent + 1);
+        }
+        dump.add("m_type", dump_text(m_type));
+        dump.add("m_person", dump_text(m_person));
+        dump.write_line("m_schedule");
+        m_schedule->dump(out, indent + 1);
+        for (std::size_t i = 0; i < m_email.size(); ++i)
+            dump.add("m_email", dump_text(m_email[i]), static_cast<int>(i));
+        dump.add("m_lastDetails", compact_date(m_lastDetails));
+        dump.add("m_lastReview", date_dump(m_lastReview));
+        dump.add("m_lastPrayer", date_dump(m_lastPrayer));
+        dump.add("m_autoReview", dump_text(m_autoReview));
+        dump.add("m_manualReview", dump_text(m_manualReview));
+        dump.add("m_autoSelected", dump_text(m_autoSelected));
+        dump.add("m_manualSelected", dump_text(m_manualSelected));
+        dump.add("m_prayerCount", dump_text(m_prayerCount));
+        dump.add("m_focus", compact_date(m_focus));
+        dump.add("m_urgent", dump_text(m_urgent));
+        dump.add("m_contact", dump_text(m_contact));
+        dump.add("m_prayerGroup", dump_text(m_prayerGroup));
+        dump.write_line("Base Class");
+    }
+    return HVDEntry::dump(out, indent + 1);
+}
+
+int HVDPrayer::current_prayer_group() {
+    return s_currentPrayerGroup;
+}
+
+void HVDPrayer::set_current_prayer_group(int groupId) {
+    s_currentPrayerGroup = groupId;
+}
+
+bool HVDPrayer::schedule_repeats() const {
+    return m_schedule->repeat().is_repeating();
+}
+
+HVDPrayerSchedule& HVDPrayer::edit_schedule() {
+    mark_changed(HV_LOCATION);
+    return *m_schedule;
+}
+
+void HVDPrayer::set_type(const HVDPrayerType& type) {
+    if (type.id() == m_type) return;
+    m_type = type.id();
+    *m_schedule = type.schedule();
+    mark_changed(HV_LOCATION);
+}
+
+void HVDPrayer::set_person_id(int personId) {
+    if (personId != m_person) {
+        m_person = personId;
+        mark_changed(HV_LOCATION);
+    }
+    set_skip_next_mark(false);
+}
+
+void HVDPrayer::set_remaining_count(int count) {
+    if (count != m_prayerCount) {
+        m_prayerCount = count;
+        mark_changed(HV_LOCATION);
+    }
+    set_skip_next_mark(false);
+}
+
+void HVDPrayer::set_contact_flag(bool flag) {
+    if (flag != m_contact) {
+        m_contact = flag;
+        mark_changed(HV_LOCATION);
+    }
+    set_skip_next_mark(false);
+}
+
+void HVDPrayer::set_email_list(const std::vector<int>& ids) {
+    mark_changed(HV_LOCATION);
+    m_email = ids;
+}
+
+void HVDPrayer::set_focus(const HVDate& until, bool quiet) {
+    if (until == m_focus) return;
+    m_focus = until;
+    mark_modified(HV_LOCATION, !quiet);
+}
+
+void HVDPrayer::request_review() {
+    m_manualReview = true;
+    mark_changed(HV_LOCATION);
+}
+
+void HVDPrayer::init_new() {
+    m_lastReview = create_time();
+    m_lastPrayer = create_time();
+    m_manualSelected = 1;
+    m_prayerGroup = s_currentPrayerGroup;
+    mark_changed(HV_LOCATION);
+}

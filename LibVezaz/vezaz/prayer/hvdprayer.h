@@ -1,0 +1,149 @@
+#ifndef HVDPRAYER_H
+#define HVDPRAYER_H
+
+#include "LibDate/date/hvdate.h"
+#include "LibVezaz/vezaz/hvdentry.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+template <class T>
+class HVDBContainer;
+template <class T>
+class HVPtrArray;
+class HVDatabase;
+class HVDEvent;
+class HVDJournal;
+class HVDPrayerSchedule;
+class HVDPrayerType;
+class HVVezaz;
+
+// A prayer: a vezaz entry whose summary is the title and whose details are the
+// current prayer text, with its own schedule, its type and person, and the state
+// of its day (selection, remaining count, focus). Its updates (journal entries,
+// "j") and linked events ("a") are children filed in two containers.
+class HVDPrayer : public HVDEntry {
+public:
+    HVDPrayer();
+    HVDPrayer(const HVDPrayer& source);
+    HVDPrayer& operator=(const HVDPrayer&) = delete;
+    ~HVDPrayer() override;
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                  int version) override;
+    void register_class() override;
+    using HVDEntry::register_class;
+    int remap_id(int oldId, int newId) override;
+    char kind() const override;
+
+    static int create(HVObject** out, const HVObject* source);
+    void clear(bool all);
+    void assign(const HVDPrayer& source);
+    // Moves the updates that files before format 10 kept inside the prayer into
+    // the database as children; an update stays here until it was added.
+    int upgrade(int version, HVDatabase* database);
+
+    // The group being prayed through (-1 none); selections record it.
+    static int current_prayer_group();
+    static void set_current_prayer_group(int groupId);
+
+    int type_id() const { return m_type; }
+    int person_id() const { return m_person; }
+    const HVDPrayerSchedule& schedule() const { return *m_schedule; }
+    const std::vector<int>& email_list() const { return m_email; }
+    const HVDate& last_details() const { return m_lastDetails; }
+    const HVDate& last_review() const { return m_lastReview; }
+    const HVDate& last_prayer() const { return m_lastPrayer; }
+    const HVDate& focus_end() const { return m_focus; }
+    bool auto_review() const { return m_autoReview; }
+    bool manual_review() const { return m_manualReview; }
+    bool auto_selected() const { return m_autoSelected; }
+    int manual_selection() const { return m_manualSelected; }
+    int remaining_count() const { return m_prayerCount; }
+    bool urgent() const { return m_urgent; }
+    bool has_contact_flag() const { return m_contact; }
+    int prayer_group() const { return m_prayerGroup; }
+    bool schedule_repeats() const;
+    // The updates stored inside the prayer by old files (empty once upgraded).
+    const HVPtrArray<HVDJournal>& old_updates() const { return *m_upd; }
+
+    HVDPrayerSchedule& edit_schedule();
+    void set_type(const HVDPrayerType& type);
+    void set_person_id(int personId);
+    void set_remaining_count(int count);
+    void set_contact_flag(bool flag);
+    void set_email_list(const std::vector<int>& ids);
+    void set_focus(const HVDate& until, bool quiet);
+    void request_review();
+    void set_auto_review(bool flag) { m_autoReview = flag; }
+    void set_urgent(bool flag) { m_urgent = flag; }
+    void init_new();
+
+    // Children, in the order the windows show them: updates newest first,
+    // events earliest first. The arrays do not own the entries.
+    HVPtrArray<HVDJournal>* update_list() const;
+    HVPtrArray<HVDEvent>* event_list(bool includeComplete) const;
+    // Keeps the details text as a dated update and empties it.
+    int archive_details(HVVezaz* vezaz);
+
+    // Scores and the tests the manager and the windows ask.
+    double score() const;
+    double review_score() const;
+    bool prayed_today() const;
+    bool reviewed_today() const;
+    bool in_focus() const;
+    bool has_event_soon() const;
+    bool due_or_event_soon(bool withEvents) const;
+    bool to_pray_now(bool manualAlways, bool countKeeps) const;
+    bool needs_review() const;
+    std::string state_text() const;
+
+    // Predicates for HVPtrArray<T>::sort: true places a after b.
+    static int by_score(const HVDPrayer* a, const HVDPrayer* b);
+    static int by_review_score(const HVDPrayer* a, const HVDPrayer* b);
+    static int by_review_date(const HVDPrayer* a, const HVDPrayer* b);
+    static int by_last_prayer(const HVDPrayer* a, const HVDPrayer* b);
+
+    // Daily state.
+    void on_selected(int prayPerDay, bool focus);
+    void set_auto_selected(bool selected, int prayPerDay, bool focus);
+    void set_manual_selection(int state, int prayPerDay, bool focus);
+    void mark_prayed(double ceiling);
+    void mark_reviewed();
+    void end_focus();
+    void daily_reset();
+    int day_check(const HVDPrayerType* type);
+
+private:
+    bool repeat_due() const;
+    // True when the count was below and now is count.
+    bool raise_count(int count);
+    void apply_schedule_step(double ceiling);
+    // The earliest start after now among the linked events not complete.
+    bool next_event_start(HVDate& start) const;
+    void add_containers();
+
+    HVPtrArray<HVDJournal>* m_upd;
+    int m_type;
+    int m_person;
+    HVDPrayerSchedule* m_schedule;
+    std::vector<int> m_email;
+    HVDate m_lastDetails;
+    HVDate m_lastReview;
+    HVDate m_lastPrayer;
+    bool m_autoReview;
+    bool m_manualReview;
+    bool m_autoSelected;
+    int m_manualSelected;
+    int m_prayerCount;
+    HVDate m_focus;
+    bool m_urgent;
+    bool m_contact;
+    int m_prayerGroup;
+
+    HVDBContainer<HVDJournal>* m_updates;
+    HVDBContainer<HVDEvent>* m_events;
+};
+
+#endif

@@ -1,0 +1,226 @@
+#include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/textstr/formattext.h"
+#include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvobjectregistrar.h"
+#include "LibVezaz/vezaz/prayer/hvdprayerschedulefields.h"
+
+#include <cmath>
+#include <ostream>
+
+namespace {
+
+// The older name first: the name registered last is the one written.
+const HVObjectRegistrar kOldRegistrar("PrayerSchedule", &HVDPrayerSchedule::create);
+const HVObjectRegistrar kRegistrar("HVDPrayerSchedule", &HVDPrayerSchedule::create);
+
+const double kDefaultUrgency = 5.0;
+// Decrements closer to 0 than this show no change in the text.
+const double kShownChange = 0.0001;
+
+std::string change_suffix(char sign, double change, const char* label) {
+    std::string text;
+    return format_text(text, " (%c%g %s)", sign, change, label);
+}
+
+}  // namespace
+
+HVDPrayerSchedule::HVDPrayerSchedule()
+    : m_urgency(kDefaultUrgency), m_decrement(0), m_event(false) {
+    register_class();
+    configure_repeat();
+}
+
+HVDPrayerSchedule::HVDPrayerSchedule(const HVDPrayerSchedule& other) : HVDPrayerSchedule() {
+    *this = other;
+}
+
+HVDPrayerSchedule::~HVDPrayerSchedule() = default;
+
+int HVDPrayerSchedule::create(HVObject** out, const HVObject* source) {
+    return hv_create_object<HVDPrayerSchedule>(out, source, "HVDPrayerSchedule");
+}
+
+void HVDPrayerSchedule::register_class() {
+    HVObject::register_class("PrayerSchedule", &HVDPrayerSchedule::create);
+    HVObject::register_class("HVDPrayerSchedule", &HVDPrayerSchedule::create);
+}
+
+int HVDPrayerSchedule::default_capabilities() const {
+    return HVDateRepeat::make_capabilities(1, 1);
+}
+
+void HVDPrayerSchedule::clear(bool all) {
+    if (all) clear_read_entries();
+    set_defaults();
+    register_class();
+    configure_repeat();
+}
+
+void HVDPrayerSchedule::set_defaults() {
+    m_urgency = kDefaultUrgency;
+    m_decrement = 0;
+    m_event = false;
+    m_repeat.reset();
+    m_nextRepeat.set_end_of_time();
+}
+
+int HVDPrayerSchedule::configure_repeat() {
+    if (is_error(m_repeat.configure(this))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+HVDPrayerSchedule& HVDPrayerSchedule::operator=(const HVDPrayerSchedule& other) {
+    if (this == &other) return *this;
+    HVObject::operator=(other);
+    m_urgency = other.m_urgency;
+    m_decrement = other.m_decrement;
+    m_event = other.m_event;
+    m_repeat = other.m_repeat;
+    return *this;
+}
+
+bool HVDPrayerSchedule::operator==(const HVDPrayerSchedule& other) const {
+    return HVObject::operator==(other) && m_urgency == other.m_urgency &&
+           m_decrement == other.m_decrement && m_event == other.m_event &&
+           m_repeat == other.m_repeat;
+}
+
+double HVDPrayerSchedule::interval_days(double maxScore) const {
+    if (m_repeat.is_repeating()) {
+        // A rule can yield 0 (an interval of 0, more listed days than the period
+        // holds); the daily quota divides by this, so such a rule counts as daily.
+        const double days = m_repeat.period_days();
+        return days > 0 ? days : 1.0;
+    }
+    if (maxScore - 1 > m_urgency) return maxScore - m_urgency;
+    return 1.0;
+}
+
+std::string HVDPrayerSchedule::urgency_label() const {
+    return m_repeat.is_repeating() ? "Schedule" : "Urgency";
+}
+
+// The sign shown is the change of the urgency or of the interval.
+std::string HVDPrayerSchedule::urgency_text() const {
+    const double d = m_decrement;
+    if (m_repeat.is_repeating()) {
+        const std::string rule = m_repeat.description(const_cast<HVDPrayerSchedule*>(this));
+        if (d < -kShownChange) return rule + change_suffix('-', -d, "next");
+        if (d > kShownChange) return rule + change_suffix('+', d, "next");
+        return rule;
+    }
+    std::string text;
+    format_text(text, "%.1f", m_urgency);
+    if (d < -kShownChange) return text + change_suffix('+', -d, m_event ? "next event" : "next");
+    if (d > kShownChange) return text + change_suffix('-', d, "next");
+    return text;
+}
+
+int HVDPrayerSchedule::update_next_repeat(const HVDate& base) {
+    if (!m_repeat.is_repeating()) {
+        m_nextRepeat.set_end_of_time();
+        return HVErrC_ok;
+    }
+    const HVDate start = base.is_valid() ? base : HVDate::now() - HVDuration::from_seconds(86400);
+    m_nextRepeat = m_repeat.next_after(start, this);
+    return HVErrC_ok;
+}
+
+namespace {
+
+// Urgency to start from a days before the event with maximum score x: one point
+// below x per further stretch of days, each stretch a day longer than the last.
+double event_start_urgency(double a, double x) {
+    double c = a - 1;
+    double k = 1;
+    double e = x;
+    // Dates end at year 9999, so this runs a few thousand times at most.
+    while (c > 0) {
+        k += 1;
+        e -= 1;
+        c -= k;
+    }
+    return std::max(1.0, e);
+}
+
+// 1 + diff + (diff - 1) + (diff - 2) + ..., the terms that are at least 1, in
+// closed form: an urgency far below the maximum must not make a long loop.
+double event_score_sum(double diff) {
+    const double terms = std::floor(diff);
+    return 1 + terms * diff - terms * (terms - 1) / 2;
+}
+
+}  // namespace
+
+int HVDPrayerSchedule::plan_for_event(const HVDate& eventDate, double maxScore) {
+    if (!m_event || m_repeat.is_repeating()) return HVErrC_ok;
+    m_decrement = 0;
+    const double x = maxScore;
+    if (!eventDate.is_valid() || !(x > 1)) return HVErrC_ok;
+    const double a = eventDate.duration_since(HVDate::now()).to_days();
+    const double u = m_urgency;
+    const double diff = x - u;
+    const double f = event_start_urgency(a, x);
+    const bool aboveStart = u > f && u > x - 1;
+    if (diff >= 1) {
+        if (a < 1) {
+            m_urgency = x;
+        } else if (aboveStart) {
+            m_urgency = f;
+            m_decrement = -1;
+        } else {
+            const double g = event_score_sum(diff);
+            // One step must never raise the urgency above the maximum.
+            m_decrement = std::max(std::ceil(g / a * 10) / -10, -diff);
+        }
+    } else if (aboveStart) {
+        m_urgency = f;
+        m_decrement = -1;
+    } else {
+        m_urgency = x;
+    }
+    return HVErrC_ok;
+}
+
+std::ostream& HVDPrayerSchedule::dump_schedule(std::ostream& out, int indent) const {
+    {
+        HVDump dump("PrayerSchedule", &out, indent);
+        dump.add("m_urgency", dump_text(m_urgency));
+        dump.add("m_decrement", dump_text(m_decrement));
+        dump.add("m_event", dump_text(m_event));
+        dump.write_line("m_repeat");
+        m_repeat.dump(out, indent + 1);
+        dump.write_line("m_nextRepeat");
+        m_nextRepeat.dump(out, indent + 1);
+        dump.write_line("Base Class");
+    }
+    return HVObject::dump(out, indent + 1);
+}
+
+int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                                 int version) {
+    try {
+        HVSrlValue<double> urgency(&m_urgency, -1);
+        if (is_error(serialise_value(in, out, prefix, prayer_field_key(version, "u", "urgency"),
+                                     urgency)))
+            return trace_error(HV_LOCATION);
+        // Older files had no event planning: the flag is false.
+        if (is_error(serialise_prayer_field(*this, in, out, prefix,
+                                            prayer_field_key(version, "d", "decrement"),
+                                            m_decrement, 0.0)) ||
+            is_error(serialise_prayer_field(*this, in, out, prefix,
+                                            prayer_field_key(version, "r", "repeat"), m_repeat,
+                                            HVDateRepeat::s_default)) ||
+            is_error(serialise_prayer_field(*this, in, out, prefix,
+                                            prayer_field_key(version, "e", nullptr), m_event,
+                                            false)))
+            return trace_error(HV_LOCATION);
+        if (in != nullptr && is_error(configure_repeat())) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}

@@ -1,0 +1,79 @@
+#ifndef HVDPRAYERSCHEDULE_H
+#define HVDPRAYERSCHEDULE_H
+
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdaterepeat.h"
+#include "LibVezaz/vezaz/prayer/hvdprayerscheduleconfig.h"
+#include "LibVezaz/vezaz/prayer/hvdprayerscheduleobject.h"
+
+#include <iosfwd>
+#include <string>
+
+// How often a prayer comes due. Urgency mode (the rule does not repeat): the score
+// starts at the urgency and grows a point a day until the type's maximum score.
+// Repeat mode: due at each occurrence of the rule. Embedded by value in prayers,
+// types, groups and shortcuts.
+class HVDPrayerSchedule : public HVDPrayerScheduleObject, public HVDPrayerScheduleConfig {
+public:
+    HVDPrayerSchedule();
+    // A copy as by assignment: the next occurrence is not copied.
+    HVDPrayerSchedule(const HVDPrayerSchedule& other);
+    ~HVDPrayerSchedule() override;
+    // The object dump (the configuration's dump writes the same).
+    using HVDPrayerScheduleObject::dump;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                  int version) override;
+    void register_class() override;
+    using HVObject::register_class;
+    // Rules of a schedule have offset mode 1 and no times of day.
+    int default_capabilities() const override;
+
+    static int create(HVObject** out, const HVObject* source);
+
+    // Every default again; with all, the unconsumed read entries go too.
+    void clear(bool all);
+
+    // Neither copies nor compares the next occurrence (working state).
+    HVDPrayerSchedule& operator=(const HVDPrayerSchedule& other);
+    bool operator==(const HVDPrayerSchedule& other) const;
+    bool operator!=(const HVDPrayerSchedule& other) const { return !(*this == other); }
+
+    // Setters only assign; the owning record marks itself changed.
+    double urgency() const { return m_urgency; }
+    void set_urgency(double urgency) { m_urgency = urgency; }
+    double decrement() const { return m_decrement; }
+    void set_decrement(double decrement) { m_decrement = decrement; }
+    bool is_event() const { return m_event; }
+    void set_event(bool event) { m_event = event; }
+    HVDateRepeat& repeat() { return m_repeat; }
+    const HVDateRepeat& repeat() const { return m_repeat; }
+    // The next occurrence after the last prayer; end of time when not repeating.
+    const HVDate& next_repeat() const { return m_nextRepeat; }
+
+    // Days between prayers on this schedule, always above 0 (the daily quota
+    // divides by it).
+    double interval_days(double maxScore) const;
+    // "Schedule" or "Urgency": the label the windows show before urgency_text.
+    std::string urgency_label() const;
+    std::string urgency_text() const;
+    // Next occurrence after base (after a day ago when base is not valid).
+    int update_next_repeat(const HVDate& base);
+    // Urgency and decrement that bring the prayer round more often as the event
+    // nears; maxScore is the type's maximum score.
+    int plan_for_event(const HVDate& eventDate, double maxScore);
+
+protected:
+    std::ostream& dump_schedule(std::ostream& out, int indent) const override;
+
+private:
+    void set_defaults();
+    int configure_repeat();
+
+    double m_urgency;
+    double m_decrement;
+    bool m_event;
+    HVDateRepeat m_repeat;
+    HVDate m_nextRepeat;
+};
+
+#endif

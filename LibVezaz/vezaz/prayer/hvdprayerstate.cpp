@@ -1,0 +1,177 @@
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdbcontainer.h"
+#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/hvduration.h"
+#include "LibVezaz/vezaz/hvdevent.h"
+#include "LibVezaz/vezaz/hvdjournal.h"
+#include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Rules below this pack two numbers: -(10000 * extra + divisor).
+const long long kRulePacking = 10000;
+
+// Towards zero, kept inside the int range (a stored double may be anything).
+int truncated(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+// Times a day a prayer on a non-repeating schedule is prayed under a negative
+// pray-per-day rule: the urgency divided by the rule's divisor, plus its extra.
+int count_from_negative_rule(int rule, double urgency) {
+    const long long m = -static_cast<long long>(rule);
+    const long long divisor = m <= kRulePacking ? m : m % kRulePacking;
+    const long long extra = m <= kRulePacking ? 0 : m / kRulePacking;
+    if (divisor == 0) return 1;
+    const int n = truncated(urgency / static_cast<double>(divisor) + static_cast<double>(extra));
+    return n < 1 ? 1 : n;
+}
+
+bool before_today(const HVDate& date) {
+    return !date.is_valid() || date < HVDate::now().start_of_day();
+}
+
+}  // namespace
+
+bool HVDPrayer::raise_count(int count) {
+    if (count <= m_prayerCount) return false;
+    m_prayerCount = count;
+    return true;
+}
+
+void HVDPrayer::on_selected(int prayPerDay, bool focus) {
+    // A negative rule on a repeating schedule leaves the count alone.
+    const bool counted = prayPerDay >= 0 || !schedule_repeats();
+    const int count = prayPerDay >= 0 ? (prayPerDay == 0 ? 1 : prayPerDay)
+                                      : count_from_negative_rule(prayPerDay, m_schedule->urgency());
+    if (counted && raise_count(count)) set_skip_next_mark(false);
+    if (!focus || in_focus()) return;
+    const HVDate until = HVDate::parse_expression("Now +6Hours 23:59");
+    set_focus(until, true);
+}
+
+void HVDPrayer::set_auto_selected(bool selected, int prayPerDay, bool focus) {
+    m_autoSelected = selected;
+    if (!selected) return;
+    raise_count(1);
+    on_selected(prayPerDay, focus);
+}
+
+void HVDPrayer::set_manual_selection(int state, int prayPerDay, bool focus) {
+    const int group = current_prayer_group();
+    if (state == m_manualSelected) {
+        if (state == 1 && m_prayerGroup != group) {
+            m_prayerGroup = group;
+            raise_count(1);
+        }
+        return;
+    }
+    m_manualSelected = state;
+    if (state == 1) {
+        m_prayerGroup = group;
+        raise_count(1);
+        // Praying through a group prays each prayer once.
+        if (group >= 0)
+            m_prayerCount = 1;
+        else
+            on_selected(prayPerDay, focus);
+    } else if (state == 2) {
+        m_prayerGroup = -1;
+        m_prayerCount = 0;
+    }
+    mark_changed(HV_LOCATION);
+}
+
+void HVDPrayer::apply_schedule_step(double ceiling) {
+    HVDPrayerSchedule& schedule = *m_schedule;
+    if (schedule.repeat().is_repeating()) {
+        schedule.repeat().step_interval(truncated(schedule.decrement()));
+        return;
+    }
+    const double urgency = schedule.urgency() - schedule.decrement();
+    schedule.set_urgency(urgency);
+    if (urgency <= 1) {
+        schedule.set_urgency(1);
+        schedule.set_decrement(0);
+    } else if (ceiling > 1 && urgency > ceiling) {
+        schedule.set_urgency(ceiling);
+        schedule.set_decrement(0);
+    }
+}
+
+void HVDPrayer::mark_prayed(double ceiling) {
+    const HVDate now = HVDate::now();
+    if (m_lastPrayer != now) {
+        const bool first = before_today(m_lastPrayer);
+        m_lastPrayer = now;
+        mark_changed(HV_LOCATION);
+        if (first) apply_schedule_step(ceiling);
+    }
+    if (m_prayerCount > 0) --m_prayerCount;
+    if (m_prayerCount > 0) return;
+    if (m_manualSelected != 0) {
+        m_manualSelected = 0;
+        mark_changed(HV_LOCATION);
+    }
+    m_autoSelected = false;
+}
+
+void HVDPrayer::mark_reviewed() {
+    const HVDate now = HVDate::now();
+    if (m_lastReview != now) {
+        m_lastReview = now;
+        mark_changed(HV_LOCATION);
+    }
+    set_skip_next_mark(false);
+    m_autoReview = false;
+    m_manualReview = false;
+}
+
+void HVDPrayer::end_focus() {
+    if (!in_focus()) return;
+    m_focus = HVDate::now() - HVDuration::from_seconds(1);
+    mark_changed(HV_LOCATION);
+}
+
+void HVDPrayer::daily_reset() {
+    if (m_prayerCount <= 0) m_autoSelected = false;
+    m_autoReview = false;
+    m_urgent = false;
+    const bool notReviewed = before_today(m_lastReview);
+    if (m_manualSelected == 2 && notReviewed) m_manualSelected = 0;
+    if (m_prayerGroup >= 0 && notReviewed) m_prayerGroup = -1;
+}
+
+bool HVDPrayer::next_event_start(HVDate& start) const {
+    const HVDate now = HVDate::now();
+    bool found = false;
+    for (int i = 0; i < m_events->size(); ++i) {
+        const HVDEvent* event = m_events->at(i);
+        const HVDate& begins = event->time().m_start;
+        if (!begins.is_valid() || event->is_complete() || !(begins > now)) continue;
+        if (!found || begins < start) start = begins;
+        found = true;
+    }
+    return found;
+}
+
+int HVDPrayer::day_check(const HVDPrayerType* type) {
+    const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
+    if (is_error(m_schedule->update_next_repeat(reviewsOnly ? m_lastReview : m_lastPrayer)))
+        return trace_error(HV_LOCATION);
+    HVDate eventStart;
+    if (type != nullptr && next_event_start(eventStart))
+        m_schedule->plan_for_event(eventStart, type->max_score());
+    for (int i = 0; i < m_events->size(); ++i) m_events->at(i)->HVDEntry::set_person_id(m_person);
+    for (int i = 0; i < m_updates->size(); ++i) m_updates->at(i)->HVDEntry::set_person_id(m_person);
+    return HVErrC_ok;
+}

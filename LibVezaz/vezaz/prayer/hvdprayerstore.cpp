@@ -1,0 +1,104 @@
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibObject/object/hvsrlobject.h"
+#include "LibObject/object/hvsrlobjectarray.h"
+#include "LibObject/object/hvsrlvalue.h"
+#include "LibObject/object/hvsrlvaluevector.h"
+#include "LibVezaz/vezaz/hvdjournal.h"
+#include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Files before this version kept long keys, the entry fields in keys of the
+// prayer's own and the updates inside the prayer.
+const int kShortKeysVersion = 10;
+
+}  // namespace
+
+int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                         int version) {
+    try {
+        const bool old = version < kShortKeysVersion;
+        auto key = [old](const char* current, const char* older) { return old ? older : current; };
+        auto value = [&](const char* tag, auto& field, auto fallback) {
+            HVSrlValue<std::decay_t<decltype(field)>> adapter(&field, -1, fallback);
+            return serialise_value(in, out, prefix, tag, adapter);
+        };
+        auto entryText = [&](const char* tag, const std::string& current,
+                        void (HVDEntry::*set)(const std::string&)) {
+            std::string field = current;
+            const int status = serialise_string(in, out, prefix, tag, field, true);
+            if (in != nullptr && !is_error(status)) (this->*set)(field);
+            return status;
+        };
+        HVDate created = HVDate::end_of_time();
+        HVSrlObjectArray<HVDJournal> updates(m_upd, version);
+        HVSrlObject<HVDPrayerSchedule> schedule(m_schedule, version);
+        HVSrlValueVector<int> email(&m_email);
+        const HVDate never = HVDate::end_of_time();
+
+        std::vector<std::function<int()>> steps;
+        if (old) {
+            steps.push_back([&] { return entryText("summary", summary(), &HVDEntry::set_summary); });
+            steps.push_back([&] { return entryText("details", HVDEntry::text(), &HVDEntry::set_text); });
+        }
+        steps.push_back([&] { return serialise_objects(in, out, prefix, key("u", "update"), updates); });
+        steps.push_back([&] { return value(key("t", "type"), m_type, -1); });
+        steps.push_back([&] { return value(key("p", "person"), m_person, -1); });
+        steps.push_back([&] { return serialise_objects(in, out, prefix, key("s", "schedule"), schedule); });
+        steps.push_back([&] { return serialise_value(in, out, prefix, key("e", "email"), email); });
+        // Old files kept a creation date of their own; the record part has one.
+        if (old) steps.push_back([&] { return value("created", created, never); });
+        steps.push_back([&] { return value(key("ld", "lastDetails"), m_lastDetails, never); });
+        steps.push_back([&] { return value(key("lr", "lastReview"), m_lastReview, never); });
+        steps.push_back([&] { return value(key("lp", "lastPrayer"), m_lastPrayer, never); });
+        steps.push_back([&] { return value(key("mr", "manualReview"), m_manualReview, false); });
+        steps.push_back([&] { return value(key("ms", "manualSelected"), m_manualSelected, 0); });
+        if (!old) steps.push_back([&] { return value("pc", m_prayerCount, 0); });
+        steps.push_back([&] { return value("fc", m_focus, never); });
+        steps.push_back([&] { return value("cn", m_contact, false); });
+        steps.push_back([&] { return value(key("g", "prayerGroup"), m_prayerGroup, -1); });
+        steps.push_back([&] {
+            return HVDEntry::serialise(in, out, old ? std::string("HVDBObject") : std::string("D"), version);
+        });
+        // Old files filed prayers under the person's tag.
+        if (old && in != nullptr) steps.push_back([&] { return rename_container_tag("P", "y"); });
+
+        for (const std::function<int()>& step : steps)
+            if (is_error(step())) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+int HVDPrayer::upgrade(int version, HVDatabase* database) {
+    if (version >= kShortKeysVersion) return HVErrC_ok;
+    while (m_upd->size() > 0) {
+        HVDJournal* update = m_upd->at(0);
+        if (update == nullptr) {
+            m_upd->remove_at(0);
+            continue;
+        }
+        // The old update held its whole text as its summary.
+        const std::string oldSummary = update->summary();
+        const std::string oldText = update->text();
+        update->set_text(oldSummary);
+        update->set_summary("Update");
+        if (is_error(database->add_object(update, this, "j", "j", -1, std::string(), -1))) {
+            const int status = trace_error(HV_LOCATION);
+            update->set_summary(oldSummary);
+            update->set_text(oldText);
+            return status;
+        }
+        // Only now the database owns it.
+        m_upd->take_at(0);
+    }
+    return HVErrC_ok;
+}
