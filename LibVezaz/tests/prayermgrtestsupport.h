@@ -11,6 +11,7 @@
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayerdata.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+#include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ protected:
     // Gives the vezaz a file of its own, which deleting records needs.
     void create_file(const std::string& name) {
         const std::string path = hvtest::fresh_dir(name) + "/" + name + HVApplication::instance()->extension();
+        // Without a settings file of the test's own the host name cannot be kept: reported, not thrown.
+        hvtest::QuietErrors quiet;
         ASSERT_EQ(m_vezaz.create(path, true), HVErrC_ok);
     }
 

@@ -82,6 +82,7 @@ TEST_F(PrayerManager, NewPrayerWithNoTypesWarnsAfterAdding) {
 
 TEST_F(PrayerManager, NewPrayerOfAMissingTypeKeepsThePrayer) {
     add_type("Family", 1, 0, 20.0);
+    hvtest::QuietErrors quiet;
     HVDPrayer* prayer = nullptr;
     const HVErrDetails thrown = hvtest::thrown_detail([&] { mgr().new_prayer(prayer, 9999); });
     EXPECT_EQ(thrown.message(0), "Assertion Failed: pType != nullptr");
@@ -161,7 +162,8 @@ TEST_F(PrayerManager, ShortcutListedByAnotherTypeStays) {
     EXPECT_EQ(friends->shortcuts(), std::vector<int>{id});
     EXPECT_EQ(mgr().find_shortcut(id), shortcut);
     ASSERT_EQ(mgr().delete_shortcut(id, friends->id()), HVErrC_ok);
-    EXPECT_EQ(mgr().find_shortcut(id), nullptr);
+    EXPECT_TRUE(friends->shortcuts().empty());
+    EXPECT_EQ(data().m_shortcuts.size(), 0);
     EXPECT_EQ(m_vezaz.undo_label(), "Delete Shortcut");
 }
 
@@ -173,8 +175,8 @@ TEST_F(PrayerManager, UnlistedShortcutGoesWithTypeMinusOne) {
     family->add_shortcut(listed->id());
     ASSERT_EQ(mgr().delete_shortcut(listed->id(), -1), HVErrC_ok);
     ASSERT_EQ(mgr().delete_shortcut(unlisted->id(), -1), HVErrC_ok);
-    EXPECT_NE(mgr().find_shortcut(listed->id()), nullptr);
-    EXPECT_EQ(data().m_shortcuts.size(), 1);
+    ASSERT_EQ(data().m_shortcuts.size(), 1);
+    EXPECT_EQ(data().m_shortcuts.at(0), listed);
 }
 
 struct TidyCase {
