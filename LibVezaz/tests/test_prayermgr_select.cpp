@@ -1,9 +1,12 @@
 // The daily selection: which prayers of each type are picked to pray and to
 // review, with the quotas, the order of equal scores and the passes that do nothing.
+#include "LibCore/application/hvcloudplace.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -84,11 +87,67 @@ INSTANTIATE_TEST_SUITE_P(
 
 class PrayerSelectPass : public hvtest::PrayerVezazTest {};
 
+// A shared place whose copy is still being set up (state 0, sign-in needed).
+class SettingUpPlace : public HVCloudPlace {
+public:
+    std::ostream& dump(std::ostream& out, int) const override { return out << "SettingUpPlace\n"; }
+    int set_file(char, const std::string&) override { return HVErrC_ok; }
+    void set_name(const std::string&) override {}
+    std::string status_text() const override { return std::string(); }
+    std::string location_text() const override { return std::string(); }
+    int cloud_state() const override { return 0; }
+    bool changed_elsewhere() const override { return false; }
+    bool is_available() const override { return true; }
+    bool is_receiving() const override { return false; }
+    bool is_sending() const override { return false; }
+    bool needs_sign_in() const override { return true; }
+    std::string take_remote_text() override { return std::string(); }
+    int push(const std::string&) override { return HVErrC_ok; }
+};
+
+TEST_F(PrayerSelectPass, LinkedCopyBeingSetUpRepairsAndChecksButSelectsNothing) {
+    HVCloudPlace::install([] { return std::unique_ptr<HVCloudPlace>(new SettingUpPlace()); }, nullptr);
+    HVDPrayerType* type = add_type("Family", 2, 1, 20.0);
+    HVDPrayer* prayer = add_prayer(type, 30);
+    prayer->edit_schedule().repeat().set_type(2);
+    prayer->edit_schedule().repeat().set_interval(1);
+    data().m_defaultType = 999;
+    const int status = m_vezaz.link_external('l', "prayers.hvprayer", 0, nullptr);
+    HVCloudPlace::install(nullptr, nullptr);
+    ASSERT_EQ(status, HVErrC_ok);
+    ASSERT_EQ(m_vezaz.external_sync_state(), 0);
+    ASSERT_EQ(mgr().daily_update(0), HVErrC_ok);
+    EXPECT_EQ(mgr().default_type(), type->id());
+    EXPECT_TRUE(prayer->schedule().next_repeat().is_valid());
+    EXPECT_FALSE(prayer->auto_selected());
+    EXPECT_FALSE(prayer->auto_review());
+}
+
 TEST_F(PrayerSelectPass, ScoresOfTheExampleAreMeasuredToTheStartOfToday) {
     HVDPrayerType* type = add_type("Family", 2, 0, 20.0);
     std::vector<double> scores;
     for (int days : {3, 10, 16, 1}) scores.push_back(add_prayer(type, days)->score());
     EXPECT_EQ(scores, (std::vector<double>{8.0, 15.0, 21.0, 6.0}));
+}
+
+// Q = 5 with seven prayers whose set days have come: the score walk still takes
+// (5 + 10) / 10 = 1 prayer.
+TEST_F(PrayerSelectPass, ForcedPrayersAndOneMoreByScore) {
+    HVDPrayerType* type = add_type("Family", 5, 0, 20.0);
+    std::vector<HVDPrayer*> forced;
+    for (int i = 0; i < 7; ++i) {
+        HVDPrayer* prayer = add_prayer(type, 40);
+        prayer->edit_schedule().repeat().set_type(2);
+        prayer->edit_schedule().repeat().set_interval(30);
+        forced.push_back(prayer);
+    }
+    HVDPrayer* higher = add_prayer(type, 3);
+    HVDPrayer* lower = add_prayer(type, 1);
+    EXPECT_EQ(mgr().daily_prayer_quota(type->id()), 5);
+    ASSERT_EQ(mgr().daily_update(0), HVErrC_ok);
+    for (const HVDPrayer* prayer : forced) EXPECT_TRUE(prayer->auto_selected());
+    EXPECT_TRUE(higher->auto_selected());
+    EXPECT_FALSE(lower->auto_selected());
 }
 
 TEST_F(PrayerSelectPass, UrgentOnlyInFocusAtThreshold) {
