@@ -141,8 +141,11 @@ TEST_F(PrayerManager, DeletingUnusedTypeAndPrayerIsUndoable) {
     create_file("deletes");
     HVDPrayerType* unused = add_type("Friends", 1, 0, 20.0);
     HVDPrayer* prayer = add_prayer(nullptr, 1);
+    const int typeId = unused->id();
     ASSERT_EQ(mgr().delete_prayer_type(unused), HVErrC_ok);
     EXPECT_EQ(m_vezaz.undo_label(), "Delete Type");
+    EXPECT_EQ(mgr().find_prayer_type(typeId), nullptr);
+    EXPECT_EQ(mgr().type_name(typeId), "");
     ASSERT_EQ(mgr().delete_prayer(prayer), HVErrC_ok);
     EXPECT_EQ(m_vezaz.undo_label(), "Delete Prayer");
     EXPECT_EQ(mgr().type_count(), 0);
@@ -164,6 +167,7 @@ TEST_F(PrayerManager, ShortcutListedByAnotherTypeStays) {
     ASSERT_EQ(mgr().delete_shortcut(id, friends->id()), HVErrC_ok);
     EXPECT_TRUE(friends->shortcuts().empty());
     EXPECT_EQ(data().m_shortcuts.size(), 0);
+    EXPECT_EQ(mgr().find_shortcut(id), nullptr);
     EXPECT_EQ(m_vezaz.undo_label(), "Delete Shortcut");
 }
 

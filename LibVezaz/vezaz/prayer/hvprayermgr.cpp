@@ -25,9 +25,14 @@ namespace {
 // Files before this version keep their updates inside the prayers.
 const int kSeparateUpdatesVersion = 10;
 
+// A deleted record stays in the table (state 'D') until the next save; it is
+// no longer a prayer, type or shortcut to hand out.
+const char kDeletedState = 'D';
+
 template <class T>
 T* find_record(const HVVezaz* vezaz, int id) {
-    return dynamic_cast<T*>(vezaz->find_object(id));
+    T* record = dynamic_cast<T*>(vezaz->find_object(id));
+    return record != nullptr && record->state() != kDeletedState ? record : nullptr;
 }
 
 }  // namespace
