@@ -33,11 +33,12 @@ protected:
     PrayerVezazTest() : m_clock(kPrayerNow), m_vezaz(HVVezaz_AppType) {}
 
     // Gives the vezaz a file of its own, which deleting records needs.
-    void create_file(const std::string& name) {
+    std::string create_file(const std::string& name) {
         const std::string path = hvtest::fresh_dir(name) + "/" + name + HVApplication::instance()->extension();
         // Without a settings file of the test's own the host name cannot be kept: reported, not thrown.
         hvtest::QuietErrors quiet;
-        ASSERT_EQ(m_vezaz.create(path, true), HVErrC_ok);
+        EXPECT_EQ(m_vezaz.create(path, true), HVErrC_ok);
+        return path;
     }
 
     HVPrayerMgr& mgr() { return *m_vezaz.prayer_mgr(); }

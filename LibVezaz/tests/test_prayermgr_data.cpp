@@ -127,6 +127,17 @@ TEST_F(PrayerDataFile, TypesPrayersShortcutsAndSettingsReadBackUnchanged) {
     EXPECT_EQ(file_text(copy), written);
 }
 
+TEST_F(PrayerDataFile, UpgradeOfACurrentFileChangesNothing) {
+    create_file("upgradecurrent");
+    add_prayer(add_type("Family", 3, 1, 25.0), 3);
+    ASSERT_GE(m_vezaz.stored_file_version(), 10);
+    const std::string before = file_text(m_vezaz);
+    const int specs = m_vezaz.object_spec_count();
+    ASSERT_EQ(mgr().upgrade(), HVErrC_ok);
+    EXPECT_EQ(m_vezaz.object_spec_count(), specs);
+    EXPECT_EQ(file_text(m_vezaz), before);
+}
+
 TEST_F(PrayerDataFile, MissingKeysKeepTheDefaults) {
     const std::string written = file_text(m_vezaz);
     std::string stripped;
