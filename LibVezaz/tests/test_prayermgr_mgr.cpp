@@ -118,6 +118,7 @@ TEST_F(PrayerManager, NewPrayerTakesTheCurrentGroupsScheduleAndType) {
 }
 
 TEST_F(PrayerManager, NewTypesAndShortcutsAreFiledUnderTheirTags) {
+    create_file("newrecords");
     HVDPrayerType* type = add_type("Family", 1, 0, 20.0);
     HVDPrayerShortcut* shortcut = add_shortcut();
     ASSERT_NE(shortcut, nullptr);
@@ -125,6 +126,10 @@ TEST_F(PrayerManager, NewTypesAndShortcutsAreFiledUnderTheirTags) {
     EXPECT_EQ(mgr().find_shortcut(shortcut->id()), shortcut);
     EXPECT_EQ(data().m_shortcuts.size(), 1);
     EXPECT_EQ(shortcut->parent(), &m_vezaz);
+    // What a load would give them, so that a new file reads back as written.
+    ASSERT_GE(m_vezaz.default_spec_id(), 0);
+    EXPECT_EQ(type->spec_id(), m_vezaz.default_spec_id());
+    EXPECT_EQ(shortcut->spec_id(), m_vezaz.default_spec_id());
 }
 
 TEST_F(PrayerManager, DeletingATypeInUseWarnsAndKeepsIt) {

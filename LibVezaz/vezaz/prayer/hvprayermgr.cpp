@@ -154,9 +154,12 @@ void HVPrayerMgr::apply_current_group(HVDPrayer& prayer) const {
     if (type != nullptr) prayer.set_type(*type);
 }
 
+// Types and shortcuts get the database's default specification, which every
+// load gives a record without one: a new file then reads back as it was written.
 int HVPrayerMgr::new_shortcut(HVDPrayerShortcut*& shortcut) {
     try {
-        if (is_error(add_new_record(shortcut, HVVezazTag_Shortcut, std::string(), -1))) return trace_error(HV_LOCATION);
+        if (is_error(add_new_record(shortcut, HVVezazTag_Shortcut, std::string(), m_vezaz->default_spec_id())))
+            return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
@@ -165,7 +168,8 @@ int HVPrayerMgr::new_shortcut(HVDPrayerShortcut*& shortcut) {
 
 int HVPrayerMgr::new_prayer_type(HVDPrayerType*& type) {
     try {
-        if (is_error(add_new_record(type, HVVezazTag_PrayerType, std::string(), -1))) return trace_error(HV_LOCATION);
+        if (is_error(add_new_record(type, HVVezazTag_PrayerType, std::string(), m_vezaz->default_spec_id())))
+            return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
