@@ -2,6 +2,7 @@
 // review, with the quotas, the order of equal scores and the passes that do nothing.
 #include "LibCore/application/hvcloudplace.h"
 #include "LibVezaz/tests/prayermgrtestsupport.h"
+#include "LibVezaz/vezaz/hvdperson.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,34 @@ TEST_F(PrayerSelectPass, UrgentOnlyInFocusAtThreshold) {
     EXPECT_FALSE(plain->urgent());
     EXPECT_TRUE(focused->auto_selected());
     EXPECT_TRUE(plain->auto_selected());
+}
+
+// A selected prayer with its contact flag asks for contact with its person, when
+// the person takes contact requests.
+TEST_F(PrayerSelectPass, SelectedPrayerRequestsContact) {
+    struct Case {
+        bool prayerFlag;
+        bool personFlag;
+        bool requested;
+    };
+    for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+        HVVezaz vezaz(HVVezaz_AppType);
+        HVPrayerMgr& manager = *vezaz.prayer_mgr();
+        HVDPrayerType* type = nullptr;
+        ASSERT_EQ(manager.new_prayer_type(type), HVErrC_ok);
+        HVDPerson* person = new HVDPerson();
+        ASSERT_EQ(vezaz.add_object(person, &vezaz, HVVezazTag_Person, HVVezazTag_Person, -1, "", -1), HVErrC_ok);
+        person->set_contact(c.personFlag);
+        HVDPrayer* prayer = new HVDPrayer();
+        ASSERT_EQ(vezaz.add_object(prayer, &vezaz, HVVezazTag_Prayer, HVVezazTag_Prayer, -1, "", -1), HVErrC_ok);
+        prayer->set_type(*type);
+        prayer->set_person_id(person->id());
+        prayer->set_contact_flag(c.prayerFlag);
+        ASSERT_EQ(manager.daily_update(0), HVErrC_ok);
+        ASSERT_TRUE(prayer->auto_selected());
+        EXPECT_EQ(person->reminder() == HVDate::now().start_of_day(), c.requested)
+            << c.prayerFlag << c.personFlag;
+    }
 }
 
 TEST_F(PrayerSelectPass, PrayerOfNoTypeIsNeitherResetNorSelected) {

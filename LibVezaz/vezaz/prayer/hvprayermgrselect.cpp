@@ -194,10 +194,10 @@ void HVPrayerMgr::select_prayer(bool flag, HVDPrayer* prayer) {
     if (wantsContact && prayer->to_pray_now(true, true)) request_contact_for(*prayer);
 }
 
-// Only a person who accepts contact is asked to be contacted.
+// The person's own contact flag decides whether the request takes (request_contact).
 void HVPrayerMgr::request_contact_for(const HVDPrayer& prayer) const {
     HVDPerson* person = m_vezaz->person_mgr()->find_person(prayer.person_id());
-    if (person == nullptr || !person->contact_enabled() || person->contacted_today()) return;
+    if (person == nullptr || person->contacted_today()) return;
     person->request_contact();
 }
 
