@@ -83,4 +83,14 @@ TEST(ShareTextBare, NoPersonNoDetailsNothingDated) {
               "</body>\n</html>\n");
 }
 
+// A stored text cannot slip its own markup past the escaping.
+TEST(ShareTextBare, EscapeBytesOfRecordsAreLeftOut) {
+    praylists::World world(utc(2026, 3, 10, 9, 0));
+    HVDPrayer* prayer = world.add_prayer(world.add_type("Work"), "T\x1b<b>", 5.0);
+    prayer->set_text("\x1b<img src=x>");
+    const std::string html = world.mgr->share_text(prayer, true);
+    EXPECT_NE(html.find("<h2>T&lt;b&gt;</h2>\n"), std::string::npos) << html;
+    EXPECT_NE(html.find("<p>&lt;img src=x&gt;</p>\n"), std::string::npos) << html;
+}
+
 }  // namespace

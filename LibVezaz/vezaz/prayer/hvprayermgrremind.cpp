@@ -37,7 +37,8 @@ bool HVPrayerMgr::type_wants_reminder(int typeId) const {
 bool HVPrayerMgr::type_reminder_due(int typeId) const {
     const HVDPrayerType* type = find_prayer_type(typeId);
     if (type == nullptr || !has_reminder_time(*type)) return false;
-    return reminder_on(*type, HVDate::now()) <= HVDate::now() && type_wants_reminder(typeId);
+    const HVDate now = HVDate::now();
+    return reminder_on(*type, now) <= now && type_wants_reminder(typeId);
 }
 
 // Each type with a reminder time always has tomorrow's item waiting, and
