@@ -20,6 +20,12 @@ std::ostream& quoted(std::ostream& out, const std::string& value) {
     return out << '"' << value << '"';
 }
 
+// A failed step keeps its own status; this location joins the detail.
+int traced(int status, const std::string& location) {
+    trace_error(location);
+    return status;
+}
+
 bool is_heading(const HVMarkupParagraph& paragraph) {
     return paragraph.m_headerLevel >= 1 && paragraph.m_headerLevel <= 7;
 }
@@ -167,7 +173,7 @@ int HVHtmlRenderer::render_table(const HVMarkupTable& table, std::ostream& out) 
         for (int c = 0; c < table.column_count(); ++c) {
             out << "<th>";
             const int status = render_paragraph(table.header_cell(c)->m_paragraph, out);
-            if (is_error(status)) return status;
+            if (is_error(status)) return traced(status, HV_LOCATION);
             out << "</th>";
             new_line(out);
         }
@@ -188,7 +194,7 @@ int HVHtmlRenderer::render_table(const HVMarkupTable& table, std::ostream& out) 
                 out << "<td>";
             }
             const int status = render_paragraph(cell->m_paragraph, out);
-            if (is_error(status)) return status;
+            if (is_error(status)) return traced(status, HV_LOCATION);
             out << "</td>";
             new_line(out);
         }
