@@ -20,12 +20,6 @@ std::ostream& quoted(std::ostream& out, const std::string& value) {
     return out << '"' << value << '"';
 }
 
-// A failed step keeps its own status; this location joins the detail.
-int traced(int status, const std::string& location) {
-    trace_error(location);
-    return status;
-}
-
 bool is_heading(const HVMarkupParagraph& paragraph) {
     return paragraph.m_headerLevel >= 1 && paragraph.m_headerLevel <= 7;
 }
