@@ -29,12 +29,6 @@ std::string compact_date(const HVDate& date) {
     return text.str();
 }
 
-std::string date_dump(const HVDate& date) {
-    std::ostringstream text;
-    date.dump(text, 0);
-    return text.str();
-}
-
 }  // namespace
 
 HVDPrayer::HVDPrayer()
@@ -46,7 +40,6 @@ HVDPrayer::HVDPrayer()
 }
 
 HVDPrayer::HVDPrayer(const HVDPrayer& source) : HVDPrayer() {
-    HVDEntry::assign(source);
     assign(source);
 }
 
@@ -142,8 +135,10 @@ std::ostream& HVDPrayer::dump(std::ostream& out, int indent) const {
         for (std::size_t i = 0; i < m_email.size(); ++i)
             dump.add("m_email", dump_text(m_email[i]), static_cast<int>(i));
         dump.add("m_lastDetails", compact_date(m_lastDetails));
-        dump.add("m_lastReview", date_dump(m_lastReview));
-        dump.add("m_lastPrayer", date_dump(m_lastPrayer));
+        dump.write_line("m_lastReview");
+        m_lastReview.dump(out, indent + 1);
+        dump.write_line("m_lastPrayer");
+        m_lastPrayer.dump(out, indent + 1);
         dump.add("m_autoReview", dump_text(m_autoReview));
         dump.add("m_manualReview", dump_text(m_manualReview));
         dump.add("m_autoSelected", dump_text(m_autoSelected));

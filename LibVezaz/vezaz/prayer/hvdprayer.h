@@ -81,7 +81,7 @@ public:
     void init_new();
 
     // Children, in the order the windows show them: updates newest first,
-    // events earliest first. The arrays do not own the entries.
+    // events earliest first. The caller owns the array, not the entries.
     HVPtrArray<HVDJournal>* update_list() const;
     HVPtrArray<HVDEvent>* event_list(bool includeComplete) const;
     // Keeps the details text as a dated update and empties it.
@@ -98,6 +98,8 @@ public:
     bool to_pray_now(bool manualAlways, bool countKeeps) const;
     bool needs_review() const;
     std::string state_text() const;
+    // 00:00 of the current day (HVDate::now).
+    static const HVDate& start_of_today();
 
     // Predicates for HVPtrArray<T>::sort: true places a after b.
     static int by_score(const HVDPrayer* a, const HVDPrayer* b);
@@ -123,6 +125,8 @@ private:
     // The earliest start after now among the linked events not complete.
     bool next_event_start(HVDate& start) const;
     void add_containers();
+    // One old update filed under the prayer; on a failure it is as it was.
+    int move_update(HVDJournal& update, HVDatabase& database);
 
     HVPtrArray<HVDJournal>* m_upd;
     int m_type;

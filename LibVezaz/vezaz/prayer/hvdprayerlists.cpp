@@ -43,7 +43,7 @@ HVPtrArray<HVDEvent>* HVDPrayer::event_list(bool includeComplete) const {
 
 int HVDPrayer::archive_details(HVVezaz* vezaz) {
     HVDBObject* made = nullptr;
-    if (is_error(vezaz->journal_mgr()->new_journal(this, made))) return trace_error(HV_LOCATION);
+    if (is_error(vezaz->journal_mgr()->new_journal(this, &made))) return trace_error(HV_LOCATION);
     HVDJournal* update = dynamic_cast<HVDJournal*>(made);
     if (update == nullptr)
         return report_error(HVErrC_DynamicCast, HV_LOCATION, "Dynamic cast to %s failed.", "HVDJournal");

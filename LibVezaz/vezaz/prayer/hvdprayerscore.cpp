@@ -10,13 +10,9 @@ namespace {
 
 const double kNeverScore = 100.0;
 
-HVDate start_of_today() {
-    return HVDate::now().start_of_day();
-}
-
 // Valid and no earlier than the start of today.
 bool is_today(const HVDate& date) {
-    return date.is_valid() && date >= start_of_today();
+    return date.is_valid() && date >= HVDPrayer::start_of_today();
 }
 
 double days_between(const HVDate& from, const HVDate& to) {
@@ -24,6 +20,19 @@ double days_between(const HVDate& from, const HVDate& to) {
 }
 
 }  // namespace
+
+const HVDate& HVDPrayer::start_of_today() {
+    // Sorting compares scores many times a pass and the day's start is costly
+    // to find: it is found again only when the current time moved on.
+    static HVDate cachedNow = HVDate::end_of_time();
+    static HVDate start = HVDate::end_of_time();
+    const HVDate now = HVDate::now();
+    if (now != cachedNow) {
+        cachedNow = now;
+        start = now.start_of_day();
+    }
+    return start;
+}
 
 double HVDPrayer::score() const {
     if (!m_lastPrayer.is_valid()) return kNeverScore;

@@ -37,7 +37,7 @@ int count_from_negative_rule(int rule, double urgency) {
 }
 
 bool before_today(const HVDate& date) {
-    return !date.is_valid() || date < HVDate::now().start_of_day();
+    return !date.is_valid() || date < HVDPrayer::start_of_today();
 }
 
 }  // namespace

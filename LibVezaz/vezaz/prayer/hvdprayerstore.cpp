@@ -31,7 +31,7 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
             return serialise_value(in, out, prefix, tag, adapter);
         };
         auto entryText = [&](const char* tag, const std::string& current,
-                        void (HVDEntry::*set)(const std::string&)) {
+                             void (HVDEntry::*set)(const std::string&)) {
             std::string field = current;
             const int status = serialise_string(in, out, prefix, tag, field, true);
             if (in != nullptr && !is_error(status)) (this->*set)(field);
@@ -67,7 +67,7 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
         steps.push_back([&] {
             return HVDEntry::serialise(in, out, old ? std::string("HVDBObject") : std::string("D"), version);
         });
-        // Old files filed prayers under the person's tag.
+        // Old files filed prayers under the tag "P".
         if (old && in != nullptr) steps.push_back([&] { return rename_container_tag("P", "y"); });
 
         for (const std::function<int()>& step : steps)
@@ -82,23 +82,30 @@ int HVDPrayer::upgrade(int version, HVDatabase* database) {
     if (version >= kShortKeysVersion) return HVErrC_ok;
     while (m_upd->size() > 0) {
         HVDJournal* update = m_upd->at(0);
-        if (update == nullptr) {
-            m_upd->remove_at(0);
-            continue;
-        }
-        // The old update held its whole text as its summary.
-        const std::string oldSummary = update->summary();
-        const std::string oldText = update->text();
-        update->set_text(oldSummary);
-        update->set_summary("Update");
-        if (is_error(database->add_object(update, this, "j", "j", -1, std::string(), -1))) {
-            const int status = trace_error(HV_LOCATION);
-            update->set_summary(oldSummary);
-            update->set_text(oldText);
-            return status;
-        }
-        // Only now the database owns it.
+        if (update != nullptr && is_error(move_update(*update, *database))) return trace_error(HV_LOCATION);
+        // Only now the database owns it (a null place is just dropped).
         m_upd->take_at(0);
     }
     return HVErrC_ok;
+}
+
+int HVDPrayer::move_update(HVDJournal& update, HVDatabase& database) {
+    // The old update held its whole text as its summary.
+    const std::string oldSummary = update.summary();
+    const std::string oldText = update.text();
+    auto restore = [&] {
+        update.set_summary(oldSummary);
+        update.set_text(oldText);
+    };
+    update.set_text(oldSummary);
+    update.set_summary("Update");
+    try {
+        if (!is_error(database.add_object(&update, this, "j", "j", -1, std::string(), -1))) return HVErrC_ok;
+    } catch (...) {
+        restore();
+        rethrow_traced_error(HV_LOCATION);
+    }
+    const int status = trace_error(HV_LOCATION);
+    restore();
+    return status;
 }
