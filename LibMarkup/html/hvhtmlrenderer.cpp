@@ -167,7 +167,7 @@ int HVHtmlRenderer::render_table(const HVMarkupTable& table, std::ostream& out) 
         for (int c = 0; c < table.column_count(); ++c) {
             out << "<th>";
             const int status = render_paragraph(table.header_cell(c)->m_paragraph, out);
-            if (is_error(status)) return status;
+            if (is_error(status)) return traced(status, HV_LOCATION);
             out << "</th>";
             new_line(out);
         }
@@ -188,7 +188,7 @@ int HVHtmlRenderer::render_table(const HVMarkupTable& table, std::ostream& out) 
                 out << "<td>";
             }
             const int status = render_paragraph(cell->m_paragraph, out);
-            if (is_error(status)) return status;
+            if (is_error(status)) return traced(status, HV_LOCATION);
             out << "</td>";
             new_line(out);
         }

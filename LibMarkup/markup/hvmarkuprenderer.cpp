@@ -15,12 +15,6 @@
 
 namespace {
 
-// A failed step keeps its own status; the walk's location joins the detail.
-int traced(int status, const std::string& location) {
-    trace_error(location);
-    return status;
-}
-
 std::vector<int> column_widths(const HVMarkupTable& table) {
     std::vector<int> widths;
     const bool header = table.has_header();
@@ -43,6 +37,11 @@ std::ostream& HVMarkupRenderer::dump(std::ostream& out, int indent) const {
     dump.write_line("m_page");
     if (m_page != nullptr) m_page->dump(out, indent + 1);
     return out;
+}
+
+int HVMarkupRenderer::traced(int status, const std::string& location) {
+    trace_error(location);
+    return status;
 }
 
 void HVMarkupRenderer::new_line(std::ostream& out) {

@@ -2,6 +2,7 @@
 #define HVMARKUPRENDERER_H
 
 #include <iosfwd>
+#include <string>
 
 class HVErrDetails;
 class HVMarkupElement;
@@ -40,6 +41,8 @@ public:
 protected:
     // One line feed, then the stream is flushed.
     static void new_line(std::ostream& out);
+    // A failed step keeps its own status; the caller's location joins the detail.
+    static int traced(int status, const std::string& location);
 
     const HVMarkupPage* m_page;
 };

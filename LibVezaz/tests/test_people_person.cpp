@@ -1,4 +1,5 @@
 // People: names, setters, the contact link and the contact cycle.
+#include "LibCore/debug/hvdump.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvfixedclock.h"
@@ -118,9 +119,8 @@ TEST_F(PersonTest, CopyKeepsEveryMember) {
 TEST_F(PersonTest, CreateFromAnotherClassFails) {
     HVDGroup group;
     HVObject* made = nullptr;
-    EXPECT_NE(HVDPerson::create(&made, &group), 0);
+    EXPECT_EQ(hvtest::thrown_message([&] { HVDPerson::create(&made, &group); }), "Dynamic cast to HVDPerson failed.");
     EXPECT_EQ(made, nullptr);
-    EXPECT_EQ(hvtest::current_message(), "Dynamic cast to HVDPerson failed.");
 }
 
 TEST_F(PersonTest, PeopleRepeatWithTheCapabilitiesOfEvents) {
@@ -195,16 +195,10 @@ TEST_F(PersonTest, ContactUrlHelpListsTheVariables) {
 
 TEST_F(PersonTest, ContactMovesTheReminderToTheRulesNextOccurrence) {
     HVDPerson person;
-    person.encouragement().set_type(HVDateRepeat::Weeks);
-    person.encouragement().set_interval(1);
+    ASSERT_EQ(person.encouragement().read_text("T=3@N=1@D=1;"), 0);  // every Monday
     person.encouragement().configure(&person);
-    HVDateRepeat rule = person.encouragement();
-    const HVDate expected = rule.next_after(HVDate::now(), nullptr);
-    ASSERT_TRUE(expected.is_valid());
-    ASSERT_TRUE(expected > HVDate::now());
-
     person.mark_contacted();
-    EXPECT_EQ(person.reminder(), expected);
+    EXPECT_EQ(person.reminder().format("%D %T"), "11-Mar-2024 00:00:00");
     EXPECT_TRUE(person.contacted_today());
     EXPECT_FALSE(person.contact_due());
 }
@@ -276,4 +270,37 @@ TEST_F(PersonTest, UpdateReminderFollowsTheRule) {
     plain.set_reminder(utc_date(2024, 3, 8));
     plain.update_reminder();
     EXPECT_TRUE(plain.reminder().is_end_of_time());
+}
+
+// ---------------------------------------------------------------------------
+// Dumps
+
+namespace {
+
+// The heading and the rows of the dumped object itself (one level of indent),
+// without the nested dumps below them.
+std::vector<std::string> own_rows(const std::string& dump) {
+    std::vector<std::string> rows;
+    for (const std::string& line : hvtest::lines_of(dump))
+        if (line.empty() || line[0] != ' ' || (line.size() > 1 && line[1] != ' ')) rows.push_back(line);
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(PersonTest, DumpsListTheMembersInOrder) {
+    HVDPerson person = person_named("Anna", "");
+    person.set_groups({3, 4});
+    EXPECT_EQ(own_rows(dump_of(person)),
+              (std::vector<std::string>{"PrayerPerson", " firstName:  Anna", " surname:    ", " email:      ",
+                                        " contactURL: ", " group[0]:   3", " group[1]:   4", " contact:    1",
+                                        " encouragement", " reminder", " lastContact", " Base Class"}));
+    HVDGroup group;
+    group.set_email_list({5});
+    EXPECT_EQ(own_rows(dump_of(group)),
+              (std::vector<std::string>{"PrayerGroup", " prayerGroup: 1", " prayerType:  -1", " useSchedule: 1",
+                                        " email[0]:    5", " schedule", " Base Class"}));
+    HVPersonData data;
+    data.contact_url() = "tel:";
+    EXPECT_EQ(dump_of(data), "HVPersonData\n contactURL: tel:\n");
 }

@@ -183,7 +183,6 @@ TEST_F(StoredTest, GroupSettersMarkAsTheEditorExpects) {
 TEST_F(StoredTest, GroupFromAnotherClassFails) {
     HVDPerson person;
     HVObject* made = nullptr;
-    EXPECT_NE(HVDGroup::create(&made, &person), 0);
+    EXPECT_EQ(hvtest::thrown_message([&] { HVDGroup::create(&made, &person); }), "Dynamic cast to HVDGroup failed.");
     EXPECT_EQ(made, nullptr);
-    EXPECT_EQ(hvtest::current_message(), "Dynamic cast to HVDGroup failed.");
 }

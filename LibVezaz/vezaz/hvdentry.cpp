@@ -111,9 +111,8 @@ int HVDEntry::serialise(std::istream* in, std::ostream* out, const std::string& 
                         int version) {
     try {
         if (version < kEntryTextsVersion) {
-            if (is_error(HVDBObject::serialise(in, out, prefix, version)))
-                return trace_error(HV_LOCATION);
-            return HVErrC_ok;
+            const int status = HVDBObject::serialise(in, out, prefix, version);
+            return is_error(status) ? trace_error(HV_LOCATION) : status;
         }
         if (is_error(serialise_fields(in, out, prefix, version))) return trace_error(HV_LOCATION);
         if (is_error(HVDBObject::serialise(in, out, "d", version)))
@@ -195,14 +194,6 @@ bool HVDEntry::applies_child_specs() const {
 
 const std::string& HVDEntry::display_name() const {
     return m_summary;
-}
-
-bool HVDEntry::uses_specs() const {
-    return true;
-}
-
-bool HVDEntry::provides_variable(const std::string&) const {
-    return false;
 }
 
 char HVDEntry::kind() const {

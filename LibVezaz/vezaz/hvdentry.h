@@ -81,11 +81,9 @@ public:
     int replace_id(int oldId, int newId) override;
     bool applies_child_specs() const override;
     const std::string& display_name() const override;
-    bool uses_specs() const override;
     std::string system_value(const std::string& name, const std::string& assoc) const override;
     void on_association_set(const std::string& name, const std::string& assoc,
                             const std::string& value) override;
-    bool provides_variable(const std::string& tag) const override;
     bool validate_value(const std::string& name, const std::string& assoc,
                         const std::string& value, std::string& error) const override;
     bool matches_note(HVDBNote* note) override;

@@ -69,7 +69,10 @@ std::vector<std::string> note_lines(const std::string& text) {
 
 }  // namespace
 
+// An empty text is no date here (the expression reader would answer end of
+// time): a cleared field holds "not set" and is told apart from "never".
 HVDate HVDEntry::parse_date_text(const std::string& value) {
+    if (value.empty()) return HVDate::s_notSet;
     return HVDate::parse_expression(value, nullptr, nullptr);
 }
 

@@ -13,7 +13,7 @@ class HVObject;
 class HVDJournal : public HVDEntry {
 public:
     HVDJournal();
-    HVDJournal(const HVDEntry& source);
+    explicit HVDJournal(const HVDEntry& source);
     HVDJournal(const HVDJournal& source);
     HVDJournal& operator=(const HVDJournal&) = delete;
     ~HVDJournal() override;

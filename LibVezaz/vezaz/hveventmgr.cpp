@@ -39,15 +39,16 @@ std::ostream& HVEventMgr::dump(std::ostream& out, int indent) const {
 }
 
 int HVEventMgr::new_event(HVDBObject* parent, HVDBObject** out) {
+    *out = nullptr;
     HVDEvent* event = new HVDEvent();
     int status;
     {
-        // An event that never reached the object table is freed here, so the
-        // caller is never handed a record that nobody owns.
+        // An event that never reached the object table is freed here (also when
+        // adding throws), so the caller is never handed a record nobody owns.
         HVNewRecordGuard guard(*m_vezaz, event);
         status = m_vezaz->add_object(event, parent, HVVezazTag_Event, HVVezazTag_Event,
                                      m_vezaz->spec_id_by_name(HVVezazSpec_DefaultEvent), std::string(), -1);
-        *out = event->id() >= 0 && m_vezaz->find_object(event->id()) == event ? event : nullptr;
+        if (event->id() >= 0 && m_vezaz->find_object(event->id()) == event) *out = event;
     }
     if (is_error(status)) return trace_error(HV_LOCATION);
     return status;
@@ -71,8 +72,10 @@ int HVEventMgr::make_sequence(HVDEvent* event, int count, bool followRepeat, boo
     HVDateRepeat& rule = event->repeat();
     if (followRepeat && rule.is_repeating()) {
         const HVDate& start = event->time().m_start;
-        const HVDateSlot window =
-            HVDateSlot::from_range(start, HVDate::now() + HVDuration::from_parts(kSequenceDays, 0, 0), false);
+        // The listing also takes an occurrence standing at the window's very
+        // start, which here is the event itself: the window opens just after it.
+        const HVDateSlot window = HVDateSlot::from_range(
+            start + HVDuration::from_seconds(1), HVDate::now() + HVDuration::from_parts(kSequenceDays, 0, 0), false);
         std::vector<HVDateSlot> occurrences;
         if (is_error(rule.list_occurrences(HVDateSlot::from_date(start), window, count, event, occurrences)))
             return trace_error(HV_LOCATION);

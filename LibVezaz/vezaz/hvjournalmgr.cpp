@@ -38,8 +38,11 @@ int HVJournalMgr::new_journal(HVDBObject* parent, HVDBObject** out) {
     return status;
 }
 
+// A deleted entry stays in the table as a tombstone until the next save: it
+// is not found.
 HVDJournal* HVJournalMgr::find_journal(int id) const {
-    return dynamic_cast<HVDJournal*>(m_vezaz->find_object(id));
+    HVDJournal* journal = dynamic_cast<HVDJournal*>(m_vezaz->find_object(id));
+    return journal != nullptr && journal->state() != 'D' ? journal : nullptr;
 }
 
 int HVJournalMgr::event_to_journal(int eventId) {

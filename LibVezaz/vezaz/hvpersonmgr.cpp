@@ -23,6 +23,14 @@
 
 namespace {
 
+// A record of the class T in the database; a deleted record stays in the
+// database's table as a tombstone and is not found.
+template <class T>
+T* live_record(const HVVezaz& vezaz, int id) {
+    T* record = dynamic_cast<T*>(vezaz.find_object(id));
+    return record != nullptr && record->state() != 'D' ? record : nullptr;
+}
+
 // Splits a typed name: the last word is the surname, the words before it the
 // first name; a single word is the first name.
 void split_name(const std::string& name, std::string& firstName, std::string& surname) {
@@ -103,11 +111,11 @@ int HVPersonMgr::new_group(HVDGroup*& out) {
 // Finding and counting
 
 HVDPerson* HVPersonMgr::find_person(int id) const {
-    return dynamic_cast<HVDPerson*>(m_vezaz->find_object(id));
+    return live_record<HVDPerson>(*m_vezaz, id);
 }
 
 HVDGroup* HVPersonMgr::find_group(int id) const {
-    return dynamic_cast<HVDGroup*>(m_vezaz->find_object(id));
+    return live_record<HVDGroup>(*m_vezaz, id);
 }
 
 HVDPerson* HVPersonMgr::find_person_by_name(const std::string& name) const {

@@ -24,8 +24,8 @@ public:
     // Takes the other copy's contact URL template, unmarked.
     int merge_settings(HVVezaz* other) override;
 
-    // The out record receives the new record before it is added; a record whose
-    // add failed is freed and the out record set back to null.
+    // The out record receives the new record before it is added; a record the
+    // database did not take is freed and the out record set back to null.
     int new_person(HVDPerson*& out, const std::string& name);
     int new_group(HVDGroup*& out);
 

@@ -29,6 +29,8 @@ const HVObjectRegistrar s_registrar("HVVezaz", &HVVezaz::create);
 const int kShortHeaderVersion = 12;
 const std::string kHeaderKey = "D";
 const int kFileVersion = 15;
+// The state of a deleted record, which stays in the table until it is old.
+const char kDeletedState = 'D';
 }  // namespace
 
 HVVezaz::HVVezaz(const std::string& appType) : HVDBObject(), HVDatabase(appType) {
@@ -151,4 +153,7 @@ int HVVezaz::serialise(std::istream* in, std::ostream* out, const std::string& p
     return status;
 }
 
-HVDEntry* HVVezaz::find_entry(int id) const { return dynamic_cast<HVDEntry*>(find_object(id)); }
+HVDEntry* HVVezaz::find_entry(int id) const {
+    HVDEntry* entry = dynamic_cast<HVDEntry*>(find_object(id));
+    return entry != nullptr && entry->state() != kDeletedState ? entry : nullptr;
+}

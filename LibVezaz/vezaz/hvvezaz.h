@@ -77,7 +77,7 @@ public:
     HVFinanceMgr* finance_mgr() const { return m_financeMgr; }
     HVCalMgr* cal_mgr() const { return m_calMgr; }
 
-    // The object of that id when it is a vezaz entry, else null.
+    // The object of that id when it is a vezaz entry that is not deleted, else null.
     HVDEntry* find_entry(int id) const;
 
     // Default specs of a file from before version 10, and the adoption of its records.

@@ -112,9 +112,11 @@ HVPtrArray<HVNotifyItem>* HVVezaz::notifications() {
     for (HVVezazMgr* manager : managers(false)) {
         std::unique_ptr<HVPtrArray<HVNotifyItem>> items(manager->notifications());
         if (!items) continue;
-        // The items move to the collected array, which deletes them alone.
-        items->set_manage_deletion(false);
-        for (int i = 0; i < items->size(); ++i) all->add(items->at(i));
+        // The items move to the collected array, which deletes them alone: each
+        // is taken out of the manager's array, from its end, before that goes.
+        std::vector<HVNotifyItem*> taken;
+        for (int i = items->size() - 1; i >= 0; --i) taken.push_back(items->take_at(i));
+        for (auto item = taken.rbegin(); item != taken.rend(); ++item) all->add(*item);
     }
     return all;
 }

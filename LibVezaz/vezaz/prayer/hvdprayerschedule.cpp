@@ -28,7 +28,10 @@ std::string change_suffix(char sign, double change, const char* label) {
 }  // namespace
 
 HVDPrayerSchedule::HVDPrayerSchedule()
-    : m_urgency(kDefaultUrgency), m_decrement(0), m_event(false) {
+    : m_urgency(kDefaultUrgency),
+      m_decrement(0),
+      m_event(false),
+      m_nextRepeat(HVDate::end_of_time()) {
     register_class();
     configure_repeat();
 }
@@ -185,7 +188,7 @@ int HVDPrayerSchedule::plan_for_event(const HVDate& eventDate, double maxScore) 
     return HVErrC_ok;
 }
 
-std::ostream& HVDPrayerSchedule::dump_schedule(std::ostream& out, int indent) const {
+std::ostream& HVDPrayerSchedule::dump(std::ostream& out, int indent) const {
     {
         HVDump dump("PrayerSchedule", &out, indent);
         dump.add("m_urgency", dump_text(m_urgency));
@@ -207,7 +210,7 @@ int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std:
         if (is_error(serialise_value(in, out, prefix, prayer_field_key(version, "u", "urgency"),
                                      urgency)))
             return trace_error(HV_LOCATION);
-        // Older files had no event planning: the flag is false.
+        // Older files had no event planning: the flag keeps its default.
         if (is_error(serialise_prayer_field(*this, in, out, prefix,
                                             prayer_field_key(version, "d", "decrement"),
                                             m_decrement, 0.0)) ||

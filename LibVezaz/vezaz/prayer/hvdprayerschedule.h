@@ -3,8 +3,8 @@
 
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdaterepeat.h"
-#include "LibVezaz/vezaz/prayer/hvdprayerscheduleconfig.h"
-#include "LibVezaz/vezaz/prayer/hvdprayerscheduleobject.h"
+#include "LibDate/date/hvrepeatconfig.h"
+#include "LibObject/object/hvobject.h"
 
 #include <iosfwd>
 #include <string>
@@ -13,14 +13,14 @@
 // starts at the urgency and grows a point a day until the type's maximum score.
 // Repeat mode: due at each occurrence of the rule. Embedded by value in prayers,
 // types, groups and shortcuts.
-class HVDPrayerSchedule : public HVDPrayerScheduleObject, public HVDPrayerScheduleConfig {
+class HVDPrayerSchedule : public HVObject, public HVRepeatConfig {
 public:
     HVDPrayerSchedule();
     // A copy as by assignment: the next occurrence is not copied.
     HVDPrayerSchedule(const HVDPrayerSchedule& other);
     ~HVDPrayerSchedule() override;
-    // The object dump (the configuration's dump writes the same).
-    using HVDPrayerScheduleObject::dump;
+    // Serves the object and the repeat configuration alike.
+    std::ostream& dump(std::ostream& out, int indent) const override;
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                   int version) override;
     void register_class() override;
@@ -61,9 +61,6 @@ public:
     // Urgency and decrement that bring the prayer round more often as the event
     // nears; maxScore is the type's maximum score.
     int plan_for_event(const HVDate& eventDate, double maxScore);
-
-protected:
-    std::ostream& dump_schedule(std::ostream& out, int indent) const override;
 
 private:
     void set_defaults();

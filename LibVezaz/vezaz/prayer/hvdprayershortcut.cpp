@@ -84,28 +84,21 @@ void HVDPrayerShortcut::set_defaults() {
     m_description.clear();
 }
 
-template <class V>
-void HVDPrayerShortcut::assign(V& member, const V& value, const std::string& location) {
-    if (value == member) return;
-    member = value;
-    mark_modified(location, true);
-}
-
-void HVDPrayerShortcut::set_name(const std::string& name) { assign(m_name, name, HV_LOCATION); }
-void HVDPrayerShortcut::set_new_type(int typeId) { assign(m_newType, typeId, HV_LOCATION); }
-void HVDPrayerShortcut::set_mod_function(int function) { assign(m_modFunction, function, HV_LOCATION); }
-void HVDPrayerShortcut::set_manual_prayer(int manual) { assign(m_manualPrayer, manual, HV_LOCATION); }
-void HVDPrayerShortcut::set_edit_details(bool flag) { assign(m_editDetails, flag, HV_LOCATION); }
-void HVDPrayerShortcut::set_add_update(bool flag) { assign(m_addUpdate, flag, HV_LOCATION); }
-void HVDPrayerShortcut::set_go_next(bool flag) { assign(m_goNext, flag, HV_LOCATION); }
-void HVDPrayerShortcut::set_prayer_count(int count) { assign(m_prayerCount, count, HV_LOCATION); }
-void HVDPrayerShortcut::set_focus(bool flag) { assign(m_focus, flag, HV_LOCATION); }
-void HVDPrayerShortcut::set_focus_days(int days) { assign(m_focusDays, days, HV_LOCATION); }
-void HVDPrayerShortcut::set_contact(bool flag) { assign(m_contact, flag, HV_LOCATION); }
-void HVDPrayerShortcut::set_contact_once(bool flag) { assign(m_contactOnce, flag, HV_LOCATION); }
+void HVDPrayerShortcut::set_name(const std::string& name) { assign_marked(*this, m_name, name, HV_LOCATION); }
+void HVDPrayerShortcut::set_new_type(int typeId) { assign_marked(*this, m_newType, typeId, HV_LOCATION); }
+void HVDPrayerShortcut::set_mod_function(int function) { assign_marked(*this, m_modFunction, function, HV_LOCATION); }
+void HVDPrayerShortcut::set_manual_prayer(int manual) { assign_marked(*this, m_manualPrayer, manual, HV_LOCATION); }
+void HVDPrayerShortcut::set_edit_details(bool flag) { assign_marked(*this, m_editDetails, flag, HV_LOCATION); }
+void HVDPrayerShortcut::set_add_update(bool flag) { assign_marked(*this, m_addUpdate, flag, HV_LOCATION); }
+void HVDPrayerShortcut::set_go_next(bool flag) { assign_marked(*this, m_goNext, flag, HV_LOCATION); }
+void HVDPrayerShortcut::set_prayer_count(int count) { assign_marked(*this, m_prayerCount, count, HV_LOCATION); }
+void HVDPrayerShortcut::set_focus(bool flag) { assign_marked(*this, m_focus, flag, HV_LOCATION); }
+void HVDPrayerShortcut::set_focus_days(int days) { assign_marked(*this, m_focusDays, days, HV_LOCATION); }
+void HVDPrayerShortcut::set_contact(bool flag) { assign_marked(*this, m_contact, flag, HV_LOCATION); }
+void HVDPrayerShortcut::set_contact_once(bool flag) { assign_marked(*this, m_contactOnce, flag, HV_LOCATION); }
 
 void HVDPrayerShortcut::set_description(const std::string& description) {
-    assign(m_description, description, HV_LOCATION);
+    assign_marked(*this, m_description, description, HV_LOCATION);
 }
 
 HVDPrayerSchedule& HVDPrayerShortcut::edit_schedule() {
@@ -180,7 +173,7 @@ int HVDPrayerShortcut::serialise(std::istream* in, std::ostream* out, const std:
         HVSrlObject<HVDPrayerSchedule> schedule(&m_schedule, version);
         if (is_error(serialise_objects(in, out, prefix, key("s", "schedule"), schedule)))
             return trace_error(HV_LOCATION);
-        // Older files have no prayer count: it stays 0.
+        // Older files have no prayer count: it keeps its value (a new shortcut's 0).
         if (is_error(field(key("mp", "manualPrayer"), m_manualPrayer, LeaveAutomatic)) ||
             is_error(field(key("ed", "editDetails"), m_editDetails, false)) ||
             is_error(field(key("au", "addUpdate"), m_addUpdate, false)) ||

@@ -72,9 +72,6 @@ public:
 
 private:
     void set_defaults();
-    // Assigns and marks on a change; the shared body of every setter.
-    template <class V>
-    void assign(V& member, const V& value, const std::string& location);
 
     std::string m_name;
     int m_newType;

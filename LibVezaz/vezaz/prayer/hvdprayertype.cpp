@@ -87,9 +87,7 @@ bool HVDPrayerType::operator==(const HVDPrayerType& other) const {
 }
 
 void HVDPrayerType::set_name(const std::string& name) {
-    if (name == m_name) return;
-    m_name = name;
-    mark_modified(HV_LOCATION, true);
+    assign_marked(*this, m_name, name, HV_LOCATION);
 }
 
 HVDPrayerSchedule& HVDPrayerType::edit_schedule() {
@@ -98,40 +96,27 @@ HVDPrayerSchedule& HVDPrayerType::edit_schedule() {
 }
 
 void HVDPrayerType::set_review_count(int count) {
-    if (count == m_reviewCount) return;
-    m_reviewCount = count;
-    mark_modified(HV_LOCATION, true);
+    assign_marked(*this, m_reviewCount, count, HV_LOCATION);
 }
 
 void HVDPrayerType::set_prayer_count(int count) {
-    if (count == m_prayerCount) return;
-    m_prayerCount = count;
-    mark_modified(HV_LOCATION, true);
+    assign_marked(*this, m_prayerCount, count, HV_LOCATION);
 }
 
-// A NaN on either side is never equal, so it counts as a change.
 void HVDPrayerType::set_max_score(double score) {
-    if (score == m_maxScore) return;
-    m_maxScore = score;
-    mark_modified(HV_LOCATION, true);
+    assign_marked(*this, m_maxScore, score, HV_LOCATION);
 }
 
 void HVDPrayerType::set_pray_per_day(int count) {
-    if (count == m_prayPerDay) return;
-    m_prayPerDay = count;
-    mark_modified(HV_LOCATION, true);
+    assign_marked(*this, m_prayPerDay, count, HV_LOCATION);
 }
 
 void HVDPrayerType::set_focus(bool focus) {
-    if (focus == m_focus) return;
-    m_focus = focus;
-    mark_modified(HV_LOCATION, true);
+    assign_marked(*this, m_focus, focus, HV_LOCATION);
 }
 
 void HVDPrayerType::set_reminder(const HVDuration& reminder) {
-    if (reminder == m_reminder) return;
-    m_reminder = reminder;
-    mark_modified(HV_LOCATION, true);
+    assign_marked(*this, m_reminder, reminder, HV_LOCATION);
 }
 
 void HVDPrayerType::add_shortcut(int shortcutId) {
@@ -159,10 +144,7 @@ bool HVDPrayerType::review_due() const {
 }
 
 void HVDPrayerType::mark_reviewed() {
-    const HVDate now = HVDate::now();
-    if (m_lastReview == now) return;
-    m_lastReview = now;
-    mark_modified(HV_LOCATION, true);
+    assign_marked(*this, m_lastReview, HVDate::now(), HV_LOCATION);
 }
 
 bool HVDPrayerType::has_reminder_in_order() const {
@@ -215,7 +197,7 @@ int HVDPrayerType::serialise(std::istream* in, std::ostream* out, const std::str
         HVSrlObject<HVDPrayerSchedule> schedule(&m_schedule, version);
         if (is_error(serialise_objects(in, out, prefix, key("s", "schedule"), schedule)))
             return trace_error(HV_LOCATION);
-        // Older files have no pray-per-day or focus: once a day, no focus.
+        // Older files have no pray-per-day or focus: a new type's once a day, no focus.
         if (is_error(field(key("rc", "reviewCount"), m_reviewCount, 0)) ||
             is_error(field(key("lr", "lastReview"), m_lastReview, HVDate::end_of_time())) ||
             is_error(field(key("pc", "prayerCount"), m_prayerCount, kDefaultPrayerCount)) ||

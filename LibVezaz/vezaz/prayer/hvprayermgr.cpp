@@ -25,9 +25,14 @@ namespace {
 // Files before this version keep their updates inside the prayers.
 const int kSeparateUpdatesVersion = 10;
 
+// A deleted record stays in the table (state 'D') until the next save; it is
+// no longer a prayer, type or shortcut to hand out.
+const char kDeletedState = 'D';
+
 template <class T>
 T* find_record(const HVVezaz* vezaz, int id) {
-    return dynamic_cast<T*>(vezaz->find_object(id));
+    T* record = dynamic_cast<T*>(vezaz->find_object(id));
+    return record != nullptr && record->state() != kDeletedState ? record : nullptr;
 }
 
 }  // namespace
@@ -149,9 +154,12 @@ void HVPrayerMgr::apply_current_group(HVDPrayer& prayer) const {
     if (type != nullptr) prayer.set_type(*type);
 }
 
+// Types and shortcuts get the database's default specification, which every
+// load gives a record without one: a new file then reads back as it was written.
 int HVPrayerMgr::new_shortcut(HVDPrayerShortcut*& shortcut) {
     try {
-        if (is_error(add_new_record(shortcut, HVVezazTag_Shortcut, std::string(), -1))) return trace_error(HV_LOCATION);
+        if (is_error(add_new_record(shortcut, HVVezazTag_Shortcut, std::string(), m_vezaz->default_spec_id())))
+            return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
@@ -160,7 +168,8 @@ int HVPrayerMgr::new_shortcut(HVDPrayerShortcut*& shortcut) {
 
 int HVPrayerMgr::new_prayer_type(HVDPrayerType*& type) {
     try {
-        if (is_error(add_new_record(type, HVVezazTag_PrayerType, std::string(), -1))) return trace_error(HV_LOCATION);
+        if (is_error(add_new_record(type, HVVezazTag_PrayerType, std::string(), m_vezaz->default_spec_id())))
+            return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);

@@ -2,12 +2,16 @@
 #define HVPRAYERMGR_H
 
 #include "LibCore/ptrarray/hvptrarray.h"
+#include "LibCore/textstr/hvidstring.h"
+#include "LibObject/object/hvidlist.h"
 #include "LibVezaz/vezaz/hvvezazmgr.h"
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class HVDate;
+class HVDPerson;
 class HVDPrayer;
 class HVDPrayerType;
 class HVDPrayerShortcut;
@@ -89,8 +93,8 @@ private:
     void select_reviews(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int reviews) const;
     void review_if_wanted(HVDPrayer* prayer, int reviews) const;
     void request_contact_for(const HVDPrayer& prayer) const;
-    // The type's prayers falling due per day.
-    double quota_sum(const HVDPrayerType& type) const;
+    // The type's prayers (as collected) falling due per day.
+    static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     static int quota_for(int wanted, double sum);
     void repair_default_type();
     int day_check_all();
@@ -107,6 +111,55 @@ private:
 
 public:
     // Today's lists, reminders, manual choices and share text.
+    HVPtrArray<HVNotifyItem>* notifications() override;
+
+    // The praying screen's list: -10 among the type ids stands for the focus
+    // prayers. Urgent prayers come first; no prayer appears twice.
+    HVIdList prayers_of_types(const std::vector<int>& typeIds) const;
+    HVIdList prayers_of_type(int typeId) const;
+    HVIdList review_list(int typeId) const;
+    HVIdList focus_list() const;
+    // Non-owning arrays of records.
+    HVPtrArray<HVDPerson> people_to_contact() const;
+    HVPtrArray<HVDPrayerType> types_sorted() const;
+    HVIdString prayer_shortcuts(int prayerId) const;
+    HVIdString type_shortcuts(int typeId) const;
+    HVIdString type_choice_list(const std::string& extra) const;
+
+    // Due tests, false for an id that names no prayer type.
+    bool type_has_prayers(int typeId, bool manualAlways, bool countKeeps, bool includeReviews) const;
+    bool type_has_reviews(int typeId) const;
+    bool type_reminder_due(int typeId) const;
+    bool has_prayed_prayer() const;
+    bool has_review_history() const;
+    int skip_reviews(int typeId);
+
+    // The user's own decisions about a prayer; the caller commits the edit.
+    void set_prayer_selection(int state, HVDPrayer* prayer);
+    void set_contact_flag(bool flag, HVDPrayer* prayer);
+    void update_contact(HVDPrayer* prayer, bool force);
+    void mark_prayed(double ceiling, HVDPrayer* prayer);
+    int apply_shortcut(HVDPrayer* prayer, HVDPrayerShortcut* shortcut);
+    std::string shortcut_description(const HVDPrayerShortcut* shortcut) const;
+    // The prayer asks for contact with its person: its own flag, or an event
+    // today or tomorrow while event contact is on.
+    bool contact_wanted(const HVDPrayer& prayer) const;
+    // 23:59 of the day six hours ahead of now, extraDays days later.
+    static HVDate focus_end_after(int extraDays);
+
+    // The prayer described for e-mail, as plain text or as an HTML page.
+    std::string share_text(const HVDPrayer* prayer, bool html) const;
+
+private:
+    // The type has reviews, or prayers to pray now whatever their state.
+    bool type_wants_reminder(int typeId) const;
+    static bool has_reminder_time(const HVDPrayerType& type);
+    // The type's reminder time on the day of the date.
+    static HVDate reminder_on(const HVDPrayerType& type, const HVDate& day);
+    HVIdString shortcut_pairs(const HVDPrayerType* type) const;
+    void change_urgency(HVDPrayer* prayer, double delta) const;
+    std::string share_plain(const HVDPrayer& prayer) const;
+    std::string share_html(const HVDPrayer& prayer) const;
 };
 
 #endif

@@ -14,6 +14,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+namespace {
+
+struct KeyedPrayer {
+    double key;
+    HVDPrayer* prayer;
+};
+
+int key_below(const KeyedPrayer* a, const KeyedPrayer* b) { return a->key < b->key; }
+
+// The order HVDPrayer::by_score or by_review_score gives (highest first, ties in
+// the reverse of their order before), with each score computed once instead of
+// at every comparison.
+int sort_by_key(HVPtrArray<HVDPrayer>& prayers, double (HVDPrayer::*key)() const) {
+    std::vector<KeyedPrayer> keyed;
+    keyed.reserve(static_cast<size_t>(prayers.size()));
+    for (int i = 0; i < prayers.size(); ++i) keyed.push_back({(prayers.at(i)->*key)(), prayers.at(i)});
+    HVPtrArray<KeyedPrayer> order(false);
+    order.reserve(prayers.size());
+    for (KeyedPrayer& entry : keyed) order.add(&entry);
+    if (is_error(order.sort(&key_below, 0, -1))) return trace_error(HV_LOCATION);
+    for (int i = 0; i < order.size(); ++i) prayers.replace_at(i, order.at(i)->prayer);
+    return HVErrC_ok;
+}
+
+}  // namespace
 
 int HVPrayerMgr::recalculate(int kind) { return daily_update(kind); }
 
@@ -77,10 +104,10 @@ int HVPrayerMgr::collect_prayers_of_type(int typeId, HVPtrArray<HVDPrayer>& pray
 
 int HVPrayerMgr::select_for_type(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers) {
     // Highest first; equal scores end in the reverse of container order.
-    if (is_error(prayers.sort(&HVDPrayer::by_score, 0, -1))) return trace_error(HV_LOCATION);
+    if (is_error(sort_by_key(prayers, &HVDPrayer::score))) return trace_error(HV_LOCATION);
     reset_and_mark_urgent(type, prayers);
     const int forced = select_forced(type, prayers);
-    const double sum = quota_sum(type);
+    const double sum = quota_sum(type, prayers);
     const int reviews = std::max(0, quota_for(type.review_count(), sum));
     const int quota = quota_for(type.prayer_count(), sum);
     if (quota > 0) {
@@ -88,7 +115,7 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, HVPtrArray<HVDPrayer
         const int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
         select_by_score(type, prayers, wanted, reviews);
     }
-    if (is_error(prayers.sort(&HVDPrayer::by_review_score, 0, -1))) return trace_error(HV_LOCATION);
+    if (is_error(sort_by_key(prayers, &HVDPrayer::review_score))) return trace_error(HV_LOCATION);
     if (reviews > 0) select_reviews(type, prayers, reviews);
     return HVErrC_ok;
 }
@@ -167,21 +194,19 @@ void HVPrayerMgr::select_prayer(bool flag, HVDPrayer* prayer) {
     if (wantsContact && prayer->to_pray_now(true, true)) request_contact_for(*prayer);
 }
 
-// Only a person who accepts contact is asked to be contacted.
+// The person's own contact flag decides whether the request takes (request_contact).
 void HVPrayerMgr::request_contact_for(const HVDPrayer& prayer) const {
     HVDPerson* person = m_vezaz->person_mgr()->find_person(prayer.person_id());
-    if (person == nullptr || !person->contact_enabled() || person->contacted_today()) return;
+    if (person == nullptr || person->contacted_today()) return;
     person->request_contact();
 }
 
-// The type's prayers falling due per day. An interval of no days would divide
-// by zero; it counts as one day.
-double HVPrayerMgr::quota_sum(const HVDPrayerType& type) const {
+// The prayers of the type falling due per day. An interval of no days would
+// divide by zero; it counts as one day.
+double HVPrayerMgr::quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers) {
     double sum = 0.0;
-    for (int i = 0; i < prayer_count(); ++i) {
-        const HVDPrayer* prayer = prayer_at(i);
-        if (prayer->type_id() != type.id()) continue;
-        const double days = prayer->schedule().interval_days(type.max_score());
+    for (int i = 0; i < prayers.size(); ++i) {
+        const double days = prayers.at(i)->schedule().interval_days(type.max_score());
         sum += 1.0 / (days > 0.0 ? days : 1.0);
     }
     return sum;
@@ -195,5 +220,7 @@ int HVPrayerMgr::quota_for(int wanted, double sum) {
 int HVPrayerMgr::daily_prayer_quota(int typeId) const {
     const HVDPrayerType* type = find_prayer_type(typeId);
     if (type == nullptr) return 0;
-    return quota_for(type->prayer_count(), quota_sum(*type));
+    HVPtrArray<HVDPrayer> prayers(false);
+    collect_prayers_of_type(typeId, prayers);
+    return quota_for(type->prayer_count(), quota_sum(*type, prayers));
 }

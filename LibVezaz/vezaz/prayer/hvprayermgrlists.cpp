@@ -1,0 +1,182 @@
+#include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvduration.h"
+#include "LibVezaz/vezaz/hvdperson.h"
+#include "LibVezaz/vezaz/hvpersondata.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+#include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+#include "LibVezaz/vezaz/prayer/hvprayerdata.h"
+#include "LibVezaz/vezaz/prayer/hvprayerwalk.h"
+
+namespace {
+
+const int kFocusTypeId = -10;
+const int kSecondsPerDay = 86400;
+
+// Earliest last prayer first; equal ones keep their order.
+void sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers) {
+    prayers.sort(&HVDPrayer::by_last_prayer, 0, -1);
+    prayers.reverse(0, -1);
+}
+
+void append_all(HVPtrArray<HVDPrayer>& to, const HVPtrArray<HVDPrayer>& from) {
+    for (int i = 0; i < from.size(); ++i) to.add(from.at(i));
+}
+
+HVIdList id_list(const HVPtrArray<HVDPrayer>& prayers) {
+    HVIdList ids;
+    for (int i = 0; i < prayers.size(); ++i) ids.add_unique_id(prayers.at(i)->id(), -1, -1);
+    return ids;
+}
+
+bool differs_from_creation(const HVDate& date, const HVDPrayer& prayer) {
+    return date.is_valid() && date != prayer.create_time();
+}
+
+}  // namespace
+
+HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
+    HVPtrArray<HVDPrayer> out(false);
+    // Prayers already prayed today wait behind the unprayed ones.
+    HVPtrArray<HVDPrayer> prayed(false);
+    for (const int typeId : typeIds) {
+        if (typeId == kFocusTypeId) {
+            HVPtrArray<HVDPrayer> focus = prayers_where(*this, [](const HVDPrayer& p) { return p.in_focus(); });
+            sort_by_last_prayer(prayed);
+            append_all(out, prayed);
+            prayed.clear();
+            sort_by_last_prayer(focus);
+            append_all(out, focus);
+            continue;
+        }
+        HVPtrArray<HVDPrayer> unprayed(false);
+        HVPtrArray<HVDPrayer> due = prayers_where(
+            *this, [typeId](const HVDPrayer& p) { return p.type_id() == typeId && p.to_pray_now(true, true); });
+        for (int i = 0; i < due.size(); ++i) (due.at(i)->prayed_today() ? prayed : unprayed).add(due.at(i));
+        const HVDPrayerType* type = find_prayer_type(typeId);
+        if (type != nullptr && type->review_count() > 0)
+            unprayed.sort(&HVDPrayer::by_review_date, 0, -1);
+        else
+            unprayed.sort(&HVDPrayer::by_score, 0, -1);
+        append_all(out, unprayed);
+    }
+    sort_by_last_prayer(prayed);
+    append_all(out, prayed);
+
+    HVIdList ids;
+    for (int i = 0; i < out.size(); ++i) {
+        const HVDPrayer* prayer = out.at(i);
+        if (prayer->urgent())
+            ids.add_unique_front(HVId(prayer->id(), -1, -1));
+        else
+            ids.add_unique_id(prayer->id(), -1, -1);
+    }
+    return ids;
+}
+
+HVIdList HVPrayerMgr::prayers_of_type(int typeId) const {
+    return prayers_of_types(std::vector<int>{typeId});
+}
+
+HVIdList HVPrayerMgr::review_list(int typeId) const {
+    HVPtrArray<HVDPrayer> reviews =
+        prayers_where(*this, [typeId](const HVDPrayer& p) { return p.type_id() == typeId && p.needs_review(); });
+    reviews.sort(&HVDPrayer::by_score, 0, -1);
+    return id_list(reviews);
+}
+
+HVIdList HVPrayerMgr::focus_list() const {
+    HVPtrArray<HVDPrayer> focus = prayers_where(*this, [](const HVDPrayer& p) { return p.in_focus(); });
+    sort_by_last_prayer(focus);
+    return id_list(focus);
+}
+
+HVPtrArray<HVDPerson> HVPrayerMgr::people_to_contact() const {
+    HVPtrArray<HVDPerson> people(false);
+    for (int i = 0; i < m_personData->m_people.size(); ++i) {
+        HVDPerson* person = m_personData->m_people.at(i);
+        if (person != nullptr && person->contact_due()) people.add(person);
+    }
+    return people;
+}
+
+HVPtrArray<HVDPrayerType> HVPrayerMgr::types_sorted() const {
+    HVPtrArray<HVDPrayerType> types(false);
+    for (int i = 0; i < type_count(); ++i) types.add(type_at(i));
+    types.sort(&HVDPrayerType::by_reminder_and_name, 0, -1);
+    return types;
+}
+
+HVIdString HVPrayerMgr::shortcut_pairs(const HVDPrayerType* type) const {
+    HVIdString pairs;
+    if (type == nullptr) return pairs;
+    for (const int shortcutId : type->shortcuts()) {
+        const HVDPrayerShortcut* shortcut = find_shortcut(shortcutId);
+        pairs.add(HVId(shortcutId, -1, -1), shortcut == nullptr ? std::string() : shortcut->name());
+    }
+    return pairs;
+}
+
+HVIdString HVPrayerMgr::prayer_shortcuts(int prayerId) const {
+    const HVDPrayer* prayer = find_prayer(prayerId);
+    return shortcut_pairs(prayer == nullptr ? nullptr : find_prayer_type(prayer->type_id()));
+}
+
+HVIdString HVPrayerMgr::type_shortcuts(int typeId) const {
+    if (typeId >= 0) return shortcut_pairs(find_prayer_type(typeId));
+    HVIdString pairs;
+    for (int i = 0; i < m_prayerData->m_shortcuts.size(); ++i) {
+        const HVDPrayerShortcut* shortcut = m_prayerData->m_shortcuts.at(i);
+        if (shortcut != nullptr) pairs.add(HVId(shortcut->id(), -1, -1), shortcut->name());
+    }
+    return pairs;
+}
+
+HVIdString HVPrayerMgr::type_choice_list(const std::string& extra) const {
+    HVIdString choices;
+    for (int i = 0; i < type_count(); ++i) {
+        const HVDPrayerType* type = type_at(i);
+        if (type != nullptr) choices.add(HVId(type->id(), -1, -1), type->name());
+    }
+    if (!extra.empty()) choices.add(HVId(-1, -1, -1), extra);
+    return choices;
+}
+
+bool HVPrayerMgr::type_has_prayers(int typeId, bool manualAlways, bool countKeeps, bool includeReviews) const {
+    if (find_prayer_type(typeId) == nullptr) return false;
+    return any_prayer(*this, [=](const HVDPrayer& p) {
+        return p.type_id() == typeId && p.to_pray_now(manualAlways, countKeeps) && (includeReviews || !p.needs_review());
+    });
+}
+
+bool HVPrayerMgr::type_has_reviews(int typeId) const {
+    const HVDPrayerType* type = find_prayer_type(typeId);
+    if (type == nullptr) return false;
+    return type->review_due() || any_prayer(*this, [typeId](const HVDPrayer& p) {
+               return p.type_id() == typeId && (p.needs_review() || p.manual_review());
+           });
+}
+
+bool HVPrayerMgr::has_prayed_prayer() const {
+    return any_prayer(*this, [](const HVDPrayer& p) { return differs_from_creation(p.last_prayer(), p); });
+}
+
+bool HVPrayerMgr::has_review_history() const {
+    const HVDate dayAgo = HVDate::now() - HVDuration::from_seconds(kSecondsPerDay);
+    return any_prayer(*this, [&dayAgo](const HVDPrayer& p) {
+        return differs_from_creation(p.last_review(), p) || (p.last_prayer().is_valid() && p.last_prayer() < dayAgo);
+    });
+}
+
+int HVPrayerMgr::skip_reviews(int typeId) {
+    HVPtrArray<HVDPrayer> reviews = prayers_where(
+        *this, [typeId](const HVDPrayer& p) { return p.needs_review() && (typeId < 0 || p.type_id() == typeId); });
+    for (int i = 0; i < reviews.size(); ++i) reviews.at(i)->mark_reviewed();
+    for (int i = 0; i < type_count(); ++i) {
+        HVDPrayerType* type = type_at(i);
+        if (type != nullptr && type->review_due()) type->mark_reviewed();
+    }
+    return HVErrC_ok;
+}

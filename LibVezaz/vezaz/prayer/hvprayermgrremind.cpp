@@ -1,0 +1,69 @@
+#include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvduration.h"
+#include "LibGui/base/hvnotifyitem.h"
+#include "LibVezaz/vezaz/hvdperson.h"
+#include "LibVezaz/vezaz/hvpersondata.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+
+namespace {
+
+const int kSecondsPerDay = 86400;
+const int kPrayerScheme = 2000;
+const int kContactScheme = 2001;
+const double kPrayerPriority = 250.0;
+const double kContactPriority = 150.0;
+
+// A time already past is shown at once (end of time); a later one waits for it.
+HVDate shown_from(const HVDate& when, const HVDate& now) {
+    return when < now ? HVDate::s_endOfTime : when;
+}
+
+}  // namespace
+
+bool HVPrayerMgr::has_reminder_time(const HVDPrayerType& type) {
+    return type.reminder().less_than_seconds(kSecondsPerDay);
+}
+
+HVDate HVPrayerMgr::reminder_on(const HVDPrayerType& type, const HVDate& day) {
+    return day.start_of_day() + type.reminder();
+}
+
+bool HVPrayerMgr::type_wants_reminder(int typeId) const {
+    return type_has_reviews(typeId) || type_has_prayers(typeId, false, false, true);
+}
+
+bool HVPrayerMgr::type_reminder_due(int typeId) const {
+    const HVDPrayerType* type = find_prayer_type(typeId);
+    if (type == nullptr || !has_reminder_time(*type)) return false;
+    const HVDate now = HVDate::now();
+    return reminder_on(*type, now) <= now && type_wants_reminder(typeId);
+}
+
+// Each type with a reminder time always has tomorrow's item waiting, and
+// today's as well while something of it is due; people with a pending contact
+// get theirs.
+HVPtrArray<HVNotifyItem>* HVPrayerMgr::notifications() {
+    const HVDate now = HVDate::now();
+    auto* items = new HVPtrArray<HVNotifyItem>(true);
+    for (int i = 0; i < type_count(); ++i) {
+        const HVDPrayerType* type = type_at(i);
+        if (type == nullptr || !has_reminder_time(*type)) continue;
+        const std::string message = "Reminder: " + type->name();
+        const HVId target(type->id(), -1, -1);
+        if (type_wants_reminder(type->id()))
+            items->add(new HVNotifyItem(message, target, kPrayerScheme, kPrayerPriority,
+                                        shown_from(reminder_on(*type, now), now)));
+        const HVDate tomorrow = reminder_on(*type, now + HVDuration::from_seconds(kSecondsPerDay));
+        items->add(new HVNotifyItem(message, target, kPrayerScheme, kPrayerPriority, tomorrow));
+    }
+    for (int i = 0; i < m_personData->m_people.size(); ++i) {
+        const HVDPerson* person = m_personData->m_people.at(i);
+        // Only people whose contact is switched on are reminded, as for the due test.
+        if (person == nullptr || !person->contact_enabled() || !person->reminder().is_valid()) continue;
+        items->add(new HVNotifyItem("Contact: " + person->full_name(), HVId(person->id(), -1, -1), kContactScheme,
+                                    kContactPriority, shown_from(person->reminder(), now)));
+    }
+    return items;
+}

@@ -1,0 +1,30 @@
+#ifndef HVPRAYERWALK_H
+#define HVPRAYERWALK_H
+
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+#include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+
+// Walks of the prayer container for the manager's lists and tests.
+
+// The prayers that pass the test, in container order; the array does not own them.
+template <class Test>
+HVPtrArray<HVDPrayer> prayers_where(const HVPrayerMgr& manager, Test keep) {
+    HVPtrArray<HVDPrayer> found(false);
+    for (int i = 0; i < manager.prayer_count(); ++i) {
+        HVDPrayer* prayer = manager.prayer_at(i);
+        if (prayer != nullptr && keep(*prayer)) found.add(prayer);
+    }
+    return found;
+}
+
+template <class Test>
+bool any_prayer(const HVPrayerMgr& manager, Test test) {
+    for (int i = 0; i < manager.prayer_count(); ++i) {
+        const HVDPrayer* prayer = manager.prayer_at(i);
+        if (prayer != nullptr && test(*prayer)) return true;
+    }
+    return false;
+}
+
+#endif

@@ -1,0 +1,137 @@
+// The prayer manager's update pass (both selection runs of a vezaz pass, the
+// reminders and today's praying list) over 1,000 and 10,000 prayers in 20 types,
+// and one "Prayed" (mark prayed and commit). The limit beside the pass: a plain
+// sort of the same prayers by a score computed beforehand.
+#include "LibCore/application/hvapplication.h"
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibDate/date/hvfixedclock.h"
+#include "LibGui/base/hvnotifyitem.h"
+#include "LibObject/object/hvidlist.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
+#include "LibVezaz/vezaz/hvvezazconstants.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+#include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+#include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+#include "bench/benchmain.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const long long kToday = 1773100800;  // 2026-03-10 00:00:00 UTC
+const int kTypes = 20;
+
+// A vezaz of prayers spread over 20 types, with mixed urgencies, last prayers up
+// to 60 days back, some never prayed, some on set days and some chosen by hand.
+struct PrayerSet {
+    explicit PrayerSet(int prayers, const std::string& file = std::string())
+        : clock(kToday + 12 * 3600), vezaz(HVVezaz_AppType) {
+        if (!file.empty()) vezaz.create(file, true);
+        HVPrayerMgr& mgr = *vezaz.prayer_mgr();
+        std::mt19937 random(1234u);
+        for (int t = 0; t < kTypes; ++t) {
+            HVDPrayerType* type = nullptr;
+            mgr.new_prayer_type(type);
+            type->set_name("Type " + std::to_string(t));
+            type->set_prayer_count(1 + t % 6);
+            type->set_review_count(t % 3);
+            typeIds.push_back(type->id());
+        }
+        typeIds.push_back(-10);
+        for (int p = 0; p < prayers; ++p) {
+            HVDPrayer* prayer = new HVDPrayer();
+            vezaz.add_object(prayer, &vezaz, HVVezazTag_Prayer, HVVezazTag_Prayer, -1, "", -1);
+            const HVDPrayerType* type = mgr.type_at(p % kTypes);
+            prayer->set_type(*type);
+            prayer->edit_schedule().set_urgency(1.0 + static_cast<double>(random() % 20));
+            if (p % 25 == 0) {
+                prayer->edit_schedule().repeat().set_type(2);
+                prayer->edit_schedule().repeat().set_interval(7);
+            }
+            const int days = static_cast<int>(random() % 70) - 10;
+            if (days >= 0) {
+                clock.set_unix_seconds(kToday - days * 86400LL + static_cast<long long>(random() % 86400));
+                prayer->mark_prayed(type->max_score());
+                clock.set_unix_seconds(kToday + 12 * 3600);
+            }
+            if (p % 40 == 0) prayer->set_manual_selection(1 + p % 2, type->pray_per_day(), type->focus());
+        }
+    }
+
+    // What the vezaz's pass asks of the prayer manager, and the screen after it.
+    size_t pass() {
+        HVPrayerMgr& mgr = *vezaz.prayer_mgr();
+        mgr.recalculate(0);
+        mgr.recalculate(0);
+        std::unique_ptr<HVPtrArray<HVNotifyItem>> items(mgr.notifications());
+        const HVIdList list = mgr.prayers_of_types(typeIds);
+        return items->size() + list.size();
+    }
+
+    HVFixedClock clock;
+    HVVezaz vezaz;
+    std::vector<int> typeIds;
+};
+
+void BM_UpdatePass(benchmark::State& state) {
+    PrayerSet set(static_cast<int>(state.range(0)));
+    set.pass();
+    for (auto _ : state) benchmark::DoNotOptimize(set.pass());
+    state.SetComplexityN(state.range(0));
+}
+
+struct Scored {
+    double score;
+    HVDPrayer* prayer;
+};
+
+int scored_below(const Scored* a, const Scored* b) { return a->score < b->score; }
+
+// The limit: the same prayers put in score order, the scores known beforehand.
+void BM_PlainSortByScore(benchmark::State& state) {
+    PrayerSet set(static_cast<int>(state.range(0)));
+    HVPrayerMgr& mgr = *set.vezaz.prayer_mgr();
+    std::vector<Scored> scored;
+    for (int i = 0; i < mgr.prayer_count(); ++i) scored.push_back({mgr.prayer_at(i)->score(), mgr.prayer_at(i)});
+    for (auto _ : state) {
+        HVPtrArray<Scored> order(false);
+        order.reserve(static_cast<int>(scored.size()));
+        for (Scored& entry : scored) order.add(&entry);
+        order.sort(&scored_below, 0, -1);
+        benchmark::DoNotOptimize(order.at(0));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// One "Prayed" on a file-backed vezaz: the edit, the mark and the commit that
+// writes the session step.
+void BM_Prayed(benchmark::State& state) {
+    QTemporaryDir folder;
+    PrayerSet set(1000, QDir(folder.path()).filePath("bench").toStdString() + HVApplication::instance()->extension());
+    HVPrayerMgr& mgr = *set.vezaz.prayer_mgr();
+    set.pass();
+    int next = 0;
+    for (auto _ : state) {
+        HVDPrayer* prayer = mgr.prayer_at(next++ % mgr.prayer_count());
+        const HVDPrayerType* type = mgr.find_prayer_type(prayer->type_id());
+        set.clock.advance_seconds(1);
+        set.vezaz.begin_edit(prayer->id(), false, -1);
+        mgr.mark_prayed(type->max_score(), prayer);
+        set.vezaz.commit_edit(prayer->id(), "Prayed");
+    }
+}
+
+BENCHMARK(BM_UpdatePass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_PlainSortByScore)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_Prayed)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_qt_benchmarks(argc, argv); }
