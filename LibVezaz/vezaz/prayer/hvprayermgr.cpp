@@ -3,7 +3,6 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibCore/textstr/formattext.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
 #include "LibDate/date/hvdate.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
@@ -272,8 +271,4 @@ void HVPrayerMgr::set_initial_update(bool value) {
     store_setting(m_prayerData->m_initialUpdate, value, HV_LOCATION);
 }
 
-HVDate HVPrayerMgr::focus_end_date() const {
-    std::string expression;
-    format_text(expression, "Now +6 Hours +%d Days 23:59", m_prayerData->m_focusDays - 1);
-    return HVDate::parse_expression(expression);
-}
+HVDate HVPrayerMgr::focus_end_date() const { return focus_end_after(m_prayerData->m_focusDays - 1); }

@@ -4,8 +4,6 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibVezaz/vezaz/hvdperson.h"
-#include "LibVezaz/vezaz/hvpersonmgr.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
@@ -189,16 +187,8 @@ void HVPrayerMgr::select_prayer(bool flag, HVDPrayer* prayer) {
     const HVDPrayerType* type = prayer != nullptr ? find_prayer_type(prayer->type_id()) : nullptr;
     if (type == nullptr) return;
     prayer->set_auto_selected(flag, type->pray_per_day(), type->focus());
-    const bool wantsContact =
-        prayer->has_contact_flag() || (m_prayerData->m_eventContact && prayer->has_event_soon());
-    if (wantsContact && prayer->to_pray_now(true, true)) request_contact_for(*prayer);
-}
-
-// The person's own contact flag decides whether the request takes (request_contact).
-void HVPrayerMgr::request_contact_for(const HVDPrayer& prayer) const {
-    HVDPerson* person = m_vezaz->person_mgr()->find_person(prayer.person_id());
-    if (person == nullptr || person->contacted_today()) return;
-    person->request_contact();
+    // The person's own contact flag decides whether the request takes.
+    update_contact(prayer, false);
 }
 
 // The prayers of the type falling due per day. An interval of no days would
