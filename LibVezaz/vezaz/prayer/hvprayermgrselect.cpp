@@ -65,7 +65,7 @@ void HVPrayerMgr::repair_default_type() {
         m_prayerData->m_defaultType = 0;
         return;
     }
-    store_setting(m_prayerData->m_defaultType, first->id(), HV_LOCATION);
+    set_default_type(first->id());
 }
 
 int HVPrayerMgr::day_check_all() {
