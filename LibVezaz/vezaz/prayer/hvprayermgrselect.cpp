@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -76,12 +77,17 @@ int HVPrayerMgr::day_check_all() {
     return HVErrC_ok;
 }
 
+// Each type's prayers, in container order, as collect_prayers_of_type gives
+// them; one walk over the prayers serves every type.
 int HVPrayerMgr::auto_select() {
     try {
+        std::unordered_map<int, std::vector<HVDPrayer*>> byType;
+        for (int i = 0; i < prayer_count(); ++i) byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
         HVPtrArray<HVDPrayer> prayers(false);
         for (int t = 0; t < type_count(); ++t) {
             const HVDPrayerType& type = *type_at(t);
-            if (is_error(collect_prayers_of_type(type.id(), prayers))) return trace_error(HV_LOCATION);
+            prayers.clear();
+            for (HVDPrayer* prayer : byType[type.id()]) prayers.add(prayer);
             if (is_error(select_for_type(type, prayers))) return trace_error(HV_LOCATION);
         }
         return HVErrC_ok;
