@@ -24,14 +24,11 @@ namespace {
 // Files before this version keep their updates inside the prayers.
 const int kSeparateUpdatesVersion = 10;
 
-// A deleted record stays in the table (state 'D') until the next save; it is
-// no longer a prayer, type or shortcut to hand out.
-const char kDeletedState = 'D';
-
+// A deleted record stays in the table until the next save; it is no longer a
+// prayer, type or shortcut to hand out.
 template <class T>
 T* find_record(const HVVezaz* vezaz, int id) {
-    T* record = dynamic_cast<T*>(vezaz->find_object(id));
-    return record != nullptr && record->state() != kDeletedState ? record : nullptr;
+    return dynamic_cast<T*>(vezaz->find_live_object(id));
 }
 
 }  // namespace
