@@ -105,6 +105,9 @@ public:
 
     // Lookups by id, position and name.
     HVDBObject* find_object(int id) const;
+    // Null for a deleted record too: deleted records stay in the table as
+    // tombstones for the linked copies.
+    HVDBObject* find_live_object(int id) const;
     HVObjectSpec* find_object_spec(int id) const;
     HVQuery* find_query(int id) const;
     HVDBNote* find_note(int id) const;

@@ -47,6 +47,11 @@ HVDBObject* HVDatabase::find_object(int id) const {
     return impl->m_object.find(id);
 }
 
+HVDBObject* HVDatabase::find_live_object(int id) const {
+    HVDBObject* record = find_object(id);
+    return record != nullptr && record->state() == 'D' ? nullptr : record;
+}
+
 HVObjectSpec* HVDatabase::find_object_spec(int id) const { return dynamic_cast<HVObjectSpec*>(find_object(id)); }
 
 HVQuery* HVDatabase::find_query(int id) const { return dynamic_cast<HVQuery*>(find_object(id)); }

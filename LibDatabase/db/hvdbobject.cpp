@@ -639,7 +639,10 @@ int HVDBObject::end_edit() {
 int HVDBObject::cancel_edit() {
     if (is_error(check_edit_open())) return trace_error(HV_LOCATION);
     const int id = impl->m_id;
-    const int version = impl->m_database != nullptr ? impl->m_database->stored_file_version() : 0;
+    // The backup is an object in memory, not a stored block: the current form
+    // carries every field, whatever version the file was read in (a new
+    // database has read none).
+    const int version = impl->m_database != nullptr ? impl->m_database->file_version() : 0;
     if (is_error(HVObject::copy_from(*impl->m_backup, version))) return trace_error(HV_LOCATION);
     restore_variables_from(*impl->m_backup);
     impl->m_id = id;

@@ -95,7 +95,11 @@ TEST(SessionEdit, ADeleteWithALockedDescendantLeavesEverythingAsItWas) {
     EXPECT_TRUE(database->find_object(grandchild)->is_locked());
     ASSERT_EQ(database->cancel_edit(grandchild), HVErrC_ok);
     ASSERT_EQ(database->delete_object(parent, "Delete"), HVErrC_ok);
-    for (int id : {parent, child, grandchild, sibling}) EXPECT_EQ(database->find_object(id)->state(), 'D') << id;
+    for (int id : {parent, child, grandchild, sibling}) {
+        EXPECT_EQ(database->find_object(id)->state(), 'D') << id;
+        EXPECT_EQ(nullptr, database->find_live_object(id)) << id;
+    }
+    EXPECT_EQ(database.get(), database->find_live_object(database->id()));
 }
 
 TEST(SessionEdit, ADeleteThatFailsLaterGivesBackEveryRecordItTook) {

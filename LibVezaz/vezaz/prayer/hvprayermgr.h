@@ -92,7 +92,6 @@ private:
     void select_by_score(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int wanted, int reviews);
     void select_reviews(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int reviews) const;
     void review_if_wanted(HVDPrayer* prayer, int reviews) const;
-    void request_contact_for(const HVDPrayer& prayer) const;
     // The type's prayers (as collected) falling due per day.
     static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     static int quota_for(int wanted, double sum);

@@ -4,8 +4,6 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibVezaz/vezaz/hvdperson.h"
-#include "LibVezaz/vezaz/hvpersonmgr.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
@@ -14,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -67,7 +66,7 @@ void HVPrayerMgr::repair_default_type() {
         m_prayerData->m_defaultType = 0;
         return;
     }
-    store_setting(m_prayerData->m_defaultType, first->id(), HV_LOCATION);
+    set_default_type(first->id());
 }
 
 int HVPrayerMgr::day_check_all() {
@@ -78,12 +77,17 @@ int HVPrayerMgr::day_check_all() {
     return HVErrC_ok;
 }
 
+// Each type's prayers, in container order, as collect_prayers_of_type gives
+// them; one walk over the prayers serves every type.
 int HVPrayerMgr::auto_select() {
     try {
+        std::unordered_map<int, std::vector<HVDPrayer*>> byType;
+        for (int i = 0; i < prayer_count(); ++i) byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
         HVPtrArray<HVDPrayer> prayers(false);
         for (int t = 0; t < type_count(); ++t) {
             const HVDPrayerType& type = *type_at(t);
-            if (is_error(collect_prayers_of_type(type.id(), prayers))) return trace_error(HV_LOCATION);
+            prayers.clear();
+            for (HVDPrayer* prayer : byType[type.id()]) prayers.add(prayer);
             if (is_error(select_for_type(type, prayers))) return trace_error(HV_LOCATION);
         }
         return HVErrC_ok;
@@ -189,16 +193,8 @@ void HVPrayerMgr::select_prayer(bool flag, HVDPrayer* prayer) {
     const HVDPrayerType* type = prayer != nullptr ? find_prayer_type(prayer->type_id()) : nullptr;
     if (type == nullptr) return;
     prayer->set_auto_selected(flag, type->pray_per_day(), type->focus());
-    const bool wantsContact =
-        prayer->has_contact_flag() || (m_prayerData->m_eventContact && prayer->has_event_soon());
-    if (wantsContact && prayer->to_pray_now(true, true)) request_contact_for(*prayer);
-}
-
-// The person's own contact flag decides whether the request takes (request_contact).
-void HVPrayerMgr::request_contact_for(const HVDPrayer& prayer) const {
-    HVDPerson* person = m_vezaz->person_mgr()->find_person(prayer.person_id());
-    if (person == nullptr || person->contacted_today()) return;
-    person->request_contact();
+    // The person's own contact flag decides whether the request takes.
+    update_contact(prayer, false);
 }
 
 // The prayers of the type falling due per day. An interval of no days would
