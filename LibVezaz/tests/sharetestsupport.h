@@ -15,6 +15,7 @@
 #include "LibCore/log/hvlog.h"
 #include "LibDatabase/db/hvexternaldb.h"
 #include "LibDatabase/tests/linkedtestsupport.h"
+#include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
 #include "LibVezaz/vezaz/hvdperson.h"
