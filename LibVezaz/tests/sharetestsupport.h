@@ -8,6 +8,7 @@
 // services are the real ones; only the computers are simulated, one after
 // the other in this process.
 #include "LibComms/cloud/hvcloudservice.h"
+#include "LibComms/cloud/hvgcloudservice.h"
 #include "LibComms/cloud/hvlocalservice.h"
 #include "LibCore/application/hvcloudplace.h"
 #include "LibCore/error/hverrdetails.h"
@@ -128,13 +129,19 @@ inline const std::vector<RecordKind>& record_kinds() {
     return kinds;
 }
 
-// The two computers and their prayer files. The program's sharing services
-// are installed as at start-up; the share folder lies beside the homes.
-class TwoComputers : public ::testing::Test {
+// The two computers and their prayer files, with the program's sharing
+// services installed as at start-up; the share folder lies beside the homes.
+// The services are made once per process, so the computer that becomes the
+// running one has them take its host label again and read their index afresh,
+// as the program does when it starts on that computer.
+class Computers {
+public:
+    virtual ~Computers() = default;
+
 protected:
     enum { kAlpha = 0, kBeta = 1 };
 
-    void SetUp() override {
+    void set_up(const std::string& clientId) {
         HVError::instance()->set_stream(nullptr, 5);
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
             const char* value = std::getenv(name);
@@ -147,13 +154,13 @@ protected:
         m_share = m_base + "/share";
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(m_share)));
         m_hosts[kAlpha].activate();
-        ASSERT_EQ(HVCloudService::init_services(std::string(), std::string()), HVErrC_ok);
+        ASSERT_EQ(HVCloudService::init_services(clientId, std::string()), HVErrC_ok);
         HVLocalService::set_share_folder(m_share);
         ASSERT_EQ(HVLocalService::share_folder(), m_share);
     }
-    void TearDown() override {
+    void tear_down() {
         for (int host : {kAlpha, kBeta}) {
-            as(host);
+            m_hosts[host].activate();
             m_db[host].reset();
         }
         HVCloudPlace::install(nullptr, nullptr);
@@ -162,13 +169,24 @@ protected:
         HVError::instance()->clear_details();
     }
 
-    // The host becomes the running computer. The share-folder service is made
-    // once per process, so it takes this computer's host label again and reads
-    // the index afresh, as the program does when it starts on that computer.
+    // The host becomes the running computer.
     void as(int host) {
+        if (host == m_running) {
+            m_hosts[host].activate();
+            return;
+        }
+        if (m_running >= 0) leave_running(m_running);
+        m_running = host;
         m_hosts[host].activate();
         HVLocalService::instance()->init_index();
+        HVGCloudService::instance()->init_index();
+        enter_running(host);
     }
+    // What a computer's program does beyond the share folder when it stops
+    // and starts (the cloud drive's web service).
+    virtual void leave_running(int /*host*/) {}
+    virtual void enter_running(int /*host*/) {}
+
     HVVezaz& db(int host) { return *m_db[host]; }
     std::string path(int host) const { return m_hosts[host].home() + "/docs/" + kFile; }
     std::string in_share(const std::string& name) const { return m_share + "/" + name; }
@@ -308,6 +326,13 @@ protected:
     std::unique_ptr<HVVezaz> m_db[2];
     std::vector<std::pair<std::string, std::string>> m_environment;
     int m_basePrayer = -1;
+    int m_running = -1;
+};
+
+class TwoComputers : public ::testing::Test, public Computers {
+protected:
+    void SetUp() override { set_up(std::string()); }
+    void TearDown() override { tear_down(); }
 };
 
 }  // namespace sharetest

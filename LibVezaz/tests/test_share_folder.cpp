@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace sharetest;
@@ -22,26 +24,31 @@ TEST_F(ShareFolder, EachComputerWritesItsOwnCopyBesideOneIndex) {
     EXPECT_TRUE(contains(index, "!h!beta")) << index;
 }
 
-TEST_F(ShareFolder, ARecordAddedOnAlphaAppearsOnBetaAfterItsPull) {
-    for (const RecordKind& kind : record_kinds()) {
-        SCOPED_TRACE(kind.name);
-        TearDown();
-        SetUp();
-        share_base();
-        const int id = add(kAlpha, kind);
-        ASSERT_GT(id, 0);
-        edit(kAlpha, id, kind, "made on alpha");
-        save(kAlpha);
-        EXPECT_EQ(text(kBeta, id, kind), "<none>");
-        EXPECT_EQ(pull(kBeta), HVErrC_ok) << message();
-        // Beta changed nothing since alpha took its last write: its data is replaced.
-        EXPECT_EQ(db(kBeta).sync_state(), 2);
-        EXPECT_TRUE(contains(cloud_log(kBeta), "Replacing... They got our most recent write.")) << cloud_log(kBeta);
-        EXPECT_EQ(text(kBeta, id, kind), "made on alpha");
-        EXPECT_EQ(count_showing(kBeta, kind, "made on alpha"), 1);
-        EXPECT_TRUE(contains(hvtest::read_file(path(kBeta)), "made on alpha")) << "the replace is saved";
-    }
+class ShareFolderKinds : public ShareFolder, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ShareFolderKinds, ARecordAddedOnAlphaAppearsOnBetaAfterItsPull) {
+    const RecordKind& kind = record_kinds()[GetParam()];
+    share_base();
+    const int id = add(kAlpha, kind);
+    ASSERT_GT(id, 0);
+    edit(kAlpha, id, kind, "made on alpha");
+    save(kAlpha);
+    EXPECT_EQ(text(kBeta, id, kind), "<none>");
+    EXPECT_EQ(pull(kBeta), HVErrC_ok) << message();
+    // Beta changed nothing since alpha took its last write: its data is replaced.
+    EXPECT_EQ(db(kBeta).sync_state(), 2);
+    EXPECT_TRUE(contains(cloud_log(kBeta), "Replacing... They got our most recent write.")) << cloud_log(kBeta);
+    EXPECT_EQ(text(kBeta, id, kind), "made on alpha");
+    EXPECT_EQ(count_showing(kBeta, kind, "made on alpha"), 1);
+    EXPECT_TRUE(contains(hvtest::read_file(path(kBeta)), "made on alpha")) << "the replace is saved";
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShareFolderKinds, ::testing::Range<size_t>(0, record_kinds().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             std::string name = record_kinds()[info.param].name;
+                             name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+                             return name;
+                         });
 
 // Edits on both computers, each saved before the other pulls; after both
 // pulls the two hold the same texts.
