@@ -19,6 +19,9 @@
 namespace {
 const char* const kUnavailable = " - Unavailable: ";
 
+QRect primary_screen_geometry() { return QGuiApplication::primaryScreen()->geometry(); }
+HVWindowQt::ScreenGeometrySource g_screenGeometry = primary_screen_geometry;
+
 std::string object_name(const QObject* object) { return object->objectName().toStdString(); }
 
 // An absent or empty value reads as -1, one that is not a number as 0.
@@ -71,6 +74,12 @@ void HVWindowQt::request_update() {}
 
 bool HVWindowQt::action_visible(QAction* /*action*/) { return true; }
 
+HVWindowQt::ScreenGeometrySource HVWindowQt::set_screen_geometry_source(ScreenGeometrySource source) {
+    ScreenGeometrySource former = g_screenGeometry;
+    g_screenGeometry = source ? source : primary_screen_geometry;
+    return former;
+}
+
 int HVWindowQt::restore_geometry(QWidget* w) {
     const std::string name = object_name(w);
     const int x = stored_int(name + ".x");
@@ -83,7 +92,7 @@ int HVWindowQt::restore_geometry(QWidget* w) {
     }
     if (width < 0 || height < 0) return HVErrC_ok;
     // The full screen, not the available area; the saved size decides.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = g_screenGeometry();
     const int left = x < 0 || x + width > screen.width() ? 0 : x;
     const int top = y < 0 || y + height > screen.height() ? 0 : y;
     w->resize(std::min(width, screen.width()), std::min(height, screen.height()));
