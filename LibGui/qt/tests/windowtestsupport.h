@@ -1,6 +1,7 @@
 #ifndef WINDOWTESTSUPPORT_H
 #define WINDOWTESTSUPPORT_H
 
+#include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
 #include "LibGui/qt/hvmainwindowqt.h"
 #include "LibGui/qt/hvwindowqt.h"
