@@ -270,4 +270,90 @@ TEST_F(ShareFolder, ACopyWhoseHostLabelLeavesTheShareFolderIsRefused) {
     EXPECT_FALSE(file_exists(m_base + "/beta@" + kFile));
 }
 
+// Made on one computer before it saw the other's: a person, a prayer for
+// that person and an update below the prayer, under the same ids on both.
+struct MadeTogether {
+    int person = -1;
+    int prayer = -1;
+    int update = -1;
+};
+
+class ShareFolderBoth : public ShareFolder {
+protected:
+    MadeTogether make(int host, const std::string& label) {
+        MadeTogether made;
+        as(host);
+        tick();
+        EXPECT_EQ(thrown([&] {
+                      HVDPerson* person = nullptr;
+                      ASSERT_EQ(db(host).person_mgr()->new_person(person, "Ann Lee"), HVErrC_ok) << message();
+                      person->set_first_name(label);
+                      made.person = person->id();
+                      HVDPrayer* prayer = nullptr;
+                      ASSERT_EQ(db(host).prayer_mgr()->new_prayer(prayer, base_prayer(host)->type_id()), HVErrC_ok)
+                          << message();
+                      prayer->set_summary(label);
+                      prayer->set_person_id(made.person);
+                      made.prayer = prayer->id();
+                      HVDBObject* update = nullptr;
+                      ASSERT_EQ(db(host).journal_mgr()->new_journal(prayer, &update), HVErrC_ok) << message();
+                      set_entry_summary(*update, label);
+                      made.update = update->id();
+                  }),
+                  "");
+        return made;
+    }
+    // The records the host holds for the label, found by their texts.
+    MadeTogether found(int host, const std::string& label) {
+        MadeTogether out;
+        for (int i = 0; i < db(host).object_slot_count(); ++i) {
+            const HVDBObject* record = db(host).object_at(i);
+            if (record == nullptr || record->state() == 'D') continue;
+            if (const HVDPerson* person = dynamic_cast<const HVDPerson*>(record)) {
+                if (person->first_name() == label) out.person = person->id();
+            } else if (const HVDPrayer* prayer = dynamic_cast<const HVDPrayer*>(record)) {
+                if (prayer->summary() == label) out.prayer = prayer->id();
+            } else if (entry_summary(*record) == label) {
+                out.update = record->id();
+            }
+        }
+        return out;
+    }
+    void expect_linked(int host, const std::string& label) {
+        SCOPED_TRACE(std::string(host == kAlpha ? "alpha: " : "beta: ") + label);
+        const MadeTogether made = found(host, label);
+        ASSERT_GT(made.person, 0);
+        ASSERT_GT(made.prayer, 0);
+        ASSERT_GT(made.update, 0);
+        EXPECT_EQ(db(host).prayer_mgr()->find_prayer(made.prayer)->person_id(), made.person);
+        EXPECT_EQ(db(host).find_live_object(made.update)->parent_id(), made.prayer);
+        EXPECT_EQ(update_ids(db(host), made.prayer), std::vector<int>{made.update});
+        EXPECT_EQ(count_showing(host, record_kinds()[2], label), 1) << "one person";
+    }
+};
+
+TEST_F(ShareFolderBoth, RecordsMadeOnBothUnderTheSameIdsAllSurviveWithTheirLinks) {
+    share_base();
+    const MadeTogether alpha = make(kAlpha, "from alpha");
+    save(kAlpha);
+    const MadeTogether beta = make(kBeta, "from beta");
+    ASSERT_EQ(beta.prayer, alpha.prayer) << "both computers hand out the same ids";
+    save(kBeta);
+    EXPECT_EQ(pull(kBeta), HVErrC_ok) << message();
+    EXPECT_TRUE(contains(cloud_log(kBeta), "Collisions: 3")) << cloud_log(kBeta);
+    save(kBeta);
+    EXPECT_EQ(pull(kAlpha), HVErrC_ok) << message();
+    for (int host : {kAlpha, kBeta}) {
+        expect_linked(host, "from alpha");
+        expect_linked(host, "from beta");
+        EXPECT_EQ(found(host, "from alpha").prayer, alpha.prayer) << "alpha's were in the copy first: they keep the ids";
+        EXPECT_EQ(db(host).prayer_mgr()->prayer_count(), 3);
+    }
+    // What the merge took in is in the file: it loads back with its links.
+    save(kAlpha);
+    open(kAlpha, false);
+    expect_linked(kAlpha, "from alpha");
+    expect_linked(kAlpha, "from beta");
+}
+
 }  // namespace
