@@ -144,45 +144,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShareFolderDelete,
                          ::testing::Values(DeleteCase{"DeleteAfterTheEdit", true}, DeleteCase{"EditAfterTheDelete", false}),
                          [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ShareFolder, AnUpdateMovedOnOneComputerAndEditedOnTheOtherIsFiledOnceBelowOnePrayer) {
+struct MoveCase {
+    const char* name;
+    // Alpha's move is the later write (else beta's edit is).
+    bool moveLater;
+};
+
+class ShareFolderMove : public ShareFolder, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(ShareFolderMove, AnUpdateMovedOnOneAndEditedOnTheOtherIsFiledOnceBelowOnePrayer) {
     const RecordKind& prayer = record_kinds()[0];
     const RecordKind& journal = record_kinds()[3];
     share_base();
     const int second = add(kAlpha, prayer);
     const int update = add(kAlpha, journal);
+    edit(kAlpha, update, journal, "as made");
     save(kAlpha);
     ASSERT_EQ(pull(kBeta), HVErrC_ok) << message();
     save(kBeta);
     ASSERT_EQ(pull(kAlpha), HVErrC_ok) << message();
     ASSERT_EQ(update_ids(db(kBeta), m_basePrayer), std::vector<int>{update});
 
-    as(kAlpha);
-    tick();
-    ASSERT_EQ(thrown([&] {
-                  ASSERT_EQ(db(kAlpha).begin_edit(update, false, 1), HVErrC_ok) << message();
-                  HVDBObject* record = db(kAlpha).find_live_object(update);
-                  ASSERT_EQ(db(kAlpha).move_object(record, db(kAlpha).find_live_object(second), std::string()),
-                            HVErrC_ok)
-                      << message();
-                  ASSERT_EQ(db(kAlpha).commit_edit(update, "Move"), HVErrC_ok) << message();
-              }),
-              "");
-    ASSERT_EQ(update_ids(db(kAlpha), second), std::vector<int>{update});
-    save(kAlpha);
+    const auto move = [&] {
+        as(kAlpha);
+        tick();
+        ASSERT_EQ(thrown([&] {
+                      ASSERT_EQ(db(kAlpha).begin_edit(update, false, 1), HVErrC_ok) << message();
+                      HVDBObject* record = db(kAlpha).find_live_object(update);
+                      ASSERT_EQ(db(kAlpha).move_object(record, db(kAlpha).find_live_object(second), std::string()),
+                                HVErrC_ok)
+                          << message();
+                      ASSERT_EQ(db(kAlpha).commit_edit(update, "Move"), HVErrC_ok) << message();
+                  }),
+                  "");
+        ASSERT_EQ(update_ids(db(kAlpha), second), std::vector<int>{update});
+        save(kAlpha);
+    };
+    if (!GetParam().moveLater) move();
     edit(kBeta, update, journal, "edited on beta");
     save(kBeta);
+    if (GetParam().moveLater) move();
     EXPECT_EQ(pull(kAlpha), HVErrC_ok) << message();
     EXPECT_EQ(pull(kBeta), HVErrC_ok) << message();
-    // Beta's edit is the later write: its record, under its old prayer, holds on both.
+    // The later write holds on both, with the prayer it names.
+    const int parent = GetParam().moveLater ? second : m_basePrayer;
+    const int other = GetParam().moveLater ? m_basePrayer : second;
+    const std::string shown = GetParam().moveLater ? "as made" : "edited on beta";
     for (int host : {kAlpha, kBeta}) {
         SCOPED_TRACE(host == kAlpha ? "alpha" : "beta");
-        EXPECT_EQ(text(host, update, journal), "edited on beta");
-        EXPECT_EQ(db(host).find_live_object(update)->parent_id(), m_basePrayer);
-        EXPECT_EQ(update_ids(db(host), m_basePrayer), std::vector<int>{update});
-        EXPECT_EQ(update_ids(db(host), second), std::vector<int>{});
-        EXPECT_EQ(count_showing(host, journal, "edited on beta"), 1);
+        EXPECT_EQ(text(host, update, journal), shown);
+        EXPECT_EQ(db(host).find_live_object(update)->parent_id(), parent);
+        EXPECT_EQ(update_ids(db(host), parent), std::vector<int>{update});
+        EXPECT_EQ(update_ids(db(host), other), std::vector<int>{});
+        EXPECT_EQ(count_showing(host, journal, shown), 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShareFolderMove,
+                         ::testing::Values(MoveCase{"EditAfterTheMove", false}, MoveCase{"MoveAfterTheEdit", true}),
+                         [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShareFolder, TheSameMergeAppliedTwiceGivesTheSameResult) {
     const RecordKind& prayer = record_kinds()[0];
