@@ -66,26 +66,36 @@ struct PrayerSet {
     }
 
     // What the vezaz's pass asks of the prayer manager, and the screen after it.
-    size_t pass() {
-        HVPrayerMgr& mgr = *vezaz.prayer_mgr();
-        mgr.recalculate(0);
-        mgr.recalculate(0);
-        std::unique_ptr<HVPtrArray<HVNotifyItem>> items(mgr.notifications());
-        const HVIdList list = mgr.prayers_of_types(typeIds);
-        return items->size() + list.size();
+    size_t pass() { return select() + remind() + praying_list(); }
+    // Its parts, measured alone too.
+    size_t select() {
+        vezaz.prayer_mgr()->recalculate(0);
+        vezaz.prayer_mgr()->recalculate(0);
+        return 0;
     }
+    size_t remind() {
+        std::unique_ptr<HVPtrArray<HVNotifyItem>> items(vezaz.prayer_mgr()->notifications());
+        return static_cast<size_t>(items->size());
+    }
+    size_t praying_list() { return vezaz.prayer_mgr()->prayers_of_types(typeIds).size(); }
 
     HVFixedClock clock;
     HVVezaz vezaz;
     std::vector<int> typeIds;
 };
 
-void BM_UpdatePass(benchmark::State& state) {
+template <size_t (PrayerSet::*Step)()>
+void BM_PassStep(benchmark::State& state) {
     PrayerSet set(static_cast<int>(state.range(0)));
     set.pass();
-    for (auto _ : state) benchmark::DoNotOptimize(set.pass());
+    for (auto _ : state) benchmark::DoNotOptimize((set.*Step)());
     state.SetComplexityN(state.range(0));
 }
+
+void BM_UpdatePass(benchmark::State& state) { BM_PassStep<&PrayerSet::pass>(state); }
+void BM_PassSelection(benchmark::State& state) { BM_PassStep<&PrayerSet::select>(state); }
+void BM_PassReminders(benchmark::State& state) { BM_PassStep<&PrayerSet::remind>(state); }
+void BM_PassPrayingList(benchmark::State& state) { BM_PassStep<&PrayerSet::praying_list>(state); }
 
 struct Scored {
     double score;
@@ -129,6 +139,9 @@ void BM_Prayed(benchmark::State& state) {
 }
 
 BENCHMARK(BM_UpdatePass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_PassSelection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_PassReminders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_PassPrayingList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_PlainSortByScore)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_Prayed)->Unit(benchmark::kMicrosecond);
 

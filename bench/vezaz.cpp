@@ -1,5 +1,6 @@
 // One update pass of a vezaz (every manager's hooks in their fixed order) over
-// 1,000 and 10,000 entries, and the event reminders of a day over the same data.
+// 1,000 and 10,000 entries, the event reminders of a day over the same data, and
+// the two together as the program's timer runs them.
 // The limit beside them: a plain walk over the same events that reads each one's
 // time slot and acknowledge time, the least any pass must do. The cost should
 // grow linearly with the entries; 10,000 entries should take at most 16 ms.
@@ -87,14 +88,23 @@ void set_complexity(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-void BM_UpdatePass(benchmark::State& state) {
+// kind 0 is the periodic pass, 2 the full recalculation every committed edit runs.
+void run_update_pass(benchmark::State& state, int kind) {
     HVFixedClock clock(bench_now());
     BenchVezaz data(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const int status = data.vezaz.update(0);
+        const int status = data.vezaz.update(kind);
         benchmark::DoNotOptimize(status);
     }
     set_complexity(state);
+}
+
+void BM_UpdatePassPeriodic(benchmark::State& state) {
+    run_update_pass(state, 0);
+}
+
+void BM_UpdatePassFull(benchmark::State& state) {
+    run_update_pass(state, 2);
 }
 
 void BM_EventReminders(benchmark::State& state) {
@@ -107,6 +117,19 @@ void BM_EventReminders(benchmark::State& state) {
         benchmark::DoNotOptimize(reminders.get());
     }
     state.counters["reminders"] = static_cast<double>(items);
+    set_complexity(state);
+}
+
+// What the program's timer does: a periodic pass, then every manager's reminders.
+void BM_UpdateAndReminders(benchmark::State& state) {
+    HVFixedClock clock(bench_now());
+    BenchVezaz data(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const int status = data.vezaz.update(0);
+        std::unique_ptr<HVPtrArray<HVNotifyItem>> reminders(data.vezaz.notifications());
+        benchmark::DoNotOptimize(status);
+        benchmark::DoNotOptimize(reminders.get());
+    }
     set_complexity(state);
 }
 
@@ -124,7 +147,9 @@ void BM_PlainEventWalk(benchmark::State& state) {
     set_complexity(state);
 }
 
-BENCHMARK(BM_UpdatePass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_UpdatePassPeriodic)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_UpdatePassFull)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_UpdateAndReminders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_EventReminders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_PlainEventWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 

@@ -1,6 +1,7 @@
 // Fuzz target: vezaz record texts. The input is read as a whole vezaz file into
-// an empty vezaz, its specs rebuilt and one update pass run (every manager's
-// hooks), written again and read back; then every block of the input is read as
+// an empty vezaz, one full update pass is run (the engine's evaluation, then
+// every manager's recalculation) and the reminders collected, the vezaz is
+// written again and read back; then every block of the input is read as
 // the class it names, at the current and at a pre-10 format version, and written.
 // A text the reader takes must never crash, and a full write of what it read
 // must read again.
@@ -37,7 +38,6 @@ std::string written(HVVezaz& vezaz) {
 void whole_file(const std::string& text) {
     HVVezaz vezaz(HVVezaz_AppType);
     if (is_error(read_text(vezaz, text))) return;
-    status_of([&] { return vezaz.after_load(true); });
     status_of([&] { return vezaz.update(2); });
     std::unique_ptr<HVPtrArray<HVNotifyItem>> reminders;
     status_of([&] {

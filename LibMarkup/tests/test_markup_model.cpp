@@ -153,4 +153,15 @@ TEST(MarkupPage, DumpNestsBodyAndBase) {
     EXPECT_NE(text.find(" Base Class\n    HVMarkupElement\n"), std::string::npos) << text;
 }
 
+TEST(MarkupStyle, SettingsDumpNamesEachStyle) {
+    std::ostringstream out;
+    HVMarkupSettings::instance()->dump(out, 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("HVMarkupSettings\n", 0), 0u) << text;
+    EXPECT_NE(text.find(" _base[0]: SystemDefault=HVMarkupElement\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" _current_base\n    HVMarkupElement\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" _page[0]: SystemDefault=\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" _current_page\n    HVMarkupPage\n"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -65,7 +65,12 @@ inline std::string read_fixture(const std::string& name) {
 // the block is not a prayer).
 inline std::unique_ptr<HVDPrayer> read_prayer(const std::string& text, int version) {
     HVObject* made = nullptr;
-    HVObject::read_new_from_text(text, &made, version);
+    try {
+        HVObject::read_new_from_text(text, &made, version);
+    } catch (...) {
+        delete made;  // made before its entries failed: the reader's to free
+        throw;
+    }
     HVDPrayer* prayer = dynamic_cast<HVDPrayer*>(made);
     if (prayer == nullptr) delete made;
     return std::unique_ptr<HVDPrayer>(prayer);

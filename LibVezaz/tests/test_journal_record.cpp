@@ -4,6 +4,7 @@
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
+#include "LibVezaz/vezaz/hvjournaldata.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +124,18 @@ TEST(JournalRecord, AnEventsFieldsCarryOverButNotItsRule) {
     EXPECT_EQ(journal.time(), HVDateSlot::from_date(utc(kNow)));
     EXPECT_FALSE(journal.repeat().is_repeating());
     EXPECT_EQ(written(journal, 15).rfind("{HVDJournal\n", 0), 0u);
+}
+
+TEST(JournalRecord, DumpsShowTheJournalAboveItsEntryPart) {
+    HVDJournal journal;
+    std::ostringstream out;
+    journal.dump(out, 0);
+    EXPECT_EQ(out.str().rfind("HVDJournal\n Base Class\n    HVDEntry\n", 0), 0u) << out.str();
+    HVJournalData data;
+    std::ostringstream holder;
+    data.dump(holder, 0);
+    EXPECT_EQ(holder.str(), "HVJournalData\n");
+    EXPECT_EQ(data.serialise(nullptr, nullptr, nullptr, "", 15), HVErrC_ok);
+    EXPECT_EQ(data.m_journals.tag(), "j");
+    EXPECT_EQ(data.m_allJournals.tag(), "DB:j");
 }

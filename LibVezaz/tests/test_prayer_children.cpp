@@ -196,3 +196,21 @@ TEST_F(PrayerChildren, ArchiveDetailsDatesTheUpdate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrayerChildren, ArchiveDetailsAtTheDetailsDate) {
+    auto read = read_prayer(read_fixture("current_v15.txt"), 15);
+    ASSERT_TRUE(read);
+    HVDPrayer* prayer = read.release();
+    ASSERT_FALSE(is_error(m_vezaz->add_object(prayer, m_vezaz.get(), "y", "y", -1, std::string(), -1)));
+    ASSERT_FALSE(is_error(prayer->archive_details(m_vezaz.get())));
+    std::unique_ptr<HVPtrArray<HVDJournal>> updates(prayer->update_list());
+    ASSERT_EQ(1, updates->size());
+    EXPECT_EQ("That the dry season ends.", updates->at(0)->text());
+    EXPECT_TRUE(updates->at(0)->time().m_start == prayer->last_details());
+    EXPECT_TRUE(updates->at(0)->time().m_end == prayer->last_details());
+    EXPECT_EQ("", prayer->text());
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace prayertest;
 
 namespace {
@@ -34,6 +36,18 @@ struct CountCase {
     int expected;
 };
 
+// How each kind of selection applies the rule: on_selected alone, the daily
+// selection and the user's "pray today" (both first raise the count to 1).
+enum class Selection { Rule, Auto, Manual };
+
+void select(HVDPrayer& prayer, Selection how, int rule) {
+    switch (how) {
+    case Selection::Rule: prayer.on_selected(rule, false); break;
+    case Selection::Auto: prayer.set_auto_selected(true, rule, false); break;
+    case Selection::Manual: prayer.set_manual_selection(1, rule, false); break;
+    }
+}
+
 TEST(PrayerSelection, CountPerPrayPerDayRule) {
     const CountCase cases[] = {
         {0, 5, false, 0, 1},          {4, 5, false, 0, 4},       {4, 5, false, 5, 5},
@@ -43,16 +57,21 @@ TEST(PrayerSelection, CountPerPrayPerDayRule) {
     };
     Clock clock;
     for (const CountCase& c : cases) {
-        HVDPrayer prayer;
-        prayer.edit_schedule().set_urgency(c.urgency);
-        if (c.repeating) make_repeating(prayer);
-        prayer.set_remaining_count(c.countBefore);
-        const std::string before = mark_of(prayer);
-        clock.at(5);
-        prayer.on_selected(c.rule, false);
-        EXPECT_EQ(c.expected, prayer.remaining_count()) << "rule " << c.rule << " urgency " << c.urgency;
-        EXPECT_EQ(before, mark_of(prayer)) << "rule " << c.rule;
-        clock.reset();
+        for (Selection how : {Selection::Rule, Selection::Auto, Selection::Manual}) {
+            HVDPrayer prayer;
+            prayer.edit_schedule().set_urgency(c.urgency);
+            if (c.repeating) make_repeating(prayer);
+            prayer.set_remaining_count(c.countBefore);
+            const std::string before = mark_of(prayer);
+            clock.at(5);
+            select(prayer, how, c.rule);
+            const int expected = how == Selection::Rule ? c.expected : std::max(1, c.expected);
+            EXPECT_EQ(expected, prayer.remaining_count())
+                << "rule " << c.rule << " urgency " << c.urgency << " selection " << static_cast<int>(how);
+            // Only the user's choice is a change of the record.
+            EXPECT_EQ(how != Selection::Manual, before == mark_of(prayer)) << "rule " << c.rule;
+            clock.reset();
+        }
     }
 }
 

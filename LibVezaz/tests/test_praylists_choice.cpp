@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "LibDate/date/hvdateslot.h"
 #include "LibVezaz/tests/praylistsworld.h"
+#include "LibVezaz/vezaz/hveventmgr.h"
 
 namespace {
 
@@ -85,10 +87,25 @@ TEST_F(Choices, SettingTheContactFlagAsksEvenAfterAContactToday) {
     EXPECT_FALSE(anna_asked());
 }
 
-TEST_F(Choices, ContactRuleFollowsTheFlag) {
+TEST_F(Choices, ContactRuleFollowsTheFlagOrAnEventSoon) {
     EXPECT_FALSE(world.mgr->contact_wanted(*sam));
     sam->set_contact_flag(true);
     EXPECT_TRUE(world.mgr->contact_wanted(*sam));
+    sam->set_contact_flag(false);
+
+    HVDBObject* made = nullptr;
+    ASSERT_EQ(world.vezaz.event_mgr()->new_event(sam, &made), HVErrC_ok);
+    dynamic_cast<HVDEntry*>(made)->set_time(HVDateSlot::from_date(utc(2026, 3, 11, 9, 0)));
+    ASSERT_TRUE(sam->has_event_soon());
+    world.mgr->set_event_contact(false);
+    EXPECT_FALSE(world.mgr->contact_wanted(*sam));
+    world.mgr->set_event_contact(true);
+    EXPECT_TRUE(world.mgr->contact_wanted(*sam));
+
+    // Clearing the flag asks through the event rule, once a day.
+    sam->set_contact_flag(true);
+    world.mgr->set_contact_flag(false, sam);
+    EXPECT_TRUE(anna_asked());
 }
 
 TEST_F(Choices, UrgencyChangesOfShortcuts) {

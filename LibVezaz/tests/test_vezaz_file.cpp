@@ -84,6 +84,11 @@ TEST_F(VezazFile, ADeletedEntryIsFoundNoMore) {
     EXPECT_EQ(person, vezaz.find_entry(id));
     ASSERT_EQ(0, vezaz.delete_object(id, "Delete Person"));
     EXPECT_EQ(nullptr, vezaz.find_entry(id));
+
+    // Ids are never given again: references left to the deleted one stay harmless.
+    HVDPerson* next = nullptr;
+    ASSERT_EQ("", hvtest::thrown_message([&] { ASSERT_EQ(0, vezaz.person_mgr()->new_person(next, "Bo Lee")); }));
+    EXPECT_GT(next->id(), id);
 }
 
 }  // namespace

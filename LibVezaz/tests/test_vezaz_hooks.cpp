@@ -3,6 +3,8 @@
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibVezaz/tests/vezaztestsupport.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
+#include "LibVezaz/vezaz/hvdperson.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,23 @@ TEST_F(VezazHooks, ContentOfAManagerCountsAndTheFirstTrueAnswerWins) {
     m_log.content = "event";
     EXPECT_TRUE(m_vezaz->has_content());
     EXPECT_EQ((std::vector<std::string>{"person", "journal", "event"}), m_log.of("has_content"));
+}
+
+TEST_F(VezazHooks, APersonOrAPrayerIsContentWithoutAskingTheManagers) {
+    struct Case {
+        const char* tag;
+        HVDBObject* (*make)();
+    };
+    const Case cases[] = {{"p", [] { return static_cast<HVDBObject*>(new HVDPerson()); }},
+                          {"y", [] { return static_cast<HVDBObject*>(new HVDPrayer()); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        SetUp();
+        ASSERT_EQ(0, m_vezaz->add_object(c.make(), m_vezaz.get(), c.tag, c.tag, -1, std::string(), -1));
+        m_log.calls.clear();
+        EXPECT_TRUE(m_vezaz->has_content());
+        EXPECT_TRUE(m_log.of("has_content").empty());
+    }
 }
 
 TEST_F(VezazHooks, AReplacedIdReachesEveryManager) {

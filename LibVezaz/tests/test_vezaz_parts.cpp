@@ -32,6 +32,8 @@ TEST(VezazCopies, ACopyTakesTheSettingsButNoRecords) {
     EXPECT_EQ("mailto:$<Email>", copy.person_mgr()->contact_url_template());
     EXPECT_EQ(4, copy.prayer_mgr()->delay());
     EXPECT_FALSE(copy.has_content()) << "the containers are not copied";
+    ASSERT_NE(nullptr, copy.find_container("p"));
+    EXPECT_NE(original.find_container("p"), copy.find_container("p")) << "each files its records in its own";
     EXPECT_EQ(HVVezaz_AppType, copy.app_type());
 
     HVVezaz assigned{std::string()};

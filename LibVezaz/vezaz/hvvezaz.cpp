@@ -148,8 +148,11 @@ int HVVezaz::serialise(std::istream* in, std::ostream* out, const std::string& p
     if (!is_error(status)) status = m_financeData->serialise(this, in, out, none, version);
     if (!is_error(status)) status = m_calData->serialise(this, in, out, none, version);
     if (!is_error(status)) status = HVDatabase::serialise(in, out, key, version);
-    if (!is_error(status)) return HVErrC_ok;
-    trace_error(HV_LOCATION);
+    return is_error(status) ? traced(status, HV_LOCATION) : HVErrC_ok;
+}
+
+int HVVezaz::traced(int status, const std::string& location) {
+    trace_error(location);
     return status;
 }
 

@@ -85,6 +85,8 @@ public:
     int adopt_default_spec(HVDBObject* record, const std::string& specName, const std::string& tag);
 
 private:
+    // A failing step's status, with the location added to its error detail.
+    static int traced(int status, const std::string& location);
     void create_parts();
     void reset_parts();
     void register_containers();

@@ -20,21 +20,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
-// A failing step's status, with this file's location added to its detail.
-int traced(int status, const std::string& location) {
-    trace_error(location);
-    return status;
-}
-}  // namespace
-
 std::vector<HVVezazMgr*> HVVezaz::managers(bool prayerFirst) const {
-    std::vector<HVVezazMgr*> list;
-    if (prayerFirst) list.push_back(m_prayerMgr);
-    for (HVVezazMgr* manager : {static_cast<HVVezazMgr*>(m_personMgr), static_cast<HVVezazMgr*>(m_journalMgr),
-                                static_cast<HVVezazMgr*>(m_eventMgr), static_cast<HVVezazMgr*>(m_prayerMgr),
-                                static_cast<HVVezazMgr*>(m_financeMgr), static_cast<HVVezazMgr*>(m_calMgr)})
-        list.push_back(manager);
+    std::vector<HVVezazMgr*> list{m_personMgr, m_journalMgr, m_eventMgr, m_prayerMgr, m_financeMgr, m_calMgr};
+    if (prayerFirst) list.insert(list.begin(), m_prayerMgr);
     return list;
 }
 

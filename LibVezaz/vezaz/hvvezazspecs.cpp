@@ -74,11 +74,6 @@ std::vector<std::pair<std::string, std::string>> default_specs() {
                                       {HVVezazTag_Event, HVVezazSpec_DefaultEvent},
                                       {HVVezazTag_Group, HVVezazSpec_DefaultGroup}})}};
 }
-
-int traced(int status, const std::string& location) {
-    trace_error(location);
-    return status;
-}
 }  // namespace
 
 int HVVezaz::add_standard_variables(HVObjectSpec* spec) {

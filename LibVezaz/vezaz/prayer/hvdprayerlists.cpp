@@ -58,6 +58,8 @@ int HVDPrayer::archive_details(HVVezaz* vezaz) {
         const HVDate hour = HVDate::now().start_of_hour();
         update->set_time(HVDateSlot::from_range(hour, hour, false));
     }
+    // Emptied without a change mark of its own: the caller commits its edit.
+    set_skip_next_mark(true);
     set_text(std::string());
     return HVErrC_ok;
 }

@@ -64,6 +64,8 @@ bool HVDPrayer::repeat_due() const {
 }
 
 bool HVDPrayer::has_event_soon() const {
+    // Most prayers have no events: the window is made only for those that do.
+    if (m_events->size() == 0) return false;
     const HVDate now = HVDate::now();
     const HVDateSlot soon = HVDateSlot::from_range(
         now.start_of_day(), now.end_of_day() + HVDuration::from_seconds(86400), false);

@@ -3,7 +3,6 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibCore/textstr/formattext.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
 #include "LibDate/date/hvdate.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
@@ -25,14 +24,11 @@ namespace {
 // Files before this version keep their updates inside the prayers.
 const int kSeparateUpdatesVersion = 10;
 
-// A deleted record stays in the table (state 'D') until the next save; it is
-// no longer a prayer, type or shortcut to hand out.
-const char kDeletedState = 'D';
-
+// A deleted record stays in the table until the next save; it is no longer a
+// prayer, type or shortcut to hand out.
 template <class T>
 T* find_record(const HVVezaz* vezaz, int id) {
-    T* record = dynamic_cast<T*>(vezaz->find_object(id));
-    return record != nullptr && record->state() != kDeletedState ? record : nullptr;
+    return dynamic_cast<T*>(vezaz->find_live_object(id));
 }
 
 }  // namespace
@@ -272,8 +268,4 @@ void HVPrayerMgr::set_initial_update(bool value) {
     store_setting(m_prayerData->m_initialUpdate, value, HV_LOCATION);
 }
 
-HVDate HVPrayerMgr::focus_end_date() const {
-    std::string expression;
-    format_text(expression, "Now +6 Hours +%d Days 23:59", m_prayerData->m_focusDays - 1);
-    return HVDate::parse_expression(expression);
-}
+HVDate HVPrayerMgr::focus_end_date() const { return focus_end_after(m_prayerData->m_focusDays - 1); }

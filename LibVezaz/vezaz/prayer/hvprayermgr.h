@@ -85,14 +85,18 @@ public:
     HVPrayerData* prayer_data() const { return m_prayerData; }
 
 private:
-    int select_for_type(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers);
-    void reset_and_mark_urgent(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers) const;
-    int select_forced(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers);
-    int count_covered(HVPtrArray<HVDPrayer>& prayers, int reviews) const;
-    void select_by_score(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int wanted, int reviews);
-    void select_reviews(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int reviews) const;
+    // A prayer of the type being selected, with its scores taken once a pass
+    // (selecting changes neither).
+    struct Ranked;
+    static int ranked_by_score(const Ranked* a, const Ranked* b);
+    static int ranked_by_review_score(const Ranked* a, const Ranked* b);
+    int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
+    void reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) const;
+    int select_forced(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked);
+    int count_covered(const HVPtrArray<Ranked>& ranked, int reviews) const;
+    void select_by_score(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int wanted, int reviews);
+    void select_reviews(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int reviews) const;
     void review_if_wanted(HVDPrayer* prayer, int reviews) const;
-    void request_contact_for(const HVDPrayer& prayer) const;
     // The type's prayers (as collected) falling due per day.
     static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     static int quota_for(int wanted, double sum);

@@ -4,8 +4,6 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibVezaz/vezaz/hvdperson.h"
-#include "LibVezaz/vezaz/hvpersonmgr.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
@@ -14,33 +12,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
-namespace {
-
-struct KeyedPrayer {
-    double key;
+struct HVPrayerMgr::Ranked {
+    double score;
+    double reviewScore;
     HVDPrayer* prayer;
 };
 
-int key_below(const KeyedPrayer* a, const KeyedPrayer* b) { return a->key < b->key; }
+// The orders of HVDPrayer::by_score and by_review_score, on the scores taken once.
+int HVPrayerMgr::ranked_by_score(const Ranked* a, const Ranked* b) { return a->score < b->score; }
 
-// The order HVDPrayer::by_score or by_review_score gives (highest first, ties in
-// the reverse of their order before), with each score computed once instead of
-// at every comparison.
-int sort_by_key(HVPtrArray<HVDPrayer>& prayers, double (HVDPrayer::*key)() const) {
-    std::vector<KeyedPrayer> keyed;
-    keyed.reserve(static_cast<size_t>(prayers.size()));
-    for (int i = 0; i < prayers.size(); ++i) keyed.push_back({(prayers.at(i)->*key)(), prayers.at(i)});
-    HVPtrArray<KeyedPrayer> order(false);
-    order.reserve(prayers.size());
-    for (KeyedPrayer& entry : keyed) order.add(&entry);
-    if (is_error(order.sort(&key_below, 0, -1))) return trace_error(HV_LOCATION);
-    for (int i = 0; i < order.size(); ++i) prayers.replace_at(i, order.at(i)->prayer);
-    return HVErrC_ok;
+int HVPrayerMgr::ranked_by_review_score(const Ranked* a, const Ranked* b) {
+    return a->reviewScore < b->reviewScore;
 }
-
-}  // namespace
 
 int HVPrayerMgr::recalculate(int kind) { return daily_update(kind); }
 
@@ -67,7 +53,7 @@ void HVPrayerMgr::repair_default_type() {
         m_prayerData->m_defaultType = 0;
         return;
     }
-    store_setting(m_prayerData->m_defaultType, first->id(), HV_LOCATION);
+    set_default_type(first->id());
 }
 
 int HVPrayerMgr::day_check_all() {
@@ -78,12 +64,17 @@ int HVPrayerMgr::day_check_all() {
     return HVErrC_ok;
 }
 
+// Each type's prayers, in container order, as collect_prayers_of_type gives
+// them; one walk over the prayers serves every type.
 int HVPrayerMgr::auto_select() {
     try {
+        std::unordered_map<int, std::vector<HVDPrayer*>> byType;
+        for (int i = 0; i < prayer_count(); ++i) byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
         HVPtrArray<HVDPrayer> prayers(false);
         for (int t = 0; t < type_count(); ++t) {
             const HVDPrayerType& type = *type_at(t);
-            if (is_error(collect_prayers_of_type(type.id(), prayers))) return trace_error(HV_LOCATION);
+            prayers.clear();
+            for (HVDPrayer* prayer : byType[type.id()]) prayers.add(prayer);
             if (is_error(select_for_type(type, prayers))) return trace_error(HV_LOCATION);
         }
         return HVErrC_ok;
@@ -102,38 +93,46 @@ int HVPrayerMgr::collect_prayers_of_type(int typeId, HVPtrArray<HVDPrayer>& pray
     return HVErrC_ok;
 }
 
-int HVPrayerMgr::select_for_type(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers) {
+int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers) {
+    std::vector<Ranked> scored;
+    scored.reserve(static_cast<size_t>(prayers.size()));
+    for (int i = 0; i < prayers.size(); ++i)
+        scored.push_back({prayers.at(i)->score(), prayers.at(i)->review_score(), prayers.at(i)});
+    HVPtrArray<Ranked> ranked(false);
+    ranked.reserve(prayers.size());
+    for (Ranked& entry : scored) ranked.add(&entry);
     // Highest first; equal scores end in the reverse of container order.
-    if (is_error(sort_by_key(prayers, &HVDPrayer::score))) return trace_error(HV_LOCATION);
-    reset_and_mark_urgent(type, prayers);
-    const int forced = select_forced(type, prayers);
+    if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
+    reset_and_mark_urgent(type, ranked);
+    const int forced = select_forced(type, ranked);
     const double sum = quota_sum(type, prayers);
     const int reviews = std::max(0, quota_for(type.review_count(), sum));
     const int quota = quota_for(type.prayer_count(), sum);
     if (quota > 0) {
-        const int done = count_covered(prayers, reviews);
+        const int done = count_covered(ranked, reviews);
         const int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
-        select_by_score(type, prayers, wanted, reviews);
+        select_by_score(type, ranked, wanted, reviews);
     }
-    if (is_error(sort_by_key(prayers, &HVDPrayer::review_score))) return trace_error(HV_LOCATION);
-    if (reviews > 0) select_reviews(type, prayers, reviews);
+    // Equal review scores end in the reverse of their score order.
+    if (is_error(ranked.sort(&ranked_by_review_score, 0, -1))) return trace_error(HV_LOCATION);
+    if (reviews > 0) select_reviews(type, ranked, reviews);
     return HVErrC_ok;
 }
 
-void HVPrayerMgr::reset_and_mark_urgent(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers) const {
-    for (int i = 0; i < prayers.size(); ++i) {
-        HVDPrayer* prayer = prayers.at(i);
+void HVPrayerMgr::reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) const {
+    for (int i = 0; i < ranked.size(); ++i) {
+        HVDPrayer* prayer = ranked.at(i)->prayer;
         prayer->daily_reset();
-        if (prayer->score() >= type.max_score() && prayer->in_focus()) prayer->set_urgent(true);
+        if (ranked.at(i)->score >= type.max_score() && prayer->in_focus()) prayer->set_urgent(true);
     }
 }
 
 // Prayers whose set days or linked events fall due now are taken whatever
 // their score; returns how many there are.
-int HVPrayerMgr::select_forced(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers) {
+int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) {
     int forced = 0;
-    for (int i = 0; i < prayers.size(); ++i) {
-        HVDPrayer* prayer = prayers.at(i);
+    for (int i = 0; i < ranked.size(); ++i) {
+        HVDPrayer* prayer = ranked.at(i)->prayer;
         if (!prayer->due_or_event_soon(true)) continue;
         ++forced;
         if (type.review_count() != 0 && !prayer->reviewed_today()) prayer->set_auto_review(true);
@@ -144,10 +143,10 @@ int HVPrayerMgr::select_forced(const HVDPrayerType& type, HVPtrArray<HVDPrayer>&
 }
 
 // Prayers already prayed today or chosen by hand count against the quota.
-int HVPrayerMgr::count_covered(HVPtrArray<HVDPrayer>& prayers, int reviews) const {
+int HVPrayerMgr::count_covered(const HVPtrArray<Ranked>& ranked, int reviews) const {
     int done = 0;
-    for (int i = 0; i < prayers.size(); ++i) {
-        HVDPrayer* prayer = prayers.at(i);
+    for (int i = 0; i < ranked.size(); ++i) {
+        HVDPrayer* prayer = ranked.at(i)->prayer;
         if (!prayer->prayed_today() && prayer->manual_selection() != 1) continue;
         ++done;
         review_if_wanted(prayer, reviews);
@@ -157,11 +156,11 @@ int HVPrayerMgr::count_covered(HVPtrArray<HVDPrayer>& prayers, int reviews) cons
 
 // Up to wanted eligible prayers in score order, then every further eligible
 // prayer whose score has reached the type's threshold.
-void HVPrayerMgr::select_by_score(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int wanted,
+void HVPrayerMgr::select_by_score(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int wanted,
                                   int reviews) {
-    for (int i = 0; i < prayers.size(); ++i) {
-        HVDPrayer* prayer = prayers.at(i);
-        if (wanted <= 0 && prayer->score() < type.max_score()) return;
+    for (int i = 0; i < ranked.size(); ++i) {
+        HVDPrayer* prayer = ranked.at(i)->prayer;
+        if (wanted <= 0 && ranked.at(i)->score < type.max_score()) return;
         if (prayer->manual_selection() != 0 || prayer->schedule_repeats() || prayer->prayed_today()) continue;
         select_prayer(true, prayer);
         --wanted;
@@ -173,12 +172,13 @@ void HVPrayerMgr::review_if_wanted(HVDPrayer* prayer, int reviews) const {
     if (reviews > 0 && !prayer->reviewed_today()) prayer->set_auto_review(true);
 }
 
-void HVPrayerMgr::select_reviews(const HVDPrayerType& type, HVPtrArray<HVDPrayer>& prayers, int reviews) const {
-    for (int i = 0; i < prayers.size(); ++i)
-        if (prayers.at(i)->reviewed_today() || prayers.at(i)->auto_review()) --reviews;
-    for (int i = 0; i < prayers.size(); ++i) {
-        HVDPrayer* prayer = prayers.at(i);
-        if (reviews <= 0 && type.max_score() > prayer->review_score() && type.max_score() > prayer->score()) return;
+void HVPrayerMgr::select_reviews(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int reviews) const {
+    for (int i = 0; i < ranked.size(); ++i)
+        if (ranked.at(i)->prayer->reviewed_today() || ranked.at(i)->prayer->auto_review()) --reviews;
+    for (int i = 0; i < ranked.size(); ++i) {
+        const Ranked& entry = *ranked.at(i);
+        HVDPrayer* prayer = entry.prayer;
+        if (reviews <= 0 && type.max_score() > entry.reviewScore && type.max_score() > entry.score) return;
         if (prayer->reviewed_today() || prayer->schedule_repeats() || prayer->auto_review()) continue;
         prayer->set_auto_review(true);
         --reviews;
@@ -189,16 +189,8 @@ void HVPrayerMgr::select_prayer(bool flag, HVDPrayer* prayer) {
     const HVDPrayerType* type = prayer != nullptr ? find_prayer_type(prayer->type_id()) : nullptr;
     if (type == nullptr) return;
     prayer->set_auto_selected(flag, type->pray_per_day(), type->focus());
-    const bool wantsContact =
-        prayer->has_contact_flag() || (m_prayerData->m_eventContact && prayer->has_event_soon());
-    if (wantsContact && prayer->to_pray_now(true, true)) request_contact_for(*prayer);
-}
-
-// The person's own contact flag decides whether the request takes (request_contact).
-void HVPrayerMgr::request_contact_for(const HVDPrayer& prayer) const {
-    HVDPerson* person = m_vezaz->person_mgr()->find_person(prayer.person_id());
-    if (person == nullptr || person->contacted_today()) return;
-    person->request_contact();
+    // The person's own contact flag decides whether the request takes.
+    update_contact(prayer, false);
 }
 
 // The prayers of the type falling due per day. An interval of no days would
