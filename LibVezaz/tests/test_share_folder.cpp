@@ -50,6 +50,23 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShareFolderKinds, ::testing::Range<size_t>(0, re
                              return name;
                          });
 
+TEST_F(ShareFolder, APullThatMergesWritesItsStepsToTheCloudLog) {
+    const RecordKind& prayer = record_kinds()[0];
+    share_base();
+    edit(kAlpha, m_basePrayer, prayer, "by alpha");
+    save(kAlpha);
+    const int betaOwn = add(kBeta, prayer);
+    edit(kBeta, betaOwn, prayer, "beta's own");
+    save(kBeta);
+    const std::string before = cloud_log(kBeta);
+    ASSERT_EQ(pull(kBeta), HVErrC_ok) << message();
+    const std::string after = cloud_log(kBeta);
+    ASSERT_GT(after.size(), before.size());
+    ASSERT_EQ(after.substr(after.size() - before.size()), before) << "the log is read newest first";
+    EXPECT_EQ(after.substr(0, after.size() - before.size()), hvtest::read_file(HV_TEST_DATA("share/merge-log.txt")));
+    EXPECT_EQ(copy(kBeta)->details(), "Merged my data with data written at 11-Mar-2026 09:09:00.\n");
+}
+
 // Edits on both computers, each saved before the other pulls; after both
 // pulls the two hold the same texts.
 struct EditCase {
