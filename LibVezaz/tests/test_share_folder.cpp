@@ -393,4 +393,20 @@ TEST_F(ShareFolderBoth, RecordsMadeOnBothUnderTheSameIdsAllSurviveWithTheirLinks
     expect_linked(kAlpha, "from beta");
 }
 
+TEST_F(ShareFolder, AnExplicitPushWritesAManualCopyAlsoWhenNothingChangedSinceTheLastSave) {
+    open(kAlpha, true);
+    make_base_prayer(kAlpha);
+    link(kAlpha);
+    copy(kAlpha)->set_manual(true);
+    save(kAlpha);
+    edit(kAlpha, m_basePrayer, record_kinds()[0], "changed");
+    save(kAlpha);
+    EXPECT_FALSE(contains(hvtest::read_file(copy_path(kAlpha)), "changed")) << "automatic saves pass a manual copy by";
+    as(kAlpha);
+    tick();
+    ASSERT_EQ(thrown([&] { EXPECT_EQ(db(kAlpha).save(true, true, false), HVErrC_ok) << message(); }), "");
+    EXPECT_TRUE(contains(hvtest::read_file(copy_path(kAlpha)), "changed"));
+    EXPECT_EQ(copy(kAlpha)->last_push_time(), HVDate::now());
+}
+
 }  // namespace
