@@ -71,6 +71,8 @@ struct RecordKind {
     std::function<int(HVVezaz&, HVDPrayer* parent, HVDBObject*& made)> add;
     std::function<std::string(const HVDBObject&)> text;
     std::function<void(HVDBObject&, const std::string&)> set_text;
+    // The record as its domain manager finds it; null when the manager does not.
+    std::function<const HVDBObject*(const HVVezaz&, int id)> managed;
 };
 
 inline std::string entry_summary(const HVDBObject& record) {
@@ -91,7 +93,8 @@ inline const std::vector<RecordKind>& record_kinds() {
              made = prayer;
              return status;
          },
-         entry_summary, set_entry_summary},
+         entry_summary, set_entry_summary,
+         [](const HVVezaz& vezaz, int id) -> const HVDBObject* { return vezaz.prayer_mgr()->find_prayer(id); }},
         {"prayer type",
          [](HVVezaz& vezaz, HVDPrayer*, HVDBObject*& made) {
              HVDPrayerType* type = nullptr;
@@ -105,7 +108,8 @@ inline const std::vector<RecordKind>& record_kinds() {
          },
          [](HVDBObject& record, const std::string& text) {
              if (HVDPrayerType* type = dynamic_cast<HVDPrayerType*>(&record)) type->set_name(text);
-         }},
+         },
+         [](const HVVezaz& vezaz, int id) -> const HVDBObject* { return vezaz.prayer_mgr()->find_prayer_type(id); }},
         {"person",
          [](HVVezaz& vezaz, HVDPrayer*, HVDBObject*& made) {
              HVDPerson* person = nullptr;
@@ -119,12 +123,14 @@ inline const std::vector<RecordKind>& record_kinds() {
          },
          [](HVDBObject& record, const std::string& text) {
              if (HVDPerson* person = dynamic_cast<HVDPerson*>(&record)) person->set_first_name(text);
-         }},
+         },
+         [](const HVVezaz& vezaz, int id) -> const HVDBObject* { return vezaz.person_mgr()->find_person(id); }},
         {"journal entry",
          [](HVVezaz& vezaz, HVDPrayer* parent, HVDBObject*& made) {
              return vezaz.journal_mgr()->new_journal(parent, &made);
          },
-         entry_summary, set_entry_summary},
+         entry_summary, set_entry_summary,
+         [](const HVVezaz& vezaz, int id) -> const HVDBObject* { return vezaz.journal_mgr()->find_journal(id); }},
     };
     return kinds;
 }

@@ -40,7 +40,14 @@ TEST_P(ShareFolderKinds, ARecordAddedOnAlphaAppearsOnBetaAfterItsPull) {
     EXPECT_TRUE(contains(cloud_log(kBeta), "Replacing... They got our most recent write.")) << cloud_log(kBeta);
     EXPECT_EQ(text(kBeta, id, kind), "made on alpha");
     EXPECT_EQ(count_showing(kBeta, kind, "made on alpha"), 1);
+    EXPECT_EQ(kind.managed(db(kBeta), id), db(kBeta).find_live_object(id)) << "its manager finds it";
     EXPECT_TRUE(contains(hvtest::read_file(path(kBeta)), "made on alpha")) << "the replace is saved";
+    // Beta's next edit of it goes back to alpha.
+    edit(kBeta, id, kind, "edited on beta");
+    save(kBeta);
+    EXPECT_EQ(pull(kAlpha), HVErrC_ok) << message();
+    EXPECT_EQ(text(kAlpha, id, kind), "edited on beta");
+    EXPECT_EQ(kind.managed(db(kAlpha), id), db(kAlpha).find_live_object(id));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ShareFolderKinds, ::testing::Range<size_t>(0, record_kinds().size()),
@@ -362,7 +369,11 @@ protected:
         ASSERT_GT(made.person, 0);
         ASSERT_GT(made.prayer, 0);
         ASSERT_GT(made.update, 0);
-        EXPECT_EQ(db(host).prayer_mgr()->find_prayer(made.prayer)->person_id(), made.person);
+        const HVDPrayer* prayer = db(host).prayer_mgr()->find_prayer(made.prayer);
+        ASSERT_NE(prayer, nullptr) << "the prayer manager finds it";
+        EXPECT_EQ(prayer->person_id(), made.person);
+        EXPECT_NE(db(host).person_mgr()->find_person(made.person), nullptr);
+        EXPECT_NE(db(host).journal_mgr()->find_journal(made.update), nullptr);
         EXPECT_EQ(db(host).find_live_object(made.update)->parent_id(), made.prayer);
         EXPECT_EQ(update_ids(db(host), made.prayer), std::vector<int>{made.update});
         EXPECT_EQ(count_showing(host, record_kinds()[2], label), 1) << "one person";
