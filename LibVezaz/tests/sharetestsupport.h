@@ -318,6 +318,13 @@ protected:
         }
         return count;
     }
+    // The id index names every record of the table by its own id.
+    void expect_index_agrees(int host) {
+        for (int i = 0; i < db(host).object_slot_count(); ++i) {
+            HVDBObject* record = db(host).object_at(i);
+            EXPECT_EQ(db(host).find_object(record->id()), record) << "record " << record->id();
+        }
+    }
     std::string cloud_log(int host) {
         as(host);
         return HVLog::instance()->read("cloud");

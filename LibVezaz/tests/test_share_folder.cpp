@@ -396,6 +396,7 @@ TEST_F(ShareFolderBoth, RecordsMadeOnBothUnderTheSameIdsAllSurviveWithTheirLinks
         expect_linked(host, "from beta");
         EXPECT_EQ(found(host, "from alpha").prayer, alpha.prayer) << "alpha's were in the copy first: they keep the ids";
         EXPECT_EQ(db(host).prayer_mgr()->prayer_count(), 3);
+        expect_index_agrees(host);
     }
     // What the merge took in is in the file: it loads back with its links.
     save(kAlpha);
