@@ -10,6 +10,9 @@
 #include "LibVezaz/vezaz/prayer/hvprayerdata.h"
 #include "LibVezaz/vezaz/prayer/hvprayerwalk.h"
 
+#include <unordered_set>
+#include <vector>
+
 namespace {
 
 const int kFocusTypeId = -10;
@@ -26,8 +29,28 @@ void append_all(HVPtrArray<HVDPrayer>& to, const HVPtrArray<HVDPrayer>& from) {
 }
 
 HVIdList id_list(const HVPtrArray<HVDPrayer>& prayers) {
+    std::vector<int> numbers;
+    numbers.reserve(static_cast<size_t>(prayers.size()));
+    for (int i = 0; i < prayers.size(); ++i) numbers.push_back(prayers.at(i)->id());
     HVIdList ids;
-    for (int i = 0; i < prayers.size(); ++i) ids.add_unique_id(prayers.at(i)->id(), -1, -1);
+    ids.set_ids(numbers);
+    return ids;
+}
+
+// Each prayer once, where it is first met: the urgent ones first, each put in
+// front of those before it (so the last met leads), then the others in order.
+HVIdList urgent_first(const HVPtrArray<HVDPrayer>& prayers) {
+    std::unordered_set<int> seen;
+    std::vector<int> urgent;
+    std::vector<int> others;
+    for (int i = 0; i < prayers.size(); ++i) {
+        const HVDPrayer* prayer = prayers.at(i);
+        if (seen.insert(prayer->id()).second) (prayer->urgent() ? urgent : others).push_back(prayer->id());
+    }
+    std::vector<int> numbers(urgent.rbegin(), urgent.rend());
+    numbers.insert(numbers.end(), others.begin(), others.end());
+    HVIdList ids;
+    ids.set_ids(numbers);
     return ids;
 }
 
@@ -65,15 +88,7 @@ HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
     sort_by_last_prayer(prayed);
     append_all(out, prayed);
 
-    HVIdList ids;
-    for (int i = 0; i < out.size(); ++i) {
-        const HVDPrayer* prayer = out.at(i);
-        if (prayer->urgent())
-            ids.add_unique_front(HVId(prayer->id(), -1, -1));
-        else
-            ids.add_unique_id(prayer->id(), -1, -1);
-    }
-    return ids;
+    return urgent_first(out);
 }
 
 HVIdList HVPrayerMgr::prayers_of_type(int typeId) const {
