@@ -10,6 +10,7 @@
 #include "LibVezaz/vezaz/prayer/hvprayerdata.h"
 #include "LibVezaz/vezaz/prayer/hvprayerwalk.h"
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -61,6 +62,14 @@ bool differs_from_creation(const HVDate& date, const HVDPrayer& prayer) {
 }  // namespace
 
 HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
+    // The prayers to pray now of each type, in container order, from one walk.
+    std::unordered_map<int, HVPtrArray<HVDPrayer>> dueByType;
+    for (const int typeId : typeIds) dueByType.emplace(typeId, HVPtrArray<HVDPrayer>(false));
+    for (int i = 0; i < prayer_count(); ++i) {
+        HVDPrayer* prayer = prayer_at(i);
+        const auto found = dueByType.find(prayer->type_id());
+        if (found != dueByType.end() && prayer->to_pray_now(true, true)) found->second.add(prayer);
+    }
     HVPtrArray<HVDPrayer> out(false);
     // Prayers already prayed today wait behind the unprayed ones.
     HVPtrArray<HVDPrayer> prayed(false);
@@ -75,14 +84,13 @@ HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
             continue;
         }
         HVPtrArray<HVDPrayer> unprayed(false);
-        HVPtrArray<HVDPrayer> due = prayers_where(
-            *this, [typeId](const HVDPrayer& p) { return p.type_id() == typeId && p.to_pray_now(true, true); });
+        const HVPtrArray<HVDPrayer>& due = dueByType.at(typeId);
         for (int i = 0; i < due.size(); ++i) (due.at(i)->prayed_today() ? prayed : unprayed).add(due.at(i));
         const HVDPrayerType* type = find_prayer_type(typeId);
         if (type != nullptr && type->review_count() > 0)
             unprayed.sort(&HVDPrayer::by_review_date, 0, -1);
         else
-            unprayed.sort(&HVDPrayer::by_score, 0, -1);
+            sort_by_score(unprayed);
         append_all(out, unprayed);
     }
     sort_by_last_prayer(prayed);
@@ -98,7 +106,7 @@ HVIdList HVPrayerMgr::prayers_of_type(int typeId) const {
 HVIdList HVPrayerMgr::review_list(int typeId) const {
     HVPtrArray<HVDPrayer> reviews =
         prayers_where(*this, [typeId](const HVDPrayer& p) { return p.type_id() == typeId && p.needs_review(); });
-    reviews.sort(&HVDPrayer::by_score, 0, -1);
+    sort_by_score(reviews);
     return id_list(reviews);
 }
 
