@@ -43,6 +43,9 @@ private:
 }  // namespace
 
 int HVDatabase::next_id() {
+    // The database's own id is taken too (a record under it would be found as
+    // the database, and freed by whoever made it while the table still holds it).
+    if (impl->m_uniqueId == HVDBObject::id()) ++impl->m_uniqueId;
     if (impl->m_uniqueId > HVDatabase_maxRecordId) {
         report_error(HVErrC_InvalidValue, HV_LOCATION, "No record ids are left (the last is %d).",
                      HVDatabase_maxRecordId);

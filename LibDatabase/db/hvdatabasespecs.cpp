@@ -11,10 +11,10 @@
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvobjectspecchild.h"
 #include "LibDatabase/db/hvdbparser.h"
+#include "LibDatabase/db/hvnewrecordguard.h"
 #include "LibDatabase/db/hvvariable.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -215,11 +215,10 @@ int HVDatabase::rename_spec_references(const std::string& oldName, const std::st
 int HVDatabase::define_spec_text(const std::string& name, const std::string& text, bool replace) {
     HVObjectSpec* spec = find_spec_by_name(name);
     if (spec == nullptr) {
-        std::unique_ptr<HVObjectSpec> made(new HVObjectSpec(name));
+        HVObjectSpec* made = new HVObjectSpec(name);
+        HVNewRecordGuard guard(*this, made);
         made->set_text(text);
-        const int status = add_objectspec(made.get());
-        if (find_object(made->id()) == made.get()) made.release();
-        if (is_error(status)) return trace_error(HV_LOCATION);
+        if (is_error(add_objectspec(made))) return trace_error(HV_LOCATION);
     } else if (replace) {
         spec->set_text(text);
     } else if (spec->text() != text) {

@@ -4,6 +4,7 @@
 // kept as they were.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibVezaz/tests/vezaztestsupport.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
@@ -109,7 +110,24 @@ TEST_F(VezazHeader, AnUpgradedVersion9FileFilesItsPeopleAndGroupsUnderTheNewTags
     EXPECT_EQ("p", person->container_tag());
     EXPECT_EQ("g", group->container_tag());
     EXPECT_TRUE(m_database->has_content());
-    EXPECT_NE(nullptr, m_database->find_spec_by_name("DefaultPerson")) << "the default specs come with the upgrade";
+
+    // The default specs come with the upgrade, and the old records take their place.
+    const HVDBObject* prayer = m_database->find_object(5);
+    ASSERT_NE(nullptr, prayer);
+    struct Expect {
+        const HVDBObject* record;
+        const char* memberTag;
+        const char* spec;
+    };
+    for (const Expect& e : {Expect{prayer, "y", "DefaultPrayer"}, Expect{person, "p", "DefaultPerson"},
+                            Expect{group, "g", "DefaultGroup"}}) {
+        SCOPED_TRACE(e.spec);
+        EXPECT_EQ(m_database.get(), e.record->parent());
+        EXPECT_EQ(e.memberTag, e.record->member_tag());
+        const HVObjectSpec* spec = m_database->find_object_spec(e.record->spec_id());
+        ASSERT_NE(nullptr, spec);
+        EXPECT_EQ(e.spec, spec->name());
+    }
 }
 
 TEST_F(VezazHeader, AFileOfANewerVersionIsRefused) {
