@@ -8,6 +8,11 @@
 
 namespace {
 
+// Ticks within this fraction of a step of a multiple, or of the range's
+// ends, count as on them: sums of steps are off by a few units in the last
+// place, and no tick may stand on either end.
+const double kTickTolerance = 1e-9;
+
 // Steps of 1, 2 and 5 times a power of ten, from 0.0001 up.
 double tick_step(double height, int maxIntervals) {
     double step = 0.0001;
@@ -19,8 +24,13 @@ double tick_step(double height, int maxIntervals) {
     return step;
 }
 
+// The first multiple of the step above yMin.
+double first_tick(double yMin, double step) {
+    return (std::floor(yMin / step + kTickTolerance) + 1) * step;
+}
+
 // Ticks come from repeated addition, so their quotient by the step is
-// rounded, not truncated: 0.1 + 0.1 + 0.1 is a little below 0.3.
+// rounded, not truncated: six additions of 0.1 give a little below 0.6.
 bool has_label(double tick, double step, int labelEvery) {
     return std::fmod(std::round(tick / step), labelEvery) == 0;
 }
@@ -47,7 +57,8 @@ std::vector<HVAxisTick> HVGraphSource::y_ticks(int maxIntervals, int labelEvery)
     // could not be counted.
     if (maxIntervals < 1 || labelEvery < 1) return ticks;
     const double step = tick_step(m_extents.height(), maxIntervals);
-    for (double tick = std::floor(m_extents.y_min() / step + 1) * step; tick < m_extents.y_max(); tick += step) {
+    const double last = m_extents.y_max() - step * kTickTolerance;
+    for (double tick = first_tick(m_extents.y_min(), step); tick < last; tick += step) {
         const bool labelled = has_label(tick, step, labelEvery);
         ticks.emplace_back(tick, labelled ? format_axis_value(tick, m_valueType) : std::string());
     }
