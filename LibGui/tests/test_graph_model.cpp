@@ -5,6 +5,7 @@
 #include "LibGui/base/hvgraphsource.h"
 #include "LibGui/tests/graphtestsupport.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,31 @@ TEST(GraphModel, YTicksFollowTheOneTwoFiveSteps) {
             EXPECT_EQ(ticks[i].second, c.ticks[i].second) << c.yMin << ".." << c.yMax << " tick " << i;
         }
     }
+}
+
+TEST(GraphModel, TicksStayInsideTheRangeOnEvenMultiplesOfTheirStep) {
+    const double lows[] = {-3.7, -1, 0, 0.05, 0.3, 1, 12.5, 1000};
+    const double heights[] = {0.001, 0.3, 1, 7, 10, 250, 100000};
+    const int counts[] = {1, 3, 6, 10, 25};
+    for (double low : lows)
+        for (double height : heights)
+            for (int count : counts) {
+                HVGraphSource source;
+                source.include_point(0, low);
+                source.include_point(0, low + height);
+                const std::vector<HVAxisTick> ticks = source.y_ticks(count, 1);
+                const std::string where = std::to_string(low) + " + " + std::to_string(height) + " / " +
+                                          std::to_string(count);
+                ASSERT_LE(static_cast<int>(ticks.size()), count) << where;
+                if (ticks.size() < 2) continue;
+                const double step = ticks[1].first - ticks[0].first;
+                for (size_t i = 0; i < ticks.size(); ++i) {
+                    EXPECT_GT(ticks[i].first - low, step * 1e-6) << where << " tick " << i;
+                    EXPECT_GT(low + height - ticks[i].first, step * 1e-6) << where << " tick " << i;
+                    const double multiple = std::round(ticks[i].first / step) * step;
+                    EXPECT_NEAR(ticks[i].first, multiple, 1e-9 * std::fmax(1, std::fabs(multiple))) << where;
+                }
+            }
 }
 
 TEST(GraphModel, CountsBelowOneGiveNoTicks) {
