@@ -44,7 +44,6 @@ public:
     HVGestureHandlerQt& operator=(const HVGestureHandlerQt&) = delete;
 
 private:
-    bool handle_tap_and_hold(QGestureEvent* event, QPoint position, bool hasSelection, bool& handled);
     bool handle_tap(QGestureEvent* event, QPoint position, bool hasSelection);
     bool handle_swipe(QGestureEvent* event);
 
