@@ -245,19 +245,7 @@ protected:
     // type, each linked to the share folder and each having written its copy.
     void share_base() {
         open(kAlpha, true);
-        HVDBObject* made = nullptr;
-        as(kAlpha);
-        ASSERT_EQ(thrown([&] {
-                      HVDPrayerType* type = nullptr;
-                      ASSERT_EQ(db(kAlpha).prayer_mgr()->new_prayer_type(type), HVErrC_ok) << message();
-                      HVDPrayer* prayer = nullptr;
-                      ASSERT_EQ(db(kAlpha).prayer_mgr()->new_prayer(prayer, type->id()), HVErrC_ok) << message();
-                      prayer->set_summary("base prayer");
-                      made = prayer;
-                  }),
-                  "");
-        ASSERT_NE(made, nullptr);
-        m_basePrayer = made->id();
+        make_base_prayer(kAlpha);
         save(kAlpha);
         carry_file(kAlpha, kBeta);
         link(kAlpha);
@@ -270,6 +258,22 @@ protected:
         ASSERT_FALSE(is_error(pull(kBeta))) << message();
     }
 
+    // The first prayer, of a new type, made by the user on the host.
+    void make_base_prayer(int host) {
+        as(host);
+        HVDBObject* made = nullptr;
+        ASSERT_EQ(thrown([&] {
+                      HVDPrayerType* type = nullptr;
+                      ASSERT_EQ(db(host).prayer_mgr()->new_prayer_type(type), HVErrC_ok) << message();
+                      HVDPrayer* prayer = nullptr;
+                      ASSERT_EQ(db(host).prayer_mgr()->new_prayer(prayer, type->id()), HVErrC_ok) << message();
+                      prayer->set_summary("base prayer");
+                      made = prayer;
+                  }),
+                  "");
+        ASSERT_NE(made, nullptr);
+        m_basePrayer = made->id();
+    }
     HVDPrayer* base_prayer(int host) { return db(host).prayer_mgr()->find_prayer(m_basePrayer); }
 
     // A new record of the kind, made by the user on the host; its id.
