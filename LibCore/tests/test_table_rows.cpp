@@ -5,6 +5,9 @@
 #include "LibGui/base/hvdatahandlerrange.h"
 #include "LibGui/base/hvtable.h"
 #include "LibCore/tests/localetestsupport.h"
+#include "tests/support/hometestsupport.h"
+
+#include <sstream>
 
 #include <string>
 #include <vector>
@@ -167,6 +170,16 @@ TEST(TableRows, ATableWithoutColumnsAnswersAFixedBlankEntry) {
     EXPECT_EQ(table.row_header(1).m_text, "h1");
     table.sort_rows(-1);
     EXPECT_EQ(column_texts(table, -1), (std::vector<std::string>{"h0", "h1"}));
+}
+
+TEST(TableRows, DumpShowsHeadersHandlersFlagsAndCells) {
+    HVTable table;
+    table.set_cell(HVTableEntry("c", HVId(1, 2, 3), HVColour(10, 20, 30, 40), 5), 0, 0);
+    table.set_row_header(text_entry("r"), 0);
+    table.set_use_row_headers(false);
+    std::ostringstream out;
+    table.dump(out, 0);
+    EXPECT_EQ(out.str(), hvtest::read_file(HV_TEST_DATA("table/one_cell.dump")));
 }
 
 }  // namespace

@@ -158,7 +158,11 @@ void HVTable::set_row_header(const HVTableEntry& entry, int row) {
 }
 
 void HVTable::set_row_handler(HVDataHandler* handler, int row) {
-    if (row < 0) return;
+    // The handler is the table's from the call on, placed or not.
+    if (row < 0) {
+        delete handler;
+        return;
+    }
     if (row >= row_count()) resize(column_count(), row + 1);
     m_rowHandler.replace_at(row, handler != nullptr ? handler : new HVDataHandler());
 }

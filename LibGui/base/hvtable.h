@@ -41,8 +41,8 @@ public:
     // Grow the table when needed; a negative index does nothing.
     void set_column_header(const HVTableEntry& entry, int column);
     void set_row_header(const HVTableEntry& entry, int row);
-    // The table takes the handler and deletes the one it replaces; a null
-    // handler stands for a plain one.
+    // The table takes the handler (deleting it at once for a negative row)
+    // and deletes the one it replaces; a null handler stands for a plain one.
     void set_row_handler(HVDataHandler* handler, int row);
     // Outside the table does nothing.
     void remove_column(int column);
