@@ -1,0 +1,12 @@
+#include "LibGui/qt/hvsetcursorqt.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+HVSetCursorQt::HVSetCursorQt(const QCursor& cursor) {
+    QGuiApplication::setOverrideCursor(cursor);
+}
+
+HVSetCursorQt::~HVSetCursorQt() {
+    QGuiApplication::restoreOverrideCursor();
+}
