@@ -33,7 +33,8 @@ HVApplicationQt::HVApplicationQt(int argc, char** argv, HVQtApp* qtApp, const st
                     copyright, authors, logo, email, web, website),
       m_qtApp(qtApp),
       m_windows(false),
-      m_exitStatus(HVErrC_ok) {
+      m_exitStatus(HVErrC_ok),
+      m_replacingStatus(false) {
     register_hv_meta_types();
     if (m_qtApp) m_qtApp->set_application(this);
 }
@@ -180,14 +181,18 @@ HVDBManagerQt* HVApplicationQt::find_window(HVDatabase* database) const {
     return nullptr;
 }
 
+// The base replaces a message by clearing it first; the windows refresh once,
+// for the new message, so that its strip is not closed and made again.
 void HVApplicationQt::set_status(const std::string& text, double percentage, bool foreground, int delayMicroseconds) {
+    m_replacingStatus = true;
     HVApplication::set_status(text, percentage, foreground, delayMicroseconds);
+    m_replacingStatus = false;
     refresh_status_strips();
 }
 
 void HVApplicationQt::clear_status(const std::string& text, bool foreground) {
     HVApplication::clear_status(text, foreground);
-    refresh_status_strips();
+    if (!m_replacingStatus) refresh_status_strips();
 }
 
 void HVApplicationQt::refresh_status_strips() {

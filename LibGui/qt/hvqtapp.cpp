@@ -5,6 +5,7 @@
 #include "LibCore/error/hverrorhooks.h"
 #include "LibGui/qt/hvapplicationqt.h"
 #include "LibGui/qt/hvdesktopurlopenerqt.h"
+#include "LibGui/qt/hvswipegesturerecognizer.h"
 
 #include <QFileOpenEvent>
 #include <QWidget>
@@ -35,6 +36,8 @@ int open_requested_file(HVApplicationQt* applicationQt, const std::string& path)
 
 HVQtApp::HVQtApp(int& argc, char** argv)
     : QApplication(argc, argv), m_applicationQt(nullptr), m_urlOpener(new HVDesktopUrlOpenerQt) {
+    // Qt owns the recogniser once it is registered.
+    swipe_gesture_type = QGestureRecognizer::registerRecognizer(new HVSwipeGestureRecognizer());
     g_formerActiveWindowHook = set_active_window_hook(active_window_object_name);
 }
 
