@@ -130,11 +130,11 @@ bool HVApplicationQt::url_can_wait(const QString& text) {
 }
 
 void HVApplicationQt::url_scheme(QUrl url) {
-    const QString received = url.toString();
+    const QByteArray encoded = url.toEncoded();
     // Outside text of no sensible length is not acted on.
-    if (received.toUtf8().size() > kLongestUrl) return;
-    if (url_can_wait(received)) return;
-    const std::string text = QUrl::fromPercentEncoding(received.toUtf8()).toStdString();
+    if (encoded.size() > kLongestUrl) return;
+    if (url_can_wait(url.toString())) return;
+    const std::string text = QUrl::fromPercentEncoding(encoded).toStdString();
     const std::string::size_type marker = text.find("://");
     if (marker == std::string::npos) return;
     const std::string::size_type start = marker + 3;

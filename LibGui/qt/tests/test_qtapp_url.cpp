@@ -40,6 +40,8 @@ TEST_F(UrlCommands, CommandRestAndQueryOfEachForm) {
         {"harvoltprayer://pray/", "pray", "", {{"type", "<absent>"}}},
         {"harvoltprayer://pray/Morning%20list", "pray", "Morning list", {}},
         {"harvoltprayer://pray?k=1&k=2", "pray", "k=1&k=2", {{"k", "2"}}},
+        {"harvoltprayer://person/Andr%C3%A9?name=Andr%C3%A9", "person", "Andr\xC3\xA9?name=Andr\xC3\xA9",
+         {{"name", "Andr\xC3\xA9"}}},
     };
     for (const UrlCase& c : cases) {
         SCOPED_TRACE(c.url);
