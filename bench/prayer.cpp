@@ -4,6 +4,7 @@
 // sort of the same prayers by a score computed beforehand.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/ptrarray/hvptrarray.h"
+#include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibGui/base/hvnotifyitem.h"
 #include "LibObject/object/hvidlist.h"
@@ -42,6 +43,8 @@ struct PrayerSet {
             type->set_name("Type " + std::to_string(t));
             type->set_prayer_count(1 + t % 6);
             type->set_review_count(t % 3);
+            // Reminders at 20:00, so that every type asks its due questions.
+            type->set_reminder(HVDuration::from_seconds(20 * 3600));
             typeIds.push_back(type->id());
         }
         typeIds.push_back(-10);

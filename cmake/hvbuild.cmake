@@ -85,9 +85,12 @@ function(hv_write_layer_sources path)
 endfunction()
 
 # Tests of a folder: tests/test_<group>_*.cpp (or test_<group>.cpp) form one GoogleTest
-# executable <group>_tests per group, run as one CTest entry each.
+# executable <group>_tests per group, run as one CTest entry each. MAIN names
+# sources of the folder's own entry and helpers, built into each executable; its
+# main is then taken before the support library's, which the linker leaves out.
+# AUTOMOC runs moc on the tests' own Qt classes.
 function(hv_test_folder)
-    cmake_parse_arguments(T "" "DIR" "LINKS" ${ARGN})
+    cmake_parse_arguments(T "AUTOMOC" "DIR" "LINKS;MAIN" ${ARGN})
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${T_DIR}/test_*.cpp)
     set(groups)
     foreach(src IN LISTS srcs)
@@ -99,9 +102,13 @@ function(hv_test_folder)
     list(REMOVE_DUPLICATES groups)
     foreach(group IN LISTS groups)
         set(name ${group}_tests)
-        add_executable(${name} ${group_${group}})
+        list(TRANSFORM T_MAIN PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE main_srcs)
+        add_executable(${name} ${group_${group}} ${main_srcs})
         target_link_libraries(${name} PRIVATE hv_test_support ${T_LINKS} GTest::gtest GTest::gmock)
         target_compile_options(${name} PRIVATE ${HV_WARNINGS})
+        if(T_AUTOMOC)
+            set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        endif()
         target_compile_definitions(${name} PRIVATE HV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/${T_DIR}/data")
         target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <sstream>)
         add_test(NAME ${name} COMMAND ${name})

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "LibCore/ptrarray/hvptrarray.h"
 #include "LibGui/base/hvnotifyitem.h"
+#include "tests/support/hometestsupport.h"
+
+#include <sstream>
 
 namespace {
 
@@ -36,3 +40,39 @@ TEST(NotifyItem, DumpShowsTheIdNestedAndAsText) {
 }
 
 }
+
+namespace {
+
+// Sorted with the list's comparison: highest priority first, equal priorities
+// in the order they came.
+TEST(NotifyItem, PriorityNotAboveSortsHighestFirstAndKeepsTies) {
+    const std::vector<std::pair<const char*, double>> added = {{"a", 2}, {"b", 2}, {"c", 5}, {"d", 2},
+                                                               {"e", -1}, {"f", 5}, {"g", 2}};
+    HVPtrArray<HVNotifyItem> items(true);
+    for (const auto& entry : added) items.add(new HVNotifyItem(entry.first, HVId(), 1, entry.second, HVDate()));
+    ASSERT_EQ(HVErrC_ok, items.sort(&HVNotifyItem::priority_not_above, 0, -1));
+    std::string order;
+    for (int i = 0; i < items.size(); ++i) order += items.at(i)->m_message;
+    EXPECT_EQ("cfabdge", order);
+    EXPECT_TRUE(HVNotifyItem::priority_not_above(items.at(2), items.at(3)));
+    EXPECT_FALSE(HVNotifyItem::priority_not_above(items.at(0), items.at(2)));
+}
+
+TEST(NotifyItem, CopyKeepsAllFiveValues) {
+    const HVDate when = HVDate::from_fields(2026, 2, 1, 10, 0, 0, 0, 0);
+    const HVNotifyItem original("Call Bob", HVId(4, 5, 6), 2001, 0.25, when);
+    const HVNotifyItem copy(original);
+    EXPECT_EQ("Call Bob", copy.m_message);
+    EXPECT_EQ(HVId(4, 5, 6), copy.m_objectId);
+    EXPECT_EQ(2001, copy.m_scheme);
+    EXPECT_EQ(0.25, copy.m_priority);
+    EXPECT_EQ(when, copy.m_schedule);
+}
+
+TEST(NotifyItem, DumpWritesEveryRowInOrder) {
+    std::ostringstream out;
+    item().dump(out, 1);
+    EXPECT_EQ(hvtest::read_file(HV_TEST_DATA("notify/item_dump.txt")), out.str());
+}
+
+}  // namespace

@@ -173,8 +173,9 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
         return report_user_error(HVErrC_FileWrite, HV_LOCATION, "%s is read-only, so it was not overwritten (%s).",
                                  file.c_str(), std::strerror(errno));
     // Nothing changed since the file was last read or written whole: it is
-    // left alone, its time too.
-    if (!impl->m_forceFullWrite && !impl->m_upgradeWritePending && identity_known(*impl) &&
+    // left alone, its time too. A push of every link still goes out: the
+    // manual copies are written by it alone.
+    if (!allLinks && !impl->m_forceFullWrite && !impl->m_upgradeWritePending && identity_known(*impl) &&
         !changed_since_full_write() && impl->m_appFileVersion == file_version())
         return HVErrC_ok;
 

@@ -14,6 +14,7 @@ public:
     virtual ~HVDBManager();
     virtual std::ostream& dump(std::ostream& out, int indent) const;
 
+    HVDatabase* database() const { return m_database; }
     // Empty when no file is loaded.
     const std::string& file_name() const;
     // A database file of that name: in the data folder unless the name is

@@ -13,6 +13,10 @@ bool HVNotifyItem::same_as(const HVNotifyItem& other) const {
            m_schedule == other.m_schedule;
 }
 
+int HVNotifyItem::priority_not_above(const HVNotifyItem* a, const HVNotifyItem* b) {
+    return a->m_priority <= b->m_priority;
+}
+
 std::ostream& HVNotifyItem::dump(std::ostream& out, int indent) const {
     HVDump dump("HVNotifyItem", &out, indent);
     dump.add("m_message", m_message);

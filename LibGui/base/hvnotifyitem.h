@@ -23,6 +23,9 @@ public:
     // The same notification: message, object id, scheme and schedule (its zone
     // included) equal; the priority plays no part.
     bool same_as(const HVNotifyItem& other) const;
+    // The list's order: true when a's priority is less than or equal to b's,
+    // which sorts highest first and keeps equal priorities in their order.
+    static int priority_not_above(const HVNotifyItem* a, const HVNotifyItem* b);
 
     std::string m_message;
     HVId m_objectId;

@@ -3,7 +3,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/hvsavefile.h"
-#include "LibCore/textstr/csvtext.h"
+#include "LibGui/base/csventry.h"
 #include "LibGui/base/hvdatahandler.h"
 
 #include <algorithm>
@@ -23,28 +23,39 @@ void resize_line(std::vector<HVTableEntry>& headers, HVPtrArray<HVDataHandler>& 
     }
 }
 
-// A plain handler wherever the source has one.
+// A plain handler in every slot: a range handler's limits belong to the
+// table that was filled with it.
 void copy_handlers(HVPtrArray<HVDataHandler>& to, const HVPtrArray<HVDataHandler>& from) {
     to.clear();
-    for (int i = 0; i < from.size(); ++i) {
-        if (from.at(i) != nullptr)
-            to.add(new HVDataHandler());
-        else
-            to.add(nullptr);
-    }
+    to.reserve(from.size());
+    for (int i = 0; i < from.size(); ++i) to.add(new HVDataHandler());
 }
 
-// What an index outside the table answers once every column is gone.
+// What an index outside the table answers once every column (or row) is
+// gone; blanked on each use, so a caller's change does not stick.
 HVTableEntry& outside_entry() {
     static HVTableEntry none = HVTableEntry::blank();
     none = HVTableEntry::blank();
     return none;
 }
 
-void append_field(std::string& line, const std::string& text) {
-    std::string quoted;
-    line += csv_quote(quoted, text);
-    line += ',';
+// The entry at the index, the first one outside, the fixed blank when none.
+HVTableEntry& entry_or_first(std::vector<HVTableEntry>& entries, int index) {
+    if (entries.empty()) return outside_entry();
+    if (index < 0 || index >= static_cast<int>(entries.size())) return entries[0];
+    return entries[static_cast<size_t>(index)];
+}
+
+// One row's place and sort key.
+struct RowKey {
+    size_t row;
+    const std::string* key;
+};
+
+// Earlier rows first among equal keys: the later one is placed before the
+// earlier only when its key is smaller.
+int key_not_smaller(const RowKey* later, const RowKey* earlier) {
+    return *later->key >= *earlier->key ? 1 : 0;
 }
 
 }  // namespace
@@ -101,20 +112,27 @@ void HVTable::clear() {
 
 HVTableEntry& HVTable::cell(int column, int row) {
     if (column < 0 || column >= column_count() || row < 0 || row >= row_count()) {
-        if (column_count() == 0) return outside_entry();
+        if (column_count() == 0 || row_count() == 0) return outside_entry();
         return m_cell[0][0];
     }
     return m_cell[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
 HVTableEntry& HVTable::column_header(int column) {
-    if (column < 0 || column >= column_count()) return column_count() == 0 ? outside_entry() : m_columnHeader[0];
-    return m_columnHeader[static_cast<size_t>(column)];
+    return entry_or_first(m_columnHeader, column);
 }
 
 HVTableEntry& HVTable::row_header(int row) {
-    if (row < 0 || row >= row_count()) return m_rowHeader[0];
-    return m_rowHeader[static_cast<size_t>(row)];
+    return entry_or_first(m_rowHeader, row);
+}
+
+HVDataHandler* HVTable::row_handler(int row) {
+    if (m_rowHandler.size() == 0) {
+        static HVDataHandler plain;
+        return &plain;
+    }
+    if (row < 0 || row >= m_rowHandler.size()) row = 0;
+    return m_rowHandler.at(row);
 }
 
 void HVTable::set_cell(const HVTableEntry& entry, int column, int row) {
@@ -139,6 +157,48 @@ void HVTable::set_row_header(const HVTableEntry& entry, int row) {
     m_rowHeader[static_cast<size_t>(row)] = entry;
 }
 
+void HVTable::set_row_handler(HVDataHandler* handler, int row) {
+    // The handler is the table's from the call on, placed or not.
+    if (row < 0) {
+        delete handler;
+        return;
+    }
+    if (row >= row_count()) resize(column_count(), row + 1);
+    m_rowHandler.replace_at(row, handler != nullptr ? handler : new HVDataHandler());
+}
+
+void HVTable::swap_rows(int a, int b) {
+    if (a == b || a < 0 || b < 0 || a >= row_count() || b >= row_count()) return;
+    std::swap(m_cell[static_cast<size_t>(a)], m_cell[static_cast<size_t>(b)]);
+    std::swap(m_rowHeader[static_cast<size_t>(a)], m_rowHeader[static_cast<size_t>(b)]);
+}
+
+void HVTable::sort_rows(int column) {
+    if (column < -1 || column >= column_count() || row_count() < 2) return;
+    const size_t rows = m_cell.size();
+    std::vector<RowKey> keys(rows);
+    HVPtrArray<RowKey> order(false);
+    order.reserve(static_cast<int>(rows));
+    for (size_t row = 0; row < rows; ++row) {
+        keys[row].row = row;
+        keys[row].key = column < 0 ? &m_rowHeader[row].m_text : &m_cell[row][static_cast<size_t>(column)].m_text;
+        order.add(&keys[row]);
+    }
+    // A stable sort gives the order that adjacent swaps of smaller keys would.
+    order.sort(key_not_smaller, 0, -1);
+    std::vector<std::vector<HVTableEntry>> cells;
+    std::vector<HVTableEntry> headers;
+    cells.reserve(rows);
+    headers.reserve(rows);
+    for (int i = 0; i < order.size(); ++i) {
+        const size_t from = order.at(i)->row;
+        cells.push_back(std::move(m_cell[from]));
+        headers.push_back(std::move(m_rowHeader[from]));
+    }
+    m_cell.swap(cells);
+    m_rowHeader.swap(headers);
+}
+
 void HVTable::remove_column(int column) {
     if (column < 0 || column >= column_count()) return;
     m_columnHeader.erase(m_columnHeader.begin() + column);
@@ -150,16 +210,22 @@ int HVTable::write_csv(const std::string& path) const {
     std::string text;
     if (m_useColumnHeaders) {
         if (m_useRowHeaders) text += ',';
-        for (const HVTableEntry& header : m_columnHeader) append_field(text, header.m_text);
+        for (const HVTableEntry& header : m_columnHeader) write_csv_entry(text, header.m_text);
         text += '\n';
     }
     for (size_t row = 0; row < m_cell.size(); ++row) {
-        if (m_useRowHeaders) append_field(text, m_rowHeader[row].m_text);
-        for (const HVTableEntry& entry : m_cell[row]) append_field(text, entry.m_text);
+        if (m_useRowHeaders) write_csv_entry(text, m_rowHeader[row].m_text);
+        for (const HVTableEntry& entry : m_cell[row]) write_csv_entry(text, entry.m_text);
         text += '\n';
     }
-    if (is_error(HVSaveFile::write_file(path, text)))
+    // The new file takes the old one's place only once it is whole on disk;
+    // the save file's own report beneath names the system's reason.
+    HVSaveFile file(path);
+    if (is_error(file.open()))
         return report_user_error(HVErrC_FileCreate, HV_LOCATION, "Could not create the file %s", path.c_str());
+    file.write(text);
+    if (is_error(file.commit()))
+        return report_user_error(HVErrC_FileWrite, HV_LOCATION, "Could not write the file %s", path.c_str());
     return HVErrC_ok;
 }
 

@@ -34,14 +34,24 @@ public:
     HVTableEntry& cell(int column, int row);
     HVTableEntry& column_header(int column);
     HVTableEntry& row_header(int row);
+    HVDataHandler* row_handler(int row);
     bool use_row_headers() const { return m_useRowHeaders; }
     void set_use_row_headers(bool use) { m_useRowHeaders = use; }
 
     // Grow the table when needed; a negative index does nothing.
     void set_column_header(const HVTableEntry& entry, int column);
     void set_row_header(const HVTableEntry& entry, int row);
+    // The table takes the handler (deleting it at once for a negative row)
+    // and deletes the one it replaces; a null handler stands for a plain one.
+    void set_row_handler(HVDataHandler* handler, int row);
     // Outside the table does nothing.
     void remove_column(int column);
+    // Ascending by the byte order of the column's texts (-1: the row
+    // headers'); equal texts keep their order. Handlers stay with their rows'
+    // places.
+    void sort_rows(int column);
+    // Cells and row headers change places; the handlers stay.
+    void swap_rows(int a, int b);
     // Counts below 1 are taken as 1; new places get blank entries.
     void resize(int columns, int rows);
     // Back to one blank column and row; clear also turns both header flags on.

@@ -15,6 +15,17 @@ void HVTableEntry::set_id(const HVId& id) {
     m_id = id;
 }
 
+void HVTableEntry::set_colour(const HVColour& colour) {
+    m_colour = colour;
+}
+
+void HVTableEntry::clear() {
+    m_text.clear();
+    m_id = HVId();
+    m_colour.reset();
+    m_unit = -1;
+}
+
 HVTableEntry HVTableEntry::blank() {
     return HVTableEntry(std::string(), HVId(), HVColour(100, 100, 100, 100), -1);
 }

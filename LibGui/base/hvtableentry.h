@@ -21,6 +21,9 @@ public:
 
     void set_text(const std::string& text);
     void set_id(const HVId& id);
+    void set_colour(const HVColour& colour);
+    // Empty, no object, opaque black, no unit.
+    void clear();
     int unit() const { return m_unit; }
 
     // Empty, no object, opaque white, no unit: what a growing table fills in.

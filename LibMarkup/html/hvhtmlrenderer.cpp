@@ -15,9 +15,31 @@ namespace {
 
 const char kEscapeByte = 27;
 
-// An attribute value in double quotes, as the element holds it.
+// The markup characters as entities; the double quote only where it would end
+// an attribute value.
+void append_escaped(std::string& out, char byte, bool inAttribute) {
+    switch (byte) {
+    case '>': out += "&gt;"; break;
+    case '<': out += "&lt;"; break;
+    case '&': out += "&amp;"; break;
+    case '"':
+        out += inAttribute ? "&quot;" : "\"";
+        break;
+    default: out += byte; break;
+    }
+}
+
+// Stored values go into attributes and the title: escaped, so that none can
+// end the value or add markup of its own.
+std::string attribute_text(const std::string& value) {
+    std::string out;
+    for (const char byte : value) append_escaped(out, byte, true);
+    return out;
+}
+
+// An attribute value in double quotes.
 std::ostream& quoted(std::ostream& out, const std::string& value) {
-    return out << '"' << value << '"';
+    return out << '"' << attribute_text(value) << '"';
 }
 
 bool is_heading(const HVMarkupParagraph& paragraph) {
@@ -69,24 +91,16 @@ int HVHtmlRenderer::close_attributes(const HVMarkupElement& element, std::ostrea
     return HVErrC_ok;
 }
 
+// Escape bytes are left out: the byte after one is escaped like any other, so
+// a stored text cannot pass its own markup through.
 std::string& HVHtmlRenderer::escape_html(std::string& out, const std::string& text) {
     out.clear();
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char byte = text[i];
-        if (byte == kEscapeByte) {
-            // The byte after it goes out as it is; one at the very end is dropped.
-            if (++i < text.size()) out += text[i];
-        } else if (byte == '\n') {
+    for (const char byte : text) {
+        if (byte == kEscapeByte) continue;
+        if (byte == '\n')
             out += "<br>";
-        } else if (byte == '>') {
-            out += "&gt;";
-        } else if (byte == '<') {
-            out += "&lt;";
-        } else if (byte == '&') {
-            out += "&amp;";
-        } else {
-            out += byte;
-        }
+        else
+            append_escaped(out, byte, false);
     }
     return out;
 }
@@ -96,7 +110,7 @@ int HVHtmlRenderer::begin_page(const HVMarkupPage& page, std::ostream& out) {
     new_line(out);
     out << "<head>";
     new_line(out);
-    out << "<title>" << page.m_title << "</title>";
+    out << "<title>" << attribute_text(page.m_title) << "</title>";
     new_line(out);
     out << "</head>";
     new_line(out);
@@ -151,8 +165,7 @@ int HVHtmlRenderer::render_image(const HVMarkupImage& image, std::ostream& out) 
     if (source.compare(0, 6, ":image") == 0) source = "qrc" + source;
     if (source.empty()) return HVErrC_ok;
     if (!image.m_anchor.empty()) quoted(out << "<a href=", image.m_anchor) << '>';
-    std::string escaped;
-    quoted(out << "<img src=", escape_html(escaped, source)) << '>';
+    quoted(out << "<img src=", source) << '>';
     new_line(out);
     if (!image.m_anchor.empty()) out << "</a>";
     return HVErrC_ok;

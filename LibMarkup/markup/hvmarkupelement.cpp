@@ -27,6 +27,15 @@ std::string HVMarkupElement::text() const {
     return std::string();
 }
 
+void HVMarkupElement::dump_entry(HVDump& dump, const std::string& member, int index, const HVMarkupElement* entry) {
+    if (entry == nullptr) {
+        dump.add(member, "NULL", index);
+        return;
+    }
+    dump.write_line(member, index);
+    entry->dump(*dump.stream(), dump.indent() + 1);
+}
+
 void HVMarkupElement::set_link(const std::string& href) {
     m_anchor = href;
 }

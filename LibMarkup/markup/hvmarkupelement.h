@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+class HVDump;
+
 // Base of every part of a report page: the style that each element carries.
 // Builders set the style members directly.
 class HVMarkupElement {
@@ -20,6 +22,9 @@ public:
     void set_link(const std::string& href);
     // Takes the five style members of the source.
     void copy_style(const HVMarkupElement& source);
+    // One entry of an owned list: its dump one level deeper, or "NULL" for an
+    // empty slot.
+    static void dump_entry(HVDump& dump, const std::string& member, int index, const HVMarkupElement* entry);
     bool has_colour() const { return !m_foregroundColour.empty() || !m_backgroundColour.empty(); }
 
     std::string m_foregroundColour;

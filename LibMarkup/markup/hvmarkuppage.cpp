@@ -21,10 +21,7 @@ HVMarkupElement* HVMarkupPage::clone() const {
 std::ostream& HVMarkupPage::dump(std::ostream& out, int indent) const {
     HVDump dump("HVMarkupPage", &out, indent);
     dump.add("m_title", m_title);
-    for (int i = 0; i < m_body.size(); ++i) {
-        dump.write_line("m_body", i);
-        m_body.at(i)->dump(out, indent + 1);
-    }
+    for (int i = 0; i < m_body.size(); ++i) dump_entry(dump, "m_body", i, m_body.at(i));
     dump.write_line("Base Class");
     HVMarkupElement::dump(out, indent + 1);
     return out;

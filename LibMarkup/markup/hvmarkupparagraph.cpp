@@ -26,10 +26,7 @@ HVMarkupElement* HVMarkupParagraph::clone() const {
 
 std::ostream& HVMarkupParagraph::dump(std::ostream& out, int indent) const {
     HVDump dump("HVMarkupParagraph", &out, indent);
-    for (int i = 0; i < m_element.size(); ++i) {
-        dump.write_line("m_element", i);
-        m_element.at(i)->dump(out, indent + 1);
-    }
+    for (int i = 0; i < m_element.size(); ++i) dump_entry(dump, "m_element", i, m_element.at(i));
     dump.add("m_headerLevel", dump_text(m_headerLevel));
     dump.add("m_indentLevel", dump_text(m_indentLevel));
     dump.write_line("Base Class");
@@ -39,7 +36,8 @@ std::ostream& HVMarkupParagraph::dump(std::ostream& out, int indent) const {
 
 std::string HVMarkupParagraph::text() const {
     std::string joined;
-    for (int i = 0; i < m_element.size(); ++i) joined += m_element.at(i)->text();
+    for (int i = 0; i < m_element.size(); ++i)
+        if (const HVMarkupElement* run = m_element.at(i)) joined += run->text();
     return joined;
 }
 

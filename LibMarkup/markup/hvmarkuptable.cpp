@@ -4,14 +4,11 @@
 
 HVMarkupTable::HVMarkupTable() : HVMarkupElement(true), m_title(true), m_rows(true) {}
 
+// Owning arrays copy each cell (and each row with its cells); an empty slot
+// stays empty.
 HVMarkupTable::HVMarkupTable(const HVMarkupTable& other) : HVMarkupElement(other), m_title(true), m_rows(true) {
-    for (int c = 0; c < other.m_title.size(); ++c) m_title.add(new HVMarkupTableCell(*other.m_title.at(c)));
-    for (int r = 0; r < other.m_rows.size(); ++r) {
-        const HVPtrArray<HVMarkupTableCell>* source = other.m_rows.at(r);
-        auto* row = new HVPtrArray<HVMarkupTableCell>(true);
-        for (int c = 0; c < source->size(); ++c) row->add(new HVMarkupTableCell(*source->at(c)));
-        m_rows.add(row);
-    }
+    m_title = other.m_title;
+    m_rows = other.m_rows;
 }
 
 HVMarkupElement* HVMarkupTable::clone() const {
@@ -20,10 +17,7 @@ HVMarkupElement* HVMarkupTable::clone() const {
 
 std::ostream& HVMarkupTable::dump(std::ostream& out, int indent) const {
     HVDump dump("HVMarkupTable", &out, indent);
-    for (int c = 0; c < m_title.size(); ++c) {
-        dump.write_line("m_title", c);
-        m_title.at(c)->dump(out, indent + 1);
-    }
+    for (int c = 0; c < m_title.size(); ++c) dump_entry(dump, "m_title", c, m_title.at(c));
     dump.write_line("Base Class");
     HVMarkupElement::dump(out, indent + 1);
     return out;
@@ -54,19 +48,24 @@ HVMarkupTableCell* HVMarkupTable::cell(int column, int row) {
     return const_cast<HVMarkupTableCell*>(static_cast<const HVMarkupTable*>(this)->cell(column, row));
 }
 
+// An empty slot reads as the blank cell too, so a walk never meets null.
 const HVMarkupTableCell* HVMarkupTable::header_cell(int column) const {
-    if (column < 0 || column >= m_title.size()) return &m_blankCell;
-    return m_title.at(column);
+    return or_blank(column < 0 || column >= m_title.size() ? nullptr : m_title.at(column));
 }
 
 const HVMarkupTableCell* HVMarkupTable::cell(int column, int row) const {
     if (column < 0 || row < 0 || column >= m_title.size() || row >= m_rows.size()) return &m_blankCell;
-    return m_rows.at(row)->at(column);
+    const HVPtrArray<HVMarkupTableCell>* cells = m_rows.at(row);
+    return or_blank(cells == nullptr || column >= cells->size() ? nullptr : cells->at(column));
+}
+
+const HVMarkupTableCell* HVMarkupTable::or_blank(const HVMarkupTableCell* found) const {
+    return found == nullptr ? &m_blankCell : found;
 }
 
 bool HVMarkupTable::has_header() const {
     for (int c = 0; c < m_title.size(); ++c)
-        if (m_title.at(c)->has_content()) return true;
+        if (header_cell(c)->has_content()) return true;
     return false;
 }
 

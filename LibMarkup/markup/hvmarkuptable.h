@@ -29,6 +29,7 @@ public:
     HVMarkupTableCell m_blankCell;
 
 private:
+    const HVMarkupTableCell* or_blank(const HVMarkupTableCell* found) const;
     void grow_columns(int count);
     void grow_rows(int count);
     static void put_text(HVMarkupTableCell& cell, const std::string& text);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "LibCore/error/hverrdetails.h"
@@ -10,18 +9,12 @@
 #include "LibMarkup/markup/hvmarkupparagraph.h"
 #include "LibMarkup/markup/hvmarkuptable.h"
 #include "LibMarkup/markup/hvmarkuptextelement.h"
+#include "LibMarkup/tests/markuptestsupport.h"
 
 namespace {
 
 const std::string kHead = "<html lang=\"en\">\n<head>\n<title></title>\n</head>\n<body>\n";
 const std::string kTail = "</body>\n</html>\n";
-
-std::string golden(const std::string& name) {
-    std::ifstream in(std::string(HV_TEST_DATA_DIR) + "/markup/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The body of a blank page that holds only the element.
 std::string body_of(HVMarkupElement* element) {
@@ -46,7 +39,7 @@ TEST(MarkupHtml, WorkedSummaryTableMatchesTheGoldenFile) {
     table->set_cell("1 Jan", 0, 0);
     table->set_cell("5.00", 1, 0);
     page.add(table);
-    EXPECT_EQ(HVHtmlRenderer::page_to_html(page), golden("summary_table.html"));
+    EXPECT_EQ(HVHtmlRenderer::page_to_html(page), hvtest::markup_golden("summary_table.html"));
 }
 
 TEST(MarkupHtml, TextIsEscaped) {
@@ -58,7 +51,9 @@ TEST(MarkupHtml, TextIsEscaped) {
         {"a & b", "a &amp; b"},
         {"say \"hi\"", "say \"hi\""},
         {"one\ntwo", "one<br>two"},
-        {std::string("\x1b<x"), "<x"},
+        {std::string("\x1b<x"), "&lt;x"},
+        {std::string("\x1b\x1b<b>"), "&lt;b&gt;"},
+        {std::string("a\x1b\nb"), "a<br>b"},
         {std::string("end\x1b"), "end"},
         {"caf\xc3\xa9", "caf\xc3\xa9"},
     };
@@ -69,13 +64,33 @@ TEST(MarkupHtml, TextIsEscaped) {
     }
 }
 
-TEST(MarkupHtml, TitleAndPageColoursAreWrittenAsHeld) {
+// Stored values cannot end an attribute or add markup of their own.
+TEST(MarkupHtml, TitleAndAttributeValuesAreEscaped) {
+    const std::string sneaky = "x\" onclick=\"<b>&";
+    const std::string escaped = "x&quot; onclick=&quot;&lt;b&gt;&amp;";
     HVMarkupPage page(false);
-    page.m_title = "A & B";
-    page.m_backgroundColour = "#fff";
+    page.m_title = "A & B \"<i>\"";
+    page.m_backgroundColour = sneaky;
     page.m_foregroundColour = "#000";
-    EXPECT_EQ(HVHtmlRenderer::page_to_html(page),
-              "<html lang=\"en\">\n<head>\n<title>A & B</title>\n</head>\n<body bgcolor=\"#fff\" text=\"#000\">\n" + kTail);
+    auto* run = new HVMarkupParagraph("t", 0, 0);
+    run->set_link(sneaky);
+    run->m_foregroundColour = sneaky;
+    run->m_backgroundColour = sneaky;
+    auto* image = new HVMarkupImage(":/a\"b<.png");
+    image->set_link(sneaky);
+    run->add_element(image);
+    page.add(run);
+    auto* table = new HVMarkupTable();
+    HVMarkupTableCell* cell = table->set_cell("c", 0, 0);
+    cell->m_foregroundColour = sneaky;
+    cell->m_backgroundColour = sneaky;
+    page.add(table);
+    const std::string html = HVHtmlRenderer::page_to_html(page);
+    EXPECT_EQ(html, hvtest::markup_golden("escaped_attributes.html"));
+    EXPECT_NE(html.find("<title>A &amp; B &quot;&lt;i&gt;&quot;</title>\n"), std::string::npos);
+    EXPECT_NE(html.find("<a href=\"" + escaped + "\">"), std::string::npos);
+    EXPECT_NE(html.find("<body bgcolor=\"" + escaped + "\" text=\"#000\">\n"), std::string::npos);
+    EXPECT_NE(html.find("<td  style=\"color:" + escaped + "\" bgcolor=\"" + escaped + "\">"), std::string::npos);
 }
 
 TEST(MarkupHtml, HeaderLevelsAndIndents) {

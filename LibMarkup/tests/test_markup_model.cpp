@@ -3,12 +3,16 @@
 #include <memory>
 #include <sstream>
 
+#include "LibCore/debug/hvdump.h"
+
 #include "LibMarkup/markup/hvmarkupimage.h"
 #include "LibMarkup/markup/hvmarkuppage.h"
 #include "LibMarkup/markup/hvmarkupparagraph.h"
 #include "LibMarkup/markup/hvmarkupsettings.h"
 #include "LibMarkup/markup/hvmarkuptable.h"
 #include "LibMarkup/markup/hvmarkuptextelement.h"
+#include "LibMarkup/tests/markuptestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
 
 namespace {
 
@@ -162,6 +166,64 @@ TEST(MarkupStyle, SettingsDumpNamesEachStyle) {
     EXPECT_NE(text.find(" _current_base\n    HVMarkupElement\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" _page[0]: SystemDefault=\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" _current_page\n    HVMarkupPage\n"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MarkupModel, NullElementsAreRefused) {
+    hvtest::QuietErrors quiet;
+    HVMarkupPage page(false);
+    EXPECT_EQ(hvtest::thrown_message([&] { page.add(nullptr); }), "Assertion Failed: nentry != nullptr");
+    EXPECT_EQ(page.m_body.size(), 0);
+    HVMarkupParagraph paragraph;
+    const HVErrDetails detail = hvtest::thrown_detail([&] { paragraph.add_element(nullptr); });
+    EXPECT_EQ(detail.code(), HVErrC_Assert);
+    EXPECT_EQ(paragraph.element_count(), 0);
+}
+
+// An empty slot put there by hand reads as the blank cell, stays empty in a
+// copy and dumps as NULL.
+TEST(MarkupTable, EmptySlotsReadAsTheBlankCell) {
+    HVMarkupTable table;
+    table.set_header("H", 0);
+    table.set_header("I", 1);
+    table.set_cell("a", 1, 0);
+    table.m_title.replace_at(0, nullptr);
+    table.m_rows.at(0)->replace_at(1, nullptr);
+    EXPECT_EQ(table.header_cell(0), &table.m_blankCell);
+    EXPECT_EQ(table.cell(1, 0), &table.m_blankCell);
+    EXPECT_TRUE(table.has_header());
+
+    const HVMarkupTable copy(table);
+    EXPECT_EQ(copy.m_title.at(0), nullptr);
+    EXPECT_EQ(copy.m_rows.at(0)->at(1), nullptr);
+    EXPECT_EQ(copy.header_cell(1)->m_paragraph.text(), "I");
+    EXPECT_NE(dump_of(copy).find(" title[0]: NULL\n"), std::string::npos) << dump_of(copy);
+}
+
+// A second text in one cell follows the runs it already holds.
+TEST(MarkupTable, SecondTextInACellIsAppended) {
+    HVMarkupTable table;
+    table.set_cell("a", 0, 0);
+    HVMarkupTableCell* cell = table.set_cell("b", 0, 0);
+    EXPECT_EQ(cell->m_paragraph.element_count(), 2);
+    EXPECT_EQ(cell->m_paragraph.text(), "ab");
+}
+
+TEST(MarkupPage, DumpMatchesTheGoldenFile) {
+    HVMarkupPage page(false);
+    page.m_title = "T";
+    auto* paragraph = new HVMarkupParagraph("Hi", 1, 0);
+    paragraph->add_element(new HVMarkupImage(":/images/32/Gold.png"));
+    paragraph->set_link("12");
+    page.add(paragraph);
+    auto* table = new HVMarkupTable();
+    table->set_header("Name", 0);
+    table->set_cell("Fig", 0, 0);
+    page.add(table);
+    EXPECT_EQ(dump_of(page), hvtest::markup_golden("page_dump.txt"));
 }
 
 }  // namespace

@@ -66,6 +66,21 @@ TEST(MarkupPlain, TablesInBars) {
     EXPECT_EQ(plain(hollow), "\n");
 }
 
+// Images count their names towards the width; a nested table and a line
+// break are written where they stand, the layout takes no care of them.
+TEST(MarkupPlain, CellContentsInBars) {
+    HVMarkupPage page(false);
+    auto* table = new HVMarkupTable();
+    table->set_cell("a", 0, 0)->m_paragraph.add_element(new HVMarkupImage(":/i.png"));
+    table->set_cell("b", 0, 1);
+    table->set_cell("x\ny", 1, 1);
+    auto* inner = new HVMarkupTable();
+    inner->set_cell("in", 0, 0);
+    table->cell(1, 0)->m_paragraph.add_element(inner);
+    page.add(table);
+    EXPECT_EQ(plain(page), "|a:/i.png||in|\n   |\n|b       |x\ny|\n\n");
+}
+
 TEST(MarkupPlain, ErrorPage) {
     HVErrDetails detail;
     detail.set_message("Disk full", 1);

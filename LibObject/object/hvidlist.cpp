@@ -2,6 +2,8 @@
 
 #include "LibCore/debug/hvdump.h"
 
+#include <unordered_set>
+
 namespace {
 const HVId& unset_id() {
     static const HVId unset;
@@ -74,9 +76,13 @@ void HVIdList::remove(const HVId& id) {
         if (selects(id, m_ids[i])) m_ids.erase(m_ids.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
+// Each number once, in order: the same as add_unique of each, without a walk of
+// the list per number, so that long lists stay linear.
 void HVIdList::set_ids(const std::vector<int>& numbers) {
     m_ids.clear();
-    for (int number : numbers) add_unique(HVId(number, -1, -1));
+    std::unordered_set<int> seen;
+    for (int number : numbers)
+        if (seen.insert(number).second) m_ids.push_back(HVId(number, -1, -1));
 }
 
 std::ostream& HVIdList::dump(std::ostream& out, int indent) const {

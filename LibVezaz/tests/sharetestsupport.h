@@ -71,6 +71,8 @@ struct RecordKind {
     std::function<int(HVVezaz&, HVDPrayer* parent, HVDBObject*& made)> add;
     std::function<std::string(const HVDBObject&)> text;
     std::function<void(HVDBObject&, const std::string&)> set_text;
+    // The record as its domain manager finds it; null when the manager does not.
+    std::function<const HVDBObject*(const HVVezaz&, int id)> managed;
 };
 
 inline std::string entry_summary(const HVDBObject& record) {
@@ -91,7 +93,8 @@ inline const std::vector<RecordKind>& record_kinds() {
              made = prayer;
              return status;
          },
-         entry_summary, set_entry_summary},
+         entry_summary, set_entry_summary,
+         [](const HVVezaz& vezaz, int id) -> const HVDBObject* { return vezaz.prayer_mgr()->find_prayer(id); }},
         {"prayer type",
          [](HVVezaz& vezaz, HVDPrayer*, HVDBObject*& made) {
              HVDPrayerType* type = nullptr;
@@ -105,7 +108,8 @@ inline const std::vector<RecordKind>& record_kinds() {
          },
          [](HVDBObject& record, const std::string& text) {
              if (HVDPrayerType* type = dynamic_cast<HVDPrayerType*>(&record)) type->set_name(text);
-         }},
+         },
+         [](const HVVezaz& vezaz, int id) -> const HVDBObject* { return vezaz.prayer_mgr()->find_prayer_type(id); }},
         {"person",
          [](HVVezaz& vezaz, HVDPrayer*, HVDBObject*& made) {
              HVDPerson* person = nullptr;
@@ -119,12 +123,14 @@ inline const std::vector<RecordKind>& record_kinds() {
          },
          [](HVDBObject& record, const std::string& text) {
              if (HVDPerson* person = dynamic_cast<HVDPerson*>(&record)) person->set_first_name(text);
-         }},
+         },
+         [](const HVVezaz& vezaz, int id) -> const HVDBObject* { return vezaz.person_mgr()->find_person(id); }},
         {"journal entry",
          [](HVVezaz& vezaz, HVDPrayer* parent, HVDBObject*& made) {
              return vezaz.journal_mgr()->new_journal(parent, &made);
          },
-         entry_summary, set_entry_summary},
+         entry_summary, set_entry_summary,
+         [](const HVVezaz& vezaz, int id) -> const HVDBObject* { return vezaz.journal_mgr()->find_journal(id); }},
     };
     return kinds;
 }
@@ -245,19 +251,7 @@ protected:
     // type, each linked to the share folder and each having written its copy.
     void share_base() {
         open(kAlpha, true);
-        HVDBObject* made = nullptr;
-        as(kAlpha);
-        ASSERT_EQ(thrown([&] {
-                      HVDPrayerType* type = nullptr;
-                      ASSERT_EQ(db(kAlpha).prayer_mgr()->new_prayer_type(type), HVErrC_ok) << message();
-                      HVDPrayer* prayer = nullptr;
-                      ASSERT_EQ(db(kAlpha).prayer_mgr()->new_prayer(prayer, type->id()), HVErrC_ok) << message();
-                      prayer->set_summary("base prayer");
-                      made = prayer;
-                  }),
-                  "");
-        ASSERT_NE(made, nullptr);
-        m_basePrayer = made->id();
+        make_base_prayer(kAlpha);
         save(kAlpha);
         carry_file(kAlpha, kBeta);
         link(kAlpha);
@@ -270,6 +264,22 @@ protected:
         ASSERT_FALSE(is_error(pull(kBeta))) << message();
     }
 
+    // The first prayer, of a new type, made by the user on the host.
+    void make_base_prayer(int host) {
+        as(host);
+        HVDBObject* made = nullptr;
+        ASSERT_EQ(thrown([&] {
+                      HVDPrayerType* type = nullptr;
+                      ASSERT_EQ(db(host).prayer_mgr()->new_prayer_type(type), HVErrC_ok) << message();
+                      HVDPrayer* prayer = nullptr;
+                      ASSERT_EQ(db(host).prayer_mgr()->new_prayer(prayer, type->id()), HVErrC_ok) << message();
+                      prayer->set_summary("base prayer");
+                      made = prayer;
+                  }),
+                  "");
+        ASSERT_NE(made, nullptr);
+        m_basePrayer = made->id();
+    }
     HVDPrayer* base_prayer(int host) { return db(host).prayer_mgr()->find_prayer(m_basePrayer); }
 
     // A new record of the kind, made by the user on the host; its id.
@@ -307,6 +317,13 @@ protected:
             if (record != nullptr && record->state() != 'D' && kind.text(*record) == shown) ++count;
         }
         return count;
+    }
+    // The id index names every record of the table by its own id.
+    void expect_index_agrees(int host) {
+        for (int i = 0; i < db(host).object_slot_count(); ++i) {
+            HVDBObject* record = db(host).object_at(i);
+            EXPECT_EQ(db(host).find_object(record->id()), record) << "record " << record->id();
+        }
     }
     std::string cloud_log(int host) {
         as(host);

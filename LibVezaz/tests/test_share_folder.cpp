@@ -40,7 +40,14 @@ TEST_P(ShareFolderKinds, ARecordAddedOnAlphaAppearsOnBetaAfterItsPull) {
     EXPECT_TRUE(contains(cloud_log(kBeta), "Replacing... They got our most recent write.")) << cloud_log(kBeta);
     EXPECT_EQ(text(kBeta, id, kind), "made on alpha");
     EXPECT_EQ(count_showing(kBeta, kind, "made on alpha"), 1);
+    EXPECT_EQ(kind.managed(db(kBeta), id), db(kBeta).find_live_object(id)) << "its manager finds it";
     EXPECT_TRUE(contains(hvtest::read_file(path(kBeta)), "made on alpha")) << "the replace is saved";
+    // Beta's next edit of it goes back to alpha.
+    edit(kBeta, id, kind, "edited on beta");
+    save(kBeta);
+    EXPECT_EQ(pull(kAlpha), HVErrC_ok) << message();
+    EXPECT_EQ(text(kAlpha, id, kind), "edited on beta");
+    EXPECT_EQ(kind.managed(db(kAlpha), id), db(kAlpha).find_live_object(id));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ShareFolderKinds, ::testing::Range<size_t>(0, record_kinds().size()),
@@ -49,6 +56,23 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShareFolderKinds, ::testing::Range<size_t>(0, re
                              name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
                              return name;
                          });
+
+TEST_F(ShareFolder, APullThatMergesWritesItsStepsToTheCloudLog) {
+    const RecordKind& prayer = record_kinds()[0];
+    share_base();
+    edit(kAlpha, m_basePrayer, prayer, "by alpha");
+    save(kAlpha);
+    const int betaOwn = add(kBeta, prayer);
+    edit(kBeta, betaOwn, prayer, "beta's own");
+    save(kBeta);
+    const std::string before = cloud_log(kBeta);
+    ASSERT_EQ(pull(kBeta), HVErrC_ok) << message();
+    const std::string after = cloud_log(kBeta);
+    ASSERT_GT(after.size(), before.size());
+    ASSERT_EQ(after.substr(after.size() - before.size()), before) << "the log is read newest first";
+    EXPECT_EQ(after.substr(0, after.size() - before.size()), hvtest::read_file(HV_TEST_DATA("share/merge-log.txt")));
+    EXPECT_EQ(copy(kBeta)->details(), "Merged my data with data written at 11-Mar-2026 09:09:00.\n");
+}
 
 // Edits on both computers, each saved before the other pulls; after both
 // pulls the two hold the same texts.
@@ -144,45 +168,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShareFolderDelete,
                          ::testing::Values(DeleteCase{"DeleteAfterTheEdit", true}, DeleteCase{"EditAfterTheDelete", false}),
                          [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ShareFolder, AnUpdateMovedOnOneComputerAndEditedOnTheOtherIsFiledOnceBelowOnePrayer) {
+struct MoveCase {
+    const char* name;
+    // Alpha's move is the later write (else beta's edit is).
+    bool moveLater;
+};
+
+class ShareFolderMove : public ShareFolder, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(ShareFolderMove, AnUpdateMovedOnOneAndEditedOnTheOtherIsFiledOnceBelowOnePrayer) {
     const RecordKind& prayer = record_kinds()[0];
     const RecordKind& journal = record_kinds()[3];
     share_base();
     const int second = add(kAlpha, prayer);
     const int update = add(kAlpha, journal);
+    edit(kAlpha, update, journal, "as made");
     save(kAlpha);
     ASSERT_EQ(pull(kBeta), HVErrC_ok) << message();
     save(kBeta);
     ASSERT_EQ(pull(kAlpha), HVErrC_ok) << message();
     ASSERT_EQ(update_ids(db(kBeta), m_basePrayer), std::vector<int>{update});
 
-    as(kAlpha);
-    tick();
-    ASSERT_EQ(thrown([&] {
-                  ASSERT_EQ(db(kAlpha).begin_edit(update, false, 1), HVErrC_ok) << message();
-                  HVDBObject* record = db(kAlpha).find_live_object(update);
-                  ASSERT_EQ(db(kAlpha).move_object(record, db(kAlpha).find_live_object(second), std::string()),
-                            HVErrC_ok)
-                      << message();
-                  ASSERT_EQ(db(kAlpha).commit_edit(update, "Move"), HVErrC_ok) << message();
-              }),
-              "");
-    ASSERT_EQ(update_ids(db(kAlpha), second), std::vector<int>{update});
-    save(kAlpha);
+    const auto move = [&] {
+        as(kAlpha);
+        tick();
+        ASSERT_EQ(thrown([&] {
+                      ASSERT_EQ(db(kAlpha).begin_edit(update, false, 1), HVErrC_ok) << message();
+                      HVDBObject* record = db(kAlpha).find_live_object(update);
+                      ASSERT_EQ(db(kAlpha).move_object(record, db(kAlpha).find_live_object(second), std::string()),
+                                HVErrC_ok)
+                          << message();
+                      ASSERT_EQ(db(kAlpha).commit_edit(update, "Move"), HVErrC_ok) << message();
+                  }),
+                  "");
+        ASSERT_EQ(update_ids(db(kAlpha), second), std::vector<int>{update});
+        save(kAlpha);
+    };
+    if (!GetParam().moveLater) move();
     edit(kBeta, update, journal, "edited on beta");
     save(kBeta);
+    if (GetParam().moveLater) move();
     EXPECT_EQ(pull(kAlpha), HVErrC_ok) << message();
     EXPECT_EQ(pull(kBeta), HVErrC_ok) << message();
-    // Beta's edit is the later write: its record, under its old prayer, holds on both.
+    // The later write holds on both, with the prayer it names.
+    const int parent = GetParam().moveLater ? second : m_basePrayer;
+    const int other = GetParam().moveLater ? m_basePrayer : second;
+    const std::string shown = GetParam().moveLater ? "as made" : "edited on beta";
     for (int host : {kAlpha, kBeta}) {
         SCOPED_TRACE(host == kAlpha ? "alpha" : "beta");
-        EXPECT_EQ(text(host, update, journal), "edited on beta");
-        EXPECT_EQ(db(host).find_live_object(update)->parent_id(), m_basePrayer);
-        EXPECT_EQ(update_ids(db(host), m_basePrayer), std::vector<int>{update});
-        EXPECT_EQ(update_ids(db(host), second), std::vector<int>{});
-        EXPECT_EQ(count_showing(host, journal, "edited on beta"), 1);
+        EXPECT_EQ(text(host, update, journal), shown);
+        EXPECT_EQ(db(host).find_live_object(update)->parent_id(), parent);
+        EXPECT_EQ(update_ids(db(host), parent), std::vector<int>{update});
+        EXPECT_EQ(update_ids(db(host), other), std::vector<int>{});
+        EXPECT_EQ(count_showing(host, journal, shown), 1);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShareFolderMove,
+                         ::testing::Values(MoveCase{"EditAfterTheMove", false}, MoveCase{"MoveAfterTheEdit", true}),
+                         [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShareFolder, TheSameMergeAppliedTwiceGivesTheSameResult) {
     const RecordKind& prayer = record_kinds()[0];
@@ -268,6 +312,113 @@ TEST_F(ShareFolder, ACopyWhoseHostLabelLeavesTheShareFolderIsRefused) {
     EXPECT_EQ(hvtest::read_file(planted), outsideBefore);
     EXPECT_EQ(QDir(QString::fromStdString(outside)).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 1);
     EXPECT_FALSE(file_exists(m_base + "/beta@" + kFile));
+}
+
+// Made on one computer before it saw the other's: a person, a prayer for
+// that person and an update below the prayer, under the same ids on both.
+struct MadeTogether {
+    int person = -1;
+    int prayer = -1;
+    int update = -1;
+};
+
+class ShareFolderBoth : public ShareFolder {
+protected:
+    MadeTogether make(int host, const std::string& label) {
+        MadeTogether made;
+        as(host);
+        tick();
+        EXPECT_EQ(thrown([&] {
+                      HVDPerson* person = nullptr;
+                      ASSERT_EQ(db(host).person_mgr()->new_person(person, "Ann Lee"), HVErrC_ok) << message();
+                      person->set_first_name(label);
+                      made.person = person->id();
+                      HVDPrayer* prayer = nullptr;
+                      ASSERT_EQ(db(host).prayer_mgr()->new_prayer(prayer, base_prayer(host)->type_id()), HVErrC_ok)
+                          << message();
+                      prayer->set_summary(label);
+                      prayer->set_person_id(made.person);
+                      made.prayer = prayer->id();
+                      HVDBObject* update = nullptr;
+                      ASSERT_EQ(db(host).journal_mgr()->new_journal(prayer, &update), HVErrC_ok) << message();
+                      set_entry_summary(*update, label);
+                      made.update = update->id();
+                  }),
+                  "");
+        return made;
+    }
+    // The records the host holds for the label, found by their texts.
+    MadeTogether found(int host, const std::string& label) {
+        MadeTogether out;
+        for (int i = 0; i < db(host).object_slot_count(); ++i) {
+            const HVDBObject* record = db(host).object_at(i);
+            if (record == nullptr || record->state() == 'D') continue;
+            if (const HVDPerson* person = dynamic_cast<const HVDPerson*>(record)) {
+                if (person->first_name() == label) out.person = person->id();
+            } else if (const HVDPrayer* prayer = dynamic_cast<const HVDPrayer*>(record)) {
+                if (prayer->summary() == label) out.prayer = prayer->id();
+            } else if (entry_summary(*record) == label) {
+                out.update = record->id();
+            }
+        }
+        return out;
+    }
+    void expect_linked(int host, const std::string& label) {
+        SCOPED_TRACE(std::string(host == kAlpha ? "alpha: " : "beta: ") + label);
+        const MadeTogether made = found(host, label);
+        ASSERT_GT(made.person, 0);
+        ASSERT_GT(made.prayer, 0);
+        ASSERT_GT(made.update, 0);
+        const HVDPrayer* prayer = db(host).prayer_mgr()->find_prayer(made.prayer);
+        ASSERT_NE(prayer, nullptr) << "the prayer manager finds it";
+        EXPECT_EQ(prayer->person_id(), made.person);
+        EXPECT_NE(db(host).person_mgr()->find_person(made.person), nullptr);
+        EXPECT_NE(db(host).journal_mgr()->find_journal(made.update), nullptr);
+        EXPECT_EQ(db(host).find_live_object(made.update)->parent_id(), made.prayer);
+        EXPECT_EQ(update_ids(db(host), made.prayer), std::vector<int>{made.update});
+        EXPECT_EQ(count_showing(host, record_kinds()[2], label), 1) << "one person";
+    }
+};
+
+TEST_F(ShareFolderBoth, RecordsMadeOnBothUnderTheSameIdsAllSurviveWithTheirLinks) {
+    share_base();
+    const MadeTogether alpha = make(kAlpha, "from alpha");
+    save(kAlpha);
+    const MadeTogether beta = make(kBeta, "from beta");
+    ASSERT_EQ(beta.prayer, alpha.prayer) << "both computers hand out the same ids";
+    save(kBeta);
+    EXPECT_EQ(pull(kBeta), HVErrC_ok) << message();
+    EXPECT_TRUE(contains(cloud_log(kBeta), "Collisions: 3")) << cloud_log(kBeta);
+    save(kBeta);
+    EXPECT_EQ(pull(kAlpha), HVErrC_ok) << message();
+    for (int host : {kAlpha, kBeta}) {
+        expect_linked(host, "from alpha");
+        expect_linked(host, "from beta");
+        EXPECT_EQ(found(host, "from alpha").prayer, alpha.prayer) << "alpha's were in the copy first: they keep the ids";
+        EXPECT_EQ(db(host).prayer_mgr()->prayer_count(), 3);
+        expect_index_agrees(host);
+    }
+    // What the merge took in is in the file: it loads back with its links.
+    save(kAlpha);
+    open(kAlpha, false);
+    expect_linked(kAlpha, "from alpha");
+    expect_linked(kAlpha, "from beta");
+}
+
+TEST_F(ShareFolder, AnExplicitPushWritesAManualCopyAlsoWhenNothingChangedSinceTheLastSave) {
+    open(kAlpha, true);
+    make_base_prayer(kAlpha);
+    link(kAlpha);
+    copy(kAlpha)->set_manual(true);
+    save(kAlpha);
+    edit(kAlpha, m_basePrayer, record_kinds()[0], "changed");
+    save(kAlpha);
+    EXPECT_FALSE(contains(hvtest::read_file(copy_path(kAlpha)), "changed")) << "automatic saves pass a manual copy by";
+    as(kAlpha);
+    tick();
+    ASSERT_EQ(thrown([&] { EXPECT_EQ(db(kAlpha).save(true, true, false), HVErrC_ok) << message(); }), "");
+    EXPECT_TRUE(contains(hvtest::read_file(copy_path(kAlpha)), "changed"));
+    EXPECT_EQ(copy(kAlpha)->last_push_time(), HVDate::now());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -17,6 +18,15 @@ QTemporaryDir& home_dir() {
 const std::string& temp_home() {
     static const std::string path = home_dir().path().toStdString();
     return path;
+}
+
+void use_temp_home_and_c_locale() {
+    const std::string xdg[][2] = {
+        {"HOME", ""}, {"XDG_CONFIG_HOME", "/config"}, {"XDG_DATA_HOME", "/data"},
+        {"XDG_CACHE_HOME", "/cache"}, {"XDG_RUNTIME_DIR", "/runtime"}};
+    for (const auto& entry : xdg) setenv(entry[0].c_str(), (temp_home() + entry[1]).c_str(), 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    setenv("LANG", "C.UTF-8", 1);
 }
 
 std::string fresh_dir(const std::string& name) {

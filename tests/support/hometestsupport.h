@@ -9,6 +9,11 @@ namespace hvtest {
 // Folder of this run's temporary home (HOME and the XDG folders point inside it).
 const std::string& temp_home();
 
+// Points HOME and the XDG folders into the temporary home and pins the system
+// locale, which feeds date and number defaults, to the same on every machine;
+// called by the test entries before the Qt application object is made.
+void use_temp_home_and_c_locale();
+
 // A fresh empty folder inside the temporary home, for one test's files.
 std::string fresh_dir(const std::string& name);
 

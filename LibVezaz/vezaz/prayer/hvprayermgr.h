@@ -90,6 +90,9 @@ private:
     struct Ranked;
     static int ranked_by_score(const Ranked* a, const Ranked* b);
     static int ranked_by_review_score(const Ranked* a, const Ranked* b);
+    // The order of HVDPrayer::by_score, each score taken once.
+    static int sort_by_score(HVPtrArray<HVDPrayer>& prayers);
+    static void rank(const HVPtrArray<HVDPrayer>& prayers, std::vector<Ranked>& scored, HVPtrArray<Ranked>& ranked);
     int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     void reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) const;
     int select_forced(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked);

@@ -10,6 +10,10 @@
 #include "LibVezaz/vezaz/prayer/hvprayerdata.h"
 #include "LibVezaz/vezaz/prayer/hvprayerwalk.h"
 
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 namespace {
 
 const int kFocusTypeId = -10;
@@ -26,8 +30,28 @@ void append_all(HVPtrArray<HVDPrayer>& to, const HVPtrArray<HVDPrayer>& from) {
 }
 
 HVIdList id_list(const HVPtrArray<HVDPrayer>& prayers) {
+    std::vector<int> numbers;
+    numbers.reserve(static_cast<size_t>(prayers.size()));
+    for (int i = 0; i < prayers.size(); ++i) numbers.push_back(prayers.at(i)->id());
     HVIdList ids;
-    for (int i = 0; i < prayers.size(); ++i) ids.add_unique_id(prayers.at(i)->id(), -1, -1);
+    ids.set_ids(numbers);
+    return ids;
+}
+
+// Each prayer once, where it is first met: the urgent ones first, each put in
+// front of those before it (so the last met leads), then the others in order.
+HVIdList urgent_first(const HVPtrArray<HVDPrayer>& prayers) {
+    std::unordered_set<int> seen;
+    std::vector<int> urgent;
+    std::vector<int> others;
+    for (int i = 0; i < prayers.size(); ++i) {
+        const HVDPrayer* prayer = prayers.at(i);
+        if (seen.insert(prayer->id()).second) (prayer->urgent() ? urgent : others).push_back(prayer->id());
+    }
+    std::vector<int> numbers(urgent.rbegin(), urgent.rend());
+    numbers.insert(numbers.end(), others.begin(), others.end());
+    HVIdList ids;
+    ids.set_ids(numbers);
     return ids;
 }
 
@@ -38,6 +62,14 @@ bool differs_from_creation(const HVDate& date, const HVDPrayer& prayer) {
 }  // namespace
 
 HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
+    // The prayers to pray now of each type, in container order, from one walk.
+    std::unordered_map<int, HVPtrArray<HVDPrayer>> dueByType;
+    for (const int typeId : typeIds) dueByType.emplace(typeId, HVPtrArray<HVDPrayer>(false));
+    for (int i = 0; i < prayer_count(); ++i) {
+        HVDPrayer* prayer = prayer_at(i);
+        const auto found = dueByType.find(prayer->type_id());
+        if (found != dueByType.end() && prayer->to_pray_now(true, true)) found->second.add(prayer);
+    }
     HVPtrArray<HVDPrayer> out(false);
     // Prayers already prayed today wait behind the unprayed ones.
     HVPtrArray<HVDPrayer> prayed(false);
@@ -52,28 +84,19 @@ HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
             continue;
         }
         HVPtrArray<HVDPrayer> unprayed(false);
-        HVPtrArray<HVDPrayer> due = prayers_where(
-            *this, [typeId](const HVDPrayer& p) { return p.type_id() == typeId && p.to_pray_now(true, true); });
+        const HVPtrArray<HVDPrayer>& due = dueByType.at(typeId);
         for (int i = 0; i < due.size(); ++i) (due.at(i)->prayed_today() ? prayed : unprayed).add(due.at(i));
         const HVDPrayerType* type = find_prayer_type(typeId);
         if (type != nullptr && type->review_count() > 0)
             unprayed.sort(&HVDPrayer::by_review_date, 0, -1);
         else
-            unprayed.sort(&HVDPrayer::by_score, 0, -1);
+            sort_by_score(unprayed);
         append_all(out, unprayed);
     }
     sort_by_last_prayer(prayed);
     append_all(out, prayed);
 
-    HVIdList ids;
-    for (int i = 0; i < out.size(); ++i) {
-        const HVDPrayer* prayer = out.at(i);
-        if (prayer->urgent())
-            ids.add_unique_front(HVId(prayer->id(), -1, -1));
-        else
-            ids.add_unique_id(prayer->id(), -1, -1);
-    }
-    return ids;
+    return urgent_first(out);
 }
 
 HVIdList HVPrayerMgr::prayers_of_type(int typeId) const {
@@ -83,7 +106,7 @@ HVIdList HVPrayerMgr::prayers_of_type(int typeId) const {
 HVIdList HVPrayerMgr::review_list(int typeId) const {
     HVPtrArray<HVDPrayer> reviews =
         prayers_where(*this, [typeId](const HVDPrayer& p) { return p.type_id() == typeId && p.needs_review(); });
-    reviews.sort(&HVDPrayer::by_score, 0, -1);
+    sort_by_score(reviews);
     return id_list(reviews);
 }
 

@@ -93,14 +93,30 @@ int HVPrayerMgr::collect_prayers_of_type(int typeId, HVPtrArray<HVDPrayer>& pray
     return HVErrC_ok;
 }
 
-int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers) {
-    std::vector<Ranked> scored;
+// The prayers with their scores, in their order; scored holds the entries.
+void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, std::vector<Ranked>& scored, HVPtrArray<Ranked>& ranked) {
+    scored.clear();
     scored.reserve(static_cast<size_t>(prayers.size()));
     for (int i = 0; i < prayers.size(); ++i)
         scored.push_back({prayers.at(i)->score(), prayers.at(i)->review_score(), prayers.at(i)});
-    HVPtrArray<Ranked> ranked(false);
+    ranked.clear();
     ranked.reserve(prayers.size());
     for (Ranked& entry : scored) ranked.add(&entry);
+}
+
+int HVPrayerMgr::sort_by_score(HVPtrArray<HVDPrayer>& prayers) {
+    std::vector<Ranked> scored;
+    HVPtrArray<Ranked> ranked(false);
+    rank(prayers, scored, ranked);
+    if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
+    for (int i = 0; i < ranked.size(); ++i) prayers.replace_at(i, ranked.at(i)->prayer);
+    return HVErrC_ok;
+}
+
+int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers) {
+    std::vector<Ranked> scored;
+    HVPtrArray<Ranked> ranked(false);
+    rank(prayers, scored, ranked);
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
     reset_and_mark_urgent(type, ranked);

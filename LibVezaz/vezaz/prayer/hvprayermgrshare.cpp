@@ -23,14 +23,6 @@ std::string flattened(const std::string& text) {
     return replace_text(out, text, "\n", " ", false);
 }
 
-// Record text for the page. The renderer writes the byte after an escape byte
-// unescaped, so a stored text holding one could put its own markup into the
-// mail; the escape bytes are left out.
-std::string page_text(const std::string& text) {
-    std::string out;
-    return replace_text(out, text, "\x1b", "", false);
-}
-
 // "<prefix><date>: <name>\n- <details>\n\n"
 void append_dated(std::string& out, const char* prefix, const HVDEntry& entry) {
     out += prefix + entry.time().to_text(kPlainDate) + ": " + entry.display_name() + "\n- " + flattened(entry.text()) +
@@ -41,8 +33,8 @@ void append_dated(std::string& out, const char* prefix, const HVDEntry& entry) {
 void add_dated(HVMarkupPage& page, const HVDEntry& entry, bool named, const std::string& details) {
     std::string heading = entry.time().to_text(kHtmlDate);
     if (named) heading += ": " + entry.display_name();
-    page.add(new HVMarkupParagraph(page_text(heading), 4, 0));
-    page.add_text(page_text(details));
+    page.add(new HVMarkupParagraph(heading, 4, 0));
+    page.add_text(details);
 }
 
 }  // namespace
@@ -70,10 +62,10 @@ std::string HVPrayerMgr::share_plain(const HVDPrayer& prayer) const {
 
 std::string HVPrayerMgr::share_html(const HVDPrayer& prayer) const {
     HVMarkupPage page(false);
-    page.add(new HVMarkupParagraph(page_text(prayer.display_name()), 2, 0));
+    page.add(new HVMarkupParagraph(prayer.display_name(), 2, 0));
     page.add(new HVMarkupParagraph(
-        page_text(type_name(prayer.type_id()) + ": " + m_vezaz->person_mgr()->person_name(prayer.person_id())), 3, 0));
-    page.add_text(page_text(prayer.text()));
+        type_name(prayer.type_id()) + ": " + m_vezaz->person_mgr()->person_name(prayer.person_id()), 3, 0));
+    page.add_text(prayer.text());
     const std::unique_ptr<HVPtrArray<HVDEvent>> events(prayer.event_list(false));
     for (int i = 0; i < events->size(); ++i) add_dated(page, *events->at(i), true, events->at(i)->text());
     const std::unique_ptr<HVPtrArray<HVDJournal>> updates(prayer.update_list());

@@ -1,0 +1,195 @@
+#include "LibGui/qt/hvapplicationqt.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/textstr/extract.h"
+#include "LibCore/param/hvparamsettingstore.h"
+#include "LibCore/textstr/hvtagvalue.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/qt/hvdbmanagerqt.h"
+#include "LibDate/date/hvlocale.h"
+#include "LibGui/qt/hvmainwindowqt.h"
+#include "LibGui/qt/hvqtapp.h"
+
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+const int kStartDelayMs = 100;
+const int kLongestUrl = 2048;
+}  // namespace
+
+HVApplicationQt::HVApplicationQt(int argc, char** argv, HVQtApp* qtApp, const std::string& application,
+                                 const std::string& title, const std::string& extension,
+                                 const std::string& release, const std::string& tag, const std::string& date,
+                                 const std::string& description, const std::string& company,
+                                 const std::string& domain, const std::string& copyright,
+                                 const std::string& authors, const std::string& logo, const std::string& email,
+                                 const std::string& web, const std::string& website)
+    : QObject(nullptr),
+      HVApplication(argc, argv, application, title, extension, release, tag, date, description, company, domain,
+                    copyright, authors, logo, email, web, website),
+      m_qtApp(qtApp),
+      m_windows(false),
+      m_exitStatus(HVErrC_ok) {
+    register_hv_meta_types();
+    if (m_qtApp) m_qtApp->set_application(this);
+}
+
+HVApplicationQt::~HVApplicationQt() {
+    if (m_qtApp && m_qtApp->application_qt() == this) m_qtApp->set_application(nullptr);
+}
+
+std::ostream& HVApplicationQt::dump(std::ostream& out, int indent) const {
+    HVDump d("HVApplicationQt", &out, indent);
+    d.write_line("Base Class");
+    return HVApplication::dump(out, indent + 1);
+}
+
+int HVApplicationQt::init_errors() {
+    int status = HVErrC_ok;
+    try {
+        status = HVApplication::init_errors();
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+    return is_error(status) ? trace_error(HV_LOCATION) : status;
+}
+
+bool HVApplicationQt::exists() { return dynamic_cast<HVApplicationQt*>(HVApplication::instance()) != nullptr; }
+
+HVApplicationQt* HVApplicationQt::instance() {
+    auto* applicationQt = dynamic_cast<HVApplicationQt*>(HVApplication::instance());
+    if (!applicationQt) report_error(HVErrC_NullSingleton, HV_LOCATION, "Missing HVApplicationQt");
+    return applicationQt;
+}
+
+int HVApplicationQt::run() {
+    QTimer::singleShot(kStartDelayMs, this, &HVApplicationQt::app_started);
+    try {
+        QApplication::exec();
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+    if (!is_error(m_exitStatus)) return HVErrC_ok;
+    trace_error(HV_LOCATION);
+    return m_exitStatus;
+}
+
+void HVApplicationQt::exit_with_status(int status) {
+    m_exitStatus = status < 0 ? HVErrC_ok : status;
+    QCoreApplication::exit(status_severity(m_exitStatus));
+}
+
+// A step of the start-up (parameters, the program's own start): a failure is
+// traced and a thrown detail becomes the status.
+int HVApplicationQt::run_guarded(int (HVApplication::*step)(), const std::string& location) {
+    int status = HVErrC_ok;
+    try {
+        status = (this->*step)();
+        if (is_error(status)) trace_error(location);
+    } catch (const HVErrDetails&) {
+        status = trace_error(location);
+    }
+    return status;
+}
+
+void HVApplicationQt::app_started() {
+    init_errors();
+    const int status = run_guarded(&HVApplication::init_params, HV_LOCATION);
+    if (is_error(status)) {
+        // The error dialog is modal: the program ends once it has closed.
+        display_error_status(status, 2);
+        exit_with_status(status);
+        return;
+    }
+    if (status == HVErrC_okShutdown) {
+        exit_with_status(HVErrC_ok);
+        return;
+    }
+    HVLocale::set_setting_store(HVParamSettingStore::shared());
+    HVLocale::instance()->load_settings();
+    display_error_status(run_guarded(&HVApplication::start, HV_LOCATION), 2);
+}
+
+int HVApplicationQt::set_url_handler(const std::string& scheme) {
+    QDesktopServices::setUrlHandler(QString::fromStdString(scheme), this, "url_scheme");
+    return HVErrC_ok;
+}
+
+// Before the first window's database is loaded the newest URL waits.
+bool HVApplicationQt::url_can_wait(const QString& text) {
+    HVDBManagerQt* first = window(0);
+    HVDatabase* database = first ? first->database() : nullptr;
+    if (database && database->is_loaded()) return false;
+    m_pendingUrl = text.toStdString();
+    return true;
+}
+
+void HVApplicationQt::url_scheme(QUrl url) {
+    const QString received = url.toString();
+    // Outside text of no sensible length is not acted on.
+    if (received.toUtf8().size() > kLongestUrl) return;
+    if (url_can_wait(received)) return;
+    const std::string text = QUrl::fromPercentEncoding(received.toUtf8()).toStdString();
+    const std::string::size_type marker = text.find("://");
+    if (marker == std::string::npos) return;
+    const std::string::size_type start = marker + 3;
+    std::string::size_type separator = text.find('/', start);
+    if (separator == std::string::npos) separator = text.find('?', start);
+    if (separator == std::string::npos) return;
+    HVTagValue query;
+    for (const auto& item : QUrlQuery(url).queryItems(QUrl::PrettyDecoded))
+        query.set(item.first.toStdString(), item.second.toStdString());
+    const int status = window(0)->handle_url(text.substr(start, separator - start), text.substr(separator + 1), query);
+    if (is_error(status)) display_error_status(trace_error(HV_LOCATION), 2);
+}
+
+int HVApplicationQt::replay_pending_url() {
+    if (m_pendingUrl.empty()) return HVErrC_ok;
+    const QUrl url(QString::fromStdString(m_pendingUrl), QUrl::TolerantMode);
+    m_pendingUrl.clear();
+    url_scheme(url);
+    return HVErrC_ok;
+}
+
+int HVApplicationQt::take_url_argument(std::string& fileArgument) {
+    if (find_ignore_case(application_name() + "://", fileArgument) != 0) return HVErrC_ok;
+    m_pendingUrl = std::move(fileArgument);
+    fileArgument.clear();
+    return HVErrC_ok;
+}
+
+int HVApplicationQt::register_window(HVDBManagerQt* window) {
+    const int before = m_windows.size();
+    m_windows.add(window);
+    return m_windows.size() > before ? HVErrC_ok : trace_error(HV_LOCATION);
+}
+
+int HVApplicationQt::unregister_window(HVDBManagerQt* window) { return m_windows.remove(window); }
+
+HVDBManagerQt* HVApplicationQt::window(int index) const {
+    return index >= 0 && index < m_windows.size() ? m_windows.at(index) : nullptr;
+}
+
+HVDBManagerQt* HVApplicationQt::find_window(HVDatabase* database) const {
+    for (int i = 0; i < m_windows.size(); ++i)
+        if (m_windows.at(i)->database() == database) return m_windows.at(i);
+    return nullptr;
+}
+
+void HVApplicationQt::set_status(const std::string& text, double percentage, bool foreground, int delayMicroseconds) {
+    HVApplication::set_status(text, percentage, foreground, delayMicroseconds);
+    refresh_status_strips();
+}
+
+void HVApplicationQt::clear_status(const std::string& text, bool foreground) {
+    HVApplication::clear_status(text, foreground);
+    refresh_status_strips();
+}
+
+void HVApplicationQt::refresh_status_strips() {
+    for (int i = 0; i < m_windows.size(); ++i) m_windows.at(i)->update_status_strip();
+}

@@ -1,0 +1,89 @@
+#include "LibGui/qt/hvmainwindowqt.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+
+#include <QCloseEvent>
+#include <QHideEvent>
+
+namespace {
+const int kUpdateDelayMs = 100;
+}  // namespace
+
+HVMainWindowQt::HVMainWindowQt(QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags), m_statusPage(nullptr) {
+    m_updateTimer.setSingleShot(true);
+    connect(&m_updateTimer, &QTimer::timeout, this, &HVMainWindowQt::do_update_display);
+}
+
+HVMainWindowQt::~HVMainWindowQt() = default;
+
+std::ostream& HVMainWindowQt::dump(std::ostream& out, int indent) const {
+    HVDump d("HVMainWindowQt", &out, indent);
+    return d.flush();
+}
+
+int HVMainWindowQt::show_window() {
+    if (!isMinimized()) restore_geometry(this);
+    const int status = update_display();
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    show();
+    return HVErrC_ok;
+}
+
+void HVMainWindowQt::closeEvent(QCloseEvent* event) {
+    save_unless_minimised();
+    QMainWindow::closeEvent(event);
+}
+
+void HVMainWindowQt::hideEvent(QHideEvent* event) {
+    save_unless_minimised();
+    QMainWindow::hideEvent(event);
+}
+
+// A failing write is shown; the window still closes or hides.
+void HVMainWindowQt::save_unless_minimised() {
+    if (isMinimized()) return;
+    const int status = save_geometry(this);
+    if (is_error(status)) display_error_status(status, 2);
+}
+
+// The data pass, then the passes of the widgets embedded in the window.
+int HVMainWindowQt::update_data_all(bool force) {
+    if (!needs_update() && !force) return HVErrC_ok;
+    const int status = update_data();
+    return is_error(status) ? trace_error(HV_LOCATION) : status;
+}
+
+int HVMainWindowQt::update_display_all(bool force) { return update_level(force, &HVWindowQt::update_display); }
+
+int HVMainWindowQt::update_other_all(bool force) { return update_level(force, &HVWindowQt::update_other); }
+
+// Changed data are reloaded first, and that is the whole pass; otherwise the
+// level runs when forced.
+int HVMainWindowQt::update_level(bool force, int (HVWindowQt::*level)()) {
+    int status = HVErrC_ok;
+    if (needs_update()) {
+        status = update_data_all(true);
+    } else if (force) {
+        status = (this->*level)();
+    }
+    return is_error(status) ? trace_error(HV_LOCATION) : status;
+}
+
+void HVMainWindowQt::request_update() { m_updateTimer.start(kUpdateDelayMs); }
+
+void HVMainWindowQt::do_update_display() {
+    const int status = update_display();
+    if (is_error(status)) display_error_status(trace_error(HV_LOCATION), 2);
+}
+
+void HVMainWindowQt::do_raise() { raise(); }
+
+HVMainWindowQt* HVMainWindowQt::find_main_window(QWidget* w) {
+    for (QWidget* at = w; at; at = at->parentWidget())
+        if (auto* window = qobject_cast<HVMainWindowQt*>(at)) return window;
+    return nullptr;
+}
+
+void HVMainWindowQt::update_status_strip() {}

@@ -1,0 +1,10 @@
+#include "LibGui/qt/hvmetatypesqt.h"
+
+void register_hv_meta_types() {
+    qRegisterMetaType<HVId>("HVId");
+    qRegisterMetaType<HVIdList>("HVIdList");
+    qRegisterMetaType<HVDate>("HVDate");
+    qRegisterMetaType<HVDateSlot>("HVDateSlot");
+    qRegisterMetaType<std::string>("string");
+    qRegisterMetaType<std::string>("std::string");
+}

@@ -1,0 +1,66 @@
+#include "LibGui/qt/hvqtapp.h"
+
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/error/hverrorhooks.h"
+#include "LibGui/qt/hvapplicationqt.h"
+#include "LibGui/qt/hvdesktopurlopenerqt.h"
+
+#include <QFileOpenEvent>
+#include <QWidget>
+
+Qt::GestureType swipe_gesture_type = Qt::CustomGesture;
+
+namespace {
+HVActiveWindowName g_formerActiveWindowHook = nullptr;
+
+std::string active_window_object_name() {
+    QWidget* window = QApplication::activeWindow();
+    return window ? window->objectName().toStdString() : std::string();
+}
+
+// A file the desktop asked to open: a failure is shown, a thrown detail too.
+int open_requested_file(HVApplicationQt* applicationQt, const std::string& path) {
+    int status = HVErrC_ok;
+    try {
+        status = applicationQt->open_file(path);
+        if (is_error(status)) status = trace_error(HV_LOCATION);
+    } catch (const HVErrDetails&) {
+        status = trace_error(HV_LOCATION);
+    }
+    if (is_error(status)) display_error_status(status, 2);
+    return status;
+}
+}  // namespace
+
+HVQtApp::HVQtApp(int& argc, char** argv)
+    : QApplication(argc, argv), m_applicationQt(nullptr), m_urlOpener(new HVDesktopUrlOpenerQt) {
+    g_formerActiveWindowHook = set_active_window_hook(active_window_object_name);
+}
+
+HVQtApp::~HVQtApp() {
+    set_active_window_hook(g_formerActiveWindowHook);
+    delete m_urlOpener;
+}
+
+void HVQtApp::set_application(HVApplicationQt* applicationQt) { m_applicationQt = applicationQt; }
+
+bool HVQtApp::event(QEvent* event) {
+    if (event->type() != QEvent::FileOpen) return QApplication::event(event);
+    open_requested(event);
+    return true;
+}
+
+// Every file-open event is consumed, whatever becomes of it.
+bool HVQtApp::open_requested(QEvent* event) {
+    auto* fileOpen = dynamic_cast<QFileOpenEvent*>(event);
+    if (!fileOpen || !m_applicationQt) return false;
+    if (!fileOpen->file().isEmpty()) {
+        open_requested_file(m_applicationQt, fileOpen->file().toStdString());
+        return true;
+    }
+    if (fileOpen->url().isEmpty()) return false;
+    HVApplicationQt* applicationQt = HVApplicationQt::instance();
+    if (applicationQt) applicationQt->url_scheme(fileOpen->url());
+    return true;
+}

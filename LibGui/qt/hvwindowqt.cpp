@@ -1,0 +1,172 @@
+#include "LibGui/qt/hvwindowqt.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/param/hvparam.h"
+#include "LibCore/textstr/hvidstring.h"
+#include "LibCore/textstr/textconvert.h"
+#include "LibGui/qt/hvapplicationqt.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace {
+const char* const kUnavailable = " - Unavailable: ";
+
+QRect primary_screen_geometry() { return QGuiApplication::primaryScreen()->geometry(); }
+HVWindowQt::ScreenGeometrySource g_screenGeometry = primary_screen_geometry;
+
+std::string object_name(const QObject* object) { return object->objectName().toStdString(); }
+
+// An absent or empty value reads as -1, one that is not a number as 0.
+int stored_int(const std::string& key) { return text_to_int(HVParam::instance()->system_value(key, ""), -1); }
+
+// Writes the value only when it differs from the stored one; OK or the failing
+// write's status.
+int store_if_changed(const std::string& key, int stored, int value) {
+    if (stored == value) return HVErrC_ok;
+    std::string text;
+    const int status = HVParam::instance()->set_system_value(key, int_to_text(text, value, ""));
+    return is_error(status) ? trace_error(HV_LOCATION) : status;
+}
+
+// The part of a tip before its unavailable reason.
+QString tip_without_reason(const QString& tip) {
+    const int at = tip.indexOf(kUnavailable);
+    return at < 0 ? tip : tip.left(at);
+}
+
+QString tip_with_reason(const QString& tip, const std::string& reason) {
+    return tip.contains(kUnavailable) ? tip : tip + kUnavailable + QString::fromStdString(reason);
+}
+}  // namespace
+
+HVWindowQt::HVWindowQt() : m_widgetMgr(nullptr) {}
+
+HVWindowQt::~HVWindowQt() = default;
+
+std::ostream& HVWindowQt::dump(std::ostream& out, int indent) const {
+    HVDump d("HVWindowQt", &out, indent);
+    return d.flush();
+}
+
+bool HVWindowQt::needs_update() { return true; }
+
+int HVWindowQt::update_data_all(bool /*force*/) { return HVErrC_ok; }
+
+int HVWindowQt::update_display_all(bool /*force*/) { return HVErrC_ok; }
+
+int HVWindowQt::update_other_all(bool /*force*/) { return HVErrC_ok; }
+
+int HVWindowQt::update_data() { return HVErrC_ok; }
+
+int HVWindowQt::update_display() { return HVErrC_ok; }
+
+int HVWindowQt::update_other() { return HVErrC_ok; }
+
+void HVWindowQt::request_update() {}
+
+bool HVWindowQt::action_visible(QAction* /*action*/) { return true; }
+
+HVWindowQt::ScreenGeometrySource HVWindowQt::set_screen_geometry_source(ScreenGeometrySource source) {
+    ScreenGeometrySource former = g_screenGeometry;
+    g_screenGeometry = source ? source : primary_screen_geometry;
+    return former;
+}
+
+int HVWindowQt::restore_geometry(QWidget* w) {
+    const std::string name = object_name(w);
+    const int x = stored_int(name + ".x");
+    const int y = stored_int(name + ".y");
+    const int width = stored_int(name + ".width");
+    const int height = stored_int(name + ".height");
+    if (stored_int(name + ".max") == 1) {
+        w->setWindowState(w->windowState() | Qt::WindowMaximized);
+        return HVErrC_ok;
+    }
+    if (width < 0 || height < 0) return HVErrC_ok;
+    // The full screen, not the available area; the saved size decides.
+    const QRect screen = g_screenGeometry();
+    const int left = x < 0 || x + width > screen.width() ? 0 : x;
+    const int top = y < 0 || y + height > screen.height() ? 0 : y;
+    w->resize(std::min(width, screen.width()), std::min(height, screen.height()));
+    w->move(left, top);
+    return HVErrC_ok;
+}
+
+int HVWindowQt::save_geometry(QWidget* w) {
+    const std::string name = object_name(w);
+    const QRect frame = w->frameGeometry();
+    const QRect client = w->geometry();
+    const int offset = std::max(0, (frame.width() - client.width()) - (frame.height() - client.height()));
+    const bool max = (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+    const std::string maxKey = name + ".max";
+    const struct {
+        std::string key;
+        int stored;
+        int value;
+    } keys[] = {{name + ".x", stored_int(name + ".x"), w->pos().x()},
+                {name + ".y", stored_int(name + ".y"), w->pos().y() - offset},
+                {name + ".width", stored_int(name + ".width"), w->size().width()},
+                {name + ".height", stored_int(name + ".height"), w->size().height()},
+                {maxKey, text_to_bool(HVParam::instance()->system_value(maxKey, ""), false) ? 1 : 0, max ? 1 : 0}};
+    for (const auto& entry : keys) {
+        const int status = store_if_changed(entry.key, entry.stored, entry.value);
+        if (is_error(status)) return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+int HVWindowQt::save_selected_tab(QTabWidget* tabs) {
+    const QWidget* page = tabs->currentWidget();
+    const std::string key = object_name(tabs->window()) + "." + object_name(tabs) + ".selectedTab";
+    const int status = HVParam::instance()->set_system_value(key, page ? object_name(page) : std::string());
+    return is_error(status) ? trace_error(HV_LOCATION) : status;
+}
+
+void HVWindowQt::disable_action(QAction* action, const std::string& reason) {
+    action->setToolTip(tip_with_reason(action->toolTip(), reason));
+    action->setStatusTip(tip_with_reason(action->statusTip(), reason));
+    action->setEnabled(false);
+}
+
+void HVWindowQt::enable_action(QAction* action) {
+    action->setToolTip(tip_without_reason(action->toolTip()));
+    action->setStatusTip(tip_without_reason(action->statusTip()));
+    action->setEnabled(true);
+}
+
+void HVWindowQt::set_action(QAction* action, bool enabled, const std::string& tip) {
+    action->setEnabled(enabled);
+    action->setToolTip(QString::fromStdString(tip));
+    action->setStatusTip(QString::fromStdString(tip));
+}
+
+int HVWindowQt::fill_id_combo(QComboBox* box, const HVIdString& names, int selectedId) {
+    if (!box) return HVErrC_ok;
+    box->blockSignals(true);
+    box->clear();
+    for (int i = 0; i < names.size(); ++i) {
+        box->addItem(QIcon(), QString::fromStdString(names.name_at(i)), QVariant(names.id_at(i).m_id));
+        if (names.id_at(i).m_id == selectedId) box->setCurrentIndex(i);
+    }
+    box->blockSignals(false);
+    return HVErrC_ok;
+}
+
+int HVWindowQt::exit_application(int status) {
+    HVError::instance()->clear_details();
+    const int kept = status < 0 ? HVErrC_ok : status;
+    if (HVApplicationQt::exists()) {
+        HVApplicationQt::instance()->exit_with_status(kept);
+    } else {
+        QCoreApplication::exit(status_severity(kept));
+    }
+    return kept;
+}

@@ -1,0 +1,65 @@
+#ifndef HVWINDOWQT_H
+#define HVWINDOWQT_H
+
+#include "LibGui/qt/hvwindow.h"
+
+#include <string>
+
+class HVIdString;
+class HVWidgetMgrQt;
+class QAction;
+class QComboBox;
+class QRect;
+class QTabWidget;
+class QWidget;
+
+// The Qt side of the window part that every window carries: the three-level
+// refresh protocol, the manager of the widgets embedded in the window, and the
+// services every window uses (geometry kept in the user settings, backgrounds,
+// unavailable actions, id combo boxes).
+class HVWindowQt : public HVWindow {
+public:
+    HVWindowQt();
+    ~HVWindowQt() override;
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    virtual bool needs_update();
+    virtual int update_data_all(bool force);
+    virtual int update_display_all(bool force);
+    virtual int update_other_all(bool force);
+    virtual int update_data();
+    virtual int update_display();
+    virtual int update_other();
+    virtual void request_update();
+    virtual bool action_visible(QAction* action);
+
+    HVWidgetMgrQt* widget_mgr() const { return m_widgetMgr; }
+    void set_widget_mgr(HVWidgetMgrQt* widgetMgr) { m_widgetMgr = widgetMgr; }
+
+    // Where the primary screen's full geometry comes from (tests install a
+    // fixed one); returns the source it replaced. Null goes back to the screen.
+    typedef QRect (*ScreenGeometrySource)();
+    static ScreenGeometrySource set_screen_geometry_source(ScreenGeometrySource source);
+
+    static int restore_geometry(QWidget* w);
+    static int save_geometry(QWidget* w);
+    static int save_selected_tab(QTabWidget* tabs);
+
+    static void set_background_colour(QWidget* w, const std::string& colour);
+    static void set_background_image(QWidget* w, const std::string& image);
+    static void apply_background(QWidget* root, const std::string& image, const std::string& colour);
+
+    static void disable_action(QAction* action, const std::string& reason);
+    static void enable_action(QAction* action);
+    static void set_action(QAction* action, bool enabled, const std::string& tip);
+
+    static int fill_id_combo(QComboBox* box, const HVIdString& names, int selectedId);
+    static int exit_application(int status);
+
+    HVWindowQt(const HVWindowQt&) = delete;
+    HVWindowQt& operator=(const HVWindowQt&) = delete;
+
+private:
+    HVWidgetMgrQt* m_widgetMgr;
+};
+
+#endif

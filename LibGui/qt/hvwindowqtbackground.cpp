@@ -1,0 +1,51 @@
+#include "LibGui/qt/hvwindowqt.h"
+
+#include <QImageReader>
+#include <QScrollArea>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QWidget>
+#include <map>
+
+namespace {
+// Image sizes by path, read once per run: a style change loads no image again.
+QSize image_size(const std::string& path) {
+    static std::map<std::string, QSize> sizes;
+    auto found = sizes.find(path);
+    if (found == sizes.end()) found = sizes.emplace(path, QImageReader(QString::fromStdString(path)).size()).first;
+    return found->second;
+}
+
+void set_style_line(QWidget* w, const std::string& line) {
+    const std::string sheet = "#" + w->objectName().toStdString() + "\n{\n" + line + "}\n";
+    w->setStyleSheet(QString::fromStdString(sheet));
+}
+
+// Depth first, each child's own children before the child.
+void apply_below(QWidget* parent, const std::string& image, const std::string& colour) {
+    for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        apply_below(child, image, colour);
+        if (qobject_cast<QTreeWidget*>(child) || qobject_cast<QTextEdit*>(child)) {
+            HVWindowQt::set_background_colour(child, colour);
+        } else if (auto* area = qobject_cast<QScrollArea*>(child)) {
+            if (area->widget()) HVWindowQt::set_background_image(area->widget(), image);
+        }
+    }
+}
+}  // namespace
+
+void HVWindowQt::set_background_colour(QWidget* w, const std::string& colour) {
+    set_style_line(w, "background-color: " + colour + ";\n");
+}
+
+void HVWindowQt::set_background_image(QWidget* w, const std::string& image) {
+    const QSize size = image_size(image);
+    const QWidget* top = w->window();
+    const bool smaller = size.width() < top->width() || size.height() < top->height();
+    set_style_line(w, smaller ? "border-image: url(\"" + image + "\") 0 0 0 0 stretch stretch;\n"
+                              : "background-image: url(\"" + image + "\");\n");
+}
+
+void HVWindowQt::apply_background(QWidget* root, const std::string& image, const std::string& colour) {
+    apply_below(root, image, colour);
+}
