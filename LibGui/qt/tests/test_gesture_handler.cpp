@@ -3,7 +3,7 @@
 #include "LibGui/qt/hvgesturehandlerqt.h"
 #include "LibGui/qt/hvplatformmenuqt.h"
 #include "LibGui/qt/hvswipegesture.h"
-#include "LibGui/qt/hvswipegesturerecognizer.h"
+#include "LibGui/qt/hvqtapp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,7 +32,7 @@ class GestureWidget : public QWidget, public HVGestureHandlerQt {
 public:
     explicit GestureWidget(bool allowTap, QWidget* parent = nullptr)
         : QWidget(parent), HVGestureHandlerQt(0, this), m_allowTap(allowTap) {
-        grabGesture(HVSwipeGestureRecognizer::registered_type());
+        grabGesture(swipe_gesture_type);
         grabGesture(Qt::TapGesture);
         grabGesture(Qt::TapAndHoldGesture);
     }
@@ -62,7 +62,7 @@ public:
 protected:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::Gesture) {
-            QGesture* g = static_cast<QGestureEvent*>(event)->gesture(HVSwipeGestureRecognizer::registered_type());
+            QGesture* g = static_cast<QGestureEvent*>(event)->gesture(swipe_gesture_type);
             if (g != nullptr && g->state() != Qt::GestureFinished) ++swipeEventsInProgress;
         }
         if (handle_gesture(event, pos(), m_allowTap, false)) return true;
