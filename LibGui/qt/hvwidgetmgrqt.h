@@ -54,11 +54,6 @@ public:
     static void request_auto_close();
     static bool take_auto_close_request();
 
-    // Where a window's physical width in millimetres comes from (tests install
-    // a fixed one); returns the source it replaced. Null goes back to the screen.
-    typedef double (*WidthMmSource)(QWidget* window);
-    static WidthMmSource set_width_mm_source(WidthMmSource source);
-
     HVWidgetMgrQt(const HVWidgetMgrQt&) = delete;
     HVWidgetMgrQt& operator=(const HVWidgetMgrQt&) = delete;
 

@@ -60,7 +60,7 @@ private:
     HVWindowQt* forward_window();
     int forward_level(int (HVWindowQt::*level)(), int (HVWindowQt::*levelAll)(bool));
     int forward_all(bool force, int (HVWindowQt::*levelAll)(bool), int (HVWidgetQt::*own)());
-    bool emit_if_connected(const char* signal, void (HVWidgetQt::*emitter)());
+    bool emit_if_connected(void (HVWidgetQt::*emitter)());
 
     bool m_contained;
     QWidget* m_ownerWindow;
