@@ -3,9 +3,11 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,9 +55,16 @@ public:
     std::function<int()> applyStatus;
 };
 
-// The user settings and screen of a window test, for every dialog test: the
-// dialogs keep their geometry when they hide.
-class DialogTest : public ::testing::Test {
+// The application object, as in the program: a dialog's refresh levels look
+// for its main windows.
+class DialogAppTest : public ::testing::Test {
+protected:
+    TestAppQt m_app;
+};
+
+// With the user settings and screen of a window test: the dialogs keep their
+// geometry when they hide.
+class DialogTest : public DialogAppTest {
 protected:
     DialogTest() : m_settings("dialog") {}
     WindowSettings m_settings;

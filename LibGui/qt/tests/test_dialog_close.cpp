@@ -18,6 +18,7 @@ using Log = std::vector<std::string>;
 namespace {
 
 typedef DialogTest DialogClose;
+typedef hvguitest::DialogAppTest DialogCloseBox;
 
 TEST_F(DialogClose, CancelOnATopLevelDialogEndsTheRunWithItsResultOnce) {
     QPointer<RecordingDialog> dialog = new RecordingDialog();
@@ -167,7 +168,7 @@ TEST_F(DialogClose, TheCloseBoxOfAClosingDialogReportsNoCancel) {
 
 // Keeping the geometry fails with a warning when there is no settings file:
 // the dialog still closes, without the Cancel handling.
-TEST(DialogCloseBox, ASevereGeometryFailureClosesWithoutCancel) {
+TEST_F(DialogCloseBox, ASevereGeometryFailureClosesWithoutCancel) {
     hvtest::QuietErrors quiet;
     hvguitest::RecordedDialogs shown;
     RecordingDialog dialog;

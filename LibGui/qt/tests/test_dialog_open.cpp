@@ -4,6 +4,7 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sstream>
 
 using hvguitest::DialogTest;

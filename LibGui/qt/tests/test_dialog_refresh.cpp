@@ -61,7 +61,6 @@ struct LevelCase {
 class DialogLevels : public DialogTest, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(DialogLevels, EveryMainWindowRunsTheLevelAndTheDialogOnlyWhenForced) {
-    hvguitest::TestAppQt app;
     HVDatabase first("HarvoltTest");
     HVDatabase second("HarvoltTest");
     RecordingDialog dialog;
@@ -85,7 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 TEST_F(DialogRefresh, WithoutMainWindowsTheDialogRedrawsItself) {
-    hvguitest::TestAppQt app;
     RecordingDialog dialog;
     EXPECT_EQ(dialog.update_display_all(false), HVErrC_ok);
     EXPECT_EQ(dialog.update_other_all(false), HVErrC_ok);
@@ -94,7 +92,6 @@ TEST_F(DialogRefresh, WithoutMainWindowsTheDialogRedrawsItself) {
 
 TEST_F(DialogRefresh, TheFirstFailingWindowEndsThePass) {
     hvtest::QuietErrors quiet;
-    hvguitest::TestAppQt app;
     HVDatabase first("HarvoltTest");
     HVDatabase second("HarvoltTest");
     RecordingDialog dialog;
