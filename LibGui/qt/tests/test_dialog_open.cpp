@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -44,20 +45,19 @@ struct FormDialog : RecordingDialog {
     QPushButton* button;
 };
 
+// Closed by its own late signal, so the answer does not wait inside the run.
 TEST_F(DialogOpen, ARunDrawsOpensFocusesAndRefreshesAgainAfterOpening) {
     FormDialog dialog;
     dialog.set_delete_on_close(false);
     bool focused = false;
     bool modal = false;
-    ModalAnswerer answers;
-    answers.then([&](QWidget* open) {
-        modal = open == &dialog;
-        focused = dialog.edit->hasFocus();
-        QSignalSpy later(&dialog, &HVDialogQt::finish_opening100);
-        EXPECT_TRUE(later.count() > 0 || later.wait(5000));
+    QObject::connect(&dialog, &HVDialogQt::finish_opening100, [&] {
+        modal = QApplication::activeModalWidget() == &dialog;
+        focused = dialog.focusWidget() == dialog.edit;
         dialog.close_dialog(HVErrC_ok, false);
     });
-    answers.run([&] { HVDialogQt::run_dialog(&dialog); });
+    QTimer::singleShot(5000, &dialog, [&] { dialog.close_dialog(-1, false); });
+    EXPECT_EQ(HVDialogQt::run_dialog(&dialog), HVErrC_ok);
     EXPECT_TRUE(modal);
     EXPECT_TRUE(focused);
     // No main window is registered: the full refresh redraws the dialog itself.
