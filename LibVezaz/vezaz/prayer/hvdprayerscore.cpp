@@ -107,18 +107,28 @@ int HVDPrayer::by_review_score(const HVDPrayer* a, const HVDPrayer* b) {
     return a->review_score() < b->review_score();
 }
 
-int HVDPrayer::by_review_date(const HVDPrayer* a, const HVDPrayer* b) {
-    if (!a->m_lastReview.is_valid() || !b->m_lastReview.is_valid()) return by_score(a, b);
-    if (a->m_lastReview == b->m_lastReview) return by_score(a, b);
+int HVDPrayer::review_date_rule(const HVDPrayer* a, const HVDPrayer* b) {
+    if (!a->m_lastReview.is_valid() || !b->m_lastReview.is_valid()) return -1;
+    if (a->m_lastReview == b->m_lastReview) return -1;
     return a->m_lastReview > b->m_lastReview;
 }
 
-int HVDPrayer::by_last_prayer(const HVDPrayer* a, const HVDPrayer* b) {
+int HVDPrayer::last_prayer_rule(const HVDPrayer* a, const HVDPrayer* b) {
     const bool aPrayed = a->m_lastPrayer.is_valid();
     const bool bPrayed = b->m_lastPrayer.is_valid();
     // A prayer never prayed goes after every prayed one; among themselves
     // they go by score.
     if (aPrayed != bPrayed) return !aPrayed;
-    if (!aPrayed || a->m_lastPrayer == b->m_lastPrayer) return by_score(a, b);
+    if (!aPrayed || a->m_lastPrayer == b->m_lastPrayer) return -1;
     return a->m_lastPrayer < b->m_lastPrayer;
+}
+
+int HVDPrayer::by_review_date(const HVDPrayer* a, const HVDPrayer* b) {
+    const int rule = review_date_rule(a, b);
+    return rule >= 0 ? rule : by_score(a, b);
+}
+
+int HVDPrayer::by_last_prayer(const HVDPrayer* a, const HVDPrayer* b) {
+    const int rule = last_prayer_rule(a, b);
+    return rule >= 0 ? rule : by_score(a, b);
 }

@@ -85,14 +85,22 @@ public:
     HVPrayerData* prayer_data() const { return m_prayerData; }
 
 private:
-    // A prayer of the type being selected, with its scores taken once a pass
-    // (selecting changes neither).
+    // A prayer with its scores taken once for a sort or a selection (neither
+    // changes them); the review score only where asked for.
     struct Ranked;
+    typedef int (*RankedOrder)(const Ranked* a, const Ranked* b);
+    // The orders of HVDPrayer::by_score, by_review_score, by_review_date and
+    // by_last_prayer, on the scores taken once.
     static int ranked_by_score(const Ranked* a, const Ranked* b);
     static int ranked_by_review_score(const Ranked* a, const Ranked* b);
-    // The order of HVDPrayer::by_score, each score taken once.
+    static int ranked_by_review_date(const Ranked* a, const Ranked* b);
+    static int ranked_by_last_prayer(const Ranked* a, const Ranked* b);
+    static int sort_ranked(HVPtrArray<HVDPrayer>& prayers, RankedOrder order);
     static int sort_by_score(HVPtrArray<HVDPrayer>& prayers);
-    static void rank(const HVPtrArray<HVDPrayer>& prayers, std::vector<Ranked>& scored, HVPtrArray<Ranked>& ranked);
+    // Earliest last prayer first; equal ones keep their order.
+    static void sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers);
+    static void rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, std::vector<Ranked>& scored,
+                     HVPtrArray<Ranked>& ranked);
     int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     void reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) const;
     int select_forced(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked);

@@ -19,12 +19,6 @@ namespace {
 const int kFocusTypeId = -10;
 const int kSecondsPerDay = 86400;
 
-// Earliest last prayer first; equal ones keep their order.
-void sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers) {
-    prayers.sort(&HVDPrayer::by_last_prayer, 0, -1);
-    prayers.reverse(0, -1);
-}
-
 void append_all(HVPtrArray<HVDPrayer>& to, const HVPtrArray<HVDPrayer>& from) {
     for (int i = 0; i < from.size(); ++i) to.add(from.at(i));
 }
@@ -88,7 +82,7 @@ HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
         for (int i = 0; i < due.size(); ++i) (due.at(i)->prayed_today() ? prayed : unprayed).add(due.at(i));
         const HVDPrayerType* type = find_prayer_type(typeId);
         if (type != nullptr && type->review_count() > 0)
-            unprayed.sort(&HVDPrayer::by_review_date, 0, -1);
+            sort_ranked(unprayed, &ranked_by_review_date);
         else
             sort_by_score(unprayed);
         append_all(out, unprayed);

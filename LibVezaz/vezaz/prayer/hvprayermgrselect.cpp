@@ -21,11 +21,20 @@ struct HVPrayerMgr::Ranked {
     HVDPrayer* prayer;
 };
 
-// The orders of HVDPrayer::by_score and by_review_score, on the scores taken once.
 int HVPrayerMgr::ranked_by_score(const Ranked* a, const Ranked* b) { return a->score < b->score; }
 
 int HVPrayerMgr::ranked_by_review_score(const Ranked* a, const Ranked* b) {
     return a->reviewScore < b->reviewScore;
+}
+
+int HVPrayerMgr::ranked_by_review_date(const Ranked* a, const Ranked* b) {
+    const int rule = HVDPrayer::review_date_rule(a->prayer, b->prayer);
+    return rule >= 0 ? rule : ranked_by_score(a, b);
+}
+
+int HVPrayerMgr::ranked_by_last_prayer(const Ranked* a, const Ranked* b) {
+    const int rule = HVDPrayer::last_prayer_rule(a->prayer, b->prayer);
+    return rule >= 0 ? rule : ranked_by_score(a, b);
 }
 
 int HVPrayerMgr::recalculate(int kind) { return daily_update(kind); }
@@ -94,29 +103,39 @@ int HVPrayerMgr::collect_prayers_of_type(int typeId, HVPtrArray<HVDPrayer>& pray
 }
 
 // The prayers with their scores, in their order; scored holds the entries.
-void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, std::vector<Ranked>& scored, HVPtrArray<Ranked>& ranked) {
+void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, std::vector<Ranked>& scored,
+                       HVPtrArray<Ranked>& ranked) {
     scored.clear();
     scored.reserve(static_cast<size_t>(prayers.size()));
-    for (int i = 0; i < prayers.size(); ++i)
-        scored.push_back({prayers.at(i)->score(), prayers.at(i)->review_score(), prayers.at(i)});
+    for (int i = 0; i < prayers.size(); ++i) {
+        HVDPrayer* prayer = prayers.at(i);
+        scored.push_back({prayer->score(), withReview ? prayer->review_score() : 0.0, prayer});
+    }
     ranked.clear();
     ranked.reserve(prayers.size());
     for (Ranked& entry : scored) ranked.add(&entry);
 }
 
-int HVPrayerMgr::sort_by_score(HVPtrArray<HVDPrayer>& prayers) {
+int HVPrayerMgr::sort_ranked(HVPtrArray<HVDPrayer>& prayers, RankedOrder order) {
     std::vector<Ranked> scored;
     HVPtrArray<Ranked> ranked(false);
-    rank(prayers, scored, ranked);
-    if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
+    rank(prayers, false, scored, ranked);
+    if (is_error(ranked.sort(order, 0, -1))) return trace_error(HV_LOCATION);
     for (int i = 0; i < ranked.size(); ++i) prayers.replace_at(i, ranked.at(i)->prayer);
     return HVErrC_ok;
+}
+
+int HVPrayerMgr::sort_by_score(HVPtrArray<HVDPrayer>& prayers) { return sort_ranked(prayers, &ranked_by_score); }
+
+void HVPrayerMgr::sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers) {
+    sort_ranked(prayers, &ranked_by_last_prayer);
+    prayers.reverse(0, -1);
 }
 
 int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers) {
     std::vector<Ranked> scored;
     HVPtrArray<Ranked> ranked(false);
-    rank(prayers, scored, ranked);
+    rank(prayers, true, scored, ranked);
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
     reset_and_mark_urgent(type, ranked);
