@@ -22,8 +22,12 @@ public:
     // True when now() may give another date than at the last reading, which
     // this one replaces.
     bool moved_on() {
-        const long long second = floor_div(HVDateClock::current().ticks(), HVDateClock::kTicksPerSecond);
+        const long long ticks = HVDateClock::current().ticks();
         const int zone = HVLocale::instance()->default_zone();
+        // The same reading needs no division (a fixed clock, a fast pass).
+        if (ticks == m_ticks && zone == m_zone) return false;
+        m_ticks = ticks;
+        const long long second = floor_div(ticks, HVDateClock::kTicksPerSecond);
         if (second == m_second && zone == m_zone) return false;
         m_second = second;
         m_zone = zone;
@@ -31,6 +35,7 @@ public:
     }
 
 private:
+    long long m_ticks = LLONG_MIN;
     long long m_second = LLONG_MIN;
     int m_zone = 0;
 };

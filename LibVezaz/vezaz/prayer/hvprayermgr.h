@@ -8,6 +8,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class HVDate;
@@ -103,9 +104,13 @@ private:
                      HVPtrArray<Ranked>& ranked);
     int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     void reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) const;
-    int select_forced(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked);
+    // found: the type as find_prayer_type gives it for the type's prayers.
+    int select_forced(const HVDPrayerType& type, const HVDPrayerType* found, const HVPtrArray<Ranked>& ranked);
     int count_covered(const HVPtrArray<Ranked>& ranked, int reviews) const;
-    void select_by_score(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int wanted, int reviews);
+    void select_by_score(const HVDPrayerType& type, const HVDPrayerType* found, const HVPtrArray<Ranked>& ranked,
+                         int wanted, int reviews);
+    // select_prayer with the prayer's type already looked up (null: nothing to do).
+    void select_prayer_of(const HVDPrayerType* type, bool flag, HVDPrayer* prayer);
     void select_reviews(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int reviews) const;
     void review_if_wanted(HVDPrayer* prayer, int reviews) const;
     // The type's prayers (as collected) falling due per day.
@@ -166,8 +171,13 @@ public:
     std::string share_text(const HVDPrayer* prayer, bool html) const;
 
 private:
-    // The type has reviews, or prayers to pray now whatever their state.
-    bool type_wants_reminder(int typeId) const;
+    // The type has reviews, or prayers to pray now whatever their state:
+    // type_has_reviews or type_has_prayers(typeId, false, false, true), the
+    // prayers' part taken from types_with_due_prayers.
+    bool type_wants_reminder(int typeId, const std::unordered_set<int>& dueTypes) const;
+    // The type ids of the prayers that need a review, ask for one by hand or are
+    // to pray now whatever their state.
+    std::unordered_set<int> types_with_due_prayers() const;
     static bool has_reminder_time(const HVDPrayerType& type);
     // The type's reminder time on the day of the date.
     static HVDate reminder_on(const HVDPrayerType& type, const HVDate& day);

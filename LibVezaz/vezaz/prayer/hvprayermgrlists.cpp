@@ -171,9 +171,8 @@ bool HVPrayerMgr::type_has_prayers(int typeId, bool manualAlways, bool countKeep
 bool HVPrayerMgr::type_has_reviews(int typeId) const {
     const HVDPrayerType* type = find_prayer_type(typeId);
     if (type == nullptr) return false;
-    return type->review_due() || any_prayer(*this, [typeId](const HVDPrayer& p) {
-               return p.type_id() == typeId && (p.needs_review() || p.manual_review());
-           });
+    return type->review_due() ||
+           any_prayer(*this, [typeId](const HVDPrayer& p) { return p.type_id() == typeId && asks_for_review(p); });
 }
 
 bool HVPrayerMgr::has_prayed_prayer() const {

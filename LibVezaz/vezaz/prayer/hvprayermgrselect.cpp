@@ -66,9 +66,13 @@ void HVPrayerMgr::repair_default_type() {
 }
 
 int HVPrayerMgr::day_check_all() {
+    // Each type is looked up once: the checks change no type.
+    std::unordered_map<int, const HVDPrayerType*> types;
     for (int i = 0; i < prayer_count(); ++i) {
         HVDPrayer* prayer = prayer_at(i);
-        if (is_error(prayer->day_check(find_prayer_type(prayer->type_id())))) return trace_error(HV_LOCATION);
+        auto type = types.find(prayer->type_id());
+        if (type == types.end()) type = types.emplace(prayer->type_id(), find_prayer_type(prayer->type_id())).first;
+        if (is_error(prayer->day_check(type->second))) return trace_error(HV_LOCATION);
     }
     return HVErrC_ok;
 }
@@ -139,14 +143,16 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
     reset_and_mark_urgent(type, ranked);
-    const int forced = select_forced(type, ranked);
+    // The type as select_prayer finds it for each of these prayers, looked up once.
+    const HVDPrayerType* found = find_prayer_type(type.id());
+    const int forced = select_forced(type, found, ranked);
     const double sum = quota_sum(type, prayers);
     const int reviews = std::max(0, quota_for(type.review_count(), sum));
     const int quota = quota_for(type.prayer_count(), sum);
     if (quota > 0) {
         const int done = count_covered(ranked, reviews);
         const int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
-        select_by_score(type, ranked, wanted, reviews);
+        select_by_score(type, found, ranked, wanted, reviews);
     }
     // Equal review scores end in the reverse of their score order.
     if (is_error(ranked.sort(&ranked_by_review_score, 0, -1))) return trace_error(HV_LOCATION);
@@ -164,7 +170,8 @@ void HVPrayerMgr::reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrAr
 
 // Prayers whose set days or linked events fall due now are taken whatever
 // their score; returns how many there are.
-int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) {
+int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVDPrayerType* found,
+                               const HVPtrArray<Ranked>& ranked) {
     int forced = 0;
     for (int i = 0; i < ranked.size(); ++i) {
         HVDPrayer* prayer = ranked.at(i)->prayer;
@@ -172,7 +179,7 @@ int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVPtrArray<Ranke
         ++forced;
         if (type.review_count() != 0 && !prayer->reviewed_today()) prayer->set_auto_review(true);
         if (type.prayer_count() != 0 && !prayer->prayed_today() && prayer->manual_selection() == 0)
-            select_prayer(true, prayer);
+            select_prayer_of(found, true, prayer);
     }
     return forced;
 }
@@ -191,13 +198,13 @@ int HVPrayerMgr::count_covered(const HVPtrArray<Ranked>& ranked, int reviews) co
 
 // Up to wanted eligible prayers in score order, then every further eligible
 // prayer whose score has reached the type's threshold.
-void HVPrayerMgr::select_by_score(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int wanted,
-                                  int reviews) {
+void HVPrayerMgr::select_by_score(const HVDPrayerType& type, const HVDPrayerType* found,
+                                  const HVPtrArray<Ranked>& ranked, int wanted, int reviews) {
     for (int i = 0; i < ranked.size(); ++i) {
         HVDPrayer* prayer = ranked.at(i)->prayer;
         if (wanted <= 0 && ranked.at(i)->score < type.max_score()) return;
         if (prayer->manual_selection() != 0 || prayer->schedule_repeats() || prayer->prayed_today()) continue;
-        select_prayer(true, prayer);
+        select_prayer_of(found, true, prayer);
         --wanted;
         review_if_wanted(prayer, reviews);
     }
@@ -221,7 +228,10 @@ void HVPrayerMgr::select_reviews(const HVDPrayerType& type, const HVPtrArray<Ran
 }
 
 void HVPrayerMgr::select_prayer(bool flag, HVDPrayer* prayer) {
-    const HVDPrayerType* type = prayer != nullptr ? find_prayer_type(prayer->type_id()) : nullptr;
+    select_prayer_of(prayer != nullptr ? find_prayer_type(prayer->type_id()) : nullptr, flag, prayer);
+}
+
+void HVPrayerMgr::select_prayer_of(const HVDPrayerType* type, bool flag, HVDPrayer* prayer) {
     if (type == nullptr) return;
     prayer->set_auto_selected(flag, type->pray_per_day(), type->focus());
     // The person's own contact flag decides whether the request takes.
