@@ -8,6 +8,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -117,7 +118,13 @@ private:
     static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     static int quota_for(int wanted, double sum);
     void repair_default_type();
-    int day_check_all();
+    // The prayers of each type id, in container order.
+    typedef std::unordered_map<int, std::vector<HVDPrayer*>> PrayersByType;
+    PrayersByType prayers_by_type() const;
+    // The day checks of every prayer (check) and the selection of every type
+    // (select), type by type.
+    int check_and_select(PrayersByType& byType, bool check, bool select);
+    int day_check_group(const std::vector<HVDPrayer*>& group);
     void apply_current_group(HVDPrayer& prayer) const;
     template <class T>
     int add_new_record(T*& out, const std::string& tag, const std::string& memberTag, int specId);

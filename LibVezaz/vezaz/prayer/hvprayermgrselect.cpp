@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct HVPrayerMgr::Ranked {
@@ -43,10 +44,11 @@ int HVPrayerMgr::recalculate(int kind) { return daily_update(kind); }
 int HVPrayerMgr::daily_update(int /*kind*/) {
     try {
         repair_default_type();
-        if (is_error(day_check_all())) return trace_error(HV_LOCATION);
-        // A linked shared copy still being set up: its prayers are not settled yet.
-        if (m_vezaz->external_sync_state() == 0) return HVErrC_ok;
-        if (is_error(auto_select())) return trace_error(HV_LOCATION);
+        // A linked shared copy still being set up: its prayers are checked for
+        // the day but not settled yet.
+        const bool settle = m_vezaz->external_sync_state() != 0;
+        PrayersByType byType = prayers_by_type();
+        if (is_error(check_and_select(byType, true, settle))) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
@@ -65,35 +67,52 @@ void HVPrayerMgr::repair_default_type() {
     set_default_type(first->id());
 }
 
-int HVPrayerMgr::day_check_all() {
-    // Each type is looked up once: the checks change no type.
-    std::unordered_map<int, const HVDPrayerType*> types;
-    for (int i = 0; i < prayer_count(); ++i) {
-        HVDPrayer* prayer = prayer_at(i);
-        auto type = types.find(prayer->type_id());
-        if (type == types.end()) type = types.emplace(prayer->type_id(), find_prayer_type(prayer->type_id())).first;
-        if (is_error(prayer->day_check(type->second))) return trace_error(HV_LOCATION);
+int HVPrayerMgr::auto_select() {
+    try {
+        PrayersByType byType = prayers_by_type();
+        return check_and_select(byType, false, true);
+    } catch (const HVErrDetails&) {
+        rethrow_traced_error(HV_LOCATION);
     }
-    return HVErrC_ok;
 }
 
 // Each type's prayers, in container order, as collect_prayers_of_type gives
 // them; one walk over the prayers serves every type.
-int HVPrayerMgr::auto_select() {
-    try {
-        std::unordered_map<int, std::vector<HVDPrayer*>> byType;
-        for (int i = 0; i < prayer_count(); ++i) byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
-        HVPtrArray<HVDPrayer> prayers(false);
-        for (int t = 0; t < type_count(); ++t) {
-            const HVDPrayerType& type = *type_at(t);
-            prayers.clear();
-            for (HVDPrayer* prayer : byType[type.id()]) prayers.add(prayer);
-            if (is_error(select_for_type(type, prayers))) return trace_error(HV_LOCATION);
-        }
-        return HVErrC_ok;
-    } catch (const HVErrDetails&) {
-        rethrow_traced_error(HV_LOCATION);
+HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const {
+    PrayersByType byType;
+    for (int i = 0; i < prayer_count(); ++i) byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
+    return byType;
+}
+
+// A day check reads nothing that selecting changes and touches only its own
+// prayer, so each type's prayers are checked just before its selection, while
+// they are still at hand, instead of all in a walk of their own.
+int HVPrayerMgr::check_and_select(PrayersByType& byType, bool check, bool select) {
+    std::unordered_set<int> checked;
+    HVPtrArray<HVDPrayer> prayers(false);
+    for (int t = 0; select && t < type_count(); ++t) {
+        const HVDPrayerType& type = *type_at(t);
+        const std::vector<HVDPrayer*>& group = byType[type.id()];
+        if (check && checked.insert(type.id()).second && is_error(day_check_group(group)))
+            return trace_error(HV_LOCATION);
+        prayers.clear();
+        for (HVDPrayer* prayer : group) prayers.add(prayer);
+        if (is_error(select_for_type(type, prayers))) return trace_error(HV_LOCATION);
     }
+    for (const auto& group : byType) {
+        if (!check || checked.count(group.first) != 0) continue;
+        if (is_error(day_check_group(group.second))) return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+// Prayers of one type id: the type is looked up once, as the checks change none.
+int HVPrayerMgr::day_check_group(const std::vector<HVDPrayer*>& group) {
+    if (group.empty()) return HVErrC_ok;
+    const HVDPrayerType* type = find_prayer_type(group.front()->type_id());
+    for (HVDPrayer* prayer : group)
+        if (is_error(prayer->day_check(type))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
 }
 
 int HVPrayerMgr::collect_prayers_of_type(int typeId, HVPtrArray<HVDPrayer>& prayers) const {
