@@ -89,7 +89,11 @@ public:
 private:
     // A prayer with its scores taken once for a sort or a selection (neither
     // changes them); the review score only where asked for.
-    struct Ranked;
+    struct Ranked {
+        double score;
+        double reviewScore;
+        HVDPrayer* prayer;
+    };
     typedef int (*RankedOrder)(const Ranked* a, const Ranked* b);
     // The orders of HVDPrayer::by_score, by_review_score, by_review_date and
     // by_last_prayer, on the scores taken once.
@@ -97,7 +101,11 @@ private:
     static int ranked_by_review_score(const Ranked* a, const Ranked* b);
     static int ranked_by_review_date(const Ranked* a, const Ranked* b);
     static int ranked_by_last_prayer(const Ranked* a, const Ranked* b);
+    static Ranked scored(HVDPrayer* prayer, bool withReview);
     static int sort_ranked(HVPtrArray<HVDPrayer>& prayers, RankedOrder order);
+    // The entries in the order; sort_by_last_prayer's order for the last.
+    static int sort_entries(std::vector<Ranked>& entries, RankedOrder order);
+    static void sort_entries_by_last_prayer(std::vector<Ranked>& entries);
     static int sort_by_score(HVPtrArray<HVDPrayer>& prayers);
     // Earliest last prayer first; equal ones keep their order.
     static void sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers);

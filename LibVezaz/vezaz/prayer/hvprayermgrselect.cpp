@@ -16,12 +16,6 @@
 #include <unordered_set>
 #include <vector>
 
-struct HVPrayerMgr::Ranked {
-    double score;
-    double reviewScore;
-    HVDPrayer* prayer;
-};
-
 int HVPrayerMgr::ranked_by_score(const Ranked* a, const Ranked* b) { return a->score < b->score; }
 
 int HVPrayerMgr::ranked_by_review_score(const Ranked* a, const Ranked* b) {
@@ -125,26 +119,45 @@ int HVPrayerMgr::collect_prayers_of_type(int typeId, HVPtrArray<HVDPrayer>& pray
     return HVErrC_ok;
 }
 
+HVPrayerMgr::Ranked HVPrayerMgr::scored(HVDPrayer* prayer, bool withReview) {
+    return {prayer->score(), withReview ? prayer->review_score() : 0.0, prayer};
+}
+
 // The prayers with their scores, in their order; scored holds the entries.
-void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, std::vector<Ranked>& scored,
+void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, std::vector<Ranked>& scoredOut,
                        HVPtrArray<Ranked>& ranked) {
-    scored.clear();
-    scored.reserve(static_cast<size_t>(prayers.size()));
-    for (int i = 0; i < prayers.size(); ++i) {
-        HVDPrayer* prayer = prayers.at(i);
-        scored.push_back({prayer->score(), withReview ? prayer->review_score() : 0.0, prayer});
-    }
+    scoredOut.clear();
+    scoredOut.reserve(static_cast<size_t>(prayers.size()));
+    for (int i = 0; i < prayers.size(); ++i) scoredOut.push_back(scored(prayers.at(i), withReview));
     ranked.clear();
     ranked.reserve(prayers.size());
-    for (Ranked& entry : scored) ranked.add(&entry);
+    for (Ranked& entry : scoredOut) ranked.add(&entry);
+}
+
+int HVPrayerMgr::sort_entries(std::vector<Ranked>& entries, RankedOrder order) {
+    HVPtrArray<Ranked> ranked(false);
+    ranked.reserve(static_cast<int>(entries.size()));
+    for (Ranked& entry : entries) ranked.add(&entry);
+    if (is_error(ranked.sort(order, 0, -1))) return trace_error(HV_LOCATION);
+    std::vector<Ranked> sorted;
+    sorted.reserve(entries.size());
+    for (int i = 0; i < ranked.size(); ++i) sorted.push_back(*ranked.at(i));
+    entries.swap(sorted);
+    return HVErrC_ok;
+}
+
+// Earliest last prayer first; equal ones keep their order.
+void HVPrayerMgr::sort_entries_by_last_prayer(std::vector<Ranked>& entries) {
+    sort_entries(entries, &ranked_by_last_prayer);
+    std::reverse(entries.begin(), entries.end());
 }
 
 int HVPrayerMgr::sort_ranked(HVPtrArray<HVDPrayer>& prayers, RankedOrder order) {
-    std::vector<Ranked> scored;
-    HVPtrArray<Ranked> ranked(false);
-    rank(prayers, false, scored, ranked);
-    if (is_error(ranked.sort(order, 0, -1))) return trace_error(HV_LOCATION);
-    for (int i = 0; i < ranked.size(); ++i) prayers.replace_at(i, ranked.at(i)->prayer);
+    std::vector<Ranked> entries;
+    entries.reserve(static_cast<size_t>(prayers.size()));
+    for (int i = 0; i < prayers.size(); ++i) entries.push_back(scored(prayers.at(i), false));
+    if (is_error(sort_entries(entries, order))) return trace_error(HV_LOCATION);
+    for (size_t i = 0; i < entries.size(); ++i) prayers.replace_at(static_cast<int>(i), entries[i].prayer);
     return HVErrC_ok;
 }
 
