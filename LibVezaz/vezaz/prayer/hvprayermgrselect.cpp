@@ -123,15 +123,14 @@ HVPrayerMgr::Ranked HVPrayerMgr::scored(HVDPrayer* prayer, bool withReview) {
     return {prayer->score(), withReview ? prayer->review_score() : 0.0, prayer};
 }
 
-// The prayers with their scores, in their order; scored holds the entries.
-void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, std::vector<Ranked>& scoredOut,
-                       HVPtrArray<Ranked>& ranked) {
-    scoredOut.clear();
-    scoredOut.reserve(static_cast<size_t>(prayers.size()));
-    for (int i = 0; i < prayers.size(); ++i) scoredOut.push_back(scored(prayers.at(i), withReview));
+// The prayers with both their scores, in their order; entries holds them.
+void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked) {
+    entries.clear();
+    entries.reserve(static_cast<size_t>(prayers.size()));
+    for (int i = 0; i < prayers.size(); ++i) entries.push_back(scored(prayers.at(i), true));
     ranked.clear();
     ranked.reserve(prayers.size());
-    for (Ranked& entry : scoredOut) ranked.add(&entry);
+    for (Ranked& entry : entries) ranked.add(&entry);
 }
 
 int HVPrayerMgr::sort_entries(std::vector<Ranked>& entries, RankedOrder order) {
@@ -169,9 +168,9 @@ void HVPrayerMgr::sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers) {
 }
 
 int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers) {
-    std::vector<Ranked> scored;
+    std::vector<Ranked> entries;
     HVPtrArray<Ranked> ranked(false);
-    rank(prayers, true, scored, ranked);
+    rank(prayers, entries, ranked);
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
     reset_and_mark_urgent(type, ranked);
