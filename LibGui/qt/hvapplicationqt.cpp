@@ -33,7 +33,8 @@ HVApplicationQt::HVApplicationQt(int argc, char** argv, HVQtApp* qtApp, const st
                     copyright, authors, logo, email, web, website),
       m_qtApp(qtApp),
       m_windows(false),
-      m_exitStatus(HVErrC_ok) {
+      m_exitStatus(HVErrC_ok),
+      m_replacingStatus(false) {
     register_hv_meta_types();
     if (m_qtApp) m_qtApp->set_application(this);
 }
@@ -129,11 +130,11 @@ bool HVApplicationQt::url_can_wait(const QString& text) {
 }
 
 void HVApplicationQt::url_scheme(QUrl url) {
-    const QString received = url.toString();
+    const QByteArray encoded = url.toEncoded();
     // Outside text of no sensible length is not acted on.
-    if (received.toUtf8().size() > kLongestUrl) return;
-    if (url_can_wait(received)) return;
-    const std::string text = QUrl::fromPercentEncoding(received.toUtf8()).toStdString();
+    if (encoded.size() > kLongestUrl) return;
+    if (url_can_wait(url.toString())) return;
+    const std::string text = QUrl::fromPercentEncoding(encoded).toStdString();
     const std::string::size_type marker = text.find("://");
     if (marker == std::string::npos) return;
     const std::string::size_type start = marker + 3;
@@ -180,14 +181,18 @@ HVDBManagerQt* HVApplicationQt::find_window(HVDatabase* database) const {
     return nullptr;
 }
 
+// The base replaces a message by clearing it first; the windows refresh once,
+// for the new message, so that its strip is not closed and made again.
 void HVApplicationQt::set_status(const std::string& text, double percentage, bool foreground, int delayMicroseconds) {
+    m_replacingStatus = true;
     HVApplication::set_status(text, percentage, foreground, delayMicroseconds);
+    m_replacingStatus = false;
     refresh_status_strips();
 }
 
 void HVApplicationQt::clear_status(const std::string& text, bool foreground) {
     HVApplication::clear_status(text, foreground);
-    refresh_status_strips();
+    if (!m_replacingStatus) refresh_status_strips();
 }
 
 void HVApplicationQt::refresh_status_strips() {

@@ -69,6 +69,7 @@ private:
     HVPtrArray<HVDBManagerQt> m_windows;
     std::string m_pendingUrl;
     int m_exitStatus;
+    bool m_replacingStatus;
 };
 
 #endif

@@ -6,10 +6,8 @@
 #include <QStringList>
 #include <QStringListModel>
 
-HVCompleterQt::HVCompleterQt(QObject* parent)
-    : QCompleter(new QStringListModel(), parent), m_showAll(false) {
-    // The model has no parent of its own: the completer keeps it.
-    model()->setParent(this);
+HVCompleterQt::HVCompleterQt(QObject* parent) : QCompleter(parent), m_showAll(false) {
+    setModel(new QStringListModel(this));
     apply_settings();
 }
 

@@ -4,7 +4,7 @@
 #include "LibDate/date/hvdateclock.h"
 #include "LibGui/qt/hvplatformmenuqt.h"
 #include "LibGui/qt/hvswipegesture.h"
-#include "LibGui/qt/hvswipegesturerecognizer.h"
+#include "LibGui/qt/hvqtapp.h"
 
 #include <QDateTime>
 #include <QGestureEvent>
@@ -78,7 +78,7 @@ bool HVGestureHandlerQt::handle_tap(QGestureEvent* event, QPoint position, bool 
 }
 
 bool HVGestureHandlerQt::handle_swipe(QGestureEvent* event) {
-    QGesture* gesture = event->gesture(HVSwipeGestureRecognizer::registered_type());
+    QGesture* gesture = event->gesture(swipe_gesture_type);
     auto* swipeGesture = qobject_cast<HVSwipeGesture*>(gesture);
     if (swipeGesture == nullptr || gesture->state() != Qt::GestureFinished) return false;
     return swipe(swipeGesture) && accepted(event, gesture);

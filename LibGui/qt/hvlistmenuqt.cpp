@@ -105,9 +105,12 @@ int HVListMenuQt::show_at(int right, int top, int bottom) {
         w = fit_frame(m_editFrame, m_offerEdit, w);
         w = fit_frame(m_ellipsisFrame, m_offerEllipsis, w);
         m_firstShow = false;
+        // The strip's least size follows the frames it keeps.
+        m_horizontalLayout->activate();
     }
-    setGeometry(right - w, top, w, bottom - top);
+    // Flags first: turning into a pop-up window would drop a geometry set before.
     setWindowFlags(Qt::Popup);
+    setGeometry(right - w, top, w, bottom - top);
     show();
     return HVErrC_ok;
 }

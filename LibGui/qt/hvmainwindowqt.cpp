@@ -1,9 +1,12 @@
 #include "LibGui/qt/hvmainwindowqt.h"
 
 #include "LibCore/debug/hvdump.h"
+#include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
+#include "LibGui/qt/hvappstatusqt.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHideEvent>
 
 namespace {
@@ -86,4 +89,17 @@ HVMainWindowQt* HVMainWindowQt::find_main_window(QWidget* w) {
     return nullptr;
 }
 
-void HVMainWindowQt::update_status_strip() {}
+// The message is drawn at once, even in the middle of a long operation; user
+// input waits, so that no click starts a command in the middle of a save.
+void HVMainWindowQt::update_status_strip() {
+    const std::string text = HVApplication::instance()->foreground_status_text();
+    if (!text.empty()) {
+        if (!m_statusPage) m_statusPage = new HVAppStatusQt(this);
+        m_statusPage->update_display();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } else if (m_statusPage) {
+        // The page deletes itself on close.
+        m_statusPage->close();
+        m_statusPage = nullptr;
+    }
+}

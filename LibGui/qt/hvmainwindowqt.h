@@ -4,6 +4,7 @@
 #include "LibGui/qt/hvwindowqt.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 class HVAppStatusQt;
@@ -45,7 +46,7 @@ private:
     int update_level(bool force, int (HVWindowQt::*level)());
 
     QTimer m_updateTimer;
-    HVAppStatusQt* m_statusPage;
+    QPointer<HVAppStatusQt> m_statusPage;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "LibCore/error/hverrorhooks.h"
 #include "LibGui/qt/hvapplicationqt.h"
 #include "LibGui/qt/hvdesktopurlopenerqt.h"
+#include "LibGui/qt/hvswipegesturerecognizer.h"
 
 #include <QFileOpenEvent>
 #include <QWidget>
@@ -35,6 +36,8 @@ int open_requested_file(HVApplicationQt* applicationQt, const std::string& path)
 
 HVQtApp::HVQtApp(int& argc, char** argv)
     : QApplication(argc, argv), m_applicationQt(nullptr), m_urlOpener(new HVDesktopUrlOpenerQt) {
+    // Qt owns the recogniser once it is registered.
+    swipe_gesture_type = QGestureRecognizer::registerRecognizer(new HVSwipeGestureRecognizer());
     g_formerActiveWindowHook = set_active_window_hook(active_window_object_name);
 }
 
@@ -47,20 +50,20 @@ void HVQtApp::set_application(HVApplicationQt* applicationQt) { m_applicationQt 
 
 bool HVQtApp::event(QEvent* event) {
     if (event->type() != QEvent::FileOpen) return QApplication::event(event);
+    // Every file-open event is consumed, whatever becomes of it.
     open_requested(event);
     return true;
 }
 
-// Every file-open event is consumed, whatever becomes of it.
-bool HVQtApp::open_requested(QEvent* event) {
+// A file goes to the program, else a URL to the URL commands; an event of
+// neither, or before the application object exists, has no effect.
+void HVQtApp::open_requested(QEvent* event) {
     auto* fileOpen = dynamic_cast<QFileOpenEvent*>(event);
-    if (!fileOpen || !m_applicationQt) return false;
+    if (!fileOpen || !m_applicationQt) return;
     if (!fileOpen->file().isEmpty()) {
         open_requested_file(m_applicationQt, fileOpen->file().toStdString());
-        return true;
+    } else if (!fileOpen->url().isEmpty()) {
+        HVApplicationQt* applicationQt = HVApplicationQt::instance();
+        if (applicationQt) applicationQt->url_scheme(fileOpen->url());
     }
-    if (fileOpen->url().isEmpty()) return false;
-    HVApplicationQt* applicationQt = HVApplicationQt::instance();
-    if (applicationQt) applicationQt->url_scheme(fileOpen->url());
-    return true;
 }

@@ -27,7 +27,7 @@ public:
     HVQtApp& operator=(const HVQtApp&) = delete;
 
 private:
-    bool open_requested(QEvent* event);
+    void open_requested(QEvent* event);
 
     HVApplicationQt* m_applicationQt;
     HVDesktopUrlOpenerQt* m_urlOpener;

@@ -3,7 +3,9 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvzonecode.h"
+#include "LibGui/base/hvcolour.h"
 
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QTimeZone>
@@ -62,5 +64,15 @@ QDateTime& qdatetime_from_hvdate(QDateTime& out, const HVDate& date) {
     out = QDateTime(QDate(details.m_year, details.m_month + 1, details.m_dayMonth + 1),
                     QTime(details.m_hour, details.m_minute, details.m_second),
                     QTimeZone(zone_offset_seconds(zone, true)));
+    return out;
+}
+
+// Percentages in whole numbers, as the model keeps them.
+QColor& contrasting_qcolor(QColor& out, const QColor& background) {
+    const auto percent = [](int c) { return static_cast<double>(c * 100 / 255); };
+    const auto byte = [](double p) { return static_cast<int>(p * 255 / 100); };
+    const HVColour text = HVColour::contrasting(HVColour(percent(background.red()), percent(background.green()),
+                                                         percent(background.blue()), percent(background.alpha())));
+    out = QColor(byte(text.m_red), byte(text.m_green), byte(text.m_blue), byte(text.m_opacity));
     return out;
 }

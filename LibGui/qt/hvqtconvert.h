@@ -1,10 +1,11 @@
 #ifndef HVQTCONVERT_H
 #define HVQTCONVERT_H
 
-// Converters between the framework's dates and Qt's.
+// Converters between the framework's dates and colours and Qt's.
 
 class HVDate;
 class QDate;
+class QColor;
 class QDateTime;
 
 // 00:00:00 of the day in the locale's default zone.
@@ -17,5 +18,8 @@ HVDate& hvdate_from_qdatetime(HVDate& out, const QDateTime& dateTime);
 QDate& qdate_from_hvdate(QDate& out, const HVDate& date);
 // To the second, in the date's own zone as a fixed offset.
 QDateTime& qdatetime_from_hvdate(QDateTime& out, const HVDate& date);
+
+// A colour for text on the background: black, or white on a dark one.
+QColor& contrasting_qcolor(QColor& out, const QColor& background);
 
 #endif

@@ -13,11 +13,6 @@ namespace {
 const int kStepPixels = 50;
 const int kAgainstPixels = 6;
 
-Qt::GestureType& swipe_type() {
-    static Qt::GestureType type = Qt::CustomGesture;
-    return type;
-}
-
 // Stores the direction a step points to; a set direction that flips cancels.
 bool flip_cancels(int& stored, int wanted) {
     const bool flipped = stored != HVSwipeGesture::None && stored != wanted;
@@ -34,17 +29,6 @@ HVSwipeGestureRecognizer::~HVSwipeGestureRecognizer() {}
 std::ostream& HVSwipeGestureRecognizer::dump(std::ostream& out, int indent) const {
     HVDump d("HVSwipeGestureRecognizer", &out, indent);
     return out;
-}
-
-Qt::GestureType HVSwipeGestureRecognizer::register_once() {
-    static const Qt::GestureType registered =
-        QGestureRecognizer::registerRecognizer(new HVSwipeGestureRecognizer());
-    swipe_type() = registered;
-    return registered;
-}
-
-Qt::GestureType HVSwipeGestureRecognizer::registered_type() {
-    return swipe_type();
 }
 
 QGesture* HVSwipeGestureRecognizer::create(QObject* target) {

@@ -19,12 +19,6 @@ public:
     void reset(QGesture* state) override;
     virtual std::ostream& dump(std::ostream& out, int indent) const;
 
-    // Registers one recogniser with Qt (once per process; Qt owns it) and
-    // keeps the gesture type Qt hands back.
-    static Qt::GestureType register_once();
-    // The registered swipe type; Qt::CustomGesture (256) until registration.
-    static Qt::GestureType registered_type();
-
 private:
     static Result touch_update(HVSwipeGesture* swipe, QEvent* event);
     static Result take_step(HVSwipeGesture* swipe, int dx, int dy, int dx0, int dy0);

@@ -6,21 +6,17 @@
 #include "LibCore/textstr/hvidstring.h"
 #include "LibCore/textstr/textconvert.h"
 #include "LibGui/qt/hvapplicationqt.h"
+#include "LibGui/qt/hvscreenqt.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QIcon>
-#include <QScreen>
 #include <QTabWidget>
 #include <QWidget>
 
 namespace {
 const char* const kUnavailable = " - Unavailable: ";
-
-QRect primary_screen_geometry() { return QGuiApplication::primaryScreen()->geometry(); }
-HVWindowQt::ScreenGeometrySource g_screenGeometry = primary_screen_geometry;
 
 std::string object_name(const QObject* object) { return object->objectName().toStdString(); }
 
@@ -74,12 +70,6 @@ void HVWindowQt::request_update() {}
 
 bool HVWindowQt::action_visible(QAction* /*action*/) { return true; }
 
-HVWindowQt::ScreenGeometrySource HVWindowQt::set_screen_geometry_source(ScreenGeometrySource source) {
-    ScreenGeometrySource former = g_screenGeometry;
-    g_screenGeometry = source ? source : primary_screen_geometry;
-    return former;
-}
-
 int HVWindowQt::restore_geometry(QWidget* w) {
     const std::string name = object_name(w);
     const int x = stored_int(name + ".x");
@@ -92,7 +82,7 @@ int HVWindowQt::restore_geometry(QWidget* w) {
     }
     if (width < 0 || height < 0) return HVErrC_ok;
     // The full screen, not the available area; the saved size decides.
-    const QRect screen = g_screenGeometry();
+    const QRect screen = HVScreenQt::current().primary_geometry();
     const int left = x < 0 || x + width > screen.width() ? 0 : x;
     const int top = y < 0 || y + height > screen.height() ? 0 : y;
     w->resize(std::min(width, screen.width()), std::min(height, screen.height()));

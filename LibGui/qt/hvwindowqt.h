@@ -9,7 +9,6 @@ class HVIdString;
 class HVWidgetMgrQt;
 class QAction;
 class QComboBox;
-class QRect;
 class QTabWidget;
 class QWidget;
 
@@ -34,11 +33,6 @@ public:
 
     HVWidgetMgrQt* widget_mgr() const { return m_widgetMgr; }
     void set_widget_mgr(HVWidgetMgrQt* widgetMgr) { m_widgetMgr = widgetMgr; }
-
-    // Where the primary screen's full geometry comes from (tests install a
-    // fixed one); returns the source it replaced. Null goes back to the screen.
-    typedef QRect (*ScreenGeometrySource)();
-    static ScreenGeometrySource set_screen_geometry_source(ScreenGeometrySource source);
 
     static int restore_geometry(QWidget* w);
     static int save_geometry(QWidget* w);

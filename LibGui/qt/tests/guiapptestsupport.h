@@ -83,7 +83,9 @@ struct UrlCall {
     HVTagValue query;
 };
 
-// A database window that records the URL commands it gets.
+// A database window that records the URL commands it gets. Make the
+// application object first: asking for it makes a plain one when there is none,
+// which would then stand in its place for the rest of the run.
 class UrlWindow : public HVDBManagerQt {
 public:
     explicit UrlWindow(HVDatabase* database) : HVDBManagerQt(database) {}

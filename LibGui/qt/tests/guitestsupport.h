@@ -1,6 +1,8 @@
 #ifndef GUITESTSUPPORT_H
 #define GUITESTSUPPORT_H
 
+#include "LibGui/qt/hvscreenqt.h"
+
 #include <QString>
 #include <functional>
 #include <string>
@@ -29,6 +31,26 @@ private:
     std::vector<Answer> m_answers;
     std::vector<QString> m_titles;
     size_t m_used = 0;
+};
+
+// Every screen is one of 1920 x 1080 pixels and the given physical size in
+// millimetres while it is installed, so that a window of 600 pixels on a
+// 480 mm wide screen is 150 mm wide.
+class FixedScreen : public HVScreenQt {
+public:
+    explicit FixedScreen(QSizeF millimetres = QSizeF(480, 270))
+        : m_millimetres(millimetres), m_former(HVScreenQt::install(this)) {}
+    ~FixedScreen() override { HVScreenQt::install(m_former); }
+    QRect primary_geometry() const override { return QRect(0, 0, 1920, 1080); }
+    QRect geometry_of(const QWidget* /*w*/) const override { return primary_geometry(); }
+    QSizeF physical_size_of(const QWidget* /*w*/) const override { return m_millimetres; }
+
+    FixedScreen(const FixedScreen&) = delete;
+    FixedScreen& operator=(const FixedScreen&) = delete;
+
+private:
+    QSizeF m_millimetres;
+    HVScreenQt* m_former;
 };
 
 // An answer that closes the modal widget (as its window's close button does).

@@ -2,6 +2,9 @@
 // database, and the URL that launched the program.
 #include "LibGui/qt/tests/guiapptestsupport.h"
 
+#include "LibComms/email/hvurlopener.h"
+
+#include <QDesktopServices>
 #include <QFileOpenEvent>
 #include <gtest/gtest.h>
 
@@ -37,6 +40,8 @@ TEST_F(UrlCommands, CommandRestAndQueryOfEachForm) {
         {"harvoltprayer://pray/", "pray", "", {{"type", "<absent>"}}},
         {"harvoltprayer://pray/Morning%20list", "pray", "Morning list", {}},
         {"harvoltprayer://pray?k=1&k=2", "pray", "k=1&k=2", {{"k", "2"}}},
+        {"harvoltprayer://person/Andr%C3%A9?name=Andr%C3%A9", "person", "Andr\xC3\xA9?name=Andr\xC3\xA9",
+         {{"name", "Andr\xC3\xA9"}}},
     };
     for (const UrlCase& c : cases) {
         SCOPED_TRACE(c.url);
@@ -68,6 +73,15 @@ TEST_F(UrlCommands, AFileOpenEventWithAUrlActsOnIt) {
     EXPECT_TRUE(QCoreApplication::sendEvent(QCoreApplication::instance(), &event));
     ASSERT_EQ(window.calls.size(), 1u);
     EXPECT_EQ(window.calls[0].rest, "7");
+}
+
+TEST_F(UrlCommands, TheProgramsSchemeOpenedOnTheDesktopReachesTheWindow) {
+    EXPECT_EQ(app.set_url_handler("harvoltprayer"), HVErrC_ok);
+    EXPECT_TRUE(HVUrlOpener::open(QUrl("harvoltprayer://pray/5?type=2")));
+    QDesktopServices::unsetUrlHandler("harvoltprayer");
+    ASSERT_EQ(window.calls.size(), 1u);
+    EXPECT_EQ(window.calls[0].rest, "5?type=2");
+    EXPECT_EQ(value_of(window.calls[0].query, "type"), "2");
 }
 
 TEST(PendingUrl, BeforeAnyWindowOnlyTheNewestWaitsAndIsActedOnOnceAfterTheLoad) {

@@ -109,6 +109,7 @@ TEST(ShowWindow, AFailingRedrawLeavesTheWindowHidden) {
 }
 
 TEST(DatabaseWindow, NeedsAnUpdateOncePerChangeOfItsDatabase) {
+    hvguitest::TestAppQt app;
     HV_LOADED_DATABASE(database);
     hvguitest::UrlWindow window(database.get());
     window.needs_update();
@@ -119,6 +120,7 @@ TEST(DatabaseWindow, NeedsAnUpdateOncePerChangeOfItsDatabase) {
 }
 
 TEST(DatabaseWindow, DumpsItsNumberThenItsBase) {
+    hvguitest::TestAppQt app;
     HVDatabase database("HarvoltTest");
     hvguitest::UrlWindow window(&database);
     std::ostringstream out;

@@ -3,6 +3,7 @@
 #include "LibGui/qt/tests/windowtestsupport.h"
 
 #include "LibCore/textstr/hvidstring.h"
+#include "LibGui/qt/hvscreenqt.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QAction>
@@ -133,6 +134,29 @@ TEST(Dump, TheWindowPartsWriteTheirHeadings) {
     std::ostringstream partOut;
     window.HVWindowQt::dump(partOut, 0);
     EXPECT_EQ(partOut.str(), "HVWindowQt\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Screen, AWindowsWidthInMillimetresFollowsItsScreen) {
+    hvguitest::FixedScreen screen(QSizeF(480, 270));
+    QWidget window;
+    window.resize(1200, 400);
+    EXPECT_DOUBLE_EQ(HVScreenQt::width_mm(&window), 300.0);
+    window.resize(600, 400);
+    EXPECT_DOUBLE_EQ(HVScreenQt::width_mm(&window), 150.0);
+    EXPECT_EQ(HVScreenQt::current().primary_geometry(), QRect(0, 0, 1920, 1080));
+}
+
+TEST(Screen, WithoutADoubleTheRealScreenAnswers) {
+    QWidget window;
+    window.resize(400, 300);
+    const QRect real = HVScreenQt::current().primary_geometry();
+    EXPECT_GT(real.width(), 0);
+    const QSizeF size = HVScreenQt::current().physical_size_of(&window);
+    EXPECT_DOUBLE_EQ(HVScreenQt::width_mm(&window), 400 * size.width() / real.width());
 }
 
 }  // namespace

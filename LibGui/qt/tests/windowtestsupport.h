@@ -5,10 +5,10 @@
 #include "LibCore/param/hvparam.h"
 #include "LibGui/qt/hvmainwindowqt.h"
 #include "LibGui/qt/hvwindowqt.h"
+#include "LibGui/qt/tests/guitestsupport.h"
 #include "tests/support/hometestsupport.h"
 #include "tests/support/settingstestsupport.h"
 
-#include <QRect>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -18,15 +18,11 @@ namespace hvguitest {
 // 1920 x 1080, while it lives.
 class WindowSettings {
 public:
-    explicit WindowSettings(const std::string& name)
-        : m_former(HVWindowQt::set_screen_geometry_source([] { return QRect(0, 0, 1920, 1080); })) {
+    explicit WindowSettings(const std::string& name) {
         std::string error;
         EXPECT_TRUE(m_settings.install(hvtest::fresh_dir(name) + "/user.cfg", error)) << error;
     }
-    ~WindowSettings() {
-        HVWindowQt::set_screen_geometry_source(m_former);
-        HVParam::release_instance();
-    }
+    ~WindowSettings() { HVParam::release_instance(); }
     std::string value(const std::string& key) const { return HVParam::instance()->system_value(key, "<absent>"); }
     void set(const std::string& key, const std::string& value) { HVParam::instance()->set_system_value(key, value); }
 
@@ -35,7 +31,7 @@ public:
 
 private:
     hvtest::OwnSettings m_settings;
-    HVWindowQt::ScreenGeometrySource m_former;
+    FixedScreen m_screen;
 };
 
 // A main window that counts its refresh levels and remembers, as the database

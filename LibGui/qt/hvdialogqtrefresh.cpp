@@ -1,0 +1,66 @@
+#include "LibGui/qt/hvdialogqt.h"
+
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibDatabase/qt/hvdbmanagerqt.h"
+#include "LibGui/qt/hvapplicationqt.h"
+
+namespace {
+const int kUpdateDelayMs = 100;
+}  // namespace
+
+int HVDialogQt::guard_slot(const std::function<int()>& step, const std::string& location) {
+    int status = HVErrC_ok;
+    try {
+        status = step();
+        if (is_error(status)) status = trace_error(location);
+    } catch (const HVErrDetails&) {
+        status = trace_error(location);
+    }
+    return display_error_status(status, 2);
+}
+
+int HVDialogQt::update_data() { return HVWindowQt::update_data(); }
+
+int HVDialogQt::update_display() { return HVWindowQt::update_display(); }
+
+int HVDialogQt::update_other() { return HVWindowQt::update_other(); }
+
+int HVDialogQt::update_data_all(bool force) {
+    return forward_level(force, &HVWindowQt::update_data_all, &HVWindowQt::update_display);
+}
+
+int HVDialogQt::update_display_all(bool force) {
+    return forward_level(force, &HVWindowQt::update_display_all, &HVWindowQt::update_display);
+}
+
+int HVDialogQt::update_other_all(bool force) {
+    return forward_level(force, &HVWindowQt::update_other_all, &HVWindowQt::update_other);
+}
+
+// Every registered main window runs the level; the dialog redraws itself when
+// forced or when there is no main window to do it.
+int HVDialogQt::forward_level(bool force, int (HVWindowQt::*allLevel)(bool), int (HVWindowQt::*ownLevel)()) {
+    try {
+        bool found = false;
+        if (HVApplicationQt::exists()) {
+            const HVApplicationQt* app = HVApplicationQt::instance();
+            for (int i = 0; i < app->window_count(); ++i) {
+                HVWindowQt* window = app->window(i);
+                if (!window) continue;
+                found = true;
+                if (is_error((window->*allLevel)(force))) return trace_error(HV_LOCATION);
+            }
+        }
+        if ((!found || force) && is_error((this->*ownLevel)())) return trace_error(HV_LOCATION);
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+void HVDialogQt::request_update() { m_updateTimer.start(kUpdateDelayMs); }
+
+void HVDialogQt::do_update() {
+    guard_slot([this] { return update_display(); }, HV_LOCATION);
+}
