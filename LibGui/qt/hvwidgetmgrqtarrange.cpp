@@ -25,10 +25,11 @@ int HVWidgetMgrQt::arrange(bool closing) {
     return HVErrC_ok;
 }
 
-// Column k of visible ones, in the manager's own coordinates.
+// Column k of visible ones, in the manager's own coordinates (its children's),
+// as tall as the manager.
 QRect HVWidgetMgrQt::column_rect(int k, int visible) const {
     const int width = QWidget::width();
-    return QRect(QPoint(width * k / visible, 0), QPoint(width * (k + 1) / visible - 1, QWidget::height()));
+    return QRect(QPoint(width * k / visible, 0), QPoint(width * (k + 1) / visible - 1, QWidget::height() - 1));
 }
 
 // Entry i gets the next free column from the right, lies behind a replacing
