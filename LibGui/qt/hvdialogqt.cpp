@@ -1,7 +1,6 @@
 #include "LibGui/qt/hvdialogqt.h"
 
 #include "LibCore/debug/hvdump.h"
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 
 #include <QMetaMethod>
