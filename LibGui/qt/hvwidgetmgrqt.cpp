@@ -196,6 +196,9 @@ void HVWidgetMgrQt::start_closing(HVDialogQt* dialog) {
 
 void HVWidgetMgrQt::dialog_closed(HVDialogQt* dialog) {
     if (index_of(dialog) < 0) return;
+    // Closed without close_dialog (QDialog::done, Esc): nothing has moved the
+    // widgets below back into their columns yet.
+    if (!dialog->is_closing()) start_closing(dialog);
     if (stops_slot(close_above(dialog, false), HV_LOCATION)) return;
     uncover_top();
     g_autoCloseRequest = false;

@@ -106,7 +106,9 @@ TEST(Animation, ModesDecideWhichMovesJump) {
         out.moved->start_close_animation(2);
         EXPECT_EQ(out.moved->animation()->duration(), c.outward ? 250 : 1) << c.mode;
         // A jump puts the widget at once where it ends.
-        if (!c.outward) EXPECT_EQ(out.moved->child.geometry(), QRect(398, 0, 300, 400)) << c.mode;
+        if (!c.outward) {
+            EXPECT_EQ(out.moved->child.geometry(), QRect(398, 0, 300, 400)) << c.mode;
+        }
     }
 }
 

@@ -14,12 +14,14 @@ using hvguitest::TestPage;
 
 namespace {
 
-HVSwipeGesture swipe_towards(int horizontal, int vertical) {
+// A swipe of the given directions, as the recogniser leaves it.
+struct Swipe {
+    Swipe(int horizontal, int vertical) {
+        gesture.m_horizontal = horizontal;
+        gesture.m_vertical = vertical;
+    }
     HVSwipeGesture gesture;
-    gesture.m_horizontal = horizontal;
-    gesture.m_vertical = vertical;
-    return gesture;
-}
+};
 
 TEST(PageSwipe, AConnectedDirectionIsEmittedFirstLeftThenRightUpDown) {
     const struct {
@@ -36,8 +38,8 @@ TEST(PageSwipe, AConnectedDirectionIsEmittedFirstLeftThenRightUpDown) {
         QSignalSpy right(&page, &HVWidgetQt::swipe_right);
         QSignalSpy up(&page, &HVWidgetQt::swipe_up);
         QSignalSpy down(&page, &HVWidgetQt::swipe_down);
-        HVSwipeGesture gesture = swipe_towards(c.horizontal, c.vertical);
-        EXPECT_FALSE(page.swipe(&gesture));
+        Swipe s(c.horizontal, c.vertical);
+        EXPECT_FALSE(page.swipe(&s.gesture));
         const std::vector<int> counts = {left.count(), right.count(), up.count(), down.count()};
         std::vector<int> expected(4, 0);
         expected[static_cast<size_t>(c.expected)] = 1;
@@ -51,9 +53,9 @@ TEST(PageSwipe, AnUnheardSwipeGoesToTheNearestParentWithAGestureHandler) {
     QWidget plain(&dialog);
     HVWidgetQt page(&plain);
     QSignalSpy dialogLeft(&dialog, &HVDialogQt::swipe_left);
-    HVSwipeGesture gesture = swipe_towards(HVSwipeGesture::Left, HVSwipeGesture::None);
+    Swipe s(HVSwipeGesture::Left, HVSwipeGesture::None);
     // The dialog consumes the swipe, and the page answers as it did.
-    EXPECT_TRUE(page.swipe(&gesture));
+    EXPECT_TRUE(page.swipe(&s.gesture));
     EXPECT_EQ(dialogLeft.count(), 1);
 }
 
@@ -61,8 +63,8 @@ TEST(PageSwipe, ASwipeWithoutDirectionIsNotHandled) {
     Events events;
     TestDialog dialog("dialog", nullptr, &events);
     HVWidgetQt page(&dialog);
-    HVSwipeGesture gesture = swipe_towards(HVSwipeGesture::None, HVSwipeGesture::None);
-    EXPECT_FALSE(page.swipe(&gesture));
+    Swipe s(HVSwipeGesture::None, HVSwipeGesture::None);
+    EXPECT_FALSE(page.swipe(&s.gesture));
 }
 
 TEST(PageRefresh, InAMainWindowTheWindowRedrawsAtTheSameLevel) {

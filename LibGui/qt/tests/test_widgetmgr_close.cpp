@@ -121,6 +121,9 @@ TEST(WidgetMgrClose, ADialogDoneBelowTheTopTakesEverythingAboveWithIt) {
     EXPECT_EQ(w.stack(), std::vector<QWidget*>({w.base}));
     EXPECT_FALSE(w.base->isHidden());
     EXPECT_TRUE(w.base->isEnabled());
+    // The base comes back into view, not left where it slid off.
+    EXPECT_TRUE(hvguitest::settle(w.mgr));
+    EXPECT_EQ(w.base->geometry(), w.column(0, 1));
 }
 
 TEST(WidgetMgrClose, CloseAllClosesEveryDialogAboveTheBase) {
