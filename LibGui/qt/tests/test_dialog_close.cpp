@@ -66,6 +66,9 @@ struct ImmediateCase {
     bool immediate;
 };
 
+// Test names and failures show the case by its name.
+void PrintTo(const ImmediateCase& c, std::ostream* out) { *out << c.name; }
+
 class DialogCloseEmbeddedAtOnce : public DialogTest, public ::testing::WithParamInterface<ImmediateCase> {};
 
 TEST_P(DialogCloseEmbeddedAtOnce, EverythingIsReportedWithinTheCall) {
@@ -244,6 +247,9 @@ struct SwipeCase {
     int vertical;
     Log log;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const SwipeCase& c, std::ostream* out) { *out << c.name; }
 
 class DialogSwipe : public DialogTest, public ::testing::WithParamInterface<SwipeCase> {};
 
