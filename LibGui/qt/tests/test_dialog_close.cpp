@@ -66,6 +66,9 @@ struct ImmediateCase {
     bool immediate;
 };
 
+// Test names and failures show the case by its name.
+void PrintTo(const ImmediateCase& c, std::ostream* out) { *out << c.name; }
+
 class DialogCloseEmbeddedAtOnce : public DialogTest, public ::testing::WithParamInterface<ImmediateCase> {};
 
 TEST_P(DialogCloseEmbeddedAtOnce, EverythingIsReportedWithinTheCall) {
@@ -238,12 +241,36 @@ TEST_F(DialogClose, ASwipeWhoseApplyFailsSeverelyKeepsTheDialogOpen) {
     EXPECT_EQ(shown.shown().front().message(0), "Cannot store");
 }
 
+// A severe report is thrown: the slot catches and shows it, the operation
+// passes it on with its own location added.
+TEST_F(DialogClose, AThrownApplyFailureIsShownBySlotsAndPassedOnByOperations) {
+    hvtest::QuietErrors quiet;
+    hvguitest::RecordedDialogs shown;
+    RecordingDialog dialog;
+    dialog.set_delete_on_close(false);
+    dialog.applyStatus = [] { return report_error(HVErrC_Assert, HV_LOCATION, "Store broken"); };
+    dialog.show_dialog();
+    emit dialog.swipe_right();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(shown.shown().size(), 1u);
+    EXPECT_EQ(shown.shown().front().message(0), "Store broken");
+    EXPECT_NE(shown.shown().front().location().find("hvdialogqtclose.cpp:"), std::string::npos);
+    const HVErrDetails thrown = hvtest::thrown_detail([&] { dialog.apply_and_close(); });
+    EXPECT_EQ(thrown.message(0), "Store broken");
+    EXPECT_NE(thrown.location().find("hvdialogqtclose.cpp:"), std::string::npos);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.is_closing());
+}
+
 struct SwipeCase {
     const char* name;
     int horizontal;
     int vertical;
     Log log;
 };
+
+// Test names and failures show the case by its name.
+void PrintTo(const SwipeCase& c, std::ostream* out) { *out << c.name; }
 
 class DialogSwipe : public DialogTest, public ::testing::WithParamInterface<SwipeCase> {};
 

@@ -128,6 +128,9 @@ struct KeyCase {
     Log log;
 };
 
+// Test names and failures show the case by its name.
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
+
 class DialogKeys : public DialogTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(DialogKeys, ControlEnterAcceptsAndOtherEnterKeysGoToTheDialog) {

@@ -58,6 +58,9 @@ struct LevelCase {
     Log expected;
 };
 
+// Test names and failures show the case by its name.
+void PrintTo(const LevelCase& c, std::ostream* out) { *out << c.name; }
+
 class DialogLevels : public DialogTest, public ::testing::WithParamInterface<LevelCase> {};
 
 TEST_P(DialogLevels, EveryMainWindowRunsTheLevelAndTheDialogOnlyWhenForced) {
