@@ -84,6 +84,9 @@ function(hv_write_layer_sources path)
     file(CONFIGURE OUTPUT ${path} CONTENT "${text}\n" @ONLY)
 endfunction()
 
+# Seconds a test suite may run, also under the sanitizers on two cores.
+set(HV_TEST_TIMEOUT 900)
+
 # Tests of a folder: tests/test_<group>_*.cpp (or test_<group>.cpp) form one GoogleTest
 # executable <group>_tests per group, run as one CTest entry each. MAIN names
 # sources of the folder's own entry and helpers, built into each executable; its
@@ -112,7 +115,9 @@ function(hv_test_folder)
         target_compile_definitions(${name} PRIVATE HV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/${T_DIR}/data")
         target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <sstream>)
         add_test(NAME ${name} COMMAND ${name})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "TZ=UTC0")
+        # A suite that hangs (a modal dialog left open, a wait that never ends)
+        # fails instead of holding the run.
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "TZ=UTC0" TIMEOUT ${HV_TEST_TIMEOUT})
     endforeach()
 endfunction()
 
@@ -120,6 +125,6 @@ endfunction()
 function(hv_zone_test name suite filter tz)
     if(TARGET ${suite})
         add_test(NAME ${name} COMMAND ${suite} --gtest_filter=${filter})
-        set_tests_properties(${name} PROPERTIES ENVIRONMENT "TZ=${tz};HV_ZONE_SUITE=1")
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "TZ=${tz};HV_ZONE_SUITE=1" TIMEOUT ${HV_TEST_TIMEOUT})
     endif()
 endfunction()

@@ -95,7 +95,9 @@ TEST_F(RangeHandler, RecordsTheExtremesOfTheValuesItHandled) {
     for (const char* text : {"5", "3", "8", "x9"}) {
         HVTableEntry entry(text, HVId(), kUntouched, -1);
         handler.handle_entry(entry);
-        if (text[0] != 'x') EXPECT_EQ(entry.m_colour, kWithin) << text;
+        if (text[0] != 'x') {
+            EXPECT_EQ(entry.m_colour, kWithin) << text;
+        }
     }
     EXPECT_EQ(handler.m_recordedMin, 3);
     EXPECT_EQ(handler.m_recordedMax, 8);

@@ -90,8 +90,9 @@ TEST(TableRows, SortingManyRowsGivesTheStableOrder) {
         const std::string& before = table.cell(0, row - 1).m_text;
         const std::string& here = table.cell(0, row).m_text;
         ASSERT_LE(before, here) << row;
-        if (before == here)
+        if (before == here) {
             ASSERT_LT(std::stoi(table.cell(1, row - 1).m_text.substr(1)), std::stoi(table.cell(1, row).m_text.substr(1)));
+        }
     }
 }
 

@@ -272,8 +272,9 @@ TEST_P(LinkedChanges, TheLaterChangeWinsOnBothSides) {
         ASSERT_NE(record, nullptr);
         const bool deleted = winner == kAlpha ? c.alphaDeletes : c.betaDeletes;
         EXPECT_EQ(record->state() == 'D', deleted);
-        if (!deleted && !(winner == kAlpha && c.alphaMoves))
+        if (!deleted && !(winner == kAlpha && c.alphaMoves)) {
             EXPECT_EQ(text(host, m_base), winner == kAlpha ? "alpha's" : "beta's");
+        }
         EXPECT_EQ(record->parent_id() == folder, winner == kAlpha && c.alphaMoves);
         expect_index_agrees(host);
     }

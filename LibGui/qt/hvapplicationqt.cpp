@@ -3,13 +3,12 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibCore/textstr/extract.h"
 #include "LibCore/param/hvparamsettingstore.h"
+#include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/hvtagvalue.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvmainwindowqt.h"
 #include "LibGui/qt/hvqtapp.h"
 
 #include <QDesktopServices>

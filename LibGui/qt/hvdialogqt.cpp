@@ -1,7 +1,6 @@
 #include "LibGui/qt/hvdialogqt.h"
 
 #include "LibCore/debug/hvdump.h"
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 
 #include <QMetaMethod>
@@ -47,7 +46,6 @@ std::ostream& HVDialogQt::dump(std::ostream& out, int indent) const {
 
 int HVDialogQt::run_dialog(HVDialogQt* dialog) {
     dialog->apply_delete_on_close();
-    dialog->setModal(true);
     return dialog->exec_dialog();
 }
 
@@ -73,7 +71,10 @@ int HVDialogQt::prepare_to_show() {
     return HVErrC_ok;
 }
 
+// Modal before it is first shown: Qt ignores a modality set on a visible
+// window, and the opening shows the dialog before exec() would set it.
 int HVDialogQt::exec_dialog() {
+    setModal(true);
     try {
         if (is_error(prepare_to_show())) return trace_error(HV_LOCATION);
         return QDialog::exec();

@@ -4,6 +4,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvappstatusqt.h"
+#include "LibGui/qt/hvwidgetmgrqt.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -51,11 +52,9 @@ void HVMainWindowQt::save_unless_minimised() {
     if (is_error(status)) display_error_status(status, 2);
 }
 
-// The data pass, then the passes of the widgets embedded in the window.
 int HVMainWindowQt::update_data_all(bool force) {
     if (!needs_update() && !force) return HVErrC_ok;
-    const int status = update_data();
-    return is_error(status) ? trace_error(HV_LOCATION) : status;
+    return run_level(&HVWindowQt::update_data);
 }
 
 int HVMainWindowQt::update_display_all(bool force) { return update_level(force, &HVWindowQt::update_display); }
@@ -69,7 +68,17 @@ int HVMainWindowQt::update_level(bool force, int (HVWindowQt::*level)()) {
     if (needs_update()) {
         status = update_data_all(true);
     } else if (force) {
-        status = (this->*level)();
+        status = run_level(level);
+    }
+    return is_error(status) ? trace_error(HV_LOCATION) : status;
+}
+
+// The window's own level, then the same level of the widgets embedded in it.
+int HVMainWindowQt::run_level(int (HVWindowQt::*level)()) {
+    int status = (this->*level)();
+    if (!is_error(status) && widget_mgr()) {
+        HVWindowQt* embedded = widget_mgr();
+        status = (embedded->*level)();
     }
     return is_error(status) ? trace_error(HV_LOCATION) : status;
 }

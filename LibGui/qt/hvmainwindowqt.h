@@ -44,6 +44,7 @@ protected:
 private:
     void save_unless_minimised();
     int update_level(bool force, int (HVWindowQt::*level)());
+    int run_level(int (HVWindowQt::*level)());
 
     QTimer m_updateTimer;
     QPointer<HVAppStatusQt> m_statusPage;

@@ -6,7 +6,10 @@
 #include "LibCore/textstr/hvidstring.h"
 #include "LibCore/textstr/textconvert.h"
 #include "LibGui/qt/hvapplicationqt.h"
+#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/hvmainwindowqt.h"
 #include "LibGui/qt/hvscreenqt.h"
+#include "LibGui/qt/hvwidgetmgrqt.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -136,6 +139,19 @@ void HVWindowQt::set_action(QAction* action, bool enabled, const std::string& ti
     action->setEnabled(enabled);
     action->setToolTip(QString::fromStdString(tip));
     action->setStatusTip(QString::fromStdString(tip));
+}
+
+HVWidgetMgrQt* HVWindowQt::find_widget_mgr(QWidget* w) {
+    if (HVDialogQt* dialog = HVDialogQt::find_dialog(w)) return dialog->widget_mgr();
+    HVMainWindowQt* window = HVMainWindowQt::find_main_window(w);
+    return window ? window->widget_mgr() : nullptr;
+}
+
+QWidget* HVWindowQt::dialog_parent(QWidget* w) { return HVWidgetMgrQt::current_widget(w); }
+
+bool HVWindowQt::has_open_widgets(QWidget* w) {
+    const auto* part = dynamic_cast<const HVWindowQt*>(HVWidgetMgrQt::current_widget(w));
+    return part && part->widget_mgr() && part->widget_mgr()->widget_count() > 0;
 }
 
 int HVWindowQt::fill_id_combo(QComboBox* box, const HVIdString& names, int selectedId) {

@@ -46,6 +46,10 @@ public:
     static void enable_action(QAction* action);
     static void set_action(QAction* action, bool enabled, const std::string& tip);
 
+    static HVWidgetMgrQt* find_widget_mgr(QWidget* w);
+    static QWidget* dialog_parent(QWidget* w);
+    static bool has_open_widgets(QWidget* w);
+
     static int fill_id_combo(QComboBox* box, const HVIdString& names, int selectedId);
     static int exit_application(int status);
 

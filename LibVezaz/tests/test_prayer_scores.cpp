@@ -1,4 +1,5 @@
 #include "LibCore/ptrarray/hvptrarray.h"
+#include "LibDate/date/hvlocale.h"
 #include "LibVezaz/tests/prayertestsupport.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,21 @@ TEST(PrayerScore, HoldsThroughTheDay) {
     const double evening = prayer->score();
     EXPECT_DOUBLE_EQ(morning, evening);
     EXPECT_DOUBLE_EQ(5.75, evening);
+}
+
+// The clock standing still, a change of the default zone moves the day's start.
+TEST(PrayerScore, TheDayFollowsTheDefaultZone) {
+    HVLocale* locale = HVLocale::instance();
+    const int savedZone = locale->default_zone();
+    locale->set_default_zone(0);
+    Clock clock;
+    auto prayer = prayer_with(clock, 5, true, -13 * kHour);
+    clock.at(-11 * kHour - 1800);
+    EXPECT_FALSE(prayer->prayed_today());
+    locale->set_default_zone(-14400);  // two hours west: still the day before
+    EXPECT_TRUE(prayer->prayed_today());
+    EXPECT_DOUBLE_EQ(5, prayer->score());
+    locale->set_default_zone(savedZone);
 }
 
 TEST(PrayerScore, ReviewGrowsWithTime) {

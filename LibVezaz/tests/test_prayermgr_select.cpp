@@ -124,6 +124,20 @@ TEST_F(PrayerSelectPass, LinkedCopyBeingSetUpRepairsAndChecksButSelectsNothing) 
     EXPECT_FALSE(prayer->auto_review());
 }
 
+// The prayers of a type are checked with their type's selection; those of no
+// type are checked all the same.
+TEST_F(PrayerSelectPass, ChecksEveryPrayerWhateverItsType) {
+    HVDPrayerType* type = add_type("Family", 2, 0, 20.0);
+    std::vector<HVDPrayer*> prayers = {add_prayer(type, 30), add_prayer(nullptr, 30)};
+    for (HVDPrayer* prayer : prayers) {
+        prayer->edit_schedule().repeat().set_type(2);
+        prayer->edit_schedule().repeat().set_interval(1);
+    }
+    ASSERT_EQ(mgr().daily_update(0), HVErrC_ok);
+    for (HVDPrayer* prayer : prayers) EXPECT_TRUE(prayer->schedule().next_repeat().is_valid()) << prayer->type_id();
+    EXPECT_TRUE(prayers[0]->auto_selected());
+}
+
 TEST_F(PrayerSelectPass, ScoresOfTheExampleAreMeasuredToTheStartOfToday) {
     HVDPrayerType* type = add_type("Family", 2, 0, 20.0);
     std::vector<double> scores;

@@ -128,7 +128,9 @@ TEST_F(Choices, UrgencyChangesOfShortcuts) {
         if (c.repeatDays > 0) every_days(sam, c.repeatDays);
         EXPECT_EQ(world.mgr->apply_shortcut(sam, change), HVErrC_ok);
         EXPECT_DOUBLE_EQ(sam->schedule().urgency(), c.urgencyAfter) << c.function << " " << c.amount;
-        if (c.repeatDays > 0) EXPECT_EQ(sam->schedule().repeat().interval(), c.intervalAfter) << c.amount;
+        if (c.repeatDays > 0) {
+            EXPECT_EQ(sam->schedule().repeat().interval(), c.intervalAfter) << c.amount;
+        }
         sam->edit_schedule().repeat().reset();
     }
 }

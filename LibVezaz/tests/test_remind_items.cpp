@@ -96,6 +96,30 @@ TEST(RemindPrayer, ReminderDueOnceItsTimeHasComeAndSomethingIsDue) {
     EXPECT_FALSE(world.mgr->type_reminder_due(-1));
 }
 
+// Each type's reminder of today follows its own prayers only: one to pray, one
+// asked for a review while set not to be prayed, one with neither.
+TEST(RemindPrayer, EachTypeFollowsItsOwnPrayers) {
+    praylists::World world(utc(2026, 3, 9, 12, 0));
+    HVDPrayerType* family = world.add_type("Family");
+    HVDPrayerType* friends = world.add_type("Friends");
+    HVDPrayerType* work = world.add_type("Work");
+    for (HVDPrayerType* type : {family, friends, work}) type->set_reminder(HVDuration::from_seconds(20 * 3600));
+    world.add_prayer(family, "Sam", 5.0);
+    HVDPrayer* ann = world.add_prayer(friends, "Ann", 5.0);
+    world.mgr->set_prayer_selection(2, ann);
+    ann->request_review();
+    world.mgr->set_prayer_selection(2, world.add_prayer(work, "Bob", 5.0));
+    world.move_to(utc(2026, 3, 10, 21, 0));
+    const long long tomorrow = seconds_of(utc(2026, 3, 11, 20, 0));
+    const std::vector<Expected> expected = {{"Reminder: Family", 0},  {"Reminder: Family", tomorrow},
+                                            {"Reminder: Friends", 0}, {"Reminder: Friends", tomorrow},
+                                            {"Reminder: Work", tomorrow}};
+    EXPECT_EQ(items_of(world.mgr), expected);
+    EXPECT_TRUE(world.mgr->type_reminder_due(family->id()));
+    EXPECT_TRUE(world.mgr->type_reminder_due(friends->id()));
+    EXPECT_FALSE(world.mgr->type_reminder_due(work->id()));
+}
+
 TEST(RemindContact, PendingContactsOfPeopleWhoAcceptContact) {
     const struct {
         int reminderDay;  // 0: requested today

@@ -71,9 +71,9 @@ protected:
 };
 
 // A dialog embedded in a plain host widget, as the widget manager embeds it:
-// a child, no longer a window of its own.
+// reparented, so a child and no longer a window of its own.
 inline RecordingDialog* embedded_dialog(QWidget* host) {
-    auto* dialog = new RecordingDialog(host);
+    auto* dialog = new RecordingDialog();
     dialog->setParent(host);
     dialog->setGeometry(100, 0, 300, 400);
     dialog->show();

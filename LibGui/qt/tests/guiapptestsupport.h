@@ -32,6 +32,7 @@ public:
 
     int open_file(const std::string& path) override {
         opened.push_back(path);
+        if (onOpen) onOpen();
         return openStatus;
     }
     // The default mode takes an optional file, as the program's does.
@@ -51,6 +52,7 @@ public:
 
     std::string file;
     std::function<void()> declareOptions;
+    std::function<void()> onOpen;
     std::vector<std::string> opened;
     int openStatus = 0;
     int startStatus = 0;

@@ -3,6 +3,7 @@
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
+#include "LibGui/qt/hvswipegesture.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QPointer>
@@ -236,5 +237,41 @@ TEST_F(DialogClose, ASwipeWhoseApplyFailsSeverelyKeepsTheDialogOpen) {
     ASSERT_EQ(shown.shown().size(), 1u);
     EXPECT_EQ(shown.shown().front().message(0), "Cannot store");
 }
+
+struct SwipeCase {
+    const char* name;
+    int horizontal;
+    int vertical;
+    Log log;
+};
+
+class DialogSwipe : public DialogTest, public ::testing::WithParamInterface<SwipeCase> {};
+
+// The first direction of the swipe, left, right, up, down in that order, is
+// reported; the swipe is always taken.
+TEST_P(DialogSwipe, TheFirstDirectionIsReportedAndTheSwipeTaken) {
+    RecordingDialog dialog;
+    const std::pair<void (HVDialogQt::*)(), const char*> directions[] = {{&HVDialogQt::swipe_left, "left"},
+                                                                      {&HVDialogQt::swipe_right, "right"},
+                                                                      {&HVDialogQt::swipe_up, "up"},
+                                                                      {&HVDialogQt::swipe_down, "down"}};
+    for (const auto& signal : directions)
+        QObject::connect(&dialog, signal.first, [&dialog, signal] { dialog.log.push_back(signal.second); });
+    HVSwipeGesture gesture;
+    gesture.m_horizontal = GetParam().horizontal;
+    gesture.m_vertical = GetParam().vertical;
+    EXPECT_TRUE(dialog.swipe(&gesture));
+    EXPECT_EQ(dialog.log, GetParam().log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogSwipe,
+    ::testing::Values(SwipeCase{"Left", HVSwipeGesture::Left, HVSwipeGesture::None, {"left"}},
+                      SwipeCase{"Right", HVSwipeGesture::Right, HVSwipeGesture::None, {"right"}},
+                      SwipeCase{"Up", HVSwipeGesture::None, HVSwipeGesture::Up, {"up"}},
+                      SwipeCase{"Down", HVSwipeGesture::None, HVSwipeGesture::Down, {"down"}},
+                      SwipeCase{"RightBeforeDown", HVSwipeGesture::Right, HVSwipeGesture::Down, {"right"}},
+                      SwipeCase{"None", HVSwipeGesture::None, HVSwipeGesture::None, {}}),
+    [](const ::testing::TestParamInfo<SwipeCase>& info) { return info.param.name; });
 
 }  // namespace

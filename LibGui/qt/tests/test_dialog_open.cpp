@@ -66,6 +66,20 @@ TEST_F(DialogOpen, ARunDrawsOpensFocusesAndRefreshesAgainAfterOpening) {
     EXPECT_EQ(dialog.state(), HVAnimatedQt::StateOpen);
 }
 
+// The opening shows the dialog before exec() runs: the modality must be set
+// before, or the dialog runs modeless.
+TEST_F(DialogOpen, ExecDialogRunsModalWithoutRunDialog) {
+    RecordingDialog dialog;
+    dialog.set_delete_on_close(false);
+    int result = -1;
+    ModalAnswerer answers;
+    answers.then([](QWidget* modal) { static_cast<HVDialogQt*>(modal)->close_dialog(HVErrC_okCancel, false); });
+    // Ends a modeless run, which no answer reaches.
+    QTimer::singleShot(5000, &dialog, [&] { dialog.close_dialog(-1, false); });
+    EXPECT_EQ(answers.run([&] { result = dialog.exec_dialog(); }), 1);
+    EXPECT_EQ(result, HVErrC_okCancel);
+}
+
 TEST_F(DialogOpen, TheSavedGeometryIsRestoredUnlessSwitchedOff) {
     m_settings.set("recordingDialog.x", "120");
     m_settings.set("recordingDialog.y", "90");

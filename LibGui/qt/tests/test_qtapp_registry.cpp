@@ -68,6 +68,18 @@ TEST(FileOpen, AFileIsHandedToTheProgramAndAFailureShown) {
     EXPECT_EQ(dialogs.shown()[0].message(0), "No such file");
 }
 
+TEST(FileOpen, ADetailThrownWhileOpeningIsShownAndTheEventConsumed) {
+    TestAppQt app;
+    hvguitest::RecordedDialogs dialogs;
+    hvtest::QuietErrors quiet;
+    app.onOpen = [] { report_error(HVErrC_FileNotExist, HV_LOCATION, "The file vanished"); };
+    QFileOpenEvent event(QString("/home/me/gone.hvprayer"));
+    EXPECT_TRUE(QCoreApplication::sendEvent(QCoreApplication::instance(), &event));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].message(0), "The file vanished");
+    EXPECT_NE(dialogs.shown()[0].location().find("hvqtapp.cpp"), std::string::npos);
+}
+
 TEST(FileOpen, AnEmptyRequestOrOneBeforeTheApplicationObjectIsConsumedWithoutEffect) {
     QFileOpenEvent early(QString("/tmp/early.hvprayer"));
     EXPECT_TRUE(QCoreApplication::sendEvent(QCoreApplication::instance(), &early));

@@ -84,6 +84,17 @@ TEST(StartUp, AFailingStartShowsTheDialogAndTheProgramGoesOn) {
     EXPECT_EQ(dialogs.shown()[0].message(0), "No prayer file");
 }
 
+TEST(StartUp, ADetailThrownByTheStartIsShownAndTheProgramGoesOn) {
+    TestAppQt app;
+    RecordedDialogs dialogs(true);
+    hvtest::QuietErrors quiet;
+    app.onStart = [] { report_error(HVErrC_FileNotExist, HV_LOCATION, "The database vanished"); };
+    EXPECT_EQ(app.run(), HVErrC_ok);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].message(0), "The database vanished");
+    EXPECT_NE(dialogs.shown()[0].location().find("hvapplicationqt.cpp"), std::string::npos);
+}
+
 TEST(Exit, ASevereStatusEndsTheLoopWithItsSeverityAndRunReturnsIt) {
     TestAppQt app;
     hvtest::QuietErrors quiet;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -78,6 +79,18 @@ TEST(Backgrounds, ColourAndImageStyleSheetsByTheImageSize) {
     top.resize(20, 20);
     HVWindowQt::set_background_image(page, image);
     EXPECT_EQ(page->styleSheet().toStdString(), "#page\n{\nbackground-image: url(\"" + image + "\");\n}\n");
+}
+
+TEST(Backgrounds, AnImagesSizeIsReadOncePerPath) {
+    QWidget top;
+    top.resize(400, 300);
+    const std::string image = hvtest::fresh_dir("background") + "/theme.png";
+    ASSERT_TRUE(QImage(32, 32, QImage::Format_RGB32).save(QString::fromStdString(image)));
+    HVWindowQt::set_background_image(&top, image);
+    // A larger image under the same path keeps the size read first.
+    ASSERT_TRUE(QImage(1000, 1000, QImage::Format_RGB32).save(QString::fromStdString(image)));
+    HVWindowQt::set_background_image(&top, image);
+    EXPECT_NE(top.styleSheet().toStdString().find("border-image"), std::string::npos);
 }
 
 TEST(Backgrounds, ApplyStylesTreesTextEditsAndScrolledPagesOnly) {

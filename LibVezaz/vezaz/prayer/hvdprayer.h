@@ -106,6 +106,10 @@ public:
     static int by_review_score(const HVDPrayer* a, const HVDPrayer* b);
     static int by_review_date(const HVDPrayer* a, const HVDPrayer* b);
     static int by_last_prayer(const HVDPrayer* a, const HVDPrayer* b);
+    // The dates' part of by_review_date and by_last_prayer: 1 or 0 as the dates
+    // place a after b or not, -1 when the scores decide.
+    static int review_date_rule(const HVDPrayer* a, const HVDPrayer* b);
+    static int last_prayer_rule(const HVDPrayer* a, const HVDPrayer* b);
 
     // Daily state.
     void on_selected(int prayPerDay, bool focus);

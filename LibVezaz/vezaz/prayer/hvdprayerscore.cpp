@@ -1,14 +1,65 @@
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
 #include "LibDatabase/db/hvdbcontainer.h"
+#include "LibDate/date/hvdatecalc.h"
+#include "LibDate/date/hvdateclock.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
+#include "LibDate/date/hvlocale.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+
+#include <climits>
 
 namespace {
 
 const double kNeverScore = 100.0;
+const long long kSecondsPerDay = 86400;
+
+// What HVDate::now() is made from: the clock's whole second and the default zone.
+class ClockReading {
+public:
+    // True when now() may give another date than at the last reading, which
+    // this one replaces.
+    bool moved_on() {
+        const long long ticks = HVDateClock::current().ticks();
+        const int zone = HVLocale::instance()->default_zone();
+        // The same reading needs no division (a fixed clock, a fast pass).
+        if (ticks == m_ticks && zone == m_zone) return false;
+        m_ticks = ticks;
+        const long long second = floor_div(ticks, HVDateClock::kTicksPerSecond);
+        if (second == m_second && zone == m_zone) return false;
+        m_second = second;
+        m_zone = zone;
+        return true;
+    }
+
+private:
+    long long m_ticks = LLONG_MIN;
+    long long m_second = LLONG_MIN;
+    int m_zone = 0;
+};
+
+// The bounds of the current day: its start, and the window of today and
+// tomorrow that events fall into to count as soon.
+struct DayBounds {
+    HVDate start;
+    HVDateSlot soon;
+};
+
+// Sorting and the day checks ask these many times a pass and they are costly
+// to find: they are found again only when the current time moved on.
+const DayBounds& today_bounds() {
+    static ClockReading reading;
+    static DayBounds bounds;
+    if (reading.moved_on()) {
+        const HVDate now = HVDate::now();
+        bounds.start = now.start_of_day();
+        bounds.soon = HVDateSlot::from_range(bounds.start, now.end_of_day() + HVDuration::from_seconds(kSecondsPerDay),
+                                             false);
+    }
+    return bounds;
+}
 
 // Valid and no earlier than the start of today.
 bool is_today(const HVDate& date) {
@@ -22,24 +73,16 @@ double days_between(const HVDate& from, const HVDate& to) {
 }  // namespace
 
 const HVDate& HVDPrayer::start_of_today() {
-    // Sorting compares scores many times a pass and the day's start is costly
-    // to find: it is found again only when the current time moved on.
-    static HVDate cachedNow = HVDate::end_of_time();
-    static HVDate start = HVDate::end_of_time();
-    const HVDate now = HVDate::now();
-    if (now != cachedNow) {
-        cachedNow = now;
-        start = now.start_of_day();
-    }
-    return start;
+    return today_bounds().start;
 }
 
 double HVDPrayer::score() const {
     if (!m_lastPrayer.is_valid()) return kNeverScore;
     const double urgency = m_schedule->urgency();
-    if (prayed_today()) return urgency;
+    const HVDate& today = start_of_today();
+    if (m_lastPrayer >= today) return urgency;
     // Counted to midnight, so the score holds through the day.
-    return urgency + days_between(m_lastPrayer, start_of_today());
+    return urgency + days_between(m_lastPrayer, today);
 }
 
 double HVDPrayer::review_score() const {
@@ -64,11 +107,8 @@ bool HVDPrayer::repeat_due() const {
 }
 
 bool HVDPrayer::has_event_soon() const {
-    // Most prayers have no events: the window is made only for those that do.
     if (m_events->size() == 0) return false;
-    const HVDate now = HVDate::now();
-    const HVDateSlot soon = HVDateSlot::from_range(
-        now.start_of_day(), now.end_of_day() + HVDuration::from_seconds(86400), false);
+    const HVDateSlot& soon = today_bounds().soon;
     for (int i = 0; i < m_events->size(); ++i)
         if (m_events->at(i)->time().overlaps(soon)) return true;
     return false;
@@ -107,18 +147,28 @@ int HVDPrayer::by_review_score(const HVDPrayer* a, const HVDPrayer* b) {
     return a->review_score() < b->review_score();
 }
 
-int HVDPrayer::by_review_date(const HVDPrayer* a, const HVDPrayer* b) {
-    if (!a->m_lastReview.is_valid() || !b->m_lastReview.is_valid()) return by_score(a, b);
-    if (a->m_lastReview == b->m_lastReview) return by_score(a, b);
+int HVDPrayer::review_date_rule(const HVDPrayer* a, const HVDPrayer* b) {
+    if (!a->m_lastReview.is_valid() || !b->m_lastReview.is_valid()) return -1;
+    if (a->m_lastReview == b->m_lastReview) return -1;
     return a->m_lastReview > b->m_lastReview;
 }
 
-int HVDPrayer::by_last_prayer(const HVDPrayer* a, const HVDPrayer* b) {
+int HVDPrayer::last_prayer_rule(const HVDPrayer* a, const HVDPrayer* b) {
     const bool aPrayed = a->m_lastPrayer.is_valid();
     const bool bPrayed = b->m_lastPrayer.is_valid();
     // A prayer never prayed goes after every prayed one; among themselves
     // they go by score.
     if (aPrayed != bPrayed) return !aPrayed;
-    if (!aPrayed || a->m_lastPrayer == b->m_lastPrayer) return by_score(a, b);
+    if (!aPrayed || a->m_lastPrayer == b->m_lastPrayer) return -1;
     return a->m_lastPrayer < b->m_lastPrayer;
+}
+
+int HVDPrayer::by_review_date(const HVDPrayer* a, const HVDPrayer* b) {
+    const int rule = review_date_rule(a, b);
+    return rule >= 0 ? rule : by_score(a, b);
+}
+
+int HVDPrayer::by_last_prayer(const HVDPrayer* a, const HVDPrayer* b) {
+    const int rule = last_prayer_rule(a, b);
+    return rule >= 0 ? rule : by_score(a, b);
 }

@@ -152,6 +152,8 @@ void HVDPrayer::daily_reset() {
 }
 
 bool HVDPrayer::next_event_start(HVDate& start) const {
+    // Most prayers have no events: the time is asked only for those that do.
+    if (m_events->size() == 0) return false;
     const HVDate now = HVDate::now();
     bool found = false;
     for (int i = 0; i < m_events->size(); ++i) {

@@ -8,6 +8,8 @@
 
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class HVDate;
@@ -85,26 +87,51 @@ public:
     HVPrayerData* prayer_data() const { return m_prayerData; }
 
 private:
-    // A prayer of the type being selected, with its scores taken once a pass
-    // (selecting changes neither).
-    struct Ranked;
+    // A prayer with its scores taken once for a sort or a selection (neither
+    // changes them); the review score only where asked for.
+    struct Ranked {
+        double score;
+        double reviewScore;
+        HVDPrayer* prayer;
+    };
+    typedef int (*RankedOrder)(const Ranked* a, const Ranked* b);
+    // The orders of HVDPrayer::by_score, by_review_score, by_review_date and
+    // by_last_prayer, on the scores taken once.
     static int ranked_by_score(const Ranked* a, const Ranked* b);
     static int ranked_by_review_score(const Ranked* a, const Ranked* b);
-    // The order of HVDPrayer::by_score, each score taken once.
+    static int ranked_by_review_date(const Ranked* a, const Ranked* b);
+    static int ranked_by_last_prayer(const Ranked* a, const Ranked* b);
+    static Ranked scored(HVDPrayer* prayer, bool withReview);
+    static int sort_ranked(HVPtrArray<HVDPrayer>& prayers, RankedOrder order);
+    // The entries in the order; sort_by_last_prayer's order for the last.
+    static int sort_entries(std::vector<Ranked>& entries, RankedOrder order);
+    static void sort_entries_by_last_prayer(std::vector<Ranked>& entries);
     static int sort_by_score(HVPtrArray<HVDPrayer>& prayers);
-    static void rank(const HVPtrArray<HVDPrayer>& prayers, std::vector<Ranked>& scored, HVPtrArray<Ranked>& ranked);
+    // Earliest last prayer first; equal ones keep their order.
+    static void sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers);
+    static void rank(const HVPtrArray<HVDPrayer>& prayers, std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked);
     int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     void reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) const;
-    int select_forced(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked);
+    // found: the type as find_prayer_type gives it for the type's prayers.
+    int select_forced(const HVDPrayerType& type, const HVDPrayerType* found, const HVPtrArray<Ranked>& ranked);
     int count_covered(const HVPtrArray<Ranked>& ranked, int reviews) const;
-    void select_by_score(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int wanted, int reviews);
+    void select_by_score(const HVDPrayerType& type, const HVDPrayerType* found, const HVPtrArray<Ranked>& ranked,
+                         int wanted, int reviews);
+    // select_prayer with the prayer's type already looked up (null: nothing to do).
+    void select_prayer_of(const HVDPrayerType* type, bool flag, HVDPrayer* prayer);
     void select_reviews(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int reviews) const;
     void review_if_wanted(HVDPrayer* prayer, int reviews) const;
     // The type's prayers (as collected) falling due per day.
     static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     static int quota_for(int wanted, double sum);
     void repair_default_type();
-    int day_check_all();
+    // The prayers of each type id, in container order.
+    typedef std::unordered_map<int, std::vector<HVDPrayer*>> PrayersByType;
+    PrayersByType prayers_by_type() const;
+    // The day checks of every prayer (check) and the selection of every type
+    // (select), type by type.
+    int check_and_select(PrayersByType& byType, bool check, bool select);
+    int day_check_group(const std::vector<HVDPrayer*>& group);
     void apply_current_group(HVDPrayer& prayer) const;
     template <class T>
     int add_new_record(T*& out, const std::string& tag, const std::string& memberTag, int specId);
@@ -158,8 +185,13 @@ public:
     std::string share_text(const HVDPrayer* prayer, bool html) const;
 
 private:
-    // The type has reviews, or prayers to pray now whatever their state.
-    bool type_wants_reminder(int typeId) const;
+    // The type has reviews, or prayers to pray now whatever their state:
+    // type_has_reviews or type_has_prayers(typeId, false, false, true), the
+    // prayers' part taken from types_with_due_prayers.
+    bool type_wants_reminder(int typeId, const std::unordered_set<int>& dueTypes) const;
+    // The type ids of the prayers that need a review, ask for one by hand or are
+    // to pray now whatever their state.
+    std::unordered_set<int> types_with_due_prayers() const;
     static bool has_reminder_time(const HVDPrayerType& type);
     // The type's reminder time on the day of the date.
     static HVDate reminder_on(const HVDPrayerType& type, const HVDate& day);

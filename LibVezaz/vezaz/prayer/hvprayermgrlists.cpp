@@ -10,6 +10,7 @@
 #include "LibVezaz/vezaz/prayer/hvprayerdata.h"
 #include "LibVezaz/vezaz/prayer/hvprayerwalk.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,16 +19,6 @@ namespace {
 
 const int kFocusTypeId = -10;
 const int kSecondsPerDay = 86400;
-
-// Earliest last prayer first; equal ones keep their order.
-void sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers) {
-    prayers.sort(&HVDPrayer::by_last_prayer, 0, -1);
-    prayers.reverse(0, -1);
-}
-
-void append_all(HVPtrArray<HVDPrayer>& to, const HVPtrArray<HVDPrayer>& from) {
-    for (int i = 0; i < from.size(); ++i) to.add(from.at(i));
-}
 
 HVIdList id_list(const HVPtrArray<HVDPrayer>& prayers) {
     std::vector<int> numbers;
@@ -40,12 +31,13 @@ HVIdList id_list(const HVPtrArray<HVDPrayer>& prayers) {
 
 // Each prayer once, where it is first met: the urgent ones first, each put in
 // front of those before it (so the last met leads), then the others in order.
-HVIdList urgent_first(const HVPtrArray<HVDPrayer>& prayers) {
+template <class Entry>
+HVIdList urgent_first(const std::vector<Entry>& entries) {
     std::unordered_set<int> seen;
     std::vector<int> urgent;
     std::vector<int> others;
-    for (int i = 0; i < prayers.size(); ++i) {
-        const HVDPrayer* prayer = prayers.at(i);
+    for (const Entry& entry : entries) {
+        const HVDPrayer* prayer = entry.prayer;
         if (seen.insert(prayer->id()).second) (prayer->urgent() ? urgent : others).push_back(prayer->id());
     }
     std::vector<int> numbers(urgent.rbegin(), urgent.rend());
@@ -62,39 +54,38 @@ bool differs_from_creation(const HVDate& date, const HVDPrayer& prayer) {
 }  // namespace
 
 HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
-    // The prayers to pray now of each type, in container order, from one walk.
-    std::unordered_map<int, HVPtrArray<HVDPrayer>> dueByType;
-    for (const int typeId : typeIds) dueByType.emplace(typeId, HVPtrArray<HVDPrayer>(false));
+    // The prayers to pray now of each type, in container order, and the focus
+    // prayers, from one walk; each with its score, taken once for every sort.
+    const bool withFocus = std::find(typeIds.begin(), typeIds.end(), kFocusTypeId) != typeIds.end();
+    std::unordered_map<int, std::vector<Ranked>> dueByType;
+    for (const int typeId : typeIds) dueByType.emplace(typeId, std::vector<Ranked>());
+    std::vector<Ranked> focus;
     for (int i = 0; i < prayer_count(); ++i) {
         HVDPrayer* prayer = prayer_at(i);
         const auto found = dueByType.find(prayer->type_id());
-        if (found != dueByType.end() && prayer->to_pray_now(true, true)) found->second.add(prayer);
+        if (found != dueByType.end() && prayer->to_pray_now(true, true)) found->second.push_back(scored(prayer, false));
+        if (withFocus && prayer->in_focus()) focus.push_back(scored(prayer, false));
     }
-    HVPtrArray<HVDPrayer> out(false);
+    sort_entries_by_last_prayer(focus);
+    std::vector<Ranked> out;
     // Prayers already prayed today wait behind the unprayed ones.
-    HVPtrArray<HVDPrayer> prayed(false);
+    std::vector<Ranked> prayed;
     for (const int typeId : typeIds) {
         if (typeId == kFocusTypeId) {
-            HVPtrArray<HVDPrayer> focus = prayers_where(*this, [](const HVDPrayer& p) { return p.in_focus(); });
-            sort_by_last_prayer(prayed);
-            append_all(out, prayed);
+            sort_entries_by_last_prayer(prayed);
+            out.insert(out.end(), prayed.begin(), prayed.end());
             prayed.clear();
-            sort_by_last_prayer(focus);
-            append_all(out, focus);
+            out.insert(out.end(), focus.begin(), focus.end());
             continue;
         }
-        HVPtrArray<HVDPrayer> unprayed(false);
-        const HVPtrArray<HVDPrayer>& due = dueByType.at(typeId);
-        for (int i = 0; i < due.size(); ++i) (due.at(i)->prayed_today() ? prayed : unprayed).add(due.at(i));
+        std::vector<Ranked> unprayed;
+        for (const Ranked& entry : dueByType.at(typeId)) (entry.prayer->prayed_today() ? prayed : unprayed).push_back(entry);
         const HVDPrayerType* type = find_prayer_type(typeId);
-        if (type != nullptr && type->review_count() > 0)
-            unprayed.sort(&HVDPrayer::by_review_date, 0, -1);
-        else
-            sort_by_score(unprayed);
-        append_all(out, unprayed);
+        sort_entries(unprayed, type != nullptr && type->review_count() > 0 ? &ranked_by_review_date : &ranked_by_score);
+        out.insert(out.end(), unprayed.begin(), unprayed.end());
     }
-    sort_by_last_prayer(prayed);
-    append_all(out, prayed);
+    sort_entries_by_last_prayer(prayed);
+    out.insert(out.end(), prayed.begin(), prayed.end());
 
     return urgent_first(out);
 }
@@ -177,9 +168,8 @@ bool HVPrayerMgr::type_has_prayers(int typeId, bool manualAlways, bool countKeep
 bool HVPrayerMgr::type_has_reviews(int typeId) const {
     const HVDPrayerType* type = find_prayer_type(typeId);
     if (type == nullptr) return false;
-    return type->review_due() || any_prayer(*this, [typeId](const HVDPrayer& p) {
-               return p.type_id() == typeId && (p.needs_review() || p.manual_review());
-           });
+    return type->review_due() ||
+           any_prayer(*this, [typeId](const HVDPrayer& p) { return p.type_id() == typeId && asks_for_review(p); });
 }
 
 bool HVPrayerMgr::has_prayed_prayer() const {

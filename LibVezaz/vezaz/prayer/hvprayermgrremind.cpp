@@ -5,6 +5,8 @@
 #include "LibGui/base/hvnotifyitem.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hvpersondata.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+#include "LibVezaz/vezaz/prayer/hvprayerwalk.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 
 namespace {
@@ -30,15 +32,29 @@ HVDate HVPrayerMgr::reminder_on(const HVDPrayerType& type, const HVDate& day) {
     return day.start_of_day() + type.reminder();
 }
 
-bool HVPrayerMgr::type_wants_reminder(int typeId) const {
-    return type_has_reviews(typeId) || type_has_prayers(typeId, false, false, true);
+// One walk answers for every type, where asking type_has_reviews and
+// type_has_prayers per type would walk the prayers once or twice for each.
+std::unordered_set<int> HVPrayerMgr::types_with_due_prayers() const {
+    std::unordered_set<int> types;
+    for (int i = 0; i < prayer_count(); ++i) {
+        const HVDPrayer* prayer = prayer_at(i);
+        if (prayer == nullptr || types.count(prayer->type_id()) != 0) continue;
+        if (asks_for_review(*prayer) || prayer->to_pray_now(false, false))
+            types.insert(prayer->type_id());
+    }
+    return types;
+}
+
+bool HVPrayerMgr::type_wants_reminder(int typeId, const std::unordered_set<int>& dueTypes) const {
+    const HVDPrayerType* type = find_prayer_type(typeId);
+    return type != nullptr && (type->review_due() || dueTypes.count(typeId) != 0);
 }
 
 bool HVPrayerMgr::type_reminder_due(int typeId) const {
     const HVDPrayerType* type = find_prayer_type(typeId);
     if (type == nullptr || !has_reminder_time(*type)) return false;
     const HVDate now = HVDate::now();
-    return reminder_on(*type, now) <= now && type_wants_reminder(typeId);
+    return reminder_on(*type, now) <= now && type_wants_reminder(typeId, types_with_due_prayers());
 }
 
 // Each type with a reminder time always has tomorrow's item waiting, and
@@ -47,12 +63,13 @@ bool HVPrayerMgr::type_reminder_due(int typeId) const {
 HVPtrArray<HVNotifyItem>* HVPrayerMgr::notifications() {
     const HVDate now = HVDate::now();
     auto* items = new HVPtrArray<HVNotifyItem>(true);
+    const std::unordered_set<int> dueTypes = types_with_due_prayers();
     for (int i = 0; i < type_count(); ++i) {
         const HVDPrayerType* type = type_at(i);
         if (type == nullptr || !has_reminder_time(*type)) continue;
         const std::string message = "Reminder: " + type->name();
         const HVId target(type->id(), -1, -1);
-        if (type_wants_reminder(type->id()))
+        if (type_wants_reminder(type->id(), dueTypes))
             items->add(new HVNotifyItem(message, target, kPrayerScheme, kPrayerPriority,
                                         shown_from(reminder_on(*type, now), now)));
         const HVDate tomorrow = reminder_on(*type, now + HVDuration::from_seconds(kSecondsPerDay));

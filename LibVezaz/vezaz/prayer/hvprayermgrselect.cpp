@@ -13,19 +13,23 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
-struct HVPrayerMgr::Ranked {
-    double score;
-    double reviewScore;
-    HVDPrayer* prayer;
-};
-
-// The orders of HVDPrayer::by_score and by_review_score, on the scores taken once.
 int HVPrayerMgr::ranked_by_score(const Ranked* a, const Ranked* b) { return a->score < b->score; }
 
 int HVPrayerMgr::ranked_by_review_score(const Ranked* a, const Ranked* b) {
     return a->reviewScore < b->reviewScore;
+}
+
+int HVPrayerMgr::ranked_by_review_date(const Ranked* a, const Ranked* b) {
+    const int rule = HVDPrayer::review_date_rule(a->prayer, b->prayer);
+    return rule >= 0 ? rule : ranked_by_score(a, b);
+}
+
+int HVPrayerMgr::ranked_by_last_prayer(const Ranked* a, const Ranked* b) {
+    const int rule = HVDPrayer::last_prayer_rule(a->prayer, b->prayer);
+    return rule >= 0 ? rule : ranked_by_score(a, b);
 }
 
 int HVPrayerMgr::recalculate(int kind) { return daily_update(kind); }
@@ -34,10 +38,11 @@ int HVPrayerMgr::recalculate(int kind) { return daily_update(kind); }
 int HVPrayerMgr::daily_update(int /*kind*/) {
     try {
         repair_default_type();
-        if (is_error(day_check_all())) return trace_error(HV_LOCATION);
-        // A linked shared copy still being set up: its prayers are not settled yet.
-        if (m_vezaz->external_sync_state() == 0) return HVErrC_ok;
-        if (is_error(auto_select())) return trace_error(HV_LOCATION);
+        // A linked shared copy still being set up: its prayers are checked for
+        // the day but not settled yet.
+        const bool settle = m_vezaz->external_sync_state() != 0;
+        PrayersByType byType = prayers_by_type();
+        if (is_error(check_and_select(byType, true, settle))) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
@@ -56,31 +61,52 @@ void HVPrayerMgr::repair_default_type() {
     set_default_type(first->id());
 }
 
-int HVPrayerMgr::day_check_all() {
-    for (int i = 0; i < prayer_count(); ++i) {
-        HVDPrayer* prayer = prayer_at(i);
-        if (is_error(prayer->day_check(find_prayer_type(prayer->type_id())))) return trace_error(HV_LOCATION);
+int HVPrayerMgr::auto_select() {
+    try {
+        PrayersByType byType = prayers_by_type();
+        return check_and_select(byType, false, true);
+    } catch (const HVErrDetails&) {
+        rethrow_traced_error(HV_LOCATION);
     }
-    return HVErrC_ok;
 }
 
 // Each type's prayers, in container order, as collect_prayers_of_type gives
 // them; one walk over the prayers serves every type.
-int HVPrayerMgr::auto_select() {
-    try {
-        std::unordered_map<int, std::vector<HVDPrayer*>> byType;
-        for (int i = 0; i < prayer_count(); ++i) byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
-        HVPtrArray<HVDPrayer> prayers(false);
-        for (int t = 0; t < type_count(); ++t) {
-            const HVDPrayerType& type = *type_at(t);
-            prayers.clear();
-            for (HVDPrayer* prayer : byType[type.id()]) prayers.add(prayer);
-            if (is_error(select_for_type(type, prayers))) return trace_error(HV_LOCATION);
-        }
-        return HVErrC_ok;
-    } catch (const HVErrDetails&) {
-        rethrow_traced_error(HV_LOCATION);
+HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const {
+    PrayersByType byType;
+    for (int i = 0; i < prayer_count(); ++i) byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
+    return byType;
+}
+
+// A day check reads nothing that selecting changes and touches only its own
+// prayer, so each type's prayers are checked just before its selection, while
+// they are still at hand, instead of all in a walk of their own.
+int HVPrayerMgr::check_and_select(PrayersByType& byType, bool check, bool select) {
+    std::unordered_set<int> checked;
+    HVPtrArray<HVDPrayer> prayers(false);
+    for (int t = 0; select && t < type_count(); ++t) {
+        const HVDPrayerType& type = *type_at(t);
+        const std::vector<HVDPrayer*>& group = byType[type.id()];
+        if (check && checked.insert(type.id()).second && is_error(day_check_group(group)))
+            return trace_error(HV_LOCATION);
+        prayers.clear();
+        for (HVDPrayer* prayer : group) prayers.add(prayer);
+        if (is_error(select_for_type(type, prayers))) return trace_error(HV_LOCATION);
     }
+    for (const auto& group : byType) {
+        if (!check || checked.count(group.first) != 0) continue;
+        if (is_error(day_check_group(group.second))) return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+// Prayers of one type id: the type is looked up once, as the checks change none.
+int HVPrayerMgr::day_check_group(const std::vector<HVDPrayer*>& group) {
+    if (group.empty()) return HVErrC_ok;
+    const HVDPrayerType* type = find_prayer_type(group.front()->type_id());
+    for (HVDPrayer* prayer : group)
+        if (is_error(prayer->day_check(type))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
 }
 
 int HVPrayerMgr::collect_prayers_of_type(int typeId, HVPtrArray<HVDPrayer>& prayers) const {
@@ -93,41 +119,71 @@ int HVPrayerMgr::collect_prayers_of_type(int typeId, HVPtrArray<HVDPrayer>& pray
     return HVErrC_ok;
 }
 
-// The prayers with their scores, in their order; scored holds the entries.
-void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, std::vector<Ranked>& scored, HVPtrArray<Ranked>& ranked) {
-    scored.clear();
-    scored.reserve(static_cast<size_t>(prayers.size()));
-    for (int i = 0; i < prayers.size(); ++i)
-        scored.push_back({prayers.at(i)->score(), prayers.at(i)->review_score(), prayers.at(i)});
-    ranked.clear();
-    ranked.reserve(prayers.size());
-    for (Ranked& entry : scored) ranked.add(&entry);
+HVPrayerMgr::Ranked HVPrayerMgr::scored(HVDPrayer* prayer, bool withReview) {
+    return {prayer->score(), withReview ? prayer->review_score() : 0.0, prayer};
 }
 
-int HVPrayerMgr::sort_by_score(HVPtrArray<HVDPrayer>& prayers) {
-    std::vector<Ranked> scored;
+// The prayers with both their scores, in their order; entries holds them.
+void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked) {
+    entries.clear();
+    entries.reserve(static_cast<size_t>(prayers.size()));
+    for (int i = 0; i < prayers.size(); ++i) entries.push_back(scored(prayers.at(i), true));
+    ranked.clear();
+    ranked.reserve(prayers.size());
+    for (Ranked& entry : entries) ranked.add(&entry);
+}
+
+int HVPrayerMgr::sort_entries(std::vector<Ranked>& entries, RankedOrder order) {
     HVPtrArray<Ranked> ranked(false);
-    rank(prayers, scored, ranked);
-    if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
-    for (int i = 0; i < ranked.size(); ++i) prayers.replace_at(i, ranked.at(i)->prayer);
+    ranked.reserve(static_cast<int>(entries.size()));
+    for (Ranked& entry : entries) ranked.add(&entry);
+    if (is_error(ranked.sort(order, 0, -1))) return trace_error(HV_LOCATION);
+    std::vector<Ranked> sorted;
+    sorted.reserve(entries.size());
+    for (int i = 0; i < ranked.size(); ++i) sorted.push_back(*ranked.at(i));
+    entries.swap(sorted);
     return HVErrC_ok;
 }
 
+// Earliest last prayer first; equal ones keep their order.
+void HVPrayerMgr::sort_entries_by_last_prayer(std::vector<Ranked>& entries) {
+    sort_entries(entries, &ranked_by_last_prayer);
+    std::reverse(entries.begin(), entries.end());
+}
+
+int HVPrayerMgr::sort_ranked(HVPtrArray<HVDPrayer>& prayers, RankedOrder order) {
+    std::vector<Ranked> entries;
+    entries.reserve(static_cast<size_t>(prayers.size()));
+    for (int i = 0; i < prayers.size(); ++i) entries.push_back(scored(prayers.at(i), false));
+    if (is_error(sort_entries(entries, order))) return trace_error(HV_LOCATION);
+    for (size_t i = 0; i < entries.size(); ++i) prayers.replace_at(static_cast<int>(i), entries[i].prayer);
+    return HVErrC_ok;
+}
+
+int HVPrayerMgr::sort_by_score(HVPtrArray<HVDPrayer>& prayers) { return sort_ranked(prayers, &ranked_by_score); }
+
+void HVPrayerMgr::sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers) {
+    sort_ranked(prayers, &ranked_by_last_prayer);
+    prayers.reverse(0, -1);
+}
+
 int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers) {
-    std::vector<Ranked> scored;
+    std::vector<Ranked> entries;
     HVPtrArray<Ranked> ranked(false);
-    rank(prayers, scored, ranked);
+    rank(prayers, entries, ranked);
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
     reset_and_mark_urgent(type, ranked);
-    const int forced = select_forced(type, ranked);
+    // The type as select_prayer finds it for each of these prayers, looked up once.
+    const HVDPrayerType* found = find_prayer_type(type.id());
+    const int forced = select_forced(type, found, ranked);
     const double sum = quota_sum(type, prayers);
     const int reviews = std::max(0, quota_for(type.review_count(), sum));
     const int quota = quota_for(type.prayer_count(), sum);
     if (quota > 0) {
         const int done = count_covered(ranked, reviews);
         const int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
-        select_by_score(type, ranked, wanted, reviews);
+        select_by_score(type, found, ranked, wanted, reviews);
     }
     // Equal review scores end in the reverse of their score order.
     if (is_error(ranked.sort(&ranked_by_review_score, 0, -1))) return trace_error(HV_LOCATION);
@@ -145,7 +201,8 @@ void HVPrayerMgr::reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrAr
 
 // Prayers whose set days or linked events fall due now are taken whatever
 // their score; returns how many there are.
-int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) {
+int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVDPrayerType* found,
+                               const HVPtrArray<Ranked>& ranked) {
     int forced = 0;
     for (int i = 0; i < ranked.size(); ++i) {
         HVDPrayer* prayer = ranked.at(i)->prayer;
@@ -153,7 +210,7 @@ int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVPtrArray<Ranke
         ++forced;
         if (type.review_count() != 0 && !prayer->reviewed_today()) prayer->set_auto_review(true);
         if (type.prayer_count() != 0 && !prayer->prayed_today() && prayer->manual_selection() == 0)
-            select_prayer(true, prayer);
+            select_prayer_of(found, true, prayer);
     }
     return forced;
 }
@@ -172,13 +229,13 @@ int HVPrayerMgr::count_covered(const HVPtrArray<Ranked>& ranked, int reviews) co
 
 // Up to wanted eligible prayers in score order, then every further eligible
 // prayer whose score has reached the type's threshold.
-void HVPrayerMgr::select_by_score(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int wanted,
-                                  int reviews) {
+void HVPrayerMgr::select_by_score(const HVDPrayerType& type, const HVDPrayerType* found,
+                                  const HVPtrArray<Ranked>& ranked, int wanted, int reviews) {
     for (int i = 0; i < ranked.size(); ++i) {
         HVDPrayer* prayer = ranked.at(i)->prayer;
         if (wanted <= 0 && ranked.at(i)->score < type.max_score()) return;
         if (prayer->manual_selection() != 0 || prayer->schedule_repeats() || prayer->prayed_today()) continue;
-        select_prayer(true, prayer);
+        select_prayer_of(found, true, prayer);
         --wanted;
         review_if_wanted(prayer, reviews);
     }
@@ -202,7 +259,10 @@ void HVPrayerMgr::select_reviews(const HVDPrayerType& type, const HVPtrArray<Ran
 }
 
 void HVPrayerMgr::select_prayer(bool flag, HVDPrayer* prayer) {
-    const HVDPrayerType* type = prayer != nullptr ? find_prayer_type(prayer->type_id()) : nullptr;
+    select_prayer_of(prayer != nullptr ? find_prayer_type(prayer->type_id()) : nullptr, flag, prayer);
+}
+
+void HVPrayerMgr::select_prayer_of(const HVDPrayerType* type, bool flag, HVDPrayer* prayer) {
     if (type == nullptr) return;
     prayer->set_auto_selected(flag, type->pray_per_day(), type->focus());
     // The person's own contact flag decides whether the request takes.

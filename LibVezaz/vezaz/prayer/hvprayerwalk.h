@@ -7,6 +7,11 @@
 
 // Walks of the prayer container for the manager's lists and tests.
 
+// A prayer that makes its type have reviews: due for one, or asked for by hand.
+inline bool asks_for_review(const HVDPrayer& prayer) {
+    return prayer.needs_review() || prayer.manual_review();
+}
+
 // The prayers that pass the test, in container order; the array does not own them.
 template <class Test>
 HVPtrArray<HVDPrayer> prayers_where(const HVPrayerMgr& manager, Test keep) {
