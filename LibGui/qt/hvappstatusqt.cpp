@@ -12,7 +12,7 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
-HVAppStatusQt::HVAppStatusQt(QWidget* parent) : QWidget(parent), m_frame(nullptr), m_appStatus(nullptr) {
+HVAppStatusQt::HVAppStatusQt(QWidget* parent) : HVWidgetQt(parent), m_frame(nullptr), m_appStatus(nullptr) {
     setup_ui();
     setAttribute(Qt::WA_DeleteOnClose);
 }

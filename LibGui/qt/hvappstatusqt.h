@@ -1,7 +1,7 @@
 #ifndef HVAPPSTATUSQT_H
 #define HVAPPSTATUSQT_H
 
-#include <QWidget>
+#include "LibGui/qt/hvwidgetqt.h"
 
 #include <iosfwd>
 
@@ -10,16 +10,16 @@ class QLineEdit;
 
 // The veil laid over a main window while a foreground status message exists,
 // with the message in a pale yellow line near the bottom left corner.
-class HVAppStatusQt : public QWidget {
+class HVAppStatusQt : public HVWidgetQt {
     Q_OBJECT
 public:
     explicit HVAppStatusQt(QWidget* parent);
     ~HVAppStatusQt() override;
-    virtual std::ostream& dump(std::ostream& out, int indent) const;
+    std::ostream& dump(std::ostream& out, int indent) const override;
 
     // Covers the top-level window and shows the current foreground status
     // text; hides the page while there is none. Always OK.
-    virtual int update_display();
+    int update_display() override;
 
     QLineEdit* status_line() const { return m_appStatus; }
 

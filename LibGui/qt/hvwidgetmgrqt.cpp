@@ -132,22 +132,27 @@ int HVWidgetMgrQt::add_widget(HVDialogQt* dialog, bool fullWidth, bool replace, 
     return HVErrC_ok;
 }
 
-// Takes the entry off the stack and closes it: a dialog applies its changes
-// first (when that fails it stays on the stack, open), a closing dialog
-// finishes its own close.
+// Closes an entry: a dialog applies its changes first, a closing dialog is
+// left to finish its own close, any other widget is closed.
+int HVWidgetMgrQt::close_widget_of(HVAnimatedQt* entry) {
+    auto* dialog = dynamic_cast<HVDialogQt*>(entry);
+    if (!dialog) {
+        entry->widget()->close();
+        return HVErrC_ok;
+    }
+    if (dialog->is_closing()) return HVErrC_ok;
+    return traced(dialog->apply_and_close(), HV_LOCATION);
+}
+
+// Takes the entry off the stack and closes it; when its apply fails it stays
+// on the stack, open. Off the stack first, so that the closed_dialog of its
+// close is not taken for a close of its own.
 int HVWidgetMgrQt::close_entry(HVAnimatedQt* entry) {
     const int at = index_of(entry);
     m_widget.take_at(at);
-    auto* dialog = dynamic_cast<HVDialogQt*>(entry);
-    if (dialog && !dialog->is_closing()) {
-        // Off the stack first, so that its closed_dialog is not taken for a close of its own.
-        const int status = dialog->apply_and_close();
-        if (is_error(status)) {
-            m_widget.insert_at(at, entry);
-            return trace_error(HV_LOCATION);
-        }
-    } else if (!dialog) {
-        entry->widget()->close();
+    if (is_error(close_widget_of(entry))) {
+        m_widget.insert_at(at, entry);
+        return trace_error(HV_LOCATION);
     }
     if (m_layout) m_layout->removeWidget(entry->widget());
     return HVErrC_ok;
@@ -176,14 +181,8 @@ int HVWidgetMgrQt::close_all() {
         // A dialog closed above may have taken others with it.
         if (i >= m_widget.size()) continue;
         HVAnimatedQt* entry = m_widget.at(i);
-        QWidget* w = entry->widget();
-        if (auto* dialog = dynamic_cast<HVDialogQt*>(entry)) {
-            const int status = dialog->apply_and_close();
-            if (is_error(status)) return trace_error(HV_LOCATION);
-        } else {
-            w->close();
-        }
-        if (m_layout) m_layout->removeWidget(w);
+        if (is_error(close_widget_of(entry))) return trace_error(HV_LOCATION);
+        if (m_layout) m_layout->removeWidget(entry->widget());
         arrange(true);
     }
     return HVErrC_ok;

@@ -77,6 +77,7 @@ private:
     int columns() const;
     QRect column_rect(int k, int visible) const;
     void place_entry(int i, int n, int visible, bool closing, int& k, int& placed);
+    int close_widget_of(HVAnimatedQt* entry);
     int close_entry(HVAnimatedQt* entry);
     void take_out(HVAnimatedQt* entry);
     int finish_move(HVAnimatedQt* entry);

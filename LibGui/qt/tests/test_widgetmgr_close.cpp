@@ -42,6 +42,42 @@ TEST(WidgetMgrClose, OpeningFromTheWindowAppliesAndClosesTheStackedDialogsTopFir
     EXPECT_TRUE(second.isNull());
 }
 
+TEST(WidgetMgrClose, ADialogOfModeZeroOpensAndClosesWithoutAnimation) {
+    ManagedWindow w(k300mm, 2);
+    TestDialog* d1 = w.dialog("d1", &w.window, 0);
+    QSignalSpy moved(d1->animation(), &QAbstractAnimation::finished);
+    HVWidgetMgrQt::open_widget(d1, false, false);
+    // At its place at once; the move still ends, after 1 ms.
+    EXPECT_EQ(d1->geometry().left(), w.mgr->width() / 2);
+    EXPECT_EQ(d1->animation()->duration(), 1);
+    ASSERT_TRUE(moved.wait(2000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d1->state(), HVAnimatedQt::StateOpen);
+    QSignalSpy closed(d1, &HVDialogQt::closed_dialog);
+    QSignalSpy finished(d1, &HVDialogQt::finished_closing);
+    d1->close_dialog(HVErrC_ok, false);
+    EXPECT_GE(closed.count(), 1);
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(w.stack(), std::vector<QWidget*>({w.base}));
+    EXPECT_TRUE(hvguitest::settle(w.mgr));
+}
+
+// A dialog that leaves the window's menus usable while it is on top.
+class MenuDialog : public TestDialog {
+public:
+    MenuDialog(QWidget* parent, Events* events) : TestDialog("menus", parent, events) {}
+    bool keeps_menus_enabled() override { return true; }
+};
+
+TEST(WidgetMgrClose, TheTopDialogDecidesWhetherTheMenusStayEnabled) {
+    ManagedWindow w(k300mm, 2);
+    QSignalSpy enabled(w.mgr, &HVWidgetMgrQt::widgetmgr_enabled);
+    HVAnimatedQt::push_open_mode(0);
+    w.open(new MenuDialog(&w.window, &w.events));
+    ASSERT_EQ(enabled.count(), 1);
+    EXPECT_EQ(enabled.at(0), QList<QVariant>({false, true}));
+}
+
 TEST(WidgetMgrClose, AFailingApplyAboveStopsTheOpeningAndKeepsTheFailingDialog) {
     hvtest::QuietErrors quiet;
     ManagedWindow w(k300mm, 2);
