@@ -3,6 +3,8 @@
 #   scripts/setup.sh test        sanitizer build of every test, then runs them all
 #   scripts/setup.sh run [args]  optimised build, then starts the program with args
 #   scripts/setup.sh build       optimised build only
+#   scripts/setup.sh screenshots optimised build, then draws docs/screenshots/ on a
+#                                virtual X server (what scripts/screenshots.sh runs)
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,6 +39,8 @@ configure_and_build() {
 
 mode=${1:-test}
 [ $# -gt 0 ] && shift
+# The screenshots need an X server; the other modes do without one.
+[ "$mode" = screenshots ] && packages+=(xvfb xauth)
 install_missing
 
 case "$mode" in
@@ -54,8 +58,15 @@ case "$mode" in
         configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_TESTS=OFF
         exec build/AppHarvoltPrayer/harvoltprayer "$@"
         ;;
+    screenshots)
+        configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_TESTS=OFF
+        mkdir -p docs/screenshots
+        xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
+            build/screenshots/screenshots docs/screenshots/main-window-columns.png
+        echo "Wrote docs/screenshots/main-window-columns.png"
+        ;;
     *)
-        echo "usage: $0 test|build|run [program arguments]" >&2
+        echo "usage: $0 test|build|run|screenshots [program arguments]" >&2
         exit 2
         ;;
 esac

@@ -1,0 +1,151 @@
+// Draws the main window with two dialogs embedded in columns and saves it as a
+// PNG, for the README's screenshots (scripts/screenshots.sh runs it under a
+// virtual X server). Usage: screenshots OUTPUT.png
+#include "LibCore/error/hverror.h"
+#include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/hvmainwindowqt.h"
+#include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/hvwidgetqt.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const int kWaitMs = 10000;
+
+// Runs the event loop until done() holds; false when kWaitMs pass first.
+bool wait_until(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() > kWaitMs) loop.quit();
+    });
+    poll.start(20);
+    if (!done()) loop.exec();
+    QCoreApplication::processEvents();
+    return done();
+}
+
+bool moves_ended(HVWidgetMgrQt* mgr) {
+    for (int i = 0; i < mgr->widget_count(); ++i)
+        if (mgr->entry(i)->is_moving()) return false;
+    return true;
+}
+
+QWidget* base_page() {
+    auto* page = new HVWidgetQt;
+    auto* box = new QVBoxLayout(page);
+    auto* title = new QLabel("<h2>Today</h2>");
+    box->addWidget(title);
+    auto* list = new QListWidget;
+    for (const char* item : {"Morning prayer", "Family", "Friends abroad", "Church leaders", "Evening review"})
+        list->addItem(item);
+    list->setCurrentRow(1);
+    box->addWidget(list, 1);
+    return page;
+}
+
+QDialogButtonBox* ok_cancel(HVDialogQt* dialog) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] { dialog->apply_and_close(); });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &HVDialogQt::dialog_rejected);
+    return buttons;
+}
+
+HVDialogQt* prayer_dialog(QWidget* parent) {
+    auto* dialog = new HVDialogQt(parent);
+    dialog->setWindowTitle("Prayer");
+    auto* box = new QVBoxLayout(dialog);
+    auto* form = new QFormLayout;
+    form->addRow("Title", new QLineEdit("Family"));
+    auto* type = new QComboBox;
+    type->addItems({"Daily", "Weekly", "Monthly"});
+    form->addRow("Type", type);
+    auto* notes = new QPlainTextEdit("For health and for the journey next week.");
+    form->addRow("Notes", notes);
+    box->addLayout(form, 1);
+    box->addWidget(ok_cancel(dialog));
+    return dialog;
+}
+
+HVDialogQt* schedule_dialog(QWidget* parent) {
+    auto* dialog = new HVDialogQt(parent);
+    dialog->setWindowTitle("Schedule");
+    auto* box = new QVBoxLayout(dialog);
+    auto* form = new QFormLayout;
+    auto* start = new QDateEdit(QDate(2026, 12, 16));
+    start->setCalendarPopup(true);
+    form->addRow("Starts", start);
+    auto* every = new QSpinBox;
+    every->setRange(1, 31);
+    every->setValue(2);
+    every->setSuffix(" days");
+    form->addRow("Every", every);
+    auto* remind = new QComboBox;
+    remind->addItems({"No reminder", "At the time", "An hour before"});
+    remind->setCurrentIndex(2);
+    form->addRow("Reminder", remind);
+    box->addLayout(form);
+    box->addStretch(1);
+    box->addWidget(ok_cancel(dialog));
+    return dialog;
+}
+
+bool open_and_wait(HVDialogQt* dialog, HVWidgetMgrQt* mgr) {
+    if (is_error(HVWidgetMgrQt::open_widget(dialog, false, false))) return false;
+    return wait_until([mgr] { return moves_ended(mgr); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+        return 2;
+    }
+    HVQtApp app(argc, argv);
+    HVMainWindowQt window;
+    window.setWindowTitle("Harvolt Prayer");
+    auto* mgr = new HVWidgetMgrQt;
+    auto* box = new QHBoxLayout(mgr);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(base_page(), 1);
+    window.setCentralWidget(mgr);
+    window.resize(1200, 600);
+    window.show();
+    if (!wait_until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); })) {
+        std::fprintf(stderr, "The window was never shown.\n");
+        return 1;
+    }
+    HVDialogQt* prayer = prayer_dialog(&window);
+    if (!open_and_wait(prayer, mgr) || !open_and_wait(schedule_dialog(prayer), mgr)) {
+        std::fprintf(stderr, "The dialogs did not open in their columns.\n");
+        return 1;
+    }
+    if (!window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+        std::fprintf(stderr, "Cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
