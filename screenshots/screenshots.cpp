@@ -2,6 +2,11 @@
 // PNG, for the README's screenshots (scripts/screenshots.sh runs it under a
 // virtual X server). Usage: screenshots OUTPUT.png
 #include "LibCore/error/hverror.h"
+#include "LibCore/param/hvparam.h"
+#include "LibCore/param/hvparamcmdline.h"
+#include "LibCore/param/hvparamfile.h"
+#include "LibCore/param/hvparamvalue.h"
+#include "LibCore/param/hvparamvaluegroup.h"
 #include "LibGui/qt/hvdialogqt.h"
 #include "LibGui/qt/hvmainwindowqt.h"
 #include "LibGui/qt/hvqtapp.h"
@@ -21,11 +26,14 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
+#include <iostream>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -52,11 +60,13 @@ bool moves_ended(HVWidgetMgrQt* mgr) {
     return true;
 }
 
+// Embedded, a dialog has no title bar: each column names itself.
+QLabel* heading(const char* text) { return new QLabel(QString("<h3>%1</h3>").arg(text)); }
+
 QWidget* base_page() {
     auto* page = new HVWidgetQt;
     auto* box = new QVBoxLayout(page);
-    auto* title = new QLabel("<h2>Today</h2>");
-    box->addWidget(title);
+    box->addWidget(heading("Today"));
     auto* list = new QListWidget;
     for (const char* item : {"Morning prayer", "Family", "Friends abroad", "Church leaders", "Evening review"})
         list->addItem(item);
@@ -76,6 +86,7 @@ HVDialogQt* prayer_dialog(QWidget* parent) {
     auto* dialog = new HVDialogQt(parent);
     dialog->setWindowTitle("Prayer");
     auto* box = new QVBoxLayout(dialog);
+    box->addWidget(heading("Prayer"));
     auto* form = new QFormLayout;
     form->addRow("Title", new QLineEdit("Family"));
     auto* type = new QComboBox;
@@ -92,6 +103,7 @@ HVDialogQt* schedule_dialog(QWidget* parent) {
     auto* dialog = new HVDialogQt(parent);
     dialog->setWindowTitle("Schedule");
     auto* box = new QVBoxLayout(dialog);
+    box->addWidget(heading("Schedule"));
     auto* form = new QFormLayout;
     auto* start = new QDateEdit(QDate(2026, 12, 16));
     start->setCalendarPopup(true);
@@ -111,6 +123,24 @@ HVDialogQt* schedule_dialog(QWidget* parent) {
     return dialog;
 }
 
+// Reads the command line into output and installs the settings store on the
+// given user file; false when either fails (the parser has said why).
+bool read_settings(int argc, char** argv, const std::string& userFile, std::string& output) {
+    auto* store = new HVParam(argc, argv, "screenshots", "1.0", "Draws the README's screenshots", "Harvolt",
+                              "Harvolt", __DATE__, "screenshots-1.0", "screenshots-1-0");
+    HVParam::replace_instance(store);
+    HVParamCmdLine cmdLine;
+    cmdLine.add_help_modes();
+    HVParamValueGroup draw("", "Draw the main window with two dialogs in columns", "");
+    draw.add_value(HVParamValue("output", "The PNG file to write.", &output, true));
+    cmdLine.add_group(draw);
+    HVParamFile file(userFile, true);
+    file.add_group(draw);
+    store->set_cmd_line(cmdLine);
+    store->add_config_file(file);
+    return store->parse(&std::cout) == 0;
+}
+
 bool open_and_wait(HVDialogQt* dialog, HVWidgetMgrQt* mgr) {
     if (is_error(HVWidgetMgrQt::open_widget(dialog, false, false))) return false;
     return wait_until([mgr] { return moves_ended(mgr); });
@@ -119,11 +149,12 @@ bool open_and_wait(HVDialogQt* dialog, HVWidgetMgrQt* mgr) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
-        return 2;
-    }
     HVQtApp app(argc, argv);
+    // The windows keep their geometry in the user settings: a throwaway file keeps
+    // the user's own settings out of the picture and the picture out of them.
+    QTemporaryDir settingsDir;
+    std::string output;
+    if (!read_settings(argc, argv, settingsDir.filePath("user.cfg").toStdString(), output)) return 2;
     HVMainWindowQt window;
     window.setWindowTitle("Harvolt Prayer");
     auto* mgr = new HVWidgetMgrQt;
@@ -143,8 +174,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The dialogs did not open in their columns.\n");
         return 1;
     }
-    if (!window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
-        std::fprintf(stderr, "Cannot write %s\n", argv[1]);
+    if (!window.grab().save(QString::fromStdString(output), "PNG")) {
+        std::fprintf(stderr, "Cannot write %s\n", output.c_str());
         return 1;
     }
     return 0;
