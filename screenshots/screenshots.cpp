@@ -31,8 +31,8 @@
 #include <QWindow>
 
 #include <cstdio>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -127,7 +127,7 @@ HVDialogQt* schedule_dialog(QWidget* parent) {
 // given user file; false when either fails (the parser has said why).
 bool read_settings(int argc, char** argv, const std::string& userFile, std::string& output) {
     auto* store = new HVParam(argc, argv, "screenshots", "1.0", "Draws the README's screenshots", "Harvolt",
-                              "Harvolt", __DATE__, "screenshots-1.0", "screenshots-1-0");
+                              "The Harvolt team", __DATE__, "screenshots-1.0", "screenshots-1-0");
     HVParam::replace_instance(store);
     HVParamCmdLine cmdLine;
     cmdLine.add_help_modes();
