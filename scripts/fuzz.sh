@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a fixed number of runs
 # over its seed corpus (fuzz/corpus/<name>/). Any crash, hang or sanitizer report fails.
+# The mutations start from a fixed seed (HV_FUZZ_SEED), so a run can be repeated;
+# give another seed, or 0 for a fresh one each run, to search further.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 ls fuzz/*.cpp >/dev/null 2>&1 || exit 0
 
 runs=${HV_FUZZ_RUNS:-20000}
+seed=${HV_FUZZ_SEED:-1}
 build=${HV_FUZZ_BUILD:-fuzz-build}
 only=${HV_FUZZ_ONLY:-}
 export CCACHE_BASEDIR="$top"
@@ -23,7 +26,7 @@ for name in $names; do
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "fuzz $name: $runs runs"
-    TZ=UTC0 "$build/fuzz/fuzz_$name" -runs="$runs" -timeout=10 -rss_limit_mb=2048 \
+    TZ=UTC0 "$build/fuzz/fuzz_$name" -runs="$runs" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
         -max_len=4096 "$work" >"$work.log" 2>&1 || { tail -50 "$work.log"; exit 1; }
     rm -rf "$work" "$work.log"
 done
