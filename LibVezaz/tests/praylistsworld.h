@@ -12,10 +12,16 @@
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 #include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
+#include "tests/support/hometestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
 namespace praylists {
+
+// The golden text of this group's data folder.
+inline std::string golden(const std::string& name) {
+    return hvtest::read_file(HV_TEST_DATA("praylists/" + name));
+}
 
 // A UTC wall-clock time (the tests run with TZ=UTC0); month and day count from 1.
 inline HVDate utc(int year, int month, int day, int hour, int minute) {

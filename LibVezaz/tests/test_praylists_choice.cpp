@@ -12,12 +12,7 @@ namespace {
 using praylists::seconds_of;
 using praylists::utc;
 
-std::string golden(const std::string& name) {
-    std::ifstream in(std::string(HV_TEST_DATA_DIR) + "/praylists/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using praylists::golden;
 
 // Sam of the type Family, made yesterday; Anna is Sam's person and accepts
 // contact. Today is 2026-03-10, 20:00.

@@ -14,12 +14,7 @@ namespace {
 
 using praylists::utc;
 
-std::string golden(const std::string& name) {
-    std::ifstream in(std::string(HV_TEST_DATA_DIR) + "/praylists/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using praylists::golden;
 
 // Sam's prayer of the type Family for Anna Lee, seen on 2026-03-10 at 09:00,
 // with two coming events, one finished event and two updates.
