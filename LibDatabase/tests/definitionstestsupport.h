@@ -21,13 +21,15 @@ inline std::map<std::string, std::string> definitions_of(const HVDatabase& datab
     return all;
 }
 
-// A text as a definitions file gives it back: carriage returns dropped, a
-// final line end added where one is missing.
+// A text as a definitions file gives it back: the final line end the export
+// adds where one is missing, then every carriage return dropped (a text that
+// ends in carriage returns thus ends in an empty line).
 inline std::string as_read_back(const std::string& text) {
+    std::string ended = text;
+    if (!ended.empty() && ended.back() != '\n') ended += '\n';
     std::string kept;
-    for (char c : text)
+    for (char c : ended)
         if (c != '\r') kept += c;
-    if (!kept.empty() && kept.back() != '\n') kept += '\n';
     return kept;
 }
 

@@ -99,7 +99,7 @@ TEST(DefinitionFiles, ExportThenReadGivesBackAnEqualSet) {
     HV_LOADED_DATABASE(source);
     const char* const texts[] = {
         "}\n", ">\n", "\\}\n\\\\>\n", "  } else {\n\t>\"x\"<;\n", "# kept\n\n{Inner\n<Inner\n",
-        "no line end", "\\\n", "a\r\n \r}\r\n",
+        "no line end", "\\\n", "a\r\n \r}\r\n", "ends in returns\n\r\r",
     };
     int n = 0;
     for (const char* text : texts) {
@@ -114,6 +114,7 @@ TEST(DefinitionFiles, ExportThenReadGivesBackAnEqualSet) {
     std::map<std::string, std::string> expected = definitions_of(*source);
     for (auto& entry : expected) entry.second = hvtest::as_read_back(entry.second);
     EXPECT_EQ(definitions_of(*target), expected);
+    EXPECT_EQ(definitions_of(*target)["{S8"], "ends in returns\n\n");
 }
 
 TEST(DefinitionFiles, AnExportedFileImportsIntoAnotherDatabase) {
