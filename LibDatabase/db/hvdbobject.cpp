@@ -482,11 +482,12 @@ int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std:
     HVSrlValue<int> createId(&d.m_createID, 0, -1);
     if (is_error(serialise_value(in, out, prefix, "CI", createId)))
         return trace_error(HV_LOCATION);
+    // A modify time equal to the create time goes unwritten, as a default would.
     const bool writeModify = d.m_modifyTime != d.m_createTime && !d.m_modifyTime.is_end_of_time();
-    HVSrlValue<HVDate> modifyTime(&d.m_modifyTime, 0, HVDate::end_of_time());
-    if ((in != nullptr || writeModify) &&
-        is_error(serialise_value(in, out, prefix, "MT", modifyTime)))
-        return trace_error(HV_LOCATION);
+    HVDate unwritten = HVDate::end_of_time();
+    HVSrlValue<HVDate> modifyTime(in != nullptr || writeModify ? &d.m_modifyTime : &unwritten, 0,
+                                  HVDate::end_of_time());
+    if (is_error(serialise_value(in, out, prefix, "MT", modifyTime))) return trace_error(HV_LOCATION);
 
     HVSrlObjectArray<HVDBObject> children(&d.m_child, version);
     if (is_error(serialise_objects(in, out, prefix, "MC", children)))

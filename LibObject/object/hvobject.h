@@ -17,6 +17,7 @@ class HVObjectIndexEntry;
 class HVSerialisationEntry;
 class HVSignal;
 class HVTextInput;
+struct HVWrittenField;
 class HVSrl;
 
 extern int HVErrC_ObjectFuncNotRegistered;
@@ -106,6 +107,11 @@ private:
     // A block read from a text takes its entries as ranges of that text.
     int read_block_ranges(HVTextInput& in, int version);
     int write_block(HVBlockOutput& out, int version) const;
+    // The read entries that no field of the written object would take back (all
+    // of them without a list of the fields).
+    int write_entries_no_field_takes(std::ostream& out, const std::vector<HVWrittenField>* fields) const;
+    // Notes a field of the object being written that would take a kept entry.
+    static void note_field(EntryMatch match, const std::string& prefix, std::string_view tag);
     int read_block_entries(std::istream& in, bool& closed, bool borrow);
     // The entries that no field took become read entries of their own.
     void materialise_ranges() const;

@@ -17,6 +17,17 @@
 #include <optional>
 #include <typeinfo>
 
+// The fields of one object's write that would take a kept entry of the same tag
+// on the next read: those left out as default, and lists (which take every
+// match). Such an entry (a duplicate, or a tag of another format version) is
+// left out of the write: what is written must read back as the object it came
+// from. A written single field comes first and is the one read back.
+struct HVWrittenField {
+    int match;
+    std::string prefix;
+    std::string tag;
+};
+
 namespace {
 
 // Most statuses are plain success: that test is made here, not in a call.
@@ -30,6 +41,23 @@ const int kMaxReadDepth = 200;
 thread_local int t_readDepth = 0;
 
 const int kUsualBlockEntries = 16;
+
+thread_local std::vector<HVWrittenField>* t_writtenFields = nullptr;
+
+// While it lives, the fields of one object's write are noted (when given a list);
+// a nested object's write notes its own.
+class WrittenFieldsScope {
+public:
+    explicit WrittenFieldsScope(std::vector<HVWrittenField>* fields) : m_outer(t_writtenFields) {
+        t_writtenFields = fields;
+    }
+    ~WrittenFieldsScope() { t_writtenFields = m_outer; }
+    WrittenFieldsScope(const WrittenFieldsScope&) = delete;
+    WrittenFieldsScope& operator=(const WrittenFieldsScope&) = delete;
+
+private:
+    std::vector<HVWrittenField>* m_outer;
+};
 
 // A field's lines, straight into the block output of the object being written (or
 // one made for them over a stream of another kind); a failure of the stream is
@@ -354,10 +382,15 @@ int HVObject::write_block(HVBlockOutput& out, int version) const {
         p += name.size();
         *p++ = '\n';
         out.advance(p);
-        // Writing reads nothing into the object.
-        if (failed(const_cast<HVObject*>(this)->serialise(nullptr, &out, "", version)))
-            return trace_error(HV_LOCATION);
-        if (!s_dropUnreadEntries && failed(write_unread_entries(out)))
+        const bool keepsUnread = !s_dropUnreadEntries && read_entry_count() > 0;
+        std::vector<HVWrittenField> fields;
+        {
+            WrittenFieldsScope noting(keepsUnread ? &fields : nullptr);
+            // Writing reads nothing into the object.
+            if (failed(const_cast<HVObject*>(this)->serialise(nullptr, &out, "", version)))
+                return trace_error(HV_LOCATION);
+        }
+        if (keepsUnread && failed(write_entries_no_field_takes(out, &fields)))
             return trace_error(HV_LOCATION);
         out.append("}\n", 2);
         return out.check_written(__FILE__, __LINE__);
@@ -376,12 +409,7 @@ int HVObject::write_to_text(std::string& text, int version, std::size_t sizeHint
 }
 
 int HVObject::write_unread_entries(std::ostream& out) const {
-    settle_read_entries();
-    for (int i = 0; i < m_readEntries->size(); ++i) {
-        const HVSerialisationEntry* entry = m_readEntries->at(i);
-        if (entry && failed(entry->write(out))) return trace_error(HV_LOCATION);
-    }
-    return HVErrC_ok;
+    return write_entries_no_field_takes(out, nullptr);
 }
 
 int HVObject::copy_from(const HVObject& source, int version) {
@@ -430,7 +458,33 @@ bool entry_matches(int match, const HVEntryRange& entry, std::string_view prefix
     }
 }
 
+void note_written_field(int match, const std::string& prefix, std::string_view tag) {
+    if (t_writtenFields) t_writtenFields->push_back({match, prefix, std::string(tag)});
+}
+
+bool taken_by_field(const HVSerialisationEntry& entry, const std::vector<HVWrittenField>& fields) {
+    const HVEntryRange view = view_of(entry);
+    for (const HVWrittenField& field : fields)
+        if (entry_matches(field.match, view, field.prefix, field.tag)) return true;
+    return false;
+}
+
 }  // namespace
+
+int HVObject::write_entries_no_field_takes(std::ostream& out,
+                                           const std::vector<HVWrittenField>* fields) const {
+    settle_read_entries();
+    for (int i = 0; i < m_readEntries->size(); ++i) {
+        const HVSerialisationEntry* entry = m_readEntries->at(i);
+        if (entry == nullptr || (fields && taken_by_field(*entry, *fields))) continue;
+        if (failed(entry->write(out))) return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+void HVObject::note_field(EntryMatch match, const std::string& prefix, std::string_view tag) {
+    note_written_field(static_cast<int>(match), prefix, tag);
+}
 
 // Taken entries are first replaced by null and removed in one pass at the end, so
 // that a block of many entries is read in linear time.
@@ -525,7 +579,11 @@ int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::s
         if (failed(status)) return trace_error(HV_LOCATION);
         return HVErrC_okEndOfFile;
     }
-    if (out == nullptr || (omitEmpty && field.empty())) return HVErrC_ok;
+    if (out == nullptr) return HVErrC_ok;
+    if (omitEmpty && field.empty()) {
+        note_field(EntryMatch::TaggedExact, prefix, tag);
+        return HVErrC_ok;
+    }
     return write_lines(*out, [&](HVBlockOutput& block) {
         HVTagLine(HVTagLine::Tagged, prefix, tag).write(block, field);
         return HVErrC_ok;
@@ -553,7 +611,11 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
             return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
-    if (out == nullptr || adapter.is_default()) return HVErrC_ok;
+    if (out == nullptr) return HVErrC_ok;
+    const bool unwritten = adapter.is_default();
+    if (unwritten || adapter.is_array()) note_field(EntryMatch::TaggedExact, prefix, tag);
+    if (unwritten && anyPrefix && !adapter.is_array()) note_field(EntryMatch::TaggedBareTag, prefix, tag);
+    if (unwritten) return HVErrC_ok;
     return write_lines(*out, [&](HVBlockOutput& block) {
         const HVTagLine line(HVTagLine::Tagged, prefix, tag);
         const int count = adapter.count();
@@ -584,7 +646,9 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
         if (!adapter.is_array() && taken == 0) return HVErrC_okEndOfFile;
         return HVErrC_ok;
     }
-    if (out == nullptr || adapter.is_default()) return HVErrC_ok;
+    if (out == nullptr) return HVErrC_ok;
+    if (adapter.is_default() || adapter.is_array()) note_field(EntryMatch::NestedExact, prefix, tag);
+    if (adapter.is_default()) return HVErrC_ok;
     return write_lines(*out, [&](HVBlockOutput& block) {
         const HVTagLine line(HVTagLine::Nested, prefix, tag);
         const int count = adapter.count();
@@ -625,6 +689,7 @@ int HVObject::serialise_string_array(std::istream* in, std::ostream* out, const 
                             });
     }
     if (out == nullptr) return HVErrC_ok;
+    note_field(EntryMatch::AnyExact, prefix, tag);
     return write_text_list(*out, prefix, tag, list.size(),
                            [&list](int i) -> const std::string& { return *list.at(i); });
 }
@@ -643,6 +708,7 @@ int HVObject::serialise_string_vector(std::istream* in, std::ostream* out,
                             });
     }
     if (out == nullptr) return HVErrC_ok;
+    note_field(EntryMatch::AnyExact, prefix, tag);
     return write_text_list(*out, prefix, tag, static_cast<int>(list.size()),
                            [&list](int i) -> const std::string& {
                                return list[static_cast<std::size_t>(i)];

@@ -241,6 +241,22 @@ TEST(ObjectText, UnknownEntriesAreWrittenAfterTheFields) {
     EXPECT_EQ(text_of(copy), expected);
 }
 
+// A kept entry that a field left out as default would take on the next read is
+// left out of the write, so the written text reads back as the object it was.
+TEST(ObjectText, KeptEntriesAFieldWouldTakeBackAreNotWritten) {
+    std::unique_ptr<HVTestLeafPlus> leaf = read_as<HVTestLeafPlus>(
+        "{HVTestLeafPlus\n!extra!0\n!extra!5\n!HVTestLeaf+text!\n!HVTestLeaf+text!late\n!other!x\n}\n");
+    ASSERT_TRUE(leaf);
+    EXPECT_EQ(leaf->m_extra, 0);
+    EXPECT_EQ(leaf->m_text, "");
+    const std::string written = text_of(*leaf);
+    EXPECT_EQ(written, "{HVTestLeafPlus\n!other!x\n}\n");
+    std::unique_ptr<HVTestLeafPlus> again = read_as<HVTestLeafPlus>(written);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->m_extra, 0);
+    EXPECT_EQ(again->m_text, "");
+}
+
 TEST(ObjectText, DropSwitchHoldsOnlyForItsGuardedWrite) {
     std::unique_ptr<HVTestLeaf> leaf = read_as<HVTestLeaf>("{HVTestLeaf\n!old!x\n!text!t\n}\n");
     ASSERT_TRUE(leaf);
