@@ -182,8 +182,8 @@ def _turn(points, direction, cx, cy, s):
 
 
 def cloud():
-    return union(circle(0.36, 0.52, 0.17), circle(0.58, 0.44, 0.22),
-                 circle(0.76, 0.6, 0.13), box(0.2, 0.52, 0.86, 0.73, 0.1))
+    return union(circle(0.3, 0.56, 0.2), circle(0.56, 0.44, 0.26),
+                 circle(0.78, 0.62, 0.16), box(0.1, 0.56, 0.94, 0.8, 0.12))
 
 
 def cloud_with(symbol):
@@ -242,16 +242,14 @@ def globe(w=STROKE):
 
 
 def circular_arrow(cx, cy, r, a0, a1, w=STROKE):
-    """An arc with a head at its a1 end, pointing along the turn."""
+    """An arc with a filled head at its a1 end, pointing along the turn."""
     a = math.radians(a1)
     ex, ey = cx + r * math.cos(a), cy - r * math.sin(a)
     sense = 1 if a1 > a0 else -1
-    # direction of travel at the end (screen coordinates)
-    tx, ty = -math.sin(a) * sense, -math.cos(a) * sense
+    tx, ty = -math.sin(a) * sense, -math.cos(a) * sense  # the way the arc goes at its end
     nx, ny = -ty, tx
-    h = 0.16
-    head = line([(ex - tx * h + nx * h, ey - ty * h + ny * h), (ex, ey),
-                 (ex - tx * h - nx * h, ey - ty * h - ny * h)], w)
+    h = 0.13
+    head = polygon([(ex + tx * h, ey + ty * h), (ex + nx * h, ey + ny * h), (ex - nx * h, ey - ny * h)])
     return union(arc(cx, cy, r, a0, a1, w), head)
 
 
@@ -288,12 +286,12 @@ def icons():
                   (line([(0.5, 0.24), (0.5, 0.5), (0.68, 0.6)], 0.08), BLUE)],
         "Close": [(cross(), RED)],
         "Cloud": [(cloud(), SKY)],
-        "CloudDown": cloud_with(arrow("down", 0.54, 0.56, 0.5, 0.08)),
-        "CloudUp": cloud_with(arrow("up", 0.54, 0.56, 0.5, 0.08)),
-        "CloudPush": cloud_with(union(chevron("up", 0.54, 0.46, 0.55, 0.08),
-                                      chevron("up", 0.54, 0.64, 0.55, 0.08))),
-        "CloudOK": cloud_with(tick(0.54, 0.56, 0.6, 0.08)),
-        "CloudInit": cloud_with(plus(0.54, 0.56, 0.55, 0.08)),
+        "CloudDown": cloud_with(arrow("down", 0.54, 0.57, 0.55, 0.09)),
+        "CloudUp": cloud_with(arrow("up", 0.54, 0.57, 0.55, 0.09)),
+        "CloudPush": cloud_with(union(chevron("up", 0.54, 0.48, 0.55, 0.09),
+                                      chevron("up", 0.54, 0.66, 0.55, 0.09))),
+        "CloudOK": cloud_with(tick(0.54, 0.57, 0.65, 0.09)),
+        "CloudInit": cloud_with(plus(0.54, 0.57, 0.55, 0.09)),
         "CloudOff": [(cloud(), LIGHT), (line([(0.18, 0.18), (0.86, 0.86)], 0.16), None),
                      (line([(0.18, 0.18), (0.86, 0.86)], 0.07), RED)],
         "DB": [(line(ellipse_points(0.5, 0.24, 0.3, 0.1), STROKE), BLUE),
@@ -329,9 +327,9 @@ def icons():
         "Merge": [(line([(0.2, 0.14), (0.5, 0.5), (0.5, 0.88)]), BLUE),
                   (line([(0.8, 0.14), (0.5, 0.5)]), BLUE),
                   (line([(0.3, 0.72), (0.5, 0.9), (0.7, 0.72)]), BLUE)],
-        "Refresh": [(circular_arrow(0.5, 0.5, 0.32, 120, -150), GREEN)],
-        "Repeat": [(circular_arrow(0.5, 0.5, 0.32, 200, 20), BLUE),
-                   (circular_arrow(0.5, 0.5, 0.32, 20, -160), BLUE)],
+        "Refresh": [(circular_arrow(0.5, 0.5, 0.32, 110, -160), GREEN)],
+        "Repeat": [(circular_arrow(0.5, 0.5, 0.32, 190, 30), BLUE),
+                   (circular_arrow(0.5, 0.5, 0.32, 10, -150), BLUE)],
         "SendURL": [(polygon([(0.1, 0.46), (0.9, 0.14), (0.62, 0.88), (0.48, 0.56)]), BLUE),
                     (line([(0.48, 0.56), (0.9, 0.14)], 0.05), None)],
         "Settings": [(gear(), GREY)],
