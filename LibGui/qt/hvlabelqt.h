@@ -34,6 +34,10 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+
+private:
+    typedef void (HVLabelQt::*Emitter)();
+    static Emitter swipe_signal(const HVSwipeGesture* gesture);
 };
 
 #endif
