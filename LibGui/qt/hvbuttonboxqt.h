@@ -116,7 +116,7 @@ private:
     bool needs_spacer(bool atStart, bool separate) const;
     void insert_spacer(bool atStart);
     void set_button_margins(bool shown);
-    bool any_button_visible();
+    int refresh_buttons(bool& anyVisible);
     void move_sub_boxes(int width, bool& anyVisible);
 
     HVButtonBoxQt* m_linkedBox;
