@@ -1,6 +1,9 @@
 // Selection, ticks and the multiple-selection buttons of the tree list.
 #include "LibGui/qt/hvtreewidgetqt.h"
 
+#include "LibCore/error/hverror.h"
+#include "LibGui/qt/hvbuttonboxqt.h"
+
 #include <QAbstractButton>
 #include <QCursor>
 #include <QGuiApplication>
@@ -207,4 +210,18 @@ void HVTreeWidgetQt::selectcancel_pressed() {
     m_previousIds.clear();
     update_selection_buttons();
     emit mode_changed();
+}
+
+int HVTreeWidgetQt::add_selection_buttons(HVButtonBoxQt* box) {
+    m_multiSelectButton = box->add_button_connected(":/LibGui/images/32/MultiSelect.png",
+                                                    "Select multiple entries to work on.", false, false, this,
+                                                    &HVTreeWidgetQt::multiselect_pressed, std::string());
+    m_cancelButton = box->add_button_connected(":/LibGui/images/32/SelectCancel.png", "Cancel multiple selection.",
+                                               false, false, this, &HVTreeWidgetQt::selectcancel_pressed,
+                                               std::string());
+    m_selectAllButton = box->add_button_connected(":/LibGui/images/32/SelectAll.png", "Select all/none entries.",
+                                                  false, false, this, &HVTreeWidgetQt::selectall_pressed,
+                                                  std::string());
+    update_selection_buttons();
+    return HVErrC_ok;
 }

@@ -1,6 +1,7 @@
 #ifndef TREELISTTESTSUPPORT_H
 #define TREELISTTESTSUPPORT_H
 
+#include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 
 #include <QHeaderView>
@@ -59,19 +60,22 @@ public:
                                     SIGNAL(idActivated(HVId)),   SIGNAL(idColSelected(int)),
                                     SIGNAL(swipe_left()),        SIGNAL(swipe_right()),
                                     SIGNAL(delete_item()),       SIGNAL(edit_item()),
-                                    SIGNAL(ellipsis_item()),     SIGNAL(menu_item(QMenu&)),
+                                    SIGNAL(ellipsis_item()),
                                     SIGNAL(mode_changed()),      SIGNAL(tick_changed()),
                                     SIGNAL(id_ticked(HVId,bool))};
         for (const char* signature : signatures) m_spies.emplace_back(new QSignalSpy(list, signature));
+        // A spy cannot hold a reference argument.
+        QObject::connect(list, &HVTreeWidgetQt::menu_item, [this](QMenu&) { ++m_menus; });
     }
     int total() const {
-        int count = 0;
+        int count = m_menus;
         for (const auto& spy : m_spies) count += spy->count();
         return count;
     }
 
 private:
     std::vector<std::unique_ptr<QSignalSpy>> m_spies;
+    int m_menus = 0;
 };
 
 // Whether an icon shows the resource image (compared as pixels).
