@@ -30,7 +30,8 @@ HVTreeWidgetQt::HVTreeWidgetQt(QWidget* parent)
       m_keptVertical(0),
       m_keptSortColumn(0),
       m_keptSortOrder(Qt::AscendingOrder),
-      m_fillSorting(false) {
+      m_fillSorting(false),
+      m_fillUpdates(true) {
     // Pressed rather than clicked: a press of any button, the right one too,
     // selects before a context menu opens.
     connect(this, &QTreeWidget::itemPressed, this, &HVTreeWidgetQt::item_clicked);
@@ -123,6 +124,9 @@ int HVTreeWidgetQt::begin_fill() {
         // Sorted once in end_fill instead of at every added row.
         setSortingEnabled(false);
     }
+    // A view that may repaint lays out all its rows again for every row selected.
+    m_fillUpdates = updatesEnabled();
+    setUpdatesEnabled(false);
     const int last = columnCount() - 1;
     for (int column = 0; column <= last; ++column)
         header()->setSectionResizeMode(column, column == last ? QHeaderView::Stretch : QHeaderView::Interactive);
@@ -136,6 +140,7 @@ int HVTreeWidgetQt::begin_fill() {
 }
 
 int HVTreeWidgetQt::end_fill() {
+    setUpdatesEnabled(m_fillUpdates);
     const int status = fit_columns();
     if (is_error(status)) {
         blockSignals(false);

@@ -159,6 +159,7 @@ private:
     void show_tick(QTreeWidgetItem* row, bool ticked);
     void fit_heights(bool& tooTall, int extra, int& minHeight, int& maxHeight);
     std::vector<int> content_widths() const;
+    int subtree_height(QTreeWidgetItem* row) const;
     std::string csv_header_line() const;
 
     HVListMenuQt m_listMenu;
@@ -180,6 +181,8 @@ private:
     HVTreeIdIndex m_expandedIndex;
     // Sorting was on when the refill began; it is off until end_fill.
     bool m_fillSorting;
+    // Whether the view repainted before the refill; it does not during it.
+    bool m_fillUpdates;
 };
 
 #endif

@@ -7,26 +7,24 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
-namespace {
-
-// The rows of one top-level row and its descendants; collapsed ones give 0.
-int subtree_height(const QTreeWidget* list, QTreeWidgetItem* row) {
-    int height = list->visualItemRect(row).height();
-    for (int i = 0; i < row->childCount(); ++i) height += subtree_height(list, row->child(i));
-    return height;
-}
-
-}  // namespace
-
 int HVTreeWidgetQt::content_height() const {
     int height = 5;
     int last = 0;
     for (int i = 0; i < topLevelItemCount(); ++i) {
-        last = subtree_height(this, topLevelItem(i));
+        last = subtree_height(topLevelItem(i));
         height += last;
     }
     // The last row's height stands in for the header's.
     if (!isHeaderHidden()) height += last;
+    return height;
+}
+
+// The rows of one top-level row and its descendants; those hidden under a
+// collapsed row give 0. The height of a row's visual rectangle, without the
+// walk from the top that visualItemRect makes for every row.
+int HVTreeWidgetQt::subtree_height(QTreeWidgetItem* row) const {
+    int height = rowHeight(indexFromItem(row));
+    for (int i = 0; i < row->childCount(); ++i) height += subtree_height(row->child(i));
     return height;
 }
 
