@@ -210,8 +210,11 @@ QTreeWidgetItem* HVTreeWidgetQt::fill_item(QTreeWidgetItem* row, const HVId& id,
                                            const std::string* texts[9]) {
     blockSignals(true);
     row->setData(0, Qt::UserRole, QVariant(id.to_qline()));
-    row->setSelected(selected);
-    if (selected && !currentItem()) selectionModel()->setCurrentIndex(indexFromItem(row), QItemSelectionModel::NoUpdate);
+    // A new row is not selected: a deselection would only be merged with every selected range.
+    if (selected) {
+        row->setSelected(true);
+        if (!currentItem()) selectionModel()->setCurrentIndex(indexFromItem(row), QItemSelectionModel::NoUpdate);
+    }
     set_cell(row, 0, *texts[0]);
     for (int column = 1; column < 9 && column < columnCount(); ++column) set_cell(row, column, *texts[column]);
     if (m_expandedIndex.size() != m_expandedIds.size()) m_expandedIndex.assign(m_expandedIds);
