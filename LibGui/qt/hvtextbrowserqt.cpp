@@ -88,9 +88,11 @@ bool HVTextBrowserQt::event(QEvent* event) {
 }
 
 void HVTextBrowserQt::contextMenuEvent(QContextMenuEvent* event) {
-    emit contextRequested(anchorAt(event->pos()), event->pos());
+    request_context(event->pos());
     event->accept();
 }
+
+void HVTextBrowserQt::request_context(QPoint position) { emit contextRequested(anchorAt(position), position); }
 
 void HVTextBrowserQt::init_browser() {
     // Scroll bar style, kinetic scrolling and the gesture grabs belong to the
@@ -105,6 +107,10 @@ void HVTextBrowserQt::init_browser() {
     connect(this, &QTextBrowser::anchorClicked, this, &HVTextBrowserQt::follow_link);
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // With the custom policy the toolkit reports a right-click only by its
+    // signal, never through contextMenuEvent: the request with its link
+    // follows that signal too.
+    connect(this, &QWidget::customContextMenuRequested, this, &HVTextBrowserQt::request_context);
     set_menu_enabled(true);
 }
 
