@@ -2,12 +2,12 @@
 
 #include "LibComms/email/hvurlopener.h"
 #include "LibCore/debug/hvdump.h"
-#include "LibGui/qt/hvapplicationqt.h"
 #include "LibGui/qt/hvplatformmenuqt.h"
 #include "LibGui/qt/hvswipesignalsqt.h"
 #include "LibMarkup/html/hvhtmlrenderer.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <QUrl>
@@ -31,10 +31,12 @@ bool is_record_link(const QUrl& link) {
     return true;
 }
 
+// The program's own scheme is its application name in lower case, which the
+// application object hands to Qt (asking the object itself would make a plain
+// one where none exists).
 bool is_desktop_scheme(const QString& scheme) {
     if (scheme == "http" || scheme == "https" || scheme == "mailto") return true;
-    if (!HVApplicationQt::exists()) return false;
-    const QString own = QString::fromStdString(HVApplicationQt::instance()->application_name()).toLower();
+    const QString own = QCoreApplication::applicationName().toLower();
     return !own.isEmpty() && scheme == own;
 }
 }  // namespace
