@@ -2,7 +2,9 @@
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 #include <memory>
