@@ -101,8 +101,7 @@ TEST(MsgBoxSpecs, TheFormCarriesItsNamesTextsAndIcon) {
     EXPECT_EQ("Some details", details->toPlainText());
     EXPECT_TRUE(details->isHidden());
     auto* icon = box->findChild<QLabel*>("iconLabel");
-    ASSERT_NE(nullptr, icon->pixmap());
-    EXPECT_FALSE(icon->pixmap()->isNull());
+    EXPECT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_EQ(QSize(60, 60), icon->size());
     EXPECT_EQ("QPushButton\n{\ncolor: darkgreen\n}", box_button(box.get(), 1)->styleSheet());
     EXPECT_EQ(box->minimumSizeHint(), box->size());
