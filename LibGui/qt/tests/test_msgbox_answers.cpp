@@ -196,3 +196,16 @@ TEST(MsgBoxAnswers, ShowMessageHasOneOkButtonAndTheBoxIsReleased) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(shown.isNull()) << "no hidden box stays behind";
 }
+
+TEST(MsgBoxAnswers, AParentDeletedWhileTheBoxIsOpenTakesTheBoxAlong) {
+    auto* parent = new QWidget;
+    AnswerRecorder asker;
+    ModalAnswerer answerer;
+    answerer.then([&](QWidget* /*box*/) { delete parent; });
+    answerer.run([&] {
+        HVMessageBoxQt::ask(&asker, &AnswerRecorder::answer_only, "Q", "Sure?", HVMessageBox::ButtonYes,
+                            HVMessageBox::ButtonNo, parent);
+    });
+    deliver_answers();
+    EXPECT_TRUE(asker.log.empty());
+}
