@@ -223,7 +223,11 @@ void HVTimeSelectQt::refresh_fields() {
 
 void HVTimeSelectQt::refresh_editable() {
     m_hoursField->set_display_only(false);
-    m_hoursField->setMaxLength(2);
+    {
+        // Shortening the displayed text is no edit of the user's.
+        const QSignalBlocker hoursBlocker(m_hoursField);
+        m_hoursField->setMaxLength(2);
+    }
     m_hoursField->setMaximumWidth(50);
     m_minutesField->show();
     m_hoursSeparator->show();
