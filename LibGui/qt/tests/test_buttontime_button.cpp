@@ -1,5 +1,6 @@
 // The program's button: mirroring an action, and the enable-with-tip helper.
 #include "LibCore/error/hverrorcodes.h"
+#include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvbuttonqt.h"
 #include "LibGui/qt/hvwindowqt.h"
 
@@ -64,6 +65,21 @@ TEST(Button, HiddenWhileItsActionIsDisabledAndBackWhenEnabled) {
     EXPECT_TRUE(button->isHidden());
     action.setEnabled(true);
     button->update_from_action();
+    EXPECT_FALSE(button->isHidden());
+}
+
+TEST(Button, TheButtonBoxRefreshHidesAndShowsItsActionButton) {
+    QWidget window;
+    QAction action("Delete", &window);
+    auto* box = new HVButtonBoxQt(&window);
+    QPushButton* button = box->add_action_button(&action, true, false, false, false);
+    ASSERT_NE(qobject_cast<HVButtonQt*>(button), nullptr);
+    window.show();
+    action.setEnabled(false);
+    box->update_buttons();
+    EXPECT_TRUE(button->isHidden());
+    action.setEnabled(true);
+    box->update_buttons();
     EXPECT_FALSE(button->isHidden());
 }
 

@@ -1,5 +1,6 @@
 // The line edit's keys, focus, double click and completer choice.
 #include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/hvplatformmenuqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"
 
@@ -203,4 +204,20 @@ TEST(LineEditDoubleClick, ATapShowsNoMenuWhileTheMenuIsOff) {
     HVLineEditQt field(nullptr);
     field.setText("abc");
     EXPECT_FALSE(field.double_tap(QPoint(1, 1), false));
+}
+
+TEST(LineEditDoubleClick, WithTheMenuOnARepeatedTapOrASelectionShowsIt) {
+    ShownField f;
+    f.field->setText("hello world");
+    f.field->set_menu_enabled(true);
+    const QPoint point = point_in_char(f.field, 2);
+    f.field->setCursorPosition(f.field->cursorPositionAt(point));
+    // The first tap only remembers where the cursor stands; a second on it shows the menu.
+    EXPECT_FALSE(f.field->double_tap(point, false));
+    EXPECT_FALSE(f.field->menu()->isVisible());
+    EXPECT_TRUE(f.field->double_tap(point, false));
+    EXPECT_TRUE(f.field->menu()->isVisible());
+    f.field->menu()->hide();
+    f.field->setSelection(0, 5);
+    EXPECT_TRUE(f.field->double_tap(QPoint(1, 1), true));
 }
