@@ -202,7 +202,9 @@ TEST_P(LineEditSetText, KeepsTheUsersTextAndBlocksSignalsWhenAsked) {
     EXPECT_EQ(f.field->get_text(), c.expected);
     EXPECT_EQ(changes.count(), c.changes);
     // Without the signal the clear button waits for the next layout pass.
-    if (c.blockSignals && std::string(c.expected).empty()) EXPECT_TRUE(f.field->clear_button()->isVisible());
+    if (c.blockSignals && std::string(c.expected).empty()) {
+        EXPECT_TRUE(f.field->clear_button()->isVisible());
+    }
     EXPECT_FALSE(f.field->signalsBlocked());
 }
 
