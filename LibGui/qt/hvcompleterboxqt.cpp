@@ -121,7 +121,7 @@ void HVCompleterBoxQt::text_changed(QString /*text*/) {
 }
 
 void HVCompleterBoxQt::list_selected() {
-    const int index = m_list->selected_ids().first_id();
+    const int index = m_list->m_selectedIds.first_id();
     if (index < 0 || index >= int(m_matches.size())) return ok_pressed();
     finish(m_matches[size_t(index)], HVErrC_ok);
 }

@@ -39,7 +39,7 @@ HVFileSelectQt::HVFileSelectQt(bool save, const std::string& title, const std::s
     connect(this, &HVDialogQt::reject_dialog, this, &HVFileSelectQt::cancel_pressed);
     connect(m_fileList, &HVTreeWidgetQt::idSelected, this, &HVFileSelectQt::list_selected);
     // Columns without rules of their own keep their width instead of fitting their content.
-    m_fileList->column_spec().m_mode = 1;
+    m_fileList->m_columnSpec.m_mode = 1;
     HVLabelQt::set_text(m_fileLabel, title);
     if (m_save)
         m_nameField->set_text(fileName, false, false);
@@ -113,7 +113,7 @@ int HVFileSelectQt::update_display() {
 }
 
 void HVFileSelectQt::list_selected() {
-    const int index = m_fileList->selected_ids().first_id();
+    const int index = m_fileList->m_selectedIds.first_id();
     if (index < 0) return;
     const HVFile* entry = m_listing.file_at(index);
     if (entry == nullptr) return;

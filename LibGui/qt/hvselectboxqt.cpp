@@ -91,7 +91,7 @@ int HVSelectBoxQt::update_display() {
 }
 
 void HVSelectBoxQt::list_selected() {
-    const int index = m_selectList->selected_ids().first_id();
+    const int index = m_selectList->m_selectedIds.first_id();
     if (index < 0 || index >= int(m_choices.size())) return finish(std::string(), HVErrC_okCancel);
     if (m_editable) return m_valueField->set_text(m_choices[size_t(index)], false, false);
     finish(m_choices[size_t(index)], HVErrC_ok);
