@@ -39,7 +39,7 @@ HVFileSelectQt::HVFileSelectQt(bool save, const std::string& title, const std::s
     connect(this, &HVDialogQt::reject_dialog, this, &HVFileSelectQt::cancel_pressed);
     connect(m_fileList, &HVTreeWidgetQt::idSelected, this, &HVFileSelectQt::list_selected);
     // Columns without rules of their own keep their width instead of fitting their content.
-    m_fileList->m_columnSpec.m_mode = 1;
+    m_fileList->m_columnSpec.set_mode(1);
     HVLabelQt::set_text(m_fileLabel, title);
     if (m_save)
         m_nameField->set_text(fileName, false, false);

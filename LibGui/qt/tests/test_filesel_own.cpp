@@ -213,7 +213,7 @@ TEST_F(OwnChooser, TheChooserIsBuiltAsItsFormSays) {
     EXPECT_EQ(chooser.file_list()->headerItem()->text(0), "1");
     EXPECT_EQ(chooser.file_list()->headerItem()->text(1), "2");
     EXPECT_TRUE(chooser.file_list()->isHeaderHidden());
-    EXPECT_EQ(chooser.file_list()->m_columnSpec.m_mode, 1);
+    EXPECT_EQ(chooser.file_list()->m_columnSpec.mode(), 1);
     EXPECT_EQ(chooser.name_field()->get_text(), "name.bk1");
     std::ostringstream out;
     chooser.dump(out, 0);
