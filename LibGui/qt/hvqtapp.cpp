@@ -1,10 +1,12 @@
 #include "LibGui/qt/hvqtapp.h"
 
+#include "LibCore/application/hvhelp.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorhooks.h"
 #include "LibGui/qt/hvapplicationqt.h"
 #include "LibGui/qt/hvdesktopurlopenerqt.h"
+#include "LibGui/qt/hvhelpviewerqt.h"
 #include "LibGui/qt/hvswipegesturerecognizer.h"
 
 #include <QFileOpenEvent>
@@ -14,6 +16,7 @@ Qt::GestureType swipe_gesture_type = Qt::CustomGesture;
 
 namespace {
 HVActiveWindowName g_formerActiveWindowHook = nullptr;
+HVHelp::Viewer g_formerHelpViewer = nullptr;
 
 std::string active_window_object_name() {
     QWidget* window = QApplication::activeWindow();
@@ -39,10 +42,12 @@ HVQtApp::HVQtApp(int& argc, char** argv)
     // Qt owns the recogniser once it is registered.
     swipe_gesture_type = QGestureRecognizer::registerRecognizer(new HVSwipeGestureRecognizer());
     g_formerActiveWindowHook = set_active_window_hook(active_window_object_name);
+    g_formerHelpViewer = HVHelp::set_viewer(HVHelpViewerQt::open_viewer);
 }
 
 HVQtApp::~HVQtApp() {
     set_active_window_hook(g_formerActiveWindowHook);
+    HVHelp::set_viewer(g_formerHelpViewer);
     delete m_urlOpener;
 }
 
