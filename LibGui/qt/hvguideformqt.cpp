@@ -70,16 +70,18 @@ bool HVGuideFormQt::is_closed(const std::string& page) {
 }
 
 int HVGuideFormQt::set_page(const std::string& page, bool closable) {
-    // A window asks on every refresh: a page counts once per panel, when it is
-    // first asked for here, not once per redraw.
-    const bool firstAsked = page != m_page || m_closed == -1;
     const bool dismissed = is_closed(page);
     if (dismissed && closable) {
         hide();
         m_buttonBox->clear_buttons();
     } else {
         show();
-        if (closable && firstAsked) count_showing();
+        // A window asks on every refresh: a page counts once while this panel
+        // shows it, not once per redraw.
+        if (closable && page != m_countedPage) {
+            m_countedPage = page;
+            count_showing();
+        }
         m_buttonBox->clear_buttons();
         if (!closable) m_buttonBox->hide();
     }

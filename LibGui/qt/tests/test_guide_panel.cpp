@@ -98,7 +98,11 @@ TEST_F(Guide, FreshPanelsCountTheShowingsUntilThePageRetires) {
 
 TEST_F(Guide, RedrawsOfOnePanelCountOnce) {
     HVGuideFormQt panel(&window);
-    for (int i = 0; i < 7; ++i) panel.set_page(kPage, true);
+    // Windows ask whether the page was dismissed before each showing.
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_FALSE(panel.is_closed(kPage));
+        panel.set_page(kPage, true);
+    }
     EXPECT_EQ(settings.value(kKey), "1");
     EXPECT_FALSE(panel.isHidden());
     // Another page and back again is a new showing.
