@@ -254,6 +254,22 @@ TEST_F(TourUndo, UndoNamesTheChangeUndoesItAndRefreshesTheWindow) {
     EXPECT_EQ(sessiontest::value(*database, file.ids[0]), "1");
 }
 
+TEST_F(TourUndo, OverADialogTheDialogRefreshesAndItsWindowsDatabaseIsUndone) {
+    TourDBWindow window(database.get());
+    window.show();
+    auto* dialog = new hvguitest::TourDialog(&window);
+    auto* field = new QWidget(dialog);
+    dialog->show();
+    QPointer<HVPageIntroQt> tour = open_tour(field, "1refresh_after_tour( )");
+    EXPECT_EQ(tour->parentWidget(), dialog);
+    EXPECT_EQ(tour->database(), database.get());
+    press(tour, "undoButton");
+    EXPECT_TRUE(closed(tour));
+    EXPECT_EQ(dialog->refreshes, 1);
+    EXPECT_EQ(window.refreshes, 0);
+    delete dialog;
+}
+
 TEST_F(TourUndo, ATourUndoesTheDatabaseOfTheWindowItLiesOver) {
     HVDatabase other("HarvoltTest");
     TourDBWindow first(database.get());

@@ -3,6 +3,7 @@
 
 #include "LibCore/application/hvhelp.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
+#include "LibGui/qt/hvdialogqt.h"
 #include "LibGui/qt/hvmainwindowqt.h"
 
 #include <QObject>
@@ -26,6 +27,16 @@ class TourDBWindow : public HVDBManagerQt {
     Q_OBJECT
 public:
     explicit TourDBWindow(HVDatabase* database) : HVDBManagerQt(database) { resize(600, 400); }
+    int refreshes = 0;
+public slots:
+    void refresh_after_tour() { ++refreshes; }
+};
+
+// A dialog of a window that counts the refreshes a tour asks for.
+class TourDialog : public HVDialogQt {
+    Q_OBJECT
+public:
+    explicit TourDialog(QWidget* parent) : HVDialogQt(parent) {}
     int refreshes = 0;
 public slots:
     void refresh_after_tour() { ++refreshes; }
