@@ -55,7 +55,9 @@ TEST(Manual, EveryLinkResolvesAndTheHomePageLinksEveryPage) {
     for (const QString& page : manual_pages()) {
         for (const QString& link : local_links(read_text(manual_dir() + "/" + page)))
             EXPECT_TRUE(QFileInfo(manual_dir() + "/" + link).isFile()) << page.toStdString() << ": " << link.toStdString();
-        if (page != "HarvoltPrayer.html") EXPECT_TRUE(homeLinks.contains(page)) << page.toStdString();
+        if (page != "HarvoltPrayer.html") {
+            EXPECT_TRUE(homeLinks.contains(page)) << page.toStdString();
+        }
     }
 }
 
