@@ -4,6 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorhooks.h"
 #include "LibGui/qt/hvapplicationqt.h"
+#include "LibGui/qt/hvdbusnotifierqt.h"
 #include "LibGui/qt/hvdesktopurlopenerqt.h"
 #include "LibGui/qt/hverrorqt.h"
 #include "LibGui/qt/hvswipegesturerecognizer.h"
@@ -42,9 +43,11 @@ HVQtApp::HVQtApp(int& argc, char** argv)
     swipe_gesture_type = QGestureRecognizer::registerRecognizer(new HVSwipeGestureRecognizer());
     g_formerActiveWindowHook = set_active_window_hook(active_window_object_name);
     g_formerErrorPresenter = set_error_presenter(&HVErrorQt::present_error);
+    HVDBusNotifierQt::install_at_start();
 }
 
 HVQtApp::~HVQtApp() {
+    HVDBusNotifierQt::remove_at_end();
     set_error_presenter(g_formerErrorPresenter);
     set_active_window_hook(g_formerActiveWindowHook);
     delete m_urlOpener;
