@@ -63,17 +63,23 @@ int HVNotifyListQt::set_up(HVTreeWidgetQt* listWidget, QWidget* window, const st
     }
     m_listWidget = listWidget;
     if (listWidget) {
-        connect(listWidget, &HVTreeWidgetQt::idSelected, this, &HVNotifyListQt::list_selection_changed);
+        // Unique, so that a second set-up never asks the user twice.
+        connect(listWidget, &HVTreeWidgetQt::idSelected, this, &HVNotifyListQt::list_selection_changed,
+                Qt::UniqueConnection);
         // Activation alone: a double click activates the row as well, and one
         // double click must open the reminder's object once.
-        connect(listWidget, &QTreeWidget::itemActivated, this, &HVNotifyListQt::list_activated);
-        connect(listWidget, &QWidget::customContextMenuRequested, this, &HVNotifyListQt::list_context);
+        connect(listWidget, &QTreeWidget::itemActivated, this, &HVNotifyListQt::list_activated,
+                Qt::UniqueConnection);
+        connect(listWidget, &QWidget::customContextMenuRequested, this, &HVNotifyListQt::list_context,
+                Qt::UniqueConnection);
     }
     m_window = window;
     m_tray->set_window(window);
     if (HVDesktopNotifyPortQt* port = HVDesktopNotifyPortQt::current()) {
-        connect(port, &HVDesktopNotifyPortQt::message_clicked, this, &HVNotifyListQt::message_clicked);
-        connect(port, &HVDesktopNotifyPortQt::message_failed, this, &HVNotifyListQt::show_popup);
+        connect(port, &HVDesktopNotifyPortQt::message_clicked, this, &HVNotifyListQt::message_clicked,
+                Qt::UniqueConnection);
+        connect(port, &HVDesktopNotifyPortQt::message_failed, this, &HVNotifyListQt::show_popup,
+                Qt::UniqueConnection);
     }
     m_dialog.set_owner(window);
     m_trayIcon = defaultTrayIcon;
