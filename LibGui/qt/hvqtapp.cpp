@@ -5,6 +5,7 @@
 #include "LibCore/error/hverrorhooks.h"
 #include "LibGui/qt/hvapplicationqt.h"
 #include "LibGui/qt/hvdesktopurlopenerqt.h"
+#include "LibGui/qt/hverrorqt.h"
 #include "LibGui/qt/hvswipegesturerecognizer.h"
 
 #include <QFileOpenEvent>
@@ -14,6 +15,7 @@ Qt::GestureType swipe_gesture_type = Qt::CustomGesture;
 
 namespace {
 HVActiveWindowName g_formerActiveWindowHook = nullptr;
+HVErrorPresenter g_formerErrorPresenter = nullptr;
 
 std::string active_window_object_name() {
     QWidget* window = QApplication::activeWindow();
@@ -39,9 +41,11 @@ HVQtApp::HVQtApp(int& argc, char** argv)
     // Qt owns the recogniser once it is registered.
     swipe_gesture_type = QGestureRecognizer::registerRecognizer(new HVSwipeGestureRecognizer());
     g_formerActiveWindowHook = set_active_window_hook(active_window_object_name);
+    g_formerErrorPresenter = set_error_presenter(&HVErrorQt::present_error);
 }
 
 HVQtApp::~HVQtApp() {
+    set_error_presenter(g_formerErrorPresenter);
     set_active_window_hook(g_formerActiveWindowHook);
     delete m_urlOpener;
 }
