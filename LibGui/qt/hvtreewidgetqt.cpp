@@ -147,8 +147,9 @@ int HVTreeWidgetQt::end_fill() {
         return trace_error(HV_LOCATION);
     }
     if (m_fillSorting) {
+        // Switching sorting on sorts once, by the indicator.
+        header()->setSortIndicator(m_keptSortColumn, m_keptSortOrder);
         setSortingEnabled(true);
-        sortItems(m_keptSortColumn, m_keptSortOrder);
         m_fillSorting = false;
     }
     // The scroll ranges follow the new rows only once they are laid out.
