@@ -9,6 +9,9 @@
 #include <streambuf>
 #include <string>
 #include <typeinfo>
+#include <vector>
+
+struct HVWrittenField;
 
 // The stream that object blocks are written through: a buffer of fixed size,
 // handed whole to the stream or text behind it each time it fills, and once more
@@ -68,6 +71,11 @@ public:
     }
     static int report_failure(const char* file, unsigned line);
 
+    // The fields of the object being written that would take back a kept entry of
+    // theirs, while its write notes them (null otherwise).
+    std::vector<HVWrittenField>* written_fields() const { return m_writtenFields; }
+    void set_written_fields(std::vector<HVWrittenField>* fields) { m_writtenFields = fields; }
+
     HVBlockOutput(const HVBlockOutput&) = delete;
     HVBlockOutput& operator=(const HVBlockOutput&) = delete;
 
@@ -110,6 +118,7 @@ private:
     };
 
     Buffer m_buffer;
+    std::vector<HVWrittenField>* m_writtenFields = nullptr;
 };
 
 #endif

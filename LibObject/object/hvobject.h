@@ -111,7 +111,8 @@ private:
     // of them without a list of the fields).
     int write_entries_no_field_takes(std::ostream& out, const std::vector<HVWrittenField>* fields) const;
     // Notes a field of the object being written that would take a kept entry.
-    static void note_field(EntryMatch match, const std::string& prefix, std::string_view tag);
+    static void note_field(std::ostream& out, EntryMatch match, const std::string& prefix,
+                           std::string_view tag);
     int read_block_entries(std::istream& in, bool& closed, bool borrow);
     // The entries that no field took become read entries of their own.
     void materialise_ranges() const;

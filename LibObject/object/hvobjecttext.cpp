@@ -42,20 +42,21 @@ thread_local int t_readDepth = 0;
 
 const int kUsualBlockEntries = 16;
 
-thread_local std::vector<HVWrittenField>* t_writtenFields = nullptr;
 
-// While it lives, the fields of one object's write are noted (when given a list);
-// a nested object's write notes its own.
+// While it lives, the fields of one object's write are noted on its block output
+// (when given a list); a nested object's write notes its own.
 class WrittenFieldsScope {
 public:
-    explicit WrittenFieldsScope(std::vector<HVWrittenField>* fields) : m_outer(t_writtenFields) {
-        t_writtenFields = fields;
+    WrittenFieldsScope(HVBlockOutput& out, std::vector<HVWrittenField>* fields)
+        : m_out(out), m_outer(out.written_fields()) {
+        out.set_written_fields(fields);
     }
-    ~WrittenFieldsScope() { t_writtenFields = m_outer; }
+    ~WrittenFieldsScope() { m_out.set_written_fields(m_outer); }
     WrittenFieldsScope(const WrittenFieldsScope&) = delete;
     WrittenFieldsScope& operator=(const WrittenFieldsScope&) = delete;
 
 private:
+    HVBlockOutput& m_out;
     std::vector<HVWrittenField>* m_outer;
 };
 
@@ -385,7 +386,7 @@ int HVObject::write_block(HVBlockOutput& out, int version) const {
         const bool keepsUnread = !s_dropUnreadEntries && read_entry_count() > 0;
         std::vector<HVWrittenField> fields;
         {
-            WrittenFieldsScope noting(keepsUnread ? &fields : nullptr);
+            WrittenFieldsScope noting(out, keepsUnread ? &fields : nullptr);
             // Writing reads nothing into the object.
             if (failed(const_cast<HVObject*>(this)->serialise(nullptr, &out, "", version)))
                 return trace_error(HV_LOCATION);
@@ -458,10 +459,6 @@ bool entry_matches(int match, const HVEntryRange& entry, std::string_view prefix
     }
 }
 
-void note_written_field(int match, const std::string& prefix, std::string_view tag) {
-    if (t_writtenFields) t_writtenFields->push_back({match, prefix, std::string(tag)});
-}
-
 bool taken_by_field(const HVSerialisationEntry& entry, const std::vector<HVWrittenField>& fields) {
     const HVEntryRange view = view_of(entry);
     for (const HVWrittenField& field : fields)
@@ -482,8 +479,11 @@ int HVObject::write_entries_no_field_takes(std::ostream& out,
     return HVErrC_ok;
 }
 
-void HVObject::note_field(EntryMatch match, const std::string& prefix, std::string_view tag) {
-    note_written_field(static_cast<int>(match), prefix, tag);
+void HVObject::note_field(std::ostream& out, EntryMatch match, const std::string& prefix,
+                          std::string_view tag) {
+    const HVBlockOutput* block = HVBlockOutput::of(out);
+    if (block && block->written_fields())
+        block->written_fields()->push_back({static_cast<int>(match), prefix, std::string(tag)});
 }
 
 // Taken entries are first replaced by null and removed in one pass at the end, so
@@ -581,7 +581,7 @@ int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::s
     }
     if (out == nullptr) return HVErrC_ok;
     if (omitEmpty && field.empty()) {
-        note_field(EntryMatch::TaggedExact, prefix, tag);
+        note_field(*out, EntryMatch::TaggedExact, prefix, tag);
         return HVErrC_ok;
     }
     return write_lines(*out, [&](HVBlockOutput& block) {
@@ -613,8 +613,8 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
     }
     if (out == nullptr) return HVErrC_ok;
     const bool unwritten = adapter.is_default();
-    if (unwritten || adapter.is_array()) note_field(EntryMatch::TaggedExact, prefix, tag);
-    if (unwritten && anyPrefix && !adapter.is_array()) note_field(EntryMatch::TaggedBareTag, prefix, tag);
+    if (unwritten || adapter.is_array()) note_field(*out, EntryMatch::TaggedExact, prefix, tag);
+    if (unwritten && anyPrefix && !adapter.is_array()) note_field(*out, EntryMatch::TaggedBareTag, prefix, tag);
     if (unwritten) return HVErrC_ok;
     return write_lines(*out, [&](HVBlockOutput& block) {
         const HVTagLine line(HVTagLine::Tagged, prefix, tag);
@@ -647,7 +647,7 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
         return HVErrC_ok;
     }
     if (out == nullptr) return HVErrC_ok;
-    if (adapter.is_default() || adapter.is_array()) note_field(EntryMatch::NestedExact, prefix, tag);
+    if (adapter.is_default() || adapter.is_array()) note_field(*out, EntryMatch::NestedExact, prefix, tag);
     if (adapter.is_default()) return HVErrC_ok;
     return write_lines(*out, [&](HVBlockOutput& block) {
         const HVTagLine line(HVTagLine::Nested, prefix, tag);
@@ -689,7 +689,7 @@ int HVObject::serialise_string_array(std::istream* in, std::ostream* out, const 
                             });
     }
     if (out == nullptr) return HVErrC_ok;
-    note_field(EntryMatch::AnyExact, prefix, tag);
+    note_field(*out, EntryMatch::AnyExact, prefix, tag);
     return write_text_list(*out, prefix, tag, list.size(),
                            [&list](int i) -> const std::string& { return *list.at(i); });
 }
@@ -708,7 +708,7 @@ int HVObject::serialise_string_vector(std::istream* in, std::ostream* out,
                             });
     }
     if (out == nullptr) return HVErrC_ok;
-    note_field(EntryMatch::AnyExact, prefix, tag);
+    note_field(*out, EntryMatch::AnyExact, prefix, tag);
     return write_text_list(*out, prefix, tag, static_cast<int>(list.size()),
                            [&list](int i) -> const std::string& {
                                return list[static_cast<std::size_t>(i)];

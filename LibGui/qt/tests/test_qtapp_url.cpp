@@ -91,6 +91,9 @@ TEST(PendingUrl, BeforeAnyWindowOnlyTheNewestWaitsAndIsActedOnOnceAfterTheLoad) 
     EXPECT_EQ(app.pending_url(), "harvoltprayer://pray/2");
     std::unique_ptr<HVDatabase> database = hvguitest::loaded_database();
     UrlWindow window(database.get());
+    // A window of a loaded database acts on nothing until its load reports.
+    EXPECT_TRUE(window.calls.empty());
+    EXPECT_EQ(app.pending_url(), "harvoltprayer://pray/2");
     window.db_loaded("prayers.hvprayer");
     window.db_loaded("prayers.hvprayer");
     ASSERT_EQ(window.calls.size(), 1u);

@@ -40,10 +40,15 @@ TEST(Refresh, TenRequestsFiftyMillisecondsApartGiveOneRefreshAfterTheLast) {
     });
     ticker.start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.display > 0; }, 5000));
-    QTest::qWait(150);
+    // A second window asked now refreshes one delay later: a repeat of the
+    // first window's refresh would have come before it.
+    OrderedWindow later;
+    later.request_update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later.display > 0; }, 5000));
     std::vector<std::string> expected(10, "request");
     expected.push_back("display");
     EXPECT_EQ(window.events, expected);
+    EXPECT_EQ(requests, 10);
 }
 
 TEST(Refresh, ChangedDataAreReloadedInsteadOfRedrawn) {
