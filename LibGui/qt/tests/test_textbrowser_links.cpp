@@ -110,4 +110,11 @@ TEST_F(ManualPages, RelativeAndFileLinksAreFollowedInsideTheManual) {
     EXPECT_EQ(opener.opened[0], QUrl("https://www.harvolt.example/help"));
 }
 
+TEST_F(ManualPages, PageSetByItsBarePathFollowsItsLinks) {
+    browser.setSource(QUrl(path("index.html")));
+    ASSERT_TRUE(browser.toPlainText().contains("Index page"));
+    click_first_link();
+    EXPECT_TRUE(browser.toPlainText().contains("Next page"));
+}
+
 }  // namespace
