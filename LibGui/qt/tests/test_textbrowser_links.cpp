@@ -71,7 +71,9 @@ TEST_F(TextBrowserLinks, EachLinkGoesWhereItsKindSays) {
         ASSERT_EQ(clicked.count(), 1);
         EXPECT_EQ(clicked.at(0).at(0).toUrl(), QUrl(c.href));
         ASSERT_EQ(opener.opened.size(), c.toDesktop ? 1u : 0u);
-        if (c.toDesktop) EXPECT_EQ(opener.opened[0], QUrl(c.href));
+        if (c.toDesktop) {
+            EXPECT_EQ(opener.opened[0], QUrl(c.href));
+        }
         // The view stays on its record: no page named "12" or a file loaded.
         EXPECT_EQ(browser.toPlainText(), shown);
         EXPECT_TRUE(browser.source().isEmpty());
