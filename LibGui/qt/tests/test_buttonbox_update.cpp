@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,21 @@ TEST_F(Overflow, SubBoxButtonsComeInWhenThereIsRoomAndGoOutWhenNot) {
 
     bar_width(700);
     EXPECT_TRUE(bar->isAncestorOf(first)) << "they come back once there is room again";
+}
+
+TEST_F(Overflow, ClearingGivesMergedButtonsBackToTheirOverflowBar) {
+    bar_width(700);
+    ASSERT_TRUE(overflow->is_merged());
+    QPointer<QPushButton> kept = first;
+    bar->clear_buttons();
+    ASSERT_FALSE(kept.isNull()) << "the overflow bar's buttons are not the bar's to delete";
+    EXPECT_TRUE(overflow->isAncestorOf(first));
+    EXPECT_FALSE(overflow->is_merged());
+    EXPECT_FALSE(overflow->isHidden());
+    EXPECT_FALSE(overflow->is_empty());
+    EXPECT_EQ(0, overflow->update_buttons());
+    const int spacing = overflow->button_layout()->spacing();
+    EXPECT_EQ(2 * (first->width() + (spacing < 0 ? 10 : spacing)), overflow->buttons_width());
 }
 
 TEST_F(Overflow, ClearingForgetsTheSubBoxes) {
