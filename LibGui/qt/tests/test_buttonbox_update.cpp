@@ -178,3 +178,16 @@ TEST(ButtonBoxUpdate, DoUpdateRefreshesTheBarsWindow) {
     HVButtonBoxQt alone;
     alone.do_update();  // not in a window of ours: nothing to refresh
 }
+
+TEST(ButtonBoxUpdate, WithoutAHelpWindowTheTourLiesOverTheBarsParent) {
+    QWidget page;
+    page.resize(300, 200);
+    HVButtonBoxQt* bar = new HVButtonBoxQt(&page);
+    QPushButton* help = bar->add_help_button(nullptr, "vezaz_list", "");
+    page.show();
+    QTest::mouseClick(help, Qt::LeftButton);
+    auto* tour = page.findChild<HVPageIntroQt*>();
+    ASSERT_NE(nullptr, tour);
+    EXPECT_EQ(QRect(0, 0, 300, 200), tour->geometry());
+    tour->close();
+}
