@@ -44,6 +44,8 @@ private:
     std::string m_page;
     std::string m_url;
     int m_closed;
+    // The page whose showing this panel has counted.
+    std::string m_countedPage;
 
     HVTextBrowserQt* m_guideText;
     HVButtonBoxQt* m_buttonBox;

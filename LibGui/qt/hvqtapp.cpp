@@ -1,11 +1,14 @@
 #include "LibGui/qt/hvqtapp.h"
 
+#include "LibCore/application/hvhelp.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorhooks.h"
 #include "LibGui/qt/hvapplicationqt.h"
+#include "LibGui/qt/hvdbusnotifierqt.h"
 #include "LibGui/qt/hvdesktopurlopenerqt.h"
 #include "LibGui/qt/hverrorqt.h"
+#include "LibGui/qt/hvhelpviewerqt.h"
 #include "LibGui/qt/hvswipegesturerecognizer.h"
 
 #include <QFileOpenEvent>
@@ -15,6 +18,7 @@ Qt::GestureType swipe_gesture_type = Qt::CustomGesture;
 
 namespace {
 HVActiveWindowName g_formerActiveWindowHook = nullptr;
+HVHelp::Viewer g_formerHelpViewer = nullptr;
 HVErrorPresenter g_formerErrorPresenter = nullptr;
 
 std::string active_window_object_name() {
@@ -41,12 +45,16 @@ HVQtApp::HVQtApp(int& argc, char** argv)
     // Qt owns the recogniser once it is registered.
     swipe_gesture_type = QGestureRecognizer::registerRecognizer(new HVSwipeGestureRecognizer());
     g_formerActiveWindowHook = set_active_window_hook(active_window_object_name);
+    g_formerHelpViewer = HVHelp::set_viewer(HVHelpViewerQt::open_viewer);
     g_formerErrorPresenter = set_error_presenter(&HVErrorQt::present_error);
+    HVDBusNotifierQt::install_at_start();
 }
 
 HVQtApp::~HVQtApp() {
+    HVDBusNotifierQt::remove_at_end();
     set_error_presenter(g_formerErrorPresenter);
     set_active_window_hook(g_formerActiveWindowHook);
+    HVHelp::set_viewer(g_formerHelpViewer);
     delete m_urlOpener;
 }
 
