@@ -31,8 +31,10 @@ class CompleterBox : public hvguitest::DialogTest {
 protected:
     CompleterBox() : m_completer(nullptr) { m_completer.set_choices({"Apple", "pineapple", "Banana"}); }
     ~CompleterBox() override {
+        std::vector<QPointer<HVCompleterBoxQt>> open;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<HVCompleterBoxQt*>(w)) delete w;
+            if (auto* box = qobject_cast<HVCompleterBoxQt*>(w)) open.emplace_back(box);
+        for (auto& box : open) delete box.data();
     }
 
     // Opened as the line edit opens it; the box it showed.

@@ -106,7 +106,8 @@ TEST_F(Details, ASingleCloseButtonTellsWhatItDoes) {
         press("Close")(modal);
     });
     EXPECT_EQ(labels, std::vector<std::string>{"Close"});
-    EXPECT_EQ(tip, "Close the dialog.");
+    // The bar adds the shortcut on a line of its own.
+    EXPECT_EQ(tip.substr(0, tip.find('\n')), "Close the dialog.");
     EXPECT_EQ(title, "Details");
     EXPECT_EQ(shown, kText);
 }

@@ -1,6 +1,7 @@
 // The program's own chooser: one folder's entries by pattern, the name field
 // in save mode, and what Ok, Cancel and the window frame hand back.
 #include "LibGui/qt/hvfileselectqt.h"
+#include "LibGui/qt/hvlabelqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
@@ -193,9 +194,15 @@ TEST_F(OwnChooser, CancelAndTheWindowFrameCallNothing) {
     const std::vector<ModalAnswerer::Answer> answers = {
         [](QWidget* modal) { press(modal, "Cancel"); },
         hvguitest::close_it(),
-        [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); },
+        // Escape clicks the Cancel button, which shows its press a moment first.
+        [](QWidget* modal) {
+            QTest::keyClick(modal, Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([modal] { return !modal->isVisible(); }));
+        },
     };
-    for (const auto& answer : answers) {
+    for (size_t i = 0; i < answers.size(); ++i) {
+        const auto& answer = answers[i];
+        SCOPED_TRACE(i);
         EXPECT_EQ(open_own(m_folder, "*.bk?", [&](QWidget* modal) {
                       click_row(chooser_of(modal)->file_list(), "a.bk1");
                       answer(modal);
