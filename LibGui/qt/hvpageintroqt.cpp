@@ -21,7 +21,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <vector>
 
 namespace {
