@@ -114,7 +114,12 @@ function(hv_test_folder)
         endif()
         target_compile_definitions(${name} PRIVATE HV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/${T_DIR}/data")
         target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <sstream>)
-        add_test(NAME ${name} COMMAND ${name})
+        # HV_TEST_WRAPPER_<group>: a command the suite runs under (a private session bus).
+        if(HV_TEST_WRAPPER_${group})
+            add_test(NAME ${name} COMMAND ${HV_TEST_WRAPPER_${group}} $<TARGET_FILE:${name}>)
+        else()
+            add_test(NAME ${name} COMMAND ${name})
+        endif()
         # A suite that hangs (a modal dialog left open, a wait that never ends)
         # fails instead of holding the run.
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "TZ=UTC0" TIMEOUT ${HV_TEST_TIMEOUT})

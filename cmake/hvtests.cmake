@@ -3,3 +3,10 @@
 hv_zone_test(zone_tests_utc zone_tests "ZoneUtc.*" "UTC0")
 hv_zone_test(zone_tests_sydney zone_tests "ZoneSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
 hv_zone_test(zone_tests_newyork zone_tests "ZoneNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
+
+# The desktop-message suite once more without any session bus.
+if(TARGET notifybus_tests)
+    add_test(NAME notifybus_nobus_tests COMMAND notifybus_tests)
+    set_tests_properties(notifybus_nobus_tests PROPERTIES ENVIRONMENT "TZ=UTC0"
+        ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=unset:" TIMEOUT ${HV_TEST_TIMEOUT})
+endif()

@@ -146,6 +146,16 @@ bool open_and_wait(HVDialogQt* dialog, HVWidgetMgrQt* mgr) {
     return wait_until([mgr] { return moves_ended(mgr); });
 }
 
+// Gives the focus to the first field of the dialog and waits until it has it.
+bool focus_and_wait(HVDialogQt* dialog) {
+    dialog->activateWindow();
+    QWidget* first = dialog->nextInFocusChain();
+    while (first != dialog && !(first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
+        first = first->nextInFocusChain();
+    first->setFocus(Qt::TabFocusReason);
+    return wait_until([first] { return first->hasFocus(); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,8 +180,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     HVDialogQt* prayer = prayer_dialog(&window);
-    if (!open_and_wait(prayer, mgr) || !open_and_wait(schedule_dialog(prayer), mgr)) {
+    HVDialogQt* schedule = schedule_dialog(prayer);
+    if (!open_and_wait(prayer, mgr) || !open_and_wait(schedule, mgr)) {
         std::fprintf(stderr, "The dialogs did not open in their columns.\n");
+        return 1;
+    }
+    // Without a window manager nothing moves the focus out of the greyed dialog,
+    // whose field would still show its text cursor: the open dialog takes it.
+    if (!focus_and_wait(schedule)) {
+        std::fprintf(stderr, "The open dialog did not take the focus.\n");
         return 1;
     }
     if (!window.grab().save(QString::fromStdString(output), "PNG")) {

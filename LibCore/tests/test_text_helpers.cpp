@@ -175,6 +175,29 @@ TEST(TextWhitespace, JoinWrappedLinesMakesParagraphs) {
     EXPECT_EQ(join_wrapped_lines(out, "x\r\ty\t\r\n"), "x \ty ");
 }
 
+TEST(TextWhitespace, JoinWrappedLinesMakesQuotesPlainInUtf8) {
+    struct Case {
+        const char* text;
+        const char* joined;
+    };
+    const Case cases[] = {
+        // U+2018, U+2019, U+201C, U+201D
+        {"\xE2\x80\x98" "a\xE2\x80\x99 \xE2\x80\x9C" "b\xE2\x80\x9D", "'a' \"b\" "},
+        // Windows-1252 quotes standing alone
+        {"\x91q\x92 \x93w\x94", "'q' \"w\" "},
+        // Cyrillic yo and Hungarian o with double acute end in 0x91: kept whole
+        {"\xD1\x91\xE2\x80\x9Cx\xE2\x80\x9D", "\xD1\x91\"x\" "},
+        {"\xC5\x91r", "\xC5\x91r "},
+        // A non-breaking hyphen (U+2011) is no quote
+        {"a\xE2\x80\x91" "b", "a\xE2\x80\x91" "b "},
+        // A cut-off sequence leaves its bytes; the lone 0x94 after it is a quote
+        {"x\xE2\x80", "x\xE2\x80 "},
+        {"\xE2\x94", "\xE2\" "},
+    };
+    std::string out;
+    for (const Case& c : cases) EXPECT_EQ(join_wrapped_lines(out, c.text), c.joined) << c.text;
+}
+
 TEST(TextConvert, NumbersToText) {
     std::string out;
     EXPECT_EQ(int_to_text(out, -42, ""), "-42");

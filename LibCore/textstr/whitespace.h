@@ -3,8 +3,9 @@
 
 #include <string>
 
-// Hard-wrapped text to paragraphs: each line followed by one space, a run of
-// empty lines gives one paragraph break.
+// Hard-wrapped text to paragraphs: typographic quotes made plain (as UTF-8
+// characters, or lone Windows-1252 bytes), each line followed by one space, a
+// run of empty lines gives one paragraph break.
 std::string& join_wrapped_lines(std::string& output, const std::string& text);
 // Trims and replaces (never removes or collapses) tabs and line breaks.
 std::string& normalise_whitespace(std::string& output, const std::string& text, bool tabsToSpaces,

@@ -1,6 +1,7 @@
 #include "LibGui/qt/hvlineeditqt.h"
 
 #include "LibCore/debug/hvdump.h"
+#include "LibGui/qt/hvcompleterboxqt.h"
 #include "LibGui/qt/hvslotqt.h"
 
 #include <QCoreApplication>
@@ -179,7 +180,7 @@ void HVLineEditQt::cursor_moved(int oldPosition, int /*newPosition*/) {
 }
 
 void HVLineEditQt::completer_button() {
-    // Completion box: filled in once its class is on the main line.
+    HVCompleterBoxQt::open("", get_text(), m_completer, "1completer_chosen( const string& )", this);
 }
 
 void HVLineEditQt::completer_chosen(string value) {

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpacerItem>
@@ -203,8 +204,10 @@ void HVMessageBoxQt::complete() {
 QIcon HVMessageBoxQt::standard_icon(QStyle::StandardPixmap kind) { return QApplication::style()->standardIcon(kind); }
 
 void HVMessageBoxQt::run_and_release(HVMessageBoxQt* box) {
+    // A parent deleted while the box was open took the box with it.
+    QPointer<HVMessageBoxQt> guard(box);
     box->exec();
-    box->deleteLater();
+    if (guard) guard->deleteLater();
 }
 
 void HVMessageBoxQt::show_message(const std::string& title, const std::string& text, QWidget* parent) {

@@ -33,7 +33,7 @@ public:
     // Applies one specification to a button; an unused button hides its group
     // (or itself when there is no group).
     int setup_button(QAbstractButton* button, QWidget* group, const std::string& spec);
-    const std::string& result() const { return m_result; }
+    const std::string& answer() const { return m_result; }
     const HVIdList& ids() const { return m_ids; }
     const std::string& key() const { return m_key; }
 

@@ -30,7 +30,6 @@ public slots:
 
 private:
     void build_widgets();
-    int list_height() const;
 
     bool m_expanded;
     QPushButton* m_warningIcon;

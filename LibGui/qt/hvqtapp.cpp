@@ -5,6 +5,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorhooks.h"
 #include "LibGui/qt/hvapplicationqt.h"
+#include "LibGui/qt/hvdbusnotifierqt.h"
 #include "LibGui/qt/hvdesktopurlopenerqt.h"
 #include "LibGui/qt/hverrorqt.h"
 #include "LibGui/qt/hvhelpviewerqt.h"
@@ -46,9 +47,11 @@ HVQtApp::HVQtApp(int& argc, char** argv)
     g_formerActiveWindowHook = set_active_window_hook(active_window_object_name);
     g_formerHelpViewer = HVHelp::set_viewer(HVHelpViewerQt::open_viewer);
     g_formerErrorPresenter = set_error_presenter(&HVErrorQt::present_error);
+    HVDBusNotifierQt::install_at_start();
 }
 
 HVQtApp::~HVQtApp() {
+    HVDBusNotifierQt::remove_at_end();
     set_error_presenter(g_formerErrorPresenter);
     set_active_window_hook(g_formerActiveWindowHook);
     HVHelp::set_viewer(g_formerHelpViewer);

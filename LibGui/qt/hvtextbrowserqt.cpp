@@ -2,12 +2,12 @@
 
 #include "LibComms/email/hvurlopener.h"
 #include "LibCore/debug/hvdump.h"
-#include "LibGui/qt/hvapplicationqt.h"
 #include "LibGui/qt/hvplatformmenuqt.h"
 #include "LibGui/qt/hvswipesignalsqt.h"
 #include "LibMarkup/html/hvhtmlrenderer.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <QUrl>
@@ -31,10 +31,12 @@ bool is_record_link(const QUrl& link) {
     return true;
 }
 
+// The program's own scheme is its application name in lower case, which the
+// application object hands to Qt (asking the object itself would make a plain
+// one where none exists).
 bool is_desktop_scheme(const QString& scheme) {
     if (scheme == "http" || scheme == "https" || scheme == "mailto") return true;
-    if (!HVApplicationQt::exists()) return false;
-    const QString own = QString::fromStdString(HVApplicationQt::instance()->application_name()).toLower();
+    const QString own = QCoreApplication::applicationName().toLower();
     return !own.isEmpty() && scheme == own;
 }
 }  // namespace
@@ -88,9 +90,11 @@ bool HVTextBrowserQt::event(QEvent* event) {
 }
 
 void HVTextBrowserQt::contextMenuEvent(QContextMenuEvent* event) {
-    emit contextRequested(anchorAt(event->pos()), event->pos());
+    request_context(event->pos());
     event->accept();
 }
+
+void HVTextBrowserQt::request_context(QPoint position) { emit contextRequested(anchorAt(position), position); }
 
 void HVTextBrowserQt::init_browser() {
     // Scroll bar style, kinetic scrolling and the gesture grabs belong to the
@@ -105,6 +109,10 @@ void HVTextBrowserQt::init_browser() {
     connect(this, &QTextBrowser::anchorClicked, this, &HVTextBrowserQt::follow_link);
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // With the custom policy the toolkit reports a right-click only by its
+    // signal, never through contextMenuEvent: the request with its link
+    // follows that signal too.
+    connect(this, &QWidget::customContextMenuRequested, this, &HVTextBrowserQt::request_context);
     set_menu_enabled(true);
 }
 

@@ -54,6 +54,7 @@ private:
     void init_browser();
     LinkAction link_action(const QUrl& link) const;
     void follow_link(const QUrl& link);
+    void request_context(QPoint position);
     // Replaces the content through the setter, the slider kept in place.
     void keep_scroll(const QString& text, void (QTextEdit::*setter)(const QString&));
 };

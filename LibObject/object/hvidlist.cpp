@@ -55,6 +55,10 @@ void HVIdList::add_unique(const HVId& id) {
     if (!contains(id)) m_ids.push_back(id);
 }
 
+void HVIdList::append(const HVId& id) {
+    m_ids.push_back(id);
+}
+
 void HVIdList::add_unique_front(const HVId& id) {
     if (!contains(id)) m_ids.insert(m_ids.begin(), id);
 }

@@ -32,6 +32,8 @@ public:
     void add_unique(const HVId& id);
     void add_unique_id(int id, int seq, int group) { add_unique(HVId(id, seq, group)); }
     void add_unique_front(const HVId& id);
+    // No uniqueness test: for a caller that has made sure (long lists stay linear).
+    void append(const HVId& id);
     void add_unique_all(const HVIdList& other);
     HVId take_first();
     void remove(const HVId& id);

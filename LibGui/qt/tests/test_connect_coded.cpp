@@ -8,12 +8,13 @@
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 
+#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/hvpageintroqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -44,8 +45,10 @@ struct Objects {
     StringLoader loader;
     QPushButton button;
     QAction action{nullptr};
-    QLineEdit edit;
+    HVLineEditQt edit{nullptr};
     QComboBox combo;
+    QWidget tourTarget;
+    HVPageIntroQt tour{nullptr, &tourTarget};
 };
 
 struct CodedCase {
@@ -89,6 +92,12 @@ const CodedCase kCases[] = {
     {"ReturnPressed", [](Objects& o) -> QObject* { return &o.edit; }, "2returnPressed( )", receiver_of,
      "1no_arguments( )", [](Objects& o) { QTest::keyClick(&o.edit, Qt::Key_Return); },
      [](Objects& o) { return received(o, "()"); }},
+    {"CompleterChosen", [](Objects& o) -> QObject* { return &o.loader; }, "2load_complete( string )",
+     [](Objects& o) -> QObject* { return &o.edit; }, "1completer_chosen( const string& )",
+     [](Objects& o) { emit o.loader.load_complete("Anna"); }, [](Objects& o) { return o.edit.text() == "Anna"; }},
+    {"TourUndone", [](Objects& o) -> QObject* { return &o.tour; }, "2do_parent_update( )",
+     [](Objects& o) -> QObject* { return &o.dialog; }, "1do_update( )", [](Objects& o) { emit o.tour.do_parent_update(); },
+     [](Objects& o) { return o.dialog.count("display") == 1; }},
     {"ComboChoice", [](Objects& o) -> QObject* { return &o.combo; }, "2currentIndexChanged( int )", receiver_of,
      "1number( int )", [](Objects& o) { o.combo.setCurrentIndex(1); }, [](Objects& o) { return received(o, "(1)"); }},
 };

@@ -2,6 +2,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibGui/qt/hvappstatusqt.h"
 #include "LibGui/qt/hvsetcursorqt.h"
+#include "LibGui/qt/tests/guiapptestsupport.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,6 +20,9 @@
 namespace {
 
 struct StatusStrip : ::testing::Test {
+    // The program's application object for the test alone: asking for the
+    // application without one would leave a plain one behind for later tests.
+    hvguitest::TestAppQt app;
     QWidget window;
     std::string shown;
     StatusStrip() {

@@ -47,7 +47,11 @@ TEST_F(DialogRefresh, RequestsCloserThanTheDelayGiveOneRedrawAfterTheLast) {
     });
     ticker.start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.count("display") > 0; }, 5000));
-    QTest::qWait(150);
+    // A second dialog asked now redraws one delay later: a repeat of the first
+    // dialog's redraw would have come before it.
+    RecordingDialog later;
+    later.request_update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later.count("display") > 0; }, 5000));
     EXPECT_EQ(dialog.log, (Log{"request", "request", "request", "display"}));
 }
 

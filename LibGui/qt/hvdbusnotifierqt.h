@@ -1,0 +1,53 @@
+#ifndef HVDBUSNOTIFIERQT_H
+#define HVDBUSNOTIFIERQT_H
+
+#include "LibGui/qt/hvdesktopnotifyportqt.h"
+
+#include <QString>
+
+#include <deque>
+#include <string>
+
+class QDBusPendingCallWatcher;
+
+// Messages through the freedesktop notification service on the session bus.
+// The service can show messages while it has an owner on the bus. A message is
+// one Notify call (a warning icon, one default action, shown for 5000 ms); the
+// default action invoked on one of our notifications is the click.
+class HVDBusNotifierQt : public HVDesktopNotifyPortQt {
+    Q_OBJECT
+
+public:
+    HVDBusNotifierQt();
+    ~HVDBusNotifierQt() override;
+
+    bool can_show_messages() override;
+    void show_message(const std::string& title, const std::string& text) override;
+
+    // At the program's start: the real port becomes the installed one and the
+    // notification schemes ask it whether messages can be shown; at its end
+    // both go again and the former port comes back.
+    static void install_at_start();
+    static void remove_at_end();
+
+    // The service may read markup in the body, and our texts are never markup.
+    static QString escaped_body(const std::string& text);
+
+    static const char* const kService;
+    static const char* const kPath;
+    static const char* const kInterface;
+    static const int kExpireMs = 5000;
+
+private slots:
+    void notify_finished(QDBusPendingCallWatcher* call);
+    void action_invoked(uint id, const QString& action);
+    void notification_closed(uint id, uint reason);
+
+private:
+    bool is_ours(uint id) const;
+
+    // The ids the service gave our latest notifications, newest last.
+    std::deque<uint> m_ids;
+};
+
+#endif

@@ -1,0 +1,3 @@
+#include "LibGui/qt/hvtrayportqt.h"
+
+HVTrayPortQt::~HVTrayPortQt() = default;

@@ -1,0 +1,315 @@
+#include "LibGui/qt/hvtreewidgetqt.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/textstr/hvidstring.h"
+#include "LibGui/qt/hvswipegesture.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
+
+HVTreeWidgetQt::HVTreeWidgetQt(QWidget* parent)
+    : QTreeWidget(parent),
+      HVGestureHandlerQt(0, parent),
+      m_columnSpec(0, -1),
+      m_mode(0),
+      m_modeColumn(-1),
+      m_allTicked(false),
+      m_lastTicked(nullptr),
+      m_previousTicked(nullptr),
+      m_multiSelectButton(nullptr),
+      m_cancelButton(nullptr),
+      m_selectAllButton(nullptr),
+      m_keptHorizontal(0),
+      m_keptVertical(0),
+      m_keptSortColumn(0),
+      m_keptSortOrder(Qt::AscendingOrder),
+      m_fillSorting(false),
+      m_fillUpdates(true) {
+    // Pressed rather than clicked: a press of any button, the right one too,
+    // selects before a context menu opens.
+    connect(this, &QTreeWidget::itemPressed, this, &HVTreeWidgetQt::item_clicked);
+    connect(this, &QTreeWidget::itemActivated, this, &HVTreeWidgetQt::item_activated);
+    connect(this, &QTreeWidget::itemExpanded, this, &HVTreeWidgetQt::item_expanded);
+    connect(this, &QTreeWidget::itemCollapsed, this, &HVTreeWidgetQt::item_collapsed);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &HVTreeWidgetQt::selection_changed);
+    set_touch_scroll_style(this);
+    grabGesture(Qt::PanGesture);
+    connect(&m_listMenu, &HVListMenuQt::delete_selected, this, &HVTreeWidgetQt::delete_pressed);
+    connect(&m_listMenu, &HVListMenuQt::edit_selected, this, &HVTreeWidgetQt::edit_pressed);
+    connect(&m_listMenu, &HVListMenuQt::ellipsis_selected, this, &HVTreeWidgetQt::ellipsis_pressed);
+    m_scrollTimer.setSingleShot(true);
+    m_columnSpec.set_sizing(false, false, false, minimumWidth(), maximumWidth(), false, false, minimumHeight(),
+                            maximumHeight());
+    setColumnWidth(0, 20);
+}
+
+HVTreeWidgetQt::~HVTreeWidgetQt() {}
+
+std::ostream& HVTreeWidgetQt::dump(std::ostream& out, int indent) const {
+    HVDump d("HVTreeWidgetQt", &out, indent);
+    d.add("m_mode", dump_text(m_mode));
+    d.add("m_modeColumn", dump_text(m_modeColumn));
+    return out;
+}
+
+// Reached only where the list grabs the swipe (the touch layout).
+bool HVTreeWidgetQt::swipe(HVSwipeGesture* gesture) {
+    if (gesture->is_left()) {
+        if (m_listMenu.has_items()) {
+            const int h = header()->height();
+            QTreeWidgetItem* row = itemAt(mapFromGlobal(gesture->m_lastPoint - QPoint(0, h)));
+            if (row) {
+                m_previousIds = m_selectedIds;
+                m_selectedIds.clear();
+                m_selectedIds.append(item_id(row));
+                const QRect rect = visualItemRect(row);
+                const QPoint topLeft = viewport()->mapToGlobal(rect.topLeft());
+                const QPoint bottomRight = viewport()->mapToGlobal(rect.bottomRight());
+                m_listMenu.show_at(bottomRight.x(), topLeft.y() + h, bottomRight.y() + h);
+            }
+            return false;
+        }
+        if (isSignalConnected(QMetaMethod::fromSignal(&HVTreeWidgetQt::swipe_left))) {
+            emit swipe_left();
+            return false;
+        }
+        return pass_swipe_to_parent(this, gesture);
+    }
+    if (gesture->is_right()) {
+        if (isSignalConnected(QMetaMethod::fromSignal(&HVTreeWidgetQt::swipe_right))) {
+            emit swipe_right();
+            return false;
+        }
+        if (horizontalScrollBar()->isVisible()) return true;
+        return pass_swipe_to_parent(this, gesture);
+    }
+    return false;
+}
+
+void HVTreeWidgetQt::set_mode(int mode, int column) {
+    m_mode = mode;
+    m_modeColumn = column;
+    m_allTicked = false;
+    forget_ticked_rows();
+    if (mode == 0) m_tickedIds.clear();
+    fit_columns();
+    refresh_ticks();
+    update_selection_buttons();
+}
+
+void HVTreeWidgetQt::enable_list_menu(bool del, bool edit, bool ellipsis) {
+    m_listMenu.set_items(del, edit, ellipsis);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &HVTreeWidgetQt::context_requested);
+    connect(&m_listMenu, &HVListMenuQt::menu_item, this, &HVTreeWidgetQt::menu_item);
+}
+
+void HVTreeWidgetQt::set_touch_scroll_style(QAbstractItemView*) {}
+
+int HVTreeWidgetQt::begin_fill() {
+    blockSignals(true);
+    m_keptHorizontal = horizontalScrollBar()->value();
+    m_keptVertical = verticalScrollBar()->value();
+    m_fillSorting = isSortingEnabled();
+    if (m_fillSorting) {
+        m_keptSortColumn = header()->sortIndicatorSection();
+        m_keptSortOrder = header()->sortIndicatorOrder();
+        // Sorted once in end_fill instead of at every added row.
+        setSortingEnabled(false);
+    }
+    // A view that may repaint lays out all its rows again for every row selected.
+    m_fillUpdates = updatesEnabled();
+    setUpdatesEnabled(false);
+    const int last = columnCount() - 1;
+    for (int column = 0; column <= last; ++column)
+        header()->setSectionResizeMode(column, column == last ? QHeaderView::Stretch : QHeaderView::Interactive);
+    updateGeometry();
+    clear();
+    // The rows they point to are gone.
+    forget_ticked_rows();
+    m_selectedIndex.assign(m_selectedIds);
+    m_expandedIndex.assign(m_expandedIds);
+    return HVErrC_ok;
+}
+
+int HVTreeWidgetQt::end_fill() {
+    setUpdatesEnabled(m_fillUpdates);
+    const int status = fit_columns();
+    if (is_error(status)) {
+        blockSignals(false);
+        return trace_error(HV_LOCATION);
+    }
+    if (m_fillSorting) {
+        setSortingEnabled(true);
+        sortItems(m_keptSortColumn, m_keptSortOrder);
+        m_fillSorting = false;
+    }
+    // The scroll ranges follow the new rows only once they are laid out.
+    if (m_keptHorizontal > horizontalScrollBar()->maximum() || m_keptVertical > verticalScrollBar()->maximum())
+        executeDelayedItemsLayout();
+    horizontalScrollBar()->setValue(m_keptHorizontal);
+    verticalScrollBar()->setValue(m_keptVertical);
+    HVTreeIdIndex shown;
+    for (int i = 0; i < topLevelItemCount(); ++i) shown.add(item_id(topLevelItem(i)));
+    std::vector<HVId> gone;
+    for (int i = m_selectedIds.size() - 1; i >= 0; --i)
+        if (!shown.contains(m_selectedIds.at(i))) gone.push_back(m_selectedIds.at(i));
+    for (const HVId& id : gone) m_selectedIds.remove(id);
+    blockSignals(false);
+    return HVErrC_ok;
+}
+
+QTreeWidgetItem* HVTreeWidgetQt::add_item(const HVId& id, const std::string& text0, const std::string& text1,
+                                          const std::string& text2, const std::string& text3,
+                                          const std::string& text4, const std::string& text5,
+                                          const std::string& text6, const std::string& text7,
+                                          const std::string& text8) {
+    const std::string* texts[9] = {&text0, &text1, &text2, &text3, &text4, &text5, &text6, &text7, &text8};
+    return fill_item(new QTreeWidgetItem(this), id, selected_when_refilled(id), texts);
+}
+
+QTreeWidgetItem* HVTreeWidgetQt::add_item_selected(const HVId& id, bool selected, const std::string& text0,
+                                                   const std::string& text1, const std::string& text2,
+                                                   const std::string& text3, const std::string& text4,
+                                                   const std::string& text5, const std::string& text6,
+                                                   const std::string& text7, const std::string& text8) {
+    const std::string* texts[9] = {&text0, &text1, &text2, &text3, &text4, &text5, &text6, &text7, &text8};
+    return fill_item(new QTreeWidgetItem(this), id, selected, texts);
+}
+
+QTreeWidgetItem* HVTreeWidgetQt::add_child_item(QTreeWidgetItem* parent, const HVId& id, const std::string& text0,
+                                                const std::string& text1, const std::string& text2,
+                                                const std::string& text3, const std::string& text4,
+                                                const std::string& text5, const std::string& text6,
+                                                const std::string& text7, const std::string& text8) {
+    const std::string* texts[9] = {&text0, &text1, &text2, &text3, &text4, &text5, &text6, &text7, &text8};
+    return fill_item(new QTreeWidgetItem(parent), id, selected_when_refilled(id), texts);
+}
+
+int HVTreeWidgetQt::fill_from_id_names(const HVIdString& names) {
+    begin_fill();
+    for (int i = 0; i < names.size(); ++i) add_item(names.id_at(i), names.name_at(i));
+    end_fill();
+    return HVErrC_ok;
+}
+
+// The kept ids may have been changed by the window since begin_fill.
+bool HVTreeWidgetQt::selected_when_refilled(const HVId& id) {
+    if (m_selectedIndex.size() != m_selectedIds.size()) m_selectedIndex.assign(m_selectedIds);
+    return m_selectedIndex.contains(id);
+}
+
+QTreeWidgetItem* HVTreeWidgetQt::fill_item(QTreeWidgetItem* row, const HVId& id, bool selected,
+                                           const std::string* texts[9]) {
+    blockSignals(true);
+    row->setData(0, Qt::UserRole, QVariant(id.to_qline()));
+    // A new row is not selected: a deselection would only be merged with every selected range.
+    if (selected) {
+        row->setSelected(true);
+        if (!currentItem()) selectionModel()->setCurrentIndex(indexFromItem(row), QItemSelectionModel::NoUpdate);
+    }
+    set_cell(row, 0, *texts[0]);
+    for (int column = 1; column < 9 && column < columnCount(); ++column) set_cell(row, column, *texts[column]);
+    if (m_expandedIndex.size() != m_expandedIds.size()) m_expandedIndex.assign(m_expandedIds);
+    if (m_expandedIndex.contains(id)) row->setExpanded(true);
+    if (m_modeColumn >= 0 && m_modeColumn < columnCount() && (row->flags() & Qt::ItemIsSelectable))
+        set_tick_icon(row, id);
+    blockSignals(false);
+    return row;
+}
+
+void HVTreeWidgetQt::set_cell(QTreeWidgetItem* row, int column, const std::string& text) {
+    if (!text.empty() && text[0] == ':' && text.find(".png") != std::string::npos)
+        row->setIcon(column, QIcon(QString::fromStdString(text)));
+    else
+        row->setText(column, QString::fromStdString(text));
+}
+
+HVId HVTreeWidgetQt::item_id(QTreeWidgetItem* row) const {
+    if (!row) return HVId();
+    return HVId(row->data(0, Qt::UserRole).toLine());
+}
+
+HVIdList HVTreeWidgetQt::top_level_ids() const {
+    HVIdList ids;
+    HVTreeIdIndex added;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const HVId id = item_id(topLevelItem(i));
+        if (added.contains(id)) continue;
+        ids.append(id);
+        added.add(id);
+    }
+    return ids;
+}
+
+std::vector<QTreeWidgetItem*> HVTreeWidgetQt::all_items() const {
+    std::vector<QTreeWidgetItem*> rows;
+    for (QTreeWidgetItemIterator it(const_cast<HVTreeWidgetQt*>(this)); *it; ++it) rows.push_back(*it);
+    return rows;
+}
+
+QTreeWidgetItem* HVTreeWidgetQt::find_item(const HVId& id) const {
+    for (QTreeWidgetItemIterator it(const_cast<HVTreeWidgetQt*>(this)); *it; ++it)
+        if (item_id(*it).matches(id)) return *it;
+    return nullptr;
+}
+
+bool HVTreeWidgetQt::event(QEvent* event) {
+    if (handle_gesture(event, pos(), hasFocus(), false)) return true;
+    if (event->type() == QEvent::ScrollPrepare) {
+        event->accept();
+    } else if (event->type() == QEvent::Scroll) {
+        event->accept();
+        m_scrollTimer.start(500);
+    }
+    return QTreeWidget::event(event);
+}
+
+void HVTreeWidgetQt::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    if (currentItem()) item_clicked(currentItem(), 0);
+    event->accept();
+}
+
+void HVTreeWidgetQt::item_activated(QTreeWidgetItem* row) {
+    emit idActivated(item_id(row));
+}
+
+void HVTreeWidgetQt::item_expanded(QTreeWidgetItem* row) {
+    m_expandedIds.add_unique(item_id(row));
+}
+
+void HVTreeWidgetQt::item_collapsed(QTreeWidgetItem* row) {
+    m_expandedIds.remove(item_id(row));
+}
+
+void HVTreeWidgetQt::context_requested(QPoint position) {
+    clearSelection();
+    QTreeWidgetItem* row = itemAt(position);
+    if (!row) return;
+    row->setSelected(true);
+    record_selection();
+    m_listMenu.show_context_menu(this, position);
+}
+
+void HVTreeWidgetQt::delete_pressed() {
+    emit delete_item();
+}
+
+void HVTreeWidgetQt::edit_pressed() {
+    emit edit_item();
+}
+
+void HVTreeWidgetQt::ellipsis_pressed() {
+    emit ellipsis_item();
+}

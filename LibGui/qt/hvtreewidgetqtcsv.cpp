@@ -1,0 +1,98 @@
+// The tree list written to a CSV file: one line per row without children,
+// led by the texts of its ancestors.
+#include "LibGui/qt/hvtreewidgetqt.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibCore/error/hverrorsilence.h"
+#include "LibCore/fileutils/hvsavefile.h"
+#include "LibGui/base/csventry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sstream>
+
+namespace {
+
+std::string utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+// Opens, writes and commits; the save file's own reports are replaced by the
+// one message the user sees.
+bool save_text(const std::string& path, const std::string& text, int& failedCode) {
+    HVErrorSilence silence;
+    HVSaveFile file(path);
+    if (is_error(file.open())) {
+        failedCode = HVErrC_FileCreate;
+        return false;
+    }
+    file.write(text);
+    if (is_error(file.commit())) {
+        failedCode = HVErrC_FileWrite;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int HVTreeWidgetQt::csv_depth(QTreeWidgetItem* row) const {
+    int deepest = 0;
+    for (int i = 0; i < row->childCount(); ++i) deepest = std::max(deepest, csv_depth(row->child(i)));
+    return deepest + 1;
+}
+
+std::string HVTreeWidgetQt::csv_header_line() const {
+    int depth = 1;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (QTreeWidgetItem* row = topLevelItem(i)) depth = std::max(depth, csv_depth(row));
+    std::string line;
+    const QTreeWidgetItem* head = headerItem();
+    for (int column = 0; column < columnCount(); ++column) {
+        const std::string text = head ? utf8(head->text(column)) : std::string();
+        for (int repeat = column == 0 ? depth : 1; repeat > 0; --repeat) write_csv_entry(line, text);
+    }
+    return line + "\n";
+}
+
+int HVTreeWidgetQt::write_csv_rows(QTreeWidgetItem* row, std::ostream& out, std::vector<std::string>& path) const {
+    if (row->childCount() > 0) {
+        path.push_back(utf8(row->text(0)));
+        for (int i = 0; i < row->childCount(); ++i) {
+            const int status = write_csv_rows(row->child(i), out, path);
+            if (is_error(status)) {
+                path.pop_back();
+                return trace_error(HV_LOCATION);
+            }
+        }
+        path.pop_back();
+        return HVErrC_ok;
+    }
+    std::string line;
+    for (const std::string& text : path) write_csv_entry(line, text);
+    for (int column = 0; column < row->columnCount(); ++column) write_csv_entry(line, utf8(row->text(column)));
+    out << line << "\n";
+    return HVErrC_ok;
+}
+
+void HVTreeWidgetQt::confirm_export_csv(string fileName) {
+    if (fileName.empty()) return;
+    const std::string location = HV_LOCATION;
+    // The save file would make a missing folder; an export does not.
+    if (!QFileInfo(QString::fromStdString(fileName)).dir().exists()) {
+        report_user_error(HVErrC_FileCreate, location, "Could not write to %s", fileName.c_str());
+        return;
+    }
+    std::ostringstream out;
+    out << csv_header_line();
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = topLevelItem(i);
+        if (!row) continue;
+        std::vector<std::string> path;
+        if (display_error_status(write_csv_rows(row, out, path), 2) >= 2) break;
+    }
+    int failedCode = HVErrC_ok;
+    if (!save_text(fileName, out.str(), failedCode))
+        report_user_error(failedCode, location, "Could not write to %s", fileName.c_str());
+}

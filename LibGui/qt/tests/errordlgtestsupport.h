@@ -1,0 +1,70 @@
+#ifndef ERRORDLGTESTSUPPORT_H
+#define ERRORDLGTESTSUPPORT_H
+
+#include "LibComms/tests/mailtestsupport.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibGui/qt/hverrorqt.h"
+#include "LibGui/qt/tests/guiapptestsupport.h"
+#include "LibGui/qt/tests/guitestsupport.h"
+#include "LibGui/qt/tests/windowtestsupport.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+namespace hvguitest {
+
+// The program's application object, with user settings in which the dialog
+// keeps its geometry, and the desktop's URL opening recorded.
+class ErrorDialogTest : public ::testing::Test {
+protected:
+    ErrorDialogTest() : settings("errordlg") {}
+    TestAppQt app;
+    WindowSettings settings;
+    mailtest::RecordingUrlOpener opener;
+};
+
+inline HVErrDetails detail_of(int severity, const std::string& user = "Could not save.",
+                              const std::string& technical = "Disk full", const std::string& location = "a.cpp:1, b.cpp:2") {
+    HVErrDetails detail;
+    detail.set_code(7);
+    detail.set_severity(severity);
+    detail.set_message(technical, 0);
+    detail.set_message(user, 1);
+    detail.set_location(location);
+    return detail;
+}
+
+inline QPushButton* dialog_button(QWidget* dialog, const char* name) { return dialog->findChild<QPushButton*>(name); }
+
+inline void click(QWidget* dialog, const char* name) { QTest::mouseClick(dialog_button(dialog, name), Qt::LeftButton); }
+
+// Shows the detail in the error dialog and lets the answer drive it; the
+// number of dialogs met.
+inline int show_and_answer(const HVErrDetails& detail, int quitSeverity, const ModalAnswerer::Answer& answer) {
+    ModalAnswerer answerer;
+    answerer.then(answer);
+    const int used = answerer.run([&] { EXPECT_EQ(0, HVErrorQt::show_error(detail, quitSeverity, nullptr)); });
+    // The quit connection is queued: it runs once the dialog's handling is over.
+    QCoreApplication::processEvents();
+    return used;
+}
+
+// Runs the step inside the program's event loop, as the program runs, and
+// ends the loop after it unless the step ended the program; the loop's exit
+// code (the severity of the program's exit status).
+inline int run_in_program(TestAppQt& app, const std::function<void()>& step) {
+    QTimer::singleShot(0, [&] {
+        step();
+        if (app.exit_status() == 0) QCoreApplication::exit(0);
+    });
+    return QCoreApplication::exec();
+}
+
+}  // namespace hvguitest
+
+#endif

@@ -1,0 +1,20 @@
+#ifndef LINEEDITTESTSUPPORT_H
+#define LINEEDITTESTSUPPORT_H
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+namespace hvguitest {
+
+// A shown top-level window that has the keyboard, so that focus moves as a
+// user's would.
+inline void show_active(QWidget* window) {
+    window->show();
+    QApplication::setActiveWindow(window);
+    (void)QTest::qWaitForWindowActive(window);
+}
+
+}  // namespace hvguitest
+
+#endif

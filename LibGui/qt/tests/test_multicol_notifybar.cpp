@@ -1,0 +1,103 @@
+// The notification strip: one row without the expand button, several with
+// it, expanded up to half its window, hidden when empty.
+#include "LibGui/qt/hvnotifybarqt.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A window of 400 pixels with the strip at its top.
+class NotifyBar : public ::testing::Test {
+protected:
+    NotifyBar() : m_bar(new HVNotifyBarQt(&m_window)) {
+        auto* layout = new QVBoxLayout(&m_window);
+        layout->addWidget(m_bar);
+        layout->addStretch();
+        m_window.resize(600, 400);
+        m_window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+    void fill(int count) {
+        HVTreeWidgetQt* list = m_bar->notify_list();
+        list->begin_fill();
+        for (int i = 0; i < count; ++i) list->add_item(HVId(i, -1, -1), "Reminder " + std::to_string(i));
+        list->end_fill();
+        m_bar->update_display();
+    }
+    int row_height() const {
+        HVTreeWidgetQt* list = m_bar->notify_list();
+        return list->visualItemRect(list->topLevelItem(0)).height();
+    }
+    int list_height() const { return m_bar->notify_list()->height(); }
+    bool expand_shown() const { return m_bar->expand_button()->isVisible(); }
+    bool shows_icon(const char* path) const {
+        return m_bar->expand_button()->icon().pixmap(24, 24).toImage() == QIcon(path).pixmap(24, 24).toImage();
+    }
+
+    QWidget m_window;
+    HVNotifyBarQt* m_bar;
+};
+
+}  // namespace
+
+TEST_F(NotifyBar, OneNotificationShowsWithoutTheExpandButton) {
+    fill(1);
+    EXPECT_TRUE(m_bar->isVisible());
+    EXPECT_FALSE(expand_shown());
+    EXPECT_GT(row_height(), 0);
+    EXPECT_EQ(list_height(), row_height());
+    EXPECT_EQ(m_bar->styleSheet(), "background: white;");
+}
+
+TEST_F(NotifyBar, ExpandingShowsAllRowsAndCollapsingTheFirst) {
+    fill(2);
+    EXPECT_TRUE(expand_shown());
+    EXPECT_EQ(list_height(), row_height());
+    EXPECT_TRUE(shows_icon(":/LibGui/images/32/Grow.png"));
+    QTest::mouseClick(m_bar->expand_button(), Qt::LeftButton);
+    EXPECT_TRUE(m_bar->is_expanded());
+    EXPECT_EQ(list_height(), std::min(m_bar->notify_list()->content_height(), m_window.height() / 2));
+    EXPECT_GT(list_height(), row_height());
+    EXPECT_TRUE(shows_icon(":/LibGui/images/32/Collapse.png"));
+    QTest::mouseClick(m_bar->expand_button(), Qt::LeftButton);
+    EXPECT_FALSE(m_bar->is_expanded());
+    EXPECT_EQ(list_height(), row_height());
+}
+
+TEST_F(NotifyBar, ExpandedItTakesAtMostHalfTheWindow) {
+    fill(60);
+    QTest::mouseClick(m_bar->expand_button(), Qt::LeftButton);
+    EXPECT_GT(m_bar->notify_list()->content_height(), m_window.height() / 2);
+    EXPECT_EQ(list_height(), m_window.height() / 2);
+}
+
+TEST_F(NotifyBar, AnEmptyListHidesTheBar) {
+    fill(2);
+    fill(0);
+    EXPECT_FALSE(m_bar->isVisible());
+    EXPECT_EQ(m_bar->styleSheet(), "background: white;");
+    fill(1);
+    EXPECT_TRUE(m_bar->isVisible());
+}
+
+TEST_F(NotifyBar, TheBarIsBuiltAsItsFormSays) {
+    HVNotifyBarQt bar(nullptr);
+    EXPECT_EQ(bar.objectName(), "HVNotifyBarQt");
+    EXPECT_EQ(bar.notify_list()->objectName(), "notifyList");
+    EXPECT_EQ(bar.notify_list()->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(bar.notify_list()->indentation(), 0);
+    EXPECT_TRUE(bar.notify_list()->isHeaderHidden());
+    EXPECT_NE(bar.findChild<QPushButton*>("warningIcon"), nullptr);
+    std::ostringstream out;
+    bar.dump(out, 0);
+    EXPECT_NE(out.str().find("HVNotifyBarQt"), std::string::npos);
+    EXPECT_NE(out.str().find("expanded"), std::string::npos);
+}

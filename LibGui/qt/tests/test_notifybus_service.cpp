@@ -1,0 +1,162 @@
+// Desktop messages through the session bus: every Notify argument, the click
+// back through ActionInvoked, the in-window stand-in when the service fails,
+// and the schemes without any bus.
+#include "LibGui/base/hvnotifyscheme.h"
+#include "LibGui/qt/hvdbusnotifierqt.h"
+#include "LibGui/qt/hvdesktopnotifyportqt.h"
+#include "LibGui/qt/hvnotifylistqt.h"
+#include "LibGui/qt/hvnotifypopupqt.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/tests/guiapptestsupport.h"
+#include "LibGui/qt/tests/notifybustestsupport.h"
+#include "LibGui/qt/tests/windowtestsupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace hvguitest {
+
+namespace {
+const char* const kFakeConnection = "hvfakenotifications";
+}  // namespace
+
+FakeNotifications::FakeNotifications()
+    : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kFakeConnection)), m_registered(false) {
+    m_registered = m_bus.isConnected() &&
+                   m_bus.registerObject(HVDBusNotifierQt::kPath, this, QDBusConnection::ExportAllSlots) &&
+                   m_bus.registerService(HVDBusNotifierQt::kService);
+}
+
+FakeNotifications::~FakeNotifications() {
+    m_bus.unregisterService(HVDBusNotifierQt::kService);
+    m_bus.unregisterObject(HVDBusNotifierQt::kPath);
+    QDBusConnection::disconnectFromBus(kFakeConnection);
+}
+
+uint FakeNotifications::Notify(const QString& application, uint replacesId, const QString& icon,
+                               const QString& summary, const QString& body, const QStringList& actions,
+                               const QVariantMap& hints, int expireTimeout) {
+    calls.push_back({application, replacesId, icon, summary, body, actions, hints, expireTimeout});
+    if (fail) {
+        sendErrorReply(QDBusError::ServiceUnknown, "The notification service went away");
+        return 0;
+    }
+    return 40 + static_cast<uint>(calls.size());
+}
+
+void FakeNotifications::invoke(uint id, const QString& action) {
+    QDBusMessage signal =
+        QDBusMessage::createSignal(HVDBusNotifierQt::kPath, HVDBusNotifierQt::kInterface, "ActionInvoked");
+    signal << id << action;
+    m_bus.send(signal);
+}
+
+}  // namespace hvguitest
+
+using namespace hvguitest;
+
+namespace {
+
+bool session_bus() { return QDBusConnection::sessionBus().isConnected(); }
+
+// A list set up over a window, with the port the program installs at start.
+class NotifyBusList {
+public:
+    NotifyBusList() : m_listWidget(new HVTreeWidgetQt(&m_window)) {
+        m_window.resize(400, 300);
+        m_list.reset(true);
+        EXPECT_EQ(HVErrC_ok, m_list.set_up(m_listWidget, &m_window, ""));
+    }
+    void add_scheme(int id, int response, bool hasList) {
+        m_list.add_scheme(new HVNotifyScheme(id, "scheme", response, "", hasList, HVColour(90, 90, 90, 100)));
+    }
+    void pass(const std::string& message, int id, int scheme) {
+        m_list.start_check();
+        m_list.add_item(HVNotifyItem(message, HVId(id, 3, 4), scheme, 1.0, HVDate::end_of_time()));
+        EXPECT_EQ(HVErrC_ok, m_list.refresh());
+    }
+
+    QWidget m_window;
+    HVTreeWidgetQt* m_listWidget;
+    HVNotifyListQt m_list;
+};
+
+class NotifyBus : public ::testing::Test {
+protected:
+    NotifyBus() : m_settings("notifybus") {}
+    void SetUp() override {
+        if (!session_bus()) GTEST_SKIP() << "no session bus (this suite runs under dbus-run-session)";
+        m_fake.reset(new FakeNotifications);
+        ASSERT_TRUE(m_fake->registered()) << "the fake notification service could not register";
+        // The real port, as the program installs it at start.
+        ASSERT_NE(nullptr, dynamic_cast<HVDBusNotifierQt*>(HVDesktopNotifyPortQt::current()));
+        ASSERT_TRUE(HVNotifyScheme::tray_shows_messages());
+    }
+
+    TestAppQt m_app;
+    WindowSettings m_settings;
+    std::unique_ptr<FakeNotifications> m_fake;
+};
+
+TEST_F(NotifyBus, MessageIsOneNotifyCallAndItsDefaultActionOpensTheReminder) {
+    NotifyBusList list;
+    list.add_scheme(1000, 80, true);
+    list.pass("Pray for <Anna> & Tom", 17, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fake->calls.size(), size_t(1), 5000);
+    const NotifyCall& call = m_fake->calls[0];
+    EXPECT_EQ("HarvoltPrayer", call.application.toStdString());
+    EXPECT_EQ(0u, call.replacesId);
+    EXPECT_EQ("dialog-warning", call.icon.toStdString());
+    EXPECT_EQ("HarvoltPrayer", call.summary.toStdString());
+    EXPECT_EQ("Pray for &lt;Anna&gt; &amp; Tom", call.body.toStdString());
+    EXPECT_EQ((QStringList{"default", "Go"}), call.actions);
+    EXPECT_TRUE(call.hints.isEmpty());
+    EXPECT_EQ(5000, call.expireTimeout);
+
+    QSignalSpy selected(&list.m_list, &HVNotifyListQt::select_list);
+    // A click on a notification that is not ours, or another action, is no click of ours.
+    m_fake->invoke(99, "default");
+    // The service's reply to Notify comes before its signals, so our id is known by then.
+    m_fake->invoke(41, "other");
+    m_fake->invoke(41, "default");
+    ASSERT_TRUE(selected.wait(5000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(1, selected.count());
+    EXPECT_EQ(HVId(17, -1, -1), selected.at(0).at(0).value<HVIdList>().first());
+}
+
+TEST_F(NotifyBus, MessageTheServiceRefusesShowsInTheWindowAndItsClickOpensTheReminder) {
+    m_fake->fail = true;
+    NotifyBusList list;
+    list.m_window.show();
+    list.add_scheme(1000, 80, true);
+    list.pass("Pray for Anna", 23, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(list.m_list.popup() != nullptr && list.m_list.popup()->isVisible(), 5000);
+    EXPECT_EQ("Pray for Anna", list.m_list.popup()->message().toStdString());
+    QSignalSpy selected(&list.m_list, &HVNotifyListQt::select_list);
+    QTest::mouseClick(list.m_list.popup(), Qt::LeftButton);
+    ASSERT_EQ(1, selected.count());
+    EXPECT_EQ(HVId(23, -1, -1), selected.at(0).at(0).value<HVIdList>().first());
+}
+
+TEST(NotifyNoBus, SchemesNormaliseAndNoMessageIsAskedFor) {
+    if (session_bus()) GTEST_SKIP() << "a session bus is present (this case runs without one)";
+    TestAppQt app;
+    WindowSettings settings("notifynobus");
+    EXPECT_FALSE(HVNotifyScheme::tray_shows_messages());
+    EXPECT_EQ(40, HVNotifyScheme(1, "with list", 80, "", true, HVColour(0, 0, 0, 100)).response());
+    EXPECT_EQ(20, HVNotifyScheme(2, "without", 80, "", false, HVColour(0, 0, 0, 100)).response());
+    NotifyBusList list;
+    list.m_window.show();
+    list.add_scheme(1000, 80, true);
+    list.pass("Pray for Anna", 23, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nullptr, list.m_list.popup());
+    EXPECT_EQ(-1, list.m_list.balloon_id());
+    EXPECT_EQ(1, list.m_listWidget->topLevelItemCount());
+}
+
+}  // namespace
