@@ -35,7 +35,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -157,14 +156,17 @@ bool open_and_wait(HVDialogQt* dialog, HVWidgetMgrQt* mgr) {
     return wait_until([mgr] { return moves_ended(mgr); });
 }
 
-// Gives the focus to the first field of the dialog and waits until it has it.
+// Gives the focus to the first field of the dialog and waits until it has it;
+// false (said why) when it never comes.
 bool focus_and_wait(HVDialogQt* dialog) {
     dialog->activateWindow();
     QWidget* first = dialog->nextInFocusChain();
     while (first != dialog && !(first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
         first = first->nextInFocusChain();
     first->setFocus(Qt::TabFocusReason);
-    return wait_until([first] { return first->hasFocus(); });
+    if (wait_until([first] { return first->hasFocus(); })) return true;
+    std::fprintf(stderr, "The dialog did not take the focus.\n");
+    return false;
 }
 
 // Saves the widget's picture as name in the folder; false (said why) when it cannot.
@@ -201,11 +203,7 @@ bool draw_columns(const std::string& folder) {
     }
     // Without a window manager nothing moves the focus out of the greyed dialog,
     // whose field would still show its text cursor: the open dialog takes it.
-    if (!focus_and_wait(schedule)) {
-        std::fprintf(stderr, "The open dialog did not take the focus.\n");
-        return false;
-    }
-    return save_picture(&window, folder, "main-window-columns.png");
+    return focus_and_wait(schedule) && save_picture(&window, folder, "main-window-columns.png");
 }
 
 // A week's report as the windows show one: a heading, a line and a table.
@@ -247,6 +245,7 @@ HVDialogQt* controls_dialog() {
     HVLineEditQt* person = line_edit("Anna Berg");
     person->add_inline_button(":/LibGui/images/32/Person.png", "", nullptr);
     form->addRow("Person", person);
+    // The clock of a locale that shows AM and PM.
     HVLocale::instance()->set_24_hour_clock(false);
     auto* time = new HVTimeSelectQt(nullptr);
     HVDate evening;
