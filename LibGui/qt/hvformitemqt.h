@@ -116,7 +116,14 @@ public slots:
     void browse_finished(string text);
     void confirm_filename(string path);
 
+private slots:
+    // The location dialog answers with a QString.
+    void location_chosen(QString text);
+
 private:
+    void browse_file();
+    void browse_date();
+    void browse_location();
     void set_kind(int type, const std::string& label, const std::string& value);
     void store_and_emit(const std::string& value);
     void delete_other_editors(int kind);

@@ -57,8 +57,6 @@ public slots:
 
 private:
     void build_layout();
-    int write_entries();
-    int apply_pages();
     void fill_form();
     void close_fixed(int result);
 

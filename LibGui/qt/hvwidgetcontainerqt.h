@@ -40,13 +40,14 @@ public slots:
 
 private:
     void build_form();
-    // Shows a failure; true when the container may close.
-    bool may_close(int status);
 
     HVWidgetQt* m_page;
     HVButtonBoxQt* m_mButtonBox;
     QWidget* m_container;
     HVButtonBoxQt* m_buttonBox;
+    // A page without a redraw of its own hands the refresh back to its window,
+    // this container: the flag ends that round trip.
+    bool m_refreshing;
 };
 
 #endif
