@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 
+#include <unordered_set>
+
 HVTreeWidgetQt::HVTreeWidgetQt(QWidget* parent)
     : QTreeWidget(parent),
       HVGestureHandlerQt(0, parent),
@@ -31,7 +33,8 @@ HVTreeWidgetQt::HVTreeWidgetQt(QWidget* parent)
       m_keptSortColumn(0),
       m_keptSortOrder(Qt::AscendingOrder),
       m_fillSorting(false),
-      m_fillUpdates(true) {
+      m_fillUpdates(true),
+      m_filling(false) {
     // Pressed rather than clicked: a press of any button, the right one too,
     // selects before a context menu opens.
     connect(this, &QTreeWidget::itemPressed, this, &HVTreeWidgetQt::item_clicked);
@@ -132,6 +135,8 @@ int HVTreeWidgetQt::begin_fill() {
         header()->setSectionResizeMode(column, column == last ? QHeaderView::Stretch : QHeaderView::Interactive);
     updateGeometry();
     clear();
+    m_filling = true;
+    m_fillSelected.clear();
     // The rows they point to are gone.
     forget_ticked_rows();
     m_selectedIndex.assign(m_selectedIds);
@@ -140,6 +145,7 @@ int HVTreeWidgetQt::begin_fill() {
 }
 
 int HVTreeWidgetQt::end_fill() {
+    select_filled_rows();
     setUpdatesEnabled(m_fillUpdates);
     try {
         if (is_error(fit_columns())) {
@@ -217,8 +223,10 @@ QTreeWidgetItem* HVTreeWidgetQt::fill_item(QTreeWidgetItem* row, const HVId& id,
     row->setData(0, Qt::UserRole, QVariant(id.to_qline()));
     // A new row is not selected: a deselection would only be merged with every selected range.
     if (selected) {
-        row->setSelected(true);
-        if (!currentItem()) selectionModel()->setCurrentIndex(indexFromItem(row), QItemSelectionModel::NoUpdate);
+        if (m_filling)
+            m_fillSelected.push_back(row);
+        else
+            select_rows({row});
     }
     set_cell(row, 0, *texts[0]);
     for (int column = 1; column < 9 && column < columnCount(); ++column) set_cell(row, column, *texts[column]);
@@ -228,6 +236,36 @@ QTreeWidgetItem* HVTreeWidgetQt::fill_item(QTreeWidgetItem* row, const HVId& id,
         set_tick_icon(row, id);
     blockSignals(false);
     return row;
+}
+
+// Selects the rows in one step, the first becoming current when there is none.
+void HVTreeWidgetQt::select_rows(const std::vector<QTreeWidgetItem*>& rows) {
+    if (rows.empty()) return;
+    QItemSelection selection;
+    for (QTreeWidgetItem* row : rows) {
+        const QModelIndex index = indexFromItem(row);
+        selection.select(index, index);
+    }
+    const bool wasBlocked = blockSignals(true);
+    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (!currentItem()) selectionModel()->setCurrentIndex(indexFromItem(rows.front()), QItemSelectionModel::NoUpdate);
+    blockSignals(wasBlocked);
+}
+
+// The rows selected while they were added, selected once they are all in:
+// every selected row would otherwise be moved along at each row added after
+// it. Rows the window deleted meanwhile are passed over.
+void HVTreeWidgetQt::select_filled_rows() {
+    if (!m_filling) return;
+    m_filling = false;
+    if (m_fillSelected.empty()) return;
+    std::unordered_set<QTreeWidgetItem*> present;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) present.insert(*it);
+    std::vector<QTreeWidgetItem*> rows;
+    for (QTreeWidgetItem* row : m_fillSelected)
+        if (present.count(row)) rows.push_back(row);
+    m_fillSelected.clear();
+    select_rows(rows);
 }
 
 void HVTreeWidgetQt::set_cell(QTreeWidgetItem* row, int column, const std::string& text) {
