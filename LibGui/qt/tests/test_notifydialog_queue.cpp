@@ -146,8 +146,12 @@ TEST_F(NotifyDialogTest, CloseAllEmptiesHidesAndLowers) {
 TEST_F(NotifyDialogTest, GoRestoresTheMinimisedOwnerAndOpensTheTopReminder) {
     m_owner.showMinimized();
     ASSERT_TRUE(m_owner.isMinimized());
+    // The platform's activation of the shown owner comes first; then the user
+    // turns to another program.
+    QCoreApplication::processEvents();
     QApplication::setActiveWindow(nullptr);
     add_five_nine_nine();
+    ASSERT_EQ(3, m_dialog.waiting_count());
     QSignalSpy selected(&m_dialog, &HVNotifyDialogQt::selected);
     QTest::mouseClick(button("goButton"), Qt::LeftButton);
     EXPECT_FALSE(m_owner.isMinimized());

@@ -190,7 +190,7 @@ TEST_F(NotifyListTest, DumpShowsTheListAndItsDialog) {
     m_list.dump(out, 0);
     const std::string text = out.str();
     EXPECT_EQ(0u, text.find("HVNotifyListQt"));
-    for (const char* part : {"Base Class", "HVNotifyList", "m_selected", "m_dialog", "HVNotifyDialogQt"})
+    for (const char* part : {"Base Class", "HVNotifyList", " selected", " dialog", "HVNotifyDialogQt"})
         EXPECT_NE(std::string::npos, text.find(part)) << part;
 }
 
