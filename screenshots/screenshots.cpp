@@ -1,21 +1,31 @@
-// Draws the main window with two dialogs embedded in columns and saves it as a
-// PNG, for the README's screenshots (scripts/screenshots.sh runs it under a
-// virtual X server). Usage: screenshots OUTPUT.png
+// Draws the README's screenshots into a folder (scripts/screenshots.sh runs it
+// under a virtual X server): the main window with two dialogs embedded in
+// columns, and a form of the basic controls. Usage: screenshots FOLDER
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
 #include "LibCore/param/hvparamcmdline.h"
 #include "LibCore/param/hvparamfile.h"
 #include "LibCore/param/hvparamvalue.h"
 #include "LibCore/param/hvparamvaluegroup.h"
+#include "LibDate/date/hvlocale.h"
+#include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvmainwindowqt.h"
 #include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/hvqtconvert.h"
+#include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibGui/qt/hvtimeselectqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/hvwidgetqt.h"
+#include "LibMarkup/markup/hvmarkuppage.h"
+#include "LibMarkup/markup/hvmarkupparagraph.h"
+#include "LibMarkup/markup/hvmarkuptable.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -131,8 +141,8 @@ bool read_settings(int argc, char** argv, const std::string& userFile, std::stri
     HVParam::replace_instance(store);
     HVParamCmdLine cmdLine;
     cmdLine.add_help_modes();
-    HVParamValueGroup draw("", "Draw the main window with two dialogs in columns", "");
-    draw.add_value(HVParamValue("output", "The PNG file to write.", &output, true));
+    HVParamValueGroup draw("", "Draw the README's screenshots", "");
+    draw.add_value(HVParamValue("output", "The folder to write the PNG files in.", &output, true));
     cmdLine.add_group(draw);
     HVParamFile file(userFile, true);
     file.add_group(draw);
@@ -146,14 +156,120 @@ bool open_and_wait(HVDialogQt* dialog, HVWidgetMgrQt* mgr) {
     return wait_until([mgr] { return moves_ended(mgr); });
 }
 
-// Gives the focus to the first field of the dialog and waits until it has it.
+// Gives the focus to the first field of the dialog and waits until it has it;
+// false (said why) when it never comes.
 bool focus_and_wait(HVDialogQt* dialog) {
     dialog->activateWindow();
     QWidget* first = dialog->nextInFocusChain();
     while (first != dialog && !(first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
         first = first->nextInFocusChain();
     first->setFocus(Qt::TabFocusReason);
-    return wait_until([first] { return first->hasFocus(); });
+    if (wait_until([first] { return first->hasFocus(); })) return true;
+    std::fprintf(stderr, "The dialog did not take the focus.\n");
+    return false;
+}
+
+// Saves the widget's picture as name in the folder; false (said why) when it cannot.
+bool save_picture(QWidget* widget, const std::string& folder, const char* name) {
+    const std::string path = folder + "/" + name;
+    if (widget->grab().save(QString::fromStdString(path), "PNG")) return true;
+    std::fprintf(stderr, "Cannot write %s\n", path.c_str());
+    return false;
+}
+
+bool shown_and_exposed(QWidget* widget) {
+    widget->show();
+    if (wait_until([widget] { return widget->windowHandle() && widget->windowHandle()->isExposed(); })) return true;
+    std::fprintf(stderr, "The window was never shown.\n");
+    return false;
+}
+
+bool draw_columns(const std::string& folder) {
+    HVMainWindowQt window;
+    window.setWindowTitle("Harvolt Prayer");
+    auto* mgr = new HVWidgetMgrQt;
+    auto* box = new QHBoxLayout(mgr);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(base_page(), 1);
+    window.setCentralWidget(mgr);
+    window.resize(1200, 600);
+    if (!shown_and_exposed(&window)) return false;
+    HVDialogQt* prayer = prayer_dialog(&window);
+    HVDialogQt* schedule = schedule_dialog(prayer);
+    if (!open_and_wait(prayer, mgr) || !open_and_wait(schedule, mgr)) {
+        std::fprintf(stderr, "The dialogs did not open in their columns.\n");
+        return false;
+    }
+    // Without a window manager nothing moves the focus out of the greyed dialog,
+    // whose field would still show its text cursor: the open dialog takes it.
+    return focus_and_wait(schedule) && save_picture(&window, folder, "main-window-columns.png");
+}
+
+// A week's report as the windows show one: a heading, a line and a table.
+HVMarkupPage week_report() {
+    HVMarkupPage page(true);
+    page.add(new HVMarkupParagraph("This week", 2, 0));
+    page.add(new HVMarkupParagraph("Five prayers, two answered.", 0, 0));
+    auto* table = new HVMarkupTable;
+    const char* const headers[] = {"Day", "Prayer", "Answered"};
+    for (int column = 0; column < 3; ++column) table->set_header(headers[column], column);
+    const char* const rows[][3] = {{"Mon", "Morning prayer", "Yes"},
+                                   {"Tue", "Family", ""},
+                                   {"Wed", "Friends abroad", "Yes"},
+                                   {"Thu", "Church leaders", ""},
+                                   {"Fri", "Evening review", ""}};
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 3; ++column) table->set_cell(rows[row][column], column, row);
+    page.add(table);
+    return page;
+}
+
+HVLineEditQt* line_edit(const char* text) {
+    auto* edit = new HVLineEditQt(nullptr);
+    edit->setText(text);
+    return edit;
+}
+
+// The basic controls in one form: line edits with the clear button and an
+// inline button, a time on the 12-hour clock, a combo box and a report page.
+HVDialogQt* controls_dialog() {
+    auto* dialog = new HVDialogQt(nullptr);
+    dialog->setWindowTitle("Prayer");
+    auto* box = new QVBoxLayout(dialog);
+    box->addWidget(heading("Prayer"));
+    auto* form = new QFormLayout;
+    HVLineEditQt* title = line_edit("Family");
+    title->add_clear_button();
+    form->addRow("Title", title);
+    HVLineEditQt* person = line_edit("Anna Berg");
+    person->add_inline_button(":/LibGui/images/32/Person.png", "", nullptr);
+    form->addRow("Person", person);
+    // The clock of a locale that shows AM and PM.
+    HVLocale::instance()->set_24_hour_clock(false);
+    auto* time = new HVTimeSelectQt(nullptr);
+    HVDate evening;
+    time->set_time(hvdate_from_qdatetime(evening, QDateTime(QDate(2026, 12, 16), QTime(19, 30), Qt::LocalTime)));
+    form->addRow("Time", time);
+    auto* repeat = new HVComboBoxQt(nullptr);
+    repeat->fill_strings({"Daily", "Weekly", "Monthly"}, "Weekly");
+    form->addRow("Repeat", repeat);
+    box->addLayout(form);
+    auto* report = new HVTextBrowserQt(nullptr);
+    report->set_markup_keep_scroll(week_report());
+    box->addWidget(report, 1);
+    box->addWidget(ok_cancel(dialog));
+    return dialog;
+}
+
+bool draw_controls(const std::string& folder) {
+    HVDialogQt* dialog = controls_dialog();
+    dialog->set_restore_geometry(false);
+    dialog->resize(560, 620);
+    const bool drawn = shown_and_exposed(dialog) && focus_and_wait(dialog) &&
+                       save_picture(dialog, folder, "basic-controls.png");
+    delete dialog;
+    return drawn;
 }
 
 }  // namespace
@@ -165,35 +281,5 @@ int main(int argc, char** argv) {
     QTemporaryDir settingsDir;
     std::string output;
     if (!read_settings(argc, argv, settingsDir.filePath("user.cfg").toStdString(), output)) return 2;
-    HVMainWindowQt window;
-    window.setWindowTitle("Harvolt Prayer");
-    auto* mgr = new HVWidgetMgrQt;
-    auto* box = new QHBoxLayout(mgr);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->setSpacing(0);
-    box->addWidget(base_page(), 1);
-    window.setCentralWidget(mgr);
-    window.resize(1200, 600);
-    window.show();
-    if (!wait_until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); })) {
-        std::fprintf(stderr, "The window was never shown.\n");
-        return 1;
-    }
-    HVDialogQt* prayer = prayer_dialog(&window);
-    HVDialogQt* schedule = schedule_dialog(prayer);
-    if (!open_and_wait(prayer, mgr) || !open_and_wait(schedule, mgr)) {
-        std::fprintf(stderr, "The dialogs did not open in their columns.\n");
-        return 1;
-    }
-    // Without a window manager nothing moves the focus out of the greyed dialog,
-    // whose field would still show its text cursor: the open dialog takes it.
-    if (!focus_and_wait(schedule)) {
-        std::fprintf(stderr, "The open dialog did not take the focus.\n");
-        return 1;
-    }
-    if (!window.grab().save(QString::fromStdString(output), "PNG")) {
-        std::fprintf(stderr, "Cannot write %s\n", output.c_str());
-        return 1;
-    }
-    return 0;
+    return draw_columns(output) && draw_controls(output) ? 0 : 1;
 }

@@ -8,14 +8,18 @@
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 
+#include "LibGui/qt/hvdetailseditqt.h"
+#include "LibGui/qt/hvfileselectqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvpageintroqt.h"
 #include "LibGui/qt/hvslotqt.h"
+#include "LibGui/qt/hvtexteditqt.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -49,6 +53,10 @@ struct Objects {
     QComboBox combo;
     QWidget tourTarget;
     HVPageIntroQt tour{nullptr, &tourTarget};
+    HVDetailsEditQt details{"", "", nullptr};
+    HVTextEditQt textEdit{nullptr};
+    QTemporaryDir folder;
+    HVFileSelectQt chooser{false, "Open", folder.path().toStdString(), "", "", false, nullptr};
 };
 
 struct CodedCase {
@@ -98,6 +106,13 @@ const CodedCase kCases[] = {
     {"TourUndone", [](Objects& o) -> QObject* { return &o.tour; }, "2do_parent_update( )",
      [](Objects& o) -> QObject* { return &o.dialog; }, "1do_update( )", [](Objects& o) { emit o.tour.do_parent_update(); },
      [](Objects& o) { return o.dialog.count("display") == 1; }},
+    {"DetailsFinished", [](Objects& o) -> QObject* { return &o.details; }, "2details_finished( string )",
+     [](Objects& o) -> QObject* { return &o.textEdit; }, "1details_finished( string )",
+     [](Objects& o) { emit o.details.details_finished("Amen"); },
+     [](Objects& o) { return o.textEdit.get_text() == "Amen"; }},
+    {"FileSelected", [](Objects& o) -> QObject* { return &o.chooser; }, "2file_selected( string )", receiver_of,
+     "1file_chosen( string )", [](Objects& o) { emit o.chooser.file_selected("/tmp/a.hvprayer"); },
+     [](Objects& o) { return received(o, "(/tmp/a.hvprayer)"); }},
     {"ComboChoice", [](Objects& o) -> QObject* { return &o.combo; }, "2currentIndexChanged( int )", receiver_of,
      "1number( int )", [](Objects& o) { o.combo.setCurrentIndex(1); }, [](Objects& o) { return received(o, "(1)"); }},
 };

@@ -18,6 +18,7 @@ public slots:
     void no_arguments() { calls.push_back("()"); }
     void number(int value) { calls.push_back("(" + std::to_string(value) + ")"); }
     void qt_text(const QString& text) { calls.push_back("(" + text.toStdString() + ")"); }
+    void file_chosen(string path) { calls.push_back("(" + path + ")"); }
 };
 
 #endif

@@ -81,14 +81,21 @@ TEST(Backgrounds, ColourAndImageStyleSheetsByTheImageSize) {
     EXPECT_EQ(page->styleSheet().toStdString(), "#page\n{\nbackground-image: url(\"" + image + "\");\n}\n");
 }
 
+// A square image with every pixel set (a new QImage holds whatever memory had).
+QImage white_image(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
 TEST(Backgrounds, AnImagesSizeIsReadOncePerPath) {
     QWidget top;
     top.resize(400, 300);
     const std::string image = hvtest::fresh_dir("background") + "/theme.png";
-    ASSERT_TRUE(QImage(32, 32, QImage::Format_RGB32).save(QString::fromStdString(image)));
+    ASSERT_TRUE(white_image(32).save(QString::fromStdString(image)));
     HVWindowQt::set_background_image(&top, image);
     // A larger image under the same path keeps the size read first.
-    ASSERT_TRUE(QImage(1000, 1000, QImage::Format_RGB32).save(QString::fromStdString(image)));
+    ASSERT_TRUE(white_image(1000).save(QString::fromStdString(image)));
     HVWindowQt::set_background_image(&top, image);
     EXPECT_NE(top.styleSheet().toStdString().find("border-image"), std::string::npos);
 }
