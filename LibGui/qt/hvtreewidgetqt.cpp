@@ -118,18 +118,21 @@ void HVTreeWidgetQt::set_touch_scroll_style(QAbstractItemView*) {}
 
 int HVTreeWidgetQt::begin_fill() {
     blockSignals(true);
-    m_keptHorizontal = horizontalScrollBar()->value();
-    m_keptVertical = verticalScrollBar()->value();
-    m_fillSorting = isSortingEnabled();
-    if (m_fillSorting) {
-        m_keptSortColumn = header()->sortIndicatorSection();
-        m_keptSortOrder = header()->sortIndicatorOrder();
-        // Sorted once in end_fill instead of at every added row.
-        setSortingEnabled(false);
+    // A refill left without end_fill keeps what the list was before it.
+    if (!m_filling) {
+        m_keptHorizontal = horizontalScrollBar()->value();
+        m_keptVertical = verticalScrollBar()->value();
+        m_fillSorting = isSortingEnabled();
+        if (m_fillSorting) {
+            m_keptSortColumn = header()->sortIndicatorSection();
+            m_keptSortOrder = header()->sortIndicatorOrder();
+            // Sorted once in end_fill instead of at every added row.
+            setSortingEnabled(false);
+        }
+        // A view that may repaint lays out all its rows again for every row selected.
+        m_fillUpdates = updatesEnabled();
+        setUpdatesEnabled(false);
     }
-    // A view that may repaint lays out all its rows again for every row selected.
-    m_fillUpdates = updatesEnabled();
-    setUpdatesEnabled(false);
     const int last = columnCount() - 1;
     for (int column = 0; column <= last; ++column)
         header()->setSectionResizeMode(column, column == last ? QHeaderView::Stretch : QHeaderView::Interactive);
@@ -145,8 +148,10 @@ int HVTreeWidgetQt::begin_fill() {
 }
 
 int HVTreeWidgetQt::end_fill() {
-    select_filled_rows();
-    setUpdatesEnabled(m_fillUpdates);
+    if (m_filling) {
+        select_filled_rows();
+        setUpdatesEnabled(m_fillUpdates);
+    }
     try {
         if (is_error(fit_columns())) {
             blockSignals(false);
@@ -256,7 +261,6 @@ void HVTreeWidgetQt::select_rows(const std::vector<QTreeWidgetItem*>& rows) {
 // every selected row would otherwise be moved along at each row added after
 // it. Rows the window deleted meanwhile are passed over.
 void HVTreeWidgetQt::select_filled_rows() {
-    if (!m_filling) return;
     m_filling = false;
     if (m_fillSelected.empty()) return;
     std::unordered_set<QTreeWidgetItem*> present;

@@ -120,6 +120,21 @@ TEST_F(TreeList, ARowAddedOutsideARefillIsSelectedAtOnce) {
     EXPECT_EQ(changes.count(), 0);
 }
 
+TEST_F(TreeList, ARefillLeftUnendedIsEndedByTheNext) {
+    list->setSortingEnabled(true);
+    list->sortItems(1, Qt::DescendingOrder);
+    list->begin_fill();
+    list->add_item(HVId(1, -1, -1), "", "a");
+    list->begin_fill();
+    list->add_item(HVId(1, -1, -1), "", "a");
+    list->add_item(HVId(2, -1, -1), "", "b");
+    list->end_fill();
+    EXPECT_TRUE(list->isSortingEnabled());
+    EXPECT_TRUE(list->updatesEnabled());
+    EXPECT_FALSE(list->signalsBlocked());
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "b");
+}
+
 TEST_F(TreeList, WildcardIdsSelectEveryMatchingRow) {
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->m_selectedIds.add_unique(HVId(4, -1, -1));
