@@ -100,7 +100,6 @@ public:
     QAbstractButton* multiselect_button() const { return m_multiSelectButton; }
     QAbstractButton* selectcancel_button() const { return m_cancelButton; }
     QAbstractButton* selectall_button() const { return m_selectAllButton; }
-    HVListMenuQt& list_menu() { return m_listMenu; }
 
     // Read (and set) directly by the windows.
     HVIdList m_selectedIds;
