@@ -12,6 +12,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 const std::string& GoAction() {
     static const std::string spec = HVMessageBox::make_button_spec("Go", false, false, std::string(), "g");
     return spec;
@@ -121,7 +123,6 @@ int HVNotifyListQt::fill_list() {
         const HVNotifyScheme* scheme = find_scheme(item->m_scheme);
         if (!scheme || !scheme->shows_in_list()) continue;
         QTreeWidgetItem* row = m_listWidget->add_item(item->m_objectId, item->m_message);
-        if (!row) continue;
         const HVColour& colour = scheme->colour();
         const QColor background(to_qt_component(colour.m_red), to_qt_component(colour.m_green),
                                 to_qt_component(colour.m_blue), 255);

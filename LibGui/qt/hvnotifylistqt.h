@@ -53,7 +53,6 @@ public:
     HVNotifyPopupQt* popup() const { return m_popup; }
 
     static const int kTrayDelayMs = 1000;
-    static const int kBalloonMs = 5000;
     static const int kSnoozeSeconds = 3600;
 
     HVNotifyListQt(const HVNotifyListQt&) = delete;
