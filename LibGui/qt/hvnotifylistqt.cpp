@@ -30,6 +30,9 @@ const std::string& SnoozeAction() {
 }
 
 namespace {
+// Enough to tell a click on any of our messages still likely on screen.
+const size_t kKeptTickets = 32;
+
 std::string tray_tool_tip() {
     const HVApplication* application = HVApplication::instance();
     return application->application_name() + " " + application->release();
@@ -78,9 +81,9 @@ int HVNotifyListQt::set_up(HVTreeWidgetQt* listWidget, QWidget* window, const st
     m_window = window;
     m_tray->set_window(window);
     if (HVDesktopNotifyPortQt* port = HVDesktopNotifyPortQt::current()) {
-        connect(port, &HVDesktopNotifyPortQt::message_clicked, this, &HVNotifyListQt::message_clicked,
+        connect(port, &HVDesktopNotifyPortQt::message_clicked, this, &HVNotifyListQt::port_message_clicked,
                 Qt::UniqueConnection);
-        connect(port, &HVDesktopNotifyPortQt::message_failed, this, &HVNotifyListQt::show_popup,
+        connect(port, &HVDesktopNotifyPortQt::message_failed, this, &HVNotifyListQt::port_message_failed,
                 Qt::UniqueConnection);
     }
     m_dialog.set_owner(window);
@@ -148,7 +151,8 @@ void HVNotifyListQt::show_new_reminders() {
 void HVNotifyListQt::show_balloon(const HVNotifyItem& item) {
     HVDesktopNotifyPortQt* port = HVDesktopNotifyPortQt::current();
     if (!port) return;
-    port->show_message(HVApplication::instance()->application_name(), item.m_message);
+    m_tickets.push_back(port->show_message(HVApplication::instance()->application_name(), item.m_message));
+    if (m_tickets.size() > kKeptTickets) m_tickets.pop_front();
     m_balloonId = item.m_objectId.m_id;
 }
 
