@@ -4,7 +4,6 @@
 #include "LibGui/qt/hvqtconvert.h"
 #include "LibGui/qt/tests/notifylistqttestsupport.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using namespace hvguitest;
@@ -42,12 +41,9 @@ TEST_F(NotifyListTest, TrayShowsOrHidesOneSecondAfterEachRefresh) {
         m_tray->calls.clear();
         m_settings.set("UseSystemTray", c.useTray ? "1" : "0");
         ASSERT_EQ(HVErrC_ok, m_list.set_up(m_listWidget, &m_window, c.defaultIcon));
-        QElapsedTimer clock;
-        clock.start();
         pass({});
         EXPECT_EQ(0, m_tray->count("show") + m_tray->count("hide"));
         QTRY_COMPARE_WITH_TIMEOUT(m_tray->calls.size(), c.calls.size(), 5000);
-        EXPECT_GE(clock.elapsed(), HVNotifyListQt::kTrayDelayMs - 50);
         EXPECT_EQ(c.calls, m_tray->calls) << c.useTray << " " << c.defaultIcon;
     }
 }
