@@ -20,6 +20,7 @@
 #include "LibDate/date/hvlocale.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <algorithm>
 #include <cerrno>
@@ -30,6 +31,17 @@
 #include <sstream>
 
 namespace {
+
+// The program's path as started: a name without a folder was found through the
+// search path, so the running program's own file stands for it (the manual and
+// other files beside the program are found from there, not from the working folder).
+std::string started_as(const char* argv0) {
+    const std::string given = argv0 ? argv0 : "";
+    if (given.empty() || given.find('/') != std::string::npos) return given;
+    const QString own = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return own.isEmpty() ? given : own.toStdString();
+}
+
 HVApplication* g_registered = nullptr;
 
 std::string platform_host_name() { return QSysInfo::machineHostName().toStdString(); }
@@ -107,7 +119,7 @@ HVApplication::HVApplication(int argc, char** argv, const std::string& applicati
     clear();
     m_argc = argc;
     m_argv = argv;
-    if (argc > 0) m_executable = argv[0];
+    if (argc > 0) m_executable = started_as(argv[0]);
     m_application = application;
     m_title = title;
     m_extension = extension;

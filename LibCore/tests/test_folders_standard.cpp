@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +43,16 @@ TEST(StandardFolders, HelpFolderStandsBesideTheExecutable) {
     HVApplication app(1, argv, "FolderTest", "", "", "", "", "", "", "Harvolt", "", "", "", "", "", "", "");
     EXPECT_EQ("/opt/harvolt/bin", app.executable_dir());
     EXPECT_EQ("/opt/harvolt/bin/Doc/", app.help_dir());
+}
+
+// Started by name through the search path: the folder is the running program's.
+TEST(StandardFolders, AProgramStartedByNameFindsItsHelpBesideItself) {
+    char arg0[] = "harvoltprayer";
+    char* argv[] = {arg0};
+    HVApplication app(1, argv, "FolderTest", "", "", "", "", "", "", "Harvolt", "", "", "", "", "", "", "");
+    const QString own = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    EXPECT_EQ(own.toStdString(), app.executable_dir());
+    EXPECT_EQ(own.toStdString() + "/Doc/", app.help_dir());
 }
 
 }  // namespace

@@ -224,6 +224,10 @@ void HVButtonBoxQt::set_min_button_width(int width) {
 
 void HVButtonBoxQt::clear_buttons() {
     if (m_linkedBox != nullptr) m_linkedBox->clear_buttons();
+    // Buttons brought in from an overflow bar go back to it first: they and
+    // the frame that holds them are its own, not this bar's.
+    for (const auto& pair : m_subBoxes)
+        if (pair.second->m_merged) move_out(pair.first, pair.second);
     m_subBoxes.clear();
     while (QLayoutItem* item = m_buttonLayout->takeAt(0)) {
         delete item->widget();

@@ -118,6 +118,7 @@ private:
     void set_button_margins(bool shown);
     int refresh_buttons(bool& anyVisible);
     void move_sub_boxes(int width, bool& anyVisible);
+    static void move_out(HVButtonBoxQt* sub, HVButtonBoxQt* overflow);
 
     HVButtonBoxQt* m_linkedBox;
     std::vector<std::pair<HVButtonBoxQt*, HVButtonBoxQt*>> m_subBoxes;

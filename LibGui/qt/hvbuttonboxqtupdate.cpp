@@ -70,12 +70,16 @@ void HVButtonBoxQt::move_sub_boxes(int width, bool& anyVisible) {
         } else if (width < this->width()) {
             anyVisible = true;
         } else {
-            sub->swap_first_items(overflow);
-            overflow->m_merged = false;
-            overflow->show();
-            overflow->set_button_margins(true);
+            move_out(sub, overflow);
         }
     }
+}
+
+void HVButtonBoxQt::move_out(HVButtonBoxQt* sub, HVButtonBoxQt* overflow) {
+    sub->swap_first_items(overflow);
+    overflow->m_merged = false;
+    overflow->show();
+    overflow->set_button_margins(true);
 }
 
 int HVButtonBoxQt::update_buttons() {

@@ -153,7 +153,7 @@ int HVHelpViewerQt::show_page(const std::string& pagePath, const std::string& ho
     m_homeFile = homePath;
     m_textBrowser->setSource(QUrl(qt_text(m_url)));
     // Nothing refers to a viewer once it is closed.
-    setAttribute(Qt::WA_DeleteOnClose);
+    apply_delete_on_close();
     QWidget::show();
     return HVErrC_ok;
 }

@@ -143,7 +143,8 @@ int HVLineEditQt::place_inline(QWidget* widget, int used) {
 
 void HVLineEditQt::layout_inline_buttons() {
     int used = 0;
-    if (m_inlineWidget != nullptr) used = place_inline(m_inlineWidget, used) + kInlineGap;
+    // A display-only field keeps its custom widget hidden through text changes.
+    if (m_inlineWidget != nullptr && !isReadOnly()) used = place_inline(m_inlineWidget, used) + kInlineGap;
     if (m_completerButton != nullptr) {
         if (m_completer.choice_count() == 0) m_completerButton->hide();
         else used = place_inline(m_completerButton, used) + kInlineGap;

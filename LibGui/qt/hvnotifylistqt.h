@@ -4,6 +4,7 @@
 #include "LibGui/base/hvnotifylist.h"
 #include "LibGui/qt/hvmetatypesqt.h"
 #include "LibGui/qt/hvnotifydialogqt.h"
+#include "LibGui/qt/hvnotifypopupqt.h"
 #include "LibGui/qt/hvtrayportqt.h"
 
 #include <QObject>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <string>
 
-class HVNotifyPopupQt;
 class HVTreeWidgetQt;
 class QTreeWidgetItem;
 

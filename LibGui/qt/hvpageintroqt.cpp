@@ -21,7 +21,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <vector>
 
 namespace {
@@ -138,7 +137,7 @@ void HVPageIntroQt::retranslate_ui() {
 // parent when either is a window.
 void HVPageIntroQt::take_help_texts() {
     HVWindow* window = HVDialogQt::find_dialog(parentWidget());
-    if (!window) window = dynamic_cast<HVWindowQt*>(m_target);
+    if (!window) window = dynamic_cast<HVWindowQt*>(m_target.data());
     if (!window) window = dynamic_cast<HVWindowQt*>(parentWidget());
     if (!window) return;
     m_helpPage = window->manual();

@@ -3,6 +3,7 @@
 
 #include "LibGui/qt/hvwindowqt.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <iosfwd>
@@ -61,7 +62,8 @@ private:
     void undo_or_redo(bool undo);
 
     QWidget* m_currentWidget;
-    QWidget* m_target;
+    // A page may go while its tour is open.
+    QPointer<QWidget> m_target;
     std::string m_helpPage;
     std::string m_description;
 

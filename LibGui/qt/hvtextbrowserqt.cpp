@@ -121,7 +121,14 @@ HVTextBrowserQt::LinkAction HVTextBrowserQt::link_action(const QUrl& link) const
     const QString scheme = link.scheme().toLower();
     if (is_desktop_scheme(scheme)) return OpenOnDesktop;
     const bool inPage = scheme.isEmpty() || scheme == "file";
-    return inPage && source().isLocalFile() ? FollowInPage : SignalOnly;
+    return inPage && shows_local_page() ? FollowInPage : SignalOnly;
+}
+
+// A page set from a file: as a file URL, or as a bare path, which the toolkit
+// also loads from disk.
+bool HVTextBrowserQt::shows_local_page() const {
+    const QUrl shown = source();
+    return shown.isLocalFile() || (shown.scheme().isEmpty() && !shown.path().isEmpty());
 }
 
 void HVTextBrowserQt::follow_link(const QUrl& link) {

@@ -53,6 +53,7 @@ private:
 
     void init_browser();
     LinkAction link_action(const QUrl& link) const;
+    bool shows_local_page() const;
     void follow_link(const QUrl& link);
     void request_context(QPoint position);
     // Replaces the content through the setter, the slider kept in place.

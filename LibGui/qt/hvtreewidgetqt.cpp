@@ -141,14 +141,19 @@ int HVTreeWidgetQt::begin_fill() {
 
 int HVTreeWidgetQt::end_fill() {
     setUpdatesEnabled(m_fillUpdates);
-    const int status = fit_columns();
-    if (is_error(status)) {
+    try {
+        if (is_error(fit_columns())) {
+            blockSignals(false);
+            return trace_error(HV_LOCATION);
+        }
+    } catch (...) {
         blockSignals(false);
-        return trace_error(HV_LOCATION);
+        rethrow_traced_error(HV_LOCATION);
     }
     if (m_fillSorting) {
+        // Switching sorting on sorts once, by the indicator.
+        header()->setSortIndicator(m_keptSortColumn, m_keptSortOrder);
         setSortingEnabled(true);
-        sortItems(m_keptSortColumn, m_keptSortOrder);
         m_fillSorting = false;
     }
     // The scroll ranges follow the new rows only once they are laid out.

@@ -2,10 +2,13 @@
 // led by the texts of its ancestors.
 #include "LibGui/qt/hvtreewidgetqt.h"
 
+#include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorsilence.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibGui/base/csventry.h"
+#include "LibGui/qt/hvfileselectqt.h"
+#include "LibGui/qt/hvslotqt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,6 +39,15 @@ bool save_text(const std::string& path, const std::string& text, int& failedCode
 }
 
 }  // namespace
+
+// The chooser calls confirm_export_csv with the chosen name before it returns.
+int HVTreeWidgetQt::export_csv() {
+    const std::string startPath = HVApplication::documents_dir() + "/untitled.csv";
+    const int status = HVFileSelectQt::select_file_to_save("Export CSV File", startPath, "*.csv", false,
+                                                           HVSlotQt(this, "1confirm_export_csv( string )"), window());
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
 
 int HVTreeWidgetQt::csv_depth(QTreeWidgetItem* row) const {
     int deepest = 0;

@@ -188,6 +188,12 @@ bool read_include(const std::string& line, char& open, std::string& name) {
     return true;
 }
 
+// The moc output of a source file's own Q_OBJECT classes, which the build
+// generates ("name.moc" included by "name.cpp").
+bool is_own_moc(const std::string& file, const std::string& name) {
+    return name == fs::path(file).stem().string() + ".moc";
+}
+
 void check_file(const LayerTable& table, const fs::path& top, const std::string& file,
                 std::vector<Fault>& faults) {
     const std::string layer = layer_of(table, file);
@@ -202,7 +208,7 @@ void check_file(const LayerTable& table, const fs::path& top, const std::string&
         ++number;
         char open = 0;
         std::string name;
-        if (!read_include(line, open, name)) continue;
+        if (!read_include(line, open, name) || is_own_moc(file, name)) continue;
         const std::string included = resolve_include(top, file, open, name);
         if (!included.empty()) check_include(table, top, file, layer, number, included, faults);
     }

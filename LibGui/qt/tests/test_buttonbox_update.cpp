@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -116,6 +117,21 @@ TEST_F(Overflow, SubBoxButtonsComeInWhenThereIsRoomAndGoOutWhenNot) {
     EXPECT_TRUE(bar->isAncestorOf(first)) << "they come back once there is room again";
 }
 
+TEST_F(Overflow, ClearingGivesMergedButtonsBackToTheirOverflowBar) {
+    bar_width(700);
+    ASSERT_TRUE(overflow->is_merged());
+    QPointer<QPushButton> kept = first;
+    bar->clear_buttons();
+    ASSERT_FALSE(kept.isNull()) << "the overflow bar's buttons are not the bar's to delete";
+    EXPECT_TRUE(overflow->isAncestorOf(first));
+    EXPECT_FALSE(overflow->is_merged());
+    EXPECT_FALSE(overflow->isHidden());
+    EXPECT_FALSE(overflow->is_empty());
+    EXPECT_EQ(0, overflow->update_buttons());
+    const int spacing = overflow->button_layout()->spacing();
+    EXPECT_EQ(2 * (first->width() + (spacing < 0 ? 10 : spacing)), overflow->buttons_width());
+}
+
 TEST_F(Overflow, ClearingForgetsTheSubBoxes) {
     bar->clear_buttons();
     EXPECT_TRUE(bar->is_empty());
@@ -161,4 +177,17 @@ TEST(ButtonBoxUpdate, DoUpdateRefreshesTheBarsWindow) {
     EXPECT_EQ(1, dialog.displays);
     HVButtonBoxQt alone;
     alone.do_update();  // not in a window of ours: nothing to refresh
+}
+
+TEST(ButtonBoxUpdate, WithoutAHelpWindowTheTourLiesOverTheBarsParent) {
+    QWidget page;
+    page.resize(300, 200);
+    HVButtonBoxQt* bar = new HVButtonBoxQt(&page);
+    QPushButton* help = bar->add_help_button(nullptr, "vezaz_list", "");
+    page.show();
+    QTest::mouseClick(help, Qt::LeftButton);
+    auto* tour = page.findChild<HVPageIntroQt*>();
+    ASSERT_NE(nullptr, tour);
+    EXPECT_EQ(QRect(0, 0, 300, 200), tour->geometry());
+    tour->close();
 }

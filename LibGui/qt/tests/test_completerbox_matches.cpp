@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ class CompleterBox : public hvguitest::DialogTest {
 protected:
     CompleterBox() : m_completer(nullptr) { m_completer.set_choices({"Apple", "pineapple", "Banana"}); }
     ~CompleterBox() override {
+        std::vector<QPointer<HVCompleterBoxQt>> open;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<HVCompleterBoxQt*>(w)) delete w;
+            if (auto* box = qobject_cast<HVCompleterBoxQt*>(w)) open.emplace_back(box);
+        for (auto& box : open) delete box.data();
     }
 
     // Opened as the line edit opens it; the box it showed.
@@ -129,6 +132,14 @@ TEST_F(CompleterBox, OkHandsBackTheTypedTextAndCancelTheOpeningOne) {
     EXPECT_EQ(m_receiver.chosen, (Texts{"Cherry", "Ch"}));
 }
 
+// Without a picked row the list's report is taken as Ok.
+TEST_F(CompleterBox, ASelectionWithoutARowHandsBackTheTypedText) {
+    QPointer<HVCompleterBoxQt> box = open("Kiwi");
+    box->list_selected();
+    EXPECT_EQ(m_receiver.chosen, Texts{"Kiwi"});
+    EXPECT_TRUE(deleted(box));
+}
+
 TEST_F(CompleterBox, TheTitleLabelShowsOnlyForATitle) {
     HVCompleterBoxQt* box = open("", "Fruit");
     ASSERT_NE(box, nullptr);
@@ -147,6 +158,10 @@ TEST_F(CompleterBox, TheBoxKeepsItsOwnCopyOfTheChoices) {
     EXPECT_EQ(box.objectName(), "HVCompleterBoxQt");
     EXPECT_EQ(box.size(), QSize(400, 420));
     EXPECT_EQ(box.windowTitle(), "Dialog");
+    std::ostringstream out;
+    box.dump(out, 0);
+    EXPECT_NE(out.str().find("HVCompleterBoxQt"), std::string::npos);
+    EXPECT_NE(out.str().find("Base Class"), std::string::npos);
 }
 
 TEST_F(CompleterBox, ABoxBelongsToTheDialogOfItsReceiver) {

@@ -1,10 +1,12 @@
 // The program's own chooser: one folder's entries by pattern, the name field
 // in save mode, and what Ok, Cancel and the window frame hand back.
 #include "LibGui/qt/hvfileselectqt.h"
+#include "LibGui/qt/hvlabelqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,9 +195,15 @@ TEST_F(OwnChooser, CancelAndTheWindowFrameCallNothing) {
     const std::vector<ModalAnswerer::Answer> answers = {
         [](QWidget* modal) { press(modal, "Cancel"); },
         hvguitest::close_it(),
-        [](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); },
+        // Escape clicks the Cancel button, which shows its press a moment first.
+        [](QWidget* modal) {
+            QTest::keyClick(modal, Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([modal] { return !modal->isVisible(); }));
+        },
     };
-    for (const auto& answer : answers) {
+    for (size_t i = 0; i < answers.size(); ++i) {
+        const auto& answer = answers[i];
+        SCOPED_TRACE(i);
         EXPECT_EQ(open_own(m_folder, "*.bk?", [&](QWidget* modal) {
                       click_row(chooser_of(modal)->file_list(), "a.bk1");
                       answer(modal);
@@ -203,6 +211,31 @@ TEST_F(OwnChooser, CancelAndTheWindowFrameCallNothing) {
                   HVErrC_ok);
     }
     EXPECT_TRUE(m_receiver.paths.empty());
+}
+
+// The chooser runs whatever became of the connection; the choice reaches nobody.
+TEST_F(OwnChooser, ACallbackThatCannotBeConnectedStillRunsTheChooser) {
+    hvtest::QuietErrors quiet;
+    int status = -1;
+    ModalAnswerer answerer;
+    answerer.then([](QWidget* modal) { press(modal, "Ok"); });
+    EXPECT_EQ(answerer.run([&] {
+        status = HVFileSelectQt::select_file_to_save("Save", in_folder("x.bk1"), "*", true,
+                                                     HVSlotQt(&m_receiver, "1no_such( string )"), nullptr);
+    }), 1);
+    EXPECT_EQ(status, HVErrC_ok);
+    EXPECT_TRUE(m_receiver.paths.empty());
+}
+
+TEST_F(OwnChooser, AnEmptyCallbackConnectsNothingSilently) {
+    int status = -1;
+    ModalAnswerer answerer;
+    answerer.then([](QWidget* modal) { press(modal, "Ok"); });
+    EXPECT_EQ(answerer.run([&] {
+        status = HVFileSelectQt::select_file_to_open("Open", m_folder, "*", false, true, HVSlotQt(), nullptr);
+    }), 1);
+    EXPECT_EQ(status, HVErrC_ok);
+    EXPECT_EQ(current_error_status(), HVErrC_ok);
 }
 
 TEST_F(OwnChooser, TheChooserIsBuiltAsItsFormSays) {

@@ -24,8 +24,12 @@ using hvguitest::WindowSettings;
 
 namespace {
 
-const char* const kPage = "prayer_guide_start_pray.html";
-const char* const kKey = "Guide.prayer_guide_start_pray.html";
+// Pages of the small manual of the tests, beside a program in its folder.
+const char* const kPage = "first.html";
+const char* const kKey = "Guide.first.html";
+const char* const kOtherPage = "second.html";
+const char* const kOtherKey = "Guide.second.html";
+const std::string kProgram = std::string(HV_TEST_DATA_DIR) + "/help/harvoltprayer";
 
 QPushButton* bar_button(HVGuideFormQt& panel, const QString& text) {
     for (QPushButton* b : panel.button_box()->findChildren<QPushButton*>())
@@ -39,7 +43,7 @@ protected:
     // A panel made for this request, as a freshly built window makes one.
     std::unique_ptr<HVGuideFormQt> fresh_panel() { return std::make_unique<HVGuideFormQt>(&window); }
 
-    TestAppQt app;
+    TestAppQt app{{kProgram}};
     WindowSettings settings;
     QWidget window;
 };
@@ -106,7 +110,7 @@ TEST_F(Guide, RedrawsOfOnePanelCountOnce) {
     EXPECT_EQ(settings.value(kKey), "1");
     EXPECT_FALSE(panel.isHidden());
     // Another page and back again is a new showing.
-    panel.set_page("prayer_welcome.html", true);
+    panel.set_page(kOtherPage, true);
     panel.set_page(kPage, true);
     EXPECT_EQ(settings.value(kKey), "2");
 }
@@ -121,8 +125,8 @@ TEST_F(Guide, APageShownWithoutTheClosableFlagIsNeitherCountedNorHidden) {
     EXPECT_EQ(settings.value(kKey), "Close");
 
     HVGuideFormQt other(&window);
-    other.set_page("prayer_welcome.html", false);
-    EXPECT_EQ(settings.value("Guide.prayer_welcome.html"), "<absent>");
+    other.set_page(kOtherPage, false);
+    EXPECT_EQ(settings.value(kOtherKey), "<absent>");
 }
 
 TEST_F(Guide, OkGotItHidesTellsTheWindowAndStoresClose) {
@@ -166,7 +170,7 @@ TEST_F(Guide, IsClosedReadsTheSettingsOncePerPage) {
     EXPECT_FALSE(panel.is_closed(kPage));
     settings.set(kKey, "Close");
     EXPECT_FALSE(panel.is_closed(kPage)) << "the first answer is kept";
-    EXPECT_FALSE(panel.is_closed("prayer_welcome.html"));
+    EXPECT_FALSE(panel.is_closed(kOtherPage));
     EXPECT_TRUE(panel.is_closed(kPage)) << "another page in between reads afresh";
 }
 

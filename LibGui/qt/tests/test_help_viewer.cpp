@@ -6,6 +6,7 @@
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
+#include "LibGui/qt/tests/windowtestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QLabel>
@@ -32,7 +33,7 @@ std::string file_url(const std::string& path) { return QUrl::fromLocalFile(QStri
 
 class Viewer : public ::testing::Test {
 protected:
-    Viewer() : viewer(new HVHelpViewerQt(nullptr)) {
+    Viewer() : settings("helpviewer"), viewer(new HVHelpViewerQt(nullptr)) {
         QObject::connect(browser(), &QTextBrowser::sourceChanged,
                          [this](const QUrl& url) { visited.push_back(file_name(url)); });
     }
@@ -60,6 +61,8 @@ protected:
     }
 
     TestAppQt app;
+    // The viewer keeps its geometry in the user settings.
+    hvguitest::WindowSettings settings;
     QPointer<HVHelpViewerQt> viewer;
     std::vector<std::string> visited;
 };
@@ -229,17 +232,19 @@ TEST_F(Viewer, DumpListsTheUrlsAndTheFiles) {
 }
 
 TEST(HelpShow, EveryRequestOpensAViewerOfItsOwnOverTheParent) {
-    TestAppQt app;
+    TestAppQt app({std::string(HV_TEST_DATA_DIR) + "/help/harvoltprayer"});
+    hvguitest::WindowSettings settings("helpshow");
     QWidget window;
     window.show();
-    ASSERT_EQ(HVHelp::instance()->show("prayer_main.html", &window), HVErrC_ok);
+    ASSERT_EQ(HVHelp::instance()->home_path(), kHome);
+    ASSERT_EQ(HVHelp::instance()->show("first.html", &window), HVErrC_ok);
     ASSERT_EQ(HVHelp::instance()->show("", &window), HVErrC_ok);
     const QList<HVHelpViewerQt*> viewers = window.findChildren<HVHelpViewerQt*>();
     ASSERT_EQ(viewers.size(), 2);
     for (HVHelpViewerQt* viewer : viewers) EXPECT_TRUE(viewer->isVisible());
     std::ostringstream first;
     viewers[0]->dump(first, 0);
-    EXPECT_NE(first.str().find(file_url(HVHelp::instance()->page_path("prayer_main.html"))), std::string::npos);
+    EXPECT_NE(first.str().find(file_url(kDoc + "/first.html")), std::string::npos);
     qDeleteAll(viewers);
 }
 

@@ -159,6 +159,10 @@ TEST(LineEditButtons, DisplayOnlyHidesTheCustomWidgetAndDropsTheFrame) {
     EXPECT_FALSE(f.field->hasFrame());
     EXPECT_EQ(f.field->styleSheet(), "QLineEdit {background-color: transparent;}");
     EXPECT_FALSE(f.field->inline_widget()->isVisible());
+    // A new text lays the buttons out again; the custom widget stays hidden.
+    f.field->setText("shown");
+    EXPECT_FALSE(f.field->inline_widget()->isVisible());
+    EXPECT_EQ(f.field->styleSheet(), "QLineEdit { padding-right: 0px; } ");
     f.field->set_display_only(false);
     EXPECT_FALSE(f.field->isReadOnly());
     EXPECT_TRUE(f.field->hasFrame());

@@ -1,4 +1,5 @@
 // The line edit's keys, focus, double click and completer choice.
+#include "LibGui/qt/hvcompleterboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvplatformmenuqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
@@ -220,4 +221,27 @@ TEST(LineEditDoubleClick, WithTheMenuOnARepeatedTapOrASelectionShowsIt) {
     f.field->menu()->hide();
     f.field->setSelection(0, 5);
     EXPECT_TRUE(f.field->double_tap(QPoint(1, 1), true));
+}
+
+class LineEditCompleterBox : public hvguitest::DialogTest {};
+
+TEST_F(LineEditCompleterBox, TheCompleterButtonOpensTheBoxAndItsChoiceComesBack) {
+    ShownField f;
+    f.field->m_completer.set_choices({"Daily", "Weekly"});
+    f.field->add_completer_button();
+    f.field->setText("ly");
+    QSignalSpy chosen(f.field, &HVLineEditQt::completer_was_chosen);
+    QTest::mouseClick(f.field->completer_button_widget(), Qt::LeftButton);
+    HVCompleterBoxQt* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<HVCompleterBoxQt*>(w)) box = found;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text_field()->text(), "ly");
+    EXPECT_EQ(box->matches(), (std::vector<std::string>{"Daily", "Weekly"}));
+    QPointer<HVCompleterBoxQt> guard(box);
+    box->text_field()->setText("Weekly");
+    box->ok_pressed();
+    QTRY_COMPARE_WITH_TIMEOUT(f.field->text(), QString("Weekly"), 2000);
+    EXPECT_EQ(chosen.count(), 1);
+    delete guard.data();
 }

@@ -99,7 +99,8 @@ TEST_F(SelectBox, CloseHandsBackNothingChosen) {
     });
     EXPECT_EQ(chosen, Texts{""});
     EXPECT_EQ(labels, Texts{"Close"});
-    EXPECT_EQ(tip, "Close this dialog.");
+    // The bar adds the shortcut on a line of its own.
+    EXPECT_EQ(tip.substr(0, tip.find('\n')), "Close this dialog.");
 }
 
 TEST_F(SelectBox, AMessageShowsInTheLabel) {

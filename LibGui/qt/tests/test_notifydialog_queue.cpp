@@ -146,8 +146,12 @@ TEST_F(NotifyDialogTest, CloseAllEmptiesHidesAndLowers) {
 TEST_F(NotifyDialogTest, GoRestoresTheMinimisedOwnerAndOpensTheTopReminder) {
     m_owner.showMinimized();
     ASSERT_TRUE(m_owner.isMinimized());
+    // The platform's activation of the shown owner comes first; then the user
+    // turns to another program.
+    QCoreApplication::processEvents();
     QApplication::setActiveWindow(nullptr);
     add_five_nine_nine();
+    ASSERT_EQ(3, m_dialog.waiting_count());
     QSignalSpy selected(&m_dialog, &HVNotifyDialogQt::selected);
     QTest::mouseClick(button("goButton"), Qt::LeftButton);
     EXPECT_FALSE(m_owner.isMinimized());
@@ -219,6 +223,24 @@ TEST_F(NotifyDialogTest, DumpListsTheWaitingRemindersAndTheDialogBase) {
     EXPECT_NE(std::string::npos, text.find("nine a"));
     EXPECT_NE(std::string::npos, text.find("Base Class"));
     EXPECT_NE(std::string::npos, text.find("HVDialogQt"));
+}
+
+}  // namespace
+
+namespace {
+
+// Escape closes the dialog as QDialog does; it stays whole and comes back with
+// the next reminder. The platform has made the shown dialog the active window
+// by then, which is no window the user works in.
+TEST_F(NotifyDialogTest, EscapeHidesTheDialogWhichComesBackForTheNextReminder) {
+    ASSERT_EQ(HVErrC_ok, m_dialog.add(reminder("one", 1, 1.0)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(&m_dialog, QApplication::activeWindow());
+    QTest::keyClick(&m_dialog, Qt::Key_Escape);
+    ASSERT_EQ(HVErrC_ok, m_dialog.add(reminder("two", 2, 2.0)));
+    EXPECT_TRUE(m_dialog.isVisible());
+    EXPECT_EQ(2, m_dialog.waiting_count());
+    EXPECT_EQ("two", shown());
 }
 
 }  // namespace

@@ -12,15 +12,15 @@ using namespace hvguitest;
 namespace {
 
 TEST_F(NotifyListTest, TrayTakesTheIconOfTheHighestSchemeIdWhateverThePriorities) {
-    add_scheme(kPrayerScheme, 40, true, ":/LibGui/images/32/Prayer.png");
-    add_scheme(kAlarmScheme, 40, true, ":/LibGui/images/32/Alarm.png");
+    add_scheme(kPrayerScheme, 40, true, ":/LibGui/images/32/Heart.png");
+    add_scheme(kAlarmScheme, 40, true, ":/LibGui/images/32/Clock.png");
     pass({reminder("pray", 1, kPrayerScheme, 9.0), reminder("alarm", 2, kAlarmScheme, 1.0)});
     EXPECT_EQ((std::vector<std::string>{"pray", "alarm"}), rows());
-    EXPECT_EQ((std::vector<std::string>{"icon :/LibGui/images/32/Alarm.png"}), m_tray->calls);
+    EXPECT_EQ((std::vector<std::string>{"icon :/LibGui/images/32/Clock.png"}), m_tray->calls);
 }
 
 TEST_F(NotifyListTest, TopSchemeWithoutIconFallsBackToTheDefaultIcon) {
-    add_scheme(kPrayerScheme, 40, true, ":/LibGui/images/32/Prayer.png");
+    add_scheme(kPrayerScheme, 40, true, ":/LibGui/images/32/Heart.png");
     add_scheme(kAlarmScheme, 40);
     pass({reminder("pray", 1, kPrayerScheme, 9.0), reminder("alarm", 2, kAlarmScheme)});
     EXPECT_EQ((std::vector<std::string>{std::string("icon ") + kDefaultIcon}), m_tray->calls);
@@ -190,7 +190,7 @@ TEST_F(NotifyListTest, DumpShowsTheListAndItsDialog) {
     m_list.dump(out, 0);
     const std::string text = out.str();
     EXPECT_EQ(0u, text.find("HVNotifyListQt"));
-    for (const char* part : {"Base Class", "HVNotifyList", "m_selected", "m_dialog", "HVNotifyDialogQt"})
+    for (const char* part : {"Base Class", "HVNotifyList", " selected", " dialog", "HVNotifyDialogQt"})
         EXPECT_NE(std::string::npos, text.find(part)) << part;
 }
 

@@ -71,7 +71,9 @@ TEST_F(TextBrowserLinks, EachLinkGoesWhereItsKindSays) {
         ASSERT_EQ(clicked.count(), 1);
         EXPECT_EQ(clicked.at(0).at(0).toUrl(), QUrl(c.href));
         ASSERT_EQ(opener.opened.size(), c.toDesktop ? 1u : 0u);
-        if (c.toDesktop) EXPECT_EQ(opener.opened[0], QUrl(c.href));
+        if (c.toDesktop) {
+            EXPECT_EQ(opener.opened[0], QUrl(c.href));
+        }
         // The view stays on its record: no page named "12" or a file loaded.
         EXPECT_EQ(browser.toPlainText(), shown);
         EXPECT_TRUE(browser.source().isEmpty());
@@ -108,6 +110,13 @@ TEST_F(ManualPages, RelativeAndFileLinksAreFollowedInsideTheManual) {
     EXPECT_EQ(browser.source(), QUrl::fromLocalFile(path("last.html")));
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0], QUrl("https://www.harvolt.example/help"));
+}
+
+TEST_F(ManualPages, PageSetByItsBarePathFollowsItsLinks) {
+    browser.setSource(QUrl(path("index.html")));
+    ASSERT_TRUE(browser.toPlainText().contains("Index page"));
+    click_first_link();
+    EXPECT_TRUE(browser.toPlainText().contains("Next page"));
 }
 
 }  // namespace

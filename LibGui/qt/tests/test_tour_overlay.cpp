@@ -154,6 +154,18 @@ TEST_F(Tour, APageWithoutTipsClosesOnTheFirstNextTip) {
     EXPECT_TRUE(closed(tour));
 }
 
+TEST_F(Tour, APageThatGoesWhileItsTourIsOpenEndsTheTour) {
+    TourWindow window;
+    auto* target = new QWidget(&window);
+    target->setToolTip("A page.");
+    window.setCentralWidget(target);
+    window.show();
+    QPointer<HVPageIntroQt> tour = open_tour(target);
+    delete target;
+    press(tour, "nextButton");
+    EXPECT_TRUE(closed(tour));
+}
+
 TEST_F(Tour, ManualButtonOpensTheWindowsPageOverTheWindow) {
     RecordedHelp help;
     TourWindow plain;

@@ -1,9 +1,11 @@
 // Clicks, keys and the row menu of the tree list.
+#include "LibGui/qt/hvswipegesture.h"
 #include "LibGui/qt/tests/treelisttestsupport.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 
 using hvguitest::TreeList;
@@ -125,6 +127,40 @@ TEST_F(ClickedList, TheRowMenuOverEmptySpaceOnlyClearsTheSelection) {
     list->context_requested(QPoint(5, list->viewport()->height() - 2));
     EXPECT_TRUE(list->selectedItems().isEmpty());
     EXPECT_EQ(list->m_selectedIds.ids(), std::vector<int>({1}));
+}
+
+}  // namespace
+
+namespace {
+
+// Swipes reach the list only where it grabs them (the touch layout); the
+// answers are the list's all the same.
+struct SwipedList : TreeList {
+    HVSwipeGesture gesture;
+    bool swipe(int horizontal) {
+        gesture.m_horizontal = horizontal;
+        return list->swipe(&gesture);
+    }
+};
+
+TEST_F(SwipedList, ASwipeWithAReceiverIsSignalled) {
+    QSignalSpy left(list, SIGNAL(swipe_left()));
+    QSignalSpy right(list, SIGNAL(swipe_right()));
+    EXPECT_FALSE(swipe(HVSwipeGesture::Left));
+    EXPECT_FALSE(swipe(HVSwipeGesture::Right));
+    EXPECT_EQ(left.count(), 1);
+    EXPECT_EQ(right.count(), 1);
+    EXPECT_FALSE(swipe(HVSwipeGesture::None));
+}
+
+TEST_F(SwipedList, ARightSwipeScrollsAWideList) {
+    list->setColumnWidth(1, 3000);
+    list->header()->setSectionResizeMode(1, QHeaderView::Interactive);
+    fill(3);
+    list->setColumnWidth(1, 3000);
+    QApplication::processEvents();
+    ASSERT_TRUE(list->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(swipe(HVSwipeGesture::Right));
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The tree list written as a CSV file.
+#include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
+#include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/treelisttestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <fstream>
 #include <sstream>
@@ -136,6 +140,60 @@ TEST_F(CsvList, AFailedWriteIsReportedNotSuccess) {
     // Only the one message is left for the user.
     HVError::instance()->pop_detail();
     EXPECT_EQ(current_error_status(), HVErrC_ok);
+}
+
+// The export asks through Qt's own save dialog: what it shows, and what it does
+// with the name typed into it.
+struct ExportedList : CsvList {
+    std::string title;
+    QString shownName;
+    QString shownFolder;
+    ExportedList() {
+        QDir().mkpath(QString::fromStdString(HVApplication::documents_dir()));
+        list->setColumnCount(1);
+        list->setHeaderLabels({"Item"});
+        list->begin_fill();
+        list->add_item(HVId(1, -1, -1), "Alpha");
+        list->end_fill();
+    }
+    int run(std::function<void(QFileDialog*)> answer) {
+        int status = -1;
+        hvguitest::ModalAnswerer answerer;
+        answerer.then([this, answer](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle().toStdString();
+            shownName = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            shownFolder = dialog->directory().absolutePath();
+            answer(dialog);
+        });
+        EXPECT_EQ(answerer.run([&] { status = list->export_csv(); }), 1);
+        return status;
+    }
+};
+
+TEST_F(ExportedList, TheTypedNameIsWritten) {
+    const std::string file = path("list.csv");
+    const int status = run([&file](QFileDialog* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromStdString(file));
+        QTest::keyClick(field, Qt::Key_Return);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    EXPECT_EQ(status, HVErrC_ok);
+    EXPECT_EQ(title, "Export CSV File");
+    EXPECT_EQ(shownName, "untitled.csv");
+    EXPECT_EQ(shownFolder.toStdString(), HVApplication::documents_dir());
+    EXPECT_EQ(read_all(file), "\"Item\",\n\"Alpha\",\n");
+}
+
+TEST_F(ExportedList, NoFileChosenWritesNothingAndRecordsNothing) {
+    EXPECT_EQ(run([](QFileDialog* dialog) { dialog->reject(); }), HVErrC_ok);
+    EXPECT_EQ(current_error_status(), HVErrC_ok);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_TRUE(QDir(QString::fromStdString(HVApplication::documents_dir())).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(CsvList, DepthCountsTheDeepestBranch) {
