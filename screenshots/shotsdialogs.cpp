@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
 namespace hvshots {
@@ -42,6 +43,7 @@ HVErrDetails sample_failure() {
     report_warning(HVErrC_FileInvalid, HV_LOCATION, "Could not read %s", "Family prayers.hvprayer");
     HVErrDetails detail = *HVError::instance()->current_detail();
     HVError::instance()->clear_details();
+    for (int severity = 1; severity <= 4; ++severity) HVError::instance()->set_stream(&std::cerr, severity);
     return detail;
 }
 
@@ -84,8 +86,8 @@ bool draw_messages(const std::string& folder) {
     std::unique_ptr<HVMessageBoxQt> box(new HVMessageBoxQt(
         HVIdList(), "", "Delete prayers", "Delete the three selected prayers?",
         "Their answers and reminders go with them.", HVMessageBox::ButtonYes, HVMessageBox::ButtonNo,
-        HVMessageBox::ButtonCancel, HVMessageBox::ButtonAll, HVMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion),
-        nullptr));
+        HVMessageBox::ButtonCancel, HVMessageBox::ButtonAll,
+        HVMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion), nullptr));
     QPixmap question;
     if (!grab_shown(box.get(), question) || !save_picture(question, folder, "message-box.png")) return false;
     std::unique_ptr<HVErrorQt> error(new HVErrorQt(sample_failure(), 5, nullptr));
@@ -157,10 +159,12 @@ bool draw_choosers(const std::string& folder) {
     list->add_item(HVId(2, 0, 0), "Friends abroad (tomorrow)");
     list->add_item(HVId(3, 0, 0), "Church leaders (Friday)");
     list->end_fill();
+    // Expanded, the bar shows every reminder.
     bar->collapsed();
+    if (!shown_and_exposed(&window)) return false;
+    bar->update_display();
     QPixmap strip;
-    return shown_and_exposed(&window) && (bar->update_display(), grab_shown(&window, strip)) &&
-           save_picture(strip, folder, "notification-bar.png");
+    return grab_shown(&window, strip) && save_picture(strip, folder, "notification-bar.png");
 }
 
 bool draw_reminders(const std::string& folder) {
