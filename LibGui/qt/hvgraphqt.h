@@ -5,12 +5,11 @@
 #include "LibGui/base/hvgraphsource.h"
 #include "LibGui/qt/hvgraphicssceneqt.h"
 
-#include <QPen>
-
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+class QGraphicsSimpleTextItem;
 class QGraphicsView;
 class HVIdList;
 class HVTable;
@@ -60,7 +59,9 @@ private:
     void draw_target_band(const Graph& series, double scale);
     void draw_grid(const HVGraphSource& source);
     void draw_x_labels(const HVGraphSource& source);
-    void add_value_text(double value, int valueType, double x, double y);
+    void draw_point_label(const HVGraphSource& source, int index);
+    // A text item at its default place; pixelSize 0 keeps the default font.
+    QGraphicsSimpleTextItem* add_text(const std::string& text, int pixelSize);
 
     QGraphicsView* m_view;
 };

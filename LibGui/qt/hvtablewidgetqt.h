@@ -5,6 +5,7 @@
 #include "LibGui/base/hvcolumnspec.h"
 #include "LibGui/qt/hvgesturehandlerqt.h"
 #include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/hvtreeidindex.h"
 #include "LibObject/object/hvidlist.h"
 
 #include <QTableWidget>
@@ -12,6 +13,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class QEvent;
 class QKeyEvent;
@@ -71,13 +73,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Sizes the height (bar: the scroll bar assumed) and the widths.
+    // extra: the room taken by a scroll bar assumed, or 5.
     void fit_height(int extra, int& minHeight, int& maxHeight, bool& tooTall);
-    int fit_widths(int extra, std::vector<int>& widths, int& minWidth, int& maxWidth, bool& tooWide);
+    void fit_widths(int extra, const std::vector<int>& actual, const std::vector<int>& contents,
+                    std::vector<int>& widths, int& minWidth, int& maxWidth, bool& tooWide);
     std::vector<int> content_widths() const;
-    void select_kept_cells();
+    bool kept_selected(const HVId& id, int column) const;
     std::string csv_text() const;
 
+    // m_selectedIds as looked up by every cell of a refill.
+    HVTreeIdIndex m_selectedIndex;
     QTimer m_scrollTimer;
     bool m_passEnter;
     int m_keptHorizontal;
