@@ -221,7 +221,7 @@ TEST_F(FormTest, TheDumpListsEveryItemAndTheFieldWidth) {
     std::ostringstream out;
     m_form->dump(out, 0);
     const std::string text = out.str();
-    EXPECT_EQ(text.rfind(" HVFormQt", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("HVFormQt", 0), 0u) << text;
     EXPECT_NE(text.find("item[0]"), std::string::npos) << text;
     EXPECT_NE(text.find("item[1]"), std::string::npos);
     EXPECT_NE(text.find("fieldWidth"), std::string::npos);
