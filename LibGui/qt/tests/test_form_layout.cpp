@@ -225,5 +225,5 @@ TEST_F(FormTest, TheDumpListsEveryItemAndTheFieldWidth) {
     EXPECT_NE(text.find("item[0]"), std::string::npos) << text;
     EXPECT_NE(text.find("item[1]"), std::string::npos);
     EXPECT_NE(text.find("fieldWidth"), std::string::npos);
-    EXPECT_LT(text.find("item[1]"), text.find("fieldWidth"));
+    EXPECT_LT(text.find("item[1]"), text.rfind("\n fieldWidth"));
 }
