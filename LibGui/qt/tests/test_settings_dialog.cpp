@@ -161,8 +161,26 @@ TEST_F(SettingsDialog, EmptyValuesStartAtZeroAndUnticked) {
     EXPECT_FALSE(item("Flag")->check_box()->isChecked());
     EXPECT_FALSE(item("Real")->check_box()->isChecked());
     EXPECT_EQ(item("Odd"), nullptr);
-    // Later refreshes keep the items: their number does not match the entries, yet all are made.
+}
+
+TEST_F(SettingsDialog, AnEntryWithoutItemDoesNotMakeLaterRefreshesAddItemsAgain) {
+    m_dialog->add_setting("Count", "Count", 3);
+    m_dialog->add_setting("Odd", "Odd", 12);
     ASSERT_EQ(m_dialog->update_display(), HVErrC_ok);
+    HVFormItemQt* first = item("Count");
+    ASSERT_EQ(m_dialog->update_display(), HVErrC_ok);
+    EXPECT_EQ(m_dialog->form()->count(), 1);
+    EXPECT_EQ(item("Count"), first);
+}
+
+TEST_F(SettingsDialog, EntriesAddedAfterARefreshGetTheirItemsOnce) {
+    m_dialog->add_setting("A", "A", 1);
+    ASSERT_EQ(m_dialog->update_display(), HVErrC_ok);
+    m_dialog->add_setting("B", "B", 1);
+    ASSERT_EQ(m_dialog->update_display(), HVErrC_ok);
+    ASSERT_EQ(m_dialog->form()->count(), 2);
+    EXPECT_EQ(m_dialog->form()->item(0)->label(), "A");
+    EXPECT_EQ(m_dialog->form()->item(1)->label(), "B");
 }
 
 TEST_F(SettingsDialog, StoredValuesFillTheirItems) {
