@@ -155,6 +155,17 @@ TEST_F(Editors, CancelReportsThePointTheDialogOpenedWith) {
     EXPECT_EQ(locate(HVGeoPoint(), {"1", "2"}, "Cancel"), std::vector<QString>{QString()});
 }
 
+TEST_F(Editors, ALocationCallbackWithoutReceiverStillRunsTheDialog) {
+    ModalAnswerer answerer;
+    answerer.then([](QWidget* dialog) {
+        EXPECT_EQ(dialog->findChild<QLabel*>("latLabel")->text(), "Latitude");
+        EXPECT_EQ(dialog->findChild<QLabel*>("lonLabel")->text(), "Longitude");
+        EXPECT_EQ(dialog->findChild<QLabel*>("altLabel")->text(), "Altitude");
+        press(dialog, "Ok");
+    });
+    EXPECT_EQ(answerer.run([] { EXPECT_EQ(HVLocationQt::open(HVSlotQt(), HVGeoPoint(), nullptr), HVErrC_ok); }), 1);
+}
+
 TEST_F(Editors, TheDumpsNameTheirClassesAndPoints) {
     HVLocationQt location(nullptr);
     std::ostringstream dump;
