@@ -178,6 +178,11 @@ void HVApplication::register_with_qt() const {
 
 std::string HVApplication::version_name() const { return m_application + "-" + m_release; }
 
+const std::string& HVApplication::store_link() const {
+    static const std::string none;
+    return none;
+}
+
 std::string HVApplication::executable_dir() const { return clean_path(directory_part(m_executable), true); }
 
 std::string HVApplication::help_dir() const { return executable_dir() + "/Doc/"; }

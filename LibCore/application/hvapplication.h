@@ -58,6 +58,9 @@ public:
     const std::string& executable_path() const { return m_executable; }
     const HVDate& start_time() const { return m_startTime; }
     std::string version_name() const;
+    // The review link of the running platform's application store; no store
+    // serves this platform, so it is empty.
+    const std::string& store_link() const;
 
     // Standard folders of this program and maker; none is created here.
     static std::string cache_dir();

@@ -34,6 +34,13 @@ int HVDBManagerQt::handle_url(const std::string& /*command*/, const std::string&
     return HVErrC_ok;
 }
 
+// No recalculation or notification pass lives here yet: the change is shown
+// by the window's next refresh.
+int HVDBManagerQt::update_after_edit() {
+    request_update();
+    return HVErrC_ok;
+}
+
 void HVDBManagerQt::db_loaded(string /*fileName*/) {
     if (HVApplicationQt::exists()) HVApplicationQt::instance()->replay_pending_url();
 }

@@ -23,6 +23,8 @@ public:
     std::ostream& dump(std::ostream& out, int indent) const override;
     bool needs_update() override;
     virtual int handle_url(const std::string& command, const std::string& rest, const HVTagValue& query);
+    // What a window calls after it committed a change.
+    virtual int update_after_edit();
 
     HVDBManagerQt(const HVDBManagerQt&) = delete;
     HVDBManagerQt& operator=(const HVDBManagerQt&) = delete;

@@ -94,6 +94,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Runs a slot's step; a failure or thrown detail is traced and shown.
+    // The severity shown, 0 on success.
+    static int guard_slot(const std::function<int()>& step, const std::string& location);
 
 private:
     void connect_dialog();
@@ -101,9 +104,6 @@ private:
     void focus_first_child();
     int close_embedded(bool immediate);
     int forward_level(bool force, int (HVWindowQt::*allLevel)(bool), int (HVWindowQt::*ownLevel)());
-    // Runs a slot's step; a failure or thrown detail is traced and shown.
-    // The severity shown, 0 on success.
-    static int guard_slot(const std::function<int()>& step, const std::string& location);
 
     int m_result;
     bool m_deleteOnClose;
