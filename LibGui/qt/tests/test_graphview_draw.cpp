@@ -288,4 +288,74 @@ TEST_F(GraphView, ResetEmptiesSceneAndRange) {
     EXPECT_NE(out.str().find("HVGraph\n"), std::string::npos);
 }
 
+TEST_F(GraphView, PointLabelsFollowTheShapeOfTheLine) {
+    struct Case {
+        const char* name;
+        double before, at, after;
+        bool left, above;
+    };
+    const Case cases[] = {
+        {"rising on", 0, 1, 2, false, false},
+        {"peak", 0, 2, 1, true, true},
+        {"trough", 2, 0, 1, false, false},
+        {"falling through", 2, 1, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        graph.reset();
+        HVGraphSource source;
+        source.add_point(0, c.before, "", "", "");
+        source.add_point(1, c.at, "L", "", "");
+        source.add_point(2, c.after, "", "", "");
+        graph.set_extents(source);
+        graph.draw_points(source);
+        const std::vector<QGraphicsSimpleTextItem*> labels = all<QGraphicsSimpleTextItem>();
+        ASSERT_EQ(labels.size(), 1u) << c.name;
+        const QRectF box = labels[0]->boundingRect();
+        EXPECT_EQ(labels[0]->font().pixelSize(), 12);
+        EXPECT_DOUBLE_EQ(labels[0]->pos().x(), graph.map_x(1) - (c.left ? box.width() : 0)) << c.name;
+        EXPECT_DOUBLE_EQ(labels[0]->pos().y(), graph.map_y(c.at) - (c.above ? box.height() : 0)) << c.name;
+    }
+}
+
+TEST_F(GraphView, TheFrameAndLabelledGridLinesUseTheirPens) {
+    HVGraphSource source;
+    source.add_point(0, 0, "", "", "");
+    source.add_point(10, 100, "", "", "");
+    graph.set_extents(source);
+    graph.draw_axes(source, true, false, true);
+    const std::vector<QGraphicsRectItem*> frames = all<QGraphicsRectItem>();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]->pen().color(), QColor(50, 50, 50));
+    EXPECT_EQ(frames[0]->rect(), QRectF(0, 0, w(), h()));
+    const std::vector<QGraphicsLineItem*> bottom = lines_in(QColor(50, 50, 50));
+    ASSERT_EQ(bottom.size(), 1u);
+    EXPECT_EQ(bottom[0]->line(), QLineF(0, h(), w(), h()));
+    const std::vector<QGraphicsLineItem*> labelled = lines_in(QColor(150, 150, 150));
+    const std::vector<QGraphicsSimpleTextItem*> labels = all<QGraphicsSimpleTextItem>();
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labelled.size(), labels.size());
+    EXPECT_FALSE(lines_in(QColor(200, 200, 200)).empty());
+    for (QGraphicsSimpleTextItem* label : labels) {
+        const QRectF box = label->boundingRect();
+        EXPECT_DOUBLE_EQ(label->pos().x(), -box.width() - 2);
+        const double y = graph.map_y(label->text().toDouble());
+        EXPECT_DOUBLE_EQ(label->pos().y(), y - box.height() / 2) << label->text().toStdString();
+    }
+}
+
+TEST_F(GraphView, AMaximumAloneTakesTheRecordedMinimumForTheBand) {
+    HVTable table = value_table({{"1", "9"}});
+    HVDataHandlerRange* range = new HVDataHandlerRange(HVDataHandlerRange::kNoLimit, 5);
+    table.set_row_handler(range, 0);
+    range->m_recordedMin = 2;
+    draw(table, 1);
+    int bands = 0;
+    for (QGraphicsRectItem* rect : all<QGraphicsRectItem>()) {
+        if (rect->brush().color() != QColor(100, 255, 100, 30)) continue;
+        ++bands;
+        EXPECT_DOUBLE_EQ(rect->rect().height(), 3 * h() / 8);
+    }
+    EXPECT_EQ(bands, 1);
+}
+
 }  // namespace
