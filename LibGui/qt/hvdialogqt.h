@@ -90,6 +90,10 @@ public slots:
     void do_raise();
 
 protected:
+    // Runs a slot's step; a failure or thrown detail is traced and shown.
+    // The severity shown, 0 on success.
+    static int guard_slot(const std::function<int()>& step, const std::string& location);
+
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -101,9 +105,6 @@ private:
     void focus_first_child();
     int close_embedded(bool immediate);
     int forward_level(bool force, int (HVWindowQt::*allLevel)(bool), int (HVWindowQt::*ownLevel)());
-    // Runs a slot's step; a failure or thrown detail is traced and shown.
-    // The severity shown, 0 on success.
-    static int guard_slot(const std::function<int()>& step, const std::string& location);
 
     int m_result;
     bool m_deleteOnClose;
