@@ -6,6 +6,7 @@
 #include "LibGui/qt/hvmenulistqt.h"
 #include "LibGui/qt/tests/apppagetestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
 
 #include <QAction>
 #include <QLabel>
@@ -161,6 +162,7 @@ TEST_F(AppPage, RefreshAsksEveryWindowInRegistryOrderAndKeepsThePageOpen) {
 }
 
 TEST_F(AppPage, RefreshStopsAtTheFirstSevereFailure) {
+    hvtest::QuietErrors quiet;
     RecordedDialogs dialogs;
     std::vector<std::string> log;
     FileWindow first("/a/One.hvprayer", &log);
