@@ -62,6 +62,13 @@ struct Window {
     }
 };
 
+// The columns of both lists as the tree list sizes them.
+void match_columns(const QTreeWidget* model, QTreeWidget* list) {
+    for (int column = 0; column < model->columnCount(); ++column)
+        list->setColumnWidth(column, model->columnWidth(column));
+    list->setFixedSize(model->size());
+}
+
 typedef Window<HVTreeWidgetQt> TreeWindow;
 typedef Window<QTreeWidget> PlainWindow;
 
@@ -102,13 +109,17 @@ void select_ids(HVTreeWidgetQt* list, const std::unordered_set<int>& ids) {
     for (int id : ids) list->m_selectedIds.append(HVId(id, -1, -1));
 }
 
-void scroll_through(QAbstractItemView* list) {
+// The number of pages painted.
+int scroll_through(QAbstractItemView* list) {
     QScrollBar* bar = list->verticalScrollBar();
+    int pages = 0;
     for (int value = 0;; value += bar->pageStep()) {
         bar->setValue(value);
         list->viewport()->repaint();
+        ++pages;
         if (value >= bar->maximum()) break;
     }
+    return pages;
 }
 
 void BM_TreeListFill(benchmark::State& state) {
@@ -163,13 +174,21 @@ void BM_TreeListScroll(benchmark::State& state) {
     TreeWindow window;
     select_ids(window.list, selected_ids(static_cast<int>(state.range(0))));
     fill(window.list, make_rows(static_cast<int>(state.range(0))));
-    for (auto _ : state) scroll_through(window.list);
+    int pages = 0;
+    for (auto _ : state) pages = scroll_through(window.list);
+    state.counters["pages"] = pages;
 }
 
 void BM_PlainScroll(benchmark::State& state) {
+    const std::vector<Row> rows = make_rows(static_cast<int>(state.range(0)));
+    TreeWindow sized;
+    fill(sized.list, rows);
     PlainWindow window;
-    fill(window.list, make_rows(static_cast<int>(state.range(0))), selected_ids(static_cast<int>(state.range(0))));
-    for (auto _ : state) scroll_through(window.list);
+    fill(window.list, rows, selected_ids(static_cast<int>(state.range(0))));
+    match_columns(sized.list, window.list);
+    int pages = 0;
+    for (auto _ : state) pages = scroll_through(window.list);
+    state.counters["pages"] = pages;
 }
 
 }  // namespace

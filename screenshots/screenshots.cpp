@@ -1,6 +1,8 @@
 // Draws the README's screenshots into a folder (scripts/screenshots.sh runs it
 // under a virtual X server): the main window with two dialogs embedded in
-// columns, and a form of the basic controls. Usage: screenshots FOLDER
+// columns, a form of the basic controls, and the shared dialogs, bars and
+// panels (screenshots.h). Usage: screenshots FOLDER
+#include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
 #include "LibCore/param/hvparamcmdline.h"
@@ -21,48 +23,29 @@
 #include "LibMarkup/markup/hvmarkuppage.h"
 #include "LibMarkup/markup/hvmarkupparagraph.h"
 #include "LibMarkup/markup/hvmarkuptable.h"
+#include "screenshots/screenshots.h"
+#include "screenshots/shotsupport.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWindow>
 
 #include <cstdio>
-#include <functional>
 #include <iostream>
 #include <string>
 
+using namespace hvshots;
+
 namespace {
-
-const int kWaitMs = 10000;
-
-// Runs the event loop until done() holds; false when kWaitMs pass first.
-bool wait_until(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done() || clock.elapsed() > kWaitMs) loop.quit();
-    });
-    poll.start(20);
-    if (!done()) loop.exec();
-    QCoreApplication::processEvents();
-    return done();
-}
 
 bool moves_ended(HVWidgetMgrQt* mgr) {
     for (int i = 0; i < mgr->widget_count(); ++i)
@@ -70,8 +53,6 @@ bool moves_ended(HVWidgetMgrQt* mgr) {
     return true;
 }
 
-// Embedded, a dialog has no title bar: each column names itself.
-QLabel* heading(const char* text) { return new QLabel(QString("<h3>%1</h3>").arg(text)); }
 
 QWidget* base_page() {
     auto* page = new HVWidgetQt;
@@ -153,36 +134,9 @@ bool read_settings(int argc, char** argv, const std::string& userFile, std::stri
 
 bool open_and_wait(HVDialogQt* dialog, HVWidgetMgrQt* mgr) {
     if (is_error(HVWidgetMgrQt::open_widget(dialog, false, false))) return false;
-    return wait_until([mgr] { return moves_ended(mgr); });
+    return hvshots::wait_until([mgr] { return moves_ended(mgr); });
 }
 
-// Gives the focus to the first field of the dialog and waits until it has it;
-// false (said why) when it never comes.
-bool focus_and_wait(HVDialogQt* dialog) {
-    dialog->activateWindow();
-    QWidget* first = dialog->nextInFocusChain();
-    while (first != dialog && !(first->isEnabled() && (first->focusPolicy() & Qt::TabFocus)))
-        first = first->nextInFocusChain();
-    first->setFocus(Qt::TabFocusReason);
-    if (wait_until([first] { return first->hasFocus(); })) return true;
-    std::fprintf(stderr, "The dialog did not take the focus.\n");
-    return false;
-}
-
-// Saves the widget's picture as name in the folder; false (said why) when it cannot.
-bool save_picture(QWidget* widget, const std::string& folder, const char* name) {
-    const std::string path = folder + "/" + name;
-    if (widget->grab().save(QString::fromStdString(path), "PNG")) return true;
-    std::fprintf(stderr, "Cannot write %s\n", path.c_str());
-    return false;
-}
-
-bool shown_and_exposed(QWidget* widget) {
-    widget->show();
-    if (wait_until([widget] { return widget->windowHandle() && widget->windowHandle()->isExposed(); })) return true;
-    std::fprintf(stderr, "The window was never shown.\n");
-    return false;
-}
 
 bool draw_columns(const std::string& folder) {
     HVMainWindowQt window;
@@ -203,7 +157,7 @@ bool draw_columns(const std::string& folder) {
     }
     // Without a window manager nothing moves the focus out of the greyed dialog,
     // whose field would still show its text cursor: the open dialog takes it.
-    return focus_and_wait(schedule) && save_picture(&window, folder, "main-window-columns.png");
+    return focus_and_wait(schedule) && save_picture(window.grab(), folder, "main-window-columns.png");
 }
 
 // A week's report as the windows show one: a heading, a line and a table.
@@ -231,9 +185,11 @@ HVLineEditQt* line_edit(const char* text) {
     return edit;
 }
 
+}  // namespace
+
 // The basic controls in one form: line edits with the clear button and an
 // inline button, a time on the 12-hour clock, a combo box and a report page.
-HVDialogQt* controls_dialog() {
+HVDialogQt* hvshots::controls_dialog() {
     auto* dialog = new HVDialogQt(nullptr);
     dialog->setWindowTitle("Prayer");
     auto* box = new QVBoxLayout(dialog);
@@ -262,12 +218,14 @@ HVDialogQt* controls_dialog() {
     return dialog;
 }
 
+namespace {
+
 bool draw_controls(const std::string& folder) {
     HVDialogQt* dialog = controls_dialog();
     dialog->set_restore_geometry(false);
     dialog->resize(560, 620);
     const bool drawn = shown_and_exposed(dialog) && focus_and_wait(dialog) &&
-                       save_picture(dialog, folder, "basic-controls.png");
+                       save_picture(dialog->grab(), folder, "basic-controls.png");
     delete dialog;
     return drawn;
 }
@@ -276,10 +234,16 @@ bool draw_controls(const std::string& folder) {
 
 int main(int argc, char** argv) {
     HVQtApp app(argc, argv);
+    // The manual viewer and the guide panel read the program's manual, found by
+    // the program's name.
+    HVApplication application(argc, argv, "HarvoltPrayer", "Harvolt Prayer", ".hvprayer", "", "", "", "Prayer notes",
+                              "Harvolt", "", "", "The Harvolt team", "", "", "", "");
     // The windows keep their geometry in the user settings: a throwaway file keeps
     // the user's own settings out of the picture and the picture out of them.
     QTemporaryDir settingsDir;
     std::string output;
     if (!read_settings(argc, argv, settingsDir.filePath("user.cfg").toStdString(), output)) return 2;
-    return draw_columns(output) && draw_controls(output) ? 0 : 1;
+    const bool drawn = draw_columns(output) && draw_controls(output) && draw_messages(output) && draw_help(output) &&
+                       draw_choosers(output) && draw_reminders(output);
+    return drawn ? 0 : 1;
 }

@@ -62,7 +62,7 @@ case "$mode" in
         configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_TESTS=OFF
         mkdir -p docs/screenshots
         xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" build/screenshots/screenshots docs/screenshots
-        echo "Wrote docs/screenshots/main-window-columns.png and docs/screenshots/basic-controls.png"
+        echo "Wrote the pictures in docs/screenshots"
         ;;
     *)
         echo "usage: $0 test|build|run|screenshots [program arguments]" >&2

@@ -122,8 +122,10 @@ void HVCompleterBoxQt::text_changed(QString /*text*/) {
 
 void HVCompleterBoxQt::list_selected() {
     const int index = m_list->m_selectedIds.first_id();
-    if (index < 0 || index >= int(m_matches.size())) return ok_pressed();
-    finish(m_matches[size_t(index)], HVErrC_ok);
+    if (index < 0 || index >= int(m_matches.size()))
+        ok_pressed();
+    else
+        finish(m_matches[size_t(index)], HVErrC_ok);
 }
 
 void HVCompleterBoxQt::ok_pressed() { finish(m_textField->get_text(), HVErrC_ok); }

@@ -51,7 +51,7 @@ void HVDBusNotifierQt::remove_at_end() {
     started = StartedPort();
 }
 
-HVDBusNotifierQt::HVDBusNotifierQt() {
+HVDBusNotifierQt::HVDBusNotifierQt() : m_lastTicket(0) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
     bus.connect(kService, kPath, kInterface, "ActionInvoked", this, SLOT(action_invoked(uint, QString)));
@@ -76,40 +76,46 @@ QString HVDBusNotifierQt::escaped_body(const std::string& text) {
 }
 
 // Asked without waiting: a service that is slow or gone never holds the GUI.
-void HVDBusNotifierQt::show_message(const std::string& title, const std::string& text) {
+int HVDBusNotifierQt::show_message(const std::string& title, const std::string& text) {
+    const int ticket = ++m_lastTicket;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        emit message_failed(title, text);
-        return;
+        QMetaObject::invokeMethod(
+            this, [this, ticket, title, text] { emit message_failed(ticket, title, text); }, Qt::QueuedConnection);
+        return ticket;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
     const QString application = QString::fromStdString(HVApplication::instance()->application_name());
     call << application << uint(0) << QString("dialog-warning") << QString::fromStdString(title)
          << escaped_body(text) << QStringList{kDefaultAction, "Go"} << QVariantMap() << int(kExpireMs);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    watcher->setProperty("ticket", ticket);
     watcher->setProperty("title", QString::fromStdString(title));
     watcher->setProperty("text", QString::fromStdString(text));
     connect(watcher, &QDBusPendingCallWatcher::finished, this, &HVDBusNotifierQt::notify_finished);
+    return ticket;
 }
 
 void HVDBusNotifierQt::notify_finished(QDBusPendingCallWatcher* call) {
     call->deleteLater();
     const QDBusPendingReply<uint> reply = *call;
+    const int ticket = call->property("ticket").toInt();
     if (reply.isError()) {
-        emit message_failed(call->property("title").toString().toStdString(),
+        emit message_failed(ticket, call->property("title").toString().toStdString(),
                             call->property("text").toString().toStdString());
         return;
     }
-    m_ids.push_back(reply.value());
-    if (m_ids.size() > kKeptIds) m_ids.pop_front();
+    m_shown.push_back({reply.value(), ticket});
+    if (m_shown.size() > kKeptIds) m_shown.pop_front();
 }
 
-bool HVDBusNotifierQt::is_ours(uint id) const { return std::find(m_ids.begin(), m_ids.end(), id) != m_ids.end(); }
-
 void HVDBusNotifierQt::action_invoked(uint id, const QString& action) {
-    if (action == kDefaultAction && is_ours(id)) emit message_clicked();
+    if (action != kDefaultAction) return;
+    for (const Shown& shown : m_shown)
+        if (shown.id == id) emit message_clicked(shown.ticket);
 }
 
 void HVDBusNotifierQt::notification_closed(uint id, uint /*reason*/) {
-    m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), id), m_ids.end());
+    m_shown.erase(std::remove_if(m_shown.begin(), m_shown.end(), [id](const Shown& shown) { return shown.id == id; }),
+                  m_shown.end());
 }

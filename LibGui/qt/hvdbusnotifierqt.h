@@ -22,7 +22,7 @@ public:
     ~HVDBusNotifierQt() override;
 
     bool can_show_messages() override;
-    void show_message(const std::string& title, const std::string& text) override;
+    int show_message(const std::string& title, const std::string& text) override;
 
     // At the program's start: the real port becomes the installed one and the
     // notification schemes ask it whether messages can be shown; at its end
@@ -44,10 +44,15 @@ private slots:
     void notification_closed(uint id, uint reason);
 
 private:
-    bool is_ours(uint id) const;
+    // A notification the service shows for us: its id and our ticket.
+    struct Shown {
+        uint id;
+        int ticket;
+    };
 
-    // The ids the service gave our latest notifications, newest last.
-    std::deque<uint> m_ids;
+    // The latest notifications the service shows for us, newest last.
+    std::deque<Shown> m_shown;
+    int m_lastTicket;
 };
 
 #endif

@@ -13,7 +13,8 @@ HVDetailsQt::HVDetailsQt(const std::string& title, const std::string& text, bool
     : HVDialogQt(parent), m_copyOnOk(copyOnOk), m_mButtonBox(nullptr), m_textField(nullptr), m_buttonBox(nullptr) {
     build_widgets();
     setWindowTitle(QString::fromStdString(title));
-    m_textField->setText(QString::fromStdString(text));
+    // Logs and reports carry outside text: shown as it is, never as markup.
+    m_textField->setPlainText(QString::fromStdString(text));
     m_buttonBox->set_linked_box(m_mButtonBox);
     if (okCancel)
         m_buttonBox->add_ok_cancel_connected(this, &HVDetailsQt::ok_pressed, this, &HVDetailsQt::cancel_pressed);

@@ -128,7 +128,8 @@ int HVFileSelectQt::apply(bool ok) {
     return HVErrC_ok;
 }
 
-// Apply, shown when it fails, and close unless it failed with a warning or worse.
+// The dialog's own apply-then-close (as a closing swipe does): a failure is
+// shown, and only a warning or worse keeps the chooser open.
 void HVFileSelectQt::ok_pressed() { swipe_close(); }
 
 void HVFileSelectQt::cancel_pressed() { close_dialog(HVErrC_okCancel, false); }

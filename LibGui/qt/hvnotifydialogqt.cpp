@@ -151,10 +151,13 @@ int HVNotifyDialogQt::remove(const HVNotifyItem& item) {
 
 // Shown only while the user works in another program; a reminder that comes
 // while a window of ours is active is dropped, since the user sees the list.
+// The dialog itself being active (clicked, or activated by the platform) is
+// no window the user works in: it must not drop the reminders it shows.
 int HVNotifyDialogQt::show_next() {
     show_message_of_first();
     m_closeAllButton->setVisible(m_notification.size() >= 2);
-    if (QApplication::activeWindow() == nullptr && m_notification.size() > 0) {
+    QWidget* active = QApplication::activeWindow();
+    if ((active == nullptr || active == this) && m_notification.size() > 0) {
         if (!isVisible() && is_error(show_dialog())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }

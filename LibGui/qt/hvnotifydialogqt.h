@@ -36,7 +36,6 @@ public:
     int show_next();
 
     void set_owner(QWidget* owner) { m_owner = owner; }
-    QWidget* owner() const { return m_owner; }
     // A minimised window comes back normal, shown, raised and active.
     static void restore_minimised(QWidget* window);
 

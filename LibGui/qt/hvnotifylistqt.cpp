@@ -12,6 +12,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 const std::string& GoAction() {
     static const std::string spec = HVMessageBox::make_button_spec("Go", false, false, std::string(), "g");
     return spec;
@@ -28,6 +30,9 @@ const std::string& SnoozeAction() {
 }
 
 namespace {
+// Enough to tell a click on any of our messages still likely on screen.
+const size_t kKeptTickets = 32;
+
 std::string tray_tool_tip() {
     const HVApplication* application = HVApplication::instance();
     return application->application_name() + " " + application->release();
@@ -76,9 +81,9 @@ int HVNotifyListQt::set_up(HVTreeWidgetQt* listWidget, QWidget* window, const st
     m_window = window;
     m_tray->set_window(window);
     if (HVDesktopNotifyPortQt* port = HVDesktopNotifyPortQt::current()) {
-        connect(port, &HVDesktopNotifyPortQt::message_clicked, this, &HVNotifyListQt::message_clicked,
+        connect(port, &HVDesktopNotifyPortQt::message_clicked, this, &HVNotifyListQt::port_message_clicked,
                 Qt::UniqueConnection);
-        connect(port, &HVDesktopNotifyPortQt::message_failed, this, &HVNotifyListQt::show_popup,
+        connect(port, &HVDesktopNotifyPortQt::message_failed, this, &HVNotifyListQt::port_message_failed,
                 Qt::UniqueConnection);
     }
     m_dialog.set_owner(window);
@@ -121,7 +126,6 @@ int HVNotifyListQt::fill_list() {
         const HVNotifyScheme* scheme = find_scheme(item->m_scheme);
         if (!scheme || !scheme->shows_in_list()) continue;
         QTreeWidgetItem* row = m_listWidget->add_item(item->m_objectId, item->m_message);
-        if (!row) continue;
         const HVColour& colour = scheme->colour();
         const QColor background(to_qt_component(colour.m_red), to_qt_component(colour.m_green),
                                 to_qt_component(colour.m_blue), 255);
@@ -147,7 +151,8 @@ void HVNotifyListQt::show_new_reminders() {
 void HVNotifyListQt::show_balloon(const HVNotifyItem& item) {
     HVDesktopNotifyPortQt* port = HVDesktopNotifyPortQt::current();
     if (!port) return;
-    port->show_message(HVApplication::instance()->application_name(), item.m_message);
+    m_tickets.push_back(port->show_message(HVApplication::instance()->application_name(), item.m_message));
+    if (m_tickets.size() > kKeptTickets) m_tickets.pop_front();
     m_balloonId = item.m_objectId.m_id;
 }
 

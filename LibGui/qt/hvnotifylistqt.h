@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <deque>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -53,7 +54,6 @@ public:
     HVNotifyPopupQt* popup() const { return m_popup; }
 
     static const int kTrayDelayMs = 1000;
-    static const int kBalloonMs = 5000;
     static const int kSnoozeSeconds = 3600;
 
     HVNotifyListQt(const HVNotifyListQt&) = delete;
@@ -75,7 +75,8 @@ public slots:
     void message_clicked();
 
 private slots:
-    void show_popup(string title, string text);
+    void port_message_clicked(int ticket);
+    void port_message_failed(int ticket, string title, string text);
     void apply_tray();
 
 private:
@@ -85,6 +86,7 @@ private:
     void choose_tray_icon();
     const HVNotifyScheme* top_scheme() const;
     void select_only(const HVId& id);
+    bool asked_for(int ticket) const;
     int snooze_selected(const std::string& message, const HVDate& until);
 
     QPointer<HVTreeWidgetQt> m_listWidget;
@@ -97,6 +99,8 @@ private:
     bool m_trayShows;
     QTimer m_trayTimer;
     QPointer<HVNotifyPopupQt> m_popup;
+    // The tickets of this list's latest desktop messages, newest last.
+    std::deque<int> m_tickets;
 };
 
 #endif

@@ -8,6 +8,8 @@
 #include "LibGui/qt/hvnotifypopupqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 
+#include <algorithm>
+
 void HVNotifyListQt::list_selection_changed() {
     if (!m_listWidget) return;
     m_selected = m_listWidget->m_selectedIds;
@@ -78,8 +80,18 @@ void HVNotifyListQt::message_clicked() {
     emit select_list(m_selected);
 }
 
-// The desktop could not show the message: it shows in the window instead.
-void HVNotifyListQt::show_popup(string /*title*/, string text) {
+bool HVNotifyListQt::asked_for(int ticket) const {
+    return std::find(m_tickets.begin(), m_tickets.end(), ticket) != m_tickets.end();
+}
+
+// Only the list that asked for the message answers its click.
+void HVNotifyListQt::port_message_clicked(int ticket) {
+    if (asked_for(ticket)) message_clicked();
+}
+
+// The desktop could not show our message: it shows in the window instead.
+void HVNotifyListQt::port_message_failed(int ticket, string /*title*/, string text) {
+    if (!asked_for(ticket)) return;
     if (!m_popup) {
         m_popup = new HVNotifyPopupQt(m_window);
         connect(m_popup, &HVNotifyPopupQt::clicked, this, &HVNotifyListQt::message_clicked);

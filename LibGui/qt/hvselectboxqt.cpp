@@ -92,9 +92,12 @@ int HVSelectBoxQt::update_display() {
 
 void HVSelectBoxQt::list_selected() {
     const int index = m_selectList->m_selectedIds.first_id();
-    if (index < 0 || index >= int(m_choices.size())) return finish(std::string(), HVErrC_okCancel);
-    if (m_editable) return m_valueField->set_text(m_choices[size_t(index)], false, false);
-    finish(m_choices[size_t(index)], HVErrC_ok);
+    if (index < 0 || index >= int(m_choices.size()))
+        finish(std::string(), HVErrC_okCancel);
+    else if (m_editable)
+        m_valueField->set_text(m_choices[size_t(index)], false, false);
+    else
+        finish(m_choices[size_t(index)], HVErrC_ok);
 }
 
 void HVSelectBoxQt::ok_pressed() { finish(m_valueField->get_text(), HVErrC_ok); }

@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 
+#include <unordered_set>
+
 HVTreeWidgetQt::HVTreeWidgetQt(QWidget* parent)
     : QTreeWidget(parent),
       HVGestureHandlerQt(0, parent),
@@ -31,7 +33,8 @@ HVTreeWidgetQt::HVTreeWidgetQt(QWidget* parent)
       m_keptSortColumn(0),
       m_keptSortOrder(Qt::AscendingOrder),
       m_fillSorting(false),
-      m_fillUpdates(true) {
+      m_fillUpdates(true),
+      m_filling(false) {
     // Pressed rather than clicked: a press of any button, the right one too,
     // selects before a context menu opens.
     connect(this, &QTreeWidget::itemPressed, this, &HVTreeWidgetQt::item_clicked);
@@ -115,23 +118,28 @@ void HVTreeWidgetQt::set_touch_scroll_style(QAbstractItemView*) {}
 
 int HVTreeWidgetQt::begin_fill() {
     blockSignals(true);
-    m_keptHorizontal = horizontalScrollBar()->value();
-    m_keptVertical = verticalScrollBar()->value();
-    m_fillSorting = isSortingEnabled();
-    if (m_fillSorting) {
-        m_keptSortColumn = header()->sortIndicatorSection();
-        m_keptSortOrder = header()->sortIndicatorOrder();
-        // Sorted once in end_fill instead of at every added row.
-        setSortingEnabled(false);
+    // A refill left without end_fill keeps what the list was before it.
+    if (!m_filling) {
+        m_keptHorizontal = horizontalScrollBar()->value();
+        m_keptVertical = verticalScrollBar()->value();
+        m_fillSorting = isSortingEnabled();
+        if (m_fillSorting) {
+            m_keptSortColumn = header()->sortIndicatorSection();
+            m_keptSortOrder = header()->sortIndicatorOrder();
+            // Sorted once in end_fill instead of at every added row.
+            setSortingEnabled(false);
+        }
+        // A view that may repaint lays out all its rows again for every row selected.
+        m_fillUpdates = updatesEnabled();
+        setUpdatesEnabled(false);
     }
-    // A view that may repaint lays out all its rows again for every row selected.
-    m_fillUpdates = updatesEnabled();
-    setUpdatesEnabled(false);
     const int last = columnCount() - 1;
     for (int column = 0; column <= last; ++column)
         header()->setSectionResizeMode(column, column == last ? QHeaderView::Stretch : QHeaderView::Interactive);
     updateGeometry();
     clear();
+    m_filling = true;
+    m_fillSelected.clear();
     // The rows they point to are gone.
     forget_ticked_rows();
     m_selectedIndex.assign(m_selectedIds);
@@ -140,7 +148,10 @@ int HVTreeWidgetQt::begin_fill() {
 }
 
 int HVTreeWidgetQt::end_fill() {
-    setUpdatesEnabled(m_fillUpdates);
+    if (m_filling) {
+        select_filled_rows();
+        setUpdatesEnabled(m_fillUpdates);
+    }
     try {
         if (is_error(fit_columns())) {
             blockSignals(false);
@@ -217,8 +228,10 @@ QTreeWidgetItem* HVTreeWidgetQt::fill_item(QTreeWidgetItem* row, const HVId& id,
     row->setData(0, Qt::UserRole, QVariant(id.to_qline()));
     // A new row is not selected: a deselection would only be merged with every selected range.
     if (selected) {
-        row->setSelected(true);
-        if (!currentItem()) selectionModel()->setCurrentIndex(indexFromItem(row), QItemSelectionModel::NoUpdate);
+        if (m_filling)
+            m_fillSelected.push_back(row);
+        else
+            select_rows({row});
     }
     set_cell(row, 0, *texts[0]);
     for (int column = 1; column < 9 && column < columnCount(); ++column) set_cell(row, column, *texts[column]);
@@ -228,6 +241,35 @@ QTreeWidgetItem* HVTreeWidgetQt::fill_item(QTreeWidgetItem* row, const HVId& id,
         set_tick_icon(row, id);
     blockSignals(false);
     return row;
+}
+
+// Selects the rows in one step, the first becoming current when there is none.
+void HVTreeWidgetQt::select_rows(const std::vector<QTreeWidgetItem*>& rows) {
+    if (rows.empty()) return;
+    QItemSelection selection;
+    for (QTreeWidgetItem* row : rows) {
+        const QModelIndex index = indexFromItem(row);
+        selection.select(index, index);
+    }
+    const bool wasBlocked = blockSignals(true);
+    selectionModel()->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (!currentItem()) selectionModel()->setCurrentIndex(indexFromItem(rows.front()), QItemSelectionModel::NoUpdate);
+    blockSignals(wasBlocked);
+}
+
+// The rows selected while they were added, selected once they are all in:
+// every selected row would otherwise be moved along at each row added after
+// it. Rows the window deleted meanwhile are passed over.
+void HVTreeWidgetQt::select_filled_rows() {
+    m_filling = false;
+    if (m_fillSelected.empty()) return;
+    std::unordered_set<QTreeWidgetItem*> present;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) present.insert(*it);
+    std::vector<QTreeWidgetItem*> rows;
+    for (QTreeWidgetItem* row : m_fillSelected)
+        if (present.count(row)) rows.push_back(row);
+    m_fillSelected.clear();
+    select_rows(rows);
 }
 
 void HVTreeWidgetQt::set_cell(QTreeWidgetItem* row, int column, const std::string& text) {

@@ -100,7 +100,6 @@ public:
     QAbstractButton* multiselect_button() const { return m_multiSelectButton; }
     QAbstractButton* selectcancel_button() const { return m_cancelButton; }
     QAbstractButton* selectall_button() const { return m_selectAllButton; }
-    HVListMenuQt& list_menu() { return m_listMenu; }
 
     // Read (and set) directly by the windows.
     HVIdList m_selectedIds;
@@ -146,6 +145,8 @@ protected:
 private:
     QTreeWidgetItem* fill_item(QTreeWidgetItem* row, const HVId& id, bool selected, const std::string* texts[9]);
     bool selected_when_refilled(const HVId& id);
+    void select_rows(const std::vector<QTreeWidgetItem*>& rows);
+    void select_filled_rows();
     void set_cell(QTreeWidgetItem* row, int column, const std::string& text);
     void enter_multiple_selection();
     void tick_multiple_rows(QTreeWidgetItem* clicked);
@@ -183,6 +184,9 @@ private:
     bool m_fillSorting;
     // Whether the view repainted before the refill; it does not during it.
     bool m_fillUpdates;
+    // Between begin_fill and end_fill: the rows to select once all are added.
+    bool m_filling;
+    std::vector<QTreeWidgetItem*> m_fillSelected;
 };
 
 #endif

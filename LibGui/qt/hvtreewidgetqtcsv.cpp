@@ -4,14 +4,10 @@
 
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
-#include "LibCore/error/hverrorsilence.h"
-#include "LibCore/fileutils/hvsavefile.h"
 #include "LibGui/base/csventry.h"
+#include "LibGui/qt/hvcsvfile.h"
 #include "LibGui/qt/hvfileselectqt.h"
 #include "LibGui/qt/hvslotqt.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <sstream>
 
@@ -19,23 +15,6 @@ namespace {
 
 std::string utf8(const QString& text) {
     return text.toUtf8().toStdString();
-}
-
-// Opens, writes and commits; the save file's own reports are replaced by the
-// one message the user sees.
-bool save_text(const std::string& path, const std::string& text, int& failedCode) {
-    HVErrorSilence silence;
-    HVSaveFile file(path);
-    if (is_error(file.open())) {
-        failedCode = HVErrC_FileCreate;
-        return false;
-    }
-    file.write(text);
-    if (is_error(file.commit())) {
-        failedCode = HVErrC_FileWrite;
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -90,12 +69,6 @@ int HVTreeWidgetQt::write_csv_rows(QTreeWidgetItem* row, std::ostream& out, std:
 
 void HVTreeWidgetQt::confirm_export_csv(string fileName) {
     if (fileName.empty()) return;
-    const std::string location = HV_LOCATION;
-    // The save file would make a missing folder; an export does not.
-    if (!QFileInfo(QString::fromStdString(fileName)).dir().exists()) {
-        report_user_error(HVErrC_FileCreate, location, "Could not write to %s", fileName.c_str());
-        return;
-    }
     std::ostringstream out;
     out << csv_header_line();
     for (int i = 0; i < topLevelItemCount(); ++i) {
@@ -104,7 +77,5 @@ void HVTreeWidgetQt::confirm_export_csv(string fileName) {
         std::vector<std::string> path;
         if (display_error_status(write_csv_rows(row, out, path), 2) >= 2) break;
     }
-    int failedCode = HVErrC_ok;
-    if (!save_text(fileName, out.str(), failedCode))
-        report_user_error(failedCode, location, "Could not write to %s", fileName.c_str());
+    save_csv_file(fileName, out.str());
 }

@@ -1,5 +1,7 @@
 #include "LibGui/qt/hvwindowqt.h"
 
+#include "LibGui/qt/hvbuttonboxqt.h"
+
 #include <QImageReader>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -25,7 +27,8 @@ void set_style_line(QWidget* w, const std::string& line) {
 void apply_below(QWidget* parent, const std::string& image, const std::string& colour) {
     for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         apply_below(child, image, colour);
-        if (qobject_cast<QTreeWidget*>(child) || qobject_cast<QTextEdit*>(child)) {
+        if (qobject_cast<QTreeWidget*>(child) || qobject_cast<HVButtonBoxQt*>(child) ||
+            qobject_cast<QTextEdit*>(child)) {
             HVWindowQt::set_background_colour(child, colour);
         } else if (auto* area = qobject_cast<QScrollArea*>(child)) {
             if (area->widget()) HVWindowQt::set_background_image(area->widget(), image);

@@ -83,6 +83,14 @@ TEST(ObjectIdList, UniqueAddsUseWildcardsBothWays) {
     EXPECT_EQ(list.index_of(HVId(4, -1, -1)), 1);
 }
 
+TEST(ObjectIdList, AppendKeepsRepeats) {
+    HVIdList list;
+    list.append(HVId(4, -1, -1));
+    list.append(HVId(4, 2, 9));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list.at(1), HVId(4, 2, 9));
+}
+
 TEST(ObjectIdList, RemoveUsesTheGivenIdsWildcardsOnly) {
     HVIdList list;
     list.add_unique(HVId(4, -1, -1));

@@ -46,17 +46,23 @@ public:
 };
 
 // The desktop's notification service as a recorder, installed while it lives.
-// With fail set every message comes back as one that could not be shown.
+// Tickets count the messages from 1. With fail set every message comes back
+// as one that could not be shown.
 class RecordingNotifier : public HVDesktopNotifyPortQt {
 public:
     RecordingNotifier() : m_former(install(this)) {}
     ~RecordingNotifier() override { install(m_former); }
     bool can_show_messages() override { return canShow; }
-    void show_message(const std::string& title, const std::string& text) override {
+    int show_message(const std::string& title, const std::string& text) override {
         messages.emplace_back(title, text);
-        if (fail) emit message_failed(title, text);
+        const int ticket = static_cast<int>(messages.size());
+        // Later, as the service's answer comes.
+        if (fail)
+            QMetaObject::invokeMethod(
+                this, [this, ticket, title, text] { emit message_failed(ticket, title, text); }, Qt::QueuedConnection);
+        return ticket;
     }
-    void click() { emit message_clicked(); }
+    void click(int ticket) { emit message_clicked(ticket); }
 
     bool canShow = true;
     bool fail = false;

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,14 @@ TEST_F(CompleterBox, OkHandsBackTheTypedTextAndCancelTheOpeningOne) {
     EXPECT_EQ(m_receiver.chosen, (Texts{"Cherry", "Ch"}));
 }
 
+// Without a picked row the list's report is taken as Ok.
+TEST_F(CompleterBox, ASelectionWithoutARowHandsBackTheTypedText) {
+    QPointer<HVCompleterBoxQt> box = open("Kiwi");
+    box->list_selected();
+    EXPECT_EQ(m_receiver.chosen, Texts{"Kiwi"});
+    EXPECT_TRUE(deleted(box));
+}
+
 TEST_F(CompleterBox, TheTitleLabelShowsOnlyForATitle) {
     HVCompleterBoxQt* box = open("", "Fruit");
     ASSERT_NE(box, nullptr);
@@ -149,6 +158,10 @@ TEST_F(CompleterBox, TheBoxKeepsItsOwnCopyOfTheChoices) {
     EXPECT_EQ(box.objectName(), "HVCompleterBoxQt");
     EXPECT_EQ(box.size(), QSize(400, 420));
     EXPECT_EQ(box.windowTitle(), "Dialog");
+    std::ostringstream out;
+    box.dump(out, 0);
+    EXPECT_NE(out.str().find("HVCompleterBoxQt"), std::string::npos);
+    EXPECT_NE(out.str().find("Base Class"), std::string::npos);
 }
 
 TEST_F(CompleterBox, ABoxBelongsToTheDialogOfItsReceiver) {

@@ -7,6 +7,7 @@
 #include "LibGui/qt/hvtexteditqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -110,6 +111,45 @@ TEST_F(Details, ASingleCloseButtonTellsWhatItDoes) {
     EXPECT_EQ(tip.substr(0, tip.find('\n')), "Close the dialog.");
     EXPECT_EQ(title, "Details");
     EXPECT_EQ(shown, kText);
+}
+
+// A log line that looks like markup shows and copies as the text it is.
+TEST_F(Details, AMarkupLikeTextShowsAsItIs) {
+    const std::string log = "<img src=\"x.png\"><b>failed</b> & stopped";
+    HVDetailsQt details("Error Log", log, false, true, nullptr);
+    EXPECT_EQ(details.text_field()->toPlainText().toStdString(), log);
+    details.ok_pressed();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), log);
+}
+
+// Without a widget manager the embedded viewer runs as a dialog of its window.
+TEST_F(Details, AnEmbeddedViewerWithoutAManagerRunsModally) {
+    QWidget window;
+    window.show();
+    DetailsReceiver receiver;
+    ModalAnswerer answerer;
+    answerer.then(press("Close"));
+    answerer.run([&] {
+        EXPECT_EQ(HVDetailsQt::open("Details", kText, false, false, HVSlotQt(&receiver, "1closed( int )"), true,
+                                    &window),
+                  HVErrC_ok);
+    });
+    EXPECT_EQ(receiver.results, std::vector<int>{HVErrC_ok});
+}
+
+// A callback that cannot be connected is a failure: nothing opens.
+TEST_F(Details, AnUnconnectableCallbackOpensNothing) {
+    hvtest::QuietErrors quiet;
+    DetailsReceiver receiver;
+    int status = HVErrC_ok;
+    ModalAnswerer answerer;
+    EXPECT_EQ(answerer.run([&] {
+        status = HVDetailsQt::open("Details", kText, false, false, HVSlotQt(&receiver, "1no_such( int )"), false,
+                                   nullptr);
+    }), 0);
+    EXPECT_TRUE(is_error(status));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<HVDetailsQt*>(w), nullptr);
 }
 
 TEST_F(Details, TheViewerIsBuiltAsItsFormSays) {

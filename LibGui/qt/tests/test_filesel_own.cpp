@@ -6,6 +6,7 @@
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -210,6 +211,31 @@ TEST_F(OwnChooser, CancelAndTheWindowFrameCallNothing) {
                   HVErrC_ok);
     }
     EXPECT_TRUE(m_receiver.paths.empty());
+}
+
+// The chooser runs whatever became of the connection; the choice reaches nobody.
+TEST_F(OwnChooser, ACallbackThatCannotBeConnectedStillRunsTheChooser) {
+    hvtest::QuietErrors quiet;
+    int status = -1;
+    ModalAnswerer answerer;
+    answerer.then([](QWidget* modal) { press(modal, "Ok"); });
+    EXPECT_EQ(answerer.run([&] {
+        status = HVFileSelectQt::select_file_to_save("Save", in_folder("x.bk1"), "*", true,
+                                                     HVSlotQt(&m_receiver, "1no_such( string )"), nullptr);
+    }), 1);
+    EXPECT_EQ(status, HVErrC_ok);
+    EXPECT_TRUE(m_receiver.paths.empty());
+}
+
+TEST_F(OwnChooser, AnEmptyCallbackConnectsNothingSilently) {
+    int status = -1;
+    ModalAnswerer answerer;
+    answerer.then([](QWidget* modal) { press(modal, "Ok"); });
+    EXPECT_EQ(answerer.run([&] {
+        status = HVFileSelectQt::select_file_to_open("Open", m_folder, "*", false, true, HVSlotQt(), nullptr);
+    }), 1);
+    EXPECT_EQ(status, HVErrC_ok);
+    EXPECT_EQ(current_error_status(), HVErrC_ok);
 }
 
 TEST_F(OwnChooser, TheChooserIsBuiltAsItsFormSays) {

@@ -226,3 +226,21 @@ TEST_F(NotifyDialogTest, DumpListsTheWaitingRemindersAndTheDialogBase) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape closes the dialog as QDialog does; it stays whole and comes back with
+// the next reminder. The platform has made the shown dialog the active window
+// by then, which is no window the user works in.
+TEST_F(NotifyDialogTest, EscapeHidesTheDialogWhichComesBackForTheNextReminder) {
+    ASSERT_EQ(HVErrC_ok, m_dialog.add(reminder("one", 1, 1.0)));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(&m_dialog, QApplication::activeWindow());
+    QTest::keyClick(&m_dialog, Qt::Key_Escape);
+    ASSERT_EQ(HVErrC_ok, m_dialog.add(reminder("two", 2, 2.0)));
+    EXPECT_TRUE(m_dialog.isVisible());
+    EXPECT_EQ(2, m_dialog.waiting_count());
+    EXPECT_EQ("two", shown());
+}
+
+}  // namespace

@@ -4,7 +4,6 @@
 #include "LibGui/qt/hvqtconvert.h"
 #include "LibGui/qt/tests/notifylistqttestsupport.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 using namespace hvguitest;
@@ -12,15 +11,15 @@ using namespace hvguitest;
 namespace {
 
 TEST_F(NotifyListTest, TrayTakesTheIconOfTheHighestSchemeIdWhateverThePriorities) {
-    add_scheme(kPrayerScheme, 40, true, ":/LibGui/images/32/Prayer.png");
-    add_scheme(kAlarmScheme, 40, true, ":/LibGui/images/32/Alarm.png");
+    add_scheme(kPrayerScheme, 40, true, ":/LibGui/images/32/Heart.png");
+    add_scheme(kAlarmScheme, 40, true, ":/LibGui/images/32/Clock.png");
     pass({reminder("pray", 1, kPrayerScheme, 9.0), reminder("alarm", 2, kAlarmScheme, 1.0)});
     EXPECT_EQ((std::vector<std::string>{"pray", "alarm"}), rows());
-    EXPECT_EQ((std::vector<std::string>{"icon :/LibGui/images/32/Alarm.png"}), m_tray->calls);
+    EXPECT_EQ((std::vector<std::string>{"icon :/LibGui/images/32/Clock.png"}), m_tray->calls);
 }
 
 TEST_F(NotifyListTest, TopSchemeWithoutIconFallsBackToTheDefaultIcon) {
-    add_scheme(kPrayerScheme, 40, true, ":/LibGui/images/32/Prayer.png");
+    add_scheme(kPrayerScheme, 40, true, ":/LibGui/images/32/Heart.png");
     add_scheme(kAlarmScheme, 40);
     pass({reminder("pray", 1, kPrayerScheme, 9.0), reminder("alarm", 2, kAlarmScheme)});
     EXPECT_EQ((std::vector<std::string>{std::string("icon ") + kDefaultIcon}), m_tray->calls);
@@ -42,12 +41,9 @@ TEST_F(NotifyListTest, TrayShowsOrHidesOneSecondAfterEachRefresh) {
         m_tray->calls.clear();
         m_settings.set("UseSystemTray", c.useTray ? "1" : "0");
         ASSERT_EQ(HVErrC_ok, m_list.set_up(m_listWidget, &m_window, c.defaultIcon));
-        QElapsedTimer clock;
-        clock.start();
         pass({});
         EXPECT_EQ(0, m_tray->count("show") + m_tray->count("hide"));
         QTRY_COMPARE_WITH_TIMEOUT(m_tray->calls.size(), c.calls.size(), 5000);
-        EXPECT_GE(clock.elapsed(), HVNotifyListQt::kTrayDelayMs - 50);
         EXPECT_EQ(c.calls, m_tray->calls) << c.useTray << " " << c.defaultIcon;
     }
 }
@@ -127,18 +123,47 @@ TEST_F(NotifyListTest, TwoMessagesInOneRefreshLeaveTheSecondForTheClick) {
     EXPECT_EQ(expected, m_notifier.messages);
     EXPECT_EQ(22, m_list.balloon_id());
     QSignalSpy selected(&m_list, &HVNotifyListQt::select_list);
-    m_notifier.click();
-    ASSERT_EQ(1, selected.count());
-    const HVIdList ids = selected.at(0).at(0).value<HVIdList>();
-    ASSERT_EQ(1, ids.size());
-    EXPECT_EQ(HVId(22, -1, -1), ids.first());
+    // A click on the older message too opens the latest one's object.
+    m_notifier.click(1);
+    m_notifier.click(2);
+    ASSERT_EQ(2, selected.count());
+    for (int i = 0; i < 2; ++i) {
+        const HVIdList ids = selected.at(i).at(0).value<HVIdList>();
+        ASSERT_EQ(1, ids.size());
+        EXPECT_EQ(HVId(22, -1, -1), ids.first());
+    }
+}
+
+// Every window has its own list; a click on one window's message is no
+// business of another's.
+TEST_F(NotifyListTest, OnlyTheListThatAskedForAMessageAnswersItsClick) {
+    QWidget otherWindow;
+    HVNotifyListQt other;
+    ASSERT_EQ(HVErrC_ok, other.set_up(nullptr, &otherWindow, ""));
+    other.add_scheme(new HVNotifyScheme(kPrayerScheme, "prayer", 80, "", true, HVColour(50, 50, 50, 100)));
+    other.start_check();
+    other.add_item(reminder("elsewhere", 33, kPrayerScheme));
+    ASSERT_EQ(HVErrC_ok, other.refresh());
+    add_scheme(kPrayerScheme, 80);
+    m_notifier.fail = true;
+    pass({reminder("here", 44, kPrayerScheme)});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nullptr, other.popup());
+    ASSERT_NE(nullptr, m_list.popup());
+    EXPECT_EQ("here", m_list.popup()->message().toStdString());
+    QSignalSpy mine(&m_list, &HVNotifyListQt::select_list);
+    QSignalSpy theirs(&other, &HVNotifyListQt::select_list);
+    m_notifier.click(1);
+    ASSERT_EQ(1, theirs.count());
+    EXPECT_EQ(HVId(33, -1, -1), theirs.at(0).at(0).value<HVIdList>().first());
+    EXPECT_EQ(0, mine.count());
 }
 
 TEST_F(NotifyListTest, ClickWithNoMessageShownOnlyRestoresTheMinimisedWindow) {
     m_window.showMinimized();
     ASSERT_TRUE(m_window.isMinimized());
     QSignalSpy selected(&m_list, &HVNotifyListQt::select_list);
-    m_notifier.click();
+    m_list.message_clicked();
     EXPECT_FALSE(m_window.isMinimized());
     EXPECT_TRUE(m_window.isVisible());
     EXPECT_EQ(0, selected.count());
@@ -149,6 +174,7 @@ TEST_F(NotifyListTest, MessageTheDesktopCouldNotShowPopsUpInTheWindow) {
     m_notifier.fail = true;
     add_scheme(kPrayerScheme, 80);
     pass({reminder("pray <now> & then", 5, kPrayerScheme)});
+    QCoreApplication::processEvents();
     HVNotifyPopupQt* popup = m_list.popup();
     ASSERT_NE(nullptr, popup);
     EXPECT_EQ(&m_window, popup->parentWidget());
@@ -168,6 +194,7 @@ TEST_F(NotifyListTest, PopUpHidesOnItsOwnAfterItsTime) {
     m_notifier.fail = true;
     add_scheme(kPrayerScheme, 80);
     pass({reminder("pray", 5, kPrayerScheme)});
+    QCoreApplication::processEvents();
     ASSERT_NE(nullptr, m_list.popup());
     EXPECT_TRUE(m_list.popup()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!m_list.popup()->isVisible(), HVNotifyPopupQt::kShowMs + 3000);

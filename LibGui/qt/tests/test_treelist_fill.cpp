@@ -100,6 +100,41 @@ TEST_F(TreeList, GoneRowsAndChildRowsLeaveTheSelectedIds) {
     EXPECT_TRUE(child->isSelected());
 }
 
+TEST_F(TreeList, ARowDeletedDuringTheFillIsNotSelectedAfterwards) {
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->m_selectedIds.add_unique(HVId(1, -1, -1));
+    list->m_selectedIds.add_unique(HVId(2, -1, -1));
+    list->begin_fill();
+    delete list->add_item(HVId(1, -1, -1), "", "deleted");
+    QTreeWidgetItem* kept = list->add_item(HVId(2, -1, -1), "", "kept");
+    list->end_fill();
+    EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>({kept}));
+    EXPECT_EQ(list->currentItem(), kept);
+}
+
+TEST_F(TreeList, ARowAddedOutsideARefillIsSelectedAtOnce) {
+    fill(2);
+    QSignalSpy changes(list, SIGNAL(itemSelectionChanged()));
+    QTreeWidgetItem* row = list->add_item_selected(HVId(9, -1, -1), true, "", "late");
+    EXPECT_TRUE(row->isSelected());
+    EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(TreeList, ARefillLeftUnendedIsEndedByTheNext) {
+    list->setSortingEnabled(true);
+    list->sortItems(1, Qt::DescendingOrder);
+    list->begin_fill();
+    list->add_item(HVId(1, -1, -1), "", "a");
+    list->begin_fill();
+    list->add_item(HVId(1, -1, -1), "", "a");
+    list->add_item(HVId(2, -1, -1), "", "b");
+    list->end_fill();
+    EXPECT_TRUE(list->isSortingEnabled());
+    EXPECT_TRUE(list->updatesEnabled());
+    EXPECT_FALSE(list->signalsBlocked());
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "b");
+}
+
 TEST_F(TreeList, WildcardIdsSelectEveryMatchingRow) {
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->m_selectedIds.add_unique(HVId(4, -1, -1));

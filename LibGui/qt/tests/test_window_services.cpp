@@ -3,6 +3,7 @@
 #include "LibGui/qt/tests/windowtestsupport.h"
 
 #include "LibCore/textstr/hvidstring.h"
+#include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvscreenqt.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -81,19 +82,26 @@ TEST(Backgrounds, ColourAndImageStyleSheetsByTheImageSize) {
     EXPECT_EQ(page->styleSheet().toStdString(), "#page\n{\nbackground-image: url(\"" + image + "\");\n}\n");
 }
 
+// A square image with every pixel set (a new QImage holds whatever memory had).
+QImage white_image(int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
 TEST(Backgrounds, AnImagesSizeIsReadOncePerPath) {
     QWidget top;
     top.resize(400, 300);
     const std::string image = hvtest::fresh_dir("background") + "/theme.png";
-    ASSERT_TRUE(QImage(32, 32, QImage::Format_RGB32).save(QString::fromStdString(image)));
+    ASSERT_TRUE(white_image(32).save(QString::fromStdString(image)));
     HVWindowQt::set_background_image(&top, image);
     // A larger image under the same path keeps the size read first.
-    ASSERT_TRUE(QImage(1000, 1000, QImage::Format_RGB32).save(QString::fromStdString(image)));
+    ASSERT_TRUE(white_image(1000).save(QString::fromStdString(image)));
     HVWindowQt::set_background_image(&top, image);
     EXPECT_NE(top.styleSheet().toStdString().find("border-image"), std::string::npos);
 }
 
-TEST(Backgrounds, ApplyStylesTreesTextEditsAndScrolledPagesOnly) {
+TEST(Backgrounds, ApplyStylesTreesButtonBoxesTextEditsAndScrolledPagesOnly) {
     QWidget root;
     root.setObjectName("root");
     auto* layout = new QVBoxLayout(&root);
@@ -101,17 +109,19 @@ TEST(Backgrounds, ApplyStylesTreesTextEditsAndScrolledPagesOnly) {
     tree->setObjectName("tree");
     auto* edit = new QTextEdit;
     edit->setObjectName("edit");
+    auto* buttons = new HVButtonBoxQt;
+    buttons->setObjectName("buttons");
     auto* area = new QScrollArea;
     auto* inner = new QWidget;
     inner->setObjectName("inner");
     area->setWidget(inner);
     auto* plain = new QWidget;
     plain->setObjectName("plain");
-    for (QWidget* w : {static_cast<QWidget*>(tree), static_cast<QWidget*>(edit), static_cast<QWidget*>(area), plain})
-        layout->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{tree, edit, buttons, area, plain}) layout->addWidget(w);
     HVWindowQt::apply_background(&root, "/no/such/image.png", "white");
     EXPECT_EQ(tree->styleSheet().toStdString(), "#tree\n{\nbackground-color: white;\n}\n");
     EXPECT_EQ(edit->styleSheet().toStdString(), "#edit\n{\nbackground-color: white;\n}\n");
+    EXPECT_EQ(buttons->styleSheet().toStdString(), "#buttons\n{\nbackground-color: white;\n}\n");
     EXPECT_NE(inner->styleSheet().toStdString().find("url(\"/no/such/image.png\")"), std::string::npos);
     EXPECT_EQ(plain->styleSheet().toStdString(), "");
     EXPECT_EQ(root.styleSheet().toStdString(), "");

@@ -1,0 +1,99 @@
+#ifndef HVTABLEWIDGETQT_H
+#define HVTABLEWIDGETQT_H
+
+#include "LibCore/textstr/hvid.h"
+#include "LibGui/base/hvcolumnspec.h"
+#include "LibGui/qt/hvgesturehandlerqt.h"
+#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/hvtreeidindex.h"
+#include "LibObject/object/hvidlist.h"
+
+#include <QItemSelection>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class QEvent;
+class QKeyEvent;
+class QTableWidgetItem;
+class HVTable;
+class HVTableEntry;
+
+// The grid in which windows show presentation tables. Every item carries
+// the id of its record (Qt::UserRole); line-edit cells carry it in their
+// "ID" property with their "Row" and "Col". A refill between begin_fill and
+// end_fill keeps the selection, the current cell, the scroll positions and
+// the sort order.
+class HVTableWidgetQt : public QTableWidget, public HVGestureHandlerQt {
+    Q_OBJECT
+
+public:
+    explicit HVTableWidgetQt(QWidget* parent);
+    ~HVTableWidgetQt() override;
+    std::ostream& dump(std::ostream& out, int indent) const override;
+
+    int load_table(const HVTable& table, const HVIdList& selected, bool readOnly, bool selectable);
+    int begin_fill();
+    int end_fill();
+    int fit_columns();
+    int content_height() const;
+    // Row -1 is a column header, column -1 a row header.
+    QTableWidgetItem* set_cell(int row, int column, const HVTableEntry& entry, bool readOnly, bool selectable);
+    QWidget* add_edit_cell(int row, int column, const HVId& id, const std::string& text, bool displayOnly);
+    // Never overwrites the cell the user is working in.
+    void set_cell_text(int row, int column, const std::string& text);
+    void edit_cell(int row, int column);
+    // The unset id when the cell has neither an item nor a line edit.
+    HVId cell_id(int row, int column) const;
+    std::string cell_text(int row, int column) const;
+    HVId item_id(QTableWidgetItem* item) const;
+    // Only the touch layout scrolls kinetically; false on the desktop.
+    bool is_scrolling() const;
+    // True (the default): Return and Enter go on to the parent as well.
+    void set_pass_enter(bool pass);
+    bool pass_enter() const { return m_passEnter; }
+
+    HVIdList m_selectedIds;
+    HVId m_currentCell;
+    HVColumnSpec m_colSpec;
+
+signals:
+    void enterPressed(int row, int column);
+    void text_changed(int row, int column, HVId id, string text);
+
+public slots:
+    void field_changed(QString text);
+    void field_enter_pressed();
+    void confirm_export_csv(string fileName);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // extra: the room taken by a scroll bar assumed, or 5.
+    void fit_height(int extra, int& minHeight, int& maxHeight, bool& tooTall);
+    void fit_widths(int extra, const std::vector<int>& actual, const std::vector<int>& contents,
+                    std::vector<int>& widths, int& minWidth, int& maxWidth, bool& tooWide);
+    std::vector<int> content_widths() const;
+    bool kept_selected(const HVId& id, int column) const;
+    // During a fill the cells to select are gathered and selected at once.
+    void select_cell(QTableWidgetItem* item);
+    std::string csv_text() const;
+
+    // m_selectedIds as looked up by every cell of a refill.
+    HVTreeIdIndex m_selectedIndex;
+    bool m_filling;
+    QItemSelection m_fillSelection;
+    QTimer m_scrollTimer;
+    bool m_passEnter;
+    int m_keptHorizontal;
+    int m_keptVertical;
+    int m_keptSortOrder;
+    int m_keptSortColumn;
+};
+
+#endif

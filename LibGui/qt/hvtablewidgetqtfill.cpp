@@ -1,0 +1,145 @@
+// How the table is refilled from a presentation table and sized to it.
+#include "LibGui/qt/hvtablewidgetqt.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibGui/base/hvtable.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+
+int HVTableWidgetQt::load_table(const HVTable& table, const HVIdList& selected, bool readOnly, bool selectable) {
+    if (is_error(begin_fill())) return trace_error(HV_LOCATION);
+    // The table's readers hand out references; the content is not changed.
+    HVTable& source = const_cast<HVTable&>(table);
+    const int columns = source.column_count();
+    const int rows = source.row_count();
+    setColumnCount(columns);
+    for (int column = 0; column < columns; ++column)
+        set_cell(-1, column, source.column_header(column), true, selectable);
+    setRowCount(rows);
+    for (int row = 0; row < rows; ++row) set_cell(row, -1, source.row_header(row), true, selectable);
+    m_selectedIds = selected;
+    m_selectedIndex.assign(m_selectedIds);
+    // Each cell is selected as it is made (set_cell), from the ids just kept.
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            set_cell(row, column, source.cell(column, row), readOnly, selectable);
+    if (is_error(end_fill())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVTableWidgetQt::begin_fill() {
+    blockSignals(true);
+    m_keptSortOrder = Qt::AscendingOrder;
+    m_keptSortColumn = -1;
+    if (isSortingEnabled()) {
+        if (rowCount() > 0) {
+            m_keptSortOrder = horizontalHeader()->sortIndicatorOrder();
+            m_keptSortColumn = horizontalHeader()->sortIndicatorSection();
+        } else {
+            m_keptSortColumn = 0;
+        }
+        setSortingEnabled(false);
+    }
+    m_keptHorizontal = horizontalScrollBar()->sliderPosition();
+    m_keptVertical = verticalScrollBar()->sliderPosition();
+    if (QTableWidgetItem* current = currentItem()) m_currentCell = HVId(item_id(current).m_id, current->column());
+    m_selectedIds.clear();
+    for (QTableWidgetItem* cell : selectedItems()) m_selectedIds.append(item_id(cell));
+    m_selectedIndex.assign(m_selectedIds);
+    updateGeometry();
+    clear();
+    m_fillSelection.clear();
+    m_filling = true;
+    return HVErrC_ok;
+}
+
+int HVTableWidgetQt::end_fill() {
+    m_filling = false;
+    if (!m_fillSelection.isEmpty()) selectionModel()->select(m_fillSelection, QItemSelectionModel::Select);
+    m_fillSelection.clear();
+    if (is_error(fit_columns())) {
+        blockSignals(false);
+        return trace_error(HV_LOCATION);
+    }
+    // The bars' ranges follow the new rows only once the geometry is laid out.
+    updateGeometries();
+    horizontalScrollBar()->setSliderPosition(m_keptHorizontal);
+    verticalScrollBar()->setSliderPosition(m_keptVertical);
+    if (m_keptSortColumn >= 0) {
+        horizontalHeader()->setSortIndicator(m_keptSortColumn, static_cast<Qt::SortOrder>(m_keptSortOrder));
+        setSortingEnabled(true);
+    }
+    blockSignals(false);
+    return HVErrC_ok;
+}
+
+int HVTableWidgetQt::content_height() const {
+    int height = 5;
+    int last = 0;
+    for (int row = 0; row < rowCount(); ++row) {
+        last = rowHeight(row);
+        height += last;
+    }
+    // The last row's height stands in for the header's.
+    if (horizontalHeaderItem(0)) height += last;
+    return height;
+}
+
+std::vector<int> HVTableWidgetQt::content_widths() const {
+    std::vector<int> widths;
+    for (int column = 0; column < columnCount(); ++column) {
+        int width = sizeHintForColumn(column);
+        if (const QTableWidgetItem* head = horizontalHeaderItem(column))
+            width = std::max(width, QFontMetrics(head->font()).boundingRect(head->text()).width() + 15);
+        widths.push_back(width);
+    }
+    return widths;
+}
+
+void HVTableWidgetQt::fit_height(int extra, int& minHeight, int& maxHeight, bool& tooTall) {
+    minHeight = minimumHeight();
+    maxHeight = maximumHeight();
+    m_colSpec.compute_height(height(), content_height(), extra, minHeight, maxHeight, tooTall);
+}
+
+void HVTableWidgetQt::fit_widths(int extra, const std::vector<int>& actual, const std::vector<int>& contents,
+                                 std::vector<int>& widths, int& minWidth, int& maxWidth, bool& tooWide) {
+    minWidth = minimumWidth();
+    maxWidth = maximumWidth();
+    m_colSpec.compute_widths(width() - verticalHeader()->width(), extra, false, actual, contents, widths, minWidth,
+                             maxWidth, tooWide);
+}
+
+int HVTableWidgetQt::fit_columns() {
+    int minHeight = 0;
+    int maxHeight = 0;
+    bool tooTall = false;
+    fit_height(horizontalScrollBar()->sizeHint().height() + 5, minHeight, maxHeight, tooTall);
+    int minWidth = minimumWidth();
+    int maxWidth = maximumWidth();
+    std::vector<int> widths;
+    // Without columns the spec has nothing to fit (and would record a failed assertion).
+    if (columnCount() > 0) {
+        std::vector<int> actual;
+        for (int column = 0; column < columnCount(); ++column) actual.push_back(columnWidth(column));
+        const std::vector<int> contents = content_widths();
+        bool tooWide = false;
+        fit_widths(verticalScrollBar()->sizeHint().width() + 5, actual, contents, widths, minWidth, maxWidth,
+                   tooWide);
+        if (!tooWide) {
+            fit_height(5, minHeight, maxHeight, tooTall);
+            if (!tooTall) fit_widths(5, actual, contents, widths, minWidth, maxWidth, tooWide);
+        }
+    }
+    const QWidget* frame = window();
+    setMinimumSize(minWidth, minHeight);
+    setMaximumSize(std::min(maxWidth, frame->width()), std::min(maxHeight, frame->height()));
+    for (size_t column = 0; column < widths.size(); ++column) setColumnWidth(static_cast<int>(column), widths[column]);
+    verticalHeader()->setMaximumWidth(frame->width() / 3);
+    return HVErrC_ok;
+}

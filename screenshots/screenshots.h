@@ -1,0 +1,27 @@
+#ifndef SCREENSHOTS_H
+#define SCREENSHOTS_H
+
+// The pictures of the screenshot program, each written into the folder under
+// its own name; false (said why) when one could not be drawn.
+#include <string>
+
+class HVDialogQt;
+
+namespace hvshots {
+
+// The form of the basic controls, shown by the quick tour too.
+HVDialogQt* controls_dialog();
+// The question box and the error dialog's three views.
+bool draw_messages(const std::string& folder);
+// The quick tour, the manual viewer searching, a guide panel.
+bool draw_help(const std::string& folder);
+// The program's own file chooser, the select box, the details viewer and the
+// notification bar.
+bool draw_choosers(const std::string& folder);
+// The window's list of reminders with a new one's message, and the alert
+// dialog of two reminders.
+bool draw_reminders(const std::string& folder);
+
+}  // namespace hvshots
+
+#endif
