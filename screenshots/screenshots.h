@@ -18,7 +18,8 @@ bool draw_help(const std::string& folder);
 // The program's own file chooser, the select box, the details viewer and the
 // notification bar.
 bool draw_choosers(const std::string& folder);
-// The alert dialog of two reminders.
+// The window's list of reminders with a new one's message, and the alert
+// dialog of two reminders.
 bool draw_reminders(const std::string& folder);
 
 }  // namespace hvshots

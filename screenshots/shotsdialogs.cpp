@@ -4,7 +4,9 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibCore/textstr/hvtagvalue.h"
+#include "LibGui/base/hvcolour.h"
 #include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/hvnotifyscheme.h"
 #include "LibGui/qt/hvdetailsqt.h"
 #include "LibGui/qt/hverrorqt.h"
 #include "LibGui/qt/hvfileselectqt.h"
@@ -14,6 +16,8 @@
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvnotifybarqt.h"
 #include "LibGui/qt/hvnotifydialogqt.h"
+#include "LibGui/qt/hvnotifylistqt.h"
+#include "LibGui/qt/hvnotifypopupqt.h"
 #include "LibGui/qt/hvpageintroqt.h"
 #include "LibGui/qt/hvselectboxqt.h"
 #include "LibGui/qt/hvslotqt.h"
@@ -167,7 +171,37 @@ bool draw_choosers(const std::string& folder) {
     return grab_shown(&window, strip) && save_picture(strip, folder, "notification-bar.png");
 }
 
+namespace {
+
+// The window's list of reminders in their scheme's colour, with the in-window
+// message of a new one over it.
+bool draw_reminder_list(const std::string& folder) {
+    QWidget window;
+    window.resize(520, 220);
+    auto* layout = new QVBoxLayout(&window);
+    auto* rows = new HVTreeWidgetQt(&window);
+    rows->setHeaderHidden(true);
+    layout->addWidget(rows);
+    HVNotifyListQt list;
+    list.reset(true);
+    if (is_error(list.set_up(rows, &window, ""))) return false;
+    list.add_scheme(new HVNotifyScheme(1000, "Prayer", 40, "", true, HVColour(100, 50, 50, 100)));
+    list.start_check();
+    list.add_item(HVNotifyItem("Pray for the family", HVId(1, 0, 0), 1000, 9.0, HVDate::end_of_time()));
+    list.add_item(HVNotifyItem("Friends abroad: a letter came", HVId(2, 0, 0), 1000, 8.0, HVDate::end_of_time()));
+    list.add_item(HVNotifyItem("Church leaders", HVId(3, 0, 0), 1000, 5.0, HVDate::end_of_time()));
+    if (is_error(list.refresh()) || !shown_and_exposed(&window)) return false;
+    auto* popup = new HVNotifyPopupQt(&window);
+    popup->show_message("Evening review in ten minutes");
+    QPixmap picture;
+    return wait_until([popup] { return popup->isVisible(); }) && grab_shown(&window, picture) &&
+           save_picture(picture, folder, "reminder-list.png");
+}
+
+}  // namespace
+
 bool draw_reminders(const std::string& folder) {
+    if (!draw_reminder_list(folder)) return false;
     HVNotifyDialogQt alert;
     QApplication::setActiveWindow(nullptr);
     alert.add(HVNotifyItem("Pray for the family", HVId(1, 0, 0), 1000, 9.0, HVDate::end_of_time()));

@@ -94,9 +94,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // Runs a slot's step; a failure or thrown detail is traced and shown.
-    // The severity shown, 0 on success.
-    static int guard_slot(const std::function<int()>& step, const std::string& location);
 
 private:
     void connect_dialog();

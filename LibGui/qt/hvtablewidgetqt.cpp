@@ -30,6 +30,7 @@ HVTableWidgetQt::HVTableWidgetQt(QWidget* parent)
     : QTableWidget(parent),
       HVGestureHandlerQt(0, this),
       m_colSpec(0, -1),
+      m_filling(false),
       m_passEnter(true),
       m_keptHorizontal(0),
       m_keptVertical(0),
@@ -67,7 +68,7 @@ QTableWidgetItem* HVTableWidgetQt::set_cell(int row, int column, const HVTableEn
     }
     setItem(row, column, item);
     if (selectable) {
-        if (kept_selected(entry.m_id, column)) item->setSelected(true);
+        if (kept_selected(entry.m_id, column)) select_cell(item);
         // The current cell must not take the selection of the others with it.
         if (entry.m_id.m_id == m_currentCell.m_id && column == m_currentCell.m_seq)
             setCurrentItem(item, QItemSelectionModel::NoUpdate);
@@ -77,6 +78,24 @@ QTableWidgetItem* HVTableWidgetQt::set_cell(int row, int column, const HVTableEn
 
 bool HVTableWidgetQt::kept_selected(const HVId& id, int column) const {
     return m_selectedIndex.contains(HVId(id.m_id, column));
+}
+
+// One selection change per cell grows with the cells already selected; a
+// fill selects its cells together, a row's neighbours as one range.
+void HVTableWidgetQt::select_cell(QTableWidgetItem* item) {
+    if (!m_filling) {
+        item->setSelected(true);
+        return;
+    }
+    const QModelIndex index = indexFromItem(item);
+    if (!m_fillSelection.isEmpty()) {
+        const QItemSelectionRange& last = m_fillSelection.last();
+        if (last.top() == index.row() && last.right() + 1 == index.column()) {
+            m_fillSelection.last() = QItemSelectionRange(last.topLeft(), index);
+            return;
+        }
+    }
+    m_fillSelection.select(index, index);
 }
 
 QWidget* HVTableWidgetQt::add_edit_cell(int row, int column, const HVId& id, const std::string& text,

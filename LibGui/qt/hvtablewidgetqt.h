@@ -8,6 +8,7 @@
 #include "LibGui/qt/hvtreeidindex.h"
 #include "LibObject/object/hvidlist.h"
 
+#include <QItemSelection>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -79,10 +80,14 @@ private:
                     std::vector<int>& widths, int& minWidth, int& maxWidth, bool& tooWide);
     std::vector<int> content_widths() const;
     bool kept_selected(const HVId& id, int column) const;
+    // During a fill the cells to select are gathered and selected at once.
+    void select_cell(QTableWidgetItem* item);
     std::string csv_text() const;
 
     // m_selectedIds as looked up by every cell of a refill.
     HVTreeIdIndex m_selectedIndex;
+    bool m_filling;
+    QItemSelection m_fillSelection;
     QTimer m_scrollTimer;
     bool m_passEnter;
     int m_keptHorizontal;

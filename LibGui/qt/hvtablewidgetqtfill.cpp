@@ -53,10 +53,15 @@ int HVTableWidgetQt::begin_fill() {
     m_selectedIndex.assign(m_selectedIds);
     updateGeometry();
     clear();
+    m_fillSelection.clear();
+    m_filling = true;
     return HVErrC_ok;
 }
 
 int HVTableWidgetQt::end_fill() {
+    m_filling = false;
+    if (!m_fillSelection.isEmpty()) selectionModel()->select(m_fillSelection, QItemSelectionModel::Select);
+    m_fillSelection.clear();
     if (is_error(fit_columns())) {
         blockSignals(false);
         return trace_error(HV_LOCATION);

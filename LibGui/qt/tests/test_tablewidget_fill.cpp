@@ -1,0 +1,190 @@
+// The table filled from a presentation table and refilled.
+#include "LibGui/qt/tests/tablewidgettestsupport.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableWidgetItem>
+
+#include <cstdio>
+#include <sstream>
+
+using hvguitest::make_table;
+using hvguitest::table_entry;
+
+namespace {
+
+struct TableFill : hvguitest::TableWindow {
+    // Rows with the ids 10, 11, ...; column 0 counts up, column 1 down.
+    HVTable numbered(int rows) {
+        std::vector<std::string> headers;
+        std::vector<std::vector<std::string>> cells;
+        std::vector<int> ids;
+        for (int r = 0; r < rows; ++r) {
+            headers.push_back(std::to_string(r + 1));
+            char up[8];
+            char down[8];
+            std::snprintf(up, sizeof up, "%03d", r);
+            std::snprintf(down, sizeof down, "%03d", rows - r);
+            cells.push_back({up, down});
+            ids.push_back(10 + r);
+        }
+        return make_table({"Up", "Down"}, headers, cells, ids);
+    }
+    std::vector<std::pair<int, int>> selected_cells() const {
+        std::vector<std::pair<int, int>> cells;
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (table->item(r, c)->isSelected()) cells.emplace_back(r, c);
+        return cells;
+    }
+};
+
+TEST_F(TableFill, CellsHeadersAndIdsComeFromTheTable) {
+    table->load_table(make_table({"A", "B"}, {"1", "2"}, {{"x", "y"}, {"z", "w"}}, {7, 8}), HVIdList(), true, true);
+    ASSERT_EQ(table->columnCount(), 2);
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "B");
+    EXPECT_EQ(table->verticalHeaderItem(1)->text(), "2");
+    EXPECT_EQ(table->cell_text(1, 0), "z");
+    EXPECT_EQ(table->cell_id(1, 0), HVId(8));
+    EXPECT_EQ(table->item_id(table->item(0, 1)), HVId(7));
+    EXPECT_EQ(table->cell_id(5, 5), HVId());
+    EXPECT_EQ(table->cell_text(5, 5), "");
+}
+
+TEST_F(TableFill, FlagsFollowReadOnlyAndSelectable) {
+    struct Case {
+        bool readOnly;
+        bool selectable;
+        Qt::ItemFlags flags;
+    };
+    const Case cases[] = {
+        {true, true, Qt::ItemIsEnabled | Qt::ItemIsSelectable},
+        {false, true, Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable},
+        {true, false, Qt::NoItemFlags},
+        {false, false, Qt::ItemIsEditable},
+    };
+    for (const Case& c : cases) {
+        table->load_table(make_table({"A"}, {"1"}, {{"x"}}, {1}), HVIdList(), c.readOnly, c.selectable);
+        EXPECT_EQ(table->item(0, 0)->flags(), c.flags) << c.readOnly << c.selectable;
+        // Headers are read-only.
+        EXPECT_FALSE(table->horizontalHeaderItem(0)->flags() & Qt::ItemIsEditable);
+    }
+}
+
+TEST_F(TableFill, ColoursAreScaledAndAlwaysOpaque) {
+    HVTable source;
+    source.set_column_header(table_entry("A"), 0);
+    source.set_row_header(table_entry("1"), 0);
+    source.set_cell(table_entry("x", HVId(1), HVColour(50, 100, 0, 20)), 0, 0);
+    table->load_table(source, HVIdList(), true, true);
+    const QColor colour = table->item(0, 0)->background().color();
+    EXPECT_EQ(colour, QColor(127, 255, 0, 255));
+}
+
+TEST_F(TableFill, SelectedIdsSelectTheirCellsAndNegativeSequencesEveryColumn) {
+    HVIdList selected;
+    selected.append(HVId(10, 1));
+    selected.append(HVId(12, -1));
+    table->load_table(numbered(4), selected, true, true);
+    const std::vector<std::pair<int, int>> expected = {{0, 1}, {2, 0}, {2, 1}};
+    EXPECT_EQ(selected_cells(), expected);
+    EXPECT_EQ(table->m_selectedIds.size(), 2);
+}
+
+TEST_F(TableFill, ARefillKeepsCurrentCellScrollAndSort) {
+    table->setSortingEnabled(true);
+    table->load_table(numbered(60), HVIdList(), true, true);
+    table->sortItems(1, Qt::AscendingOrder);
+    // Row id 40 (Down "030") is now at row 29.
+    table->setCurrentCell(29, 1);
+    ASSERT_EQ(table->cell_id(29, 1), HVId(40));
+    table->verticalScrollBar()->setValue(20);
+
+    table->load_table(numbered(60), HVIdList(), true, true);
+    ASSERT_NE(table->currentItem(), nullptr);
+    EXPECT_EQ(table->item_id(table->currentItem()), HVId(40));
+    EXPECT_EQ(table->currentColumn(), 1);
+    EXPECT_EQ(table->verticalScrollBar()->value(), 20);
+    EXPECT_TRUE(table->isSortingEnabled());
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), 1);
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(table->cell_text(0, 1), "001");
+}
+
+TEST_F(TableFill, SortingOnAnEmptyTableSortsByTheFirstColumnAfterTheFill) {
+    table->setSortingEnabled(true);
+    table->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+    table->load_table(numbered(3), HVIdList(), true, true);
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), 0);
+    EXPECT_EQ(table->cell_text(0, 0), "000");
+}
+
+TEST_F(TableFill, ARefillKeepsTheUsersSelection) {
+    table->load_table(numbered(4), HVIdList(), true, true);
+    table->item(1, 0)->setSelected(true);
+    table->begin_fill();
+    EXPECT_EQ(table->m_selectedIds.size(), 1);
+    EXPECT_EQ(table->m_selectedIds.at(0), HVId(11));
+    table->setRowCount(4);
+    table->setColumnCount(2);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 2; ++c) table->set_cell(r, c, table_entry("t", HVId(10 + r)), true, true);
+    table->end_fill();
+    // The kept id has no sequence, so the row is selected in every column.
+    const std::vector<std::pair<int, int>> expected = {{1, 0}, {1, 1}};
+    EXPECT_EQ(selected_cells(), expected);
+}
+
+TEST_F(TableFill, ResizingColumnsFitTheirHeadersWithRoomToSpare) {
+    const std::string header = "A rather long column header";
+    table->m_colSpec.add_column(true, false, 0, 1000);
+    table->setColumnCount(2);
+    table->setColumnWidth(1, 77);
+    table->load_table(make_table({header, "B"}, {"1"}, {{"x", "y"}}, {1}), HVIdList(), true, true);
+    const QTableWidgetItem* head = table->horizontalHeaderItem(0);
+    const int expected = QFontMetrics(head->font()).boundingRect(head->text()).width() + 15;
+    // The cells are narrower than the header.
+    EXPECT_EQ(table->columnWidth(0), expected);
+    // A column without a rule keeps its width.
+    EXPECT_EQ(table->columnWidth(1), 77);
+    EXPECT_LE(table->maximumWidth(), window.width());
+    EXPECT_LE(table->maximumHeight(), window.height());
+    EXPECT_EQ(table->verticalHeader()->maximumWidth(), window.width() / 3);
+}
+
+TEST_F(TableFill, ContentHeightCountsTheHeaderAsOneMoreRow) {
+    table->load_table(numbered(3), HVIdList(), true, true);
+    const int row = table->rowHeight(0);
+    EXPECT_EQ(table->content_height(), 5 + 4 * row);
+    delete table->takeHorizontalHeaderItem(0);
+    EXPECT_EQ(table->content_height(), 5 + 3 * row);
+}
+
+TEST_F(TableFill, AFillWithoutColumnsRecordsNoError) {
+    table->begin_fill();
+    table->setColumnCount(0);
+    EXPECT_EQ(table->end_fill(), HVErrC_ok);
+    EXPECT_EQ(current_error_status(), HVErrC_ok);
+}
+
+TEST_F(TableFill, TheFillBracketSendsNoSelectionSignals) {
+    int changes = 0;
+    QObject::connect(table, &QTableWidget::itemSelectionChanged, [&] { ++changes; });
+    HVIdList selected;
+    selected.append(HVId(10, -1));
+    table->load_table(numbered(3), selected, true, true);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(table->signalsBlocked());
+}
+
+TEST_F(TableFill, TheDumpNestsTheColumnSpec) {
+    std::ostringstream out;
+    table->dump(out, 0);
+    EXPECT_EQ(out.str().rfind("HVTableWidgetQt", 0), 0u) << out.str();
+    EXPECT_NE(out.str().find("colSpec: HVColumnSpec"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("HVColumnSpec"), std::string::npos);
+}
+
+}  // namespace
