@@ -305,3 +305,14 @@ TEST_F(SettingsDialog, TheDumpListsThePagesAndTheDialogPart) {
     EXPECT_NE(text.find("HVSettingsFormQt"), std::string::npos);
     EXPECT_LT(text.find(" form[1]\n"), text.find("Base Class"));
 }
+
+TEST_F(SettingsDialog, ShowingTheSettingsPutsTheLabelsAboveTheFields) {
+    m_dialog->add_setting("Name", "Name", 1);
+    EXPECT_EQ(run_and_release({[](QWidget* modal) {
+                  auto* dialog = qobject_cast<HVSettingsQt*>(modal);
+                  EXPECT_EQ(dialog->form()->layout_mode(), 1);
+                  EXPECT_EQ(dialog->form()->columns(), 1);
+                  button(dialog, "Cancel")->click();
+              }}),
+              HVErrC_okCancel);
+}
