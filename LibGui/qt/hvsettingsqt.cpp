@@ -19,7 +19,9 @@
 
 namespace {
 
-bool is_resource_icon(const std::string& text) { return !text.empty() && text[0] == ':' && text.find(".png") != std::string::npos; }
+bool is_resource_icon(const std::string& text) {
+    return !text.empty() && text[0] == ':' && text.find(".png") != std::string::npos;
+}
 
 }  // namespace
 
