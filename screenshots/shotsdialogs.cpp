@@ -26,6 +26,7 @@
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -167,15 +168,22 @@ bool draw_tick_list(const std::string& folder) {
     list->setHeaderLabels({"", "Prayer", "Type"});
     layout->addWidget(list);
     if (is_error(list->add_selection_buttons(buttons))) return false;
-    list->set_mode(1, 0);
+    // Column 0 holds the ticks once multiple selection is on.
+    list->set_mode(0, 0);
+    // The tick column and the names follow their contents, the type takes the rest.
+    list->m_columnSpec.add_column(true, false, 0, 10000);
+    list->m_columnSpec.add_column(true, false, 0, 10000);
+    list->m_columnSpec.add_column(false, true, 0, 10000);
     const char* const rows[][2] = {{"Morning prayer", "Daily"},  {"Family", "Daily"},
                                    {"Friends abroad", "Weekly"}, {"Church leaders", "Weekly"},
                                    {"Evening review", "Daily"},  {"Missions", "Monthly"}};
     list->begin_fill();
     for (int id = 1; id <= 6; ++id) list->add_item(HVId(id, -1, -1), "", rows[id - 1][0], rows[id - 1][1]);
     list->end_fill();
-    for (int id : {2, 3, 5}) list->m_tickedIds.add_unique(HVId(id, -1, -1));
-    list->refresh_ticks();
+    if (!shown_and_exposed(&window)) return false;
+    // As the user does: multiple selection on, then three rows ticked.
+    list->multiselect_button()->click();
+    for (int row : {1, 2, 4}) list->item_clicked(list->topLevelItem(row), 0);
     list->fit_columns();
     QPixmap picture;
     return grab_shown(&window, picture) && save_picture(picture, folder, "tick-list.png");

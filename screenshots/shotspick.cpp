@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -94,9 +95,17 @@ bool draw_table(const std::string& folder) {
     auto* grid = new HVTableWidgetQt(&window);
     layout->addWidget(grid);
     if (is_error(grid->load_table(week_minutes(), HVIdList(), true, true))) return false;
-    grid->fit_columns();
-    window.resize(560, grid->content_height() + 2 * layout->contentsMargins().top() + 4);
-    if (!shown_and_exposed(&window)) return false;
+    // The columns fit the window they are shown in.
+    window.resize(560, 160);
+    if (!shown_and_exposed(&window) || is_error(grid->fit_columns())) return false;
+    // The window then takes the whole grid, without scroll bars.
+    const QMargins margins = layout->contentsMargins();
+    const int frame = 2 * grid->frameWidth();
+    grid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window.resize(grid->verticalHeader()->width() + grid->horizontalHeader()->length() + frame + margins.left() +
+                      margins.right(),
+                  grid->horizontalHeader()->height() + grid->verticalHeader()->length() + frame + margins.top() +
+                      margins.bottom());
     QCoreApplication::processEvents();
     return save_picture(window.grab(), folder, "table.png");
 }
