@@ -38,10 +38,11 @@ struct Setting {
     int type;
 };
 
-const Setting kSettings[] = {{"DisplayName", "Your name", "Anna Berg", 0},
-                             {"DailyMinutes", "Minutes a day", "30", 3},
-                             {"OpenLastFile", "Open the last file at start", "1", 2},
-                             {"HomeLocation", "Home", "51.5, -0.12", 7}};
+// Labels join their words with "_", which the form shows as spaces.
+const Setting kSettings[] = {{"DisplayName", "Your_Name", "Anna Berg", 0},
+                             {"NumLastFiles", "Recent_Files", "5", 3},
+                             {"AutoSave", "Auto_Save", "1", 2},
+                             {"HomeLocation", "Home_Location", "51.5, -0.12", 7}};
 
 bool draw_settings(const std::string& folder) {
     HVNotifyListQt reminders;
@@ -55,7 +56,8 @@ bool draw_settings(const std::string& folder) {
         if (is_error(HVParam::instance()->set_system_value(setting.key, setting.value))) return false;
         settings->add_setting(setting.key, setting.label, setting.type);
     }
-    if (is_error(settings->add_notify_settings(&reminders))) return false;
+    if (is_error(settings->add_notify_settings(&reminders)) || is_error(settings->set_help_page("prayer_settings.html")))
+        return false;
     settings->resize(420, 430);
     std::vector<QPixmap> tabs(2);
     if (!grab_dialog(settings.get(), tabs[0])) return false;
