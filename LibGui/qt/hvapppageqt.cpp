@@ -310,7 +310,8 @@ void HVAppPageQt::switch_window() {
     for (int i = 0; i < app->window_count(); ++i) {
         HVDBManagerQt* window = app->window(i);
         if (!window || window_file_name(window) != name) continue;
-        close_dialog(HVErrC_ok, false);
+        // Closed once, so the opener hears of it once; every match is raised.
+        if (!is_closing()) close_dialog(HVErrC_ok, false);
         window->raise();
     }
 }

@@ -189,7 +189,7 @@ TEST_F(AppPage, AWindowNameRaisesEveryWindowOfThatFileName) {
     EXPECT_GE(same1.raised, 1);
     EXPECT_GE(same2.raised, 1);
     EXPECT_EQ(other.raised, 0);
-    EXPECT_GE(closing.count(), 1);
+    EXPECT_EQ(closing.count(), 1);
 }
 
 TEST_F(AppPage, SwitchingIsOnlyForAButtonsPress) {

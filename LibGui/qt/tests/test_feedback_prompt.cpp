@@ -1,6 +1,8 @@
 // The periodic feedback prompt, scheduled through "FeedbackDate", and the
 // dialog it opens.
 #include "LibDate/date/hvfixedclock.h"
+#include "LibDate/date/hvfixedlocalesource.h"
+#include "LibDate/date/hvlocale.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvfeedbackqt.h"
 #include "LibGui/qt/tests/apppagetestsupport.h"
@@ -96,6 +98,28 @@ TEST_F(Feedback, OpeningOnRequestLeavesTheDate) {
     EXPECT_EQ(status, HVErrC_ok);
     EXPECT_EQ(answers.titles(), std::vector<QString>{"Feedback"});
     EXPECT_EQ(stored(), "01-Jan-2020");
+}
+
+// Local month names would not read back after the user switched languages.
+TEST_F(Feedback, TheDateIsStoredWithEnglishMonthNamesWhateverTheLocale) {
+    HVFixedLocaleSource source;
+    source.set_month_names({"janv", "fevr", "mars", "avr", "mai", "juin", "juil", "aout", "sept", "oct", "nov", "dec"},
+                           {"janvier", "fevrier", "mars", "avril", "mai", "juin", "juillet", "aout", "septembre",
+                            "octobre", "novembre", "decembre"});
+    HVLocale::set_source(&source);
+    HVLocale::instance()->load_names();
+    HVLocale::instance()->set_uses_default_names(false);
+    const int status = prompt(false, nullptr, 0);
+    const std::string first = stored();
+    m_settings.set("FeedbackDate", "16-Dec-2026");
+    std::vector<std::string> seen;
+    prompt(false, &seen, 1);
+    HVLocale::set_source(nullptr);
+    HVLocale::instance()->load_names();
+    HVLocale::instance()->set_uses_default_names(true);
+    EXPECT_EQ(status, HVErrC_ok);
+    EXPECT_EQ(first, "21-Dec-2026");
+    EXPECT_EQ(seen, std::vector<std::string>{"16-Aug-2027"});
 }
 
 class FeedbackDialog : public AboutTest {
