@@ -6,9 +6,13 @@
 #include <string>
 
 class HVDialogQt;
+class HVNotifyList;
 
 namespace hvshots {
 
+// The kinds of reminder of the pictures: prayers shown in an alert dialog,
+// answers in the window's list, birthdays not at all.
+void add_reminder_kinds(HVNotifyList& list);
 // The form of the basic controls, shown by the quick tour too.
 HVDialogQt* controls_dialog();
 // The question box and the error dialog's three views.

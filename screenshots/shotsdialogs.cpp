@@ -229,8 +229,7 @@ bool draw_reminder_list(const std::string& folder) {
     HVNotifyListQt list;
     list.reset(true);
     if (is_error(list.set_up(rows, &window, ""))) return false;
-    list.add_scheme(new HVNotifyScheme(1000, "Prayer", 40, "", true, HVColour(100, 50, 50, 100)));
-    list.add_scheme(new HVNotifyScheme(1001, "Answer", 40, "", true, HVColour(60, 85, 60, 100)));
+    add_reminder_kinds(list);
     list.start_check();
     list.add_item(HVNotifyItem("Pray for the family", HVId(1, 0, 0), 1000, 9.0, HVDate::end_of_time()));
     list.add_item(HVNotifyItem("Friends abroad: a letter came", HVId(2, 0, 0), 1001, 8.0, HVDate::end_of_time()));
@@ -244,6 +243,12 @@ bool draw_reminder_list(const std::string& folder) {
 }
 
 }  // namespace
+
+void add_reminder_kinds(HVNotifyList& list) {
+    list.add_scheme(new HVNotifyScheme(1000, "Prayer", 100, "", true, HVColour(100, 50, 50, 100)));
+    list.add_scheme(new HVNotifyScheme(1001, "Answer", 40, "", true, HVColour(60, 85, 60, 100)));
+    list.add_scheme(new HVNotifyScheme(1002, "Birthday", 20, "", false, HVColour(60, 60, 90, 100)));
+}
 
 bool draw_reminders(const std::string& folder) {
     if (!draw_reminder_list(folder)) return false;

@@ -2,8 +2,6 @@
 // the application page, a menu list, the about box, feedback and new features.
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
-#include "LibGui/base/hvcolour.h"
-#include "LibGui/base/hvnotifyscheme.h"
 #include "LibGui/qt/hvaboutboxqt.h"
 #include "LibGui/qt/hvapppageitem.h"
 #include "LibGui/qt/hvapppageqt.h"
@@ -47,9 +45,7 @@ const Setting kSettings[] = {{"DisplayName", "Your_Name", "Anna Berg", 0},
 bool draw_settings(const std::string& folder) {
     HVNotifyListQt reminders;
     reminders.reset(true);
-    reminders.add_scheme(new HVNotifyScheme(1000, "Prayer", 100, "", true, HVColour(100, 50, 50, 100)));
-    reminders.add_scheme(new HVNotifyScheme(1001, "Answer", 40, "", true, HVColour(60, 85, 60, 100)));
-    reminders.add_scheme(new HVNotifyScheme(1002, "Birthday", 20, "", false, HVColour(60, 60, 90, 100)));
+    add_reminder_kinds(reminders);
     std::unique_ptr<HVSettingsQt> settings(new HVSettingsQt(nullptr));
     settings->set_delete_on_close(false);
     for (const Setting& setting : kSettings) {

@@ -29,7 +29,7 @@ namespace hvshots {
 
 namespace {
 
-// A day long past: the calendar marks today, which this day can never be again.
+// A day long past, never today again: the picture does not depend on the day it is drawn.
 HVDate fixed_evening() {
     HVDate date;
     return hvdate_from_qdatetime(date, QDateTime(QDate(2025, 6, 12), QTime(19, 30), Qt::LocalTime));
