@@ -267,7 +267,10 @@ void HVAboutBoxQt::email_link_pressed(QString /*link*/) { open_support_mail(); }
 void HVAboutBoxQt::web_link_pressed(QString /*link*/) { open_web(); }
 
 void HVAboutBoxQt::view_acknowledgements() {
-    display_error_status(HVDetailsQt::open("Acknowledgements", HVApplication::instance()->attribution(), false,
-                                           false, HVSlotQt(), false, this),
-                         2);
+    guard_slot(
+        [this] {
+            return HVDetailsQt::open("Acknowledgements", HVApplication::instance()->attribution(), false, false,
+                                     HVSlotQt(), false, this);
+        },
+        HV_LOCATION);
 }

@@ -276,7 +276,7 @@ void HVAppPageQt::close_then_open(const std::function<int(QWidget*)>& openOver) 
     close_dialog(HVErrC_ok, false);
     QPointer<HVDBManagerQt> window(m_window);
     QObject* context = m_window ? static_cast<QObject*>(m_window) : qApp;
-    QTimer::singleShot(500, context, [window, openOver]() { display_error_status(openOver(window.data()), 2); });
+    QTimer::singleShot(500, context, [window, openOver]() { guard_slot([&] { return openOver(window.data()); }, HV_LOCATION); });
 }
 
 void HVAppPageQt::manual_pressed() {
@@ -297,7 +297,7 @@ void HVAppPageQt::menu_pressed() {
         QMenu* menu = item.menu();
         QWidget* over = parentWidget();
         if (item.close_page()) close_dialog(HVErrC_ok, false);
-        display_error_status(HVMenuListQt::open(menu, over), 2);
+        guard_slot([&] { return HVMenuListQt::open(menu, over); }, HV_LOCATION);
         return;
     }
 }
@@ -310,7 +310,8 @@ void HVAppPageQt::switch_window() {
     for (int i = 0; i < app->window_count(); ++i) {
         HVDBManagerQt* window = app->window(i);
         if (!window || window_file_name(window) != name) continue;
-        close_dialog(HVErrC_ok, false);
+        // Closed once, so the opener hears of it once; every match is raised.
+        if (!is_closing()) close_dialog(HVErrC_ok, false);
         window->raise();
     }
 }
@@ -320,6 +321,6 @@ void HVAppPageQt::refresh_pressed() {
     HVApplicationQt* app = HVApplicationQt::instance();
     for (int i = 0; i < app->window_count(); ++i) {
         HVDBManagerQt* window = app->window(i);
-        if (window && display_error_status(window->update_after_edit(), 2) >= 2) return;
+        if (window && guard_slot([window] { return window->update_after_edit(); }, HV_LOCATION) >= 2) return;
     }
 }

@@ -1,7 +1,6 @@
 #include "LibGui/qt/hvdatetimeselectqt.h"
 
 #include "LibCore/debug/hvdump.h"
-#include "LibCore/error/hverrdetails.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvzonecode.h"
@@ -256,15 +255,13 @@ void HVDateTimeSelectQt::go_today() {
 }
 
 void HVDateTimeSelectQt::now_pressed() {
-    int status = HVErrC_ok;
-    try {
-        m_date = HVDate::now();
-        m_timeEdit->set_time(m_date);
-        if (is_error(update_display())) status = trace_error(HV_LOCATION);
-    } catch (const HVErrDetails&) {
-        status = trace_error(HV_LOCATION);
-    }
-    if (is_error(status)) display_error_status(status, 2);
+    guard_slot(
+        [this] {
+            m_date = HVDate::now();
+            m_timeEdit->set_time(m_date);
+            return update_display();
+        },
+        HV_LOCATION);
 }
 
 void HVDateTimeSelectQt::do_update() { m_calendarWidget->repaint(); }

@@ -179,7 +179,9 @@ int HVFeedbackQt::check_feedback(QWidget* parent, bool skipCheck) {
             schedule("Now +5 Days");
             return HVErrC_ok;
         }
-        if (skipCheck || !(due < HVDate::now())) return HVErrC_ok;
+        // A date without a time reads with the current time of day: from the
+        // start of the stored day on, the prompt is due.
+        if (skipCheck || !(due.start_of_day() < HVDate::now())) return HVErrC_ok;
         schedule("Now +8 Months");
         if (is_error(open(parent))) return trace_error(HV_LOCATION);
     } catch (...) {

@@ -76,9 +76,7 @@ std::ostream& HVFormItemQt::dump(std::ostream& out, int indent) const {
     d.add("impl->m_dataType", dump_text(impl->m_dataType));
     d.add("impl->m_label", impl->m_label);
     d.add("impl->m_value", impl->m_value);
-    d.add("impl->m_completer", "");
-    d.flush();
-    impl->m_completer.dump(out, indent + 1);
+    d.add("impl->m_completer", dump_of(impl->m_completer));
     d.add("impl->m_isFile", dump_text(impl->m_isFile));
     d.add("impl->m_pathFilter", impl->m_pathFilter);
     d.add("impl->m_pathStartDir", impl->m_pathStartDir);

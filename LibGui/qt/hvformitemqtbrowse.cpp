@@ -3,7 +3,12 @@
 #include "LibGui/qt/hvformitemqt.h"
 #include "LibGui/qt/hvformitemqtimpl.h"
 
+#include "LibCore/error/hverror.h"
+#include "LibCore/maths/hvgeopoint.h"
+#include "LibDate/date/hvdate.h"
+#include "LibGui/qt/hvdatetimeselectqt.h"
 #include "LibGui/qt/hvfileselectqt.h"
+#include "LibGui/qt/hvlocationqt.h"
 #include "LibGui/qt/hvslotqt.h"
 
 void HVFormItemQt::on_browse() {
@@ -19,6 +24,20 @@ void HVFormItemQt::browse_file() {
     // The program's own chooser is for the touch layout only.
     HVFileSelectQt::select_file_to_open(impl->m_label, impl->m_pathStartDir, impl->m_pathFilter, !impl->m_isFile,
                                         false, HVSlotQt(this, "1confirm_filename(string)"), impl->m_owner);
+}
+
+// The picker's answer comes queued, after its dialog has been handled; a
+// picker that fails to open leaves the field as it was.
+void HVFormItemQt::browse_date() {
+    const HVDate date = HVDate::parse_expression(impl->m_lineEdit ? impl->m_lineEdit->get_text() : impl->m_value);
+    if (is_error(HVDateTimeSelectQt::pick_date_text(this, &HVFormItemQt::browse_finished, true, date, impl->m_owner)))
+        trace_error(HV_LOCATION);
+}
+
+void HVFormItemQt::browse_location() {
+    const HVGeoPoint point(impl->m_lineEdit ? impl->m_lineEdit->get_text() : impl->m_value);
+    if (is_error(HVLocationQt::open(HVSlotQt(this, "1location_chosen( QString )"), point, impl->m_owner)))
+        trace_error(HV_LOCATION);
 }
 
 void HVFormItemQt::location_chosen(QString text) { browse_finished(text.toStdString()); }

@@ -87,7 +87,7 @@ void HVMenuListQt::build_widgets() {
 int HVMenuListQt::open(QMenu* menu, QWidget* parent) {
     try {
         auto* list = new HVMenuListQt(menu, parent);
-        QTimer::singleShot(100, list, [list]() { display_error_status(list->update_display(), 2); });
+        QTimer::singleShot(100, list, [list]() { guard_slot([list] { return list->update_display(); }, HV_LOCATION); });
         const int status = run_dialog(list);
         if (is_error(status)) return trace_error(HV_LOCATION);
         return status;
@@ -133,7 +133,8 @@ void HVMenuListQt::activate() {
     if (index < 0 || index >= actions.size()) return;
     QAction* action = actions[index];
     if (QMenu* submenu = action->menu()) {
-        if (display_error_status(open(submenu, parentWidget()), 2) < 2) close_dialog(HVErrC_ok, false);
+        QWidget* over = parentWidget();
+        if (guard_slot([submenu, over] { return open(submenu, over); }, HV_LOCATION) < 2) close_dialog(HVErrC_ok, false);
         return;
     }
     action->trigger();

@@ -172,7 +172,10 @@ TEST_F(Keypad, TheFormIsBuiltAsDescribed) {
     for (int i = 0; i < 12; ++i) EXPECT_TRUE(number(i)->isFlat());
     std::ostringstream dump;
     m_picker->dump(dump, 0);
-    EXPECT_EQ(dump.str().rfind("HVDateTimeSelectQt\n", 0), 0u) << dump.str();
-    EXPECT_NE(dump.str().find("editTime"), std::string::npos);
-    EXPECT_NE(dump.str().find("Base Class"), std::string::npos);
+    const std::string text = dump.str();
+    EXPECT_EQ(text.rfind("HVDateTimeSelectQt\n date\n    HVDate\n", 0), 0u) << text;
+    const size_t editTime = text.find(" editTime");
+    ASSERT_NE(editTime, std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.find('\n', editTime) - 1, 1), "1") << text;
+    EXPECT_LT(editTime, text.find(" Base Class\n    HVDialogQt")) << text;
 }

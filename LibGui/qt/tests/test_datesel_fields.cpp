@@ -7,6 +7,7 @@
 #include "LibGui/qt/tests/lineedittestsupport.h"
 
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -187,6 +188,33 @@ TEST_F(DateSelect, APickedDateEmitsChangedOnceAfterTheFieldsShowIt) {
     if (shownAtChange.empty()) ASSERT_TRUE(changed.wait());
     EXPECT_EQ(shownAtChange, std::vector<QString>{"02/12/2025"});
     EXPECT_EQ(m_select->get_date().format("%Y-%m-%d"), "2025-12-02");
+}
+
+TEST_F(DateSelect, TheBlankDateClearsTheFieldsAndCancelLeavesThem) {
+    struct Case {
+        const char* button;
+        QString shown;
+        bool valid;
+        int changes;
+    };
+    for (const Case& c : {Case{"Use a blank date.", "//", false, 1}, Case{"Cancel", "21/03/2024", true, 0}}) {
+        make(kDayFirst);
+        m_select->set_date(noon(2024, 3, 21));
+        QSignalSpy changed(m_select.get(), &HVDateSelectQt::changed);
+        ModalAnswerer answerer;
+        answerer.then([&](QWidget* picker) {
+            for (QPushButton* b : picker->findChildren<QPushButton*>())
+                if (b->text() == c.button || b->toolTip().startsWith(c.button))
+                    return QTest::mouseClick(b, Qt::LeftButton);
+            ADD_FAILURE() << "no " << c.button;
+        });
+        answerer.run([&] { QTest::mouseClick(m_select->findChild<QPushButton*>("expandButton"), Qt::LeftButton); });
+        if (c.changes) ASSERT_TRUE(changed.wait()) << c.button;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(changed.count(), c.changes) << c.button;
+        EXPECT_EQ(texts(), c.shown) << c.button;
+        EXPECT_EQ(m_select->get_date().is_valid(), c.valid) << c.button;
+    }
 }
 
 TEST_F(DateSelect, TheFormIsBuiltAsDescribed) {
