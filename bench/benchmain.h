@@ -8,8 +8,10 @@
 
 #include <clocale>
 
-inline int run_qt_benchmarks(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+// App is QCoreApplication, or QApplication for the widget benchmarks.
+template <class App = QCoreApplication>
+int run_qt_benchmarks(int argc, char** argv) {
+    App app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

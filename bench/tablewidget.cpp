@@ -4,6 +4,7 @@
 // cell, the scroll position and the sort. Runs under the offscreen platform.
 #include "LibGui/base/hvtable.h"
 #include "LibGui/qt/hvtablewidgetqt.h"
+#include "bench/benchmain.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -191,12 +192,6 @@ BENCHMARK(BM_TableRefill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRefill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return run_qt_benchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // top to bottom a page at a time, each step painted. Runs under the offscreen
 // platform.
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "bench/benchmain.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -201,12 +202,6 @@ BENCHMARK(BM_TreeListScroll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_PlainScroll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return run_qt_benchmarks<QApplication>(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "LibMarkup/markup/hvmarkupparagraph.h"
 #include "LibMarkup/markup/hvmarkuptable.h"
 #include "LibMarkup/markup/hvmarkuptextelement.h"
+#include "bench/benchmain.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -90,11 +91,5 @@ BENCHMARK(BM_PlainBrowser)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_qt_benchmarks<QApplication>(argc, argv);
 }
