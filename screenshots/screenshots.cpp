@@ -2,7 +2,6 @@
 // under a virtual X server): the main window with two dialogs embedded in
 // columns, a form of the basic controls, and the shared dialogs, bars and
 // panels (screenshots.h). Usage: screenshots FOLDER
-#include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
 #include "LibCore/param/hvparamcmdline.h"
@@ -10,6 +9,7 @@
 #include "LibCore/param/hvparamvalue.h"
 #include "LibCore/param/hvparamvaluegroup.h"
 #include "LibDate/date/hvlocale.h"
+#include "LibGui/qt/hvapplicationqt.h"
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvdialogqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
@@ -113,6 +113,18 @@ HVDialogQt* schedule_dialog(QWidget* parent) {
     box->addWidget(ok_cancel(dialog));
     return dialog;
 }
+
+// The program's identity and about data, fixed so that the about box and the
+// pages built from them look the same on every run; it opens no files.
+class ShotsApp : public HVApplicationQt {
+public:
+    ShotsApp(int argc, char** argv, HVQtApp* qtApp)
+        : HVApplicationQt(argc, argv, qtApp, "HarvoltPrayer", "Harvolt Prayer", ".hvprayer", "2.8.00",
+                          "HarvoltPrayer-2-8-00-7", "2026-12-15", "Prayer notes kept safe", "Harvolt",
+                          "harvolt.example", "(c) 2026 Harvolt", "The Harvolt team", ":/LibGui/images/128/Harvolt.png",
+                          "help@harvolt.example", "https://www.harvolt.example/prayer", "https://www.harvolt.example") {}
+    int open_file(const std::string& /*path*/) override { return HVErrC_ok; }
+};
 
 // Reads the command line into output and installs the settings store on the
 // given user file; false when either fails (the parser has said why).
@@ -236,14 +248,14 @@ int main(int argc, char** argv) {
     HVQtApp app(argc, argv);
     // The manual viewer and the guide panel read the program's manual, found by
     // the program's name.
-    HVApplication application(argc, argv, "HarvoltPrayer", "Harvolt Prayer", ".hvprayer", "", "", "", "Prayer notes",
-                              "Harvolt", "", "", "The Harvolt team", "", "", "", "");
+    ShotsApp application(argc, argv, &app);
     // The windows keep their geometry in the user settings: a throwaway file keeps
     // the user's own settings out of the picture and the picture out of them.
     QTemporaryDir settingsDir;
     std::string output;
     if (!read_settings(argc, argv, settingsDir.filePath("user.cfg").toStdString(), output)) return 2;
     const bool drawn = draw_columns(output) && draw_controls(output) && draw_messages(output) && draw_help(output) &&
-                       draw_choosers(output) && draw_reminders(output);
+                       draw_choosers(output) && draw_reminders(output) && draw_pickers(output) &&
+                       draw_tables(output) && draw_forms(output);
     return drawn ? 0 : 1;
 }

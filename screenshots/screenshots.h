@@ -6,9 +6,13 @@
 #include <string>
 
 class HVDialogQt;
+class HVNotifyList;
 
 namespace hvshots {
 
+// The kinds of reminder of the pictures: prayers shown in an alert dialog,
+// answers in the window's list, birthdays not at all.
+void add_reminder_kinds(HVNotifyList& list);
 // The form of the basic controls, shown by the quick tour too.
 HVDialogQt* controls_dialog();
 // The question box and the error dialog's three views.
@@ -16,11 +20,19 @@ bool draw_messages(const std::string& folder);
 // The quick tour, the manual viewer searching, a guide panel.
 bool draw_help(const std::string& folder);
 // The program's own file chooser, the select box, the details viewer and the
-// notification bar.
+// notification bar, and a list in multiple selection with its buttons.
 bool draw_choosers(const std::string& folder);
 // The window's list of reminders with a new one's message, and the alert
 // dialog of two reminders.
 bool draw_reminders(const std::string& folder);
+// The date and time picker choosing the hour and then the minutes, and the
+// location dialog.
+bool draw_pickers(const std::string& folder);
+// A table of coloured cells and the graph of its two rows.
+bool draw_tables(const std::string& folder);
+// The settings dialog's own tab and its reminders page, the application page,
+// a menu list, the about box, the feedback and new features dialogs.
+bool draw_forms(const std::string& folder);
 
 }  // namespace hvshots
 

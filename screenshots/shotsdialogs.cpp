@@ -7,6 +7,7 @@
 #include "LibGui/base/hvcolour.h"
 #include "LibGui/base/hvnotifyitem.h"
 #include "LibGui/base/hvnotifyscheme.h"
+#include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvdetailsqt.h"
 #include "LibGui/qt/hverrorqt.h"
 #include "LibGui/qt/hvfileselectqt.h"
@@ -25,6 +26,7 @@
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -130,6 +132,65 @@ bool draw_help(const std::string& folder) {
            save_picture(panel, folder, "guide-panel.png");
 }
 
+namespace {
+
+bool draw_notify_bar(const std::string& folder) {
+    QWidget window;
+    window.resize(520, 100);
+    auto* layout = new QVBoxLayout(&window);
+    auto* bar = new HVNotifyBarQt(&window);
+    layout->addWidget(bar);
+    layout->addStretch(1);
+    HVTreeWidgetQt* list = bar->notify_list();
+    list->begin_fill();
+    list->add_item(HVId(1, 0, 0), "Pray for the family (today)");
+    list->add_item(HVId(2, 0, 0), "Friends abroad (tomorrow)");
+    list->add_item(HVId(3, 0, 0), "Church leaders (Friday)");
+    list->end_fill();
+    // Expanded, the bar shows every reminder.
+    bar->collapsed();
+    if (!shown_and_exposed(&window)) return false;
+    bar->update_display();
+    QPixmap strip;
+    return grab_shown(&window, strip) && save_picture(strip, folder, "notification-bar.png");
+}
+
+// A list in multiple selection: the tick column, a few rows ticked, and the
+// selection buttons in the bar above it.
+bool draw_tick_list(const std::string& folder) {
+    QWidget window;
+    window.resize(420, 250);
+    auto* layout = new QVBoxLayout(&window);
+    auto* buttons = new HVButtonBoxQt(&window);
+    layout->addWidget(buttons);
+    auto* list = new HVTreeWidgetQt(&window);
+    list->setColumnCount(3);
+    list->setHeaderLabels({"", "Prayer", "Type"});
+    layout->addWidget(list);
+    if (is_error(list->add_selection_buttons(buttons))) return false;
+    // Column 0 holds the ticks once multiple selection is on.
+    list->set_mode(0, 0);
+    // The tick column and the names follow their contents, the type takes the rest.
+    list->m_columnSpec.add_column(true, false, 0, 10000);
+    list->m_columnSpec.add_column(true, false, 0, 10000);
+    list->m_columnSpec.add_column(false, true, 0, 10000);
+    const char* const rows[][2] = {{"Morning prayer", "Daily"},  {"Family", "Daily"},
+                                   {"Friends abroad", "Weekly"}, {"Church leaders", "Weekly"},
+                                   {"Evening review", "Daily"},  {"Missions", "Monthly"}};
+    list->begin_fill();
+    for (int id = 1; id <= 6; ++id) list->add_item(HVId(id, -1, -1), "", rows[id - 1][0], rows[id - 1][1]);
+    list->end_fill();
+    if (!shown_and_exposed(&window)) return false;
+    // As the user does: multiple selection on, then three rows ticked.
+    list->multiselect_button()->click();
+    for (int row : {1, 2, 4}) list->item_clicked(list->topLevelItem(row), 0);
+    list->fit_columns();
+    QPixmap picture;
+    return grab_shown(&window, picture) && save_picture(picture, folder, "tick-list.png");
+}
+
+}  // namespace
+
 bool draw_choosers(const std::string& folder) {
     QTemporaryDir files;
     for (const char* name : {"Family.hvprayer", "Morning.hvprayer", "Friends abroad.hvprayer", "Notes.txt"}) {
@@ -151,29 +212,12 @@ bool draw_choosers(const std::string& folder) {
                                            HVSlotQt(), false, nullptr); },
                    pictures[2]);
     if (!chosen || !save_side_by_side(pictures, folder, "choosers.png")) return false;
-    QWidget window;
-    window.resize(520, 100);
-    auto* layout = new QVBoxLayout(&window);
-    auto* bar = new HVNotifyBarQt(&window);
-    layout->addWidget(bar);
-    layout->addStretch(1);
-    HVTreeWidgetQt* list = bar->notify_list();
-    list->begin_fill();
-    list->add_item(HVId(1, 0, 0), "Pray for the family (today)");
-    list->add_item(HVId(2, 0, 0), "Friends abroad (tomorrow)");
-    list->add_item(HVId(3, 0, 0), "Church leaders (Friday)");
-    list->end_fill();
-    // Expanded, the bar shows every reminder.
-    bar->collapsed();
-    if (!shown_and_exposed(&window)) return false;
-    bar->update_display();
-    QPixmap strip;
-    return grab_shown(&window, strip) && save_picture(strip, folder, "notification-bar.png");
+    return draw_notify_bar(folder) && draw_tick_list(folder);
 }
 
 namespace {
 
-// The window's list of reminders in their scheme's colour, with the in-window
+// The window's list of reminders, each in its scheme's colour, with the in-window
 // message of a new one over it.
 bool draw_reminder_list(const std::string& folder) {
     QWidget window;
@@ -185,10 +229,10 @@ bool draw_reminder_list(const std::string& folder) {
     HVNotifyListQt list;
     list.reset(true);
     if (is_error(list.set_up(rows, &window, ""))) return false;
-    list.add_scheme(new HVNotifyScheme(1000, "Prayer", 40, "", true, HVColour(100, 50, 50, 100)));
+    add_reminder_kinds(list);
     list.start_check();
     list.add_item(HVNotifyItem("Pray for the family", HVId(1, 0, 0), 1000, 9.0, HVDate::end_of_time()));
-    list.add_item(HVNotifyItem("Friends abroad: a letter came", HVId(2, 0, 0), 1000, 8.0, HVDate::end_of_time()));
+    list.add_item(HVNotifyItem("Friends abroad: a letter came", HVId(2, 0, 0), 1001, 8.0, HVDate::end_of_time()));
     list.add_item(HVNotifyItem("Church leaders", HVId(3, 0, 0), 1000, 5.0, HVDate::end_of_time()));
     if (is_error(list.refresh()) || !shown_and_exposed(&window)) return false;
     auto* popup = new HVNotifyPopupQt(&window);
@@ -199,6 +243,12 @@ bool draw_reminder_list(const std::string& folder) {
 }
 
 }  // namespace
+
+void add_reminder_kinds(HVNotifyList& list) {
+    list.add_scheme(new HVNotifyScheme(1000, "Prayer", 100, "", true, HVColour(100, 50, 50, 100)));
+    list.add_scheme(new HVNotifyScheme(1001, "Answer", 40, "", true, HVColour(60, 85, 60, 100)));
+    list.add_scheme(new HVNotifyScheme(1002, "Birthday", 20, "", false, HVColour(60, 60, 90, 100)));
+}
 
 bool draw_reminders(const std::string& folder) {
     if (!draw_reminder_list(folder)) return false;

@@ -1,5 +1,8 @@
 #include "screenshots/shotsupport.h"
 
+#include "LibCore/error/hverror.h"
+#include "LibGui/qt/hvdialogqt.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -79,6 +82,18 @@ bool save_side_by_side(const std::vector<QPixmap>& pictures, const std::string& 
     }
     painter.end();
     return save_picture(row, folder, name);
+}
+
+bool grab_dialog(HVDialogQt* dialog, QPixmap& picture) {
+    dialog->set_restore_geometry(false);
+    if (!shown_and_exposed(dialog)) return false;
+    if (is_error(dialog->update_display())) {
+        std::fprintf(stderr, "The %s could not show its contents.\n", dialog->metaObject()->className());
+        return false;
+    }
+    QCoreApplication::processEvents();
+    picture = dialog->grab();
+    return true;
 }
 
 bool grab_modal(const std::function<void()>& open, QPixmap& picture, const std::function<void(QWidget*)>& prepare) {

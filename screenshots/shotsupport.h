@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class HVDialogQt;
 class QLabel;
 class QWidget;
 
@@ -23,6 +24,9 @@ bool focus_and_wait(QWidget* widget);
 bool save_picture(const QPixmap& picture, const std::string& folder, const char* name);
 // The pictures in a row, a gap between them.
 bool save_side_by_side(const std::vector<QPixmap>& pictures, const std::string& folder, const char* name);
+// Shows the dialog where it stands, without the geometry kept from an earlier
+// run, and draws it once its display is refreshed.
+bool grab_dialog(HVDialogQt* dialog, QPixmap& picture);
 // Runs open(), which shows a modal dialog and returns once it has closed: the
 // dialog is drawn (after prepare(dialog), when given) into picture and closed.
 bool grab_modal(const std::function<void()>& open, QPixmap& picture,

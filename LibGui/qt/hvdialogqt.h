@@ -90,13 +90,14 @@ public slots:
     void do_raise();
 
 protected:
+    // Runs a slot's step; a failure or thrown detail is traced and shown.
+    // The severity shown, 0 on success.
+    static int guard_slot(const std::function<int()>& step, const std::string& location);
+
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // Runs a slot's step; a failure or thrown detail is traced and shown.
-    // The severity shown, 0 on success.
-    static int guard_slot(const std::function<int()>& step, const std::string& location);
 
 private:
     void connect_dialog();

@@ -2,24 +2,12 @@
 #include "LibGui/qt/hvformitemqtimpl.h"
 
 #include "LibCore/debug/hvdump.h"
-#include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvgeopoint.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibGui/qt/hvcompleterqt.h"
-#include "LibGui/qt/hvlineeditqt.h"
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPointer>
-#include <QPushButton>
-#include <QSignalBlocker>
 
 #include <algorithm>
-
 
 HVFormItemQt::HVFormItemQt() : QObject(nullptr), impl(new HVFormItemQtImpl) { reset(); }
 

@@ -72,6 +72,8 @@ void HVFormItemQt::refresh_label(QWidget* parent, QGridLayout* grid, int row, in
         return;
     }
     impl->m_labelWidget = new QLabel(text, parent);
+    // Labels may be names from stored records: never read as markup.
+    impl->m_labelWidget->setTextFormat(Qt::PlainText);
     place(grid, impl->m_labelWidget, row, mode, false);
 }
 

@@ -21,11 +21,15 @@ std::ostream& HVGraphicsSceneQt::dump(std::ostream& out, int indent) const {
     return out;
 }
 
+// Each top-level item goes with its children; the list is taken once, since
+// asking the scene for its sorted items per removal grows with the square.
 void HVGraphicsSceneQt::clear_items() {
-    while (!items().isEmpty()) {
-        QGraphicsItem* first = items().first();
-        removeItem(first);
-        delete first;
+    QList<QGraphicsItem*> topLevel;
+    for (QGraphicsItem* item : items())
+        if (!item->parentItem()) topLevel.append(item);
+    for (QGraphicsItem* item : topLevel) {
+        removeItem(item);
+        delete item;
     }
     m_zoomRect = nullptr;
 }

@@ -21,7 +21,7 @@ public:
     ~HVGraphicsSceneQt() override;
     virtual std::ostream& dump(std::ostream& out, int indent) const;
 
-    // Topmost first, with their children, until none is left.
+    // Every item goes, with its children.
     void clear_items();
     void remove_all_items() { clear_items(); }
     // From where the button went down to where the pointer is now.

@@ -25,6 +25,8 @@ public:
 
     // A change from the form.
     void set_value(const std::string& value);
+    // The types 0 to 9 have a form item.
+    bool has_item() const { return m_type >= 0 && m_type <= 9; }
     // The form item for the type, null for a type without one.
     HVFormItemQt* make_item() const;
     // The text to store: the value as read unless the user changed it; a

@@ -19,7 +19,9 @@
 
 namespace {
 
-bool is_resource_icon(const std::string& text) { return !text.empty() && text[0] == ':' && text.find(".png") != std::string::npos; }
+bool is_resource_icon(const std::string& text) {
+    return !text.empty() && text[0] == ':' && text.find(".png") != std::string::npos;
+}
 
 }  // namespace
 
@@ -125,7 +127,7 @@ int HVSettingsQt::show_settings(int mode) {
 
 int HVSettingsQt::update_display() {
     try {
-        if (m_settingsForm->count() != m_entry.size()) fill_form();
+        if (m_settingsForm->count() != item_count()) fill_form();
         if (is_error(m_settingsForm->build())) return trace_error(HV_LOCATION);
         if (m_entry.size() == 0) {
             const int tab = m_tabWidget->indexOf(m_settingsTab);
@@ -139,8 +141,17 @@ int HVSettingsQt::update_display() {
     }
 }
 
-// One item per entry, in entry order; entries of an unknown type get none.
+// Entries of an unknown type get no item: counting all entries would refill
+// the form, adding every item again, on each refresh.
+int HVSettingsQt::item_count() const {
+    int count = 0;
+    for (int i = 0; i < m_entry.size(); ++i) count += m_entry.at(i)->has_item() ? 1 : 0;
+    return count;
+}
+
+// One item per entry, in entry order, in place of any made before.
 void HVSettingsQt::fill_form() {
+    m_settingsForm->clear();
     for (int i = 0; i < m_entry.size(); ++i)
         if (HVFormItemQt* item = m_entry.at(i)->make_item()) m_settingsForm->add_item(item, -1);
 }

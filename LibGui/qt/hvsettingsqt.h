@@ -57,6 +57,7 @@ public slots:
 
 private:
     void build_layout();
+    int item_count() const;
     void fill_form();
     void close_fixed(int result);
 

@@ -76,8 +76,11 @@ QTableWidgetItem* HVTableWidgetQt::set_cell(int row, int column, const HVTableEn
     return item;
 }
 
+// A fill looks the ids up in the index made when it began; a single cell
+// outside a fill reads the list as it is now.
 bool HVTableWidgetQt::kept_selected(const HVId& id, int column) const {
-    return m_selectedIndex.contains(HVId(id.m_id, column));
+    const HVId cell(id.m_id, column);
+    return m_filling ? m_selectedIndex.contains(cell) : m_selectedIds.contains(cell);
 }
 
 // One selection change per cell grows with the cells already selected; a

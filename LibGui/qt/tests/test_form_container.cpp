@@ -171,9 +171,10 @@ TEST_F(ContainerTest, WithHiddenButtonsThePageClosesTheContainerWithItsResult) {
              EXPECT_FALSE(c->button_box()->isVisible());
              EXPECT_FALSE(c->top_button_box()->isVisible());
              emit page->widget_closed(42);
+             // Neither apply nor cancel: the page closed itself.
+             EXPECT_TRUE(page->log.empty());
          }});
     EXPECT_EQ(results, std::vector<int>{42});
-    EXPECT_TRUE(page->log.empty());
 }
 
 class EmbeddedContainerTest : public hvguitest::DialogAppTest {};

@@ -108,6 +108,26 @@ TEST_F(FormTest, TheFormChoosesLabelsAboveWhenAnItemNeedsItsWidthAndFivePixels) 
     EXPECT_EQ(m_form->maximumHeight(), rows_height(2));
 }
 
+TEST_F(FormTest, AFormOfThreeHundredPixelsPutsLabelsAboveFromThreeHundredAndFive) {
+    HVFormItemQt* item = add_text("x", "");
+    m_form->resize(300, 100);
+    int lastNarrow = 0;
+    // Longer and longer labels until the item needs 305 pixels.
+    for (int n = 1; n < 400; ++n) {
+        item->set_text(std::string(static_cast<size_t>(n), 'x'), "");
+        ASSERT_EQ(m_form->build(), HVErrC_ok);
+        if (item->preferred_width() >= 305) {
+            EXPECT_EQ(m_form->columns(), 1) << item->preferred_width();
+            break;
+        }
+        EXPECT_EQ(m_form->columns(), 2) << item->preferred_width();
+        lastNarrow = item->preferred_width();
+    }
+    EXPECT_GE(item->preferred_width(), 305);
+    EXPECT_LT(lastNarrow, 305);
+    EXPECT_GT(lastNarrow, 0);
+}
+
 TEST_F(FormTest, InsertedItemsTakeTheirPlaceAndAppendedOnesFollow) {
     HVFormItemQt* a = add_text("A", "1");
     HVFormItemQt* b = add_text("B", "2");

@@ -23,6 +23,7 @@ protected:
     FormItemFile() : m_folder(m_dir.path().toStdString()) {
         QFile file(m_dir.filePath("notes.txt"));
         file.open(QIODevice::WriteOnly);
+        QDir(m_dir.path()).mkdir("sub");
     }
     // Presses the browse button with the answer for the chooser.
     void browse(HVFormItemQt& item, ModalAnswerer::Answer answer) {
@@ -97,4 +98,18 @@ TEST_F(FormItemFile, APickedTextGoesIntoTheField) {
     EXPECT_EQ(item.line_edit()->text(), QString("Now +6Hours"));
     EXPECT_EQ(item.value(), "Now +6Hours");
     EXPECT_EQ(m_values->count(), 1);
+}
+
+TEST_F(FormItemFile, AFolderItemChoosesAFolder) {
+    HVFormItemQt item("Notes_File", "", false, "", m_folder);
+    ASSERT_EQ(build(item), HVErrC_ok);
+    listen(item);
+    browse(item, [](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::DirectoryOnly);
+        choose("sub")(modal);
+    });
+    EXPECT_EQ(item.value(), m_folder + "/sub");
+    EXPECT_EQ(m_values->count(), 2);
 }

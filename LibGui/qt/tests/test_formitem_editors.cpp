@@ -23,6 +23,7 @@ TEST_F(FormItemTest, AnUnderscoredLabelShowsSpacesButSignalsTheLabelAsGiven) {
     item.set_id(7);
     ASSERT_EQ(build(item), HVErrC_ok);
     EXPECT_EQ(item.label_widget()->text(), QString("Start Date"));
+    EXPECT_EQ(item.label_widget()->textFormat(), Qt::PlainText);
     listen(item);
     item.line_edit()->setText("y");
     ASSERT_EQ(m_values->count(), 1);

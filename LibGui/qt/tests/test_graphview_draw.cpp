@@ -358,4 +358,23 @@ TEST_F(GraphView, AMaximumAloneTakesTheRecordedMinimumForTheBand) {
     EXPECT_EQ(bands, 1);
 }
 
+TEST_F(GraphView, EachSeriesHasItsHueAndALegendEntry) {
+    draw(value_table({{"1", "2"}, {"3", "1"}}), 2);
+    const QColor second = QColor::fromHsv(180, 255, 255, 255);
+    const std::vector<QGraphicsLineItem*> lines = lines_in(second);
+    ASSERT_EQ(lines.size(), 2u);  // the series' one segment, then its legend entry
+    EXPECT_EQ(lines[1]->line(), QLineF(w() + 10, 30, w() + 30, 30));
+    EXPECT_EQ(markers_in(second).size(), 2u);
+    bool named = false;
+    for (QGraphicsSimpleTextItem* text : all<QGraphicsSimpleTextItem>())
+        if (text->text() == "r1") {
+            named = true;
+            EXPECT_EQ(text->pos(), QPointF(w() + 40, 20));
+        }
+    EXPECT_TRUE(named);
+    // The value texts of the range belong to the first series only.
+    const std::vector<std::string> shown = texts();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), std::string("3")), 1);
+}
+
 }  // namespace

@@ -187,4 +187,27 @@ TEST_F(TableFill, TheDumpNestsTheColumnSpec) {
     EXPECT_NE(out.str().find("HVColumnSpec"), std::string::npos);
 }
 
+TEST_F(TableFill, ACellSetOutsideAFillFollowsTheSelectedIdsAsTheyAre) {
+    table->setRowCount(1);
+    table->setColumnCount(2);
+    table->m_selectedIds.append(HVId(4, 1));
+    EXPECT_FALSE(table->set_cell(0, 0, table_entry("a", HVId(4)), true, true)->isSelected());
+    EXPECT_TRUE(table->set_cell(0, 1, table_entry("b", HVId(4)), true, true)->isSelected());
+    // Not selectable: never selected.
+    table->m_selectedIds.append(HVId(5, -1));
+    EXPECT_FALSE(table->set_cell(0, 0, table_entry("c", HVId(5)), true, false)->isSelected());
+}
+
+TEST_F(TableFill, TheKeptCurrentCellBecomesCurrentWithoutTakingTheSelection) {
+    HVIdList selected;
+    selected.append(HVId(10, -1));
+    table->m_currentCell = HVId(12, 1);
+    table->load_table(numbered(4), selected, true, true);
+    ASSERT_NE(table->currentItem(), nullptr);
+    EXPECT_EQ(table->currentRow(), 2);
+    EXPECT_EQ(table->currentColumn(), 1);
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {0, 1}};
+    EXPECT_EQ(selected_cells(), expected);
+}
+
 }  // namespace
