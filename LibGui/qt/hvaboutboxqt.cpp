@@ -7,7 +7,7 @@
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvdetailsqt.h"
 #include "LibGui/qt/hvlabelqt.h"
-#include "LibGui/qt/hvlogofitqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvslotqt.h"
 
 #include <QFrame>
@@ -31,26 +31,10 @@ const char* const kWebText =
     "<html><head/><body><p><a href=\"https://www.harvolt.com\"><span style=\" text-decoration: "
     "underline; color:#0000ff;\">www.harvolt.com</span></a></p></body></html>";
 
-QFrame* new_frame(QWidget* parent, const char* name) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    return frame;
-}
-
 QFrame* new_white_frame(QWidget* parent, const char* name) {
-    QFrame* frame = new_frame(parent, name);
+    QFrame* frame = new_raised_frame(parent, name);
     frame->setStyleSheet("background-color: white");
     return frame;
-}
-
-HVButtonBoxQt* new_button_box(QWidget* parent, const char* name) {
-    auto* box = new HVButtonBoxQt(parent);
-    box->setObjectName(name);
-    box->setFrameShape(QFrame::StyledPanel);
-    box->setFrameShadow(QFrame::Raised);
-    return box;
 }
 
 void set_point_size(QWidget* widget, int points) {
@@ -110,13 +94,10 @@ HVAboutBoxQt::~HVAboutBoxQt() = default;
 void HVAboutBoxQt::build_widgets() {
     if (objectName().isEmpty()) setObjectName("HVAboutBoxQt");
     resize(346, 530);
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout_4");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new_button_box(this, "mButtonBox");
+    QVBoxLayout* outer = new_tight_layout(this, "verticalLayout_4");
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
     outer->addWidget(m_mButtonBox);
-    m_mainFrame = new_frame(this, "mainFrame");
+    m_mainFrame = new_raised_frame(this, "mainFrame");
     auto* main = new QVBoxLayout(m_mainFrame);
     main->setObjectName("verticalLayout_2");
     main->setSpacing(5);
@@ -131,7 +112,7 @@ void HVAboutBoxQt::build_widgets() {
     build_harvolt_frame(harvoltFrame);
     main->addWidget(harvoltFrame);
     outer->addWidget(m_mainFrame, 1);
-    m_buttonBox = new_button_box(this, "buttonBox");
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     outer->addWidget(m_buttonBox);
     setWindowTitle(tr("Dialog"));
 }

@@ -8,6 +8,7 @@
 #include "LibGui/qt/hvaboutboxqt.h"
 #include "LibGui/qt/hvapplicationqt.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvbuttonqt.h"
 #include "LibGui/qt/hvfeedbackqt.h"
 #include "LibGui/qt/hvmenulistqt.h"
@@ -31,29 +32,6 @@
 namespace {
 
 std::string window_file_name(HVDBManagerQt* window) { return file_name_part(window->file_name()); }
-
-QFrame* new_styled_frame(QWidget* parent, const char* name) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    return frame;
-}
-
-HVButtonBoxQt* new_button_box(QWidget* parent, const char* name) {
-    auto* box = new HVButtonBoxQt(parent);
-    box->setObjectName(name);
-    box->setFrameShape(QFrame::StyledPanel);
-    box->setFrameShadow(QFrame::Raised);
-    return box;
-}
-
-QVBoxLayout* new_column_layout(QWidget* parent) {
-    auto* layout = new QVBoxLayout(parent);
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
-}
 
 }  // namespace
 
@@ -88,19 +66,13 @@ HVAppPageQt::~HVAppPageQt() = default;
 void HVAppPageQt::build_widgets() {
     if (objectName().isEmpty()) setObjectName("HVAppPageQt");
     resize(497, 419);
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout_2");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new_button_box(this, "mButtonBox");
+    QVBoxLayout* outer = new_tight_layout(this, "verticalLayout_2");
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
     outer->addWidget(m_mButtonBox);
 
-    m_mainFrame = new_styled_frame(this, "mainFrame");
+    m_mainFrame = new_raised_frame(this, "mainFrame");
     m_mainFrame->setStyleSheet("background:white");
-    auto* main = new QVBoxLayout(m_mainFrame);
-    main->setObjectName("verticalLayout");
-    main->setSpacing(0);
-    main->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* main = new_tight_layout(m_mainFrame, "verticalLayout");
     auto* nameLayout = new QHBoxLayout();
     nameLayout->setObjectName("nameLayout");
     nameLayout->setSpacing(20);
@@ -119,7 +91,7 @@ void HVAppPageQt::build_widgets() {
     m_appLabel->setText("App Name");
     nameLayout->addWidget(m_appLabel);
     main->addLayout(nameLayout);
-    m_extraButtons = new_button_box(m_mainFrame, "extraButtons");
+    m_extraButtons = new_raised_button_box(m_mainFrame, "extraButtons");
     main->addWidget(m_extraButtons);
 
     auto* listLayout = new QHBoxLayout();
@@ -141,8 +113,8 @@ void HVAppPageQt::build_widgets() {
         auto* inner = new QWidget();
         inner->setObjectName(c.widgetName);
         inner->setGeometry(0, 0, c.width, 333);
-        QVBoxLayout* innerLayout = new_column_layout(inner);
-        c.list = new_styled_frame(inner, c.listName);
+        QVBoxLayout* innerLayout = new_tight_layout(inner, "");
+        c.list = new_raised_frame(inner, c.listName);
         c.list->setMinimumSize(10, 0);
         innerLayout->addWidget(c.list);
         c.scroll->setWidget(inner);
@@ -151,7 +123,7 @@ void HVAppPageQt::build_widgets() {
     main->addLayout(listLayout);
     outer->addWidget(m_mainFrame, 1);
 
-    m_buttonBox = new_button_box(this, "buttonBox");
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     outer->addWidget(m_buttonBox);
     setWindowTitle(tr("Application Menu"));
 }
@@ -199,7 +171,7 @@ std::ostream& HVAppPageQt::dump(std::ostream& out, int indent) const {
 void HVAppPageQt::empty_column(QFrame* column) {
     QLayout* layout = column->layout();
     if (!layout) {
-        new_column_layout(column);
+        new_tight_layout(column, "");
         return;
     }
     while (QLayoutItem* item = layout->takeAt(0)) {

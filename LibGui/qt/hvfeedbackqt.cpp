@@ -8,7 +8,7 @@
 #include "LibCore/param/hvparam.h"
 #include "LibDate/date/hvdate.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
-#include "LibGui/qt/hvlogofitqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,22 +32,6 @@ std::string stored_form(const HVDate& date) {
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const int month = std::stoi(date.format("%m"));
     return date.format("%d-") + kMonths[(month - 1) % 12] + date.format("-%Y");
-}
-
-HVButtonBoxQt* new_button_box(QWidget* parent, const char* name) {
-    auto* box = new HVButtonBoxQt(parent);
-    box->setObjectName(name);
-    box->setFrameShape(QFrame::StyledPanel);
-    box->setFrameShadow(QFrame::Raised);
-    return box;
-}
-
-QFrame* new_frame(QWidget* parent, const char* name) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(name);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    return frame;
 }
 
 QSpacerItem* horizontal_spacer() { return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum); }
@@ -75,13 +59,10 @@ HVFeedbackQt::~HVFeedbackQt() = default;
 void HVFeedbackQt::build_widgets() {
     if (objectName().isEmpty()) setObjectName("HVFeedbackQt");
     resize(344, 352);
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout_4");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new_button_box(this, "mButtonBox");
+    QVBoxLayout* outer = new_tight_layout(this, "verticalLayout_4");
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
     outer->addWidget(m_mButtonBox);
-    m_mainFrame = new_frame(this, "mainFrame");
+    m_mainFrame = new_raised_frame(this, "mainFrame");
     m_mainFrame->setStyleSheet("background: white;");
     auto* main = new QVBoxLayout(m_mainFrame);
     main->setObjectName("verticalLayout_3");
@@ -122,7 +103,7 @@ void HVFeedbackQt::build_widgets() {
                                         "horizontalLayout_2", "appStoreButton", "App Store", m_appStoreButton);
     main->addWidget(m_appStoreFrame);
     outer->addWidget(m_mainFrame, 1);
-    m_buttonBox = new_button_box(this, "buttonBox");
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     outer->addWidget(m_buttonBox);
     setWindowTitle(tr("Feedback"));
 }
@@ -130,7 +111,7 @@ void HVFeedbackQt::build_widgets() {
 QFrame* HVFeedbackQt::build_offer_frame(const char* frameName, const char* layoutName, const char* labelName,
                                         const char* text, const char* buttonLayoutName, const char* buttonName,
                                         const char* buttonText, QPushButton*& button) {
-    QFrame* frame = new_frame(m_mainFrame, frameName);
+    QFrame* frame = new_raised_frame(m_mainFrame, frameName);
     auto* layout = new QVBoxLayout(frame);
     layout->setObjectName(layoutName);
     layout->setSpacing(5);

@@ -5,6 +5,7 @@
 #include "LibCore/textstr/hvid.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvbuttonqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 
 #include <QAction>
@@ -49,18 +50,12 @@ HVMenuListQt::~HVMenuListQt() = default;
 void HVMenuListQt::build_widgets() {
     if (objectName().isEmpty()) setObjectName("HVMenuListQt");
     resize(238, 375);
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* outer = new_tight_layout(this, "verticalLayout");
     m_mButtonBox = new HVButtonBoxQt(this);
     m_mButtonBox->setObjectName("mButtonBox");
     outer->addWidget(m_mButtonBox);
-    m_mainFrame = new QFrame(this);
-    m_mainFrame->setObjectName("mainFrame");
+    m_mainFrame = new_raised_frame(this, "mainFrame");
     m_mainFrame->setStyleSheet("QFrame\n{\nbackground: white;\n}");
-    m_mainFrame->setFrameShape(QFrame::StyledPanel);
-    m_mainFrame->setFrameShadow(QFrame::Raised);
     auto* row = new QHBoxLayout(m_mainFrame);
     row->setObjectName("horizontalLayout");
     row->setSpacing(0);

@@ -4,6 +4,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibMarkup/html/hvhtmlrenderer.h"
 #include "LibMarkup/markup/hvmarkuppage.h"
 #include "LibMarkup/markup/hvmarkupparagraph.h"
@@ -14,18 +15,6 @@
 #include <QVBoxLayout>
 
 #include <fstream>
-
-namespace {
-
-HVButtonBoxQt* new_button_box(QWidget* parent, const char* name) {
-    auto* box = new HVButtonBoxQt(parent);
-    box->setObjectName(name);
-    box->setFrameShape(QFrame::StyledPanel);
-    box->setFrameShadow(QFrame::Raised);
-    return box;
-}
-
-}  // namespace
 
 HVReleaseNoteQt::HVReleaseNoteQt(QWidget* parent)
     : HVDialogQt(parent),
@@ -42,20 +31,11 @@ HVReleaseNoteQt::~HVReleaseNoteQt() = default;
 void HVReleaseNoteQt::build_widgets() {
     if (objectName().isEmpty()) setObjectName("HVReleaseNoteQt");
     resize(394, 515);
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new_button_box(this, "mButtonBox");
+    QVBoxLayout* outer = new_tight_layout(this, "verticalLayout");
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
     outer->addWidget(m_mButtonBox);
-    m_mainFrame = new QFrame(this);
-    m_mainFrame->setObjectName("mainFrame");
-    m_mainFrame->setFrameShape(QFrame::StyledPanel);
-    m_mainFrame->setFrameShadow(QFrame::Raised);
-    auto* inner = new QVBoxLayout(m_mainFrame);
-    inner->setObjectName("verticalLayout_2");
-    inner->setSpacing(0);
-    inner->setContentsMargins(0, 0, 0, 0);
+    m_mainFrame = new_raised_frame(this, "mainFrame");
+    QVBoxLayout* inner = new_tight_layout(m_mainFrame, "verticalLayout_2");
     m_releaseLabel = new QLabel(m_mainFrame);
     m_releaseLabel->setObjectName("releaseLabel");
     QFont font = m_releaseLabel->font();
@@ -72,7 +52,7 @@ void HVReleaseNoteQt::build_widgets() {
     m_textBrowser->setObjectName("textBrowser");
     inner->addWidget(m_textBrowser);
     outer->addWidget(m_mainFrame);
-    m_buttonBox = new_button_box(this, "buttonBox");
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     outer->addWidget(m_buttonBox);
     setWindowTitle(tr("New Features"));
 }

@@ -37,24 +37,24 @@ struct AboutData {
 class AboutAppQt : public HVApplicationQt {
 public:
     AboutAppQt(const std::string& folder, const AboutData& about)
-        : AboutAppQt(std::make_shared<std::string>(folder + "/harvoltprayer"), about) {}
+        : AboutAppQt(std::make_shared<Program>(folder + "/harvoltprayer"), about) {}
     int open_file(const std::string& /*path*/) override { return HVErrC_ok; }
 
 private:
-    AboutAppQt(std::shared_ptr<std::string> program, const AboutData& about)
-        : HVApplicationQt(1, argv_of(program), static_cast<HVQtApp*>(QCoreApplication::instance()),
-                          "HarvoltPrayer", "Harvolt Prayer", ".hvprayer", "2.8.00", "HarvoltPrayer-2-8-00-7",
-                          "2026-12-15", "Prayer notes kept safe", "Harvolt", "harvolt.example", "(c) Harvolt",
-                          "Authors", about.logo, about.email, about.web, ""),
+    // The command line, made before the application object that reads it.
+    struct Program {
+        explicit Program(std::string given) : path(std::move(given)) { argv[0] = &path[0]; }
+        std::string path;
+        char* argv[2] = {nullptr, nullptr};
+    };
+    AboutAppQt(std::shared_ptr<Program> program, const AboutData& about)
+        : HVApplicationQt(1, program->argv, static_cast<HVQtApp*>(QCoreApplication::instance()), "HarvoltPrayer",
+                          "Harvolt Prayer", ".hvprayer", "2.8.00", "HarvoltPrayer-2-8-00-7", "2026-12-15",
+                          "Prayer notes kept safe", "Harvolt", "harvolt.example", "(c) Harvolt", "Authors",
+                          about.logo, about.email, about.web, ""),
           m_program(std::move(program)) {}
-    char** argv_of(const std::shared_ptr<std::string>& program) {
-        m_argv[0] = &(*program)[0];
-        m_argv[1] = nullptr;
-        return m_argv;
-    }
 
-    char* m_argv[2] = {nullptr, nullptr};
-    std::shared_ptr<std::string> m_program;
+    std::shared_ptr<Program> m_program;
 };
 
 // Every test of these groups: its own settings file, folder and about data.

@@ -1,0 +1,46 @@
+#include "LibGui/qt/hvdialogpartsqt.h"
+
+#include "LibGui/qt/hvbuttonboxqt.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+void raise_panel(QFrame* frame, const char* name) {
+    frame->setObjectName(name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Raised);
+}
+
+}  // namespace
+
+QFrame* new_raised_frame(QWidget* parent, const char* name) {
+    auto* frame = new QFrame(parent);
+    raise_panel(frame, name);
+    return frame;
+}
+
+HVButtonBoxQt* new_raised_button_box(QWidget* parent, const char* name) {
+    auto* box = new HVButtonBoxQt(parent);
+    raise_panel(box, name);
+    return box;
+}
+
+QVBoxLayout* new_tight_layout(QWidget* parent, const char* name) {
+    auto* layout = new QVBoxLayout(parent);
+    if (*name) layout->setObjectName(name);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+void fit_logo(QLabel* label, const std::string& logo) {
+    const int side = std::clamp(std::min(label->width(), label->height()), 10, 256);
+    label->setPixmap(QPixmap(QString::fromStdString(logo))
+                         .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
