@@ -334,14 +334,17 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
             if (record == nullptr)
                 return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast to a HVDBObject.");
             const int id = record->id();
-            if (id == HVDBObject::id()) {
+            // Only a database block is the header: a record of another kind under
+            // the database's id would be read into the database as if it were.
+            const bool isDatabase = dynamic_cast<const HVDatabase*>(record) != nullptr;
+            if (id == HVDBObject::id() && isDatabase) {
                 if (const HVDatabase* file = dynamic_cast<const HVDatabase*>(record))
                     impl->m_appFileVersion = file->stored_file_version();
                 header = entry->value();
                 hasHeader = true;
             } else if (id < 1 || id > HVDatabase_maxRecordId) {
                 return refuse_record_id(id, line);
-            } else if (dynamic_cast<const HVDatabase*>(record) != nullptr) {
+            } else if (isDatabase) {
                 // A database is no record of another: only the header is one.
                 return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
                                     "The database block at line %d of the database text is not the header (id %d).",

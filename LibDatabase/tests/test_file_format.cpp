@@ -163,6 +163,7 @@ TEST(FileRead, ADatabaseBlockWithARecordIdIsRefused) {
     EXPECT_EQ(session.find_object(6), nullptr);
 }
 
+// A record under the database's own id 0 is no header: only a database block is.
 class FileBadId : public ::testing::TestWithParam<int> {};
 
 TEST_P(FileBadId, IdsOutsideTheRecordRangeAreRefusedWithTheirLine) {
@@ -175,7 +176,7 @@ TEST_P(FileBadId, IdsOutsideTheRecordRangeAreRefusedWithTheirLine) {
                   std::to_string(HVDatabase_maxRecordId) + ").");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FileBadId, ::testing::Values(-1, -7, HVDatabase_maxRecordId + 1, INT_MAX));
+INSTANTIATE_TEST_SUITE_P(Cases, FileBadId, ::testing::Values(0, -1, -7, HVDatabase_maxRecordId + 1, INT_MAX));
 
 TEST(FileRead, TheHighestRecordIdIsAccepted) {
     HVDatabase database("HarvoltTest");
