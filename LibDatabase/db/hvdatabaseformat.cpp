@@ -132,6 +132,20 @@ int read_new_object(const std::string& block, int version, std::unique_ptr<HVObj
     return status;
 }
 
+// A header found by its id in one format is read again in the format it names:
+// a damaged one can give another id there, which the database would then take.
+int check_header_id(const std::string& block, int readWith, int version, int line) {
+    if (version == readWith) return HVErrC_ok;
+    std::unique_ptr<HVObject> again;
+    if (is_error(step_at_line(line, [&] { return read_new_object(block, version, again); })))
+        return trace_error(HV_LOCATION);
+    const auto* reread = dynamic_cast<const HVDBObject*>(again.get());
+    const int id = reread ? reread->id() : -1;
+    if (id == 0) return HVErrC_ok;
+    return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
+                        "The database header at line %d of the database text gives the id %d.", line, id);
+}
+
 // Length of a valid UTF-8 sequence at p (at most left bytes), 0 when invalid:
 // no overlong forms, no surrogates, nothing above U+10FFFF.
 std::size_t utf8_sequence(const unsigned char* p, std::size_t left) {
@@ -338,8 +352,10 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
             // the database's id would be read into the database as if it were.
             const bool isDatabase = dynamic_cast<const HVDatabase*>(record) != nullptr;
             if (id == HVDBObject::id() && isDatabase) {
-                if (const HVDatabase* file = dynamic_cast<const HVDatabase*>(record))
-                    impl->m_appFileVersion = file->stored_file_version();
+                const int version = dynamic_cast<const HVDatabase*>(record)->stored_file_version();
+                if (is_error(check_header_id(entry->value(), impl->m_appFileVersion, version, line)))
+                    return trace_error(HV_LOCATION);
+                impl->m_appFileVersion = version;
                 header = entry->value();
                 hasHeader = true;
             } else if (id < 1 || id > HVDatabase_maxRecordId) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace {
 
 std::string test_host() { return "testhost"; }
@@ -139,6 +141,17 @@ TEST_F(VezazHeader, AFileOfANewerVersionIsRefused) {
                   " - Cannot load.",
               thrown);
     EXPECT_FALSE(m_database->is_loaded());
+}
+
+// A damaged header found under id 0 in one format that names another id in the
+// format it gives is refused: the database's id is never data.
+TEST_F(VezazHeader, AHeaderNamingAnotherIdInItsOwnFormatIsRefused) {
+    hvtest::QuietErrors quiet;
+    HVVezaz vezaz(HVVezaz_AppType);
+    std::istringstream in("HVDatabase:7685\n!Version!0\n@O:\n{HVVezaz\n!X+I!0\n!D+AFV!15\n!D+I!3\n}\n");
+    EXPECT_EQ(hvtest::thrown_message([&] { vezaz.read_file(in, false, false); }),
+              "The database header at line 3 of the database text gives the id 3.");
+    EXPECT_EQ(vezaz.id(), 0);
 }
 
 TEST_F(VezazHeader, AFailingManagerUpgradeStopsTheLoadBeforeTheCopy) {
