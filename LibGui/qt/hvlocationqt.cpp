@@ -4,6 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/textconvert.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 
 #include <QCoreApplication>
@@ -57,21 +58,11 @@ void HVLocationQt::form() {
     if (objectName().isEmpty()) setObjectName("HVLocationQt");
     resize(269, 206);
     setWindowTitle(translated("Dialog"));
-    auto* vertical = new QVBoxLayout(this);
-    vertical->setObjectName("verticalLayout");
-    vertical->setSpacing(0);
-    vertical->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new HVButtonBoxQt(this);
-    m_mButtonBox->setObjectName("mButtonBox");
-    auto* frame = new QFrame(this);
-    frame->setObjectName("mainFrame");
+    auto* vertical = new_tight_layout(this, "verticalLayout");
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
+    auto* frame = new_raised_frame(this, "mainFrame");
     frame->setStyleSheet("background: White;");
-    m_buttonBox = new HVButtonBoxQt(this);
-    m_buttonBox->setObjectName("buttonBox");
-    for (QFrame* f : std::initializer_list<QFrame*>{m_mButtonBox, frame, m_buttonBox}) {
-        f->setFrameShape(QFrame::StyledPanel);
-        f->setFrameShadow(QFrame::Raised);
-    }
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     m_gridLayout = new QGridLayout(frame);
     m_gridLayout->setObjectName("gridLayout");
     m_latField = add_row("latLabel", "Latitude", "latField", 0);

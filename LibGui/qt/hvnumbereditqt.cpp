@@ -3,6 +3,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/textstr/textconvert.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 
 #include <QCoreApplication>
@@ -29,21 +30,11 @@ void HVNumberEditQt::form() {
     if (objectName().isEmpty()) setObjectName("HVNumberEditQt");
     resize(386, 235);
     setWindowTitle(QCoreApplication::translate("HVNumberEditQt", "Dialog"));
-    auto* vertical = new QVBoxLayout(this);
-    vertical->setObjectName("verticalLayout");
-    vertical->setSpacing(0);
-    vertical->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new HVButtonBoxQt(this);
-    m_mButtonBox->setObjectName("mButtonBox");
-    auto* frame = new QFrame(this);
-    frame->setObjectName("mainFrame");
+    auto* vertical = new_tight_layout(this, "verticalLayout");
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
+    auto* frame = new_raised_frame(this, "mainFrame");
     frame->setStyleSheet("QFrame\n{\nbackground: white\n}");
-    m_buttonBox = new HVButtonBoxQt(this);
-    m_buttonBox->setObjectName("buttonBox");
-    for (QFrame* f : std::initializer_list<QFrame*>{m_mButtonBox, frame, m_buttonBox}) {
-        f->setFrameShape(QFrame::StyledPanel);
-        f->setFrameShadow(QFrame::Raised);
-    }
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     auto* inner = new QVBoxLayout(frame);
     inner->setObjectName("verticalLayout_2");
     m_numberLabel = new QLabel(frame);
