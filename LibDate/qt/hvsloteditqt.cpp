@@ -98,12 +98,13 @@ std::ostream& HVSlotEditQt::dump(std::ostream& out, int indent) const {
     return HVDialogQt::dump(out, indent + 1);
 }
 
-// The field being typed in keeps its text: a start that does not read yet
-// ("tomor") is not replaced by the old start at each key.
+// The field being typed in (the last edited, while it has the keyboard) keeps
+// its text: a start that does not read yet ("tomor") is not replaced by the
+// old start at each key.
 int HVSlotEditQt::update_display() {
-    m_startField->set_text(m_slot.m_start.format(kDatePattern), true, true);
-    m_endField->set_text(m_slot.m_end.format(kDatePattern), true, true);
-    m_durationField->set_text(length_text(m_slot), true, true);
+    m_startField->set_text(m_slot.m_start.format(kDatePattern), true, m_startField == m_lastEdited);
+    m_endField->set_text(m_slot.m_end.format(kDatePattern), true, m_endField == m_lastEdited);
+    m_durationField->set_text(length_text(m_slot), true, m_durationField == m_lastEdited);
     return HVErrC_ok;
 }
 
@@ -143,13 +144,18 @@ int HVSlotEditQt::change_length(const QString& text) {
 }
 
 // Text that is no date changes nothing, but the field still counts as edited.
+// An emptied field reads as the end of time, which is no date either: moving
+// the other end by a length from it would give a corrupt date.
+bool HVSlotEditQt::read_date(const QString& text, HVDate& date) {
+    return date.set_from_expression(text.toStdString(), nullptr, nullptr) && date.is_valid();
+}
+
 void HVSlotEditQt::start_edited(QString text) {
     note_edited(m_startField);
     guard_slot(
         [this, text] {
             HVDate start;
-            if (start.set_from_expression(text.toStdString(), nullptr, nullptr) && is_error(move_start(start)))
-                return trace_error(HV_LOCATION);
+            if (read_date(text, start) && is_error(move_start(start))) return trace_error(HV_LOCATION);
             return update_display();
         },
         HV_LOCATION);
@@ -160,8 +166,7 @@ void HVSlotEditQt::end_edited(QString text) {
     guard_slot(
         [this, text] {
             HVDate end;
-            if (end.set_from_expression(text.toStdString(), nullptr, nullptr) && is_error(move_end(end)))
-                return trace_error(HV_LOCATION);
+            if (read_date(text, end) && is_error(move_end(end))) return trace_error(HV_LOCATION);
             return update_display();
         },
         HV_LOCATION);

@@ -59,6 +59,7 @@ private:
     void form();
     HVLineEditQt* add_row(const char* labelName, const char* labelText, const char* fieldName, int row);
     void note_edited(HVLineEditQt* field);
+    static bool read_date(const QString& text, HVDate& date);
     int move_start(const HVDate& start);
     int move_end(const HVDate& end);
     int change_length(const QString& text);

@@ -3,6 +3,7 @@
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
+#include "LibGui/qt/tests/lineedittestsupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,8 +22,7 @@ const int kOpeningZone = 36000;  // GMT+05 NODST
 class ZoneDialog : public DialogTest {
 protected:
     ZoneDialog() : m_dialog(new HVTimezoneQt(kOpeningZone, nullptr)) {
-        m_dialog->show();
-        m_dialog->activateWindow();
+        hvguitest::show_active(m_dialog);
     }
     ~ZoneDialog() override { delete m_dialog; }
 
