@@ -289,3 +289,13 @@ TEST_F(LocalePage, ADecimalPointThatIsEmptyOrTheGroupingIsRefused) {
         EXPECT_TRUE(locale_lines().empty());
     }
 }
+
+TEST_F(LocalePage, DumpsItsHeadingThenItsBase) {
+    std::ostringstream out;
+    m_page->dump(out, 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("HVLocaleQt", 0), 0u) << text;
+    const size_t base = text.find("Base Class");
+    ASSERT_NE(base, std::string::npos) << text;
+    EXPECT_NE(text.find("HVSettingsFormQt", base), std::string::npos) << text;
+}

@@ -208,3 +208,16 @@ TEST_F(SlotEdit, CancelSendsAnEmptySlot) {
     EXPECT_EQ(m_log, (std::vector<std::string>{"complete empty", "complete_id empty 12/3",
                                                "closed " + std::to_string(HVErrC_okCancel)}));
 }
+
+TEST_F(SlotEdit, DumpsItsSlotAndFieldsThenItsBase) {
+    open(HVDuration());
+    type(end(), "11:00");
+    std::ostringstream out;
+    m_dialog->dump(out, 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("HVSlotEditQt", 0), 0u) << text;
+    EXPECT_NE(text.find("endField"), std::string::npos) << text;
+    const size_t base = text.find("Base Class");
+    ASSERT_NE(base, std::string::npos) << text;
+    EXPECT_NE(text.find("HVDialogQt", base), std::string::npos) << text;
+}

@@ -152,3 +152,14 @@ protected:
 TEST_F(ZoneDialogRun, OkClosesWithTheChosenZone) { EXPECT_EQ(run("10", "okButton"), 72000); }
 
 TEST_F(ZoneDialogRun, CancelClosesWithTheOpeningZone) { EXPECT_EQ(run("10", "cancelButton"), kOpeningZone); }
+
+TEST_F(ZoneDialog, DumpsItsZonesThenItsBase) {
+    std::ostringstream out;
+    m_dialog->dump(out, 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("HVTimezoneQt", 0), 0u) << text;
+    EXPECT_NE(text.find("36000"), std::string::npos) << text;
+    const size_t base = text.find("Base Class");
+    ASSERT_NE(base, std::string::npos) << text;
+    EXPECT_NE(text.find("HVDialogQt", base), std::string::npos) << text;
+}
