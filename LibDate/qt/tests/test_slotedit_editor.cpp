@@ -169,24 +169,45 @@ TEST_F(SlotEdit, TheFieldBeingTypedInKeepsItsText) {
     EXPECT_EQ(end()->get_text(), slot().m_end.format("%E"));
 }
 
-TEST_F(SlotEdit, APickedStartIsTakenAsTypedAndABlankPickChangesNothing) {
-    open(hours(2));
+namespace {
+
+// Opens the picker from the field's inline button and presses the picker's
+// bottom button whose text or tool tip begins with the given text.
+int pick(HVLineEditQt* field, const QString& button) {
     ModalAnswerer answerer;
-    answerer.then([](QWidget* picker) {
+    answerer.then([button](QWidget* picker) {
         for (QPushButton* b : picker->findChild<HVButtonBoxQt*>("buttonBox")->findChildren<QPushButton*>())
-            if (b->text() == "Ok") QTest::mouseClick(b, Qt::LeftButton);
+            if (b->text() == button || b->toolTip().startsWith(button)) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no picker button " << button.toStdString();
     });
-    auto* browse = qobject_cast<QPushButton*>(start()->inline_widget());
-    ASSERT_NE(browse, nullptr);
-    EXPECT_EQ(answerer.run([&] { QTest::mouseClick(browse, Qt::LeftButton); }), 1);
+    auto* browse = qobject_cast<QPushButton*>(field->inline_widget());
+    if (browse == nullptr) return 0;
+    const int answered = answerer.run([&] { QTest::mouseClick(browse, Qt::LeftButton); });
+    // The picked text comes queued.
     QCoreApplication::processEvents();
+    return answered;
+}
+
+}  // namespace
+
+TEST_F(SlotEdit, APickedStartIsTakenAsTyped) {
+    open(hours(2));
+    EXPECT_EQ(pick(start(), "Ok"), 1);
     EXPECT_EQ(m_dialog->last_edited(), start());
     EXPECT_EQ(slot().m_start, at("9:00"));
     EXPECT_EQ(slot().m_end, at("11:00"));
-    m_dialog->end_browse_complete("");
-    EXPECT_EQ(end()->get_text(), at("11:00").format("%E"));
-    EXPECT_EQ(slot().m_end, at("11:00"));
-    EXPECT_EQ(m_dialog->last_edited(), start());
+}
+
+TEST_F(SlotEdit, ABlankPickChangesNothing) {
+    open(hours(2));
+    EXPECT_EQ(pick(end(), "Use a blank date."), 1);
+    EXPECT_EQ(end()->get_text(), at("10:00").format("%E"));
+    EXPECT_EQ(slot().m_start, at("9:00"));
+    EXPECT_EQ(slot().m_end, at("10:00"));
+    EXPECT_EQ(m_dialog->last_edited(), nullptr);
 }
 
 TEST_F(SlotEdit, OkSendsTheSlotWithItsIdBeforeClosing) {

@@ -149,7 +149,10 @@ protected:
 
 }  // namespace
 
-TEST_F(ZoneDialogRun, OkClosesWithTheChosenZone) { EXPECT_EQ(run("10", "okButton"), 72000); }
+TEST_F(ZoneDialogRun, OkClosesWithTheChosenZone) {
+    EXPECT_EQ(run("10", "okButton"), 72000);
+    EXPECT_EQ(run("-5:30", "okButton"), -39600);
+}
 
 TEST_F(ZoneDialogRun, CancelClosesWithTheOpeningZone) { EXPECT_EQ(run("10", "cancelButton"), kOpeningZone); }
 
