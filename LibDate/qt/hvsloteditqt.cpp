@@ -150,27 +150,20 @@ bool HVSlotEditQt::read_date(const QString& text, HVDate& date) {
     return date.set_from_expression(text.toStdString(), nullptr, nullptr) && date.is_valid();
 }
 
-void HVSlotEditQt::start_edited(QString text) {
-    note_edited(m_startField);
+void HVSlotEditQt::date_edited(HVLineEditQt* field, const QString& text, int (HVSlotEditQt::*move)(const HVDate&)) {
+    note_edited(field);
     guard_slot(
-        [this, text] {
-            HVDate start;
-            if (read_date(text, start) && is_error(move_start(start))) return trace_error(HV_LOCATION);
+        [this, text, move] {
+            HVDate date;
+            if (read_date(text, date) && is_error((this->*move)(date))) return trace_error(HV_LOCATION);
             return update_display();
         },
         HV_LOCATION);
 }
 
-void HVSlotEditQt::end_edited(QString text) {
-    note_edited(m_endField);
-    guard_slot(
-        [this, text] {
-            HVDate end;
-            if (read_date(text, end) && is_error(move_end(end))) return trace_error(HV_LOCATION);
-            return update_display();
-        },
-        HV_LOCATION);
-}
+void HVSlotEditQt::start_edited(QString text) { date_edited(m_startField, text, &HVSlotEditQt::move_start); }
+
+void HVSlotEditQt::end_edited(QString text) { date_edited(m_endField, text, &HVSlotEditQt::move_end); }
 
 void HVSlotEditQt::duration_edited(QString text) {
     note_edited(m_durationField);
@@ -182,22 +175,14 @@ void HVSlotEditQt::duration_edited(QString text) {
         HV_LOCATION);
 }
 
-void HVSlotEditQt::start_browsed() {
-    guard_slot(
-        [this] {
-            return HVDateTimeSelectQt::pick_date_text(this, &HVSlotEditQt::start_browse_complete, true, m_slot.m_start,
-                                                      this);
-        },
-        HV_LOCATION);
+void HVSlotEditQt::browse(const HVDate& date, void (HVSlotEditQt::*complete)(string)) {
+    guard_slot([this, &date, complete] { return HVDateTimeSelectQt::pick_date_text(this, complete, true, date, this); },
+               HV_LOCATION);
 }
 
-void HVSlotEditQt::end_browsed() {
-    guard_slot(
-        [this] {
-            return HVDateTimeSelectQt::pick_date_text(this, &HVSlotEditQt::end_browse_complete, true, m_slot.m_end, this);
-        },
-        HV_LOCATION);
-}
+void HVSlotEditQt::start_browsed() { browse(m_slot.m_start, &HVSlotEditQt::start_browse_complete); }
+
+void HVSlotEditQt::end_browsed() { browse(m_slot.m_end, &HVSlotEditQt::end_browse_complete); }
 
 // A blank pick (empty text) leaves the field and the slot alone.
 void HVSlotEditQt::complete_browse(HVLineEditQt* field, const std::string& text) {
