@@ -109,6 +109,9 @@ int HVDBManagerQt::choose_update_kind(bool merged) {
         }
         impl->m_quietTimer.start(m_quietMs);
         m_fullUpdatePending = false;
+        // A full update covers the changes so far: the next pass must not take
+        // them for new ones and stop the quiet timer.
+        m_passCount = database()->max_change_count();
         return 2;
     }
     HVDatabase* db = database();
