@@ -179,6 +179,13 @@ inline int commit_new_record(HVDatabase& database) {
     return id;
 }
 
+// A request to end the program makes every event loop started later return
+// at once; the application's own loop, run once, forgets it.
+inline void forget_exit_request() {
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 // Every test of the window: the prayer program's application object, its own
 // settings file, a folder of its own and the test clock.
 class DBWindowTest : public ::testing::Test {
