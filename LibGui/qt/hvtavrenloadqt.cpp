@@ -1,6 +1,7 @@
 #include "LibGui/qt/hvtavrenloadqt.h"
 
 #include "LibComms/cloud/hvgcloudservice.h"
+#include "LibComms/cloud/hvlocalservice.h"
 #include "LibComms/web/hvgoogleservice.h"
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/debug/hvdump.h"
@@ -20,13 +21,14 @@ namespace {
 
 int s_pollIntervalMs = 1000;
 
-HVTavrenLoadQt::CloudDrive real_cloud_drive() {
-    HVTavrenLoadQt::CloudDrive drive;
-    drive.has_access_token = [] { return HVGoogleService::instance()->has_access_token(); };
-    drive.sign_in = [](bool on) { return HVGoogleService::instance()->sign_in(on); };
-    drive.start = [] { return HVGoogleService::instance()->start(); };
-    drive.service = []() -> HVCloudService* { return HVGCloudService::instance(); };
-    return drive;
+HVTavrenLoadQt::Places program_places() {
+    HVTavrenLoadQt::Places places;
+    places.has_access_token = [] { return HVGoogleService::instance()->has_access_token(); };
+    places.sign_in = [](bool on) { return HVGoogleService::instance()->sign_in(on); };
+    places.start = [] { return HVGoogleService::instance()->start(); };
+    places.drive_service = []() -> HVCloudService* { return HVGCloudService::instance(); };
+    places.share_service = []() -> HVCloudService* { return HVLocalService::instance(); };
+    return places;
 }
 
 // The file the database window opens when it has no recent file.
@@ -190,11 +192,11 @@ int HVTavrenLoadQt::poll_interval_ms() { return s_pollIntervalMs; }
 
 void HVTavrenLoadQt::set_poll_interval_ms(int milliseconds) { s_pollIntervalMs = milliseconds; }
 
-HVTavrenLoadQt::CloudDrive& HVTavrenLoadQt::cloud_drive() {
-    static CloudDrive drive = real_cloud_drive();
-    return drive;
+HVTavrenLoadQt::Places& HVTavrenLoadQt::places() {
+    static Places installed = program_places();
+    return installed;
 }
 
-void HVTavrenLoadQt::set_cloud_drive(const CloudDrive& drive) {
-    cloud_drive() = drive.service ? drive : real_cloud_drive();
+void HVTavrenLoadQt::set_places(const Places& given) {
+    places() = given.drive_service ? given : program_places();
 }

@@ -31,12 +31,14 @@ class HVTavrenLoadQt : public HVDialogQt {
     Q_OBJECT
 
 public:
-    // The cloud-drive client as the wizard uses it; tests install their own.
-    struct CloudDrive {
+    // The shared places as the wizard reaches them: the cloud-drive client
+    // and the two services. Tests install their own.
+    struct Places {
         std::function<bool()> has_access_token;
         std::function<int(bool)> sign_in;
         std::function<int()> start;
-        std::function<HVCloudService*()> service;
+        std::function<HVCloudService*()> drive_service;
+        std::function<HVCloudService*()> share_service;
     };
 
     HVTavrenLoadQt(HVDBManagerQt* manager, const std::string& name, int mode, QWidget* parent);
@@ -63,8 +65,8 @@ public:
     // The pause between two polls.
     static int poll_interval_ms();
     static void set_poll_interval_ms(int milliseconds);
-    // The real client when none is installed (an empty one restores it).
-    static void set_cloud_drive(const CloudDrive& drive);
+    // An empty set restores the program's own places.
+    static void set_places(const Places& places);
 
     HVTavrenLoadQt(const HVTavrenLoadQt&) = delete;
     HVTavrenLoadQt& operator=(const HVTavrenLoadQt&) = delete;
@@ -122,7 +124,7 @@ private:
     void finish(int result);
     // The received contents installed as the local database file.
     int install_received(const std::string& data);
-    static CloudDrive& cloud_drive();
+    static Places& places();
 
     HVDBManagerQt* m_manager;
     int m_mode;

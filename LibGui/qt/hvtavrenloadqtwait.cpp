@@ -96,20 +96,19 @@ void HVTavrenLoadQt::complete_cloud_setup() {
 void HVTavrenLoadQt::confirm_transfer_file(string path) {
     if (path.empty()) return;
     begin_wait();
-    HVLocalService::instance();
     HVLocalService::set_share_folder(path);
-    m_service = HVLocalService::instance();
+    m_service = places().share_service();
     go_waitlist();
 }
 
 void HVTavrenLoadQt::google_drive() {
     begin_wait();
     make_directory(HVGCloudService::cache_folder(), true);
-    CloudDrive& drive = cloud_drive();
+    Places& drive = places();
     const bool token = drive.has_access_token();
     if (guard_slot([&drive, token] { return drive.sign_in(token); }, HV_LOCATION) >= 2) return;
     if (guard_slot([&drive] { return drive.start(); }, HV_LOCATION) >= 2) return;
-    m_service = drive.service();
+    m_service = drive.drive_service();
     go_waitlist();
 }
 
