@@ -163,17 +163,18 @@ TEST_F(TavrenShare, OneNameSkipsTheListAndTheInstalledPathLeadsTheRecentList) {
 }
 
 TEST_F(TavrenShare, ContentsThatArriveAfterTwoPollsAreTakenThen) {
+    HVTavrenLoadQt::set_poll_interval_ms(1000000);
     index_names({"Prayer.hvprayer"});
     choose_share();
     ASSERT_EQ(page(), "cloudPage3");
-    auto* label = child<QLabel>("cloudWaitLabel");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return label->text() == "Waiting for the file to download....."; }, 5000));
+    wizard()->refresh_wait();
+    EXPECT_EQ(child<QLabel>("cloudWaitLabel")->text(), "Waiting for the file to download.....");
     EXPECT_TRUE(results.empty());
     QFile copy(QString::fromStdString(copy_of_other("Prayer.hvprayer")));
     ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
     copy.write(kText);
     copy.close();
-    ASSERT_TRUE(wait_for_result());
+    wizard()->refresh_wait();
     EXPECT_EQ(results, std::vector<int>{HVErrC_ok});
     EXPECT_EQ(hvtest::read_file(installed_file("Prayer.hvprayer")), kText);
 }
@@ -265,38 +266,35 @@ TEST_F(TavrenShare, ARefusedRowLeavesTheListForAnotherChoice) {
     EXPECT_EQ(wizard()->installed_path(), installed_file("Prayer.hvprayer"));
 }
 
+// The polls run here one by one: the timer is set far out.
 TEST_F(TavrenShare, TheListWaitGainsOneToTwelveDotsThenStartsAgain) {
+    HVTavrenLoadQt::set_poll_interval_ms(1000000);
     choose_share();
     ASSERT_EQ(page(), "waitListPage");
     auto* label = child<QLabel>("cloudWaitLabel4");
-    std::vector<QString> seen{label->text()};
-    QTest::qWaitFor(
-        [&] {
-            if (label->text() != seen.back()) seen.push_back(label->text());
-            return seen.size() >= 14;
-        },
-        5000);
-    ASSERT_GE(seen.size(), 14u);
     const QString base = "Waiting for the file list...";
+    std::vector<QString> seen{label->text()};
+    for (int poll = 0; poll < 13; ++poll) {
+        wizard()->go_waitlist();
+        seen.push_back(label->text());
+    }
     for (int dots = 1; dots <= 12; ++dots) EXPECT_EQ(seen[dots - 1], base + QString(dots, '.')) << dots;
     EXPECT_EQ(seen[12], base);
     EXPECT_EQ(seen[13], base + ".");
 }
 
 TEST_F(TavrenShare, TheFileWaitGainsOneToFiveDotsThenStartsAgain) {
+    HVTavrenLoadQt::set_poll_interval_ms(1000000);
     index_names({"Prayer.hvprayer"});
     choose_share();
     ASSERT_EQ(page(), "cloudPage3");
     auto* label = child<QLabel>("cloudWaitLabel");
-    std::vector<QString> seen{label->text()};
-    QTest::qWaitFor(
-        [&] {
-            if (label->text() != seen.back()) seen.push_back(label->text());
-            return seen.size() >= 7;
-        },
-        5000);
-    ASSERT_GE(seen.size(), 7u);
     const QString base = "Waiting for the file to download...";
+    std::vector<QString> seen{label->text()};
+    for (int poll = 0; poll < 6; ++poll) {
+        wizard()->refresh_wait();
+        seen.push_back(label->text());
+    }
     for (int dots = 1; dots <= 5; ++dots) EXPECT_EQ(seen[dots - 1], base + QString(dots, '.')) << dots;
     EXPECT_EQ(seen[5], base);
     EXPECT_EQ(seen[6], base + ".");
