@@ -5,6 +5,7 @@
 #include "LibGui/qt/hvmetatypesqt.h"
 #include "LibGui/qt/hvwidgetqt.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -14,6 +15,10 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
+
+// The status of one service call of a wizard's step: an error thrown as
+// details is traced and becomes the current status.
+int wizard_status(const std::function<int()>& call);
 
 // The close wizard of a database window: makes sure the changes are saved or
 // explicitly discarded and that no transfer to a linked copy is cut off, then
