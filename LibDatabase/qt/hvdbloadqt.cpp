@@ -5,7 +5,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
-#include "LibGui/qt/hvmessageboxqt.h"
+#include "LibDatabase/qt/hvdbunloadqt.h"
 #include "LibGui/qt/hvslotqt.h"
 
 #include <QCoreApplication>
@@ -158,8 +158,9 @@ bool HVDBLoadQt::stopped(int status) {
 void HVDBLoadQt::ask(const std::string& title, const std::string& text, const std::string& spec1,
                      const std::string& spec2, const std::string& spec3, const std::string& spec4,
                      void (HVDBLoadQt::*answer)(string)) {
-    HVMessageBoxQt::launch(HVId(), this, answer, title, text, std::string(), spec1, spec2, spec3, spec4,
-                           HVMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion), m_window);
+    // A box closed without a button cancels the run rather than leave the
+    // panel over the window.
+    if (!wizard_ask(this, answer, title, text, spec1, spec2, spec3, spec4, m_window)) cancelled();
 }
 
 bool HVDBLoadQt::is_loaded() const { return m_database && m_database->is_loaded(); }

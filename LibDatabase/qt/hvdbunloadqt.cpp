@@ -6,7 +6,6 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDate/date/hvduration.h"
-#include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvsetcursorqt.h"
 
 #include <QCoreApplication>
@@ -113,6 +112,12 @@ int HVDBUnloadQt::save_database() {
     return wizard_status([&] { return m_database->save(true, true, true); });
 }
 
+// A box closed without a button keeps the database open, as Cancel does.
+void HVDBUnloadQt::ask(const std::string& title, const std::string& text, const std::string& spec1,
+                       const std::string& spec2, const std::string& spec3, void (HVDBUnloadQt::*answer)(string)) {
+    if (!wizard_ask(this, answer, title, text, spec1, spec2, spec3, std::string(), m_window)) emit unload_cancelled();
+}
+
 void HVDBUnloadQt::step1() {
     m_discarded = false;
     m_waitStart = HVDate();
@@ -129,10 +134,8 @@ void HVDBUnloadQt::step1() {
         if (!stopped(save_database())) step2();
         return;
     }
-    HVMessageBoxQt::launch(HVId(), this, &HVDBUnloadQt::save_chosen, "Save",
-                           m_database->file_name() + " has changes and needs to be saved.", std::string(), kSave,
-                           kDiscard, kCancel, std::string(),
-                           HVMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion), m_window);
+    ask("Save", m_database->file_name() + " has changes and needs to be saved.", kSave, kDiscard, kCancel,
+        &HVDBUnloadQt::save_chosen);
 }
 
 void HVDBUnloadQt::save_chosen(string answer) {
@@ -174,10 +177,8 @@ void HVDBUnloadQt::step2() {
         QTimer::singleShot(sync_check_ms(), this, &HVDBUnloadQt::step2);
         return;
     }
-    HVMessageBoxQt::launch(HVId(), this, &HVDBUnloadQt::sync_chosen, "Sync In Progess",
-                           m_database->file_name() + " is being synced. Do you still want to quit?", std::string(),
-                           "Yes#Default#Shortcut:y", kNo, std::string(), std::string(),
-                           HVMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion), m_window);
+    ask("Sync In Progess", m_database->file_name() + " is being synced. Do you still want to quit?",
+        "Yes#Default#Shortcut:y", kNo, std::string(), &HVDBUnloadQt::sync_chosen);
 }
 
 void HVDBUnloadQt::sync_chosen(string answer) {
