@@ -36,7 +36,8 @@ HVDBLoadQt::HVDBLoadQt(HVDatabase* database, const std::string& fileName, const 
       m_createIfMissing(createIfMissing),
       m_createFile(false),
       m_unloadFirst(unloadFirst),
-      m_openFailure(0) {
+      m_openFailure(0),
+      m_fileAwaited(false) {
     setAttribute(Qt::WA_DeleteOnClose);
     setup_ui();
 }
@@ -158,9 +159,10 @@ bool HVDBLoadQt::stopped(int status) {
 void HVDBLoadQt::ask(const std::string& title, const std::string& text, const std::string& spec1,
                      const std::string& spec2, const std::string& spec3, const std::string& spec4,
                      void (HVDBLoadQt::*answer)(string)) {
-    // A box closed without a button cancels the run rather than leave the
-    // panel over the window.
-    if (!wizard_ask(this, answer, title, text, spec1, spec2, spec3, spec4, m_window)) cancelled();
+    // A box closed without a button answers nothing: the slot takes that as
+    // a refusal rather than leave the panel over the window.
+    if (!wizard_ask(this, answer, title, text, spec1, spec2, spec3, spec4, m_window))
+        QMetaObject::invokeMethod(this, [this, answer] { (this->*answer)(std::string()); }, Qt::QueuedConnection);
 }
 
 bool HVDBLoadQt::is_loaded() const { return m_database && m_database->is_loaded(); }

@@ -124,6 +124,8 @@ private:
     bool m_unloadFirst;
     // The code of the open's failure that the last recovery question is about.
     int m_openFailure;
+    // The file chooser is open and has handed over no file yet.
+    bool m_fileAwaited;
 };
 
 #endif

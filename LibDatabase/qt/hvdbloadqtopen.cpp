@@ -21,6 +21,7 @@ const char* const kFindIt = "Find It";
 const char* const kCreateNew = "Create New";
 const char* const kPrevious = "Previous";
 const char* const kOpenAnyway = "Open Anyway";
+const char* const kTryAgain = "Try Again";
 const char* const kDelete = "Delete#Shortcut:d";
 const char* const kOk = "Ok#Default";
 const char* const kAutoSaved = "Auto-Saved";
@@ -115,12 +116,16 @@ void HVDBLoadQt::ask_missing_file() {
 void HVDBLoadQt::file_create_choice(string answer) {
     if (answer == kFindIt) {
         HVApplication* app = HVApplication::instance();
+        // The chooser hands a chosen file over before it returns; a cancel
+        // hands over nothing, and the run fails as for an empty name.
+        m_fileAwaited = true;
         const int status = wizard_status([&] {
             return HVFileSelectQt::select_file_to_open("Load File", app->app_data_dir(), "*" + app->extension(),
                                                        false, false, HVSlotQt(this, "1load_file_selected( string )"),
                                                        m_window);
         });
-        stopped(status);
+        if (stopped(status) || !m_fileAwaited) return;
+        load_file_selected(std::string());
     } else if (answer == kCreateNew) {
         m_createFile = true;
         find_base(false);
@@ -133,6 +138,7 @@ void HVDBLoadQt::file_create_choice(string answer) {
 }
 
 void HVDBLoadQt::load_file_selected(string fileName) {
+    m_fileAwaited = false;
     if (fileName.empty()) {
         failed();
         return;
@@ -155,16 +161,16 @@ void HVDBLoadQt::ask_locked_file() {
     std::string text = m_fileName + " is locked by another user.  Do you want to:";
     const std::string holder = m_window->database_lock_holder();
     if (!holder.empty()) text += "\nIt is held by " + holder + ".";
-    ask("Load File", text, kQuit, kOpenAnyway, "Try Again", std::string(), &HVDBLoadQt::lock_choice);
+    ask("Load File", text, kQuit, kOpenAnyway, kTryAgain, std::string(), &HVDBLoadQt::lock_choice);
 }
 
 void HVDBLoadQt::lock_choice(string answer) {
-    if (answer == kQuit) {
-        failed();
+    if (answer == kTryAgain) {
+        load_step4();
         return;
     }
     if (answer != kOpenAnyway) {
-        load_step4();
+        failed();
         return;
     }
     const int status = wizard_status([&] { return m_window->lock_database_file(m_fileName, true); });
@@ -253,9 +259,11 @@ void HVDBLoadQt::handle_load_fail(string answer) {
         // Without a copy to restore the run fails too, not only on an error.
         display_error_status(status, 2);
         failed();
-    } else {
+    } else if (answer == kOk) {
         display_error_status(current_error_status(), 4);
         fail_after_open();
+    } else {
+        refuse_recovery();
     }
 }
 
