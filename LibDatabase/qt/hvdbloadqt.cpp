@@ -37,7 +37,7 @@ HVDBLoadQt::HVDBLoadQt(HVDatabase* database, const std::string& fileName, const 
       m_createFile(false),
       m_unloadFirst(unloadFirst),
       m_openFailure(0),
-      m_fileAwaited(false) {
+      m_choiceAwaited(false) {
     setAttribute(Qt::WA_DeleteOnClose);
     setup_ui();
 }

@@ -124,8 +124,8 @@ private:
     bool m_unloadFirst;
     // The code of the open's failure that the last recovery question is about.
     int m_openFailure;
-    // The file chooser is open and has handed over no file yet.
-    bool m_fileAwaited;
+    // A chooser (of a file or a template) is open and has handed over nothing yet.
+    bool m_choiceAwaited;
 };
 
 #endif

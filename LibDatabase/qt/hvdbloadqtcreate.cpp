@@ -100,12 +100,15 @@ void HVDBLoadQt::find_base(bool useFirst) {
     }
     std::vector<std::string> labels;
     if (stopped(read_template_labels(files, labels))) return;
+    const auto chosen = m_createMode ? &HVDBLoadQt::create_base_selected : &HVDBLoadQt::load_base_selected;
+    // A box closed by its window's frame hands over nothing: no template then.
+    m_choiceAwaited = true;
     const int status = wizard_status([&] {
-        return HVSelectBoxQt::select(this, m_createMode ? &HVDBLoadQt::create_base_selected : &HVDBLoadQt::load_base_selected,
-                                     m_createMode ? "Create" : "Load", "Select a template to use", labels, false,
-                                     m_window);
+        return HVSelectBoxQt::select(this, chosen, m_createMode ? "Create" : "Load", "Select a template to use",
+                                     labels, false, m_window);
     });
-    stopped(status);
+    if (stopped(status) || !m_choiceAwaited) return;
+    (this->*chosen)(std::string());
 }
 
 int HVDBLoadQt::list_templates(std::vector<std::string>& files) const {
@@ -135,6 +138,7 @@ int HVDBLoadQt::read_template_labels(const std::vector<std::string>& files, std:
 }
 
 void HVDBLoadQt::choose_template(const std::string& label) {
+    m_choiceAwaited = false;
     if (label.empty()) return;
     for (const auto& entry : m_templates)
         if (entry.first == label) m_templateFile = entry.second;

@@ -118,13 +118,13 @@ void HVDBLoadQt::file_create_choice(string answer) {
         HVApplication* app = HVApplication::instance();
         // The chooser hands a chosen file over before it returns; a cancel
         // hands over nothing, and the run fails as for an empty name.
-        m_fileAwaited = true;
+        m_choiceAwaited = true;
         const int status = wizard_status([&] {
             return HVFileSelectQt::select_file_to_open("Load File", app->app_data_dir(), "*" + app->extension(),
                                                        false, false, HVSlotQt(this, "1load_file_selected( string )"),
                                                        m_window);
         });
-        if (stopped(status) || !m_fileAwaited) return;
+        if (stopped(status) || !m_choiceAwaited) return;
         load_file_selected(std::string());
     } else if (answer == kCreateNew) {
         m_createFile = true;
@@ -138,7 +138,7 @@ void HVDBLoadQt::file_create_choice(string answer) {
 }
 
 void HVDBLoadQt::load_file_selected(string fileName) {
-    m_fileAwaited = false;
+    m_choiceAwaited = false;
     if (fileName.empty()) {
         failed();
         return;
