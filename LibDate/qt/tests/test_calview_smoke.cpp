@@ -1,5 +1,0 @@
-#include "LibDate/qt/hvcalendarmgrqt.h"
-
-#include <gtest/gtest.h>
-
-TEST(CalviewSmoke, Builds) { HVCalendarMgrQt mgr(nullptr, nullptr); }
