@@ -14,6 +14,12 @@
 #include "LibGui/qt/hvmetatypesqt.h"
 
 #include <QObject>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QPoint>
 #include <QWidget>
 
@@ -86,6 +92,40 @@ public:
     std::vector<QWidget*> widgets;
     std::vector<std::string> log;
 };
+
+// The links of a browser's page in document order.
+inline std::vector<std::string> links(const QTextBrowser& browser) {
+    std::vector<std::string> found;
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor()) found.push_back(format.anchorHref().toStdString());
+        }
+    return found;
+}
+
+inline int count_with_prefix(const std::vector<std::string>& texts, const std::string& prefix) {
+    int n = 0;
+    for (const auto& t : texts) n += t.compare(0, prefix.size(), prefix) == 0;
+    return n;
+}
+
+// Clicks the first link of the page with that target, as the user does.
+inline bool click_link(QTextBrowser& browser, const QString& href) {
+    for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().anchorHref() != href) continue;
+            QTextCursor cursor(browser.document());
+            // Inside the first letter: a long text may wrap.
+            cursor.setPosition(fragment.position() + 1);
+            const QPoint point = browser.cursorRect(cursor).center();
+            QTest::mouseClick(browser.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+            return true;
+        }
+    ADD_FAILURE() << "no link " << href.toStdString();
+    return false;
+}
 
 }  // namespace calviewtest
 
