@@ -134,7 +134,7 @@ int HVCalendarMgrQt::attach(QObject* view) {
                 SLOT(context_requested(HVId, QPoint, HVDate, QWidget*)));
         connect(view, SIGNAL(dateSelected(HVDate)), this, SLOT(date_selected(HVDate)));
     }
-    if (is_error(draw_view(view))) return trace_error(HV_LOCATION);
+    if (is_error(update_display())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -43,7 +43,7 @@ public:
     int go_to_date(QWidget* parent);
 
     // Lists a view (an HVDayViewQt, HVWeekViewQt or HVMonthViewQt), relays its
-    // signals and draws it.
+    // signals and redraws.
     int attach(QObject* view);
 
     const HVDate& date() const { return m_date; }
