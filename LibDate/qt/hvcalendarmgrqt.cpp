@@ -20,9 +20,8 @@
 #include <sstream>
 
 namespace {
-const int kSecondsPerDay = 86400;
-// The month grid: six weeks and one day, less a second.
-const int kGridSeconds = 3715200 - 1;
+// The month grid: six weeks and one day.
+const int kGridDays = 43;
 
 // The day of the details at the time given, read in the locale's default zone.
 HVDate day_at(HVDateDetails day, int hour, int minute, int second) {
@@ -79,25 +78,29 @@ std::ostream& HVCalendarMgrQt::dump(std::ostream& out, int indent) const {
     return HVWindowQt::dump(out, indent + 1);
 }
 
+// The ends are set by calendar fields, not by adding seconds: a week or grid
+// across a daylight-saving change still ends at 23:59:59 of its last day.
 void HVCalendarMgrQt::set_date(const HVDate& date) {
     const HVDate old = m_date;
     const HVDateDetails day = HVDateDetails::from_date(date, HVZoneKeep);
     m_dayQuery.set_range(HVDateSlot::from_range(day_at(day, 0, 0, 0), day_at(day, 23, 59, 59), true), false);
 
     const int first = HVLocale::instance()->first_day();
-    const HVDateDetails midnight = HVDateDetails::from_date(day_at(day, 0, 0, 0), HVZoneKeep);
-    const HVDate weekStart = weekday_of(midnight, first).to_date(HVZoneKeep);
-    // The day after the week's last day ends the range: eight days less a second.
-    const HVDate weekEnd =
-        weekday_of(midnight, (first + 6) % 7).to_date(HVZoneKeep) + HVDuration::from_seconds(2 * kSecondsPerDay - 1);
-    m_weekQuery.set_range(HVDateSlot::from_range(weekStart, weekEnd, true), true);
+    // The week's range ends with the day after its last day: eight days less a second.
+    HVDateDetails dayAfterWeek = weekday_of(day, (first + 6) % 7);
+    dayAfterWeek.m_dayMonth += 1;
+    m_weekQuery.set_range(
+        HVDateSlot::from_range(day_at(weekday_of(day, first), 0, 0, 0), day_at(dayAfterWeek, 23, 59, 59), true),
+        true);
 
-    HVDateDetails monthStart = midnight;
-    monthStart.m_dayMonth = 0;
-    monthStart.normalise();
-    const HVDate gridStart = weekday_of(monthStart, first).to_date(HVZoneKeep);
-    m_monthQuery.set_range(
-        HVDateSlot::from_range(gridStart, gridStart + HVDuration::from_seconds(kGridSeconds), true), true);
+    HVDateDetails firstOfMonth = day;
+    firstOfMonth.m_dayMonth = 0;
+    firstOfMonth.normalise();
+    const HVDateDetails gridStart = weekday_of(firstOfMonth, first);
+    HVDateDetails gridLast = gridStart;
+    gridLast.m_dayMonth += kGridDays - 1;
+    m_monthQuery.set_range(HVDateSlot::from_range(day_at(gridStart, 0, 0, 0), day_at(gridLast, 23, 59, 59), true),
+                           true);
 
     HVDateDetails noon = day;
     noon.m_hour = 12;
