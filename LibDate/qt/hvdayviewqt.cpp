@@ -4,6 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDate/calendar/hvcalendar.h"
 #include "LibDate/calendar/hvcalendarquery.h"
+#include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/qt/hvcalendarmgrqt.h"
 
@@ -64,13 +65,22 @@ std::string HVDayViewQt::day_link(const HVDate& day, const std::string& label) {
     return "<a href=\"Day=" + escaped(day_expression(day)) + "\">" + label + "</a>";
 }
 
-std::string HVDayViewQt::entry_html(const HVCalendarEntry& entry, const std::string& linkSuffix) {
-    std::string time = entry.m_time.m_start.format("%i%N");
-    if (entry.m_time.m_end.is_valid() && entry.m_time.m_end != entry.m_time.m_start)
-        time += "-" + entry.m_time.m_end.format("%i%N");
+std::string HVDayViewQt::entry_html(const HVCalendarEntry& entry, const HVDateSlot& day,
+                                    const std::string& linkSuffix) {
     std::string summary = escaped(entry.m_summary.empty() ? std::string("(no summary)") : entry.m_summary);
     if (entry.m_highlighted) summary = "<b>" + summary + "</b>";
-    return escaped(time) + " <a href=\"Id=" + id_text(entry.m_id) + linkSuffix + "\">" + summary + "</a>";
+    return escaped(time_text(entry.m_time, day)) + " <a href=\"Id=" + id_text(entry.m_id) + linkSuffix + "\">" +
+           summary + "</a>";
+}
+
+// The times of the entry that fall on the day: an entry of several days shows
+// its start on its first day, its end on its last and "..." between.
+std::string HVDayViewQt::time_text(const HVDateSlot& time, const HVDateSlot& day) {
+    const bool startsToday = day.contains(time.m_start);
+    const bool endsToday = time.m_end.is_valid() && day.contains(time.m_end);
+    const std::string start = startsToday ? time.m_start.format("%i%N") : "...";
+    if (!time.m_end.is_valid() || time.m_end == time.m_start) return start;
+    return start + "-" + (endsToday ? time.m_end.format("%i%N") : "...");
 }
 
 std::string HVDayViewQt::entries_html(const HVCalendar* calendar, const HVCalendarQuery& query,
@@ -79,7 +89,7 @@ std::string HVDayViewQt::entries_html(const HVCalendar* calendar, const HVCalend
     if (calendar == nullptr) return html;
     for (int index : query.result()) {
         const HVCalendarEntry* entry = calendar->entry_at(index);
-        if (entry != nullptr) html += "<div>" + entry_html(*entry, linkSuffix) + "</div>";
+        if (entry != nullptr) html += "<div>" + entry_html(*entry, query.range(), linkSuffix) + "</div>";
     }
     return html;
 }

@@ -17,6 +17,7 @@ class HVCalendar;
 class HVCalendarEntry;
 class HVCalendarMgrQt;
 class HVCalendarQuery;
+class HVDateSlot;
 
 // The current day as a rich-text page: the day's entries (time, summary and an
 // "Id=" link each) and "Day=" links to the days around it. A link is a command
@@ -38,8 +39,10 @@ public:
     static QString link_text(const QUrl& url);
     static void split_link(const QString& link, std::string& key, std::string& value);
     static std::string day_link(const HVDate& day, const std::string& label);
-    // The entry's time and its summary as an "Id=" link, the suffix after the id.
-    static std::string entry_html(const HVCalendarEntry& entry, const std::string& linkSuffix);
+    // The entry's time on the day and its summary as an "Id=" link, the suffix after the id.
+    static std::string entry_html(const HVCalendarEntry& entry, const HVDateSlot& day,
+                                  const std::string& linkSuffix);
+    static std::string time_text(const HVDateSlot& time, const HVDateSlot& day);
     // The entries of a query's result, one a line.
     static std::string entries_html(const HVCalendar* calendar, const HVCalendarQuery& query,
                                     const std::string& linkSuffix);

@@ -162,7 +162,8 @@ TEST_F(CalviewViews, TheMonthViewDrawsSixWeeksAndDimsTheMonthsAround) {
     EXPECT_EQ(count_with_prefix(found, "Cell="), 42);
     EXPECT_EQ(found.back(), "Cell=41");
     EXPECT_NE(view->toPlainText().indexOf("March 2024"), -1);
-    EXPECT_NE(view->toHtml().indexOf("#eeeeee"), -1);
+    // 26 to 29 February and 1 to 7 April.
+    EXPECT_EQ(view->toHtml().count("#eeeeee"), 11);
 }
 
 TEST_F(CalviewViews, MonthLinksRelayThroughTheViewsSlots) {
@@ -203,6 +204,22 @@ TEST_F(CalviewViews, RelaysPassTheirArgumentsUnchanged) {
     EXPECT_EQ(m_log.ids, std::vector<HVId>({HVId(1, 2, 3), HVId(4, 5)}));
     EXPECT_EQ(m_log.widgets[0], &week);
     EXPECT_EQ(text(m_log.dates[2]), "2024-01-03 04:05:06");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CalviewViews, AnEntryOfSeveralDaysShowsItsStartAndEndOnTheirDays) {
+    const HVDateSlot retreat = HVDateSlot::from_range(local(2024, 3, 15, 9), local(2024, 3, 17, 17), true);
+    struct Case {
+        int day;
+        const char* expected;
+    } cases[] = {{15, "09:00-..."}, {16, "...-..."}, {17, "...-17:00"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(HVDayViewQt::time_text(retreat, HVDateSlot::day_of(local(2024, 3, c.day, 12))), c.expected) << c.day;
+    const HVDateSlot point = HVDateSlot::from_date(local(2024, 3, 15, 9, 30));
+    EXPECT_EQ(HVDayViewQt::time_text(point, HVDateSlot::day_of(local(2024, 3, 15))), "09:30");
 }
 
 }  // namespace
