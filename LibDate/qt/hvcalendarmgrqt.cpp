@@ -121,7 +121,7 @@ int HVCalendarMgrQt::prev_year() { return step_months(0, -1); }
 int HVCalendarMgrQt::go_today() { return move_to(HVDate::now()); }
 
 int HVCalendarMgrQt::go_to_date(QWidget* parent) {
-    // A picker that fails to open has shown its failure; the calendar carries on.
+    // A picker that fails to open leaves the day as it was; that is no failure of the calendar.
     HVDateTimeSelectQt::pick_date(this, &HVCalendarMgrQt::date_chosen, false, m_dayQuery.range().m_start, parent);
     return HVErrC_ok;
 }

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 using calviewtest::CalviewTest;
@@ -243,6 +244,21 @@ TEST_F(CalviewMgr, ASelectedDateWhoseRedrawFailsIsNotAnnounced) {
     mgr.date_selected(local(2024, 8, 1));
     EXPECT_EQ(m_log.log, std::vector<std::string>({"dateChanged"}));
     EXPECT_EQ(HVError::instance()->current_detail(), nullptr) << "shown and cleared";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CalviewMgr, TheDumpShowsTheDayTheRangesAndTheViews) {
+    HVDayViewQt view(nullptr);
+    m_mgr.attach(&view);
+    std::ostringstream out;
+    m_mgr.dump(out, 0);
+    const std::string dump = out.str();
+    EXPECT_EQ(dump.rfind("HVCalendarMgrQt", 0), 0u) << dump;
+    for (const char* part : {"date", "2024-03-13 12:00:00", "weekQuery", "monthQuery", "widgets", "Base Class"})
+        EXPECT_NE(dump.find(part), std::string::npos) << part << "\n" << dump;
 }
 
 }  // namespace
