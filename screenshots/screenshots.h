@@ -35,6 +35,8 @@ bool draw_tables(const std::string& folder);
 bool draw_forms(const std::string& folder);
 // The first-run wizard's first page, its explanation of sharing and its list of shared files.
 bool draw_tavren(const std::string& folder);
+// The calendar window on a month with entries.
+bool draw_calendar(const std::string& folder);
 
 }  // namespace hvshots
 
