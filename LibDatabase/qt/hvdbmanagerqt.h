@@ -63,6 +63,9 @@ public:
     void set_up_timers();
     int start(const std::string& fileName, bool sessionCreate, int periodicMs, int quietMs, int interactMs,
               const std::string& defaultName, int id);
+    // The database file that start resolves from its default name: the one a
+    // first run looks for (the application's name before start).
+    std::string default_file() const;
 
     // The notification list and the bar that shows it.
     HVNotifyList* notify_list() const;
@@ -108,6 +111,8 @@ public:
 
     // Each recent file's action carries its path in its data.
     int fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot);
+    // The path a recent-file action carries (the sender of its slot).
+    static std::string recent_file_of(const QObject* action);
     // Installs a file taken from a shared place as the local file of its own
     // name; installedPath is the file that was installed, empty when none.
     int stage_cloud_copy(const std::string& path, std::string& installedPath);
@@ -171,14 +176,27 @@ protected:
 
 private:
     // Steps of the update pass.
+    int run_pass(bool locked);
+    int update_database(bool& merged, int& kind);
     int choose_update_kind(bool merged);
+    int collect_all_notifications(bool locked);
     int add_check_findings();
-    int add_error_items();
-    int finish_pass(bool merged);
-    int state_save(bool fullUpdate);
-    int file_path_with_extension(const std::string& path, std::string& out) const;
-    int close_file_target(bool closeWindow, bool waitForSync);
+    void add_error_items();
+    void end_pass(bool merged);
+    void restart_periodic_timer();
+    // The application-state saves.
+    void save_for_state(bool fullUpdatePending);
+    void save_for_suspend();
+    // The steps of db_loaded, each status shown.
+    void after_load(const std::string& fileName);
+    void reopen_session(const std::string& fileName);
+    // Keeps every edit when the program ends: a database that saves itself is
+    // saved and closed, any other keeps its session for the next open.
+    void keep_data_for_exit();
+    void end_program(int status);
+    bool is_active_here() const;
 
+    std::string m_defaultName;
     HVDBManagerQtImpl* impl;
 };
 
