@@ -17,21 +17,24 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace localetest {
 
-// A store whose write of one key fails with a warning; it keeps every write.
+// A store whose writes of some keys fail with a warning of the code given for
+// each; it keeps every other write.
 class FailingStore : public HVSettingStore {
 public:
-    explicit FailingStore(const std::string& failingKey) : m_failingKey(failingKey) {}
+    explicit FailingStore(std::map<std::string, int> failing) : m_failing(std::move(failing)) {}
     std::string setting(const std::string& key) const override {
         auto found = values.find(key);
         return found == values.end() ? std::string() : found->second;
     }
     int set_setting(const std::string& key, const std::string& value) override {
         written.push_back(key);
-        if (key == m_failingKey) return report_warning(HVErrC_FileCreate, HV_LOCATION, "%s", "Could not write");
+        auto failing = m_failing.find(key);
+        if (failing != m_failing.end()) return report_warning(failing->second, HV_LOCATION, "%s", "Could not write");
         values[key] = value;
         return HVErrC_ok;
     }
@@ -39,7 +42,7 @@ public:
     std::map<std::string, std::string> values;
 
 private:
-    std::string m_failingKey;
+    std::map<std::string, int> m_failing;
 };
 
 // A system of its own, so that "Use Default" has values to tell apart from the

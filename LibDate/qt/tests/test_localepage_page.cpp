@@ -245,7 +245,7 @@ TEST_F(LocalePage, UseDefaultThenOkStoresTheSystemValues) {
 // Every key is still written after the failing one; the dialog shows the
 // failure and stays open.
 TEST_F(LocalePage, AFailingWriteIsShownAndTheOtherKeysAreStillWritten) {
-    localetest::FailingStore failing("LocaleCurrency");
+    localetest::FailingStore failing({{"LocaleCurrency", HVErrC_FileCreate}});
     HVLocale::set_setting_store(&failing);
     RecordedDialogs shown;
     EXPECT_EQ(run_dialog({[&](QWidget* modal) {
@@ -260,6 +260,18 @@ TEST_F(LocalePage, AFailingWriteIsShownAndTheOtherKeysAreStillWritten) {
     EXPECT_EQ(failing.values.at("AltUnits"), "300");
     ASSERT_EQ(RecordedDialogs::shown().size(), 1u);
     EXPECT_EQ(RecordedDialogs::shown()[0].severity(), 2);
+}
+
+TEST_F(LocalePage, SavingAnswersTheFirstFailingWrite) {
+    localetest::FailingStore failing({{"DateIs24Hours", HVErrC_FileCreate}, {"AltUnits", HVErrC_FileRead}});
+    HVLocale::set_setting_store(&failing);
+    const int status = HVLocale::instance()->save_settings();
+    HVLocale::set_setting_store(nullptr);
+    EXPECT_EQ(status_severity(status), 2);
+    EXPECT_EQ(status % 100000, HVErrC_FileCreate % 100000);
+    EXPECT_EQ(failing.written.size(), 10u);
+    EXPECT_EQ(failing.values.size(), 8u);
+    HVError::instance()->clear_details();
 }
 
 TEST_F(LocalePage, ADecimalPointThatIsEmptyOrTheGroupingIsRefused) {
