@@ -13,7 +13,7 @@
 
 HVQueryResultQt::HVQueryResultQt(QWidget* parent) : QWidget(parent), m_horizontalLayout(nullptr), m_table(nullptr) {
     setup_ui();
-    m_table->m_colSpec.m_mode = 1;
+    m_table->m_colSpec.set_mode(1);
     set_use_row_headers(false);
 }
 
@@ -21,7 +21,7 @@ HVQueryResultQt::~HVQueryResultQt() = default;
 
 void HVQueryResultQt::setup_ui() {
     if (objectName().isEmpty()) setObjectName("HVQueryResultQt");
-    resize(697, 464);
+    QWidget::resize(697, 464);
     m_horizontalLayout = new QHBoxLayout(this);
     m_horizontalLayout->setObjectName("horizontalLayout");
     m_horizontalLayout->setSpacing(0);
