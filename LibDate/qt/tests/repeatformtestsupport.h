@@ -123,12 +123,15 @@ protected:
         QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, QString::fromStdString(value));
     }
-    // The type chosen with the keyboard in the closed combo: the first letter of its name.
+    // The type chosen with the arrow keys in the closed combo, one step at a time.
     void choose_type(int type) const {
         auto* combo = child<HVComboBoxQt>("repeatCombo");
         combo->setFocus();
-        const char letters[] = "NHDWMYESC";
-        QTest::keyClick(combo, letters[type]);
+        while (combo->currentIndex() != type) {
+            const int before = combo->currentIndex();
+            QTest::keyClick(combo, combo->currentIndex() < type ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(combo->currentIndex(), before);
+        }
         ASSERT_EQ(combo->current_id().m_id, type);
     }
     // The ids of the rows of a list, in order.
