@@ -13,6 +13,7 @@
 #include "LibGui/qt/hvtimeselectqt.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -91,9 +92,9 @@ void HVDateRepeatFormQt::set_row(QWidget* rowLabel, QWidget* control, bool shown
 }
 
 // The text as the edit shows it is what apply compares against: a focused
-// edit keeps the user's text.
+// edit keeps what the user is typing.
 void HVDateRepeatFormQt::draw_text(HVLineEditQt* edit, const std::string& text) {
-    edit->set_text(text, true, true);
+    edit->set_text(text, true, !edit->isReadOnly());
     m_drawn[edit] = edit->get_text();
 }
 
@@ -341,4 +342,33 @@ void HVDateRepeatFormQt::done_exclude_pressed() {
     stackedWidget->setCurrentWidget(summaryPage);
     show_step([this] { return apply_exclude_page(); });
     show_step([this] { return update_display(); });
+}
+
+QPushButton* HVDateRepeatFormQt::done_button(QWidget* page) const {
+    const std::pair<QWidget*, QPushButton*> pages[] = {{atPage, atDoneButton},       {onDaysPage, onDoneButton},
+                                                       {workdaysPage, workDoneButton}, {excludePage, excludeDone},
+                                                       {offsetPage, offsetDoneButton}, {listPage, listDoneButton}};
+    for (const auto& entry : pages)
+        if (entry.first == page) return entry.second;
+    return nullptr;
+}
+
+// The edits take every key before the window's shortcuts, and hand Esc and
+// Return up: on a further page they mean its "Done" and its add button, and
+// never reach the dialog around the form.
+void HVDateRepeatFormQt::keyPressEvent(QKeyEvent* event) {
+    QPushButton* done = done_button(stackedWidget->currentWidget());
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!done || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || (key != Qt::Key_Escape && !enter)) {
+        HVWidgetQt::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (key == Qt::Key_Escape)
+        done->click();
+    else if (done == atDoneButton)
+        add_at_pressed();
+    else if (done == excludeDone)
+        done->click();
 }

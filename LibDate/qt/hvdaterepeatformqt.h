@@ -25,6 +25,7 @@ class HVTreeWidgetQt;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -113,6 +114,9 @@ public slots:
     void add_selection_updated();
     void create_sequence();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // Widget set (hvdaterepeatformqtui.cpp).
     void setup_ui(QWidget* form);
@@ -142,6 +146,7 @@ private:
     HVDate anchor() const;
     int count_occurrences(const HVDate& base, std::vector<HVDateSlot>& out);
     void return_to_summary();
+    QPushButton* done_button(QWidget* page) const;
     bool open_page(int (HVDateRepeatFormQt::*show)(), QWidget* page);
     void keep_offset_and_work(const HVDateRepeat& before);
     std::vector<HVId> ticked_day_ids() const;

@@ -25,6 +25,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 const int kRangeDelayMs = 500;
@@ -158,8 +160,11 @@ int HVDateRepeatFormQt::apply_days_page() {
     if (m_pageMode == 1 || m_pageMode == 2) {
         const int chosen = monthCombo->current_id().m_id;
         std::vector<int> days = m_repeat.days();
-        for (const HVId& id : ids)
-            days.push_back(m_pageMode == 1 ? make_year_day_code(chosen, id.m_id) : make_year_week_code(id.m_id, chosen));
+        for (const HVId& id : ids) {
+            const int code = m_pageMode == 1 ? make_year_day_code(chosen, id.m_id) : make_year_week_code(id.m_id, chosen);
+            // A day the rule already has is not listed twice.
+            if (std::find(days.begin(), days.end(), code) == days.end()) days.push_back(code);
+        }
         m_repeat.set_days(days);
     } else if (m_repeat.is_set_dates()) {
         std::vector<HVDate> dates;

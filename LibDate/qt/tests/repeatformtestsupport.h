@@ -14,6 +14,8 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QRadioButton>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QStackedWidget>
@@ -29,15 +31,15 @@ namespace hvrepeattest {
 // and, when asked, two named work-day lists.
 class TestConfig : public HVRepeatConfig {
 public:
-    explicit TestConfig(int mode = 1, bool noTimes = false, bool lists = false)
-        : m_capabilities(HVDateRepeat::make_capabilities(mode, noTimes ? 1 : 0)), m_lists(lists) {}
+    explicit TestConfig(int mode = 1, bool noTimes = false, bool lists = false, const std::string& second = "Shop")
+        : m_capabilities(HVDateRepeat::make_capabilities(mode, noTimes ? 1 : 0)), m_lists(lists), m_second(second) {}
     int default_capabilities() const override { return m_capabilities; }
     bool has_work_day_lists() const override { return m_lists; }
     HVIdString work_day_list_id() const override {
         HVIdString names;
         if (m_lists) {
             names.add(HVId(1, -1, -1), "Office");
-            names.add(HVId(2, -1, -1), "Shop");
+            names.add(HVId(2, -1, -1), m_second);
         }
         return names;
     }
@@ -45,6 +47,7 @@ public:
 private:
     int m_capabilities;
     bool m_lists;
+    std::string m_second;
 };
 
 // A rule of the type with the capabilities of the configuration.
@@ -87,6 +90,9 @@ protected:
         form->setGeometry(0, 0, 520, 640);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // Shortcuts (Esc on "Done", Return on the add button) need the active window.
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
     template <class T>
@@ -104,9 +110,11 @@ protected:
     void load(const HVDateRepeat& rule, HVRepeatConfig* config = nullptr, const HVDateSlot& slot = HVDateSlot()) {
         ASSERT_EQ(form->set_repeat(rule, config, slot, false), HVErrC_ok);
     }
+    // A radio button answers clicks on its indicator and text only: near its left end.
     static void click(QAbstractButton* button) {
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
+        const QPoint point = qobject_cast<QRadioButton*>(button) ? QPoint(8, button->height() / 2) : button->rect().center();
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, point);
     }
     void click(const char* name) const { click(child<QAbstractButton>(name)); }
     // The inline button inside a summary edit.
@@ -145,6 +153,11 @@ protected:
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             texts.push_back(list->topLevelItem(i)->text(column).toStdString());
         return texts;
+    }
+    // A key as the user presses it; a button's shortcut clicks it a moment later.
+    bool key_to_page(QWidget* target, Qt::Key key, const std::string& page) const {
+        QTest::keyClick(target, key);
+        return QTest::qWaitFor([&] { return page_name() == page; }, 3000);
     }
     // Clicks the tick column of a row.
     static void tick(HVTreeWidgetQt* list, int row) {
