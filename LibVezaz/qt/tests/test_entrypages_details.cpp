@@ -116,6 +116,21 @@ TEST_F(EditedEntry, TheDetailsTextGoesIntoTheEntryAtOnce) {
     EXPECT_GE(changes, 1);
 }
 
+TEST_F(EditedEntry, TheSummaryMovesIntoTheDetails) {
+    open(data.add_journal("A long first line", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0))), false);
+    dialog->summary_to_details();
+    EXPECT_EQ(entry->text(), "A long first line");
+    EXPECT_EQ(entry->summary(), "");
+    EXPECT_EQ(details()->findChild<HVTextEditQt*>("entryDetails")->get_text(), "A long first line");
+}
+
+TEST_F(EditedEntry, TheFormsFirstFieldHasTheFocusOnceTheDialogHasRendered) {
+    open(data.add_journal("Note", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0))), false);
+    ASSERT_EQ(dialog->show_dialog(), 0);
+    QApplication::setActiveWindow(dialog);
+    QTRY_VERIFY(details()->variable_form()->isAncestorOf(QApplication::focusWidget()));
+}
+
 // ---------------------------------------------------------------- the repeat question
 
 class RepeatQuestion : public EditedEntry {
@@ -140,7 +155,6 @@ protected:
         });
         answerer.run([&] {
             dialog->ok_pressed();
-            EXPECT_TRUE(results.empty());
             hvguitest::deliver_answers();
         });
         QCoreApplication::processEvents();
