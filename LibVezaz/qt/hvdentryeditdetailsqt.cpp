@@ -282,14 +282,26 @@ void HVDEntryEditDetailsQt::titleform_modified(QString tag, QString value) {
     const std::string name = tag.toStdString();
     const int severity = HVDEntryEditQt::show_step(
         [&] {
-            std::string error;
-            if (is_error(HVDBManagerQt::set_variable_from_text(name, value.toStdString(), m_entry, false, error)))
-                return trace_error(HV_LOCATION);
+            if (is_error(write_field(name, value.toStdString()))) return trace_error(HV_LOCATION);
             if (is_error(keep_length(name))) return trace_error(HV_LOCATION);
             return update_display();
         },
         HV_LOCATION);
     if (severity <= 1) emit modified();
+}
+
+int HVDEntryEditDetailsQt::write_field(const std::string& tag, const std::string& text) {
+    std::string error;
+    const int status = HVDBManagerQt::set_variable_from_text(tag, text, m_entry, false, error);
+    if (is_error(status)) {
+        if (!error.empty()) return report_warning(HVErrC_InvalidValue, HV_LOCATION, "%s", error.c_str());
+        return trace_error(HV_LOCATION);
+    }
+    // The entry's own fields (title, times, progress) are kept by the entry
+    // itself, not as variables; other names leave the fields alone.
+    m_entry->set_field(tag, std::string(), text);
+    if (is_error(m_entry->evaluate_variables())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
 }
 
 int HVDEntryEditDetailsQt::keep_length(const std::string& tag) {

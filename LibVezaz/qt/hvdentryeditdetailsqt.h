@@ -63,6 +63,8 @@ private:
     void fit_to_screen();
     int show_row(const std::string& tag, const std::string& toolTip);
     int set_default_times();
+    // The typed text into the entry's variable or field of that name.
+    int write_field(const std::string& tag, const std::string& text);
     // The time rows after a field change: the start keeps the length, the end sets it.
     int keep_length(const std::string& tag);
 
