@@ -8,6 +8,7 @@
 #include "LibVezaz/tests/entrytestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -239,7 +240,7 @@ TEST_F(EntryEditOpen, AFailedCallbackConnectionReleasesTheEntry) {
     EXPECT_TRUE(is_error(status));
     EXPECT_FALSE(data.any_locked());
     QCoreApplication::processEvents();
-    EXPECT_TRUE(QApplication::topLevelWidgets().filter("HVDEntryEditQt").isEmpty());
+    for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<HVDEntryEditQt*>(window), nullptr);
 }
 
 // ---------------------------------------------------------------- prayers without a type
