@@ -27,7 +27,8 @@ std::string first_free_name(const std::string& name) {
 // Moves the file, when there is one, to the first free name from name + ending.
 int keep_aside(const std::string& file, const std::string& ending) {
     if (file.empty() || !file_exists(file)) return HVErrC_ok;
-    if (is_error(move_file(file, first_free_name(file + ending), false, true))) return trace_error(HV_LOCATION);
+    const std::string kept = first_free_name(file + ending);
+    if (is_error(wizard_status([&] { return move_file(file, kept, false, true); }))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -125,7 +126,11 @@ int HVDBLoadQt::list_templates(std::vector<std::string>& files) const {
 int HVDBLoadQt::read_template_labels(const std::vector<std::string>& files, std::vector<std::string>& labels) {
     m_templates.clear();
     for (const std::string& file : files) {
-        std::unique_ptr<HVObject> copy(m_database->clone());
+        std::unique_ptr<HVObject> copy;
+        wizard_status([&] {
+            copy.reset(m_database->clone());
+            return HVErrC_ok;
+        });
         auto* reader = dynamic_cast<HVDatabase*>(copy.get());
         if (!reader) continue;
         if (is_error(wizard_status([&] { return reader->open_read_only(file, true, true); })))

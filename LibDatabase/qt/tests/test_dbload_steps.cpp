@@ -6,7 +6,11 @@
 #include "LibGui/qt/hvtavrenloadqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 
+#include "tests/support/iosseamtestsupport.h"
+
 #include <QLineEdit>
+
+#include <cerrno>
 
 namespace {
 
@@ -405,6 +409,38 @@ TEST_F(LoadTest, PanelCoversTheWindowWithItsForm) {
     connect_run(wizard);
     wizardtest::run_until([this] { return !m_ends.empty() && !current_wizard(); });
     EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged file is never lost: when it cannot be moved aside, nothing is
+// copied or created over it.
+TEST_F(LoadTest, ADamagedFileThatCannotBeKeptAsideStaysInPlace) {
+    const struct {
+        const char* name;
+        std::vector<const char*> answers;
+    } cases[] = {{"autosaved.hvprayer", {"Auto-Saved"}}, {"deleted.hvprayer", {"Delete", "Ok"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ends.clear();
+        const std::string path = file(c.name);
+        add_recent(path);
+        hvtest::write_file(path, "damaged\n");
+        const std::string scratch = HVDatabase::scratch_file_path(path);
+        make_directory(directory_part(scratch), true);
+        copy_file(new_file("good.hvprayer", 3), scratch + ".lkg", true, true);
+        ModalAnswerer answers;
+        for (const char* answer : c.answers) answers.then(press(answer));
+        HVTestIosSeam seam;
+        seam.fail_kind(HVIosSeam::Rename, EACCES);
+        load(path, answers);
+        EXPECT_EQ(std::vector<std::string>{"failed"}, m_ends);
+        EXPECT_EQ("damaged\n", hvtest::read_file(path));
+        EXPECT_FALSE(file_exists(path + ".bak"));
+        EXPECT_FALSE(m_window->db()->is_loaded());
+    }
 }
 
 }  // namespace

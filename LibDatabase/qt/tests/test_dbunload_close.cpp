@@ -3,7 +3,11 @@
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 #include "LibDatabase/tests/cloudplacetestsupport.h"
 
+#include "tests/support/iosseamtestsupport.h"
+
 #include <QTimer>
+
+#include <cerrno>
 
 namespace {
 
@@ -193,6 +197,23 @@ TEST_F(UnloadTest, DumpNamesItsMembersAndBase) {
     EXPECT_NE(std::string::npos, out.str().find("Base Class")) << out.str();
     EXPECT_EQ("Unloading", wizard.findChild<QLabel*>("loadLabel")->text().toStdString());
     EXPECT_NE(nullptr, wizard.findChild<QFrame*>("mainFrame"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnloadTest, AFailingSaveIsShownAndKeepsTheDatabaseOpen) {
+    const std::string path = open_changed(true);
+    const std::string before = hvtest::read_file(path);
+    HVTestIosSeam seam;
+    seam.fail_kind(HVIosSeam::Write, ENOSPC);
+    EXPECT_EQ(Ends{"failed"}, unload(true));
+    ASSERT_FALSE(hvguitest::RecordedDialogs::shown().empty());
+    EXPECT_NE(std::string::npos, hvguitest::RecordedDialogs::shown().back().message(0).find("close.hvprayer"));
+    EXPECT_TRUE(m_window->db()->is_loaded());
+    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    EXPECT_EQ(before, hvtest::read_file(path));
 }
 
 }  // namespace
