@@ -37,6 +37,8 @@ bool draw_forms(const std::string& folder);
 bool draw_tavren(const std::string& folder);
 // The calendar window on a month with entries.
 bool draw_calendar(const std::string& folder);
+// The Preferences on the page of regional settings.
+bool draw_locale(const std::string& folder);
 
 }  // namespace hvshots
 
