@@ -41,8 +41,8 @@ bool draw_wizards(const std::string& folder) {
     if (!shown_and_exposed(window.get())) return false;
     // The panel only: the steps behind it never run, as the picture is taken
     // before its first step is due and the wizard goes with the window.
-    auto* wizard = new HVDBLoadQt(&database, "/home/user/Prayer.hvprayer", std::string(), false, false, true,
-                                  window.get());
+    auto* wizard =
+        new HVDBLoadQt(&database, "/home/user/Prayer.hvprayer", std::string(), false, false, true, window.get());
     wizard->setGeometry(QRect(QPoint(0, 0), window->size()));
     wizard->show();
     wizard->raise();

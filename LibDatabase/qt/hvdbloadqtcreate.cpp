@@ -50,8 +50,8 @@ void HVDBLoadQt::create_step1() {
         return;
     }
     ask("Overrwrite File",
-        "The file " + m_fileName + " already exists.\nDo you want to overwrite it?\nNOTE: All data in " +
-            m_fileName + " will be lost.",
+        "The file " + m_fileName + " already exists.\nDo you want to overwrite it?\nNOTE: All data in " + m_fileName +
+            " will be lost.",
         "Yes#Default#Shortcut:y", "No#Escape#Shortcut:n", "Quit#Shortcut:q", std::string(), &HVDBLoadQt::create_choice);
 }
 
@@ -105,8 +105,8 @@ void HVDBLoadQt::find_base(bool useFirst) {
     // A box closed by its window's frame hands over nothing: no template then.
     m_choiceAwaited = true;
     const int status = wizard_status([&] {
-        return HVSelectBoxQt::select(this, chosen, m_createMode ? "Create" : "Load", "Select a template to use",
-                                     labels, false, m_window);
+        return HVSelectBoxQt::select(this, chosen, m_createMode ? "Create" : "Load", "Select a template to use", labels,
+                                     false, m_window);
     });
     if (stopped(status) || !m_choiceAwaited) return;
     (this->*chosen)(std::string());

@@ -187,7 +187,8 @@ TEST_F(LoadTest, LockedFileQuestionNamesTheHolder) {
     load(path, answers);
     ASSERT_EQ(1u, texts.size());
     const std::string first = path + " is locked by another user.  Do you want to:";
-    EXPECT_EQ(0u, texts[0].find(first + "\nIt is held by process " + std::to_string(QCoreApplication::applicationPid())))
+    EXPECT_EQ(0u,
+              texts[0].find(first + "\nIt is held by process " + std::to_string(QCoreApplication::applicationPid())))
         << texts[0];
     EXPECT_EQ((std::vector<std::string>{"Quit", "Open Anyway", "Try Again"}), buttons);
     EXPECT_EQ(std::vector<std::string>{"failed"}, m_ends);
@@ -246,7 +247,8 @@ TEST_F(LoadTest, TemplateChooserLabelsAreNameAndComment) {
         auto* box = dynamic_cast<HVSelectBoxQt*>(modal);
         ASSERT_NE(nullptr, box);
         QTreeWidget* list = box->select_list();
-        for (int i = 0; i < list->topLevelItemCount(); ++i) labels.push_back(list->topLevelItem(i)->text(0).toStdString());
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            labels.push_back(list->topLevelItem(i)->text(0).toStdString());
         emit box->selected("Beta - Second");
         box->close();
     });
@@ -355,9 +357,10 @@ TEST_F(LoadTest, CorruptFileTextAndDeleteConfirmation) {
         .then(wizardtest::read_and(texts, press("Ok")));
     load(path, answers);
     ASSERT_EQ(2u, texts.size());
-    EXPECT_EQ("There was a problem opening corrupt.hvprayer.  Press OK to view the error details.\nIf the file is "
-              "corrupt, then you can delete it, and restore from a backup or open the Auto-Saved file.",
-              texts[0]);
+    EXPECT_EQ(
+        "There was a problem opening corrupt.hvprayer.  Press OK to view the error details.\nIf the file is "
+        "corrupt, then you can delete it, and restore from a backup or open the Auto-Saved file.",
+        texts[0]);
     EXPECT_EQ((std::vector<std::string>{"Ok", "Delete", "Auto-Saved"}), buttons);
     EXPECT_EQ("Are you sure you want to delete " + path, texts[1]);
     EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
@@ -373,8 +376,10 @@ TEST_F(LoadTest, OverwriteNoLeavesTheFileUntouched) {
     answers.then(wizardtest::read_and(texts, press("No")));
     create(path, answers);
     EXPECT_EQ((std::vector<QString>{"Overrwrite File"}), answers.titles());
-    EXPECT_EQ(std::vector<std::string>{"The file " + path + " already exists.\nDo you want to overwrite it?\nNOTE: All "
-                                       "data in " + path + " will be lost."},
+    EXPECT_EQ(std::vector<std::string>{"The file " + path +
+                                       " already exists.\nDo you want to overwrite it?\nNOTE: All "
+                                       "data in " +
+                                       path + " will be lost."},
               texts);
     EXPECT_EQ(std::vector<std::string>{"cancelled"}, m_ends);
     EXPECT_EQ(before, hvtest::read_file(path));
