@@ -258,6 +258,22 @@ TEST_F(LoadTest, TemplateChooserLabelsAreNameAndComment) {
     EXPECT_EQ(1, record_count());
 }
 
+TEST_F(LoadTest, ATemplateThatCannotBeReadIsShownAndFails) {
+    make_template("Alpha", "First", 4);
+    const std::string broken = HVApplication::instance()->executable_dir() + "/Broken." + dbwintest::kAppType;
+    ASSERT_TRUE(hvtest::write_file(broken, "no database\n"));
+    m_templates.push_back(broken);
+    const std::string missing = file("made.hvprayer");
+    add_recent(missing);
+    ModalAnswerer answers;
+    answers.then(press("Create New"));
+    load(missing, answers);
+    EXPECT_EQ((std::vector<QString>{"Load File"}), answers.titles());
+    EXPECT_FALSE(hvguitest::RecordedDialogs::shown().empty());
+    EXPECT_EQ(std::vector<std::string>{"failed"}, m_ends);
+    EXPECT_FALSE(file_exists(missing));
+}
+
 TEST_F(LoadTest, ASingleTemplateIsTakenWithoutAChooser) {
     make_template("Alpha", "First", 4);
     const std::string missing = file("made.hvprayer");
