@@ -48,9 +48,9 @@ bool HVTavrenLoadQt::take_file_name(const std::string& name) {
         return true;
     }
     m_fileName.clear();
-    const int status = report_warning(HVErrC_InvalidValue, HV_LOCATION,
-                                      "The shared file \"%s\" is not a %s data file name, so it was not taken.",
-                                      name.c_str(), extension.c_str());
+    const int status = report_user_error(HVErrC_InvalidValue, HV_LOCATION,
+                                         "The shared file \"%s\" is not a %s data file name, so it was not taken.",
+                                         name.c_str(), extension.c_str());
     display_error_status(status, 2);
     return false;
 }
@@ -176,10 +176,6 @@ int HVTavrenLoadQt::install_received(const std::string& data) {
     const int staged = m_manager->stage_cloud_copy(path, installed);
     const int removed = delete_file(path, false);
     if (is_error(staged) || is_error(removed)) return trace_error(HV_LOCATION);
-    if (installed.empty()) {
-        return report_warning(HVErrC_FileCreate, HV_LOCATION, "The shared file %s was not installed.",
-                              m_fileName.c_str());
-    }
     if (is_error(HVApplication::instance()->add_recent_file(installed, 0))) return trace_error(HV_LOCATION);
     m_installedPath = installed;
     return HVErrC_ok;

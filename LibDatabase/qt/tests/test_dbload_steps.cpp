@@ -282,15 +282,15 @@ TEST_F(LoadTest, AutoSavedPrefersTheLastKnownGoodCopyAndKeepsTheDamagedFile) {
 }
 
 TEST_F(LoadTest, AutoSavedWithoutACopySaysSoAndFails) {
-    const std::string path = file("damaged.hvprayer");
+    const std::string path = file("nocopy.hvprayer");
     add_recent(path);
     hvtest::write_file(path, "damaged\n");
     ModalAnswerer answers;
     answers.then(press("Auto-Saved"));
     load(path, answers);
     EXPECT_EQ(std::vector<std::string>{"failed"}, m_ends);
-    ASSERT_EQ(2u, hvguitest::RecordedDialogs::shown().size());
-    EXPECT_EQ("No auto-saved copy of " + path + " was found.", hvguitest::RecordedDialogs::shown()[1].message(1));
+    ASSERT_EQ(1u, hvguitest::RecordedDialogs::shown().size());
+    EXPECT_EQ("No auto-saved copy of " + path + " was found.", hvguitest::RecordedDialogs::shown()[0].message(1));
     EXPECT_EQ("damaged\n", hvtest::read_file(path));
 }
 

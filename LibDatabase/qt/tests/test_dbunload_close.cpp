@@ -96,7 +96,7 @@ TEST_F(UnloadTest, SaveWritesTheChanges) {
     ModalAnswerer answers;
     answers.then(press("Save"));
     EXPECT_EQ(Ends{"complete"}, unload(true, answers));
-    EXPECT_EQ(3, records_on_disk(path));
+    EXPECT_EQ(3, records_on_disk(path)) << hvtest::read_file(path);
 }
 
 TEST_F(UnloadTest, DiscardKeepsTheFileAsOfItsLastFullWrite) {

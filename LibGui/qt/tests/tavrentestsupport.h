@@ -23,6 +23,9 @@
 #include "tests/support/hometestsupport.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -107,6 +110,8 @@ struct DriveDouble {
 class TavrenTest : public ::testing::Test {
 protected:
     TavrenTest() : m_settings("tavren") {
+        // The home is the run's: what an earlier test installed goes.
+        QDir(QString::fromStdString(HVApplication::app_data_dir())).removeRecursively();
         HVApplication::set_host_name_source(labelled_host);
         become_host("HostA");
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -148,6 +153,11 @@ protected:
         HVLocalService other;
         for (const std::string& file : files) ASSERT_EQ(other.write_file(file, text), HVErrC_ok) << file;
         become_host("HostA");
+        // File times count in seconds, and a service that read the index within
+        // this second would not read it again.
+        QFile index(QString::fromStdString(share + "/HarvoltPrayer-Local-index.txt"));
+        ASSERT_TRUE(index.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(index.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
     }
     // An index that names files no service would write (names from a damaged
     // or hostile index).

@@ -53,7 +53,7 @@ TEST_F(TavrenDrive, AWarningFromTheStartIsShownAndTheWizardStays) {
     click("googleButton");
     EXPECT_EQ(page(), "cloudPage2");
     ASSERT_EQ(hvguitest::RecordedDialogs::shown().size(), 1u);
-    EXPECT_EQ(hvguitest::RecordedDialogs::shown()[0].message(1), "The drive is unreachable.");
+    EXPECT_EQ(hvguitest::RecordedDialogs::shown()[0].message(0), "The drive is unreachable.");
     QTest::qWait(30);
     EXPECT_EQ(page(), "cloudPage2");
 }

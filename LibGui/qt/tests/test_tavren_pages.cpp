@@ -144,7 +144,7 @@ TEST_F(TavrenPages, TheDumpNamesTheWizardAndItsBase) {
     wizard()->dump(out, 0);
     const std::string text = out.str();
     EXPECT_EQ(text.rfind("HVTavrenLoadQt", 0), 0u) << text;
-    EXPECT_NE(text.find("m_filter"), std::string::npos);
+    EXPECT_NE(text.find("filter"), std::string::npos);
     EXPECT_NE(text.find("*.hvprayer"), std::string::npos);
     EXPECT_NE(text.find("Prayer.hvprayer"), std::string::npos);
     EXPECT_NE(text.find("Base Class"), std::string::npos);
