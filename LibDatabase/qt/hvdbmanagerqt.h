@@ -164,7 +164,8 @@ public slots:
     void db_export(string fileName);
     void db_failed();
     void db_cancelled();
-    void db_imported(string fileName);
+    void db_imported();
+    void import_finished(string fileName);
     void db_close_file();
     void db_close_window();
     void db_quit();

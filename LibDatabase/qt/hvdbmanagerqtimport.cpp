@@ -15,7 +15,7 @@ int HVDBManagerQt::start_import(const std::string& title, const std::string& fil
     const std::string target = askKind ? std::string() : fileName;
     const HVSlotQt cancelled(this, "1db_cancelled( )");
     if (is_error(HVDBImportQt::start(database(), title, filter, target, askKind, chooseKind, this,
-                                     HVSlotQt(this, "1db_imported( string )"), cancelled, cancelled)))
+                                     HVSlotQt(this, "1import_finished( string )"), cancelled, cancelled)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -31,7 +31,7 @@ int HVDBManagerQt::import_done(const std::string& fileName) {
     return HVErrC_ok;
 }
 
-void HVDBManagerQt::db_imported(string fileName) {
+void HVDBManagerQt::import_finished(string fileName) {
     display_error_status(guarded_step([this, &fileName] { return import_done(fileName); }, HV_LOCATION), 2);
 }
 
