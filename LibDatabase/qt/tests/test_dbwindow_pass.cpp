@@ -4,6 +4,9 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcheckitem.h"
+#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 
@@ -213,6 +216,31 @@ TEST_F(PassTest, ManyCheckerFindingsGiveAHundredNotifications) {
     ASSERT_EQ(items.size(), 100u);
     const HVDBCheckItem* first = db->checker().get_item(0);
     EXPECT_EQ(items.front(), first->message() + "|" + std::to_string(first->object_id()) + "|1000|300|end");
+}
+
+// A faulty spec, query or script is reported in the list, not as a failure.
+TEST_F(PassTest, FaultySpecsQueriesAndScriptsBecomeErrorItems) {
+    HVDatabase* db = window->db();
+    auto* spec = new HVObjectSpec("Orphan");
+    spec->set_text("inherits Missing;\n");
+    ASSERT_EQ(db->add_objectspec(spec), HVErrC_ok);
+    HVQuery* query = db->new_query();
+    query->set_name("Broken");
+    query->set_text("field: Title=a;");
+    ASSERT_EQ(db->add_query(query), HVErrC_ok);
+    auto* script = new HVDBScript("Morning", "x = ;", "");
+    ASSERT_EQ(db->add_script(script), HVErrC_ok);
+    script->set_error(3, "Parse error");
+    std::vector<std::string> items;
+    window->collect = [&](HVNotifyList& list) { items = dbwintest::NotifyPeek::items(list); };
+    input();
+    EXPECT_EQ(window->recalculate(), HVErrC_ok);
+    EXPECT_EQ(HVError::instance()->current_status(), HVErrC_ok);
+    // The application collects before the error items are added.
+    EXPECT_TRUE(items.empty());
+    const std::vector<std::string> listed = dbwintest::NotifyPeek::items(*window->notify_list());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Object spec errors|-101|1000|300|end", "Query errors|-101|1000|300|end",
+                                                "Script errors in Morning:3: Parse error|-102|1000|300|end"}));
 }
 
 TEST_F(PassTest, TheStateIconsFollowThePass) {
