@@ -197,6 +197,26 @@ TEST_F(PassTest, AnEditRunsAPassAtOnce) {
     EXPECT_EQ(window->db()->kinds, std::vector<int>{1});
 }
 
+// The save cannot write its new copy: the failure is shown, the file stays
+// as it was, and the edit stays in memory and in the session.
+TEST_F(PassTest, AFailingAutoSaveIsShownAndLosesNothing) {
+    hvguitest::RecordedDialogs dialogs;
+    const std::string path = window->db()->file_name();
+    const std::string before = hvtest::read_file(path);
+    const int id = dbwintest::commit_new_record(*window->db());
+    make_directory(path + ".new/blocked", true);
+    idle();
+    window->m_updateDue = true;
+    window->frequent_timer_expired();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_NE(dialogs.shown()[0].message(0).find(path + ".new"), std::string::npos) << dialogs.shown()[0].message(0);
+    EXPECT_EQ(hvtest::read_file(path), before);
+    EXPECT_TRUE(unsaved());
+    EXPECT_NE(window->db()->find_object(id), nullptr);
+    EXPECT_TRUE(window->db()->has_session_file(path));
+    EXPECT_FALSE(window->frequent_timer().isActive());
+}
+
 // At most the first 100 findings of the checker become notifications.
 TEST_F(PassTest, ManyCheckerFindingsGiveAHundredNotifications) {
     HVDatabase* db = window->db();
