@@ -9,11 +9,13 @@
 #include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
+#include "LibDatabase/tests/cloudplacetestsupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,43 @@ TEST_F(PassTest, WhileTheUserTypesADeferredPassWaits) {
     idle();
     EXPECT_EQ(pass(), 2);
     EXPECT_FALSE(window->m_deferRecalculate);
+}
+
+// Another computer wrote a newer copy: the pass takes it in, holds the full
+// update back and asks for another pass a second later.
+TEST_F(PassTest, AfterAMergeThePassIsOfKindNothingAndAnotherFollows) {
+    linkedtest::TestDriveScope drive;
+    HVDatabase* db = window->db();
+    const std::string path = db->file_name();
+    m_settings.set("Hostname", "alpha");
+    ASSERT_EQ(db->link_external('l', "prayers.hvprayer", 0, nullptr), HVErrC_ok);
+    ASSERT_EQ(db->save(true, false, false), HVErrC_ok);
+    {
+        // The other computer starts from this file, adds a record and shares it.
+        const std::string otherPath = m_folder + "/beta/prayers.hvprayer";
+        make_directory(m_folder + "/beta", true);
+        ASSERT_TRUE(hvtest::write_file(otherPath, hvtest::read_file(path)));
+        m_settings.set("Hostname", "beta");
+        m_clock.advance(60);
+        dbwintest::TestDatabase other;
+        ASSERT_EQ(other.open(otherPath, false, std::string(), false, false, true), HVErrC_ok);
+        dbwintest::commit_new_record(other);
+        m_clock.advance(60);
+        ASSERT_EQ(other.save(true, false, false), HVErrC_ok);
+        ASSERT_EQ(other.unload(), HVErrC_ok);
+        m_settings.set("Hostname", "alpha");
+    }
+    m_clock.advance(60);
+    const int records = db->object_slot_count();
+    idle();
+    EXPECT_EQ(pass(), 0);
+    EXPECT_TRUE(db->sync_state() == 2 || db->sync_state() == 3) << db->sync_state();
+    EXPECT_EQ(db->object_slot_count(), records + 1);
+    EXPECT_TRUE(window->m_fullUpdatePending);
+    EXPECT_FALSE(window->m_updateDue);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->m_updateDue; }, 5000));
+    // The full update it held back comes with the next pass.
+    EXPECT_EQ(pass(), 2);
 }
 
 // A record under an editor: the pass waits; once the last pass is stale it
