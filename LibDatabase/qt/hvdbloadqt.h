@@ -4,8 +4,6 @@
 #include "LibGui/qt/hvmetatypesqt.h"
 #include "LibGui/qt/hvwidgetqt.h"
 
-#include <QPointer>
-
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -14,7 +12,6 @@
 class HVDatabase;
 class HVDBManagerQt;
 class HVSlotQt;
-class HVTavrenLoadQt;
 class QHBoxLayout;
 class QLineEdit;
 class QVBoxLayout;
@@ -97,9 +94,18 @@ private:
     int list_templates(std::vector<std::string>& files) const;
     int read_template_labels(const std::vector<std::string>& files, std::vector<std::string>& labels);
     void choose_template(const std::string& label);
-    int open_file(bool replaySession, bool removeLeftovers);
+    void run_first_run_wizard();
+    void ask_missing_file();
+    void ask_locked_file();
+    void ask_about_open_failure();
+    // Closes what a failed open left loaded and takes the file's lock again.
+    int close_keeping_lock();
+    // Closes what a failed open left loaded, then the run fails.
+    void fail_after_open();
+    int open_file(bool keepSession, bool replaySession, bool removeLeftovers);
+    // The session and the damaged file are kept aside under free names.
     int set_session_aside();
-    int keep_damaged_file(bool& kept);
+    int keep_damaged_file();
     int restore_auto_saved();
     bool is_loaded() const;
 
@@ -116,8 +122,10 @@ private:
     bool m_createIfMissing;
     bool m_createFile;
     bool m_unloadFirst;
-    // The first-run wizard of this run, while it is open.
-    QPointer<HVTavrenLoadQt> m_firstRun;
+    // The code of the open's failure that the last recovery question is about.
+    int m_openFailure;
+    // A chooser (of a file or a template) is open and has handed over nothing yet.
+    bool m_choiceAwaited;
 };
 
 #endif
