@@ -292,6 +292,31 @@ TEST_F(FileTest, AFailedLoadEndsTheProgramKeepingTheEdits) {
     EXPECT_EQ(records_on_disk(path), count);
 }
 
+TEST_F(FileTest, ASeverePendingErrorEndsTheProgramAtTheNextPass) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    window->db()->set_auto_save(true);
+    dbwintest::commit_new_record(*window->db());
+    const std::string path = window->db()->file_name();
+    const int count = window->db()->object_slot_count();
+    try {
+        report_error(HVErrC_InvalidValue, HV_LOCATION, "Broken beyond repair.");
+    } catch (const HVErrDetails&) {
+        // A severe error is thrown; its detail stays pending.
+    }
+    const int severe = HVError::instance()->current_status();
+    ASSERT_TRUE(is_severe_error(severe));
+    hvguitest::RecordedDialogs dialogs;
+    window->m_updateDue = true;
+    window->frequent_timer_expired();
+    dbwintest::forget_exit_request();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(window->frequent_timer().isActive());
+    EXPECT_EQ(m_app.exit_status(), severe);
+    EXPECT_FALSE(HVError::instance()->has_detail());
+    EXPECT_FALSE(window->db()->is_loaded());
+    EXPECT_EQ(records_on_disk(path), count);
+}
+
 TEST_F(FileTest, AProgramEndWithoutAutoSaveKeepsTheSessionForTheNextOpen) {
     std::unique_ptr<TestDBWindow> window = open_window();
     window->db()->set_auto_save(false);
