@@ -7,6 +7,7 @@
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -177,6 +178,38 @@ TEST_F(FileTest, WithoutAutoSaveTheCloseWizardAsksAndTheWindowStays) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->db()->is_loaded());
     EXPECT_EQ(seen, "Save|" + window->db()->file_name() + " has changes and needs to be saved.");
+}
+
+// "Save" in the close wizard saves; its target closes the window then.
+TEST_F(FileTest, TheCloseWizardsTargetClosesTheWindowOnceSaved) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    window->db()->set_auto_save(false);
+    dbwintest::commit_new_record(*window->db());
+    const std::string path = window->db()->file_name();
+    const int count = window->db()->object_slot_count();
+    window->show();
+    ModalAnswerer().then(press(1)).run([&] { window->close(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_FALSE(window->db()->is_loaded());
+    EXPECT_EQ(records_on_disk(path), count);
+}
+
+TEST_F(FileTest, ExportAsksForTheFileAndWritesIt) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    const std::string target = m_folder + "/chosen.txt";
+    QString title;
+    std::string errors;
+    ModalAnswerer()
+        .then([&](QWidget* modal) {
+            title = modal->windowTitle();
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(chooser, nullptr);
+            chooser->selectFile(QString::fromStdString(target));
+            QMetaObject::invokeMethod(chooser, "accept");
+        })
+        .run([&] { EXPECT_EQ(window->select_export(".txt", errors), HVErrC_ok); });
+    EXPECT_EQ(title.toStdString(), "Export As");
+    EXPECT_NE(hvtest::read_file(target).find("HarvoltTest"), std::string::npos);
 }
 
 // Each window of its own file, with its own changes.
