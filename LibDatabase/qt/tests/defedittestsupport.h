@@ -238,7 +238,9 @@ inline void press_shortcut(QWidget* dialog, Qt::Key key, const std::string& butt
     std::unique_ptr<QSignalSpy> clicked(button ? new QSignalSpy(button, &QPushButton::clicked) : nullptr);
     QApplication::setActiveWindow(dialog);
     QTest::keyClick(dialog, key, Qt::ControlModifier);
-    if (clicked) EXPECT_TRUE(clicked->count() == 1 || clicked->wait()) << buttonTip;
+    if (clicked) {
+        EXPECT_TRUE(clicked->count() == 1 || clicked->wait()) << buttonTip;
+    }
 }
 
 // Replaces the text of a text box as typing would.

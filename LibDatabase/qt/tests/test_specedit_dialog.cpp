@@ -342,6 +342,17 @@ TEST_F(SpecEdit, WhileTheEditorRunsTheDialogRefusesToCloseAndToEditAgain) {
     database->cancel_edit(visit);
 }
 
+TEST_F(SpecEdit, ARefreshKeepsWhatWasTyped) {
+    HVSpecEditQt* d = show_editor(visit);
+    name_field(d)->setText("Typed");
+    type_text(details(d), "# typed\n");
+    ASSERT_EQ(HVErrC_ok, d->update_display());
+    EXPECT_EQ("Typed", name_field(d)->text());
+    EXPECT_EQ("# typed\n", details(d)->toPlainText());
+    EXPECT_EQ("# typed\n", d->working_text());
+    database->cancel_edit(visit);
+}
+
 TEST_F(SpecEdit, AFailedExternalEditIsShownAndKeepsTheText) {
     use_editor("/nonexistent/editor");
     HVSpecEditQt* d = show_editor(visit);
