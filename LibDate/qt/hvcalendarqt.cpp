@@ -8,7 +8,6 @@
 #include "LibDate/qt/hvweekviewqt.h"
 
 #include <QAction>
-#include <QKeySequence>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -16,21 +15,20 @@ namespace {
 struct ActionSpec {
     const char* name;
     const char* text;
-    const char* shortcut;
 };
 
 // In tool-bar order; the slots connect to them by name.
 const ActionSpec kActions[] = {
-    {"actionPrevYear", "Previous Year", "Ctrl+Shift+PgUp"},
-    {"actionPrevMonth", "Previous Month", "Ctrl+PgUp"},
-    {"actionPrevWeek", "Previous Week", "Ctrl+Up"},
-    {"actionPrevDay", "Previous Day", "Ctrl+Left"},
-    {"actionToday", "Today", "Ctrl+T"},
-    {"actionGoToDate", "Go To Date", "Ctrl+G"},
-    {"actionNextDay", "Next Day", "Ctrl+Right"},
-    {"actionNextWeek", "Next Week", "Ctrl+Down"},
-    {"actionNextMonth", "Next Month", "Ctrl+PgDown"},
-    {"actionNextYear", "Next Year", "Ctrl+Shift+PgDown"},
+    {"actionPrevYear", "Previous Year"},
+    {"actionPrevMonth", "Previous Month"},
+    {"actionPrevWeek", "Previous Week"},
+    {"actionPrevDay", "Previous Day"},
+    {"actionToday", "Today"},
+    {"actionGoToDate", "Go To Date"},
+    {"actionNextDay", "Next Day"},
+    {"actionNextWeek", "Next Week"},
+    {"actionNextMonth", "Next Month"},
+    {"actionNextYear", "Next Year"},
 };
 }  // namespace
 
@@ -104,7 +102,6 @@ void HVCalendarQt::build_actions() {
     for (const ActionSpec& spec : kActions) {
         auto* action = new QAction(spec.text, this);
         action->setObjectName(spec.name);
-        action->setShortcut(QKeySequence(spec.shortcut));
         bar->addAction(action);
     }
     bar->addSeparator();

@@ -54,13 +54,13 @@ public:
         hvtest::write_file(path + ".new", "half written\n");
         return path;
     }
-    std::string corrupt_file() {
-        const std::string path = file("corrupt.hvprayer");
+    std::string corrupt_file(const std::string& name = "corrupt.hvprayer") {
+        const std::string path = file(name);
         hvtest::write_file(path, "this is no database\n");
         return path;
     }
     std::string corrupt_with_copy() {
-        const std::string path = corrupt_file();
+        const std::string path = corrupt_file("restorable.hvprayer");
         const std::string copy = new_file("good.hvprayer");
         const std::string lkg = HVDatabase::scratch_file_path(path) + ".lkg";
         make_directory(directory_part(lkg), true);
@@ -82,7 +82,11 @@ const AnswerCase kCases[] = {
     {"MissingQuit", &LoadAnswers::missing_file, {press("Quit")}, "failed", false, false},
     {"MissingClosed", &LoadAnswers::missing_file, {close_box()}, "failed", false, false},
     {"LockedQuit", &LoadAnswers::locked_file, {press("Quit")}, "failed", false, false},
-    {"LockedOpenAnywayAsksAgain", &LoadAnswers::locked_file, {press("Open Anyway"), press("Quit")}, "failed", false,
+    {"LockedOpenAnywayAsksAgain",
+     &LoadAnswers::locked_file,
+     {press("Open Anyway"), press("Quit")},
+     "failed",
+     false,
      false},
     {"LockedTryAgainAsksAgain", &LoadAnswers::locked_file, {press("Try Again"), press("Quit")}, "failed", false, false},
     {"LockedClosed", &LoadAnswers::locked_file, {close_box()}, "failed", false, false},
@@ -92,13 +96,33 @@ const AnswerCase kCases[] = {
     {"TempDelete", &LoadAnswers::left_over_files, {press("Delete")}, "complete", true, false},
     {"TempQuit", &LoadAnswers::left_over_files, {press("Quit")}, "failed", false, false},
     {"TempClosed", &LoadAnswers::left_over_files, {close_box()}, "failed", false, false},
-    {"CorruptOk", &LoadAnswers::corrupt_file, {press("Ok")}, "failed", false, false},
-    {"CorruptDeleteConfirmed", &LoadAnswers::corrupt_file, {press("Delete"), press("Ok")}, "complete", true, false},
-    {"CorruptDeleteCancelled", &LoadAnswers::corrupt_file, {press("Delete"), press("Cancel")}, "failed", false, false},
-    {"CorruptDeleteClosed", &LoadAnswers::corrupt_file, {press("Delete"), close_box()}, "failed", false, false},
+    {"CorruptOk", [](LoadAnswers& t) { return t.corrupt_file(); }, {press("Ok")}, "failed", false, false},
+    {"CorruptDeleteConfirmed",
+     [](LoadAnswers& t) { return t.corrupt_file(); },
+     {press("Delete"), press("Ok")},
+     "complete",
+     true,
+     false},
+    {"CorruptDeleteCancelled",
+     [](LoadAnswers& t) { return t.corrupt_file(); },
+     {press("Delete"), press("Cancel")},
+     "failed",
+     false,
+     false},
+    {"CorruptDeleteClosed",
+     [](LoadAnswers& t) { return t.corrupt_file(); },
+     {press("Delete"), close_box()},
+     "failed",
+     false,
+     false},
     {"CorruptAutoSaved", &LoadAnswers::corrupt_with_copy, {press("Auto-Saved")}, "complete", true, false},
-    {"CorruptAutoSavedNone", &LoadAnswers::corrupt_file, {press("Auto-Saved")}, "failed", false, false},
-    {"CorruptClosed", &LoadAnswers::corrupt_file, {close_box()}, "failed", false, false},
+    {"CorruptAutoSavedNone",
+     [](LoadAnswers& t) { return t.corrupt_file(); },
+     {press("Auto-Saved")},
+     "failed",
+     false,
+     false},
+    {"CorruptClosed", [](LoadAnswers& t) { return t.corrupt_file(); }, {close_box()}, "failed", false, false},
     {"OverwriteYes", &LoadAnswers::existing_file, {press("Yes")}, "complete", true, true},
     {"OverwriteNo", &LoadAnswers::existing_file, {press("No")}, "cancelled", false, true},
     {"OverwriteQuit", &LoadAnswers::existing_file, {press("Quit")}, "failed", false, true},
@@ -108,6 +132,8 @@ const AnswerCase kCases[] = {
 TEST_P(LoadAnswers, EndsWithOneSignalAndNoPanel) {
     const AnswerCase& c = GetParam();
     const std::string path = c.setup(*this);
+    // Not a first run.
+    if (HVApplication::instance()->recent_files().empty()) add_recent(path);
     ModalAnswerer answerer;
     for (const auto& answer : c.answers) answerer.then(answer);
     if (c.createPath)

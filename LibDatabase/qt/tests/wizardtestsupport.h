@@ -19,6 +19,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -71,8 +73,11 @@ template <class Condition>
 bool run_until(Condition condition) {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    while (!condition() && timer.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // A closed panel goes at once, as it would in the program's event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     return condition();
 }
 
@@ -91,6 +96,11 @@ protected:
     explicit WizardTest(const std::string& name) : DBWindowTest(name), m_window(new dbwintest::TestDBWindow()) {
         m_window->show();
     }
+    // A file left open would leave its session behind for the next test
+    // that opens a file of the same name.
+    ~WizardTest() override {
+        if (m_window) m_window->close_database();
+    }
 
     std::string file(const std::string& name) const { return m_folder + "/" + name; }
     std::string new_file(const std::string& name, int records = 2) {
@@ -100,7 +110,8 @@ protected:
 
     void connect_run(HVDBLoadQt* wizard) {
         ASSERT_NE(nullptr, wizard);
-        QObject::connect(wizard, &HVDBLoadQt::load_complete, [this](string name) { m_ends.push_back("complete " + name); });
+        QObject::connect(wizard, &HVDBLoadQt::load_complete,
+                         [this](string name) { m_ends.push_back("complete " + name); });
         QObject::connect(wizard, &HVDBLoadQt::do_create, [this](string name) { m_ends.push_back("create " + name); });
         QObject::connect(wizard, &HVDBLoadQt::load_failed, [this] { m_ends.push_back("failed"); });
         QObject::connect(wizard, &HVDBLoadQt::load_cancelled, [this] { m_ends.push_back("cancelled"); });

@@ -13,6 +13,8 @@
 #include "LibDate/tests/datelocaletestsupport.h"
 #include "LibGui/qt/hvmetatypesqt.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QObject>
 #include <QTest>
 #include <QTextBlock>
@@ -110,8 +112,9 @@ inline int count_with_prefix(const std::vector<std::string>& texts, const std::s
     return n;
 }
 
-// Clicks the first link of the page with that target, as the user does.
-inline bool click_link(QTextBrowser& browser, const QString& href) {
+// Where the first link of the page with that target is drawn, in the
+// viewport; (-1, -1) when there is none.
+inline QPoint link_point(QTextBrowser& browser, const QString& href) {
     for (QTextBlock block = browser.document()->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -119,12 +122,27 @@ inline bool click_link(QTextBrowser& browser, const QString& href) {
             QTextCursor cursor(browser.document());
             // Inside the first letter: a long text may wrap.
             cursor.setPosition(fragment.position() + 1);
-            const QPoint point = browser.cursorRect(cursor).center();
-            QTest::mouseClick(browser.viewport(), Qt::LeftButton, Qt::NoModifier, point);
-            return true;
+            return browser.cursorRect(cursor).center();
         }
     ADD_FAILURE() << "no link " << href.toStdString();
-    return false;
+    return QPoint(-1, -1);
+}
+
+// Clicks the first link of the page with that target, as the user does.
+inline bool click_link(QTextBrowser& browser, const QString& href) {
+    const QPoint point = link_point(browser, href);
+    if (point.x() < 0) return false;
+    QTest::mouseClick(browser.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    return true;
+}
+
+// Asks for the context menu over that link, as a right-click does.
+inline bool right_click_link(QTextBrowser& browser, const QString& href) {
+    const QPoint point = link_point(browser, href);
+    if (point.x() < 0) return false;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, browser.viewport()->mapToGlobal(point));
+    QCoreApplication::sendEvent(browser.viewport(), &event);
+    return true;
 }
 
 }  // namespace calviewtest

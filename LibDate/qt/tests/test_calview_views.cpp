@@ -126,6 +126,17 @@ TEST_F(CalviewViews, AContextRequestOnAnIdLinkReportsTheLeadingNumberAlone) {
     EXPECT_EQ(m_log.widgets[0], view.get());
 }
 
+TEST_F(CalviewViews, ARightClickOnAnEntryAsksForItsContextMenu) {
+    auto day = attached<HVDayViewQt>();
+    auto week = attached<HVWeekViewQt>();
+    ASSERT_TRUE(calviewtest::right_click_link(*day, "Id=12/3"));
+    ASSERT_TRUE(calviewtest::right_click_link(*week, "Id=20/1/2;4"));
+    ASSERT_EQ(m_log.log, std::vector<std::string>({"contextId", "contextId"}));
+    EXPECT_EQ(m_log.ids, std::vector<HVId>({HVId(12), HVId(20)}));
+    EXPECT_EQ(m_log.widgets, std::vector<QWidget*>({day.get(), week.get()}));
+    EXPECT_EQ(text(m_log.dates[1]), "2024-03-15 00:00:00");
+}
+
 TEST_F(CalviewViews, AContextRequestThatComesFromNoBrowserDoesNothing) {
     auto view = attached<HVDayViewQt>();
     view->urlContext("Id=12/3", QPoint(1, 1));
