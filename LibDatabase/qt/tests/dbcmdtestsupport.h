@@ -6,6 +6,7 @@
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/hvmessagebox.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 
@@ -76,15 +77,45 @@ inline std::vector<std::string> note_texts(const HVDatabase& database) {
     return texts;
 }
 
+// A test window that records what the application's notification steps were
+// handed.
+class CmdWindow : public dbwintest::TestDBWindow {
+public:
+    int open_notified(const HVIdList& ids) override {
+        std::vector<int> numbers;
+        for (const HVId& id : ids) numbers.push_back(id.m_id);
+        opened.push_back(numbers);
+        return failOpen ? report_warning(HVErrC_InvalidValue, HV_LOCATION, "%s", "The record is gone.") : HVErrC_ok;
+    }
+    int notification_action(const HVId& id) override {
+        actions.push_back(id.m_id);
+        return HVErrC_ok;
+    }
+    int update_display() override {
+        ++redraws;
+        return HVDBManagerQt::update_display();
+    }
+
+    std::vector<std::vector<int>> opened;
+    std::vector<int> actions;
+    bool failOpen = false;
+    int redraws = 0;
+};
+
+// Each test its own file: a file's session outlives its window.
+inline std::string test_file_name() {
+    return std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".hvprayer";
+}
+
 // A window on an opened database with a notes bar placed in it.
 class NotesTest : public dbwintest::DBWindowTest {
 protected:
     explicit NotesTest(const std::string& name = "dbnotes") : DBWindowTest(name) {}
 
     void SetUp() override {
-        // Each test its own file: a file's session outlives its window.
-        window = open_window(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                             ".hvprayer");
+        window.reset(new CmdWindow());
+        const std::string path = dbwintest::make_database_file(m_folder, test_file_name(), 3);
+        ASSERT_TRUE(window->open_file(path)) << path;
         bar = new HVNotesToolbarQt(window.get());
         window->show();
     }
@@ -98,7 +129,7 @@ protected:
 
     std::string field_text() const { return bar->note_field()->text().toStdString(); }
 
-    std::unique_ptr<dbwintest::TestDBWindow> window;
+    std::unique_ptr<CmdWindow> window;
     HVNotesToolbarQt* bar = nullptr;
 };
 
