@@ -24,7 +24,6 @@
 
 namespace {
 const int kGuiStartDelayMs = 100;
-const int kFrequentMs = 1000;
 const char kCloudBackEnding[] = ".cloudBack";
 
 HVApplicationQt* qt_application() { return HVApplicationQt::exists() ? HVApplicationQt::instance() : nullptr; }
@@ -297,7 +296,7 @@ void HVDBManagerQt::after_load(const std::string& fileName) {
     if (!shown_below_warning(guarded_step([this] { return recalculate(); }, HV_LOCATION))) return;
     if (m_periodicMs > 0) {
         impl->m_periodicTimer.start(m_periodicMs);
-        impl->m_frequentTimer.start(kFrequentMs);
+        impl->m_frequentTimer.start(kFrequentTimerMs);
     }
     QTimer::singleShot(kGuiStartDelayMs, this, &HVDBManagerQt::gui_started);
     if (db->find_external_db('g') && HVGoogleService::instance()->has_client_credentials() &&
@@ -416,6 +415,9 @@ void HVDBManagerQt::end_program(int status) {
 }
 
 void HVDBManagerQt::keep_data_for_exit() {
+    // No timed pass runs any more while the program ends.
+    impl->m_periodicTimer.stop();
+    impl->m_frequentTimer.stop();
     HVDatabase* db = database();
     if (!db || !db->is_loaded()) return;
     int status = HVErrC_ok;
