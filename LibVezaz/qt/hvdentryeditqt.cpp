@@ -149,7 +149,8 @@ void HVDEntryEditQt::add_ok_cancel() {
 }
 
 void HVDEntryEditQt::connect_own_buttons(HVDEntryEditPageQt* page) {
-    connect(page, &HVDEntryEditPageQt::close_dialog, this, &HVDialogQt::dialog_finished);
+    // The base's dialog_finished only reports a close; a page's request must end the dialog.
+    connect(page, &HVDEntryEditPageQt::close_dialog, this, [this](int result) { close_dialog(result, false); });
     connect(page, &HVDEntryEditPageQt::show_hide_toolbar_sig, this, &HVDEntryEditQt::show_hide_toolbar);
 }
 

@@ -3,6 +3,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
 #include <QWidget>
@@ -21,11 +22,13 @@ HVDPrayerTypeWaitQt::~HVDPrayerTypeWaitQt() = default;
 
 void HVDPrayerTypeWaitQt::type_editor_closed(int result) {
     deleteLater();
-    if (result != HVErrC_ok || m_database->prayer_mgr()->type_count() == 0) return;
+    HVPrayerMgr* prayers = m_database->prayer_mgr();
+    if (result != HVErrC_ok || prayers->type_count() == 0) return;
+    // The caller could name no type before there was one: the type just made serves.
+    const int typeId = prayers->find_prayer_type(m_prayerTypeId) != nullptr ? m_prayerTypeId : prayers->type_at(0)->id();
     HVDEntryEditQt::show_step(
-        [this] {
-            return HVDEntryEditQt::edit_prayer(m_database, -1, m_prayerTypeId, m_personId, m_embed, m_callback,
-                                               m_parent);
+        [this, typeId] {
+            return HVDEntryEditQt::edit_prayer(m_database, -1, typeId, m_personId, m_embed, m_callback, m_parent);
         },
         HV_LOCATION);
 }

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -165,7 +166,7 @@ TEST_F(EntryEditOpen, CancelDeletesANewEventAndForgetsTheLastEditedId) {
     answerer.run([&] { HVDEntryEditQt::edit_event(data.db(), -1, -1, false, callback(), nullptr); });
     QCoreApplication::processEvents();
     EXPECT_GE(id, 0);
-    EXPECT_EQ(data.db()->event_mgr()->find_event(id), nullptr);
+    EXPECT_EQ(data.entry(id), nullptr);
     EXPECT_EQ(HVDEntryEditQt::last_edited_id(), -1);
     EXPECT_EQ(recorder.results, std::vector<int>{HVErrC_okCancel});
     EXPECT_FALSE(data.any_locked());
@@ -210,7 +211,7 @@ TEST_F(EntryEditOpen, ANewGroupsIdReachesTheCallerBeforeTheDialogShows) {
     EXPECT_GE(id, 0);
     EXPECT_EQ(seen, id);
     // Cancelled: the group made for the edit is gone again.
-    EXPECT_EQ(data.db()->person_mgr()->find_group(id), nullptr);
+    EXPECT_EQ(data.entry(id), nullptr);
 }
 
 TEST_F(EntryEditOpen, ANewPersonJoinsTheCurrentPrayerGroup) {
@@ -239,7 +240,7 @@ TEST_F(EntryEditOpen, AFailedCallbackConnectionReleasesTheEntry) {
         HVDEntryEditQt::edit_event(data.db(), event->id(), -1, false, HVSlotQt(&recorder, "1no_such_slot( int )"), nullptr);
     EXPECT_TRUE(is_error(status));
     EXPECT_FALSE(data.any_locked());
-    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* window : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<HVDEntryEditQt*>(window), nullptr);
 }
 
@@ -395,12 +396,12 @@ TEST_F(EntryEditKindPages, AFailingPageStopsTheApplyOfTheLaterPages) {
 }
 
 TEST_F(EntryEditKindPages, APagesCloseRequestEndsTheDialogWithItsResult) {
-    ResultRecorder closed;
-    QObject::connect(dialog.data(), &HVDialogQt::finished_closing, &closed, &ResultRecorder::finished);
+    QSignalSpy closed(dialog.data(), &HVDialogQt::finished_closing);
     dialog->show();
     emit KindPages::second()->close_dialog(HVErrC_okFinished);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(closed.results, std::vector<int>{HVErrC_okFinished});
+    if (closed.isEmpty()) closed.wait();
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(0).toInt(), HVErrC_okFinished);
 }
 
 TEST_F(EntryEditKindPages, APageCancelCancelsTheEditAndWithoutADialogDoesNothing) {

@@ -7,6 +7,7 @@
 #include "LibDate/date/hvdateclock.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvfixedclock.h"
+#include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
@@ -43,11 +44,14 @@ private:
 };
 
 // A vezaz database loaded in memory, with helpers that add the records the
-// entry windows show and edit. Every helper fails the test's expectations
-// through a null or -1 answer rather than throwing.
+// entry windows show and edit, and user settings of the test's own (the
+// windows store their geometry). Every helper answers null rather than throwing.
 class VezazDB {
 public:
-    VezazDB() : m_vezaz(new HVVezaz("HarvoltPrayer")) { m_vezaz->create(std::string(), false); }
+    // A database file in a fresh folder, so that labelled commits reach its session.
+    VezazDB() : m_settings("vezazdb"), m_vezaz(new HVVezaz("HarvoltPrayer")) {
+        m_vezaz->create(hvtest::fresh_dir("vezazdbfile") + "/Entries.hvprayer", true);
+    }
     ~VezazDB() { HVError::instance()->clear_details(); }
     VezazDB(const VezazDB&) = delete;
     VezazDB& operator=(const VezazDB&) = delete;
@@ -96,9 +100,12 @@ public:
         return entry;
     }
 
+    // The entry of that id unless it is gone (deleted records stay findable as objects).
+    HVDEntry* entry(int id) const { return m_vezaz->find_entry(id); }
     bool any_locked() const { return m_vezaz->any_object_locked(); }
 
 private:
+    hvguitest::WindowSettings m_settings;
     std::unique_ptr<HVVezaz> m_vezaz;
 };
 
