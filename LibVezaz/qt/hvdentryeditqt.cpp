@@ -125,11 +125,11 @@ void HVDEntryEditQt::set_sequence_opener(SequenceOpener opener) { s_sequenceOpen
 // ---------------------------------------------------------------- what builders use
 
 HVDEntryEditDetailsQt* HVDEntryEditQt::details_page() const {
-    return static_cast<HVDEntryEditDetailsQt*>(m_pages[DetailsPage]);
+    return qobject_cast<HVDEntryEditDetailsQt*>(m_pages[DetailsPage]);
 }
 
 HVDEntryEditRepeatQt* HVDEntryEditQt::repeat_page() const {
-    return static_cast<HVDEntryEditRepeatQt*>(m_pages[RepeatPage]);
+    return qobject_cast<HVDEntryEditRepeatQt*>(m_pages[RepeatPage]);
 }
 
 void HVDEntryEditQt::set_page(PageSlot slot, HVDEntryEditPageQt* page) { m_pages[slot] = page; }

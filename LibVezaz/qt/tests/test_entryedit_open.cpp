@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,14 @@ struct KindPages {
         static TestPage* page = nullptr;
         return page;
     }
+    // Pages in the repeat and details places, which the dialog applies in that order.
+    static int build_dated(HVDEntryEditQt& dialog) {
+        first() = new TestPage(dialog, "repeat", log());
+        second() = new TestPage(dialog, "details", log());
+        dialog.set_page(HVDEntryEditQt::DetailsPage, second());
+        dialog.set_page(HVDEntryEditQt::RepeatPage, first());
+        return HVErrC_ok;
+    }
     // Two pages that bring their own buttons, in the prayer and person places.
     static int build(HVDEntryEditQt& dialog) {
         dialog.setWindowTitle("Test Kind");
@@ -393,6 +402,26 @@ TEST_F(EntryEditKindPages, AFailingPageStopsTheApplyOfTheLaterPages) {
     hvtest::QuietErrors quiet;
     EXPECT_TRUE(is_error(dialog->apply(true)));
     EXPECT_EQ(KindPages::log(), (std::vector<std::string>{"prayer apply ok"}));
+}
+
+TEST_F(EntryEditOpen, TheRepeatPlaceIsAppliedBeforeTheDetailsAndItsFailureStopsThere) {
+    KindPages::log().clear();
+    HVDEntryEditQt::register_pages('W', &KindPages::build_dated);
+    HVDEntry* entry = data.add_entry(new entrytest::KindEntry('W'));
+    ASSERT_EQ(data.db()->begin_edit(entry->id(), false, -1), 0);
+    std::unique_ptr<HVDEntryEditQt> dialog(new HVDEntryEditQt(data.db(), entry, false, "", nullptr));
+    EXPECT_EQ(dialog->apply(false), 0);
+    EXPECT_EQ(KindPages::log(), (std::vector<std::string>{"repeat apply", "details apply"}));
+    KindPages::log().clear();
+    KindPages::first()->applyStatus = [] { return report_warning(HVErrC_Assert, HV_LOCATION, "%s", "No rule"); };
+    {
+        hvtest::QuietErrors quiet;
+        EXPECT_TRUE(is_error(dialog->apply(true)));
+    }
+    EXPECT_EQ(KindPages::log(), (std::vector<std::string>{"repeat apply ok"}));
+    EXPECT_TRUE(entry->is_locked());
+    data.db()->cancel_edit(entry->id());
+    HVDEntryEditQt::register_pages('W', nullptr);
 }
 
 TEST_F(EntryEditKindPages, APagesCloseRequestEndsTheDialogWithItsResult) {

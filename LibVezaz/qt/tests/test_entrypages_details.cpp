@@ -4,6 +4,7 @@
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvformitemqt.h"
 #include "LibGui/qt/hvformqt.h"
+#include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
@@ -93,6 +94,21 @@ TEST_F(EditedEntry, TheFormShowsTheKindsRowsAndThePlaceholder) {
     EXPECT_EQ(text->placeholderText(), "Type the details");
     // The vezaz lists no resources: the row stays hidden.
     EXPECT_TRUE(details()->findChild<QFrame*>("resourceFrame")->isHidden());
+}
+
+TEST_F(EditedEntry, ATitleTypedOnTheFormBecomesTheSummary) {
+    open(data.add_event("Dentist", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0))), false);
+    HVFormItemQt* title = details()->variable_form()->find_item("Title");
+    ASSERT_NE(title, nullptr);
+    HVLineEditQt* edit = title->line_edit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->isReadOnly());
+    dialog->show();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "Dentist at noon");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(entry->summary(), "Dentist at noon");
 }
 
 TEST_F(EditedEntry, MovingTheStartKeepsTheLengthAndMovingTheEndChangesIt) {
