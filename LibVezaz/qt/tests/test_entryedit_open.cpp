@@ -1,5 +1,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvmainwindowqt.h"
+#include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/hvdentryeditpageqt.h"
@@ -8,6 +10,7 @@
 #include "LibVezaz/tests/entrytestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -141,6 +144,28 @@ TEST_F(EntryEditOpen, AnEventIsEditedInTwoTabsAndCommittedOnOk) {
     EXPECT_EQ(data.db()->undo_label(), "Edit Event");
     EXPECT_EQ(recorder.results, std::vector<int>{HVErrC_ok});
     EXPECT_EQ(HVDEntryEditQt::last_edited_id(), id);
+}
+
+TEST_F(EntryEditOpen, AnEmbeddedDialogReturnsAtOnceAndOkEndsItsEdit) {
+    HVDEvent* event = data.add_event("Dentist", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0)));
+    HVMainWindowQt window;
+    auto* manager = new HVWidgetMgrQt;
+    auto* row = new QHBoxLayout(manager);
+    row->addWidget(new HVWidgetQt(manager), 1);
+    window.setCentralWidget(manager);
+    window.resize(1200, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(HVDEntryEditQt::edit_event(data.db(), event->id(), -1, true, callback(), &window), 0);
+    EXPECT_TRUE(event->is_locked());
+    auto* dialog = window.findChild<HVDEntryEditQt*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->widget_mgr(), manager);
+    dialog->ok_pressed();
+    QTRY_COMPARE(recorder.results.size(), 1u);
+    EXPECT_EQ(recorder.results.front(), HVErrC_ok);
+    EXPECT_FALSE(data.any_locked());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(EntryEditOpen, ANewJournalEntryIsCommittedAsEditJournal) {
