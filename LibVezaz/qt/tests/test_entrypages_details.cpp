@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -239,6 +240,41 @@ TEST_F(EditedEntry, TheSequenceRequestCommitsAndEndsTheDialog) {
     EXPECT_FALSE(data.any_locked());
     EXPECT_EQ(data.db()->undo_label(), "Edit Event");
     EXPECT_EQ(results, std::vector<int>{HVErrC_ok});
+}
+
+struct SequenceLog {
+    static std::vector<int>& counts() {
+        static std::vector<int> list;
+        return list;
+    }
+    static HVSlotQt& callback() {
+        static HVSlotQt slot;
+        return slot;
+    }
+    static int open(HVDatabase*, HVDEntry*, int count, const HVSlotQt& done, QWidget*) {
+        counts().push_back(count);
+        callback() = done;
+        return HVErrC_ok;
+    }
+};
+
+TEST_F(EditedEntry, TheSequenceDialogGetsTheCountAndItsCloseEndsTheEditDialog) {
+    SequenceLog::counts().clear();
+    HVDEntryEditQt::set_sequence_opener(&SequenceLog::open);
+    open(data.add_event("Walk", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0))), false);
+    QSignalSpy closed(dialog.data(), &HVDialogQt::finished_closing);
+    dialog->show();
+    emit dialog->repeat_page()->repeat_form()->create_sequence_sig(7);
+    HVDEntryEditQt::set_sequence_opener(nullptr);
+    EXPECT_EQ(SequenceLog::counts(), std::vector<int>{7});
+    // Committed before the sequence dialog opened; the edit dialog waits for it.
+    EXPECT_FALSE(data.any_locked());
+    EXPECT_TRUE(closed.isEmpty());
+    ASSERT_EQ(SequenceLog::callback().receiver(), dialog.data());
+    QMetaObject::invokeMethod(dialog.data(), "sequence_created");
+    if (closed.isEmpty()) closed.wait();
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(0).toInt(), HVErrC_ok);
 }
 
 }  // namespace
