@@ -85,7 +85,8 @@ struct Refusal {
 TEST_F(EntryEditOpen, RefusalsLockNothingAndOpenNothing) {
     ASSERT_NE(data.add_prayer_type(), nullptr);
     const std::vector<Refusal> cases = {
-        {"entry -1", [](HVVezaz* db, const HVSlotQt& cb) { return HVDEntryEditQt::edit_entry(db, -1, false, cb, nullptr); },
+        {"entry -1",
+         [](HVVezaz* db, const HVSlotQt& cb) { return HVDEntryEditQt::edit_entry(db, -1, false, cb, nullptr); },
          "Assertion Failed: id >= 0"},
         {"entry missing",
          [](HVVezaz* db, const HVSlotQt& cb) { return HVDEntryEditQt::edit_entry(db, 9999, false, cb, nullptr); },
@@ -110,7 +111,9 @@ TEST_F(EntryEditOpen, RefusalsLockNothingAndOpenNothing) {
          },
          "Assertion Failed: person != nullptr"},
         {"prayer -2",
-         [](HVVezaz* db, const HVSlotQt& cb) { return HVDEntryEditQt::edit_prayer(db, -2, -1, -1, false, cb, nullptr); },
+         [](HVVezaz* db, const HVSlotQt& cb) {
+             return HVDEntryEditQt::edit_prayer(db, -2, -1, -1, false, cb, nullptr);
+         },
          "Assertion Failed: prayer != nullptr"},
     };
     for (const Refusal& refusal : cases) {
@@ -262,8 +265,8 @@ TEST_F(EntryEditOpen, ANewPersonJoinsTheCurrentPrayerGroup) {
 TEST_F(EntryEditOpen, AFailedCallbackConnectionReleasesTheEntry) {
     HVDEvent* event = data.add_event("Dentist", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0)));
     hvtest::QuietErrors quiet;
-    const int status =
-        HVDEntryEditQt::edit_event(data.db(), event->id(), -1, false, HVSlotQt(&recorder, "1no_such_slot( int )"), nullptr);
+    const int status = HVDEntryEditQt::edit_event(data.db(), event->id(), -1, false,
+                                                  HVSlotQt(&recorder, "1no_such_slot( int )"), nullptr);
     EXPECT_TRUE(is_error(status));
     EXPECT_FALSE(data.any_locked());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -298,7 +301,8 @@ protected:
             EXPECT_EQ(box->windowTitle(), "No Prayer Types");
             QTest::mouseClick(hvguitest::box_button(box, 1), Qt::LeftButton);
         });
-        answerer.run([&] { EXPECT_EQ(HVDEntryEditQt::edit_prayer(data.db(), -1, -1, -1, false, callback(), nullptr), 0); });
+        answerer.run(
+            [&] { EXPECT_EQ(HVDEntryEditQt::edit_prayer(data.db(), -1, -1, -1, false, callback(), nullptr), 0); });
         ASSERT_EQ(TypeEditorLog::calls().size(), 1u);
         EXPECT_EQ(data.db()->prayer_mgr()->prayer_count(), 0);
     }

@@ -161,7 +161,8 @@ protected:
         open(event, false);
         ASSERT_TRUE(entry->repeat().is_repeating());
         entry->set_time(vzqt::slot(vzqt::at(10, 0), vzqt::at(11, 0)));
-        QObject::connect(dialog.data(), &HVDialogQt::finished_closing, [this](int result) { results.push_back(result); });
+        QObject::connect(dialog.data(), &HVDialogQt::finished_closing,
+                         [this](int result) { results.push_back(result); });
     }
     // Runs Ok and answers the question with the numbered button.
     void ok_answering(int button) {
