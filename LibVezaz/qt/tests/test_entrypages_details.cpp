@@ -1,7 +1,9 @@
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/qt/hvdaterepeatformqt.h"
+#include "LibCore/textstr/hvidstring.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvformitemqt.h"
 #include "LibGui/qt/hvformqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
@@ -32,6 +34,7 @@ using hvguitest::ModalAnswerer;
 // A dialog built on an entry the test locked, as the openers leave it.
 class EditedEntry : public ::testing::Test {
 protected:
+    explicit EditedEntry(HVVezaz* vezaz = new HVVezaz("HarvoltPrayer")) : data(vezaz) {}
     void TearDown() override {
         if (dialog) delete dialog.data();
         if (entry != nullptr && entry->is_locked()) data.db()->cancel_edit(entry->id());
@@ -146,6 +149,39 @@ TEST_F(EditedEntry, TheFormsFirstFieldHasTheFocusOnceTheDialogHasRendered) {
     ASSERT_EQ(dialog->show_dialog(), 0);
     QApplication::setActiveWindow(dialog);
     QTRY_VERIFY(details()->variable_form()->isAncestorOf(QApplication::focusWidget()));
+}
+
+// A vezaz that offers two resources for every entry.
+class ResourceVezaz : public HVVezaz {
+public:
+    ResourceVezaz() : HVVezaz("HarvoltPrayer") {}
+    HVIdString resource_list(const HVDEntry&) const override {
+        HVIdString names;
+        names.add(HVId(7, -1, -1), "Zoe");
+        names.add(HVId(3, -1, -1), "Adam");
+        return names;
+    }
+};
+
+class EditedWithResources : public EditedEntry {
+protected:
+    EditedWithResources() : EditedEntry(new ResourceVezaz()) {}
+};
+
+TEST_F(EditedWithResources, TwoResourcesShowTheRowSortedWithTheEntrysPersonChosen) {
+    HVDEvent* event = data.add_event("Dentist", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0)));
+    event->set_person_id(7);
+    open(event, false);
+    EXPECT_FALSE(details()->findChild<QFrame*>("resourceFrame")->isHidden());
+    auto* combo = details()->findChild<HVComboBoxQt*>("resourceCombo");
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), "Adam");
+    EXPECT_EQ(combo->current_id().m_id, 7);
+    int changes = 0;
+    QObject::connect(details(), &HVDEntryEditPageQt::modified, [&] { ++changes; });
+    combo->setCurrentIndex(0);
+    EXPECT_EQ(entry->person_id(), 3);
+    EXPECT_EQ(changes, 1);
 }
 
 // ---------------------------------------------------------------- the repeat question
