@@ -41,6 +41,8 @@ bool draw_calendar(const std::string& folder);
 bool draw_locale(const std::string& folder);
 // The open wizard's panel over a database window and its missing-file question.
 bool draw_wizards(const std::string& folder);
+// The database window's notification bar after an update pass.
+bool draw_dbwin(const std::string& folder);
 
 }  // namespace hvshots
 

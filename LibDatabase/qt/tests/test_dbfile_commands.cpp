@@ -199,6 +199,7 @@ TEST_F(FileTest, ExportAsksForTheFileAndWritesIt) {
     const std::string target = m_folder + "/chosen.txt";
     QString title;
     std::string errors;
+    hvguitest::RecordedDialogs dialogs;
     ModalAnswerer()
         .then([&](QWidget* modal) {
             title = modal->windowTitle();
@@ -209,6 +210,9 @@ TEST_F(FileTest, ExportAsksForTheFileAndWritesIt) {
         })
         .run([&] { EXPECT_EQ(window->select_export(".txt", errors), HVErrC_ok); });
     EXPECT_EQ(title.toStdString(), "Export As");
+    EXPECT_TRUE(dialogs.shown().empty()) << (dialogs.shown().empty() ? "" : dialogs.shown()[0].message(0));
+    // The platform dialog may hand its answer over from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file_exists(target); }, 5000));
     EXPECT_NE(hvtest::read_file(target).find("HarvoltTest"), std::string::npos);
 }
 
