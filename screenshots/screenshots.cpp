@@ -257,6 +257,6 @@ int main(int argc, char** argv) {
     const bool drawn = draw_columns(output) && draw_controls(output) && draw_messages(output) && draw_help(output) &&
                        draw_choosers(output) && draw_reminders(output) && draw_pickers(output) &&
                        draw_tables(output) && draw_forms(output) && draw_tavren(output) &&
-                       draw_calendar(output) && draw_locale(output);
+                       draw_calendar(output) && draw_locale(output) && draw_editors(output);
     return drawn ? 0 : 1;
 }

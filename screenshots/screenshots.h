@@ -39,6 +39,8 @@ bool draw_tavren(const std::string& folder);
 bool draw_calendar(const std::string& folder);
 // The Preferences on the page of regional settings.
 bool draw_locale(const std::string& folder);
+// The spec editor, and the query editor with a build error.
+bool draw_editors(const std::string& folder);
 
 }  // namespace hvshots
 
