@@ -14,6 +14,17 @@ using hvguitest::ModalAnswerer;
 
 namespace {
 
+// The schema dialog's side of the callback.
+class CompletionRecorder : public QObject {
+    Q_OBJECT
+
+public slots:
+    void edit_completed(int result) { results.push_back(result); }
+
+public:
+    std::vector<int> results;
+};
+
 class SpecEdit : public EditorTest {
 protected:
     SpecEdit() : database(file_database("plans.db")) { visit = add_spec(*database, "Visit", "# A visit\n"); }
@@ -154,7 +165,7 @@ TEST_F(SpecEdit, UnchangedOkCommitsTheEditAndClosesWithTheId) {
 
 TEST_F(SpecEdit, ARenameRewritesTheExactReferencesOfOtherSpecsAndSavesThem) {
     const int other = add_spec(*database, "Other", "inherits Visit;\n$[Object] = ${Visit}[];\n");
-    const int loose = add_spec(*database, "Loose", "# inherits  Visit;\n# inherits Visit ;\n");
+    const int loose = add_spec(*database, "Loose", "inherits  Visit;\ninherits Visit ;\n");
     open(visit, -1, {with_dialog([](HVSpecEditQt* d) {
              name_field(d)->selectAll();
              QTest::keyClicks(name_field(d), "Call");
@@ -163,7 +174,7 @@ TEST_F(SpecEdit, ARenameRewritesTheExactReferencesOfOtherSpecsAndSavesThem) {
     EXPECT_EQ(visit, result);
     EXPECT_EQ("Call", database->find_object_spec(visit)->name());
     EXPECT_EQ("inherits Call;\n$[Object] = ${Call}[];\n", database->find_object_spec(other)->text());
-    EXPECT_EQ("# inherits  Visit;\n# inherits Visit ;\n", database->find_object_spec(loose)->text());
+    EXPECT_EQ("inherits  Visit;\ninherits Visit ;\n", database->find_object_spec(loose)->text());
     // What the session file keeps gives the same texts after a reopen.
     HVDatabase reopened("HarvoltTest");
     ASSERT_EQ(HVErrC_ok, reopened.open_read_only(database->file_name(), true, true));
@@ -342,6 +353,30 @@ TEST_F(SpecEdit, WhileTheEditorRunsTheDialogRefusesToCloseAndToEditAgain) {
     database->cancel_edit(visit);
 }
 
+TEST_F(SpecEdit, TheCallbackHearsTheResult) {
+    CompletionRecorder recorder;
+    hvguitest::ModalAnswerer answerer;
+    answerer.then([](QWidget* modal) { QTimer::singleShot(0, modal, [modal] { click(modal, "Ok"); }); });
+    answerer.then([](QWidget* modal) { QTimer::singleShot(0, modal, [modal] { click(modal, "Cancel"); }); });
+    answerer.run([&] {
+        EXPECT_EQ(HVErrC_ok, HVSpecEditQt::open(database.get(), visit, -1,
+                                                HVSlotQt(&recorder, "1edit_completed( int )"), nullptr));
+        EXPECT_EQ(HVErrC_ok, HVSpecEditQt::open(database.get(), visit, -1,
+                                                HVSlotQt(&recorder, "1edit_completed( int )"), nullptr));
+    });
+    EXPECT_EQ((std::vector<int>{visit, -1}), recorder.results);
+}
+
+TEST_F(SpecEdit, AnErrorWithoutALineLeavesTheCursorAtTheStart) {
+    HVSpecEditQt* d = show_editor(visit);
+    type_text(details(d), "# one\n# two\ninherits Nowhere;\n");
+    details(d)->moveCursor(QTextCursor::End);
+    click(d, "Test build");
+    EXPECT_NE(std::string::npos, build_text(d).find("Nowhere")) << build_text(d);
+    EXPECT_EQ(0, details(d)->textCursor().position());
+    database->cancel_edit(visit);
+}
+
 TEST_F(SpecEdit, ARefreshKeepsWhatWasTyped) {
     HVSpecEditQt* d = show_editor(visit);
     name_field(d)->setText("Typed");
@@ -374,3 +409,5 @@ TEST_F(SpecEdit, WithoutAnEditorCtrlEDoesNothing) {
     EXPECT_EQ("# A visit\n", shown);
     EXPECT_EQ(-1, result);
 }
+
+#include "test_specedit_dialog.moc"
