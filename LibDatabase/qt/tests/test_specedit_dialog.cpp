@@ -239,7 +239,10 @@ TEST_F(SpecEdit, UnusableNamesAreRefusedAsBuildErrors) {
     const struct {
         const char* name;
         const char* message;
-    } cases[] = {{"", "The spec needs a name."}, {"Taken", "Another spec is called Taken."}};
+    } cases[] = {{"", "The spec needs a name."},
+                 {"Taken", "Another spec is called Taken."},
+                 {"Home visit", "The \"Home visit\" spec name is invalid - It should only contain letters, numbers or "
+                                "the \"_\" character"}};
     for (const auto& c : cases) {
         std::string results;
         open(visit, -1,
