@@ -1,6 +1,7 @@
 #include "LibDatabase/qt/hvspeceditqt.h"
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 
+#include "LibDatabase/db/hvscripttrust.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
 
@@ -160,7 +161,8 @@ TEST_F(SpecEdit, UnchangedOkCommitsTheEditAndClosesWithTheId) {
     open(visit, -1, {with_dialog([](HVSpecEditQt* d) { click(d, "Ok"); })});
     EXPECT_EQ(visit, result);
     EXPECT_FALSE(database->find_object_spec(visit)->is_locked());
-    EXPECT_NE(std::string::npos, hvtest::read_file(database->session_file_path(database->file_name())).find("Edit objectspec"));
+    const std::string session = hvtest::read_file(database->session_file_path(database->file_name()));
+    EXPECT_NE(std::string::npos, session.find("Edit objectspec"));
 }
 
 TEST_F(SpecEdit, ARenameRewritesTheExactReferencesOfOtherSpecsAndSavesThem) {
@@ -378,6 +380,17 @@ TEST_F(SpecEdit, AnErrorWithoutALineLeavesTheCursorAtTheStart) {
     EXPECT_NE(std::string::npos, build_text(d).find("Nowhere")) << build_text(d);
     EXPECT_EQ(0, details(d)->textCursor().position());
     database->cancel_edit(visit);
+}
+
+TEST_F(SpecEdit, ScriptsTheEditAddedBecomeTrustedAndOthersKeepTheirTrust) {
+    const int held = add_spec(*database, "Held", "@Script on_edit >\"held();\"<;\n");
+    ASSERT_FALSE(HVScriptTrust::instance().is_trusted("held();"));
+    HVSpecEditQt* d = show_editor(held);
+    type_text(details(d), "@Script on_edit >\"held();\"<;\n@Script greet >\"hello();\"<;\n");
+    click(d, "Ok");
+    EXPECT_EQ(held, result);
+    EXPECT_TRUE(HVScriptTrust::instance().is_trusted("hello();"));
+    EXPECT_FALSE(HVScriptTrust::instance().is_trusted("held();"));
 }
 
 TEST_F(SpecEdit, ARefreshKeepsWhatWasTyped) {
