@@ -257,4 +257,27 @@ bool draw_controls(const std::string& folder) {
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;
     return 0;
+    const bool drawn = shown_and_exposed(dialog) && focus_and_wait(dialog) &&
+                       save_picture(dialog->grab(), folder, "basic-controls.png");
+    delete dialog;
+    return drawn;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HVQtApp app(argc, argv);
+    // The manual viewer and the guide panel read the program's manual, found by
+    // the program's name.
+    ShotsApp application(argc, argv, &app);
+    // The windows keep their geometry in the user settings: a throwaway file keeps
+    // the user's own settings out of the picture and the picture out of them.
+    QTemporaryDir settingsDir;
+    std::string output;
+    if (!read_settings(argc, argv, settingsDir.filePath("user.cfg").toStdString(), output)) return 2;
+    const bool drawn = draw_columns(output) && draw_controls(output) && draw_messages(output) && draw_help(output) &&
+                       draw_choosers(output) && draw_reminders(output) && draw_pickers(output) &&
+                       draw_tables(output) && draw_forms(output) && draw_tavren(output) &&
+                       draw_calendar(output) && draw_locale(output) && draw_editors(output);
+    return drawn ? 0 : 1;
 }

@@ -43,6 +43,8 @@ bool draw_locale(const std::string& folder);
 bool draw_wizards(const std::string& folder);
 // The database window's notification bar after an update pass.
 bool draw_dbwin(const std::string& folder);
+// The spec editor, and the query editor with a build error.
+bool draw_editors(const std::string& folder);
 
 }  // namespace hvshots
 
