@@ -258,6 +258,6 @@ int main(int argc, char** argv) {
                        draw_choosers(output) && draw_reminders(output) && draw_pickers(output) &&
                        draw_tables(output) && draw_forms(output) && draw_tavren(output) &&
                        draw_calendar(output) && draw_locale(output) &&
-                       draw_dbwin(output);
+                       draw_wizards(output) && draw_dbwin(output);
     return drawn ? 0 : 1;
 }

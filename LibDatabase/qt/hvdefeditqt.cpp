@@ -4,6 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibCore/textstr/textconvert.h"
+#include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibGui/qt/hvslotqt.h"
@@ -130,6 +131,11 @@ void HVDefEditQt::set_text_quietly(HVTextEditQt* box, const std::string& text) {
     box->setPlainText(QString::fromStdString(text));
 }
 
+void HVDefEditQt::show_working_text(HVTextEditQt* box, const std::string& text) {
+    std::string shown;
+    if (make_quotes_plain(shown, box->toPlainText().toStdString()) != text) set_text_quietly(box, text);
+}
+
 QGroupBox* HVDefEditQt::new_build_box(QWidget* parent, const std::string& toolTip) {
     m_buildBox = new QGroupBox(parent);
     m_buildBox->setObjectName("buildBox");
@@ -187,7 +193,8 @@ int HVDefEditQt::run_test_build(const std::function<int(int*)>& build, HVTextEdi
     HVError::instance()->pop_detail();
     textBox->setFocus(Qt::OtherFocusReason);
     textBox->moveCursor(QTextCursor::Start);
-    for (int i = 1; i < line; ++i) textBox->moveCursor(QTextCursor::Down);
+    // By text lines: a line wrapped in the box is still one line of the text.
+    for (int i = 1; i < line; ++i) textBox->moveCursor(QTextCursor::NextBlock);
     return status;
 }
 

@@ -85,6 +85,9 @@ protected:
     static HVTextEditQt* new_text_box(QWidget* parent, const char* name, const char* toolTip, bool courier);
     // The text, without the box telling of the change.
     static void set_text_quietly(HVTextEditQt* box, const std::string& text);
+    // The working text into the box unless the box shows it already, so a
+    // refresh never undoes typing or moves the cursor.
+    static void show_working_text(HVTextEditQt* box, const std::string& text);
 
     // The results box below the text; its text gets the tool tip.
     QGroupBox* new_build_box(QWidget* parent, const std::string& toolTip);

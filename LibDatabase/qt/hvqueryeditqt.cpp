@@ -107,9 +107,11 @@ std::ostream& HVQueryEditQt::dump(std::ostream& out, int indent) const {
     return HVDialogQt::dump(out, indent + 1);
 }
 
+// The working text: at first the query's own, and a later refresh must not
+// undo what the user typed.
 int HVQueryEditQt::update_display() {
     m_nameField->set_text(m_query->name(), true, true);
-    set_text_quietly(m_details, m_query->text());
+    show_working_text(m_details, m_text);
     if (is_error(show_build_results())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -103,6 +103,12 @@ void HVScriptEditQt::build_form() {
     layout->addWidget(m_mainFrame, 1);
     m_bottomBox = new_raised_button_box(this, "buttonBox");
     layout->addWidget(m_bottomBox);
+    // The working copy follows the typing, so that a refresh shows it again.
+    connect(m_nameField, &QLineEdit::textChanged, [this](const QString& text) { m_script.set_name(text.toStdString()); });
+    connect(m_shortcutField, &QLineEdit::textChanged,
+            [this](const QString& text) { m_script.set_shortcut(text.toStdString()); });
+    connect(m_scriptField, &QTextEdit::textChanged,
+            [this] { m_script.set_script(m_scriptField->toPlainText().toStdString()); });
 }
 
 void HVScriptEditQt::set_up(bool again) {
@@ -129,9 +135,9 @@ std::ostream& HVScriptEditQt::dump(std::ostream& out, int indent) const {
 }
 
 int HVScriptEditQt::update_display() {
-    m_nameField->set_text(m_script.name(), true, false);
-    m_shortcutField->set_text(m_script.shortcut(), true, false);
-    set_text_quietly(m_scriptField, m_script.script());
+    m_nameField->set_text(m_script.name(), true, true);
+    m_shortcutField->set_text(m_script.shortcut(), true, true);
+    if (m_scriptField->toPlainText().toStdString() != m_script.script()) set_text_quietly(m_scriptField, m_script.script());
     if (m_script.error_text().empty()) show_error_text(std::string());
     else show_error_text("Line " + std::to_string(m_script.error_line()) + ", " + m_script.error_text());
     return HVErrC_ok;
@@ -187,13 +193,12 @@ void HVScriptEditQt::cancel_pressed() {
     slot_step([this] { return close_dialog(HVErrC_okCancel, false); }, HV_LOCATION, 2);
 }
 
-// The external editor gets the typed text; the typed name and shortcut stay.
+// The external editor gets the typed text; the typed name and shortcut stay,
+// as the working copy follows the typing.
 void HVScriptEditQt::edit_pressed() {
     if (!m_editable) return;
     std::string text;
     if (!external_edit(m_owner->id(), m_scriptField->toPlainText().toStdString(), text)) return;
-    m_script.set_name(m_nameField->get_text());
-    m_script.set_shortcut(m_shortcutField->get_text());
     m_script.set_script(text);
     slot_step([this] { return update_display(); }, HV_LOCATION, 2);
 }

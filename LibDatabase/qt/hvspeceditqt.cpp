@@ -115,11 +115,11 @@ std::ostream& HVSpecEditQt::dump(std::ostream& out, int indent) const {
     return HVDialogQt::dump(out, indent + 1);
 }
 
+// The working name and text: at first they are the spec's own, and a later
+// refresh must not undo what the user typed.
 int HVSpecEditQt::update_display() {
-    {
-        m_nameField->set_text(m_spec->name(), true, true);
-        set_text_quietly(m_details, m_spec->text());
-    }
+    m_nameField->set_text(m_name, true, true);
+    show_working_text(m_details, m_text);
     if (is_error(show_build_results())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -83,7 +84,7 @@ private:
 class FakeEditor {
 public:
     explicit FakeEditor(const std::string& scriptName = "edit.sh", const std::string& sub = std::string())
-        : folder(hvtest::fresh_dir("fakeeditor")) {
+        : folder(hvtest::fresh_dir("fakeeditor" + std::to_string(++s_made))) {
         std::string dir = folder;
         if (!sub.empty()) {
             dir += "/" + sub;
@@ -117,6 +118,9 @@ public:
 
     std::string folder;
     std::string script;
+
+private:
+    inline static int s_made = 0;
 };
 
 // The names of the cache folder's entries that hold ".editSpec.".
@@ -128,9 +132,11 @@ inline std::vector<std::string> edit_files_left() {
     return left;
 }
 
-// A database file of the given name in a folder of its own, opened.
+// A database file of the given name in a folder of its own, opened. Each
+// gets a new folder, so no session of an earlier test is replayed into it.
 inline std::unique_ptr<HVDatabase> file_database(const std::string& name) {
-    const std::string path = hvtest::fresh_dir("defeditdb") + "/" + name;
+    static int made = 0;
+    const std::string path = hvtest::fresh_dir("defeditdb" + std::to_string(++made)) + "/" + name;
     std::unique_ptr<HVDatabase> source = hvtest::loaded_database();
     if (!source) throw std::runtime_error("no loaded database: " + hvtest::load_failure());
     std::ostringstream out;
@@ -225,6 +231,18 @@ inline void click(QWidget* dialog, const std::string& tipStart) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Types the key into the dialog; a shortcut clicks its button as an animated
+// click, which ends a moment later: waits for the button's click when asked.
+inline void press_shortcut(QWidget* dialog, Qt::Key key, const std::string& buttonTip) {
+    QPushButton* button = buttonTip.empty() ? nullptr : bar_button(dialog, buttonTip);
+    std::unique_ptr<QSignalSpy> clicked(button ? new QSignalSpy(button, &QPushButton::clicked) : nullptr);
+    QApplication::setActiveWindow(dialog);
+    QTest::keyClick(dialog, key, Qt::ControlModifier);
+    if (clicked) {
+        EXPECT_TRUE(clicked->count() == 1 || clicked->wait()) << buttonTip;
+    }
+}
+
 // Replaces the text of a text box as typing would.
 inline void type_text(QTextEdit* box, const std::string& text) {
     box->selectAll();
@@ -244,6 +262,15 @@ inline std::string build_text(QWidget* dialog) {
 inline void activate(QWidget* modal) {
     QApplication::setActiveWindow(modal);
     modal->activateWindow();
+}
+
+// Shows the dialog as a window of its own, not modal, so that a test may
+// wait for animated clicks and external programs while it is open.
+inline void show_window(HVDialogQt* dialog) {
+    dialog->set_delete_on_close(false);
+    dialog->show_dialog();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    activate(dialog);
 }
 
 }  // namespace defedittest

@@ -20,6 +20,7 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QApplication>
@@ -210,6 +211,7 @@ protected:
     TavrenApp m_app;
     hvguitest::WindowSettings m_settings;
     hvguitest::RecordedDialogs dialogs;
+    hvtest::QuietErrors quiet;
     std::string share;
     std::unique_ptr<HVDatabase> m_database;
     std::unique_ptr<FirstRunWindow> window;
