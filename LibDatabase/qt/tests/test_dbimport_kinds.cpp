@@ -1,6 +1,7 @@
 // The import wizard: the chooser, the kind question, and the Open, Replace
 // and Merge kinds with their one terminal signal.
 #include "LibCore/application/hvapplication.h"
+#include "LibCore/application/hvcloudplace.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/qt/hvdbimportqt.h"
@@ -158,6 +159,50 @@ TEST_F(Import, FileImportOpensACopyInTheDataFolderThroughTheLoadFlow) {
     const std::string copy = HVApplication::app_data_dir() + "/elsewhere.hvprayer";
     EXPECT_TRUE(file_exists(copy)) << copy;
     EXPECT_NE(window->findChild<HVDBLoadQt*>(), nullptr);
+}
+
+// A shared place that is always ready and records every text pushed to it.
+class RecordingPlace : public HVCloudPlace {
+public:
+    static std::vector<std::string>& pushed() {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+    std::ostream& dump(std::ostream& out, int) const override { return out << "RecordingPlace\n"; }
+    int set_file(char, const std::string&) override { return HVErrC_ok; }
+    void set_name(const std::string&) override {}
+    std::string status_text() const override { return std::string(); }
+    std::string location_text() const override { return std::string(); }
+    int cloud_state() const override { return 4; }
+    bool changed_elsewhere() const override { return false; }
+    bool is_available() const override { return true; }
+    bool is_receiving() const override { return false; }
+    bool is_sending() const override { return false; }
+    bool needs_sign_in() const override { return false; }
+    std::string take_remote_text() override { return std::string(); }
+    int push(const std::string& text) override {
+        pushed().push_back(text);
+        return HVErrC_ok;
+    }
+};
+
+TEST_F(Import, AReplacementWritesNothingToThePlacesTheFileNames) {
+    HVCloudPlace::install([] { return std::unique_ptr<HVCloudPlace>(new RecordingPlace()); }, nullptr);
+    std::unique_ptr<HVDatabase> source = hvtest::loaded_database();
+    ASSERT_TRUE(source);
+    hvtest::add_node(*source, nullptr);
+    ASSERT_FALSE(is_error(source->link_external('l', "theirs.hvprayer", 0, nullptr)));
+    std::ostringstream text;
+    ASSERT_FALSE(is_error(source->write_file(text, 0, false, std::string())));
+    const std::string linked = m_folder + "/linked.hvprayer";
+    ASSERT_TRUE(hvtest::write_file(linked, text.str()));
+    auto window = open_window(dbcmdtest::test_file_name());
+    RecordingPlace::pushed().clear();
+    run(*window, linked, true, kReplace, std::string());
+    HVCloudPlace::install(nullptr, nullptr);
+    EXPECT_EQ(ends.log, std::vector<std::string>{"complete " + linked});
+    EXPECT_TRUE(RecordingPlace::pushed().empty());
+    EXPECT_EQ(window->db()->external_db_count(), 0);
 }
 
 TEST_F(Import, ThePageIsBuiltAsItsFormSays) {
