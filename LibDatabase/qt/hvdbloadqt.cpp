@@ -73,8 +73,9 @@ void HVDBLoadQt::setup_ui() {
     m_loadLabel = new QLineEdit(this);
     m_loadLabel->setObjectName("loadLabel");
     m_loadLabel->setMinimumSize(QSize(0, 40));
-    m_loadLabel->setStyleSheet(" QLineEdit {\n     border: 1px solid black;\n     border-radius: 5px;\n"
-                               "     padding: 0 8px;\n     background: white;\n }\n");
+    m_loadLabel->setStyleSheet(
+        " QLineEdit {\n     border: 1px solid black;\n     border-radius: 5px;\n"
+        "     padding: 0 8px;\n     background: white;\n }\n");
     m_loadLabel->setAlignment(Qt::AlignCenter);
     m_loadLabel->setReadOnly(true);
     m_horizontalLayout->addWidget(m_loadLabel);
@@ -162,7 +163,8 @@ void HVDBLoadQt::ask(const std::string& title, const std::string& text, const st
     // A box closed without a button answers nothing: the slot takes that as
     // a refusal rather than leave the panel over the window.
     if (!wizard_ask(this, answer, title, text, spec1, spec2, spec3, spec4, m_window))
-        QMetaObject::invokeMethod(this, [this, answer] { (this->*answer)(std::string()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, answer] { (this->*answer)(std::string()); }, Qt::QueuedConnection);
 }
 
 bool HVDBLoadQt::is_loaded() const { return m_database && m_database->is_loaded(); }

@@ -26,8 +26,8 @@ class HVDBLoadQt : public HVWidgetQt {
     Q_OBJECT
 
 public:
-    HVDBLoadQt(HVDatabase* database, const std::string& fileName, const std::string& fallbackFile,
-               bool createMode, bool createIfMissing, bool unloadFirst, HVDBManagerQt* window);
+    HVDBLoadQt(HVDatabase* database, const std::string& fileName, const std::string& fallbackFile, bool createMode,
+               bool createIfMissing, bool unloadFirst, HVDBManagerQt* window);
     ~HVDBLoadQt() override;
 
     std::ostream& dump(std::ostream& out, int indent) const override;
@@ -88,9 +88,8 @@ private:
     // A refused recovery: the open's detail goes to the delayed handlers, and
     // whatever the open left loaded is closed, then the run fails.
     void refuse_recovery();
-    void ask(const std::string& title, const std::string& text, const std::string& spec1,
-             const std::string& spec2, const std::string& spec3, const std::string& spec4,
-             void (HVDBLoadQt::*answer)(string));
+    void ask(const std::string& title, const std::string& text, const std::string& spec1, const std::string& spec2,
+             const std::string& spec3, const std::string& spec4, void (HVDBLoadQt::*answer)(string));
     int list_templates(std::vector<std::string>& files) const;
     int read_template_labels(const std::vector<std::string>& files, std::vector<std::string>& labels);
     void choose_template(const std::string& label);

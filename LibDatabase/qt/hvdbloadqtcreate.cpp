@@ -27,7 +27,8 @@ std::string first_free_name(const std::string& name) {
 // Moves the file, when there is one, to the first free name from name + ending.
 int keep_aside(const std::string& file, const std::string& ending) {
     if (file.empty() || !file_exists(file)) return HVErrC_ok;
-    if (is_error(move_file(file, first_free_name(file + ending), false, true))) return trace_error(HV_LOCATION);
+    const std::string kept = first_free_name(file + ending);
+    if (is_error(wizard_status([&] { return move_file(file, kept, false, true); }))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -49,8 +50,8 @@ void HVDBLoadQt::create_step1() {
         return;
     }
     ask("Overrwrite File",
-        "The file " + m_fileName + " already exists.\nDo you want to overwrite it?\nNOTE: All data in " +
-            m_fileName + " will be lost.",
+        "The file " + m_fileName + " already exists.\nDo you want to overwrite it?\nNOTE: All data in " + m_fileName +
+            " will be lost.",
         "Yes#Default#Shortcut:y", "No#Escape#Shortcut:n", "Quit#Shortcut:q", std::string(), &HVDBLoadQt::create_choice);
 }
 
@@ -104,8 +105,8 @@ void HVDBLoadQt::find_base(bool useFirst) {
     // A box closed by its window's frame hands over nothing: no template then.
     m_choiceAwaited = true;
     const int status = wizard_status([&] {
-        return HVSelectBoxQt::select(this, chosen, m_createMode ? "Create" : "Load", "Select a template to use",
-                                     labels, false, m_window);
+        return HVSelectBoxQt::select(this, chosen, m_createMode ? "Create" : "Load", "Select a template to use", labels,
+                                     false, m_window);
     });
     if (stopped(status) || !m_choiceAwaited) return;
     (this->*chosen)(std::string());
@@ -125,7 +126,11 @@ int HVDBLoadQt::list_templates(std::vector<std::string>& files) const {
 int HVDBLoadQt::read_template_labels(const std::vector<std::string>& files, std::vector<std::string>& labels) {
     m_templates.clear();
     for (const std::string& file : files) {
-        std::unique_ptr<HVObject> copy(m_database->clone());
+        std::unique_ptr<HVObject> copy;
+        wizard_status([&] {
+            copy.reset(m_database->clone());
+            return HVErrC_ok;
+        });
         auto* reader = dynamic_cast<HVDatabase*>(copy.get());
         if (!reader) continue;
         if (is_error(wizard_status([&] { return reader->open_read_only(file, true, true); })))

@@ -39,8 +39,7 @@ void HVDBLoadQt::load_step1() {
     // file is never offered as a new one.
     const std::string defaultFile = m_window ? m_window->default_file() : std::string();
     if (!defaultFile.empty() && file_exists(defaultFile)) {
-        if (stopped(wizard_status([&] { return HVApplication::instance()->add_recent_file(defaultFile, 0); })))
-            return;
+        if (stopped(wizard_status([&] { return HVApplication::instance()->add_recent_file(defaultFile, 0); }))) return;
         load_step2(HVErrC_ok);
         return;
     }
@@ -120,8 +119,8 @@ void HVDBLoadQt::file_create_choice(string answer) {
         // hands over nothing, and the run fails as for an empty name.
         m_choiceAwaited = true;
         const int status = wizard_status([&] {
-            return HVFileSelectQt::select_file_to_open("Load File", app->app_data_dir(), "*" + app->extension(),
-                                                       false, false, HVSlotQt(this, "1load_file_selected( string )"),
+            return HVFileSelectQt::select_file_to_open("Load File", app->app_data_dir(), "*" + app->extension(), false,
+                                                       false, HVSlotQt(this, "1load_file_selected( string )"),
                                                        m_window);
         });
         if (stopped(status) || !m_choiceAwaited) return;
@@ -186,8 +185,7 @@ void HVDBLoadQt::lock_choice(string answer) {
 
 int HVDBLoadQt::open_file(bool keepSession, bool replaySession, bool removeLeftovers) {
     return wizard_status([&] {
-        return m_database->open(m_fileName, m_createFile, m_templateFile, keepSession, replaySession,
-                                removeLeftovers);
+        return m_database->open(m_fileName, m_createFile, m_templateFile, keepSession, replaySession, removeLeftovers);
     });
 }
 

@@ -245,7 +245,7 @@ void HVDBManagerQt::frequent_timer_expired() {
         // A pass that fails stops the timed passes until the next load.
         if (display_error_status(status, 2) >= 2) return;
     }
-    impl->m_frequentTimer.start();
+    impl->m_frequentTimer.start(kFrequentTimerMs);
 }
 
 // A periodic interval of 0 or less means no periodic passes.

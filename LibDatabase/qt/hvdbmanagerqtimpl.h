@@ -13,6 +13,9 @@
 
 class HVDatabase;
 
+// The frequent timer's interval: the only way from the timers to a pass.
+const int kFrequentTimerMs = 1000;
+
 // The private record of a database window.
 class HVDBManagerQtImpl {
 public:

@@ -81,8 +81,9 @@ void HVDBUnloadQt::setup_ui() {
     m_horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     m_mainFrame = new QFrame(this);
     m_mainFrame->setObjectName("mainFrame");
-    m_mainFrame->setStyleSheet("QFrame#mainFrame\n{\n    background: rgba(255,255,255,255);\n    border: 2px solid green;\n"
-                               "    border-radius: 5px;\n}");
+    m_mainFrame->setStyleSheet(
+        "QFrame#mainFrame\n{\n    background: rgba(255,255,255,255);\n    border: 2px solid green;\n"
+        "    border-radius: 5px;\n}");
     m_mainFrame->setFrameShape(QFrame::StyledPanel);
     m_mainFrame->setFrameShadow(QFrame::Raised);
     m_verticalLayout = new QVBoxLayout(m_mainFrame);

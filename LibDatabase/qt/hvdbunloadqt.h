@@ -28,13 +28,12 @@ int wizard_status(const std::function<int()>& call);
 // False when the box was closed without a button (nothing is sent then).
 template <class Receiver, class Slot>
 bool wizard_ask(Receiver* receiver, Slot slot, const std::string& title, const std::string& text,
-                const std::string& spec1, const std::string& spec2, const std::string& spec3,
-                const std::string& spec4, QWidget* parent) {
+                const std::string& spec1, const std::string& spec2, const std::string& spec3, const std::string& spec4,
+                QWidget* parent) {
     HVIdList ids;
     ids.add_unique(HVId());
-    QPointer<HVMessageBoxQt> box(new HVMessageBoxQt(ids, std::string(), title, text, std::string(), spec1, spec2,
-                                                    spec3, spec4,
-                                                    HVMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion),
+    QPointer<HVMessageBoxQt> box(new HVMessageBoxQt(ids, std::string(), title, text, std::string(), spec1, spec2, spec3,
+                                                    spec4, HVMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion),
                                                     parent));
     QObject::connect(box.data(), &HVMessageBoxQt::sig_complete_id, receiver, slot, Qt::QueuedConnection);
     box->exec();
@@ -89,8 +88,8 @@ private:
     // after Discard: those changes are dropped).
     bool sync_outstanding() const;
     bool waited_too_long() const;
-    void ask(const std::string& title, const std::string& text, const std::string& spec1,
-             const std::string& spec2, const std::string& spec3, void (HVDBUnloadQt::*answer)(string));
+    void ask(const std::string& title, const std::string& text, const std::string& spec1, const std::string& spec2,
+             const std::string& spec3, void (HVDBUnloadQt::*answer)(string));
 
     QVBoxLayout* m_verticalLayout_2;
     QHBoxLayout* m_horizontalLayout;

@@ -31,11 +31,6 @@ HVTavrenLoadQt::Places program_places() {
     return places;
 }
 
-// The file the database window opens when it has no recent file.
-std::string default_database_file(const std::string& name) {
-    return name.empty() ? std::string() : HVDBManager::database_path(name);
-}
-
 }  // namespace
 
 HVTavrenLoadQt::HVTavrenLoadQt(HVDBManagerQt* manager, const std::string& name, int mode, QWidget* parent)
@@ -60,7 +55,7 @@ int HVTavrenLoadQt::open(HVDBManagerQt* manager, const std::string& name, int mo
     try {
         HVApplication* app = HVApplication::instance();
         if (!app->recent_files().empty() && mode == 0) return HVErrC_ok;
-        const std::string path = default_database_file(name);
+        const std::string path = manager != nullptr ? manager->default_file() : std::string();
         if (mode == 0 && !path.empty() && file_exists(path)) {
             const int status = app->add_recent_file(path, 0);
             return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;

@@ -10,7 +10,6 @@
 #include <vector>
 
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QResizeEvent;

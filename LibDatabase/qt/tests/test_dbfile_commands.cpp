@@ -7,6 +7,7 @@
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -179,6 +180,42 @@ TEST_F(FileTest, WithoutAutoSaveTheCloseWizardAsksAndTheWindowStays) {
     EXPECT_EQ(seen, "Save|" + window->db()->file_name() + " has changes and needs to be saved.");
 }
 
+// "Save" in the close wizard saves; its target closes the window then.
+TEST_F(FileTest, TheCloseWizardsTargetClosesTheWindowOnceSaved) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    window->db()->set_auto_save(false);
+    dbwintest::commit_new_record(*window->db());
+    const std::string path = window->db()->file_name();
+    const int count = window->db()->object_slot_count();
+    window->show();
+    ModalAnswerer().then(press(1)).run([&] { window->close(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_FALSE(window->db()->is_loaded());
+    EXPECT_EQ(records_on_disk(path), count);
+}
+
+TEST_F(FileTest, ExportAsksForTheFileAndWritesIt) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    const std::string target = m_folder + "/chosen.txt";
+    QString title;
+    std::string errors;
+    hvguitest::RecordedDialogs dialogs;
+    ModalAnswerer()
+        .then([&](QWidget* modal) {
+            title = modal->windowTitle();
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(chooser, nullptr);
+            chooser->selectFile(QString::fromStdString(target));
+            QMetaObject::invokeMethod(chooser, "accept");
+        })
+        .run([&] { EXPECT_EQ(window->select_export(".txt", errors), HVErrC_ok); });
+    EXPECT_EQ(title.toStdString(), "Export As");
+    EXPECT_TRUE(dialogs.shown().empty()) << (dialogs.shown().empty() ? "" : dialogs.shown()[0].message(0));
+    // The platform dialog may hand its answer over from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file_exists(target); }, 5000));
+    EXPECT_NE(hvtest::read_file(target).find("HarvoltTest"), std::string::npos);
+}
+
 // Each window of its own file, with its own changes.
 class QuitTest : public FileTest {
 protected:
@@ -288,6 +325,31 @@ TEST_F(FileTest, AFailedLoadEndsTheProgramKeepingTheEdits) {
     window->db_failed();
     dbwintest::forget_exit_request();
     EXPECT_EQ(m_app.exit_status(), HVErrC_okShutdown);
+    EXPECT_FALSE(window->db()->is_loaded());
+    EXPECT_EQ(records_on_disk(path), count);
+}
+
+TEST_F(FileTest, ASeverePendingErrorEndsTheProgramAtTheNextPass) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    window->db()->set_auto_save(true);
+    dbwintest::commit_new_record(*window->db());
+    const std::string path = window->db()->file_name();
+    const int count = window->db()->object_slot_count();
+    try {
+        report_error(HVErrC_InvalidValue, HV_LOCATION, "Broken beyond repair.");
+    } catch (const HVErrDetails&) {
+        // A severe error is thrown; its detail stays pending.
+    }
+    const int severe = HVError::instance()->current_status();
+    ASSERT_TRUE(is_severe_error(severe));
+    hvguitest::RecordedDialogs dialogs;
+    window->m_updateDue = true;
+    window->frequent_timer_expired();
+    dbwintest::forget_exit_request();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(window->frequent_timer().isActive());
+    EXPECT_EQ(m_app.exit_status(), severe);
+    EXPECT_FALSE(HVError::instance()->has_detail());
     EXPECT_FALSE(window->db()->is_loaded());
     EXPECT_EQ(records_on_disk(path), count);
 }

@@ -6,7 +6,11 @@
 #include "LibGui/qt/hvtavrenloadqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 
+#include "tests/support/iosseamtestsupport.h"
+
 #include <QLineEdit>
+
+#include <cerrno>
 
 namespace {
 
@@ -183,7 +187,8 @@ TEST_F(LoadTest, LockedFileQuestionNamesTheHolder) {
     load(path, answers);
     ASSERT_EQ(1u, texts.size());
     const std::string first = path + " is locked by another user.  Do you want to:";
-    EXPECT_EQ(0u, texts[0].find(first + "\nIt is held by process " + std::to_string(QCoreApplication::applicationPid())))
+    EXPECT_EQ(0u,
+              texts[0].find(first + "\nIt is held by process " + std::to_string(QCoreApplication::applicationPid())))
         << texts[0];
     EXPECT_EQ((std::vector<std::string>{"Quit", "Open Anyway", "Try Again"}), buttons);
     EXPECT_EQ(std::vector<std::string>{"failed"}, m_ends);
@@ -242,7 +247,8 @@ TEST_F(LoadTest, TemplateChooserLabelsAreNameAndComment) {
         auto* box = dynamic_cast<HVSelectBoxQt*>(modal);
         ASSERT_NE(nullptr, box);
         QTreeWidget* list = box->select_list();
-        for (int i = 0; i < list->topLevelItemCount(); ++i) labels.push_back(list->topLevelItem(i)->text(0).toStdString());
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            labels.push_back(list->topLevelItem(i)->text(0).toStdString());
         emit box->selected("Beta - Second");
         box->close();
     });
@@ -250,6 +256,22 @@ TEST_F(LoadTest, TemplateChooserLabelsAreNameAndComment) {
     EXPECT_EQ((std::vector<std::string>{"Alpha - First", "Beta - Second"}), labels);
     EXPECT_EQ(std::vector<std::string>{"complete " + missing}, m_ends);
     EXPECT_EQ(1, record_count());
+}
+
+TEST_F(LoadTest, ATemplateThatCannotBeReadIsShownAndFails) {
+    make_template("Alpha", "First", 4);
+    const std::string broken = HVApplication::instance()->executable_dir() + "/Broken." + dbwintest::kAppType;
+    ASSERT_TRUE(hvtest::write_file(broken, "no database\n"));
+    m_templates.push_back(broken);
+    const std::string missing = file("made.hvprayer");
+    add_recent(missing);
+    ModalAnswerer answers;
+    answers.then(press("Create New"));
+    load(missing, answers);
+    EXPECT_EQ((std::vector<QString>{"Load File"}), answers.titles());
+    EXPECT_FALSE(hvguitest::RecordedDialogs::shown().empty());
+    EXPECT_EQ(std::vector<std::string>{"failed"}, m_ends);
+    EXPECT_FALSE(file_exists(missing));
 }
 
 TEST_F(LoadTest, ASingleTemplateIsTakenWithoutAChooser) {
@@ -351,9 +373,10 @@ TEST_F(LoadTest, CorruptFileTextAndDeleteConfirmation) {
         .then(wizardtest::read_and(texts, press("Ok")));
     load(path, answers);
     ASSERT_EQ(2u, texts.size());
-    EXPECT_EQ("There was a problem opening corrupt.hvprayer.  Press OK to view the error details.\nIf the file is "
-              "corrupt, then you can delete it, and restore from a backup or open the Auto-Saved file.",
-              texts[0]);
+    EXPECT_EQ(
+        "There was a problem opening corrupt.hvprayer.  Press OK to view the error details.\nIf the file is "
+        "corrupt, then you can delete it, and restore from a backup or open the Auto-Saved file.",
+        texts[0]);
     EXPECT_EQ((std::vector<std::string>{"Ok", "Delete", "Auto-Saved"}), buttons);
     EXPECT_EQ("Are you sure you want to delete " + path, texts[1]);
     EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
@@ -369,8 +392,10 @@ TEST_F(LoadTest, OverwriteNoLeavesTheFileUntouched) {
     answers.then(wizardtest::read_and(texts, press("No")));
     create(path, answers);
     EXPECT_EQ((std::vector<QString>{"Overrwrite File"}), answers.titles());
-    EXPECT_EQ(std::vector<std::string>{"The file " + path + " already exists.\nDo you want to overwrite it?\nNOTE: All "
-                                       "data in " + path + " will be lost."},
+    EXPECT_EQ(std::vector<std::string>{"The file " + path +
+                                       " already exists.\nDo you want to overwrite it?\nNOTE: All "
+                                       "data in " +
+                                       path + " will be lost."},
               texts);
     EXPECT_EQ(std::vector<std::string>{"cancelled"}, m_ends);
     EXPECT_EQ(before, hvtest::read_file(path));
@@ -405,6 +430,38 @@ TEST_F(LoadTest, PanelCoversTheWindowWithItsForm) {
     connect_run(wizard);
     wizardtest::run_until([this] { return !m_ends.empty() && !current_wizard(); });
     EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged file is never lost: when it cannot be moved aside, nothing is
+// copied or created over it.
+TEST_F(LoadTest, ADamagedFileThatCannotBeKeptAsideStaysInPlace) {
+    const struct {
+        const char* name;
+        std::vector<const char*> answers;
+    } cases[] = {{"autosaved.hvprayer", {"Auto-Saved"}}, {"deleted.hvprayer", {"Delete", "Ok"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ends.clear();
+        const std::string path = file(c.name);
+        add_recent(path);
+        hvtest::write_file(path, "damaged\n");
+        const std::string scratch = HVDatabase::scratch_file_path(path);
+        make_directory(directory_part(scratch), true);
+        copy_file(new_file("good.hvprayer", 3), scratch + ".lkg", true, true);
+        ModalAnswerer answers;
+        for (const char* answer : c.answers) answers.then(press(answer));
+        HVTestIosSeam seam;
+        seam.fail_kind(HVIosSeam::Rename, EACCES);
+        load(path, answers);
+        EXPECT_EQ(std::vector<std::string>{"failed"}, m_ends);
+        EXPECT_EQ("damaged\n", hvtest::read_file(path));
+        EXPECT_FALSE(file_exists(path + ".bak"));
+        EXPECT_FALSE(m_window->db()->is_loaded());
+    }
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include "LibDatabase/qt/tests/wizardtestsupport.h"
 #include "LibDatabase/tests/cloudplacetestsupport.h"
 
+#include "tests/support/iosseamtestsupport.h"
+
 #include <QTimer>
+
+#include <cerrno>
 
 namespace {
 
@@ -133,20 +137,24 @@ TEST_F(UnloadTest, WaitsForARunningSyncWithoutAsking) {
 
 TEST_F(UnloadTest, SyncQuestionWhenNotWaiting) {
     const struct {
-        const char* answer;
+        const char* name;
+        ModalAnswerer::Answer answer;
         const char* end;
         bool loaded;
-    } cases[] = {{"Yes", "complete", false}, {"No", "cancelled", true}};
+    } cases[] = {{"Yes", press("Yes"), "complete", false},
+                 {"No", press("No"), "cancelled", true},
+                 {"Escape", hvguitest::type_key(Qt::Key_Escape), "cancelled", true},
+                 {"Closed", hvguitest::close_it(), "cancelled", true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        const std::string path = new_file(std::string("sync") + c.answer + ".hvprayer");
+        SCOPED_TRACE(c.name);
+        const std::string path = new_file(std::string("sync") + c.name + ".hvprayer");
         if (m_window->db()->is_loaded()) m_window->close_database();
         ASSERT_TRUE(m_window->open_file(path));
         link_copy();
         linkedtest::TestDrive::instance().receiving = true;
         std::vector<std::string> texts;
         ModalAnswerer answers;
-        answers.then(wizardtest::read_and(texts, press(c.answer)));
+        answers.then(wizardtest::read_and(texts, c.answer));
         EXPECT_EQ(Ends{c.end}, unload(false, answers));
         EXPECT_EQ((std::vector<QString>{"Sync In Progess"}), answers.titles());
         EXPECT_EQ(std::vector<std::string>{path + " is being synced. Do you still want to quit?"}, texts);
@@ -193,6 +201,23 @@ TEST_F(UnloadTest, DumpNamesItsMembersAndBase) {
     EXPECT_NE(std::string::npos, out.str().find("Base Class")) << out.str();
     EXPECT_EQ("Unloading", wizard.findChild<QLabel*>("loadLabel")->text().toStdString());
     EXPECT_NE(nullptr, wizard.findChild<QFrame*>("mainFrame"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnloadTest, AFailingSaveIsShownAndKeepsTheDatabaseOpen) {
+    const std::string path = open_changed(true);
+    const std::string before = hvtest::read_file(path);
+    HVTestIosSeam seam;
+    seam.fail_kind(HVIosSeam::Write, ENOSPC);
+    EXPECT_EQ(Ends{"failed"}, unload(true));
+    ASSERT_FALSE(hvguitest::RecordedDialogs::shown().empty());
+    EXPECT_NE(std::string::npos, hvguitest::RecordedDialogs::shown().back().message(0).find("close.hvprayer"));
+    EXPECT_TRUE(m_window->db()->is_loaded());
+    EXPECT_TRUE(m_window->db()->changed_since_full_write());
+    EXPECT_EQ(before, hvtest::read_file(path));
 }
 
 }  // namespace

@@ -4,13 +4,18 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcheckitem.h"
+#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
+#include "LibDatabase/tests/cloudplacetestsupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +128,43 @@ TEST_F(PassTest, WhileTheUserTypesADeferredPassWaits) {
     EXPECT_FALSE(window->m_deferRecalculate);
 }
 
+// Another computer wrote a newer copy: the pass takes it in, holds the full
+// update back and asks for another pass a second later.
+TEST_F(PassTest, AfterAMergeThePassIsOfKindNothingAndAnotherFollows) {
+    linkedtest::TestDriveScope drive;
+    HVDatabase* db = window->db();
+    const std::string path = db->file_name();
+    m_settings.set("Hostname", "alpha");
+    ASSERT_EQ(db->link_external('l', "prayers.hvprayer", 0, nullptr), HVErrC_ok);
+    ASSERT_EQ(db->save(true, false, false), HVErrC_ok);
+    {
+        // The other computer starts from this file, adds a record and shares it.
+        const std::string otherPath = m_folder + "/beta/prayers.hvprayer";
+        make_directory(m_folder + "/beta", true);
+        ASSERT_TRUE(hvtest::write_file(otherPath, hvtest::read_file(path)));
+        m_settings.set("Hostname", "beta");
+        m_clock.advance(60);
+        dbwintest::TestDatabase other;
+        ASSERT_EQ(other.open(otherPath, false, std::string(), false, false, true), HVErrC_ok);
+        dbwintest::commit_new_record(other);
+        m_clock.advance(60);
+        ASSERT_EQ(other.save(true, false, false), HVErrC_ok);
+        ASSERT_EQ(other.unload(), HVErrC_ok);
+        m_settings.set("Hostname", "alpha");
+    }
+    m_clock.advance(60);
+    const int records = db->object_slot_count();
+    idle();
+    EXPECT_EQ(pass(), 0);
+    EXPECT_TRUE(db->sync_state() == 2 || db->sync_state() == 3) << db->sync_state();
+    EXPECT_EQ(db->object_slot_count(), records + 1);
+    EXPECT_TRUE(window->m_fullUpdatePending);
+    EXPECT_FALSE(window->m_updateDue);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->m_updateDue; }, 5000));
+    // The full update it held back comes with the next pass.
+    EXPECT_EQ(pass(), 2);
+}
+
 // A record under an editor: the pass waits; once the last pass is stale it
 // collects the notifications and redraws, but touches no data.
 TEST_F(PassTest, ALockedRecordKeepsThePassOffTheData) {
@@ -194,6 +236,26 @@ TEST_F(PassTest, AnEditRunsAPassAtOnce) {
     EXPECT_EQ(window->db()->kinds, std::vector<int>{1});
 }
 
+// The save cannot write its new copy: the failure is shown, the file stays
+// as it was, and the edit stays in memory and in the session.
+TEST_F(PassTest, AFailingAutoSaveIsShownAndLosesNothing) {
+    hvguitest::RecordedDialogs dialogs;
+    const std::string path = window->db()->file_name();
+    const std::string before = hvtest::read_file(path);
+    const int id = dbwintest::commit_new_record(*window->db());
+    make_directory(path + ".new/blocked", true);
+    idle();
+    window->m_updateDue = true;
+    window->frequent_timer_expired();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_NE(dialogs.shown()[0].message(0).find(path + ".new"), std::string::npos) << dialogs.shown()[0].message(0);
+    EXPECT_EQ(hvtest::read_file(path), before);
+    EXPECT_TRUE(unsaved());
+    EXPECT_NE(window->db()->find_object(id), nullptr);
+    EXPECT_TRUE(window->db()->has_session_file(path));
+    EXPECT_FALSE(window->frequent_timer().isActive());
+}
+
 // At most the first 100 findings of the checker become notifications.
 TEST_F(PassTest, ManyCheckerFindingsGiveAHundredNotifications) {
     HVDatabase* db = window->db();
@@ -213,6 +275,31 @@ TEST_F(PassTest, ManyCheckerFindingsGiveAHundredNotifications) {
     ASSERT_EQ(items.size(), 100u);
     const HVDBCheckItem* first = db->checker().get_item(0);
     EXPECT_EQ(items.front(), first->message() + "|" + std::to_string(first->object_id()) + "|1000|300|end");
+}
+
+// A faulty spec, query or script is reported in the list, not as a failure.
+TEST_F(PassTest, FaultySpecsQueriesAndScriptsBecomeErrorItems) {
+    HVDatabase* db = window->db();
+    auto* spec = new HVObjectSpec("Orphan");
+    spec->set_text("inherits Missing;\n");
+    ASSERT_EQ(db->add_objectspec(spec), HVErrC_ok);
+    HVQuery* query = db->new_query();
+    query->set_name("Broken");
+    query->set_text("field: Title=a;");
+    ASSERT_EQ(db->add_query(query), HVErrC_ok);
+    auto* script = new HVDBScript("Morning", "x = ;", "");
+    ASSERT_EQ(db->add_script(script), HVErrC_ok);
+    script->set_error(3, "Parse error");
+    std::vector<std::string> items;
+    window->collect = [&](HVNotifyList& list) { items = dbwintest::NotifyPeek::items(list); };
+    input();
+    EXPECT_EQ(window->recalculate(), HVErrC_ok);
+    EXPECT_EQ(HVError::instance()->current_status(), HVErrC_ok);
+    // The application collects before the error items are added.
+    EXPECT_TRUE(items.empty());
+    const std::vector<std::string> listed = dbwintest::NotifyPeek::items(*window->notify_list());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Object spec errors|-101|1000|300|end", "Query errors|-101|1000|300|end",
+                                                "Script errors in Morning:3: Parse error|-102|1000|300|end"}));
 }
 
 TEST_F(PassTest, TheStateIconsFollowThePass) {

@@ -2,7 +2,10 @@
 // quick-note key, what it does when the application changes state, and the
 // steps after a load.
 #include "LibCore/param/hvparam.h"
+#include "LibDatabase/qt/hvdbclipboardqt.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
+#include "LibGui/qt/hvnotifybarqt.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 
 #include <QApplication>
@@ -206,6 +209,34 @@ TEST_F(TimerTest, ASingleWindowReopensNoOtherFileOfTheSession) {
     HVApplication::instance()->save_session(2, true);
     window->db_loaded(window->db()->file_name());
     EXPECT_EQ(window->log.newWindows, std::vector<std::string>{m_folder + "/other.hvprayer"});
+}
+
+TEST_F(TimerTest, TheDumpsNameTheirClasses) {
+    std::ostringstream window_dump;
+    window->dump(window_dump, 0);
+    EXPECT_EQ(window_dump.str(), "HVDBManagerQt\n id: -1\n Base Class\n    HVMainWindowQt\n");
+    HVDBClipboardQt clipboard(window->db());
+    std::ostringstream clipboard_dump;
+    clipboard.dump(clipboard_dump, 0);
+    EXPECT_EQ(clipboard_dump.str().rfind("HVDBClipboard\n Base Class\n    HVDBClipboard\n", 0), 0u)
+        << clipboard_dump.str();
+}
+
+// The bar's list shows the pass's notifications in the database error scheme.
+TEST_F(TimerTest, AnAttachedBarShowsThePassesNotifications) {
+    HVNotifyBarQt bar(window.get());
+    ASSERT_EQ(window->attach_notify_bar(&bar, std::string(), std::string()), HVErrC_ok);
+    ASSERT_NE(window->notify_list()->find_scheme(1000), nullptr);
+    EXPECT_EQ(window->notify_list()->find_scheme(1000)->name(), "Database error");
+    EXPECT_EQ(window->notify_list()->find_scheme(1001)->name(), "Notes");
+    EXPECT_EQ(window->notify_list()->find_scheme(1001)->response(), 40);
+    window->collect = [](HVNotifyList& list) {
+        list.add_item(HVNotifyItem("Pray for Anna", HVId(7, -1, -1), 1001, 5.0, HVDate::end_of_time()));
+    };
+    window->note_interaction();
+    ASSERT_EQ(window->recalculate(), HVErrC_ok);
+    ASSERT_EQ(bar.notify_list()->topLevelItemCount(), 1);
+    EXPECT_EQ(bar.notify_list()->topLevelItem(0)->text(0).toStdString(), "Pray for Anna");
 }
 
 }  // namespace

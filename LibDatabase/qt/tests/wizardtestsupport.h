@@ -110,7 +110,8 @@ protected:
 
     void connect_run(HVDBLoadQt* wizard) {
         ASSERT_NE(nullptr, wizard);
-        QObject::connect(wizard, &HVDBLoadQt::load_complete, [this](string name) { m_ends.push_back("complete " + name); });
+        QObject::connect(wizard, &HVDBLoadQt::load_complete,
+                         [this](string name) { m_ends.push_back("complete " + name); });
         QObject::connect(wizard, &HVDBLoadQt::do_create, [this](string name) { m_ends.push_back("create " + name); });
         QObject::connect(wizard, &HVDBLoadQt::load_failed, [this] { m_ends.push_back("failed"); });
         QObject::connect(wizard, &HVDBLoadQt::load_cancelled, [this] { m_ends.push_back("cancelled"); });

@@ -20,6 +20,7 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QApplication>
@@ -167,22 +168,20 @@ protected:
     }
     std::string copy_of_other(const std::string& file) const { return share + "/HostB@" + file; }
 
-    // The wizard, shown as the open wizard shows it, with its result recorded.
+    // The wizard, shown as the open wizard shows it, with its result recorded,
+    // once its start step has run (as a user's first click comes after it).
     HVTavrenLoadQt* open_wizard(int mode, const std::string& name = std::string()) {
         m_wizard = std::make_unique<HVTavrenLoadQt>(window.get(), name, mode, window.get());
         m_wizard->set_restore_geometry(false);
         QObject::connect(m_wizard.get(), &HVDialogQt::finished_closing,
                          [this](int result) { results.push_back(result); });
+        QSignalSpy started(m_wizard.get(), &HVDialogQt::finish_opening100);
         EXPECT_EQ(m_wizard->show_dialog(), HVErrC_ok);
+        EXPECT_TRUE(started.wait(5000));
         return m_wizard.get();
     }
     HVTavrenLoadQt* wizard() const { return m_wizard.get(); }
     void close_wizard() { m_wizard.reset(); }
-    HVTavrenLoadQt* started_wizard(int mode) {
-        QSignalSpy started(open_wizard(mode), &HVDialogQt::finish_opening100);
-        EXPECT_TRUE(started.wait(5000));
-        return wizard();
-    }
 
     template <class T = QWidget>
     T* child(const char* name) const {
@@ -210,6 +209,7 @@ protected:
     TavrenApp m_app;
     hvguitest::WindowSettings m_settings;
     hvguitest::RecordedDialogs dialogs;
+    hvtest::QuietErrors quiet;
     std::string share;
     std::unique_ptr<HVDatabase> m_database;
     std::unique_ptr<FirstRunWindow> window;

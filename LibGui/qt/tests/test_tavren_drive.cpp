@@ -59,20 +59,20 @@ TEST_F(TavrenDrive, AWarningFromTheStartIsShownAndTheWizardStays) {
 }
 
 TEST_F(TavrenDrive, ModeTwoSignsInAndWaitsAtOnce) {
-    started_wizard(2);
+    open_wizard(2);
     EXPECT_EQ(drive.calls, (std::vector<std::string>{"has_access_token", "sign_in false", "start"}));
     EXPECT_EQ(page(), "waitListPage");
 }
 
 TEST_F(TavrenDrive, AFailedSignInInModeTwoStaysOnTheIntro) {
     drive.signInStatus = report_warning(HVErrC_FileOpen, HV_LOCATION, "No sign-in.");
-    started_wizard(2);
+    open_wizard(2);
     EXPECT_EQ(drive.calls, (std::vector<std::string>{"has_access_token", "sign_in false"}));
     EXPECT_EQ(page(), "introPage");
 }
 
 TEST_F(TavrenDrive, AFileThatShowsUpAndArrivesLaterIsInstalled) {
-    started_wizard(2);
+    open_wizard(2);
     ASSERT_EQ(page(), "waitListPage");
     QTest::qWait(20);
     EXPECT_EQ(page(), "waitListPage");
@@ -129,7 +129,7 @@ TEST_F(TavrenDrive, BackOnAWaitingPageInAnotherModeCancels) {
         driveService = std::make_unique<tavrentest::BusyShareService>();
         if (std::string(c.back) == "cloudBackButton3") index_names({"Prayer.hvprayer"});
         if (std::string(c.back) == "fileListBack") index_names({"Prayer.hvprayer", "Work.hvprayer"});
-        started_wizard(c.mode);
+        open_wizard(c.mode);
         click(c.back);
         EXPECT_EQ(results, std::vector<int>{HVErrC_okCancel});
     }

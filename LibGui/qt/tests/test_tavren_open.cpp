@@ -21,7 +21,7 @@ protected:
         titles = answerer.titles();
         return status;
     }
-    std::string default_file() const { return HVDBManager::database_path("Prayer"); }
+    std::string default_file() const { return window->default_file(); }
     void make_default_file() {
         QFile file(QString::fromStdString(default_file()));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

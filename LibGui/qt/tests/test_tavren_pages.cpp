@@ -108,7 +108,7 @@ TEST_F(TavrenPages, TheWindowsCloseButtonCancels) {
 }
 
 TEST_F(TavrenPages, ModeOneStaysOnTheIntro) {
-    started_wizard(1);
+    open_wizard(1);
     EXPECT_EQ(page(), "introPage");
     EXPECT_TRUE(drive.calls.empty());
     EXPECT_TRUE(results.empty());

@@ -299,3 +299,36 @@ TEST_F(TavrenShare, TheFileWaitGainsOneToFiveDotsThenStartsAgain) {
     EXPECT_EQ(seen[5], base);
     EXPECT_EQ(seen[6], base + ".");
 }
+
+TEST_F(TavrenShare, AnInstallTheWindowRefusesShowsTheErrorAndStays) {
+    // A local file of that name, while the window's database holds data.
+    QFile local(QString::fromStdString(installed_file("Prayer.hvprayer")));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(HVApplication::app_data_dir())));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("mine");
+    local.close();
+    other_host_writes({"Prayer.hvprayer"}, kText);
+    choose_share();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hvguitest::RecordedDialogs::shown().empty(); }, 5000));
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(page(), "cloudPage3");
+    EXPECT_EQ(hvtest::read_file(installed_file("Prayer.hvprayer")), "mine");
+    EXPECT_TRUE(wizard()->installed_path().empty());
+    EXPECT_TRUE(recent().empty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(HVApplication::scratch_dir() + "/Prayer.hvprayer")));
+}
+
+TEST_F(TavrenShare, BackInModeThreeCancels) {
+    other_host_writes({"Prayer.hvprayer", "Work.hvprayer"}, kText);
+    ModalAnswerer answerer;
+    QString question;
+    QString chooser;
+    answerer.then(press_ok(&question)).then(choose_path(copy_of_other("Prayer.hvprayer"), &chooser));
+    answerer.run([&] {
+        open_wizard(3);
+        QTest::qWaitFor([&] { return page() == "fileListPage"; }, 5000);
+    });
+    ASSERT_EQ(page(), "fileListPage");
+    click("fileListBack");
+    EXPECT_EQ(results, std::vector<int>{HVErrC_okCancel});
+}
