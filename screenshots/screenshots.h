@@ -41,6 +41,10 @@ bool draw_calendar(const std::string& folder);
 bool draw_locale(const std::string& folder);
 // The open wizard's panel over a database window and its missing-file question.
 bool draw_wizards(const std::string& folder);
+// The database window's notification bar after an update pass.
+bool draw_dbwin(const std::string& folder);
+// The spec editor, and the query editor with a build error.
+bool draw_editors(const std::string& folder);
 
 }  // namespace hvshots
 

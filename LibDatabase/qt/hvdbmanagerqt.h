@@ -239,6 +239,7 @@ private:
     int collect_all_notifications(bool locked);
     int add_check_findings();
     void add_error_items();
+    int check_definitions(int (HVDatabase::*check)(bool), bool& pending, bool& faulty);
     void end_pass(bool merged);
     void restart_periodic_timer();
     // The application-state saves.
@@ -247,6 +248,7 @@ private:
     // The steps of db_loaded, each status shown.
     void after_load(const std::string& fileName);
     void reopen_session(const std::string& fileName);
+    bool opened_in_new_window(const std::string& fileName, bool create);
     // Keeps every edit when the program ends: a database that saves itself is
     // saved and closed, any other keeps its session for the next open.
     void keep_data_for_exit();

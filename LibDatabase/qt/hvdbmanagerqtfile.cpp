@@ -53,8 +53,11 @@ bool same_file(const std::string& a, const std::string& b) {
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(QString::fromStdString(b)).canonicalFilePath();
 }
 
-// Repaints, lets the events waiting be handled, then shows the wait cursor
-// for a write that blocks the window.
+void refuse_second_file(QWidget* window) {
+    HVMessageBoxQt::show_message("File Already Loaded", "There is already a file loaded.", window);
+}
+
+// Repaints and lets the events waiting be handled before a write blocks the window.
 void prepare_for_write(QWidget* window) {
     window->repaint();
     QCoreApplication::processEvents();
@@ -189,7 +192,7 @@ int HVDBManagerQt::select_new_file(const std::string& title, const std::string& 
                                    bool force) {
     HVDatabase* db = database();
     if (db && db->is_loaded() && !multiple_windows() && !force) {
-        HVMessageBoxQt::show_message("File Already Loaded", "There is already a file loaded.", this);
+        refuse_second_file(this);
         return HVErrC_ok;
     }
     if (is_error(HVFileSelectQt::select_file_to_save(title, defaultName, filter, false,
@@ -201,7 +204,7 @@ int HVDBManagerQt::select_new_file(const std::string& title, const std::string& 
 int HVDBManagerQt::select_open_file(const std::string& title, const std::string& filter, bool force) {
     HVDatabase* db = database();
     if (db && db->is_loaded() && !force && !multiple_windows()) {
-        HVMessageBoxQt::show_message("File Already Loaded", "There is already a file loaded.", this);
+        refuse_second_file(this);
         return HVErrC_ok;
     }
     if (is_error(HVFileSelectQt::select_file_to_open(title, HVApplication::app_data_dir(), filter, false, false,
@@ -362,28 +365,24 @@ void HVDBManagerQt::db_quit() {
     display_error_status(guarded_step([this] { return quit_application(this, false); }, HV_LOCATION), 2);
 }
 
-void HVDBManagerQt::file_new_selected(string fileName) {
-    if (fileName.empty()) return;
+// With several windows a file chosen while one is loaded gets a window of its own.
+bool HVDBManagerQt::opened_in_new_window(const std::string& fileName, bool create) {
     HVDatabase* db = database();
-    if (multiple_windows() && db && db->is_loaded()) {
-        HVDBManagerQt* window = nullptr;
-        display_error_status(guarded_step([&] { return open_in_new_window(fileName, true, window); }, HV_LOCATION), 2);
-        return;
-    }
+    if (!multiple_windows() || !db || !db->is_loaded()) return false;
+    HVDBManagerQt* window = nullptr;
+    display_error_status(guarded_step([&] { return open_in_new_window(fileName, create, window); }, HV_LOCATION), 2);
+    return true;
+}
+
+void HVDBManagerQt::file_new_selected(string fileName) {
+    if (fileName.empty() || opened_in_new_window(fileName, true)) return;
     const std::string path = with_extension(fileName);
     if (!shown_below_warning(HVApplication::instance()->add_recent_file(path, 0))) return;
     display_error_status(guarded_step([this, &path] { return create_database(path); }, HV_LOCATION), 2);
 }
 
 void HVDBManagerQt::file_open_selected(string fileName) {
-    if (fileName.empty()) return;
-    HVDatabase* db = database();
-    if (multiple_windows() && db && db->is_loaded()) {
-        HVDBManagerQt* window = nullptr;
-        display_error_status(guarded_step([&] { return open_in_new_window(fileName, false, window); }, HV_LOCATION),
-                             2);
-        return;
-    }
+    if (fileName.empty() || opened_in_new_window(fileName, false)) return;
     display_error_status(
         guarded_step([this, &fileName] { return load_database(fileName, file_name(), false, true); }, HV_LOCATION), 2);
 }

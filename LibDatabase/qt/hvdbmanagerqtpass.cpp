@@ -168,31 +168,30 @@ void HVDBManagerQt::end_pass(bool merged) {
     }
 }
 
-// A faulty spec or query is no failure of the pass: it is shown as a
-// notification, so its detail is not left for a later error dialog.
 int HVDBManagerQt::check_specs() {
-    impl->m_specErrors = false;
-    const int status = database()->check_specs(true);
-    if (is_severe_error(status)) return trace_error(HV_LOCATION);
-    if (is_error(status)) {
-        trace_error(HV_LOCATION);
-        HVError::instance()->clear_details();
-        impl->m_specErrors = true;
-    }
-    impl->m_checkSpecs = false;
+    if (is_error(check_definitions(&HVDatabase::check_specs, impl->m_checkSpecs, impl->m_specErrors)))
+        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 int HVDBManagerQt::check_queries() {
-    impl->m_queryErrors = false;
-    const int status = database()->check_queries(true);
+    if (is_error(check_definitions(&HVDatabase::check_queries, impl->m_checkQueries, impl->m_queryErrors)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// A faulty spec or query is no failure of the pass: it is shown as a
+// notification, so its detail is not left for a later error dialog.
+int HVDBManagerQt::check_definitions(int (HVDatabase::*check)(bool), bool& pending, bool& faulty) {
+    faulty = false;
+    const int status = (database()->*check)(true);
     if (is_severe_error(status)) return trace_error(HV_LOCATION);
     if (is_error(status)) {
         trace_error(HV_LOCATION);
         HVError::instance()->clear_details();
-        impl->m_queryErrors = true;
+        faulty = true;
     }
-    impl->m_checkQueries = false;
+    pending = false;
     return HVErrC_ok;
 }
 

@@ -7,13 +7,14 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,7 +118,14 @@ HVTextEditQt* HVDefEditQt::new_text_box(QWidget* parent, const char* name, const
     auto* box = new HVTextEditQt(parent);
     box->setObjectName(name);
     box->setToolTip(toolTip);
-    if (courier) box->setFontFamily("Courier");
+    // On the box as well as its current format: a format reset by moving the
+    // cursor in an empty box would otherwise lose it.
+    if (courier) {
+        QFont font = box->font();
+        font.setFamily("Courier");
+        box->setFont(font);
+        box->setFontFamily("Courier");
+    }
     box->setAcceptRichText(false);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     policy.setVerticalStretch(1);

@@ -104,7 +104,8 @@ void HVScriptEditQt::build_form() {
     m_bottomBox = new_raised_button_box(this, "buttonBox");
     layout->addWidget(m_bottomBox);
     // The working copy follows the typing, so that a refresh shows it again.
-    connect(m_nameField, &QLineEdit::textChanged, [this](const QString& text) { m_script.set_name(text.toStdString()); });
+    connect(m_nameField, &QLineEdit::textChanged,
+            [this](const QString& text) { m_script.set_name(text.toStdString()); });
     connect(m_shortcutField, &QLineEdit::textChanged,
             [this](const QString& text) { m_script.set_shortcut(text.toStdString()); });
     connect(m_scriptField, &QTextEdit::textChanged,
@@ -137,7 +138,8 @@ std::ostream& HVScriptEditQt::dump(std::ostream& out, int indent) const {
 int HVScriptEditQt::update_display() {
     m_nameField->set_text(m_script.name(), true, true);
     m_shortcutField->set_text(m_script.shortcut(), true, true);
-    if (m_scriptField->toPlainText().toStdString() != m_script.script()) set_text_quietly(m_scriptField, m_script.script());
+    if (m_scriptField->toPlainText().toStdString() != m_script.script())
+        set_text_quietly(m_scriptField, m_script.script());
     if (m_script.error_text().empty()) show_error_text(std::string());
     else show_error_text("Line " + std::to_string(m_script.error_line()) + ", " + m_script.error_text());
     return HVErrC_ok;

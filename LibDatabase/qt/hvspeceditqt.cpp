@@ -5,6 +5,7 @@
 #include "LibCore/error/hverrorcodes.h"
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbparser.h"
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -146,10 +147,14 @@ void HVSpecEditQt::build_pressed() {
     slot_step([this] { return show_build_results(); }, HV_LOCATION, 3);
 }
 
-// An empty name makes a definitions file unreadable, and two specs of one
-// name merge when the file is read back.
+// An empty name makes a definitions file unreadable, two specs of one name
+// merge when the file is read back, and a name the spec language does not
+// take fails the next build.
 std::string HVSpecEditQt::name_problem() const {
     if (m_name.empty()) return "The spec needs a name.";
+    if (!HVDBParser::is_identifier(m_name))
+        return "The \"" + m_name +
+               "\" spec name is invalid - It should only contain letters, numbers or the \"_\" character";
     for (int i = 0; i < m_database->object_spec_count(); ++i) {
         const HVObjectSpec* other = m_database->object_spec_at(i);
         if (other != m_spec && other->name() == m_name) return "Another spec is called " + m_name + ".";

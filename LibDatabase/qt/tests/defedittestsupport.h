@@ -132,9 +132,9 @@ inline std::vector<std::string> edit_files_left() {
     return left;
 }
 
-// A database file of the given name in a folder of its own, opened. Each
+// A database file of the given name in a folder of its own; its path. Each
 // gets a new folder, so no session of an earlier test is replayed into it.
-inline std::unique_ptr<HVDatabase> file_database(const std::string& name) {
+inline std::string database_file(const std::string& name) {
     static int made = 0;
     const std::string path = hvtest::fresh_dir("defeditdb" + std::to_string(++made)) + "/" + name;
     std::unique_ptr<HVDatabase> source = hvtest::loaded_database();
@@ -142,11 +142,17 @@ inline std::unique_ptr<HVDatabase> file_database(const std::string& name) {
     std::ostringstream out;
     if (is_error(source->write_file(out, 0, false, std::string())) || !hvtest::write_file(path, out.str()))
         throw std::runtime_error("no database file at " + path);
+    return path;
+}
+
+inline std::unique_ptr<HVDatabase> open_database(const std::string& path) {
     std::unique_ptr<HVDatabase> database(new HVDatabase("HarvoltTest"));
     if (is_error(database->open(path, false, std::string(), true, true, false)))
         throw std::runtime_error("could not open " + path);
     return database;
 }
+
+inline std::unique_ptr<HVDatabase> file_database(const std::string& name) { return open_database(database_file(name)); }
 
 // Adds a built spec of that name and text; its id.
 inline int add_spec(HVDatabase& database, const std::string& name, const std::string& text) {

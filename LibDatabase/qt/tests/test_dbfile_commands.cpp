@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSysInfo>
@@ -199,16 +200,24 @@ TEST_F(FileTest, ExportAsksForTheFileAndWritesIt) {
     const std::string target = m_folder + "/chosen.txt";
     QString title;
     std::string errors;
+    hvguitest::RecordedDialogs dialogs;
     ModalAnswerer()
         .then([&](QWidget* modal) {
             title = modal->windowTitle();
             auto* chooser = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(chooser, nullptr);
-            chooser->selectFile(QString::fromStdString(target));
-            QMetaObject::invokeMethod(chooser, "accept");
+            // Typed whole into the name field, the path does not wait for the
+            // dialog's folder listing, which it reads on a thread of its own.
+            auto* field = chooser->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(field, nullptr);
+            field->setText(QString::fromStdString(target));
+            QTest::keyClick(field, Qt::Key_Return);
         })
         .run([&] { EXPECT_EQ(window->select_export(".txt", errors), HVErrC_ok); });
     EXPECT_EQ(title.toStdString(), "Export As");
+    EXPECT_TRUE(dialogs.shown().empty()) << (dialogs.shown().empty() ? "" : dialogs.shown()[0].message(0));
+    // The platform dialog may hand its answer over from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file_exists(target); }, 5000));
     EXPECT_NE(hvtest::read_file(target).find("HarvoltTest"), std::string::npos);
 }
 

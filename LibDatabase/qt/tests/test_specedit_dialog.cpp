@@ -1,6 +1,7 @@
 #include "LibDatabase/qt/hvspeceditqt.h"
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 
+#include "LibDatabase/db/hvscripttrust.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
 
@@ -13,6 +14,17 @@ using namespace defedittest;
 using hvguitest::ModalAnswerer;
 
 namespace {
+
+// The schema dialog's side of the callback.
+class CompletionRecorder : public QObject {
+    Q_OBJECT
+
+public slots:
+    void edit_completed(int result) { results.push_back(result); }
+
+public:
+    std::vector<int> results;
+};
 
 class SpecEdit : public EditorTest {
 protected:
@@ -149,12 +161,13 @@ TEST_F(SpecEdit, UnchangedOkCommitsTheEditAndClosesWithTheId) {
     open(visit, -1, {with_dialog([](HVSpecEditQt* d) { click(d, "Ok"); })});
     EXPECT_EQ(visit, result);
     EXPECT_FALSE(database->find_object_spec(visit)->is_locked());
-    EXPECT_NE(std::string::npos, hvtest::read_file(database->session_file_path(database->file_name())).find("Edit objectspec"));
+    const std::string session = hvtest::read_file(database->session_file_path(database->file_name()));
+    EXPECT_NE(std::string::npos, session.find("Edit objectspec"));
 }
 
 TEST_F(SpecEdit, ARenameRewritesTheExactReferencesOfOtherSpecsAndSavesThem) {
     const int other = add_spec(*database, "Other", "inherits Visit;\n$[Object] = ${Visit}[];\n");
-    const int loose = add_spec(*database, "Loose", "# inherits  Visit;\n# inherits Visit ;\n");
+    const int loose = add_spec(*database, "Loose", "inherits  Visit;\ninherits Visit ;\n");
     open(visit, -1, {with_dialog([](HVSpecEditQt* d) {
              name_field(d)->selectAll();
              QTest::keyClicks(name_field(d), "Call");
@@ -163,7 +176,7 @@ TEST_F(SpecEdit, ARenameRewritesTheExactReferencesOfOtherSpecsAndSavesThem) {
     EXPECT_EQ(visit, result);
     EXPECT_EQ("Call", database->find_object_spec(visit)->name());
     EXPECT_EQ("inherits Call;\n$[Object] = ${Call}[];\n", database->find_object_spec(other)->text());
-    EXPECT_EQ("# inherits  Visit;\n# inherits Visit ;\n", database->find_object_spec(loose)->text());
+    EXPECT_EQ("inherits  Visit;\ninherits Visit ;\n", database->find_object_spec(loose)->text());
     // What the session file keeps gives the same texts after a reopen.
     HVDatabase reopened("HarvoltTest");
     ASSERT_EQ(HVErrC_ok, reopened.open_read_only(database->file_name(), true, true));
@@ -228,7 +241,10 @@ TEST_F(SpecEdit, UnusableNamesAreRefusedAsBuildErrors) {
     const struct {
         const char* name;
         const char* message;
-    } cases[] = {{"", "The spec needs a name."}, {"Taken", "Another spec is called Taken."}};
+    } cases[] = {{"", "The spec needs a name."},
+                 {"Taken", "Another spec is called Taken."},
+                 {"Home visit", "The \"Home visit\" spec name is invalid - It should only contain letters, numbers or "
+                                "the \"_\" character"}};
     for (const auto& c : cases) {
         std::string results;
         open(visit, -1,
@@ -342,6 +358,41 @@ TEST_F(SpecEdit, WhileTheEditorRunsTheDialogRefusesToCloseAndToEditAgain) {
     database->cancel_edit(visit);
 }
 
+TEST_F(SpecEdit, TheCallbackHearsTheResult) {
+    CompletionRecorder recorder;
+    hvguitest::ModalAnswerer answerer;
+    answerer.then([](QWidget* modal) { QTimer::singleShot(0, modal, [modal] { click(modal, "Ok"); }); });
+    answerer.then([](QWidget* modal) { QTimer::singleShot(0, modal, [modal] { click(modal, "Cancel"); }); });
+    answerer.run([&] {
+        EXPECT_EQ(HVErrC_ok, HVSpecEditQt::open(database.get(), visit, -1,
+                                                HVSlotQt(&recorder, "1edit_completed( int )"), nullptr));
+        EXPECT_EQ(HVErrC_ok, HVSpecEditQt::open(database.get(), visit, -1,
+                                                HVSlotQt(&recorder, "1edit_completed( int )"), nullptr));
+    });
+    EXPECT_EQ((std::vector<int>{visit, -1}), recorder.results);
+}
+
+TEST_F(SpecEdit, AnErrorWithoutALineLeavesTheCursorAtTheStart) {
+    HVSpecEditQt* d = show_editor(visit);
+    type_text(details(d), "# one\n# two\ninherits Nowhere;\n");
+    details(d)->moveCursor(QTextCursor::End);
+    click(d, "Test build");
+    EXPECT_NE(std::string::npos, build_text(d).find("Nowhere")) << build_text(d);
+    EXPECT_EQ(0, details(d)->textCursor().position());
+    database->cancel_edit(visit);
+}
+
+TEST_F(SpecEdit, ScriptsTheEditAddedBecomeTrustedAndOthersKeepTheirTrust) {
+    const int held = add_spec(*database, "Held", "@Script on_edit >\"held();\"<;\n");
+    ASSERT_FALSE(HVScriptTrust::instance().is_trusted("held();"));
+    HVSpecEditQt* d = show_editor(held);
+    type_text(details(d), "@Script on_edit >\"held();\"<;\n@Script greet >\"hello();\"<;\n");
+    click(d, "Ok");
+    EXPECT_EQ(held, result);
+    EXPECT_TRUE(HVScriptTrust::instance().is_trusted("hello();"));
+    EXPECT_FALSE(HVScriptTrust::instance().is_trusted("held();"));
+}
+
 TEST_F(SpecEdit, ARefreshKeepsWhatWasTyped) {
     HVSpecEditQt* d = show_editor(visit);
     name_field(d)->setText("Typed");
@@ -374,3 +425,5 @@ TEST_F(SpecEdit, WithoutAnEditorCtrlEDoesNothing) {
     EXPECT_EQ("# A visit\n", shown);
     EXPECT_EQ(-1, result);
 }
+
+#include "test_specedit_dialog.moc"
