@@ -118,8 +118,6 @@ int HVDEntryEditQt::last_edited_id() { return s_lastEditedId; }
 
 void HVDEntryEditQt::set_type_editor(TypeEditorOpener opener) { s_typeEditor = opener; }
 
-HVDEntryEditQt::TypeEditorOpener HVDEntryEditQt::type_editor() { return s_typeEditor; }
-
 void HVDEntryEditQt::set_sequence_opener(SequenceOpener opener) { s_sequenceOpener = opener; }
 
 // ---------------------------------------------------------------- what builders use

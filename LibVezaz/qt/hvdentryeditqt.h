@@ -74,7 +74,6 @@ public:
     static PageBuilder pages_of_kind(char kind);
     // The windows that live with other domains install these at start-up.
     static void set_type_editor(TypeEditorOpener opener);
-    static TypeEditorOpener type_editor();
     static void set_sequence_opener(SequenceOpener opener);
 
     // What the page builders use.

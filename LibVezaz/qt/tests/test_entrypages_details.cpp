@@ -115,6 +115,18 @@ TEST_F(EditedEntry, ATitleTypedOnTheFormBecomesTheSummary) {
     EXPECT_EQ(entry->summary(), "Dentist at noon");
 }
 
+TEST_F(EditedEntry, ARedrawLeavesTheFieldBeingTypedAlone) {
+    open(data.add_event("Dentist", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0))), false);
+    HVLineEditQt* edit = details()->variable_form()->find_item("Title")->line_edit();
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "Half typed");
+    ASSERT_EQ(details()->update_display(), 0);
+    EXPECT_EQ(edit->text(), "Half typed");
+}
+
 TEST_F(EditedEntry, MovingTheStartKeepsTheLengthAndMovingTheEndChangesIt) {
     open(data.add_event("Walk", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 30))), false);
     const std::string start = vzqt::at(13, 0).format(std::string());
