@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -169,6 +170,32 @@ TEST_F(EntryEditOpen, AnEmbeddedDialogReturnsAtOnceAndOkEndsItsEdit) {
     EXPECT_EQ(recorder.results.front(), HVErrC_ok);
     EXPECT_FALSE(data.any_locked());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A person-like page with a text box, given the window's theme.
+int build_themed(HVDEntryEditQt& dialog) {
+    auto* page = new HVDEntryEditPageQt(dialog.database(), dialog.entry(), dialog.is_new(), &dialog);
+    auto* notes = new QTextEdit(page);
+    notes->setObjectName("notes");
+    dialog.set_page(HVDEntryEditQt::PersonPage, page);
+    dialog.place_in_stack(page);
+    dialog.apply_theme(page);
+    return HVErrC_ok;
+}
+
+TEST_F(EntryEditOpen, APageOpenedFromAManagedWindowGetsItsThemeColour) {
+    HVDEntryEditQt::register_pages('V', &build_themed);
+    HVDEntry* entry = data.add_entry(new entrytest::KindEntry('V'));
+    HVMainWindowQt window;
+    auto* manager = new HVWidgetMgrQt;
+    window.setCentralWidget(manager);
+    window.set_widget_mgr(manager);
+    manager->set_theme(":/LibGui/images/32/Home.png");
+    std::unique_ptr<HVDEntryEditQt> themed(new HVDEntryEditQt(data.db(), entry, false, "", &window));
+    std::unique_ptr<HVDEntryEditQt> plain(new HVDEntryEditQt(data.db(), entry, false, "", nullptr));
+    HVDEntryEditQt::register_pages('V', nullptr);
+    EXPECT_NE(themed->findChild<QTextEdit*>("notes")->styleSheet().indexOf("rgba(255,255,255,150)"), -1);
+    EXPECT_TRUE(plain->findChild<QTextEdit*>("notes")->styleSheet().isEmpty());
 }
 
 TEST_F(EntryEditOpen, ANewJournalEntryIsCommittedAsEditJournal) {
