@@ -53,9 +53,16 @@ inline int add_query(HVDatabase& database, const std::string& name, const std::s
     return query->id();
 }
 
-inline Schema make_schema() {
+// With a file name the database is written there, so that its changes are
+// saved as undoable steps.
+inline Schema make_schema(const std::string& fileName = std::string()) {
     Schema s;
-    s.database = hvtest::loaded_database();
+    if (fileName.empty()) {
+        s.database = hvtest::loaded_database();
+    } else {
+        s.database.reset(new HVDatabase("HarvoltTest"));
+        EXPECT_EQ(s.database->create(fileName, false), HVErrC_ok);
+    }
     HVDatabase& db = *s.database;
     s.defaultSpec = db.spec_id_by_name("Default");
     s.topLevel = db.spec_id_by_name("TopLevel");
