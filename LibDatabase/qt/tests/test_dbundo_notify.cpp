@@ -4,6 +4,9 @@
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
 
+#include "LibGui/qt/hvnotifylistqt.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -105,6 +108,17 @@ TEST_F(Notify, ActivatingTheSpecErrorWithChangesAsksFirst) {
     EXPECT_EQ(seen, "Spec Edit|Do you want to save a copy of your data before you modify the specs?");
     EXPECT_EQ(answers.titles().size(), 2u);
     EXPECT_TRUE(window->db()->changed_since_full_write());
+}
+
+TEST_F(Notify, TheNotificationListReachesTheWindow) {
+    HVTreeWidgetQt list(window.get());
+    ASSERT_EQ(window->set_up_notifications(&list, std::string(), std::string()), HVErrC_ok);
+    auto* notify = dynamic_cast<HVNotifyListQt*>(window->notify_list());
+    ASSERT_NE(notify, nullptr);
+    emit notify->select_list(ids_of({HVId(7)}));
+    emit notify->activate_item(HVId(8));
+    EXPECT_EQ(window->opened, std::vector<std::vector<int>>{{7}});
+    EXPECT_EQ(window->actions, std::vector<int>{8});
 }
 
 TEST_F(Notify, OtherIdsGoToTheApplication) {
