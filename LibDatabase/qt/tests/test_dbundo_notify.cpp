@@ -97,17 +97,24 @@ TEST_F(Notify, ActivatingTheSpecErrorWithoutChangesOpensTheListAtOnce) {
 }
 
 TEST_F(Notify, ActivatingTheSpecErrorWithChangesAsksFirst) {
-    dbwintest::commit_new_record(*window->db());
-    std::string seen;
-    ModalAnswerer answers;
-    answers.then(press(2, &seen)).then(hvguitest::close_it());
-    answers.run([this] {
-        window->notify_triggered(HVId(kSpecError));
-        deliver_answers();
-    });
-    EXPECT_EQ(seen, "Spec Edit|Do you want to save a copy of your data before you modify the specs?");
-    EXPECT_EQ(answers.titles().size(), 2u);
-    EXPECT_TRUE(window->db()->changed_since_full_write());
+    const struct {
+        int button;
+        bool saved;
+    } cases[] = {{2, false}, {1, true}};
+    for (const auto& c : cases) {
+        dbwintest::commit_new_record(*window->db());
+        std::string seen;
+        ModalAnswerer answers;
+        answers.then(press(c.button, &seen)).then(hvguitest::close_it());
+        answers.run([this] {
+            window->notify_triggered(HVId(kSpecError));
+            deliver_answers();
+        });
+        EXPECT_EQ(seen, "Spec Edit|Do you want to save a copy of your data before you modify the specs?");
+        ASSERT_EQ(answers.titles().size(), 2u);
+        EXPECT_EQ(answers.titles().back(), "Database Schema");
+        EXPECT_EQ(window->db()->changed_since_full_write(), !c.saved) << c.button;
+    }
 }
 
 TEST_F(Notify, TheNotificationListReachesTheWindow) {
