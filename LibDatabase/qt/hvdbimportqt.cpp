@@ -6,6 +6,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/hvfileselectqt.h"
 #include "LibGui/qt/hvmessageboxqt.h"
@@ -165,7 +166,13 @@ int HVDBImportQt::replace() {
     std::string raw;
     if (read_file_text(m_importFile, raw, kMaxImportBytes) != HVErrC_ok)
         return report_user_error(HVErrC_FileRead, HV_LOCATION, "Could not open the file %s", m_importFile.c_str());
-    if (is_error(m_database->replace_from_text(as_lines(raw)))) return trace_error(HV_LOCATION);
+    // A text that does not read leaves the previous file reopened and answers
+    // a bare status without a message, which is not an error by itself.
+    const int replaced = m_database->replace_from_text(as_lines(raw));
+    if (is_error(replaced)) return trace_error(HV_LOCATION);
+    if (replaced != HVErrC_ok)
+        return report_warning(HVErrC_NotADatabase, HV_LOCATION, "Could not replace the data with %s",
+                              m_importFile.c_str());
     if (is_error(m_database->remove_external_dbs(-1))) return trace_error(HV_LOCATION);
     if (is_error(m_database->write_linked_copies(true, true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
