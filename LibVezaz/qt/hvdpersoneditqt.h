@@ -4,6 +4,7 @@
 #include "LibVezaz/qt/hvdentryeditpageqt.h"
 
 #include <iosfwd>
+#include <set>
 #include <string>
 
 class HVDatabase;
@@ -58,6 +59,9 @@ private:
     void set_up_buttons();
     void fill_fields();
     void fill_groups();
+    // Fields the user changed since they were filled keep what was typed.
+    void track_changes();
+    void set_unless_changed(HVLineEditQt* field, const std::string& text);
 
     HVDatabase* m_personDatabase;
     HVDPerson* m_person;
@@ -80,6 +84,9 @@ private:
     HVLabelQt* m_encouragementLabel;
     HVLineEditQt* m_encouragementField;
     HVSelectListQt* m_groupList;
+
+    std::set<const QObject*> m_changedFields;
+    std::set<int> m_untickedGroups;
 };
 
 #endif

@@ -65,6 +65,8 @@ private:
     // Hands the person to the caller and closes the list.
     int pick(int personId);
     int selected_id() const;
+    static int edit_new_person(HVVezaz* database, const std::string& search, const HVSlotQt& callback,
+                               const std::string& prompt, QWidget* parent);
 
     HVVezaz* m_database;
     bool m_selectMode;
