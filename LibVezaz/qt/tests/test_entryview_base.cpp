@@ -9,6 +9,7 @@
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -141,14 +142,84 @@ TEST_F(EntryViewBase, LeftGoesBackWhileTheBackButtonShowsElseToThePreviousEntry)
     EXPECT_EQ(view.current_index(), 0);
 }
 
-TEST_F(EntryViewBase, AnsweringNoChangesNothing) {
+struct DeleteCase {
+    const char* name;
+    const char* answer;
+    bool lockFirst;  // a locked record cannot be deleted
+    bool deleted;
+    bool movedOn;
+    std::string title;
+};
+
+TEST_F(EntryViewBase, DeleteAsksAndMovesOnOnlyAfterADelete) {
+    const std::vector<DeleteCase> cases = {
+        {"no", "No", false, false, false, "Delete Entry"},
+        {"yes", "Yes", false, true, true, "Delete Entry"},
+        {"yes on a locked entry", "Yes", true, false, false, "Delete Entry"},
+    };
+    for (const DeleteCase& c : cases) {
+        hvtest::QuietErrors quiet;
+        HVDEvent* a = data.add_event("Dentist", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0)));
+        HVDEvent* b = data.add_event("Car", vzqt::slot(vzqt::at(11, 0), vzqt::at(12, 0)));
+        const int id = a->id();
+        HVDEntryViewQt own(nullptr);
+        ASSERT_EQ(own.set_entries(data.db(), ids_of({a, b}), 0, false), HVErrC_ok);
+        auto* page = dynamic_cast<EventTestView*>(own.current_page());
+        if (c.lockFirst) ASSERT_EQ(data.db()->begin_edit(id, false, -1), HVErrC_ok);
+        QString text;
+        ModalAnswerer answerer;
+        answerer.then([&](QWidget* box) {
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (label->text().startsWith("Are you")) text = label->text();
+            press(c.answer)(box);
+        });
+        answerer.run([&] {
+            page->delete_pressed();
+            hvguitest::deliver_answers();
+        });
+        ASSERT_EQ(answerer.titles().size(), 1u) << c.name;
+        EXPECT_EQ(answerer.titles()[0].toStdString(), c.title) << c.name;
+        EXPECT_EQ(text.toStdString(), "Are you sure you want to delete Dentist?") << c.name;
+        EXPECT_EQ(data.entry(id) == nullptr, c.deleted) << c.name;
+        EXPECT_EQ(own.current_page()->entry() == b, c.movedOn) << c.name;
+        EXPECT_EQ(own.list().size(), 2) << c.name;  // a deleted id stays in the list
+        if (c.lockFirst) data.db()->cancel_edit(id);
+        EXPECT_FALSE(data.any_locked()) << c.name;
+    }
+}
+
+TEST_F(EntryViewBase, WithoutAnOwnerThePageSignalsItsRequests) {
+    EventTestView page(nullptr);
+    QSignalSpy next(&page, &HVDEntryViewBaseQt::do_go_next);
+    QSignalSpy previous(&page, &HVDEntryViewBaseQt::do_go_previous);
+    QSignalSpy back(&page, &HVDEntryViewBaseQt::do_go_back);
+    QSignalSpy closed(&page, &HVWidgetQt::widget_closed);
+    page.next_pressed();
+    page.previous_pressed();
+    page.back_pressed();
+    page.close_pressed();
+    EXPECT_EQ(next.count(), 1);
+    EXPECT_EQ(previous.count(), 1);
+    EXPECT_EQ(back.count(), 1);
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(0).toInt(), HVErrC_ok);
+    EXPECT_EQ(page.refresh_window(), HVErrC_ok);
+}
+
+TEST_F(EntryViewBase, EditOpensTheEntryEditorOnTheShownEntry) {
     HVDEvent* a = data.add_event("Dentist", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0)));
     ASSERT_EQ(view.set_entries(data.db(), ids_of({a}), 0, false), HVErrC_ok);
-    QSignalSpy closed(&view, &HVWidgetQt::widget_closed);
+    bool locked = false;
     ModalAnswerer answerer;
-    answerer.run([&] {
-        current()->delete_pressed();
-    }, );
+    answerer.then([&](QWidget* modal) {
+        locked = a->is_locked();
+        press("Cancel")(modal);
+    });
+    answerer.run([&] { current()->edit_pressed(); });
+    ASSERT_EQ(answerer.titles().size(), 1u);
+    EXPECT_EQ(answerer.titles()[0], "Event");
+    EXPECT_TRUE(locked);
+    EXPECT_FALSE(data.any_locked());
 }
 
 }  // namespace
