@@ -4,8 +4,6 @@
 #include "LibGui/qt/hvmetatypesqt.h"
 #include "LibGui/qt/hvwidgetqt.h"
 
-#include <QPointer>
-
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -14,7 +12,6 @@
 class HVDatabase;
 class HVDBManagerQt;
 class HVSlotQt;
-class HVTavrenLoadQt;
 class QHBoxLayout;
 class QLineEdit;
 class QVBoxLayout;
@@ -29,8 +26,8 @@ class HVDBLoadQt : public HVWidgetQt {
     Q_OBJECT
 
 public:
-    HVDBLoadQt(HVDatabase* database, const std::string& fileName, const std::string& fallbackFile,
-               bool createMode, bool createIfMissing, bool unloadFirst, HVDBManagerQt* window);
+    HVDBLoadQt(HVDatabase* database, const std::string& fileName, const std::string& fallbackFile, bool createMode,
+               bool createIfMissing, bool unloadFirst, HVDBManagerQt* window);
     ~HVDBLoadQt() override;
 
     std::ostream& dump(std::ostream& out, int indent) const override;
@@ -91,15 +88,23 @@ private:
     // A refused recovery: the open's detail goes to the delayed handlers, and
     // whatever the open left loaded is closed, then the run fails.
     void refuse_recovery();
-    void ask(const std::string& title, const std::string& text, const std::string& spec1,
-             const std::string& spec2, const std::string& spec3, const std::string& spec4,
-             void (HVDBLoadQt::*answer)(string));
+    void ask(const std::string& title, const std::string& text, const std::string& spec1, const std::string& spec2,
+             const std::string& spec3, const std::string& spec4, void (HVDBLoadQt::*answer)(string));
     int list_templates(std::vector<std::string>& files) const;
     int read_template_labels(const std::vector<std::string>& files, std::vector<std::string>& labels);
     void choose_template(const std::string& label);
-    int open_file(bool replaySession, bool removeLeftovers);
+    void run_first_run_wizard();
+    void ask_missing_file();
+    void ask_locked_file();
+    void ask_about_open_failure();
+    // Closes what a failed open left loaded and takes the file's lock again.
+    int close_keeping_lock();
+    // Closes what a failed open left loaded, then the run fails.
+    void fail_after_open();
+    int open_file(bool keepSession, bool replaySession, bool removeLeftovers);
+    // The session and the damaged file are kept aside under free names.
     int set_session_aside();
-    int keep_damaged_file(bool& kept);
+    int keep_damaged_file();
     int restore_auto_saved();
     bool is_loaded() const;
 
@@ -116,8 +121,10 @@ private:
     bool m_createIfMissing;
     bool m_createFile;
     bool m_unloadFirst;
-    // The first-run wizard of this run, while it is open.
-    QPointer<HVTavrenLoadQt> m_firstRun;
+    // The code of the open's failure that the last recovery question is about.
+    int m_openFailure;
+    // A chooser (of a file or a template) is open and has handed over nothing yet.
+    bool m_choiceAwaited;
 };
 
 #endif

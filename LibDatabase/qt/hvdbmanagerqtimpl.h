@@ -1,13 +1,20 @@
 #ifndef HVDBMANAGERQTIMPL_H
 #define HVDBMANAGERQTIMPL_H
 
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvlockfile.h"
 #include "LibDatabase/qt/hvdbclipboardqt.h"
 #include "LibGui/qt/hvnotifylistqt.h"
 
 #include <QTimer>
 
+#include <string>
+
 class HVDatabase;
+
+// The frequent timer's interval: the only way from the timers to a pass.
+const int kFrequentTimerMs = 1000;
 
 // The private record of a database window.
 class HVDBManagerQtImpl {
@@ -28,5 +35,20 @@ public:
     bool m_checkQueries = true;
     bool m_queryErrors = false;
 };
+
+// Runs a step of a slot: a failure is traced, a thrown error detail becomes
+// its status, so that slots never throw.
+template <typename Step>
+int guarded_step(Step step, const std::string& location) {
+    try {
+        const int status = step();
+        return is_error(status) ? trace_error(location) : status;
+    } catch (const HVErrDetails&) {
+        return trace_error(location);
+    }
+}
+
+// A status shown with display mode 2; true when the chain may go on.
+inline bool shown_below_warning(int status) { return display_error_status(status, 2) < 2; }
 
 #endif

@@ -2,9 +2,13 @@
 #define HVDBUNLOADQT_H
 
 #include "LibDate/date/hvdate.h"
+#include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvmetatypesqt.h"
 #include "LibGui/qt/hvwidgetqt.h"
 
+#include <QPointer>
+
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -14,6 +18,31 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
+
+// The status of one service call of a wizard's step: an error thrown as
+// details is traced and becomes the current status.
+int wizard_status(const std::function<int()>& call);
+
+// Asks a wizard's question in a modal question box; the pressed button's
+// whole specification reaches the slot queued, after the box has closed.
+// False when the box was closed without a button (nothing is sent then).
+template <class Receiver, class Slot>
+bool wizard_ask(Receiver* receiver, Slot slot, const std::string& title, const std::string& text,
+                const std::string& spec1, const std::string& spec2, const std::string& spec3, const std::string& spec4,
+                QWidget* parent) {
+    HVIdList ids;
+    ids.add_unique(HVId());
+    QPointer<HVMessageBoxQt> box(new HVMessageBoxQt(ids, std::string(), title, text, std::string(), spec1, spec2, spec3,
+                                                    spec4, HVMessageBoxQt::standard_icon(QStyle::SP_MessageBoxQuestion),
+                                                    parent));
+    QObject::connect(box.data(), &HVMessageBoxQt::sig_complete_id, receiver, slot, Qt::QueuedConnection);
+    box->exec();
+    // A parent deleted while the box was open took the box with it.
+    if (!box) return false;
+    const bool answered = !box->answer().empty();
+    box->deleteLater();
+    return answered;
+}
 
 // The close wizard of a database window: makes sure the changes are saved or
 // explicitly discarded and that no transfer to a linked copy is cut off, then
@@ -59,6 +88,8 @@ private:
     // after Discard: those changes are dropped).
     bool sync_outstanding() const;
     bool waited_too_long() const;
+    void ask(const std::string& title, const std::string& text, const std::string& spec1, const std::string& spec2,
+             const std::string& spec3, void (HVDBUnloadQt::*answer)(string));
 
     QVBoxLayout* m_verticalLayout_2;
     QHBoxLayout* m_horizontalLayout;

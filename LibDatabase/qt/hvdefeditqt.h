@@ -10,7 +10,11 @@
 #include <string>
 
 class HVButtonBoxQt;
+class HVDBObject;
 class HVDatabase;
+class HVLineEditQt;
+class QLabel;
+class HVSlotQt;
 class HVTextBrowserQt;
 class HVTextEditQt;
 class QCloseEvent;
@@ -39,6 +43,12 @@ public:
     // reported and leaves out as it was. Nothing happens without an editor.
     static int edit_in_external_editor(HVDatabase* database, int objectId, const std::string& text,
                                        std::string& out);
+    // The opening steps the spec and query editors share: no record gives the
+    // assertion; the record's edit begins (a record made for the edit is
+    // deleted again when it cannot begin), then the dialog that make builds
+    // reports its result to the callback and runs.
+    static int run_editor(HVDatabase* database, HVDBObject* record, bool creating, const char* missing,
+                          const std::function<HVDefEditQt*()>& make, const HVSlotQt& callback);
     // Key names joined by "-" ("Ctrl-B") in the form Qt reads ("Ctrl+B").
     static std::string key_sequence_text(const std::string& keys);
 
@@ -67,6 +77,17 @@ protected:
     void add_help(HVButtonBoxQt* bar, const std::string& page, const std::string& text);
     void add_build_and_external(HVButtonBoxQt* bar);
     void connect_accept_reject();
+
+    // Form parts: a label with margin 5, a one-line field, the definition
+    // text box (plain text only, growing with the dialog; Courier when asked).
+    static QLabel* new_field_label(QWidget* parent, const char* name, const char* text);
+    static HVLineEditQt* new_field(QWidget* parent, const char* name, const char* toolTip);
+    static HVTextEditQt* new_text_box(QWidget* parent, const char* name, const char* toolTip, bool courier);
+    // The text, without the box telling of the change.
+    static void set_text_quietly(HVTextEditQt* box, const std::string& text);
+    // The working text into the box unless the box shows it already, so a
+    // refresh never undoes typing or moves the cursor.
+    static void show_working_text(HVTextEditQt* box, const std::string& text);
 
     // The results box below the text; its text gets the tool tip.
     QGroupBox* new_build_box(QWidget* parent, const std::string& toolTip);

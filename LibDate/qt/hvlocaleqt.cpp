@@ -188,7 +188,8 @@ int HVLocaleQt::fill_from(const HVLocale& locale) {
     m_weekStartCombo->setCurrentIndex(locale.first_day());
     m_dateCombo->clear();
     const std::vector<HVDateStyle>& styles = HVDateStyle::table();
-    for (size_t row = 0; row < styles.size(); ++row) m_dateCombo->add_item(HVId(static_cast<int>(row)), styles[row].label());
+    for (size_t row = 0; row < styles.size(); ++row)
+        m_dateCombo->add_item(HVId(static_cast<int>(row)), styles[row].label());
     m_dateCombo->setCurrentIndex(locale.date_style_index());
     m_timezoneCombo->fill_choices(default_zone_choices(), HVId(locale.default_zone()));
     m_hour24Checkbox->setChecked(locale.is_24_hour_clock());

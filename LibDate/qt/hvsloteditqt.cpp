@@ -98,12 +98,13 @@ std::ostream& HVSlotEditQt::dump(std::ostream& out, int indent) const {
     return HVDialogQt::dump(out, indent + 1);
 }
 
-// The field being typed in keeps its text: a start that does not read yet
-// ("tomor") is not replaced by the old start at each key.
+// The field being typed in (the last edited, while it has the keyboard) keeps
+// its text: a start that does not read yet ("tomor") is not replaced by the
+// old start at each key.
 int HVSlotEditQt::update_display() {
-    m_startField->set_text(m_slot.m_start.format(kDatePattern), true, true);
-    m_endField->set_text(m_slot.m_end.format(kDatePattern), true, true);
-    m_durationField->set_text(length_text(m_slot), true, true);
+    m_startField->set_text(m_slot.m_start.format(kDatePattern), true, m_startField == m_lastEdited);
+    m_endField->set_text(m_slot.m_end.format(kDatePattern), true, m_endField == m_lastEdited);
+    m_durationField->set_text(length_text(m_slot), true, m_durationField == m_lastEdited);
     return HVErrC_ok;
 }
 
@@ -143,29 +144,26 @@ int HVSlotEditQt::change_length(const QString& text) {
 }
 
 // Text that is no date changes nothing, but the field still counts as edited.
-void HVSlotEditQt::start_edited(QString text) {
-    note_edited(m_startField);
+// An emptied field reads as the end of time, which is no date either: moving
+// the other end by a length from it would give a corrupt date.
+bool HVSlotEditQt::read_date(const QString& text, HVDate& date) {
+    return date.set_from_expression(text.toStdString(), nullptr, nullptr) && date.is_valid();
+}
+
+void HVSlotEditQt::date_edited(HVLineEditQt* field, const QString& text, int (HVSlotEditQt::*move)(const HVDate&)) {
+    note_edited(field);
     guard_slot(
-        [this, text] {
-            HVDate start;
-            if (start.set_from_expression(text.toStdString(), nullptr, nullptr) && is_error(move_start(start)))
-                return trace_error(HV_LOCATION);
+        [this, text, move] {
+            HVDate date;
+            if (read_date(text, date) && is_error((this->*move)(date))) return trace_error(HV_LOCATION);
             return update_display();
         },
         HV_LOCATION);
 }
 
-void HVSlotEditQt::end_edited(QString text) {
-    note_edited(m_endField);
-    guard_slot(
-        [this, text] {
-            HVDate end;
-            if (end.set_from_expression(text.toStdString(), nullptr, nullptr) && is_error(move_end(end)))
-                return trace_error(HV_LOCATION);
-            return update_display();
-        },
-        HV_LOCATION);
-}
+void HVSlotEditQt::start_edited(QString text) { date_edited(m_startField, text, &HVSlotEditQt::move_start); }
+
+void HVSlotEditQt::end_edited(QString text) { date_edited(m_endField, text, &HVSlotEditQt::move_end); }
 
 void HVSlotEditQt::duration_edited(QString text) {
     note_edited(m_durationField);
@@ -177,22 +175,14 @@ void HVSlotEditQt::duration_edited(QString text) {
         HV_LOCATION);
 }
 
-void HVSlotEditQt::start_browsed() {
-    guard_slot(
-        [this] {
-            return HVDateTimeSelectQt::pick_date_text(this, &HVSlotEditQt::start_browse_complete, true, m_slot.m_start,
-                                                      this);
-        },
-        HV_LOCATION);
+void HVSlotEditQt::browse(const HVDate& date, void (HVSlotEditQt::*complete)(string)) {
+    guard_slot([this, &date, complete] { return HVDateTimeSelectQt::pick_date_text(this, complete, true, date, this); },
+               HV_LOCATION);
 }
 
-void HVSlotEditQt::end_browsed() {
-    guard_slot(
-        [this] {
-            return HVDateTimeSelectQt::pick_date_text(this, &HVSlotEditQt::end_browse_complete, true, m_slot.m_end, this);
-        },
-        HV_LOCATION);
-}
+void HVSlotEditQt::start_browsed() { browse(m_slot.m_start, &HVSlotEditQt::start_browse_complete); }
+
+void HVSlotEditQt::end_browsed() { browse(m_slot.m_end, &HVSlotEditQt::end_browse_complete); }
 
 // A blank pick (empty text) leaves the field and the slot alone.
 void HVSlotEditQt::complete_browse(HVLineEditQt* field, const std::string& text) {

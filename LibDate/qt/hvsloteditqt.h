@@ -59,9 +59,12 @@ private:
     void form();
     HVLineEditQt* add_row(const char* labelName, const char* labelText, const char* fieldName, int row);
     void note_edited(HVLineEditQt* field);
+    static bool read_date(const QString& text, HVDate& date);
     int move_start(const HVDate& start);
     int move_end(const HVDate& end);
     int change_length(const QString& text);
+    void date_edited(HVLineEditQt* field, const QString& text, int (HVSlotEditQt::*move)(const HVDate&));
+    void browse(const HVDate& date, void (HVSlotEditQt::*complete)(string));
     void complete_browse(HVLineEditQt* field, const std::string& text);
     void finish(int result);
 

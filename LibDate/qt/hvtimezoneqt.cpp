@@ -17,8 +17,11 @@
 #include <QVBoxLayout>
 
 #include <cctype>
+#include <cstdlib>
 
 namespace {
+
+const long long kHalfDay = 43200;
 
 QString translated(const char* text) { return QCoreApplication::translate("HVTimezoneQt", text); }
 
@@ -26,6 +29,22 @@ QString translated(const char* text) { return QCoreApplication::translate("HVTim
 std::string offset_expression(std::string offset) {
     if (!offset.empty() && std::isdigit(static_cast<unsigned char>(offset[0]))) offset.insert(0, "+");
     return "GMT" + offset;
+}
+
+// Whether the typed offset (sign, hours, optional ":" and minutes) lies beyond
+// the zones that have a code: past twelve hours, or twelve hours with daylight
+// saving. The date expression would quietly read such an offset as another zone.
+bool beyond_zone_range(const std::string& offset, bool dst) {
+    const char* text = offset.c_str();
+    if (*text == '+' || *text == '-') ++text;
+    if (!std::isdigit(static_cast<unsigned char>(*text))) return false;
+    char* end = nullptr;
+    const long long hours = std::strtoll(text, &end, 10);
+    const long long minutes = *end == ':' ? std::strtoll(end + 1, nullptr, 10) : 0;
+    const long long limit = kHalfDay / 3600;
+    if (hours > limit) return true;
+    const long long seconds = hours * 3600 + minutes * 60;
+    return seconds > kHalfDay || (dst && seconds == kHalfDay);
 }
 
 }  // namespace
@@ -46,6 +65,7 @@ HVTimezoneQt::HVTimezoneQt(int currentZone, QWidget* parent)
       m_cancelButton(nullptr) {
     form();
     m_keepCurrentCheck->setChecked(true);
+    update_display();
     QMetaObject::connectSlotsByName(this);
 }
 
@@ -114,12 +134,13 @@ int HVTimezoneQt::update_display() {
 }
 
 // The zone of the typed offset; false, leaving the zone alone, for an offset
-// that no zone code can hold (beyond a day once daylight saving is added).
+// that no zone code can hold.
 bool HVTimezoneQt::other_zone(int& zone) const {
-    const HVDate date = HVDate::parse_expression(offset_expression(m_offsetField->get_text()));
-    const int code = set_zone_dst(date.zone(), m_dstCheck->isChecked());
-    if (!is_real_zone_code(code)) return false;
-    zone = code;
+    const std::string offset = m_offsetField->get_text();
+    const bool dst = m_dstCheck->isChecked();
+    if (beyond_zone_range(offset, dst)) return false;
+    const HVDate date = HVDate::parse_expression(offset_expression(offset));
+    zone = set_zone_dst(date.zone(), dst);
     return true;
 }
 
