@@ -272,6 +272,7 @@ int main(int argc, char** argv) {
         draw_wizards,
         draw_dbwin,
         draw_editors,
+        draw_schema,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

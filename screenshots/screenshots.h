@@ -45,6 +45,7 @@ bool draw_wizards(const std::string& folder);
 bool draw_dbwin(const std::string& folder);
 // The spec editor, and the query editor with a build error.
 bool draw_editors(const std::string& folder);
+bool draw_schema(const std::string& folder);
 
 }  // namespace hvshots
 
