@@ -256,6 +256,7 @@ int main(int argc, char** argv) {
     if (!read_settings(argc, argv, settingsDir.filePath("user.cfg").toStdString(), output)) return 2;
     const bool drawn = draw_columns(output) && draw_controls(output) && draw_messages(output) && draw_help(output) &&
                        draw_choosers(output) && draw_reminders(output) && draw_pickers(output) &&
-                       draw_tables(output) && draw_forms(output);
+                       draw_tables(output) && draw_forms(output) &&
+                       draw_repeat(output);
     return drawn ? 0 : 1;
 }

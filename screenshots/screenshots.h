@@ -33,6 +33,9 @@ bool draw_tables(const std::string& folder);
 // The settings dialog's own tab and its reminders page, the application page,
 // a menu list, the about box, the feedback and new features dialogs.
 bool draw_forms(const std::string& folder);
+// A weekly rule's summary with two times and an end date, a monthly rule's
+// days page and the "Repeat Information" dialog.
+bool draw_repeat(const std::string& folder);
 
 }  // namespace hvshots
 

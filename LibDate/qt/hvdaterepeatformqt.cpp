@@ -94,7 +94,10 @@ void HVDateRepeatFormQt::set_row(QWidget* rowLabel, QWidget* control, bool shown
 // The text as the edit shows it is what apply compares against: a focused
 // edit keeps what the user is typing.
 void HVDateRepeatFormQt::draw_text(HVLineEditQt* edit, const std::string& text) {
+    const bool kept = !edit->isReadOnly() && edit->hasFocus();
     edit->set_text(text, true, !edit->isReadOnly());
+    // A long text shows from its beginning.
+    if (!kept) edit->setCursorPosition(0);
     m_drawn[edit] = edit->get_text();
 }
 

@@ -64,12 +64,17 @@ TEST_F(RepeatSummary, TheDisplayOnlyRowsKeepVisibleInlineButtons) {
         EXPECT_TRUE(field->isReadOnly()) << name;
         ASSERT_NE(field->inline_widget(), nullptr) << name;
         EXPECT_TRUE(field->inline_widget()->isVisible()) << name;
+        // At the right end, clear of the text.
+        EXPECT_GE(field->inline_widget()->x(), field->width() - field->inline_widget()->width() - 4) << name;
     }
+    HVLineEditQt* exclude = edit("excludeField");
+    ASSERT_NE(exclude->inline_widget(), nullptr);
+    EXPECT_TRUE(exclude->isReadOnly());
+    EXPECT_GE(exclude->inline_widget()->x(), exclude->width() - exclude->inline_widget()->width() - 4);
     for (const char* name : {"startRepField", "endRepField"}) {
         EXPECT_FALSE(edit(name)->isReadOnly()) << name;
         EXPECT_NE(edit(name)->inline_widget(), nullptr) << name;
     }
-    EXPECT_NE(edit("excludeField")->inline_widget(), nullptr);
 }
 
 TEST_F(RepeatSummary, TheTabOrderRunsDownTheSummaryAndThroughThePages) {
