@@ -295,7 +295,11 @@ void HVDateRepeatFormQt::end_browsed(string text) {
 
 bool HVDateRepeatFormQt::open_page(int (HVDateRepeatFormQt::*show)(), QWidget* page) {
     emit show_hide_toolbar_sig(false);
-    if (show_step([this, show] { return (this->*show)(); }) >= 2) return false;
+    if (show_step([this, show] { return (this->*show)(); }) >= 2) {
+        // The summary stays: so does the bar.
+        emit show_hide_toolbar_sig(true);
+        return false;
+    }
     if (page) stackedWidget->setCurrentWidget(page);
     return true;
 }
