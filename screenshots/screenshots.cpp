@@ -254,9 +254,27 @@ int main(int argc, char** argv) {
     QTemporaryDir settingsDir;
     std::string output;
     if (!read_settings(argc, argv, settingsDir.filePath("user.cfg").toStdString(), output)) return 2;
-    const bool drawn = draw_columns(output) && draw_controls(output) && draw_messages(output) && draw_help(output) &&
-                       draw_choosers(output) && draw_reminders(output) && draw_pickers(output) &&
-                       draw_tables(output) && draw_forms(output) &&
-                       draw_repeat(output);
-    return drawn ? 0 : 1;
+    // One picture set a line, so that new ones merge without touching the others.
+    using Drawing = bool (*)(const std::string&);
+    const Drawing drawings[] = {
+        draw_columns,
+        draw_controls,
+        draw_messages,
+        draw_help,
+        draw_choosers,
+        draw_reminders,
+        draw_pickers,
+        draw_tables,
+        draw_forms,
+        draw_tavren,
+        draw_calendar,
+        draw_locale,
+        draw_wizards,
+        draw_dbwin,
+        draw_editors,
+        draw_repeat,
+    };
+    for (Drawing draw : drawings)
+        if (!draw(output)) return 1;
+    return 0;
 }

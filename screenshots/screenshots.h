@@ -33,6 +33,18 @@ bool draw_tables(const std::string& folder);
 // The settings dialog's own tab and its reminders page, the application page,
 // a menu list, the about box, the feedback and new features dialogs.
 bool draw_forms(const std::string& folder);
+// The first-run wizard's first page, its explanation of sharing and its list of shared files.
+bool draw_tavren(const std::string& folder);
+// The calendar window on a month with entries.
+bool draw_calendar(const std::string& folder);
+// The Preferences on the page of regional settings.
+bool draw_locale(const std::string& folder);
+// The open wizard's panel over a database window and its missing-file question.
+bool draw_wizards(const std::string& folder);
+// The database window's notification bar after an update pass.
+bool draw_dbwin(const std::string& folder);
+// The spec editor, and the query editor with a build error.
+bool draw_editors(const std::string& folder);
 // A weekly rule's summary with two times and an end date, a monthly rule's
 // days page and the "Repeat Information" dialog.
 bool draw_repeat(const std::string& folder);

@@ -284,6 +284,7 @@ def icons():
         "Clock": [(ring(0.5, 0.5, 0.38), GREY),
                   (line([(0.5, 0.24), (0.5, 0.5), (0.68, 0.6)], 0.08), BLUE)],
         "Close": [(cross(), RED)],
+        "Copy": [(frame(0.14, 0.14, 0.6, 0.66, 0.04), GREY), (frame(0.4, 0.34, 0.86, 0.86, 0.04), BLUE)],
         "Cloud": [(cloud(), SKY)],
         "CloudDown": cloud_with(arrow("down", 0.54, 0.57, 0.55, 0.09)),
         "CloudUp": cloud_with(arrow("up", 0.54, 0.57, 0.55, 0.09)),

@@ -6,8 +6,8 @@ std::string HVParamSettingStore::setting(const std::string& key) const {
     return HVParam::instance()->system_value(key, "");
 }
 
-void HVParamSettingStore::set_setting(const std::string& key, const std::string& value) {
-    HVParam::instance()->set_system_value(key, value);
+int HVParamSettingStore::set_setting(const std::string& key, const std::string& value) {
+    return HVParam::instance()->set_system_value(key, value);
 }
 
 HVParamSettingStore* HVParamSettingStore::shared() {

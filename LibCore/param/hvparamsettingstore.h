@@ -9,7 +9,7 @@
 class HVParamSettingStore : public HVSettingStore {
 public:
     std::string setting(const std::string& key) const override;
-    void set_setting(const std::string& key, const std::string& value) override;
+    int set_setting(const std::string& key, const std::string& value) override;
 
     // The one adapter the run sequence installs.
     static HVParamSettingStore* shared();

@@ -67,6 +67,11 @@ void trim_end(std::string& text) {
 
 }  // namespace
 
+std::string& make_quotes_plain(std::string& output, const std::string& text) {
+    output = plain_quotes(text);
+    return output;
+}
+
 std::string& join_wrapped_lines(std::string& output, const std::string& text) {
     const std::string plain = plain_quotes(text);
     std::string result;

@@ -3,6 +3,9 @@
 
 #include <string>
 
+// Typographic quotes made plain, UTF-8 characters intact (lone Windows-1252
+// quote bytes count too); nothing else changes.
+std::string& make_quotes_plain(std::string& output, const std::string& text);
 // Hard-wrapped text to paragraphs: typographic quotes made plain (as UTF-8
 // characters, or lone Windows-1252 bytes), each line followed by one space, a
 // run of empty lines gives one paragraph break.

@@ -168,6 +168,10 @@ public:
     int resolve_spec(HVObjectSpec* spec, int* errorLine);
     int resolve_all_specs(bool keepGoing);
     int parse_all_queries(bool keepGoing);
+    // Checks of every spec (query): an error status when one is faulty; with
+    // keepGoing the others are still tried, a severe failure stops at once.
+    int check_specs(bool keepGoing);
+    int check_queries(bool keepGoing);
     bool spec_inherits(int baseId, int specId) const;
     bool spec_in_use(int specId) const;
     bool specs_referring_to(const std::string& name, std::string& names) const;

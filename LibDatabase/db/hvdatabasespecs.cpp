@@ -143,25 +143,38 @@ bool HVDatabase::listed_spec(const std::vector<const HVObjectSpec*>& list, const
     return std::find(list.begin(), list.end(), spec) != list.end();
 }
 
+// With keepGoing a faulty spec or query that is not severe stays traced only.
 int HVDatabase::resolve_all_specs(bool keepGoing) {
-    SpecPassUse use(impl->m_specPass);
-    for (int i = 0; i < impl->m_objectSpec.size(); ++i) {
-        const int status = resolve_spec(impl->m_objectSpec.at(i), nullptr);
-        if (!is_error(status)) continue;
-        if (!keepGoing || is_severe_error(status)) return trace_error(HV_LOCATION);
-        trace_error(HV_LOCATION);
-    }
-    return HVErrC_ok;
+    const int status = check_specs(keepGoing);
+    return keepGoing && !is_severe_error(status) ? HVErrC_ok : status;
 }
 
 int HVDatabase::parse_all_queries(bool keepGoing) {
+    const int status = check_queries(keepGoing);
+    return keepGoing && !is_severe_error(status) ? HVErrC_ok : status;
+}
+
+int HVDatabase::check_specs(bool keepGoing) {
+    SpecPassUse use(impl->m_specPass);
+    int found = HVErrC_ok;
+    for (int i = 0; i < impl->m_objectSpec.size(); ++i) {
+        const int status = resolve_spec(impl->m_objectSpec.at(i), nullptr);
+        if (!is_error(status)) continue;
+        found = trace_error(HV_LOCATION);
+        if (!keepGoing || is_severe_error(status)) break;
+    }
+    return found;
+}
+
+int HVDatabase::check_queries(bool keepGoing) {
+    int found = HVErrC_ok;
     for (int i = 0; i < impl->m_query.size(); ++i) {
         const int status = impl->m_query.at(i)->parse(false, nullptr);
         if (!is_error(status)) continue;
-        if (!keepGoing || is_severe_error(status)) return trace_error(HV_LOCATION);
-        trace_error(HV_LOCATION);
+        found = trace_error(HV_LOCATION);
+        if (!keepGoing || is_severe_error(status)) break;
     }
-    return HVErrC_ok;
+    return found;
 }
 
 int HVDatabase::after_load(bool keepGoing) {

@@ -28,12 +28,13 @@ public:
     // Who holds the lock file, for the user: "process <pid> of <program> on
     // <host>"; empty when the file names no holder.
     std::string holder() const;
+    // After a refused lock: its holder ran on this computer and is gone.
+    bool holder_is_gone() const;
 
     HVLockFile(const HVLockFile&) = delete;
     HVLockFile& operator=(const HVLockFile&) = delete;
 
 private:
-    bool holder_is_gone() const;
     int locked();
     void release();
 

@@ -1,6 +1,7 @@
 #include "LibDate/date/hvlocale.h"
 
 #include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/formattext.h"
 #include "LibCore/textstr/hvid.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace {
 const std::vector<std::string> kWeekdayShort = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -223,19 +225,28 @@ int HVLocale::load_settings() {
     return 0;
 }
 
+// Every key is written even after a failing one, so that one bad write loses
+// no other setting; the first failure is the answer.
 int HVLocale::save_settings() {
     HVSettingStore& store = *setting_store();
-    store.set_setting("DateFirstDay", std::to_string(m_firstDay));
-    store.set_setting("DateDayFormat", m_dayFormat[0]);
-    store.set_setting("DateIs24Hours", m_24hourClock ? "1" : "0");
-    store.set_setting("DateDefaultLocale", m_defaultLocale ? "1" : "0");
-    store.set_setting("DateTimezone", std::to_string(m_timeZone));
-    store.set_setting("LocaleCurrency", m_currency);
-    store.set_setting("LocaleGroupSep", separator_to_setting(m_groupSep));
-    store.set_setting("LocaleDecimal", separator_to_setting(m_decimal));
-    store.set_setting("LatLonFormat", std::to_string(m_latLonFormat));
-    store.set_setting("AltUnits", std::to_string(m_altUnits));
-    return 0;
+    const std::pair<const char*, std::string> values[] = {
+        {"DateFirstDay", std::to_string(m_firstDay)},
+        {"DateDayFormat", m_dayFormat[0]},
+        {"DateIs24Hours", m_24hourClock ? "1" : "0"},
+        {"DateDefaultLocale", m_defaultLocale ? "1" : "0"},
+        {"DateTimezone", std::to_string(m_timeZone)},
+        {"LocaleCurrency", m_currency},
+        {"LocaleGroupSep", separator_to_setting(m_groupSep)},
+        {"LocaleDecimal", separator_to_setting(m_decimal)},
+        {"LatLonFormat", std::to_string(m_latLonFormat)},
+        {"AltUnits", std::to_string(m_altUnits)},
+    };
+    int first = 0;
+    for (const auto& value : values) {
+        const int status = store.set_setting(value.first, value.second);
+        if (first == 0 && is_error(status)) first = status;
+    }
+    return first;
 }
 
 std::string separator_to_setting(const std::string& separator) {

@@ -33,6 +33,7 @@ public:
     void load_system_defaults();
     void load_names();
     int load_settings();
+    // Writes all ten keys; the first failing status, 0 when every write succeeded.
     int save_settings();
 
     const std::string& date_format() const;

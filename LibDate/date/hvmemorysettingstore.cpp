@@ -9,8 +9,9 @@ std::string HVMemorySettingStore::setting(const std::string& key) const {
     return found == m_values.end() ? std::string() : found->second;
 }
 
-void HVMemorySettingStore::set_setting(const std::string& key, const std::string& value) {
+int HVMemorySettingStore::set_setting(const std::string& key, const std::string& value) {
     m_values[key] = value;
+    return 0;
 }
 
 void HVMemorySettingStore::clear() {

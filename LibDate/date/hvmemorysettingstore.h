@@ -9,7 +9,7 @@
 class HVMemorySettingStore : public HVSettingStore {
 public:
     std::string setting(const std::string& key) const override;
-    void set_setting(const std::string& key, const std::string& value) override;
+    int set_setting(const std::string& key, const std::string& value) override;
     void clear();
     virtual void dump(std::ostream& out, int indent = 0) const;
 

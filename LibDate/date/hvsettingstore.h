@@ -11,7 +11,8 @@ public:
     virtual ~HVSettingStore();
     // The stored text, empty when the key has none.
     virtual std::string setting(const std::string& key) const = 0;
-    virtual void set_setting(const std::string& key, const std::string& value) = 0;
+    // A failing status (with its error detail) when the value could not be stored.
+    virtual int set_setting(const std::string& key, const std::string& value) = 0;
 };
 
 #endif

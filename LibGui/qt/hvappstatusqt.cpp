@@ -3,6 +3,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -27,25 +28,10 @@ std::ostream& HVAppStatusQt::dump(std::ostream& out, int indent) const {
 void HVAppStatusQt::setup_ui() {
     if (objectName().isEmpty()) setObjectName("HVAppStatusQt");
     resize(400, 232);
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout_3");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_frame = new QFrame(this);
-    m_frame->setObjectName("frame");
-    m_frame->setStyleSheet("QFrame\n{\n  background: rgba(255,255,255,40)\n}");
-    m_frame->setFrameShape(QFrame::StyledPanel);
-    m_frame->setFrameShadow(QFrame::Raised);
-    outer->addWidget(m_frame);
-
-    auto* column = new QVBoxLayout(m_frame);
-    column->setObjectName("verticalLayout_2");
-    column->setSpacing(0);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addItem(new QSpacerItem(20, 87, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    auto* row = new QHBoxLayout();
-    row->setObjectName("horizontalLayout");
-    row->setSpacing(0);
+    const HVOverlayPanel panel = new_overlay_panel(this, 40);
+    m_frame = panel.frame;
+    QVBoxLayout* column = panel.column;
+    QHBoxLayout* row = panel.row;
     row->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Minimum));
     auto* lineColumn = new QVBoxLayout();
     lineColumn->setObjectName("verticalLayout");
@@ -59,7 +45,6 @@ void HVAppStatusQt::setup_ui() {
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     row->setStretch(0, 1);
     row->setStretch(2, 1);
-    column->addLayout(row);
     column->addItem(new QSpacerItem(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
     column->setStretch(0, 1);
     column->setStretch(2, 1);

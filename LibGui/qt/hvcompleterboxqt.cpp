@@ -3,6 +3,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvlabelqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvslotqt.h"
@@ -47,14 +48,9 @@ void HVCompleterBoxQt::build_widgets() {
     if (objectName().isEmpty()) setObjectName("HVCompleterBoxQt");
     resize(400, 420);
     setWindowTitle("Dialog");
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout_2");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new HVButtonBoxQt(this);
-    m_mButtonBox->setObjectName("mButtonBox");
-    m_mainFrame = new QFrame(this);
-    m_mainFrame->setObjectName("mainFrame");
+    QVBoxLayout* outer = new_tight_layout(this, "verticalLayout_2");
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
+    m_mainFrame = new_raised_frame(this, "mainFrame");
     auto* inner = new QVBoxLayout(m_mainFrame);
     inner->setObjectName("verticalLayout");
     m_titleLabel = new HVLabelQt(m_mainFrame);
@@ -69,12 +65,7 @@ void HVCompleterBoxQt::build_widgets() {
     inner->addWidget(m_titleLabel);
     inner->addWidget(m_textField);
     inner->addWidget(m_list);
-    m_buttonBox = new HVButtonBoxQt(this);
-    m_buttonBox->setObjectName("buttonBox");
-    for (QFrame* frame : {static_cast<QFrame*>(m_mButtonBox), m_mainFrame, static_cast<QFrame*>(m_buttonBox)}) {
-        frame->setFrameShape(QFrame::StyledPanel);
-        frame->setFrameShadow(QFrame::Raised);
-    }
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     outer->addWidget(m_mButtonBox);
     outer->addWidget(m_mainFrame);
     outer->addWidget(m_buttonBox);

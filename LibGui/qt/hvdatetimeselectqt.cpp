@@ -5,6 +5,7 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvzonecode.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvqtconvert.h"
 #include "LibGui/qt/hvtimeselectqt.h"
 
@@ -22,11 +23,6 @@ namespace {
 const int kKeypadSize = 12;
 
 QString translated(const char* text) { return QCoreApplication::translate("HVDateTimeSelectQt", text); }
-
-void set_styled_panel(HVButtonBoxQt* box) {
-    box->setFrameShape(QFrame::StyledPanel);
-    box->setFrameShadow(QFrame::Raised);
-}
 
 }  // namespace
 
@@ -74,14 +70,9 @@ void HVDateTimeSelectQt::form() {
     setMinimumSize(QSize(0, 0));
     setStyleSheet("QDialog\n{\nbackground: white;\n}");
     setModal(true);
-    auto* vertical = new QVBoxLayout(this);
-    vertical->setObjectName("verticalLayout");
-    vertical->setSpacing(0);
-    vertical->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* vertical = new_tight_layout(this, "verticalLayout");
 
-    m_mButtonBox = new HVButtonBoxQt(this);
-    m_mButtonBox->setObjectName("mButtonBox");
-    set_styled_panel(m_mButtonBox);
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
     vertical->addWidget(m_mButtonBox);
 
     m_calendarWidget = new QCalendarWidget(this);
@@ -136,9 +127,7 @@ void HVDateTimeSelectQt::form() {
     horizontal->addWidget(m_nowButton);
     vertical->addLayout(horizontal);
 
-    m_buttonBox = new HVButtonBoxQt(this);
-    m_buttonBox->setObjectName("buttonBox");
-    set_styled_panel(m_buttonBox);
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     vertical->addWidget(m_buttonBox);
 
     setWindowTitle(translated("Select Date/Time"));

@@ -3,6 +3,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
 
@@ -29,21 +30,12 @@ void HVDetailsEditQt::build_widgets() {
     if (objectName().isEmpty()) setObjectName("HVDetailsEditQt");
     resize(312, 357);
     setWindowTitle("Edit Details");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new HVButtonBoxQt(this);
-    m_mButtonBox->setObjectName("mButtonBox");
+    QVBoxLayout* layout = new_tight_layout(this, "verticalLayout");
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
     m_detailsField = new HVTextEditQt(this);
     m_detailsField->setObjectName("detailsField");
     m_detailsField->setAcceptRichText(false);
-    m_buttonBox = new HVButtonBoxQt(this);
-    m_buttonBox->setObjectName("buttonBox");
-    for (HVButtonBoxQt* box : {m_mButtonBox, m_buttonBox}) {
-        box->setFrameShape(QFrame::StyledPanel);
-        box->setFrameShadow(QFrame::Raised);
-    }
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     layout->addWidget(m_mButtonBox);
     layout->addWidget(m_detailsField);
     layout->addWidget(m_buttonBox);

@@ -3,6 +3,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 
@@ -32,16 +33,10 @@ void HVDetailsQt::build_widgets() {
     grid->setObjectName("gridLayout");
     grid->setSpacing(0);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new HVButtonBoxQt(this);
-    m_mButtonBox->setObjectName("mButtonBox");
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
     m_textField = new HVTextBrowserQt(this);
     m_textField->setObjectName("textField");
-    m_buttonBox = new HVButtonBoxQt(this);
-    m_buttonBox->setObjectName("buttonBox");
-    for (HVButtonBoxQt* box : {m_mButtonBox, m_buttonBox}) {
-        box->setFrameShape(QFrame::StyledPanel);
-        box->setFrameShadow(QFrame::Raised);
-    }
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     grid->addWidget(m_mButtonBox, 0, 0);
     grid->addWidget(m_textField, 1, 0);
     grid->addWidget(m_buttonBox, 2, 0);

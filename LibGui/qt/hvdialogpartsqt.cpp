@@ -3,6 +3,7 @@
 #include "LibGui/qt/hvbuttonboxqt.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -37,6 +38,20 @@ QVBoxLayout* new_tight_layout(QWidget* parent, const char* name) {
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
     return layout;
+}
+
+HVOverlayPanel new_overlay_panel(QWidget* page, int alpha) {
+    QVBoxLayout* outer = new_tight_layout(page, "verticalLayout_3");
+    QFrame* frame = new_raised_frame(page, "frame");
+    frame->setStyleSheet(QString("QFrame\n{\n  background: rgba(255,255,255,%1)\n}").arg(alpha));
+    outer->addWidget(frame);
+    QVBoxLayout* column = new_tight_layout(frame, "verticalLayout_2");
+    column->addItem(new QSpacerItem(20, 87, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    auto* row = new QHBoxLayout();
+    row->setObjectName("horizontalLayout");
+    row->setSpacing(0);
+    column->addLayout(row);
+    return {frame, column, row};
 }
 
 void fit_logo(QLabel* label, const std::string& logo) {

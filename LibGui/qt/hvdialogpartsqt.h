@@ -4,6 +4,7 @@
 #include <string>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -19,6 +20,17 @@ HVButtonBoxQt* new_raised_button_box(QWidget* parent, const char* name);
 // A vertical layout on the parent without spacing or margins; named unless
 // the name is empty.
 QVBoxLayout* new_tight_layout(QWidget* parent, const char* name);
+
+// The translucent panel of a page laid over its window: the page's tight layout
+// holds the frame "frame" (white at the given alpha), whose tight column starts
+// with an expanding spacer and then holds the empty row "horizontalLayout" for
+// the panel's content; the caller ends the column.
+struct HVOverlayPanel {
+    QFrame* frame;
+    QVBoxLayout* column;
+    QHBoxLayout* row;
+};
+HVOverlayPanel new_overlay_panel(QWidget* page, int alpha);
 
 // Shows the logo image square in the label, as large as the label's smaller
 // side allows but between 10 and 256 pixels.

@@ -5,6 +5,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
 
 #include <QCoreApplication>
@@ -42,19 +43,13 @@ std::ostream& HVGuideFormQt::dump(std::ostream& out, int indent) const {
 void HVGuideFormQt::setup_ui() {
     if (objectName().isEmpty()) setObjectName("HVGuideFormQt");
     resize(400, 300);
-    auto* column = new QVBoxLayout(this);
-    column->setObjectName("verticalLayout");
-    column->setSpacing(0);
-    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = new_tight_layout(this, "verticalLayout");
     m_guideText = new HVTextBrowserQt(this);
     m_guideText->setObjectName("guideText");
     m_guideText->setFocusPolicy(Qt::NoFocus);
     column->addWidget(m_guideText);
-    m_buttonBox = new HVButtonBoxQt(this);
-    m_buttonBox->setObjectName("buttonBox");
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     m_buttonBox->setStyleSheet("background-color: rgb(255, 163, 167);");
-    m_buttonBox->setFrameShape(QFrame::StyledPanel);
-    m_buttonBox->setFrameShadow(QFrame::Raised);
     column->addWidget(m_buttonBox);
     retranslate_ui();
 }

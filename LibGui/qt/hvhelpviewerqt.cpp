@@ -4,6 +4,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
 
@@ -78,20 +79,11 @@ std::ostream& HVHelpViewerQt::dump(std::ostream& out, int indent) const {
 void HVHelpViewerQt::setup_ui() {
     if (objectName().isEmpty()) setObjectName("HVHelpViewerQt");
     resize(813, 802);
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout_2");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* outer = new_tight_layout(this, "verticalLayout_2");
     m_centralWidget = new QWidget(this);
     m_centralWidget->setObjectName("centralwidget");
-    auto* column = new QVBoxLayout(m_centralWidget);
-    column->setObjectName("verticalLayout");
-    column->setSpacing(0);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new HVButtonBoxQt(m_centralWidget);
-    m_mButtonBox->setObjectName("mButtonBox");
-    m_mButtonBox->setFrameShape(QFrame::StyledPanel);
-    m_mButtonBox->setFrameShadow(QFrame::Raised);
+    QVBoxLayout* column = new_tight_layout(m_centralWidget, "verticalLayout");
+    m_mButtonBox = new_raised_button_box(m_centralWidget, "mButtonBox");
     column->addWidget(m_mButtonBox);
     m_titleLabel = new QLabel(m_centralWidget);
     m_titleLabel->setObjectName("titleLabel");
@@ -109,10 +101,7 @@ void HVHelpViewerQt::setup_ui() {
     m_textBrowser->setFocusPolicy(Qt::NoFocus);
     m_textBrowser->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::TextSelectableByMouse);
     column->addWidget(m_textBrowser);
-    m_searchBox = new HVButtonBoxQt(m_centralWidget);
-    m_searchBox->setObjectName("searchBox");
-    m_searchBox->setFrameShape(QFrame::StyledPanel);
-    m_searchBox->setFrameShadow(QFrame::Raised);
+    m_searchBox = new_raised_button_box(m_centralWidget, "searchBox");
     column->addWidget(m_searchBox);
     outer->addWidget(m_centralWidget);
     retranslate_ui();

@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/hvapplicationqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvdialogqt.h"
 #include "LibGui/qt/hvmainwindowqt.h"
 
@@ -66,25 +67,10 @@ std::ostream& HVPageIntroQt::dump(std::ostream& out, int indent) const {
 void HVPageIntroQt::setup_ui() {
     if (objectName().isEmpty()) setObjectName("HVPageIntroQt");
     resize(400, 232);
-    auto* outer = new QVBoxLayout(this);
-    outer->setObjectName("verticalLayout_3");
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_frame = new QFrame(this);
-    m_frame->setObjectName("frame");
-    m_frame->setStyleSheet("QFrame\n{\n  background: rgba(255,255,255,120)\n}");
-    m_frame->setFrameShape(QFrame::StyledPanel);
-    m_frame->setFrameShadow(QFrame::Raised);
-    outer->addWidget(m_frame);
-
-    auto* column = new QVBoxLayout(m_frame);
-    column->setObjectName("verticalLayout_2");
-    column->setSpacing(0);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addItem(new QSpacerItem(20, 87, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    auto* row = new QHBoxLayout();
-    row->setObjectName("horizontalLayout");
-    row->setSpacing(0);
+    const HVOverlayPanel panel = new_overlay_panel(this, 120);
+    m_frame = panel.frame;
+    QVBoxLayout* column = panel.column;
+    QHBoxLayout* row = panel.row;
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     auto* buttons = new QVBoxLayout();
     buttons->setObjectName("verticalLayout");
@@ -114,7 +100,6 @@ void HVPageIntroQt::setup_ui() {
     row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     row->setStretch(0, 1);
     row->setStretch(2, 1);
-    column->addLayout(row);
     column->addItem(new QSpacerItem(20, 86, QSizePolicy::Minimum, QSizePolicy::Expanding));
     column->setStretch(0, 1);
     column->setStretch(2, 1);

@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -38,10 +39,7 @@ void HVPlatformMenuQt::setup_ui() {
     if (objectName().isEmpty()) setObjectName("HVPlatformMenuQt");
     resize(320, 34);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-    m_verticalLayout = new QVBoxLayout(this);
-    m_verticalLayout->setObjectName("verticalLayout");
-    m_verticalLayout->setSpacing(0);
-    m_verticalLayout->setContentsMargins(0, 0, 0, 0);
+    m_verticalLayout = new_tight_layout(this, "verticalLayout");
     m_frame = new QFrame(this);
     m_frame->setObjectName("frame");
     m_frame->setStyleSheet("background-color: black;\nborder-radius: 10px;\n");

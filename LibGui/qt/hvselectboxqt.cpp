@@ -3,6 +3,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 
@@ -38,12 +39,8 @@ void HVSelectBoxQt::build_widgets() {
     if (objectName().isEmpty()) setObjectName("HVSelectBoxQt");
     resize(345, 420);
     setWindowTitle("Dialog");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new HVButtonBoxQt(this);
-    m_mButtonBox->setObjectName("mButtonBox");
+    QVBoxLayout* layout = new_tight_layout(this, "verticalLayout");
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName("titleLabel");
     m_titleLabel->setMargin(5);
@@ -54,12 +51,7 @@ void HVSelectBoxQt::build_widgets() {
     m_selectList->setHeaderHidden(true);
     m_valueField = new HVLineEditQt(this);
     m_valueField->setObjectName("valueField");
-    m_buttonBox = new HVButtonBoxQt(this);
-    m_buttonBox->setObjectName("buttonBox");
-    for (HVButtonBoxQt* box : {m_mButtonBox, m_buttonBox}) {
-        box->setFrameShape(QFrame::StyledPanel);
-        box->setFrameShadow(QFrame::Raised);
-    }
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     layout->addWidget(m_mButtonBox);
     layout->addWidget(m_titleLabel);
     layout->addWidget(m_selectList);

@@ -6,6 +6,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvformitemqt.h"
 #include "LibGui/qt/hvformqt.h"
 #include "LibGui/qt/hvnotifysettingsqt.h"
@@ -46,10 +47,7 @@ void HVSettingsQt::build_layout() {
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName("verticalLayout");
     layout->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new HVButtonBoxQt(this);
-    m_mButtonBox->setObjectName("mButtonBox");
-    m_mButtonBox->setFrameShape(QFrame::StyledPanel);
-    m_mButtonBox->setFrameShadow(QFrame::Raised);
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
     layout->addWidget(m_mButtonBox);
     layout->addItem(new QSpacerItem(20, 12, QSizePolicy::Minimum, QSizePolicy::Fixed));
     m_tabWidget = new QTabWidget(this);
@@ -70,10 +68,7 @@ void HVSettingsQt::build_layout() {
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 0);
     m_tabWidget->addTab(m_settingsTab, QString());
     layout->addWidget(m_tabWidget);
-    m_buttonBox = new HVButtonBoxQt(this);
-    m_buttonBox->setObjectName("buttonBox");
-    m_buttonBox->setFrameShape(QFrame::StyledPanel);
-    m_buttonBox->setFrameShadow(QFrame::Raised);
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     layout->addWidget(m_buttonBox);
     m_tabWidget->setCurrentIndex(0);
 }

@@ -3,6 +3,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/hvwidgetqt.h"
 
@@ -29,22 +30,13 @@ void HVWidgetContainerQt::build_form() {
     if (objectName().isEmpty()) setObjectName("HVWidgetContainerQt");
     resize(376, 357);
     setWindowTitle("Dialog");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_mButtonBox = new HVButtonBoxQt(this);
-    m_mButtonBox->setObjectName("mButtonBox");
-    m_mButtonBox->setFrameShape(QFrame::StyledPanel);
-    m_mButtonBox->setFrameShadow(QFrame::Raised);
+    QVBoxLayout* layout = new_tight_layout(this, "verticalLayout");
+    m_mButtonBox = new_raised_button_box(this, "mButtonBox");
     layout->addWidget(m_mButtonBox);
     m_container = new QWidget(this);
     m_container->setObjectName("container");
     layout->addWidget(m_container, 1);
-    m_buttonBox = new HVButtonBoxQt(this);
-    m_buttonBox->setObjectName("buttonBox");
-    m_buttonBox->setFrameShape(QFrame::StyledPanel);
-    m_buttonBox->setFrameShadow(QFrame::Raised);
+    m_buttonBox = new_raised_button_box(this, "buttonBox");
     layout->addWidget(m_buttonBox);
 }
 

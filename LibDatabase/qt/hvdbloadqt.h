@@ -1,0 +1,130 @@
+#ifndef HVDBLOADQT_H
+#define HVDBLOADQT_H
+
+#include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/hvwidgetqt.h"
+
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+class HVDatabase;
+class HVDBManagerQt;
+class HVSlotQt;
+class QHBoxLayout;
+class QLineEdit;
+class QVBoxLayout;
+
+// The open-and-create wizard of a database window: a translucent "Loading..."
+// panel laid over the whole window, behind which a chain of steps checks the
+// file (first run, the open database, existence, lock, the open itself with
+// its recoveries) or creates one. Each step calls the next, asks a question
+// whose answer reaches the next slot, or ends the run with one terminal
+// signal; closing the panel deletes the wizard.
+class HVDBLoadQt : public HVWidgetQt {
+    Q_OBJECT
+
+public:
+    HVDBLoadQt(HVDatabase* database, const std::string& fileName, const std::string& fallbackFile, bool createMode,
+               bool createIfMissing, bool unloadFirst, HVDBManagerQt* window);
+    ~HVDBLoadQt() override;
+
+    std::ostream& dump(std::ostream& out, int indent) const override;
+
+    static int start_load(HVDatabase* database, const std::string& fileName, const std::string& fallbackFile,
+                          bool createIfMissing, bool unloadFirst, HVDBManagerQt* window, const HVSlotQt& complete,
+                          const HVSlotQt& create, const HVSlotQt& failedTarget, const HVSlotQt& cancelledTarget);
+    static int start_create(HVDatabase* database, const std::string& fileName, const std::string& fallbackFile,
+                            bool unloadFirst, HVDBManagerQt* window, const HVSlotQt& complete,
+                            const HVSlotQt& failedTarget, const HVSlotQt& cancelledTarget);
+
+    const std::string& file_name() const { return m_fileName; }
+
+    HVDBLoadQt(const HVDBLoadQt&) = delete;
+    HVDBLoadQt& operator=(const HVDBLoadQt&) = delete;
+
+signals:
+    void load_complete(string fileName);
+    void do_create(string fileName);
+    void load_failed();
+    void load_cancelled();
+
+public slots:
+    void load_step1();
+    void load_step2(int result);
+    void load_step3();
+    void file_create_choice(string answer);
+    void find_base(bool useFirst);
+    void load_base_selected(string label);
+    void load_file_selected(string fileName);
+    void load_step4();
+    void lock_choice(string answer);
+    void load_step5();
+    void handle_partial(string answer);
+    void handle_load_fail(string answer);
+    void handle_delete_corrupt(string answer);
+    void create_step1();
+    void create_choice(string answer);
+    void create_base_selected(string label);
+    void create_step2();
+    void create_step3();
+    void complete();
+    void cancelled();
+    void failed();
+    void reload();
+
+private:
+    void setup_ui();
+    void retranslate_ui();
+    // Shows the panel over the whole window and runs the step 200 ms later.
+    void show_over_window(void (HVDBLoadQt::*step)());
+    // Closes the panel, which deletes the wizard once control returns.
+    void finish();
+    // Restarts at the lock check with the fallback file; false when none is left.
+    bool take_fallback();
+    // Shows a failing status; a step it stops ends the run through failed().
+    bool stopped(int status);
+    // A refused recovery: the open's detail goes to the delayed handlers, and
+    // whatever the open left loaded is closed, then the run fails.
+    void refuse_recovery();
+    void ask(const std::string& title, const std::string& text, const std::string& spec1, const std::string& spec2,
+             const std::string& spec3, const std::string& spec4, void (HVDBLoadQt::*answer)(string));
+    int list_templates(std::vector<std::string>& files) const;
+    int read_template_labels(const std::vector<std::string>& files, std::vector<std::string>& labels);
+    void choose_template(const std::string& label);
+    void run_first_run_wizard();
+    void ask_missing_file();
+    void ask_locked_file();
+    void ask_about_open_failure();
+    // Closes what a failed open left loaded and takes the file's lock again.
+    int close_keeping_lock();
+    // Closes what a failed open left loaded, then the run fails.
+    void fail_after_open();
+    int open_file(bool keepSession, bool replaySession, bool removeLeftovers);
+    // The session and the damaged file are kept aside under free names.
+    int set_session_aside();
+    int keep_damaged_file();
+    int restore_auto_saved();
+    bool is_loaded() const;
+
+    QVBoxLayout* m_verticalLayout_2;
+    QHBoxLayout* m_horizontalLayout;
+    QLineEdit* m_loadLabel;
+    HVDatabase* m_database;
+    HVDBManagerQt* m_window;
+    std::string m_fileName;
+    std::string m_fallbackFile;
+    std::string m_templateFile;
+    std::vector<std::pair<std::string, std::string>> m_templates;
+    bool m_createMode;
+    bool m_createIfMissing;
+    bool m_createFile;
+    bool m_unloadFirst;
+    // The code of the open's failure that the last recovery question is about.
+    int m_openFailure;
+    // A chooser (of a file or a template) is open and has handed over nothing yet.
+    bool m_choiceAwaited;
+};
+
+#endif

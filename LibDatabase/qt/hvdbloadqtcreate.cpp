@@ -1,0 +1,187 @@
+// The create path of the open-and-create wizard, the template choice and the
+// files a recovery keeps aside.
+#include "LibDatabase/qt/hvdbloadqt.h"
+
+#include "LibCore/application/hvapplication.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hvdirectory.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/qt/hvdbmanagerqt.h"
+#include "LibDatabase/qt/hvdbunloadqt.h"
+#include "LibGui/qt/hvselectboxqt.h"
+
+#include <memory>
+
+namespace {
+
+// The name itself when no file has it, else the first of name + "1",
+// name + "2", ... that none has: nothing kept aside replaces what was kept
+// before.
+std::string first_free_name(const std::string& name) {
+    std::string candidate = name;
+    for (int n = 1; file_exists(candidate); ++n) candidate = name + std::to_string(n);
+    return candidate;
+}
+
+// Moves the file, when there is one, to the first free name from name + ending.
+int keep_aside(const std::string& file, const std::string& ending) {
+    if (file.empty() || !file_exists(file)) return HVErrC_ok;
+    const std::string kept = first_free_name(file + ending);
+    if (is_error(wizard_status([&] { return move_file(file, kept, false, true); }))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+}  // namespace
+
+void HVDBLoadQt::create_step1() {
+    // The window creates only while no database is loaded; a run that finds
+    // one loaded all the same makes nothing and leaves it open.
+    if (is_loaded()) {
+        cancelled();
+        return;
+    }
+    if (m_fileName.empty()) {
+        complete();
+        return;
+    }
+    if (!file_exists(m_fileName)) {
+        create_step2();
+        return;
+    }
+    ask("Overrwrite File",
+        "The file " + m_fileName + " already exists.\nDo you want to overwrite it?\nNOTE: All data in " + m_fileName +
+            " will be lost.",
+        "Yes#Default#Shortcut:y", "No#Escape#Shortcut:n", "Quit#Shortcut:q", std::string(), &HVDBLoadQt::create_choice);
+}
+
+void HVDBLoadQt::create_choice(string answer) {
+    if (answer == "Yes#Default#Shortcut:y") {
+        if (stopped(wizard_status([&] { return m_database->delete_session_files(m_fileName); }))) return;
+        if (stopped(wizard_status([&] { return delete_file(m_fileName, false); }))) return;
+        create_step2();
+    } else if (answer == "Quit#Shortcut:q") {
+        failed();
+    } else {
+        // The existing file stays as it is and nothing was opened.
+        cancelled();
+    }
+}
+
+void HVDBLoadQt::create_step2() {
+    const int status = wizard_status([&] { return m_window->lock_database_file(m_fileName, true); });
+    if (status != HVErrC_ok) {
+        display_error_status(status, 2);
+        failed();
+        return;
+    }
+    if (is_loaded())
+        complete();
+    else
+        find_base(false);
+}
+
+void HVDBLoadQt::create_step3() {
+    m_createFile = true;
+    if (stopped(open_file(true, false, true))) return;
+    complete();
+}
+
+void HVDBLoadQt::find_base(bool useFirst) {
+    m_templateFile.clear();
+    std::vector<std::string> files;
+    if (stopped(list_templates(files))) return;
+    if (files.size() < 2 || useFirst) {
+        if (!files.empty()) m_templateFile = files.front();
+        if (m_createMode)
+            create_step3();
+        else
+            load_step4();
+        return;
+    }
+    std::vector<std::string> labels;
+    if (stopped(read_template_labels(files, labels))) return;
+    const auto chosen = m_createMode ? &HVDBLoadQt::create_base_selected : &HVDBLoadQt::load_base_selected;
+    // A box closed by its window's frame hands over nothing: no template then.
+    m_choiceAwaited = true;
+    const int status = wizard_status([&] {
+        return HVSelectBoxQt::select(this, chosen, m_createMode ? "Create" : "Load", "Select a template to use", labels,
+                                     false, m_window);
+    });
+    if (stopped(status) || !m_choiceAwaited) return;
+    (this->*chosen)(std::string());
+}
+
+int HVDBLoadQt::list_templates(std::vector<std::string>& files) const {
+    HVDirectory folder(HVApplication::instance()->executable_dir());
+    if (is_error(wizard_status([&] { return folder.scan("*." + m_database->app_type(), false); })))
+        return trace_error(HV_LOCATION);
+    for (int i = 0; i < folder.size(); ++i) {
+        const HVFile* entry = folder.file_at(i);
+        if (entry && !dynamic_cast<const HVDirectory*>(entry)) files.push_back(entry->path_name());
+    }
+    return HVErrC_ok;
+}
+
+int HVDBLoadQt::read_template_labels(const std::vector<std::string>& files, std::vector<std::string>& labels) {
+    m_templates.clear();
+    for (const std::string& file : files) {
+        std::unique_ptr<HVObject> copy;
+        wizard_status([&] {
+            copy.reset(m_database->clone());
+            return HVErrC_ok;
+        });
+        auto* reader = dynamic_cast<HVDatabase*>(copy.get());
+        if (!reader) continue;
+        if (is_error(wizard_status([&] { return reader->open_read_only(file, true, true); })))
+            return trace_error(HV_LOCATION);
+        const std::string label = remove_extension(file_name_part(file)) + " - " + reader->comment();
+        labels.push_back(label);
+        m_templates.emplace_back(label, file);
+    }
+    return HVErrC_ok;
+}
+
+void HVDBLoadQt::choose_template(const std::string& label) {
+    m_choiceAwaited = false;
+    if (label.empty()) return;
+    for (const auto& entry : m_templates)
+        if (entry.first == label) m_templateFile = entry.second;
+}
+
+void HVDBLoadQt::load_base_selected(string label) {
+    choose_template(label);
+    load_step4();
+}
+
+void HVDBLoadQt::create_base_selected(string label) {
+    choose_template(label);
+    create_step3();
+}
+
+int HVDBLoadQt::set_session_aside() {
+    if (is_error(keep_aside(m_database->session_file_path(m_fileName), ".bad"))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDBLoadQt::keep_damaged_file() {
+    if (is_error(keep_aside(m_fileName, ".bak"))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// The last-known-good copy, else the newest backup, takes the damaged file's
+// place; the damaged file stays beside it.
+int HVDBLoadQt::restore_auto_saved() {
+    if (is_error(close_keeping_lock())) return trace_error(HV_LOCATION);
+    const std::string scratch = HVDatabase::scratch_file_path(m_fileName);
+    std::string copy = scratch + ".lkg";
+    if (!file_exists(copy)) copy = scratch + ".bk0";
+    if (!file_exists(copy))
+        return report_user_error(HVErrC_FileNotExist, HV_LOCATION, "No auto-saved copy of %s was found.",
+                                 m_fileName.c_str());
+    if (is_error(set_session_aside()) || is_error(keep_damaged_file())) return trace_error(HV_LOCATION);
+    if (is_error(wizard_status([&] { return copy_file(copy, m_fileName, true, true); })))
+        return trace_error(HV_LOCATION);
+    if (is_error(open_file(true, false, false))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}

@@ -1,0 +1,54 @@
+#ifndef HVDBMANAGERQTIMPL_H
+#define HVDBMANAGERQTIMPL_H
+
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvlockfile.h"
+#include "LibDatabase/qt/hvdbclipboardqt.h"
+#include "LibGui/qt/hvnotifylistqt.h"
+
+#include <QTimer>
+
+#include <string>
+
+class HVDatabase;
+
+// The frequent timer's interval: the only way from the timers to a pass.
+const int kFrequentTimerMs = 1000;
+
+// The private record of a database window.
+class HVDBManagerQtImpl {
+public:
+    explicit HVDBManagerQtImpl(HVDatabase* database) : m_clipboard(database) {}
+
+    HVDBClipboardQt m_clipboard;
+    HVLockFile m_lock;
+    bool m_suspended = false;
+    bool m_passRunning = false;
+    QTimer m_periodicTimer;
+    QTimer m_frequentTimer;
+    QTimer m_quietTimer;
+    QTimer m_interactTimer;
+    HVNotifyListQt m_notify;
+    bool m_checkSpecs = true;
+    bool m_specErrors = false;
+    bool m_checkQueries = true;
+    bool m_queryErrors = false;
+};
+
+// Runs a step of a slot: a failure is traced, a thrown error detail becomes
+// its status, so that slots never throw.
+template <typename Step>
+int guarded_step(Step step, const std::string& location) {
+    try {
+        const int status = step();
+        return is_error(status) ? trace_error(location) : status;
+    } catch (const HVErrDetails&) {
+        return trace_error(location);
+    }
+}
+
+// A status shown with display mode 2; true when the chain may go on.
+inline bool shown_below_warning(int status) { return display_error_status(status, 2) < 2; }
+
+#endif

@@ -1,0 +1,219 @@
+// The update pass of the database window: it brings the data up to date,
+// collects the notifications, auto-saves when the user is quiet and redraws.
+#include "LibDatabase/qt/hvdbmanagerqt.h"
+
+#include "LibCore/application/hvappstatussetter.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/textstr/hvscopeguard.h"
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbchecker.h"
+#include "LibDatabase/db/hvdbcheckitem.h"
+#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/qt/hvdbmanagerqtimpl.h"
+#include "LibDate/date/hvduration.h"
+#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/qt/hvpageintroqt.h"
+
+#include <QAbstractButton>
+#include <QAction>
+
+namespace {
+const int kStaleSeconds = 600;
+const int kMaxCheckItems = 100;
+const int kErrorScheme = 1000;
+const double kErrorPriority = 300.0;
+const int kMergeFollowMs = 1000;
+const int kStatusSeconds = 1000000;
+
+HVNotifyItem error_item(const std::string& message, int id) {
+    return HVNotifyItem(message, HVId(id, -1, -1), kErrorScheme, kErrorPriority, HVDate::end_of_time());
+}
+}  // namespace
+
+int HVDBManagerQt::update_after_edit() {
+    HVDatabase* db = database();
+    if (db && db->is_loaded()) {
+        if (is_error(recalculate())) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    }
+    impl->m_notify.start_check();
+    if (is_error(update_display())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// While a record is locked under an editor the pass touches no data: a merge
+// would swap the record the editor holds, an auto-save would write a
+// half-applied edit. Once the last pass is stale it still collects the
+// notifications and redraws, so that reminders keep coming.
+int HVDBManagerQt::recalculate() {
+    if (impl->m_suspended || impl->m_passRunning) return HVErrC_ok;
+    HVScopeGuard running(&impl->m_passRunning);
+    HVDatabase* db = database();
+    if (!db || !db->is_loaded()) return HVErrC_ok;
+    const bool stale =
+        !m_lastPass.is_valid() || HVDate::now().duration_since(m_lastPass).greater_than_seconds(kStaleSeconds);
+    if (!impl->m_interactTimer.isActive())
+        m_deferRecalculate = false;
+    else if (m_deferRecalculate)
+        return HVErrC_ok;
+    const bool locked = db->any_object_locked();
+    if ((locked || isMinimized()) && !stale) return HVErrC_ok;
+    if (is_error(run_pass(locked))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDBManagerQt::run_pass(bool locked) {
+    set_state_icon(2);
+    HVAppStatusSetter status("Recalculating...", true, kStatusSeconds);
+    const int handled = run_pending_error_handlers(true);
+    if (is_severe_error(handled)) {
+        end_program(handled);
+        return handled;
+    }
+    if (handled == HVErrC_okHandled) return HVErrC_ok;
+    bool merged = false;
+    int kind = 0;
+    if (!locked && is_error(update_database(merged, kind))) return trace_error(HV_LOCATION);
+    if (is_error(collect_all_notifications(locked))) return trace_error(HV_LOCATION);
+    // Only a quiet user's pass saves; a full update also validates what it writes.
+    if (!locked && !impl->m_interactTimer.isActive() && is_error(auto_save(kind == 2)))
+        return trace_error(HV_LOCATION);
+    set_state_icon(0);
+    if (is_error(update_display_all(true))) return trace_error(HV_LOCATION);
+    end_pass(merged);
+    return HVErrC_ok;
+}
+
+// Linked copies first, then the database's and the application's own update.
+int HVDBManagerQt::update_database(bool& merged, int& kind) {
+    HVDatabase* db = database();
+    if (is_error(db->pull_linked_copies(!db->changed_since_full_write()))) return trace_error(HV_LOCATION);
+    merged = db->sync_state() == 2 || db->sync_state() == 3;
+    kind = choose_update_kind(merged);
+    if (is_error(db->update(kind))) return trace_error(HV_LOCATION);
+    if (is_error(recalculate_app())) return trace_error(HV_LOCATION);
+    // Only to take in the change count this pass has seen.
+    needs_update();
+    return HVErrC_ok;
+}
+
+// 2 a full update, 1 the changes since the last pass, 0 nothing new. A full
+// update comes when the user is quiet, at most once per quiet interval; after
+// a merge it waits for the pass that follows.
+int HVDBManagerQt::choose_update_kind(bool merged) {
+    const bool quiet = !impl->m_quietTimer.isActive() && !impl->m_interactTimer.isActive();
+    if (quiet || m_fullUpdatePending) {
+        if (merged) {
+            m_fullUpdatePending = true;
+            return 0;
+        }
+        impl->m_quietTimer.start(m_quietMs);
+        m_fullUpdatePending = false;
+        // A full update covers the changes so far: the next pass must not take
+        // them for new ones and stop the quiet timer.
+        m_passCount = database()->max_change_count();
+        return 2;
+    }
+    HVDatabase* db = database();
+    if (!db->has_changes_since(m_passCount, false)) return 0;
+    m_passCount = db->max_change_count();
+    impl->m_quietTimer.stop();
+    return 1;
+}
+
+// The checks that change the specs or queries wait while a record is locked.
+int HVDBManagerQt::collect_all_notifications(bool locked) {
+    impl->m_notify.start_check();
+    if (is_error(add_check_findings())) return trace_error(HV_LOCATION);
+    if (is_error(collect_notifications(impl->m_notify))) return trace_error(HV_LOCATION);
+    if (!locked && impl->m_checkSpecs && is_error(check_specs())) return trace_error(HV_LOCATION);
+    if (!locked && impl->m_checkQueries && is_error(check_queries())) return trace_error(HV_LOCATION);
+    add_error_items();
+    return HVErrC_ok;
+}
+
+int HVDBManagerQt::add_check_findings() {
+    HVDBChecker& checker = database()->checker();
+    if (is_error(checker.check(1, true))) return trace_error(HV_LOCATION);
+    const int count = std::min(checker.size(), kMaxCheckItems);
+    for (int i = 0; i < count; ++i) {
+        const HVDBCheckItem* finding = checker.get_item(i);
+        if (finding) impl->m_notify.add_item(error_item(finding->message(), finding->object_id()));
+    }
+    return HVErrC_ok;
+}
+
+void HVDBManagerQt::add_error_items() {
+    if (impl->m_specErrors) impl->m_notify.add_item(error_item("Object spec errors", -101));
+    if (impl->m_queryErrors) impl->m_notify.add_item(error_item("Query errors", -101));
+    int objectId = -1;
+    int specId = -1;
+    const HVDBScript* script = database()->next_script(nullptr, objectId, specId);
+    if (script == nullptr) return;
+    impl->m_notify.add_item(error_item("Script errors in " + script->name() + ":" +
+                                           std::to_string(script->error_line()) + ": " + script->error_text(),
+                                       -102));
+}
+
+void HVDBManagerQt::end_pass(bool merged) {
+    HVPageIntroQt::set_undo_database(database());
+    emit push_state_changed();
+    m_lastPass = HVDate::now();
+    m_updateDue = false;
+    if (merged) {
+        // Another pass soon, for the full update the merge held back.
+        QTimer::singleShot(kMergeFollowMs, this, &HVDBManagerQt::periodic_timer_expired);
+    } else {
+        restart_periodic_timer();
+    }
+}
+
+int HVDBManagerQt::check_specs() {
+    if (is_error(check_definitions(&HVDatabase::check_specs, impl->m_checkSpecs, impl->m_specErrors)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDBManagerQt::check_queries() {
+    if (is_error(check_definitions(&HVDatabase::check_queries, impl->m_checkQueries, impl->m_queryErrors)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// A faulty spec or query is no failure of the pass: it is shown as a
+// notification, so its detail is not left for a later error dialog.
+int HVDBManagerQt::check_definitions(int (HVDatabase::*check)(bool), bool& pending, bool& faulty) {
+    faulty = false;
+    const int status = (database()->*check)(true);
+    if (is_severe_error(status)) return trace_error(HV_LOCATION);
+    if (is_error(status)) {
+        trace_error(HV_LOCATION);
+        HVError::instance()->clear_details();
+        faulty = true;
+    }
+    pending = false;
+    return HVErrC_ok;
+}
+
+void HVDBManagerQt::set_state_icon(int state) {
+    if (!m_recalcAction || !m_recalcButton) return;
+    const QIcon* icon = nullptr;
+    switch (state) {
+        case 0:
+            icon = !impl->m_quietTimer.isActive() || m_fullUpdatePending ? &m_dueIcon : &m_idleIcon;
+            break;
+        case 1:
+            icon = &m_dueIcon;
+            break;
+        case 2:
+            icon = &m_busyIcon;
+            break;
+        default:
+            break;
+    }
+    if (icon) {
+        m_recalcAction->setIcon(*icon);
+        m_recalcButton->setIcon(*icon);
+    }
+    m_recalcButton->repaint();
+}

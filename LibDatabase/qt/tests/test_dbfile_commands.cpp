@@ -1,0 +1,378 @@
+// The database window's file commands: names of new files, the refusals it
+// shows, save, export, close and quit, the recent-file menu, the lock of the
+// open file and the end of the program.
+#include "LibCore/application/hvapplication.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/qt/tests/dbwindowtestsupport.h"
+#include "LibGui/qt/tests/guiapptestsupport.h"
+#include "LibGui/qt/tests/msgboxtestsupport.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSysInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using dbwintest::DBWindowTest;
+using dbwintest::TestDBWindow;
+using hvguitest::ModalAnswerer;
+
+// The title and text of an information box, as "title|text", and its Ok.
+ModalAnswerer::Answer read_box(std::string& seen) {
+    return [&seen](QWidget* box) {
+        const QLabel* message = box->findChild<QLabel*>("messageField");
+        seen = box->windowTitle().toStdString() + "|" + (message ? message->text().toStdString() : "?");
+        hvguitest::box_button(box, 1)->click();
+    };
+}
+
+// The text of the question box and a press of its numbered button.
+ModalAnswerer::Answer press(int button, std::string* seen = nullptr) {
+    return [button, seen](QWidget* box) {
+        if (seen) {
+            const QLabel* message = box->findChild<QLabel*>("messageField");
+            *seen = box->windowTitle().toStdString() + "|" + (message ? message->text().toStdString() : "?");
+        }
+        hvguitest::box_button(box, button)->click();
+    };
+}
+
+class FileTest : public DBWindowTest {
+protected:
+    FileTest() : DBWindowTest("dbwinfile") {}
+    // Records in the file as it is on disk.
+    int records_on_disk(const std::string& path) {
+        dbwintest::TestDatabase reader;
+        if (is_error(reader.open_read_only(path, false, false))) return -1;
+        return reader.object_slot_count();
+    }
+};
+
+TEST_F(FileTest, ANewFileGetsTheProgramsExtension) {
+    const struct {
+        const char* typed;
+        const char* created;
+    } cases[] = {{"Notes", "Notes.hvprayer"}, {"Notes.txt", "Notes.txt.hvprayer"}, {"Notes.hvprayer", "Notes.hvprayer"}};
+    for (const auto& c : cases) {
+        TestDBWindow window;
+        window.file_new_selected(m_folder + "/" + c.typed);
+        ASSERT_FALSE(HVApplication::instance()->recent_files().empty());
+        EXPECT_EQ(HVApplication::instance()->recent_files().front(), m_folder + "/" + c.created) << c.typed;
+    }
+}
+
+TEST_F(FileTest, RefusalsAreShownAsInformation) {
+    std::unique_ptr<TestDBWindow> loaded = open_window();
+    TestDBWindow empty;
+    const struct {
+        const char* name;
+        std::function<int()> command;
+        const char* shown;
+    } cases[] = {
+        {"new", [&] { return loaded->new_file(); }, "File Already Loaded|There is already a file loaded."},
+        {"open", [&] { return loaded->select_open_file("Open", "*.hvprayer", false); },
+         "File Already Loaded|There is already a file loaded."},
+        {"save", [&] { return empty.save(); }, "Save|There is no database file loaded."},
+        {"export to nothing", [&] {
+             loaded->db_export("");
+             return HVErrC_ok;
+         },
+         "Export|Please enter a file name to export to."},
+        {"export to a folder", [&] {
+             loaded->db_export(m_folder);
+             return HVErrC_ok;
+         },
+         "Export|Please enter a file name to export to."},
+    };
+    for (const auto& c : cases) {
+        std::string seen;
+        int status = -1;
+        EXPECT_EQ(ModalAnswerer().then(read_box(seen)).run([&] { status = c.command(); }), 1) << c.name;
+        EXPECT_EQ(status, HVErrC_ok) << c.name;
+        EXPECT_EQ(seen, c.shown) << c.name;
+    }
+}
+
+TEST_F(FileTest, WithForceTheNewFileChooserOpensOverALoadedFile) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    QString title;
+    ModalAnswerer answerer;
+    answerer.then([&](QWidget* chooser) {
+        title = chooser->windowTitle();
+        chooser->close();
+    });
+    answerer.run([&] { EXPECT_EQ(window->select_new_file("New Prayer File", "*.hvprayer", m_folder, true), HVErrC_ok); });
+    EXPECT_EQ(title.toStdString(), "New Prayer File");
+}
+
+TEST_F(FileTest, SaveWritesInFullAndTellsTheCloudButton) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    dbwintest::commit_new_record(*window->db());
+    QSignalSpy pushed(window.get(), &HVDBManagerQt::push_state_changed);
+    EXPECT_EQ(window->save(), HVErrC_ok);
+    EXPECT_FALSE(window->db()->changed_since_full_write());
+    EXPECT_EQ(pushed.count(), 1);
+    EXPECT_EQ(records_on_disk(window->db()->file_name()), window->db()->object_slot_count());
+}
+
+TEST_F(FileTest, ExportWritesTheObjectText) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    const std::string target = m_folder + "/export.txt";
+    window->db_export(target);
+    EXPECT_NE(hvtest::read_file(target).find("HarvoltTest"), std::string::npos);
+}
+
+TEST_F(FileTest, SaveAsContinuesUnderTheNewName) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    window->file_saveas_selected(m_folder + "/copy");
+    EXPECT_EQ(window->db()->file_name(), m_folder + "/copy.hvprayer");
+    EXPECT_TRUE(file_exists(m_folder + "/copy.hvprayer"));
+    EXPECT_EQ(HVApplication::instance()->recent_files().front(), m_folder + "/copy.hvprayer");
+}
+
+TEST_F(FileTest, ClosingWithAutoSaveSavesAndClosesAtOnce) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    window->db()->set_auto_save(true);
+    dbwintest::commit_new_record(*window->db());
+    const std::string path = window->db()->file_name();
+    const int count = window->db()->object_slot_count();
+    window->show();
+    EXPECT_EQ(window->close_file(false, false), HVErrC_ok);
+    EXPECT_FALSE(window->db()->is_loaded());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(records_on_disk(path), count);
+    EXPECT_EQ(HVApplication::instance()->recent_files().front(), path);
+    // The lock went with the file.
+    TestDBWindow other;
+    EXPECT_EQ(other.lock_database_file(path, false), HVErrC_ok);
+}
+
+TEST_F(FileTest, ClosingTheWindowWithAutoSaveClosesIt) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    window->db()->set_auto_save(true);
+    dbwintest::commit_new_record(*window->db());
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->db()->is_loaded());
+}
+
+TEST_F(FileTest, WithoutAutoSaveTheCloseWizardAsksAndTheWindowStays) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    window->db()->set_auto_save(false);
+    dbwintest::commit_new_record(*window->db());
+    window->show();
+    std::string seen;
+    bool closed = true;
+    ModalAnswerer().then(press(3, &seen)).run([&] { closed = window->close(); });
+    hvguitest::deliver_answers();
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->db()->is_loaded());
+    EXPECT_EQ(seen, "Save|" + window->db()->file_name() + " has changes and needs to be saved.");
+}
+
+// "Save" in the close wizard saves; its target closes the window then.
+TEST_F(FileTest, TheCloseWizardsTargetClosesTheWindowOnceSaved) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    window->db()->set_auto_save(false);
+    dbwintest::commit_new_record(*window->db());
+    const std::string path = window->db()->file_name();
+    const int count = window->db()->object_slot_count();
+    window->show();
+    ModalAnswerer().then(press(1)).run([&] { window->close(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_FALSE(window->db()->is_loaded());
+    EXPECT_EQ(records_on_disk(path), count);
+}
+
+TEST_F(FileTest, ExportAsksForTheFileAndWritesIt) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    const std::string target = m_folder + "/chosen.txt";
+    QString title;
+    std::string errors;
+    hvguitest::RecordedDialogs dialogs;
+    ModalAnswerer()
+        .then([&](QWidget* modal) {
+            title = modal->windowTitle();
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(chooser, nullptr);
+            // Typed whole into the name field, the path does not wait for the
+            // dialog's folder listing, which it reads on a thread of its own.
+            auto* field = chooser->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(field, nullptr);
+            field->setText(QString::fromStdString(target));
+            QTest::keyClick(field, Qt::Key_Return);
+        })
+        .run([&] { EXPECT_EQ(window->select_export(".txt", errors), HVErrC_ok); });
+    EXPECT_EQ(title.toStdString(), "Export As");
+    EXPECT_TRUE(dialogs.shown().empty()) << (dialogs.shown().empty() ? "" : dialogs.shown()[0].message(0));
+    // The platform dialog may hand its answer over from the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file_exists(target); }, 5000));
+    EXPECT_NE(hvtest::read_file(target).find("HarvoltTest"), std::string::npos);
+}
+
+// Each window of its own file, with its own changes.
+class QuitTest : public FileTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"one.hvprayer", "two.hvprayer", "three.hvprayer"}) {
+            windows.push_back(open_window(name));
+            windows.back()->db()->set_auto_save(true);
+            dbwintest::commit_new_record(*windows.back()->db());
+            windows.back()->show();
+        }
+    }
+    std::string path(int i) const { return m_folder + "/" + std::vector<std::string>{"one", "two", "three"}[i] + ".hvprayer"; }
+    std::vector<std::unique_ptr<TestDBWindow>> windows;
+};
+
+TEST_F(QuitTest, QuitClosesTheWindowsFromTheLast) {
+    EXPECT_EQ(HVDBManagerQt::quit_application(windows[0].get(), false), HVErrC_ok);
+    for (const auto& window : windows) {
+        EXPECT_FALSE(window->db()->is_loaded());
+        EXPECT_FALSE(window->isVisible());
+    }
+    // Each close puts its file first: the first window closed last.
+    const std::vector<std::string>& recent = HVApplication::instance()->recent_files();
+    ASSERT_GE(recent.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(recent.begin(), recent.begin() + 3),
+              (std::vector<std::string>{path(0), path(1), path(2)}));
+    EXPECT_EQ(HVParam::instance()->system_value("NumLastFiles", ""), "3");
+    EXPECT_EQ(m_app.exit_status(), HVErrC_ok);
+    dbwintest::forget_exit_request();
+}
+
+TEST_F(QuitTest, AWindowThatAsksStopsTheQuit) {
+    windows[1]->db()->set_auto_save(false);
+    int status = -1;
+    ModalAnswerer().then(press(3)).run([&] { status = HVDBManagerQt::quit_application(windows[0].get(), false); });
+    hvguitest::deliver_answers();
+    EXPECT_EQ(status, HVErrC_okCancel);
+    EXPECT_FALSE(windows[2]->db()->is_loaded());
+    EXPECT_TRUE(windows[1]->db()->is_loaded());
+    EXPECT_TRUE(windows[0]->db()->is_loaded());
+    EXPECT_TRUE(windows[0]->isVisible());
+}
+
+// Receives a recent-file action's trigger, as an application window does.
+class RecentReceiver : public QObject {
+    Q_OBJECT
+public slots:
+    void recent_chosen() { chosen.push_back(HVDBManagerQt::recent_file_of(sender())); }
+
+public:
+    std::vector<std::string> chosen;
+};
+
+TEST_F(FileTest, TheRecentMenuListsTwoOrMoreFilesWithTheirPaths) {
+    TestDBWindow window;
+    RecentReceiver receiver;
+    HVApplication* app = HVApplication::instance();
+    app->add_recent_file(m_folder + "/a&b.hvprayer", 0);
+    QMenu single;
+    EXPECT_EQ(window.fill_recent_menu(&single, &receiver, SLOT(recent_chosen())), HVErrC_ok);
+    EXPECT_FALSE(single.menuAction()->isVisible());
+    EXPECT_TRUE(single.actions().isEmpty());
+    app->add_recent_file(m_folder + "/second.hvprayer", 0);
+    QMenu menu;
+    EXPECT_EQ(window.fill_recent_menu(&menu, &receiver, SLOT(recent_chosen())), HVErrC_ok);
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions()[0]->text().toStdString(), m_folder + "/second.hvprayer");
+    EXPECT_TRUE(menu.actions()[0]->shortcut().isEmpty());
+    // A theme may have put a "&" into the text: the path comes from the data.
+    menu.actions()[1]->setText("&" + menu.actions()[1]->text());
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(receiver.chosen, std::vector<std::string>{m_folder + "/a&b.hvprayer"});
+}
+
+TEST_F(FileTest, ADeadHoldersLockIsTakenWithoutAsking) {
+    const std::string path = dbwintest::make_database_file(m_folder, "held.hvprayer", 1);
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string lockPath = companion_file_path(path) + ".dblock";
+    make_directory(directory_part(lockPath), true);
+    ASSERT_TRUE(hvtest::write_file(lockPath, std::to_string(child) + "\nharvoltprayer\n" +
+                                                 QSysInfo::machineHostName().toStdString() + "\n"));
+    TestDBWindow window;
+    EXPECT_EQ(window.lock_database_file(path, false), HVErrC_ok);
+}
+
+TEST_F(FileTest, ALiveHoldersLockIsRefusedAndNamed) {
+    const std::string path = dbwintest::make_database_file(m_folder, "live.hvprayer", 1);
+    TestDBWindow holder;
+    ASSERT_EQ(holder.lock_database_file(path, false), HVErrC_ok);
+    TestDBWindow window;
+    EXPECT_EQ(window.lock_database_file(path, false), HVErrC_FileOpen);
+    EXPECT_EQ(HVError::instance()->current_status(), HVErrC_ok);
+    EXPECT_NE(window.database_lock_holder().find("process " + std::to_string(getpid()) + " of "), std::string::npos);
+    // Force never takes it from a live holder.
+    EXPECT_TRUE(is_error(window.lock_database_file(path, true)));
+    EXPECT_NE(HVError::instance()->current_message(0).find("Could not lock"), std::string::npos);
+}
+
+TEST_F(FileTest, AFailedLoadEndsTheProgramKeepingTheEdits) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    window->db()->set_auto_save(true);
+    dbwintest::commit_new_record(*window->db());
+    const std::string path = window->db()->file_name();
+    const int count = window->db()->object_slot_count();
+    window->db_failed();
+    dbwintest::forget_exit_request();
+    EXPECT_EQ(m_app.exit_status(), HVErrC_okShutdown);
+    EXPECT_FALSE(window->db()->is_loaded());
+    EXPECT_EQ(records_on_disk(path), count);
+}
+
+TEST_F(FileTest, ASeverePendingErrorEndsTheProgramAtTheNextPass) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    window->db()->set_auto_save(true);
+    dbwintest::commit_new_record(*window->db());
+    const std::string path = window->db()->file_name();
+    const int count = window->db()->object_slot_count();
+    try {
+        report_error(HVErrC_InvalidValue, HV_LOCATION, "Broken beyond repair.");
+    } catch (const HVErrDetails&) {
+        // A severe error is thrown; its detail stays pending.
+    }
+    const int severe = HVError::instance()->current_status();
+    ASSERT_TRUE(is_severe_error(severe));
+    hvguitest::RecordedDialogs dialogs;
+    window->m_updateDue = true;
+    window->frequent_timer_expired();
+    dbwintest::forget_exit_request();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(window->frequent_timer().isActive());
+    EXPECT_EQ(m_app.exit_status(), severe);
+    EXPECT_FALSE(HVError::instance()->has_detail());
+    EXPECT_FALSE(window->db()->is_loaded());
+    EXPECT_EQ(records_on_disk(path), count);
+}
+
+TEST_F(FileTest, AProgramEndWithoutAutoSaveKeepsTheSessionForTheNextOpen) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    window->db()->set_auto_save(false);
+    const int id = dbwintest::commit_new_record(*window->db());
+    const std::string path = window->db()->file_name();
+    window->db_failed();
+    dbwintest::forget_exit_request();
+    EXPECT_TRUE(window->db()->has_session_file(path));
+    window.reset();
+    TestDBWindow next;
+    ASSERT_TRUE(next.open_file(path));
+    EXPECT_NE(next.db()->find_object(id), nullptr);
+}
+
+}  // namespace
+
+#include "test_dbfile_commands.moc"
