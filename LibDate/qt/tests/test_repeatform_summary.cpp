@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 
 #include <map>
+#include <sstream>
 #include <set>
 
 using hvguitest::ModalAnswerer;
@@ -51,6 +52,10 @@ TEST_F(RepeatSummary, BeforeARuleEveryRowShowsOnTheSummaryPage) {
     EXPECT_EQ(child<QLabel>("excludeLabel")->text(), "Exclude Dates");
     EXPECT_EQ(edit("atField")->placeholderText(), "The time of day");
     EXPECT_EQ(form->objectName(), "HVDateRepeatFormQt");
+    std::ostringstream dumped;
+    form->dump(dumped, 0);
+    EXPECT_EQ(dumped.str().rfind("HVDateRepeatFormQt", 0), 0u) << dumped.str();
+    EXPECT_NE(dumped.str().find("HVWidgetQt"), std::string::npos) << dumped.str();
     const char* pages[] = {"summaryPage", "atPage", "onDaysPage", "workdaysPage", "excludePage", "offsetPage",
                            "listPage"};
     auto* stack = child<QStackedWidget>("stackedWidget");
