@@ -145,7 +145,8 @@ TEST_F(DBSettings, ASnapshotWithCountZeroStillRotatesAndTheCountStays) {
         text = message_of(box);
         hvguitest::close_it()(box);
     });
-    answers.run([this] { page().on_takeSnapshotButton_pressed(); });
+    // A press runs the snapshot once: the slot follows its button by name.
+    answers.run([this] { QTest::mouseClick(child<QPushButton>("takeSnapshotButton"), Qt::LeftButton); });
     ASSERT_EQ(answers.titles().size(), 1u);
     EXPECT_EQ(answers.titles()[0], "Snapshot Taken");
     EXPECT_EQ(text, "Snapshot taken.   Next time you save your file, this snapshot will be in the snapshot list.");
@@ -202,6 +203,20 @@ TEST_F(DBSettings, RestoringAMissingSnapshotIsShownAndChangesNothing) {
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0].message(0), "Could not open " + snapshot(".bk7") + ".");
     EXPECT_TRUE(window->db()->is_loaded());
+}
+
+TEST_F(DBSettings, ADamagedSnapshotPutsThePreviousFileBack) {
+    ASSERT_EQ(make_directory(directory_part(snapshot("")), true), HVErrC_ok);
+    ASSERT_TRUE(hvtest::write_file(snapshot(".bk3"), "{HVDatabase\n!Comment!cut off"));
+    const int records = window->db()->object_slot_count();
+    hvguitest::ModalAnswerer answers;
+    answers.run([this] { page().restore_selected(snapshot(".bk3")); });
+    EXPECT_TRUE(answers.titles().empty()) << "no Restore Complete";
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown()[0].message(0), "Could not restore snapshot " + snapshot(".bk3"));
+    EXPECT_TRUE(window->db()->is_loaded());
+    EXPECT_EQ(window->db()->object_slot_count(), records);
+    EXPECT_TRUE(file_exists(snapshot(".bkc")));
 }
 
 TEST_F(DBSettings, AnEmptyChoiceRestoresNothing) {
