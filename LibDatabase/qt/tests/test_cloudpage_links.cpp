@@ -5,6 +5,7 @@
 #include "LibDatabase/qt/tests/cloudpagestestsupport.h"
 #include "LibGui/qt/hvdetailsqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/hvtavrenloadqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
 
 #include <QCheckBox>
@@ -181,6 +182,22 @@ TEST_F(CloudPage, SelectFileNeedsTwoFilesInThePlace) {
     client.token = true;
     page().update_display();
     EXPECT_TRUE(button("googleBrowse")->isEnabled());
+}
+
+TEST_F(CloudPage, SelectFileOpensTheFirstRunWizard) {
+    other_host_writes({"one.hvprayer", "two.hvprayer"});
+    page().update_display();
+    page().show();
+    ASSERT_TRUE(button("shareBrowse")->isEnabled());
+    bool wizard = false;
+    hvguitest::ModalAnswerer answers;
+    answers.then([&wizard](QWidget* modal) {
+        auto* opened = dynamic_cast<HVTavrenLoadQt*>(modal);
+        wizard = opened != nullptr;
+        if (opened) opened->close_dialog(HVErrC_okCancel, true);
+    });
+    EXPECT_EQ(answers.run([this] { QTest::mouseClick(button("shareBrowse"), Qt::LeftButton); }), 1);
+    EXPECT_TRUE(wizard);
 }
 
 struct AutoCase {
