@@ -236,27 +236,6 @@ bool draw_controls(const std::string& folder) {
     HVDialogQt* dialog = controls_dialog();
     dialog->set_restore_geometry(false);
     dialog->resize(560, 620);
-    // One picture set a line, so that new ones merge without touching the others.
-    using Drawing = bool (*)(const std::string&);
-    const Drawing drawings[] = {
-        draw_columns,
-        draw_controls,
-        draw_messages,
-        draw_help,
-        draw_choosers,
-        draw_reminders,
-        draw_pickers,
-        draw_tables,
-        draw_forms,
-        draw_tavren,
-        draw_calendar,
-        draw_locale,
-        draw_wizards,
-        draw_dbwin,
-    };
-    for (Drawing draw : drawings)
-        if (!draw(output)) return 1;
-    return 0;
     const bool drawn = shown_and_exposed(dialog) && focus_and_wait(dialog) &&
                        save_picture(dialog->grab(), folder, "basic-controls.png");
     delete dialog;
@@ -275,9 +254,26 @@ int main(int argc, char** argv) {
     QTemporaryDir settingsDir;
     std::string output;
     if (!read_settings(argc, argv, settingsDir.filePath("user.cfg").toStdString(), output)) return 2;
-    const bool drawn = draw_columns(output) && draw_controls(output) && draw_messages(output) && draw_help(output) &&
-                       draw_choosers(output) && draw_reminders(output) && draw_pickers(output) &&
-                       draw_tables(output) && draw_forms(output) && draw_tavren(output) &&
-                       draw_calendar(output) && draw_locale(output) && draw_editors(output);
-    return drawn ? 0 : 1;
+    // One picture set a line, so that new ones merge without touching the others.
+    using Drawing = bool (*)(const std::string&);
+    const Drawing drawings[] = {
+        draw_columns,
+        draw_controls,
+        draw_messages,
+        draw_help,
+        draw_choosers,
+        draw_reminders,
+        draw_pickers,
+        draw_tables,
+        draw_forms,
+        draw_tavren,
+        draw_calendar,
+        draw_locale,
+        draw_wizards,
+        draw_dbwin,
+        draw_editors,
+    };
+    for (Drawing draw : drawings)
+        if (!draw(output)) return 1;
+    return 0;
 }

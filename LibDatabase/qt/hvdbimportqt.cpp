@@ -6,6 +6,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/hvfileselectqt.h"
 #include "LibGui/qt/hvmessageboxqt.h"
@@ -99,20 +100,20 @@ int HVDBImportQt::start(HVDatabase* database, const std::string& title, const st
 
 // The chooser answers before it returns; no answer means it was cancelled,
 // which ends the wizard rather than leaving the page over the window.
-int HVDBImportQt::open_chooser() {
+void HVDBImportQt::open_chooser() {
     m_chosen = false;
     const int status =
         HVFileSelectQt::select_file_to_open(m_title, HVApplication::documents_dir(), m_filter, false, false,
                                             HVSlotQt(this, "1db_import2( string )"), this);
     if (is_error(status)) {
+        display_error_status(trace_error(HV_LOCATION), 2);
         finish(&HVDBImportQt::load_failed);
-        return trace_error(HV_LOCATION);
+    } else if (!m_chosen) {
+        finish(&HVDBImportQt::load_cancelled);
     }
-    if (!m_chosen) finish(&HVDBImportQt::load_cancelled);
-    return HVErrC_ok;
 }
 
-void HVDBImportQt::db_import1() { display_error_status(open_chooser(), 2); }
+void HVDBImportQt::db_import1() { open_chooser(); }
 
 void HVDBImportQt::db_import2(string fileName) {
     if (fileName.empty()) return;
@@ -165,7 +166,13 @@ int HVDBImportQt::replace() {
     std::string raw;
     if (read_file_text(m_importFile, raw, kMaxImportBytes) != HVErrC_ok)
         return report_user_error(HVErrC_FileRead, HV_LOCATION, "Could not open the file %s", m_importFile.c_str());
-    if (is_error(m_database->replace_from_text(as_lines(raw)))) return trace_error(HV_LOCATION);
+    // A text that does not read leaves the previous file reopened and answers
+    // a bare status without a message, which is not an error by itself.
+    const int replaced = m_database->replace_from_text(as_lines(raw));
+    if (is_error(replaced)) return trace_error(HV_LOCATION);
+    if (replaced != HVErrC_ok)
+        return report_warning(HVErrC_NotADatabase, HV_LOCATION, "Could not replace the data with %s",
+                              m_importFile.c_str());
     if (is_error(m_database->remove_external_dbs(-1))) return trace_error(HV_LOCATION);
     if (is_error(m_database->write_linked_copies(true, true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;

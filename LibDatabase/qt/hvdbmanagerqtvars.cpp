@@ -136,9 +136,9 @@ bool stored_form(const HVVariable& variable, const std::string& text, std::strin
         return true;
     }
     case 'u': {
-        HVDuration duration;
-        if (!duration.parse_user_text(text, 0)) return invalid(text, "duration", error);
-        out = duration.to_clock_text(true);
+        // The reader takes any text; one without a number names no length.
+        if (text.find_first_of("0123456789") == std::string::npos) return invalid(text, "duration", error);
+        out = HVDuration::from_user_text(text).to_clock_text(true);
         return true;
     }
     default:

@@ -7,9 +7,9 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbobject.h"
-#include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSysInfo>
@@ -205,8 +206,12 @@ TEST_F(FileTest, ExportAsksForTheFileAndWritesIt) {
             title = modal->windowTitle();
             auto* chooser = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(chooser, nullptr);
-            chooser->selectFile(QString::fromStdString(target));
-            QMetaObject::invokeMethod(chooser, "accept");
+            // Typed whole into the name field, the path does not wait for the
+            // dialog's folder listing, which it reads on a thread of its own.
+            auto* field = chooser->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(field, nullptr);
+            field->setText(QString::fromStdString(target));
+            QTest::keyClick(field, Qt::Key_Return);
         })
         .run([&] { EXPECT_EQ(window->select_export(".txt", errors), HVErrC_ok); });
     EXPECT_EQ(title.toStdString(), "Export As");
