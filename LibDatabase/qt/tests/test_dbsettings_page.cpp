@@ -81,6 +81,19 @@ TEST_F(DBSettings, AddPagesPutsTheDatabaseTabAndOnRequestTheCloudTab) {
     }
 }
 
+TEST_F(DBSettings, OkInTheDialogAppliesBothPages) {
+    auto* settings = new HVSettingsQt(nullptr);
+    settings->set_restore_geometry(false);
+    ASSERT_EQ(HVDBSettingsFormQt::add_pages(settings, window->db(), window.get(), true), HVErrC_ok);
+    ASSERT_EQ(settings->update_display(), HVErrC_ok);
+    settings->findChild<HVLineEditQt*>("backupsField")->setText("7");
+    settings->findChild<QCheckBox*>("shareCheck")->setChecked(true);
+    settings->ok_pressed();
+    EXPECT_EQ(window->db()->backup_count(), 7);
+    EXPECT_NE(window->db()->find_external_db('l'), nullptr);
+    delete settings;
+}
+
 TEST_F(DBSettings, WithoutSettingsItShowsFiveSnapshotsAndAutoSaveOn) {
     ASSERT_EQ(setting("Backups"), "absent");
     ASSERT_EQ(setting("AutoSave"), "absent");
