@@ -74,7 +74,6 @@ private:
     int apply_link(char type, bool wanted, HVCloudService* service, bool automatic);
     int choose_first_sync_mode(HVCloudService* service) const;
     int open_load_wizard(int mode);
-    void open_privacy_page();
     static bool lists_several_files(HVCloudService* service);
     static Client& client();
 

@@ -197,18 +197,20 @@ void HVNotesToolbarQt::down_pressed() {
 void HVNotesToolbarQt::done_pressed() {
     const HVDBNote* note = current_note();
     if (note == nullptr) return;
+    const int noteId = note->id();
     copy_note_text();
     m_doneButton->setFocus();
     update_display();
-    emit do_go_note(note->id());
+    emit do_go_note(noteId);
     emit do_update_display();
 }
 
 void HVNotesToolbarQt::delete_pressed() {
     const HVDBNote* note = current_note();
     if (note == nullptr) return;
+    const int noteId = note->id();
     m_deleteButton->setFocus();
-    m_database->delete_note(note->id());
+    m_database->delete_note(noteId);
     if (m_currentIndex > 0) --m_currentIndex;
     update_display();
     emit do_update_display();
