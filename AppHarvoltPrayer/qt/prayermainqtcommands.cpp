@@ -18,6 +18,8 @@
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
+#include "LibVezaz/qt/hvdentryviewdlgqt.h"
+#include "LibVezaz/qt/hvdpersonlistqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
@@ -62,14 +64,16 @@ bool PrayerMainQt::selected_row(const HVTreeWidgetQt& list, HVIdList& ids, int& 
     return index >= 0;
 }
 
-// Not part of this build yet: the praying screen, the prayer list and the
-// entry view open nothing.
+// Not part of this build yet: the praying screen and the prayer list open
+// nothing.
 int PrayerMainQt::pray_types(const std::vector<int>& /*typeIds*/, int /*max*/) { return HVErrC_ok; }
 int PrayerMainQt::pray_prayers(const HVIdList& /*ids*/, int /*index*/, bool /*immediate*/, int /*max*/) {
     return HVErrC_ok;
 }
 int PrayerMainQt::list_prayers(const std::vector<int>& /*typeIds*/, bool /*review*/) { return HVErrC_ok; }
-int PrayerMainQt::view_entries(const HVIdList& /*ids*/, int /*index*/) { return HVErrC_ok; }
+int PrayerMainQt::view_entries(const HVIdList& ids, int index) {
+    return HVDEntryViewDlgQt::view_entries(m_database, ids, index, true, HVSlotQt(), this);
+}
 
 void PrayerMainQt::do_due_reviews() {
     run_slot([this] { return list_prayers(types_where(&due_reviews), true); }, HV_LOCATION);
@@ -187,9 +191,19 @@ void PrayerMainQt::addButton_pressed() {
         HV_LOCATION);
 }
 
-// The type, people and group lists are not part of this build yet.
+void PrayerMainQt::peopleButton_pressed() {
+    run_slot(
+        [this] {
+            const int status = HVDPersonListQt::open(m_database, std::string(), std::string(),
+                                                     "Enter the name of the new person.", this);
+            if (is_error(status)) return status;
+            return update_after_edit();
+        },
+        HV_LOCATION);
+}
+
+// The type and group lists are not part of this build yet.
 void PrayerMainQt::typesButton_pressed() {}
-void PrayerMainQt::peopleButton_pressed() {}
 void PrayerMainQt::groupsButton_pressed() {}
 
 void PrayerMainQt::appButton_pressed() {
