@@ -25,7 +25,6 @@ HVCloudButtonQt::HVCloudButtonQt(HVDBManagerQt* window, QWidget* parent)
     : QPushButton(parent), m_window(window), m_cloudOK(cloud_icon("CloudOK")), m_cloudPush(cloud_icon("CloudPush")),
       m_cloudUp(cloud_icon("CloudUp")), m_cloudDown(cloud_icon("CloudDown")), m_cloudInit(cloud_icon("CloudInit")),
       m_cloudOff(cloud_icon("CloudOff")) {
-    setObjectName("HVCloudButtonQt");
     connect(this, &QPushButton::clicked, this, &HVCloudButtonQt::push);
     if (m_window) connect(m_window, &HVDBManagerQt::push_state_changed, this, &HVCloudButtonQt::update_state);
     connect(HVGoogleService::instance(), &HVGoogleService::state_changed, this, &HVCloudButtonQt::update_state);

@@ -51,6 +51,20 @@ void set_checked_quietly(QCheckBox* box, bool on) {
     box->setChecked(on);
 }
 
+// A check box at the left, a gap, and the buttons one above the other at
+// the right.
+QCheckBox* fill_group(QGroupBox* group, const char* checkName, std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout(group);
+    auto* check = new QCheckBox(group);
+    check->setObjectName(checkName);
+    row->addWidget(check);
+    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto* column = new QVBoxLayout();
+    for (QPushButton* button : buttons) column->addWidget(button);
+    row->addLayout(column);
+    return check;
+}
+
 }  // namespace
 
 HVCloudSettingsFormQt::HVCloudSettingsFormQt(QWidget* parent)
@@ -82,20 +96,6 @@ QPushButton* HVCloudSettingsFormQt::new_group_button(QGroupBox* group, const cha
     auto* button = new QPushButton(group);
     button->setObjectName(name);
     return button;
-}
-
-// A check box at the left, a gap, and the buttons one above the other at
-// the right.
-static QCheckBox* fill_group(QGroupBox* group, const char* checkName, std::initializer_list<QPushButton*> buttons) {
-    auto* row = new QHBoxLayout(group);
-    auto* check = new QCheckBox(group);
-    check->setObjectName(checkName);
-    row->addWidget(check);
-    row->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto* column = new QVBoxLayout();
-    for (QPushButton* button : buttons) column->addWidget(button);
-    row->addLayout(column);
-    return check;
 }
 
 void HVCloudSettingsFormQt::build_widgets() {

@@ -28,9 +28,11 @@ void HVCloudSettingsFormQt::info_pressed() {
 
 void HVCloudSettingsFormQt::cloud_share_toggled() { display_error_status(apply_settings(), 2); }
 
-int HVCloudSettingsFormQt::open_load_wizard(int mode) {
-    if (!m_database) return HVErrC_ok;
-    return HVTavrenLoadQt::open(m_window, m_database->file_name(), mode, this);
+// The wizard installs the chosen file through the window, never over the
+// loaded one; what came of it is shown.
+void HVCloudSettingsFormQt::open_load_wizard(int mode) {
+    if (!m_database) return;
+    display_error_status(HVTavrenLoadQt::open(m_window, m_database->file_name(), mode, this), 2);
 }
 
 void HVCloudSettingsFormQt::icloud_browse() { open_load_wizard(kAppleMode); }

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -178,10 +177,10 @@ int HVDEntryViewQt::show_page(HVDEntryViewBaseQt* page, int direction, bool edit
     m_currentPage = page;
     page->setEnabled(true);
     if (direction != kNoSlide) {
-        when_moved(page, this, &HVDEntryViewQt::open_animation_complete);
+        when_moved(page, &HVDEntryViewQt::open_animation_complete);
         page->slide_in(m_stack->rect(), direction);
         if (m_previousPage != nullptr && m_previousPage != page) {
-            when_moved(m_previousPage, this, &HVDEntryViewQt::close_animation_complete);
+            when_moved(m_previousPage, &HVDEntryViewQt::close_animation_complete);
             m_previousPage->start_close_animation(direction);
         }
     }
@@ -194,12 +193,12 @@ int HVDEntryViewQt::show_page(HVDEntryViewBaseQt* page, int direction, bool edit
     return HVErrC_ok;
 }
 
-void HVDEntryViewQt::when_moved(HVDEntryViewBaseQt* page, QObject* receiver, void (HVDEntryViewQt::*slot)()) {
-    auto once = std::make_shared<QMetaObject::Connection>();
-    auto* view = static_cast<HVDEntryViewQt*>(receiver);
-    *once = connect(page->animation(), &QAbstractAnimation::finished, receiver, [once, view, slot] {
-        QObject::disconnect(*once);
-        (view->*slot)();
+void HVDEntryViewQt::when_moved(HVDEntryViewBaseQt* page, void (HVDEntryViewQt::*slot)()) {
+    QMetaObject::Connection& pending = m_pendingMoves[page];
+    disconnect(pending);
+    pending = connect(page->animation(), &QAbstractAnimation::finished, this, [this, page, slot] {
+        disconnect(m_pendingMoves[page]);
+        (this->*slot)();
     });
 }
 

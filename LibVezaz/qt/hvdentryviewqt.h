@@ -7,6 +7,7 @@
 #include "LibGui/qt/hvwidgetqt.h"
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -120,13 +121,15 @@ private:
     int show_page(HVDEntryViewBaseQt* page, int direction, bool edit);
     // The page the next entry of that kind goes to: page 2 when page 1 shows.
     HVDEntryViewBaseQt* next_page_of(const KindPages& pages) const;
-    // Runs the step once when the page's current move ends.
-    static void when_moved(HVDEntryViewBaseQt* page, QObject* receiver, void (HVDEntryViewQt::*slot)());
+    // Runs the slot once when the page's move now starting ends; a move that
+    // takes over from a running one drops that one's slot.
+    void when_moved(HVDEntryViewBaseQt* page, void (HVDEntryViewQt::*slot)());
 
     QVBoxLayout* m_layout;
     QStackedWidget* m_stack;
     std::vector<KindPages> m_pages;
     std::vector<HVDEntryViewBaseQt*> m_closeConnected;
+    std::map<HVDEntryViewBaseQt*, QMetaObject::Connection> m_pendingMoves;
     HVVezaz* m_database;
     HVDEntry* m_entry;
     HVIdList m_list;

@@ -119,7 +119,7 @@ protected:
         // this second would not read it again.
         QFile index(QString::fromStdString(share + "/HarvoltPrayer-Local-index.txt"));
         ASSERT_TRUE(index.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(index.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(index.setFileTime(QDateTime::currentDateTime().addSecs(5 + m_indexWrites++), QFileDevice::FileModificationTime));
     }
 
     // A link of the type, as the cloud page makes it, in mode 0 (no pull).
@@ -135,6 +135,9 @@ protected:
     std::unique_ptr<HVLocalService> shareService;
     std::unique_ptr<HVLocalService> driveService;
     hvguitest::RecordedDialogs dialogs;
+
+private:
+    int m_indexWrites = 0;
 };
 
 // The resource image a button shows, to compare icons by their pictures.

@@ -18,6 +18,7 @@ class HVTextBrowserQt;
 class HVVezaz;
 class QFrame;
 class QPushButton;
+class QShortcut;
 class QVBoxLayout;
 
 // The praying screen: one prayer of a list per screen, held for the set delay,
@@ -84,9 +85,10 @@ private:
     int do_review();
     int do_focus();
     int draw_buttons(const HVDPrayer* prayer);
-    void add_main_buttons(bool allowed);
+    void add_main_buttons(bool allowed, bool wide);
     void add_action_buttons(HVButtonBoxQt* bar, bool wide, const HVDPrayer* prayer);
-    void add_help(HVButtonBoxQt* bar);
+    void scope_keys(HVButtonBoxQt* bar);
+    void drop_keys();
 
     HVVezaz* m_database;
     HVIdList m_ids;
@@ -105,6 +107,8 @@ private:
     HVButtonBoxQt* m_buttonBox;
 
     QTimer* m_focusTimer;
+    // The bars' keys, bound to this screen so that they act only inside it.
+    std::vector<QShortcut*> m_keys;
 };
 
 #endif
