@@ -20,6 +20,7 @@
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"
+#include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
@@ -64,12 +65,15 @@ bool PrayerMainQt::selected_row(const HVTreeWidgetQt& list, HVIdList& ids, int& 
     return index >= 0;
 }
 
-// Not part of this build yet: the praying screen and the prayer list open
-// nothing.
-int PrayerMainQt::pray_types(const std::vector<int>& /*typeIds*/, int /*max*/) { return HVErrC_ok; }
-int PrayerMainQt::pray_prayers(const HVIdList& /*ids*/, int /*index*/, bool /*immediate*/, int /*max*/) {
-    return HVErrC_ok;
+int PrayerMainQt::pray_types(const std::vector<int>& typeIds, int max) {
+    return HVDPrayerPrayQt::pray_types(m_database, typeIds, false, max, this);
 }
+
+int PrayerMainQt::pray_prayers(const HVIdList& ids, int index, bool immediate, int max) {
+    return HVDPrayerPrayQt::open(m_database, ids, index, immediate, max, this);
+}
+
+// The prayer list is not part of this build yet: it opens nothing.
 int PrayerMainQt::list_prayers(const std::vector<int>& /*typeIds*/, bool /*review*/) { return HVErrC_ok; }
 int PrayerMainQt::view_entries(const HVIdList& ids, int index) {
     return HVDEntryViewDlgQt::view_entries(m_database, ids, index, true, HVSlotQt(), this);
