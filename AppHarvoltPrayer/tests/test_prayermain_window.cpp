@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
@@ -140,6 +141,55 @@ TEST_F(PrayerMainWindow, ClickOnAPrayerTypeRowPraysThatType) {
     EXPECT_EQ(window.handed[0].what, "pray");
     EXPECT_EQ(window.handed[0].ids, std::vector<int>{type->id()});
     EXPECT_EQ(window.handed[0].max, -1);
+}
+
+TEST_F(PrayerMainWindow, ReviewGuideButtonGivesTypesAReviewCount) {
+    HVDPrayerType* unset = data.add_type("Unset");
+    HVDPrayerType* counted = data.add_type("Counted");
+    HVDPrayerType* none = data.add_type("None");
+    unset->set_prayer_count(2);
+    counted->set_prayer_count(3);
+    counted->set_review_count(1);
+    none->set_prayer_count(0);
+    window.set_review();
+    EXPECT_EQ(unset->review_count(), 2);
+    EXPECT_EQ(counted->review_count(), 1);
+    EXPECT_EQ(none->review_count(), 0);
+}
+
+TEST_F(PrayerMainWindow, PrayTypesOfferAllPrayerAndFocusButtons) {
+    HVDPrayerType* type = data.add_type("Neighbours");
+    HVDPrayer* prayer = data.add_prayer(type, "Street", -1);
+    ASSERT_NE(prayer, nullptr);
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    const auto tips = [this] {
+        std::vector<std::string> out;
+        for (QPushButton* button : ui().shortcutButtonbox->findChildren<QPushButton*>())
+            out.push_back(button->toolTip().toStdString());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(tips(), std::vector<std::string>{"Pray all prayers for today.\n(Ctrl+Shift+Y)"});
+    prayer->set_focus(HVPrayerMgr::focus_end_after(5), true);
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    EXPECT_EQ(tips(), (std::vector<std::string>{"Pray all focus prayers for today.\n(Shift+F)",
+                                                "Pray all prayers for today.\n(Ctrl+Shift+Y)"}));
+}
+
+TEST_F(PrayerMainWindow, FocusClickFallsBackToTheFirstFocusPrayer) {
+    HVDPrayerType* type = data.add_type("Friends");
+    HVDPrayer* first = data.add_prayer(type, "First", -1);
+    HVDPrayer* second = data.add_prayer(type, "Second", -1);
+    first->set_focus(HVPrayerMgr::focus_end_after(5), true);
+    second->set_focus(HVPrayerMgr::focus_end_after(5), true);
+    data.prayers().set_show_prayer(true);
+    ui().focusList->m_selectedIds = HVIdList();
+    ui().focusList->m_selectedIds.append(HVId(99999, -1, -1));
+    window.on_focusList_idSelected();
+    ASSERT_EQ(window.handed.size(), 1u);
+    EXPECT_EQ(window.handed[0].what, "prayNow");
+    EXPECT_EQ(window.handed[0].index, 0);
+    EXPECT_EQ(window.handed[0].ids.size(), 2u);
 }
 
 }  // namespace
