@@ -1,4 +1,5 @@
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
+#include "LibCore/application/hvapplication.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvnotifybarqt.h"
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -190,6 +193,23 @@ TEST_F(PrayerMainWindow, FocusClickFallsBackToTheFirstFocusPrayer) {
     EXPECT_EQ(window.handed[0].what, "prayNow");
     EXPECT_EQ(window.handed[0].index, 0);
     EXPECT_EQ(window.handed[0].ids.size(), 2u);
+}
+
+TEST_F(PrayerMainWindow, RecentSubmenuShowsOnlyWithTwoFiles) {
+    HVApplication* app = HVApplication::instance();
+    const std::string folder = hvtest::fresh_dir("prayerrecent");
+    ASSERT_EQ(app->add_recent_file(folder + "/One.hvprayer", 0), HVErrC_ok);
+    {
+        TestMain one(data.db());
+        EXPECT_FALSE(one.ui().menuRecent->menuAction()->isVisible());
+    }
+    ASSERT_EQ(app->add_recent_file(folder + "/Two.hvprayer", 0), HVErrC_ok);
+    TestMain two(data.db());
+    EXPECT_TRUE(two.ui().menuRecent->menuAction()->isVisible());
+    std::vector<std::string> texts;
+    for (QAction* action : two.ui().menuRecent->actions()) texts.push_back(action->text().toStdString());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{folder + "/One.hvprayer", folder + "/Two.hvprayer"}));
 }
 
 }  // namespace
