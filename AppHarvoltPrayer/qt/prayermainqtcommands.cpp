@@ -24,6 +24,8 @@
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
+#include <memory>
+
 namespace {
 // The pseudo type id that stands for the prayers in focus.
 const int kFocusTypeId = -10;
@@ -337,17 +339,18 @@ void PrayerMainQt::on_actionAbout_triggered() {
 void PrayerMainQt::on_actionPreferences_triggered() {
     run_slot(
         [this] {
-            HVSettingsQt* settings = new HVSettingsQt(this);
-            PrayerSettingsQt* form = new PrayerSettingsQt(settings);
+            // Owned here until it runs: the dialog deletes itself once shown.
+            std::unique_ptr<HVSettingsQt> settings(new HVSettingsQt(this));
+            PrayerSettingsQt* form = new PrayerSettingsQt(settings.get());
             int status = form->set_database(m_database, this);
             if (is_error(status)) return status;
             settings->set_help_page("prayer_settings.html");
             settings->add_form(form, ":/HVVezazImages/images/32/HarvoltPrayer.png");
             settings->add_notify_settings(notify_list());
-            settings->add_form(new HVLocaleQt(settings), ":/LibGui/images/32/Clock.png");
-            status = HVDBSettingsFormQt::add_pages(settings, m_database, this, true);
+            settings->add_form(new HVLocaleQt(settings.get()), ":/LibGui/images/32/Clock.png");
+            status = HVDBSettingsFormQt::add_pages(settings.get(), m_database, this, true);
             if (is_error(status)) return status;
-            return settings->show_settings(1);
+            return settings.release()->show_settings(1);
         },
         HV_LOCATION);
 }

@@ -1,6 +1,9 @@
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/application/hvapplication.h"
+#include "AppHarvoltPrayer/qt/prayersettingsqt.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvnotifybarqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
@@ -210,6 +213,21 @@ TEST_F(PrayerMainWindow, RecentSubmenuShowsOnlyWithTwoFiles) {
     for (QAction* action : two.ui().menuRecent->actions()) texts.push_back(action->text().toStdString());
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{folder + "/One.hvprayer", folder + "/Two.hvprayer"}));
+}
+
+TEST_F(PrayerMainWindow, PreferencesShowThePrayerPageLoadedFromTheDatabase) {
+    data.prayers().set_delay(11);
+    std::string delay;
+    hvguitest::ModalAnswerer answerer;
+    answerer.then([&delay](QWidget* modal) {
+        if (auto* form = modal->findChild<PrayerSettingsQt*>()) {
+            form->update_display();
+            delay = form->findChild<HVLineEditQt*>("delayField")->get_text();
+        }
+        modal->close();
+    });
+    EXPECT_EQ(answerer.run([this] { window.on_actionPreferences_triggered(); }), 1);
+    EXPECT_EQ(delay, "11");
 }
 
 }  // namespace
