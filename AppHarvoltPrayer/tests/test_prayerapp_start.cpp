@@ -3,6 +3,7 @@
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
@@ -12,6 +13,7 @@
 #include "tests/support/hometestsupport.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -71,6 +73,33 @@ TEST(PrayerStart, OpensTheGivenFileAndListsItsPrayers) {
     EXPECT_EQ(window->database()->file_name(), path);
     app.close_all();
     EXPECT_EQ(app.main_window(), nullptr);
+}
+
+TEST(PrayerStart, FreshHomeCreatesTheDefaultFileAndWelcomes) {
+    hvguitest::WindowSettings settings("prayerfresh");
+    std::string program = "harvoltprayer";
+    char* argv[] = {&program[0], nullptr};
+    AppHarvoltPrayer app(1, argv, static_cast<HVQtApp*>(QCoreApplication::instance()));
+    ASSERT_TRUE(app.recent_files().empty());
+    hvguitest::ModalAnswerer answerer;
+    answerer.then([](QWidget* modal) {
+        QPushButton* create = modal->findChild<QPushButton*>("initNewButton");
+        if (create != nullptr) create->click();
+        else modal->close();
+    });
+    bool loaded = false;
+    answerer.run([&app, &loaded] {
+        ASSERT_EQ(app.start(), HVErrC_ok);
+        PrayerMainQt* started = app.main_window();
+        ASSERT_NE(started, nullptr);
+        loaded = QTest::qWaitFor([started] { return started->database()->is_loaded(); }, 20000);
+    });
+    ASSERT_TRUE(loaded);
+    PrayerMainQt* window = app.main_window();
+    EXPECT_EQ(window->database()->file_name(), window->default_file());
+    ASSERT_EQ(window->update_display(), HVErrC_ok);
+    EXPECT_EQ(window->ui().guideForm->page(), "prayer_welcome.html");
+    app.close_all();
 }
 
 }  // namespace
