@@ -102,4 +102,36 @@ TEST(PrayerStart, FreshHomeCreatesTheDefaultFileAndWelcomes) {
     app.close_all();
 }
 
+// A URL of the program's scheme, in any letter case, is no file: the most
+// recent file opens and the URL waits for it; a later file-open request only
+// notes the path.
+TEST(PrayerStart, UrlArgumentOpensTheRecentFileAndWaits) {
+    hvguitest::WindowSettings settings("prayerurl");
+    const std::string path = make_prayer_file(hvtest::fresh_dir("prayerurlfile"));
+    ASSERT_FALSE(path.empty());
+    for (const std::string url : {"harvoltprayer://ReviewDue", "HarvoltPrayer://ReviewDue"}) {
+        std::string program = "harvoltprayer";
+        char* argv[] = {&program[0], nullptr};
+        AppHarvoltPrayer app(1, argv, static_cast<HVQtApp*>(QCoreApplication::instance()));
+        ASSERT_EQ(app.add_recent_file(path, 0), HVErrC_ok);
+        ASSERT_EQ(app.open_file(url), HVErrC_ok);
+        hvguitest::ModalAnswerer answerer;
+        answerer.then([](QWidget* modal) { modal->close(); });
+        bool loaded = false;
+        answerer.run([&app, &loaded] {
+            ASSERT_EQ(app.start(), HVErrC_ok);
+            PrayerMainQt* started = app.main_window();
+            loaded = QTest::qWaitFor([started] { return started->database()->is_loaded(); }, 20000);
+        });
+        for (const QString& title : answerer.titles()) ADD_FAILURE() << title.toStdString();
+        ASSERT_TRUE(loaded) << url;
+        EXPECT_EQ(app.prayer_db(), "") << url;
+        EXPECT_EQ(app.main_window()->database()->file_name(), path) << url;
+        ASSERT_EQ(app.open_file("/elsewhere/Later.hvprayer"), HVErrC_ok);
+        EXPECT_EQ(app.prayer_db(), "/elsewhere/Later.hvprayer");
+        EXPECT_EQ(app.main_window()->database()->file_name(), path) << url;
+        app.close_all();
+    }
+}
+
 }  // namespace
