@@ -272,6 +272,8 @@ int main(int argc, char** argv) {
         draw_wizards,
         draw_dbwin,
         draw_editors,
+        draw_schema,
+        draw_repeat,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;
