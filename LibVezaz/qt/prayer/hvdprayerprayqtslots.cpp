@@ -11,6 +11,7 @@
 #include "LibGui/qt/hvdatetimeselectqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
+#include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
@@ -260,7 +261,15 @@ void HVDPrayerPrayQt::edit_pressed() {
         HV_LOCATION);
 }
 
-void HVDPrayerPrayQt::expand_pressed() {}
+void HVDPrayerPrayQt::expand_pressed() {
+    guard_slot(
+        [this] {
+            const HVDPrayer* current = prayer();
+            if (current == nullptr) return HVErrC_ok;
+            return HVDEntryViewDlgQt::view_entry(m_database, m_ids.at(m_index), true, HVSlotQt(), this);
+        },
+        HV_LOCATION);
+}
 
 void HVDPrayerPrayQt::quick_note() {
     HVApplicationQt* application = HVApplicationQt::instance();

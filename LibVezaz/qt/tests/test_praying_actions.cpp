@@ -1,6 +1,8 @@
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
+#include "LibVezaz/qt/hvdentryeditqt.h"
+#include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/qt/tests/prayingtestsupport.h"
 
 #include <QApplication>
@@ -165,6 +167,33 @@ TEST_F(NarrowActions, OnANarrowBarTheActionsGoToTheExtraBar) {
     EXPECT_EQ(bar_tips(bar(screen, "buttonBox")), joined({{kHelp, kPrevious, kNext, kClose}}));
     EXPECT_EQ(bar_tips(bar(screen, "xButtonBox")), joined({kLeftActions, kRightActions}));
     EXPECT_TRUE(bar(screen, "xButtonBox")->isVisibleTo(screen));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Actions, EditAndExpandOpenThePrayerOverTheScreen) {
+    HVDPrayerPrayQt* screen = open_three();
+    ASSERT_NE(screen, nullptr);
+    screen->expand_pressed();
+    EXPECT_NE(qobject_cast<HVDEntryViewDlgQt*>(manager->stack_top_dialog()), nullptr);
+    manager->close_above(screen, true);
+    screen->edit_pressed();
+    EXPECT_NE(qobject_cast<HVDEntryEditQt*>(manager->stack_top_dialog()), nullptr);
+    manager->close_above(screen, true);
+}
+
+TEST_F(Actions, AGonePrayerIsLeftAloneButReviewStillMovesOn) {
+    HVDPrayerPrayQt* screen = open_three();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(data.db()->delete_object(ids.at(0).m_id, "Delete"), HVErrC_ok);
+    ASSERT_EQ(prayers()->find_prayer(ids.at(0).m_id), nullptr);
+    screen->contact_pressed();
+    screen->focus_pressed();
+    EXPECT_EQ(open_screens(), 1);
+    screen->review_pressed();
+    EXPECT_TRUE(wait_for_screens(2));
 }
 
 }  // namespace
