@@ -2,6 +2,7 @@
 // still in use into one of the same text.
 #include "LibDatabase/qt/hvspeclistqt.h"
 
+#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -81,9 +82,12 @@ void HVSpecListQt::delete_pressed() {
         } else {
             // Shown at once, below the level that would end the program: the
             // other ids are still offered.
-            display_error_status(report_error_now(HVErrC_NullPointer, HV_LOCATION,
-                                                  "Could not locate spec ID %d in the database.", id.m_id),
-                                 4);
+            try {
+                report_error_now(HVErrC_NullPointer, HV_LOCATION, "Could not locate spec ID %d in the database.",
+                                 id.m_id);
+            } catch (const HVErrDetails&) {
+            }
+            display_error_status(current_error_status(), 4);
         }
     }
     HVMessageBoxQt::ask_id_list(ids, this, &HVSpecListQt::confirm_delete, kDeleteTitle,

@@ -8,7 +8,9 @@
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -74,4 +76,22 @@ TEST_F(QueryForm, AChangeOfAnUnknownNameIsIgnored) {
     form.form_changed("Nobody", "x");
     EXPECT_EQ(m_query.find_prompt("Place")->value(), "Hall");
     EXPECT_EQ(m_query.find_prompt("Who")->value(), "Ann");
+}
+
+// A closed form that outlives its query (it is deleted later) takes no more
+// answers, also from the field that loses the focus as the form goes.
+TEST_F(QueryForm, AClosedFormLeavesItsQueryAlone) {
+    auto* query = new HVQuery();
+    query->set_text("Prompt: Title=Place, Value=Hall;\n");
+    ASSERT_EQ(query->parse(false, nullptr), HVErrC_ok);
+    QPointer<HVQueryFormQt> form = new HVQueryFormQt(query, nullptr);
+    form->show();
+    QApplication::setActiveWindow(form);
+    field(*form, 0)->setFocus();
+    QTest::keyClicks(field(*form, 0), "x");
+    form->cancel_pressed();
+    delete query;
+    form->form_changed("Place", "y");
+    delete form.data();
+    EXPECT_TRUE(form.isNull());
 }

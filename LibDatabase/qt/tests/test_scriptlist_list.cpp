@@ -89,9 +89,9 @@ TEST_F(ScriptList, EveryCommandWaitsWhileAnotherEditHoldsTheRecord) {
     BoxSeen seen;
     EXPECT_EQ(press_delete(list, at(0), {on_box("Ok", &seen)}), 1);
     EXPECT_EQ(seen.text, "Finish or cancel the open edit first.");
-    ModalAnswerer answerer;
-    answerer.then(on_box("Ok"));
-    EXPECT_EQ(answerer.run([&] { list.findChild<QPushButton*>("addScriptButton")->click(); }), 1);
+    list.findChild<QPushButton*>("addScriptButton")->click();
+    ASSERT_EQ(m_errors.shown().size(), 1u);
+    EXPECT_EQ(m_errors.shown().front().message(1), "Finish or cancel the open edit first.");
     EXPECT_EQ(m_owner->script_count(), 2);
     EXPECT_EQ(db()->cancel_edit(m_owner->id()), HVErrC_ok);
 }

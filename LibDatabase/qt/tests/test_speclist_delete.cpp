@@ -3,6 +3,7 @@
 #include "LibDatabase/qt/tests/test_speclist_dialog.h"
 
 #include "LibDatabase/db/hvdbindex.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/dialogtestsupport.h"
 
 #include <QFile>
@@ -174,4 +175,18 @@ TEST_F(SchemaDelete, AMergeWaitsForAnOpenEdit) {
     EXPECT_NE(db()->find_object_spec(m_schema.visit), nullptr);
     EXPECT_EQ(db()->find_object(m_schema.visitRecords[1])->spec_id(), m_schema.visit);
     EXPECT_EQ(db()->cancel_edit(m_schema.visitRecords[0]), HVErrC_ok);
+}
+
+TEST_F(SchemaDelete, AnIdThatNamesNothingIsShownAndTheOthersAreStillOffered) {
+    BoxSeen seen;
+    run_schema(db(), -1, m_opener,
+               {on_dialog([](HVSpecListQt* d) {
+                    select_rows(d, {"OS: Spare"});
+                    d->findChild<HVTreeWidgetQt*>("specList")->m_selectedIds.append(HVId(999, -1, -1));
+                    press(d, "Delete the selected");
+                }),
+                on_box("No", &seen), finish()});
+    EXPECT_EQ(seen.text, "Are you sure you want to delete \"Spare\"?");
+    ASSERT_EQ(m_errors.shown().size(), 1u);
+    EXPECT_EQ(m_errors.shown().front().message(0), "Could not locate spec ID 999 in the database.");
 }

@@ -239,7 +239,9 @@ TEST_F(RepeatSummary, TheExpressionRowsSwapInOffsetModeTwoAndHideInModeOne) {
         const char* offsetRow = mode == 2 ? "repDueField" : "repStartField";
         EXPECT_EQ(shown(offsetRow), mode != 1) << mode;
         EXPECT_EQ(shown("openField"), mode != 1) << mode;
-        if (mode != 1) EXPECT_EQ(text(offsetRow), "+2 Hours");
+        if (mode != 1) {
+            EXPECT_EQ(text(offsetRow), "+2 Hours");
+        }
     }
 }
 

@@ -22,7 +22,7 @@ const IconCase kIcons[] = {
     {32, "Add"}, {32, "Appointment"}, {32, "Back"}, {32, "Bookmark"}, {32, "CheckOff"},
     {32, "CheckOn"}, {32, "Clock"}, {32, "Close"}, {32, "Cloud"}, {32, "CloudDown"},
     {32, "CloudInit"}, {32, "CloudOK"}, {32, "CloudOff"}, {32, "CloudPush"}, {32, "CloudUp"},
-    {32, "Collapse"}, {32, "DB"}, {32, "Delete"}, {32, "Down"}, {32, "Edit"}, {32, "Email"},
+    {32, "Collapse"}, {32, "Copy"}, {32, "DB"}, {32, "Delete"}, {32, "Down"}, {32, "Edit"}, {32, "Email"},
     {32, "Expand"}, {32, "Export"}, {32, "Find"}, {32, "Forward"}, {32, "Group"}, {32, "Grow"},
     {32, "Heart"}, {32, "HeartFilled"}, {32, "Help"}, {32, "Home"}, {32, "Import"}, {32, "Jot"},
     {32, "Menu"}, {32, "Merge"}, {32, "MultiSelect"}, {32, "Next"}, {32, "Person"},
