@@ -197,3 +197,16 @@ TEST_F(Actions, AGonePrayerIsLeftAloneButReviewStillMovesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Actions, CancelSelectsThePrayerAgainAndEndsTheChain) {
+    HVDPrayerPrayQt* screen = open_three();
+    ASSERT_NE(screen, nullptr);
+    screen->cancel_pressed();
+    EXPECT_EQ(prayer_at(ids, 0)->manual_selection(), 1);
+    EXPECT_TRUE(wait_for_screens(0));
+    EXPECT_FALSE(data.any_locked());
+}
+
+}  // namespace
