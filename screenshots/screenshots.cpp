@@ -274,6 +274,7 @@ int main(int argc, char** argv) {
         draw_editors,
         draw_schema,
         draw_repeat,
+        draw_praying,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

@@ -11,6 +11,7 @@
 #include "LibCore/param/hvparamcmdline.h"
 #include "LibCore/param/hvparamerrors.h"
 #include "LibCore/param/hvparamfile.h"
+#include "LibCore/param/hvparamoption.h"
 #include "LibCore/param/hvparamoptiongroup.h"
 #include "LibCore/param/hvparamsettingstore.h"
 #include "LibCore/param/hvparamvalue.h"
@@ -82,7 +83,13 @@ int AppHarvoltPrayer::open_file(const std::string& path) {
 
 int AppHarvoltPrayer::declare_options(HVParam& /*store*/, HVParamCmdLine& cmdLine, HVParamFile& cfgFile) {
     HVParamValueGroup mode("", "Specify the prayer DB to load", "");
-    mode.add_option_group(HVParamOptionGroup("DB", "Options for standard database mode."));
+    HVParamOptionGroup options("DB", "Options for standard database mode.");
+    // The spec, query and script editors offer editing in this program when it is set.
+    options.add_option(HVParamOption("Editor",
+                                     "Command line of a text editor for specs, queries and scripts, which must "
+                                     "wait until its window closes (e.g. \"gedit --wait\").",
+                                     false, true, false, ""));
+    mode.add_option_group(options);
     mode.add_value(HVParamValue("prayer", "Name of the prayer DB file.", &m_prayerDB, false));
     cmdLine.add_group(mode);
     cfgFile.add_group(mode);

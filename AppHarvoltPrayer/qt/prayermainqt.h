@@ -127,9 +127,8 @@ public slots:
     void force_layout();
 
 protected:
-    // The windows these commands hand their ids to. The praying screen and the
-    // prayer list are not part of this build yet: they open nothing and answer
-    // ok, so the commands are whole and tested up to them.
+    // The windows these commands hand their ids to. The prayer list is not
+    // part of this build yet: it opens nothing and answers ok.
     virtual int pray_types(const std::vector<int>& typeIds, int max);
     virtual int pray_prayers(const HVIdList& ids, int index, bool immediate, int max);
     virtual int list_prayers(const std::vector<int>& typeIds, bool review);

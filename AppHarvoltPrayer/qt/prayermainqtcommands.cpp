@@ -20,8 +20,11 @@
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"
+#include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+
+#include <memory>
 
 namespace {
 // The pseudo type id that stands for the prayers in focus.
@@ -64,12 +67,15 @@ bool PrayerMainQt::selected_row(const HVTreeWidgetQt& list, HVIdList& ids, int& 
     return index >= 0;
 }
 
-// Not part of this build yet: the praying screen and the prayer list open
-// nothing.
-int PrayerMainQt::pray_types(const std::vector<int>& /*typeIds*/, int /*max*/) { return HVErrC_ok; }
-int PrayerMainQt::pray_prayers(const HVIdList& /*ids*/, int /*index*/, bool /*immediate*/, int /*max*/) {
-    return HVErrC_ok;
+int PrayerMainQt::pray_types(const std::vector<int>& typeIds, int max) {
+    return HVDPrayerPrayQt::pray_types(m_database, typeIds, false, max, this);
 }
+
+int PrayerMainQt::pray_prayers(const HVIdList& ids, int index, bool immediate, int max) {
+    return HVDPrayerPrayQt::open(m_database, ids, index, immediate, max, this);
+}
+
+// The prayer list is not part of this build yet: it opens nothing.
 int PrayerMainQt::list_prayers(const std::vector<int>& /*typeIds*/, bool /*review*/) { return HVErrC_ok; }
 int PrayerMainQt::view_entries(const HVIdList& ids, int index) {
     return HVDEntryViewDlgQt::view_entries(m_database, ids, index, true, HVSlotQt(), this);
@@ -333,17 +339,18 @@ void PrayerMainQt::on_actionAbout_triggered() {
 void PrayerMainQt::on_actionPreferences_triggered() {
     run_slot(
         [this] {
-            HVSettingsQt* settings = new HVSettingsQt(this);
-            PrayerSettingsQt* form = new PrayerSettingsQt(settings);
+            // Owned here until it runs: the dialog deletes itself once shown.
+            std::unique_ptr<HVSettingsQt> settings(new HVSettingsQt(this));
+            PrayerSettingsQt* form = new PrayerSettingsQt(settings.get());
             int status = form->set_database(m_database, this);
             if (is_error(status)) return status;
             settings->set_help_page("prayer_settings.html");
             settings->add_form(form, ":/HVVezazImages/images/32/HarvoltPrayer.png");
             settings->add_notify_settings(notify_list());
-            settings->add_form(new HVLocaleQt(settings), ":/LibGui/images/32/Clock.png");
-            status = HVDBSettingsFormQt::add_pages(settings, m_database, this, true);
+            settings->add_form(new HVLocaleQt(settings.get()), ":/LibGui/images/32/Clock.png");
+            status = HVDBSettingsFormQt::add_pages(settings.get(), m_database, this, true);
             if (is_error(status)) return status;
-            return settings->show_settings(1);
+            return settings.release()->show_settings(1);
         },
         HV_LOCATION);
 }

@@ -6,6 +6,7 @@
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvwindowqt.h"
+#include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 #include "LibVezaz/vezaz/hvpersondata.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
@@ -19,9 +20,6 @@
 #include <cstdlib>
 
 namespace {
-// The praying screen waits at most an hour; a negative wait would never end.
-const int kMaxDelaySeconds = 3600;
-
 // The text's leading integer, 0 when it starts with no number.
 int text_to_int(const std::string& text) {
     const long value = std::strtol(text.c_str(), nullptr, 10);
@@ -142,7 +140,8 @@ int PrayerSettingsQt::update_display() {
 int PrayerSettingsQt::apply_settings() {
     if (m_database == nullptr) return HVErrC_ok;
     HVPrayerMgr& prayers = *m_database->prayer_mgr();
-    prayers.set_delay(std::min(std::max(text_to_int(m_delayField->get_text()), 0), kMaxDelaySeconds));
+    // Stored as the praying screen arms it: a negative wait would never end.
+    prayers.set_delay(HVDPrayerPrayQt::clamp_delay(text_to_int(m_delayField->get_text())));
     prayers.set_default_type(m_defaultCombo->currentData(Qt::UserRole).toInt());
     prayers.set_focus_days(text_to_int(m_focusField->get_text()));
     prayers.set_event_contact(m_eventCheck->isChecked());

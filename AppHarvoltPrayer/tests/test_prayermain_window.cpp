@@ -1,5 +1,9 @@
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
+#include "LibCore/application/hvapplication.h"
+#include "AppHarvoltPrayer/qt/prayersettingsqt.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvnotifybarqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
@@ -9,8 +13,11 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -140,6 +147,87 @@ TEST_F(PrayerMainWindow, ClickOnAPrayerTypeRowPraysThatType) {
     EXPECT_EQ(window.handed[0].what, "pray");
     EXPECT_EQ(window.handed[0].ids, std::vector<int>{type->id()});
     EXPECT_EQ(window.handed[0].max, -1);
+}
+
+TEST_F(PrayerMainWindow, ReviewGuideButtonGivesTypesAReviewCount) {
+    HVDPrayerType* unset = data.add_type("Unset");
+    HVDPrayerType* counted = data.add_type("Counted");
+    HVDPrayerType* none = data.add_type("None");
+    unset->set_prayer_count(2);
+    counted->set_prayer_count(3);
+    counted->set_review_count(1);
+    none->set_prayer_count(0);
+    window.set_review();
+    EXPECT_EQ(unset->review_count(), 2);
+    EXPECT_EQ(counted->review_count(), 1);
+    EXPECT_EQ(none->review_count(), 0);
+}
+
+TEST_F(PrayerMainWindow, PrayTypesOfferAllPrayerAndFocusButtons) {
+    HVDPrayerType* type = data.add_type("Neighbours");
+    HVDPrayer* prayer = data.add_prayer(type, "Street", -1);
+    ASSERT_NE(prayer, nullptr);
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    const auto tips = [this] {
+        std::vector<std::string> out;
+        for (QPushButton* button : ui().shortcutButtonbox->findChildren<QPushButton*>())
+            out.push_back(button->toolTip().toStdString());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(tips(), std::vector<std::string>{"Pray all prayers for today.\n(Ctrl+Shift+Y)"});
+    prayer->set_focus(HVPrayerMgr::focus_end_after(5), true);
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    EXPECT_EQ(tips(), (std::vector<std::string>{"Pray all focus prayers for today.\n(Shift+F)",
+                                                "Pray all prayers for today.\n(Ctrl+Shift+Y)"}));
+}
+
+TEST_F(PrayerMainWindow, FocusClickFallsBackToTheFirstFocusPrayer) {
+    HVDPrayerType* type = data.add_type("Friends");
+    HVDPrayer* first = data.add_prayer(type, "First", -1);
+    HVDPrayer* second = data.add_prayer(type, "Second", -1);
+    first->set_focus(HVPrayerMgr::focus_end_after(5), true);
+    second->set_focus(HVPrayerMgr::focus_end_after(5), true);
+    data.prayers().set_show_prayer(true);
+    ui().focusList->m_selectedIds = HVIdList();
+    ui().focusList->m_selectedIds.append(HVId(99999, -1, -1));
+    window.on_focusList_idSelected();
+    ASSERT_EQ(window.handed.size(), 1u);
+    EXPECT_EQ(window.handed[0].what, "prayNow");
+    EXPECT_EQ(window.handed[0].index, 0);
+    EXPECT_EQ(window.handed[0].ids.size(), 2u);
+}
+
+TEST_F(PrayerMainWindow, RecentSubmenuShowsOnlyWithTwoFiles) {
+    HVApplication* app = HVApplication::instance();
+    const std::string folder = hvtest::fresh_dir("prayerrecent");
+    ASSERT_EQ(app->add_recent_file(folder + "/One.hvprayer", 0), HVErrC_ok);
+    {
+        TestMain one(data.db());
+        EXPECT_FALSE(one.ui().menuRecent->menuAction()->isVisible());
+    }
+    ASSERT_EQ(app->add_recent_file(folder + "/Two.hvprayer", 0), HVErrC_ok);
+    TestMain two(data.db());
+    EXPECT_TRUE(two.ui().menuRecent->menuAction()->isVisible());
+    std::vector<std::string> texts;
+    for (QAction* action : two.ui().menuRecent->actions()) texts.push_back(action->text().toStdString());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{folder + "/One.hvprayer", folder + "/Two.hvprayer"}));
+}
+
+TEST_F(PrayerMainWindow, PreferencesShowThePrayerPageLoadedFromTheDatabase) {
+    data.prayers().set_delay(11);
+    std::string delay;
+    hvguitest::ModalAnswerer answerer;
+    answerer.then([&delay](QWidget* modal) {
+        if (auto* form = modal->findChild<PrayerSettingsQt*>()) {
+            form->update_display();
+            delay = form->findChild<HVLineEditQt*>("delayField")->get_text();
+        }
+        modal->close();
+    });
+    EXPECT_EQ(answerer.run([this] { window.on_actionPreferences_triggered(); }), 1);
+    EXPECT_EQ(delay, "11");
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ private:
     int do_focus();
     int draw_buttons(const HVDPrayer* prayer);
     void add_main_buttons(bool allowed, bool wide);
+    void add_end_buttons();
     void add_action_buttons(HVButtonBoxQt* bar, bool wide, const HVDPrayer* prayer);
     void scope_keys(HVButtonBoxQt* bar);
     void drop_keys();

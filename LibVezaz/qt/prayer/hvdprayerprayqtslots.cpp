@@ -11,6 +11,7 @@
 #include "LibGui/qt/hvdatetimeselectqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
+#include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
@@ -26,7 +27,8 @@
 
 namespace {
 
-const char kCheckedStyle[] = "QPushButton:Checked { background: lightgreen; border: none; }";
+const char kDueStyle[] = "\nQPushButton { background: lightgreen; border: none; }";
+const char kCheckedStyle[] = "\nQPushButton:Checked { background: lightgreen; border: none; }";
 const int kNarrowBarWidth = 500;
 const int kFocusPressMs = 1500;
 
@@ -42,14 +44,16 @@ int HVDPrayerPrayQt::draw_buttons(const HVDPrayer* prayer) {
     m_xButtonBox->clear_buttons();
     const bool wide = m_buttonBox->width() > kNarrowBarWidth;
     m_xButtonBox->setVisible(m_allowNext && !wide);
-    if (m_allowNext) add_action_buttons(wide ? m_buttonBox : m_xButtonBox, wide, prayer);
     add_main_buttons(m_allowNext, wide);
+    if (m_allowNext) add_action_buttons(wide ? m_buttonBox : m_xButtonBox, wide, prayer);
+    add_end_buttons();
     scope_keys(m_buttonBox);
     scope_keys(m_xButtonBox);
     return HVErrC_ok;
 }
 
-// Previous (and Next once allowed) in the left group, Close at the right, and help.
+// Previous (and Next once allowed) in the left group: in the middle of the
+// bar unless the actions share it.
 void HVDPrayerPrayQt::add_main_buttons(bool allowed, bool wide) {
     if (allowed)
         m_buttonBox->add_button_connected(":/LibGui/images/32/Next.png", "Go to the next prayer.", true, false, this,
@@ -57,6 +61,9 @@ void HVDPrayerPrayQt::add_main_buttons(bool allowed, bool wide) {
     m_buttonBox->add_button_connected(":/LibGui/images/32/Previous.png", "Go back to the last prayer.", true, false,
                                       this, &HVDPrayerPrayQt::prev_pressed, "Left");
     if (!allowed || !wide) m_buttonBox->add_stretch(true);
+}
+
+void HVDPrayerPrayQt::add_end_buttons() {
     m_buttonBox->add_close_button_connected(this, &HVDPrayerPrayQt::back_pressed, "Close and finish praying later.",
                                             false);
     m_buttonBox->add_help_button(this, "prayer_view.html", "This page views a prayer in prayer mode.");
@@ -76,19 +83,19 @@ void HVDPrayerPrayQt::add_action_buttons(HVButtonBoxQt* bar, bool wide, const HV
     QPushButton* again = bar->add_button_connected(":/HVVezazImages/images/32/Pray.png",
                                                    "Mark this prayer to pray again later.", false, false, this,
                                                    &HVDPrayerPrayQt::repray_pressed, "Shift+Y");
-    if (prayer->to_pray_now(false, true)) again->setStyleSheet("QPushButton { background: lightgreen; border: none; }");
+    if (prayer->to_pray_now(false, true)) again->setStyleSheet(again->styleSheet() + kDueStyle);
     const char* focusIcon = m_focusTimer->isActive() ? ":/LibGui/images/32/Clock.png" : ":/LibGui/images/32/Bookmark.png";
     QPushButton* focus = bar->add_button_connected(focusIcon, "Enable/disable focus for this prayer.", false, false,
                                                    this, &HVDPrayerPrayQt::focus_pressed, "Shift+F");
     focus->setCheckable(true);
     focus->setChecked(prayer->in_focus());
-    focus->setStyleSheet(kCheckedStyle);
+    focus->setStyleSheet(focus->styleSheet() + kCheckedStyle);
     QPushButton* contact = bar->add_button_connected(":/HVVezazImages/images/32/Contact.png",
                                                      "Enable/disable person contact for this prayer.", false, false,
                                                      this, &HVDPrayerPrayQt::contact_pressed, "Shift+E");
     contact->setCheckable(true);
     contact->setChecked(prayer->has_contact_flag());
-    contact->setStyleSheet(kCheckedStyle);
+    contact->setStyleSheet(contact->styleSheet() + kCheckedStyle);
 }
 
 // A button's own shortcut acts anywhere in its window; the screen's keys move
@@ -254,7 +261,15 @@ void HVDPrayerPrayQt::edit_pressed() {
         HV_LOCATION);
 }
 
-void HVDPrayerPrayQt::expand_pressed() {}
+void HVDPrayerPrayQt::expand_pressed() {
+    guard_slot(
+        [this] {
+            const HVDPrayer* current = prayer();
+            if (current == nullptr) return HVErrC_ok;
+            return HVDEntryViewDlgQt::view_entry(m_database, m_ids.at(m_index), true, HVSlotQt(), this);
+        },
+        HV_LOCATION);
+}
 
 void HVDPrayerPrayQt::quick_note() {
     HVApplicationQt* application = HVApplicationQt::instance();

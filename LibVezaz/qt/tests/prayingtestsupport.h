@@ -96,9 +96,16 @@ inline std::vector<std::string> bar_tips(HVButtonBoxQt* bar) {
     return tips;
 }
 
+// The button of the screen's bars with that tool tip (the bars' own buttons,
+// not those a redraw has let go but not yet deleted).
 inline QPushButton* button_with_tip(QWidget* screen, const std::string& tip) {
-    for (QPushButton* button : screen->findChildren<QPushButton*>())
-        if (button->isVisibleTo(screen) && button->toolTip().startsWith(QString::fromStdString(tip))) return button;
+    for (const char* name : {"buttonBox", "xButtonBox"}) {
+        QBoxLayout* layout = screen->findChild<HVButtonBoxQt*>(name)->button_layout();
+        for (int i = 0; i < layout->count(); ++i) {
+            auto* button = qobject_cast<QPushButton*>(layout->itemAt(i)->widget());
+            if (button != nullptr && button->toolTip().startsWith(QString::fromStdString(tip))) return button;
+        }
+    }
     return nullptr;
 }
 

@@ -61,8 +61,11 @@ TEST_F(Chain, AnEmptyListOpensNothing) {
     EXPECT_EQ(open_screens(), 0);
 }
 
-TEST_F(Chain, ADelayOfZeroMarksOnceTheEventLoopRuns) {
-    prayers()->set_delay(0);
+class NoDelay : public PrayingTest, public ::testing::WithParamInterface<int> {};
+
+// A negative delay counts as none: a timer armed below zero would never fire.
+TEST_P(NoDelay, MarksOnceTheEventLoopRuns) {
+    prayers()->set_delay(GetParam());
     const HVIdList ids = add_prayers(2);
     ASSERT_EQ(HVDPrayerPrayQt::open(data.db(), ids, 0, false, -1, &window), HVErrC_ok);
     HVDPrayerPrayQt* screen = top();
@@ -73,6 +76,8 @@ TEST_F(Chain, ADelayOfZeroMarksOnceTheEventLoopRuns) {
     EXPECT_TRUE(marked(ids, 0));
     EXPECT_EQ(last_label(), "Prayed");
 }
+
+INSTANTIATE_TEST_SUITE_P(Delays, NoDelay, ::testing::Values(0, -5));
 
 TEST_F(Chain, NextBeforeTheDelayDoesNothingWhileCloseWorksAtOnce) {
     prayers()->set_delay(3600);
