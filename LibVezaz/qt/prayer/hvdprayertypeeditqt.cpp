@@ -30,6 +30,14 @@ int field_int(const HVLineEditQt* field) {
     return static_cast<int>(std::strtol(field->get_text().c_str(), nullptr, 10));
 }
 
+// A number with a fraction; other text keeps the current value.
+double field_double(const HVLineEditQt* field, double current) {
+    const std::string text = field->get_text();
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() ? current : value;
+}
+
 std::string int_text(int value) {
     std::string text;
     return int_to_text(text, value, std::string());
@@ -103,8 +111,7 @@ int HVDPrayerTypeEditQt::apply(bool ok) {
     m_type->set_review_count(field_int(reviewField));
     m_type->set_prayer_count(field_int(prayField));
     // A fraction is kept: 0 would make every prayer of the type always due.
-    const double score = text_to_double(maxScoreField->get_text(), m_type->max_score());
-    m_type->set_max_score(score);
+    m_type->set_max_score(field_double(maxScoreField, m_type->max_score()));
     m_type->set_pray_per_day(field_int(countField));
     m_type->set_focus(focusCheckbox->isChecked());
     m_type->set_reminder(reminderField->time_of_day());
