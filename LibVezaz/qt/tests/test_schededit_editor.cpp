@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using hvguitest::ModalAnswerer;
@@ -46,6 +47,7 @@ protected:
             QTimer::singleShot(0, editor, [editor, steps] { steps(editor); });
         });
         for (const auto& answer : more) answerer.then(answer);
+        if (!more.empty()) answerer.then(outer_seen_again());
         m_result = -1;
         answerer.run([this] { EXPECT_EQ(HVDPrayerScheduleEditQt::open(&schedule, start, &caller), HVErrC_ok); });
         titles = answerer.titles();
@@ -194,8 +196,9 @@ TEST_F(ScheduleEdit, SetDaysWithoutARepeatOpensTheRepeatEditorOnce) {
                 click(box_button(editor, "Ok"));
             },
             {press("Cancel")});
-        ASSERT_EQ(titles.size(), 2u);
+        ASSERT_GE(titles.size(), 2u);
         EXPECT_EQ(titles[1], "Repeat Information");
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), QString("Repeat Information")), 1);
         // From "when I choose" the rule was reset before the editor opened.
         EXPECT_FALSE(schedule.repeat().is_choice());
     }

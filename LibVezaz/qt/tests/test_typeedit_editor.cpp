@@ -43,6 +43,7 @@ protected:
             deferred([steps](QWidget* w) { steps(qobject_cast<HVDPrayerTypeEditQt*>(w)); })(modal);
         });
         for (const auto& answer : more) answerer.then(answer);
+        if (!more.empty()) answerer.then(outer_seen_again());
         m_result = -1;
         answerer.run([&] { EXPECT_EQ(HVDPrayerTypeEditQt::open(vezaz.db(), typeId, editMode, &caller), HVErrC_ok); });
         titles = answerer.titles();
@@ -168,11 +169,13 @@ TEST_F(TypeEdit, ATypeInUseIsKeptAndAnUnusedOneIsDeleted) {
             click(tip_button(editor, "Close this dialog."));
         },
         {[&text](QWidget* box) {
-            text = box->findChild<QLabel*>("textLabel") ? box->findChild<QLabel*>("textLabel")->text() : QString();
+            auto* message = box->findChild<QLabel*>("messageField");
+            if (message) text = message->text();
             box->close();
         }});
-    ASSERT_EQ(titles.size(), 2u);
+    ASSERT_GE(titles.size(), 2u);
     EXPECT_EQ(titles[1], "Delete Prayer Type");
+    EXPECT_EQ(text, "Family is in use and cannot be deleted.");
     EXPECT_EQ(prayers()->type_count(), 1);
 
     HVDPrayerType* unused = named_type("Old");

@@ -50,6 +50,13 @@ inline hvguitest::ModalAnswerer::Answer deferred(const std::function<void(QWidge
     };
 }
 
+// Once a nested dialog closes, the answering poll may still meet the dialog
+// below it (due timers run before the nested loop returns): that meeting
+// needs no answer, the steps under way go on with it.
+inline hvguitest::ModalAnswerer::Answer outer_seen_again() {
+    return [](QWidget*) {};
+}
+
 // The button of the box whose tool tip starts with this text (icon buttons
 // have no text; the box adds the shortcut on a line of its own).
 inline QPushButton* tip_button(QWidget* dialog, const QString& tip, const char* box = "buttonBox") {
