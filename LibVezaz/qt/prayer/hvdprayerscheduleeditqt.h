@@ -40,6 +40,8 @@ public:
     int apply(bool ok) override;
 
     int update_enabling();
+    // Redraws keep what the user typed since the field was filled, and the focused field.
+    static void fill_field(HVLineEditQt* field, const std::string& text, bool blockSignals);
 
     QRadioButton* urgency_radio() const { return urgencyRadio; }
     QRadioButton* schedule_radio() const { return scheduleRadio; }
@@ -79,8 +81,6 @@ private:
     int open_repeat_editor();
     void show_decrement(double decrement, bool repeating);
     void show_radio(QRadioButton* radio);
-    // Redraws keep what the user typed and the focused field.
-    static void fill_field(HVLineEditQt* field, const std::string& text, bool blockSignals);
     static void empty_other(HVLineEditQt* other);
 
     HVDPrayerSchedule* m_schedule;

@@ -131,12 +131,14 @@ void HVDPrayerTypeEditQt::set_tab_order() {
 
 void HVDPrayerTypeEditQt::fill_fields() {
     std::string score;
-    nameField->set_text(m_type->name(), true, true);
+    // The schedule editor's rule for fields: what the user typed stays.
+    const auto fill = &HVDPrayerScheduleEditQt::fill_field;
+    fill(nameField, m_type->name(), true);
     scheduleField->setText(QString::fromStdString(m_type->schedule().urgency_text()));
-    reviewField->set_text(int_text(m_type->review_count()), true, true);
-    prayField->set_text(int_text(m_type->prayer_count()), true, true);
-    countField->set_text(int_text(m_type->pray_per_day()), true, true);
-    maxScoreField->set_text(format_text(score, "%g", m_type->max_score()), true, true);
+    fill(reviewField, int_text(m_type->review_count()), true);
+    fill(prayField, int_text(m_type->prayer_count()), true);
+    fill(countField, int_text(m_type->pray_per_day()), true);
+    fill(maxScoreField, format_text(score, "%g", m_type->max_score()), true);
     reminderField->set_time_of_day(m_type->reminder());
     focusCheckbox->setChecked(m_type->focus());
     shortcutList->fill_from_id_names(m_database->prayer_mgr()->type_shortcuts(m_type->id()));

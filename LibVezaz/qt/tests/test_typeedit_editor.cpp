@@ -196,3 +196,15 @@ TEST_F(TypeEdit, AShortcutAnswerBelowZeroAddsNothing) {
     });
     EXPECT_TRUE(shown->shortcuts().empty());
 }
+
+TEST_F(TypeEdit, ARedrawKeepsWhatTheUserTyped) {
+    HVDPrayerType* shown = named_type("Family");
+    run(shown->id(), true, [](HVDPrayerTypeEditQt* editor) {
+        type(field(editor, "nameField"), "Friends");
+        field(editor, "prayField")->setFocus();
+        editor->update_display();
+        EXPECT_EQ(field(editor, "nameField")->text(), "Friends");
+        click(box_button(editor, "Cancel"));
+    });
+    EXPECT_EQ(shown->name(), "Family");
+}
