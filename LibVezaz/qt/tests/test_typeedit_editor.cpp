@@ -208,3 +208,26 @@ TEST_F(TypeEdit, ARedrawKeepsWhatTheUserTyped) {
     });
     EXPECT_EQ(shown->name(), "Family");
 }
+
+TEST_F(TypeEdit, TheScheduleButtonEditsTheDefaultScheduleAfterApplyingTheFields) {
+    HVDPrayerType* shown = named_type("Family");
+    QString scheduleTitle;
+    run(
+        shown->id(), true,
+        [](HVDPrayerTypeEditQt* editor) {
+            type(field(editor, "nameField"), "Friends");
+            click(field<QPushButton>(editor, "scheduleButton"));
+            click(box_button(editor, "Ok"));
+        },
+        {deferred([&scheduleTitle](QWidget* schedule) {
+            scheduleTitle = schedule->windowTitle();
+            auto* urgency = schedule->findChild<HVLineEditQt*>("urgencyField");
+            urgency->setFocus();
+            urgency->selectAll();
+            QTest::keyClicks(urgency, "8");
+            click(box_button(schedule, "Ok"));
+        })});
+    EXPECT_EQ(scheduleTitle, "Schedule Edit");
+    EXPECT_EQ(shown->name(), "Friends");
+    EXPECT_DOUBLE_EQ(shown->schedule().urgency(), 8.0);
+}
