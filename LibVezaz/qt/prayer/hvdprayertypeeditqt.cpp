@@ -54,6 +54,15 @@ HVDPrayerTypeEditQt::HVDPrayerTypeEditQt(HVVezaz* database, HVDPrayerType* type,
 HVDPrayerTypeEditQt::~HVDPrayerTypeEditQt() {}
 
 int HVDPrayerTypeEditQt::open(HVVezaz* database, int typeId, bool editMode, QWidget* parent) {
+    return open_with(database, typeId, editMode, HVSlotQt(), parent);
+}
+
+int HVDPrayerTypeEditQt::open_new(HVVezaz* database, const HVSlotQt& callback, QWidget* parent) {
+    return open_with(database, -1, true, callback, parent);
+}
+
+int HVDPrayerTypeEditQt::open_with(HVVezaz* database, int typeId, bool editMode, const HVSlotQt& callback,
+                                   QWidget* parent) {
     try {
         if (!database) return report_user_error(HVErrC_NullPointer, HV_LOCATION, "Null pointer supplied.");
         HVPrayerMgr* prayers = database->prayer_mgr();
@@ -67,6 +76,12 @@ int HVDPrayerTypeEditQt::open(HVVezaz* database, int typeId, bool editMode, QWid
         if (!type) return report_error(HVErrC_Assert, HV_LOCATION, "Assertion Failed: pType != nullptr");
         if (editMode && is_error(database->begin_edit(type->id(), creating, 0))) return trace_error(HV_LOCATION);
         auto* dialog = new HVDPrayerTypeEditQt(database, type, editMode, parent);
+        if (callback.receiver() && is_error(callback.connect(dialog, "2finished_closing( int )", Qt::AutoConnection))) {
+            const int status = trace_error(HV_LOCATION);
+            delete dialog;
+            if (editMode) database->cancel_edit(type->id());
+            return status;
+        }
         if (is_error(HVWidgetMgrQt::open_widget(dialog, false, false))) return trace_error(HV_LOCATION);
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);

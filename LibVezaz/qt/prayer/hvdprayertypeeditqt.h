@@ -3,6 +3,7 @@
 
 #include "LibGui/qt/hvdialogqt.h"
 #include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/hvslotqt.h"
 
 #include <iosfwd>
 #include <string>
@@ -35,6 +36,9 @@ public:
     // A typeId below 0 in edit mode makes a new type. Returns at once; the
     // result comes by finished_closing(int).
     static int open(HVVezaz* database, int typeId, bool editMode, QWidget* parent);
+    // The entry edit dialog's way in when no prayer type exists: a new type in
+    // edit mode whose finished_closing(int) reaches the callback.
+    static int open_new(HVVezaz* database, const HVSlotQt& callback, QWidget* parent);
 
     std::ostream& dump(std::ostream& out, int indent) const override;
     int update_display() override;
@@ -56,6 +60,7 @@ public slots:
     void dialog_opened();
 
 private:
+    static int open_with(HVVezaz* database, int typeId, bool editMode, const HVSlotQt& callback, QWidget* parent);
     void setup_ui(QDialog* dialog);
     void build_grid();
     void build_shortcuts();

@@ -11,8 +11,10 @@
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QTimer>
 
 #include <functional>
 
@@ -230,4 +232,36 @@ TEST_F(TypeEdit, TheScheduleButtonEditsTheDefaultScheduleAfterApplyingTheFields)
     EXPECT_EQ(scheduleTitle, "Schedule Edit");
     EXPECT_EQ(shown->name(), "Friends");
     EXPECT_DOUBLE_EQ(shown->schedule().urgency(), 8.0);
+}
+
+TEST_F(TypeEdit, TheEntryEditorsWayInReportsTheResultToItsCallback) {
+    // A timer's start(int) stands in for the waiting slot: it records the result.
+    QTimer receiver;
+    receiver.setInterval(-5);
+    ModalAnswerer answerer;
+    answerer.then(deferred([](QWidget* editor) {
+        EXPECT_TRUE(qobject_cast<HVDPrayerTypeEditQt*>(editor)->edit_mode());
+        type(editor->findChild<HVLineEditQt*>("nameField"), "Family");
+        click(box_button(editor, "Ok"));
+    }));
+    answerer.run([&] {
+        EXPECT_EQ(HVDPrayerTypeEditQt::open_new(vezaz.db(), HVSlotQt(&receiver, "1start( int )"), &caller),
+                  HVErrC_ok);
+    });
+    flush_deletes();
+    EXPECT_TRUE(receiver.isActive());
+    EXPECT_EQ(receiver.interval(), HVErrC_ok);
+    receiver.stop();
+    ASSERT_EQ(prayers()->type_count(), 1);
+    EXPECT_EQ(prayers()->type_at(0)->name(), "Family");
+}
+
+TEST_F(TypeEdit, AMissingTypeIsAnInternalErrorAndOpensNothing) {
+    for (bool editMode : {false, true}) {
+        SCOPED_TRACE(editMode);
+        // Internal errors are thrown, as every severity-3 report is.
+        EXPECT_ANY_THROW(HVDPrayerTypeEditQt::open(vezaz.db(), 4711, editMode, &caller));
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(vezaz.any_locked());
+    }
 }
