@@ -344,7 +344,7 @@ TEST_F(PrayerWithoutType, TheNewPrayerOpensOnlyAfterTheTypeEditorsOk) {
     open_without_type();
     ASSERT_NE(data.add_prayer_type(), nullptr);
     ModalAnswerer answerer;
-    answerer.then(look([](HVDEntryEditQt* dialog) { ASSERT_NE(dialog, nullptr); }, escape()));
+    answerer.then(look([](HVDEntryEditQt* dialog) { ASSERT_NE(dialog, nullptr); }, click("Cancel")));
     answerer.run([] { close_type_editor(HVErrC_ok); });
     QCoreApplication::processEvents();
     EXPECT_EQ(answerer.titles().size(), 1u);
