@@ -11,9 +11,11 @@
 #include "LibGui/qt/hvscrollareaqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
+#include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/hvwindowqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"
+#include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -194,6 +196,7 @@ void HVDPrayerEditQt::setup() {
     fill_person_choices();
     m_personButton = m_personField->add_expand_button(this, "1person_pressed( )");
     m_personField->set_select_on_focus(true);
+    QTimer::singleShot(100, this, &HVDPrayerEditQt::dialog_opened);
 }
 
 void HVDPrayerEditQt::fill_person_choices() {
@@ -295,6 +298,37 @@ void HVDPrayerEditQt::event_pressed() {
         HV_LOCATION);
 }
 
+void HVDPrayerEditQt::on_scheduleButton_pressed() {
+    HVDEntryEditQt::show_step(
+        [this] {
+            if (is_error(apply(false))) return trace_error(HV_LOCATION);
+            HVDate start = m_prayer->last_prayer();
+            if (is_error(HVDPrayerScheduleEditQt::open(&m_prayer->edit_schedule(), start,
+                                                       HVWindowQt::dialog_parent(this))))
+                return trace_error(HV_LOCATION);
+            show_schedule_text();
+            HVDialogQt* editor = HVWidgetMgrQt::top_dialog(this);
+            if (qobject_cast<HVDPrayerScheduleEditQt*>(editor) != nullptr)
+                connect(editor, &HVDialogQt::finished_closing, this, &HVDPrayerEditQt::schedule_complete);
+            else
+                // Without a window manager the editor ran modally and has closed already.
+                schedule_complete();
+            return HVErrC_ok;
+        },
+        HV_LOCATION);
+}
+
+void HVDPrayerEditQt::schedule_complete() {
+    HVDEntryEditQt::show_step(
+        [this] {
+            if (is_error(m_database->update(0))) return trace_error(HV_LOCATION);
+            if (is_error(update_display())) return trace_error(HV_LOCATION);
+            m_detailsField->setFocus(Qt::OtherFocusReason);
+            return HVErrC_ok;
+        },
+        HV_LOCATION);
+}
+
 void HVDPrayerEditQt::person_pressed() {
     HVDEntryEditQt::show_step(
         [this] {
@@ -337,6 +371,21 @@ void HVDPrayerEditQt::person_selected(HVId id) {
     m_prayer->set_person_id(id.m_id);
     if (HVPersonMgr* people = people_of(m_database))
         m_personField->set_text(people->person_name(id.m_id), true, false);
+}
+
+// A quick note waiting to become an update or an event opens its editor;
+// otherwise a new prayer may start with its first update.
+void HVDPrayerEditQt::dialog_opened() {
+    if (m_database->has_open_notes('J')) {
+        update_pressed();
+        return;
+    }
+    if (m_database->has_open_notes('A')) {
+        event_pressed();
+        return;
+    }
+    HVPrayerMgr* prayers = prayers_of(m_database);
+    if (prayers != nullptr && prayers->initial_update() && m_isNew) update_pressed();
 }
 
 void HVDPrayerEditQt::display_needed() {

@@ -52,10 +52,13 @@ public slots:
     void cancel_pressed();
     void update_pressed();
     void event_pressed();
+    void on_scheduleButton_pressed();
+    void schedule_complete();
     void person_pressed();
     void person_edited();
     void person_selected(HVId id);
     void display_needed();
+    void dialog_opened();
 
 private:
     void build_form();
