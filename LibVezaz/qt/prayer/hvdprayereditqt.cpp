@@ -132,6 +132,7 @@ void HVDPrayerEditQt::build_form() {
     setTabOrder(m_scheduleButton, m_detailsField);
     setTabOrder(m_detailsField, m_scrollArea);
     connect(m_typeCombo, &HVComboBoxQt::idSelected, this, &HVDPrayerEditQt::on_typeCombo_idSelected);
+    connect(m_scheduleButton, &QPushButton::pressed, this, &HVDPrayerEditQt::on_scheduleButton_pressed);
 }
 
 void HVDPrayerEditQt::build_grid() {
