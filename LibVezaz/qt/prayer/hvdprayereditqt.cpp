@@ -81,9 +81,10 @@ const bool s_registered = HVDEntryEditQt::register_pages('Y', &build_prayer_page
 }  // namespace
 
 HVDPrayerEditQt::HVDPrayerEditQt(HVDatabase* database, HVDPrayer* prayer, bool isNew, QWidget* parent)
-    : HVDEntryEditPageQt(database, prayer, isNew, parent), m_prayer(prayer), m_personButton(nullptr) {
+    : HVDEntryEditPageQt(database, prayer, isNew, parent), m_prayer(prayer), m_personButton(nullptr), m_filling(false) {
     build_form();
     setup();
+    track_changes();
 }
 
 HVDPrayerEditQt::~HVDPrayerEditQt() = default;
@@ -200,6 +201,14 @@ void HVDPrayerEditQt::setup() {
     QTimer::singleShot(100, this, &HVDPrayerEditQt::dialog_opened);
 }
 
+void HVDPrayerEditQt::track_changes() {
+    for (HVLineEditQt* field : {m_summaryField, m_personField})
+        connect(field, &QLineEdit::textEdited, this, [this, field] { m_changedFields.insert(field); });
+    connect(m_detailsField, &QTextEdit::textChanged, this, [this] {
+        if (!m_filling) m_changedFields.insert(m_detailsField);
+    });
+}
+
 void HVDPrayerEditQt::fill_person_choices() {
     HVPersonMgr* people = people_of(m_database);
     if (people == nullptr) return;
@@ -220,16 +229,20 @@ int HVDPrayerEditQt::update_display() {
         m_urgencyGuide->show();
         m_urgencyGuide->setFocus();
     }
-    // A field the user is in keeps what is being typed.
-    m_summaryField->set_text(m_prayer->display_name(), true, true);
+    // A field the user is in, or has changed, keeps what was typed.
+    if (!changed(m_summaryField)) m_summaryField->set_text(m_prayer->display_name(), true, true);
     if (HVPrayerMgr* prayers = prayers_of(m_database))
         m_typeCombo->fill_choices(prayers->type_choice_list(std::string()), HVId(m_prayer->type_id()));
-    if (m_prayer->person_id() >= 0)
+    if (m_prayer->person_id() >= 0 && !changed(m_personField))
         if (HVPersonMgr* people = people_of(m_database))
             m_personField->set_text(people->person_name(m_prayer->person_id()), true, true);
     m_scheduleLabel->setText(QString::fromStdString(m_prayer->schedule().urgency_label()));
     show_schedule_text();
-    if (!m_detailsField->hasFocus()) m_detailsField->set_text(m_prayer->text());
+    if (!changed(m_detailsField) && !m_detailsField->hasFocus()) {
+        m_filling = true;
+        m_detailsField->set_text(m_prayer->text());
+        m_filling = false;
+    }
     if (!m_urgencyGuide->isHidden()) m_urgencyGuide->setFocus();
     return HVErrC_ok;
 }
@@ -370,6 +383,8 @@ void HVDPrayerEditQt::person_edited() {
 void HVDPrayerEditQt::person_selected(HVId id) {
     if (id.m_id < 0) return;
     m_prayer->set_person_id(id.m_id);
+    // The chosen person replaces whatever was typed.
+    m_changedFields.erase(m_personField);
     if (HVPersonMgr* people = people_of(m_database))
         m_personField->set_text(people->person_name(id.m_id), true, false);
 }

@@ -5,6 +5,7 @@
 #include "LibVezaz/qt/hvdentryeditpageqt.h"
 
 #include <iosfwd>
+#include <set>
 #include <string>
 
 class HVComboBoxQt;
@@ -66,6 +67,9 @@ private:
     void setup();
     void fill_person_choices();
     void show_schedule_text();
+    // Fields the user changed since they were filled keep what was typed.
+    void track_changes();
+    bool changed(const QObject* field) const { return m_changedFields.count(field) > 0; }
 
     HVDPrayer* m_prayer;
 
@@ -86,6 +90,9 @@ private:
     QPushButton* m_scheduleButton;
     HVTextEditQt* m_detailsField;
     QPushButton* m_personButton;
+
+    std::set<const QObject*> m_changedFields;
+    bool m_filling;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #define PRAYEREDITTESTSUPPORT_H
 
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvtexteditqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayereditqt.h"

@@ -148,3 +148,40 @@ TEST_F(PrayerEditOpen, TheScheduleButtonOpensTheEditorOnThePrayersSchedule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrayerEditOpen, ARedrawKeepsWhatTheUserTyped) {
+    HVDPerson* john = data.add_person("John Smith");
+    HVDPrayer* prayer = open_page("Healing", false);
+    ASSERT_NE(prayer, nullptr);
+    prayer->set_person_id(john->id());
+    prayer->set_text("Stored details");
+    page->update_display();
+    prayeredit::type_into(page->summary_field(), "Typed summary");
+    prayeredit::type_into(page->person_field(), "Mary Brown");
+    prayeredit::type_into(page->details_field(), "Typed details");
+    page->setFocus();
+    page->display_needed();
+    EXPECT_EQ(page->summary_field()->get_text(), "Typed summary");
+    EXPECT_EQ(page->person_field()->get_text(), "Mary Brown");
+    EXPECT_EQ(page->details_field()->get_text(), "Typed details");
+    // A person picked in the chooser replaces the typed name.
+    HVDPerson* anna = data.add_person("Anna Jones");
+    page->person_selected(HVId(anna->id()));
+    page->display_needed();
+    EXPECT_EQ(page->person_field()->get_text(), "Anna Jones");
+}
+
+TEST_F(PrayerEditOpen, AnUntouchedFieldFollowsThePrayer) {
+    HVDPrayer* prayer = open_page("Healing", false);
+    ASSERT_NE(prayer, nullptr);
+    page->update_display();
+    prayer->set_summary("Changed elsewhere");
+    prayer->set_text("New details");
+    page->display_needed();
+    EXPECT_EQ(page->summary_field()->get_text(), "Changed elsewhere");
+    EXPECT_EQ(page->details_field()->get_text(), "New details");
+}
+
+}  // namespace

@@ -149,7 +149,7 @@ TEST_F(PrayerEditPage, AnotherTypeCopiesItsScheduleAtOnce) {
 // What the person field holds on Ok decides the prayer's person.
 struct PersonCase {
     const char* name;
-    bool linkedToFirstJohn;  // the prayer starts with the first "John Smith"
+    bool linkedToSecondJohn;  // the prayer starts with the second of two "John Smith"
     const char* typed;
     const char* expected;  // "first", "second", "anna", "new" or "none"
     int peopleAdded;
@@ -163,7 +163,7 @@ TEST_P(PersonOnOk, LinksTheRightPerson) {
     HVDPerson* second = data.add_person("John Smith");
     HVDPerson* anna = data.add_person("Anna Jones");
     HVDPrayer* healing = data.add_prayer("Healing", "");
-    if (c.linkedToFirstJohn) healing->set_person_id(first->id());
+    if (c.linkedToSecondJohn) healing->set_person_id(second->id());
     const int id = healing->id();
     const int people = data.db()->person_mgr()->person_count();
     // Set rather than typed: a typed tab would leave the field.
@@ -171,15 +171,16 @@ TEST_P(PersonOnOk, LinksTheRightPerson) {
     EXPECT_EQ(data.db()->person_mgr()->person_count(), people + c.peopleAdded);
     const int linked = prayer(id)->person_id();
     const std::string expected = c.expected;
-    if (expected == "first") EXPECT_EQ(linked, first->id());
-    if (expected == "second") EXPECT_EQ(linked, second->id());
-    if (expected == "anna") EXPECT_EQ(linked, anna->id());
-    if (expected == "none") EXPECT_EQ(linked, -1);
     if (expected == "new") {
         HVDPerson* made = data.db()->person_mgr()->find_person(linked);
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->full_name(), "Mary Ann Brown");
+        return;
     }
+    const int wanted = expected == "first" ? first->id() : expected == "second" ? second->id()
+                                                         : expected == "anna"   ? anna->id()
+                                                                                : -1;
+    EXPECT_EQ(linked, wanted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PersonCase{"UnknownNameIsTidiedFirst", false, "  Mary\tAnn Brown ", "new", 1},
                       PersonCase{"KnownNameLinksThatPerson", false, "Anna Jones", "anna", 0},
                       PersonCase{"KnownNameWithBlanksLinksThatPerson", false, "  Anna Jones  ", "anna", 0},
-                      PersonCase{"TheCurrentPersonsNameKeepsThatPerson", true, "John Smith", "first", 0},
+                      PersonCase{"TheCurrentPersonsNameKeepsThatPerson", true, "John Smith", "second", 0},
+                      PersonCase{"ASharedNameLinksTheFirstOfThem", false, "John Smith", "first", 0},
                       PersonCase{"EmptyMeansNoPerson", true, "", "none", 0},
                       PersonCase{"AnotherNameReplacesTheCurrentPerson", true, "Anna Jones", "anna", 0}),
     [](const ::testing::TestParamInfo<PersonCase>& info) { return std::string(info.param.name); });
