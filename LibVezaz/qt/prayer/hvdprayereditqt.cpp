@@ -8,6 +8,7 @@
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvscrollareaqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
@@ -81,7 +82,8 @@ const bool s_registered = HVDEntryEditQt::register_pages('Y', &build_prayer_page
 }  // namespace
 
 HVDPrayerEditQt::HVDPrayerEditQt(HVDatabase* database, HVDPrayer* prayer, bool isNew, QWidget* parent)
-    : HVDEntryEditPageQt(database, prayer, isNew, parent), m_prayer(prayer), m_personButton(nullptr), m_filling(false) {
+    : HVDEntryEditPageQt(database, prayer, isNew, parent), m_prayer(prayer), m_personButton(nullptr), m_replaceButton(nullptr),
+      m_filling(false) {
     build_form();
     setup();
     track_changes();
@@ -186,6 +188,11 @@ void HVDPrayerEditQt::build_grid() {
 
 void HVDPrayerEditQt::setup() {
     if (HVButtonBoxQt* box = dialog_button_box()) {
+        // Decided once: the button stays even after the details were moved away.
+        if (!m_prayer->text().empty())
+            m_replaceButton = box->add_button_connected(":/LibGui/images/32/Refresh.png",
+                                                        "Save the old details and clear the field", true, true, this,
+                                                        &HVDPrayerEditQt::replace_details, "Ctrl+Shift+S");
         box->add_button_connected(":/HVVezazImages/images/32/AddJournal.png", "Add an update to the prayer.", true,
                                   false, this, &HVDPrayerEditQt::update_pressed, "Shift+I,J");
         box->add_button_connected(":/HVVezazImages/images/32/AddAppointment.png", "Add an event to the prayer.",
@@ -402,6 +409,29 @@ void HVDPrayerEditQt::dialog_opened() {
     }
     HVPrayerMgr* prayers = prayers_of(m_database);
     if (prayers != nullptr && prayers->initial_update() && m_isNew) update_pressed();
+}
+
+void HVDPrayerEditQt::replace_details() {
+    HVMessageBoxQt::ask(this, &HVDPrayerEditQt::confirm_replace, "Replace Details",
+                        "The old details will be saved as an update and the details cleared.", "Ok#Default",
+                        "Cancel#Escape", HVWindowQt::dialog_parent(this));
+}
+
+// A declined question leaves the fields as typed.
+void HVDPrayerEditQt::confirm_replace(string answer) {
+    if (answer != "Ok#Default") return;
+    HVDEntryEditQt::show_step(
+        [this] {
+            if (is_error(apply(false))) return trace_error(HV_LOCATION);
+            // Both are stored now, so the redraw may show the emptied details.
+            m_changedFields.erase(m_summaryField);
+            m_changedFields.erase(m_detailsField);
+            HVVezaz* vezaz = vezaz_of(m_database);
+            if (vezaz == nullptr) return report_error(HVErrC_NullPointer, HV_LOCATION, "Null pointer supplied.");
+            if (is_error(m_prayer->archive_details(vezaz))) return trace_error(HV_LOCATION);
+            return update_display();
+        },
+        HV_LOCATION);
 }
 
 void HVDPrayerEditQt::display_needed() {

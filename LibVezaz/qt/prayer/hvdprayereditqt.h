@@ -43,6 +43,8 @@ public:
     QPushButton* schedule_button() const { return m_scheduleButton; }
     HVTextEditQt* details_field() const { return m_detailsField; }
     QPushButton* person_button() const { return m_personButton; }
+    // The Replace Details button; null when the details were empty at setup.
+    QPushButton* replace_button() const { return m_replaceButton; }
 
     HVDPrayerEditQt(const HVDPrayerEditQt&) = delete;
     HVDPrayerEditQt& operator=(const HVDPrayerEditQt&) = delete;
@@ -58,6 +60,8 @@ public slots:
     void person_pressed();
     void person_edited();
     void person_selected(HVId id);
+    void replace_details();
+    void confirm_replace(string answer);
     void display_needed();
     void dialog_opened();
 
@@ -90,6 +94,7 @@ private:
     QPushButton* m_scheduleButton;
     HVTextEditQt* m_detailsField;
     QPushButton* m_personButton;
+    QPushButton* m_replaceButton;
 
     std::set<const QObject*> m_changedFields;
     bool m_filling;
