@@ -1,3 +1,4 @@
+#include "LibDatabase/db/hvdbnote.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
@@ -182,6 +183,40 @@ TEST_F(PrayerEditOpen, AnUntouchedFieldFollowsThePrayer) {
     page->display_needed();
     EXPECT_EQ(page->summary_field()->get_text(), "Changed elsewhere");
     EXPECT_EQ(page->details_field()->get_text(), "New details");
+}
+
+}  // namespace
+
+namespace {
+
+// A waiting quick note opens the editor of its kind; one without a kind becomes an update.
+TEST_F(PrayerEditOpen, AWaitingQuickNoteOpensItsEditor) {
+    struct Case {
+        int noteKind;
+        char editorKind;
+    };
+    for (const Case& c : {Case{'J', 'J'}, Case{-1, 'J'}, Case{'A', 'A'}}) {
+        const int before = data.db()->note_count();
+        data.db()->add_note("Remember the hospital visit");
+        ASSERT_EQ(data.db()->note_count(), before + 1);
+        HVDBNote* note = data.db()->note_at(before);
+        note->set_type(c.noteKind);
+        note->set_active(1);
+        char opened = 0;
+        ModalAnswerer answerer;
+        answerer.then([&](QWidget* modal) {
+            auto* editor = qobject_cast<HVDEntryEditQt*>(modal);
+            ASSERT_NE(editor, nullptr);
+            opened = editor->entry()->kind();
+            QTest::mouseClick(prayeredit::bar_button(modal, "Cancel"), Qt::LeftButton);
+        });
+        answerer.run([&] {
+            ASSERT_NE(open_page("Healing", false), nullptr);
+            page->dialog_opened();
+        });
+        EXPECT_EQ(opened, c.editorKind) << c.noteKind;
+        data.db()->close_notes();
+    }
 }
 
 }  // namespace
