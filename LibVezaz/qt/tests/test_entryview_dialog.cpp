@@ -36,6 +36,8 @@ HVDEntryViewDlgQt* as_view(QWidget* modal) { return qobject_cast<HVDEntryViewDlg
 class EntryViewDialog : public ::testing::Test {
 protected:
     vzqt::VezazDB data;
+    // Closed windows go before the records they show.
+    ~EntryViewDialog() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     CloseRecorder recorder;
     HVSlotQt callback() { return HVSlotQt(&recorder, "1finished( int )"); }
     HVDEvent* event(const char* title) { return data.add_event(title, vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0))); }

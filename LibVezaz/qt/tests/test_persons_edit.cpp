@@ -59,6 +59,8 @@ void tick(HVSelectListQt* list, int row, bool on) {
 class PersonsEdit : public ::testing::Test {
 protected:
     vzqt::VezazDB data;
+    // Closed windows go before the records they show.
+    ~PersonsEdit() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     // Opens the editor on the person (a new one from the name when id < 0) and
     // lets the step act on the page before the final button.
