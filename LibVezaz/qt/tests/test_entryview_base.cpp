@@ -39,7 +39,7 @@ class EntryViewBase : public ::testing::Test {
 protected:
     vzqt::VezazDB data;
     // Closed windows go before the records they show.
-    ~EntryViewBase() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    ~EntryViewBase() override { vzqt::drop_windows(); }
     HVDEntryViewQt view{nullptr};
 
     HVIdList ids_of(std::initializer_list<HVDEntry*> entries) {

@@ -37,7 +37,7 @@ class EntryViewDialog : public ::testing::Test {
 protected:
     vzqt::VezazDB data;
     // Closed windows go before the records they show.
-    ~EntryViewDialog() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    ~EntryViewDialog() override { vzqt::drop_windows(); }
     CloseRecorder recorder;
     HVSlotQt callback() { return HVSlotQt(&recorder, "1finished( int )"); }
     HVDEvent* event(const char* title) { return data.add_event(title, vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0))); }

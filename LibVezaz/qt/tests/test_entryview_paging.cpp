@@ -28,7 +28,7 @@ class EntryViewPaging : public ::testing::Test {
 protected:
     vzqt::VezazDB data;
     // Closed windows go before the records they show.
-    ~EntryViewPaging() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    ~EntryViewPaging() override { vzqt::drop_windows(); }
     HVDEntryViewQt view{nullptr};
 
     HVDEvent* event(const std::string& title) {

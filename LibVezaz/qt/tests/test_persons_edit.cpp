@@ -7,6 +7,7 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdpersoneditqt.h"
+#include "LibVezaz/qt/tests/entryviewtestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
@@ -60,7 +61,7 @@ class PersonsEdit : public ::testing::Test {
 protected:
     vzqt::VezazDB data;
     // Closed windows go before the records they show.
-    ~PersonsEdit() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    ~PersonsEdit() override { vzqt::drop_windows(); }
 
     // Opens the editor on the person (a new one from the name when id < 0) and
     // lets the step act on the page before the final button.

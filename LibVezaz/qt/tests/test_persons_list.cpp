@@ -11,6 +11,7 @@
 #include "LibVezaz/qt/hvdentryviewqt.h"
 #include "LibVezaz/qt/hvdpersoneditqt.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"
+#include "LibVezaz/qt/tests/entryviewtestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -92,7 +93,7 @@ protected:
     // Closed windows go before the records they show.
     ~PersonsList() override {
         HVDPrayer::set_current_prayer_group(-1);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vzqt::drop_windows();
     }
 };
 
