@@ -272,6 +272,9 @@ int main(int argc, char** argv) {
         draw_wizards,
         draw_dbwin,
         draw_editors,
+        draw_schema,
+        draw_repeat,
+        draw_praying,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

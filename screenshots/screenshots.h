@@ -45,6 +45,12 @@ bool draw_wizards(const std::string& folder);
 bool draw_dbwin(const std::string& folder);
 // The spec editor, and the query editor with a build error.
 bool draw_editors(const std::string& folder);
+bool draw_schema(const std::string& folder);
+// A weekly rule's summary with two times and an end date, a monthly rule's
+// days page and the "Repeat Information" dialog.
+bool draw_repeat(const std::string& folder);
+// The praying screen on the first of three prayers, marked.
+bool draw_praying(const std::string& folder);
 
 }  // namespace hvshots
 

@@ -1,25 +1,45 @@
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 
+#include "AppHarvoltPrayer/prayer/prayerdb.h"
+#include "AppHarvoltPrayer/qt/prayermainqt.h"
+#include "LibComms/cloud/hvcloudservice.h"
 #include "LibCore/debug/hvdebug.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hverrorcodes.h"
 #include "LibCore/param/hvparamcmdline.h"
 #include "LibCore/param/hvparamerrors.h"
 #include "LibCore/param/hvparamfile.h"
+#include "LibCore/param/hvparamoption.h"
 #include "LibCore/param/hvparamoptiongroup.h"
+#include "LibCore/param/hvparamsettingstore.h"
 #include "LibCore/param/hvparamvalue.h"
 #include "LibCore/param/hvparamvaluegroup.h"
+#include "LibGui/qt/hvqtapp.h"
 
+#include <QApplication>
+
+#include <cstdlib>
 #include <iostream>
 
-int HVErrC_NoMainWindow =
-    HVError::instance()->register_code("HVErrC_NoMainWindow", "The main window is not part of this build.");
+int HVErrC_NoDisplay =
+    HVError::instance()->register_code("HVErrC_NoDisplay", "There is no display to show the window on.");
+
+const char* const HarvoltPrayer_DefaultDB = "Prayer";
+const char* const HarvoltPrayer_Buffer = "HarvoltPrayerBuffer";
 
 namespace {
 const int kQuitSeverity = 3;
 const int kShownSeverity = 2;
 const int kUserErrorSeverity = 1;
+const int kPeriodicMs = 60000;
+const int kQuietMs = 300000;
+const int kInteractMs = 15000;
+const char* const kUrlScheme = "harvoltprayer";
+// The cloud client's registration is the user's setting, never built in.
+const char* const kCloudClientIdKey = "CloudClientId";
+const char* const kCloudClientSecretKey = "CloudClientSecret";
 
 // A failure that has been told to the user already and so carries no detail.
 int told_failure(int code) {
@@ -28,16 +48,33 @@ int told_failure(int code) {
     detail.set_severity(kUserErrorSeverity);
     return detail.status();
 }
+
+bool is_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
 }  // namespace
 
-AppHarvoltPrayer::AppHarvoltPrayer(int argc, char** argv)
-    : HVApplication(argc, argv, "HarvoltPrayer", "Harvolt Prayer", ".hvprayer", "2.8.00", "HarvoltPrayer-2-8-00-7",
-                    "02-Dec-2023", "Prayer notes and reminders", "Harvolt", "harvolt.example",
-                    "Copyright (c) 2023 Harvolt", "Developer:\n\nThe Harvolt team",
-                    ":///HVVezazImages/images/256/HarvoltPrayer.png", "support@harvolt.example",
-                    "https://www.harvolt.example", "https://www.harvolt.example/prayer") {}
+bool has_display() { return is_set("QT_QPA_PLATFORM") || is_set("DISPLAY") || is_set("WAYLAND_DISPLAY"); }
 
-AppHarvoltPrayer::~AppHarvoltPrayer() = default;
+AppHarvoltPrayer::AppHarvoltPrayer(int argc, char** argv, HVQtApp* qtApp)
+    : HVApplicationQt(argc, argv, qtApp, "HarvoltPrayer", "Harvolt Prayer", ".hvprayer", "2.8.00",
+                      "HarvoltPrayer-2-8-00-7", "02-Dec-2023", "Prayer notes and reminders", "Harvolt",
+                      "harvolt.example", "Copyright (c) 2023 Harvolt", "Developer:\n\nThe Harvolt team",
+                      ":///HVVezazImages/images/256/HarvoltPrayer.png", "support@harvolt.example",
+                      "https://www.harvolt.example", "https://www.harvolt.example/prayer"),
+      m_mainWindow(nullptr),
+      m_databases(true) {
+    if (qtApp != nullptr) set_url_handler(kUrlScheme);
+}
+
+AppHarvoltPrayer::~AppHarvoltPrayer() { close_all(); }
+
+void AppHarvoltPrayer::close_all() {
+    delete m_mainWindow;
+    m_mainWindow = nullptr;
+    m_databases.clear();
+}
 
 int AppHarvoltPrayer::open_file(const std::string& path) {
     m_prayerDB = path;
@@ -46,7 +83,13 @@ int AppHarvoltPrayer::open_file(const std::string& path) {
 
 int AppHarvoltPrayer::declare_options(HVParam& /*store*/, HVParamCmdLine& cmdLine, HVParamFile& cfgFile) {
     HVParamValueGroup mode("", "Specify the prayer DB to load", "");
-    mode.add_option_group(HVParamOptionGroup("DB", "Options for standard database mode."));
+    HVParamOptionGroup options("DB", "Options for standard database mode.");
+    // The spec, query and script editors offer editing in this program when it is set.
+    options.add_option(HVParamOption("Editor",
+                                     "Command line of a text editor for specs, queries and scripts, which must "
+                                     "wait until its window closes (e.g. \"gedit --wait\").",
+                                     false, true, false, ""));
+    mode.add_option_group(options);
     mode.add_value(HVParamValue("prayer", "Name of the prayer DB file.", &m_prayerDB, false));
     cmdLine.add_group(mode);
     cfgFile.add_group(mode);
@@ -54,29 +97,62 @@ int AppHarvoltPrayer::declare_options(HVParam& /*store*/, HVParamCmdLine& cmdLin
 }
 
 int AppHarvoltPrayer::start() {
-    std::cerr << title() << ": the main window is not part of this build yet; only -h/--help, --man, "
-              << "-v/--version, --tag and --release work." << std::endl;
-    return told_failure(HVErrC_NoMainWindow);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        std::cerr << title() << ": there is no display to show the window on (DISPLAY or QT_QPA_PLATFORM)."
+                  << std::endl;
+        return told_failure(HVErrC_NoDisplay);
+    }
+    try {
+        int status = take_url_argument(m_prayerDB);
+        if (is_error(status)) return trace_failure(status, HV_LOCATION);
+        HVParamSettingStore* settings = HVParamSettingStore::shared();
+        HVCloudService::init_services(settings->setting(kCloudClientIdKey), settings->setting(kCloudClientSecretKey));
+        status = open_prayer_database();
+        if (is_error(status)) return trace_failure(status, HV_LOCATION);
+        return status;
+    } catch (const HVErrDetails&) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+int AppHarvoltPrayer::open_prayer_database() {
+    try {
+        PrayerDB* database = new PrayerDB();
+        m_databases.add(database);
+        delete m_mainWindow;
+        m_mainWindow = new PrayerMainQt(database);
+        const int status = m_mainWindow->start(m_prayerDB, false, kPeriodicMs, kQuietMs, kInteractMs,
+                                               HarvoltPrayer_DefaultDB, 0);
+        if (is_error(status)) return trace_failure(status, HV_LOCATION);
+        return status == HVErrC_okShutdown ? status : HVErrC_ok;
+    } catch (const HVErrDetails&) {
+        rethrow_traced_error(HV_LOCATION);
+    }
 }
 
 std::ostream& AppHarvoltPrayer::dump(std::ostream& out, int indent) const {
     HVDump d("AppHarvoltPrayer", &out, indent);
     d.add("m_prayerDB", m_prayerDB);
     d.write_line("Base Class");
-    HVApplication::dump(out, indent + 1);
+    HVApplicationQt::dump(out, indent + 1);
     return out;
 }
 
-int run_harvolt_prayer(int argc, char** argv) {
+int run_harvolt_prayer(int argc, char** argv, HVQtApp* qtApp) {
     int status = HVErrC_ok;
     {
-        AppHarvoltPrayer app(argc, argv);
+        AppHarvoltPrayer app(argc, argv, qtApp);
         try {
-            status = app.run();
+            // Without a display the headless sequence answers the informational
+            // options and tells the user why nothing else can run.
+            status = qtApp != nullptr ? app.run() : app.HVApplication::run();
             if (is_error(status)) status = trace_failure(status, HV_LOCATION);
         } catch (const HVErrDetails&) {
             status = trace_error(HV_LOCATION);
         }
+        // The main window (which unloads its database) goes before the
+        // databases, both before the Qt application object.
+        app.close_all();
         // Unless a failure was shown, diagnostics made on demand end here and write
         // their timing report.
         if (display_error_status(status, kQuitSeverity) < kShownSeverity) HVDebug::release_instance();

@@ -1,31 +1,55 @@
 #ifndef APPHARVOLTPRAYER_H
 #define APPHARVOLTPRAYER_H
 
-#include "LibCore/application/hvapplication.h"
+#include "LibGui/qt/hvapplicationqt.h"
 
 #include <string>
 
-extern int HVErrC_NoMainWindow;
+class HVQtApp;
+class PrayerMainQt;
 
-// The prayer program's application object: its about data and its command
-// line (the prayer database to open).
-class AppHarvoltPrayer : public HVApplication {
+extern int HVErrC_NoDisplay;
+
+// The default database name and the clipboard buffer of the program.
+extern const char* const HarvoltPrayer_DefaultDB;
+extern const char* const HarvoltPrayer_Buffer;
+
+// The prayer program's application object: its about data, its command line
+// (the prayer database to open) and the start that opens the main window on
+// its database.
+class AppHarvoltPrayer : public HVApplicationQt {
+    Q_OBJECT
+
 public:
-    AppHarvoltPrayer(int argc, char** argv);
+    // Without a Qt application object (no display) only the informational
+    // options are answered.
+    AppHarvoltPrayer(int argc, char** argv, HVQtApp* qtApp);
     ~AppHarvoltPrayer() override;
     std::ostream& dump(std::ostream& out, int indent) const override;
     int declare_options(HVParam& store, HVParamCmdLine& cmdLine, HVParamFile& cfgFile) override;
     int start() override;
+    int open_file(const std::string& path) override;
 
-    int open_file(const std::string& path);
+    int open_prayer_database();
     const std::string& prayer_db() const { return m_prayerDB; }
+    PrayerMainQt* main_window() const { return m_mainWindow; }
+    // Deletes the main window (which unloads its database), then the databases.
+    void close_all();
+
+    AppHarvoltPrayer(const AppHarvoltPrayer&) = delete;
+    AppHarvoltPrayer& operator=(const AppHarvoltPrayer&) = delete;
 
 private:
     std::string m_prayerDB;
+    PrayerMainQt* m_mainWindow;
+    HVPtrArray<HVDatabase> m_databases;
 };
 
-// The program's entry after the Qt application object exists: runs the
-// application and answers the process exit code.
-int run_harvolt_prayer(int argc, char** argv);
+// True when a window can be shown: a platform is named or a display is set.
+bool has_display();
+
+// The program's entry after the Qt (or, without a display, the core) application
+// object exists: runs the application and answers the process exit code.
+int run_harvolt_prayer(int argc, char** argv, HVQtApp* qtApp);
 
 #endif

@@ -1,11 +1,18 @@
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
+#include "LibGui/qt/hvqtapp.h"
 
 #include <QCoreApplication>
 #include <clocale>
 
 int main(int argc, char** argv) {
-    QCoreApplication qtApp(argc, argv);
+    if (!has_display()) {
+        // The informational options still work without a display.
+        QCoreApplication coreApp(argc, argv);
+        std::setlocale(LC_NUMERIC, "C");
+        return run_harvolt_prayer(argc, argv, nullptr);
+    }
+    HVQtApp qtApp(argc, argv);
     // Numbers in stored text never follow the user's locale.
     std::setlocale(LC_NUMERIC, "C");
-    return run_harvolt_prayer(argc, argv);
+    return run_harvolt_prayer(argc, argv, &qtApp);
 }

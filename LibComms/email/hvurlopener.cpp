@@ -1,5 +1,8 @@
 #include "LibComms/email/hvurlopener.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 namespace {
 HVUrlOpener* s_opener = nullptr;
 }  // namespace
@@ -13,3 +16,12 @@ HVUrlOpener* HVUrlOpener::install(HVUrlOpener* opener) {
 }
 
 bool HVUrlOpener::open(const QUrl& url) { return s_opener != nullptr && s_opener->open_url(url); }
+
+// The program's own scheme is its application name in lower case, which the
+// application object hands to Qt (asking the object itself would make a plain
+// one where none exists).
+bool HVUrlOpener::is_stored_data_scheme(const QString& scheme) {
+    if (scheme == "http" || scheme == "https" || scheme == "mailto") return true;
+    const QString own = QCoreApplication::applicationName().toLower();
+    return !own.isEmpty() && scheme == own;
+}

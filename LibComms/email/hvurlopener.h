@@ -1,6 +1,7 @@
 #ifndef HVURLOPENER_H
 #define HVURLOPENER_H
 
+class QString;
 class QUrl;
 
 // Hands a URL to the desktop (the user's browser or mail program). The desktop's
@@ -16,6 +17,9 @@ public:
     static HVUrlOpener* install(HVUrlOpener* opener);
     // Opens through the installed opener; false when none is installed.
     static bool open(const QUrl& url);
+    // Whether a URL taken from stored data may open with this (lower-case)
+    // scheme: the web, mail and the program's own scheme.
+    static bool is_stored_data_scheme(const QString& scheme);
 };
 
 #endif

@@ -335,7 +335,10 @@ void HVApplication::save_session(int count, bool remember) {
     store_system_value(kNumLastFiles, int_to_text(number, count, ""));
 }
 
-void HVApplication::clear_last_session() { store_system_value(kLastSession, ""); }
+void HVApplication::clear_last_session() {
+    store_system_value(kLastSession, "");
+    m_session.clear();
+}
 
 std::string HVApplication::last_file() const {
     if (!m_session.empty()) return m_session.front();

@@ -108,6 +108,8 @@ TEST_F(AppFrame, SessionIsStoredFromTheRecentFiles) {
     EXPECT_EQ("0", setting("NumLastFiles"));
     app.clear_last_session();
     EXPECT_EQ("", setting("LastSession"));
+    // The files of the cleared session are no longer offered either.
+    EXPECT_TRUE(app.session_files().empty());
 }
 
 std::string localhost() { return "localhost"; }

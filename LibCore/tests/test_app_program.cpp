@@ -18,8 +18,15 @@ std::string program_path() {
     return (QCoreApplication::applicationDirPath() + "/AppHarvoltPrayer/harvoltprayer").toStdString();
 }
 
-Outcome run_program(const QStringList& arguments,
-                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+// The environment without any display: the program then answers its
+// informational options and says why it cannot show its window, so no test
+// here waits on a window.
+QProcessEnvironment headless(QProcessEnvironment environment = QProcessEnvironment::systemEnvironment()) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(name);
+    return environment;
+}
+
+Outcome run_program(const QStringList& arguments, const QProcessEnvironment& environment = headless()) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QString::fromStdString(program_path()), arguments);
@@ -96,11 +103,11 @@ TEST_F(Program, RejectedArgumentsEndTheStartUp) {
     EXPECT_EQ(std::string::npos, named.err.find("main window"));
 }
 
-TEST_F(Program, StartSaysTheWindowIsMissing) {
+TEST_F(Program, StartWithoutADisplaySaysSo) {
     const Outcome outcome = run_program({"some.hvprayer"});
-    EXPECT_NE(0, outcome.exitCode);
+    EXPECT_EQ(1, outcome.exitCode);
     EXPECT_EQ("", outcome.out);
-    EXPECT_NE(std::string::npos, outcome.err.find("the main window is not part of this build yet"));
+    EXPECT_NE(std::string::npos, outcome.err.find("there is no display to show the window on"));
 }
 
 TEST_F(Program, StoredSettingNamedLikeAModeIsNoOption) {
@@ -108,7 +115,7 @@ TEST_F(Program, StoredSettingNamedLikeAModeIsNoOption) {
     hvtest::write_file(user_config_path(), "System=man=1\nSystem=help=1\n");
     const Outcome outcome = run_program({});
     EXPECT_EQ(std::string::npos, outcome.out.find("NAME"));
-    EXPECT_NE(std::string::npos, outcome.err.find("the main window is not part of this build yet"));
+    EXPECT_NE(std::string::npos, outcome.err.find("there is no display to show the window on"));
 }
 
 // A configuration folder that cannot be made: the informational options are
@@ -117,7 +124,7 @@ TEST_F(Program, StoredSettingNamedLikeAModeIsNoOption) {
 TEST_F(Program, ConfigurationFolderThatCannotBeMadeIsNamedWithItsReason) {
     const std::string blocker = hvtest::fresh_dir("blockedconfig") + "/not-a-folder";
     ASSERT_TRUE(hvtest::write_file(blocker, "a file where the folders should be"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = headless();
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString(blocker));
     const Outcome help = run_program({"--help"}, environment);
     EXPECT_EQ(0, help.exitCode);

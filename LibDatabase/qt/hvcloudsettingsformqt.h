@@ -73,8 +73,7 @@ private:
     // Creates or removes the link of one type as its check box says.
     int apply_link(char type, bool wanted, HVCloudService* service, bool automatic);
     int choose_first_sync_mode(HVCloudService* service) const;
-    int open_load_wizard(int mode);
-    void open_privacy_page();
+    void open_load_wizard(int mode);
     static bool lists_several_files(HVCloudService* service);
     static Client& client();
 

@@ -100,20 +100,20 @@ int HVDBImportQt::start(HVDatabase* database, const std::string& title, const st
 
 // The chooser answers before it returns; no answer means it was cancelled,
 // which ends the wizard rather than leaving the page over the window.
-int HVDBImportQt::open_chooser() {
+void HVDBImportQt::open_chooser() {
     m_chosen = false;
     const int status =
         HVFileSelectQt::select_file_to_open(m_title, HVApplication::documents_dir(), m_filter, false, false,
                                             HVSlotQt(this, "1db_import2( string )"), this);
     if (is_error(status)) {
+        display_error_status(trace_error(HV_LOCATION), 2);
         finish(&HVDBImportQt::load_failed);
-        return trace_error(HV_LOCATION);
+    } else if (!m_chosen) {
+        finish(&HVDBImportQt::load_cancelled);
     }
-    if (!m_chosen) finish(&HVDBImportQt::load_cancelled);
-    return HVErrC_ok;
 }
 
-void HVDBImportQt::db_import1() { display_error_status(open_chooser(), 2); }
+void HVDBImportQt::db_import1() { open_chooser(); }
 
 void HVDBImportQt::db_import2(string fileName) {
     if (fileName.empty()) return;

@@ -49,7 +49,7 @@ public slots:
 
 private:
     void set_up_page();
-    int open_chooser();
+    void open_chooser();
     int merge();
     int replace();
     int open_copy();

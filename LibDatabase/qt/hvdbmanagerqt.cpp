@@ -137,6 +137,9 @@ int HVDBManagerQt::set_up_notifications(HVTreeWidgetQt* listWidget, const std::s
                                         const std::string& schemeIcon) {
     HVNotifyListQt& notify = impl->m_notify;
     if (is_error(notify.set_up(listWidget, this, trayIcon))) return trace_error(HV_LOCATION);
+    connect(&notify, &HVNotifyListQt::select_list, this, &HVDBManagerQt::notify_selected, Qt::UniqueConnection);
+    connect(&notify, &HVNotifyListQt::activate_item, this, &HVDBManagerQt::notify_triggered, Qt::UniqueConnection);
+    connect(&notify, &HVNotifyListQt::context_required, this, &HVDBManagerQt::notify_context, Qt::UniqueConnection);
     // A second set-up keeps the schemes the first one added.
     if (notify.find_scheme(kDatabaseErrorScheme) == nullptr &&
         is_error(notify.add_scheme(new HVNotifyScheme(kDatabaseErrorScheme, "Database error", 100, schemeIcon, true,
@@ -208,9 +211,12 @@ int HVDBManagerQt::update_other() { return HVErrC_ok; }
 // Ctrl+J in this window or one of its dialogs asks for a quick note.
 bool HVDBManagerQt::eventFilter(QObject* watched, QEvent* event) {
     if (is_user_input(event->type())) note_interaction();
-    // The quick-notes bar is not part of this program yet: the key is taken,
-    // so that it never reaches a field as a typed letter.
-    if (is_quick_note_key(event) && is_active_here()) return true;
+    // The key is taken also without a notes bar, so that it never reaches a
+    // field as a typed letter.
+    if (is_quick_note_key(event) && is_active_here()) {
+        quick_note();
+        return true;
+    }
     return HVMainWindowQt::eventFilter(watched, event);
 }
 

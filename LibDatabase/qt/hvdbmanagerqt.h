@@ -133,7 +133,9 @@ public:
     int select_open_file(const std::string& title, const std::string& filter, bool force);
     int select_save_as();
     int select_export(const std::string& extension, std::string& errors);
-    // File > Import: the import wizard over this window.
+    // File > Import: the import wizard over this window. An import that asks
+    // for its kind opens its copy in the application data folder under the
+    // chosen file's name; fileName is the target of one that chooses it.
     int start_import(const std::string& title, const std::string& filter, const std::string& fileName, bool askKind,
                      bool chooseKind);
 

@@ -14,7 +14,6 @@
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvselectboxqt.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -25,14 +24,6 @@
 namespace {
 
 const char* const kNoteMarker = "$<Note>";
-
-// Addresses from the database file travel through shared places: only the
-// web, mail and the program's own scheme may open.
-bool is_allowed_scheme(const QString& scheme) {
-    if (scheme == "http" || scheme == "https" || scheme == "mailto") return true;
-    const QString own = QCoreApplication::applicationName().toLower();
-    return !own.isEmpty() && scheme == own;
-}
 
 }  // namespace
 
@@ -142,6 +133,8 @@ void HVNotesToolbarQt::add_completed(string text) {
         if (!text.empty() && m_database != nullptr) {
             status = m_database->add_note(text);
             if (is_error(status)) status = trace_error(HV_LOCATION);
+            // The focus may have come back to the field: off it, the redraw shows the new note.
+            m_doneButton->setFocus();
             m_currentIndex = m_database->note_count() - 1;
         }
         if (!is_error(status) && is_error(update_display())) status = trace_error(HV_LOCATION);
@@ -197,18 +190,20 @@ void HVNotesToolbarQt::down_pressed() {
 void HVNotesToolbarQt::done_pressed() {
     const HVDBNote* note = current_note();
     if (note == nullptr) return;
+    const int noteId = note->id();
     copy_note_text();
     m_doneButton->setFocus();
     update_display();
-    emit do_go_note(note->id());
+    emit do_go_note(noteId);
     emit do_update_display();
 }
 
 void HVNotesToolbarQt::delete_pressed() {
     const HVDBNote* note = current_note();
     if (note == nullptr) return;
+    const int noteId = note->id();
     m_deleteButton->setFocus();
-    m_database->delete_note(note->id());
+    m_database->delete_note(noteId);
     if (m_currentIndex > 0) --m_currentIndex;
     update_display();
     emit do_update_display();
@@ -228,7 +223,8 @@ void HVNotesToolbarQt::url_pressed() {
 // (a mail body, a query) and cannot add parts of its own.
 bool HVNotesToolbarQt::open_note_address(const std::string& address) {
     const QUrl url(QString::fromStdString(address), QUrl::TolerantMode);
-    if (!is_allowed_scheme(url.scheme().toLower())) {
+    // Addresses from the database file travel through shared places.
+    if (!HVUrlOpener::is_stored_data_scheme(url.scheme().toLower())) {
         HVMessageBoxQt::show_message("Send Note",
                                      "The notes address was not opened: the scheme \"" +
                                          url.scheme().toStdString() + "\" is not allowed.",

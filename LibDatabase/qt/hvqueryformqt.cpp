@@ -16,7 +16,14 @@ HVQueryFormQt::HVQueryFormQt(HVQuery* query, QWidget* parent)
     setup_ui();
 }
 
-HVQueryFormQt::~HVQueryFormQt() = default;
+// The fields report their last edit as they lose the focus, also while the
+// dialog goes; by then the query may be gone.
+HVQueryFormQt::~HVQueryFormQt() { stop_taking_answers(); }
+
+void HVQueryFormQt::stop_taking_answers() {
+    disconnect(m_form, nullptr, this, nullptr);
+    m_query = nullptr;
+}
 
 // One text field per prompt, labelled with its title and holding its answer.
 void HVQueryFormQt::setup_ui() {
@@ -60,7 +67,11 @@ void HVQueryFormQt::ok_pressed() {
         if (is_error(status)) trace_error(HV_LOCATION);
         if (display_error_status(status, 2) >= 2) return;
     }
+    stop_taking_answers();
     close_dialog(HVErrC_ok, false);
 }
 
-void HVQueryFormQt::cancel_pressed() { close_dialog(HVErrC_okCancel, false); }
+void HVQueryFormQt::cancel_pressed() {
+    stop_taking_answers();
+    close_dialog(HVErrC_okCancel, false);
+}

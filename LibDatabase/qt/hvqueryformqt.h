@@ -34,6 +34,8 @@ public slots:
 
 private:
     void setup_ui();
+    // The query is not the dialog's: once closing, the dialog leaves it alone.
+    void stop_taking_answers();
 
     HVFormQt* m_form;
     HVButtonBoxQt* m_buttonBox;

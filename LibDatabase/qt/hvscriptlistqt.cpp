@@ -111,16 +111,16 @@ int HVScriptListQt::selected_index() const {
     return m_owner && index >= 0 && index < m_owner->script_count() ? index : -1;
 }
 
-// The script editor and the delete below would change a record that another
-// edit holds, and that edit's Cancel would undo them.
+// A delete would change a record that another edit holds, and that edit's
+// Cancel would undo it (the script editor refuses the same way).
 bool HVScriptListQt::owner_free() {
     if (!m_owner->is_locked()) return true;
     HVMessageBoxQt::show_message("Scripts", kBusyText, this);
     return false;
 }
 
+// The editor itself refuses to edit a record that another edit holds.
 int HVScriptListQt::open_editor(HVDBObject* owner, int index, bool editable) {
-    if (!owner_free()) return HVErrC_ok;
     const int status = HVScriptEditQt::open(m_database, owner, index, editable, parentWidget());
     if (is_error(status)) trace_error(HV_LOCATION);
     if (display_error_status(status, 2) >= 2) return status;

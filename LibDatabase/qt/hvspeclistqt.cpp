@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/qt/hvdefeditqt.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
@@ -173,13 +174,13 @@ void HVSpecListQt::retranslate_ui() {
 }
 
 // Each button goes in front of the ones before it; Apply and Delete open a
-// group of their own.
+// group of their own. The keys written with "-" are read as the editors read them.
 void HVSpecListQt::add_buttons() {
     buttonBox->add_close_button_connected(this, &HVSpecListQt::close_pressed, "Close this dialog.", false);
     m_applyButton = buttonBox->add_button_connected(":/LibGui/images/32/Tick.png", "Apply all specs to the database.",
-                                                    true, true, this, &HVSpecListQt::apple_pressed, "Ctrl-Shift-B");
+                                                    true, true, this, &HVSpecListQt::apple_pressed, HVDefEditQt::key_sequence_text("Ctrl-Shift-B"));
     m_buildButton = buttonBox->add_button_connected(":/LibGui/images/32/Refresh.png", "Test build the spec.", true,
-                                                    false, this, &HVSpecListQt::build_pressed, "Ctrl-B");
+                                                    false, this, &HVSpecListQt::build_pressed, HVDefEditQt::key_sequence_text("Ctrl-B"));
     buttonBox->add_button_connected(":/LibGui/images/32/Export.png", "Export specs and queries to an external file.",
                                     true, false, this, &HVSpecListQt::export_pressed, std::string());
     buttonBox->add_button_connected(":/LibGui/images/32/Import.png", "Import specs and queries from an external file.",
@@ -189,7 +190,7 @@ void HVSpecListQt::add_buttons() {
     m_editButton = buttonBox->add_button_connected(":/LibGui/images/32/Edit.png", "Edit the selected spec/query", true,
                                                    false, this, &HVSpecListQt::edit_pressed, "Ctrl+E");
     m_cloneButton = buttonBox->add_button_connected(":/LibGui/images/32/Copy.png", "Clone the selected spec/query",
-                                                    true, false, this, &HVSpecListQt::clone_pressed, "Ctrl-Shift-C");
+                                                    true, false, this, &HVSpecListQt::clone_pressed, HVDefEditQt::key_sequence_text("Ctrl-Shift-C"));
     buttonBox->add_button_connected(":/LibGui/images/32/Add.png", "Add a new spec/query", true, false, this,
                                     &HVSpecListQt::add_pressed, "Ctrl+I");
     buttonBox->add_help_button(this, "vezaz_dbschema.html",

@@ -2,6 +2,7 @@
 // still in use into one of the same text.
 #include "LibDatabase/qt/hvspeclistqt.h"
 
+#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -81,9 +82,12 @@ void HVSpecListQt::delete_pressed() {
         } else {
             // Shown at once, below the level that would end the program: the
             // other ids are still offered.
-            display_error_status(report_error_now(HVErrC_NullPointer, HV_LOCATION,
-                                                  "Could not locate spec ID %d in the database.", id.m_id),
-                                 4);
+            try {
+                report_error_now(HVErrC_NullPointer, HV_LOCATION, "Could not locate spec ID %d in the database.",
+                                 id.m_id);
+            } catch (const HVErrDetails&) {
+            }
+            display_error_status(current_error_status(), 4);
         }
     }
     HVMessageBoxQt::ask_id_list(ids, this, &HVSpecListQt::confirm_delete, kDeleteTitle,
@@ -116,7 +120,9 @@ void HVSpecListQt::confirm_delete(string button, HVIdList ids) {
 
 // The database's own record is rewritten too, so that no record keeps the
 // id of the spec that goes. An open edit would bring the old id back on its
-// Cancel, so the merge waits until it is finished.
+// Cancel, so the merge waits until it is finished. The moved references are
+// saved as a step of their own before the deletion saves its own, so that
+// the deletion's step does not take them in.
 int HVSpecListQt::merge_specs(int fromId, int toId) {
     if (m_database->any_object_locked()) {
         HVMessageBoxQt::show_message(kDeleteTitle, "Finish or cancel the open edit first.", this);
@@ -124,6 +130,7 @@ int HVSpecListQt::merge_specs(int fromId, int toId) {
     }
     if (is_error(m_database->replace_id_everywhere(fromId, toId)) || is_error(m_database->replace_id(fromId, toId)))
         return trace_error(HV_LOCATION);
+    if (display_error_status(m_database->save_changes(kSaveLabel), 2) >= 2) return HVErrC_okCancel;
     if (display_error_status(delete_one(fromId), 2) >= 2) return HVErrC_okCancel;
     if (display_error_status(m_database->save_changes(kSaveLabel), 2) >= 2) return HVErrC_okCancel;
     return HVErrC_ok;

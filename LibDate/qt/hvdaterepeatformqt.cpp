@@ -94,7 +94,10 @@ void HVDateRepeatFormQt::set_row(QWidget* rowLabel, QWidget* control, bool shown
 // The text as the edit shows it is what apply compares against: a focused
 // edit keeps what the user is typing.
 void HVDateRepeatFormQt::draw_text(HVLineEditQt* edit, const std::string& text) {
+    const bool kept = !edit->isReadOnly() && edit->hasFocus();
     edit->set_text(text, true, !edit->isReadOnly());
+    // A long text shows from its beginning.
+    if (!kept) edit->setCursorPosition(0);
     m_drawn[edit] = edit->get_text();
 }
 
@@ -292,7 +295,11 @@ void HVDateRepeatFormQt::end_browsed(string text) {
 
 bool HVDateRepeatFormQt::open_page(int (HVDateRepeatFormQt::*show)(), QWidget* page) {
     emit show_hide_toolbar_sig(false);
-    if (show_step([this, show] { return (this->*show)(); }) >= 2) return false;
+    if (show_step([this, show] { return (this->*show)(); }) >= 2) {
+        // The summary stays: so does the bar.
+        emit show_hide_toolbar_sig(true);
+        return false;
+    }
     if (page) stackedWidget->setCurrentWidget(page);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "LibGui/qt/hvtreewidgetqt.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +24,8 @@
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -443,12 +446,14 @@ void HVDateRepeatFormQt::connect_widgets() {
                                                                  {forField, "1expand_for_pressed( )"}};
     for (const auto& entry : displayOnly) {
         entry.first->set_display_only(true);
-        add_expand_button(entry.first, this, entry.second);
+        add_expand_button(entry.first, this, entry.second)->show();
+        entry.first->installEventFilter(this);
     }
     add_expand_button(startRepField, this, "1begin_browse_pressed( )");
     add_expand_button(endRepField, this, "1end_browse_pressed( )");
-    add_expand_button(excludeField, this, "1exclude_browsed( )");
     excludeField->setReadOnly(true);
+    add_expand_button(excludeField, this, "1exclude_browsed( )");
+    excludeField->installEventFilter(this);
 
     atTimeField->set_show_seconds(true);
     offsetTimeField->set_show_seconds(true);
@@ -457,4 +462,17 @@ void HVDateRepeatFormQt::connect_widgets() {
                                  slotList})
         list->m_columnSpec.set_mode(1);
     stackedWidget->setCurrentWidget(summaryPage);
+}
+
+// A read-only edit leaves its inline widget where it was made: the expand
+// buttons of the display-only rows are kept at their right end here.
+bool HVDateRepeatFormQt::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<HVLineEditQt*>(watched);
+    if (edit && edit->inline_widget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        QWidget* button = edit->inline_widget();
+        button->move(edit->width() - button->width() - 2, 0);
+        button->setMaximumHeight(std::max(edit->height(), 1));
+        button->show();
+    }
+    return HVWidgetQt::eventFilter(watched, event);
 }

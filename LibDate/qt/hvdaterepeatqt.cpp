@@ -68,7 +68,6 @@ int HVDateRepeatQt::open(HVDateRepeat* repeat, HVRepeatConfig* repeatConfig, con
         // would drop that page's edits.
         connect(dialog->repeatForm, &HVDateRepeatFormQt::show_hide_toolbar_sig, dialog->buttonBox,
                 &QWidget::setVisible);
-        if (parent) connect(parent, &QObject::destroyed, dialog, &HVDateRepeatQt::cancel_pressed);
         dialog->repeatForm->set_repeat(*repeat, repeatConfig, HVDateSlot::from_date(date), showSequence);
         if (is_error(HVWidgetMgrQt::open_widget(dialog, false, false))) return trace_error(HV_LOCATION);
     } catch (...) {

@@ -7,7 +7,6 @@
 #include "LibMarkup/html/hvhtmlrenderer.h"
 
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <QUrl>
@@ -29,15 +28,6 @@ bool is_record_link(const QUrl& link) {
     for (const QChar c : text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
     return true;
-}
-
-// The program's own scheme is its application name in lower case, which the
-// application object hands to Qt (asking the object itself would make a plain
-// one where none exists).
-bool is_desktop_scheme(const QString& scheme) {
-    if (scheme == "http" || scheme == "https" || scheme == "mailto") return true;
-    const QString own = QCoreApplication::applicationName().toLower();
-    return !own.isEmpty() && scheme == own;
 }
 }  // namespace
 
@@ -119,7 +109,7 @@ void HVTextBrowserQt::init_browser() {
 HVTextBrowserQt::LinkAction HVTextBrowserQt::link_action(const QUrl& link) const {
     if (is_record_link(link)) return SignalOnly;
     const QString scheme = link.scheme().toLower();
-    if (is_desktop_scheme(scheme)) return OpenOnDesktop;
+    if (HVUrlOpener::is_stored_data_scheme(scheme)) return OpenOnDesktop;
     const bool inPage = scheme.isEmpty() || scheme == "file";
     return inPage && shows_local_page() ? FollowInPage : SignalOnly;
 }

@@ -36,11 +36,10 @@ const int kNarrowScreen = 1000;
 bool is_dated_kind(char kind) { return kind == 'A' || kind == 'J'; }
 
 HVDEntryEditDetailsQt* add_details_page(HVDEntryEditQt& dialog) {
-    auto* details = new HVDEntryEditDetailsQt(dialog.database(), dialog.entry(), dialog.is_new(), dialog.text(),
-                                              &dialog);
+    auto* details =
+        new HVDEntryEditDetailsQt(dialog.database(), dialog.entry(), dialog.is_new(), dialog.text(), &dialog);
     dialog.set_page(HVDEntryEditQt::DetailsPage, details);
-    QObject::connect(details, &HVDEntryEditPageQt::show_hide_toolbar_sig, &dialog,
-                     &HVDEntryEditQt::show_hide_toolbar);
+    QObject::connect(details, &HVDEntryEditPageQt::show_hide_toolbar_sig, &dialog, &HVDEntryEditQt::show_hide_toolbar);
     return details;
 }
 
@@ -57,8 +56,7 @@ int build_event_pages(HVDEntryEditQt& dialog) {
     dialog.add_tab(repeat, kRepeatIcon);
     if (is_error(repeat->initialise(entry, entry->time(), true))) return trace_error(HV_LOCATION);
     dialog.add_ok_cancel();
-    QObject::connect(repeat, &HVDEntryEditPageQt::show_hide_toolbar_sig, &dialog,
-                     &HVDEntryEditQt::show_hide_toolbar);
+    QObject::connect(repeat, &HVDEntryEditPageQt::show_hide_toolbar_sig, &dialog, &HVDEntryEditQt::show_hide_toolbar);
     QObject::connect(details, &HVDEntryEditPageQt::modified, repeat, &HVDEntryEditRepeatQt::reset_seed);
     QObject::connect(repeat, &HVDEntryEditRepeatQt::create_sequence_sig, &dialog, &HVDEntryEditQt::create_sequence);
     return HVErrC_ok;
@@ -254,7 +252,8 @@ int HVDEntryEditDetailsQt::update_display() {
     if (is_dated_kind(kind)) {
         if (is_error(show_row("Start_Time",
                               event ? "The start time for the event." : "The start time of the journal entry.")) ||
-            is_error(show_row("End_Time", event ? "The end time for the event." : "The end time of the journal entry.")))
+            is_error(
+                show_row("End_Time", event ? "The end time for the event." : "The end time of the journal entry.")))
             return trace_error(HV_LOCATION);
         if (event && is_error(show_row("Complete", "The percent complete for the event.")))
             return trace_error(HV_LOCATION);

@@ -40,7 +40,6 @@ public:
     int focus_first() override;
 
     const HVDuration& kept_length() const { return m_duration; }
-    bool is_confirmed() const { return m_confirmed; }
     HVFormQt* variable_form() const { return m_variableForm; }
 
     HVDEntryEditDetailsQt(const HVDEntryEditDetailsQt&) = delete;

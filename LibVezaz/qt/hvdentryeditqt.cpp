@@ -118,8 +118,6 @@ int HVDEntryEditQt::last_edited_id() { return s_lastEditedId; }
 
 void HVDEntryEditQt::set_type_editor(TypeEditorOpener opener) { s_typeEditor = opener; }
 
-HVDEntryEditQt::TypeEditorOpener HVDEntryEditQt::type_editor() { return s_typeEditor; }
-
 void HVDEntryEditQt::set_sequence_opener(SequenceOpener opener) { s_sequenceOpener = opener; }
 
 // ---------------------------------------------------------------- what builders use
@@ -154,10 +152,13 @@ void HVDEntryEditQt::connect_own_buttons(HVDEntryEditPageQt* page) {
     connect(page, &HVDEntryEditPageQt::show_hide_toolbar_sig, this, &HVDEntryEditQt::show_hide_toolbar);
 }
 
+// The pages are built before the dialog joins a manager: the manager that
+// will hold it is the one of the window it is opened from.
 void HVDEntryEditQt::apply_theme(HVDEntryEditPageQt* page) {
-    HVDialogQt* dialog = find_dialog(this);
-    if (dialog == nullptr || dialog->widget_mgr() == nullptr) return;
-    apply_background(page, dialog->widget_mgr()->theme(), kPageColour);
+    HVWidgetMgrQt* manager = widget_mgr();
+    if (manager == nullptr && parentWidget() != nullptr) manager = find_widget_mgr(parentWidget());
+    if (manager == nullptr) return;
+    apply_background(page, manager->theme(), kPageColour);
 }
 
 int HVDEntryEditQt::show_step(const std::function<int()>& step, const std::string& location) {

@@ -59,15 +59,14 @@ public:
 
     // The openers.
     static int edit_entry(HVVezaz* database, int id, bool embed, HVSlotQt callback, QWidget* parent);
-    static int edit_event(HVVezaz* database, int id, int parentId, bool embed, HVSlotQt callback,
-                          QWidget* parent);
+    static int edit_event(HVVezaz* database, int id, int parentId, bool embed, HVSlotQt callback, QWidget* parent);
     static int edit_group(HVVezaz* database, int& id, bool embed, HVSlotQt callback, QWidget* parent);
     static int edit_journal(HVVezaz* database, int id, int parentId, bool embed, const std::string& text,
                             HVSlotQt callback, QWidget* parent);
-    static int edit_person(HVVezaz* database, int id, const std::string& typedName, const std::string& text,
-                           bool embed, HVSlotQt callback, QWidget* parent);
-    static int edit_prayer(HVVezaz* database, int id, int prayerTypeId, int personId, bool embed,
+    static int edit_person(HVVezaz* database, int id, const std::string& typedName, const std::string& text, bool embed,
                            HVSlotQt callback, QWidget* parent);
+    static int edit_prayer(HVVezaz* database, int id, int prayerTypeId, int personId, bool embed, HVSlotQt callback,
+                           QWidget* parent);
     static int last_edited_id();
 
     // The table of pages by kind letter; a second registration of a kind replaces the first.
@@ -75,7 +74,6 @@ public:
     static PageBuilder pages_of_kind(char kind);
     // The windows that live with other domains install these at start-up.
     static void set_type_editor(TypeEditorOpener opener);
-    static TypeEditorOpener type_editor();
     static void set_sequence_opener(SequenceOpener opener);
 
     // What the page builders use.
@@ -122,8 +120,8 @@ private:
     void build_pages();
     // Begins the edit, builds and shows the dialog; a failure after the lock
     // cancels the edit again.
-    static int open_dialog(HVVezaz* database, HVDEntry* entry, bool creating, const std::string& text,
-                           bool embed, const HVSlotQt& callback, QWidget* parent);
+    static int open_dialog(HVVezaz* database, HVDEntry* entry, bool creating, const std::string& text, bool embed,
+                           const HVSlotQt& callback, QWidget* parent);
     int close_with(int status, int result);
 
     HVDatabase* m_database;

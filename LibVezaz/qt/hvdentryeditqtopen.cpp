@@ -37,8 +37,8 @@ void release_edit(HVDatabase* database, int id) {
 
 }  // namespace
 
-int HVDEntryEditQt::open_dialog(HVVezaz* database, HVDEntry* entry, bool creating, const std::string& text,
-                                bool embed, const HVSlotQt& callback, QWidget* parent) {
+int HVDEntryEditQt::open_dialog(HVVezaz* database, HVDEntry* entry, bool creating, const std::string& text, bool embed,
+                                const HVSlotQt& callback, QWidget* parent) {
     const int id = entry->id();
     if (is_error(database->begin_edit(id, creating, -1))) {
         const int status = trace_error(HV_LOCATION);
@@ -112,8 +112,7 @@ int HVDEntryEditQt::edit_journal(HVVezaz* database, int id, int parentId, bool e
     HVDEntry* journal = nullptr;
     if (id < 0) {
         HVDBObject* made = nullptr;
-        if (is_error(journals->new_journal(filing_parent(database, parentId), &made)))
-            return trace_error(HV_LOCATION);
+        if (is_error(journals->new_journal(filing_parent(database, parentId), &made))) return trace_error(HV_LOCATION);
         journal = dynamic_cast<HVDJournal*>(made);
     } else {
         journal = journals->find_journal(id);
@@ -136,8 +135,7 @@ int HVDEntryEditQt::edit_person(HVVezaz* database, int id, const std::string& ty
         person = people->find_person(id);
     }
     if (person == nullptr) return missing("Assertion Failed: person != nullptr");
-    if (is_error(open_dialog(database, person, id < 0, text, embed, callback, parent)))
-        return trace_error(HV_LOCATION);
+    if (is_error(open_dialog(database, person, id < 0, text, embed, callback, parent))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -8,8 +8,8 @@
 
 #include <QWidget>
 
-HVDPrayerTypeWaitQt::HVDPrayerTypeWaitQt(HVVezaz* database, int prayerTypeId, int personId, bool embed, const HVSlotQt& callback,
-                                         QWidget* parent)
+HVDPrayerTypeWaitQt::HVDPrayerTypeWaitQt(HVVezaz* database, int prayerTypeId, int personId, bool embed,
+                                         const HVSlotQt& callback, QWidget* parent)
     : QObject(parent),
       m_database(database),
       m_prayerTypeId(prayerTypeId),
@@ -25,7 +25,8 @@ void HVDPrayerTypeWaitQt::type_editor_closed(int result) {
     HVPrayerMgr* prayers = m_database->prayer_mgr();
     if (result != HVErrC_ok || prayers->type_count() == 0) return;
     // The caller could name no type before there was one: the type just made serves.
-    const int typeId = prayers->find_prayer_type(m_prayerTypeId) != nullptr ? m_prayerTypeId : prayers->type_at(0)->id();
+    const int typeId =
+        prayers->find_prayer_type(m_prayerTypeId) != nullptr ? m_prayerTypeId : prayers->type_at(0)->id();
     HVDEntryEditQt::show_step(
         [this, typeId] {
             return HVDEntryEditQt::edit_prayer(m_database, -1, typeId, m_personId, m_embed, m_callback, m_parent);

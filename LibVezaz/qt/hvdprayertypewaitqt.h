@@ -13,7 +13,8 @@ class QWidget;
 class HVDPrayerTypeWaitQt : public QObject {
     Q_OBJECT
 public:
-    HVDPrayerTypeWaitQt(HVVezaz* database, int prayerTypeId, int personId, bool embed, const HVSlotQt& callback, QWidget* parent);
+    HVDPrayerTypeWaitQt(HVVezaz* database, int prayerTypeId, int personId, bool embed, const HVSlotQt& callback,
+                        QWidget* parent);
     ~HVDPrayerTypeWaitQt() override;
 
 public slots:

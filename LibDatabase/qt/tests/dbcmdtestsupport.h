@@ -1,6 +1,8 @@
 #ifndef DBCMDTESTSUPPORT_H
 #define DBCMDTESTSUPPORT_H
 
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverrorhooks.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
@@ -22,6 +24,24 @@
 #include <vector>
 
 namespace dbcmdtest {
+
+// Records the errors that reach the user, in place of the error dialog.
+class ShownErrors {
+public:
+    ShownErrors() : m_former(set_error_presenter(&ShownErrors::record)) { texts().clear(); }
+    ~ShownErrors() { set_error_presenter(m_former); }
+    static std::vector<std::string>& texts() {
+        static std::vector<std::string> list;
+        return list;
+    }
+
+    ShownErrors(const ShownErrors&) = delete;
+    ShownErrors& operator=(const ShownErrors&) = delete;
+
+private:
+    static void record(const HVErrDetails& detail, int /*quitSeverity*/) { texts().push_back(detail.message(0)); }
+    HVErrorPresenter m_former;
+};
 
 using hvguitest::ModalAnswerer;
 

@@ -124,8 +124,11 @@ TEST_F(Import, ReplacingWithAFileThatIsNoDatabaseKeepsThePreviousOne) {
     const int before = records(*window);
     const std::string junk = m_folder + "/junk.hvprayer";
     ASSERT_TRUE(hvtest::write_file(junk, "this is not a database\n"));
+    dbcmdtest::ShownErrors shown;
     run(*window, junk, true, kReplace, std::string());
     EXPECT_EQ(ends.log, std::vector<std::string>{"failed"});
+    ASSERT_EQ(shown.texts().size(), 1u);
+    EXPECT_EQ(shown.texts().front(), "Could not replace the data with " + junk);
     EXPECT_TRUE(window->db()->is_loaded());
     EXPECT_EQ(window->file_name(), m_folder + "/" + dbcmdtest::test_file_name());
     EXPECT_EQ(records(*window), before);

@@ -3,7 +3,9 @@
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
 #include "LibGui/qt/hvtexteditqt.h"
 
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -94,6 +96,31 @@ TEST_F(NoteEntry, TheQuickNoteCommandOpensTheEntryOnlyWithABar) {
     dbwintest::TestDBWindow bare;
     ModalAnswerer none;
     EXPECT_EQ(none.run([&bare] { bare.quick_note(); }), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class QuickNoteKey : public NotesTest {};
+
+TEST_F(QuickNoteKey, CtrlJInADialogOfTheWindowOpensTheEntry) {
+    attach({});
+    QDialog dialog(window.get());
+    QLineEdit* field = new QLineEdit(&dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        int dialogs;
+    } cases[] = {{Qt::ControlModifier, 1}, {Qt::ControlModifier | Qt::ShiftModifier, 0}};
+    for (const auto& c : cases) {
+        ModalAnswerer answers;
+        answers.then(enter("by key", "Ok"));
+        EXPECT_EQ(answers.run([field, &c] { QTest::keyPress(field, Qt::Key_J, c.modifiers); }), c.dialogs)
+            << c.modifiers;
+    }
+    EXPECT_EQ(note_texts(*window->db()), std::vector<std::string>{"by key"});
 }
 
 }  // namespace

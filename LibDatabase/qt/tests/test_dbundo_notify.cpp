@@ -4,6 +4,9 @@
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/qt/tests/dbcmdtestsupport.h"
 
+#include "LibGui/qt/hvnotifylistqt.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -94,17 +97,35 @@ TEST_F(Notify, ActivatingTheSpecErrorWithoutChangesOpensTheListAtOnce) {
 }
 
 TEST_F(Notify, ActivatingTheSpecErrorWithChangesAsksFirst) {
-    dbwintest::commit_new_record(*window->db());
-    std::string seen;
-    ModalAnswerer answers;
-    answers.then(press(2, &seen)).then(hvguitest::close_it());
-    answers.run([this] {
-        window->notify_triggered(HVId(kSpecError));
-        deliver_answers();
-    });
-    EXPECT_EQ(seen, "Spec Edit|Do you want to save a copy of your data before you modify the specs?");
-    EXPECT_EQ(answers.titles().size(), 2u);
-    EXPECT_TRUE(window->db()->changed_since_full_write());
+    const struct {
+        int button;
+        bool saved;
+    } cases[] = {{2, false}, {1, true}};
+    for (const auto& c : cases) {
+        dbwintest::commit_new_record(*window->db());
+        std::string seen;
+        ModalAnswerer answers;
+        answers.then(press(c.button, &seen)).then(hvguitest::close_it());
+        answers.run([this] {
+            window->notify_triggered(HVId(kSpecError));
+            deliver_answers();
+        });
+        EXPECT_EQ(seen, "Spec Edit|Do you want to save a copy of your data before you modify the specs?");
+        ASSERT_EQ(answers.titles().size(), 2u);
+        EXPECT_EQ(answers.titles().back(), "Database Schema");
+        EXPECT_EQ(window->db()->changed_since_full_write(), !c.saved) << c.button;
+    }
+}
+
+TEST_F(Notify, TheNotificationListReachesTheWindow) {
+    HVTreeWidgetQt list(window.get());
+    ASSERT_EQ(window->set_up_notifications(&list, std::string(), std::string()), HVErrC_ok);
+    auto* notify = dynamic_cast<HVNotifyListQt*>(window->notify_list());
+    ASSERT_NE(notify, nullptr);
+    emit notify->select_list(ids_of({HVId(7)}));
+    emit notify->activate_item(HVId(8));
+    EXPECT_EQ(window->opened, std::vector<std::vector<int>>{{7}});
+    EXPECT_EQ(window->actions, std::vector<int>{8});
 }
 
 TEST_F(Notify, OtherIdsGoToTheApplication) {

@@ -84,7 +84,7 @@ inline void expect_same_rule(const HVDateRepeat& a, const HVDateRepeat& b, const
 
 // A shown form in a window, "now" fixed, the locale restored afterwards.
 class RepeatFormTest : public hvguitest::PickerTest {
-protected:
+public:
     RepeatFormTest() : form(new HVDateRepeatFormQt(&window)) {
         window.resize(520, 640);
         form->setGeometry(0, 0, 520, 640);

@@ -7,6 +7,7 @@
 #include "LibGui/qt/hvtextbrowserqt.h"
 #include "LibGui/qt/hvtimeselectqt.h"
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -328,6 +329,30 @@ TEST_F(RepeatPages, ExclusionsListAsDaysAndRangesAndGoOnlyByDone) {
     EXPECT_EQ(form->repeat().exclusions().at(0)->m_date.m_start, from.start_of_day());
     EXPECT_EQ(form->repeat().exclusions().at(0)->m_date.m_end, to.end_of_day());
     EXPECT_EQ(text("excludeField"), form->repeat().exclusions_text());
+}
+
+TEST_F(RepeatPages, TheRealPickerExcludesTheDayChosenInItsCalendar) {
+    TestConfig config;
+    load(make_rule(2, config), &config);
+    expand("excludeField");
+    ModalAnswerer answerer;
+    bool editTime = true;
+    answerer.then([&](QWidget* modal) {
+        auto* picker = qobject_cast<HVDateTimeSelectQt*>(modal);
+        ASSERT_NE(picker, nullptr);
+        editTime = picker->edit_time();
+        picker->findChild<QCalendarWidget*>("calendarWidget")->setSelectedDate(QDate(2026, 3, 20));
+        for (QPushButton* b : picker->findChild<QWidget*>("buttonBox")->findChildren<QPushButton*>())
+            if (b->text() == "Ok") QTest::mouseClick(b, Qt::LeftButton);
+    });
+    answerer.run([&] { click("excludeDayButton"); });
+    deliver();
+    EXPECT_FALSE(editTime) << "a day, no time";
+    ASSERT_EQ(form->repeat().exclusions().size(), 1);
+    const HVDateSlot& slot = form->repeat().exclusions().at(0)->m_date;
+    EXPECT_EQ(slot.m_start.format("%Y-%m-%d %H:%M:%S"), "2026-03-20 00:00:00");
+    EXPECT_EQ(slot.m_end.format("%Y-%m-%d %H:%M:%S"), "2026-03-20 23:59:59");
+    EXPECT_EQ(child<HVSelectListQt>("excludeList")->topLevelItemCount(), 1);
 }
 
 TEST_F(RepeatPages, ABlankFirstPickOfARangeClearsItsStart) {

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 
 #include <map>
+#include <sstream>
 #include <set>
 
 using hvguitest::ModalAnswerer;
@@ -51,6 +52,10 @@ TEST_F(RepeatSummary, BeforeARuleEveryRowShowsOnTheSummaryPage) {
     EXPECT_EQ(child<QLabel>("excludeLabel")->text(), "Exclude Dates");
     EXPECT_EQ(edit("atField")->placeholderText(), "The time of day");
     EXPECT_EQ(form->objectName(), "HVDateRepeatFormQt");
+    std::ostringstream dumped;
+    form->dump(dumped, 0);
+    EXPECT_EQ(dumped.str().rfind("HVDateRepeatFormQt", 0), 0u) << dumped.str();
+    EXPECT_NE(dumped.str().find("HVWidgetQt"), std::string::npos) << dumped.str();
     const char* pages[] = {"summaryPage", "atPage", "onDaysPage", "workdaysPage", "excludePage", "offsetPage",
                            "listPage"};
     auto* stack = child<QStackedWidget>("stackedWidget");
@@ -64,12 +69,17 @@ TEST_F(RepeatSummary, TheDisplayOnlyRowsKeepVisibleInlineButtons) {
         EXPECT_TRUE(field->isReadOnly()) << name;
         ASSERT_NE(field->inline_widget(), nullptr) << name;
         EXPECT_TRUE(field->inline_widget()->isVisible()) << name;
+        // At the right end, clear of the text.
+        EXPECT_GE(field->inline_widget()->x(), field->width() - field->inline_widget()->width() - 4) << name;
     }
+    HVLineEditQt* exclude = edit("excludeField");
+    ASSERT_NE(exclude->inline_widget(), nullptr);
+    EXPECT_TRUE(exclude->isReadOnly());
+    EXPECT_GE(exclude->inline_widget()->x(), exclude->width() - exclude->inline_widget()->width() - 4);
     for (const char* name : {"startRepField", "endRepField"}) {
         EXPECT_FALSE(edit(name)->isReadOnly()) << name;
         EXPECT_NE(edit(name)->inline_widget(), nullptr) << name;
     }
-    EXPECT_NE(edit("excludeField")->inline_widget(), nullptr);
 }
 
 TEST_F(RepeatSummary, TheTabOrderRunsDownTheSummaryAndThroughThePages) {
@@ -229,7 +239,9 @@ TEST_F(RepeatSummary, TheExpressionRowsSwapInOffsetModeTwoAndHideInModeOne) {
         const char* offsetRow = mode == 2 ? "repDueField" : "repStartField";
         EXPECT_EQ(shown(offsetRow), mode != 1) << mode;
         EXPECT_EQ(shown("openField"), mode != 1) << mode;
-        if (mode != 1) EXPECT_EQ(text(offsetRow), "+2 Hours");
+        if (mode != 1) {
+            EXPECT_EQ(text(offsetRow), "+2 Hours");
+        }
     }
 }
 

@@ -72,8 +72,9 @@ TEST_F(AboutBox, TheLogoStaysBetweenTenAndTwoHundredFiftySixPixels) {
         m_box.resize(m_box.width() + 1, m_box.height() + 1);
         QApplication::processEvents();
         ASSERT_EQ(icon->size(), c.label);
-        ASSERT_NE(icon->pixmap(), nullptr);
-        EXPECT_EQ(icon->pixmap()->size(), QSize(c.side, c.side)) << c.label.width();
+        const QPixmap shown = icon->pixmap(Qt::ReturnByValue);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.size(), QSize(c.side, c.side)) << c.label.width();
     }
 }
 

@@ -183,8 +183,9 @@ TEST_F(FeedbackDialog, TheLogoFollowsTheLabelBetweenTenAndTwoHundredFiftySix) {
         m_dialog.resize(m_dialog.width() + 1, m_dialog.height() + 1);
         QApplication::processEvents();
         ASSERT_EQ(icon->size(), c.label);
-        ASSERT_NE(icon->pixmap(), nullptr);
-        EXPECT_EQ(icon->pixmap()->size(), QSize(c.side, c.side)) << c.label.width();
+        const QPixmap shown = icon->pixmap(Qt::ReturnByValue);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.size(), QSize(c.side, c.side)) << c.label.width();
     }
 }
 

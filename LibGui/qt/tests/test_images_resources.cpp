@@ -22,7 +22,7 @@ const IconCase kIcons[] = {
     {32, "Add"}, {32, "Appointment"}, {32, "Back"}, {32, "Bookmark"}, {32, "CheckOff"},
     {32, "CheckOn"}, {32, "Clock"}, {32, "Close"}, {32, "Cloud"}, {32, "CloudDown"},
     {32, "CloudInit"}, {32, "CloudOK"}, {32, "CloudOff"}, {32, "CloudPush"}, {32, "CloudUp"},
-    {32, "Collapse"}, {32, "DB"}, {32, "Delete"}, {32, "Down"}, {32, "Edit"}, {32, "Email"},
+    {32, "Collapse"}, {32, "Copy"}, {32, "DB"}, {32, "Delete"}, {32, "Down"}, {32, "Edit"}, {32, "Email"},
     {32, "Expand"}, {32, "Export"}, {32, "Find"}, {32, "Forward"}, {32, "Group"}, {32, "Grow"},
     {32, "Heart"}, {32, "HeartFilled"}, {32, "Help"}, {32, "Home"}, {32, "Import"}, {32, "Jot"},
     {32, "Menu"}, {32, "Merge"}, {32, "MultiSelect"}, {32, "Next"}, {32, "Person"},
@@ -59,6 +59,26 @@ TEST(ImageResources, EveryNamedIconLoadsAtItsSize) {
         EXPECT_EQ(pixmap.size(), QSize(icon.size, icon.size));
         EXPECT_FALSE(QIcon(path).isNull());
         EXPECT_TRUE(is_drawn_on_clear_ground(pixmap.toImage()));
+    }
+}
+
+// The prayer windows' images, by the paths the windows name them with.
+TEST(ImageResources, ThePrayerWindowsImagesLoadAtTheirSizes) {
+    const struct {
+        const char* path;
+        int side;
+    } images[] = {{":/HVVezazImages/images/32/Pray.png", 32},          {":/HVVezazImages/images/32/Review.png", 32},
+                  {":/HVVezazImages/images/32/Contact.png", 32},       {":/HVVezazImages/images/32/DoFocus.png", 32},
+                  {":/HVVezazImages/images/32/DoPray.png", 32},        {":/HVVezazImages/images/32/DoPrayAll.png", 32},
+                  {":/HVVezazImages/images/32/DoReview.png", 32},      {":/HVVezazImages/images/32/DoReviewAll.png", 32},
+                  {":/HVVezazImages/images/32/SkipReview.png", 32},    {":/HVVezazImages/images/32/HarvoltPrayer.png", 32},
+                  {":/HVVezazImages/images/64/HarvoltPrayer.png", 64}, {":/HVVezazImages/images/256/HarvoltPrayer.png", 256},
+                  {":/HVVezazImages/images/original/Clouds.png", 256}};
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.path);
+        const QPixmap pixmap(image.path);
+        ASSERT_FALSE(pixmap.isNull());
+        EXPECT_EQ(pixmap.size(), QSize(image.side, image.side));
     }
 }
 

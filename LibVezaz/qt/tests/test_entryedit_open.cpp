@@ -1,5 +1,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvmainwindowqt.h"
+#include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/hvdentryeditpageqt.h"
@@ -8,9 +10,11 @@
 #include "LibVezaz/tests/entrytestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -82,7 +86,8 @@ struct Refusal {
 TEST_F(EntryEditOpen, RefusalsLockNothingAndOpenNothing) {
     ASSERT_NE(data.add_prayer_type(), nullptr);
     const std::vector<Refusal> cases = {
-        {"entry -1", [](HVVezaz* db, const HVSlotQt& cb) { return HVDEntryEditQt::edit_entry(db, -1, false, cb, nullptr); },
+        {"entry -1",
+         [](HVVezaz* db, const HVSlotQt& cb) { return HVDEntryEditQt::edit_entry(db, -1, false, cb, nullptr); },
          "Assertion Failed: id >= 0"},
         {"entry missing",
          [](HVVezaz* db, const HVSlotQt& cb) { return HVDEntryEditQt::edit_entry(db, 9999, false, cb, nullptr); },
@@ -107,7 +112,9 @@ TEST_F(EntryEditOpen, RefusalsLockNothingAndOpenNothing) {
          },
          "Assertion Failed: person != nullptr"},
         {"prayer -2",
-         [](HVVezaz* db, const HVSlotQt& cb) { return HVDEntryEditQt::edit_prayer(db, -2, -1, -1, false, cb, nullptr); },
+         [](HVVezaz* db, const HVSlotQt& cb) {
+             return HVDEntryEditQt::edit_prayer(db, -2, -1, -1, false, cb, nullptr);
+         },
          "Assertion Failed: prayer != nullptr"},
     };
     for (const Refusal& refusal : cases) {
@@ -141,6 +148,54 @@ TEST_F(EntryEditOpen, AnEventIsEditedInTwoTabsAndCommittedOnOk) {
     EXPECT_EQ(data.db()->undo_label(), "Edit Event");
     EXPECT_EQ(recorder.results, std::vector<int>{HVErrC_ok});
     EXPECT_EQ(HVDEntryEditQt::last_edited_id(), id);
+}
+
+TEST_F(EntryEditOpen, AnEmbeddedDialogReturnsAtOnceAndOkEndsItsEdit) {
+    HVDEvent* event = data.add_event("Dentist", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0)));
+    HVMainWindowQt window;
+    auto* manager = new HVWidgetMgrQt;
+    auto* row = new QHBoxLayout(manager);
+    row->addWidget(new HVWidgetQt(manager), 1);
+    window.setCentralWidget(manager);
+    window.resize(1200, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(HVDEntryEditQt::edit_event(data.db(), event->id(), -1, true, callback(), &window), 0);
+    EXPECT_TRUE(event->is_locked());
+    auto* dialog = window.findChild<HVDEntryEditQt*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->widget_mgr(), manager);
+    dialog->ok_pressed();
+    QTRY_COMPARE(recorder.results.size(), 1u);
+    EXPECT_EQ(recorder.results.front(), HVErrC_ok);
+    EXPECT_FALSE(data.any_locked());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A person-like page with a text box, given the window's theme.
+int build_themed(HVDEntryEditQt& dialog) {
+    auto* page = new HVDEntryEditPageQt(dialog.database(), dialog.entry(), dialog.is_new(), &dialog);
+    auto* notes = new QTextEdit(page);
+    notes->setObjectName("notes");
+    dialog.set_page(HVDEntryEditQt::PersonPage, page);
+    dialog.place_in_stack(page);
+    dialog.apply_theme(page);
+    return HVErrC_ok;
+}
+
+TEST_F(EntryEditOpen, APageOpenedFromAManagedWindowGetsItsThemeColour) {
+    HVDEntryEditQt::register_pages('V', &build_themed);
+    HVDEntry* entry = data.add_entry(new entrytest::KindEntry('V'));
+    HVMainWindowQt window;
+    auto* manager = new HVWidgetMgrQt;
+    window.setCentralWidget(manager);
+    window.set_widget_mgr(manager);
+    manager->set_theme(":/LibGui/images/32/Home.png");
+    std::unique_ptr<HVDEntryEditQt> themed(new HVDEntryEditQt(data.db(), entry, false, "", &window));
+    std::unique_ptr<HVDEntryEditQt> plain(new HVDEntryEditQt(data.db(), entry, false, "", nullptr));
+    HVDEntryEditQt::register_pages('V', nullptr);
+    EXPECT_NE(themed->findChild<QTextEdit*>("notes")->styleSheet().indexOf("rgba(255,255,255,150)"), -1);
+    EXPECT_TRUE(plain->findChild<QTextEdit*>("notes")->styleSheet().isEmpty());
 }
 
 TEST_F(EntryEditOpen, ANewJournalEntryIsCommittedAsEditJournal) {
@@ -237,8 +292,8 @@ TEST_F(EntryEditOpen, ANewPersonJoinsTheCurrentPrayerGroup) {
 TEST_F(EntryEditOpen, AFailedCallbackConnectionReleasesTheEntry) {
     HVDEvent* event = data.add_event("Dentist", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0)));
     hvtest::QuietErrors quiet;
-    const int status =
-        HVDEntryEditQt::edit_event(data.db(), event->id(), -1, false, HVSlotQt(&recorder, "1no_such_slot( int )"), nullptr);
+    const int status = HVDEntryEditQt::edit_event(data.db(), event->id(), -1, false,
+                                                  HVSlotQt(&recorder, "1no_such_slot( int )"), nullptr);
     EXPECT_TRUE(is_error(status));
     EXPECT_FALSE(data.any_locked());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -273,7 +328,8 @@ protected:
             EXPECT_EQ(box->windowTitle(), "No Prayer Types");
             QTest::mouseClick(hvguitest::box_button(box, 1), Qt::LeftButton);
         });
-        answerer.run([&] { EXPECT_EQ(HVDEntryEditQt::edit_prayer(data.db(), -1, -1, -1, false, callback(), nullptr), 0); });
+        answerer.run(
+            [&] { EXPECT_EQ(HVDEntryEditQt::edit_prayer(data.db(), -1, -1, -1, false, callback(), nullptr), 0); });
         ASSERT_EQ(TypeEditorLog::calls().size(), 1u);
         EXPECT_EQ(data.db()->prayer_mgr()->prayer_count(), 0);
     }
@@ -288,7 +344,7 @@ TEST_F(PrayerWithoutType, TheNewPrayerOpensOnlyAfterTheTypeEditorsOk) {
     open_without_type();
     ASSERT_NE(data.add_prayer_type(), nullptr);
     ModalAnswerer answerer;
-    answerer.then(look([](HVDEntryEditQt* dialog) { ASSERT_NE(dialog, nullptr); }, escape()));
+    answerer.then(look([](HVDEntryEditQt* dialog) { ASSERT_NE(dialog, nullptr); }, click("Cancel")));
     answerer.run([] { close_type_editor(HVErrC_ok); });
     QCoreApplication::processEvents();
     EXPECT_EQ(answerer.titles().size(), 1u);

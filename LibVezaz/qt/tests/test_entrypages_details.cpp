@@ -1,7 +1,9 @@
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/qt/hvdaterepeatformqt.h"
+#include "LibCore/textstr/hvidstring.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvformitemqt.h"
 #include "LibGui/qt/hvformqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
@@ -17,6 +19,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -31,6 +34,7 @@ using hvguitest::ModalAnswerer;
 // A dialog built on an entry the test locked, as the openers leave it.
 class EditedEntry : public ::testing::Test {
 protected:
+    explicit EditedEntry(HVVezaz* vezaz = new HVVezaz("HarvoltPrayer")) : data(vezaz) {}
     void TearDown() override {
         if (dialog) delete dialog.data();
         if (entry != nullptr && entry->is_locked()) data.db()->cancel_edit(entry->id());
@@ -111,6 +115,18 @@ TEST_F(EditedEntry, ATitleTypedOnTheFormBecomesTheSummary) {
     EXPECT_EQ(entry->summary(), "Dentist at noon");
 }
 
+TEST_F(EditedEntry, ARedrawLeavesTheFieldBeingTypedAlone) {
+    open(data.add_event("Dentist", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0))), false);
+    HVLineEditQt* edit = details()->variable_form()->find_item("Title")->line_edit();
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "Half typed");
+    ASSERT_EQ(details()->update_display(), 0);
+    EXPECT_EQ(edit->text(), "Half typed");
+}
+
 TEST_F(EditedEntry, MovingTheStartKeepsTheLengthAndMovingTheEndChangesIt) {
     open(data.add_event("Walk", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 30))), false);
     const std::string start = vzqt::at(13, 0).format(std::string());
@@ -147,6 +163,39 @@ TEST_F(EditedEntry, TheFormsFirstFieldHasTheFocusOnceTheDialogHasRendered) {
     QTRY_VERIFY(details()->variable_form()->isAncestorOf(QApplication::focusWidget()));
 }
 
+// A vezaz that offers two resources for every entry.
+class ResourceVezaz : public HVVezaz {
+public:
+    ResourceVezaz() : HVVezaz("HarvoltPrayer") {}
+    HVIdString resource_list(const HVDEntry&) const override {
+        HVIdString names;
+        names.add(HVId(7, -1, -1), "Zoe");
+        names.add(HVId(3, -1, -1), "Adam");
+        return names;
+    }
+};
+
+class EditedWithResources : public EditedEntry {
+protected:
+    EditedWithResources() : EditedEntry(new ResourceVezaz()) {}
+};
+
+TEST_F(EditedWithResources, TwoResourcesShowTheRowSortedWithTheEntrysPersonChosen) {
+    HVDEvent* event = data.add_event("Dentist", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0)));
+    event->set_person_id(7);
+    open(event, false);
+    EXPECT_FALSE(details()->findChild<QFrame*>("resourceFrame")->isHidden());
+    auto* combo = details()->findChild<HVComboBoxQt*>("resourceCombo");
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), "Adam");
+    EXPECT_EQ(combo->current_id().m_id, 7);
+    int changes = 0;
+    QObject::connect(details(), &HVDEntryEditPageQt::modified, [&] { ++changes; });
+    combo->setCurrentIndex(0);
+    EXPECT_EQ(entry->person_id(), 3);
+    EXPECT_EQ(changes, 1);
+}
+
 // ---------------------------------------------------------------- the repeat question
 
 class RepeatQuestion : public EditedEntry {
@@ -160,7 +209,8 @@ protected:
         open(event, false);
         ASSERT_TRUE(entry->repeat().is_repeating());
         entry->set_time(vzqt::slot(vzqt::at(10, 0), vzqt::at(11, 0)));
-        QObject::connect(dialog.data(), &HVDialogQt::finished_closing, [this](int result) { results.push_back(result); });
+        QObject::connect(dialog.data(), &HVDialogQt::finished_closing,
+                         [this](int result) { results.push_back(result); });
     }
     // Runs Ok and answers the question with the numbered button.
     void ok_answering(int button) {
@@ -239,6 +289,41 @@ TEST_F(EditedEntry, TheSequenceRequestCommitsAndEndsTheDialog) {
     EXPECT_FALSE(data.any_locked());
     EXPECT_EQ(data.db()->undo_label(), "Edit Event");
     EXPECT_EQ(results, std::vector<int>{HVErrC_ok});
+}
+
+struct SequenceLog {
+    static std::vector<int>& counts() {
+        static std::vector<int> list;
+        return list;
+    }
+    static HVSlotQt& callback() {
+        static HVSlotQt slot;
+        return slot;
+    }
+    static int open(HVDatabase*, HVDEntry*, int count, const HVSlotQt& done, QWidget*) {
+        counts().push_back(count);
+        callback() = done;
+        return HVErrC_ok;
+    }
+};
+
+TEST_F(EditedEntry, TheSequenceDialogGetsTheCountAndItsCloseEndsTheEditDialog) {
+    SequenceLog::counts().clear();
+    HVDEntryEditQt::set_sequence_opener(&SequenceLog::open);
+    open(data.add_event("Walk", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0))), false);
+    QSignalSpy closed(dialog.data(), &HVDialogQt::finished_closing);
+    dialog->show();
+    emit dialog->repeat_page()->repeat_form()->create_sequence_sig(7);
+    HVDEntryEditQt::set_sequence_opener(nullptr);
+    EXPECT_EQ(SequenceLog::counts(), std::vector<int>{7});
+    // Committed before the sequence dialog opened; the edit dialog waits for it.
+    EXPECT_FALSE(data.any_locked());
+    EXPECT_TRUE(closed.isEmpty());
+    ASSERT_EQ(SequenceLog::callback().receiver(), dialog.data());
+    QMetaObject::invokeMethod(dialog.data(), "sequence_created");
+    if (closed.isEmpty()) closed.wait();
+    ASSERT_EQ(closed.count(), 1);
+    EXPECT_EQ(closed.at(0).at(0).toInt(), HVErrC_ok);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ private:
 class VezazDB {
 public:
     // A database file in a fresh folder, so that labelled commits reach its session.
-    VezazDB() : m_settings("vezazdb"), m_vezaz(new HVVezaz("HarvoltPrayer")) {
+    // The database may be a test's own subclass; the fixture owns it.
+    explicit VezazDB(HVVezaz* vezaz = new HVVezaz("HarvoltPrayer")) : m_settings("vezazdb"), m_vezaz(vezaz) {
         m_vezaz->create(hvtest::fresh_dir("vezazdbfile") + "/Entries.hvprayer", true);
     }
     ~VezazDB() { HVError::instance()->clear_details(); }

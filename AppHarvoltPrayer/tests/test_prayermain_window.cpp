@@ -1,0 +1,233 @@
+#include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
+#include "LibCore/application/hvapplication.h"
+#include "AppHarvoltPrayer/qt/prayersettingsqt.h"
+#include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/tests/guitestsupport.h"
+#include "LibGui/qt/hvguideformqt.h"
+#include "LibGui/qt/hvnotifybarqt.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+#include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeWidgetItem>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using prayertest::TestMain;
+
+class PrayerMainWindow : public ::testing::Test {
+protected:
+    prayertest::PrayerStore data;
+    TestMain window{data.db()};
+    const PrayerMainUi& ui() const { return window.ui(); }
+
+    static std::vector<std::string> rows(const HVTreeWidgetQt* list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            out.push_back(list->topLevelItem(i)->text(0).toStdString());
+        return out;
+    }
+    static std::vector<std::string> visible_texts(const QMenu* menu) {
+        std::vector<std::string> out;
+        for (QAction* action : menu->actions())
+            if (action->isVisible()) out.push_back(action->text().toStdString());
+        return out;
+    }
+};
+
+TEST_F(PrayerMainWindow, IsBuiltWithItsNamesMenusAndHiddenBars) {
+    EXPECT_EQ(window.objectName().toStdString(), "PrayerMainQt");
+    EXPECT_EQ(window.windowTitle().toStdString(), "Harvolt Prayer");
+    for (const char* name : {"centralwidget", "mainWidget", "notifyBar", "buttonBox", "guideForm", "notesBar",
+                             "scrollArea", "scrollAreaWidget", "reviewList", "prayList", "focusList", "todayList",
+                             "tomorrowList", "contactList", "prayersList", "shortcutButtonbox", "menubar"})
+        EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
+    EXPECT_EQ(visible_texts(ui().menuImport), std::vector<std::string>{"Data File"});
+    EXPECT_EQ(visible_texts(ui().menuExport), std::vector<std::string>{"Data File"});
+    EXPECT_TRUE(ui().notifyBar->isHidden());
+    EXPECT_TRUE(ui().guideForm->isHidden());
+    EXPECT_EQ(ui().actionQuit->shortcut(), QKeySequence("Ctrl+Q"));
+    EXPECT_EQ(ui().actionQuickNote->shortcut(), QKeySequence("J"));
+    EXPECT_EQ(ui().prayersList->headerItem()->text(0).toStdString(), "All of my prayers...");
+    EXPECT_EQ(ui().reviewList->headerItem()->text(0).toStdString(), " Prayers to review...");
+}
+
+TEST_F(PrayerMainWindow, EmptyDatabaseShowsTheWelcomeAndOnlyTheTypeList) {
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    EXPECT_EQ(ui().guideForm->page(), "prayer_welcome.html");
+    EXPECT_FALSE(ui().guideForm->isHidden());
+    EXPECT_FALSE(ui().prayersList->isHidden());
+    EXPECT_EQ(ui().prayersList->topLevelItemCount(), 0);
+    for (HVTreeWidgetQt* list : {ui().reviewList, ui().prayList, ui().focusList, ui().todayList, ui().tomorrowList,
+                                 ui().contactList})
+        EXPECT_TRUE(list->isHidden()) << list->objectName().toStdString();
+    EXPECT_TRUE(ui().shortcutButtonbox->isHidden());
+}
+
+TEST_F(PrayerMainWindow, SinglePrayersReadTypePersonAndPrayer) {
+    HVDPrayerType* family = data.add_type("Family");
+    HVDPerson* john = data.store.add_person("John Smith");
+    ASSERT_NE(family, nullptr);
+    ASSERT_NE(john, nullptr);
+    ASSERT_NE(data.add_prayer(family, "Healing", john->id()), nullptr);
+    ASSERT_NE(data.add_prayer(family, "Work", -1), nullptr);
+    data.prayers().set_show_prayer(true);
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    std::vector<std::string> listed = rows(ui().prayList);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Family: : Work", "Family: John Smith: Healing"}));
+    EXPECT_EQ(rows(ui().prayersList), std::vector<std::string>{"Family"});
+    EXPECT_EQ(ui().guideForm->page(), "prayer_guide_start_pray.html");
+    EXPECT_FALSE(ui().shortcutButtonbox->isHidden());
+
+    data.prayers().set_show_prayer(false);
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    EXPECT_EQ(rows(ui().prayList), std::vector<std::string>{"Family"});
+}
+
+TEST_F(PrayerMainWindow, FocusPrayersShowAsACountWhenPrivate) {
+    HVDPrayerType* type = data.add_type("Friends");
+    for (const char* name : {"One", "Two", "Three"}) {
+        HVDPrayer* prayer = data.add_prayer(type, name, -1);
+        ASSERT_NE(prayer, nullptr);
+        prayer->set_focus(HVPrayerMgr::focus_end_after(5), true);
+    }
+    data.prayers().set_show_prayer(false);
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    EXPECT_EQ(rows(ui().focusList), std::vector<std::string>{"3 Focus Prayers"});
+    EXPECT_FALSE(ui().focusList->isHidden());
+}
+
+TEST_F(PrayerMainWindow, DayCommandsPassNoMaximumForZeroOrLess) {
+    struct Case {
+        int given;
+        int passed;
+    };
+    for (const Case& c : {Case{0, -1}, Case{-5, -1}, Case{3, 3}}) {
+        window.handed.clear();
+        window.do_due_prayer(c.given);
+        ASSERT_EQ(window.handed.size(), 1u);
+        EXPECT_EQ(window.handed[0].what, "pray");
+        EXPECT_EQ(window.handed[0].max, c.passed) << c.given;
+    }
+}
+
+TEST_F(PrayerMainWindow, FocusPrayersComeFirstOrLastWhenCombined) {
+    HVDPrayerType* type = data.add_type("Church");
+    ASSERT_NE(data.add_prayer(type, "Leaders", -1), nullptr);
+    window.do_all_focus(0);
+    EXPECT_EQ(window.handed.back().ids, std::vector<int>{-10});
+    window.do_all_prayer(0);
+    EXPECT_EQ(window.handed.back().ids, std::vector<int>{type->id()});
+
+    data.prayers().set_combine_focus(true);
+    window.do_all_focus(0);
+    EXPECT_EQ(window.handed.back().ids, (std::vector<int>{-10, type->id()}));
+    window.do_all_prayer(0);
+    EXPECT_EQ(window.handed.back().ids, (std::vector<int>{type->id(), -10}));
+}
+
+TEST_F(PrayerMainWindow, ClickOnAPrayerTypeRowPraysThatType) {
+    HVDPrayerType* type = data.add_type("Mission");
+    ASSERT_NE(data.add_prayer(type, "Abroad", -1), nullptr);
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    ASSERT_EQ(ui().prayList->topLevelItemCount(), 1);
+    ui().prayList->m_selectedIds = HVIdList();
+    ui().prayList->m_selectedIds.append(type->make_id(-1));
+    window.on_prayList_idSelected();
+    ASSERT_EQ(window.handed.size(), 1u);
+    EXPECT_EQ(window.handed[0].what, "pray");
+    EXPECT_EQ(window.handed[0].ids, std::vector<int>{type->id()});
+    EXPECT_EQ(window.handed[0].max, -1);
+}
+
+TEST_F(PrayerMainWindow, ReviewGuideButtonGivesTypesAReviewCount) {
+    HVDPrayerType* unset = data.add_type("Unset");
+    HVDPrayerType* counted = data.add_type("Counted");
+    HVDPrayerType* none = data.add_type("None");
+    unset->set_prayer_count(2);
+    counted->set_prayer_count(3);
+    counted->set_review_count(1);
+    none->set_prayer_count(0);
+    window.set_review();
+    EXPECT_EQ(unset->review_count(), 2);
+    EXPECT_EQ(counted->review_count(), 1);
+    EXPECT_EQ(none->review_count(), 0);
+}
+
+TEST_F(PrayerMainWindow, PrayTypesOfferAllPrayerAndFocusButtons) {
+    HVDPrayerType* type = data.add_type("Neighbours");
+    HVDPrayer* prayer = data.add_prayer(type, "Street", -1);
+    ASSERT_NE(prayer, nullptr);
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    const auto tips = [this] {
+        std::vector<std::string> out;
+        for (QPushButton* button : ui().shortcutButtonbox->findChildren<QPushButton*>())
+            out.push_back(button->toolTip().toStdString());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(tips(), std::vector<std::string>{"Pray all prayers for today.\n(Ctrl+Shift+Y)"});
+    prayer->set_focus(HVPrayerMgr::focus_end_after(5), true);
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    EXPECT_EQ(tips(), (std::vector<std::string>{"Pray all focus prayers for today.\n(Shift+F)",
+                                                "Pray all prayers for today.\n(Ctrl+Shift+Y)"}));
+}
+
+TEST_F(PrayerMainWindow, FocusClickFallsBackToTheFirstFocusPrayer) {
+    HVDPrayerType* type = data.add_type("Friends");
+    HVDPrayer* first = data.add_prayer(type, "First", -1);
+    HVDPrayer* second = data.add_prayer(type, "Second", -1);
+    first->set_focus(HVPrayerMgr::focus_end_after(5), true);
+    second->set_focus(HVPrayerMgr::focus_end_after(5), true);
+    data.prayers().set_show_prayer(true);
+    ui().focusList->m_selectedIds = HVIdList();
+    ui().focusList->m_selectedIds.append(HVId(99999, -1, -1));
+    window.on_focusList_idSelected();
+    ASSERT_EQ(window.handed.size(), 1u);
+    EXPECT_EQ(window.handed[0].what, "prayNow");
+    EXPECT_EQ(window.handed[0].index, 0);
+    EXPECT_EQ(window.handed[0].ids.size(), 2u);
+}
+
+TEST_F(PrayerMainWindow, RecentSubmenuShowsOnlyWithTwoFiles) {
+    HVApplication* app = HVApplication::instance();
+    const std::string folder = hvtest::fresh_dir("prayerrecent");
+    ASSERT_EQ(app->add_recent_file(folder + "/One.hvprayer", 0), HVErrC_ok);
+    {
+        TestMain one(data.db());
+        EXPECT_FALSE(one.ui().menuRecent->menuAction()->isVisible());
+    }
+    ASSERT_EQ(app->add_recent_file(folder + "/Two.hvprayer", 0), HVErrC_ok);
+    TestMain two(data.db());
+    EXPECT_TRUE(two.ui().menuRecent->menuAction()->isVisible());
+    std::vector<std::string> texts;
+    for (QAction* action : two.ui().menuRecent->actions()) texts.push_back(action->text().toStdString());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{folder + "/One.hvprayer", folder + "/Two.hvprayer"}));
+}
+
+TEST_F(PrayerMainWindow, PreferencesShowThePrayerPageLoadedFromTheDatabase) {
+    data.prayers().set_delay(11);
+    std::string delay;
+    hvguitest::ModalAnswerer answerer;
+    answerer.then([&delay](QWidget* modal) {
+        if (auto* form = modal->findChild<PrayerSettingsQt*>()) {
+            form->update_display();
+            delay = form->findChild<HVLineEditQt*>("delayField")->get_text();
+        }
+        modal->close();
+    });
+    EXPECT_EQ(answerer.run([this] { window.on_actionPreferences_triggered(); }), 1);
+    EXPECT_EQ(delay, "11");
+}
+
+}  // namespace
