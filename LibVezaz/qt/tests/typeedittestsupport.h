@@ -7,11 +7,15 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace hvtypeedittest {
 
@@ -33,6 +37,28 @@ inline void click(QAbstractButton* button) {
 // Answers that press the box's Ok or Cancel.
 inline hvguitest::ModalAnswerer::Answer press(const QString& text) {
     return [text](QWidget* dialog) { click(box_button(dialog, text)); };
+}
+
+// Runs the steps out of the answering poll, so that dialogs they open are
+// answered by the answers that follow.
+inline hvguitest::ModalAnswerer::Answer deferred(const std::function<void(QWidget*)>& steps) {
+    return [steps](QWidget* modal) {
+        QPointer<QWidget> dialog(modal);
+        QTimer::singleShot(0, modal, [dialog, steps] {
+            if (dialog) steps(dialog);
+        });
+    };
+}
+
+// The button of the box whose tool tip starts with this text (icon buttons
+// have no text; the box adds the shortcut on a line of its own).
+inline QPushButton* tip_button(QWidget* dialog, const QString& tip, const char* box = "buttonBox") {
+    auto* buttons = dialog->findChild<HVButtonBoxQt*>(box);
+    if (buttons)
+        for (QPushButton* button : buttons->findChildren<QPushButton*>())
+            if (button->toolTip().split('\n').first() == tip) return button;
+    ADD_FAILURE() << "no button with tip " << tip.toStdString();
+    return nullptr;
 }
 
 inline void flush_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -1,0 +1,195 @@
+// The prayer type dialog: view mode and edit mode, the database edit it holds,
+// deleting an unused type, and how its fields are read back.
+#include "LibCore/error/hverrorcodes.h"
+#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/hvtimeselectqt.h"
+#include "LibGui/qt/tests/msgboxtestsupport.h"
+#include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
+#include "LibVezaz/qt/tests/typeedittestsupport.h"
+#include "LibVezaz/qt/tests/vezazdbtestsupport.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+#include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include <functional>
+
+using hvguitest::ModalAnswerer;
+using namespace hvtypeedittest;
+
+namespace {
+
+typedef std::function<void(HVDPrayerTypeEditQt*)> Steps;
+
+class TypeEdit : public ::testing::Test {
+protected:
+    TypeEdit() {
+        caller.resize(400, 600);
+        caller.show();
+    }
+
+    HVPrayerMgr* prayers() const { return vezaz.db()->prayer_mgr(); }
+
+    // Opens the dialog, runs the steps on it, answers the dialogs they open with
+    // the answers given; the result it closed with, -1 when it did not close.
+    int run(int typeId, bool editMode, const Steps& steps, const std::vector<ModalAnswerer::Answer>& more = {}) {
+        ModalAnswerer answerer;
+        answerer.then([this, steps](QWidget* modal) {
+            auto* editor = qobject_cast<HVDPrayerTypeEditQt*>(modal);
+            ASSERT_NE(editor, nullptr);
+            QObject::connect(editor, &HVDialogQt::finished_closing, [this](int result) { m_result = result; });
+            deferred([steps](QWidget* w) { steps(qobject_cast<HVDPrayerTypeEditQt*>(w)); })(modal);
+        });
+        for (const auto& answer : more) answerer.then(answer);
+        m_result = -1;
+        answerer.run([&] { EXPECT_EQ(HVDPrayerTypeEditQt::open(vezaz.db(), typeId, editMode, &caller), HVErrC_ok); });
+        titles = answerer.titles();
+        flush_deletes();
+        hvguitest::deliver_answers();
+        return m_result;
+    }
+
+    template <class T = HVLineEditQt>
+    static T* field(QWidget* editor, const char* name) {
+        return editor->findChild<T*>(name);
+    }
+    static void type(HVLineEditQt* edit, const char* text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    HVDPrayerType* named_type(const std::string& name) {
+        HVDPrayerType* made = vezaz.add_prayer_type();
+        made->set_name(name);
+        return made;
+    }
+
+    vzqt::VezazDB vezaz;
+    QWidget caller;
+    std::vector<QString> titles;
+    int m_result = -1;
+};
+
+}  // namespace
+
+TEST_F(TypeEdit, ANewTypeOpensForAddingAndCancelRemovesIt) {
+    const int result = run(-1, true, [this](HVDPrayerTypeEditQt* editor) {
+        EXPECT_EQ(editor->windowTitle(), "Prayer Type Edit");
+        EXPECT_EQ(field<QLabel>(editor, "titleLabel")->text(), "Adding New Prayer Type");
+        EXPECT_TRUE(field<QLabel>(editor, "titleLabel")->isVisible());
+        EXPECT_EQ(prayers()->type_count(), 1);
+        EXPECT_TRUE(vezaz.any_locked());
+        click(box_button(editor, "Cancel"));
+    });
+    EXPECT_EQ(result, HVErrC_okCancel);
+    EXPECT_EQ(prayers()->type_count(), 0);
+    EXPECT_FALSE(vezaz.any_locked());
+}
+
+TEST_F(TypeEdit, OkCommitsTheTypedFields) {
+    const int result = run(-1, true, [](HVDPrayerTypeEditQt* editor) {
+        type(field(editor, "nameField"), "Family");
+        type(field(editor, "prayField"), "1");
+        type(field(editor, "reviewField"), "abc");
+        type(field(editor, "maxScoreField"), "12");
+        field<HVTimeSelectQt>(editor, "reminderField")->set_time_of_day(HVDuration::from_seconds(-1));
+        click(box_button(editor, "Ok"));
+    });
+    EXPECT_EQ(result, HVErrC_ok);
+    ASSERT_EQ(prayers()->type_count(), 1);
+    const HVDPrayerType* made = prayers()->type_at(0);
+    EXPECT_EQ(made->name(), "Family");
+    EXPECT_EQ(made->prayer_count(), 1);
+    EXPECT_EQ(made->review_count(), 0);
+    EXPECT_DOUBLE_EQ(made->max_score(), 12.0);
+    EXPECT_EQ(made->reminder().whole_seconds(), 90000);
+    EXPECT_FALSE(vezaz.any_locked());
+    run(made->id(), false, [](HVDPrayerTypeEditQt* editor) {
+        EXPECT_EQ(field(editor, "maxScoreField")->text(), "12");
+        EXPECT_EQ(field<HVTimeSelectQt>(editor, "reminderField")->time_of_day().whole_seconds(), 90000);
+        click(tip_button(editor, "Close this dialog."));
+    });
+}
+
+TEST_F(TypeEdit, TheMaximumScoreKeepsItsFractionAndIgnoresText) {
+    HVDPrayerType* kept = named_type("Family");
+    kept->set_max_score(12.5);
+    for (const char* typed : {"", "abc"}) {
+        SCOPED_TRACE(typed);
+        run(kept->id(), true, [typed](HVDPrayerTypeEditQt* editor) {
+            EXPECT_EQ(field(editor, "maxScoreField")->text(), "12.5");
+            if (*typed) type(field(editor, "maxScoreField"), typed);
+            click(box_button(editor, "Ok"));
+        });
+        EXPECT_DOUBLE_EQ(kept->max_score(), 12.5);
+    }
+}
+
+TEST_F(TypeEdit, ViewModeIsReadOnlyAndEditSwitchesInPlace) {
+    HVDPrayerType* shown = named_type("Friends");
+    const int result = run(shown->id(), false, [this](HVDPrayerTypeEditQt* editor) {
+        EXPECT_FALSE(editor->edit_mode());
+        EXPECT_FALSE(field<QLabel>(editor, "titleLabel")->isVisible());
+        EXPECT_TRUE(field(editor, "nameField")->isReadOnly());
+        EXPECT_FALSE(field<QCheckBox>(editor, "focusCheckbox")->isEnabled());
+        EXPECT_FALSE(field<QPushButton>(editor, "scheduleButton")->isVisible());
+        EXPECT_FALSE(field<QPushButton>(editor, "addButton")->isVisible());
+        EXPECT_NE(tip_button(editor, "Close this dialog."), nullptr);
+        EXPECT_NE(tip_button(editor, "Delete this prayer type."), nullptr);
+        EXPECT_FALSE(vezaz.any_locked());
+        click(tip_button(editor, "Edit this prayer type."));
+        EXPECT_TRUE(editor->edit_mode());
+        EXPECT_TRUE(vezaz.any_locked());
+        EXPECT_EQ(field<QLabel>(editor, "titleLabel")->text(), "Editing Prayer Type: Friends");
+        EXPECT_FALSE(field(editor, "nameField")->isReadOnly());
+        EXPECT_TRUE(field<QPushButton>(editor, "scheduleButton")->isVisible());
+        QStringList texts;
+        for (QPushButton* b : editor->findChild<HVButtonBoxQt*>("buttonBox")->findChildren<QPushButton*>())
+            if (!b->text().isEmpty()) texts << b->text();
+        EXPECT_EQ(texts, QStringList({"Ok", "Cancel"}));
+        type(field(editor, "nameField"), "Kin");
+        click(box_button(editor, "Ok"));
+    });
+    EXPECT_EQ(result, HVErrC_ok);
+    EXPECT_EQ(shown->name(), "Kin");
+    EXPECT_FALSE(vezaz.any_locked());
+}
+
+TEST_F(TypeEdit, ATypeInUseIsKeptAndAnUnusedOneIsDeleted) {
+    HVDPrayerType* used = named_type("Family");
+    HVDPrayer* prayer = nullptr;
+    ASSERT_EQ(prayers()->new_prayer(prayer, used->id()), HVErrC_ok);
+    QString text;
+    run(used->id(), false,
+        [](HVDPrayerTypeEditQt* editor) {
+            click(tip_button(editor, "Delete this prayer type."));
+            click(tip_button(editor, "Close this dialog."));
+        },
+        {[&text](QWidget* box) {
+            text = box->findChild<QLabel*>("textLabel") ? box->findChild<QLabel*>("textLabel")->text() : QString();
+            box->close();
+        }});
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[1], "Delete Prayer Type");
+    EXPECT_EQ(prayers()->type_count(), 1);
+
+    HVDPrayerType* unused = named_type("Old");
+    const int unusedId = unused->id();
+    const int result = run(unusedId, false,
+                           [](HVDPrayerTypeEditQt* editor) { click(tip_button(editor, "Delete this prayer type.")); },
+                           {[](QWidget* box) { click(hvguitest::box_button(box, 1)); }});
+    EXPECT_EQ(result, HVErrC_okDelete);
+    EXPECT_EQ(prayers()->find_prayer_type(unusedId), nullptr);
+    EXPECT_EQ(prayers()->type_count(), 1);
+}
+
+TEST_F(TypeEdit, AShortcutAnswerBelowZeroAddsNothing) {
+    HVDPrayerType* shown = named_type("Family");
+    run(shown->id(), true, [](HVDPrayerTypeEditQt* editor) {
+        editor->shortcut_selected(-1);
+        click(box_button(editor, "Cancel"));
+    });
+    EXPECT_TRUE(shown->shortcuts().empty());
+}
