@@ -55,10 +55,13 @@ ModalAnswerer::Answer click(const QString& text) {
     };
 }
 
+// A page's Esc is its Cancel button's shortcut, whose click comes a moment later.
 ModalAnswerer::Answer escape() {
     return [](QWidget* modal) {
         QApplication::setActiveWindow(modal);
         QTest::keyClick(modal, Qt::Key_Escape);
+        QPointer<QWidget> shown(modal);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull() || !shown->isVisible(); }, 5000));
     };
 }
 
