@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the framework's own icons into LibGui/images/<size>/<Name>.png.
+"""Draws the framework's own icons into LibGui/images/<size>/<Name>.png, and the
+prayer windows' images into LibVezaz/images/<size>/<Name>.png.
 
 Every icon is a list of layers drawn on a transparent square whose side is 1.0
 (x to the right, y downwards). A layer is a shape, given as a signed distance
@@ -18,6 +19,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, os.pardir, "LibGui", "images")
+VEZAZ_OUT = os.path.join(HERE, os.pardir, "LibVezaz", "images")
 
 BLUE = (42, 111, 219)
 SKY = (74, 144, 217)
@@ -347,6 +349,44 @@ def icons():
     }
 
 
+def prayer_hands(colour):
+    """Two hands raised together, as a pointed arch."""
+    return [(polygon([(0.5, 0.1), (0.7, 0.5), (0.7, 0.9), (0.3, 0.9), (0.3, 0.5)]), colour),
+            (line([(0.5, 0.2), (0.5, 0.86)], 0.05), None)]
+
+
+def vezaz_icons():
+    """The prayer windows' images, by folder ("original" holds a background)."""
+    return {
+        32: {
+            "Pray": prayer_hands(BLUE),
+            "DoPray": prayer_hands(GREEN),
+            "DoPrayAll": [(polygon([(0.36, 0.16), (0.52, 0.5), (0.52, 0.86), (0.2, 0.86), (0.2, 0.5)]), SKY)]
+            + [(shape, GREEN if colour else None) for shape, colour in
+               [(polygon([(0.64, 0.16), (0.8, 0.5), (0.8, 0.86), (0.48, 0.86), (0.48, 0.5)]), True),
+                (line([(0.64, 0.26), (0.64, 0.82)], 0.05), False)]],
+            "Review": [(ring(0.42, 0.42, 0.24), BLUE), (line([(0.6, 0.6), (0.84, 0.84)], 0.14), BLUE)],
+            "DoReview": [(ring(0.42, 0.42, 0.24), GREEN), (line([(0.6, 0.6), (0.84, 0.84)], 0.14), GREEN)],
+            "DoReviewAll": [(ring(0.36, 0.4, 0.2), SKY), (ring(0.56, 0.44, 0.2), GREEN),
+                            (line([(0.7, 0.6), (0.88, 0.82)], 0.12), GREEN)],
+            "SkipReview": [(ring(0.42, 0.42, 0.24), LIGHT), (line([(0.6, 0.6), (0.84, 0.84)], 0.14), LIGHT),
+                           (line([(0.14, 0.86), (0.86, 0.14)], 0.09), RED)],
+            "DoFocus": [(ring(0.5, 0.5, 0.36), ORANGE), (ring(0.5, 0.5, 0.18), ORANGE),
+                        (circle(0.5, 0.5, 0.06), ORANGE)],
+            "Contact": [(person(0.42, 0.14, 0.86), BLUE), (frame(0.56, 0.6, 0.92, 0.86, 0.02, 0.06), ORANGE)],
+            "HarvoltPrayer": [(box(0.06, 0.06, 0.94, 0.94, 0.18), BLUE)] + prayer_hands(None)[:1],
+        },
+        64: {"HarvoltPrayer": [(box(0.06, 0.06, 0.94, 0.94, 0.18), BLUE)] + prayer_hands(None)[:1]},
+        256: {"HarvoltPrayer": [(box(0.06, 0.06, 0.94, 0.94, 0.18), BLUE)] + prayer_hands(None)[:1]},
+        # The praying screen's background: clouds on a light sky.
+        "original": {"Clouds": [(box(0.0, 0.0, 1.0, 1.0), (214, 232, 250)),
+                                (union(circle(0.3, 0.4, 0.14), circle(0.44, 0.34, 0.17), circle(0.58, 0.42, 0.13),
+                                       box(0.18, 0.42, 0.7, 0.54, 0.06)), (255, 255, 255)),
+                                (union(circle(0.66, 0.72, 0.1), circle(0.78, 0.68, 0.12),
+                                       box(0.58, 0.72, 0.9, 0.82, 0.05)), (250, 250, 255))]},
+    }
+
+
 # The sizes each icon is used at besides 32, and the icons not used at 32.
 SIZES = {
     16: ["Close", "Email", "Graph", "Menu", "Tick", "Web"],
@@ -410,13 +450,20 @@ def png(rows, n):
             + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+def write(folder, name, layers, n):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".png"), "wb") as f:
+        f.write(png(render(layers, n), n))
+
+
 def main():
     for name, layers in sorted(icons().items()):
         for n in sizes_of(name):
-            folder = os.path.join(OUT, str(n))
-            os.makedirs(folder, exist_ok=True)
-            with open(os.path.join(folder, name + ".png"), "wb") as f:
-                f.write(png(render(layers, n), n))
+            write(os.path.join(OUT, str(n)), name, layers, n)
+    for size, images in vezaz_icons().items():
+        n = 256 if size == "original" else size
+        for name, layers in sorted(images.items()):
+            write(os.path.join(VEZAZ_OUT, str(size)), name, layers, n)
 
 
 if __name__ == "__main__":

@@ -133,6 +133,8 @@ void HVNotesToolbarQt::add_completed(string text) {
         if (!text.empty() && m_database != nullptr) {
             status = m_database->add_note(text);
             if (is_error(status)) status = trace_error(HV_LOCATION);
+            // The focus may have come back to the field: off it, the redraw shows the new note.
+            m_doneButton->setFocus();
             m_currentIndex = m_database->note_count() - 1;
         }
         if (!is_error(status) && is_error(update_display())) status = trace_error(HV_LOCATION);

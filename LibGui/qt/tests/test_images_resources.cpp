@@ -62,6 +62,26 @@ TEST(ImageResources, EveryNamedIconLoadsAtItsSize) {
     }
 }
 
+// The prayer windows' images, by the paths the windows name them with.
+TEST(ImageResources, ThePrayerWindowsImagesLoadAtTheirSizes) {
+    const struct {
+        const char* path;
+        int side;
+    } images[] = {{":/HVVezazImages/images/32/Pray.png", 32},          {":/HVVezazImages/images/32/Review.png", 32},
+                  {":/HVVezazImages/images/32/Contact.png", 32},       {":/HVVezazImages/images/32/DoFocus.png", 32},
+                  {":/HVVezazImages/images/32/DoPray.png", 32},        {":/HVVezazImages/images/32/DoPrayAll.png", 32},
+                  {":/HVVezazImages/images/32/DoReview.png", 32},      {":/HVVezazImages/images/32/DoReviewAll.png", 32},
+                  {":/HVVezazImages/images/32/SkipReview.png", 32},    {":/HVVezazImages/images/32/HarvoltPrayer.png", 32},
+                  {":/HVVezazImages/images/64/HarvoltPrayer.png", 64}, {":/HVVezazImages/images/256/HarvoltPrayer.png", 256},
+                  {":/HVVezazImages/images/original/Clouds.png", 256}};
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.path);
+        const QPixmap pixmap(image.path);
+        ASSERT_FALSE(pixmap.isNull());
+        EXPECT_EQ(pixmap.size(), QSize(image.side, image.side));
+    }
+}
+
 TEST(ImageResources, AddIconIsAvailableAsTheWindowsAskForIt) {
     const QIcon icon(":/LibGui/images/32/Add.png");
     ASSERT_FALSE(icon.isNull());

@@ -8,13 +8,27 @@
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+#include "LibGui/qt/hvdialogqt.h"
 #include <QVBoxLayout>
 
 #include <string>
 #include <vector>
 
 namespace vzqt {
+
+// Windows closed by a test go before the records they show: a closed dialog
+// whose deletion is still pending would otherwise redraw from a timer later.
+inline void drop_windows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QPointer<HVDialogQt>> dialogs;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<HVDialogQt*>(window)) dialogs.emplace_back(dialog);
+    // Deleting one dialog deletes the dialogs opened on it.
+    for (const QPointer<HVDialogQt>& dialog : dialogs) delete dialog.data();
+}
 
 // A view page of the tests' own: a bar, the entry it was given and what it drew.
 template <class Entry>

@@ -55,10 +55,13 @@ ModalAnswerer::Answer click(const QString& text) {
     };
 }
 
+// A page's Esc is its Cancel button's shortcut, whose click comes a moment later.
 ModalAnswerer::Answer escape() {
     return [](QWidget* modal) {
         QApplication::setActiveWindow(modal);
         QTest::keyClick(modal, Qt::Key_Escape);
+        QPointer<QWidget> shown(modal);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull() || !shown->isVisible(); }, 5000));
     };
 }
 
@@ -344,7 +347,7 @@ TEST_F(PrayerWithoutType, TheNewPrayerOpensOnlyAfterTheTypeEditorsOk) {
     open_without_type();
     ASSERT_NE(data.add_prayer_type(), nullptr);
     ModalAnswerer answerer;
-    answerer.then(look([](HVDEntryEditQt* dialog) { ASSERT_NE(dialog, nullptr); }, escape()));
+    answerer.then(look([](HVDEntryEditQt* dialog) { ASSERT_NE(dialog, nullptr); }, click("Cancel")));
     answerer.run([] { close_type_editor(HVErrC_ok); });
     QCoreApplication::processEvents();
     EXPECT_EQ(answerer.titles().size(), 1u);

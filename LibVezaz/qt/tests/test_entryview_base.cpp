@@ -38,6 +38,8 @@ ModalAnswerer::Answer press(const QString& text) {
 class EntryViewBase : public ::testing::Test {
 protected:
     vzqt::VezazDB data;
+    // Closed windows go before the records they show.
+    ~EntryViewBase() override { vzqt::drop_windows(); }
     HVDEntryViewQt view{nullptr};
 
     HVIdList ids_of(std::initializer_list<HVDEntry*> entries) {

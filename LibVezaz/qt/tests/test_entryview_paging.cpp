@@ -27,6 +27,8 @@ using vzqt::JournalTestView;
 class EntryViewPaging : public ::testing::Test {
 protected:
     vzqt::VezazDB data;
+    // Closed windows go before the records they show.
+    ~EntryViewPaging() override { vzqt::drop_windows(); }
     HVDEntryViewQt view{nullptr};
 
     HVDEvent* event(const std::string& title) {

@@ -42,6 +42,9 @@ public:
     // container order; a negative id collects every prayer.
     int collect_prayers_of_type(int typeId, HVPtrArray<HVDPrayer>& prayers) const;
     void select_prayer(bool flag, HVDPrayer* prayer);
+    // select_prayer for a prayer under edit, which is then marked changed so
+    // that its commit stores the selection.
+    void set_auto_selected(bool flag, HVDPrayer* prayer);
     int daily_prayer_quota(int typeId) const;
 
     // Look-ups: null, 0 or empty for ids that name nothing of the kind.

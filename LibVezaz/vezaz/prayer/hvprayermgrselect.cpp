@@ -262,6 +262,12 @@ void HVPrayerMgr::select_prayer(bool flag, HVDPrayer* prayer) {
     select_prayer_of(prayer != nullptr ? find_prayer_type(prayer->type_id()) : nullptr, flag, prayer);
 }
 
+void HVPrayerMgr::set_auto_selected(bool flag, HVDPrayer* prayer) {
+    if (prayer == nullptr) return;
+    select_prayer(flag, prayer);
+    prayer->mark_modified(HV_LOCATION, true);
+}
+
 void HVPrayerMgr::select_prayer_of(const HVDPrayerType* type, bool flag, HVDPrayer* prayer) {
     if (type == nullptr) return;
     prayer->set_auto_selected(flag, type->pray_per_day(), type->focus());
