@@ -3,6 +3,8 @@
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "LibComms/cloud/hvcloudservice.h"
+#include "LibComms/email/hvurlopener.h"
+#include "LibComms/web/hvgoogleservice.h"
 #include "LibCore/debug/hvdebug.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
@@ -17,8 +19,11 @@
 #include "LibCore/param/hvparamvalue.h"
 #include "LibCore/param/hvparamvaluegroup.h"
 #include "LibGui/qt/hvqtapp.h"
+#include "LibVezaz/qt/hvdentryeditqt.h"
+#include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
 
 #include <QApplication>
+#include <QUrl>
 
 #include <cstdlib>
 #include <iostream>
@@ -107,6 +112,10 @@ int AppHarvoltPrayer::start() {
         if (is_error(status)) return trace_failure(status, HV_LOCATION);
         HVParamSettingStore* settings = HVParamSettingStore::shared();
         HVCloudService::init_services(settings->setting(kCloudClientIdKey), settings->setting(kCloudClientSecretKey));
+        // The cloud drive's consent page opens through the one URL function.
+        HVGoogleService::set_browser(
+            [](const std::string& url) { return HVUrlOpener::open(QUrl(QString::fromStdString(url))); });
+        HVDEntryEditQt::set_type_editor(&HVDPrayerTypeEditQt::open_new);
         status = open_prayer_database();
         if (is_error(status)) return trace_failure(status, HV_LOCATION);
         return status;

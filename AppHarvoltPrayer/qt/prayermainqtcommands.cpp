@@ -2,6 +2,7 @@
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "AppHarvoltPrayer/qt/prayersettingsqt.h"
+#include "AppHarvoltPrayer/qt/typelistqt.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
@@ -208,8 +209,17 @@ void PrayerMainQt::peopleButton_pressed() {
         HV_LOCATION);
 }
 
-// The type and group lists are not part of this build yet.
-void PrayerMainQt::typesButton_pressed() {}
+void PrayerMainQt::typesButton_pressed() {
+    run_slot(
+        [this] {
+            const int status = TypeListQt::open(m_database, this);
+            if (is_error(status)) return status;
+            return update_after_edit();
+        },
+        HV_LOCATION);
+}
+
+// The group list is not part of this build yet.
 void PrayerMainQt::groupsButton_pressed() {}
 
 void PrayerMainQt::appButton_pressed() {

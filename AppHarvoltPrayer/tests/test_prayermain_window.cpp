@@ -1,6 +1,7 @@
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/application/hvapplication.h"
 #include "AppHarvoltPrayer/qt/prayersettingsqt.h"
+#include "AppHarvoltPrayer/qt/typelistqt.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
@@ -231,3 +232,15 @@ TEST_F(PrayerMainWindow, PreferencesShowThePrayerPageLoadedFromTheDatabase) {
 }
 
 }  // namespace
+
+TEST_F(PrayerMainWindow, PrayerTypesOpensTheTypeList) {
+    bool typeList = false;
+    hvguitest::ModalAnswerer answerer;
+    answerer.then([&](QWidget* modal) {
+        typeList = qobject_cast<TypeListQt*>(modal) != nullptr;
+        modal->close();
+    });
+    // The window is not shown, so the list opens on its own.
+    EXPECT_EQ(answerer.run([&] { ui().actionPrayerTypes->trigger(); }), 1);
+    EXPECT_TRUE(typeList);
+}
