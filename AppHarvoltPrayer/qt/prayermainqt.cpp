@@ -10,6 +10,7 @@
 #include "LibGui/base/hvnotifylist.h"
 #include "LibGui/base/hvnotifyscheme.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvnotifybarqt.h"
 #include "LibGui/qt/hvscrollareaqt.h"
@@ -81,10 +82,7 @@ void PrayerMainQt::setup_ui() {
     m_ui.mainWidget = new HVWidgetQt(m_ui.centralwidget);
     m_ui.mainWidget->setObjectName("mainWidget");
     horizontal->addWidget(m_ui.mainWidget);
-    auto* column = new QVBoxLayout(m_ui.mainWidget);
-    column->setObjectName("verticalLayout_3");
-    column->setSpacing(0);
-    column->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* column = new_tight_layout(m_ui.mainWidget, "verticalLayout_3");
     m_ui.verticalLayout_3 = column;
     m_ui.notifyBar = new HVNotifyBarQt(m_ui.mainWidget);
     m_ui.notifyBar->setObjectName("notifyBar");

@@ -3,6 +3,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
@@ -34,24 +35,15 @@ int TypeListQt::open(HVVezaz* database, QWidget* parent) {
 void TypeListQt::setup_ui(QDialog* dialog) {
     if (dialog->objectName().isEmpty()) dialog->setObjectName("TypeListQt");
     dialog->resize(271, 350);
-    verticalLayout = new QVBoxLayout(dialog);
-    verticalLayout->setObjectName("verticalLayout");
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new HVButtonBoxQt(dialog);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
+    verticalLayout = new_tight_layout(dialog, "verticalLayout");
+    mButtonBox = new_raised_button_box(dialog, "mButtonBox");
     verticalLayout->addWidget(mButtonBox);
     typeList = new HVTreeWidgetQt(dialog);
     typeList->setObjectName("typeList");
     typeList->setColumnCount(1);
     typeList->setRootIsDecorated(false);
     verticalLayout->addWidget(typeList);
-    buttonBox = new HVButtonBoxQt(dialog);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = new_raised_button_box(dialog, "buttonBox");
     verticalLayout->addWidget(buttonBox);
     dialog->setWindowTitle(QCoreApplication::translate("TypeListQt", "Prayer Types"));
     typeList->setHeaderLabels({QCoreApplication::translate("TypeListQt", "Prayer Types")});

@@ -6,6 +6,7 @@
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/qt/hvscripteditqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 
@@ -64,10 +65,7 @@ HVScriptListQt::~HVScriptListQt() = default;
 
 void HVScriptListQt::setup_ui() {
     if (objectName().isEmpty()) setObjectName("HVScriptListQt");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* layout = new_tight_layout(this, "verticalLayout");
     m_scriptList = new_script_list(this, "scriptList", tr("The scripts of this record."));
     auto* buttons = new QHBoxLayout();
     buttons->setObjectName("buttonLayout");

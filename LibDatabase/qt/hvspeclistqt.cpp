@@ -1,5 +1,6 @@
 // The schema dialog's window, its refresh and its width-dependent layout.
 #include "LibDatabase/qt/hvspeclistqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
@@ -100,10 +101,7 @@ void HVSpecListQt::setup_ui() {
     if (objectName().isEmpty()) setObjectName("HVSpecListQt");
     resize(874, 600);
     setWindowIcon(QIcon(":/LibGui/images/32/DB.png"));
-    verticalLayout_4 = new QVBoxLayout(this);
-    verticalLayout_4->setObjectName("verticalLayout_4");
-    verticalLayout_4->setSpacing(0);
-    verticalLayout_4->setContentsMargins(0, 0, 0, 0);
+    verticalLayout_4 = new_tight_layout(this, "verticalLayout_4");
     mButtonBox = new_bar(this, "mButtonBox");
     verticalLayout_4->addWidget(mButtonBox);
 
@@ -121,10 +119,7 @@ void HVSpecListQt::setup_ui() {
     QFont courier("Courier");
     specDetails->setFont(courier);
     horizontalLayout_2->addWidget(specDetails);
-    closeButtonFrame = new QFrame(this);
-    closeButtonFrame->setObjectName("closeButtonFrame");
-    closeButtonFrame->setFrameShape(QFrame::StyledPanel);
-    closeButtonFrame->setFrameShadow(QFrame::Raised);
+    closeButtonFrame = new_raised_frame(this, "closeButtonFrame");
     verticalLayout_3 = new_tight_vbox("verticalLayout_3");
     closeButtonFrame->setLayout(verticalLayout_3);
     verticalLayout_3->addItem(new QSpacerItem(10, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));

@@ -6,6 +6,7 @@
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/qt/hvdaterepeatformqt.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 
 #include <QCoreApplication>
@@ -31,22 +32,13 @@ void HVDateRepeatQt::setup_ui(QDialog* dialog) {
     if (dialog->objectName().isEmpty()) dialog->setObjectName("HVDateRepeatQt");
     dialog->resize(286, 421);
     dialog->setStyleSheet("QDialog\n{\nbackground: white\n}");
-    verticalLayout = new QVBoxLayout(dialog);
-    verticalLayout->setObjectName("verticalLayout");
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new HVButtonBoxQt(dialog);
-    mButtonBox->setObjectName("mButtonBox");
-    mButtonBox->setFrameShape(QFrame::StyledPanel);
-    mButtonBox->setFrameShadow(QFrame::Raised);
+    verticalLayout = new_tight_layout(dialog, "verticalLayout");
+    mButtonBox = new_raised_button_box(dialog, "mButtonBox");
     verticalLayout->addWidget(mButtonBox);
     repeatForm = new HVDateRepeatFormQt(dialog);
     repeatForm->setObjectName("repeatForm");
     verticalLayout->addWidget(repeatForm, 1);
-    buttonBox = new HVButtonBoxQt(dialog);
-    buttonBox->setObjectName("buttonBox");
-    buttonBox->setFrameShape(QFrame::StyledPanel);
-    buttonBox->setFrameShadow(QFrame::Raised);
+    buttonBox = new_raised_button_box(dialog, "buttonBox");
     verticalLayout->addWidget(buttonBox);
     retranslate_ui(dialog);
     QMetaObject::connectSlotsByName(dialog);

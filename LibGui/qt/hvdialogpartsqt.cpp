@@ -1,6 +1,7 @@
 #include "LibGui/qt/hvdialogpartsqt.h"
 
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvlineeditqt.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -52,6 +53,12 @@ HVOverlayPanel new_overlay_panel(QWidget* page, int alpha) {
     row->setSpacing(0);
     column->addLayout(row);
     return {frame, column, row};
+}
+
+HVLineEditQt* new_hinted_field(QWidget* parent, const char* name, int inputMethodHints) {
+    auto* field = named(new HVLineEditQt(parent), name);
+    field->setInputMethodHints(Qt::InputMethodHints(inputMethodHints));
+    return field;
 }
 
 void fit_logo(QLabel* label, const std::string& logo) {

@@ -9,6 +9,7 @@ class QLabel;
 class QVBoxLayout;
 class QWidget;
 class HVButtonBoxQt;
+class HVLineEditQt;
 
 // Pieces the framework's own dialogs are built from.
 
@@ -31,6 +32,16 @@ struct HVOverlayPanel {
     QHBoxLayout* row;
 };
 HVOverlayPanel new_overlay_panel(QWidget* page, int alpha);
+
+// The widget, given its object name.
+template <typename Widget>
+Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+// A named line edit that asks the input method for the given kind of text.
+HVLineEditQt* new_hinted_field(QWidget* parent, const char* name, int inputMethodHints);
 
 // Shows the logo image square in the label, as large as the label's smaller
 // side allows but between 10 and 256 pixels.

@@ -5,6 +5,7 @@
 #include "LibCore/textstr/hvidstring.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/hvcomboboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvformqt.h"
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvscrollareaqt.h"
@@ -109,10 +110,7 @@ void HVDEntryEditDetailsQt::build_form() {
     if (objectName().isEmpty()) setObjectName("HVDEntryEditDetailsQt");
     resize(766, 681);
     setWindowTitle("Form");
-    m_layout = new QVBoxLayout(this);
-    m_layout->setObjectName("verticalLayout");
-    m_layout->setSpacing(0);
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout = new_tight_layout(this, "verticalLayout");
     m_detailsScroll = new HVScrollAreaQt(this);
     m_detailsScroll->setObjectName("detailsScroll");
     m_detailsScroll->setFocusPolicy(Qt::NoFocus);
@@ -125,10 +123,7 @@ void HVDEntryEditDetailsQt::build_form() {
     m_detailsWidget = new QWidget();
     m_detailsWidget->setObjectName("detailsWidget");
     m_detailsWidget->setGeometry(0, 0, 529, 609);
-    auto* widgetLayout = new QVBoxLayout(m_detailsWidget);
-    widgetLayout->setObjectName("verticalLayout_10");
-    widgetLayout->setSpacing(0);
-    widgetLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* widgetLayout = new_tight_layout(m_detailsWidget, "verticalLayout_10");
     m_detailsFrame = new QFrame(m_detailsWidget);
     m_detailsFrame->setObjectName("detailsFrame");
     m_detailsFrame->setFrameShape(QFrame::NoFrame);

@@ -3,6 +3,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDate/qt/hvdaterepeatformqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 
@@ -23,20 +24,14 @@ void HVDEntryEditRepeatQt::build_form() {
     if (objectName().isEmpty()) setObjectName("HVDEntryEditRepeatQt");
     resize(400, 523);
     setWindowTitle("Form");
-    auto* layout = new QVBoxLayout(this);
-    layout->setObjectName("verticalLayout");
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* layout = new_tight_layout(this, "verticalLayout");
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setObjectName("scrollArea");
     m_scrollArea->setWidgetResizable(true);
     auto* contents = new QWidget();
     contents->setObjectName("scrollAreaWidgetContents");
     contents->setGeometry(0, 0, 398, 521);
-    auto* contentsLayout = new QVBoxLayout(contents);
-    contentsLayout->setObjectName("verticalLayout_2");
-    contentsLayout->setSpacing(0);
-    contentsLayout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* contentsLayout = new_tight_layout(contents, "verticalLayout_2");
     m_repeatForm = new HVDateRepeatFormQt(contents);
     m_repeatForm->setObjectName("repeatForm");
     contentsLayout->addWidget(m_repeatForm);

@@ -2,8 +2,9 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibObject/object/hvidlist.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibObject/object/hvidlist.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"
 
 #include <QVBoxLayout>
@@ -19,10 +20,7 @@ void HVDEntryViewDlgQt::build_form() {
     setObjectName("HVDEntryViewDlgQt");
     resize(400, 512);
     setWindowTitle("Dialog");
-    m_layout = new QVBoxLayout(this);
-    m_layout->setObjectName("verticalLayout");
-    m_layout->setSpacing(0);
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout = new_tight_layout(this, "verticalLayout");
     m_entryView = new HVDEntryViewQt(this);
     m_entryView->setObjectName("entryView");
     m_layout->addWidget(m_entryView);

@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdentryviewbaseqt.h"
@@ -66,10 +67,7 @@ void HVDEntryViewQt::build_form() {
     setObjectName("HVDEntryViewQt");
     resize(420, 328);
     setWindowTitle("Entry");
-    m_layout = new QVBoxLayout(this);
-    m_layout->setObjectName("verticalLayout");
-    m_layout->setSpacing(0);
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout = new_tight_layout(this, "verticalLayout");
     m_stack = new QStackedWidget(this);
     m_stack->setObjectName("stack");
     m_layout->addWidget(m_stack);

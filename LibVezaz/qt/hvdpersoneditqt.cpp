@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDate/qt/hvdaterepeatqt.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvlabelqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvscrollareaqt.h"
@@ -79,10 +80,7 @@ void HVDPersonEditQt::build_form() {
     resize(925, 928);
     setStyleSheet(QString());
     setWindowTitle("Person Edit");
-    m_outerLayout = new QVBoxLayout(this);
-    m_outerLayout->setObjectName("verticalLayout_2");
-    m_outerLayout->setSpacing(0);
-    m_outerLayout->setContentsMargins(0, 0, 0, 0);
+    m_outerLayout = new_tight_layout(this, "verticalLayout_2");
     m_scrollArea = new HVScrollAreaQt(this);
     m_scrollArea->setObjectName("scrollArea");
     m_scrollArea->setWidgetResizable(true);

@@ -5,6 +5,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/hvidstring.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvlabelqt.h"
 #include "LibGui/qt/hvmessageboxqt.h"
@@ -61,10 +62,7 @@ void HVDPersonListQt::build_form() {
     setObjectName("HVDPersonListQt");
     resize(254, 400);
     setWindowTitle("Person List");
-    m_layout = new QVBoxLayout(this);
-    m_layout->setObjectName("verticalLayout");
-    m_layout->setSpacing(0);
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout = new_tight_layout(this, "verticalLayout");
     auto raised_box = [this](const char* name) {
         auto* box = new HVButtonBoxQt(this);
         box->setObjectName(name);
@@ -77,10 +75,7 @@ void HVDPersonListQt::build_form() {
     m_guideForm = new HVGuideFormQt(this);
     m_guideForm->setObjectName("guideForm");
     m_layout->addWidget(m_guideForm);
-    m_selectLabelFrame = new QFrame(this);
-    m_selectLabelFrame->setObjectName("selectLabelFrame");
-    m_selectLabelFrame->setFrameShape(QFrame::StyledPanel);
-    m_selectLabelFrame->setFrameShadow(QFrame::Raised);
+    m_selectLabelFrame = new_raised_frame(this, "selectLabelFrame");
     auto* row = new QHBoxLayout(m_selectLabelFrame);
     row->setObjectName("horizontalLayout");
     const QMargins margins = row->contentsMargins();

@@ -6,6 +6,7 @@
 #include "LibCore/textstr/hvidstring.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvcomboboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvmessageboxqt.h"
@@ -104,10 +105,7 @@ void HVDPrayerEditQt::build_form() {
     resize(351, 543);
     setStyleSheet("QDialog\n{\nbackground: white\n}");
     setWindowTitle("Prayer Edit");
-    m_outerLayout = new QVBoxLayout(this);
-    m_outerLayout->setObjectName("verticalLayout_2");
-    m_outerLayout->setSpacing(0);
-    m_outerLayout->setContentsMargins(0, 0, 0, 0);
+    m_outerLayout = new_tight_layout(this, "verticalLayout_2");
     m_urgencyGuide = new HVGuideFormQt(this);
     m_urgencyGuide->setObjectName("urgencyGuide");
     m_outerLayout->addWidget(m_urgencyGuide);

@@ -1,4 +1,5 @@
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
 
@@ -17,34 +18,6 @@ namespace {
 
 QString tr_text(const char* text) { return QCoreApplication::translate("HVDPrayerScheduleEditQt", text); }
 
-QFrame* new_area(QWidget* parent, const char* name) {
-    auto* area = new QFrame(parent);
-    area->setObjectName(name);
-    area->setFrameShape(QFrame::StyledPanel);
-    area->setFrameShadow(QFrame::Raised);
-    return area;
-}
-
-HVButtonBoxQt* new_box(QWidget* parent, const char* name) {
-    auto* box = new HVButtonBoxQt(parent);
-    box->setObjectName(name);
-    box->setFrameShape(QFrame::StyledPanel);
-    box->setFrameShadow(QFrame::Raised);
-    return box;
-}
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-HVLineEditQt* new_number_field(QWidget* parent, const char* name, Qt::InputMethodHints hints) {
-    auto* field = named(new HVLineEditQt(parent), name);
-    field->setInputMethodHints(hints);
-    return field;
-}
-
 }  // namespace
 
 void HVDPrayerScheduleEditQt::setup_ui(QDialog* dialog) {
@@ -54,7 +27,7 @@ void HVDPrayerScheduleEditQt::setup_ui(QDialog* dialog) {
     verticalLayout_2 = named(new QVBoxLayout(dialog), "verticalLayout_2");
     verticalLayout_2->setSpacing(0);
     verticalLayout_2->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new_box(dialog, "mButtonBox");
+    mButtonBox = new_raised_button_box(dialog, "mButtonBox");
     verticalLayout_2->addWidget(mButtonBox);
     verticalLayout = named(new QVBoxLayout(), "verticalLayout");
     verticalLayout->setSpacing(15);
@@ -72,7 +45,7 @@ void HVDPrayerScheduleEditQt::setup_ui(QDialog* dialog) {
     verticalSpacer = new QSpacerItem(20, 48, QSizePolicy::Minimum, QSizePolicy::Expanding);
     verticalLayout->addItem(verticalSpacer);
     verticalLayout_2->addLayout(verticalLayout);
-    buttonBox = new_box(dialog, "buttonBox");
+    buttonBox = new_raised_button_box(dialog, "buttonBox");
     verticalLayout_2->addWidget(buttonBox);
     QWidget::setTabOrder(urgencyField, addField);
     QWidget::setTabOrder(addField, subtractField);
@@ -85,7 +58,7 @@ void HVDPrayerScheduleEditQt::setup_ui(QDialog* dialog) {
 }
 
 void HVDPrayerScheduleEditQt::build_urgency_area() {
-    urgencyArea = new_area(this, "urgencyArea");
+    urgencyArea = new_raised_frame(this, "urgencyArea");
     gridLayout = named(new QGridLayout(urgencyArea), "gridLayout");
     explanationLabel = named(new QLabel(urgencyArea), "explanationLabel");
     QFont font = explanationLabel->font();
@@ -96,15 +69,15 @@ void HVDPrayerScheduleEditQt::build_urgency_area() {
     urgencyLabel = named(new QLabel(urgencyArea), "urgencyLabel");
     urgencyLabel->setWordWrap(true);
     gridLayout->addWidget(urgencyLabel, 1, 0);
-    urgencyField = new_number_field(urgencyArea, "urgencyField", Qt::ImhFormattedNumbersOnly);
+    urgencyField = new_hinted_field(urgencyArea, "urgencyField", Qt::ImhFormattedNumbersOnly);
     gridLayout->addWidget(urgencyField, 1, 1);
     addLabel = named(new QLabel(urgencyArea), "addLabel");
     gridLayout->addWidget(addLabel, 3, 0);
-    addField = new_number_field(urgencyArea, "addField", Qt::ImhFormattedNumbersOnly);
+    addField = new_hinted_field(urgencyArea, "addField", Qt::ImhFormattedNumbersOnly);
     gridLayout->addWidget(addField, 3, 1);
     subtractLabel = named(new QLabel(urgencyArea), "subtractLabel");
     gridLayout->addWidget(subtractLabel, 4, 0);
-    subtractField = new_number_field(urgencyArea, "subtractField", Qt::ImhFormattedNumbersOnly);
+    subtractField = new_hinted_field(urgencyArea, "subtractField", Qt::ImhFormattedNumbersOnly);
     gridLayout->addWidget(subtractField, 4, 1);
     eventCheck = named(new QCheckBox(urgencyArea), "eventCheck");
     gridLayout->addWidget(eventCheck, 5, 0, 1, 2);
@@ -112,7 +85,7 @@ void HVDPrayerScheduleEditQt::build_urgency_area() {
 }
 
 void HVDPrayerScheduleEditQt::build_schedule_area() {
-    scheduleArea = new_area(this, "scheduleArea");
+    scheduleArea = new_raised_frame(this, "scheduleArea");
     gridLayout_2 = named(new QGridLayout(scheduleArea), "gridLayout_2");
     scheduleField = named(new QLabel(scheduleArea), "scheduleField");
     gridLayout_2->addWidget(scheduleField, 0, 0);
@@ -122,11 +95,11 @@ void HVDPrayerScheduleEditQt::build_schedule_area() {
     addFreqLabel = named(new QLabel(scheduleArea), "addFreqLabel");
     addFreqLabel->setWordWrap(true);
     gridLayout_2->addWidget(addFreqLabel, 1, 0);
-    addFreqField = new_number_field(scheduleArea, "addFreqField", Qt::ImhDigitsOnly);
+    addFreqField = new_hinted_field(scheduleArea, "addFreqField", Qt::ImhDigitsOnly);
     gridLayout_2->addWidget(addFreqField, 1, 1);
     subtractFreqLabel = named(new QLabel(scheduleArea), "subtractFreqLabel");
     gridLayout_2->addWidget(subtractFreqLabel, 2, 0);
-    subtractFreqField = new_number_field(scheduleArea, "subtractFreqField", Qt::ImhDigitsOnly);
+    subtractFreqField = new_hinted_field(scheduleArea, "subtractFreqField", Qt::ImhDigitsOnly);
     gridLayout_2->addWidget(subtractFreqField, 2, 1);
     verticalLayout->addWidget(scheduleArea);
 }

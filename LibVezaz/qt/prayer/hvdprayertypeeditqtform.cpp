@@ -1,4 +1,5 @@
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvscrollareaqt.h"
 #include "LibGui/qt/hvtimeselectqt.h"
@@ -20,25 +21,6 @@ namespace {
 
 QString tr_text(const char* text) { return QCoreApplication::translate("HVDPrayerTypeEditQt", text); }
 
-template <typename Widget>
-Widget* named(Widget* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-HVButtonBoxQt* new_box(QWidget* parent, const char* name) {
-    auto* box = named(new HVButtonBoxQt(parent), name);
-    box->setFrameShape(QFrame::StyledPanel);
-    box->setFrameShadow(QFrame::Raised);
-    return box;
-}
-
-HVLineEditQt* new_field(QWidget* parent, const char* name, Qt::InputMethodHints hints) {
-    auto* field = named(new HVLineEditQt(parent), name);
-    field->setInputMethodHints(hints);
-    return field;
-}
-
 QLabel* new_label(QWidget* parent, const char* name, QGridLayout* grid, int row) {
     auto* label = named(new QLabel(parent), name);
     grid->addWidget(label, row, 0);
@@ -54,7 +36,7 @@ void HVDPrayerTypeEditQt::setup_ui(QDialog* dialog) {
     verticalLayout_2 = named(new QVBoxLayout(dialog), "verticalLayout_2");
     verticalLayout_2->setSpacing(0);
     verticalLayout_2->setContentsMargins(0, 0, 0, 0);
-    mButtonBox = new_box(dialog, "mButtonBox");
+    mButtonBox = new_raised_button_box(dialog, "mButtonBox");
     verticalLayout_2->addWidget(mButtonBox);
     titleLabel = named(new QLabel(dialog), "titleLabel");
     QFont font = titleLabel->font();
@@ -73,7 +55,7 @@ void HVDPrayerTypeEditQt::setup_ui(QDialog* dialog) {
     build_grid();
     scrollArea->setWidget(scrollAreaWidgetContents);
     verticalLayout_2->addWidget(scrollArea);
-    buttonBox = new_box(dialog, "buttonBox");
+    buttonBox = new_raised_button_box(dialog, "buttonBox");
     verticalLayout_2->addWidget(buttonBox);
     retranslate_ui(dialog);
     QMetaObject::connectSlotsByName(dialog);
@@ -85,7 +67,7 @@ void HVDPrayerTypeEditQt::build_grid() {
     gridLayout->setSpacing(15);
     gridLayout->setContentsMargins(12, 12, 12, 12);
     nameLabel = new_label(contents, "nameLabel", gridLayout, 0);
-    nameField = new_field(contents, "nameField", Qt::ImhNone);
+    nameField = new_hinted_field(contents, "nameField", Qt::ImhNone);
     gridLayout->addWidget(nameField, 0, 1);
     scheduleLabel = new_label(contents, "scheduleLabel", gridLayout, 1);
     horizontalLayout = named(new QHBoxLayout(), "horizontalLayout");
@@ -98,22 +80,22 @@ void HVDPrayerTypeEditQt::build_grid() {
     horizontalLayout->addWidget(scheduleButton);
     gridLayout->addLayout(horizontalLayout, 1, 1);
     reviewLabel = new_label(contents, "reviewLabel", gridLayout, 2);
-    reviewField = new_field(contents, "reviewField", Qt::ImhPreferNumbers);
+    reviewField = new_hinted_field(contents, "reviewField", Qt::ImhPreferNumbers);
     gridLayout->addWidget(reviewField, 2, 1);
     prayLabel = new_label(contents, "prayLabel", gridLayout, 3);
-    prayField = new_field(contents, "prayField", Qt::ImhPreferNumbers);
+    prayField = new_hinted_field(contents, "prayField", Qt::ImhPreferNumbers);
     gridLayout->addWidget(prayField, 3, 1);
     focusCheckbox = named(new QCheckBox(contents), "focusCheckbox");
     gridLayout->addWidget(focusCheckbox, 4, 1);
     countLabel = new_label(contents, "countLabel", gridLayout, 5);
     countLabel->setWordWrap(true);
-    countField = new_field(contents, "countField", Qt::ImhNone);
+    countField = new_hinted_field(contents, "countField", Qt::ImhNone);
     gridLayout->addWidget(countField, 5, 1);
     reminderLabel = new_label(contents, "reminderLabel", gridLayout, 6);
     reminderField = named(new HVTimeSelectQt(contents), "reminderField");
     gridLayout->addWidget(reminderField, 6, 1);
     maxScoreLabel = new_label(contents, "maxScoreLabel", gridLayout, 7);
-    maxScoreField = new_field(contents, "maxScoreField", Qt::ImhDigitsOnly);
+    maxScoreField = new_hinted_field(contents, "maxScoreField", Qt::ImhDigitsOnly);
     gridLayout->addWidget(maxScoreField, 7, 1);
     build_shortcuts();
     verticalLayout->addLayout(gridLayout);
