@@ -8,6 +8,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
+#include "LibDatabase/qt/hvdbunloadqt.h"
 #include "LibGui/qt/hvfileselectqt.h"
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvsetcursorqt.h"
@@ -79,18 +80,10 @@ int HVDBImportQt::start(HVDatabase* database, const std::string& title, const st
     wizard->m_targetFile = targetFile;
     wizard->m_askType = askType;
     wizard->m_autoType = autoType;
-    const struct {
-        const HVSlotQt& target;
-        const char* signal;
-    } targets[] = {{completeTarget, "2load_complete( string )"},
-                   {failedTarget, "2load_failed( )"},
-                   {cancelledTarget, "2load_cancelled( )"}};
-    for (const auto& target : targets) {
-        if (is_error(target.target.connect(wizard, target.signal, Qt::AutoConnection))) {
-            delete wizard;
-            return trace_error(HV_LOCATION);
-        }
-    }
+    if (is_error(connect_wizard_targets(wizard, {{completeTarget, "2load_complete( string )", Qt::AutoConnection},
+                                                 {failedTarget, "2load_failed( )", Qt::AutoConnection},
+                                                 {cancelledTarget, "2load_cancelled( )", Qt::AutoConnection}})))
+        return trace_error(HV_LOCATION);
     wizard->show();
     if (window != nullptr) wizard->setGeometry(QRect(QPoint(0, 0), window->window()->geometry().size()));
     wizard->raise();

@@ -96,20 +96,11 @@ int HVDBLoadQt::start_load(HVDatabase* database, const std::string& fileName, co
                            bool createIfMissing, bool unloadFirst, HVDBManagerQt* window, const HVSlotQt& complete,
                            const HVSlotQt& create, const HVSlotQt& failedTarget, const HVSlotQt& cancelledTarget) {
     auto* wizard = new HVDBLoadQt(database, fileName, fallbackFile, false, createIfMissing, unloadFirst, window);
-    const struct {
-        const HVSlotQt& target;
-        const char* signal;
-        Qt::ConnectionType type;
-    } targets[] = {{complete, "2load_complete( string )", Qt::AutoConnection},
-                   {create, "2do_create( string )", Qt::QueuedConnection},
-                   {failedTarget, "2load_failed( )", Qt::AutoConnection},
-                   {cancelledTarget, "2load_cancelled( )", Qt::AutoConnection}};
-    for (const auto& target : targets) {
-        if (is_error(target.target.connect(wizard, target.signal, target.type))) {
-            delete wizard;
-            return trace_error(HV_LOCATION);
-        }
-    }
+    if (is_error(connect_wizard_targets(wizard, {{complete, "2load_complete( string )", Qt::AutoConnection},
+                                                 {create, "2do_create( string )", Qt::QueuedConnection},
+                                                 {failedTarget, "2load_failed( )", Qt::AutoConnection},
+                                                 {cancelledTarget, "2load_cancelled( )", Qt::AutoConnection}})))
+        return trace_error(HV_LOCATION);
     wizard->show_over_window(&HVDBLoadQt::load_step1);
     return HVErrC_ok;
 }
@@ -118,18 +109,10 @@ int HVDBLoadQt::start_create(HVDatabase* database, const std::string& fileName, 
                              bool unloadFirst, HVDBManagerQt* window, const HVSlotQt& complete,
                              const HVSlotQt& failedTarget, const HVSlotQt& cancelledTarget) {
     auto* wizard = new HVDBLoadQt(database, fileName, fallbackFile, true, true, unloadFirst, window);
-    const struct {
-        const HVSlotQt& target;
-        const char* signal;
-    } targets[] = {{complete, "2load_complete( string )"},
-                   {failedTarget, "2load_failed( )"},
-                   {cancelledTarget, "2load_cancelled( )"}};
-    for (const auto& target : targets) {
-        if (is_error(target.target.connect(wizard, target.signal, Qt::AutoConnection))) {
-            delete wizard;
-            return trace_error(HV_LOCATION);
-        }
-    }
+    if (is_error(connect_wizard_targets(wizard, {{complete, "2load_complete( string )", Qt::AutoConnection},
+                                                 {failedTarget, "2load_failed( )", Qt::AutoConnection},
+                                                 {cancelledTarget, "2load_cancelled( )", Qt::AutoConnection}})))
+        return trace_error(HV_LOCATION);
     wizard->show_over_window(&HVDBLoadQt::create_step1);
     return HVErrC_ok;
 }

@@ -38,6 +38,16 @@ int wizard_status(const std::function<int()>& call) {
     }
 }
 
+int connect_wizard_targets(QObject* wizard, std::initializer_list<HVWizardTarget> targets) {
+    for (const HVWizardTarget& target : targets) {
+        if (is_error(target.target.connect(wizard, target.signal, target.type))) {
+            delete wizard;
+            return trace_error(HV_LOCATION);
+        }
+    }
+    return HVErrC_ok;
+}
+
 const int HVDBUnloadQt::SyncWaitSeconds = 30;
 
 int HVDBUnloadQt::sync_check_ms() { return sync_check_interval(); }

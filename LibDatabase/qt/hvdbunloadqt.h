@@ -4,11 +4,13 @@
 #include "LibDate/date/hvdate.h"
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvmetatypesqt.h"
+#include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvwidgetqt.h"
 
 #include <QPointer>
 
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <string>
 
@@ -22,6 +24,16 @@ class QVBoxLayout;
 // The status of one service call of a wizard's step: an error thrown as
 // details is traced and becomes the current status.
 int wizard_status(const std::function<int()>& call);
+
+// A wizard's terminal signal and the caller's slot that takes it.
+struct HVWizardTarget {
+    const HVSlotQt& target;
+    const char* signal;
+    Qt::ConnectionType type;
+};
+// Connects each signal of the wizard to its target; when one cannot be
+// connected the wizard is deleted and the failure traced.
+int connect_wizard_targets(QObject* wizard, std::initializer_list<HVWizardTarget> targets);
 
 // Asks a wizard's question in a modal question box; the pressed button's
 // whole specification reaches the slot queued, after the box has closed.
