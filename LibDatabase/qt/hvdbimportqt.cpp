@@ -148,7 +148,7 @@ void HVDBImportQt::db_import3(string kind) {
 int HVDBImportQt::merge() {
     repaint();
     QCoreApplication::processEvents();
-    HVSetCursorQt cursor(QCursor(Qt::WaitCursor));
+    HVSetCursorQt cursor(Qt::WaitCursor);
     if (is_error(m_database->import_database(m_importFile, nullptr))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

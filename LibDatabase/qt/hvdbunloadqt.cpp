@@ -153,7 +153,7 @@ void HVDBUnloadQt::save_chosen(string answer) {
     if (answer == kSave) {
         int status = HVErrC_ok;
         {
-            HVSetCursorQt waiting(QCursor(Qt::WaitCursor));
+            HVSetCursorQt waiting(Qt::WaitCursor);
             QCoreApplication::processEvents();
             repaint();
             status = save_database();
