@@ -275,6 +275,7 @@ int main(int argc, char** argv) {
         draw_schema,
         draw_repeat,
         draw_praying,
+        draw_prayerroad,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

@@ -51,6 +51,8 @@ bool draw_schema(const std::string& folder);
 bool draw_repeat(const std::string& folder);
 // The praying screen on the first of three prayers, marked.
 bool draw_praying(const std::string& folder);
+// The main window on a prayer file with prayers to pray today.
+bool draw_prayerroad(const std::string& folder);
 
 }  // namespace hvshots
 

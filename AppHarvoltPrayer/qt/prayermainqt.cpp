@@ -284,6 +284,9 @@ int PrayerMainQt::show_window() {
     if (is_error(status)) return trace_error(HV_LOCATION);
     status = attach_notify_bar(m_ui.notifyBar, std::string(), std::string());
     if (is_error(status)) return trace_error(HV_LOCATION);
+    // The bars first, then the window itself is restored and shown.
+    status = HVDBManagerQt::show_window();
+    if (is_error(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
