@@ -62,6 +62,22 @@ protected:
         }
         return nullptr;
     }
+    // Waits until no window of the manager slides, so clicks land where they aim.
+    bool settle() const {
+        return QTest::qWaitFor(
+            [this] {
+                for (int i = 0; i < manager->widget_count(); ++i)
+                    if (manager->entry(i)->is_moving()) return false;
+                return true;
+            },
+            5000);
+    }
+    // The dialog on top once it has arrived in its place.
+    template <class Dialog>
+    Dialog* shown() const {
+        EXPECT_TRUE(settle());
+        return top_of<Dialog>();
+    }
     template <class Dialog>
     bool wait_gone() const {
         return QTest::qWaitFor([this] { return top_of<Dialog>() == nullptr; }, 5000);
