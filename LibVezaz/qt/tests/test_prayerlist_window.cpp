@@ -1,6 +1,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/tests/treelisttestsupport.h"
 #include "LibVezaz/qt/prayer/hvdprayerlistqt.h"
 #include "LibVezaz/qt/tests/plisttestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
@@ -174,7 +175,8 @@ TEST_F(PrayerList, TheRevCellSortsByAReviewKeyOfTheScore) {
     EXPECT_EQ(column_texts(&tree, 1), (std::vector<std::string>{"R012.50000", "D003.00000"}));
     EXPECT_EQ(column_texts(&tree, 0), (std::vector<std::string>{"   12", "    3"}));
     QTreeWidgetItem* row = tree.topLevelItem(0);
-    EXPECT_FALSE(row->icon(1).isNull());
+    EXPECT_TRUE(hvguitest::shows_image(row->icon(1), ":/HVVezazImages/images/32/Review.png"));
+    EXPECT_TRUE(hvguitest::shows_image(tree.topLevelItem(1)->icon(1), ":/HVVezazImages/images/32/ReviewDone.png"));
     EXPECT_EQ(row->foreground(1).color().alpha(), 0);
     EXPECT_EQ(row->font(1).pointSize(), 2);
 }
@@ -195,23 +197,44 @@ TEST_F(PrayerList, ThePrayCodesComeInTheirOrder) {
                                                 false, false),
               HVErrC_ok);
     std::vector<std::string> codes;
-    for (const char* name : {"Now", "Not today", "Focus", "Prayed"})
+    std::vector<bool> icons;
+    const char* images[] = {":/HVVezazImages/images/32/Pray.png", ":/HVVezazImages/images/32/DonePray.png",
+                            ":/LibGui/images/32/Bookmark.png", ":/HVVezazImages/images/32/PrayDone.png"};
+    int n = 0;
+    for (const char* name : {"Now", "Not today", "Focus", "Prayed"}) {
         for (int i = 0; i < tree.topLevelItemCount(); ++i)
-            if (tree.topLevelItem(i)->text(1).toStdString() == name)
+            if (tree.topLevelItem(i)->text(1).toStdString() == name) {
                 codes.push_back(tree.topLevelItem(i)->text(0).toStdString());
+                icons.push_back(hvguitest::shows_image(tree.topLevelItem(i)->icon(0), images[n]));
+            }
+        ++n;
+    }
     EXPECT_EQ(codes, (std::vector<std::string>{"Y", "N", "F", "A"}));
+    EXPECT_EQ(icons, std::vector<bool>(4, true));
 }
 
 TEST_F(PrayerList, ARepeatingScheduleShowsTheClockAndAnUrgentPrayerIsYellow) {
     HVDPrayer* urgent = add_prayer("Urgent");
     urgent->set_urgent(true);
+    urgent->edit_schedule().set_urgency(7.0);
+    HVDPrayer* weekly = add_prayer("Weekly");
+    weekly->edit_schedule().repeat().set_type(HVDateRepeat::Weeks);
     HVTreeWidgetQt tree(nullptr);
     ASSERT_EQ(HVDPrayerListQt::fill_prayer_tree(&tree, data.db(), -1, type->id(), false, false, false, false, false,
                                                 true, true),
               HVErrC_ok);
-    QTreeWidgetItem* row = tree.topLevelItem(0);
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    QTreeWidgetItem* row = tree.findItems("Urgent", Qt::MatchExactly, 2).value(0);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(0).toStdString(), "    7");
     EXPECT_EQ(row->background(1).color(), QColor(255, 255, 0));
     EXPECT_EQ(row->background(0).style(), Qt::NoBrush);
+    QTreeWidgetItem* repeating = tree.findItems("Weekly", Qt::MatchExactly, 2).value(0);
+    ASSERT_NE(repeating, nullptr);
+    for (int column : {0, 1}) {
+        EXPECT_EQ(repeating->text(column), QString());
+        EXPECT_TRUE(hvguitest::shows_image(repeating->icon(column), ":/LibGui/images/32/Clock.png"));
+    }
 }
 
 TEST_F(PrayerList, TickModeShowsTheSelectionButtonsInsteadOfAdd) {
