@@ -7,6 +7,7 @@
 #include "LibVezaz/qt/prayer/hvdprayerlistqt.h"
 #include "LibVezaz/qt/tests/plisttestsupport.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -164,6 +165,53 @@ TEST_F(PrayerListActions, PrayingTickedPrayersSelectsThemForToday) {
     EXPECT_FALSE(list->is_review());
     EXPECT_EQ(list->prayer_list()->mode(), 0);
     EXPECT_EQ(list->prayer_list()->m_tickedIds.size(), 0);
+}
+
+// As a user does it: the list's select button, two ticks, then the keys.
+TEST_F(PrayerListActions, TickedRowsArePrayedAndDeletedFromTheKeyboard) {
+    HVDPrayer* one = add_prayer("One");
+    HVDPrayer* two = add_prayer("Two");
+    add_prayer("Three");
+    for (HVDPrayer* prayer : {one, two}) prayers()->set_prayer_selection(0, prayer);
+    HVDPrayerListQt* list = open(false, {type->id()});
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(settle());
+    HVTreeWidgetQt* rows = list->prayer_list();
+    ASSERT_NE(rows->multiselect_button(), nullptr);
+    QTest::mouseClick(rows->multiselect_button(), Qt::LeftButton);
+    ASSERT_NE(rows->mode(), 0);
+    for (HVDPrayer* prayer : {one, two}) {
+        QTreeWidgetItem* row = rows->find_item(prayer->make_id(-1));
+        ASSERT_NE(row, nullptr);
+        const QRect rect = rows->visualItemRect(row);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(rows->columnWidth(0) / 2, rect.center().y()));
+    }
+    ASSERT_EQ(rows->m_tickedIds.size(), 2);
+    QApplication::setActiveWindow(&window);
+    // A shortcut clicks its button as an animated click, which ends a moment later.
+    QSignalSpy prayed(plisttest::button_with_tip(list, "Pray for the selected prayers."), &QPushButton::clicked);
+    QTest::keyClick(rows, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(prayed.count() == 1 || prayed.wait());
+    EXPECT_EQ(one->manual_selection(), 1);
+    EXPECT_EQ(two->manual_selection(), 1);
+    EXPECT_EQ(rows->mode(), 0);
+
+    QTest::mouseClick(rows->multiselect_button(), Qt::LeftButton);
+    QTreeWidgetItem* row = rows->find_item(one->make_id(-1));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(rows->columnWidth(0) / 2, rows->visualItemRect(row).center().y()));
+    std::string message;
+    ModalAnswerer answerer;
+    answerer.then(answer_box(1, message));
+    QSignalSpy deleting(plisttest::button_with_tip(list, "Delete the selected prayer."), &QPushButton::clicked);
+    answerer.run([&] {
+        QTest::keyClick(rows, Qt::Key_Delete);
+        EXPECT_TRUE(deleting.count() == 1 || deleting.wait());
+    });
+    hvguitest::deliver_answers();
+    EXPECT_EQ(message, "Are you sure you want to delete 1 prayers?");
+    EXPECT_EQ(rows->topLevelItemCount(), 2);
 }
 
 TEST_F(PrayerListActions, DeletingNothingTickedStillAsksWithTheCountZero) {
