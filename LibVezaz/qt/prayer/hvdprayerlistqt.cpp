@@ -64,6 +64,8 @@ void HVDPrayerListQt::setup_form() {
     m_verticalLayout2->setObjectName("verticalLayout_2");
     m_reviewLabel = named(new HVLabelQt(m_reviewFrame), "reviewLabel");
     m_reviewLabel->setWordWrap(true);
+    // The type's name comes from the data file: shown as it is, never as markup.
+    m_reviewLabel->setTextFormat(Qt::PlainText);
     m_reviewLabel->setText("Reviewing...");
     m_verticalLayout2->addWidget(m_reviewLabel);
     m_verticalLayout->addWidget(m_reviewFrame);

@@ -103,6 +103,17 @@ TEST_F(PrayerList, ReviewModeMarksTheFirstTypeReviewedAndNamesIt) {
     EXPECT_TRUE(HVDPrayer::start_of_today() <= type->last_review());
 }
 
+// A name from a shared file is text, not markup.
+TEST_F(PrayerList, TheTypesNameShowsAsPlainText) {
+    type->set_name("<b>Family</b>");
+    HVDPrayerListQt* list = open(true);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->update_display(), HVErrC_ok);
+    auto* label = list->findChild<QLabel*>("reviewLabel");
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text().toStdString(), "Reviewing <b>Family</b>");
+}
+
 TEST_F(PrayerList, TheColumnsFollowTheMode) {
     add_prayer("Healing");
     HVDPrayerListQt* list = open(false);
