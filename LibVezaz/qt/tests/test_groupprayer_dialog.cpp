@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <sstream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,16 @@ TEST_F(GroupPrayer, TheGroupIsCurrentWhileTheDialogLives) {
     EXPECT_EQ(HVDPrayer::current_prayer_group(), group->id());
     delete dialog.data();
     EXPECT_EQ(HVDPrayer::current_prayer_group(), -1);
+}
+
+TEST_F(GroupPrayer, TheDumpNamesTheDialogThenItsDialogPart) {
+    HVDGroupPrayerQt* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    std::ostringstream out;
+    dialog->dump(out, 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.find("GroupPrayerQt"), text.find_first_not_of(" "));
+    EXPECT_NE(text.find("Base Class"), std::string::npos);
 }
 
 TEST_F(GroupPrayer, AnEmptyGroupClosesAsNotFinished) {

@@ -11,6 +11,7 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <sstream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +91,16 @@ TEST_F(PrayerList, TheFormHasItsNamesTitleAndSize) {
         EXPECT_NE(list->findChild<QWidget*>(name), nullptr) << name;
     EXPECT_EQ(list->manual(), "prayer_list.html");
     EXPECT_EQ(list->help_text(), "This page shows a list of prayers for a prayer type.");
+}
+
+TEST_F(PrayerList, TheDumpNamesTheListThenItsDialogPart) {
+    HVDPrayerListQt* list = open(false);
+    ASSERT_NE(list, nullptr);
+    std::ostringstream out;
+    list->dump(out, 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.find("PrayerListQt"), text.find_first_not_of(" "));
+    EXPECT_NE(text.find("Base Class"), std::string::npos);
 }
 
 TEST_F(PrayerList, ReviewModeMarksTheFirstTypeReviewedAndNamesIt) {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <sstream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -67,6 +68,16 @@ TEST_F(PrayerNote, ShowsTheNotesTextInItsForm) {
     EXPECT_FALSE(window->findChild<QCheckBox*>("keepCheck")->isChecked());
     for (const char* name : {"updateButton", "prayerButton", "prayerUpdateButton"})
         EXPECT_NE(window->findChild<QPushButton*>(name), nullptr) << name;
+}
+
+TEST_F(PrayerNote, TheDumpNamesTheWindowThenItsDialogPart) {
+    HVDPrayerNoteQt* window = open();
+    ASSERT_NE(window, nullptr);
+    std::ostringstream out;
+    window->dump(out, 0);
+    const std::string text = out.str();
+    EXPECT_EQ(text.find("HVDPrayerNoteQt"), text.find_first_not_of(" "));
+    EXPECT_NE(text.find("Base Class"), std::string::npos);
 }
 
 TEST_F(PrayerNote, DeleteRemovesTheNoteEvenWhenKeepWasTicked) {
