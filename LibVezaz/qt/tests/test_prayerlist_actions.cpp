@@ -291,9 +291,10 @@ TEST_F(PrayerListActions, CloseEndsTheListAsCancelled) {
     HVDPrayerListQt* list = open(false, {type->id()});
     ASSERT_NE(list, nullptr);
     QSignalSpy closed(list, &HVDialogQt::finished_closing);
+    ASSERT_TRUE(settle());
     QPushButton* close = plisttest::button_with_text(list->findChild<QWidget*>("buttonBox"), "Close");
     ASSERT_NE(close, nullptr);
-    close->click();
+    QTest::mouseClick(close, Qt::LeftButton);
     ASSERT_TRUE(closed.wait(5000) || closed.count() == 1);
     EXPECT_EQ(closed.first().first().toInt(), HVErrC_okCancel);
 }
