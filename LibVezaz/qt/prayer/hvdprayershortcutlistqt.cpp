@@ -93,8 +93,8 @@ int HVDPrayerShortcutListQt::add_pressed() {
     QWidget* below = HVDPrayerShortcutViewQt::widget_below(this);
     const std::string slot = m_slot;
     HVVezaz* database = m_database;
-    set_closing();
-    done(HVErrC_ok);
+    // At once, without the slide: the next window opens in this one's place.
+    close_dialog(HVErrC_ok, true);
     return guard_slot([database, slot, below] { return HVDPrayerShortcutEditQt::open(database, -1, slot, below); },
                       HV_LOCATION);
 }

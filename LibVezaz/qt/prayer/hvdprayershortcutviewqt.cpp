@@ -64,6 +64,8 @@ void HVDPrayerShortcutViewQt::setup_ui() {
     verticalLayout->setContentsMargins(10, 10, 10, 10);
     nameField = named(new QLabel(this), "nameField");
     nameField->setAlignment(Qt::AlignCenter);
+    // The name is the user's own text, never markup.
+    nameField->setTextFormat(Qt::PlainText);
     nameField->setText("Shortcut Name");
     verticalLayout->addWidget(nameField);
     detailsField = named(new HVTextBrowserQt(this), "detailsField");
@@ -94,8 +96,9 @@ std::ostream& HVDPrayerShortcutViewQt::dump(std::ostream& out, int indent) const
 }
 
 int HVDPrayerShortcutViewQt::update_display() {
+    // After a delete the record may be gone while the close is under way.
+    if (is_closing()) return HVErrC_ok;
     nameField->setText(QString::fromStdString(m_shortcut->name()));
-    // The name is the user's own text: shown as plain text, never as markup.
     detailsField->setPlainText(
         QString::fromStdString(m_database->prayer_mgr()->shortcut_description(m_shortcut)));
     return HVErrC_ok;
@@ -111,8 +114,8 @@ int HVDPrayerShortcutViewQt::edit_pressed() {
     QWidget* below = widget_below(this);
     HVVezaz* database = m_database;
     const int shortcutId = m_shortcut->id();
-    set_closing();
-    done(HVErrC_ok);
+    // At once, without the slide: the next window opens in this one's place.
+    close_dialog(HVErrC_ok, true);
     return guard_slot(
         [database, shortcutId, below] {
             return HVDPrayerShortcutEditQt::open(database, shortcutId, std::string(), below);
