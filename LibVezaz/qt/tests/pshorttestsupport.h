@@ -12,7 +12,9 @@
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
+#include <QCheckBox>
 #include <QPointer>
+#include <QTreeWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -51,10 +53,13 @@ protected:
         return shown ? top_as<Dialog>() : nullptr;
     }
     // No click lands while the top widget moves: waits for it to rest, then clicks.
-    void tap(QAbstractButton* button) const {
+    void tap(QAbstractButton* button) const { tap_at(button, QPoint()); }
+    // A tick box takes clicks on its box and text only: clicks its box.
+    void tick(QCheckBox* check) const { tap_at(check, QPoint(6, check->height() / 2)); }
+    void tap_at(QAbstractButton* button, QPoint place) const {
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(QTest::qWaitFor([this] { return top() == nullptr || !top()->is_moving(); }, 3000));
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, place);
     }
     // Waits until no dialog of that class is left open.
     template <class Dialog>
