@@ -5,12 +5,16 @@
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibVezaz/qt/prayer/hvdprayershortcuteditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayershortcutlistqt.h"
+#include "LibVezaz/qt/prayer/hvdprayershortcutviewqt.h"
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
 #include "LibVezaz/qt/tests/pshorttestsupport.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+
+#include <functional>
+#include <sstream>
 
 using namespace hvtypeedittest;
 using pshorttest::row_texts;
@@ -58,6 +62,53 @@ TEST_F(ShortcutList, ItOffersEveryShortcutAndAChosenOneJoinsTheType) {
     EXPECT_TRUE(wait_gone<HVDPrayerTypeEditQt>());
     EXPECT_EQ(last_label(), "Edit Type");
     EXPECT_FALSE(data.any_locked());
+}
+
+TEST_F(ShortcutList, TheTypeEditorAppliesWhatWasTypedBeforeTheListOpens) {
+    HVDPrayerType* family = add_type("Family");
+    ASSERT_EQ(HVDPrayerTypeEditQt::open(data.db(), family->id(), true, &window), HVErrC_ok);
+    typeEditor = wait_for_top<HVDPrayerTypeEditQt>();
+    ASSERT_NE(typeEditor, nullptr);
+    auto* name = typeEditor->findChild<HVLineEditQt*>("nameField");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "Kin");
+    tap(typeEditor->findChild<QPushButton*>("addButton"));
+    ASSERT_NE(wait_for_top<HVDPrayerShortcutListQt>(), nullptr);
+    EXPECT_EQ(family->name(), "Kin");
+}
+
+TEST_F(ShortcutList, EachShortcutWindowDumpsItsHeadingAndBase) {
+    HVDPrayerType* family = add_type("Family");
+    HVDPrayerShortcut* later = add_shortcut("Later");
+    family->add_shortcut(later->id());
+    struct Case {
+        std::function<int()> open;
+        const char* heading;
+        const char* entry;  // a member the dump lists, or empty
+    };
+    const Case cases[] = {
+        {[&] { return HVDPrayerShortcutListQt::open(data.db(), std::string(), &window); }, "PrayerShortcutListQt",
+         " slot:"},
+        {[&] { return HVDPrayerShortcutViewQt::open(data.db(), later->id(), family->id(), &window); },
+         "PrayerShortcutDetailsQt", " prayerType:"},
+        {[&] { return HVDPrayerShortcutEditQt::open(data.db(), later->id(), std::string(), &window); },
+         "PrayerShortcutEditQt", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        ASSERT_EQ(c.open(), HVErrC_ok);
+        HVDialogQt* dialog = wait_for_top<HVDialogQt>();
+        ASSERT_NE(dialog, nullptr);
+        std::ostringstream out;
+        dialog->dump(out, 0);
+        EXPECT_EQ(out.str().rfind(c.heading, 0), 0u) << out.str();
+        EXPECT_NE(out.str().find(c.entry), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("Base Class"), std::string::npos);
+        manager->close_all();
+        hvtypeedittest::flush_deletes();
+        if (data.any_locked()) data.db()->cancel_edit(later->id());
+    }
 }
 
 TEST_F(ShortcutList, ChoosingAShortcutTheTypeHasAddsItOnce) {
