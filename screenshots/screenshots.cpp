@@ -277,6 +277,7 @@ int main(int argc, char** argv) {
         draw_praying,
         draw_prayerroad,
         draw_plist,
+        draw_pshort,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;
