@@ -20,11 +20,6 @@ namespace {
 
 using hvguitest::ModalAnswerer;
 
-// The prayer page of these tests: the paging view shows it for every prayer.
-using PrayerTestView = vzqt::TestView<HVDPrayer>;
-const bool prayer_view_registered =
-    HVDEntryViewQt::register_page_class<PrayerTestView, HVDPrayer, &PrayerTestView::set_up>('Y', "prayer");
-
 class PrayerListActions : public plisttest::WindowTest {
 protected:
     HVDPrayerListQt* open(bool review, std::vector<int> types) {
@@ -67,7 +62,6 @@ ModalAnswerer::Answer answer_box(int button, std::string& message) {
 }
 
 TEST_F(PrayerListActions, ClickingARowViewsEveryRowFromThatOne) {
-    ASSERT_TRUE(prayer_view_registered);
     add_prayer("One");
     add_prayer("Two");
     add_prayer("Three");
