@@ -1,7 +1,10 @@
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDate/date/hvduration.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibVezaz/qt/hvdentryviewdlgqt.h"
+#include "LibVezaz/qt/hvdentryviewqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerlistqt.h"
 #include "LibVezaz/qt/prayer/hvdprayernoteqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
@@ -9,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -48,6 +53,33 @@ TEST_F(PrayerMainLists, TheReviewCommandOpensThePrayerListOverTheTypesWithReview
     EXPECT_TRUE(list->is_review());
     EXPECT_EQ(list->type_id() == family->id() ? work->id() : family->id(), list->type_queue().at(0));
     EXPECT_EQ(list->type_queue().size(), 1u);
+}
+
+// The whole review from the main window: each type's prayers in the view, then the next type, then back.
+TEST_F(PrayerMainLists, AReviewWalksEveryTypeAndReturnsToTheMainWindow) {
+    HVDPrayerType* family = data.add_type("Family");
+    HVDPrayerType* work = data.add_type("Work");
+    data.add_prayer(family, "Healing", -1)->request_review();
+    data.add_prayer(work, "Job", -1)->request_review();
+    window.do_all_reviews();
+    HVDPrayerListQt* list = top<HVDPrayerListQt>();
+    ASSERT_NE(list, nullptr);
+    QSignalSpy closed(list, &HVDialogQt::finished_closing);
+    for (int step = 0; step < 2; ++step) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return top<HVDPrayerListQt>() == list; }, 5000)) << step;
+        list->review_pressed();
+        auto* view = top<HVDEntryViewDlgQt>();
+        ASSERT_NE(view, nullptr) << step;
+        EXPECT_EQ(view->entry_view()->list().size(), 1);
+        view->close_dialog(HVErrC_ok, true);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(closed.count() == 1 || closed.wait(5000));
+    EXPECT_EQ(closed.first().first().toInt(), HVErrC_ok);
+    for (const HVDPrayerType* type : {family, work}) {
+        const HVDate& start = HVDPrayer::start_of_today();
+        EXPECT_TRUE(start <= type->last_review() && type->last_review() < start + HVDuration::from_parts(1, 0, 0));
+    }
 }
 
 TEST_F(PrayerMainLists, NoTypeWithReviewsOpensNothing) {

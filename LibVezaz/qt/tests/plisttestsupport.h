@@ -6,6 +6,7 @@
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
+#include "LibDate/date/hvduration.h"
 #include "LibVezaz/qt/tests/entryviewtestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 
@@ -90,6 +91,12 @@ protected:
     HVWidgetMgrQt* manager;
     HVDPrayerType* type = nullptr;
 };
+
+// The date falls on the test's day (a type never reviewed holds the end of time).
+inline bool is_today(const HVDate& date) {
+    const HVDate& start = HVDPrayer::start_of_today();
+    return start <= date && date < start + HVDuration::from_parts(1, 0, 0);
+}
 
 // The texts of one column, from the top.
 inline std::vector<std::string> column_texts(QTreeWidget* list, int column) {

@@ -89,14 +89,15 @@ TEST_F(PrayerListActions, StartReviewWalksTheQueueTypeByType) {
     ASSERT_NE(list, nullptr);
     QSignalSpy closed(list, &HVDialogQt::finished_closing);
     EXPECT_EQ(label(list), "Reviewing Family");
-    EXPECT_FALSE(friends->last_review().is_valid() && HVDPrayer::start_of_today() <= friends->last_review());
+    EXPECT_TRUE(plisttest::is_today(type->last_review()));
+    EXPECT_FALSE(plisttest::is_today(friends->last_review()));
 
     list->review_pressed();
     EXPECT_EQ(viewed(), (std::vector<int>{due->id(), HVDEntryViewQt::end_marker.m_id}));
     close_view();
     EXPECT_EQ(list->type_id(), friends->id());
     EXPECT_EQ(label(list), "Reviewing Friends");
-    EXPECT_TRUE(HVDPrayer::start_of_today() <= friends->last_review());
+    EXPECT_TRUE(plisttest::is_today(friends->last_review()));
 
     // Nothing to review among the Friends: the Work prayers come up at once.
     list->review_pressed();

@@ -105,13 +105,13 @@ TEST_F(PrayerList, TheDumpNamesTheListThenItsDialogPart) {
 
 TEST_F(PrayerList, ReviewModeMarksTheFirstTypeReviewedAndNamesIt) {
     type->set_name("Family");
+    ASSERT_FALSE(plisttest::is_today(type->last_review()));
     HVDPrayerListQt* list = open(true);
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->update_display(), HVErrC_ok);
     EXPECT_EQ(label(list), "Reviewing Family");
     EXPECT_TRUE(plisttest::button_with_text(list, "Start Review")->isVisibleTo(list));
-    EXPECT_TRUE(type->last_review().is_valid());
-    EXPECT_TRUE(HVDPrayer::start_of_today() <= type->last_review());
+    EXPECT_TRUE(plisttest::is_today(type->last_review()));
 }
 
 // A name from a shared file is text, not markup.
