@@ -24,7 +24,7 @@ protected:
     HVDPrayerShortcutEditQt* open(int id) {
         EXPECT_EQ(HVDPrayerShortcutEditQt::open(data.db(), id, std::string(), &window), HVErrC_ok);
         HVDPrayerShortcutEditQt* editor = wait_for_top<HVDPrayerShortcutEditQt>();
-        if (editor) QObject::connect(editor, &HVDialogQt::finished_closing, [this](int r) { result = r; });
+        if (editor) QObject::connect(editor, &HVDialogQt::finished_closing, &resultWatch, [this](int r) { result = r; });
         return editor;
     }
     template <class T = HVLineEditQt>
@@ -51,6 +51,9 @@ protected:
     }
 
     int result = -1;
+    // Goes before the base closes what is still open, so no close reaches a
+    // fixture that is already half gone.
+    QObject resultWatch;
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
         pshorttest::click_row(typeEditor->findChild<HVTreeWidgetQt*>("shortcutList"),
                               QString::fromStdString(shortcut));
         HVDPrayerShortcutViewQt* view = wait_for_top<HVDPrayerShortcutViewQt>();
-        if (view) QObject::connect(view, &HVDialogQt::finished_closing, [this](int r) { result = r; });
+        if (view) QObject::connect(view, &HVDialogQt::finished_closing, &resultWatch, [this](int r) { result = r; });
         return view;
     }
     // Presses Delete and answers the question with its first (Delete) or second button.
@@ -47,6 +47,9 @@ protected:
 
     HVDPrayerTypeEditQt* typeEditor = nullptr;
     int result = -1;
+    // Goes before the base closes what is still open, so no close reaches a
+    // fixture that is already half gone.
+    QObject resultWatch;
 };
 
 }  // namespace
