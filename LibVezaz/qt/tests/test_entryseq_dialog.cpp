@@ -177,6 +177,8 @@ TEST_F(EntrySequence, OkMakesTheCopiesTheChoicesAskFor) {
 }
 
 TEST_F(EntrySequence, TheRepeatPagesRequestOpensItAndItsCloseEndsTheEditDialog) {
+    // Installed as the program installs it at start-up.
+    HVDEntryEditQt::set_sequence_opener(&HVDEntrySequenceQt::open);
     HVDEvent* event = walk("Walk #1", "T=0;");
     ASSERT_EQ(data().db()->begin_edit(event->id(), false, -1), HVErrC_ok);
     QPointer<HVDEntryEditQt> dialog = new HVDEntryEditQt(data().db(), event, false, std::string(), nullptr);
@@ -190,6 +192,7 @@ TEST_F(EntrySequence, TheRepeatPagesRequestOpensItAndItsCloseEndsTheEditDialog) 
         click(box_button(w, "Ok"));
     });
     answerer.run([&] { emit dialog->repeat_page()->repeat_form()->create_sequence_sig(3); });
+    HVDEntryEditQt::set_sequence_opener(nullptr);
     flush_deletes();
     QTest::qWaitFor([&editResult] { return editResult != -1; }, 3000);
     EXPECT_EQ(shown, 3);
