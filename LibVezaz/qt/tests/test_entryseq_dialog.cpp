@@ -44,8 +44,8 @@ protected:
         ModalAnswerer answerer;
         answerer.then(deferred([steps](QWidget* w) { steps(qobject_cast<HVDEntrySequenceQt*>(w)); }));
         answerer.run([&] {
-            EXPECT_EQ(HVDEntrySequenceQt::open(data().db(), event, count, HVSlotQt(&receiver, "1start( int )"), nullptr),
-                      HVErrC_ok);
+            const HVSlotQt callback(&receiver, "1start( int )");
+            EXPECT_EQ(HVDEntrySequenceQt::open(data().db(), event, count, callback, nullptr), HVErrC_ok);
         });
         titles = answerer.titles();
         flush_deletes();

@@ -43,7 +43,9 @@ protected:
         hvguitest::deliver_answers();
         return question;
     }
-    static void tap_box(QWidget* box, int button) { QTest::mouseClick(hvguitest::box_button(box, button), Qt::LeftButton); }
+    static void tap_box(QWidget* box, int button) {
+        QTest::mouseClick(hvguitest::box_button(box, button), Qt::LeftButton);
+    }
 
     HVDPrayerTypeEditQt* typeEditor = nullptr;
     int result = -1;
