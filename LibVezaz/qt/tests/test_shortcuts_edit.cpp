@@ -266,3 +266,25 @@ TEST_F(ShortcutEdit, AMissingShortcutIsAnInternalErrorAndLocksNothing) {
     EXPECT_EQ(manager->widget_count(), 0);
     EXPECT_FALSE(data.any_locked());
 }
+
+TEST_F(ShortcutEdit, EscapeCancelsAndControlReturnCommits) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int result;
+        int shortcuts;
+    };
+    const Case cases[] = {{Qt::Key_Escape, Qt::NoModifier, HVErrC_okCancel, 0},
+                          {Qt::Key_Return, Qt::ControlModifier, HVErrC_ok, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        HVDPrayerShortcutEditQt* editor = open(-1);
+        ASSERT_NE(editor, nullptr);
+        type(field(editor, "nameField"), "Keyed");
+        QTest::keyClick(editor, c.key, c.modifiers);
+        EXPECT_TRUE(wait_gone<HVDPrayerShortcutEditQt>());
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(prayers()->type_shortcuts(-1).size(), c.shortcuts);
+        EXPECT_FALSE(data.any_locked());
+    }
+}
