@@ -67,6 +67,19 @@ void add_day_button(HVButtonBoxQt* box, const DayButton& button, PrayerMainQt* w
                               button.shortcut);
 }
 
+// A page the panel shows already is not loaded again at every redraw; true
+// when it was loaded. The loaded page is told by its address: asking whether
+// a page was closed names that page the panel's own before it is shown.
+bool show_page(HVGuideFormQt* guide, const std::string& page) {
+    const std::string tail = "/" + page;
+    const std::string& url = guide->url();
+    const bool shown = url.size() >= tail.size() && url.compare(url.size() - tail.size(), tail.size(), tail) == 0;
+    const bool load = !shown || guide->isHidden();
+    if (load) guide->set_page(page, false);
+    guide->show();
+    return load;
+}
+
 void show_list(HVTreeWidgetQt* list, const char* icon) {
     list->headerItem()->setIcon(0, QIcon(icon));
     list->show();
@@ -117,18 +130,14 @@ void PrayerMainQt::show_guide() {
     if (!m_database->is_loaded()) {
         guide->hide();
     } else if (manager.prayer_count() < 1) {
-        guide->set_page("prayer_welcome.html", false);
-        guide->show();
+        show_page(guide, "prayer_welcome.html");
     } else if (!manager.has_prayed_prayer()) {
-        guide->set_page("prayer_guide_start_pray.html", false);
-        guide->show();
+        show_page(guide, "prayer_guide_start_pray.html");
     } else if (!guide->is_closed(kReviewGuide) && !manager.has_review_history()) {
-        if (guide->page() != kReviewGuide || guide->isHidden()) {
-            guide->set_page(kReviewGuide, false);
+        if (show_page(guide, kReviewGuide)) {
             guide->add_button("Review", "1set_review( )", this);
             guide->add_button("Just Pray", std::string(), nullptr);
         }
-        guide->show();
     } else {
         guide->hide();
     }

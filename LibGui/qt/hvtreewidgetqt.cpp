@@ -181,7 +181,8 @@ int HVTreeWidgetQt::end_fill() {
     horizontalScrollBar()->setValue(m_keptHorizontal);
     verticalScrollBar()->setValue(m_keptVertical);
     HVTreeIdIndex shown;
-    for (int i = 0; i < topLevelItemCount(); ++i) shown.add(item_id(topLevelItem(i)));
+    if (m_selectedIds.size() > 0)
+        for (int i = 0; i < topLevelItemCount(); ++i) shown.add(item_id(topLevelItem(i)));
     std::vector<HVId> gone;
     for (int i = m_selectedIds.size() - 1; i >= 0; --i)
         if (!shown.contains(m_selectedIds.at(i))) gone.push_back(m_selectedIds.at(i));

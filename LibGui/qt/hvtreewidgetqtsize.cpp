@@ -132,11 +132,18 @@ int HVTreeWidgetQt::subtree_height(QTreeWidgetItem* row) const {
     return height;
 }
 
+// Measuring a column lays out the text of up to a thousand rows: only the
+// columns whose width follows their contents are measured, the others are 0.
 std::vector<int> HVTreeWidgetQt::content_widths() const {
     std::vector<int> widths;
     const bool headerShown = !isHeaderHidden();
     const QTreeWidgetItem* head = headerItem();
+    const size_t count = static_cast<size_t>(columnCount());
     for (int column = 0; column < columnCount(); ++column) {
+        if (!m_columnSpec.follows_contents(static_cast<size_t>(column), count)) {
+            widths.push_back(0);
+            continue;
+        }
         int width = sizeHintForColumn(column);
         if (headerShown && head)
             width = std::max(width, QFontMetrics(head->font(column)).horizontalAdvance(head->text(column)) + 10);
