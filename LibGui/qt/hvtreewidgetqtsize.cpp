@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
 
+#include <array>
 #include <map>
 #include <unordered_map>
 
@@ -23,7 +24,7 @@ const size_t kMaxRowShapes = 16;
 // glyph from a fallback font may make its line taller.
 class FontCover {
 public:
-    explicit FontCover(const QFont& font) : m_font(QRawFont::fromFont(font)) {}
+    explicit FontCover(const QFont& font) : m_font(QRawFont::fromFont(font)) { m_ascii.fill(-1); }
 
     bool covers(const QString& text) {
         for (int i = 0; i < text.size(); ++i) {
@@ -39,15 +40,22 @@ public:
 
 private:
     bool covers(uint code) {
+        if (code < m_ascii.size()) {
+            if (m_ascii[code] < 0) m_ascii[code] = drawn(code) ? 1 : 0;
+            return m_ascii[code] == 1;
+        }
         const auto known = m_known.find(code);
         if (known != m_known.end()) return known->second;
-        const bool drawn = m_font.isValid() && code != '\n' && code != QChar::LineSeparator &&
-                           code != QChar::ParagraphSeparator && m_font.supportsCharacter(code);
-        m_known.emplace(code, drawn);
-        return drawn;
+        return m_known.emplace(code, drawn(code)).first->second;
+    }
+    bool drawn(uint code) const {
+        return m_font.isValid() && code != '\n' && code != QChar::LineSeparator && code != QChar::ParagraphSeparator &&
+               m_font.supportsCharacter(code);
     }
 
     QRawFont m_font;
+    // The answers for the first 128 characters (-1 not asked yet), then the others.
+    std::array<signed char, 128> m_ascii;
     std::unordered_map<uint, bool> m_known;
 };
 

@@ -118,7 +118,8 @@ private:
     static int sort_by_score(HVPtrArray<HVDPrayer>& prayers);
     // Earliest last prayer first; equal ones keep their order.
     static void sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers);
-    static void rank(const HVPtrArray<HVDPrayer>& prayers, std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked);
+    static void rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, std::vector<Ranked>& entries,
+                     HVPtrArray<Ranked>& ranked);
     int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     void reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) const;
     // found: the type as find_prayer_type gives it for the type's prayers.
