@@ -319,6 +319,8 @@ QTreeWidgetItem* HVTreeWidgetQt::find_item(const HVId& id) const {
 
 bool HVTreeWidgetQt::event(QEvent* event) {
     if (handle_gesture(event, pos(), hasFocus(), false)) return true;
+    // Another font or style may measure the rows apart.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) rows_changed();
     if (event->type() == QEvent::ScrollPrepare) {
         event->accept();
     } else if (event->type() == QEvent::Scroll) {
