@@ -73,6 +73,8 @@ bool cell_shape(const QTreeWidgetItem& row, int column, FontCover& cover, std::v
     const qint64 icon = decoration.isValid() ? qvariant_cast<QIcon>(decoration).cacheKey() : 0;
     shape.push_back(shown ? 1 : 0);
     shape.push_back(row.data(column, Qt::CheckStateRole).isValid() ? 1 : 0);
+    // A null icon set on a cell is a decoration all the same.
+    shape.push_back(decoration.isValid() ? 1 : 0);
     shape.push_back(icon);
     return true;
 }
@@ -84,7 +86,8 @@ bool cell_shape(const QTreeWidgetItem& row, int column, FontCover& cover, std::v
 // rest of a refill. Rows of one shape measure alike, so when every shape
 // measures the same, column by column, all rows are as tall as the first.
 bool HVTreeWidgetQt::rows_alike() {
-    if (wordWrap() || !viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+    if (topLevelItemCount() == 0 || wordWrap() ||
+        !viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
         return false;
     QAbstractItemDelegate* delegate = itemDelegate();
     if (delegate == nullptr || delegate->metaObject() != &QStyledItemDelegate::staticMetaObject) return false;
