@@ -2,6 +2,7 @@
 #define PRAYERMAINQT_H
 
 #include "LibDatabase/qt/hvdbmanagerqt.h"
+#include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +11,6 @@ class HVButtonBoxQt;
 class HVGuideFormQt;
 class HVNotesToolbarQt;
 class HVNotifyBarQt;
-class HVPrayerMgr;
 class HVScrollAreaQt;
 class HVTreeWidgetQt;
 class HVWidgetMgrQt;
@@ -143,8 +143,8 @@ private:
     void add_notify_schemes();
     // The steps of the redraw.
     void show_guide();
-    void fill_type_list(HVTreeWidgetQt* list, const std::vector<int>& typeIds, bool review, const char* icon,
-                        int& warned);
+    void fill_type_list(HVTreeWidgetQt* list, const std::vector<int>& typeIds,
+                        const HVPrayerMgr::PrayersByType& byType, bool review, const char* icon, int& warned);
     void fill_prayers_list(const std::vector<int>& typeIds);
     void fill_focus_list(const HVIdList& focusIds);
     void fill_event_list(HVTreeWidgetQt* list, bool today);
