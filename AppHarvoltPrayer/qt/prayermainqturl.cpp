@@ -98,11 +98,10 @@ void PrayerMainQt::url_note_text(string text) {
     entry->setProperty(kPendingNote, QString::fromStdString(text));
 }
 
+// The window's refresh after the command shows the new note in the notes bar.
 int PrayerMainQt::store_url_note(const std::string& text) {
     if (text.empty()) return HVErrC_ok;
-    // The notes bar adds the database note ("Add note") and shows it.
-    m_ui.notesBar->add_completed(text);
-    return HVErrC_ok;
+    return guarded_step([this, &text] { return m_database->add_note(text); }, HV_LOCATION);
 }
 
 int PrayerMainQt::show_url_person(const HVTagValue& query) {
