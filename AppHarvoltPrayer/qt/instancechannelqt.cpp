@@ -52,14 +52,15 @@ bool InstanceChannelQt::hand_over(const std::string& url, int timeoutMs) {
 int InstanceChannelQt::listen() {
     if (is_listening()) return HVErrC_ok;
     const QString path = QString::fromStdString(m_path);
+    // Another copy keeps the channel while it runs (a user-only socket is
+    // put in place by a rename, which would silently replace its socket).
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    if (probe.waitForConnected(kConnectMs)) return HVErrC_ok;
     std::unique_ptr<QLocalServer> server(new QLocalServer(this));
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(path)) {
         if (server->serverError() != QAbstractSocket::AddressInUseError) return listen_failed(*server);
-        // Another copy keeps the channel while it runs.
-        QLocalSocket probe;
-        probe.connectToServer(path);
-        if (probe.waitForConnected(kConnectMs)) return HVErrC_ok;
         // A socket that nobody answers on was left by a copy that ended.
         QLocalServer::removeServer(path);
         if (!server->listen(path)) return listen_failed(*server);
