@@ -8,6 +8,9 @@
 #include "LibGui/qt/hvtexteditqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"
+#include "LibGui/base/hvnotifyitem.h"
+#include "LibGui/base/hvnotifylist.h"
+#include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 
 #include <QCoreApplication>
@@ -109,7 +112,9 @@ TEST_F(PrayerUrl, DayCommandsOpenTheirWindowsWithTheCount) {
         }
         ASSERT_EQ(window.handed.size(), 1u) << c.url;
         EXPECT_EQ(window.handed[0].what, c.what) << c.url;
-        if (window.handed[0].what == "pray") EXPECT_EQ(window.handed[0].max, c.max) << c.url;
+        if (window.handed[0].what == "pray") {
+            EXPECT_EQ(window.handed[0].max, c.max) << c.url;
+        }
     }
 }
 
@@ -142,7 +147,7 @@ TEST_F(PrayerUrl, PersonShowsTheNamedPersonOrThePeopleList) {
         EXPECT_TRUE(window.handed.empty()) << url;
         EXPECT_NE(window.findChild<HVDPersonListQt*>(), nullptr) << url;
         window.ui().centralwidget->close_all();
-        QTest::qWaitFor([this] { return window.findChild<HVDPersonListQt*>() == nullptr; }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return window.findChild<HVDPersonListQt*>() == nullptr; }, 2000));
     }
 }
 
@@ -218,6 +223,74 @@ TEST(PrayerUrlStart, UrlBeforeTheLoadRunsOnceLoaded) {
     EXPECT_TRUE(QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, 5000));
     EXPECT_EQ(program.app().pending_url(), "");
     window->ui().centralwidget->close_all();
+}
+
+}  // namespace
+
+namespace {
+
+// The reminders the window raises and what choosing one of them opens.
+class PrayerNotified : public PrayerUrl {};
+
+TEST_F(PrayerNotified, AChosenReminderOpensItsTarget) {
+    HVDPerson* person = data.store.add_person("John Smith");
+    ASSERT_NE(person, nullptr);
+    HVDEvent* event = data.store.add_event("Meeting", HVDateSlot());
+    ASSERT_NE(event, nullptr);
+    const int typeId = data.prayers().type_at(0)->id();
+    struct Case {
+        int id;
+        const char* what;  // "" when nothing opens
+        int viewed;
+    };
+    const Case cases[] = {
+        // A type's reminder prays every type whose reminder is due.
+        {typeId, "pray", -1},
+        {person->id(), "view", person->id()},
+        {event->id(), "view", event->id()},
+        {987654, "", -1},
+    };
+    for (const Case& c : cases) {
+        window.handed.clear();
+        HVIdList ids;
+        ids.append(HVId(c.id, -1, -1));
+        EXPECT_EQ(window.open_notified(ids), HVErrC_ok) << c.id;
+        if (*c.what == '\0') {
+            EXPECT_TRUE(window.handed.empty()) << c.id;
+            continue;
+        }
+        ASSERT_EQ(window.handed.size(), 1u) << c.id;
+        EXPECT_EQ(window.handed[0].what, c.what) << c.id;
+        if (c.viewed >= 0) {
+            EXPECT_EQ(window.handed[0].ids, std::vector<int>{c.viewed});
+        } else {
+            EXPECT_EQ(window.handed[0].max, -1);
+        }
+    }
+    EXPECT_EQ(window.open_notified(HVIdList()), HVErrC_ok);
+}
+
+// A type whose reminder time has passed while it has prayers to pray is
+// listed under "Prayer Reminder".
+TEST_F(PrayerNotified, ADueTypeRaisesAPrayerReminder) {
+    HVDPrayerType* type = data.prayers().type_at(0);
+    {
+        // A prayer made days ago, so that it is due today.
+        vzqt::FixedNow past(HVDate::now() - HVDuration::from_parts(3, 0, 0));
+        ASSERT_NE(data.add_prayer(type, "Work", -1), nullptr);
+    }
+    type->set_reminder(HVDuration::from_seconds(0));
+    ASSERT_TRUE(data.prayers().type_reminder_due(type->id()));
+    HVNotifyList list;
+    list.start_check();
+    ASSERT_EQ(window.collect_notifications(list), HVErrC_ok);
+    list.refresh();
+    bool reminded = false;
+    while (HVNotifyItem* item = list.take_new()) {
+        if (item->m_scheme == 2000 && item->m_objectId.m_id == type->id()) reminded = true;
+        delete item;
+    }
+    EXPECT_TRUE(reminded);
 }
 
 }  // namespace
