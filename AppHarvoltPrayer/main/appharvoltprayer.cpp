@@ -21,6 +21,7 @@
 #include "LibCore/param/hvparamvaluegroup.h"
 #include "LibGui/qt/hvqtapp.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
+#include "LibVezaz/qt/hvdentrysequenceqt.h"
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
 
 #include <QApplication>
@@ -126,6 +127,7 @@ int AppHarvoltPrayer::start() {
         HVGoogleService::set_browser(
             [](const std::string& url) { return HVUrlOpener::open(QUrl(QString::fromStdString(url))); });
         HVDEntryEditQt::set_type_editor(&HVDPrayerTypeEditQt::open_new);
+        HVDEntryEditQt::set_sequence_opener(&HVDEntrySequenceQt::open);
         status = open_prayer_database();
         if (is_error(status)) return trace_failure(status, HV_LOCATION);
         return status;
