@@ -7,7 +7,6 @@
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvnoteentryqt.h"
-#include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibGui/base/hvnotifyitem.h"
 #include "LibGui/base/hvnotifylist.h"
 #include "LibGui/qt/hvnotifybarqt.h"
