@@ -21,6 +21,7 @@ void expect_prayed_as_entered(roadtest::Program& program) {
     HVPrayerMgr& prayers = program.prayers();
     ASSERT_EQ(prayers.type_count(), 1);
     EXPECT_EQ(prayers.type_at(0)->name(), "Family");
+    EXPECT_EQ(prayers.type_at(0)->prayer_count(), 1);
     HVDPrayer* healing = mainroad::prayer_named(prayers, "Healing");
     ASSERT_NE(healing, nullptr);
     EXPECT_EQ(healing->type_id(), prayers.type_at(0)->id());
