@@ -35,6 +35,10 @@ struct DesktopHome {
         env.insert("HOME", QString::fromStdString(root));
         env.insert("XDG_DATA_HOME", QString::fromStdString(root + "/data"));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(root + "/config"));
+        // In the sanitizer build the program a link starts keeps the leak check of
+        // its libraries' leftovers at exit (D-Bus, the offscreen screen) to itself.
+        const QString sanitizer = env.value("ASAN_OPTIONS");
+        env.insert("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "detect_leaks=0");
         return env;
     }
     // Runs the program with the arguments in this home; its standard output,
