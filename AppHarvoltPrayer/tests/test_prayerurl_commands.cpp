@@ -10,6 +10,8 @@
 #include "LibVezaz/qt/hvdpersonlistqt.h"
 #include "LibGui/base/hvnotifyitem.h"
 #include "LibGui/base/hvnotifylist.h"
+#include "LibGui/qt/hvnotifybarqt.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 
@@ -250,11 +252,16 @@ TEST_F(PrayerNotified, AChosenReminderOpensItsTarget) {
         {event->id(), "view", event->id()},
         {987654, "", -1},
     };
+    HVTreeWidgetQt* bar = window.ui().notifyBar->notify_list();
     for (const Case& c : cases) {
         window.handed.clear();
+        // The reminder the user chose is no longer shown chosen.
+        bar->clear();
+        bar->add_item(HVId(c.id, -1, -1), "Reminder")->setSelected(true);
         HVIdList ids;
         ids.append(HVId(c.id, -1, -1));
         EXPECT_EQ(window.open_notified(ids), HVErrC_ok) << c.id;
+        EXPECT_TRUE(bar->selectedItems().isEmpty()) << c.id;
         if (*c.what == '\0') {
             EXPECT_TRUE(window.handed.empty()) << c.id;
             continue;
