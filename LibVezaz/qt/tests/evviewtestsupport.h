@@ -1,6 +1,7 @@
 #ifndef EVVIEWTESTSUPPORT_H
 #define EVVIEWTESTSUPPORT_H
 
+#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +31,26 @@
 namespace evview {
 
 using hvguitest::ModalAnswerer;
+
+// What the error manager shows while it lives (it prints when no error
+// dialog is installed); at its end the details are cleared and printing
+// goes back to the error stream.
+class ShownErrors {
+public:
+    ShownErrors() {
+        for (int severity = 1; severity <= 4; ++severity) HVError::instance()->set_stream(&m_text, severity);
+    }
+    ~ShownErrors() {
+        HVError::instance()->clear_details();
+        for (int severity = 1; severity <= 4; ++severity) HVError::instance()->set_stream(&std::cerr, severity);
+    }
+    std::string text() const { return m_text.str(); }
+    ShownErrors(const ShownErrors&) = delete;
+    ShownErrors& operator=(const ShownErrors&) = delete;
+
+private:
+    std::ostringstream m_text;
+};
 
 // Closed windows and dropped buttons go before the records they show.
 inline void drop_windows() {
