@@ -252,6 +252,29 @@ TEST_F(EventView, AClickedParentLinkOpensAFurtherViewOnTheParent) {
     EXPECT_EQ(current<HVDEventViewQt>()->event(), event);
 }
 
+TEST_F(EventView, AClickedPersonLinkOpensAFurtherViewShowingThePerson) {
+    HVDPerson* ann = data.add_person("Ann Lee");
+    HVDEvent* event = today("Dentist");
+    event->set_person_id(ann->id());
+    HVDEventViewQt* page = show<HVDEventViewQt>({event});
+    ASSERT_NE(page, nullptr);
+    HVDEntry* shown = nullptr;
+    bool personPage = false;
+    ModalAnswerer answerer;
+    answerer.then([&](QWidget* modal) {
+        auto* dialog = qobject_cast<HVDEntryViewDlgQt*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        HVDEntryViewBaseQt* opened = dialog->entry_view()->current_page();
+        ASSERT_NE(opened, nullptr);
+        shown = opened->entry();
+        personPage = opened->inherits("HVDPersonViewQt");
+        dialog->close_dialog(HVErrC_ok, true);
+    });
+    answerer.run([&] { emit page->ui().textBrowser->anchorClicked(QUrl(QString::number(ann->id()))); });
+    EXPECT_EQ(shown, ann);
+    EXPECT_TRUE(personPage);
+}
+
 TEST_F(EventView, AcknowledgeAndCompleteAreWrittenAndCloseTheView) {
     struct Case {
         const char* name;
