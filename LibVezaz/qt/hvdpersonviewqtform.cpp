@@ -18,8 +18,10 @@
 
 namespace {
 
+// Names, addresses and group names are stored data: shown as text, never as markup.
 HVLabelQt* new_label(QWidget* parent, const char* name, const char* text) {
     auto* label = named(new HVLabelQt(parent), name);
+    label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
 }

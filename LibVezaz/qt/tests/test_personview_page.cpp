@@ -109,6 +109,22 @@ TEST_F(PersonView, NameEmailAndGroups) {
     }
 }
 
+TEST_F(PersonView, StoredNamesShowAsText) {
+    HVDGroup* group = data.add_group("<i>Home</i>");
+    HVDPerson* ann = data.add_person("<b>Ann</b> <img src=file:///etc/x.png>");
+    ann->set_email("<a href=file:///etc/passwd>mail</a>");
+    ann->set_groups({group->id()});
+    HVDPersonViewQt* page = page_of(ann);
+    ASSERT_NE(page, nullptr);
+    const HVDPersonViewUi& ui = page->ui();
+    for (QLabel* label : {static_cast<QLabel*>(ui.nameField), static_cast<QLabel*>(ui.emailLabel),
+                          static_cast<QLabel*>(ui.groupField)})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    EXPECT_EQ(text_of(ui.nameField), ann->full_name());
+    EXPECT_EQ(text_of(ui.emailLabel), "<a href=file:///etc/passwd>mail</a>");
+    EXPECT_EQ(text_of(ui.groupField), "<i>Home</i>.");
+}
+
 TEST_F(PersonView, TheContactRowsAndTheDueReminder) {
     struct Case {
         const char* name;
