@@ -278,6 +278,7 @@ int main(int argc, char** argv) {
         draw_prayerroad,
         draw_plist,
         draw_pshort,
+        draw_evview,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

@@ -58,6 +58,9 @@ bool draw_plist(const std::string& folder);
 // A prayer type's shortcuts beside the editor of one, and the sequence dialog.
 bool draw_pshort(const std::string& folder);
 
+// The event, journal and person pages in the entry view dialog.
+bool draw_evview(const std::string& folder);
+
 }  // namespace hvshots
 
 #endif

@@ -380,6 +380,15 @@ def vezaz_icons():
                         (circle(0.5, 0.5, 0.06), ORANGE)],
             "Contact": [(person(0.42, 0.14, 0.86), BLUE), (frame(0.56, 0.6, 0.92, 0.86, 0.02, 0.06), ORANGE)],
             "HarvoltPrayer": [(box(0.06, 0.06, 0.94, 0.94, 0.18), BLUE)] + prayer_hands(None)[:1],
+            # The event view: an event turned into a note, a dismissed warning, a completed event.
+            "ToJournal": [(frame(0.4, 0.12, 0.88, 0.88, 0.05), GREY)]
+            + [(line([(0.52, y), (0.76, y)], 0.06), BLUE) for y in (0.34, 0.5, 0.66)]
+            + [(arrow("right", 0.26, 0.5, 0.5, 0.1), GREEN)],
+            "Acknowledge": [(polygon([(0.5, 0.1), (0.92, 0.86), (0.08, 0.86)]), ORANGE),
+                            (tick(0.5, 0.6, 0.5, 0.1), None)],
+            "AppointComplete": [(frame(0.14, 0.2, 0.86, 0.86, 0.06), GREY),
+                                (box(0.14, 0.2, 0.86, 0.38, 0.04), RED),
+                                (tick(0.5, 0.62, 0.6, 0.12), GREEN)],
         },
         64: {"HarvoltPrayer": [(box(0.06, 0.06, 0.94, 0.94, 0.18), BLUE)] + prayer_hands(None)[:1]},
         256: {"HarvoltPrayer": [(box(0.06, 0.06, 0.94, 0.94, 0.18), BLUE)] + prayer_hands(None)[:1]},
