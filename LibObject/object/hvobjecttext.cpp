@@ -83,22 +83,24 @@ struct ReadDepth {
 // writing a value. A value type whose reader reads further values gets its own.
 class ValueInput {
 public:
-    // Reads the value from its text, which still carries layers of escaping.
-    int read(HVSrl& adapter, const char* begin, const char* end, int layers) {
+    // Reads the value from its text, which still carries layers of escaping (none
+    // when plain: the text is known to hold no backslash).
+    int read(HVSrl& adapter, const char* begin, const char* end, int layers, bool plain) {
         if (m_busy) {
             std::string text;
             unescape(begin, end, layers, text);
             HVTextInput own(text);
             return adapter.read_one(own);
         }
-        m_busy = true;
         // Most values hold no backslash: then they are read where they stand.
-        if (begin != end && std::memchr(begin, '\\', static_cast<std::size_t>(end - begin))) {
+        if (!plain && begin != end && std::memchr(begin, '\\', static_cast<std::size_t>(end - begin))) {
             unescape(begin, end, layers, m_text);
-            m_stream.reset(m_text);
-        } else {
-            m_stream.reset(begin, end);
+            begin = m_text.data();
+            end = begin + m_text.size();
         }
+        if (adapter.read_plain(begin, end)) return HVErrC_ok;
+        m_busy = true;
+        m_stream.reset(begin, end);
         int status;
         try {
             status = adapter.read_one(m_stream);
@@ -136,8 +138,12 @@ HVEntryRange view_of(const HVSerialisationEntry& entry) {
             nested ? entry.block_size() : entry.value().size()};
 }
 
+// Tags are short: compared in line, without the library call.
 bool same_bytes(const char* a, const char* b, std::size_t size) {
-    return size == 0 || std::memcmp(a, b, size) == 0;
+    if (size > 16) return std::memcmp(a, b, size) == 0;
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // The entry's tag is prefix + "+" + tag (the tag alone for an empty prefix).
@@ -188,22 +194,22 @@ int HVObject::read_object(std::istream& in, HVObject** outClass, HVObject* inCla
         do {
             if (!HVSerialisationEntry::read_line_range(in, begin, end)) return HVErrC_okEndOfFile;
         } while (begin == end || *begin != '{');
-        const std::string className(begin + 1, end);
-        const HVObjectIndexEntry* entry = HVObjectIndex::instance()->entry_by_name(className);
+        const std::string_view className(begin + 1, static_cast<std::size_t>(end - begin - 1));
+        const HVObjectIndexEntry* entry = HVObjectIndex::instance()->entry_named(className);
         if (entry == nullptr)
             return report_error(HVErrC_ObjectUnknown, HV_LOCATION, "Could not identify object %s",
-                                className.c_str());
+                                std::string(className).c_str());
         if (entry->create_function() == nullptr)
             return report_error(HVErrC_ObjectFuncNotRegistered, HV_LOCATION,
-                                "No create function for %s", className.c_str());
+                                "No create function for %s", entry->name().c_str());
         HVObject* target = inClass;
         if (outClass) {
             if (failed(entry->create_function()(outClass, nullptr))) return trace_error(HV_LOCATION);
             if (*outClass == nullptr) {
                 if (HVError::instance()->has_detail())
-                    return trace_error(HV_LOCATION, "Create function failed for %s", className.c_str());
+                    return trace_error(HV_LOCATION, "Create function failed for %s", entry->name().c_str());
                 return report_error(HVErrC_ObjectFuncNotRegistered, HV_LOCATION,
-                                    "Create function failed for %s", className.c_str());
+                                    "Create function failed for %s", entry->name().c_str());
             }
             target = *outClass;
         }
@@ -597,9 +603,12 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         adapter.apply_default();
         // Typed values stand escaped twice: once more here than the line itself.
         ValueInput& input = value_input();
-        auto readValue = [&adapter, &input](const HVEntryRange& entry) {
+        // A range's text is known to hold a backslash or not; an entry's value is
+        // unescaped once already and may.
+        const bool ranges = m_ranges != nullptr;
+        auto readValue = [&adapter, &input, ranges](const HVEntryRange& entry) {
             return input.read(adapter, entry.value, entry.value + entry.valueSize,
-                              entry.escaped ? 2 : 1);
+                              entry.escaped ? 2 : 1, ranges && !entry.escaped);
         };
         int taken = 0;
         if (failed(take_entries(EntryMatch::TaggedExact, prefix, tag, adapter.is_array(), taken,

@@ -25,3 +25,7 @@ int HVSrl::begin_read() { return HVErrC_ok; }
 int HVSrl::read_one(std::istream&) { return HVErrC_ok; }
 
 int HVSrl::write_one(std::ostream&, int) { return HVErrC_ok; }
+
+bool HVSrl::read_plain(const char*, const char*) { return false; }
+
+char* HVSrl::write_plain(char*, int) { return nullptr; }

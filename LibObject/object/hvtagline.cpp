@@ -3,8 +3,8 @@
 #include "LibCore/textstr/escapetext.h"
 #include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hvsrl.h"
+#include "LibObject/object/hvsrltext.h"
 
-#include <cstring>
 #include <ios>
 
 namespace {
@@ -59,40 +59,54 @@ private:
     bool m_done = false;
 };
 
+// Escaped as escape_into escapes, plain bytes copied in the same pass.
+char* put_escaped(char* p, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c <= '\r' && (c == '\n' || c == '\r' || c == 0)) || c == '\\')
+            return escape_into(p, text.data() + i, text.size() - i, false);
+        *p++ = static_cast<char>(c);
+    }
+    return p;
+}
+
 }  // namespace
 
-HVTagLine::HVTagLine(Kind kind, std::string_view prefix, std::string_view tag) {
-    const std::size_t room = 3 + escaped_room(tag.size(), false) + escaped_room(prefix.size(), false);
-    char* begin = m_short;
-    if (room > sizeof m_short) {
-        m_long.resize(room);
-        begin = &m_long[0];
-    }
-    char* p = begin;
-    *p++ = kind == Tagged ? '!' : '@';
-    if (!prefix.empty()) {
-        p = escape_into(p, prefix.data(), prefix.size(), false);
+std::size_t HVTagLine::room() const {
+    return 3 + escaped_room(m_tag.size(), false) + escaped_room(m_prefix.size(), false);
+}
+
+char* HVTagLine::put(char* p) const {
+    *p++ = m_kind == Tagged ? '!' : '@';
+    if (!m_prefix.empty()) {
+        p = put_escaped(p, m_prefix);
         *p++ = '+';
     }
-    p = escape_into(p, tag.data(), tag.size(), false);
-    *p++ = kind == Tagged ? '!' : '\n';
-    m_data = begin;
-    m_size = static_cast<std::size_t>(p - begin);
+    p = put_escaped(p, m_tag);
+    *p++ = m_kind == Tagged ? '!' : '\n';
+    return p;
 }
 
 void HVTagLine::write(HVBlockOutput& out, const char* value, std::size_t size, bool twice) const {
-    char* p = out.room(m_size + escaped_room(size, twice) + 1);
-    std::memcpy(p, m_data, m_size);
-    p = escape_into(p + m_size, value, size, twice);
+    char* p = put(out.room(room() + escaped_room(size, twice) + 1));
+    p = escape_into(p, value, size, twice);
     *p++ = '\n';
     out.advance(p);
 }
 
-void HVTagLine::write_nested(HVBlockOutput& out) const { out.append(m_data, m_size); }
+void HVTagLine::write_nested(HVBlockOutput& out) const { out.advance(put(out.room(room()))); }
 
 int HVTagLine::write_typed(HVBlockOutput& out, HVSrl& adapter, int index) const {
+    // Numbers are printed straight after the tag; their characters need no escaping.
+    char* const begin = out.room(room() + kSrlPlainRoom + 1);
+    if (char* const end = adapter.write_plain(put(begin), index)) {
+        *end = '\n';
+        out.advance(end + 1);
+        return HVErrC_ok;
+    }
     HeldLine line(out);
-    out.append(m_data, m_size);
+    const std::size_t start = static_cast<std::size_t>(put(begin) - begin);
+    out.advance(begin + start);
     int status;
     {
         FreshFormat format(out);
@@ -100,7 +114,7 @@ int HVTagLine::write_typed(HVBlockOutput& out, HVSrl& adapter, int index) const 
     }
     if (status != HVErrC_ok && is_error(status)) return status;
     // Printed values mostly need no escaping; the rest are escaped where they stand.
-    char* const value = out.held_line() + m_size;
+    char* const value = out.held_line() + start;
     if (needs_escaping(value, static_cast<std::size_t>(out.position() - value))) {
         const std::string text(value, out.position());
         out.advance(value);

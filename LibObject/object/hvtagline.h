@@ -8,14 +8,16 @@
 class HVBlockOutput;
 class HVSrl;
 
-// The start of the lines of one tag, escaped once and then copied into each line
-// written under it: "!" + tag + "!" for tagged values, "@" + tag + line feed before
-// a nested block. The tag is a prefix, "+" and a field's tag when a prefix is given.
+// The start of the lines of one tag, escaped straight into each line written under
+// it: "!" + tag + "!" for tagged values, "@" + tag + line feed before a nested
+// block. The tag is a prefix, "+" and a field's tag when a prefix is given. Tags are
+// short and mostly plain: escaping one in place costs what copying it would.
 class HVTagLine {
 public:
     enum Kind { Tagged, Nested };
 
-    HVTagLine(Kind kind, std::string_view prefix, std::string_view tag);
+    HVTagLine(Kind kind, std::string_view prefix, std::string_view tag)
+        : m_prefix(prefix), m_tag(tag), m_kind(kind) {}
     HVTagLine(Kind kind, std::string_view tag) : HVTagLine(kind, std::string_view(), tag) {}
 
     // A tagged line of the value, escaped with the line (and once more when twice).
@@ -34,11 +36,14 @@ public:
     HVTagLine& operator=(const HVTagLine&) = delete;
 
 private:
+    // Room for the line's start, escaped.
+    std::size_t room() const;
+    // Writes the line's start at p; answers its end.
+    char* put(char* p) const;
 
-    char m_short[120];
-    std::string m_long;
-    const char* m_data;
-    std::size_t m_size;
+    std::string_view m_prefix;
+    std::string_view m_tag;
+    Kind m_kind;
 };
 
 #endif
