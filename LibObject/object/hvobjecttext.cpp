@@ -622,8 +622,9 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
     }
     if (out == nullptr) return HVErrC_ok;
     const bool unwritten = adapter.is_default();
-    if (unwritten || adapter.is_array()) note_field(*out, EntryMatch::TaggedExact, prefix, tag);
-    if (unwritten && anyPrefix && !adapter.is_array()) note_field(*out, EntryMatch::TaggedBareTag, prefix, tag);
+    const bool array = adapter.is_array();
+    if (unwritten || array) note_field(*out, EntryMatch::TaggedExact, prefix, tag);
+    if (unwritten && anyPrefix && !array) note_field(*out, EntryMatch::TaggedBareTag, prefix, tag);
     if (unwritten) return HVErrC_ok;
     return write_lines(*out, [&](HVBlockOutput& block) {
         const HVTagLine line(HVTagLine::Tagged, prefix, tag);

@@ -72,10 +72,6 @@ char* put_escaped(char* p, std::string_view text) {
 
 }  // namespace
 
-std::size_t HVTagLine::room() const {
-    return 3 + escaped_room(m_tag.size(), false) + escaped_room(m_prefix.size(), false);
-}
-
 char* HVTagLine::put(char* p) const {
     *p++ = m_kind == Tagged ? '!' : '@';
     if (!m_prefix.empty()) {

@@ -1,6 +1,8 @@
 #ifndef HVTAGLINE_H
 #define HVTAGLINE_H
 
+#include "LibCore/textstr/escapetext.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -37,7 +39,9 @@ public:
 
 private:
     // Room for the line's start, escaped.
-    std::size_t room() const;
+    std::size_t room() const {
+        return 3 + escaped_room(m_tag.size(), false) + escaped_room(m_prefix.size(), false);
+    }
     // Writes the line's start at p; answers its end.
     char* put(char* p) const;
 
