@@ -135,7 +135,8 @@ HVEntryRange view_of(const HVSerialisationEntry& entry) {
     return {entry.type(),        false,
             entry.tag().data(),  entry.tag().size(),
             nested ? entry.block_data() : entry.value().data(),
-            nested ? entry.block_size() : entry.value().size()};
+            nested ? entry.block_size() : entry.value().size(),
+            false};
 }
 
 // Tags are short: compared in line, without the library call.
@@ -603,12 +604,9 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         adapter.apply_default();
         // Typed values stand escaped twice: once more here than the line itself.
         ValueInput& input = value_input();
-        // A range's text is known to hold a backslash or not; an entry's value is
-        // unescaped once already and may.
-        const bool ranges = m_ranges != nullptr;
-        auto readValue = [&adapter, &input, ranges](const HVEntryRange& entry) {
+        auto readValue = [&adapter, &input](const HVEntryRange& entry) {
             return input.read(adapter, entry.value, entry.value + entry.valueSize,
-                              entry.escaped ? 2 : 1, ranges && !entry.escaped);
+                              entry.escaped ? 2 : 1, entry.plain);
         };
         int taken = 0;
         if (failed(take_entries(EntryMatch::TaggedExact, prefix, tag, adapter.is_array(), taken,
