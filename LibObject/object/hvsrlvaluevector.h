@@ -38,7 +38,8 @@ public:
     // Vectors print with a fresh stream's defaults.
     char* write_plain(char* out, int index) override {
         if constexpr (hv_srl_plain<T>::value) {
-            if (index < 0 || index >= count()) return nullptr;  // write_one reports it
+            if (index < 0 || static_cast<std::size_t>(index) >= m_vector->size())
+                return nullptr;  // write_one reports it
             return hv_srl_print_value(out, (*m_vector)[static_cast<std::size_t>(index)], 0);
         } else {
             return nullptr;

@@ -5,6 +5,8 @@
 #include "LibObject/object/hvsrl.h"
 #include "LibObject/object/hvsrltext.h"
 
+#include <cstdint>
+#include <cstring>
 #include <ios>
 
 namespace {
@@ -59,12 +61,35 @@ private:
     bool m_done = false;
 };
 
-// Escaped as escape_into escapes, plain bytes copied in the same pass.
+// Whether eight bytes hold one that escaping changes (NUL, line feed, carriage
+// return, backslash): one test of the bytes, without a branch per kind.
+bool holds_escaped(std::uint64_t bytes) {
+    const std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t highs = 0x8080808080808080ull;
+    auto zeros = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    return (zeros(bytes) | zeros(bytes ^ (ones * '\n')) | zeros(bytes ^ (ones * '\r')) |
+            zeros(bytes ^ (ones * '\\'))) != 0;
+}
+
+// Escaped as escape_into escapes. Tags of four to eight bytes are tested at once,
+// as two words of four that may overlap; the rest byte by byte in one pass.
 char* put_escaped(char* p, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t size = text.size();
+    if (size >= 4 && size <= 8) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, text.data(), 4);
+        std::memcpy(&tail, text.data() + size - 4, 4);
+        if (!holds_escaped(head | static_cast<std::uint64_t>(tail) << 32)) {
+            std::memcpy(p, &head, 4);
+            std::memcpy(p + size - 4, &tail, 4);
+            return p + size;
+        }
+    }
+    for (std::size_t i = 0; i < size; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if ((c <= '\r' && (c == '\n' || c == '\r' || c == 0)) || c == '\\')
-            return escape_into(p, text.data() + i, text.size() - i, false);
+            return escape_into(p, text.data() + i, size - i, false);
         *p++ = static_cast<char>(c);
     }
     return p;
@@ -73,13 +98,13 @@ char* put_escaped(char* p, std::string_view text) {
 }  // namespace
 
 char* HVTagLine::put(char* p) const {
-    *p++ = m_kind == Tagged ? '!' : '@';
+    *p++ = m_open;
     if (!m_prefix.empty()) {
         p = put_escaped(p, m_prefix);
         *p++ = '+';
     }
     p = put_escaped(p, m_tag);
-    *p++ = m_kind == Tagged ? '!' : '\n';
+    *p++ = m_close;
     return p;
 }
 

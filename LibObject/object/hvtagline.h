@@ -19,7 +19,8 @@ public:
     enum Kind { Tagged, Nested };
 
     HVTagLine(Kind kind, std::string_view prefix, std::string_view tag)
-        : m_prefix(prefix), m_tag(tag), m_kind(kind) {}
+        : m_prefix(prefix), m_tag(tag), m_open(kind == Tagged ? '!' : '@'),
+          m_close(kind == Tagged ? '!' : '\n') {}
     HVTagLine(Kind kind, std::string_view tag) : HVTagLine(kind, std::string_view(), tag) {}
 
     // A tagged line of the value, escaped with the line (and once more when twice).
@@ -47,7 +48,8 @@ private:
 
     std::string_view m_prefix;
     std::string_view m_tag;
-    Kind m_kind;
+    char m_open;
+    char m_close;
 };
 
 #endif
