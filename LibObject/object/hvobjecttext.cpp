@@ -282,12 +282,12 @@ void HVObject::materialise_ranges() const {
     if (m_ranges == nullptr) return;
     HVEntryRanges& ranges = *m_ranges;
     for (int i = m_rangeSearch; i < m_rangeEnd; ++i)
-        if (ranges.at(i).type != HVEntryRange::kTaken) m_readEntries->add(HVEntryRanges::to_entry(ranges.at(i)));
+        if (ranges.at(i).type != HVEntryRange::kTaken) entry_list().add(HVEntryRanges::to_entry(ranges.at(i)));
     m_ranges = nullptr;
 }
 
 void HVObject::keep_borrowed_blocks() const {
-    for (int i = 0; i < m_readEntries->size(); ++i)
+    for (int i = 0; i < entry_list_size(); ++i)
         if (const HVSerialisationEntry* entry = m_readEntries->at(i)) entry->keep_block();
 }
 
@@ -323,7 +323,7 @@ int HVObject::read_entries(std::istream& in) {
 int HVObject::read_block_entries(std::istream& in, bool& closed, bool borrow) {
     clear_read_entries();
     // Blocks mostly hold a dozen entries or so: one allocation instead of growing.
-    m_readEntries->reserve(kUsualBlockEntries);
+    entry_list().reserve(kUsualBlockEntries);
     for (;;) {
         std::unique_ptr<HVSerialisationEntry> entry(new HVSerialisationEntry());
         int status;
@@ -334,37 +334,37 @@ int HVObject::read_block_entries(std::istream& in, bool& closed, bool borrow) {
         }
         if (status == HVErrC_okEndOfRecord) return HVErrC_ok;
         if (failed(status)) return trace_error(HV_LOCATION);
-        m_readEntries->add(entry.release());
+        entry_list().add(entry.release());
     }
 }
 
 int HVObject::read_entry_count() const {
     settle_unless_front_only();
-    return m_readEntries->size() - m_frontTaken;
+    return entry_list_size() - m_frontTaken;
 }
 
 const HVSerialisationEntry* HVObject::read_entry_at(int index) const {
     settle_unless_front_only();
-    if (index < 0 || index >= m_readEntries->size() - m_frontTaken) return nullptr;
+    if (index < 0 || index >= entry_list_size() - m_frontTaken) return nullptr;
     return m_readEntries->at(index + m_frontTaken);
 }
 
 void HVObject::remove_read_entry(int index) {
     settle_unless_front_only();
     // The database reader takes its entries from the front, one at a time.
-    if (index == 0 && m_readEntries->size() > m_frontTaken) {
+    if (index == 0 && entry_list_size() > m_frontTaken) {
         m_readEntries->replace_at(m_frontTaken, nullptr);
         ++m_frontTaken;
         ++m_takenEntries;
         return;
     }
     settle_read_entries();
-    m_readEntries->remove_at(index);
+    entry_list().remove_at(index);
     m_searchFrom = 0;
 }
 
 void HVObject::clear_read_entries() {
-    m_readEntries->clear();
+    if (m_readEntries) m_readEntries->clear();
     m_takenEntries = 0;
     m_frontTaken = 0;
     m_searchFrom = 0;
@@ -478,7 +478,7 @@ bool taken_by_field(const HVSerialisationEntry& entry, const std::vector<HVWritt
 int HVObject::write_entries_no_field_takes(std::ostream& out,
                                            const std::vector<HVWrittenField>* fields) const {
     settle_read_entries();
-    for (int i = 0; i < m_readEntries->size(); ++i) {
+    for (int i = 0; i < entry_list_size(); ++i) {
         const HVSerialisationEntry* entry = m_readEntries->at(i);
         if (entry == nullptr || (fields && taken_by_field(*entry, *fields))) continue;
         if (failed(entry->write(out))) return trace_error(HV_LOCATION);
@@ -501,7 +501,7 @@ int HVObject::take_entries(EntryMatch match, std::string_view prefix, std::strin
     if (m_ranges) return take_ranges(match, prefix, tag, all, taken, take);
     taken = 0;
     int status = HVErrC_ok;
-    const int count = m_readEntries->size();
+    const int count = entry_list_size();
     for (int i = m_searchFrom; i < count; ++i) {
         const HVSerialisationEntry* entry = m_readEntries->at(i);
         if (entry == nullptr) {
