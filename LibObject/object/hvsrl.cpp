@@ -3,10 +3,6 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 
-HVSrl::HVSrl() = default;
-
-HVSrl::~HVSrl() = default;
-
 std::ostream& HVSrl::dump(std::ostream& out, int indent) const {
     HVDump d("HVSrl", &out, indent);
     return out;

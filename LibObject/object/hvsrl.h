@@ -7,8 +7,9 @@
 // keyed operations of HVObject drive it. Built on the caller's stack for one call.
 class HVSrl {
 public:
-    HVSrl();
-    virtual ~HVSrl();
+    // Built and dropped for every field of every object written or read: in line.
+    HVSrl() = default;
+    virtual ~HVSrl() = default;
     virtual std::ostream& dump(std::ostream& out, int indent) const;
     // The field takes every entry of its tag, not only the first.
     virtual bool is_array() const;
