@@ -486,11 +486,21 @@ int HVObject::write_entries_no_field_takes(std::ostream& out,
     return HVErrC_ok;
 }
 
-void HVObject::note_field(std::ostream& out, EntryMatch match, const std::string& prefix,
-                          std::string_view tag) {
+namespace {
+
+// Kept apart, so that the test before it is made in line: mostly nothing is noted.
+[[gnu::noinline]] void add_written_field(std::vector<HVWrittenField>& fields, int match,
+                                         const std::string& prefix, std::string_view tag) {
+    fields.push_back({match, prefix, std::string(tag)});
+}
+
+}  // namespace
+
+inline void HVObject::note_field(std::ostream& out, EntryMatch match, const std::string& prefix,
+                                 std::string_view tag) {
     const HVBlockOutput* block = HVBlockOutput::of(out);
     if (block && block->written_fields())
-        block->written_fields()->push_back({static_cast<int>(match), prefix, std::string(tag)});
+        add_written_field(*block->written_fields(), static_cast<int>(match), prefix, tag);
 }
 
 // Taken entries are first replaced by null and removed in one pass at the end, so
