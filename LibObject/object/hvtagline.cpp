@@ -109,7 +109,7 @@ char* put_escaped(char* p, std::string_view text) {
 
 }  // namespace
 
-char* HVTagLine::put(char* p) const {
+inline char* HVTagLine::put(char* p) const {
     *p++ = m_open;
     if (!m_prefix.empty()) {
         p = put_escaped(p, m_prefix);
