@@ -114,8 +114,10 @@ int HVDPrayerViewQt::do_email() {
     m_emailDue = false;
     draw_email_button();
     const std::string body = vezaz()->prayer_mgr()->share_text(m_prayer, false);
+    // Opened on the page's dialog parent, so that it is embedded in the window
+    // as the other windows are (the page itself holds no widget manager).
     if (is_error(HVDPrayerEmailQt::open(m_database, "Prayer Point", body, &m_emailIds,
-                                        HVSlotQt(this, "1email_closed( int )"), this)))
+                                        HVSlotQt(this, "1email_closed( int )"), dialog_parent(this))))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -93,7 +93,19 @@ protected:
         HVIdList ids;
         for (HVDPrayer* prayer : shown) ids.add_unique(HVId(prayer->id(), -1, -1));
         EXPECT_EQ(HVDEntryViewDlgQt::view_entries(data.db(), ids, index, true, HVSlotQt(), &window), HVErrC_ok);
+        EXPECT_TRUE(settled());
         return page();
+    }
+    // The page has slid in: it lies inside the window, where clicks reach it.
+    bool settled() const {
+        return QTest::qWaitFor(
+            [&] {
+                HVDPrayerViewQt* shown = page();
+                if (shown == nullptr) return false;
+                const QRect area(shown->mapTo(&window, QPoint(0, 0)), shown->size());
+                return window.rect().contains(area);
+            },
+            5000);
     }
     HVDEntryViewDlgQt* view_dialog() const {
         for (int i = 0; i < manager->widget_count(); ++i)
