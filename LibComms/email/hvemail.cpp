@@ -81,8 +81,8 @@ std::string encoded_header(const std::string& value) {
     return encoded;
 }
 
-// The recipients a mail link can carry, joined with ", ": the status of the
-// last one left out, or success.
+// The recipients a mail link can carry, joined with "," as RFC 6068 writes
+// them: the status of the last one left out, or success.
 int link_recipients(const std::string& to, std::string& kept) {
     int status = HVErrC_ok;
     kept.clear();
@@ -93,7 +93,7 @@ int link_recipients(const std::string& to, std::string& kept) {
             status = HVEMail::report_refused_address(address);
             continue;
         }
-        kept += (kept.empty() ? "" : ", ") + address;
+        kept += (kept.empty() ? "" : ",") + address;
     }
     return status;
 }

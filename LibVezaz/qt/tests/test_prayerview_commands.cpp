@@ -315,7 +315,7 @@ TEST_F(PrayerViewCommands, TheEmailButtonOpensTheDialogOnThePrayersPeople) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<HVDPrayerEmailQt*>(top()) == nullptr; }, 5000));
     EXPECT_EQ(prayer->email_list(), (std::vector<int>{anna->id(), ben->id()}));
     ASSERT_EQ(urls.urls.size(), 1u);
-    EXPECT_EQ(urls.urls[0].rfind("mailto:anna@x.org,%20ben@y.org?Subject=Prayer%20Point&body=", 0), 0u)
+    EXPECT_EQ(urls.urls[0].rfind("mailto:anna@x.org,ben@y.org?Subject=Prayer%20Point&body=", 0), 0u)
         << urls.urls[0];
 }
 
