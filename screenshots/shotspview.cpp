@@ -1,11 +1,10 @@
-// The pictures of the prayer view: a prayer with its history and shortcuts in
-// the entry view, and the e-mail dialog choosing who receives it.
+// The picture of the prayer view: a prayer with its history and shortcuts in
+// the entry view.
 #include "LibDate/date/hvduration.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"
-#include "LibVezaz/qt/prayer/hvdprayeremailqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerviewqt.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
@@ -42,8 +41,7 @@ Entry* child_of(HVDPrayer* prayer, Make make, const char* summary, const HVDate&
     return entry;
 }
 
-// A prayer for a person who takes e-mail, with an event, an update and the
-// shortcuts of its type; the people to pick from.
+// A prayer for a person, with an event, an update and the shortcuts of its type.
 HVDPrayer* fill_prayer(HVVezaz& database) {
     if (is_error(database.create(std::string(), false))) return nullptr;
     HVPrayerMgr* prayers = database.prayer_mgr();
@@ -56,22 +54,14 @@ HVDPrayer* fill_prayer(HVVezaz& database) {
         shortcut->set_name(name);
         type->add_shortcut(shortcut->id());
     }
-    const char* const people[][2] = {{"John Smith", "john@example.org"}, {"Mary Smith", "mary@example.org"},
-                                     {"Peter Jones", "peter@example.org"}};
-    HVDPerson* first = nullptr;
-    for (const auto& entry : people) {
-        HVDPerson* person = nullptr;
-        database.person_mgr()->new_person(person, entry[0]);
-        if (person == nullptr) return nullptr;
-        person->set_email(entry[1]);
-        if (first == nullptr) first = person;
-    }
+    HVDPerson* person = nullptr;
+    database.person_mgr()->new_person(person, "John Smith");
+    if (person == nullptr) return nullptr;
     HVDPrayer* prayer = nullptr;
     if (is_error(prayers->new_prayer(prayer, type->id())) || prayer == nullptr) return nullptr;
     prayer->set_summary("Healing after the operation");
     prayer->set_text("Strength for the weeks of rest, and patience while the wound heals.");
-    prayer->set_person_id(first->id());
-    prayer->set_email_list({first->id()});
+    prayer->set_person_id(person->id());
     HVEventMgr* events = database.event_mgr();
     HVJournalMgr* updates = database.journal_mgr();
     const HVDate now = HVDate::now();
@@ -109,15 +99,7 @@ bool draw_pview(const std::string& folder) {
         return false;
     page->update_display();
     QCoreApplication::processEvents();
-    bool saved = save_picture(window.grab(), folder, "prayer-view.png");
-    page->email_pressed();
-    auto* email = qobject_cast<HVDPrayerEmailQt*>(manager->stack_top_dialog());
-    if (saved && (email == nullptr || !wait_until([email] { return email->isVisible() && !email->is_moving(); })))
-        saved = false;
-    if (saved) {
-        QCoreApplication::processEvents();
-        saved = save_picture(window.grab(), folder, "prayer-email.png");
-    }
+    const bool saved = save_picture(window.grab(), folder, "prayer-view.png");
     manager->close_all();
     return saved;
 }
