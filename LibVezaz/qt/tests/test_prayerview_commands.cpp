@@ -319,6 +319,28 @@ TEST_F(PrayerViewCommands, TheEmailButtonOpensTheDialogOnThePrayersPeople) {
         << urls.urls[0];
 }
 
+TEST_F(PrayerViewCommands, ThePeopleChosenGoToThePrayerTheDialogWasOpenedFor) {
+    HVDPrayer* a = add_prayer("A");
+    HVDPrayer* b = add_prayer("B");
+    HVDPrayer* c = add_prayer("C");
+    HVDPerson* anna = data.add_person("Anna Lee");
+    anna->set_email("anna@x.org");
+    HVDPrayerViewQt* first = open({a, b, c});
+    ASSERT_NE(first, nullptr);
+    pviewtest::UrlRecorder urls;
+    first->email_pressed();
+    auto* dialog = qobject_cast<HVDPrayerEmailQt*>(top());
+    ASSERT_NE(dialog, nullptr);
+    // The page shows another prayer by the time the dialog closes.
+    view()->next_pressed();
+    view()->next_pressed();
+    ASSERT_EQ(first->prayer(), c);
+    dialog->email_list()->set_selected_ids({anna->id()});
+    dialog->ok_pressed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a->email_list() == std::vector<int>{anna->id()}; }, 5000));
+    EXPECT_TRUE(c->email_list().empty());
+}
+
 TEST_F(PrayerViewCommands, AnUpdateOpensItsEditorSelectsThePrayerAndMakesTheEmailDue) {
     prayer = add_prayer("Healing");
     HVDPerson* anna = data.add_person("Anna Lee");
