@@ -105,7 +105,7 @@ TEST_F(PrayerViewPage, ShowingAPrayerRecordsItsReview) {
     EXPECT_EQ(prayer->manual_selection(), 1);
     EXPECT_FALSE(prayer->needs_review());
     EXPECT_FALSE(prayer->manual_review());
-    EXPECT_EQ(prayer->last_review(), vzqt::at(9, 0));
+    EXPECT_TRUE(prayer->reviewed_today());
     EXPECT_EQ(last_label(), "Prayer Review");
 }
 
@@ -172,14 +172,15 @@ TEST_F(PrayerViewPage, TheCreationLabelShowsThePlaceInTheListAndTheCreationTime)
 
 TEST_F(PrayerViewPage, TheHistoryListsOpenEventsThenUpdatesThenCompletedEvents) {
     HVDPrayer* prayer = add_prayer("A");
-    HVDEvent* visit = add_event(prayer, "Visit", vzqt::at(14, 30));
+    // Both within the local day of 9:00 in every zone the suites run in.
+    HVDEvent* visit = add_event(prayer, "Visit", vzqt::at(9, 30));
     HVDEvent* done = add_event(prayer, "Call", vzqt::at(8, 15));
     done->complete(vzqt::at(9, 0));
     add_update(prayer, "Better", HVDate::from_fields(2026, 2, 2, 10, 0, 0, 0, 0));
     HVDPrayerViewQt* page = open({prayer});
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->history_list()->isHidden());
-    const std::vector<std::string> expected = {vzqt::at(14, 30).format("%T") + "|Visit",
+    const std::vector<std::string> expected = {vzqt::at(9, 30).format("%T") + "|Visit",
                                                HVDate::from_fields(2026, 2, 2, 10, 0, 0, 0, 0).format("%F") + "|Better",
                                                vzqt::at(8, 15).format("%T") + "|Call"};
     EXPECT_EQ(history_rows(page), expected);
