@@ -13,11 +13,8 @@
 #include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
 
 #include <QBoxLayout>
-#include <QDesktopServices>
-#include <QObject>
 #include <QPushButton>
 #include <QTest>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,28 +22,6 @@
 #include <vector>
 
 namespace pviewtest {
-
-// Receives the links that the desktop is asked to open, for the schemes given.
-// (Its meta-object comes from one test file of each suite.)
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    explicit UrlRecorder(std::vector<const char*> schemes = {"http", "https", "mailto", "tel", "sms", "file"})
-        : m_schemes(schemes) {
-        for (const char* scheme : m_schemes) QDesktopServices::setUrlHandler(scheme, this, "take");
-    }
-    ~UrlRecorder() override {
-        for (const char* scheme : m_schemes) QDesktopServices::unsetUrlHandler(scheme);
-    }
-    std::vector<std::string> urls;
-
-public slots:
-    void take(const QUrl& url) { urls.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
-
-private:
-    std::vector<const char*> m_schemes;
-};
 
 // A database with the prayer type "Family", and a shown main window with a
 // widget manager in which the entry view dialog opens its prayer pages. The

@@ -8,15 +8,39 @@
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
+
+// Receives the links that the desktop is asked to open, for the schemes given.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UrlRecorder(std::vector<const char*> schemes = {"http", "https", "mailto", "tel", "sms", "file"})
+        : m_schemes(schemes) {
+        for (const char* scheme : m_schemes) QDesktopServices::setUrlHandler(scheme, this, "take");
+    }
+    ~UrlRecorder() override {
+        for (const char* scheme : m_schemes) QDesktopServices::unsetUrlHandler(scheme);
+    }
+    std::vector<std::string> urls;
+
+public slots:
+    void take(const QUrl& url) { urls.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
+
+private:
+    std::vector<const char*> m_schemes;
+};
+
 
 class CloseRecorder : public QObject {
     Q_OBJECT
@@ -88,7 +112,7 @@ protected:
     hvguitest::CountingWindow window;
     HVWidgetMgrQt* manager;
     CloseRecorder recorder;
-    pviewtest::UrlRecorder urls;
+    UrlRecorder urls;
     std::vector<int> ids;
     HVDPerson* anna = nullptr;
     HVDPerson* ben = nullptr;
@@ -202,5 +226,4 @@ TEST_F(PrayerEmail, OpeningWithoutAListIsRefused) {
 
 }  // namespace
 
-#include "moc_pviewtestsupport.cpp"
 #include "test_prayeremail_dialog.moc"

@@ -15,6 +15,7 @@
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
@@ -22,12 +23,35 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
+
+// Receives the links that the desktop is asked to open, for the schemes given.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UrlRecorder(std::vector<const char*> schemes = {"http", "https", "mailto", "tel", "sms", "file"})
+        : m_schemes(schemes) {
+        for (const char* scheme : m_schemes) QDesktopServices::setUrlHandler(scheme, this, "take");
+    }
+    ~UrlRecorder() override {
+        for (const char* scheme : m_schemes) QDesktopServices::unsetUrlHandler(scheme);
+    }
+    std::vector<std::string> urls;
+
+public slots:
+    void take(const QUrl& url) { urls.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
+
+private:
+    std::vector<const char*> m_schemes;
+};
+
 
 using hvguitest::ModalAnswerer;
 using pviewtest::bar_button;
@@ -235,7 +259,7 @@ protected:
         prayer->set_person_id(person->id());
         return open({prayer});
     }
-    pviewtest::UrlRecorder urls;
+    UrlRecorder urls;
     hvguitest::RecordedDialogs errors;
 };
 
@@ -298,7 +322,7 @@ TEST_F(PrayerViewCommands, TheEmailButtonOpensTheDialogOnThePrayersPeople) {
     prayer->set_email_list({anna->id()});
     HVDPrayerViewQt* page = open({prayer});
     ASSERT_NE(page, nullptr);
-    pviewtest::UrlRecorder urls;
+    UrlRecorder urls;
     QTest::mouseClick(page->email_button(), Qt::LeftButton);
     auto* dialog = qobject_cast<HVDPrayerEmailQt*>(top());
     ASSERT_NE(dialog, nullptr);
@@ -327,7 +351,7 @@ TEST_F(PrayerViewCommands, ThePeopleChosenGoToThePrayerTheDialogWasOpenedFor) {
     anna->set_email("anna@x.org");
     HVDPrayerViewQt* first = open({a, b, c});
     ASSERT_NE(first, nullptr);
-    pviewtest::UrlRecorder urls;
+    UrlRecorder urls;
     first->email_pressed();
     auto* dialog = qobject_cast<HVDPrayerEmailQt*>(top());
     ASSERT_NE(dialog, nullptr);
@@ -460,3 +484,5 @@ TEST_F(ShortcutChain, AShortcutFromTheMoreMenuRunsOnceTheMenuHasReturned) {
 }
 
 }  // namespace
+
+#include "test_prayerview_commands.moc"

@@ -296,4 +296,3 @@ TEST_F(PrayerViewPage, TheDumpIsHeadedByThePagesName) {
 
 }  // namespace
 
-#include "moc_pviewtestsupport.cpp"
