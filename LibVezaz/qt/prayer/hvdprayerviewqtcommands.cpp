@@ -251,20 +251,17 @@ void HVDPrayerViewQt::quick_note() {
 
 // ---------------------------------------------------------------- shortcuts
 
-// A menu action reports from inside the menu's own event handling, and the
-// redraw that follows deletes that menu's button: the chain starts once the
-// menu has returned.
+// The button or menu action reports from inside its own event handling, and
+// the redraw that follows deletes the shortcut row with that very button or
+// menu: the chain starts once the press has returned.
 void HVDPrayerViewQt::shortcut_triggered() {
     QString text;
-    if (auto* button = qobject_cast<QPushButton*>(sender())) {
+    if (auto* button = qobject_cast<QPushButton*>(sender()))
         text = button->text();
-    } else if (auto* action = qobject_cast<QAction*>(sender())) {
-        const std::string name = action->text().toStdString();
-        if (!name.empty())
-            QMetaObject::invokeMethod(this, [this, name] { run_shortcut(name); }, Qt::QueuedConnection);
-        return;
-    }
-    if (!text.isEmpty()) run_shortcut(text.toStdString());
+    else if (auto* action = qobject_cast<QAction*>(sender()))
+        text = action->text();
+    const std::string name = text.toStdString();
+    if (!name.empty()) QMetaObject::invokeMethod(this, [this, name] { run_shortcut(name); }, Qt::QueuedConnection);
 }
 
 void HVDPrayerViewQt::run_shortcut(const std::string& name) {

@@ -426,7 +426,7 @@ TEST_F(ShortcutChain, AShortcutThatStaysRedrawsAndQueuesNewReviews) {
     ASSERT_NE(page, nullptr);
     b->request_review();
     QTest::mouseClick(bar_button(page->shortcut_box(), "Today"), Qt::LeftButton);
-    EXPECT_EQ(page->last_shortcut(), shortcut);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->last_shortcut() == shortcut; }, 5000));
     EXPECT_EQ(a->manual_selection(), 1);
     EXPECT_EQ(page->pray_checkbox()->text(), "Will pray ");
     EXPECT_EQ(page->prayer(), a);
@@ -443,8 +443,7 @@ TEST_F(ShortcutChain, AShortcutThatMovesOnShowsTheNextPrayerByItsKey) {
     focus_into(page);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::ShiftModifier);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_N);
-    ASSERT_NE(this->page(), nullptr);
-    EXPECT_EQ(this->page()->prayer(), b);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return this->page() != nullptr && this->page()->prayer() == b; }, 5000));
 }
 
 TEST_F(ShortcutChain, DetailsThenUpdateThenTheNextPrayer) {
@@ -455,8 +454,8 @@ TEST_F(ShortcutChain, DetailsThenUpdateThenTheNextPrayer) {
     HVDPrayerViewQt* page = open({a, b});
     ASSERT_NE(page, nullptr);
     QTest::mouseClick(bar_button(page->shortcut_box(), "Answered"), Qt::LeftButton);
-    EXPECT_TRUE(page->email_due());
     ASSERT_TRUE(wait_for_editor(true));
+    EXPECT_TRUE(page->email_due());
     EXPECT_EQ(editor()->entry(), a);
     editor()->ok_pressed();
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr && editor()->entry() != a; }, 5000));
