@@ -140,6 +140,9 @@ TEST_F(PrayerListActions, MarkingTickedPrayersForReviewTurnsTheListIntoAReview) 
 
     list->review_pressed();
     EXPECT_EQ(viewed(), (std::vector<int>{one->id(), HVDEntryViewQt::end_marker.m_id}));
+    // The prayer view shows it, which counts as its review.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !one->needs_review(); }, 5000));
+    EXPECT_EQ(last_label(), "Prayer Review");
     close_view();
     ASSERT_TRUE(closed.wait(5000) || closed.count() == 1);
     EXPECT_EQ(closed.first().first().toInt(), HVErrC_ok);
