@@ -276,6 +276,7 @@ int main(int argc, char** argv) {
         draw_repeat,
         draw_praying,
         draw_prayerroad,
+        draw_group,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;
