@@ -22,7 +22,9 @@ namespace grouptest {
 // embedded as it does in the program, and a database to fill.
 class GroupWindowTest : public ::testing::Test {
 protected:
-    GroupWindowTest() : manager(new HVWidgetMgrQt(&window)) {
+    // The database may be the program's own subclass; the fixture owns it.
+    explicit GroupWindowTest(HVVezaz* database = new HVVezaz("HarvoltPrayer"))
+        : data(database), manager(new HVWidgetMgrQt(&window)) {
         window.setCentralWidget(manager);
         window.resize(1200, 800);
         window.show();
@@ -61,14 +63,30 @@ protected:
     HVDGroupViewQt* view(HVDGroup* group) {
         EXPECT_EQ(HVDEntryViewDlgQt::view_entry(data.db(), HVId(group->id(), -1, -1), true, HVSlotQt(), &window),
                   HVErrC_ok);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return settled(); }, 5000));
         return shown_page();
     }
     HVDEntryViewDlgQt* view_dialog() const { return qobject_cast<HVDEntryViewDlgQt*>(manager->stack_top_dialog()); }
-    HVDGroupViewQt* shown_page() const {
+    // The embedded dialog of that class nearest the top, null when none.
+    template <class Dialog>
+    Dialog* open_dialog() const {
         for (int i = manager->widget_count() - 1; i >= 0; --i)
-            if (auto* dialog = dynamic_cast<HVDEntryViewDlgQt*>(manager->entry(i)))
-                return dynamic_cast<HVDGroupViewQt*>(dialog->entry_view()->current_page());
+            if (auto* dialog = dynamic_cast<Dialog*>(manager->entry(i))) return dialog;
         return nullptr;
+    }
+    // Closing dialogs slide out before they leave the stack, and opening ones
+    // take input once they have slid in.
+    bool wait_for_dialogs(int count) {
+        return QTest::qWaitFor([&] { return manager->widget_count() == count && settled(); }, 5000);
+    }
+    bool settled() const {
+        for (int i = 0; i < manager->widget_count(); ++i)
+            if (manager->entry(i)->is_moving()) return false;
+        return true;
+    }
+    HVDGroupViewQt* shown_page() const {
+        auto* dialog = open_dialog<HVDEntryViewDlgQt>();
+        return dialog == nullptr ? nullptr : dynamic_cast<HVDGroupViewQt*>(dialog->entry_view()->current_page());
     }
 
     vzqt::VezazDB data;
