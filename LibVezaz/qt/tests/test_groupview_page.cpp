@@ -160,8 +160,8 @@ TEST_F(GroupView, AClickOnAMemberViewsThePerson) {
     ASSERT_EQ(manager->widget_count(), open + 1);
     auto* dialog = dynamic_cast<HVDEntryViewDlgQt*>(manager->entry(open));
     ASSERT_NE(dialog, nullptr);
-    ASSERT_NE(dialog->entry_view()->current_page(), nullptr);
-    EXPECT_EQ(dialog->entry_view()->current_page()->entry(), anna);
+    EXPECT_EQ(dialog->entry_view()->list().size(), 1);
+    EXPECT_EQ(dialog->entry_view()->list().first_id(), anna->id());
 }
 
 TEST_F(GroupView, APickedPersonJoinsTheGroupAndNoPersonChangesNothing) {
