@@ -4,6 +4,7 @@
 // closing the list too.
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "AppHarvoltPrayer/qt/prayergrouplistqt.h"
+#include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
@@ -225,4 +226,18 @@ TEST_F(GroupList, EditFromTheMenuOpensTheGroupEditor) {
     EXPECT_EQ(data.db()->undo_label(), "Edit Group");
     ASSERT_EQ(list->update_display(), HVErrC_ok);
     EXPECT_EQ(rows(list), QStringList{"Renamed"});
+}
+
+TEST(GroupListFromMain, TheGroupsButtonOpensTheList) {
+    prayertest::PrayerStore data;
+    prayertest::TestMain window(data.db());
+    bool opened = false;
+    ModalAnswerer answerer;
+    answerer.then([&](QWidget* modal) {
+        opened = qobject_cast<PrayerGroupListQt*>(modal) != nullptr;
+        modal->close();
+    });
+    // The window is not shown, so the list opens on its own.
+    EXPECT_EQ(answerer.run([&] { window.groupsButton_pressed(); }), 1);
+    EXPECT_TRUE(opened);
 }
