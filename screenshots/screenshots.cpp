@@ -276,6 +276,8 @@ int main(int argc, char** argv) {
         draw_repeat,
         draw_praying,
         draw_prayerroad,
+        draw_plist,
+        draw_pshort,
         draw_group,
     };
     for (Drawing draw : drawings)

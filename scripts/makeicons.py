@@ -369,6 +369,11 @@ def vezaz_icons():
             "DoReview": [(ring(0.42, 0.42, 0.24), GREEN), (line([(0.6, 0.6), (0.84, 0.84)], 0.14), GREEN)],
             "DoReviewAll": [(ring(0.36, 0.4, 0.2), SKY), (ring(0.56, 0.44, 0.2), GREEN),
                             (line([(0.7, 0.6), (0.88, 0.82)], 0.12), GREEN)],
+            # The prayer list's state icons: reviewed today, not today, prayed today.
+            "ReviewDone": [(ring(0.42, 0.42, 0.24), LIGHT), (line([(0.6, 0.6), (0.84, 0.84)], 0.14), LIGHT),
+                           (tick(0.62, 0.66, 0.5), GREEN)],
+            "DonePray": prayer_hands(LIGHT) + [(line([(0.14, 0.86), (0.86, 0.14)], 0.09), RED)],
+            "PrayDone": prayer_hands(LIGHT) + [(tick(0.64, 0.68, 0.5), GREEN)],
             "SkipReview": [(ring(0.42, 0.42, 0.24), LIGHT), (line([(0.6, 0.6), (0.84, 0.84)], 0.14), LIGHT),
                            (line([(0.14, 0.86), (0.86, 0.14)], 0.09), RED)],
             "DoFocus": [(ring(0.5, 0.5, 0.36), ORANGE), (ring(0.5, 0.5, 0.18), ORANGE),

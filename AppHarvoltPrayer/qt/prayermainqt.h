@@ -127,8 +127,7 @@ public slots:
     void force_layout();
 
 protected:
-    // The windows these commands hand their ids to. The prayer list is not
-    // part of this build yet: it opens nothing and answers ok.
+    // The windows these commands hand their ids to.
     virtual int pray_types(const std::vector<int>& typeIds, int max);
     virtual int pray_prayers(const HVIdList& ids, int index, bool immediate, int max);
     virtual int list_prayers(const std::vector<int>& typeIds, bool review);

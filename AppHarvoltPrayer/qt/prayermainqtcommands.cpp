@@ -22,6 +22,8 @@
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"
+#include "LibVezaz/qt/prayer/hvdprayerlistqt.h"
+#include "LibVezaz/qt/prayer/hvdprayernoteqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
@@ -77,8 +79,9 @@ int PrayerMainQt::pray_prayers(const HVIdList& ids, int index, bool immediate, i
     return HVDPrayerPrayQt::open(m_database, ids, index, immediate, max, this);
 }
 
-// The prayer list is not part of this build yet: it opens nothing.
-int PrayerMainQt::list_prayers(const std::vector<int>& /*typeIds*/, bool /*review*/) { return HVErrC_ok; }
+int PrayerMainQt::list_prayers(const std::vector<int>& typeIds, bool review) {
+    return HVDPrayerListQt::open(m_database, typeIds, review, this);
+}
 int PrayerMainQt::view_entries(const HVIdList& ids, int index) {
     return HVDEntryViewDlgQt::view_entries(m_database, ids, index, true, HVSlotQt(), this);
 }
@@ -260,8 +263,9 @@ void PrayerMainQt::check_feedback() {
 
 void PrayerMainQt::quick_note() { m_ui.notesBar->add_note(this); }
 
-// The quick-note window is not part of this build yet.
-void PrayerMainQt::go_note(int /*id*/) {}
+void PrayerMainQt::go_note(int id) {
+    run_slot([this, id] { return HVDPrayerNoteQt::open_note(m_database, id, this); }, HV_LOCATION);
+}
 
 void PrayerMainQt::force_layout() {
     HVWidgetMgrQt* manager = m_ui.centralwidget;

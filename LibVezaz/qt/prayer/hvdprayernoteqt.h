@@ -31,7 +31,9 @@ public:
     std::ostream& dump(std::ostream& out, int indent) const override;
     int update_display() override;
 
-    HVDBNote* note() const { return m_note; }
+    // The note, looked up afresh: committing an editor may have deleted it.
+    HVDBNote* note() const;
+    HVTextEditQt* note_field() const { return m_noteField; }
 
     HVDPrayerNoteQt(const HVDPrayerNoteQt&) = delete;
     HVDPrayerNoteQt& operator=(const HVDPrayerNoteQt&) = delete;
@@ -44,7 +46,7 @@ public slots:
     void add_prayer_update();
 
 private:
-    HVDPrayerNoteQt(HVVezaz* database, HVDBNote* note, QWidget* parent);
+    HVDPrayerNoteQt(HVVezaz* database, int noteId, QWidget* parent);
 
     void setup_form();
     void setup_buttons();
@@ -55,7 +57,7 @@ private:
     int do_delete();
 
     HVVezaz* m_database;
-    HVDBNote* m_note;
+    int m_noteId;
 
     QVBoxLayout* m_verticalLayout2;
     HVButtonBoxQt* m_mButtonBox;

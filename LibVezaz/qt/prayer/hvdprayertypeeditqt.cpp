@@ -11,6 +11,8 @@
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
+#include "LibVezaz/qt/prayer/hvdprayershortcutlistqt.h"
+#include "LibVezaz/qt/prayer/hvdprayershortcutviewqt.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
@@ -232,6 +234,20 @@ void HVDPrayerTypeEditQt::on_scheduleButton_pressed() {
             return HVErrC_ok;
         },
         HV_LOCATION);
+}
+
+void HVDPrayerTypeEditQt::on_shortcutList_idSelected() {
+    if (guard_slot([this] { return apply(false); }, HV_LOCATION) >= 2) return;
+    const int shortcutId = shortcutList->m_selectedIds.first_id();
+    if (guard_slot([this, shortcutId] { return HVDPrayerShortcutViewQt::open(m_database, shortcutId, m_type->id(), this); },
+                   HV_LOCATION) < 2)
+        guard_slot([this] { return update_display(); }, HV_LOCATION);
+}
+
+void HVDPrayerTypeEditQt::on_addButton_pressed() {
+    if (guard_slot([this] { return apply(false); }, HV_LOCATION) >= 2) return;
+    guard_slot([this] { return HVDPrayerShortcutListQt::open(m_database, "1shortcut_selected( int )", this); },
+               HV_LOCATION);
 }
 
 void HVDPrayerTypeEditQt::shortcut_selected(int shortcutId) {

@@ -56,6 +56,8 @@ public slots:
     void delete_pressed();
     void confirm_delete(string answer);
     void on_scheduleButton_pressed();
+    void on_shortcutList_idSelected();
+    void on_addButton_pressed();
     void shortcut_selected(int shortcutId);
     void dialog_opened();
 
