@@ -8,6 +8,7 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
+#include "LibVezaz/qt/hvdpersonlistqt.h"
 #include "LibVezaz/qt/hvdgroupviewqt.h"
 #include "LibVezaz/qt/prayer/hvdgroupprayerqt.h"
 #include "LibVezaz/qt/prayer/hvdprayeremailqt.h"
@@ -173,6 +174,24 @@ TEST_F(GroupView, APickedPersonJoinsTheGroupAndNoPersonChangesNothing) {
     page->person_selected(HVId(99999, -1, -1));
     EXPECT_EQ(people()->group_member_count(youth->id()), 0);
     page->person_selected(HVId(anna->id(), -1, -1));
+    EXPECT_TRUE(anna->in_group(youth->id()));
+    EXPECT_EQ(rows_of(page->person_list()), (std::vector<Row>{{"Anna Smith", "", false}}));
+}
+
+TEST_F(GroupView, PlusPicksAPersonFromTheListWhoJoinsTheGroup) {
+    HVDGroup* youth = data.add_group("Youth");
+    HVDPerson* anna = data.add_person("Anna Smith");
+    HVDGroupViewQt* page = view(youth);
+    ASSERT_NE(page, nullptr);
+    click(page->add_person_button());
+    ASSERT_TRUE(wait_for_dialogs(2));
+    auto* people = open_dialog<HVDPersonListQt>();
+    ASSERT_NE(people, nullptr);
+    HVTreeWidgetQt* list = people->person_list();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->topLevelItem(0)).center());
+    ASSERT_TRUE(wait_for_dialogs(1));
     EXPECT_TRUE(anna->in_group(youth->id()));
     EXPECT_EQ(rows_of(page->person_list()), (std::vector<Row>{{"Anna Smith", "", false}}));
 }
