@@ -4,6 +4,7 @@
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvlabelqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
@@ -194,6 +195,20 @@ TEST_F(GroupView, PlusPicksAPersonFromTheListWhoJoinsTheGroup) {
     ASSERT_TRUE(wait_for_dialogs(1));
     EXPECT_TRUE(anna->in_group(youth->id()));
     EXPECT_EQ(rows_of(page->person_list()), (std::vector<Row>{{"Anna Smith", "", false}}));
+}
+
+TEST_F(GroupView, PeopleShowsTheWholePersonListWithItsInstruction) {
+    HVDGroup* youth = data.add_group("Youth");
+    add_member("Anna Smith", youth);
+    data.add_person("Ben Jones");
+    HVDGroupViewQt* page = view(youth);
+    ASSERT_NE(page, nullptr);
+    click(tip_button(page, "Show the full list of people"));
+    ASSERT_TRUE(wait_for_dialogs(2));
+    auto* people = open_dialog<HVDPersonListQt>();
+    ASSERT_NE(people, nullptr);
+    EXPECT_EQ(people->select_label()->text(), "Select a non group member to add a prayer for.");
+    EXPECT_EQ(people->person_list()->topLevelItemCount(), 2);
 }
 
 TEST_F(GroupView, TheEmailBodyIsHeadedByTheGroupAndDateAndHoldsTheGroupsPrayers) {
