@@ -11,7 +11,6 @@
 #include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvscrollareaqt.h"
-#include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
@@ -180,10 +179,6 @@ void HVDGroupEditQt::on_scheduleButton_pressed() {
             HVDate start = HVDate::now();
             if (status_severity(HVDPrayerScheduleEditQt::open(&m_group->edit_schedule(), start, this)) >= 2)
                 return trace_error(HV_LOCATION);
-            // An embedded editor is still open: draw its outcome once it has closed.
-            if (auto* editor = qobject_cast<HVDPrayerScheduleEditQt*>(HVWidgetMgrQt::top_dialog(this)))
-                connect(editor, &HVDialogQt::finished_closing, this,
-                        [this] { HVDEntryEditQt::show_step([this] { return update_display(); }, HV_LOCATION); });
             return update_display();
         },
         HV_LOCATION);
