@@ -318,19 +318,28 @@ TEST_F(GroupView, TheFirstEmailProposesMembersWithAnAddressAndOkStoresTheChoice)
     HVDGroupViewQt* page = view(youth);
     ASSERT_NE(page, nullptr);
     const QString tip = "Email the prayers to the people in this group.";
+    // The dialog, opened on the page itself, runs on its own; each answer ends it with a result.
+    std::vector<std::vector<int>> proposed;
+    auto end_with = [&](int result) {
+        return [&proposed, page, result](QWidget* modal) {
+            ASSERT_NE(qobject_cast<HVDPrayerEmailQt*>(modal), nullptr);
+            proposed.push_back(page->email_ids());
+            qobject_cast<HVDialogQt*>(modal)->close_dialog(result, true);
+        };
+    };
     for (int result : {HVErrC_okCancel, HVErrC_ok}) {
-        click(tip_button(page, tip));
-        auto* email = qobject_cast<HVDPrayerEmailQt*>(manager->stack_top_dialog());
-        ASSERT_NE(email, nullptr);
-        EXPECT_EQ(page->email_ids(), (std::vector<int>{anna->id(), carl->id()}));
-        QSignalSpy closed(email, &HVDialogQt::finished_closing);
-        ASSERT_EQ(email->close_dialog(result, true), HVErrC_ok);
-        ASSERT_TRUE(closed.count() > 0 || closed.wait(3000));
+        ModalAnswerer answerer;
+        answerer.then(end_with(result));
+        answerer.run([&] { click(tip_button(page, tip)); });
         QCoreApplication::processEvents();
         EXPECT_EQ(youth->email_list().empty(), result != HVErrC_ok) << result;
     }
     // Once stored, the choice is proposed again even when members change.
     add_member("Dora Green", youth)->set_email("dora@example.org");
-    click(tip_button(page, tip));
-    EXPECT_EQ(page->email_ids(), (std::vector<int>{anna->id(), carl->id()}));
+    ModalAnswerer again;
+    again.then(end_with(HVErrC_okCancel));
+    again.run([&] { click(tip_button(page, tip)); });
+    const std::vector<int> chosen{anna->id(), carl->id()};
+    EXPECT_EQ(proposed, (std::vector<std::vector<int>>{chosen, chosen, chosen}));
+    EXPECT_EQ(youth->email_list(), chosen);
 }
