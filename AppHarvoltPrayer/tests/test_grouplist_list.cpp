@@ -142,6 +142,8 @@ TEST_F(GroupList, AddOpensTheEditorOnANewGroupAndItsViewFollowsOnlyAnOk) {
     }
     EXPECT_EQ(closed->count(), 0);
     EXPECT_EQ(people()->group_count(), 1);
+    // The window's refresh after its dialogs closed lists the new group.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows(list) == QStringList{"Youth"}; }, 3000));
 }
 
 TEST_F(GroupList, AClickViewsTheGroupAndOnlyTheEndOfAGroupPrayerClosesTheListToo) {
