@@ -280,6 +280,7 @@ int main(int argc, char** argv) {
         draw_pshort,
         draw_evview,
         draw_pview,
+        draw_group,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

@@ -53,6 +53,8 @@ bool draw_repeat(const std::string& folder);
 bool draw_praying(const std::string& folder);
 // The main window on a prayer file with prayers to pray today.
 bool draw_prayerroad(const std::string& folder);
+// The prayer-group list, a group's view with its members and the group's edit page.
+bool draw_group(const std::string& folder);
 // A prayer in the entry view with its history and shortcuts.
 bool draw_pview(const std::string& folder);
 // A type's prayer list and its review, a quick note, a group praying.

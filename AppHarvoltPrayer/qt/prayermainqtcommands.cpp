@@ -1,5 +1,6 @@
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
+#include "AppHarvoltPrayer/qt/prayergrouplistqt.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "AppHarvoltPrayer/qt/prayersettingsqt.h"
 #include "AppHarvoltPrayer/qt/typelistqt.h"
@@ -222,8 +223,15 @@ void PrayerMainQt::typesButton_pressed() {
         HV_LOCATION);
 }
 
-// The group list is not part of this build yet.
-void PrayerMainQt::groupsButton_pressed() {}
+void PrayerMainQt::groupsButton_pressed() {
+    run_slot(
+        [this] {
+            const int status = PrayerGroupListQt::open(m_database, this);
+            if (is_error(status)) return status;
+            return update_after_edit();
+        },
+        HV_LOCATION);
+}
 
 void PrayerMainQt::appButton_pressed() {
     run_slot(
