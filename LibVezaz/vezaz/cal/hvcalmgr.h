@@ -1,21 +1,69 @@
 #ifndef HVCALMGR_H
 #define HVCALMGR_H
 
+#include "LibCore/textstr/hvidstring.h"
 #include "LibVezaz/vezaz/hvvezazmgr.h"
 
 #include <iosfwd>
+#include <string>
 
 class HVCalData;
+class HVDate;
+class HVDCalFast;
+class HVDCalValue;
+class HVDTracker;
+class HVDWeightGoal;
+class HVDuration;
 
-// The calorie domain's manager. Until the domain is built it keeps every hook's
-// default, so a vezaz with calorie records loads and saves them unchanged.
+// The calorie domain's manager: the calorie windows and the day page reach the
+// calorie settings and records through it. Hooks not yet taken over keep the
+// manager base's defaults.
 class HVCalMgr : public HVVezazMgr {
 public:
     HVCalMgr(HVVezaz* vezaz, HVCalData* data);
     ~HVCalMgr() override;
     std::ostream& dump(std::ostream& out, int indent) const override;
+    // The user profile was set up.
+    bool has_content() const override;
+    // The external food file a food-table database was filled from; empty in an
+    // ordinary vezaz.
+    virtual const std::string& external_file() const;
+
+    const std::string& name() const;
+    bool is_male() const;
+    const HVDate& birth_date() const;
+    const HVDate& pregnant_due() const;
+    int activity() const;
+    int bmr_method() const;
+    int daily_meal_id() const;
+    int daily_input_id() const;
+    int day_meal_id() const;
+    int day_input_id() const;
+    const HVDuration& day_period() const;
+    int home_days() const;
+    int main_home() const;
+    int suggest_count() const;
+    bool target_goals() const;
+    HVDTracker& tracker() const;
+    HVDWeightGoal& goal() const;
+    HVDCalFast& fast() const;
+    // As the plain getters, after marking the vezaz modified for the next save.
+    HVDCalFast& edit_fast();
+    HVDWeightGoal& edit_goal();
+    HVDTracker& edit_tracker();
+
+    // The value catalogue: null for an id without an entry.
+    HVDCalValue* find_value(int valueId) const;
+    // The units of the entry's group; of every group after "---" without an entry.
+    HVIdString unit_list(int valueId) const;
+    // "---" (id -1), then every entry by id and name in catalogue order.
+    HVIdString value_list() const;
+
+    HVCalData* cal_data() const { return m_calData; }
 
 private:
+    void mark_vezaz_modified(const std::string& location);
+
     HVCalData* m_calData;
 };
 
