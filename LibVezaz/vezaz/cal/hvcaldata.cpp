@@ -8,9 +8,14 @@
 #include "LibObject/object/hvsrlobject.h"
 #include "LibObject/object/hvsrlobjectarray.h"
 #include "LibVezaz/vezaz/cal/hvcalfields.h"
+#include "LibVezaz/vezaz/cal/hvcalnames.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 
 #include <ostream>
+
+const std::string HVCalName_Daily = "Daily";
+const std::string HVCalName_DaySoFar = "Day so far";
+const std::string HVCalName_Calculated = "Calculated";
 
 namespace {
 
@@ -18,6 +23,8 @@ namespace {
 // that the class ids follow this order and blocks under either name are read.
 const HVObjectRegistrar kAchievement("HVDCalAchievement", &HVDCalAchievement::create);
 const HVObjectRegistrar kFast("HVDCalFast", &HVDCalFast::create);
+const HVObjectRegistrar kTargetOld("Target", &HVDCalTarget::create);
+const HVObjectRegistrar kTarget("HVDCalTarget", &HVDCalTarget::create);
 const HVObjectRegistrar kTrackerOld("Tracker", &HVDTracker::create);
 const HVObjectRegistrar kTracker("HVDTracker", &HVDTracker::create);
 const HVObjectRegistrar kGoalOld("WeightGoal", &HVDWeightGoal::create);

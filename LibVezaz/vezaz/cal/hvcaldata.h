@@ -8,6 +8,7 @@
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/cal/hvdcalachievement.h"
 #include "LibVezaz/vezaz/cal/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdcalvalue.h"
 #include "LibVezaz/vezaz/cal/hvdtracker.h"
 #include "LibVezaz/vezaz/cal/hvdweightgoal.h"
@@ -40,7 +41,7 @@ public:
     // achievements, the set-up flag, the day period, the goals flag or the containers.
     HVCalData& assign_settings(const HVCalData& other);
 
-    HVDBContainer<HVDBObject> m_targets;
+    HVDBContainer<HVDCalTarget> m_targets;
     HVDBContainer<HVDBObject> m_meals;
     HVDBContainer<HVDBObject> m_inputs;
     HVDBContainer<HVDBObject> m_records;

@@ -9,7 +9,9 @@
 
 class HVCalData;
 class HVDate;
+class HVDBObject;
 class HVDCalFast;
+class HVDCalTarget;
 class HVDCalValue;
 class HVDTracker;
 class HVDWeightGoal;
@@ -59,9 +61,25 @@ public:
     // "---" (id -1), then every entry by id and name in catalogue order.
     HVIdString value_list() const;
 
+    // Look-ups by object id: null for another class or a deleted record.
+    HVDCalTarget* find_target(int id) const;
+    int target_count() const;
+    // Null outside the container and for a deleted target.
+    HVDCalTarget* target_at(int index) const;
+    // The first live target of the value, in container order.
+    HVDCalTarget* target_for_value(int valueId) const;
+    int target_id_for_value(int valueId) const;
+    // -1 when no target has the id.
+    int target_units(int targetId) const;
+    // The target's ranking, 0 when there is no such target.
+    int target_rank_order(int targetId) const;
+
     HVCalData* cal_data() const { return m_calData; }
 
 private:
+    // The object of the id unless it is deleted.
+    HVDBObject* find_live(int id) const;
+
     void mark_vezaz_modified(const std::string& location);
 
     HVCalData* m_calData;
