@@ -413,3 +413,55 @@ TEST(CalTarget, CopiesAndTheCreateFunction) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CalFastRange, TheFastingPlanNarrowsAndWidensDayRanges) {
+    // Monday 14 December 2026 is a fast day, Tuesday a full day.
+    const HVDate monday = utc(2026, 12, 14, 12);
+    const HVDate tuesday = utc(2026, 12, 15, 12);
+    HVDCalTarget energy;
+    energy.set_value_id(0);
+    HVDCalTarget foodEnergy;
+    foodEnergy.set_value_id(145);
+    HVDCalTarget protein;
+    protein.set_value_id(8);
+    HVDCalTarget weight;
+    weight.set_value_id(100);
+    weight.set_scope(0);
+    const struct {
+        const char* name;
+        const HVDCalTarget* target;
+        HVDate date;
+        double minimum, maximum;
+        double newMinimum, newMaximum;
+    } cases[] = {
+        {"fast day", &energy, monday, 6000, 8000, 92.9, 2092.9},
+        {"fast day, wide range", &energy, monday, 2000, 8000, -3907.1, 2092.9},
+        {"fast day, below the limit", &energy, monday, 1000, 1500, 1000, 1500},
+        {"food energy, fast day", &foodEnergy, monday, 6000, 8000, 92.9, 2092.9},
+        {"full day", &energy, tuesday, 6000, 8000, 7800, 10400},
+        {"protein, fast day", &protein, monday, 50, 100, 25, 50},
+        {"protein, full day", &protein, tuesday, 50, 100, 65, 130},
+        {"weight, fast day", &weight, monday, 70000, 80000, 70000, 80000},
+        {"weight, full day", &weight, tuesday, 70000, 80000, 70000, 80000},
+    };
+    HVDCalFast fast;
+    fast.set_enabled(true, false);
+    fast.set_ratios(0.5, 1.3);
+    for (const auto& c : cases) {
+        double minimum = c.minimum;
+        double maximum = c.maximum;
+        fast.adjust_range(*c.target, minimum, maximum, c.date);
+        EXPECT_NEAR(minimum, c.newMinimum, 0.01) << c.name;
+        EXPECT_NEAR(maximum, c.newMaximum, 0.01) << c.name;
+    }
+    HVDCalFast off;
+    double minimum = 6000;
+    double maximum = 8000;
+    off.adjust_range(energy, minimum, maximum, monday);
+    EXPECT_EQ(minimum, 6000);
+    EXPECT_EQ(maximum, 8000);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvsrlvaluevector.h"
 #include "LibVezaz/vezaz/cal/hvcalfields.h"
+#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 
 #include <algorithm>
 #include <ostream>
@@ -21,6 +22,8 @@ const double kMaleFastCalories = 600;
 const double kFemaleFastCalories = 500;
 const int kCaloriesUnit = 0;
 const int kHalfDaySeconds = 43200;
+const int kEnergyValue = 0;
+const int kFoodEnergyValue = 145;
 }  // namespace
 
 HVDCalFast::HVDCalFast() {
@@ -88,6 +91,25 @@ bool HVDCalFast::needs_review() const {
 bool HVDCalFast::is_fast_day(const HVDate& date) const {
     const int weekday = HVDateDetails::from_date(date, HVZoneKeep).m_dayWeek;
     return std::find(m_days.begin(), m_days.end(), weekday) != m_days.end();
+}
+
+void HVDCalFast::adjust_range(const HVDCalTarget& target, double& minimum, double& maximum,
+                              const HVDate& date) const {
+    if (m_days.empty()) return;
+    const bool fastDay = is_fast_day(date);
+    const bool energy = target.value_id() == kEnergyValue || target.value_id() == kFoodEnergyValue;
+    if (energy && fastDay) {
+        // The day's allowance keeps its width below the fast-day energy.
+        if (maximum > m_energy) {
+            minimum = m_energy - (maximum - minimum);
+            maximum = m_energy;
+        }
+        return;
+    }
+    if (!energy && !target.is_food()) return;
+    const double ratio = fastDay ? m_fastRatio : m_fullRatio;
+    minimum *= ratio;
+    maximum *= ratio;
 }
 
 std::ostream& HVDCalFast::dump(std::ostream& out, int indent) const {

@@ -12,6 +12,8 @@
 // most energy on such a day, and a weekly reminder to review the plan. The plan is
 // on while it has days. The two ratios are worked out again on every target
 // recalculation and never stored.
+class HVDCalTarget;
+
 class HVDCalFast : public HVObject {
 public:
     HVDCalFast();
@@ -35,6 +37,11 @@ public:
     void set_energy(double kilojoules) { m_energy = kilojoules; }
     double fast_ratio() const { return m_fastRatio; }
     double full_ratio() const { return m_fullRatio; }
+    // The factors the target recalculation works out for fast and full days.
+    void set_ratios(double fastRatio, double fullRatio) {
+        m_fastRatio = fastRatio;
+        m_fullRatio = fullRatio;
+    }
     bool do_review() const { return m_doReview; }
     void set_do_review(bool flag) { m_doReview = flag; }
     const HVDate& review() const { return m_review; }
@@ -49,6 +56,9 @@ public:
     bool needs_review() const;
     // Whether the date's day of the week, in the date's own zone, is a fast day.
     bool is_fast_day(const HVDate& date) const;
+    // The plan applied to a target's range for one day: an energy target is capped
+    // at the fast-day energy on fast days, other food targets scaled by the ratios.
+    void adjust_range(const HVDCalTarget& target, double& minimum, double& maximum, const HVDate& date) const;
 
 private:
     void set_defaults();
