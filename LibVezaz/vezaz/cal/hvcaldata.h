@@ -10,6 +10,7 @@
 #include "LibVezaz/vezaz/cal/hvdcalfast.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdcalvalue.h"
+#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
 #include "LibVezaz/vezaz/cal/hvdtracker.h"
 #include "LibVezaz/vezaz/cal/hvdweightgoal.h"
 
@@ -45,7 +46,7 @@ public:
     HVDBContainer<HVDBObject> m_meals;
     HVDBContainer<HVDBObject> m_inputs;
     HVDBContainer<HVDBObject> m_records;
-    HVDBContainer<HVDBObject> m_measurements;
+    HVDBContainer<HVDMeasurement> m_measurements;
     bool m_metric;
     std::string m_name;
     bool m_male;

@@ -12,6 +12,7 @@ class HVDate;
 class HVDBObject;
 class HVDCalFast;
 class HVDCalTarget;
+class HVDMeasurement;
 class HVDCalValue;
 class HVDTracker;
 class HVDWeightGoal;
@@ -63,6 +64,7 @@ public:
 
     // Look-ups by object id: null for another class or a deleted record.
     HVDCalTarget* find_target(int id) const;
+    HVDMeasurement* find_measurement(int id) const;
     int target_count() const;
     // Null outside the container and for a deleted target.
     HVDCalTarget* target_at(int index) const;

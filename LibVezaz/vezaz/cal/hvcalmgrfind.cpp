@@ -18,6 +18,10 @@ HVDBObject* HVCalMgr::find_live(int id) const {
 
 HVDCalTarget* HVCalMgr::find_target(int id) const { return dynamic_cast<HVDCalTarget*>(find_live(id)); }
 
+HVDMeasurement* HVCalMgr::find_measurement(int id) const {
+    return dynamic_cast<HVDMeasurement*>(find_live(id));
+}
+
 int HVCalMgr::target_count() const { return m_calData->m_targets.size(); }
 
 HVDCalTarget* HVCalMgr::target_at(int index) const {
