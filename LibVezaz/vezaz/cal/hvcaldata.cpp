@@ -25,6 +25,8 @@ const HVObjectRegistrar kAchievement("HVDCalAchievement", &HVDCalAchievement::cr
 const HVObjectRegistrar kFast("HVDCalFast", &HVDCalFast::create);
 const HVObjectRegistrar kTargetOld("Target", &HVDCalTarget::create);
 const HVObjectRegistrar kTarget("HVDCalTarget", &HVDCalTarget::create);
+const HVObjectRegistrar kMealOld("Meal", &HVDMeal::create);
+const HVObjectRegistrar kMeal("HVDMeal", &HVDMeal::create);
 const HVObjectRegistrar kMeasurementOld("Measurement", &HVDMeasurement::create);
 const HVObjectRegistrar kMeasurement("HVDMeasurement", &HVDMeasurement::create);
 const HVObjectRegistrar kTrackerOld("Tracker", &HVDTracker::create);

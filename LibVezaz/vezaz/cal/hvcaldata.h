@@ -10,6 +10,7 @@
 #include "LibVezaz/vezaz/cal/hvdcalfast.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdcalvalue.h"
+#include "LibVezaz/vezaz/cal/hvdmeal.h"
 #include "LibVezaz/vezaz/cal/hvdmeasurement.h"
 #include "LibVezaz/vezaz/cal/hvdtracker.h"
 #include "LibVezaz/vezaz/cal/hvdweightgoal.h"
@@ -43,7 +44,7 @@ public:
     HVCalData& assign_settings(const HVCalData& other);
 
     HVDBContainer<HVDCalTarget> m_targets;
-    HVDBContainer<HVDBObject> m_meals;
+    HVDBContainer<HVDMeal> m_meals;
     HVDBContainer<HVDBObject> m_inputs;
     HVDBContainer<HVDBObject> m_records;
     HVDBContainer<HVDMeasurement> m_measurements;

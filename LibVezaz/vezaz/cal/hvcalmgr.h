@@ -12,6 +12,7 @@ class HVDate;
 class HVDBObject;
 class HVDCalFast;
 class HVDCalTarget;
+class HVDMeal;
 class HVDMeasurement;
 class HVDCalValue;
 class HVDTracker;
@@ -65,6 +66,10 @@ public:
     // Look-ups by object id: null for another class or a deleted record.
     HVDCalTarget* find_target(int id) const;
     HVDMeasurement* find_measurement(int id) const;
+    HVDMeal* find_meal(int id) const;
+    int meal_count() const;
+    // Null outside the container and for a deleted meal.
+    HVDMeal* meal_at(int index) const;
     int target_count() const;
     // Null outside the container and for a deleted target.
     HVDCalTarget* target_at(int index) const;

@@ -22,6 +22,16 @@ HVDMeasurement* HVCalMgr::find_measurement(int id) const {
     return dynamic_cast<HVDMeasurement*>(find_live(id));
 }
 
+HVDMeal* HVCalMgr::find_meal(int id) const { return dynamic_cast<HVDMeal*>(find_live(id)); }
+
+int HVCalMgr::meal_count() const { return m_calData->m_meals.size(); }
+
+HVDMeal* HVCalMgr::meal_at(int index) const {
+    if (index < 0 || index >= meal_count()) return nullptr;
+    HVDMeal* meal = m_calData->m_meals.at(index);
+    return is_live(meal) ? meal : nullptr;
+}
+
 int HVCalMgr::target_count() const { return m_calData->m_targets.size(); }
 
 HVDCalTarget* HVCalMgr::target_at(int index) const {
