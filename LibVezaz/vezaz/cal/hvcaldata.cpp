@@ -9,6 +9,8 @@
 #include "LibObject/object/hvsrlobjectarray.h"
 #include "LibVezaz/vezaz/cal/hvcalfields.h"
 #include "LibVezaz/vezaz/cal/hvcalnames.h"
+#include "LibVezaz/vezaz/cal/hvdinputlink.h"
+#include "LibVezaz/vezaz/cal/hvdinputtarget.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 
 #include <ostream>
@@ -25,6 +27,12 @@ const HVObjectRegistrar kAchievement("HVDCalAchievement", &HVDCalAchievement::cr
 const HVObjectRegistrar kFast("HVDCalFast", &HVDCalFast::create);
 const HVObjectRegistrar kTargetOld("Target", &HVDCalTarget::create);
 const HVObjectRegistrar kTarget("HVDCalTarget", &HVDCalTarget::create);
+const HVObjectRegistrar kInputOld("Input", &HVDInput::create);
+const HVObjectRegistrar kInput("HVDInput", &HVDInput::create);
+const HVObjectRegistrar kInputLinkOld("InputLink", &HVDInputLink::create);
+const HVObjectRegistrar kInputLink("HVDInputLink", &HVDInputLink::create);
+const HVObjectRegistrar kInputTargetOld("InputTarget", &HVDInputTarget::create);
+const HVObjectRegistrar kInputTarget("HVDInputTarget", &HVDInputTarget::create);
 const HVObjectRegistrar kMealOld("Meal", &HVDMeal::create);
 const HVObjectRegistrar kMeal("HVDMeal", &HVDMeal::create);
 const HVObjectRegistrar kMeasurementOld("Measurement", &HVDMeasurement::create);

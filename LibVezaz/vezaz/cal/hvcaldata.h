@@ -10,6 +10,7 @@
 #include "LibVezaz/vezaz/cal/hvdcalfast.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdcalvalue.h"
+#include "LibVezaz/vezaz/cal/hvdinput.h"
 #include "LibVezaz/vezaz/cal/hvdmeal.h"
 #include "LibVezaz/vezaz/cal/hvdmeasurement.h"
 #include "LibVezaz/vezaz/cal/hvdtracker.h"
@@ -45,7 +46,7 @@ public:
 
     HVDBContainer<HVDCalTarget> m_targets;
     HVDBContainer<HVDMeal> m_meals;
-    HVDBContainer<HVDBObject> m_inputs;
+    HVDBContainer<HVDInput> m_inputs;
     HVDBContainer<HVDBObject> m_records;
     HVDBContainer<HVDMeasurement> m_measurements;
     bool m_metric;

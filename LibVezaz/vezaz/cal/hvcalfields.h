@@ -25,4 +25,13 @@ int serialise_cal_field(HVObject& object, std::istream* in, std::ostream* out, c
     return serialise_prayer_field(object, in, out, prefix, key, field, defaultValue);
 }
 
+// A setter's change: stored and marked only when it differs; the one-shot skip
+// is left as it is.
+template <class V>
+void assign_changed(HVDBObject& record, V& member, const V& value, const std::string& location) {
+    if (value == member) return;
+    member = value;
+    record.mark_modified(location, true);
+}
+
 #endif

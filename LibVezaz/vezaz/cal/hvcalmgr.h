@@ -12,6 +12,7 @@ class HVDate;
 class HVDBObject;
 class HVDCalFast;
 class HVDCalTarget;
+class HVDInput;
 class HVDMeal;
 class HVDMeasurement;
 class HVDCalValue;
@@ -67,6 +68,9 @@ public:
     HVDCalTarget* find_target(int id) const;
     HVDMeasurement* find_measurement(int id) const;
     HVDMeal* find_meal(int id) const;
+    HVDInput* find_input(int id) const;
+    // The first live input whose external id is exactly the text.
+    HVDInput* find_input_by_ext_id(const std::string& extId) const;
     int meal_count() const;
     // Null outside the container and for a deleted meal.
     HVDMeal* meal_at(int index) const;
@@ -80,6 +84,12 @@ public:
     int target_units(int targetId) const;
     // The target's ranking, 0 when there is no such target.
     int target_rank_order(int targetId) const;
+
+    // The target's latest measurement at or before the date, else its earliest
+    // after it, else 0.
+    double measured_value(const HVDate& date, int targetId) const;
+    // measured_value of the last measurement target of the value; 0 without one.
+    double measured_value_for(const HVDate& date, int valueId) const;
 
     HVCalData* cal_data() const { return m_calData; }
 

@@ -73,22 +73,15 @@ std::string HVDMeal::kind_text(HVVezaz* vezaz, int kind) {
     return target != nullptr ? target->name() : std::string();
 }
 
-template <class V>
-void HVDMeal::assign(V& member, const V& value, const std::string& location) {
-    if (value == member) return;
-    member = value;
-    mark_modified(location, true);
-}
-
-void HVDMeal::set_name(const std::string& name) { assign(m_name, name, HV_LOCATION); }
-void HVDMeal::set_time(const HVDuration& time) { assign(m_time, time, HV_LOCATION); }
-void HVDMeal::set_reminder(const HVDuration& reminder) { assign(m_reminder, reminder, HV_LOCATION); }
-void HVDMeal::set_measurement(int kind) { assign(m_measurement, kind, HV_LOCATION); }
-void HVDMeal::set_check(bool flag) { assign(m_check, flag, HV_LOCATION); }
-void HVDMeal::set_time_now(bool flag) { assign(m_timeNow, flag, HV_LOCATION); }
+void HVDMeal::set_name(const std::string& name) { assign_changed(*this, m_name, name, HV_LOCATION); }
+void HVDMeal::set_time(const HVDuration& time) { assign_changed(*this, m_time, time, HV_LOCATION); }
+void HVDMeal::set_reminder(const HVDuration& reminder) { assign_changed(*this, m_reminder, reminder, HV_LOCATION); }
+void HVDMeal::set_measurement(int kind) { assign_changed(*this, m_measurement, kind, HV_LOCATION); }
+void HVDMeal::set_check(bool flag) { assign_changed(*this, m_check, flag, HV_LOCATION); }
+void HVDMeal::set_time_now(bool flag) { assign_changed(*this, m_timeNow, flag, HV_LOCATION); }
 
 void HVDMeal::set_category(const std::string& category) {
-    assign(m_category, category, HV_LOCATION);
+    assign_changed(*this, m_category, category, HV_LOCATION);
     set_skip_next_mark(false);
 }
 

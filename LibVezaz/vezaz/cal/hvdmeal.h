@@ -65,8 +65,6 @@ public:
     bool is_future_on(const HVDate& day) const;
 
 private:
-    template <class V>
-    void assign(V& member, const V& value, const std::string& location);
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix, int version);
 
     std::string m_name;
