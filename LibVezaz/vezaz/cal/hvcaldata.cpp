@@ -37,6 +37,8 @@ const HVObjectRegistrar kMealOld("Meal", &HVDMeal::create);
 const HVObjectRegistrar kMeal("HVDMeal", &HVDMeal::create);
 const HVObjectRegistrar kMeasurementOld("Measurement", &HVDMeasurement::create);
 const HVObjectRegistrar kMeasurement("HVDMeasurement", &HVDMeasurement::create);
+const HVObjectRegistrar kRecord("HVDRecord", &HVDRecord::create);
+const HVObjectRegistrar kRecordName("Record", &HVDRecord::create);
 const HVObjectRegistrar kTrackerOld("Tracker", &HVDTracker::create);
 const HVObjectRegistrar kTracker("HVDTracker", &HVDTracker::create);
 const HVObjectRegistrar kGoalOld("WeightGoal", &HVDWeightGoal::create);

@@ -13,6 +13,7 @@
 #include "LibVezaz/vezaz/cal/hvdinput.h"
 #include "LibVezaz/vezaz/cal/hvdmeal.h"
 #include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/hvdrecord.h"
 #include "LibVezaz/vezaz/cal/hvdtracker.h"
 #include "LibVezaz/vezaz/cal/hvdweightgoal.h"
 
@@ -25,8 +26,7 @@ class HVObject;
 // exercises, records and measurements (the database owns the records), the user
 // profile and calorie settings stored as fields of the vezaz's own entry, the
 // tracker, weight goal and fasting plan, the achievements waiting to be applied,
-// and the value catalogue, which lives only in memory. Containers whose record
-// class is not in yet take any record filed under their tags.
+// and the value catalogue, which lives only in memory.
 class HVCalData {
 public:
     HVCalData();
@@ -47,7 +47,7 @@ public:
     HVDBContainer<HVDCalTarget> m_targets;
     HVDBContainer<HVDMeal> m_meals;
     HVDBContainer<HVDInput> m_inputs;
-    HVDBContainer<HVDBObject> m_records;
+    HVDBContainer<HVDRecord> m_records;
     HVDBContainer<HVDMeasurement> m_measurements;
     bool m_metric;
     std::string m_name;

@@ -15,6 +15,7 @@ class HVDCalTarget;
 class HVDInput;
 class HVDMeal;
 class HVDMeasurement;
+class HVDRecord;
 class HVDCalValue;
 class HVDTracker;
 class HVDWeightGoal;
@@ -69,6 +70,7 @@ public:
     HVDMeasurement* find_measurement(int id) const;
     HVDMeal* find_meal(int id) const;
     HVDInput* find_input(int id) const;
+    HVDRecord* find_record(int id) const;
     // The first live input whose external id is exactly the text.
     HVDInput* find_input_by_ext_id(const std::string& extId) const;
     int meal_count() const;

@@ -26,6 +26,8 @@ HVDMeal* HVCalMgr::find_meal(int id) const { return dynamic_cast<HVDMeal*>(find_
 
 HVDInput* HVCalMgr::find_input(int id) const { return dynamic_cast<HVDInput*>(find_live(id)); }
 
+HVDRecord* HVCalMgr::find_record(int id) const { return dynamic_cast<HVDRecord*>(find_live(id)); }
+
 HVDInput* HVCalMgr::find_input_by_ext_id(const std::string& extId) const {
     const HVDBContainer<HVDInput>& inputs = m_calData->m_inputs;
     for (int i = 0; i < inputs.size(); ++i) {
