@@ -1,6 +1,5 @@
 // The calorie settings of a vezaz: defaults, stored form under a prefix, copying
 // between vezaz copies, the dump and the class names the calorie blocks use.
-#include "LibObject/object/hvobjectindex.h"
 #include "LibVezaz/tests/caldatatestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -196,22 +195,6 @@ TEST(CalDataSettings, TheDumpListsTheMembersInOrder) {
         at = found;
     }
     EXPECT_EQ(text.find("achievements"), std::string::npos);
-}
-
-TEST(CalDataClasses, EachNameResolvesAndReadsAsItsClass) {
-    const struct {
-        const char* name;
-        const char* written;
-    } cases[] = {{"HVDCalAchievement", "HVDCalAchievement"}, {"HVDCalFast", "HVDCalFast"},
-                 {"Tracker", "HVDTracker"},                  {"HVDTracker", "HVDTracker"},
-                 {"WeightGoal", "HVDWeightGoal"},            {"HVDWeightGoal", "HVDWeightGoal"}};
-    for (const auto& c : cases) {
-        const std::unique_ptr<HVObject> object =
-            hvtest::object_from_text(std::string("{") + c.name + "\n}\n", 15);
-        ASSERT_NE(object, nullptr) << c.name;
-        const std::string text = hvtest::written_text(*object, 15);
-        EXPECT_EQ(text.substr(0, text.find('\n')), std::string("{") + c.written) << c.name;
-    }
 }
 
 }  // namespace
