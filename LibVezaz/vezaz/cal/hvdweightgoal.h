@@ -11,6 +11,8 @@
 // The user's weight plan: dated steps with planned weights (grams) from the start
 // of the plan to the final weight, the wanted and the largest change per day, and
 // how many weeks ahead the plan is read when the change per day is worked out.
+class HVVezaz;
+
 class HVDWeightGoal : public HVObject {
 public:
     HVDWeightGoal();
@@ -53,8 +55,23 @@ public:
     // The change per day the plan asks for at the current weight, never negative.
     double daily_rate(double currentWeight) const;
 
+    // The plan operations first rebuild a plan of fewer than two steps or of
+    // unequal lists (hvdweightgoalplan.cpp).
+    void ensure_plan(HVVezaz* vezaz);
+    // Weekly steps from this week's start (or the last kept step) to the final
+    // weight; keepThrough < 0 keeps no step.
+    int rebuild_steps(HVVezaz* vezaz, bool resetRates, int keepThrough);
+    void reset_step_date(HVVezaz* vezaz, int index);
+    void recompute_step_weight(HVVezaz* vezaz, int index, bool gaining);
+    void add_step(HVVezaz* vezaz, int index, bool moveFollowing);
+    void delete_step(HVVezaz* vezaz, int index, bool moveFollowing);
+
 private:
     bool has_step(int index) const;
+    bool has_plan() const;
+    // Days from the previous step's date to the step's, as a real number.
+    double days_from_previous(int index) const;
+    void shift_dates(int from, long long seconds);
     bool has_weight(int index) const;
     // The weight a typed step weight or change is measured from.
     double reference_weight(int index) const;
