@@ -5,6 +5,7 @@
 #include "LibCore/maths/hvunits.h"
 #include "LibCore/textstr/hvid.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 HVCalMgr::HVCalMgr(HVVezaz* vezaz, HVCalData* data) : HVVezazMgr(vezaz), m_calData(data) {}
@@ -78,4 +79,15 @@ HVIdString HVCalMgr::value_list() const {
         if (value != nullptr) choices.add(HVId(value->id(), -1, -1), value->name());
     }
     return choices;
+}
+
+void HVCalMgr::apply_achievements() {
+    HVPtrArray<HVDCalAchievement>& achievements = m_calData->m_achievements;
+    for (int i = 0; i < achievements.size(); ++i) {
+        const HVDCalAchievement* achievement = achievements.at(i);
+        if (achievement == nullptr || achievement->ranking() <= 0) continue;
+        HVDCalTarget* target = find_target(achievement->target_id());
+        if (target != nullptr) target->set_ranking(achievement->ranking());
+    }
+    achievements.clear();
 }

@@ -93,6 +93,10 @@ public:
     // measured_value of the last measurement target of the value; 0 without one.
     double measured_value_for(const HVDate& date, int valueId) const;
 
+    // Gives the targets the rankings the waiting achievements ask for, then
+    // drops the achievements.
+    void apply_achievements();
+
     HVCalData* cal_data() const { return m_calData; }
 
 private:
