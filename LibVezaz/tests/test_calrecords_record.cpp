@@ -128,8 +128,15 @@ TEST(CalRecordStored, OlderFormats) {
 
 TEST(CalRecordStored, AOneOffBlockOfAnotherClassStopsTheRead) {
     const hvtest::QuietErrors quiet;
-    EXPECT_EQ(hvtest::thrown_message([] { record_from("{Record\n@o\n{HVDCalFast\n}\n!p!1\n}\n", 15); }),
+    HVObject* made = nullptr;
+    EXPECT_EQ(hvtest::thrown_message([&] {
+                  HVObject::read_new_from_text("{Record\n@o\n{HVDCalFast\n}\n!p!1\n}\n", &made, 15);
+              }),
               "Object read failed.");
+    // The record made before its entries failed is the caller's to free.
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(dynamic_cast<HVDRecord&>(*made).is_planned());
+    delete made;
 }
 
 TEST(CalRecord, InputIdAndOneOffExcludeEachOther) {
