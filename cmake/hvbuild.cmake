@@ -91,24 +91,31 @@ endfunction()
 # Seconds a test suite may run, also under the sanitizers on two cores.
 set(HV_TEST_TIMEOUT 900)
 
-# Tests of a folder: tests/test_<group>_*.cpp (or test_<group>.cpp) form one GoogleTest
-# executable <group>_tests per group, run as one CTest entry each. MAIN names
-# sources of the folder's own entry and helpers, built into each executable; its
-# main is then taken before the support library's, which the linker leaves out.
-# AUTOMOC runs moc on the tests' own Qt classes.
-# A precompiled header shared by every suite of one kind: building it once instead of
-# once per suite saves a fifth of a cold build. It links what those suites link, so the
-# header sees the same definitions.
-function(hv_test_pch name)
-    cmake_parse_arguments(P "" "" "LINKS;HEADERS" ${ARGN})
-    add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/tests/support/pchanchor.cpp)
-    target_link_libraries(${name} PRIVATE hv_test_support ${P_LINKS} GTest::gtest GTest::gmock)
+# One kind of test suites: the precompiled header they share and, where MAIN names
+# them, the sources of their own entry (main) and helpers. Both are built once for
+# every suite of the kind instead of once per suite (which was a third of a cold
+# build). The kind links what its suites link, so the header sees the same
+# definitions; its main is taken before the support library's, which the linker
+# then leaves out.
+function(hv_test_kind name)
+    cmake_parse_arguments(K "" "" "LINKS;HEADERS;MAIN" ${ARGN})
+    list(TRANSFORM K_MAIN PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE srcs)
+    if(NOT srcs)
+        set(srcs ${CMAKE_SOURCE_DIR}/tests/support/pchanchor.cpp)
+    endif()
+    add_library(${name} OBJECT ${srcs})
+    target_link_libraries(${name} PRIVATE hv_test_support ${K_LINKS} GTest::gtest GTest::gmock)
     target_compile_options(${name} PRIVATE ${HV_WARNINGS})
-    target_precompile_headers(${name} PRIVATE ${P_HEADERS})
+    target_precompile_headers(${name} PRIVATE ${K_HEADERS})
+    set_property(TARGET ${name} PROPERTY HV_TEST_MAIN ${K_MAIN})
 endfunction()
 
+# Tests of a folder: tests/test_<group>_*.cpp (or test_<group>.cpp) form one GoogleTest
+# executable <group>_tests per group, run as one CTest entry each, of the given KIND.
+# AUTOMOC runs moc on the tests' own Qt classes.
 function(hv_test_folder)
-    cmake_parse_arguments(T "AUTOMOC" "DIR;PCH" "LINKS;MAIN" ${ARGN})
+    cmake_parse_arguments(T "AUTOMOC" "DIR;KIND" "LINKS" ${ARGN})
+    get_target_property(kind_main ${T_KIND} HV_TEST_MAIN)
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${T_DIR}/test_*.cpp)
     set(groups)
     foreach(src IN LISTS srcs)
@@ -120,15 +127,17 @@ function(hv_test_folder)
     list(REMOVE_DUPLICATES groups)
     foreach(group IN LISTS groups)
         set(name ${group}_tests)
-        list(TRANSFORM T_MAIN PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE main_srcs)
-        add_executable(${name} ${group_${group}} ${main_srcs})
+        add_executable(${name} ${group_${group}})
+        if(kind_main)
+            target_sources(${name} PRIVATE $<TARGET_OBJECTS:${T_KIND}>)
+        endif()
         target_link_libraries(${name} PRIVATE hv_test_support ${T_LINKS} GTest::gtest GTest::gmock)
         target_compile_options(${name} PRIVATE ${HV_WARNINGS})
         if(T_AUTOMOC)
             set_target_properties(${name} PROPERTIES AUTOMOC ON)
         endif()
         target_compile_definitions(${name} PRIVATE HV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/${T_DIR}/data")
-        target_precompile_headers(${name} REUSE_FROM ${T_PCH})
+        target_precompile_headers(${name} REUSE_FROM ${T_KIND})
         # HV_TEST_WRAPPER_<group>: a command the suite runs under (a private session bus).
         if(HV_TEST_WRAPPER_${group})
             add_test(NAME ${name} COMMAND ${HV_TEST_WRAPPER_${group}} $<TARGET_FILE:${name}>)

@@ -278,6 +278,8 @@ int main(int argc, char** argv) {
         draw_prayerroad,
         draw_plist,
         draw_pshort,
+        draw_evview,
+        draw_pview,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

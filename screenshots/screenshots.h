@@ -53,10 +53,15 @@ bool draw_repeat(const std::string& folder);
 bool draw_praying(const std::string& folder);
 // The main window on a prayer file with prayers to pray today.
 bool draw_prayerroad(const std::string& folder);
+// A prayer in the entry view with its history and shortcuts.
+bool draw_pview(const std::string& folder);
 // A type's prayer list and its review, a quick note, a group praying.
 bool draw_plist(const std::string& folder);
 // A prayer type's shortcuts beside the editor of one, and the sequence dialog.
 bool draw_pshort(const std::string& folder);
+
+// The event, journal and person pages in the entry view dialog.
+bool draw_evview(const std::string& folder);
 
 }  // namespace hvshots
 

@@ -254,16 +254,32 @@ def circular_arrow(cx, cy, r, a0, a1, w=STROKE):
     return union(arc(cx, cy, r, a0, a1, w), head)
 
 
+def calendar_page():
+    """A calendar sheet with its red top and two rows of days."""
+    return [(frame(0.14, 0.2, 0.86, 0.86, 0.06), GREY),
+            (box(0.14, 0.2, 0.86, 0.38, 0.04), RED),
+            (line([(0.32, 0.12), (0.32, 0.26)], 0.08), GREY),
+            (line([(0.68, 0.12), (0.68, 0.26)], 0.08), GREY)] + \
+        [(box(0.25 + 0.19 * c, 0.46 + 0.18 * r, 0.37 + 0.19 * c, 0.56 + 0.18 * r, 0.02), BLUE)
+         for r in range(2) for c in range(3)]
+
+
+def journal_page():
+    """A written page: a frame with three lines of text."""
+    return [(frame(0.2, 0.12, 0.8, 0.88, 0.04), GREY)] + \
+        [(line([(0.32, 0.32 + 0.16 * r), (0.68, 0.32 + 0.16 * r)], 0.06), BLUE) for r in range(3)]
+
+
+def with_corner_plus(layers):
+    """The image with a green plus in its lower right corner, cut free of it."""
+    return layers + [(circle(0.76, 0.76, 0.22), None), (plus(0.76, 0.76, 0.42, 0.1), GREEN)]
+
+
 # ---------------------------------------------------------------- the icons
 def icons():
     return {
         "Add": [(plus(), GREEN)],
-        "Appointment": [(frame(0.14, 0.2, 0.86, 0.86, 0.06), GREY),
-                        (box(0.14, 0.2, 0.86, 0.38, 0.04), RED),
-                        (line([(0.32, 0.12), (0.32, 0.26)], 0.08), GREY),
-                        (line([(0.68, 0.12), (0.68, 0.26)], 0.08), GREY)]
-        + [(box(0.25 + 0.19 * c, 0.46 + 0.18 * r, 0.37 + 0.19 * c, 0.56 + 0.18 * r, 0.02), BLUE)
-           for r in range(2) for c in range(3)],
+        "Appointment": calendar_page(),
         "Back": [(arrow("left"), BLUE)],
         "Forward": [(arrow("right"), BLUE)],
         "Up": [(arrow("up"), BLUE)],
@@ -379,7 +395,21 @@ def vezaz_icons():
             "DoFocus": [(ring(0.5, 0.5, 0.36), ORANGE), (ring(0.5, 0.5, 0.18), ORANGE),
                         (circle(0.5, 0.5, 0.06), ORANGE)],
             "Contact": [(person(0.42, 0.14, 0.86), BLUE), (frame(0.56, 0.6, 0.92, 0.86, 0.02, 0.06), ORANGE)],
+            # A prayer's events and updates, and the buttons that add them.
+            "Appointment": calendar_page(),
+            "Journal": journal_page(),
+            "AddAppointment": with_corner_plus(calendar_page()),
+            "AddJournal": with_corner_plus(journal_page()),
             "HarvoltPrayer": [(box(0.06, 0.06, 0.94, 0.94, 0.18), BLUE)] + prayer_hands(None)[:1],
+            # The event view: an event turned into a note, a dismissed warning, a completed event.
+            "ToJournal": [(frame(0.4, 0.12, 0.88, 0.88, 0.05), GREY)]
+            + [(line([(0.52, y), (0.76, y)], 0.06), BLUE) for y in (0.34, 0.5, 0.66)]
+            + [(arrow("right", 0.26, 0.5, 0.5, 0.1), GREEN)],
+            "Acknowledge": [(polygon([(0.5, 0.1), (0.92, 0.86), (0.08, 0.86)]), ORANGE),
+                            (tick(0.5, 0.6, 0.5, 0.1), None)],
+            "AppointComplete": [(frame(0.14, 0.2, 0.86, 0.86, 0.06), GREY),
+                                (box(0.14, 0.2, 0.86, 0.38, 0.04), RED),
+                                (tick(0.5, 0.62, 0.6, 0.12), GREEN)],
         },
         64: {"HarvoltPrayer": [(box(0.06, 0.06, 0.94, 0.94, 0.18), BLUE)] + prayer_hands(None)[:1]},
         256: {"HarvoltPrayer": [(box(0.06, 0.06, 0.94, 0.94, 0.18), BLUE)] + prayer_hands(None)[:1]},

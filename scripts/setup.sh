@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing from Debian's packages, configures and builds.
 #   scripts/setup.sh test        sanitizer build of every test, then runs them all
-#   scripts/setup.sh run [args]  optimised build, then starts the program with args
+#   scripts/setup.sh run [args]  optimised build, makes the program the desktop's handler
+#                                of harvoltprayer:// links, then starts it with args
 #   scripts/setup.sh build       optimised build only
 #   scripts/setup.sh screenshots optimised build, then draws docs/screenshots/ on a
 #                                virtual X server (what scripts/screenshots.sh runs)
@@ -13,7 +14,7 @@ cd "$top"
 packages=(build-essential cmake ninja-build ccache clang libclang-rt-14-dev
           qtbase5-dev qtscript5-dev libqt5networkauth5-dev qtkeychain-qt5-dev gnome-keyring dbus
           libgtest-dev libgmock-dev googletest libbenchmark-dev rapidjson-dev libsqlite3-dev
-          fonts-dejavu-core)
+          fonts-dejavu-core xdg-utils desktop-file-utils)
 
 install_missing() {
     local missing=()
@@ -56,6 +57,7 @@ case "$mode" in
         ;;
     run)
         configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_TESTS=OFF
+        scripts/desktopentry.sh build/AppHarvoltPrayer/harvoltprayer
         exec build/AppHarvoltPrayer/harvoltprayer "$@"
         ;;
     screenshots)

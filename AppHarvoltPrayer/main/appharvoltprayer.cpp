@@ -1,6 +1,7 @@
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
+#include "AppHarvoltPrayer/qt/instancechannelqt.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "LibComms/cloud/hvcloudservice.h"
 #include "LibComms/email/hvurlopener.h"
@@ -20,6 +21,7 @@
 #include "LibCore/param/hvparamvaluegroup.h"
 #include "LibGui/qt/hvqtapp.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
+#include "LibVezaz/qt/hvdentrysequenceqt.h"
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
 
 #include <QApplication>
@@ -42,6 +44,8 @@ const int kPeriodicMs = 60000;
 const int kQuietMs = 300000;
 const int kInteractMs = 15000;
 const char* const kUrlScheme = "harvoltprayer";
+// How long a copy started for a URL waits for the running copy to take it.
+const int kHandOverMs = 3000;
 // The cloud client's registration is the user's setting, never built in.
 const char* const kCloudClientIdKey = "CloudClientId";
 const char* const kCloudClientSecretKey = "CloudClientSecret";
@@ -76,6 +80,7 @@ AppHarvoltPrayer::AppHarvoltPrayer(int argc, char** argv, HVQtApp* qtApp)
 AppHarvoltPrayer::~AppHarvoltPrayer() { close_all(); }
 
 void AppHarvoltPrayer::close_all() {
+    m_channel.reset();
     delete m_mainWindow;
     m_mainWindow = nullptr;
     m_databases.clear();
@@ -110,18 +115,39 @@ int AppHarvoltPrayer::start() {
     try {
         int status = take_url_argument(m_prayerDB);
         if (is_error(status)) return trace_failure(status, HV_LOCATION);
+        if (handed_over()) {
+            exit_with_status(HVErrC_ok);
+            return HVErrC_ok;
+        }
+        // Without the channel the program still runs: later copies then meet its lock.
+        if (is_error(listen_for_urls())) display_error_status(trace_error(HV_LOCATION), kQuitSeverity);
         HVParamSettingStore* settings = HVParamSettingStore::shared();
         HVCloudService::init_services(settings->setting(kCloudClientIdKey), settings->setting(kCloudClientSecretKey));
         // The cloud drive's consent page opens through the one URL function.
         HVGoogleService::set_browser(
             [](const std::string& url) { return HVUrlOpener::open(QUrl(QString::fromStdString(url))); });
         HVDEntryEditQt::set_type_editor(&HVDPrayerTypeEditQt::open_new);
+        HVDEntryEditQt::set_sequence_opener(&HVDEntrySequenceQt::open);
         status = open_prayer_database();
         if (is_error(status)) return trace_failure(status, HV_LOCATION);
         return status;
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
     }
+}
+
+bool AppHarvoltPrayer::handed_over() {
+    if (pending_url().empty()) return false;
+    InstanceChannelQt running(InstanceChannelQt::channel_path(application_name()));
+    return running.hand_over(pending_url(), kHandOverMs);
+}
+
+int AppHarvoltPrayer::listen_for_urls() {
+    m_channel.reset(new InstanceChannelQt(InstanceChannelQt::channel_path(application_name())));
+    // Queued: the command runs from the event loop, not inside the socket's read.
+    connect(m_channel.get(), &InstanceChannelQt::url_received, this, &HVApplicationQt::url_scheme,
+            Qt::QueuedConnection);
+    return m_channel->listen();
 }
 
 int AppHarvoltPrayer::open_prayer_database() {

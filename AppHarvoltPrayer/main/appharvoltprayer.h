@@ -3,9 +3,11 @@
 
 #include "LibGui/qt/hvapplicationqt.h"
 
+#include <memory>
 #include <string>
 
 class HVQtApp;
+class InstanceChannelQt;
 class PrayerMainQt;
 
 extern int HVErrC_NoDisplay;
@@ -35,14 +37,21 @@ public:
     PrayerMainQt* main_window() const { return m_mainWindow; }
     // Deletes the main window (which unloads its database), then the databases.
     void close_all();
+    // The socket on which later copies hand over their URLs.
+    InstanceChannelQt* channel() const { return m_channel.get(); }
 
     AppHarvoltPrayer(const AppHarvoltPrayer&) = delete;
     AppHarvoltPrayer& operator=(const AppHarvoltPrayer&) = delete;
 
 private:
+    // True when a running copy took the URL this copy was started for.
+    bool handed_over();
+    int listen_for_urls();
+
     std::string m_prayerDB;
     PrayerMainQt* m_mainWindow;
     HVPtrArray<HVDatabase> m_databases;
+    std::unique_ptr<InstanceChannelQt> m_channel;
 };
 
 // True when a window can be shown: a platform is named or a display is set.

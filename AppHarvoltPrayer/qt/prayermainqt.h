@@ -2,6 +2,7 @@
 #define PRAYERMAINQT_H
 
 #include "LibDatabase/qt/hvdbmanagerqt.h"
+#include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +11,6 @@ class HVButtonBoxQt;
 class HVGuideFormQt;
 class HVNotesToolbarQt;
 class HVNotifyBarQt;
-class HVPrayerMgr;
 class HVScrollAreaQt;
 class HVTreeWidgetQt;
 class HVWidgetMgrQt;
@@ -81,6 +81,11 @@ public:
     int after_import(const std::string& fileName) override;
     std::ostream& dump(std::ostream& out, int indent) const override;
     int update_display() override;
+    // What the outside reaches the window through: the program's URL
+    // commands, the reminders it lists and the reminder the user chose.
+    int handle_url(const std::string& command, const std::string& rest, const HVTagValue& query) override;
+    int collect_notifications(HVNotifyList& list) override;
+    int open_notified(const HVIdList& ids) override;
 
     PrayerDB* database() const { return m_database; }
     const PrayerMainUi& ui() const { return m_ui; }
@@ -125,6 +130,8 @@ public slots:
     void quick_note();
     void go_note(int id);
     void force_layout();
+    // A text the note entry of a URL's "Note" handed out.
+    void url_note_text(string text);
 
 protected:
     // The windows these commands hand their ids to.
@@ -143,8 +150,8 @@ private:
     void add_notify_schemes();
     // The steps of the redraw.
     void show_guide();
-    void fill_type_list(HVTreeWidgetQt* list, const std::vector<int>& typeIds, bool review, const char* icon,
-                        int& warned);
+    void fill_type_list(HVTreeWidgetQt* list, const std::vector<int>& typeIds,
+                        const HVPrayerMgr::PrayersByType& byType, bool review, const char* icon, int& warned);
     void fill_prayers_list(const std::vector<int>& typeIds);
     void fill_focus_list(const HVIdList& focusIds);
     void fill_event_list(HVTreeWidgetQt* list, bool today);
@@ -158,6 +165,11 @@ private:
     // The list's row ids and the index of its selected row; false when none.
     static bool selected_row(const HVTreeWidgetQt& list, HVIdList& ids, int& index);
     void view_selected(HVTreeWidgetQt* list);
+    // The URL commands.
+    void run_url_command(const std::string& command, const std::string& rest, const HVTagValue& query);
+    int open_url_note(const std::string& text);
+    int show_url_person(const HVTagValue& query);
+    int store_url_note(const std::string& text);
 
     PrayerDB* m_database;
     PrayerMainUi m_ui;

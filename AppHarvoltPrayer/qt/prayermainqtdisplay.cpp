@@ -67,6 +67,19 @@ void add_day_button(HVButtonBoxQt* box, const DayButton& button, PrayerMainQt* w
                               button.shortcut);
 }
 
+// A page the panel shows already is not loaded again at every redraw; true
+// when it was loaded. The loaded page is told by its address: asking whether
+// a page was closed names that page the panel's own before it is shown.
+bool show_page(HVGuideFormQt* guide, const std::string& page) {
+    const std::string tail = "/" + page;
+    const std::string& url = guide->url();
+    const bool shown = url.size() >= tail.size() && url.compare(url.size() - tail.size(), tail.size(), tail) == 0;
+    const bool load = !shown || guide->isHidden();
+    if (load) guide->set_page(page, false);
+    guide->show();
+    return load;
+}
+
 void show_list(HVTreeWidgetQt* list, const char* icon) {
     list->headerItem()->setIcon(0, QIcon(icon));
     list->show();
@@ -82,6 +95,8 @@ int PrayerMainQt::update_display() {
     if (is_error(m_ui.notesBar->update_display())) return trace_error(HV_LOCATION);
     show_guide();
     HVPrayerMgr& manager = prayers();
+    // The per-type questions below read each type's prayers, not all of them.
+    const HVPrayerMgr::PrayersByType byType = manager.prayers_by_type();
     std::vector<int> allTypes;
     std::vector<int> reviewTypes;
     std::vector<int> prayTypes;
@@ -89,14 +104,15 @@ int PrayerMainQt::update_display() {
     for (int i = 0; i < sorted.size(); ++i) {
         const int typeId = sorted.at(i)->id();
         allTypes.push_back(typeId);
-        if (manager.type_has_reviews(typeId)) reviewTypes.push_back(typeId);
-        if (manager.type_has_prayers(typeId, true, true, false)) prayTypes.push_back(typeId);
+        if (manager.type_has_reviews(typeId, byType)) reviewTypes.push_back(typeId);
+        if (manager.type_has_prayers(typeId, true, true, false, byType)) prayTypes.push_back(typeId);
     }
     const HVIdList focusIds = manager.focus_list();
     int warnedReviews = 0;
     int warnedPrays = 0;
-    fill_type_list(m_ui.reviewList, reviewTypes, true, ":/HVVezazImages/images/32/Review.png", warnedReviews);
-    fill_type_list(m_ui.prayList, prayTypes, false, ":/HVVezazImages/images/32/Pray.png", warnedPrays);
+    fill_type_list(m_ui.reviewList, reviewTypes, byType, true, ":/HVVezazImages/images/32/Review.png",
+                   warnedReviews);
+    fill_type_list(m_ui.prayList, prayTypes, byType, false, ":/HVVezazImages/images/32/Pray.png", warnedPrays);
     fill_prayers_list(allTypes);
     fill_focus_list(focusIds);
     fill_event_list(m_ui.todayList, true);
@@ -114,18 +130,14 @@ void PrayerMainQt::show_guide() {
     if (!m_database->is_loaded()) {
         guide->hide();
     } else if (manager.prayer_count() < 1) {
-        guide->set_page("prayer_welcome.html", false);
-        guide->show();
+        show_page(guide, "prayer_welcome.html");
     } else if (!manager.has_prayed_prayer()) {
-        guide->set_page("prayer_guide_start_pray.html", false);
-        guide->show();
+        show_page(guide, "prayer_guide_start_pray.html");
     } else if (!guide->is_closed(kReviewGuide) && !manager.has_review_history()) {
-        if (guide->page() != kReviewGuide || guide->isHidden()) {
-            guide->set_page(kReviewGuide, false);
+        if (show_page(guide, kReviewGuide)) {
             guide->add_button("Review", "1set_review( )", this);
             guide->add_button("Just Pray", std::string(), nullptr);
         }
-        guide->show();
     } else {
         guide->hide();
     }
@@ -133,8 +145,9 @@ void PrayerMainQt::show_guide() {
 
 // Warned rows are counted per type, not per row: with single prayers listed a
 // type gives many rows, and the day buttons compare against the type count.
-void PrayerMainQt::fill_type_list(HVTreeWidgetQt* list, const std::vector<int>& typeIds, bool review,
-                                  const char* icon, int& warned) {
+void PrayerMainQt::fill_type_list(HVTreeWidgetQt* list, const std::vector<int>& typeIds,
+                                  const HVPrayerMgr::PrayersByType& byType, bool review, const char* icon,
+                                  int& warned) {
     HVPrayerMgr& manager = prayers();
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     list->begin_fill();
@@ -145,11 +158,12 @@ void PrayerMainQt::fill_type_list(HVTreeWidgetQt* list, const std::vector<int>& 
         for (int typeId : typeIds) {
             HVDPrayerType* type = manager.find_prayer_type(typeId);
             if (type == nullptr) continue;
-            const bool due = manager.type_reminder_due(typeId);
+            const bool due = manager.type_reminder_due(typeId, byType);
             if (due) ++warned;
             std::vector<QTreeWidgetItem*> rows;
             if (manager.show_prayer()) {
-                const HVIdList ids = review ? manager.review_list(typeId) : manager.prayers_of_type(typeId);
+                const HVIdList ids =
+                    review ? manager.review_list(typeId, byType) : manager.prayers_of_types({typeId}, byType);
                 for (const HVId& id : ids) {
                     HVDPrayer* prayer = manager.find_prayer(id.m_id);
                     if (prayer == nullptr) continue;

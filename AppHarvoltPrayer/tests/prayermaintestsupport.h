@@ -5,7 +5,9 @@
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "LibObject/object/hvidlist.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
+#include "tests/support/hometestsupport.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,26 @@ struct PrayerStore {
         return prayer;
     }
 };
+
+// A prayer file in the folder, not open anywhere: one type "Family" with the
+// prayer "Healing" chosen for today. Its path, or "" when it was not written.
+inline std::string write_prayer_file(const std::string& folder) {
+    const std::string path = folder + "/Named.hvprayer";
+    PrayerDB source;
+    if (is_error(source.create(std::string(), false))) return std::string();
+    HVPrayerMgr& prayers = *source.prayer_mgr();
+    HVDPrayerType* type = nullptr;
+    HVDPrayer* prayer = nullptr;
+    if (is_error(prayers.new_prayer_type(type)) || type == nullptr) return std::string();
+    type->set_name("Family");
+    if (is_error(prayers.new_prayer(prayer, type->id())) || prayer == nullptr) return std::string();
+    prayer->set_summary("Healing");
+    prayers.set_prayer_selection(1, prayer);
+    std::ostringstream text;
+    if (is_error(source.write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
+        return std::string();
+    return path;
+}
 
 }  // namespace prayertest
 

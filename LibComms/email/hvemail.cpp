@@ -81,6 +81,23 @@ std::string encoded_header(const std::string& value) {
     return encoded;
 }
 
+// The recipients a mail link can carry, joined with "," as RFC 6068 writes
+// them: the status of the last one left out, or success.
+int link_recipients(const std::string& to, std::string& kept) {
+    int status = HVErrC_ok;
+    kept.clear();
+    for (std::string address : split_text(to, ',')) {
+        tidy_whitespace(address, true, false, true, true);
+        if (address.empty()) continue;
+        if (!HVEMail::is_link_address(address)) {
+            status = HVEMail::report_refused_address(address);
+            continue;
+        }
+        kept += (kept.empty() ? "" : ",") + address;
+    }
+    return status;
+}
+
 int program_failed(const char* text) { return report_warning(HVErrC_InvalidValue, HV_LOCATION, "%s", text); }
 
 int run_mail_program(const std::vector<std::string>& arguments, const std::string& message) {
@@ -109,9 +126,11 @@ int run_mail_program(const std::vector<std::string>& arguments, const std::strin
 int HVEMail::send_email(const std::string& subject, const std::string& to, const std::string& body,
                         const std::string& from, bool useMailto) {
     if (useMailto) {
+        std::string kept;
+        const int status = link_recipients(to, kept);
         // What the desktop makes of the link is its own matter.
-        HVUrlOpener::open(mailto_url(subject, to, body));
-        return HVErrC_ok;
+        if (!kept.empty()) HVUrlOpener::open(mailto_url(subject, kept, body));
+        return status;
     }
     if (is_error(send_mime_mail(subject, to, body, from))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -124,6 +143,16 @@ int HVEMail::send_mime_mail(const std::string& subject, const std::string& to, c
     if (is_error(compose(subject, to, body, from, message, arguments))) return trace_error(HV_LOCATION);
     if (is_error(run_mail_program(arguments, message))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+bool HVEMail::is_link_address(const std::string& address) {
+    return address.find_first_of("?&,") == std::string::npos;
+}
+
+int HVEMail::report_refused_address(const std::string& address) {
+    return report_user_error(HVErrC_InvalidValue, HV_LOCATION,
+                             "The e-mail address \"%s\" was left out: an address cannot hold \"?\", \"&\" or \",\".",
+                             address.c_str());
 }
 
 QUrl HVEMail::mailto_url(const std::string& subject, const std::string& to, const std::string& body) {

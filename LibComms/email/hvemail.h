@@ -14,7 +14,9 @@ class HVEMail {
 public:
     // With useMailto the link is opened and the result is success whatever the
     // desktop did with it; otherwise send_mime_mail's status. The from address
-    // serves the sendmail form only.
+    // serves the sendmail form only. A link leaves out the recipients that
+    // is_link_address refuses, telling the user (a user error, severity 1),
+    // and is not opened when none is left.
     static int send_email(const std::string& subject, const std::string& to, const std::string& body,
                           const std::string& from, bool useMailto);
     // Gives the message to the mail program; success only when it exits with 0.
@@ -24,6 +26,12 @@ public:
     // "mailto:" recipient "?Subject=" subject "&body=" body, each percent-encoded
     // (RFC 6068: line ends in the body become CR LF).
     static QUrl mailto_url(const std::string& subject, const std::string& to, const std::string& body);
+    // Whether a mail link can carry the address as one recipient: it holds no
+    // "?" or "&" (which would end the recipients) and no "," (which would split it).
+    static bool is_link_address(const std::string& address);
+    // Tells the user that the address was left out; answers the status.
+    static int report_refused_address(const std::string& address);
+
     // The message for the mail program and the program's arguments. The recipients
     // ("," or ";" between them) and the from address (may be empty) must be plain
     // addresses; a header value that holds a line end is refused.

@@ -260,6 +260,26 @@ TEST(TextEscape, EveryOtherByteSurvivesARoundTrip) {
     EXPECT_EQ(unescape_text(back, escaped), all);
 }
 
+TEST(TextEscape, EscapeIntoWritesWhatAppendingWrites) {
+    // Short texts with each byte that escaping changes at every place, and none:
+    // plain runs of every length before and after it, as the copy in words meets them.
+    for (std::size_t size = 0; size <= 20; ++size)
+        for (const char special : {'\n', '\\', '\r', '\0', 'x'})
+            for (std::size_t at = 0; at <= size; ++at) {
+                std::string text(size, 'a');
+                for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
+                if (at < size) text[at] = special;
+                for (const bool twice : {false, true}) {
+                    std::string expected;
+                    append_escaped(expected, text, twice);
+                    std::string written(escaped_room(text.size(), twice), '?');
+                    char* const end = escape_into(&written[0], text.data(), text.size(), twice);
+                    written.resize(static_cast<std::size_t>(end - written.data()));
+                    EXPECT_EQ(written, expected) << size << " " << at << " " << int(special) << twice;
+                }
+            }
+}
+
 TEST(TextEscape, CopyCStringFreesTheOldSlot) {
     char* slot = copy_c_string("first", nullptr, false);
     char* copy = copy_c_string("second", &slot, true);

@@ -43,6 +43,12 @@ void HVDBLoadQt::load_step1() {
         load_step2(HVErrC_ok);
         return;
     }
+    // A file named to open that is there is opened: the first run's wizard is
+    // for a home with nothing to open.
+    if (!m_fileName.empty() && file_exists(m_fileName)) {
+        load_step2(HVErrC_ok);
+        return;
+    }
     run_first_run_wizard();
 }
 

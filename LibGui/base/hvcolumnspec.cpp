@@ -91,6 +91,12 @@ bool HVColumnSpec::compute_widths(int available, int extra, bool grow, const std
     return m_resizeWidth;
 }
 
+bool HVColumnSpec::follows_contents(size_t column, size_t n) const {
+    if (column >= n) return false;
+    const HVColumnDetails rule = working_columns(n)[column];
+    return rule.m_resize && !rule.m_hidden;
+}
+
 bool HVColumnSpec::compute_height(int available, int content, int extra, int& minHeight, int& maxHeight,
                                   bool& overflow) {
     if (!m_resizeHeight) {

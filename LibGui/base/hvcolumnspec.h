@@ -35,6 +35,8 @@ public:
     bool compute_widths(int available, int extra, bool grow, const std::vector<int>& actual,
                         const std::vector<int>& contents, std::vector<int>& widths, int& minWidth, int& maxWidth,
                         bool& overflow);
+    // Whether compute_widths reads the contents width of that column of n.
+    bool follows_contents(size_t column, size_t n) const;
     // The same for the height of all rows (content); without height
     // resizing the spec takes the widget's own positive limits as its own.
     bool compute_height(int available, int content, int extra, int& minHeight, int& maxHeight, bool& overflow);

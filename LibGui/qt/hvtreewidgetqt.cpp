@@ -42,6 +42,8 @@ HVTreeWidgetQt::HVTreeWidgetQt(QWidget* parent)
     connect(this, &QTreeWidget::itemExpanded, this, &HVTreeWidgetQt::item_expanded);
     connect(this, &QTreeWidget::itemCollapsed, this, &HVTreeWidgetQt::item_collapsed);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &HVTreeWidgetQt::selection_changed);
+    connect(model(), &QAbstractItemModel::dataChanged, this, &HVTreeWidgetQt::rows_changed);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, &HVTreeWidgetQt::rows_changed);
     set_touch_scroll_style(this);
     grabGesture(Qt::PanGesture);
     connect(&m_listMenu, &HVListMenuQt::delete_selected, this, &HVTreeWidgetQt::delete_pressed);
@@ -133,6 +135,7 @@ int HVTreeWidgetQt::begin_fill() {
         m_fillUpdates = updatesEnabled();
         setUpdatesEnabled(false);
     }
+    setUniformRowHeights(false);
     const int last = columnCount() - 1;
     for (int column = 0; column <= last; ++column)
         header()->setSectionResizeMode(column, column == last ? QHeaderView::Stretch : QHeaderView::Interactive);
@@ -149,6 +152,11 @@ int HVTreeWidgetQt::begin_fill() {
 
 int HVTreeWidgetQt::end_fill() {
     if (m_filling) {
+        // Laid out again, so that Qt takes the first row's height for all.
+        if (rows_alike()) {
+            setUniformRowHeights(true);
+            scheduleDelayedItemsLayout();
+        }
         select_filled_rows();
         setUpdatesEnabled(m_fillUpdates);
     }
@@ -173,7 +181,8 @@ int HVTreeWidgetQt::end_fill() {
     horizontalScrollBar()->setValue(m_keptHorizontal);
     verticalScrollBar()->setValue(m_keptVertical);
     HVTreeIdIndex shown;
-    for (int i = 0; i < topLevelItemCount(); ++i) shown.add(item_id(topLevelItem(i)));
+    if (m_selectedIds.size() > 0)
+        for (int i = 0; i < topLevelItemCount(); ++i) shown.add(item_id(topLevelItem(i)));
     std::vector<HVId> gone;
     for (int i = m_selectedIds.size() - 1; i >= 0; --i)
         if (!shown.contains(m_selectedIds.at(i))) gone.push_back(m_selectedIds.at(i));
@@ -310,6 +319,8 @@ QTreeWidgetItem* HVTreeWidgetQt::find_item(const HVId& id) const {
 
 bool HVTreeWidgetQt::event(QEvent* event) {
     if (handle_gesture(event, pos(), hasFocus(), false)) return true;
+    // Another font or style may measure the rows apart.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) rows_changed();
     if (event->type() == QEvent::ScrollPrepare) {
         event->accept();
     } else if (event->type() == QEvent::Scroll) {

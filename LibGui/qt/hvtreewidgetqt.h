@@ -161,6 +161,9 @@ private:
     void fit_heights(bool& tooTall, int extra, int& minHeight, int& maxHeight);
     std::vector<int> content_widths() const;
     int subtree_height(QTreeWidgetItem* row) const;
+    // True when all rows measure alike; then Qt measures only the first.
+    bool rows_alike();
+    void rows_changed();
     std::string csv_header_line() const;
 
     HVListMenuQt m_listMenu;

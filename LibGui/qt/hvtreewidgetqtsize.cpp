@@ -5,7 +5,122 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QIcon>
+#include <QRawFont>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTreeWidgetItemIterator>
+
+#include <array>
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+// More kinds of rows than this are measured row by row, as Qt does anyway.
+const size_t kMaxRowShapes = 16;
+
+// Whether every character of a text is drawn from the list's own font: a
+// glyph from a fallback font may make its line taller.
+class FontCover {
+public:
+    explicit FontCover(const QFont& font) : m_font(QRawFont::fromFont(font)) { m_ascii.fill(-1); }
+
+    bool covers(const QString& text) {
+        for (int i = 0; i < text.size(); ++i) {
+            uint code = text.at(i).unicode();
+            if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                ++i;
+            }
+            if (!covers(code)) return false;
+        }
+        return true;
+    }
+
+private:
+    bool covers(uint code) {
+        if (code < m_ascii.size()) {
+            if (m_ascii[code] < 0) m_ascii[code] = drawn(code) ? 1 : 0;
+            return m_ascii[code] == 1;
+        }
+        const auto known = m_known.find(code);
+        if (known != m_known.end()) return known->second;
+        return m_known.emplace(code, drawn(code)).first->second;
+    }
+    bool drawn(uint code) const {
+        return m_font.isValid() && code != '\n' && code != QChar::LineSeparator && code != QChar::ParagraphSeparator &&
+               m_font.supportsCharacter(code);
+    }
+
+    QRawFont m_font;
+    // The answers for the first 128 characters (-1 not asked yet), then the others.
+    std::array<signed char, 128> m_ascii;
+    std::unordered_map<uint, bool> m_known;
+};
+
+// What decides a cell's height besides the font: whether it shows text, which
+// icon and whether a tick box. False for a cell whose height may differ from
+// its text alone (a font or size of its own, a text of several lines or with
+// a character from another font, a picture other than an icon).
+bool cell_shape(const QTreeWidgetItem& row, int column, FontCover& cover, std::vector<qint64>& shape) {
+    if (row.data(column, Qt::FontRole).isValid() || row.data(column, Qt::SizeHintRole).isValid()) return false;
+    const QVariant text = row.data(column, Qt::DisplayRole);
+    const bool shown = text.isValid() && !text.isNull();
+    if (shown && !cover.covers(text.toString())) return false;
+    const QVariant decoration = row.data(column, Qt::DecorationRole);
+    if (decoration.isValid() && decoration.userType() != QMetaType::QIcon) return false;
+    const qint64 icon = decoration.isValid() ? qvariant_cast<QIcon>(decoration).cacheKey() : 0;
+    shape.push_back(shown ? 1 : 0);
+    shape.push_back(row.data(column, Qt::CheckStateRole).isValid() ? 1 : 0);
+    // A null icon set on a cell is a decoration all the same.
+    shape.push_back(decoration.isValid() ? 1 : 0);
+    shape.push_back(icon);
+    return true;
+}
+
+}  // namespace
+
+// Qt measures every row of a list whose rows may differ in height (its text
+// laid out once per row), which for thousands of rows costs more than the
+// rest of a refill. Rows of one shape measure alike, so when every shape
+// measures the same, column by column, all rows are as tall as the first.
+bool HVTreeWidgetQt::rows_alike() {
+    if (topLevelItemCount() == 0 || wordWrap() ||
+        !viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
+        return false;
+    QAbstractItemDelegate* delegate = itemDelegate();
+    if (delegate == nullptr || delegate->metaObject() != &QStyledItemDelegate::staticMetaObject) return false;
+    for (int column = 0; column < columnCount(); ++column)
+        if (itemDelegateForColumn(column) != nullptr) return false;
+    FontCover cover(font());
+    std::map<std::vector<qint64>, QTreeWidgetItem*> shapes;
+    std::vector<qint64> shape;
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        shape.clear();
+        for (int column = 0; column < columnCount(); ++column)
+            if (!cell_shape(**it, column, cover, shape)) return false;
+        if (shapes.emplace(shape, *it).second && shapes.size() > kMaxRowShapes) return false;
+    }
+    const QStyleOptionViewItem option = viewOptions();
+    std::vector<int> first;
+    for (const auto& entry : shapes) {
+        std::vector<int> heights;
+        for (int column = 0; column < columnCount(); ++column)
+            heights.push_back(delegate->sizeHint(option, indexFromItem(entry.second, column)).height());
+        if (first.empty()) first = heights;
+        if (heights != first) return false;
+    }
+    return true;
+}
+
+// Any change to the rows outside a refill may make them differ: from then on
+// Qt measures each row again.
+void HVTreeWidgetQt::rows_changed() {
+    if (m_filling || !uniformRowHeights()) return;
+    setUniformRowHeights(false);
+    scheduleDelayedItemsLayout();
+}
 
 int HVTreeWidgetQt::content_height() const {
     int height = 5;
@@ -28,11 +143,18 @@ int HVTreeWidgetQt::subtree_height(QTreeWidgetItem* row) const {
     return height;
 }
 
+// Measuring a column lays out the text of up to a thousand rows: only the
+// columns whose width follows their contents are measured, the others are 0.
 std::vector<int> HVTreeWidgetQt::content_widths() const {
     std::vector<int> widths;
     const bool headerShown = !isHeaderHidden();
     const QTreeWidgetItem* head = headerItem();
+    const size_t count = static_cast<size_t>(columnCount());
     for (int column = 0; column < columnCount(); ++column) {
+        if (!m_columnSpec.follows_contents(static_cast<size_t>(column), count)) {
+            widths.push_back(0);
+            continue;
+        }
         int width = sizeHintForColumn(column);
         if (headerShown && head)
             width = std::max(width, QFontMetrics(head->font(column)).horizontalAdvance(head->text(column)) + 10);

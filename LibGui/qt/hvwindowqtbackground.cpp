@@ -18,9 +18,11 @@ QSize image_size(const std::string& path) {
     return found->second;
 }
 
+// The same sheet again changes nothing, yet would polish every child anew (a
+// list lays out all its rows again): it is left as it is.
 void set_style_line(QWidget* w, const std::string& line) {
-    const std::string sheet = "#" + w->objectName().toStdString() + "\n{\n" + line + "}\n";
-    w->setStyleSheet(QString::fromStdString(sheet));
+    const QString sheet = QString::fromStdString("#" + w->objectName().toStdString() + "\n{\n" + line + "}\n");
+    if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
 }
 
 // Depth first, each child's own children before the child.

@@ -94,10 +94,6 @@ bool HVBlockOutput::finish(bool flushSink) {
     return handed;
 }
 
-int HVBlockOutput::check_written(const char* file, unsigned line) const {
-    return failed() ? report_failure(file, line) : HVErrC_ok;
-}
-
 int HVBlockOutput::report_failure(const char* file, unsigned line) {
     return report_error(HVErrC_FileWrite, trace_location(file, line), "Write operation failed.");
 }

@@ -52,7 +52,9 @@ public:
     // The stream failed, or the sink did not take what was handed to it.
     bool failed() const { return fail() || m_buffer.sink_failed(); }
     // "Write operation failed." when failed, reported at the location.
-    int check_written(const char* file, unsigned line) const;
+    int check_written(const char* file, unsigned line) const {
+        return failed() ? report_failure(file, line) : HVErrC_ok;
+    }
 
     // Runs write(block) over the stream's own block output, or over one made for
     // a stream of another kind for this write (with a buffer of bufferSize, handed

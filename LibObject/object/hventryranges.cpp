@@ -72,14 +72,16 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
                 continue;
             }
             const char* const value = mark == end ? end : mark + 1;
-            m_entries.push_back({HVSerialisationEntry::Tagged, has_byte(value, end, '\\'), begin + 1,
+            const bool escaped = has_byte(value, end, '\\');
+            m_entries.push_back({HVSerialisationEntry::Tagged, escaped, begin + 1,
                                  static_cast<std::size_t>(mark - begin - 1), value,
-                                 static_cast<std::size_t>(end - value)});
+                                 static_cast<std::size_t>(end - value), !escaped});
             continue;
         }
         const char* const value = size > 0 && *begin == '\\' ? begin + 1 : begin;
-        m_entries.push_back({HVSerialisationEntry::Bare, has_byte(value, end, '\\'), nullptr, 0, value,
-                             static_cast<std::size_t>(end - value)});
+        const bool escaped = has_byte(value, end, '\\');
+        m_entries.push_back({HVSerialisationEntry::Bare, escaped, nullptr, 0, value,
+                             static_cast<std::size_t>(end - value), !escaped});
     }
     return HVErrC_ok;
 }
@@ -89,7 +91,7 @@ bool HVEntryRanges::add_nested(HVTextInput& in, const char* line, const char* li
     const char* end;
     if (!in.next_block_range(begin, end, &m_extents)) return false;
     HVEntryRange range{HVSerialisationEntry::Nested, false, line + 1,
-                       static_cast<std::size_t>(lineEnd - line - 1), begin, 0};
+                       static_cast<std::size_t>(lineEnd - line - 1), begin, 0, false};
     if (end != in.text_end()) {
         range.valueSize = static_cast<std::size_t>(end + 1 - begin);  // with its line feed
     } else {
@@ -108,7 +110,7 @@ int HVEntryRanges::read_by_entry(HVTextInput& in, const char* line, bool& closed
     const int status = entry.read_borrowing(in, &closed);
     if (status == HVErrC_okEndOfRecord) return HVErrC_ok;
     if (status != HVErrC_ok && is_error(status)) return trace_error(HV_LOCATION);
-    HVEntryRange range{entry.type(), false, nullptr, 0, nullptr, 0};
+    HVEntryRange range{entry.type(), false, nullptr, 0, nullptr, 0, false};
     if (!entry.tag().empty()) {
         std::string tag = entry.tag();
         range.tagSize = tag.size();

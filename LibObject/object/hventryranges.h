@@ -23,6 +23,9 @@ struct HVEntryRange {
     std::size_t tagSize;
     const char* value;
     std::size_t valueSize;
+    // The value is known to hold no backslash (a value the entry reader unescaped
+    // may still hold some).
+    bool plain;
 };
 
 // The entries of every block being read from texts on this thread, in one array:

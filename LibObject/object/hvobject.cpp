@@ -16,7 +16,7 @@ int HVErrC_ObjectUnknown = HVError::instance()->register_code(
     "HVErrC_ObjectUnknown", "Could not find a reference to the supplied object name.");
 
 HVObject::HVObject()
-    : m_readEntries(new HVPtrArray<HVSerialisationEntry>(true)), m_connectionData(nullptr),
+    : m_readEntries(nullptr), m_connectionData(nullptr),
       m_classId(-1), m_takenEntries(0), m_frontTaken(0), m_searchFrom(0), m_ranges(nullptr),
       m_rangeEnd(0), m_rangeSearch(0) {}
 
@@ -31,7 +31,10 @@ HVObject& HVObject::operator=(const HVObject& other) {
     if (&other == this) return *this;
     m_classId = other.m_classId;
     other.settle_read_entries();
-    *m_readEntries = *other.m_readEntries;
+    if (other.entry_list_size() > 0)
+        entry_list() = *other.m_readEntries;
+    else if (m_readEntries)
+        m_readEntries->clear();
     m_takenEntries = 0;
     m_frontTaken = 0;
     m_searchFrom = 0;
@@ -45,8 +48,8 @@ bool HVObject::operator==(const HVObject& other) const {
     settle_read_entries();
     other.settle_read_entries();
     if (m_classId != other.m_classId || m_connectionData != other.m_connectionData) return false;
-    if (m_readEntries->size() != other.m_readEntries->size()) return false;
-    for (int i = 0; i < m_readEntries->size(); ++i) {
+    if (entry_list_size() != other.entry_list_size()) return false;
+    for (int i = 0; i < entry_list_size(); ++i) {
         const HVSerialisationEntry* mine = m_readEntries->at(i);
         const HVSerialisationEntry* theirs = other.m_readEntries->at(i);
         if (!(mine == theirs || (mine && theirs && *mine == *theirs))) return false;
@@ -58,7 +61,7 @@ std::ostream& HVObject::dump(std::ostream& out, int indent) const {
     settle_read_entries();
     HVDump d("HVObject", &out, indent);
     d.write_line("Read Entries");
-    for (int i = 0; i < m_readEntries->size(); ++i)
+    for (int i = 0; i < entry_list_size(); ++i)
         if (m_readEntries->at(i)) m_readEntries->at(i)->dump(out, indent + 1);
     d.write_line("Connections");
     if (m_connectionData) m_connectionData->dump(out, indent + 1);
@@ -66,6 +69,13 @@ std::ostream& HVObject::dump(std::ostream& out, int indent) const {
 }
 
 int HVObject::serialise(std::istream*, std::ostream*, const std::string&, int) { return HVErrC_ok; }
+
+HVPtrArray<HVSerialisationEntry>& HVObject::entry_list() const {
+    if (m_readEntries == nullptr) m_readEntries = new HVPtrArray<HVSerialisationEntry>(true);
+    return *m_readEntries;
+}
+
+int HVObject::entry_list_size() const { return m_readEntries ? m_readEntries->size() : 0; }
 
 void HVObject::register_class() {}
 

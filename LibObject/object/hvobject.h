@@ -134,7 +134,12 @@ private:
     void settle_read_entries() const;
     void settle_unless_front_only() const;
 
-    HVPtrArray<HVSerialisationEntry>* m_readEntries;
+    // The read entries' list, made when the first is kept: most objects never
+    // keep one (their fields take every entry), and many are never read.
+    HVPtrArray<HVSerialisationEntry>& entry_list() const;
+    int entry_list_size() const;
+
+    mutable HVPtrArray<HVSerialisationEntry>* m_readEntries;
     HVConnectionData* m_connectionData;
     int m_classId;
     mutable int m_takenEntries;

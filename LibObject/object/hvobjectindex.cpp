@@ -7,8 +7,8 @@ HVObjectIndex::~HVObjectIndex() = default;
 HVObjectIndex* HVObjectIndex::instance() { return HVSingleton<HVObjectIndex>::instance(); }
 
 int HVObjectIndex::register_class(const std::string& className, HVCreateFunction create, int* id) {
-    const auto found = m_byName.find(className);
-    const int classId = found != m_byName.end() ? found->second->id() : add_entry(className, create);
+    const HVObjectIndexEntry* const found = entry_named(className);
+    const int classId = found ? found->id() : add_entry(className, create);
     if (id) *id = classId;
     return classId;
 }
@@ -27,8 +27,16 @@ HVObjectIndexEntry* HVObjectIndex::entry_by_id(int id) const {
 }
 
 HVObjectIndexEntry* HVObjectIndex::entry_by_name(const std::string& className) const {
+    return entry_named(className);
+}
+
+HVObjectIndexEntry* HVObjectIndex::entry_named(std::string_view className) const {
+    HVObjectIndexEntry* const last = m_lastFound.load(std::memory_order_relaxed);
+    if (last && std::string_view(last->name()) == className) return last;
     const auto found = m_byName.find(className);
-    return found == m_byName.end() ? nullptr : found->second;
+    if (found == m_byName.end()) return nullptr;
+    m_lastFound.store(found->second, std::memory_order_relaxed);
+    return found->second;
 }
 
 void HVObjectIndex::dump(std::FILE* file, int indent) const {

@@ -5,9 +5,12 @@
 #include "LibCore/ptrarray/hvsingleton.h"
 #include "LibObject/object/hvobjectindexentry.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 
 // The class registry: class names to create functions. Filled before main by the
 // registrars; ids follow the order of registration and are never stored.
@@ -24,13 +27,18 @@ public:
     int register_class(const std::string& className, HVCreateFunction create, int* id = nullptr);
     HVObjectIndexEntry* entry_by_id(int id) const;
     HVObjectIndexEntry* entry_by_name(const std::string& className) const;
+    // The same for a name that stands in a text being read.
+    HVObjectIndexEntry* entry_named(std::string_view className) const;
     int size() const { return m_entries.size(); }
 
 private:
     int add_entry(const std::string& className, HVCreateFunction create);
 
     HVPtrArray<HVObjectIndexEntry> m_entries;
-    std::map<std::string, HVObjectIndexEntry*> m_byName;
+    std::map<std::string, HVObjectIndexEntry*, std::less<>> m_byName;
+    // Objects of one class mostly come one after another (a list read or made):
+    // the entry found last is tried first. Entries are never removed.
+    mutable std::atomic<HVObjectIndexEntry*> m_lastFound{nullptr};
 };
 
 #endif

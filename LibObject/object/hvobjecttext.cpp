@@ -83,22 +83,24 @@ struct ReadDepth {
 // writing a value. A value type whose reader reads further values gets its own.
 class ValueInput {
 public:
-    // Reads the value from its text, which still carries layers of escaping.
-    int read(HVSrl& adapter, const char* begin, const char* end, int layers) {
+    // Reads the value from its text, which still carries layers of escaping (none
+    // when plain: the text is known to hold no backslash).
+    int read(HVSrl& adapter, const char* begin, const char* end, int layers, bool plain) {
         if (m_busy) {
             std::string text;
             unescape(begin, end, layers, text);
             HVTextInput own(text);
             return adapter.read_one(own);
         }
-        m_busy = true;
         // Most values hold no backslash: then they are read where they stand.
-        if (begin != end && std::memchr(begin, '\\', static_cast<std::size_t>(end - begin))) {
+        if (!plain && begin != end && std::memchr(begin, '\\', static_cast<std::size_t>(end - begin))) {
             unescape(begin, end, layers, m_text);
-            m_stream.reset(m_text);
-        } else {
-            m_stream.reset(begin, end);
+            begin = m_text.data();
+            end = begin + m_text.size();
         }
+        if (adapter.read_plain(begin, end)) return HVErrC_ok;
+        m_busy = true;
+        m_stream.reset(begin, end);
         int status;
         try {
             status = adapter.read_one(m_stream);
@@ -133,11 +135,16 @@ HVEntryRange view_of(const HVSerialisationEntry& entry) {
     return {entry.type(),        false,
             entry.tag().data(),  entry.tag().size(),
             nested ? entry.block_data() : entry.value().data(),
-            nested ? entry.block_size() : entry.value().size()};
+            nested ? entry.block_size() : entry.value().size(),
+            false};
 }
 
+// Tags are short: compared in line, without the library call.
 bool same_bytes(const char* a, const char* b, std::size_t size) {
-    return size == 0 || std::memcmp(a, b, size) == 0;
+    if (size > 16) return std::memcmp(a, b, size) == 0;
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // The entry's tag is prefix + "+" + tag (the tag alone for an empty prefix).
@@ -188,22 +195,22 @@ int HVObject::read_object(std::istream& in, HVObject** outClass, HVObject* inCla
         do {
             if (!HVSerialisationEntry::read_line_range(in, begin, end)) return HVErrC_okEndOfFile;
         } while (begin == end || *begin != '{');
-        const std::string className(begin + 1, end);
-        const HVObjectIndexEntry* entry = HVObjectIndex::instance()->entry_by_name(className);
+        const std::string_view className(begin + 1, static_cast<std::size_t>(end - begin - 1));
+        const HVObjectIndexEntry* entry = HVObjectIndex::instance()->entry_named(className);
         if (entry == nullptr)
             return report_error(HVErrC_ObjectUnknown, HV_LOCATION, "Could not identify object %s",
-                                className.c_str());
+                                std::string(className).c_str());
         if (entry->create_function() == nullptr)
             return report_error(HVErrC_ObjectFuncNotRegistered, HV_LOCATION,
-                                "No create function for %s", className.c_str());
+                                "No create function for %s", entry->name().c_str());
         HVObject* target = inClass;
         if (outClass) {
             if (failed(entry->create_function()(outClass, nullptr))) return trace_error(HV_LOCATION);
             if (*outClass == nullptr) {
                 if (HVError::instance()->has_detail())
-                    return trace_error(HV_LOCATION, "Create function failed for %s", className.c_str());
+                    return trace_error(HV_LOCATION, "Create function failed for %s", entry->name().c_str());
                 return report_error(HVErrC_ObjectFuncNotRegistered, HV_LOCATION,
-                                    "Create function failed for %s", className.c_str());
+                                    "Create function failed for %s", entry->name().c_str());
             }
             target = *outClass;
         }
@@ -275,12 +282,12 @@ void HVObject::materialise_ranges() const {
     if (m_ranges == nullptr) return;
     HVEntryRanges& ranges = *m_ranges;
     for (int i = m_rangeSearch; i < m_rangeEnd; ++i)
-        if (ranges.at(i).type != HVEntryRange::kTaken) m_readEntries->add(HVEntryRanges::to_entry(ranges.at(i)));
+        if (ranges.at(i).type != HVEntryRange::kTaken) entry_list().add(HVEntryRanges::to_entry(ranges.at(i)));
     m_ranges = nullptr;
 }
 
 void HVObject::keep_borrowed_blocks() const {
-    for (int i = 0; i < m_readEntries->size(); ++i)
+    for (int i = 0; i < entry_list_size(); ++i)
         if (const HVSerialisationEntry* entry = m_readEntries->at(i)) entry->keep_block();
 }
 
@@ -316,7 +323,7 @@ int HVObject::read_entries(std::istream& in) {
 int HVObject::read_block_entries(std::istream& in, bool& closed, bool borrow) {
     clear_read_entries();
     // Blocks mostly hold a dozen entries or so: one allocation instead of growing.
-    m_readEntries->reserve(kUsualBlockEntries);
+    entry_list().reserve(kUsualBlockEntries);
     for (;;) {
         std::unique_ptr<HVSerialisationEntry> entry(new HVSerialisationEntry());
         int status;
@@ -327,37 +334,37 @@ int HVObject::read_block_entries(std::istream& in, bool& closed, bool borrow) {
         }
         if (status == HVErrC_okEndOfRecord) return HVErrC_ok;
         if (failed(status)) return trace_error(HV_LOCATION);
-        m_readEntries->add(entry.release());
+        entry_list().add(entry.release());
     }
 }
 
 int HVObject::read_entry_count() const {
     settle_unless_front_only();
-    return m_readEntries->size() - m_frontTaken;
+    return entry_list_size() - m_frontTaken;
 }
 
 const HVSerialisationEntry* HVObject::read_entry_at(int index) const {
     settle_unless_front_only();
-    if (index < 0 || index >= m_readEntries->size() - m_frontTaken) return nullptr;
+    if (index < 0 || index >= entry_list_size() - m_frontTaken) return nullptr;
     return m_readEntries->at(index + m_frontTaken);
 }
 
 void HVObject::remove_read_entry(int index) {
     settle_unless_front_only();
     // The database reader takes its entries from the front, one at a time.
-    if (index == 0 && m_readEntries->size() > m_frontTaken) {
+    if (index == 0 && entry_list_size() > m_frontTaken) {
         m_readEntries->replace_at(m_frontTaken, nullptr);
         ++m_frontTaken;
         ++m_takenEntries;
         return;
     }
     settle_read_entries();
-    m_readEntries->remove_at(index);
+    entry_list().remove_at(index);
     m_searchFrom = 0;
 }
 
 void HVObject::clear_read_entries() {
-    m_readEntries->clear();
+    if (m_readEntries) m_readEntries->clear();
     m_takenEntries = 0;
     m_frontTaken = 0;
     m_searchFrom = 0;
@@ -471,7 +478,7 @@ bool taken_by_field(const HVSerialisationEntry& entry, const std::vector<HVWritt
 int HVObject::write_entries_no_field_takes(std::ostream& out,
                                            const std::vector<HVWrittenField>* fields) const {
     settle_read_entries();
-    for (int i = 0; i < m_readEntries->size(); ++i) {
+    for (int i = 0; i < entry_list_size(); ++i) {
         const HVSerialisationEntry* entry = m_readEntries->at(i);
         if (entry == nullptr || (fields && taken_by_field(*entry, *fields))) continue;
         if (failed(entry->write(out))) return trace_error(HV_LOCATION);
@@ -479,11 +486,21 @@ int HVObject::write_entries_no_field_takes(std::ostream& out,
     return HVErrC_ok;
 }
 
-void HVObject::note_field(std::ostream& out, EntryMatch match, const std::string& prefix,
-                          std::string_view tag) {
+namespace {
+
+// Kept apart, so that the test before it is made in line: mostly nothing is noted.
+[[gnu::noinline]] void add_written_field(std::vector<HVWrittenField>& fields, int match,
+                                         const std::string& prefix, std::string_view tag) {
+    fields.push_back({match, prefix, std::string(tag)});
+}
+
+}  // namespace
+
+inline void HVObject::note_field(std::ostream& out, EntryMatch match, const std::string& prefix,
+                                 std::string_view tag) {
     const HVBlockOutput* block = HVBlockOutput::of(out);
     if (block && block->written_fields())
-        block->written_fields()->push_back({static_cast<int>(match), prefix, std::string(tag)});
+        add_written_field(*block->written_fields(), static_cast<int>(match), prefix, tag);
 }
 
 // Taken entries are first replaced by null and removed in one pass at the end, so
@@ -494,7 +511,7 @@ int HVObject::take_entries(EntryMatch match, std::string_view prefix, std::strin
     if (m_ranges) return take_ranges(match, prefix, tag, all, taken, take);
     taken = 0;
     int status = HVErrC_ok;
-    const int count = m_readEntries->size();
+    const int count = entry_list_size();
     for (int i = m_searchFrom; i < count; ++i) {
         const HVSerialisationEntry* entry = m_readEntries->at(i);
         if (entry == nullptr) {
@@ -599,7 +616,7 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
         ValueInput& input = value_input();
         auto readValue = [&adapter, &input](const HVEntryRange& entry) {
             return input.read(adapter, entry.value, entry.value + entry.valueSize,
-                              entry.escaped ? 2 : 1);
+                              entry.escaped ? 2 : 1, entry.plain);
         };
         int taken = 0;
         if (failed(take_entries(EntryMatch::TaggedExact, prefix, tag, adapter.is_array(), taken,
@@ -613,8 +630,9 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
     }
     if (out == nullptr) return HVErrC_ok;
     const bool unwritten = adapter.is_default();
-    if (unwritten || adapter.is_array()) note_field(*out, EntryMatch::TaggedExact, prefix, tag);
-    if (unwritten && anyPrefix && !adapter.is_array()) note_field(*out, EntryMatch::TaggedBareTag, prefix, tag);
+    const bool array = adapter.is_array();
+    if (unwritten || array) note_field(*out, EntryMatch::TaggedExact, prefix, tag);
+    if (unwritten && anyPrefix && !array) note_field(*out, EntryMatch::TaggedBareTag, prefix, tag);
     if (unwritten) return HVErrC_ok;
     return write_lines(*out, [&](HVBlockOutput& block) {
         const HVTagLine line(HVTagLine::Tagged, prefix, tag);

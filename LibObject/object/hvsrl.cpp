@@ -3,10 +3,6 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 
-HVSrl::HVSrl() = default;
-
-HVSrl::~HVSrl() = default;
-
 std::ostream& HVSrl::dump(std::ostream& out, int indent) const {
     HVDump d("HVSrl", &out, indent);
     return out;
@@ -25,3 +21,7 @@ int HVSrl::begin_read() { return HVErrC_ok; }
 int HVSrl::read_one(std::istream&) { return HVErrC_ok; }
 
 int HVSrl::write_one(std::ostream&, int) { return HVErrC_ok; }
+
+bool HVSrl::read_plain(const char*, const char*) { return false; }
+
+char* HVSrl::write_plain(char*, int) { return nullptr; }

@@ -102,6 +102,18 @@ char* fixed_in_integers(char* out, double value, int precision) {
     std::memcpy(out, digits + whole, static_cast<std::size_t>(precision));
     return out + precision;
 }
+
+// The value into [begin, end): fixed notation with the precision, or the shortest
+// form that reads back to it; null when it does not fit.
+char* print_double(char* begin, char* end, double value, bool fixed, int precision) {
+    if (fixed)
+        if (char* const written = fixed_in_integers(begin, value, precision)) return written;
+    const std::to_chars_result result =
+        fixed ? std::to_chars(begin, end, value, std::chars_format::fixed, precision)
+              : std::to_chars(begin, end, value);
+    return result.ec == std::errc() ? result.ptr : nullptr;
+}
+
 }  // namespace
 
 void hv_srl_write_value(std::ostream& out, double value) {
@@ -109,23 +121,23 @@ void hv_srl_write_value(std::ostream& out, double value) {
     const int precision = static_cast<int>(out.precision());
     bool printed = true;
     // Room for fixed notation of the largest double with some decimals.
-    print_number<400>(out, [&](char* begin, char* end) -> char* {
-        if (fixed)
-            if (char* const written = fixed_in_integers(begin, value, precision)) return written;
-        const std::to_chars_result result =
-            fixed ? std::to_chars(begin, end, value, std::chars_format::fixed, precision)
-                  : std::to_chars(begin, end, value);
-        printed = result.ec == std::errc();
-        return printed ? result.ptr : nullptr;
+    print_number<kSrlPlainRoom>(out, [&](char* begin, char* end) -> char* {
+        char* const written = print_double(begin, end, value, fixed, precision);
+        printed = written != nullptr;
+        return written;
     });
     if (!printed) out << value;
 }
 
 void hv_srl_write_value(std::ostream& out, int value) {
-    print_number<16>(out, [value](char* begin, char* end) {
-        return std::to_chars(begin, end, value).ptr;
-    });
+    print_number<16>(out, [value](char* begin, char*) { return hv_srl_print_value(begin, value, 0); });
 }
+
+char* hv_srl_print_value(char* out, double value, int decimals) {
+    return print_double(out, out + kSrlPlainRoom, value, decimals > 0, decimals);
+}
+
+char* hv_srl_print_value(char* out, int value, int) { return std::to_chars(out, out + 16, value).ptr; }
 
 void hv_srl_write_value(std::ostream& out, char value) { out.put(value); }
 
@@ -180,25 +192,28 @@ const char* skip_blanks(const char* p, const char* end) {
     return p;
 }
 
-// An int: a sign, then digits, within the range of an int.
-bool read_int(HVTextInput& text, int& value) {
-    const char* const end = text.text_end();
-    const char* p = skip_blanks(text.position(), end);
-    if (p == end) return finish(text, p, false);
+// Where a parse stopped, and whether it gave a value.
+struct Parsed {
+    const char* end;
+    bool parsed;
+};
+
+// An int: a sign, then digits, within the range of an int. Every digit is taken,
+// as the extraction takes them, even past the range.
+Parsed parse_number(const char* p, const char* end, int& value) {
+    p = skip_blanks(p, end);
+    if (p == end) return {p, false};
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
     const char* const digits = p;
     const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
                                      : std::numeric_limits<int>::max();
     long long magnitude = 0;
-    bool inRange = true;
-    for (; p != end && is_digit(*p); ++p) {
-        if (inRange) magnitude = magnitude * 10 + (*p - '0');
-        if (magnitude > limit) inRange = false;
-    }
-    if (p == digits || !inRange) return finish(text, p, false);
+    for (; p != end && is_digit(*p); ++p)
+        if (magnitude <= limit) magnitude = magnitude * 10 + (*p - '0');
+    if (p == digits || magnitude > limit) return {p, false};
     value = static_cast<int>(negative ? -magnitude : magnitude);
-    return finish(text, p, true);
+    return {p, true};
 }
 
 locale_t c_numeric_locale() {
@@ -246,12 +261,11 @@ const char* scan_double(const char* p, const char* end, std::string* number, boo
 
 // A double converted as the extraction converts it: all the characters gathered
 // must form the number, and an overflow fails.
-bool read_double(HVTextInput& text, double& value) {
-    const char* const end = text.text_end();
-    const char* const first = skip_blanks(text.position(), end);
+Parsed parse_number(const char* const begin, const char* const end, double& value) {
+    const char* const first = skip_blanks(begin, end);
     bool any = false;
     const char* const p = scan_double(first, end, nullptr, any);
-    if (!any) return finish(text, p, false);
+    if (!any) return {p, false};
     // Mostly the characters read form a plain number, which from_chars converts to
     // the same nearest double, much faster; anything else is left to strtod.
     const char* const digits = *first == '+' ? first + 1 : first;
@@ -259,7 +273,7 @@ bool read_double(HVTextInput& text, double& value) {
     const std::from_chars_result result = std::from_chars(digits, p, quick);
     if (result.ec == std::errc() && result.ptr == p) {
         value = quick;
-        return finish(text, p, true);
+        return {p, true};
     }
     std::string number;
     scan_double(first, end, &number, any);
@@ -268,9 +282,16 @@ bool read_double(HVTextInput& text, double& value) {
     if (stop == number.c_str() || *stop != '\0' ||
         parsed == std::numeric_limits<double>::infinity() ||
         parsed == -std::numeric_limits<double>::infinity())
-        return finish(text, p, false);
+        return {p, false};
     value = parsed;
-    return finish(text, p, true);
+    return {p, true};
+}
+
+// The value from the text stream where it stands, the stream left after it.
+template <class T>
+bool read_plain(HVTextInput& text, T& value) {
+    const Parsed read = parse_number(text.position(), text.text_end(), value);
+    return finish(text, read.end, read.parsed);
 }
 
 template <class T>
@@ -285,12 +306,20 @@ bool extract(std::istream& in, T& value) {
 
 bool hv_srl_read_value(std::istream& in, int& value) {
     HVTextInput* const text = text_input(in);
-    if (text && text->good() && text->plain_numbers()) return read_int(*text, value);
+    if (text && text->good() && text->plain_numbers()) return read_plain(*text, value);
     return extract(in, value);
 }
 
 bool hv_srl_read_value(std::istream& in, double& value) {
     HVTextInput* const text = text_input(in);
-    if (text && text->good() && text->plain_numbers()) return read_double(*text, value);
+    if (text && text->good() && text->plain_numbers()) return read_plain(*text, value);
     return extract(in, value);
+}
+
+bool hv_srl_parse_value(const char* begin, const char* end, int& value) {
+    return parse_number(begin, end, value).parsed;
+}
+
+bool hv_srl_parse_value(const char* begin, const char* end, double& value) {
+    return parse_number(begin, end, value).parsed;
 }

@@ -37,6 +37,22 @@ bool hv_srl_read_value(std::istream& in, double& value);
 // The characters up to and including the first ";", or to the end.
 std::string hv_srl_read_rule_text(std::istream& in);
 
+// Ints and doubles are read and printed without a stream, from and into the
+// characters themselves: the same texts and values as through a fresh stream.
+template <class T>
+struct hv_srl_plain : std::integral_constant<bool, std::is_same<T, int>::value ||
+                                                       std::is_same<T, double>::value> {};
+// Room that a plain print may take.
+const int kSrlPlainRoom = 400;
+// As the stream extraction reads [begin, end); the value changes only when it parsed.
+bool hv_srl_parse_value(const char* begin, const char* end, int& value);
+bool hv_srl_parse_value(const char* begin, const char* end, double& value);
+// Prints as hv_srl_write_value into a fresh stream, for a double switched to fixed
+// notation with decimals when decimals > 0; answers the end, or null when it did not
+// fit kSrlPlainRoom.
+char* hv_srl_print_value(char* out, int value, int decimals);
+char* hv_srl_print_value(char* out, double value, int decimals);
+
 template <class T>
 void hv_srl_write_value(std::ostream& out, const T& value) {
     if constexpr (hv_has_text_form<T>::value)

@@ -33,6 +33,21 @@ public:
         return HVErrC_ok;
     }
 
+    bool read_plain(const char* begin, const char* end) override {
+        if constexpr (hv_srl_plain<T>::value) {
+            hv_srl_parse_value(begin, end, *m_value);
+            return true;
+        } else {
+            return false;
+        }
+    }
+    char* write_plain(char* out, int) override {
+        if constexpr (hv_srl_plain<T>::value)
+            return hv_srl_print_value(out, *m_value, m_precision);
+        else
+            return nullptr;
+    }
+
 private:
     bool equals_default() const {
         if constexpr (std::is_floating_point<T>::value)

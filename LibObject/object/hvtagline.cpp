@@ -3,9 +3,15 @@
 #include "LibCore/textstr/escapetext.h"
 #include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hvsrl.h"
+#include "LibObject/object/hvsrltext.h"
 
+#include <cstdint>
 #include <cstring>
 #include <ios>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -59,40 +65,81 @@ private:
     bool m_done = false;
 };
 
+// Whether eight bytes hold one that escaping changes (NUL, line feed, carriage
+// return, backslash): one test of the bytes, without a branch per kind.
+bool holds_escaped(std::uint64_t bytes) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_cvtsi64_si128(static_cast<long long>(bytes));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
+    return (_mm_movemask_epi8(hits) & 0xff) != 0;  // the upper eight bytes are zeros
+#else
+    const std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t highs = 0x8080808080808080ull;
+    auto zeros = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+    return (zeros(bytes) | zeros(bytes ^ (ones * '\n')) | zeros(bytes ^ (ones * '\r')) |
+            zeros(bytes ^ (ones * '\\'))) != 0;
+#endif
+}
+
+// Escaped as escape_into escapes. Tags of four to eight bytes are tested at once,
+// as two words of four that may overlap; the rest byte by byte in one pass.
+char* put_escaped(char* p, std::string_view text) {
+    const std::size_t size = text.size();
+    if (size >= 4 && size <= 8) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, text.data(), 4);
+        std::memcpy(&tail, text.data() + size - 4, 4);
+        if (!holds_escaped(head | static_cast<std::uint64_t>(tail) << 32)) {
+            std::memcpy(p, &head, 4);
+            std::memcpy(p + size - 4, &tail, 4);
+            return p + size;
+        }
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c <= '\r' && (c == '\n' || c == '\r' || c == 0)) || c == '\\')
+            return escape_into(p, text.data() + i, size - i, false);
+        *p++ = static_cast<char>(c);
+    }
+    return p;
+}
+
 }  // namespace
 
-HVTagLine::HVTagLine(Kind kind, std::string_view prefix, std::string_view tag) {
-    const std::size_t room = 3 + escaped_room(tag.size(), false) + escaped_room(prefix.size(), false);
-    char* begin = m_short;
-    if (room > sizeof m_short) {
-        m_long.resize(room);
-        begin = &m_long[0];
-    }
-    char* p = begin;
-    *p++ = kind == Tagged ? '!' : '@';
-    if (!prefix.empty()) {
-        p = escape_into(p, prefix.data(), prefix.size(), false);
+inline char* HVTagLine::put(char* p) const {
+    *p++ = m_open;
+    if (!m_prefix.empty()) {
+        p = put_escaped(p, m_prefix);
         *p++ = '+';
     }
-    p = escape_into(p, tag.data(), tag.size(), false);
-    *p++ = kind == Tagged ? '!' : '\n';
-    m_data = begin;
-    m_size = static_cast<std::size_t>(p - begin);
+    p = put_escaped(p, m_tag);
+    *p++ = m_close;
+    return p;
 }
 
 void HVTagLine::write(HVBlockOutput& out, const char* value, std::size_t size, bool twice) const {
-    char* p = out.room(m_size + escaped_room(size, twice) + 1);
-    std::memcpy(p, m_data, m_size);
-    p = escape_into(p + m_size, value, size, twice);
+    char* p = put(out.room(room() + escaped_room(size, twice) + 1));
+    p = escape_into(p, value, size, twice);
     *p++ = '\n';
     out.advance(p);
 }
 
-void HVTagLine::write_nested(HVBlockOutput& out) const { out.append(m_data, m_size); }
+void HVTagLine::write_nested(HVBlockOutput& out) const { out.advance(put(out.room(room()))); }
 
 int HVTagLine::write_typed(HVBlockOutput& out, HVSrl& adapter, int index) const {
+    // Numbers are printed straight after the tag; their characters need no escaping.
+    char* const begin = out.room(room() + kSrlPlainRoom + 1);
+    if (char* const end = adapter.write_plain(put(begin), index)) {
+        *end = '\n';
+        out.advance(end + 1);
+        return HVErrC_ok;
+    }
     HeldLine line(out);
-    out.append(m_data, m_size);
+    const std::size_t start = static_cast<std::size_t>(put(begin) - begin);
+    out.advance(begin + start);
     int status;
     {
         FreshFormat format(out);
@@ -100,7 +147,7 @@ int HVTagLine::write_typed(HVBlockOutput& out, HVSrl& adapter, int index) const 
     }
     if (status != HVErrC_ok && is_error(status)) return status;
     // Printed values mostly need no escaping; the rest are escaped where they stand.
-    char* const value = out.held_line() + m_size;
+    char* const value = out.held_line() + start;
     if (needs_escaping(value, static_cast<std::size_t>(out.position() - value))) {
         const std::string text(value, out.position());
         out.advance(value);

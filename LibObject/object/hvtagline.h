@@ -1,6 +1,8 @@
 #ifndef HVTAGLINE_H
 #define HVTAGLINE_H
 
+#include "LibCore/textstr/escapetext.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,14 +10,17 @@
 class HVBlockOutput;
 class HVSrl;
 
-// The start of the lines of one tag, escaped once and then copied into each line
-// written under it: "!" + tag + "!" for tagged values, "@" + tag + line feed before
-// a nested block. The tag is a prefix, "+" and a field's tag when a prefix is given.
+// The start of the lines of one tag, escaped straight into each line written under
+// it: "!" + tag + "!" for tagged values, "@" + tag + line feed before a nested
+// block. The tag is a prefix, "+" and a field's tag when a prefix is given. Tags are
+// short and mostly plain: escaping one in place costs what copying it would.
 class HVTagLine {
 public:
     enum Kind { Tagged, Nested };
 
-    HVTagLine(Kind kind, std::string_view prefix, std::string_view tag);
+    HVTagLine(Kind kind, std::string_view prefix, std::string_view tag)
+        : m_prefix(prefix), m_tag(tag), m_open(kind == Tagged ? '!' : '@'),
+          m_close(kind == Tagged ? '!' : '\n') {}
     HVTagLine(Kind kind, std::string_view tag) : HVTagLine(kind, std::string_view(), tag) {}
 
     // A tagged line of the value, escaped with the line (and once more when twice).
@@ -34,11 +39,17 @@ public:
     HVTagLine& operator=(const HVTagLine&) = delete;
 
 private:
+    // Room for the line's start, escaped.
+    std::size_t room() const {
+        return 3 + escaped_room(m_tag.size(), false) + escaped_room(m_prefix.size(), false);
+    }
+    // Writes the line's start at p; answers its end.
+    char* put(char* p) const;
 
-    char m_short[120];
-    std::string m_long;
-    const char* m_data;
-    std::size_t m_size;
+    std::string_view m_prefix;
+    std::string_view m_tag;
+    char m_open;
+    char m_close;
 };
 
 #endif

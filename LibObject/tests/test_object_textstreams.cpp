@@ -389,6 +389,10 @@ TEST(ObjectTextStreams, TextsAndStreamsReadAlike) {
         "{HVTestRecord\r\n!name!a\\nb\r\n\\}\r\n\r\n!!empty\r\n!HVTestRecordBase+base!7\r\n}\r\n",
         "{HVTestRecord\n!note!x\n@child\n{HVTestLeaf\n!text!t\n}",
         "{HVTestRecord\n!ids!1/2/3/\n!ids!4\\\\/5/6/\n!kept\n@\n!\n}\n",
+        // Typed values whose lines the entry reader takes (carriage returns, an
+        // escape in the tag), with a backslash left after the line's unescaping.
+        "{HVTestRecord\r\n!ids!4\\\\/5/6/\r\n!count!\\\\7\r\n!ratio!\\\\2.5\r\n}\r\n",
+        "{HVTestRecord\n!\\count!\\\\8\n}\n",
         // Blocks in blocks in blocks, read by fields and kept unread, whose ends the
         // first scan notes for the reads of the inner blocks.
         "{HVTestRecord\n@child\n{HVTestLeaf\n!text!a\n@x\n{HVTestLeaf\n@y\n{HVTestLeaf\n}\n!text!b\n}\n}\n"

@@ -5,7 +5,6 @@
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvslotqt.h"
-#include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -24,9 +23,6 @@ namespace {
 const int kDefaultCount = 10;
 
 QString tr_text(const char* text) { return QCoreApplication::translate("HVDEntrySequenceQt", text); }
-
-// The entry edit dialog's sequence request lands here.
-const bool s_installed = (HVDEntryEditQt::set_sequence_opener(&HVDEntrySequenceQt::open), true);
 
 void show_choice(QCheckBox* check, bool offered, bool ticked) {
     check->setChecked(offered && ticked);

@@ -26,7 +26,8 @@ public:
     HVDEntrySequenceQt(HVDatabase* database, HVDEntry* entry, int count, QWidget* parent);
     ~HVDEntrySequenceQt() override;
 
-    // A count of 0 proposes 10. The callback hears finished_closing(int).
+    // A count of 0 proposes 10. The callback hears finished_closing(int). The
+    // program installs it as the entry edit dialog's sequence opener.
     static int open(HVDatabase* database, HVDEntry* entry, int count, const HVSlotQt& callback, QWidget* parent);
 
     std::ostream& dump(std::ostream& out, int indent) const override;

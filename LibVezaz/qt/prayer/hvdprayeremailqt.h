@@ -33,8 +33,10 @@ public:
     int update_display() override;
 
     // The addresses of the people, in that order, joined with ", "; people
-    // missing or without an address are left out.
-    static std::string recipients(HVDatabase* database, const std::vector<int>& personIds);
+    // missing or without an address are left out, and so are addresses a
+    // mail link cannot carry (named in refused when given).
+    static std::string recipients(HVDatabase* database, const std::vector<int>& personIds,
+                                  std::vector<std::string>* refused = nullptr);
 
     HVSelectListQt* email_list() const { return emailList; }
     HVButtonBoxQt* button_box() const { return buttonBox; }

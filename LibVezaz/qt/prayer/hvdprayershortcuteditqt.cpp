@@ -24,6 +24,7 @@
 #include <QTextDocument>
 
 #include <cfloat>
+#include <initializer_list>
 
 namespace {
 
@@ -46,6 +47,10 @@ void fill_combo(QComboBox* combo, const HVIdString& choices, int current) {
 }
 
 int combo_id(const QComboBox* combo) { return combo->currentData().toInt(); }
+
+void set_shown(std::initializer_list<QWidget*> widgets, bool shown) {
+    for (QWidget* w : widgets) w->setVisible(shown);
+}
 
 std::string number_text(int value) {
     std::string text;
@@ -143,19 +148,14 @@ void HVDPrayerShortcutEditQt::update_modify_fields() {
     const bool adding = function == HVDPrayerShortcut::AddUrgency;
     if (adding || function == HVDPrayerShortcut::SubtractUrgency) {
         addLabel->setText(adding ? "Add   " : "Subtract   ");
-        for (QWidget* w : {static_cast<QWidget*>(addField), static_cast<QWidget*>(addLabel)}) w->show();
-        urgencyField->hide();
-        urgencyButton->hide();
+        set_shown({addField, addLabel}, true);
+        set_shown({urgencyField, urgencyButton}, false);
     } else if (function == HVDPrayerShortcut::SetUrgency) {
-        addField->hide();
-        addLabel->hide();
         urgencyField->setText(QString::fromStdString(schedule.urgency_text()));
-        urgencyField->show();
-        urgencyButton->show();
+        set_shown({addField, addLabel}, false);
+        set_shown({urgencyField, urgencyButton}, true);
     } else if (function == HVDPrayerShortcut::NoChange) {
-        for (QWidget* w : {static_cast<QWidget*>(addField), static_cast<QWidget*>(addLabel),
-                           static_cast<QWidget*>(urgencyField), static_cast<QWidget*>(urgencyButton)})
-            w->hide();
+        set_shown({addField, addLabel, urgencyField, urgencyButton}, false);
     }
 }
 

@@ -239,9 +239,10 @@ void HVDPrayerTypeEditQt::on_scheduleButton_pressed() {
 void HVDPrayerTypeEditQt::on_shortcutList_idSelected() {
     if (guard_slot([this] { return apply(false); }, HV_LOCATION) >= 2) return;
     const int shortcutId = shortcutList->m_selectedIds.first_id();
-    if (guard_slot([this, shortcutId] { return HVDPrayerShortcutViewQt::open(m_database, shortcutId, m_type->id(), this); },
-                   HV_LOCATION) < 2)
-        guard_slot([this] { return update_display(); }, HV_LOCATION);
+    const auto open_view = [this, shortcutId] {
+        return HVDPrayerShortcutViewQt::open(m_database, shortcutId, m_type->id(), this);
+    };
+    if (guard_slot(open_view, HV_LOCATION) < 2) guard_slot([this] { return update_display(); }, HV_LOCATION);
 }
 
 void HVDPrayerTypeEditQt::on_addButton_pressed() {

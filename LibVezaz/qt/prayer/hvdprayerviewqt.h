@@ -4,6 +4,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibVezaz/qt/hvdentryviewbaseqt.h"
 
+#include <QKeySequence>
 #include <QString>
 #include <QTimer>
 
@@ -16,6 +17,7 @@ class HVDatabase;
 class HVDPrayer;
 class HVDPrayerShortcut;
 class HVLabelQt;
+class HVSlotQt;
 class HVLineEditQt;
 class HVTextBrowserQt;
 class HVTreeWidgetQt;
@@ -25,6 +27,7 @@ class QFrame;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QShortcut;
 class QVBoxLayout;
@@ -127,26 +130,35 @@ private:
     void show_count_label();
     int draw_history();
     void draw_email_button();
+    void draw_contact_link();
     int draw_shortcuts();
-    int add_shortcut_button(int index, int id, const std::string& name, std::vector<char>& keysUsed);
-    int open_journal(const std::string& callback);
+    int add_shortcut_button(int index, const HVDPrayerShortcut* shortcut, const std::string& name,
+                            std::vector<QKeySequence>& keysUsed);
+    void drop_shortcut_row();
+    // The person's contact link with the details; a link refused for its
+    // scheme comes back empty with refused set to the status of its warning.
+    std::string contact_link(const std::string& details, int& refused) const;
+    std::string update_prompt() const;
+    int open_journal(const HVSlotQt& callback, QWidget* parent);
     int step_schedule(int step);
     int do_focus();
     int do_email();
     int do_url();
-    int do_shortcut();
-    int do_shortcut_update();
-    int do_go_next();
+    void run_shortcut(const std::string& name);
+    // The top dialog of the page's window, else the page's dialog parent.
     QWidget* editor_parent() const;
 
     HVDPrayer* m_prayer;
     int m_reviewType;
     std::vector<int> m_emailIds;
+    // The prayer the e-mail dialog was opened for.
+    int m_emailPrayer;
     bool m_emailDue;
     HVDPrayerShortcut* m_lastShortcut;
     QTimer m_focusTimer;
-    // The keys of the shortcut row, rebuilt with it.
+    // The keys of the shortcut row and its "More" menu, rebuilt with it.
     std::vector<QShortcut*> m_shortcutKeys;
+    QMenu* m_shortcutMenu;
 
     QVBoxLayout* verticalLayout;
     HVButtonBoxQt* mButtonBox;

@@ -44,8 +44,8 @@ protected:
         ModalAnswerer answerer;
         answerer.then(deferred([steps](QWidget* w) { steps(qobject_cast<HVDEntrySequenceQt*>(w)); }));
         answerer.run([&] {
-            EXPECT_EQ(HVDEntrySequenceQt::open(data().db(), event, count, HVSlotQt(&receiver, "1start( int )"), nullptr),
-                      HVErrC_ok);
+            const HVSlotQt callback(&receiver, "1start( int )");
+            EXPECT_EQ(HVDEntrySequenceQt::open(data().db(), event, count, callback, nullptr), HVErrC_ok);
         });
         titles = answerer.titles();
         flush_deletes();
@@ -177,6 +177,8 @@ TEST_F(EntrySequence, OkMakesTheCopiesTheChoicesAskFor) {
 }
 
 TEST_F(EntrySequence, TheRepeatPagesRequestOpensItAndItsCloseEndsTheEditDialog) {
+    // Installed as the program installs it at start-up.
+    HVDEntryEditQt::set_sequence_opener(&HVDEntrySequenceQt::open);
     HVDEvent* event = walk("Walk #1", "T=0;");
     ASSERT_EQ(data().db()->begin_edit(event->id(), false, -1), HVErrC_ok);
     QPointer<HVDEntryEditQt> dialog = new HVDEntryEditQt(data().db(), event, false, std::string(), nullptr);
@@ -190,6 +192,7 @@ TEST_F(EntrySequence, TheRepeatPagesRequestOpensItAndItsCloseEndsTheEditDialog) 
         click(box_button(w, "Ok"));
     });
     answerer.run([&] { emit dialog->repeat_page()->repeat_form()->create_sequence_sig(3); });
+    HVDEntryEditQt::set_sequence_opener(nullptr);
     flush_deletes();
     QTest::qWaitFor([&editResult] { return editResult != -1; }, 3000);
     EXPECT_EQ(shown, 3);

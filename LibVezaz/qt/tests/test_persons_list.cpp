@@ -291,7 +291,7 @@ TEST_F(PersonsList, BrowsingAClickViewsThePerson) {
     answerer.then([&](QWidget* view) {
         auto* dialog = qobject_cast<HVDEntryViewDlgQt*>(view);
         ASSERT_NE(dialog, nullptr);
-        // No person view page is registered here: nothing is shown.
+        // The person view page shows the person clicked.
         HVDEntryViewBaseQt* page = dialog->entry_view()->current_page();
         viewed = page == nullptr ? nullptr : page->entry();
         dialog->close_dialog(HVErrC_ok, true);
@@ -301,7 +301,7 @@ TEST_F(PersonsList, BrowsingAClickViewsThePerson) {
         press(modal, "buttonBox", "Close");
     });
     answerer.run([&] { HVDPersonListQt::open(data.db(), "", "", "", nullptr); });
-    EXPECT_EQ(viewed, nullptr);
+    EXPECT_EQ(viewed, anna);
 }
 
 }  // namespace

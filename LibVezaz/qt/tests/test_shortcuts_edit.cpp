@@ -24,7 +24,7 @@ protected:
     HVDPrayerShortcutEditQt* open(int id) {
         EXPECT_EQ(HVDPrayerShortcutEditQt::open(data.db(), id, std::string(), &window), HVErrC_ok);
         HVDPrayerShortcutEditQt* editor = wait_for_top<HVDPrayerShortcutEditQt>();
-        if (editor) QObject::connect(editor, &HVDialogQt::finished_closing, [this](int r) { result = r; });
+        if (editor) QObject::connect(editor, &HVDialogQt::finished_closing, &resultWatch, [this](int r) { result = r; });
         return editor;
     }
     template <class T = HVLineEditQt>
@@ -51,6 +51,9 @@ protected:
     }
 
     int result = -1;
+    // Goes before the base closes what is still open, so no close reaches a
+    // fixture that is already half gone.
+    QObject resultWatch;
 };
 
 }  // namespace
@@ -262,4 +265,26 @@ TEST_F(ShortcutEdit, AMissingShortcutIsAnInternalErrorAndLocksNothing) {
     EXPECT_ANY_THROW(HVDPrayerShortcutEditQt::open(data.db(), 4711, std::string(), &window));
     EXPECT_EQ(manager->widget_count(), 0);
     EXPECT_FALSE(data.any_locked());
+}
+
+TEST_F(ShortcutEdit, EscapeCancelsAndControlReturnCommits) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int result;
+        int shortcuts;
+    };
+    const Case cases[] = {{Qt::Key_Escape, Qt::NoModifier, HVErrC_okCancel, 0},
+                          {Qt::Key_Return, Qt::ControlModifier, HVErrC_ok, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        HVDPrayerShortcutEditQt* editor = open(-1);
+        ASSERT_NE(editor, nullptr);
+        type(field(editor, "nameField"), "Keyed");
+        QTest::keyClick(editor, c.key, c.modifiers);
+        EXPECT_TRUE(wait_gone<HVDPrayerShortcutEditQt>());
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(prayers()->type_shortcuts(-1).size(), c.shortcuts);
+        EXPECT_FALSE(data.any_locked());
+    }
 }

@@ -172,3 +172,33 @@ TEST_F(ShortcutList, CancellingTheEditorAfterAddLeavesNoShortcut) {
     EXPECT_TRUE(family->shortcuts().empty());
     EXPECT_EQ(top(), typeEditor);
 }
+
+// Opened from a window without a widget manager, each window runs on its own:
+// add still hands over to the editor, whose result reaches the type editor.
+TEST(ShortcutListOnItsOwn, AddHandsOverToTheEditorWhenNothingIsEmbedded) {
+    vzqt::VezazDB data;
+    QWidget caller;
+    caller.resize(400, 600);
+    caller.show();
+    HVDPrayerType* family = data.add_prayer_type();
+    family->set_name("Family");
+    hvguitest::ModalAnswerer answerer;
+    answerer.then(deferred([](QWidget* typeEditor) { click(typeEditor->findChild<QPushButton*>("addButton")); }));
+    answerer.then(deferred([](QWidget* list) { click(tip_button(list, "Add a new shortcut to this prayer type.")); }));
+    answerer.then(deferred([](QWidget* editor) {
+        auto* name = editor->findChild<HVLineEditQt*>("nameField");
+        name->setFocus();
+        QTest::keyClicks(name, "Later");
+        click(box_button(editor, "Ok"));
+    }));
+    answerer.then(press("Ok"));
+    answerer.run([&] { EXPECT_EQ(HVDPrayerTypeEditQt::open(data.db(), family->id(), true, &caller), HVErrC_ok); });
+    flush_deletes();
+    hvguitest::deliver_answers();
+    const std::vector<QString> expected = {"Prayer Type Edit", "Shortcut List", "Shortcut Edit", "Prayer Type Edit"};
+    EXPECT_EQ(answerer.titles(), expected);
+    const HVIdString all = data.db()->prayer_mgr()->type_shortcuts(-1);
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(family->shortcuts(), std::vector<int>({all.id_at(0).m_id}));
+    EXPECT_FALSE(data.any_locked());
+}

@@ -27,7 +27,7 @@ protected:
         pshorttest::click_row(typeEditor->findChild<HVTreeWidgetQt*>("shortcutList"),
                               QString::fromStdString(shortcut));
         HVDPrayerShortcutViewQt* view = wait_for_top<HVDPrayerShortcutViewQt>();
-        if (view) QObject::connect(view, &HVDialogQt::finished_closing, [this](int r) { result = r; });
+        if (view) QObject::connect(view, &HVDialogQt::finished_closing, &resultWatch, [this](int r) { result = r; });
         return view;
     }
     // Presses Delete and answers the question with its first (Delete) or second button.
@@ -43,10 +43,15 @@ protected:
         hvguitest::deliver_answers();
         return question;
     }
-    static void tap_box(QWidget* box, int button) { QTest::mouseClick(hvguitest::box_button(box, button), Qt::LeftButton); }
+    static void tap_box(QWidget* box, int button) {
+        QTest::mouseClick(hvguitest::box_button(box, button), Qt::LeftButton);
+    }
 
     HVDPrayerTypeEditQt* typeEditor = nullptr;
     int result = -1;
+    // Goes before the base closes what is still open, so no close reaches a
+    // fixture that is already half gone.
+    QObject resultWatch;
 };
 
 }  // namespace
@@ -101,17 +106,27 @@ TEST_F(ShortcutView, DeletingAShortcutAnotherTypeListsOnlyTakesItOffThisType) {
 }
 
 TEST_F(ShortcutView, DeletingTheLastUseDeletesTheShortcut) {
-    HVDPrayerType* family = add_type("Family");
-    const int id = add_shortcut("Later")->id();
-    family->add_shortcut(id);
-    HVDPrayerShortcutViewQt* view = open_from(family, false, "Later");
-    ASSERT_NE(view, nullptr);
-    delete_answering(view, 1);
-    EXPECT_TRUE(wait_gone<HVDPrayerShortcutViewQt>());
-    EXPECT_EQ(result, HVErrC_okDelete);
-    EXPECT_EQ(prayers()->find_shortcut(id), nullptr);
-    EXPECT_EQ(last_label(), "Delete Shortcut");
-    EXPECT_TRUE(family->shortcuts().empty());
+    // From a type being edited too: its Ok then keeps the list without it.
+    for (bool editMode : {false, true}) {
+        SCOPED_TRACE(editMode);
+        HVDPrayerType* family = add_type("Family");
+        const int id = add_shortcut("Later")->id();
+        family->add_shortcut(id);
+        HVDPrayerShortcutViewQt* view = open_from(family, editMode, "Later");
+        ASSERT_NE(view, nullptr);
+        delete_answering(view, 1);
+        EXPECT_TRUE(wait_gone<HVDPrayerShortcutViewQt>());
+        EXPECT_EQ(result, HVErrC_okDelete);
+        EXPECT_EQ(prayers()->find_shortcut(id), nullptr);
+        EXPECT_EQ(last_label(), "Delete Shortcut");
+        EXPECT_TRUE(family->shortcuts().empty());
+        ASSERT_EQ(wait_for_top<HVDPrayerTypeEditQt>(), typeEditor);
+        tap(editMode ? box_button(typeEditor, "Ok") : tip_button(typeEditor, "Close this dialog."));
+        EXPECT_TRUE(wait_gone<HVDPrayerTypeEditQt>());
+        EXPECT_TRUE(family->shortcuts().empty());
+        EXPECT_FALSE(data.any_locked());
+        result = -1;
+    }
 }
 
 TEST_F(ShortcutView, CancellingTheQuestionChangesNothingAndKeepsTheView) {

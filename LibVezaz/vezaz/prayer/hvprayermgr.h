@@ -47,6 +47,12 @@ public:
     void set_auto_selected(bool flag, HVDPrayer* prayer);
     int daily_prayer_quota(int typeId) const;
 
+    // The prayers of each type id, in container order. Taken once, it answers
+    // the per-type questions below for every type, where each question on its
+    // own walks all prayers.
+    typedef std::unordered_map<int, std::vector<HVDPrayer*>> PrayersByType;
+    PrayersByType prayers_by_type() const;
+
     // Look-ups: null, 0 or empty for ids that name nothing of the kind.
     HVDPrayer* find_prayer(int id) const;
     HVDPrayerType* find_prayer_type(int id) const;
@@ -112,7 +118,8 @@ private:
     static int sort_by_score(HVPtrArray<HVDPrayer>& prayers);
     // Earliest last prayer first; equal ones keep their order.
     static void sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers);
-    static void rank(const HVPtrArray<HVDPrayer>& prayers, std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked);
+    static void rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, std::vector<Ranked>& entries,
+                     HVPtrArray<Ranked>& ranked);
     int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     void reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) const;
     // found: the type as find_prayer_type gives it for the type's prayers.
@@ -128,9 +135,6 @@ private:
     static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     static int quota_for(int wanted, double sum);
     void repair_default_type();
-    // The prayers of each type id, in container order.
-    typedef std::unordered_map<int, std::vector<HVDPrayer*>> PrayersByType;
-    PrayersByType prayers_by_type() const;
     // The day checks of every prayer (check) and the selection of every type
     // (select), type by type.
     int check_and_select(PrayersByType& byType, bool check, bool select);
@@ -153,8 +157,10 @@ public:
     // The praying screen's list: -10 among the type ids stands for the focus
     // prayers. Urgent prayers come first; no prayer appears twice.
     HVIdList prayers_of_types(const std::vector<int>& typeIds) const;
+    HVIdList prayers_of_types(const std::vector<int>& typeIds, const PrayersByType& byType) const;
     HVIdList prayers_of_type(int typeId) const;
     HVIdList review_list(int typeId) const;
+    HVIdList review_list(int typeId, const PrayersByType& byType) const;
     HVIdList focus_list() const;
     // Non-owning arrays of records.
     HVPtrArray<HVDPerson> people_to_contact() const;
@@ -165,8 +171,12 @@ public:
 
     // Due tests, false for an id that names no prayer type.
     bool type_has_prayers(int typeId, bool manualAlways, bool countKeeps, bool includeReviews) const;
+    bool type_has_prayers(int typeId, bool manualAlways, bool countKeeps, bool includeReviews,
+                          const PrayersByType& byType) const;
     bool type_has_reviews(int typeId) const;
+    bool type_has_reviews(int typeId, const PrayersByType& byType) const;
     bool type_reminder_due(int typeId) const;
+    bool type_reminder_due(int typeId, const PrayersByType& byType) const;
     bool has_prayed_prayer() const;
     bool has_review_history() const;
     int skip_reviews(int typeId);
@@ -188,10 +198,14 @@ public:
     std::string share_text(const HVDPrayer* prayer, bool html) const;
 
 private:
+    // The prayers of the given type ids only, from one walk.
+    PrayersByType prayers_by_type(const std::vector<int>& typeIds) const;
     // The type has reviews, or prayers to pray now whatever their state:
     // type_has_reviews or type_has_prayers(typeId, false, false, true), the
-    // prayers' part taken from types_with_due_prayers.
-    bool type_wants_reminder(int typeId, const std::unordered_set<int>& dueTypes) const;
+    // prayers' part (prayersDue) found by the caller.
+    bool type_wants_reminder(int typeId, bool prayersDue) const;
+    // The type's reminder time has come today.
+    bool reminder_time_passed(int typeId) const;
     // The type ids of the prayers that need a review, ask for one by hand or are
     // to pray now whatever their state.
     std::unordered_set<int> types_with_due_prayers() const;

@@ -53,20 +53,29 @@ bool differs_from_creation(const HVDate& date, const HVDPrayer& prayer) {
 
 }  // namespace
 
-HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
-    // The prayers to pray now of each type, in container order, and the focus
-    // prayers, from one walk; each with its score, taken once for every sort.
-    const bool withFocus = std::find(typeIds.begin(), typeIds.end(), kFocusTypeId) != typeIds.end();
-    std::unordered_map<int, std::vector<Ranked>> dueByType;
-    for (const int typeId : typeIds) dueByType.emplace(typeId, std::vector<Ranked>());
-    std::vector<Ranked> focus;
+HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type(const std::vector<int>& typeIds) const {
+    PrayersByType byType;
+    for (const int typeId : typeIds) byType.emplace(typeId, std::vector<HVDPrayer*>());
     for (int i = 0; i < prayer_count(); ++i) {
         HVDPrayer* prayer = prayer_at(i);
-        const auto found = dueByType.find(prayer->type_id());
-        if (found != dueByType.end() && prayer->to_pray_now(true, true)) found->second.push_back(scored(prayer, false));
-        if (withFocus && prayer->in_focus()) focus.push_back(scored(prayer, false));
+        const auto found = byType.find(prayer->type_id());
+        if (found != byType.end()) found->second.push_back(prayer);
     }
-    sort_entries_by_last_prayer(focus);
+    return byType;
+}
+
+HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
+    return prayers_of_types(typeIds, prayers_by_type(typeIds));
+}
+
+HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds, const PrayersByType& byType) const {
+    // Each prayer with its score, taken once for every sort.
+    std::vector<Ranked> focus;
+    if (std::find(typeIds.begin(), typeIds.end(), kFocusTypeId) != typeIds.end()) {
+        for (int i = 0; i < prayer_count(); ++i)
+            if (prayer_at(i)->in_focus()) focus.push_back(scored(prayer_at(i), false));
+        sort_entries_by_last_prayer(focus);
+    }
     std::vector<Ranked> out;
     // Prayers already prayed today wait behind the unprayed ones.
     std::vector<Ranked> prayed;
@@ -79,7 +88,8 @@ HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
             continue;
         }
         std::vector<Ranked> unprayed;
-        for (const Ranked& entry : dueByType.at(typeId)) (entry.prayer->prayed_today() ? prayed : unprayed).push_back(entry);
+        for (HVDPrayer* prayer : group_of(byType, typeId))
+            if (prayer->to_pray_now(true, true)) (prayer->prayed_today() ? prayed : unprayed).push_back(scored(prayer, false));
         const HVDPrayerType* type = find_prayer_type(typeId);
         sort_entries(unprayed, type != nullptr && type->review_count() > 0 ? &ranked_by_review_date : &ranked_by_score);
         out.insert(out.end(), unprayed.begin(), unprayed.end());
@@ -94,9 +104,12 @@ HVIdList HVPrayerMgr::prayers_of_type(int typeId) const {
     return prayers_of_types(std::vector<int>{typeId});
 }
 
-HVIdList HVPrayerMgr::review_list(int typeId) const {
-    HVPtrArray<HVDPrayer> reviews =
-        prayers_where(*this, [typeId](const HVDPrayer& p) { return p.type_id() == typeId && p.needs_review(); });
+HVIdList HVPrayerMgr::review_list(int typeId) const { return review_list(typeId, prayers_by_type({typeId})); }
+
+HVIdList HVPrayerMgr::review_list(int typeId, const PrayersByType& byType) const {
+    HVPtrArray<HVDPrayer> reviews(false);
+    for (HVDPrayer* prayer : group_of(byType, typeId))
+        if (prayer->needs_review()) reviews.add(prayer);
     sort_by_score(reviews);
     return id_list(reviews);
 }
@@ -159,17 +172,23 @@ HVIdString HVPrayerMgr::type_choice_list(const std::string& extra) const {
 }
 
 bool HVPrayerMgr::type_has_prayers(int typeId, bool manualAlways, bool countKeeps, bool includeReviews) const {
+    return type_has_prayers(typeId, manualAlways, countKeeps, includeReviews, prayers_by_type({typeId}));
+}
+
+bool HVPrayerMgr::type_has_prayers(int typeId, bool manualAlways, bool countKeeps, bool includeReviews,
+                                   const PrayersByType& byType) const {
     if (find_prayer_type(typeId) == nullptr) return false;
-    return any_prayer(*this, [=](const HVDPrayer& p) {
-        return p.type_id() == typeId && p.to_pray_now(manualAlways, countKeeps) && (includeReviews || !p.needs_review());
+    return any_in_group(group_of(byType, typeId), [=](const HVDPrayer& p) {
+        return p.to_pray_now(manualAlways, countKeeps) && (includeReviews || !p.needs_review());
     });
 }
 
-bool HVPrayerMgr::type_has_reviews(int typeId) const {
+bool HVPrayerMgr::type_has_reviews(int typeId) const { return type_has_reviews(typeId, prayers_by_type({typeId})); }
+
+bool HVPrayerMgr::type_has_reviews(int typeId, const PrayersByType& byType) const {
     const HVDPrayerType* type = find_prayer_type(typeId);
     if (type == nullptr) return false;
-    return type->review_due() ||
-           any_prayer(*this, [typeId](const HVDPrayer& p) { return p.type_id() == typeId && asks_for_review(p); });
+    return type->review_due() || any_in_group(group_of(byType, typeId), asks_for_review);
 }
 
 bool HVPrayerMgr::has_prayed_prayer() const {

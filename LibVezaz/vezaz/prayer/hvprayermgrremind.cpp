@@ -39,22 +39,30 @@ std::unordered_set<int> HVPrayerMgr::types_with_due_prayers() const {
     for (int i = 0; i < prayer_count(); ++i) {
         const HVDPrayer* prayer = prayer_at(i);
         if (prayer == nullptr || types.count(prayer->type_id()) != 0) continue;
-        if (asks_for_review(*prayer) || prayer->to_pray_now(false, false))
-            types.insert(prayer->type_id());
+        if (wants_reminder(*prayer)) types.insert(prayer->type_id());
     }
     return types;
 }
 
-bool HVPrayerMgr::type_wants_reminder(int typeId, const std::unordered_set<int>& dueTypes) const {
+bool HVPrayerMgr::type_wants_reminder(int typeId, bool prayersDue) const {
     const HVDPrayerType* type = find_prayer_type(typeId);
-    return type != nullptr && (type->review_due() || dueTypes.count(typeId) != 0);
+    return type != nullptr && (type->review_due() || prayersDue);
 }
 
-bool HVPrayerMgr::type_reminder_due(int typeId) const {
+bool HVPrayerMgr::reminder_time_passed(int typeId) const {
     const HVDPrayerType* type = find_prayer_type(typeId);
     if (type == nullptr || !has_reminder_time(*type)) return false;
     const HVDate now = HVDate::now();
-    return reminder_on(*type, now) <= now && type_wants_reminder(typeId, types_with_due_prayers());
+    return reminder_on(*type, now) <= now;
+}
+
+bool HVPrayerMgr::type_reminder_due(int typeId) const {
+    return type_reminder_due(typeId, prayers_by_type({typeId}));
+}
+
+bool HVPrayerMgr::type_reminder_due(int typeId, const PrayersByType& byType) const {
+    return reminder_time_passed(typeId) &&
+           type_wants_reminder(typeId, any_in_group(group_of(byType, typeId), wants_reminder));
 }
 
 // Each type with a reminder time always has tomorrow's item waiting, and
@@ -69,7 +77,7 @@ HVPtrArray<HVNotifyItem>* HVPrayerMgr::notifications() {
         if (type == nullptr || !has_reminder_time(*type)) continue;
         const std::string message = "Reminder: " + type->name();
         const HVId target(type->id(), -1, -1);
-        if (type_wants_reminder(type->id(), dueTypes))
+        if (type_wants_reminder(type->id(), dueTypes.count(type->id()) != 0))
             items->add(new HVNotifyItem(message, target, kPrayerScheme, kPrayerPriority,
                                         shown_from(reminder_on(*type, now), now)));
         const HVDate tomorrow = reminder_on(*type, now + HVDuration::from_seconds(kSecondsPerDay));

@@ -123,11 +123,13 @@ HVPrayerMgr::Ranked HVPrayerMgr::scored(HVDPrayer* prayer, bool withReview) {
     return {prayer->score(), withReview ? prayer->review_score() : 0.0, prayer};
 }
 
-// The prayers with both their scores, in their order; entries holds them.
-void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked) {
+// The prayers with their scores (the review score when asked), in their
+// order; entries holds them.
+void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, std::vector<Ranked>& entries,
+                       HVPtrArray<Ranked>& ranked) {
     entries.clear();
     entries.reserve(static_cast<size_t>(prayers.size()));
-    for (int i = 0; i < prayers.size(); ++i) entries.push_back(scored(prayers.at(i), true));
+    for (int i = 0; i < prayers.size(); ++i) entries.push_back(scored(prayers.at(i), withReview));
     ranked.clear();
     ranked.reserve(prayers.size());
     for (Ranked& entry : entries) ranked.add(&entry);
@@ -168,26 +170,28 @@ void HVPrayerMgr::sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers) {
 }
 
 int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers) {
+    const double sum = quota_sum(type, prayers);
+    const int reviews = std::max(0, quota_for(type.review_count(), sum));
+    const int quota = quota_for(type.prayer_count(), sum);
     std::vector<Ranked> entries;
     HVPtrArray<Ranked> ranked(false);
-    rank(prayers, entries, ranked);
+    // Without reviews to choose, the review order is never read.
+    rank(prayers, reviews > 0, entries, ranked);
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
     reset_and_mark_urgent(type, ranked);
     // The type as select_prayer finds it for each of these prayers, looked up once.
     const HVDPrayerType* found = find_prayer_type(type.id());
     const int forced = select_forced(type, found, ranked);
-    const double sum = quota_sum(type, prayers);
-    const int reviews = std::max(0, quota_for(type.review_count(), sum));
-    const int quota = quota_for(type.prayer_count(), sum);
     if (quota > 0) {
         const int done = count_covered(ranked, reviews);
         const int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
         select_by_score(type, found, ranked, wanted, reviews);
     }
+    if (reviews <= 0) return HVErrC_ok;
     // Equal review scores end in the reverse of their score order.
     if (is_error(ranked.sort(&ranked_by_review_score, 0, -1))) return trace_error(HV_LOCATION);
-    if (reviews > 0) select_reviews(type, ranked, reviews);
+    select_reviews(type, ranked, reviews);
     return HVErrC_ok;
 }
 

@@ -1,0 +1,59 @@
+#include "LibComms/email/hvemail.h"
+#include "LibComms/tests/mailtestsupport.h"
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using mailtest::RecordingUrlOpener;
+
+std::string current_text() {
+    const HVErrDetails* detail = HVError::instance()->current_detail();
+    return detail == nullptr ? std::string() : detail->message(0);
+}
+
+TEST(MailRecipients, AnAddressThatWouldEndOrSplitTheRecipientsCannotBeCarried) {
+    const struct {
+        const char* address;
+        bool carried;
+    } cases[] = {{"a@b.example", true},       {"a+tag@b.example", true},          {"a@b.example?cc=c@d", false},
+                 {"a@b.example&body=x", false}, {"a@b.example,c@d.example", false}, {"", true}};
+    for (const auto& c : cases) EXPECT_EQ(HVEMail::is_link_address(c.address), c.carried) << c.address;
+}
+
+TEST(MailRecipients, TheLinkLeavesOutWhatItCannotCarryAndTellsTheUser) {
+    RecordingUrlOpener opener;
+    const int status = HVEMail::send_email("s", "a@b.example, c@d.example?cc=x@y.example ,e@f.example", "b", "", true);
+    EXPECT_EQ(status_severity(status), 1);
+    EXPECT_EQ(current_text(), "The e-mail address \"c@d.example?cc=x@y.example\" was left out: an address cannot "
+                              "hold \"?\", \"&\" or \",\".");
+    HVError::instance()->clear_details();
+    ASSERT_EQ(opener.urls.size(), 1u);
+    EXPECT_EQ(opener.urls[0].toEncoded().toStdString(), "mailto:a@b.example,e@f.example?Subject=s&body=b");
+}
+
+TEST(MailRecipients, WithNothingLeftNoLinkOpens) {
+    RecordingUrlOpener opener;
+    const int status = HVEMail::send_email("s", "x@y.example&body=z", "b", "", true);
+    EXPECT_EQ(status_severity(status), 1);
+    HVError::instance()->clear_details();
+    EXPECT_TRUE(opener.urls.empty());
+}
+
+TEST(MailRecipients, ABodyWithTheLinksDelimitersArrivesWholeAndAddsNoHeader) {
+    RecordingUrlOpener opener;
+    EXPECT_EQ(HVEMail::send_email("Prayer Point", "a@b.example", "#1 & 100% ?cc=x@y.example", "", true), HVErrC_ok);
+    ASSERT_EQ(opener.urls.size(), 1u);
+    const QUrl& link = opener.urls[0];
+    EXPECT_EQ(link.toEncoded().toStdString(),
+              "mailto:a@b.example?Subject=Prayer%20Point&body=%231%20%26%20100%25%20%3Fcc%3Dx%40y.example");
+    EXPECT_FALSE(link.hasFragment());
+}
+
+}  // namespace
