@@ -33,11 +33,6 @@ public:
     std::string m_prefix;
 };
 
-// The settings read from a holder text into a new holder; the read status in status.
-inline int read_holder(const std::string& text, CalHolder& holder, int version = 15) {
-    return holder.read_from_text(text, version);
-}
-
 // "Now" fixed by the test, weeks from Sunday, UTC as the default zone.
 class CalClock {
 public:

@@ -175,7 +175,9 @@ TEST(CalTracker, NormaliseMakesTheSettingsConsistent) {
         EXPECT_EQ(tracker.is_all_day(), c.allDay) << c.name;
         EXPECT_EQ(tracker.record_total(), c.total) << c.name;
         EXPECT_EQ(tracker.record_active(), c.active) << c.name;
-        if (!c.allDay) EXPECT_FALSE(tracker.record_steps()) << c.name;
+        if (!c.allDay) {
+            EXPECT_FALSE(tracker.record_steps()) << c.name;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 class HVCalMgr;
+class HVDCalTarget;
 class HVDate;
 class HVIdString;
 
@@ -106,7 +107,7 @@ public:
 private:
     // Whether the entry's target exists, counts this input and is not Energy.
     bool counts_as_valued(const HVDInputTarget& entry, HVCalMgr* manager) const;
-    bool applies(const class HVDCalTarget& target) const;
+    bool applies(const HVDCalTarget& target) const;
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix, int version);
     void derive_exercise_energy(int targetId, double amount, HVCalMgr* manager);
 
