@@ -1,19 +1,32 @@
 #ifndef HVCALDATA_H
 #define HVCALDATA_H
 
+#include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDatabase/db/hvdbcontainer.h"
 #include "LibDatabase/db/hvdbobject.h"
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvduration.h"
+#include "LibVezaz/vezaz/cal/hvdcalachievement.h"
+#include "LibVezaz/vezaz/cal/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/hvdcalvalue.h"
+#include "LibVezaz/vezaz/cal/hvdinput.h"
+#include "LibVezaz/vezaz/cal/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/hvdtracker.h"
+#include "LibVezaz/vezaz/cal/hvdweightgoal.h"
 
 #include <iosfwd>
 #include <string>
 
-class HVVezaz;
+class HVObject;
 
-// The calorie domain's settings holder: for now only the containers of its
-// targets, meals, foods and exercises, records and measurements. Their record
-// classes come later, so the containers take any record filed under their tags.
-// Reading takes none of the vezaz's header entries, so the calorie settings of a
-// file are written back untouched as entries nobody read.
+// The calorie part of a vezaz: the containers of its targets, meals, foods and
+// exercises, records and measurements (the database owns the records), the user
+// profile and calorie settings stored as fields of the vezaz's own entry, the
+// tracker, weight goal and fasting plan, the achievements waiting to be applied,
+// and the value catalogue, which lives only in memory.
 class HVCalData {
 public:
     HVCalData();
@@ -21,14 +34,50 @@ public:
     HVCalData& operator=(const HVCalData&) = delete;
     virtual ~HVCalData();
     virtual std::ostream& dump(std::ostream& out, int indent) const;
-    virtual int serialise(HVVezaz* owner, std::istream* in, std::ostream* out, const std::string& prefix,
+    virtual int serialise(HVObject* owner, std::istream* in, std::ostream* out, const std::string& prefix,
                           int version);
 
-    HVDBContainer<HVDBObject> m_targets;
-    HVDBContainer<HVDBObject> m_meals;
-    HVDBContainer<HVDBObject> m_inputs;
-    HVDBContainer<HVDBObject> m_records;
-    HVDBContainer<HVDBObject> m_measurements;
+    // Every member back to its default and the catalogue rebuilt; the argument is not used.
+    void load_defaults(int unused);
+    void load_values();
+    // The profile and settings of another vezaz's calorie data: not the
+    // achievements, the set-up flag, the day period, the goals flag or the containers.
+    HVCalData& assign_settings(const HVCalData& other);
+
+    HVDBContainer<HVDCalTarget> m_targets;
+    HVDBContainer<HVDMeal> m_meals;
+    HVDBContainer<HVDInput> m_inputs;
+    HVDBContainer<HVDRecord> m_records;
+    HVDBContainer<HVDMeasurement> m_measurements;
+    bool m_metric;
+    std::string m_name;
+    bool m_male;
+    HVDate m_birthDate;
+    HVDate m_pregnantDue;
+    int m_activity;
+    int m_bmrMethod;
+    HVDTracker m_tracker;
+    HVDWeightGoal m_goal;
+    HVDCalFast m_fast;
+    HVPtrArray<HVDCalValue> m_value;
+    HVPtrArray<HVDCalAchievement> m_achievements;
+    bool m_setUp;
+    int m_dailyMeal;
+    int m_dailyInput;
+    int m_dayMeal;
+    int m_dayInput;
+    HVDuration m_dayPeriod;
+    int m_zeroFood;
+    int m_homeDays;
+    int m_mainHome;
+    bool m_targetGoals;
+    int m_suggestCount;
+    std::string m_external;
+
+private:
+    int serialise_profile(HVObject& owner, std::istream* in, std::ostream* out, const std::string& prefix,
+                          int version);
+    int serialise_settings(HVObject& owner, std::istream* in, std::ostream* out, const std::string& prefix);
 };
 
 #endif

@@ -1,6 +1,12 @@
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 
 #include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/maths/hvunits.h"
+#include "LibCore/textstr/hvid.h"
+#include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
 
 HVCalMgr::HVCalMgr(HVVezaz* vezaz, HVCalData* data) : HVVezazMgr(vezaz), m_calData(data) {}
 
@@ -10,4 +16,78 @@ std::ostream& HVCalMgr::dump(std::ostream& out, int indent) const {
     HVDump d("HVCalMgr", &out, indent);
     d.write_line("Base Class");
     return HVVezazMgr::dump(*d.stream(), d.indent() + 1);
+}
+
+bool HVCalMgr::has_content() const { return m_calData->m_setUp; }
+const std::string& HVCalMgr::external_file() const { return m_calData->m_external; }
+const std::string& HVCalMgr::name() const { return m_calData->m_name; }
+bool HVCalMgr::is_male() const { return m_calData->m_male; }
+const HVDate& HVCalMgr::birth_date() const { return m_calData->m_birthDate; }
+const HVDate& HVCalMgr::pregnant_due() const { return m_calData->m_pregnantDue; }
+int HVCalMgr::activity() const { return m_calData->m_activity; }
+int HVCalMgr::bmr_method() const { return m_calData->m_bmrMethod; }
+int HVCalMgr::daily_meal_id() const { return m_calData->m_dailyMeal; }
+int HVCalMgr::daily_input_id() const { return m_calData->m_dailyInput; }
+int HVCalMgr::day_meal_id() const { return m_calData->m_dayMeal; }
+int HVCalMgr::day_input_id() const { return m_calData->m_dayInput; }
+const HVDuration& HVCalMgr::day_period() const { return m_calData->m_dayPeriod; }
+int HVCalMgr::home_days() const { return m_calData->m_homeDays; }
+int HVCalMgr::main_home() const { return m_calData->m_mainHome; }
+int HVCalMgr::suggest_count() const { return m_calData->m_suggestCount; }
+bool HVCalMgr::target_goals() const { return m_calData->m_targetGoals; }
+HVDTracker& HVCalMgr::tracker() const { return m_calData->m_tracker; }
+HVDWeightGoal& HVCalMgr::goal() const { return m_calData->m_goal; }
+HVDCalFast& HVCalMgr::fast() const { return m_calData->m_fast; }
+
+void HVCalMgr::mark_vezaz_modified(const std::string& location) { m_vezaz->mark_modified(location, true); }
+
+HVDCalFast& HVCalMgr::edit_fast() {
+    mark_vezaz_modified(HV_LOCATION);
+    return fast();
+}
+
+HVDWeightGoal& HVCalMgr::edit_goal() {
+    mark_vezaz_modified(HV_LOCATION);
+    return goal();
+}
+
+HVDTracker& HVCalMgr::edit_tracker() {
+    mark_vezaz_modified(HV_LOCATION);
+    return tracker();
+}
+
+HVDCalValue* HVCalMgr::find_value(int valueId) const {
+    const HVPtrArray<HVDCalValue>& catalogue = m_calData->m_value;
+    for (int i = 0; i < catalogue.size(); ++i) {
+        HVDCalValue* value = catalogue.at(i);
+        if (value != nullptr && value->id() == valueId) return value;
+    }
+    return nullptr;
+}
+
+HVIdString HVCalMgr::unit_list(int valueId) const {
+    const HVDCalValue* value = find_value(valueId);
+    return HVUnits::unit_choices(value != nullptr ? value->unit() : -1);
+}
+
+HVIdString HVCalMgr::value_list() const {
+    HVIdString choices;
+    choices.add(HVId(-1, -1, -1), "---");
+    const HVPtrArray<HVDCalValue>& catalogue = m_calData->m_value;
+    for (int i = 0; i < catalogue.size(); ++i) {
+        const HVDCalValue* value = catalogue.at(i);
+        if (value != nullptr) choices.add(HVId(value->id(), -1, -1), value->name());
+    }
+    return choices;
+}
+
+void HVCalMgr::apply_achievements() {
+    HVPtrArray<HVDCalAchievement>& achievements = m_calData->m_achievements;
+    for (int i = 0; i < achievements.size(); ++i) {
+        const HVDCalAchievement* achievement = achievements.at(i);
+        if (achievement == nullptr || achievement->ranking() <= 0) continue;
+        HVDCalTarget* target = find_target(achievement->target_id());
+        if (target != nullptr) target->set_ranking(achievement->ranking());
+    }
+    achievements.clear();
 }

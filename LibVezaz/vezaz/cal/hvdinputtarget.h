@@ -1,0 +1,47 @@
+#ifndef HVDINPUTTARGET_H
+#define HVDINPUTTARGET_H
+
+#include "LibObject/object/hvobject.h"
+
+#include <iosfwd>
+#include <string>
+
+// The amount of one target's value in one serve of a food or exercise (base
+// units; negative: unknown), with the total per serve including recipe links and
+// the rating against the target's need, both worked out on every update pass.
+class HVDInputTarget : public HVObject {
+public:
+    explicit HVDInputTarget(int targetId);
+    HVDInputTarget(const HVDInputTarget& other);
+    HVDInputTarget& operator=(const HVDInputTarget&) = delete;
+    ~HVDInputTarget() override;
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) override;
+    void register_class() override;
+    using HVObject::register_class;
+    bool operator==(const HVDInputTarget& other) const;
+
+    // A new entry for reading names target 0 until its block is read.
+    static int create(HVObject** out, const HVObject* source);
+
+    int target() const { return m_target; }
+    void set_target(int targetId) { m_target = targetId; }
+    double amount() const { return m_amount; }
+    void set_amount(double amount) { m_amount = amount; }
+    double total() const { return m_total; }
+    int rating() const { return m_rating; }
+    void reset_total();
+    // A negative contribution is ignored.
+    void add_to_total(double amount);
+    // 4 a serve goes over what is still allowed, 2 it is larger than one serve's
+    // share, 3 it covers the remaining need, 1 it is more than the margin towards it.
+    void rate(double need, double needMargin, double allowance, double portion, double periodTotal);
+
+private:
+    int m_target;
+    double m_amount;
+    double m_total;
+    int m_rating;
+};
+
+#endif
