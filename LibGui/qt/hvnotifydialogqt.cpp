@@ -152,11 +152,14 @@ int HVNotifyDialogQt::remove(const HVNotifyItem& item) {
 // Shown only while the user works in another program; a reminder that comes
 // while a window of ours is active is dropped, since the user sees the list.
 // The dialog itself being active (clicked, or activated by the platform) is
-// no window the user works in: it must not drop the reminders it shows.
+// no window the user works in: it must not drop the reminders it shows. Nor is
+// a box that has just closed, which stays the active window until the desktop
+// says which one is.
 int HVNotifyDialogQt::show_next() {
     show_message_of_first();
     m_closeAllButton->setVisible(m_notification.size() >= 2);
     QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && !active->isVisible()) active = nullptr;
     if ((active == nullptr || active == this) && m_notification.size() > 0) {
         if (!isVisible() && is_error(show_dialog())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
