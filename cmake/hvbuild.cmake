@@ -98,7 +98,7 @@ set(HV_TEST_TIMEOUT 900)
 # definitions; its main is taken before the support library's, which the linker
 # then leaves out.
 function(hv_test_kind name)
-    cmake_parse_arguments(K "" "" "LINKS;HEADERS;MAIN" ${ARGN})
+    cmake_parse_arguments(K "AUTOMOC" "" "LINKS;HEADERS;MAIN" ${ARGN})
     list(TRANSFORM K_MAIN PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE srcs)
     if(NOT srcs)
         set(srcs ${CMAKE_SOURCE_DIR}/tests/support/pchanchor.cpp)
@@ -108,6 +108,9 @@ function(hv_test_kind name)
     target_compile_options(${name} PRIVATE ${HV_WARNINGS})
     target_precompile_headers(${name} PRIVATE ${K_HEADERS})
     set_property(TARGET ${name} PROPERTY HV_TEST_MAIN ${K_MAIN})
+    if(K_AUTOMOC)
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    endif()
 endfunction()
 
 # Tests of a folder: tests/test_<group>_*.cpp (or test_<group>.cpp) form one GoogleTest

@@ -102,23 +102,6 @@ bool fill_people(HVVezaz& database, Shown& shown) {
     return true;
 }
 
-bool draw_view(HVDBManagerQt& window, HVWidgetMgrQt* manager, HVVezaz* database, int id, const std::string& folder,
-               const char* name) {
-    if (is_error(HVDEntryViewDlgQt::view_entry(database, HVId(id, -1, -1), true, HVSlotQt(), &window))) {
-        std::cerr << name << ": the view did not open\n";
-        return false;
-    }
-    HVDialogQt* dialog = manager->stack_top_dialog();
-    if (dialog == nullptr || !wait_until([dialog] { return dialog->isVisible() && !dialog->is_moving(); }))
-        return false;
-    dialog->update_display();
-    QCoreApplication::processEvents();
-    const bool saved = save_picture(window.grab(), folder, name);
-    manager->close_all();
-    QCoreApplication::processEvents();
-    return saved;
-}
-
 }  // namespace
 
 bool draw_evview(const std::string& folder) {
@@ -135,9 +118,12 @@ bool draw_evview(const std::string& folder) {
     window.setCentralWidget(manager);
     window.resize(520, 600);
     if (!shown_and_exposed(&window)) return false;
-    return draw_view(window, manager, db, shown.event, folder, "event-view.png") &&
-           draw_view(window, manager, db, shown.update, folder, "journal-view.png") &&
-           draw_view(window, manager, db, shown.person, folder, "person-view.png");
+    const auto view = [&](int id) {
+        return [&window, db, id] { return HVDEntryViewDlgQt::view_entry(db, HVId(id, -1, -1), true, HVSlotQt(), &window); };
+    };
+    return draw_over(window, manager, view(shown.event), folder, "event-view.png") &&
+           draw_over(window, manager, view(shown.update), folder, "journal-view.png") &&
+           draw_over(window, manager, view(shown.person), folder, "person-view.png");
 }
 
 }  // namespace hvshots

@@ -73,24 +73,6 @@ bool fill_family(HVVezaz& database, int& typeId, int& groupId) {
     return !is_error(database.add_note("Anna: the exam moved to Friday"));
 }
 
-// Opens a window over the database window and draws the window once it is in place.
-bool draw_over(HVDBManagerQt& window, HVWidgetMgrQt* manager, const std::function<int()>& open,
-               const std::string& folder, const char* name) {
-    if (is_error(open())) {
-        std::cerr << name << ": the window did not open\n";
-        return false;
-    }
-    HVDialogQt* dialog = manager->stack_top_dialog();
-    if (dialog == nullptr || !wait_until([dialog] { return dialog->isVisible() && !dialog->is_moving(); }))
-        return false;
-    dialog->update_display();
-    QCoreApplication::processEvents();
-    const bool saved = save_picture(window.grab(), folder, name);
-    manager->close_all();
-    QCoreApplication::processEvents();
-    return saved;
-}
-
 }  // namespace
 
 bool draw_plist(const std::string& folder) {

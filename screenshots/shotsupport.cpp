@@ -2,6 +2,7 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/hvwidgetmgrqt.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -123,5 +124,22 @@ bool grab_modal(const std::function<void()>& open, QPixmap& picture, const std::
 }
 
 QLabel* heading(const char* text) { return new QLabel(QString("<h3>%1</h3>").arg(text)); }
+
+bool draw_over(QWidget& window, HVWidgetMgrQt* manager, const std::function<int()>& open, const std::string& folder,
+               const char* name) {
+    if (is_error(open())) {
+        std::fprintf(stderr, "%s: the window did not open\n", name);
+        return false;
+    }
+    HVDialogQt* dialog = manager->stack_top_dialog();
+    if (dialog == nullptr || !wait_until([dialog] { return dialog->isVisible() && !dialog->is_moving(); }))
+        return false;
+    dialog->update_display();
+    QCoreApplication::processEvents();
+    const bool saved = save_picture(window.grab(), folder, name);
+    manager->close_all();
+    QCoreApplication::processEvents();
+    return saved;
+}
 
 }  // namespace hvshots

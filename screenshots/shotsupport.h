@@ -11,6 +11,7 @@
 #include <vector>
 
 class HVDialogQt;
+class HVWidgetMgrQt;
 class QLabel;
 class QWidget;
 
@@ -31,6 +32,10 @@ bool grab_dialog(HVDialogQt* dialog, QPixmap& picture);
 // dialog is drawn (after prepare(dialog), when given) into picture and closed.
 bool grab_modal(const std::function<void()>& open, QPixmap& picture,
                 const std::function<void(QWidget*)>& prepare = nullptr);
+// Runs open(), which opens a window embedded over the window's manager, and draws
+// the whole window once the opened one is in place; then closes what is open.
+bool draw_over(QWidget& window, HVWidgetMgrQt* manager, const std::function<int()>& open, const std::string& folder,
+               const char* name);
 // Embedded, a dialog has no title bar: a picture names its part itself.
 QLabel* heading(const char* text);
 

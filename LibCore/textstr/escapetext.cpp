@@ -1,5 +1,7 @@
 #include "LibCore/textstr/escapetext.h"
 
+#include "LibCore/textstr/escapedbytes.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -26,19 +28,7 @@ const EscapedBytes kEscaped;
 bool any_escaped_in_eight(const char* p) {
     std::uint64_t bytes;
     std::memcpy(&bytes, p, sizeof bytes);
-#if defined(__SSE2__)
-    const __m128i v = _mm_cvtsi64_si128(static_cast<long long>(bytes));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))));
-    return (_mm_movemask_epi8(hits) & 0xff) != 0;  // the upper eight bytes are zeros
-#else
-    const std::uint64_t ones = 0x0101010101010101ull;
-    const std::uint64_t highs = 0x8080808080808080ull;
-    auto has_zero = [&](std::uint64_t v) { return ((v - ones) & ~v & highs) != 0; };
-    return has_zero(bytes) || has_zero(bytes ^ (ones * '\n')) || has_zero(bytes ^ (ones * '\r')) ||
-           has_zero(bytes ^ (ones * '\\'));
-#endif
+    return holds_escaped(bytes);
 }
 
 // The first byte at or after p that escaping changes, or end. Values are mostly

@@ -3,9 +3,9 @@
 #include "LibGui/qt/hvselectboxqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibComms/email/hvurlopener.h"
+#include "LibGui/qt/tests/guitestsupport.h"
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QTreeWidget>
 #include <QUrlQuery>
@@ -16,22 +16,6 @@ using dbcmdtest::ModalAnswerer;
 using dbcmdtest::NotesTest;
 using dbcmdtest::note_texts;
 
-// Receives the addresses that the desktop is asked to open.
-class UrlHandler : public QObject {
-    Q_OBJECT
-
-public:
-    UrlHandler() {
-        for (const char* scheme : {"http", "https", "mailto"}) QDesktopServices::setUrlHandler(scheme, this, "take");
-    }
-    ~UrlHandler() override {
-        for (const char* scheme : {"http", "https", "mailto"}) QDesktopServices::unsetUrlHandler(scheme);
-    }
-    std::vector<std::string> urls;
-
-public slots:
-    void take(const QUrl& url) { urls.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
-};
 
 class NotesUrl : public NotesTest {
 protected:
@@ -39,7 +23,7 @@ protected:
         window->db()->set_note_url(setting);
         attach(notes);
     }
-    UrlHandler handler;
+    hvguitest::UrlRecorder handler{{"http", "https", "mailto"}};
 };
 
 TEST_F(NotesUrl, TheButtonShowsOnlyWithAnAddress) {
@@ -157,4 +141,3 @@ TEST_F(NotesUrl, ClosingTheChoiceKeepsTheNote) {
 
 }  // namespace
 
-#include "test_dbnotes_url.moc"

@@ -1,6 +1,7 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -45,5 +46,15 @@ int ModalAnswerer::run(const std::function<void()>& call) {
 ModalAnswerer::Answer close_it() {
     return [](QWidget* modal) { modal->close(); };
 }
+
+UrlRecorder::UrlRecorder(std::vector<const char*> schemes) : m_schemes(std::move(schemes)) {
+    for (const char* scheme : m_schemes) QDesktopServices::setUrlHandler(scheme, this, "take");
+}
+
+UrlRecorder::~UrlRecorder() {
+    for (const char* scheme : m_schemes) QDesktopServices::unsetUrlHandler(scheme);
+}
+
+void UrlRecorder::take(const QUrl& url) { urls.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
 
 }  // namespace hvguitest

@@ -3,7 +3,9 @@
 
 #include "LibGui/qt/hvscreenqt.h"
 
+#include <QObject>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +53,23 @@ public:
 private:
     QSizeF m_millimetres;
     HVScreenQt* m_former;
+};
+
+// Takes, in place of the desktop, the links opened for its schemes while it lives,
+// each as its fully encoded text; nothing reaches a real browser or mail program.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    explicit UrlRecorder(std::vector<const char*> schemes = {"http", "https", "mailto", "tel", "sms", "file"});
+    ~UrlRecorder() override;
+    std::vector<std::string> urls;
+
+public slots:
+    void take(const QUrl& url);
+
+private:
+    std::vector<const char*> m_schemes;
 };
 
 // An answer that closes the modal widget (as its window's close button does).

@@ -3,12 +3,12 @@
 #include "LibGui/qt/hvselectlistqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
+#include "LibGui/qt/tests/guitestsupport.h"
 #include "LibVezaz/qt/prayer/hvdprayeremailqt.h"
 #include "LibVezaz/qt/tests/pviewtestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
@@ -20,26 +20,8 @@
 
 namespace {
 
-// Receives the links that the desktop is asked to open, for the schemes given.
-class UrlRecorder : public QObject {
-    Q_OBJECT
+using hvguitest::UrlRecorder;
 
-public:
-    explicit UrlRecorder(std::vector<const char*> schemes = {"http", "https", "mailto", "tel", "sms", "file"})
-        : m_schemes(schemes) {
-        for (const char* scheme : m_schemes) QDesktopServices::setUrlHandler(scheme, this, "take");
-    }
-    ~UrlRecorder() override {
-        for (const char* scheme : m_schemes) QDesktopServices::unsetUrlHandler(scheme);
-    }
-    std::vector<std::string> urls;
-
-public slots:
-    void take(const QUrl& url) { urls.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
-
-private:
-    std::vector<const char*> m_schemes;
-};
 
 
 class CloseRecorder : public QObject {

@@ -15,7 +15,6 @@
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
@@ -31,26 +30,8 @@
 
 namespace {
 
-// Receives the links that the desktop is asked to open, for the schemes given.
-class UrlRecorder : public QObject {
-    Q_OBJECT
+using hvguitest::UrlRecorder;
 
-public:
-    explicit UrlRecorder(std::vector<const char*> schemes = {"http", "https", "mailto", "tel", "sms", "file"})
-        : m_schemes(schemes) {
-        for (const char* scheme : m_schemes) QDesktopServices::setUrlHandler(scheme, this, "take");
-    }
-    ~UrlRecorder() override {
-        for (const char* scheme : m_schemes) QDesktopServices::unsetUrlHandler(scheme);
-    }
-    std::vector<std::string> urls;
-
-public slots:
-    void take(const QUrl& url) { urls.push_back(url.toString(QUrl::FullyEncoded).toStdString()); }
-
-private:
-    std::vector<const char*> m_schemes;
-};
 
 
 using hvguitest::ModalAnswerer;
@@ -484,4 +465,3 @@ TEST_F(ShortcutChain, AShortcutFromTheMoreMenuRunsOnceTheMenuHasReturned) {
 
 }  // namespace
 
-#include "test_prayerview_commands.moc"
