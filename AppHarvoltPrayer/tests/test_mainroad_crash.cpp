@@ -2,8 +2,8 @@
 // child process of its own (its own home), which kills itself; the reopened
 // file holds the type, the prayer, its person and the mark.
 #include "AppHarvoltPrayer/tests/mainroadtestsupport.h"
-#include "LibDatabase/db/hvlockfile.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
+#include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -91,12 +91,8 @@ TEST(MainRoadCrash, AKillRightAfterPrayedLosesNothing) {
         roadtest::Program names;
         const ScopedVariable data("XDG_DATA_HOME", childHome + "/data");
         HVLockFile lock;
-        if (lock.lock(file, false) != HVErrC_ok) {
-            ASSERT_TRUE(lock.holder_is_gone());
-            ASSERT_EQ(lock.lock(file, true), HVErrC_ok);
-        }
         PrayerDB reopened;
-        ASSERT_EQ(reopened.open(file, false, std::string(), true, true, false), HVErrC_ok);
+        vzqt::open_after_kill(reopened, lock, file);
         HVPrayerMgr& prayers = *reopened.prayer_mgr();
         ASSERT_EQ(prayers.type_count(), 1);
         EXPECT_EQ(prayers.type_at(0)->name(), "Family");

@@ -401,12 +401,8 @@ TEST(EventViewKilled, AnAcknowledgedEventIsStillAcknowledgedAfterAKill) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "child exit " << WEXITSTATUS(status);
     HVLockFile lock;
-    if (lock.lock(file, false) != HVErrC_ok) {
-        ASSERT_TRUE(lock.holder_is_gone());
-        ASSERT_EQ(lock.lock(file, true), HVErrC_ok);
-    }
     HVVezaz reopened("HarvoltPrayer");
-    ASSERT_EQ(reopened.open(file, false, std::string(), true, true, false), HVErrC_ok);
+    vzqt::open_after_kill(reopened, lock, file);
     const HVDEvent* event = reopened.event_mgr()->find_event(id);
     ASSERT_NE(event, nullptr);
     EXPECT_TRUE(event->is_acknowledged());

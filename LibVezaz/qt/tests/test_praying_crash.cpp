@@ -62,12 +62,8 @@ TEST_F(PrayingCrash, APrayerCommittedBeforeAKillIsPrayedOnReopening) {
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
 
     HVLockFile lock;
-    if (lock.lock(file, false) != HVErrC_ok) {
-        ASSERT_TRUE(lock.holder_is_gone());
-        ASSERT_EQ(lock.lock(file, true), HVErrC_ok);
-    }
     HVVezaz reopened("HarvoltPrayer");
-    ASSERT_EQ(reopened.open(file, false, std::string(), true, true, false), HVErrC_ok);
+    vzqt::open_after_kill(reopened, lock, file);
     const HVDPrayer* prayer = reopened.prayer_mgr()->find_prayer(prayerId);
     ASSERT_NE(prayer, nullptr);
     EXPECT_TRUE(prayer->prayed_today());

@@ -7,6 +7,7 @@
 #include "LibDate/date/hvdateclock.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvfixedclock.h"
+#include "LibDatabase/db/hvlockfile.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
@@ -19,6 +20,8 @@
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -109,6 +112,17 @@ private:
     hvguitest::WindowSettings m_settings;
     std::unique_ptr<HVVezaz> m_vezaz;
 };
+
+// After the process that held the file was killed: its lock is taken into lock
+// (only when that holder is really gone) and the file opened again as the program
+// opens it.
+inline void open_after_kill(HVVezaz& reopened, HVLockFile& lock, const std::string& file) {
+    if (lock.lock(file, false) != HVErrC_ok) {
+        ASSERT_TRUE(lock.holder_is_gone());
+        ASSERT_EQ(lock.lock(file, true), HVErrC_ok);
+    }
+    ASSERT_EQ(reopened.open(file, false, std::string(), true, true, false), HVErrC_ok);
+}
 
 }  // namespace vzqt
 
