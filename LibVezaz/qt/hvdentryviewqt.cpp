@@ -52,6 +52,7 @@ HVDEntryViewQt::HVDEntryViewQt(QWidget* parent)
       m_stack(nullptr),
       m_database(nullptr),
       m_entry(nullptr),
+      m_entryId(-1),
       m_index(0),
       m_currentPage(nullptr),
       m_previousPage(nullptr),
@@ -146,6 +147,7 @@ HVDEntryViewBaseQt* HVDEntryViewQt::next_page_of(const KindPages& pages) const {
 
 int HVDEntryViewQt::show_entry_id(const HVId& id, int direction, bool edit) {
     m_entry = m_database == nullptr ? nullptr : m_database->find_entry(id.m_id);
+    m_entryId = m_entry == nullptr ? -1 : id.m_id;
     if (m_entry != nullptr) {
         const char kind = m_entry->kind();
         for (const KindPages& pages : m_pages) {
@@ -242,14 +244,14 @@ void HVDEntryViewQt::delete_pressed() {
 }
 
 void HVDEntryViewQt::go_id(HVId id, bool edit) {
-    if (m_entry == nullptr) return;
+    if (m_entryId < 0) return;
     HVDEntryEditQt::show_step(
         [this, id, edit] {
             if (m_nested && !edit)
                 return step_status(HVDEntryViewDlgQt::view_entry(m_database, id, has_open_widgets(this), HVSlotQt(),
                                                                  HVDialogQt::find_dialog(this)));
             if (m_nested) return step_status(show_entry_id(id, kNoSlide, true));
-            m_backList.add_unique_id(m_entry->id(), -1, -1);
+            m_backList.add_unique_id(m_entryId, -1, -1);
             return step_status(show_entry_id(id, kFromRight, edit));
         },
         HV_LOCATION);

@@ -132,6 +132,9 @@ private:
     std::map<HVDEntryViewBaseQt*, QMetaObject::Connection> m_pendingMoves;
     HVVezaz* m_database;
     HVDEntry* m_entry;
+    // The id of the entry shown: a page may replace the entry under it (an event
+    // becoming a journal entry), which leaves m_entry pointing at nothing.
+    int m_entryId;
     HVIdList m_list;
     HVIdList m_backList;
     int m_index;

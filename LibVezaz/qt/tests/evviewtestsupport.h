@@ -134,8 +134,8 @@ protected:
     }
     // Shows the entries from the first; the page of the one shown.
     template <class Page>
-    Page* show(std::initializer_list<HVDEntry*> entries) {
-        EXPECT_EQ(view.set_entries(data.db(), ids_of(entries), 0, true), HVErrC_ok);
+    Page* show(std::initializer_list<HVDEntry*> entries, bool nested = true) {
+        EXPECT_EQ(view.set_entries(data.db(), ids_of(entries), 0, nested), HVErrC_ok);
         return current<Page>();
     }
     template <class Page>

@@ -313,6 +313,19 @@ TEST_F(EventView, AcknowledgeAndCompleteAreWrittenAndCloseTheView) {
     }
 }
 
+TEST_F(EventView, AViewOfItsOwnShowsTheJournalEntryAfterConvertingWithoutTheEventItHeld) {
+    HVDEvent* event = tomorrow("Dentist");
+    const int id = event->id();
+    HVDEventViewQt* page = show<HVDEventViewQt>({event}, false);
+    ASSERT_NE(page, nullptr);
+    answering({press("Yes"), [](QWidget* editor) { editor->close(); }},
+              [&] { QTest::mouseClick(bar_button(page, kConvert), Qt::LeftButton); });
+    auto* journalPage = current<HVDJournalViewQt>();
+    ASSERT_NE(journalPage, nullptr);
+    EXPECT_EQ(journalPage->entry()->id(), id);
+    EXPECT_FALSE(data.any_locked());
+}
+
 TEST_F(EventView, ALockedEventStaysAsItWasAndTheViewOpen) {
     hvtest::QuietErrors quiet;
     HVDEvent* event = tomorrow("Dentist");
