@@ -40,8 +40,9 @@ configure_and_build() {
 
 mode=${1:-test}
 [ $# -gt 0 ] && shift
-# The screenshots need an X server; the other modes do without one.
-[ "$mode" = screenshots ] && packages+=(xvfb xauth)
+# The screenshots need an X server, and so does the test of a desktop link
+# reaching the running program; starting the program does without one.
+[ "$mode" = screenshots ] || [ "$mode" = test ] && packages+=(xvfb xauth)
 install_missing
 
 case "$mode" in
