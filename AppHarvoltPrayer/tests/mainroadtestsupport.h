@@ -44,13 +44,15 @@ const int kEveryDays = 3;
 
 inline HVDialogQt* top_dialog(const PrayerMainQt* window) { return window->ui().centralwidget->stack_top_dialog(); }
 
-// The dialog on top of the window's stack once it has slid into the window
-// (a click lands where the user sees the button); null when none came.
+// The dialog on top of the window's stack once it has slid into the window and
+// come to rest (a dialog takes no click while it moves, and a click lands where
+// the user sees the button); null when none came.
 template <class Dialog>
 Dialog* wait_for_top(const PrayerMainQt* window) {
     const auto arrived = [window] {
         auto* dialog = qobject_cast<Dialog*>(top_dialog(window));
-        return dialog != nullptr && window->rect().contains(dialog->mapTo(window, dialog->rect().bottomRight()));
+        return dialog != nullptr && !dialog->is_moving() && !dialog->is_closing() &&
+               window->rect().contains(dialog->mapTo(window, dialog->rect().bottomRight()));
     };
     QTest::qWaitFor(arrived, kWaitMs);
     return arrived() ? qobject_cast<Dialog*>(top_dialog(window)) : nullptr;
