@@ -97,6 +97,31 @@ public:
     // drops the achievements.
     void apply_achievements();
 
+    // --- Profile and settings setters, target changes, proposed serves.
+    // The name, sex and birth date mark the vezaz modified always, the other
+    // setters only when the value changes.
+    void set_name(const std::string& name);
+    void set_male(bool male);
+    void set_birth_date(const HVDate& date);
+    void set_activity(int activity);
+    void set_day_period(const HVDuration& period);
+    void set_home_days(int days);
+    void set_main_home(int mainHome);
+    // These three also clear the vezaz's one-shot skip of the next mark.
+    void set_pregnant_due(const HVDate& date);
+    void set_suggest_count(int count);
+    void set_target_goals(bool on);
+    // Saves the pending changes at once as the step "Set User Details", so that
+    // the user is not asked for their details again; answers the save's status.
+    int set_set_up(bool setUp);
+    // The value, and the value's default unit when the catalogue has the value.
+    void set_target_value(HVDCalTarget* target, int valueId);
+    void set_target_ranking(int targetId, int ranking);
+    // The serves to propose for a new record of the input in the meal, from the
+    // meal's live records of it other than excludeRecordId: 1 without any.
+    double suggested_quantity(int inputId, int mealId, int excludeRecordId) const;
+    // --- end of the setters
+
     HVCalData* cal_data() const { return m_calData; }
 
 private:

@@ -1,0 +1,171 @@
+// The setters of the user profile and calorie settings, and of single targets:
+// what they change, when they mark the vezaz for saving, and the set-up step
+// that is saved at once.
+#include "LibDatabase/tests/dbsavetestsupport.h"
+#include "LibVezaz/tests/calrecordstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+struct Setter {
+    const char* name;
+    bool marksAlways;
+    bool clearsSkip;
+    // Sets the value the setting holds already.
+    std::function<void(HVCalMgr&)> again;
+    // Sets another value; answers whether the setting holds it then.
+    std::function<bool(HVCalMgr&)> change;
+};
+
+const Setter kSetters[] = {
+    {"name", true, false, [](HVCalMgr& m) { m.set_name(m.name()); },
+     [](HVCalMgr& m) {
+         const std::string other = m.name() + "x";
+         m.set_name(other);
+         return m.name() == other;
+     }},
+    {"male", true, false, [](HVCalMgr& m) { m.set_male(m.is_male()); },
+     [](HVCalMgr& m) {
+         const bool other = !m.is_male();
+         m.set_male(other);
+         return m.is_male() == other;
+     }},
+    {"birth date", true, false, [](HVCalMgr& m) { m.set_birth_date(m.birth_date()); },
+     [](HVCalMgr& m) {
+         m.set_birth_date(caltest::utc(1980, 5, 4));
+         return m.birth_date() == caltest::utc(1980, 5, 4);
+     }},
+    {"pregnant due", false, true, [](HVCalMgr& m) { m.set_pregnant_due(m.pregnant_due()); },
+     [](HVCalMgr& m) {
+         m.set_pregnant_due(caltest::utc(2027, 1, 2));
+         return m.pregnant_due() == caltest::utc(2027, 1, 2);
+     }},
+    {"activity", false, false, [](HVCalMgr& m) { m.set_activity(m.activity()); },
+     [](HVCalMgr& m) {
+         const int other = m.activity() + 1;
+         m.set_activity(other);
+         return m.activity() == other;
+     }},
+    {"day period", false, false, [](HVCalMgr& m) { m.set_day_period(m.day_period()); },
+     [](HVCalMgr& m) {
+         const HVDuration other = m.day_period() + HVDuration::from_seconds(60);
+         m.set_day_period(other);
+         return m.day_period() == other;
+     }},
+    {"home days", false, false, [](HVCalMgr& m) { m.set_home_days(m.home_days()); },
+     [](HVCalMgr& m) {
+         const int other = m.home_days() + 1;
+         m.set_home_days(other);
+         return m.home_days() == other;
+     }},
+    {"main home", false, false, [](HVCalMgr& m) { m.set_main_home(m.main_home()); },
+     [](HVCalMgr& m) {
+         const int other = m.main_home() + 1;
+         m.set_main_home(other);
+         return m.main_home() == other;
+     }},
+    {"suggest count", false, true, [](HVCalMgr& m) { m.set_suggest_count(m.suggest_count()); },
+     [](HVCalMgr& m) {
+         const int other = m.suggest_count() + 1;
+         m.set_suggest_count(other);
+         return m.suggest_count() == other;
+     }},
+    {"target goals", false, true, [](HVCalMgr& m) { m.set_target_goals(m.target_goals()); },
+     [](HVCalMgr& m) {
+         const bool other = !m.target_goals();
+         m.set_target_goals(other);
+         return m.target_goals() == other;
+     }},
+};
+
+bool marked(HVVezaz& vezaz) { return !vezaz.modify_location().empty(); }
+
+TEST(CalSettersSettings, EverySetterStoresItsValueAndMarksTheVezaz) {
+    for (const Setter& setter : kSetters) {
+        caltest::CalVezaz world;
+        HVVezaz& vezaz = world.vezaz();
+        vezaz.modify_location().clear();
+        setter.again(world.manager());
+        EXPECT_EQ(marked(vezaz), setter.marksAlways) << setter.name << ": the same value";
+        vezaz.modify_location().clear();
+        EXPECT_TRUE(setter.change(world.manager())) << setter.name;
+        EXPECT_TRUE(marked(vezaz)) << setter.name << ": a new value";
+    }
+}
+
+TEST(CalSettersSettings, ThreeSettersClearTheOneShotSkipOfTheNextMark) {
+    for (const Setter& setter : kSetters) {
+        caltest::CalVezaz world;
+        HVVezaz& vezaz = world.vezaz();
+        vezaz.set_skip_next_mark(true);
+        setter.again(world.manager());
+        // A setter that marks always uses the skip up instead.
+        EXPECT_EQ(vezaz.skips_next_mark(), !setter.clearsSkip && !setter.marksAlways) << setter.name;
+    }
+}
+
+TEST(CalSettersSettings, TheSamePregnancyDueDateMarksNothing) {
+    caltest::CalVezaz world;
+    world.manager().set_pregnant_due(caltest::utc(2027, 1, 2));
+    world.vezaz().modify_location().clear();
+    world.manager().set_pregnant_due(caltest::utc(2027, 1, 2));
+    EXPECT_FALSE(marked(world.vezaz()));
+}
+
+TEST(CalSettersSettings, ATargetTakesTheValuesDefaultUnit) {
+    caltest::CalVezaz world;
+    HVDCalTarget* target = world.add(new HVDCalTarget, "q");
+    target->set_units(1);
+    world.manager().set_target_value(target, 100);
+    EXPECT_EQ(target->value_id(), 100);
+    EXPECT_EQ(target->units(), 103) << "kg, the weight's default unit";
+
+    world.manager().set_target_value(target, 9999);
+    EXPECT_EQ(target->value_id(), 9999) << "a value outside the catalogue";
+    EXPECT_EQ(target->units(), 103) << "keeps the units";
+}
+
+TEST(CalSettersSettings, ARankingGoesOnlyToATarget) {
+    caltest::CalVezaz world;
+    HVDCalTarget* target = world.add(new HVDCalTarget, "q");
+    world.manager().set_target_ranking(target->id(), 3);
+    EXPECT_EQ(target->ranking(), 3);
+    world.manager().set_target_ranking(world.vezaz().id(), 4);
+    world.manager().set_target_ranking(9999, 4);
+    EXPECT_EQ(target->ranking(), 3);
+}
+
+class CalSettersSetUp : public savetest::DatabaseSaveTest {
+protected:
+    HVVezaz& create_vezaz() {
+        m_database.reset(new HVVezaz(HVVezaz_AppType));
+        EXPECT_EQ("", hvtest::thrown_message([&] { EXPECT_EQ(0, m_database->create(m_file, false)); }));
+        return static_cast<HVVezaz&>(*m_database);
+    }
+    std::string session() const { return hvtest::read_file(m_database->session_file_path(m_file)); }
+};
+
+TEST_F(CalSettersSetUp, SettingUpSavesOneStepThatReachesTheFile) {
+    HVVezaz& vezaz = create_vezaz();
+    m_clock.advance_seconds(60);
+    EXPECT_EQ("", hvtest::thrown_message([&] { EXPECT_EQ(vezaz.cal_mgr()->set_set_up(true), 0); }));
+    const std::string written = session();
+    EXPECT_NE(written.find("Set User Details"), std::string::npos) << written;
+
+    m_clock.advance_seconds(60);
+    EXPECT_EQ(vezaz.cal_mgr()->set_set_up(true), 0);
+    EXPECT_EQ(session(), written) << "no change, no further step";
+
+    m_database.reset(new HVVezaz(HVVezaz_AppType));
+    EXPECT_EQ("", hvtest::thrown_message([&] {
+        EXPECT_EQ(0, m_database->open(m_file, false, std::string(), true, true, true));
+    }));
+    EXPECT_TRUE(static_cast<HVVezaz&>(*m_database).cal_mgr()->has_content()) << "not asked again at the next start";
+}
+
+}  // namespace
