@@ -22,65 +22,35 @@ struct Setter {
     std::function<bool(HVCalMgr&)> change;
 };
 
+// The setter of a setting, with the other value made from the one it holds.
+template <class Get, class Set, class Other>
+Setter setting(const char* name, bool marksAlways, bool clearsSkip, Get get, Set set, Other other) {
+    return {name, marksAlways, clearsSkip, [=](HVCalMgr& m) { (m.*set)((m.*get)()); },
+            [=](HVCalMgr& m) {
+                const auto value = other((m.*get)());
+                (m.*set)(value);
+                return (m.*get)() == value;
+            }};
+}
+
+const auto kOneMore = [](int value) { return value + 1; };
+const auto kFlipped = [](bool value) { return !value; };
+
 const Setter kSetters[] = {
-    {"name", true, false, [](HVCalMgr& m) { m.set_name(m.name()); },
-     [](HVCalMgr& m) {
-         const std::string other = m.name() + "x";
-         m.set_name(other);
-         return m.name() == other;
-     }},
-    {"male", true, false, [](HVCalMgr& m) { m.set_male(m.is_male()); },
-     [](HVCalMgr& m) {
-         const bool other = !m.is_male();
-         m.set_male(other);
-         return m.is_male() == other;
-     }},
-    {"birth date", true, false, [](HVCalMgr& m) { m.set_birth_date(m.birth_date()); },
-     [](HVCalMgr& m) {
-         m.set_birth_date(caltest::utc(1980, 5, 4));
-         return m.birth_date() == caltest::utc(1980, 5, 4);
-     }},
-    {"pregnant due", false, true, [](HVCalMgr& m) { m.set_pregnant_due(m.pregnant_due()); },
-     [](HVCalMgr& m) {
-         m.set_pregnant_due(caltest::utc(2027, 1, 2));
-         return m.pregnant_due() == caltest::utc(2027, 1, 2);
-     }},
-    {"activity", false, false, [](HVCalMgr& m) { m.set_activity(m.activity()); },
-     [](HVCalMgr& m) {
-         const int other = m.activity() + 1;
-         m.set_activity(other);
-         return m.activity() == other;
-     }},
-    {"day period", false, false, [](HVCalMgr& m) { m.set_day_period(m.day_period()); },
-     [](HVCalMgr& m) {
-         const HVDuration other = m.day_period() + HVDuration::from_seconds(60);
-         m.set_day_period(other);
-         return m.day_period() == other;
-     }},
-    {"home days", false, false, [](HVCalMgr& m) { m.set_home_days(m.home_days()); },
-     [](HVCalMgr& m) {
-         const int other = m.home_days() + 1;
-         m.set_home_days(other);
-         return m.home_days() == other;
-     }},
-    {"main home", false, false, [](HVCalMgr& m) { m.set_main_home(m.main_home()); },
-     [](HVCalMgr& m) {
-         const int other = m.main_home() + 1;
-         m.set_main_home(other);
-         return m.main_home() == other;
-     }},
-    {"suggest count", false, true, [](HVCalMgr& m) { m.set_suggest_count(m.suggest_count()); },
-     [](HVCalMgr& m) {
-         const int other = m.suggest_count() + 1;
-         m.set_suggest_count(other);
-         return m.suggest_count() == other;
-     }},
-    {"target goals", false, true, [](HVCalMgr& m) { m.set_target_goals(m.target_goals()); },
-     [](HVCalMgr& m) {
-         const bool other = !m.target_goals();
-         m.set_target_goals(other);
-         return m.target_goals() == other;
-     }},
+    setting("name", true, false, &HVCalMgr::name, &HVCalMgr::set_name,
+            [](const std::string& value) { return value + "x"; }),
+    setting("male", true, false, &HVCalMgr::is_male, &HVCalMgr::set_male, kFlipped),
+    setting("birth date", true, false, &HVCalMgr::birth_date, &HVCalMgr::set_birth_date,
+            [](const HVDate&) { return caltest::utc(1980, 5, 4); }),
+    setting("pregnant due", false, true, &HVCalMgr::pregnant_due, &HVCalMgr::set_pregnant_due,
+            [](const HVDate&) { return caltest::utc(2027, 1, 2); }),
+    setting("activity", false, false, &HVCalMgr::activity, &HVCalMgr::set_activity, kOneMore),
+    setting("day period", false, false, &HVCalMgr::day_period, &HVCalMgr::set_day_period,
+            [](const HVDuration& value) { return value + HVDuration::from_seconds(60); }),
+    setting("home days", false, false, &HVCalMgr::home_days, &HVCalMgr::set_home_days, kOneMore),
+    setting("main home", false, false, &HVCalMgr::main_home, &HVCalMgr::set_main_home, kOneMore),
+    setting("suggest count", false, true, &HVCalMgr::suggest_count, &HVCalMgr::set_suggest_count, kOneMore),
+    setting("target goals", false, true, &HVCalMgr::target_goals, &HVCalMgr::set_target_goals, kFlipped),
 };
 
 bool marked(HVVezaz& vezaz) { return !vezaz.modify_location().empty(); }
