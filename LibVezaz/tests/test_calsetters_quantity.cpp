@@ -1,5 +1,6 @@
 // The number of serves proposed for a new record of a food in a meal.
 #include "LibVezaz/tests/calrecordstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvdinput.h"
 #include "LibVezaz/vezaz/cal/hvdrecord.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,16 @@ TEST(CalSettersQuantity, TheFallbackWeighsOlderUsesByTheirAge) {
     add_record(world, kMeal, kInput, 2, 10);
     add_record(world, kMeal, kInput, 1, 11);
     EXPECT_EQ(world.manager().suggested_quantity(kInput, kMeal, -1), 1.0);
+}
+
+TEST(CalSettersQuantity, ARecordOfAOneOffCopyOfTheFoodCounts) {
+    caltest::CalClock clock(kNow);
+    caltest::CalVezaz world;
+    HVDInput* food = world.add(new HVDInput(true), "i");
+    HVDRecord* record = add_record(world, kMeal, food->id(), 2, 1);
+    record->set_one_off_input(*food);
+    ASSERT_EQ(record->input_id(), -1);
+    EXPECT_EQ(world.manager().suggested_quantity(food->id(), kMeal, -1), 2.0);
 }
 
 }  // namespace
