@@ -6,6 +6,9 @@
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
+#include "tests/support/errorcapturetestsupport.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -18,6 +21,13 @@ const int kVersion = 15;
 
 // Fixed "now" of the finance tests: Tuesday 15 December 2026, 10:00 UTC.
 inline HVDate test_now() { return utc(2026, 12, 15, 10); }
+
+// Reports kept quiet and "now" fixed at test_now, in UTC.
+class FinanceTest : public ::testing::Test {
+protected:
+    hvtest::QuietErrors m_quiet;
+    caltest::CalClock m_clock{test_now()};
+};
 
 inline bool is_marked(const HVDBObject& record) { return !record.modify_location().empty(); }
 

@@ -47,7 +47,7 @@ public:
     HVFinanceData& data() { return *m_financeData; }
 };
 
-class FinHolderTest : public ::testing::Test {
+class FinHolderTest : public fintest::FinanceTest {
 protected:
     void use_settings(const std::string& fileText) {
         const std::string path = hvtest::fresh_dir("finholder") + "/prog.cfg";
@@ -60,8 +60,6 @@ protected:
         if (m_installed) HVParam::release_instance();
     }
 
-    hvtest::QuietErrors m_quiet;
-    caltest::CalClock m_clock{test_now()};
     hvtest::OwnSettings m_settings;
     bool m_installed = false;
 };
@@ -105,16 +103,15 @@ TEST_F(FinHolderTest, DefaultsComeFromTheConfiguration) {
 
 TEST_F(FinHolderTest, TheFileOverridesTheConfigurationAndMissingKeysKeepIt) {
     use_settings("System=NarrowStatement=1\n");
-    const std::unique_ptr<FinHolder> empty = fintest::read_as<FinHolder>("{FinHolder\n}\n");
-    ASSERT_NE(empty, nullptr);
-    EXPECT_TRUE(empty->m_data.m_narrowView);
-    EXPECT_EQ(empty->m_data.m_budgetBreakdown, "All time");
-    const std::unique_ptr<FinHolder> stored =
-        fintest::read_as<FinHolder>("{FinHolder\n!narrowView!0\n!budgetBreakdown!Monthly to today\n}\n");
-    ASSERT_NE(stored, nullptr);
-    EXPECT_FALSE(stored->m_data.m_narrowView);
-    EXPECT_EQ(stored->m_data.m_budgetBreakdown, "Monthly to today");
-    EXPECT_EQ(fintest::written(*stored),
+    FinHolder empty;
+    ASSERT_EQ(empty.read_from_text("{FinHolder\n}\n", 15), 0);
+    EXPECT_TRUE(empty.m_data.m_narrowView);
+    EXPECT_EQ(empty.m_data.m_budgetBreakdown, "All time");
+    FinHolder stored;
+    ASSERT_EQ(stored.read_from_text("{FinHolder\n!narrowView!0\n!budgetBreakdown!Monthly to today\n}\n", 15), 0);
+    EXPECT_FALSE(stored.m_data.m_narrowView);
+    EXPECT_EQ(stored.m_data.m_budgetBreakdown, "Monthly to today");
+    EXPECT_EQ(fintest::written(stored),
               "{FinHolder\n!narrowView!0\n!accountTree!0\n!budgetTree!0\n!budgetBreakdown!Monthly to today\n}\n");
 }
 
@@ -189,7 +186,7 @@ TEST_F(FinHolderTest, AVezazWithEveryFinanceClassReadsBackAndIsWrittenAgainByteF
     FinVezaz made;
     fill(made);
     const std::string text = written_file(made);
-    EXPECT_EQ(text, hvtest::fixture_text("finance/finance_v15.hvprayer"));
+    EXPECT_EQ(text, hvtest::fixture_text("finance/finance_file.hvprayer"));
     FinVezaz read;
     ASSERT_EQ(read_file_into(read, text), 0);
     EXPECT_EQ(written_file(read), text);

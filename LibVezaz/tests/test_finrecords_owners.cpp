@@ -22,11 +22,7 @@ using fintest::test_now;
 using fintest::utc;
 using fintest::written;
 
-class FinOwners : public ::testing::Test {
-protected:
-    hvtest::QuietErrors m_quiet;
-    caltest::CalClock m_clock{test_now()};
-};
+using FinOwners = fintest::FinanceTest;
 
 // An account whose totals are those of one transaction before today's end
 // (balance) and one after it (upcoming).

@@ -19,7 +19,7 @@ const int kAccount = 3;
 const int kOther = 4;
 const int kBudget = 7;
 
-class FinSets : public ::testing::Test {
+class FinSets : public fintest::FinanceTest {
 protected:
     // A transaction the test owns: an expense from the account (or budget) at a
     // time, in a side state.
@@ -61,8 +61,6 @@ protected:
         return result;
     }
 
-    hvtest::QuietErrors m_quiet;
-    caltest::CalClock m_clock{test_now()};
     std::vector<std::unique_ptr<HVDTransaction>> m_owned;
 };
 

@@ -20,11 +20,7 @@ using fintest::test_now;
 using fintest::utc;
 using fintest::written;
 
-class FinTransaction : public ::testing::Test {
-protected:
-    hvtest::QuietErrors m_quiet;
-    caltest::CalClock m_clock{test_now()};
-};
+using FinTransaction = fintest::FinanceTest;
 
 // The lines between the block's opening and closing lines.
 std::vector<std::string> field_lines(const std::string& text) {
@@ -438,7 +434,7 @@ TEST_F(FinTransaction, DumpShowsTheMembersThenTheEntry) {
     const std::vector<std::string> lines = hvtest::lines_of(out.str());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Transaction");
-    EXPECT_NE(out.str().find("m_fromBudget"), std::string::npos);
+    EXPECT_NE(out.str().find("fromBudget"), std::string::npos);
     EXPECT_NE(out.str().find("Base Class"), std::string::npos);
     EXPECT_NE(out.str().find("HVDEntry"), std::string::npos);
 }

@@ -30,6 +30,10 @@ HVDAccount::HVDAccount(const HVDAccount& source)
       m_order(source.m_order),
       m_lockRange(source.m_lockRange),
       m_futureRange(source.m_futureRange) {
+    // A copy's totals are rebuilt like a new account's.
+    m_balance = 0;
+    m_cleared = 0;
+    m_upcoming = 0;
     register_class();
 }
 

@@ -469,7 +469,11 @@ int HVDTransaction::advance_occurrences(std::vector<HVDateSlot>& passed) {
     if (is_error(m_repeat.list_occurrences(HVDateSlot::from_date(when()), HVDateSlot::from_range(when(), windowEnd, true),
                                            kMaxOccurrences, this, occurrences)))
         return trace_error(HV_LOCATION);
-    for (const HVDateSlot& occurrence : occurrences) {
+    // The list starts with the current slot, which the rule may give again as
+    // its first occurrence: a date is passed only once.
+    for (size_t i = 0; i < occurrences.size(); ++i) {
+        const HVDateSlot& occurrence = occurrences[i];
+        if (i > 0 && occurrence == occurrences[i - 1]) continue;
         set_time(occurrence);
         if (!(occurrence.m_start <= now) || occurrence == occurrences.back()) break;
         passed.push_back(occurrence);

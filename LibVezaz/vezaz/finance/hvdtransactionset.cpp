@@ -56,7 +56,7 @@ std::ostream& HVDTransactionSet::dump(std::ostream& out, int indent) const {
     d.add("m_id", dump_text(m_id));
     const auto list = [&d, &out, indent](const char* label, const HVPtrArray<HVDTransaction>& items) {
         for (int i = 0; i < items.size(); ++i) {
-            d.write_line(dump_label(label, i));
+            d.write_line(label, i);
             items.at(i)->dump(out, indent + 1);
         }
     };
