@@ -6,6 +6,7 @@
 #include "LibObject/object/hvcreateobject.h"
 #include "LibVezaz/tests/financetestsupport.h"
 #include "LibVezaz/tests/scheduletestsupport.h"
+#include "LibVezaz/tests/vezaztestsupport.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
@@ -64,16 +65,8 @@ protected:
     bool m_installed = false;
 };
 
-std::string written_file(HVVezaz& vezaz) {
-    std::ostringstream out;
-    EXPECT_EQ(vezaz.write_file(out, 0, false, std::string()), 0);
-    return out.str();
-}
-
-int read_file_into(HVVezaz& vezaz, const std::string& text) {
-    std::istringstream in(text);
-    return vezaz.read_file(in, false, false);
-}
+using vztest::read_file_into;
+using vztest::written_file;
 
 TEST_F(FinHolderTest, DefaultsComeFromTheConfiguration) {
     const struct {
