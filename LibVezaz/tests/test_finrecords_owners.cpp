@@ -6,6 +6,7 @@
 #include "LibVezaz/tests/scheduletestsupport.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
+#include "LibVezaz/vezaz/finance/hvfinancefields.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -269,6 +272,42 @@ TEST_F(FinOwners, DumpsShowTheRecordThenItsBases) {
     HVDBudget().dump(budget, 0);
     EXPECT_EQ(hvtest::lines_of(budget.str())[0], "Budget");
     EXPECT_NE(budget.str().find("HVDTransactionSet"), std::string::npos);
+}
+
+// After a lesser failure the later fields are still read and that failure is
+// the answer; a severe one ends the read at once.
+TEST_F(FinOwners, ALesserFieldFailureStillReadsTheRestAndIsAnswered) {
+    const int lesser = report_warning(HVErrC_Error, HV_LOCATION, "a field did not read");
+    const int severe = 3 * 100000 + lesser % 100000;
+    ASSERT_FALSE(is_severe_error(lesser));
+    ASSERT_TRUE(is_severe_error(severe));
+    const struct {
+        const char* name;
+        std::vector<int> statuses;
+        int expected;
+        int run;
+    } cases[] = {
+        {"all read", {0, 0, 0}, 0, 3},
+        {"a lesser failure", {0, lesser, 0}, lesser, 3},
+        {"a severe failure after a lesser one", {lesser, severe, 0}, severe, 2},
+    };
+    for (const auto& c : cases) {
+        HVDAccount account;
+        int run = 0;
+        const auto field = [&run](int status) {
+            return [&run, status] {
+                ++run;
+                return status;
+            };
+        };
+        std::istringstream in("{HVDAccount\n}\n");
+        const int status = hv_finance_serialise_record(account, &in, nullptr, 15,
+                                                       {field(c.statuses[0]), field(c.statuses[1]),
+                                                        field(c.statuses[2])},
+                                                       "A", "c");
+        EXPECT_EQ(status, c.expected) << c.name;
+        EXPECT_EQ(run, c.run) << c.name;
+    }
 }
 
 }  // namespace
