@@ -304,7 +304,7 @@ TEST_F(FinOwners, ALesserFieldFailureStillReadsTheRestAndIsAnswered) {
         const int status = hv_finance_serialise_record(account, &in, nullptr, 15,
                                                        {field(c.statuses[0]), field(c.statuses[1]),
                                                         field(c.statuses[2])},
-                                                       "A", "c");
+                                                       "A", "c", HV_LOCATION);
         EXPECT_EQ(status, c.expected) << c.name;
         EXPECT_EQ(run, c.run) << c.name;
     }

@@ -74,7 +74,7 @@ int HVDAccount::serialise(std::istream* in, std::ostream* out, const std::string
                                         field.value("limit", m_limit), field.value("warning", m_warning),
                                         field.value("order", m_order), field.text("lockRange", m_lockRange),
                                         field.text("futureRange", m_futureRange)},
-                                       "A", HVVezazTag_Account);
+                                       "A", HVVezazTag_Account, HV_LOCATION);
 }
 
 void HVDAccount::set_name(const std::string& name) { hv_finance_assign_stamping(*this, m_name, name, HV_LOCATION); }

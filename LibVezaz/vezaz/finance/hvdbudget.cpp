@@ -116,7 +116,7 @@ int HVDBudget::serialise(std::istream* in, std::ostream* out, const std::string&
                                         field.value("interval", m_interval), field.value("start", m_start),
                                         field.value("limit", m_limit), field.value("order", m_order),
                                         field.text("lockRange", m_lockRange), field.text("futureRange", m_futureRange)},
-                                       "B", HVVezazTag_Budget);
+                                       "B", HVVezazTag_Budget, HV_LOCATION);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,16 +9,16 @@ const int kContainerTagVersion = 10;
 
 int hv_finance_serialise_record(HVDBObject& record, std::istream* in, std::ostream* out, int version,
                                 std::initializer_list<std::function<int()>> fields, const std::string& formerTag,
-                                const std::string& tag) {
+                                const std::string& tag, const std::string& location) {
     try {
         HVFinanceFieldRun run;
         for (const std::function<int()>& field : fields)
-            if (!run.step(field(), HV_LOCATION)) return run.status();
-        if (!run.step(record.HVDBObject::serialise(in, out, "D", version), HV_LOCATION)) return run.status();
+            if (!run.step(field(), location)) return run.status();
+        if (!run.step(record.HVDBObject::serialise(in, out, "D", version), location)) return run.status();
         if (version < kContainerTagVersion && is_error(record.rename_container_tag(formerTag, tag)))
-            return trace_error(HV_LOCATION);
+            return trace_error(location);
         return run.status();
     } catch (const HVErrDetails&) {
-        rethrow_traced_error(HV_LOCATION);
+        rethrow_traced_error(location);
     }
 }

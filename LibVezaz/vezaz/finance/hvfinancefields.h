@@ -92,10 +92,10 @@ private:
 // An account's or budget's stored form: its own fields in order (a lesser
 // failure traced and the later fields still read, a severe one ending the run),
 // then the stored-record part under "D"; a file older than format 10 moves the
-// record from its former container tag to the current one. Answers the severe
-// status, else the first failing one.
+// record from its former container tag to the current one. Failures are traced
+// with the record's location. Answers the severe status, else the first failing one.
 int hv_finance_serialise_record(HVDBObject& record, std::istream* in, std::ostream* out, int version,
                                 std::initializer_list<std::function<int()>> fields, const std::string& formerTag,
-                                const std::string& tag);
+                                const std::string& tag, const std::string& location);
 
 #endif
