@@ -41,6 +41,7 @@ public:
         if (count > 0) m_items.reserve(static_cast<size_t>(count));
     }
     int set_manage_deletion(bool manageDeletion);
+    bool manages_deletion() const { return m_manageDeletion; }
     int check_index(int index, int extra) const;
     int sort(Compare compare, int first, int last);
     int reverse(int first, int last);

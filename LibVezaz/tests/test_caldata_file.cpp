@@ -2,6 +2,7 @@
 // byte for byte; every calorie class name resolves in the linked program.
 #include "LibObject/object/hvobject.h"
 #include "LibVezaz/tests/calrecordstestsupport.h"
+#include "LibVezaz/tests/vezaztestsupport.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
 #include "LibVezaz/vezaz/cal/hvdmeal.h"
@@ -17,16 +18,8 @@ namespace {
 
 using caltest::utc;
 
-std::string written(HVVezaz& vezaz) {
-    std::ostringstream out;
-    EXPECT_EQ(vezaz.write_file(out, 0, false, std::string()), 0);
-    return out.str();
-}
-
-int read_into(HVVezaz& vezaz, const std::string& text) {
-    std::istringstream in(text);
-    return vezaz.read_file(in, false, false);
-}
+using vztest::read_file_into;
+using vztest::written_file;
 
 // One of every calorie class, linked to each other.
 void fill(caltest::CalVezaz& world) {
@@ -83,10 +76,10 @@ TEST(CalDataFile, EveryCalorieClassReadsBackAndIsWrittenAgainByteForByte) {
     caltest::CalClock clock(utc(2026, 12, 15, 10));
     caltest::CalVezaz world;
     fill(world);
-    const std::string text = written(world.vezaz());
+    const std::string text = written_file(world.vezaz());
     HVVezaz read(HVVezaz_AppType);
-    ASSERT_EQ(read_into(read, text), 0);
-    EXPECT_EQ(written(read), text);
+    ASSERT_EQ(read_file_into(read, text), 0);
+    EXPECT_EQ(written_file(read), text);
     HVCalMgr& manager = *read.cal_mgr();
     EXPECT_EQ(manager.target_count(), 2);
     EXPECT_EQ(manager.meal_count(), 1);
@@ -110,8 +103,8 @@ TEST(CalDataFile, TheStoredFileIsWrittenAgainUnchanged) {
     const std::string text = hvtest::fixture_text("cal/calorie_v15.hvprayer");
     ASSERT_FALSE(text.empty());
     HVVezaz read(HVVezaz_AppType);
-    ASSERT_EQ(read_into(read, text), 0);
-    EXPECT_EQ(written(read), text);
+    ASSERT_EQ(read_file_into(read, text), 0);
+    EXPECT_EQ(written_file(read), text);
     EXPECT_EQ(read.cal_mgr()->target_count(), 2);
 }
 

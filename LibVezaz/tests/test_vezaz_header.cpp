@@ -1,7 +1,6 @@
 // The vezaz's header block in the database file: holder fields without a prefix,
 // the engine's fields under "D" from version 12, older files upgraded once on a
-// read-write open, newer ones refused, and the fields of domains not built yet
-// kept as they were.
+// read-write open, newer ones refused.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -65,7 +64,7 @@ protected:
     vztest::HookLog m_log;
 };
 
-TEST_F(VezazHeader, ACurrentFileIsWrittenBackAsItWasWithTheFieldsOfDomainsStillToCome) {
+TEST_F(VezazHeader, ACurrentFileIsWrittenBackAsItWas) {
     const std::string original = use_fixture("header_v15.hvprayer");
     ASSERT_EQ("", open(new HVVezaz(HVVezaz_AppType), false));
     EXPECT_FALSE(file_exists(version_copy(15)));

@@ -14,11 +14,27 @@
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
+#include <gtest/gtest.h>
+
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace vztest {
+
+// The whole vezaz file as it is written.
+inline std::string written_file(HVVezaz& vezaz) {
+    std::ostringstream out;
+    EXPECT_EQ(vezaz.write_file(out, 0, false, std::string()), 0);
+    return out.str();
+}
+
+// Reads a text into the vezaz as its whole file.
+inline int read_file_into(HVVezaz& vezaz, const std::string& text) {
+    std::istringstream in(text);
+    return vezaz.read_file(in, false, false);
+}
 
 // What the recording managers were asked, and how they are to answer.
 struct HookLog {

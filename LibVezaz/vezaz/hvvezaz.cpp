@@ -82,6 +82,7 @@ void HVVezaz::reset_parts() {
     register_class();
     m_personData->clear();
     m_prayerData->reset_settings();
+    m_financeData->load_defaults(1);
     m_calData->load_defaults(0);
     register_containers();
 }
@@ -101,6 +102,7 @@ void HVVezaz::register_containers() {
 void HVVezaz::copy_settings(const HVVezaz& other) {
     *m_personData = *other.m_personData;
     m_prayerData->assign_settings(*other.m_prayerData);
+    m_financeData->assign_settings(*other.m_financeData);
     m_calData->assign_settings(*other.m_calData);
 }
 

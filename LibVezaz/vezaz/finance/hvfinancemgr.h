@@ -7,8 +7,8 @@
 
 class HVFinanceData;
 
-// The finance domain's manager. Until the domain is built it keeps every hook's
-// default, so a vezaz with finance records loads and saves them unchanged.
+// The finance domain's manager. Until its operations are built it keeps every
+// hook's default: the finance records load and save, and no balance is rebuilt.
 class HVFinanceMgr : public HVVezazMgr {
 public:
     HVFinanceMgr(HVVezaz* vezaz, HVFinanceData* data);

@@ -1,0 +1,172 @@
+#ifndef HVDTRANSACTION_H
+#define HVDTRANSACTION_H
+
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/hvdateslot.h"
+#include "LibDate/date/hvtimeseries.h"
+#include "LibVezaz/vezaz/hvdentry.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class HVObject;
+
+// One money movement: an entry of kind 'N' that moves its amount out of and
+// into up to two accounts and two budgets. Each of the four sides has its own
+// state (new, planned, cleared, locked) and the time that state was last set,
+// so an account can be cleared against a statement while the budget stays
+// open. The entry's summary is the description, its text the note and the
+// start of its time slot the time. A repeating transaction is a template that
+// sits at its next occurrence. Filed under "n".
+class HVDTransaction : public HVDEntry {
+public:
+    // Side states.
+    enum State { New = 0, Planned = 5, Cleared = 10, Locked = 20 };
+    // Type letters.
+    enum Type { Income = 'I', Expense = 'E', AccountTransfer = 'A', BudgetTransfer = 'B' };
+
+    explicit HVDTransaction(int type = Income);
+    HVDTransaction(const HVDTransaction& source);
+    HVDTransaction& operator=(const HVDTransaction&) = delete;
+    ~HVDTransaction() override;
+
+    std::ostream& dump(std::ostream& out, int indent) const override;
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) override;
+    void register_class() override;
+    using HVDEntry::register_class;
+    int replace_id(int oldId, int newId) override;
+    bool uses_specs() const override;
+    char kind() const override;
+    // A transaction is the one entry that carries an amount.
+    bool has_amount() const override;
+    const HVDateRepeat& repeat() const override;
+    HVDateRepeat& repeat() override;
+    int default_capabilities() const override;
+
+    static int create(HVObject** out, const HVObject* source);
+    // Every member back to its constructor value, the entry part first when asked.
+    int clear(bool clearEntry);
+
+    const std::string& organisation() const { return m_organisation; }
+    double amount() const { return m_amount; }
+    int from_account() const { return m_fromAccount; }
+    int to_account() const { return m_toAccount; }
+    int from_budget() const { return m_fromBudget; }
+    int to_budget() const { return m_toBudget; }
+    int from_state() const { return m_fromState; }
+    int to_state() const { return m_toState; }
+    int from_budget_state() const { return m_fromBState; }
+    int to_budget_state() const { return m_toBState; }
+    const HVDate& from_time() const { return m_fromTime; }
+    const HVDate& to_time() const { return m_toTime; }
+    const HVDate& from_budget_time() const { return m_fromBTime; }
+    const HVDate& to_budget_time() const { return m_toBTime; }
+    int trans_type() const { return m_transType; }
+    int linked_repeat() const { return m_linkedRepeat; }
+    bool is_paid() const { return m_paid; }
+    const HVTimeSeries& future() const { return m_future; }
+    // The start of the entry's time slot.
+    const HVDate& when() const { return time().m_start; }
+
+    // For an id of 0 or more the state of the first side naming it (0 when none
+    // does); for a negative id the highest state of the sides in use.
+    int state_for(int id) const;
+    static const std::string& state_name(int state);
+    // The description, then " - " and the organisation when there is one.
+    std::string details_text() const;
+    // The signed amount for an owner: for an id of 0 or more the amount times
+    // (to-sides naming it - from-sides naming it); for -1 by the first side that
+    // is -1: to-account +, from-account -, to-budget +, from-budget -.
+    double signed_amount(int ownerId) const;
+
+    // Change-only setters: each marks the record modified only on a change and
+    // clears the one-shot skip flag in every case.
+    void set_organisation(const std::string& organisation);
+    void set_amount(double amount);
+    // The text in the user's number format; 0 when it is no number.
+    void set_amount_text(const std::string& text);
+    void set_from_account(int id);
+    void set_to_account(int id);
+    void set_from_budget(int id);
+    void set_to_budget(int id);
+    void set_trans_type(int type);
+    // Paying an unpaid transaction also moves its time to now.
+    void set_paid(bool paid);
+
+    // Side states.
+    int set_state(int id, int state, bool force);
+    void set_first_side_cleared(bool cleared);
+    void set_second_side_cleared(bool cleared);
+    void set_estimate(bool estimate);
+    // Every cleared or locked side back to new, every side time unset; not marked.
+    int clear_cleared_states();
+
+    // Predicates.
+    bool can_delete(std::string& message) const;
+    bool is_uncleared() const;
+    bool from_uncleared() const { return m_fromState < Cleared; }
+    bool to_uncleared() const { return m_toState < Cleared; }
+    bool from_budget_uncleared() const { return m_fromBState < Cleared; }
+    bool to_budget_uncleared() const { return m_toBState < Cleared; }
+    bool used_sides_uncleared() const;
+    bool account_uncleared(int id) const;
+    bool budget_uncleared(int id) const;
+    bool account_cleared(int id) const;
+    bool budget_cleared(int id) const;
+    bool is_due() const;
+    bool is_incomplete() const;
+    bool matches(int id, int minState, int maxState, int minSlotState, int maxSlotState,
+                 const HVDateSlot& slot) const;
+
+    // Repeats.
+    int advance_occurrences(std::vector<HVDateSlot>& passed);
+    int copy_instance(const HVDTransaction& from, const HVDateSlot& slot, int index, bool link);
+
+    // Compares for HVPtrArray::sort (a less-than gives a descending order).
+    static int compare_time(const HVDTransaction* a, const HVDTransaction* b);
+    static int compare_amount(const HVDTransaction* a, const HVDTransaction* b);
+    static int compare_side_time(const HVDTransaction* a, const HVDTransaction* b);
+    // The account or budget whose side time compare_side_time orders by.
+    static int side_time_sort_id;
+
+private:
+    // The two sides the type uses, in the order editors present them.
+    int first_side_id() const;
+    int second_side_id() const;
+    struct Side {
+        int* id;
+        int* state;
+        HVDate* time;
+    };
+    // The four sides in the order from-account, to-account, from-budget, to-budget.
+    std::vector<Side> sides();
+    const HVDate& side_time(int id) const;
+    int serialise_keys(std::istream* in, std::ostream* out, const std::string& prefix, int version);
+    int serialise_old_entry_keys(std::istream* in, std::ostream* out, const std::string& prefix);
+    int serialise_amount(std::istream* in, std::ostream* out, const std::string& prefix);
+    int serialise_sides(std::istream* in, std::ostream* out, const std::string& prefix);
+
+    std::string m_organisation;
+    double m_amount;
+    int m_fromAccount;
+    int m_toAccount;
+    int m_fromState;
+    int m_toState;
+    HVDate m_fromTime;
+    HVDate m_toTime;
+    int m_fromBudget;
+    int m_toBudget;
+    int m_fromBState;
+    int m_toBState;
+    HVDate m_fromBTime;
+    HVDate m_toBTime;
+    bool m_paid;
+    int m_transType;
+    HVDateRepeat m_repeat;
+    HVTimeSeries m_future;
+    int m_linkedRepeat;
+};
+
+#endif

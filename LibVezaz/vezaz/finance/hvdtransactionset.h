@@ -1,0 +1,101 @@
+#ifndef HVDTRANSACTIONSET_H
+#define HVDTRANSACTIONSET_H
+
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdateslot.h"
+
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+class HVDTransaction;
+
+// The transactions of one owner (an account, a budget, or with the owner id -1
+// all of them) in time order, with the owner's running totals. The set does not
+// own its transactions: the database does.
+//
+// A register grows at one end: what is locked for the owner no longer changes,
+// so everything dated before the earliest transaction that is not locked forms
+// a stable part that survives, sorted, from one update to the next. It is a
+// cache: it is kept only while the transactions added before the stable date
+// are the very ones it holds, and refilled otherwise.
+class HVDTransactionSet {
+public:
+    HVDTransactionSet();
+    HVDTransactionSet(const HVDTransactionSet& other);
+    HVDTransactionSet& operator=(const HVDTransactionSet& other);
+    virtual ~HVDTransactionSet();
+    virtual std::ostream& dump(std::ostream& out, int indent) const;
+
+    // Filling and totals.
+    int add(HVDTransaction* transaction);
+    void reset(bool full);
+    // Merges what was added, then sums: m_balance what is dated before the
+    // boundary, m_upcoming the rest, m_breakdown what lies in the span (when it
+    // is valid), m_cleared what is cleared or locked for the owner.
+    int update(int ownerId, const HVDate& boundary, const HVDateSlot& span);
+    int merge_new();
+
+    int owner_id() const { return m_id; }
+    double balance() const { return m_balance; }
+    double breakdown() const { return m_breakdown; }
+    double cleared() const { return m_cleared; }
+    double upcoming() const { return m_upcoming; }
+    const HVDate& stable_date() const { return m_stableDate; }
+    int stable_count() const { return m_stableCount; }
+    // The ordered list (stable part first) and what was added since the last merge.
+    const HVPtrArray<HVDTransaction>& transactions() const { return m_transaction; }
+    int new_count() const { return m_newTransaction.size(); }
+
+    // The transactions that pass HVDTransaction::matches for the owner, in
+    // ascending time order, or ascending side time for order 1. out must not
+    // own its elements.
+    int select(int minState, int maxState, int minSlotState, int maxSlotState, const HVDateSlot& slot,
+               HVPtrArray<HVDTransaction>& out, int order);
+
+    // The range choices of a register: display names and stored expressions.
+    static std::vector<std::string> future_range_choices(const std::string& current);
+    static std::string future_range_name(const std::string& value);
+    static std::string future_range_from_name(const std::string& text);
+    static std::vector<std::string> history_range_choices(const std::string& current);
+    static std::string history_range_name(const std::string& value);
+    static std::string history_range_from_name(const std::string& text);
+    // The slot a register lists, the state up to which it lists whatever the
+    // time, and the slot whose locked transactions are carried over as one sum.
+    static void range_slots(const std::string& history, const std::string& future, HVDateSlot& listSlot,
+                            int& stateLimit, HVDateSlot& carriedSlot);
+
+    static const std::string AllHistory;  // "@All"
+    static const std::string NoFuture;    // "@NoFuture"
+
+protected:
+    int m_id;
+    HVPtrArray<HVDTransaction> m_newTransaction;
+    HVPtrArray<HVDTransaction> m_transaction;
+    double m_balance;
+    double m_breakdown;
+    double m_cleared;
+    double m_upcoming;
+    HVDate m_stableDate;
+    int m_stableCount;
+    bool m_stableSorted;
+    bool m_unstableSorted;
+
+private:
+    using Choices = std::vector<std::pair<std::string, std::string>>;
+    static const Choices& future_choices();
+    static const Choices& history_choices();
+    static std::vector<std::string> choices_with(const Choices& table, const std::string& current);
+    static std::string name_of(const Choices& table, const std::string& value);
+    static std::string value_of(const Choices& table, const std::string& name);
+
+    HVDate stable_date_of(const std::vector<HVDTransaction*>& added) const;
+    // Whether the stable part holds exactly these transactions.
+    bool stable_part_is(const std::vector<HVDTransaction*>& before) const;
+    void truncate_to(int count);
+    void sort_range(int first);
+};
+
+#endif
