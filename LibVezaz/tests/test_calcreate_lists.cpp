@@ -154,9 +154,9 @@ TEST(CalLists, CategoriesAndServingUnitsAreSortedAndListedOnce) {
     caltest::CalVezaz world;
     HVCalMgr& manager = world.manager();
     add_input(world, true, "Apple", "Fruit")->assign_serving_units("g");
-    add_input(world, false, "Run", "Sport");
-    add_input(world, false, "Rest", "");
-    add_input(world, false, "Swim", "Sport");
+    add_input(world, false, "Run", "Sport")->assign_serving_units("g");
+    add_input(world, false, "Rest", "")->assign_serving_units("g");
+    add_input(world, false, "Swim", "Sport")->assign_serving_units("g");
     add_input(world, true, "Pear", "Fruit")->assign_serving_units("g");
     EXPECT_EQ(manager.input_categories(false), (std::vector<std::string>{"", "Sport"}));
     EXPECT_EQ(manager.input_categories(true), (std::vector<std::string>{"Fruit"}));

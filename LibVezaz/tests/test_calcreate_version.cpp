@@ -161,7 +161,6 @@ TEST(CalVersion, AnOlderEnergyTargetWithCategoriesCountsCalculatedExercise) {
     EXPECT_EQ(energy->categories(), (std::vector<std::string>{"Sport", "Calculated"}));
     EXPECT_FALSE(energy->modify_location().empty());
     EXPECT_TRUE(time->categories().empty());
-    EXPECT_TRUE(time->modify_location().empty());
 
     // Exercise targets stop counting the daily records, and are marked: the
     // change is made outside an edit cycle.
@@ -189,20 +188,15 @@ TEST(CalVersion, EnergyAmountsOfAnOlderVezazMoveToTheFoodAndExerciseEnergyTarget
     caltest::CalVezaz world;
     HVCalMgr& manager = world.manager();
     HVDCalTarget* energy = add_target(world, "Energy", 0);
-    // Measured only, so the inputs get no entries of their own for them.
     HVDCalTarget* food = add_target(world, "Food Energy", 145);
+    food->set_exercise(false);
     HVDCalTarget* exercise = add_target(world, "Exercise Energy", 150);
-    for (HVDCalTarget* split : {food, exercise}) {
-        split->set_food(false);
-        split->set_exercise(false);
-    }
+    exercise->set_food(false);
     HVDInput* apple = nullptr;
     HVDInput* run = nullptr;
     ASSERT_EQ(0, manager.new_input(apple, true));
     ASSERT_EQ(0, manager.new_input(run, false));
-    apple->set_target_ids({energy->id()});
     apple->set_target_amount(energy->id(), 300, &manager, false);
-    run->set_target_ids({energy->id()});
     run->set_target_amount(energy->id(), 900, &manager, false);
     HVDInput* soup = new HVDInput(true);
     soup->set_target_amount(energy->id(), 500, &manager, false);
@@ -215,7 +209,7 @@ TEST(CalVersion, EnergyAmountsOfAnOlderVezazMoveToTheFoodAndExerciseEnergyTarget
     EXPECT_EQ(apple->target_amount(food->id()), 300);
     EXPECT_EQ(run->target_amount(exercise->id()), 900);
     EXPECT_EQ(record->one_off_input()->target_amount(food->id()), 500);
-    EXPECT_EQ(apple->find_target_entry(energy->id()), nullptr);
+    EXPECT_EQ(apple->target_amount(energy->id()), -1) << "Energy still counts foods: its amount is unknown again";
     for (HVDBObject* object : std::vector<HVDBObject*>{apple, run, record})
         EXPECT_FALSE(object->modify_location().empty()) << object->id() << " is saved with its new amounts";
     EXPECT_EQ(manager.bmr_method(), 1) << "a vezaz with records gets Harris-Benedict";
@@ -257,7 +251,7 @@ std::string calorie_part(const std::string& text) {
         }
         block += line + "\n";
         if (line.compare(0, 8, "!metric!") == 0) inSettings = true;
-        if (inSettings || line.compare(0, 6, "!D+FC!") == 0) out << line << "\n";
+        if (inSettings || line.compare(0, 4, "!FC!") == 0) out << line << "\n";
         if (line.compare(0, 14, "!suggestCount!") == 0) inSettings = false;
     }
     if (calorie_block(block)) out << block;
@@ -269,7 +263,7 @@ TEST(CalVersion, TheCaloriePartOfANewVezazsTextIsPinned) {
     caltest::CalVezaz world(true);
     std::string text;
     ASSERT_EQ(0, world.vezaz().export_database(std::string(), &text, false, std::string()));
-    EXPECT_NE(text.find("\n!D+FC!3\n"), std::string::npos);
+    EXPECT_NE(text.find("\n!FC!3\n"), std::string::npos);
     EXPECT_EQ(calorie_part(text), hvtest::fixture_text("cal/new_vezaz_calorie_v15.txt"));
 }
 

@@ -99,7 +99,7 @@ HVDate HVCalMgr::first_missed_day(HVDMeal* meal) const {
     const bool late = late_today(*meal, today);
     if (!meal_has_check(meal->id())) {
         const HVDate& last = meal->last_update();
-        if (last.is_not_set()) return today;
+        if (!last.is_valid()) return today;
         const HVDate yesterday = (now - seconds(kDaySeconds)).start_of_day();
         if (last < (late ? today : yesterday)) return start_of_next_day(last);
         return HVDate::end_of_time();
@@ -137,7 +137,7 @@ HVDate HVCalMgr::next_due_day(HVDMeal* meal) const {
     const bool pastToday = late_today(*meal, today) || today + meal->reminder() < now;
     const HVDate limit = pastToday ? today : (now - seconds(kDaySeconds)).start_of_day();
     const HVDate& last = meal->last_update();
-    if (last.is_not_set()) return today;
+    if (!last.is_valid()) return today;
     if (last < limit) return start_of_next_day(last);
     const HVDate missed = first_missed_day(meal);
     return missed.is_valid() ? missed : HVDate::end_of_time();
@@ -148,7 +148,7 @@ bool HVCalMgr::meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force
     const HVDate now = HVDate::now();
     const HVDate& last = meal->last_update();
     if (meal->id() == m_calData->m_dayMeal)
-        return counts_day_record() && (last.is_not_set() || last < now - m_calData->m_dayPeriod);
+        return counts_day_record() && (!last.is_valid() || last < now - m_calData->m_dayPeriod);
     if (!force && slot.m_start + meal->time() >= now - seconds(kLateSeconds)) return false;
     if (!meal_has_check(meal->id()) && (!unwatchedToo || (last.is_valid() && last >= slot.m_start))) return false;
     bool recorded = false;
