@@ -16,12 +16,14 @@ const int kEditEachTimeKeepValues = 1;
 }  // namespace
 
 // Stored files carry the container tag as member tag too: new records do the same.
+// A new record gets the spec that reading the file back would give it.
 template <class T>
 int HVCalMgr::add_new(T* record, T*& out, const std::string& tag) {
     out = record;
     HVNewRecordGuard guard(*m_vezaz, record);
-    const int status = m_vezaz->add_object(record, m_vezaz, tag, tag, -1, std::string(), -1);
+    int status = m_vezaz->add_object(record, m_vezaz, tag, tag, -1, std::string(), -1);
     if (m_vezaz->find_object(record->id()) != record) out = nullptr;
+    if (!is_error(status) && out != nullptr) status = m_vezaz->apply_spec(record, record->spec_id(), false);
     return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
 }
 
