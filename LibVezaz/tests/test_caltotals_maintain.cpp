@@ -16,11 +16,6 @@ using caltest::CalClock;
 using caltest::CalWorld;
 using caltest::utc;
 
-const int kEnergy = 0;
-const int kCarbs = 5;
-const int kWeight = 100;
-const int kFoodEnergy = 145;
-const int kExerciseEnergy = 150;
 const double kDay = 86400;
 
 HVDate days_from_now(double days) { return HVDate::now() + HVDuration::from_seconds(std::llround(days * kDay)); }
@@ -65,8 +60,8 @@ TEST(CalMaintainLoad, MealsSettleDueDatesClearAndDailyPlansBecomeRecords) {
 TEST(CalMaintainLoad, InputsGetAnEntryForEveryTargetThatCountsThem) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
-    const HVDCalTarget* carbs = world.target(kCarbs, -1, -1);
-    const HVDCalTarget* exercise = world.target(kExerciseEnergy, -1, -1, 0, false, true);
+    const HVDCalTarget* carbs = world.target(HVCalValue_Carbohydrate, -1, -1);
+    const HVDCalTarget* exercise = world.target(HVCalValue_ExerciseEnergy, -1, -1, 0, false, true);
     HVDInput* bread = world.input(true, {{exercise->id(), 5}});
     HVDRecord* record = world.record(utc(2026, 12, 16, 8), world.meal("Lunch", 12), bread);
     HVDInput oneOff(false);
@@ -110,7 +105,7 @@ TEST(CalMaintainPass, RecencyFavoursRecentAndRepeatedUse) {
 TEST(CalMaintainPass, RecipesAreTotalledAfterTheirIngredients) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
-    const HVDCalTarget* carbs = world.target(kCarbs, -1, -1);
+    const HVDCalTarget* carbs = world.target(HVCalValue_Carbohydrate, -1, -1);
     // The recipe stands before its ingredients in the container.
     HVDInput* bread = world.input(true, {{carbs->id(), 0}});
     HVDInput* dough = world.input(true, {{carbs->id(), 0}});
@@ -139,9 +134,9 @@ TEST(CalMaintainTargets, PlannedWeightChangeWithoutAWeightGoal) {
         CalClock clock(utc(2026, 12, 16, 10));
         CalWorld world;
         HVCalMgr& manager = world.manager();
-        HVDCalTarget* weight = world.target(kWeight, c.minimumKg * 1000, c.maximumKg * 1000, 0, false, false);
+        HVDCalTarget* weight = world.target(HVCalValue_Weight, c.minimumKg * 1000, c.maximumKg * 1000, 0, false, false);
         world.measurement(weight, c.measuredKg * 1000, utc(2026, 12, 1));
-        HVDCalTarget* energy = world.target(kEnergy, -1, -1);
+        HVDCalTarget* energy = world.target(HVCalValue_Energy, -1, -1);
         energy->set_units(1);
         energy->set_calculated(true);
         ASSERT_EQ(manager.recalculate_targets(utc(2026, 12, 16)), 0);
@@ -161,11 +156,11 @@ TEST(CalMaintainTargets, CalculatedTargetsTakeTheRecommendedRange) {
     world.data().m_bmrMethod = 1;
     HVDCalTarget* height = world.measured(101);
     world.measurement(height, 1.75, utc(2026, 1, 1));
-    HVDCalTarget* weight = world.target(kWeight, -1, -1, 0, false, false);
+    HVDCalTarget* weight = world.target(HVCalValue_Weight, -1, -1, 0, false, false);
     weight->set_calculated(true);
     weight->set_units(103);
     world.measurement(weight, 70000, utc(2026, 1, 1));
-    HVDCalTarget* food = world.target(kFoodEnergy, -1, -1);
+    HVDCalTarget* food = world.target(HVCalValue_FoodEnergy, -1, -1);
     food->set_calculated(true);
     food->set_units(1);
     HVDCalTarget* fat = world.target(1, -1, -1);
@@ -189,7 +184,7 @@ TEST(CalMaintainTargets, CalculatedTargetsTakeTheRecommendedRange) {
 TEST(CalMaintainTargets, TheWeekFiguresOfABalancedTargetLeaveItUnmarked) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
-    HVDCalTarget* yearly = world.target(kCarbs, -1, 100, 30);
+    HVDCalTarget* yearly = world.target(HVCalValue_Carbohydrate, -1, 100, 30);
     HVDInput* bread = world.input(true, {{yearly->id(), 10}});
     const HVDMeal* lunch = world.meal("Lunch", 12);
     world.record(utc(2026, 12, 14, 12), lunch, bread);
@@ -208,9 +203,9 @@ TEST(CalMaintainTargets, TheWeekFiguresOfABalancedTargetLeaveItUnmarked) {
 TEST(CalMaintainTargets, ExerciseWorksOffAnEnergyExcessAndWidensTheFoodAllowance) {
     CalClock clock(utc(2026, 12, 16, 20));
     CalWorld world;
-    HVDCalTarget* energy = world.target(kEnergy, 1500, 2000, 0, true, true);
-    HVDCalTarget* exercise = world.target(kExerciseEnergy, -1, -1, 0, false, true);
-    HVDCalTarget* food = world.target(kFoodEnergy, 1000, 2200);
+    HVDCalTarget* energy = world.target(HVCalValue_Energy, 1500, 2000, 0, true, true);
+    HVDCalTarget* exercise = world.target(HVCalValue_ExerciseEnergy, -1, -1, 0, false, true);
+    HVDCalTarget* food = world.target(HVCalValue_FoodEnergy, 1000, 2200);
     HVDInput* cake = world.input(true, {{energy->id(), 2800}, {food->id(), 2800}});
     HVDInput* walk = world.input(false, {{exercise->id(), 300}});
     world.record(utc(2026, 12, 16, 12), world.meal("Lunch", 12), cake);
@@ -226,8 +221,8 @@ TEST(CalMaintainTargets, ExerciseWorksOffAnEnergyExcessAndWidensTheFoodAllowance
 TEST(CalMaintainTargets, AUsedUpEnergyAllowanceCountsAsNothingInTheBalance) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
-    HVDCalTarget* energy = world.target(kEnergy, -1, 100, 10);
-    HVDCalTarget* exercise = world.target(kExerciseEnergy, -1, -1, 0, false, true);
+    HVDCalTarget* energy = world.target(HVCalValue_Energy, -1, 100, 10);
+    HVDCalTarget* exercise = world.target(HVCalValue_ExerciseEnergy, -1, -1, 0, false, true);
     HVDInput* cake = world.input(true, {{energy->id(), 750}});
     HVDInput* snack = world.input(true, {{energy->id(), 50}});
     const HVDMeal* lunch = world.meal("Lunch", 12);
@@ -242,7 +237,7 @@ TEST(CalMaintainTargets, AUsedUpEnergyAllowanceCountsAsNothingInTheBalance) {
 TEST(CalMaintainTargets, WithoutAnEnergyTargetThereIsNoBalancing) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
-    HVDCalTarget* exercise = world.target(kExerciseEnergy, 50, -1, 0, false, true);
+    HVDCalTarget* exercise = world.target(HVCalValue_ExerciseEnergy, 50, -1, 0, false, true);
     ASSERT_EQ(world.manager().recalculate(0), 0);
     EXPECT_EQ(exercise->m_periodMinimum, 50);
     EXPECT_EQ(exercise->m_weekMinimum, 350);
@@ -252,9 +247,9 @@ TEST(CalMaintainExpected, TheTotalAtThePresentPaceWithinTheLimits) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
     HVCalMgr& manager = world.manager();
-    HVDCalTarget* open = world.target(kCarbs, -1, -1);
-    HVDCalTarget* capped = world.target(kCarbs, -1, 1500);
-    HVDCalTarget* floor = world.target(kCarbs, 5000, -1);
+    HVDCalTarget* open = world.target(HVCalValue_Carbohydrate, -1, -1);
+    HVDCalTarget* capped = world.target(HVCalValue_Carbohydrate, -1, 1500);
+    HVDCalTarget* floor = world.target(HVCalValue_Carbohydrate, 5000, -1);
     HVDInput* bread = world.input(true, {{open->id(), 1000}, {capped->id(), 1000}, {floor->id(), 1000}});
     const HVDMeal* breakfast = world.meal("Breakfast", 7);
     world.meal("Dinner", 18);
@@ -278,7 +273,7 @@ TEST(CalMaintainFast, RatiosKeepTheEnergyTargetsTotal) {
     fast.set_energy(2092.9);
     ASSERT_EQ(fast.update_ratios(manager, utc(2026, 12, 16)), 0);
     EXPECT_EQ(fast.fast_ratio(), 1.0) << "no energy target";
-    HVDCalTarget* energy = world.target(kEnergy, -1, 8000);
+    HVDCalTarget* energy = world.target(HVCalValue_Energy, -1, 8000);
     ASSERT_EQ(fast.update_ratios(manager, utc(2026, 12, 16)), 0);
     EXPECT_NEAR(fast.fast_ratio(), 0.2616125, 1e-9);
     EXPECT_NEAR(fast.full_ratio(), 1.295355, 1e-9);
@@ -301,7 +296,7 @@ TEST(CalMaintainGoal, EnergyForTheGoalsRatesInItsDirection) {
     HVCalMgr& manager = world.manager();
     HVDWeightGoal& goal = world.data().m_goal;
     EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), false), std::make_pair(0.0, 0.0)) << "no energy target";
-    world.target(kEnergy, -1, -1)->set_units(1);
+    world.target(HVCalValue_Energy, -1, -1)->set_units(1);
     EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), false), manager.recommended_energy_range(-500.0 / 7));
     EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), true), manager.recommended_energy_range(-1000.0 / 7));
     const std::pair<double, double> losing = manager.recommended_energy_range(-500.0 / 7);

@@ -12,11 +12,6 @@ using caltest::CalClock;
 using caltest::CalWorld;
 using caltest::utc;
 
-const int kEnergy = 0;
-const int kCarbs = 5;
-const int kSpeed = 120;
-const int kTime = 130;
-const int kFoodEnergy = 145;
 
 HVDateSlot slot(const HVDate& start, const HVDate& end) { return HVDateSlot::from_range(start, end, true); }
 
@@ -30,9 +25,9 @@ TEST(CalTotalsRecord, MissingEnergyTakesTheFoodEnergyAndExerciseIsSigned) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
     HVCalMgr& manager = world.manager();
-    const HVDCalTarget* energy = world.target(kEnergy, -1, -1, 0, true, true);
-    const HVDCalTarget* foodEnergy = world.target(kFoodEnergy, -1, -1);
-    const HVDCalTarget* time = world.target(kTime, -1, -1, 0, false, true);
+    const HVDCalTarget* energy = world.target(HVCalValue_Energy, -1, -1, 0, true, true);
+    const HVDCalTarget* foodEnergy = world.target(HVCalValue_FoodEnergy, -1, -1);
+    const HVDCalTarget* time = world.target(HVCalValue_Time, -1, -1, 0, false, true);
     HVDInput* soup = world.input(true, {{foodEnergy->id(), 300}});
     HVDInput* run = world.input(false, {{energy->id(), 800}, {time->id(), 3600}});
     run->set_include_bmr(true);
@@ -59,7 +54,7 @@ TEST(CalTotalsSlot, MealsPlannedAndDeletedRecordsAndBothEnds) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
     HVCalMgr& manager = world.manager();
-    const HVDCalTarget* carbs = world.target(kCarbs, -1, -1);
+    const HVDCalTarget* carbs = world.target(HVCalValue_Carbohydrate, -1, -1);
     HVDInput* bread = world.input(true, {{carbs->id(), 10}});
     const HVDMeal* lunch = world.meal("Lunch", 12);
     const HVDMeal* daily = world.meal("Daily", 0);
@@ -96,7 +91,7 @@ TEST(CalTotalsSlot, MealsPlannedAndDeletedRecordsAndBothEnds) {
 TEST(CalTotalsSlot, ASpeedTargetAveragesTheCountedRecords) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
-    const HVDCalTarget* speed = world.target(kSpeed, -1, -1, 0, false, true);
+    const HVDCalTarget* speed = world.target(HVCalValue_Speed, -1, -1, 0, false, true);
     const HVDMeal* session = world.meal("Run", 7, HVDMeal::ExerciseSession);
     for (double value : {10.0, 0.0, 20.0})
         world.record(utc(2026, 12, 16, 7), session, world.input(false, {{speed->id(), value}}));
@@ -115,7 +110,7 @@ protected:
         m_lunch = m_world.meal("Lunch", 12);
     }
     HVDCalTarget* balanced(double minimum, double maximum) {
-        HVDCalTarget* target = m_world.target(kCarbs, minimum, maximum, 10);
+        HVDCalTarget* target = m_world.target(HVCalValue_Carbohydrate, minimum, maximum, 10);
         m_bread->set_target_amount(target->id(), 1, nullptr, false);
         return target;
     }
@@ -166,7 +161,7 @@ TEST_F(CalTotalsRange, AWeeklyBalancedMinimumSpreadsTheShortfall) {
     // A future day of this week: the whole period's total is taken off.
     eat(utc(2026, 12, 18, 12), 100, true);
     EXPECT_NEAR(range(target, utc(2026, 12, 18, 9)).first, (2100 - 750) / remaining, 1e-9);
-    const HVDCalTarget* daily = m_world.target(kCarbs, 5, 6);
+    const HVDCalTarget* daily = m_world.target(HVCalValue_Carbohydrate, 5, 6);
     EXPECT_EQ(range(daily, utc(2026, 12, 16)), std::make_pair(5.0, 6.0)) << "other periods are not balanced";
 }
 
@@ -185,8 +180,8 @@ TEST(CalTotalsProgress, ThePartOfTheEatingDayThatHasPassed) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;
     HVCalMgr& manager = world.manager();
-    const HVDCalTarget* daily = world.target(kCarbs, -1, -1);
-    const HVDCalTarget* weekly = world.target(kCarbs, -1, -1, 100);
+    const HVDCalTarget* daily = world.target(HVCalValue_Carbohydrate, -1, -1);
+    const HVDCalTarget* weekly = world.target(HVCalValue_Carbohydrate, -1, -1, 100);
     EXPECT_EQ(manager.day_progress(utc(2026, 12, 16), daily), 0) << "no food meal";
     HVDInput* bread = world.input(true, {});
     const HVDMeal* dinner = world.meal("Dinner", 18);

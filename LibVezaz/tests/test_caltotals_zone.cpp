@@ -12,8 +12,6 @@ namespace {
 
 using caltest::CalWorld;
 
-const int kCarbs = 5;
-const int kEnergy = 0;
 
 // Local wall-clock time; month and day from 1.
 HVDate local(int year, int month, int day, int hour, int minute = 0) {
@@ -34,7 +32,7 @@ void totals_follow_the_wall_clock(HVLocale& locale, const ChangeWeek& week) {
     HVFixedClock clock(local(week.year, week.month, week.sunday + 3, 10));
     CalWorld world;
     HVCalMgr& manager = world.manager();
-    HVDCalTarget* balanced = world.target(kCarbs, -1, 100, 10);
+    HVDCalTarget* balanced = world.target(HVCalValue_Carbohydrate, -1, 100, 10);
     HVDInput* bread = world.input(true, {{balanced->id(), 1}});
     const HVDMeal* lunch = world.meal("Lunch", 12);
     world.record(local(week.year, week.month, week.sunday, 23, 30), lunch, bread, 200);
@@ -54,7 +52,7 @@ void totals_follow_the_wall_clock(HVLocale& locale, const ChangeWeek& week) {
         << "the Saturday before the week is not in it";
 
     // A week ahead of the clock counts each of its seven days once.
-    HVDCalTarget* energy = world.target(kEnergy, -1, 8000, 10);
+    HVDCalTarget* energy = world.target(HVCalValue_Energy, -1, 8000, 10);
     HVDCalFast& fast = world.data().m_fast;
     fast.set_days({0, 1});
     fast.set_energy(2092.9);

@@ -10,6 +10,7 @@
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
+#include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <algorithm>
@@ -18,10 +19,6 @@
 
 namespace {
 
-const int kEnergy = 0;
-const int kWeight = 100;
-const int kFoodEnergy = 145;
-const int kExerciseEnergy = 150;
 const int kWeekPeriod = 100;
 const int kRecipeDepth = 50;
 const double kUsedUp = -999;
@@ -134,10 +131,10 @@ void HVCalMgr::rate_inputs() {
 double HVCalMgr::planned_weight_rate() const {
     const HVDate now = HVDate::now();
     const HVDWeightGoal& plan = m_calData->m_goal;
-    if (plan.is_enabled()) return plan.daily_rate(measured_value_for(now, kWeight)) * (plan.is_gaining() ? 1 : -1);
-    double weight = measured_value_for(now, kWeight);
+    if (plan.is_enabled()) return plan.daily_rate(measured_value_for(now, HVCalValue_Weight)) * (plan.is_gaining() ? 1 : -1);
+    double weight = measured_value_for(now, HVCalValue_Weight);
     if (!(weight > 0)) weight = HVUnits::to_base_unit(50, 103);
-    const HVDCalTarget* band = target_for_value(kWeight);
+    const HVDCalTarget* band = target_for_value(HVCalValue_Weight);
     if (band == nullptr || !(band->minimum() > 0) || !(band->maximum() > 0)) return 0;
     if (weight < band->minimum()) return HVUnits::to_base_unit(kWeeklyChangeGrams, 100) / 7;
     if (weight > band->maximum()) return HVUnits::to_base_unit(-kWeeklyChangeGrams, 100) / 7;
@@ -168,11 +165,11 @@ void HVCalMgr::set_calculated_range(HVDCalTarget* target, const Profile& p, doub
 int HVCalMgr::recalculate_targets(const HVDate& date) {
     const Profile profile = profile_at(date);
     const double changeEnergy = weight_energy(planned_weight_rate());
-    HVDCalTarget* weight = target_for_value(kWeight);
+    HVDCalTarget* weight = target_for_value(HVCalValue_Weight);
     set_calculated_range(weight, profile, -1, -1, -1, -1, changeEnergy);
     const double weightMin = weight != nullptr ? weight->minimum() : -1;
     const double weightMax = weight != nullptr ? weight->maximum() : -1;
-    HVDCalTarget* food = target_for_value(kFoodEnergy);
+    HVDCalTarget* food = target_for_value(HVCalValue_FoodEnergy);
     set_calculated_range(food, profile, weightMin, weightMax, -1, -1, changeEnergy);
     const double foodMin = food != nullptr ? food->minimum() : -1;
     const double foodMax = food != nullptr ? food->maximum() : -1;
@@ -214,9 +211,9 @@ void HVCalMgr::fill_target_cache(HVDCalTarget* target, const HVDate& date, bool 
 // The exercise still needed to work off an excess, and a food allowance that
 // grows with the exercise done.
 void HVCalMgr::balance_energy() {
-    const HVDCalTarget* energy = target_for_value(kEnergy);
-    HVDCalTarget* exercise = target_for_value(kExerciseEnergy);
-    HVDCalTarget* food = target_for_value(kFoodEnergy);
+    const HVDCalTarget* energy = target_for_value(HVCalValue_Energy);
+    HVDCalTarget* exercise = target_for_value(HVCalValue_ExerciseEnergy);
+    HVDCalTarget* food = target_for_value(HVCalValue_FoodEnergy);
     if (energy == nullptr) return;
     const double energyMax = amount_of(energy->m_periodMaximum);
     if (exercise != nullptr && energy->m_periodTotal > energyMax) {
@@ -273,16 +270,16 @@ int HVCalMgr::set_day(const HVDate& date) {
 }
 
 std::pair<double, double> HVCalMgr::recommended_energy_range(double ratePerDay) const {
-    const HVDCalTarget* energy = target_for_value(kEnergy);
+    const HVDCalTarget* energy = target_for_value(HVCalValue_Energy);
     if (energy == nullptr) return {0, 0};
     const Profile profile = profile_at(HVDate::now());
-    const HVDCalTarget* weight = target_for_value(kWeight);
+    const HVDCalTarget* weight = target_for_value(HVCalValue_Weight);
     const double weightMin = weight != nullptr ? weight->minimum() : -1;
     const double weightMax = weight != nullptr ? weight->maximum() : -1;
     const double changeEnergy = weight_energy(ratePerDay);
-    return {recommended_in_units(false, kEnergy, profile, weightMin, weightMax, -1, -1, changeEnergy,
+    return {recommended_in_units(false, HVCalValue_Energy, profile, weightMin, weightMax, -1, -1, changeEnergy,
                                  energy->units()),
-            recommended_in_units(true, kEnergy, profile, weightMin, weightMax, -1, -1, changeEnergy,
+            recommended_in_units(true, HVCalValue_Energy, profile, weightMin, weightMax, -1, -1, changeEnergy,
                                  energy->units())};
 }
 

@@ -10,24 +10,15 @@
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
+#include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 
 #include <algorithm>
 #include <map>
 
 namespace {
 
-const int kEnergy = 0;
-const int kWeight = 100;
-const int kHeight = 101;
-const int kBodyFat = 102;
-const int kTime = 130;
-const int kFoodEnergy = 145;
-const int kExerciseEnergy = 150;
-const int kSpeed = 120;
 const double kUsedUp = -999;
 const int kDaySeconds = 86400;
-
-bool is_balanced(int period) { return period == 10 || period == 20 || period == 30; }
 
 double days_between(const HVDate& from, const HVDate& to) { return to.duration_since(from).to_days(); }
 
@@ -53,11 +44,11 @@ double HVCalMgr::record_amount(const HVDRecord* record, int targetId, bool signe
     if (target == nullptr || input == nullptr) return 0;
     const double quantity = record->quantity();
     double amount = serve_total(*input, targetId, quantity);
-    if (target->value_id() == kEnergy) {
-        const HVDCalTarget* kindEnergy = target_for_value(input->is_food() ? kFoodEnergy : kExerciseEnergy);
+    if (target->value_id() == HVCalValue_Energy) {
+        const HVDCalTarget* kindEnergy = target_for_value(input->is_food() ? HVCalValue_FoodEnergy : HVCalValue_ExerciseEnergy);
         if (amount <= 0 && kindEnergy != nullptr && kindEnergy->id() >= 0)
             amount = serve_total(*input, kindEnergy->id(), quantity);
-        const HVDCalTarget* time = target_for_value(kTime);
+        const HVDCalTarget* time = target_for_value(HVCalValue_Time);
         if (!input->is_food() && amount > 0 && net && input->include_bmr() && time != nullptr) {
             const double seconds = input->target_amount(time->id()) * quantity;
             if (seconds > 0) {
@@ -94,7 +85,7 @@ double HVCalMgr::slot_total(const HVDateSlot& slot, bool positive, bool negative
         ++counted;
     }
     const HVDCalTarget* target = find_target(targetId);
-    if (target == nullptr || target->value_id() != kSpeed) return sum;
+    if (target == nullptr || target->value_id() != HVCalValue_Speed) return sum;
     return counted > 0 ? sum / counted : 0;
 }
 
@@ -104,7 +95,7 @@ double HVCalMgr::target_period_total(const HVDate& date, const HVDCalTarget* tar
 
 std::pair<double, double> HVCalMgr::day_range(const HVDate& date, const HVDCalTarget* target,
                                               bool applyFast) const {
-    if (!is_balanced(target->period())) return {target->period_minimum(), target->period_maximum()};
+    if (!target->is_balanced_period()) return {target->period_minimum(), target->period_maximum()};
     const HVDate now = HVDate::now();
     const HVDateSlot period = target->balance_slot(date);
     const double periodDays = days_between(period.m_start, period.m_end);
@@ -204,11 +195,11 @@ double HVCalMgr::average_measured_value(const HVDateSlot& slot, int valueId) con
 HVCalMgr::Profile HVCalMgr::profile_at(const HVDate& date) const {
     Profile profile;
     profile.age = age_at(date);
-    profile.height = measured_value_for(date, kHeight);
+    profile.height = measured_value_for(date, HVCalValue_Height);
     if (!(profile.height > 0)) profile.height = HVUnits::to_base_unit(160, 301);
-    profile.weight = measured_value_for(date, kWeight);
+    profile.weight = measured_value_for(date, HVCalValue_Weight);
     if (!(profile.weight > 0)) profile.weight = HVUnits::to_base_unit(50, 103);
-    profile.bodyFat = measured_value_for(date, kBodyFat);
+    profile.bodyFat = measured_value_for(date, HVCalValue_BodyFat);
     return profile;
 }
 

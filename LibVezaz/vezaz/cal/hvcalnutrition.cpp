@@ -1,6 +1,7 @@
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
 
 #include "LibCore/maths/hvunits.h"
+#include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,34 +21,6 @@ const int kCentimetre = 301;
 const int kHour = 402;
 const int kMmHg = 802;
 
-enum ValueId {
-    Energy = 0,
-    TotalFat = 1,
-    SaturatedFat = 2,
-    TransFat = 3,
-    Cholesterol = 4,
-    Carbohydrate = 5,
-    Sugar = 6,
-    Alcohol = 12,
-    Caffeine = 13,
-    Weight = 100,
-    BodyFat = 102,
-    PressureSys = 103,
-    PressureDia = 104,
-    Vo2Max = 105,
-    BloodO2 = 107,
-    Waist = 108,
-    Speed = 120,
-    FoodEnergy = 145,
-    ExerciseEnergy = 150,
-    ActiveEnergy = 151,
-    MeasuredEnergy = 152,
-    Sleep = 160,
-    RestHeartRate = 170,
-    Steps = 180,
-    Floors = 190,
-    ActiveTime = 200
-};
 
 // Everything the calculators read, so that the energy rows can ask each other.
 struct Profile {
@@ -140,11 +113,11 @@ const std::vector<PregnancyRow>& minimum_pregnancy_rows() {
 
 const std::vector<NutrientRow>& maximum_rows() {
     static const std::vector<NutrientRow> rows = {
-        {Cholesterol, kMilligram, {300, 300, 300, 300, 300, 300, 300, 300, 300, 300}, {}},
+        {HVCalValue_Cholesterol, kMilligram, {300, 300, 300, 300, 300, 300, 300, 300, 300, 300}, {}},
         {9, kMilligram, {kNone, kNone, 1000, 1400, 2000, 2300, 2300, 2300, 2300, 2300}, {}},
         {10, kMilligram, {kNone, kNone, 2500, 2500, 2500, 2500, 2500, 2500, 2500, 2500}, {}},
-        {Alcohol, kGram, {0, 0, 0, 0, 0, 0, 20, 20, 20, 20}, {}},
-        {Caffeine, kMilligram, {500, 500, 500, 500, 500, 500, 500, 500, 500, 500}, {}},
+        {HVCalValue_Alcohol, kGram, {0, 0, 0, 0, 0, 0, 20, 20, 20, 20}, {}},
+        {HVCalValue_Caffeine, kMilligram, {500, 500, 500, 500, 500, 500, 500, 500, 500, 500}, {}},
         {14, kMilligram, {20, 20, 20, 40, 40, 45, 45, 45, 45, 45}, {}},
         {15, kMilligram, {kNone, kNone, 145, 240, 590, 710, 660, 670, 670, 670},
          {kNone, kNone, 145, 240, 590, 760, 750, 770, 770, 770}},
@@ -259,7 +232,7 @@ double energy_maximum(const Profile& p) {
 
 // The food energy allowed above the recommended maximum, at least the margin.
 double exercise_minimum(const Profile& p) {
-    return std::max(cal_energy_margin(), p.energyMax - recommended_max(p.with_value(Energy)));
+    return std::max(cal_energy_margin(), p.energyMax - recommended_max(p.with_value(HVCalValue_Energy)));
 }
 
 double share_of(double kilojoules, double factor) { return kilojoules < 0 ? kNone : kcal(kilojoules) * factor; }
@@ -278,57 +251,57 @@ double recommended_min(const Profile& p) {
     static const double femaleFat[3] = {21, 23, 24};
     static const double maleFat[3] = {8, 11, 13};
     switch (p.valueId) {
-        case Energy:
-        case FoodEnergy: return energy_minimum(p);
-        case ExerciseEnergy:
-        case ActiveEnergy: return exercise_minimum(p);
-        case MeasuredEnergy: return has_body(p) ? day_need(p) + exercise_minimum(p) : kNone;
-        case TotalFat: return share_of(p.energyMin, 0.2 / 9);
-        case Carbohydrate: return share_of(p.energyMin, 0.45 * 0.25);
-        case Weight: return weight_band(p, false);
-        case BodyFat: return body_fat_band(p, femaleFat, maleFat);
-        case PressureSys: return up_to_200(p, HVUnits::to_base_unit(90, kMmHg));
-        case PressureDia: return up_to_200(p, HVUnits::to_base_unit(60, kMmHg));
-        case Vo2Max: return up_to_200(p, HVUnits::to_base_unit(by_sex(p, 27, 35), kMillilitre));
-        case BloodO2: return 90;
-        case Sleep: return sleep_hours({{0.25, 14}, {1, 12}, {2, 11}, {5, 10}, {13, 9}, {17, 8}, {200, 7}}, p.age);
-        case RestHeartRate: return 60;
-        case Steps: return 10000;
-        case Floors: return 10;
-        case ActiveTime: return 1800;
+        case HVCalValue_Energy:
+        case HVCalValue_FoodEnergy: return energy_minimum(p);
+        case HVCalValue_ExerciseEnergy:
+        case HVCalValue_ActiveEnergy: return exercise_minimum(p);
+        case HVCalValue_MeasuredEnergy: return has_body(p) ? day_need(p) + exercise_minimum(p) : kNone;
+        case HVCalValue_TotalFat: return share_of(p.energyMin, 0.2 / 9);
+        case HVCalValue_Carbohydrate: return share_of(p.energyMin, 0.45 * 0.25);
+        case HVCalValue_Weight: return weight_band(p, false);
+        case HVCalValue_BodyFat: return body_fat_band(p, femaleFat, maleFat);
+        case HVCalValue_PressureSys: return up_to_200(p, HVUnits::to_base_unit(90, kMmHg));
+        case HVCalValue_PressureDia: return up_to_200(p, HVUnits::to_base_unit(60, kMmHg));
+        case HVCalValue_Vo2Max: return up_to_200(p, HVUnits::to_base_unit(by_sex(p, 27, 35), kMillilitre));
+        case HVCalValue_BloodO2: return 90;
+        case HVCalValue_Sleep: return sleep_hours({{0.25, 14}, {1, 12}, {2, 11}, {5, 10}, {13, 9}, {17, 8}, {200, 7}}, p.age);
+        case HVCalValue_RestHeartRate: return 60;
+        case HVCalValue_Steps: return 10000;
+        case HVCalValue_Floors: return 10;
+        case HVCalValue_ActiveTime: return 1800;
         default: return kNone;
     }
 }
 
 // Alcohol and caffeine have limits at every age; pregnancy and feeding lower them.
 double every_age_maximum(const Profile& p) {
-    if (p.valueId == Alcohol) return p.expecting_or_feeding() || p.age <= 18 ? 0 : 20;
-    if (p.valueId == Caffeine) return HVUnits::to_base_unit(p.expecting_or_feeding() ? 200 : 500, kMilligram);
+    if (p.valueId == HVCalValue_Alcohol) return p.expecting_or_feeding() || p.age <= 18 ? 0 : 20;
+    if (p.valueId == HVCalValue_Caffeine) return HVUnits::to_base_unit(p.expecting_or_feeding() ? 200 : 500, kMilligram);
     return HVUnits::to_base_unit(300, kMilligram);
 }
 
 double recommended_max(const Profile& p) {
-    if (p.valueId == Alcohol || p.valueId == Caffeine || p.valueId == Cholesterol) return every_age_maximum(p);
+    if (p.valueId == HVCalValue_Alcohol || p.valueId == HVCalValue_Caffeine || p.valueId == HVCalValue_Cholesterol) return every_age_maximum(p);
     const double fromTable = table_value(maximum_rows(), maximum_pregnancy_rows(), p, age_column(p.age));
     if (fromTable != kKeep) return fromTable;
     static const double femaleFat[3] = {32, 33, 35};
     static const double maleFat[3] = {19, 21, 24};
     switch (p.valueId) {
-        case Energy: return energy_maximum(p);
-        case FoodEnergy: return energy_maximum(p) + recommended_min(p.with_value(ExerciseEnergy));
-        case TotalFat: return share_of(p.energyMax, 0.35 / 9);
-        case SaturatedFat: return share_of(p.energyMax, 0.1 / 9);
-        case TransFat: return share_of(p.energyMax, 0.05 / 9);
-        case Carbohydrate: return share_of(p.energyMax, 0.65 * 0.25);
-        case Sugar: return share_of(p.energyMax, 0.25 * 0.25);
-        case Weight: return weight_band(p, true);
-        case BodyFat: return body_fat_band(p, femaleFat, maleFat);
-        case PressureSys: return up_to_200(p, HVUnits::to_base_unit(130, kMmHg));
-        case PressureDia: return up_to_200(p, HVUnits::to_base_unit(85, kMmHg));
-        case Waist: return up_to_200(p, HVUnits::to_base_unit(by_sex(p, 80, 94), kCentimetre));
-        case Sleep:
+        case HVCalValue_Energy: return energy_maximum(p);
+        case HVCalValue_FoodEnergy: return energy_maximum(p) + recommended_min(p.with_value(HVCalValue_ExerciseEnergy));
+        case HVCalValue_TotalFat: return share_of(p.energyMax, 0.35 / 9);
+        case HVCalValue_SaturatedFat: return share_of(p.energyMax, 0.1 / 9);
+        case HVCalValue_TransFat: return share_of(p.energyMax, 0.05 / 9);
+        case HVCalValue_Carbohydrate: return share_of(p.energyMax, 0.65 * 0.25);
+        case HVCalValue_Sugar: return share_of(p.energyMax, 0.25 * 0.25);
+        case HVCalValue_Weight: return weight_band(p, true);
+        case HVCalValue_BodyFat: return body_fat_band(p, femaleFat, maleFat);
+        case HVCalValue_PressureSys: return up_to_200(p, HVUnits::to_base_unit(130, kMmHg));
+        case HVCalValue_PressureDia: return up_to_200(p, HVUnits::to_base_unit(85, kMmHg));
+        case HVCalValue_Waist: return up_to_200(p, HVUnits::to_base_unit(by_sex(p, 80, 94), kCentimetre));
+        case HVCalValue_Sleep:
             return sleep_hours({{0.25, 17}, {1, 15}, {2, 14}, {5, 13}, {13, 11}, {17, 10}, {64, 9}, {200, 8}}, p.age);
-        case RestHeartRate: return 80;
+        case HVCalValue_RestHeartRate: return 80;
         default: return kNone;
     }
 }
@@ -382,9 +355,9 @@ Profile profile_of(int valueId, double age, bool male, int pregnancy, int activi
 
 }  // namespace
 
-bool is_energy_value(int valueId) { return valueId == Energy; }
+bool is_energy_value(int valueId) { return valueId == HVCalValue_Energy; }
 
-bool is_speed_value(int valueId) { return valueId == Speed; }
+bool is_speed_value(int valueId) { return valueId == HVCalValue_Speed; }
 
 double cal_energy_margin() {
     static const double margin = HVUnits::to_base_unit(500, kKcal);

@@ -32,7 +32,6 @@ const long long kDaySeconds = 86400;
 const long long kWalkOffsetSeconds = 3600;
 const double kSmallest = 0.00001;
 
-bool is_balanced(int period) { return period == 10 || period == 20 || period == 30; }
 }  // namespace
 
 HVDCalFast::HVDCalFast() {
@@ -124,7 +123,7 @@ void HVDCalFast::adjust_range(const HVDCalTarget& target, double& minimum, doubl
 void HVDCalFast::count_days(const HVDCalTarget& target, const HVDate& date, int& fastDays, int& fullDays) const {
     fastDays = 0;
     fullDays = 0;
-    if (!is_balanced(target.period())) {
+    if (!target.is_balanced_period()) {
         fastDays = static_cast<int>(m_days.size());
         fullDays = kWeekDays - fastDays;
         return;
