@@ -301,7 +301,7 @@ TEST(CalMaintainGoal, EnergyForTheGoalsRatesInItsDirection) {
     EXPECT_EQ(goal.energy_for_rate(&world.vezaz(), true), manager.recommended_energy_range(-1000.0 / 7));
     const std::pair<double, double> losing = manager.recommended_energy_range(-500.0 / 7);
     const double need = energy_need(true, 1.6, 50000, 0, 0, 0, 0, 86400, 0);
-    EXPECT_NEAR(losing.second, need - 500.0 / 7 * 7000 * 4.1858 / 1000, 0.001);
+    EXPECT_EQ(losing.second, HVUnits::round_in_unit(need - 500.0 / 7 * 7000 * 4.1858 / 1000, 1, 3, false));
 }
 
 TEST(CalMaintainDay, ThePageHoldsItsDayAndSetDayRecalculates) {

@@ -105,9 +105,14 @@ TEST(CalNutrition, EnergyBandsByPlannedChange) {
     for (int value : {0, 145, 152}) {
         Person unmeasured = person(value);
         unmeasured.weight = 0;
+        unmeasured.energyMax = 12000;
         EXPECT_LT(unmeasured.minimum(), 0) << value;
         EXPECT_LT(unmeasured.maximum(), 0) << value;
     }
+    Person unmeasured = person(150);
+    unmeasured.height = 0;
+    unmeasured.energyMax = 12000;
+    EXPECT_NEAR(unmeasured.minimum(), 2092.9, 1e-9) << "no energy maximum to exceed";
 }
 
 TEST(CalNutrition, MacronutrientsFollowTheEnergyBand) {

@@ -230,9 +230,19 @@ double energy_maximum(const Profile& p) {
     return std::max(margin, value);
 }
 
-// The food energy allowed above the recommended maximum, at least the margin.
+// The food energy allowed above the recommended maximum, at least the margin;
+// without a recommended maximum there is nothing to compare with.
 double exercise_minimum(const Profile& p) {
-    return std::max(cal_energy_margin(), p.energyMax - recommended_max(p.with_value(HVCalValue_Energy)));
+    const double energyMaximum = recommended_max(p.with_value(HVCalValue_Energy));
+    if (energyMaximum < 0) return cal_energy_margin();
+    return std::max(cal_energy_margin(), p.energyMax - energyMaximum);
+}
+
+// Room for the exercise that the food allowance pays for; none without an
+// energy maximum.
+double food_energy_maximum(const Profile& p) {
+    const double energyMaximum = energy_maximum(p);
+    return energyMaximum < 0 ? kNone : energyMaximum + recommended_min(p.with_value(HVCalValue_ExerciseEnergy));
 }
 
 double share_of(double kilojoules, double factor) { return kilojoules < 0 ? kNone : kcal(kilojoules) * factor; }
@@ -288,7 +298,7 @@ double recommended_max(const Profile& p) {
     static const double maleFat[3] = {19, 21, 24};
     switch (p.valueId) {
         case HVCalValue_Energy: return energy_maximum(p);
-        case HVCalValue_FoodEnergy: return energy_maximum(p) + recommended_min(p.with_value(HVCalValue_ExerciseEnergy));
+        case HVCalValue_FoodEnergy: return food_energy_maximum(p);
         case HVCalValue_TotalFat: return share_of(p.energyMax, 0.35 / 9);
         case HVCalValue_SaturatedFat: return share_of(p.energyMax, 0.1 / 9);
         case HVCalValue_TransFat: return share_of(p.energyMax, 0.05 / 9);
