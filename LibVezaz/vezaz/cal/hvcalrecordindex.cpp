@@ -5,15 +5,20 @@
 
 #include <algorithm>
 
+HVCalRecordIndex::Key HVCalRecordIndex::key_of(const HVDate& date) {
+    const HVDate wall = date.wall_clock_as_utc();
+    return {wall.to_unix_seconds(), wall.micro()};
+}
+
 void HVCalRecordIndex::build(const HVDBContainer<HVDRecord>& records) {
     m_entries.clear();
     m_entries.reserve(static_cast<size_t>(records.size()));
     for (int i = 0; i < records.size(); ++i) {
         const HVDRecord* record = records.at(i);
-        if (record != nullptr) m_entries.push_back({record->time().m_start.wall_clock_as_utc(), i, record});
+        if (record != nullptr) m_entries.push_back({key_of(record->time().m_start), i, record});
     }
     std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-        return a.start < b.start || (a.start == b.start && a.position < b.position);
+        return a.start < b.start || (!(b.start < a.start) && a.position < b.position);
     });
     m_valid = true;
 }
@@ -25,12 +30,12 @@ bool HVCalRecordIndex::is_current(const HVDBContainer<HVDRecord>& records) const
 }
 
 std::vector<int> HVCalRecordIndex::positions_in(const HVDateSlot& slot) const {
-    const HVDate start = slot.m_start.wall_clock_as_utc();
-    const HVDate end = slot.m_end.wall_clock_as_utc();
+    const Key start = key_of(slot.m_start);
+    const Key end = key_of(slot.m_end);
     const auto first = std::lower_bound(m_entries.begin(), m_entries.end(), start,
-                                        [](const Entry& entry, const HVDate& date) { return entry.start < date; });
+                                        [](const Entry& entry, const Key& key) { return entry.start < key; });
     std::vector<int> positions;
-    for (auto it = first; it != m_entries.end() && it->start <= end; ++it) positions.push_back(it->position);
+    for (auto it = first; it != m_entries.end() && !(end < it->start); ++it) positions.push_back(it->position);
     std::sort(positions.begin(), positions.end());
     return positions;
 }

@@ -24,11 +24,21 @@ public:
     std::vector<int> positions_in(const HVDateSlot& slot) const;
 
 private:
+    // The wall-clock start as whole seconds and microseconds, so that ordering
+    // and searching compare integers.
+    struct Key {
+        long long seconds;
+        int micro;
+        bool operator<(const Key& other) const {
+            return seconds < other.seconds || (seconds == other.seconds && micro < other.micro);
+        }
+    };
     struct Entry {
-        HVDate start;
+        Key start;
         int position;
         const HVDRecord* record;
     };
+    static Key key_of(const HVDate& date);
 
     std::vector<Entry> m_entries;
     bool m_valid = false;
