@@ -241,9 +241,6 @@ private:
     int update_recency(const HVDate& now);
     void rate_inputs();
     const HVCalRecordIndex& record_index() const;
-    std::vector<HVDMeal*> food_meals_by_time() const;
-    std::vector<int> applying_ids(bool food, bool exercise, const std::string& category) const;
-    HVDate missed_day(HVDMeal* meal) const;
 
     mutable HVCalRecordIndex m_recordIndex;
 
@@ -259,7 +256,6 @@ private:
     // A copy of the input added here, its amounts moved from the source's targets.
     int add_input_copy(const HVDInput& input, HVCalMgr* sourceMgr, int& id);
     // Call point of the input-target maintenance after inputs or targets changed.
-    int refresh_input_targets();
     // The meal's usual time, two hours ahead, has passed today.
     bool late_today(const HVDMeal& meal, const HVDate& today) const;
     void run_upgrade_stages(int level);

@@ -27,24 +27,8 @@ int HVCalMgr::add_new(T* record, T*& out, const std::string& tag) {
     return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
 }
 
-int HVCalMgr::refresh_input_targets() {
-    // Until the update pass's maintenance is connected here, every input and
-    // one-off input gets an entry for each target that applies to it.
-    const auto refresh = [this](HVDInput& input) {
-        return input.set_target_ids(applying_target_ids(input.is_food(), !input.is_food(), input.category()));
-    };
-    int status = HVErrC_ok;
-    each_live(m_calData->m_inputs, [&](HVDInput* input) {
-        if (!is_error(status)) status = refresh(*input);
-    });
-    each_live(m_calData->m_records, [&](HVDRecord* record) {
-        if (!is_error(status) && record->one_off_input() != nullptr) status = refresh(*record->one_off_input());
-    });
-    return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
-}
-
 int HVCalMgr::new_input(HVDInput*& out, bool food) {
-    if (is_error(add_new(new HVDInput(food), out, HVVezazTag_Input)) || is_error(refresh_input_targets()))
+    if (is_error(add_new(new HVDInput(food), out, HVVezazTag_Input)) || is_error(update_input_targets()))
         return trace_error(HV_LOCATION);
     out->zero_applicable_amounts(this);
     return HVErrC_ok;
@@ -56,7 +40,7 @@ int HVCalMgr::new_meal(HVDMeal*& out) {
 }
 
 int HVCalMgr::new_target(HVDCalTarget*& out) {
-    if (is_error(add_new(new HVDCalTarget(), out, HVVezazTag_CalTarget)) || is_error(refresh_input_targets()))
+    if (is_error(add_new(new HVDCalTarget(), out, HVVezazTag_CalTarget)) || is_error(update_input_targets()))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -111,7 +95,7 @@ int HVCalMgr::add_input_copy(const HVDInput& input, HVCalMgr* sourceMgr, int& id
     // Amounts follow the targets of the same value here; others are dropped.
     if (sourceMgr != nullptr && is_error(copy->remap_targets(sourceMgr, this))) return trace_error(HV_LOCATION);
     HVDInput* added = nullptr;
-    if (is_error(add_new(copy.release(), added, HVVezazTag_Input)) || is_error(refresh_input_targets()))
+    if (is_error(add_new(copy.release(), added, HVVezazTag_Input)) || is_error(update_input_targets()))
         return trace_error(HV_LOCATION);
     id = added->id();
     return HVErrC_ok;

@@ -52,7 +52,7 @@ int HVCalMgr::after_load() {
     for (int i = 0; i < meal_count(); ++i) {
         HVDMeal* meal = meal_at(i);
         if (meal == nullptr) continue;
-        const HVDate missed = meal->check() ? missed_day(meal) : HVDate::end_of_time();
+        const HVDate missed = meal->check() ? first_missed_day(meal) : HVDate::end_of_time();
         meal->advance_last_update(missed.is_valid() ? missed - HVDuration::from_seconds(kDaySeconds) : lastNight);
     }
     HVDate& due = m_calData->m_pregnantDue;
@@ -250,14 +250,14 @@ int HVCalMgr::update_input_targets() {
     for (int i = 0; i < inputs.size(); ++i) {
         HVDInput* input = inputs.at(i);
         if (!cal_is_live(input)) continue;
-        if (is_error(input->set_target_ids(applying_ids(input->is_food(), !input->is_food(), input->category()))))
+        if (is_error(input->set_target_ids(applying_target_ids(input->is_food(), !input->is_food(), input->category()))))
             return trace_error(HV_LOCATION);
     }
     const HVDBContainer<HVDRecord>& records = m_calData->m_records;
     for (int i = 0; i < records.size(); ++i) {
         HVDInput* oneOff = cal_is_live(records.at(i)) ? records.at(i)->one_off_input() : nullptr;
         // A one-off that cannot follow keeps its entries; the record still counts.
-        if (oneOff != nullptr) oneOff->set_target_ids(applying_ids(oneOff->is_food(), !oneOff->is_food(),
+        if (oneOff != nullptr) oneOff->set_target_ids(applying_target_ids(oneOff->is_food(), !oneOff->is_food(),
                                                                    oneOff->category()));
     }
     return HVErrC_ok;
@@ -282,17 +282,3 @@ std::pair<double, double> HVCalMgr::recommended_energy_range(double ratePerDay) 
             recommended_in_units(true, HVCalValue_Energy, profile, weightMin, weightMax, -1, -1, changeEnergy,
                                  energy->units())};
 }
-
-// The ids, in container order, of the targets that count such an input.
-std::vector<int> HVCalMgr::applying_ids(bool food, bool exercise, const std::string& category) const {
-    std::vector<int> ids;
-    for (int i = 0; i < target_count(); ++i) {
-        const HVDCalTarget* target = target_at(i);
-        if (target != nullptr && target->applies_to(food, exercise, category)) ids.push_back(target->id());
-    }
-    return ids;
-}
-
-// Until the meals' due days are looked up, a watched meal counts as missing
-// nothing and is settled to last night like the others.
-HVDate HVCalMgr::missed_day(HVDMeal*) const { return HVDate::end_of_time(); }

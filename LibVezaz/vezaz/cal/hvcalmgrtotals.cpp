@@ -136,9 +136,9 @@ std::pair<double, double> HVCalMgr::day_range(const HVDate& date, const HVDCalTa
 }
 
 double HVCalMgr::day_progress(const HVDate& date, const HVDCalTarget* target) const {
-    const std::vector<HVDMeal*> meals = food_meals_by_time();
+    const HVPtrArray<HVDMeal> meals = this->meals(true, false, false, false);
     const double count = static_cast<double>(meals.size());
-    if (meals.empty()) return 0;
+    if (meals.size() == 0) return 0;
     if (target->is_whole_period()) {
         const HVDateSlot period = target->whole_period_slot(date);
         const double elapsed = days_between(period.m_start, date.start_of_day());
@@ -148,8 +148,8 @@ double HVCalMgr::day_progress(const HVDate& date, const HVDCalTarget* target) co
     const HVDBContainer<HVDRecord>& records = m_calData->m_records;
     for (int position : record_index().positions_in(HVDateSlot::day_of(date)))
         if (cal_is_live(records.at(position))) recorded.push_back(records.at(position)->meal_id());
-    for (int i = static_cast<int>(meals.size()) - 1; i >= 0; --i)
-        if (std::find(recorded.begin(), recorded.end(), meals[static_cast<size_t>(i)]->id()) != recorded.end())
+    for (int i = meals.size() - 1; i >= 0; --i)
+        if (std::find(recorded.begin(), recorded.end(), meals.at(i)->id()) != recorded.end())
             return (i + 1) / count;
     return 0;
 }
@@ -241,19 +241,4 @@ HVIdString HVCalMgr::bmr_method_names() const {
     names.add(HVId(3), "Mifflin StJeor");
     names.add(HVId(4), "Katch McArdle");
     return names;
-}
-
-// Food meals other than the daily and day meals, by their usual time.
-std::vector<HVDMeal*> HVCalMgr::food_meals_by_time() const {
-    HVPtrArray<HVDMeal> meals(false);
-    for (int i = 0; i < meal_count(); ++i) {
-        HVDMeal* meal = meal_at(i);
-        if (meal != nullptr && meal->is_food_meal() && meal->id() != m_calData->m_dailyMeal &&
-            meal->id() != m_calData->m_dayMeal)
-            meals.add(meal);
-    }
-    meals.sort(&HVDMeal::time_after, 0, meals.size() - 1);
-    std::vector<HVDMeal*> ordered;
-    for (int i = 0; i < meals.size(); ++i) ordered.push_back(meals.at(i));
-    return ordered;
 }
