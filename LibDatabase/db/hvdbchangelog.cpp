@@ -30,6 +30,8 @@ void HVDBChangeLog::filed(const HVDBObject& record) {
     m_unwatched.push_back(Entry{cover(record.last_update(), record.id()), record.id()});
 }
 
+void HVDBChangeLog::restamped(const HVDBObject& record) { cover(record.last_update(), record.id()); }
+
 void HVDBChangeLog::compact() {
     std::unordered_set<int> seen;
     seen.reserve(m_entries.size());

@@ -31,6 +31,8 @@ public:
     void stamped(const HVDBObject& record);
     // The record came into the table.
     void filed(const HVDBObject& record);
+    // The record was given back an earlier stamp, not taken from the counter.
+    void restamped(const HVDBObject& record);
     // Takes the filed records now bound to the owner off the list of those
     // checked at every question, and drops those that left the table.
     void settle(const Table& table, const HVDatabase& owner);
