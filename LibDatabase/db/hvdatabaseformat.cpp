@@ -299,12 +299,18 @@ int HVDatabase::write_file(std::ostream& out, int since, bool startOfSession, co
     if ((since == 0 || HVDBObject::updated_since(since)) &&
         is_error(HVSerialisationEntry::write_object(kObjectTag, static_cast<const HVDBObject&>(*this), out, version)))
         return trace_error(HV_LOCATION);
+    if (since != 0) {
+        // A partial write holds the records changed since, as the table orders them.
+        for (const HVDBObject* record : impl->m_evaluation.changes().changed_since(since, impl->m_object, *this, false))
+            if (is_error(HVSerialisationEntry::write_object(kObjectTag, *record, out, version)))
+                return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    }
     const HVDate oldestTombstone = HVDate::from_expression(kTombstoneAge);
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
     for (int i = 0; i < table.size(); ++i) {
         const HVDBObject& record = *table.at(i);
-        const bool written = since == 0 ? !(record.state() == kDeleted && record.modify_time() < oldestTombstone)
-                                        : record.updated_since(since);
+        const bool written = !(record.state() == kDeleted && record.modify_time() < oldestTombstone);
         if (written && is_error(HVSerialisationEntry::write_object(kObjectTag, record, out, version)))
             return trace_error(HV_LOCATION);
     }

@@ -146,17 +146,15 @@ bool HVDatabase::can_redo() const { return impl->m_dbIndex.can_redo(); }
 
 bool HVDatabase::has_changes_since(int counter, bool verbose) const {
     if (verbose) std::cout << "Checking Changes...\n";
-    bool changed = updated_since(counter);
-    if (changed && verbose) write_change(std::cout, *this, " DB Has Changed.\n");
-    const HVPtrArray<HVDBObject>& table = impl->m_object.array();
-    for (int i = 0; i < table.size() && (verbose || !changed); ++i) {
-        const HVDBObject* record = table.at(i);
-        if (!record->updated_since(counter)) continue;
-        changed = true;
-        if (verbose)
+    const bool headerChanged = updated_since(counter);
+    if (headerChanged && verbose) write_change(std::cout, *this, " DB Has Changed.\n");
+    if (headerChanged && !verbose) return true;
+    const std::vector<const HVDBObject*> records =
+        impl->m_evaluation.changes().changed_since(counter, impl->m_object, *this, !verbose);
+    if (verbose)
+        for (const HVDBObject* record : records)
             write_change(std::cout, *record, " Object ID " + std::to_string(record->id()) + " has changed.\n");
-    }
-    return changed;
+    return headerChanged || !records.empty();
 }
 
 int HVDatabase::max_change_count() const {

@@ -231,7 +231,9 @@ int HVDatabase::reload() {
     if (is_error(replay_session(false))) return trace_error(HV_LOCATION);
     for (int i = 0; i < table.size(); ++i) {
         const auto found = counters.find(table.at(i)->id());
-        if (found != counters.end()) table.at(i)->set_last_update(found->second);
+        if (found == counters.end()) continue;
+        table.at(i)->set_last_update(found->second);
+        impl->m_evaluation.changes().restamped(*table.at(i));
     }
     if (is_error(after_load(true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;

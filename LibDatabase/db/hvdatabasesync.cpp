@@ -242,8 +242,10 @@ private:
         }
         const int position = m_impl.m_object.array().find(replacing, 0);
         if (position < 0) return HVErrC_ok;
+        // The copy keeps our record's place, in the table and in its order.
+        const long long order = replacing->table_order();
         if (is_error(m_impl.m_object.replace_at(position, copy.get()))) return trace_error(HV_LOCATION);
-        m_impl.m_evaluation.filed(copy.get());
+        m_impl.m_evaluation.filed_in_place(copy.get(), order);
         m_impl.m_evaluation.visit_all();
         copy.release();
         return HVErrC_ok;

@@ -23,8 +23,8 @@ struct PlaceInTable {
 // Undoes a failed add of a replacement: the replacement leaves the table (its
 // caller keeps it), records the add made below it are deleted, and the old
 // record takes its place and id again.
-int put_back(HVDatabase& database, HVPtrArrayIndex<int, HVDBObject>& table, HVDBObject* old,
-             const PlaceInTable& place, HVDBObject* replacement) {
+int put_back(HVDatabase& database, HVPtrArrayIndex<int, HVDBObject>& table, HVDBChangeLog& changes,
+             HVDBObject* old, const PlaceInTable& place, HVDBObject* replacement) {
     HVPtrArray<HVDBObject> made(true);
     while (table.array().size() > place.othersCount) {
         HVDBObject* added = table.take_at(table.array().size() - 1);
@@ -32,6 +32,7 @@ int put_back(HVDatabase& database, HVPtrArrayIndex<int, HVDBObject>& table, HVDB
     }
     if (replacement != nullptr) replacement->clear_containers();
     if (is_error(table.insert_at(place.index, old, place.id))) return trace_error(HV_LOCATION);
+    changes.filed(*old);
     // The containers forget the records made before these are deleted.
     if (is_error(database.resolve())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -57,6 +58,8 @@ int HVDatabase::resolve() {
         if (is_error(file_in_containers(record, parent))) return trace_error(HV_LOCATION);
         record->set_parent(parent, this);
     }
+    // The records bound here now report their changes themselves.
+    impl->m_evaluation.changes().settle(impl->m_object, *this);
     if (is_error(after_resolve())) return trace_error(HV_LOCATION);
     impl->m_resolvedAt = HVUpdateCounter::main_counter(false);
     return HVErrC_ok;
@@ -82,11 +85,12 @@ int HVDatabase::replace_object(int id, HVDBObject* record, const std::string& co
     try {
         status = add_object(record, parent, containerTag, memberTag, specId, undoLabel, id);
     } catch (const HVErrDetails&) {
-        put_back(*this, impl->m_object, old, place, record);
+        put_back(*this, impl->m_object, impl->m_evaluation.changes(), old, place, record);
         rethrow_traced_error(HV_LOCATION);
     }
     if (is_error(status)) {
-        if (is_error(put_back(*this, impl->m_object, old, place, record))) return trace_error(HV_LOCATION);
+        if (is_error(put_back(*this, impl->m_object, impl->m_evaluation.changes(), old, place, record)))
+            return trace_error(HV_LOCATION);
         trace_error(HV_LOCATION);
         return status;
     }

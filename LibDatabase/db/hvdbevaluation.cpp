@@ -30,14 +30,20 @@ void list_as_reader(Readers& readers, const Entry& entry, const HVDBObject* pare
 }  // namespace
 
 void HVDBEvaluation::filed(HVDBObject* record) {
-    record->set_table_order(m_nextOrder++);
+    filed_in_place(record, m_nextOrder++);
+}
+
+void HVDBEvaluation::filed_in_place(HVDBObject* record, long long order) {
+    record->set_table_order(order);
     m_pending.insert(Entry(record->table_order(), record->id()));
+    m_changes.filed(*record);
 }
 
 void HVDBEvaluation::clear() {
     m_pending.clear();
     m_readers.clear();
     m_everything = false;
+    m_changes.clear();
 }
 
 bool HVDBEvaluation::entry_of(const HVDBObject* record, Entry& entry) {
@@ -54,6 +60,7 @@ void HVDBEvaluation::visit_readers_of(int id) {
 void HVDBEvaluation::changed(const HVDBObject* record, bool variables) {
     if (dynamic_cast<const HVObjectSpec*>(record) != nullptr) m_everything = true;
     if (variables) visit_readers_of(record->id());
+    m_changes.stamped(*record);
     Entry entry;
     if (entry_of(record, entry)) m_pending.insert(entry);
 }

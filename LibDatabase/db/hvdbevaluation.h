@@ -1,6 +1,8 @@
 #ifndef HVDBEVALUATION_H
 #define HVDBEVALUATION_H
 
+#include "LibDatabase/db/hvdbchangelog.h"
+
 #include <map>
 #include <set>
 #include <utility>
@@ -23,6 +25,8 @@ public:
     // A record's place in the object table, taken when it is filed there; the
     // order of the table is the order of these.
     void filed(HVDBObject* record);
+    // The record took the place in the table of one filed at that order.
+    void filed_in_place(HVDBObject* record, long long order);
     void clear();
     // Records came in or changed in bulk (an import, a merge): the next pass
     // visits every record.
@@ -39,6 +43,9 @@ public:
     // those of them below the record underId. Stops at the first failure.
     int run(HVDatabase& database, const HVPtrArrayIndex<int, HVDBObject>& table, int underId);
 
+    // The records changed since a mark, told by the same reports.
+    HVDBChangeLog& changes() { return m_changes; }
+
 private:
     using Entry = std::pair<long long, int>;  // table order, id
     static bool entry_of(const HVDBObject* record, Entry& entry);
@@ -51,6 +58,7 @@ private:
     // A spec changed: the definitions its records share may differ, so every
     // record is visited.
     bool m_everything = false;
+    HVDBChangeLog m_changes;
 };
 
 #endif

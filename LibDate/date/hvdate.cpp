@@ -2,7 +2,6 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/textstr/extract.h"
-#include "LibCore/textstr/formattext.h"
 #include "LibCore/textstr/hvid.h"
 #include "LibDate/date/hvdatecalc.h"
 #include "LibDate/date/hvdateclock.h"
@@ -15,6 +14,7 @@
 #include <climits>
 #include <istream>
 #include <ostream>
+#include <string_view>
 
 namespace {
 const int kNotSetYear = 9998;
@@ -329,21 +329,43 @@ HVDate HVDate::end_of_year() const { return moved_to(*this, Position::YearEnd); 
 // ---------------------------------------------------------------------------
 // Compact text form
 
+namespace {
+// Puts the value as "%0<width>d" would: a minus sign, zeros up to the width
+// (the sign counted), then the digits. Every record's stamps go through here
+// when a database is written, so no format string is parsed for them.
+char* put_padded(char* at, int value, int width) {
+    long long magnitude = value;
+    if (magnitude < 0) {
+        *at++ = '-';
+        magnitude = -magnitude;
+        --width;
+    }
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    for (int i = count; i < width; ++i) *at++ = '0';
+    while (count > 0) *at++ = digits[--count];
+    return at;
+}
+}  // namespace
+
 std::ostream& HVDate::write_compact(std::ostream& out, const HVDate& date) {
     int year = 0;
     int month = 0;
     int day = 0;
     day_of_year_to_month_day(date.m_dayOfYear, date.m_year, &year, &month, &day);
-    int hour = date.m_secondOfDay / 3600;
-    int minute = (date.m_secondOfDay % 3600) / 60;
-    int second = date.m_secondOfDay % 60;
-    std::string text;
-    if (date.m_micro != 0)
-        format_text(text, "%06d%02d%02d%02d%02d%02d%05d%06d", date.m_micro, second, minute, hour, day, month, year,
-                    date.m_timeZone);
-    else
-        format_text(text, "%02d%02d%02d%02d%02d%05d%06d", second, minute, hour, day, month, year, date.m_timeZone);
-    return out << text;
+    const int fields[] = {date.m_secondOfDay % 60, (date.m_secondOfDay % 3600) / 60, date.m_secondOfDay / 3600,
+                          day, month};
+    char text[128];
+    char* end = text;
+    if (date.m_micro != 0) end = put_padded(end, date.m_micro, 6);
+    for (const int field : fields) end = put_padded(end, field, 2);
+    end = put_padded(end, year, 5);
+    end = put_padded(end, date.m_timeZone, 6);
+    return out << std::string_view(text, static_cast<size_t>(end - text));
 }
 
 namespace {

@@ -1,0 +1,88 @@
+#include "LibDatabase/db/hvdbchangelog.h"
+
+#include "LibCore/ptrarray/hvptrarrayindex.h"
+#include "LibDatabase/db/hvdatabase.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+void HVDBChangeLog::clear() {
+    m_entries.clear();
+    m_unwatched.clear();
+    m_compactAt = kMinCompact;
+}
+
+int HVDBChangeLog::cover(int stamp, int id) {
+    const int counter = m_entries.empty() ? stamp : std::max(stamp, m_entries.back().counter);
+    m_entries.push_back(Entry{counter, id});
+    if (m_entries.size() >= m_compactAt) compact();
+    return counter;
+}
+
+void HVDBChangeLog::stamped(const HVDBObject& record) {
+    // A stamp just taken is above every counter of the log; one that is not
+    // was covered when it was taken (a record reports its variables too).
+    const int stamp = record.last_update();
+    if (record.id() >= 0 && (m_entries.empty() || stamp > m_entries.back().counter)) cover(stamp, record.id());
+}
+
+void HVDBChangeLog::filed(const HVDBObject& record) {
+    m_unwatched.push_back(Entry{cover(record.last_update(), record.id()), record.id()});
+}
+
+void HVDBChangeLog::restamped(const HVDBObject& record) { cover(record.last_update(), record.id()); }
+
+void HVDBChangeLog::compact() {
+    std::unordered_set<int> seen;
+    seen.reserve(m_entries.size());
+    std::vector<Entry> kept;
+    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry)
+        if (seen.insert(entry->id).second) kept.push_back(*entry);
+    std::reverse(kept.begin(), kept.end());
+    m_entries.swap(kept);
+    m_compactAt = std::max(kMinCompact, 2 * m_entries.size());
+}
+
+void HVDBChangeLog::settle(const Table& table, const HVDatabase& owner) {
+    std::size_t kept = 0;
+    for (const Entry& filed : m_unwatched) {
+        const HVDBObject* record = table.find(filed.id);
+        if (record == nullptr) continue;
+        if (record->database() != &owner) {
+            m_unwatched[kept++] = filed;
+            continue;
+        }
+        // Changed while it told nobody.
+        if (record->last_update() > filed.counter) cover(record->last_update(), filed.id);
+    }
+    m_unwatched.resize(kept);
+    // A record filed twice keeps the older cover.
+    std::sort(m_unwatched.begin(), m_unwatched.end(), [](const Entry& a, const Entry& b) {
+        return a.id != b.id ? a.id < b.id : a.counter < b.counter;
+    });
+    m_unwatched.erase(std::unique(m_unwatched.begin(), m_unwatched.end(),
+                                  [](const Entry& a, const Entry& b) { return a.id == b.id; }),
+                      m_unwatched.end());
+}
+
+std::vector<const HVDBObject*> HVDBChangeLog::changed_since(int counter, const Table& table,
+                                                             const HVDatabase& owner, bool firstOnly) {
+    settle(table, owner);
+    std::vector<const HVDBObject*> changed;
+    const auto take = [&](int id) {
+        const HVDBObject* record = table.find(id);
+        if (record != nullptr && record->updated_since(counter)) changed.push_back(record);
+        return firstOnly && !changed.empty();
+    };
+    for (const Entry& filed : m_unwatched)
+        if (take(filed.id)) return changed;
+    const auto after = std::upper_bound(m_entries.begin(), m_entries.end(), counter,
+                                        [](int mark, const Entry& entry) { return mark < entry.counter; });
+    for (auto entry = after; entry != m_entries.end(); ++entry)
+        if (take(entry->id)) return changed;
+    std::sort(changed.begin(), changed.end(), [](const HVDBObject* a, const HVDBObject* b) {
+        return a->table_order() != b->table_order() ? a->table_order() < b->table_order() : a->id() < b->id();
+    });
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    return changed;
+}
