@@ -5,6 +5,7 @@
 // read is checked: its status, and a checksum of every field of the tree read back
 // against the tree written. The end-to-end runs write and read a file of about
 // 45 MB in a process of their own, against RapidJSON, QJsonDocument and SQLite.
+#include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobject.h"
@@ -346,14 +347,6 @@ long file_size(const std::string& path) {
     return in ? static_cast<long>(in.tellg()) : -1;
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::string text(static_cast<std::size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(&text[0], static_cast<std::streamsize>(text.size()));
-    return text;
-}
-
 // What the child process reports.
 struct RunReport {
     double writeSeconds = 0, readSeconds = 0;
@@ -440,7 +433,9 @@ void BM_FileObjText(benchmark::State& state) {
                                return g_tree->write(out, 0) == HVErrC_ok && out.good();
                            },
                            [](const std::string& path, std::uint64_t& sum) {
-                               const std::string text = read_file(path);
+                               // Read as the program reads a database: through the I/O seam.
+                               std::string text;
+                               if (read_file_text(path, text, std::size_t(1) << 30) != HVErrC_ok) return false;
                                HVObject* read = nullptr;
                                const int status = HVObject::read_new_from_text(text, &read, 0);
                                std::unique_ptr<HVObject> back(read);

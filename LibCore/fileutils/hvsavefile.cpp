@@ -17,6 +17,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -552,11 +553,15 @@ int append_to(HVIosSeam& seam, int fd, const std::string& path, const std::strin
     return HVErrC_ok;
 }
 
-// Reads until the end, or one byte past the cap.
-int read_to_end(HVIosSeam& seam, int fd, const std::string& path, std::string& text, size_t maxBytes) {
+// Reads until the end, or one byte past the cap. For a file of known size the text
+// has room for it and one byte more, which no read goes past while the file keeps
+// that size: no step moves the text.
+int read_to_end(HVIosSeam& seam, int fd, const std::string& path, std::string& text, size_t maxBytes,
+                std::optional<size_t> knownSize) {
     for (;;) {
         const size_t before = text.size();
-        const size_t chunk = std::min(kBufferSize, maxBytes - before) + 1;
+        size_t chunk = std::min(kBufferSize, maxBytes - before) + 1;
+        if (knownSize && before <= *knownSize) chunk = std::min(chunk, *knownSize + 1 - before);
         text.resize(before + chunk);
         const ssize_t got = seam.read_full(fd, &text[before], chunk);
         if (got < 0)
@@ -612,8 +617,17 @@ int read_file_text(const std::string& path, std::string& text, size_t maxBytes) 
     const int fd = seam.open(path.c_str(), kReadFlags, 0);
     if (fd < 0 && errno == ENOENT) return HVErrC_okEndOfFile;
     if (fd < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", path.c_str(), reason());
-    const int status = read_to_end(seam, fd, path, text, maxBytes);
+    // A file of known size is read into room made once, not into a text grown by
+    // doubling (each step a copy of what was read); a file that grows meanwhile
+    // still reads whole.
+    std::optional<size_t> knownSize;
+    struct stat status;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        knownSize = std::min(static_cast<size_t>(status.st_size), maxBytes);
+        text.reserve(*knownSize + 1);
+    }
+    const int result = read_to_end(seam, fd, path, text, maxBytes, knownSize);
     seam.close(fd);
-    if (is_error(status)) text.clear();
-    return status;
+    if (is_error(result)) text.clear();
+    return result;
 }

@@ -6,6 +6,7 @@
 #include "tests/support/iosseamtestsupport.h"
 
 #include <cerrno>
+#include <fstream>
 
 namespace {
 
@@ -137,6 +138,38 @@ TEST_F(PrivateFile, ReadFailuresGiveNoTextAndTheSystemsReason) {
         EXPECT_EQ(filled(fault.message, {{"{P}", target}}), result.message);
         EXPECT_EQ("", text) << result.message;
         EXPECT_EQ(seam.count(HVIosSeam::Open) - (fault.call == HVIosSeam::Open ? 1 : 0), seam.count(HVIosSeam::Close));
+    }
+}
+
+// A file that grows after its size was taken, between two of its reads, is still
+// read whole: the room made for the size it had is no limit.
+class GrowingFileSeam : public HVTestIosSeam {
+public:
+    GrowingFileSeam(std::string path, std::string more) : m_path(std::move(path)), m_more(std::move(more)) {}
+    int intercept(Call call, const char* path) override {
+        if (call == Read && !m_grown) {
+            m_grown = true;
+            std::ofstream(m_path, std::ios::binary | std::ios::app) << m_more;
+        }
+        return HVTestIosSeam::intercept(call, path);
+    }
+
+private:
+    std::string m_path;
+    std::string m_more;
+    bool m_grown = false;
+};
+
+TEST_F(PrivateFile, AFileThatGrowsWhileReadIsReadWhole) {
+    for (const size_t size : {size_t(0), size_t(10), size_t(70000)}) {
+        const std::string target = path("growing.txt");
+        const std::string first(size, 'a');
+        const std::string more(100000, 'b');
+        ASSERT_TRUE(hvtest::write_file(target, first));
+        GrowingFileSeam seam(target, more);
+        std::string text;
+        EXPECT_EQ(0, read_file_text(target, text, 1 << 20)) << size;
+        EXPECT_TRUE(text == first + more) << size << ": " << text.size() << " bytes";
     }
 }
 

@@ -120,20 +120,30 @@ bool needs_escaping(const char* text, std::size_t size) {
 }
 
 std::string& append_unescaped(std::string& output, const char* begin, const char* end) {
+    // Unescaping only shortens a text: room for all of it at once (one allocation at
+    // most), written in place and cut to its length.
+    if (begin == end) return output;
+    const std::size_t start = output.size();
+    output.resize(start + static_cast<std::size_t>(end - begin));
+    char* out = &output[start];
     const char* run = begin;
     for (;;) {
         const char* const mark =
             run == end ? nullptr
                        : static_cast<const char*>(
                              std::memchr(run, '\\', static_cast<std::size_t>(end - run)));
-        if (mark == nullptr || mark + 1 == end) {
-            output.append(run, static_cast<std::size_t>(end - run));  // a final backslash stays
-            return output;
+        if (mark == nullptr || mark + 1 == end) {  // a final backslash stays
+            std::memcpy(out, run, static_cast<std::size_t>(end - run));
+            out += end - run;
+            break;
         }
-        output.append(run, static_cast<std::size_t>(mark - run));
-        output += mark[1] == 'n' ? '\n' : mark[1];
+        std::memcpy(out, run, static_cast<std::size_t>(mark - run));
+        out += mark - run;
+        *out++ = mark[1] == 'n' ? '\n' : mark[1];
         run = mark + 2;
     }
+    output.resize(static_cast<std::size_t>(out - output.data()));
+    return output;
 }
 
 const char* append_unescaped_until(std::string& output, const char* begin, const char* end,

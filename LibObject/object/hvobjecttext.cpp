@@ -503,6 +503,20 @@ inline void HVObject::note_field(std::ostream& out, EntryMatch match, const std:
         add_written_field(*block->written_fields(), static_cast<int>(match), prefix, tag);
 }
 
+int HVObject::count_matches(EntryMatch match, std::string_view prefix, std::string_view tag) const {
+    int count = 0;
+    if (m_ranges) {
+        for (int i = m_rangeSearch; i < m_rangeEnd; ++i)
+            if (entry_matches(static_cast<int>(match), m_ranges->at(i), prefix, tag)) ++count;
+        return count;
+    }
+    for (int i = m_searchFrom; i < entry_list_size(); ++i) {
+        const HVSerialisationEntry* entry = m_readEntries->at(i);
+        if (entry && entry_matches(static_cast<int>(match), view_of(*entry), prefix, tag)) ++count;
+    }
+    return count;
+}
+
 // Taken entries are first replaced by null and removed in one pass at the end, so
 // that a block of many entries is read in linear time.
 template <class Take>
@@ -647,6 +661,8 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
                                 std::string_view tag, HVSrl& adapter) {
     if (in) {
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
+        // The blocks' count is known before they are read: one allocation for the list.
+        if (adapter.is_array()) adapter.reserve(count_matches(EntryMatch::NestedExact, prefix, tag));
         int taken = 0;
         std::optional<HVTextInput> block;  // one stream for every block of the field
         const int status = take_entries(EntryMatch::NestedExact, prefix, tag, adapter.is_array(),

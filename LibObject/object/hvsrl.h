@@ -30,6 +30,9 @@ public:
     // for kSrlPlainRoom characters); answers the end, or null where there is no plain
     // text or the value needs the stream (write_one then).
     virtual char* write_plain(char* out, int index);
+    // Before a read of count objects (begin_read done): room for them at once, where
+    // the field is a list, instead of growing by steps.
+    virtual void reserve(int count);
 };
 
 #endif

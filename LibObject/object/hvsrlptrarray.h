@@ -19,6 +19,7 @@ public:
         m_array->clear();
         return HVErrC_ok;
     }
+    void reserve(int count) override { m_array->reserve(m_array->size() + count); }
 
 protected:
     // The adapter's dump: its own heading, then the base adapter one level deeper.

@@ -28,6 +28,29 @@ const char* find_line_feed(const char* p, const char* end) {
     return nullptr;
 }
 
+// The first line in (p, end) that begins with "{" or "}", or end: only the lines
+// that open and close blocks count when a block's end is looked for, and they are
+// found sixteen bytes at a time instead of line by line where the processor can.
+const char* find_brace_line(const char* p, const char* end) {
+    if (p == end) return end;
+    ++p;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    for (; end - p >= 16; p += 16) {
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i brace = _mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close));
+        const int mask = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(before, lineFeed), brace));
+        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; p != end; ++p)
+        if (p[-1] == '\n' && (*p == '{' || *p == '}')) return p;
+    return end;
+}
+
 }  // namespace
 
 HVTextInput::Buffer::Buffer(const char* begin, const char* end) { set(begin, end); }
@@ -110,26 +133,38 @@ bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEn
         }
         if (!extents->fresh(start)) extents = nullptr;
     }
-    const char* begin;
+    const char* const last = text_end();
     const char* end = start;
     int depth = 0;
     int opened = 0;
-    blockBegin = nullptr;
-    while (next_line_range(begin, end)) {
-        if (!blockBegin) blockBegin = begin;
-        if (begin != end && *begin == '{') {
+    blockBegin = start == last ? nullptr : start;
+    // Only the lines that open and close blocks are looked at; the reading position
+    // goes past the line that ends the block (or to the end of the text).
+    const char* line = start != last && (*start == '{' || *start == '}') ? start : find_brace_line(start, last);
+    move_to(last);
+    for (; line != last; line = find_brace_line(line, last)) {
+        const char* const feed = find_line_feed(line, last);
+        end = feed ? feed : last;
+        if (*line == '{') {
             ++depth;
             ++opened;
-            if (extents) extents->open(begin);
-        } else if (begin != end && *begin == '}') {
+            if (extents) extents->open(line);
+        } else {
             // A "}" before the block's first "{" closes the block around it:
             // held as this block's line it would be written back as that close.
-            if (opened == 0) break;
+            if (opened == 0) {
+                move_to(feed ? feed + 1 : last);
+                break;
+            }
             --depth;
             if (extents) extents->close(end);
         }
-        if (opened > 0 && depth == 0) break;
+        if (opened > 0 && depth == 0) {
+            move_to(feed ? feed + 1 : last);
+            break;
+        }
     }
+    if (line == last) end = last;
     if (extents) extents->scanned_to(position());
     blockEnd = end;
     const std::size_t size = blockBegin ? static_cast<std::size_t>(end - blockBegin) : 0;

@@ -410,4 +410,19 @@ TEST(ObjectTextStreams, TextsAndStreamsReadAlike) {
             << text;
 }
 
+// A nested block's end is found sixteen bytes at a time: lines of every length put
+// its "{" and "}" lines at every place of such a step, braces inside lines do not
+// count, and a block that the text cuts off is found to be cut off.
+TEST(ObjectTextStreams, BlockEndsAreFoundWhereverTheirLinesFall) {
+    for (int pad = 0; pad < 34; ++pad) {
+        const std::string filler(static_cast<std::size_t>(pad), 'x');
+        const std::string text = "{HVTestRecord\n!name!" + filler + "\n@child\n{HVTestLeaf\n!text!" + filler +
+                                 "{}\n\\}\n@x\n{HVTestLeaf\n!text!}" + filler + "\n}\n}\n!note!" + filler +
+                                 "\n}\n";
+        const std::string cut = text.substr(0, text.find("}\n}\n!note!"));
+        for (const std::string& input : {text, cut})
+            EXPECT_EQ(read_and_written<HVTextInput>(input), read_and_written<std::istringstream>(input)) << input;
+    }
+}
+
 }  // namespace
