@@ -20,12 +20,14 @@
 #include "LibObject/object/hvsrlvalue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ostream>
 #include <vector>
 
 namespace {
 // Registered before main, so that database files naming the class read from the start.
 const HVObjectRegistrar s_registrar("HVObjectSpec", &HVObjectSpec::create);
+std::atomic<unsigned long long> s_nameChanges{0};
 }  // namespace
 
 struct HVObjectSpecImpl {
@@ -65,7 +67,7 @@ bool HVObjectSpec::accepts_script_events() const { return false; }
 HVObjectSpec& HVObjectSpec::copy_from(const HVObjectSpec& source) {
     if (&source == this) return *this;
     HVDBObject::copy_from(source);
-    impl->m_name = source.impl->m_name;
+    take_name(source.impl->m_name);
     // Owning arrays copy each element (a null one stays null).
     impl->m_varSpec = source.impl->m_varSpec;
     impl->m_child = source.impl->m_child;
@@ -80,7 +82,7 @@ HVObjectSpec& HVObjectSpec::copy_from(const HVObjectSpec& source) {
 
 void HVObjectSpec::reset(bool resetRecord) {
     if (resetRecord) HVDBObject::reset();
-    impl->m_name.clear();
+    take_name(std::string());
     impl->m_varSpec.clear();
     impl->m_child.clear();
     impl->m_inherit.clear();
@@ -94,7 +96,15 @@ void HVObjectSpec::reset(bool resetRecord) {
 
 const std::string& HVObjectSpec::name() const { return impl->m_name; }
 
-void HVObjectSpec::set_name(const std::string& name) { impl->m_name = name; }
+void HVObjectSpec::set_name(const std::string& name) { take_name(name); }
+
+unsigned long long HVObjectSpec::name_changes() { return s_nameChanges.load(std::memory_order_relaxed); }
+
+void HVObjectSpec::take_name(const std::string& name) {
+    if (impl->m_name == name) return;
+    impl->m_name = name;
+    s_nameChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 const std::string& HVObjectSpec::text() const { return impl->m_text; }
 
