@@ -312,8 +312,11 @@ int HVObjectSpec::serialise(std::istream* in, std::ostream* out, const std::stri
             status = result;
             return is_error(result);
         };
-        if (failed(serialise_string(in, out, prefix, "name", impl->m_name, false)) ||
-            (in != nullptr && failed(serialise_objects(in, nullptr, prefix, "varSpec", varSpecs))) ||
+        // Read through a copy, so that the name changes through take_name.
+        std::string name = impl->m_name;
+        const int named = serialise_string(in, out, prefix, "name", name, false);
+        if (in != nullptr) take_name(name);
+        if (failed(named) || (in != nullptr && failed(serialise_objects(in, nullptr, prefix, "varSpec", varSpecs))) ||
             (in != nullptr && failed(serialise_objects(in, nullptr, prefix, "child", children))) ||
             failed(serialise_value(in, out, prefix, "baseOnly", baseOnly)) ||
             failed(serialise_value(in, out, prefix, "defunct", defunct)) ||
