@@ -12,6 +12,7 @@
 #include "LibDatabase/db/hvexternaldb.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/hvspecnameindex.h"
 #include "LibDate/date/hvdate.h"
 
 #include <string>
@@ -136,6 +137,8 @@ public:
     // The change counter when the tree was last rebuilt: a structural change
     // after it (m_lastStructureChange) calls for the next rebuild.
     int m_resolvedAt = -1;
+    // m_objectSpec by name.
+    HVSpecNameIndex m_specByName;
 };
 
 #endif

@@ -89,9 +89,7 @@ HVExternalDB* HVDatabase::external_db_at(int index) const {
 }
 
 HVObjectSpec* HVDatabase::find_spec_by_name(const std::string& name) const {
-    for (int i = 0; i < impl->m_objectSpec.size(); ++i)
-        if (impl->m_objectSpec.at(i)->name() == name) return impl->m_objectSpec.at(i);
-    return nullptr;
+    return impl->m_specByName.find(impl->m_objectSpec, name);
 }
 
 int HVDatabase::spec_id_by_name(const std::string& name) const {

@@ -74,11 +74,13 @@ int HVDBContainer<T>::add(Record* object) {
     T* record = dynamic_cast<T*>(object);
     if (record == nullptr)
         return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast object ID %d to HVDBObject.", id);
+    note_member_change();
     return m_items.add(record, id);
 }
 
 template <class T>
 int HVDBContainer<T>::clear() {
+    note_member_change();
     m_items.clear();
     return HVErrC_ok;
 }

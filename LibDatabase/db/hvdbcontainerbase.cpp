@@ -8,7 +8,10 @@ HVDBContainerBase::HVDBContainerBase(const std::string& tag) : m_tag(tag) {}
 HVDBContainerBase::~HVDBContainerBase() = default;
 
 HVDBContainerBase& HVDBContainerBase::operator=(const HVDBContainerBase& other) {
-    if (this != &other) m_tag = other.m_tag;
+    if (this == &other) return *this;
+    m_tag = other.m_tag;
+    // A derived container's members are assigned with it.
+    note_member_change();
     return *this;
 }
 

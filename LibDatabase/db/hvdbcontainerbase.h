@@ -27,9 +27,16 @@ public:
 
     // The name under which the parent's container index holds the container.
     const std::string& tag() const { return m_tag; }
+    // Counts the changes of the members (filing, emptying, assigning), so that
+    // an index over them knows when it must be built again.
+    unsigned long long member_changes() const { return m_memberChanges; }
+
+protected:
+    void note_member_change() { ++m_memberChanges; }
 
 private:
     std::string m_tag;
+    unsigned long long m_memberChanges = 0;
 };
 
 #endif

@@ -152,17 +152,19 @@ public:
         : m_containers(false), m_variable(true), m_notify(true), m_child(true), m_script(true) {}
     ~HVDBObjectImpl() { delete m_backup; }
 
+    // What the look-ups read of each record comes first, in the fewest cache
+    // lines: at 100,000 records they are read from memory, not the caches.
     int m_id = -1;
-    HVDBObject* m_backup = nullptr;
-    char m_state = 'N';
-    HVPtrArrayIndex<std::string, HVDBContainerBase> m_containers;
     int m_parentId = -1;
+    int m_specId = -1;
+    char m_state = 'N';
     HVDBObject* m_parent = nullptr;
+    HVDatabase* m_database = nullptr;
     std::string m_containerTag;
     std::string m_memberTag;
-    HVDatabase* m_database = nullptr;
+    HVDBObject* m_backup = nullptr;
+    HVPtrArrayIndex<std::string, HVDBContainerBase> m_containers;
     std::vector<HVDBObjectLink> m_link;
-    int m_specId = -1;
     HVPtrArray<HVVariable> m_variable;
     bool m_objectSerialised = false;
     bool m_triggerUpdateVars = false;

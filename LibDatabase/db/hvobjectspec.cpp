@@ -20,12 +20,14 @@
 #include "LibObject/object/hvsrlvalue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ostream>
 #include <vector>
 
 namespace {
 // Registered before main, so that database files naming the class read from the start.
 const HVObjectRegistrar s_registrar("HVObjectSpec", &HVObjectSpec::create);
+std::atomic<unsigned long long> s_nameChanges{0};
 }  // namespace
 
 struct HVObjectSpecImpl {
@@ -65,7 +67,7 @@ bool HVObjectSpec::accepts_script_events() const { return false; }
 HVObjectSpec& HVObjectSpec::copy_from(const HVObjectSpec& source) {
     if (&source == this) return *this;
     HVDBObject::copy_from(source);
-    impl->m_name = source.impl->m_name;
+    take_name(source.impl->m_name);
     // Owning arrays copy each element (a null one stays null).
     impl->m_varSpec = source.impl->m_varSpec;
     impl->m_child = source.impl->m_child;
@@ -80,7 +82,7 @@ HVObjectSpec& HVObjectSpec::copy_from(const HVObjectSpec& source) {
 
 void HVObjectSpec::reset(bool resetRecord) {
     if (resetRecord) HVDBObject::reset();
-    impl->m_name.clear();
+    take_name(std::string());
     impl->m_varSpec.clear();
     impl->m_child.clear();
     impl->m_inherit.clear();
@@ -94,7 +96,15 @@ void HVObjectSpec::reset(bool resetRecord) {
 
 const std::string& HVObjectSpec::name() const { return impl->m_name; }
 
-void HVObjectSpec::set_name(const std::string& name) { impl->m_name = name; }
+void HVObjectSpec::set_name(const std::string& name) { take_name(name); }
+
+unsigned long long HVObjectSpec::name_changes() { return s_nameChanges.load(std::memory_order_relaxed); }
+
+void HVObjectSpec::take_name(const std::string& name) {
+    if (impl->m_name == name) return;
+    impl->m_name = name;
+    s_nameChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 const std::string& HVObjectSpec::text() const { return impl->m_text; }
 
@@ -302,8 +312,11 @@ int HVObjectSpec::serialise(std::istream* in, std::ostream* out, const std::stri
             status = result;
             return is_error(result);
         };
-        if (failed(serialise_string(in, out, prefix, "name", impl->m_name, false)) ||
-            (in != nullptr && failed(serialise_objects(in, nullptr, prefix, "varSpec", varSpecs))) ||
+        // Read through a copy, so that the name changes through take_name.
+        std::string name = impl->m_name;
+        const int named = serialise_string(in, out, prefix, "name", name, false);
+        if (in != nullptr) take_name(name);
+        if (failed(named) || (in != nullptr && failed(serialise_objects(in, nullptr, prefix, "varSpec", varSpecs))) ||
             (in != nullptr && failed(serialise_objects(in, nullptr, prefix, "child", children))) ||
             failed(serialise_value(in, out, prefix, "baseOnly", baseOnly)) ||
             failed(serialise_value(in, out, prefix, "defunct", defunct)) ||

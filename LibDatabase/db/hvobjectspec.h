@@ -34,6 +34,9 @@ public:
 
     const std::string& name() const;
     void set_name(const std::string& name);
+    // Counts the changes of any spec's name in this program, so that an index
+    // of specs by name knows when it must be built again.
+    static unsigned long long name_changes();
     const std::string& text() const;
     void set_text(const std::string& text);
     const std::string& file_name() const;
@@ -66,6 +69,7 @@ public:
     int write_definition(std::ostream& out) const;
 
 private:
+    void take_name(const std::string& name);
     void merge_variables(const HVObjectSpec& base);
     void merge_children(const HVObjectSpec& base);
     void merge_scripts(const HVObjectSpec& base);

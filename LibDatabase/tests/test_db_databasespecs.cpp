@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -219,6 +220,50 @@ TEST(DatabaseSpecs, DefiningASpecTextAddsOrExtendsIt) {
     EXPECT_EQ(spec->text(), "# one\n\n# two\n");
     ASSERT_EQ(database->define_spec_text("Extra", "# three\n", true), HVErrC_ok);
     EXPECT_EQ(spec->text(), "# three\n");
+}
+
+// The first spec of the name in filing order, as a scan finds it.
+const HVObjectSpec* scanned_spec(const HVDatabase& database, const std::string& name) {
+    for (int i = 0; i < database.object_spec_count(); ++i)
+        if (database.object_spec_at(i)->name() == name) return database.object_spec_at(i);
+    return nullptr;
+}
+
+TEST(DatabaseSpecs, FindingBySpecNameFollowsRenamesCancelledEditsRepeatsAndDeletes) {
+    HV_LOADED_DATABASE(loaded);
+    HVDatabase& database = *loaded;
+    HVObjectSpec* alpha = add_spec(database, "Alpha", "");
+    HVObjectSpec* beta = add_spec(database, "Beta", "");
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_NE(beta, nullptr);
+    HVObjectSpec* twin = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"filed", [] {}},
+        {"renamed", [&] { alpha->set_name("Gamma"); }},
+        {"renamed in an edit",
+         [&] {
+             ASSERT_EQ(database.begin_edit(alpha->id(), false, -1), HVErrC_ok);
+             alpha->set_name("Delta");
+             ASSERT_EQ(database.find_spec_by_name("Delta"), alpha);
+         }},
+        {"edit cancelled", [&] { ASSERT_EQ(database.cancel_edit(alpha->id()), HVErrC_ok); }},
+        {"a second spec of a name", [&] { twin = add_spec(database, "Beta", ""); }},
+        {"the first of the name renamed", [&] { beta->set_name("Other"); }},
+        {"the first of the name back", [&] { beta->set_name("Beta"); }},
+        {"deleted", [&] { ASSERT_EQ(database.delete_object_spec(twin->id()), HVErrC_ok); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        for (const char* name : {"Alpha", "Beta", "Gamma", "Delta", "Other", "Default", "Missing"})
+            EXPECT_EQ(database.find_spec_by_name(name), scanned_spec(database, name)) << step.what << ": " << name;
+    }
+    EXPECT_EQ(database.find_spec_by_name("Gamma"), alpha);
+    EXPECT_EQ(database.find_spec_by_name("Alpha"), nullptr);
+    EXPECT_EQ(database.find_spec_by_name("Beta"), beta);
 }
 
 TEST(DatabaseReferences, ValuesOfOneVariableOverTheRecordsOfASpec) {
