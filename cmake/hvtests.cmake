@@ -4,6 +4,8 @@ hv_zone_test(zone_tests_utc zone_tests "ZoneUtc.*" "UTC0")
 hv_zone_test(zone_tests_sydney zone_tests "ZoneSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
 hv_zone_test(zone_tests_newyork zone_tests "ZoneNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 hv_zone_test(calview_tests_newyork calview_tests "CalviewNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
+hv_zone_test(caldue_tests_sydney caldue_tests "CalDueSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
+hv_zone_test(caldue_tests_newyork caldue_tests "CalDueNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 
 # The desktop-message suite once more without any session bus.
 if(TARGET notifybus_tests)

@@ -12,10 +12,26 @@
 
 namespace caltest {
 
-// A new vezaz in memory whose calorie records are added under their tags.
+// A vezaz that answers the version handshake with the stored count alone, so a
+// new one starts without the default calorie data; or, asked to, as the program does.
+class HandshakeVezaz : public HVVezaz {
+public:
+    explicit HandshakeVezaz(bool defaultData) : HVVezaz(HVVezaz_AppType), m_defaultData(defaultData) {}
+    int update_feature_count(int featureCount) override {
+        return m_defaultData ? HVVezaz::update_feature_count(featureCount) : featureCount;
+    }
+
+private:
+    bool m_defaultData;
+};
+
+// A new vezaz in memory whose calorie records are added under their tags;
+// empty of calorie records unless the default data is asked for.
 class CalVezaz {
 public:
-    CalVezaz() : m_vezaz(HVVezaz_AppType) { EXPECT_EQ(m_vezaz.create(std::string(), false), 0); }
+    explicit CalVezaz(bool defaultData = false) : m_vezaz(defaultData) {
+        EXPECT_EQ(m_vezaz.create(std::string(), false), 0);
+    }
 
     // Adds the record (the vezaz owns it then) and answers it.
     template <class T>
@@ -27,7 +43,7 @@ public:
     HVVezaz& vezaz() { return m_vezaz; }
 
 private:
-    HVVezaz m_vezaz;
+    HandshakeVezaz m_vezaz;
 };
 
 }  // namespace caltest

@@ -6,8 +6,10 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class HVCalData;
+class HVDateSlot;
 class HVDate;
 class HVDBObject;
 class HVDCalFast;
@@ -124,11 +126,82 @@ public:
 
     HVCalData* cal_data() const { return m_calData; }
 
+    // Creating and copying calorie records (hvcalmgrcreate.cpp). The out
+    // arguments hold the new object once it exists; after a failing status the
+    // caller must not use it further.
+    int new_input(HVDInput*& out, bool food);
+    int new_meal(HVDMeal*& out);
+    int new_target(HVDCalTarget*& out);
+    int add_measurement(const HVDate& date, HVDMeasurement*& out, int targetId, double value);
+    void add_default_exercise(double mets, const std::string& name);
+    // Nothing is added when a target of the value exists.
+    int add_default_target(const std::string& name, bool food, int valueId, int units,
+                           const std::string& category, bool exclude);
+    // The id of the first input of the same external id when it holds the same
+    // values, else of a new copy.
+    int import_input(HVDInput* source, HVCalMgr* sourceMgr, int& id);
+    // An input (from the source manager or this one) or a record of this one;
+    // newId -1 when nothing was copied.
+    int copy_object(int id, HVCalMgr* sourceMgr, int& newId);
+    // The new serving, and every recipe link to the input rescaled to it.
+    void change_serving(HVDInput* input, const std::string& units, double oldSize, double newSize);
+
+    // Lists and texts (hvcalmgrlists.cpp); the lists do not own their objects.
+    HVPtrArray<HVDMeal> meals(bool food, bool exercise, bool special, bool measurement) const;
+    HVPtrArray<HVDCalTarget> targets_in_order();
+    std::vector<int> applying_target_ids(bool food, bool exercise, const std::string& category) const;
+    // The target, the one it relates to, then the targets relating to it.
+    std::vector<int> related_target_ids(int targetId) const;
+    std::vector<std::string> input_categories(bool food) const;
+    HVPtrArray<HVDInput> find_inputs(const std::string& category, bool food, const std::string& text,
+                                     int ratingMask) const;
+    std::vector<std::string> serving_unit_names() const;
+    std::string record_text(const HVDRecord* record, bool details) const;
+    // The target's ranking after the waiting achievements were applied.
+    int apply_rankings(int targetId);
+
+    // The default data a new or older vezaz lacks (hvcalmgrversion.cpp).
+    int required_version(int level) override;
+    int move_target(int targetId, bool up);
+    void set_bmr_method(int method);
+
+    // Due and missed days and look-ups by time (hvcalmgrdue.cpp).
+    bool counts_daily_record() const;
+    bool counts_day_record() const;
+    bool meal_has_check(int mealId) const;
+    // End of time when no record is missing or due.
+    HVDate first_missed_day(HVDMeal* meal) const;
+    HVDate next_due_day(HVDMeal* meal) const;
+    bool meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const;
+    // The start of the meal's earliest record (any meal's for a negative id), else end of time.
+    HVDate earliest_record_date(int mealId) const;
+    HVPtrArray<HVDRecord> records_in(const HVDateSlot& slot, int mealId) const;
+    HVPtrArray<HVDMeasurement> measurements_in(const HVDateSlot& slot, int valueOrTargetId) const;
+    HVPtrArray<HVDRecord> records_of_input(int inputId) const;
+
 private:
     // The object of the id unless it is deleted.
     HVDBObject* find_live(int id) const;
 
     void mark_vezaz_modified(const std::string& location);
+
+    // Adds a new calorie record under the container tag; out holds it once the
+    // vezaz does, null when adding failed.
+    template <class T>
+    int add_new(T* record, T*& out, const std::string& tag);
+    // A copy of the input added here, its amounts moved from the source's targets.
+    int add_input_copy(const HVDInput& input, HVCalMgr* sourceMgr, int& id);
+    // Call point of the input-target maintenance after inputs or targets changed.
+    int refresh_input_targets();
+    // The meal's usual time, two hours ahead, has passed today.
+    bool late_today(const HVDMeal& meal, const HVDate& today) const;
+    void run_upgrade_stages(int level);
+    void split_energy_amounts();
+    void order_energy_targets();
+    void create_built_in_objects();
+    // The id of the new built-in meal or input, -1 when it could not be added.
+    int create_special_meal(const std::string& name, long long timeOfDay, bool timeNow);
+    int create_built_in_input(bool food, const std::string& name, const std::string& category, int editValues);
 
     HVCalData* m_calData;
 };

@@ -2,13 +2,11 @@
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 namespace {
-// Deleted records stay in memory until the file is read again.
-const char kDeletedState = 'D';
-
-bool is_live(const HVDBObject* object) { return object != nullptr && object->state() != kDeletedState; }
+bool is_live(const HVDBObject* object) { return cal_is_live(object); }
 }  // namespace
 
 HVDBObject* HVCalMgr::find_live(int id) const {

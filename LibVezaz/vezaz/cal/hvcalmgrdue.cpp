@@ -1,0 +1,209 @@
+// The calorie manager's due and missed days of meals, and its look-ups of
+// records and measurements by time.
+#include "LibDate/date/hvdatedetails.h"
+#include "LibDate/date/hvdateslot.h"
+#include "LibDate/date/hvduration.h"
+#include "LibDate/date/hvzonecode.h"
+#include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcallive.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+
+#include <vector>
+
+namespace {
+
+const char* const kDaily = "Daily";
+const char* const kDaySoFar = "Day so far";
+// A meal counts as late once its usual time less this has passed, and a record
+// is expected only once its meal's time is this long ago.
+const long long kLateSeconds = 7200;
+const long long kDaySeconds = 86400;
+
+HVDuration seconds(long long count) { return HVDuration::from_seconds(count); }
+
+// The start of the day after the date's day, in the date's zone (a day across a
+// daylight-saving change is not 86400 seconds long).
+HVDate start_of_next_day(const HVDate& date) { return (date.start_of_day() + seconds(36 * 3600)).start_of_day(); }
+
+// A wall-clock midnight (held as UTC) as the start of that day in the system's zone.
+HVDate local_day_start(const HVDate& wallMidnight) {
+    const HVDateDetails day = HVDateDetails::from_date(wallMidnight, 0);
+    return HVDate::from_fields(day.m_year, day.m_month, day.m_dayMonth, 0, 0, 0, 0, HVZoneSystemLocal);
+}
+
+int record_after(const HVDRecord* a, const HVDRecord* b) { return a->time() > b->time() ? 1 : 0; }
+int measurement_after(const HVDMeasurement* a, const HVDMeasurement* b) { return a->time() > b->time() ? 1 : 0; }
+
+// Whether the time lies in the slot; a time of another zone than the slot's start
+// is compared by its wall clock, as the user saw it.
+bool slot_holds(const HVDateSlot& slot, const HVDate& time) {
+    if (time.zone() == slot.m_start.zone()) return slot.contains(time);
+    const HVDate wall = time.wall_clock_as_utc();
+    return slot.m_start.wall_clock_as_utc() <= wall && wall <= slot.m_end.wall_clock_as_utc();
+}
+
+// One flag per wall-clock day from the first day on: a bit list, so a meal
+// recorded for centuries stays small.
+class DayFlags {
+public:
+    DayFlags(const HVDate& firstWall, const HVDate& endWall) : m_first(firstWall) {
+        if (firstWall.is_valid() && endWall.is_valid() && firstWall < endWall)
+            m_flags.assign(static_cast<size_t>(endWall.duration_since(firstWall).days()), false);
+    }
+    void mark(const HVDate& time) {
+        const HVDate wall = time.wall_clock_as_utc();
+        if (!wall.is_valid() || wall < m_first) return;
+        const long long day = wall.duration_since(m_first).days();
+        if (day < static_cast<long long>(m_flags.size())) m_flags[static_cast<size_t>(day)] = true;
+    }
+    // The first unflagged day after a flagged one, else end of time.
+    HVDate first_gap() const {
+        bool seen = false;
+        for (size_t day = 0; day < m_flags.size(); ++day) {
+            if (m_flags[day])
+                seen = true;
+            else if (seen)
+                return local_day_start(m_first + seconds(static_cast<long long>(day) * kDaySeconds));
+        }
+        return HVDate::end_of_time();
+    }
+
+private:
+    HVDate m_first;
+    std::vector<bool> m_flags;
+};
+
+}  // namespace
+
+bool HVCalMgr::counts_daily_record() const { return !applying_target_ids(false, true, kDaily).empty(); }
+
+bool HVCalMgr::counts_day_record() const { return !applying_target_ids(false, true, kDaySoFar).empty(); }
+
+bool HVCalMgr::meal_has_check(int mealId) const {
+    const HVDMeal* meal = find_meal(mealId);
+    if (meal == nullptr) return false;
+    if (mealId == m_calData->m_dailyMeal) return counts_daily_record();
+    if (mealId == m_calData->m_dayMeal) return counts_day_record();
+    return meal->check();
+}
+
+bool HVCalMgr::late_today(const HVDMeal& meal, const HVDate& today) const {
+    return today + meal.time() - seconds(kLateSeconds) < HVDate::now();
+}
+
+HVDate HVCalMgr::first_missed_day(HVDMeal* meal) const {
+    if (meal == nullptr || !earliest_record_date(-1).is_valid()) return HVDate::end_of_time();
+    const HVDate now = HVDate::now();
+    const HVDate today = now.start_of_day();
+    if (meal->id() == m_calData->m_dayMeal) return counts_day_record() ? today : HVDate::end_of_time();
+    const bool late = late_today(*meal, today);
+    if (!meal_has_check(meal->id())) {
+        const HVDate& last = meal->last_update();
+        if (last.is_not_set()) return today;
+        const HVDate yesterday = (now - seconds(kDaySeconds)).start_of_day();
+        if (last < (late ? today : yesterday)) return start_of_next_day(last);
+        return HVDate::end_of_time();
+    }
+    std::vector<const HVDRecord*> own;
+    each_live(m_calData->m_records, [&](const HVDRecord* record) {
+        if (record->meal_id() == meal->id()) own.push_back(record);
+    });
+    const HVDate todayWall = now.wall_clock_as_utc().start_of_day();
+    DayFlags days(earliest_record_date(meal->id()).wall_clock_as_utc().start_of_day(),
+                  late ? todayWall + seconds(kDaySeconds) : todayWall);
+    if (meal->measurement() >= 0) {
+        each_live(m_calData->m_measurements, [&](const HVDMeasurement* measurement) {
+            if (measurement->target_id() == meal->measurement()) days.mark(measurement->time().m_start);
+        });
+        return days.first_gap();
+    }
+    const HVDate endOfToday = now.end_of_day();
+    for (const HVDRecord* record : own) {
+        const HVDate& time = record->time().m_start;
+        if (!record->is_planned())
+            days.mark(time);
+        else if (time < endOfToday)
+            return time;  // a planned record that is due
+    }
+    return days.first_gap();
+}
+
+HVDate HVCalMgr::next_due_day(HVDMeal* meal) const {
+    if (meal == nullptr) return HVDate::end_of_time();
+    const HVDate now = HVDate::now();
+    const HVDate today = now.start_of_day();
+    if (meal->id() == m_calData->m_dayMeal)
+        return meal_record_due(HVDateSlot::day_of(now), meal, true, false) ? today : HVDate::end_of_time();
+    const bool pastToday = late_today(*meal, today) || today + meal->reminder() < now;
+    const HVDate limit = pastToday ? today : (now - seconds(kDaySeconds)).start_of_day();
+    const HVDate& last = meal->last_update();
+    if (last.is_not_set()) return today;
+    if (last < limit) return start_of_next_day(last);
+    const HVDate missed = first_missed_day(meal);
+    return missed.is_valid() ? missed : HVDate::end_of_time();
+}
+
+bool HVCalMgr::meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const {
+    if (meal == nullptr) return false;
+    const HVDate now = HVDate::now();
+    const HVDate& last = meal->last_update();
+    if (meal->id() == m_calData->m_dayMeal)
+        return counts_day_record() && (last.is_not_set() || last < now - m_calData->m_dayPeriod);
+    if (!force && slot.m_start + meal->time() >= now - seconds(kLateSeconds)) return false;
+    if (!meal_has_check(meal->id()) && (!unwatchedToo || (last.is_valid() && last >= slot.m_start))) return false;
+    bool recorded = false;
+    each_live(m_calData->m_records, [&](const HVDRecord* record) {
+        if (record->meal_id() == meal->id() && slot.contains(record->time().m_start)) recorded = true;
+    });
+    return !recorded;
+}
+
+HVDate HVCalMgr::earliest_record_date(int mealId) const {
+    HVDate earliest = HVDate::end_of_time();
+    each_live(m_calData->m_records, [&](const HVDRecord* record) {
+        if (mealId >= 0 && record->meal_id() != mealId) return;
+        if (!earliest.is_valid() || record->time() < HVDateSlot::from_range(earliest, earliest, false))
+            earliest = record->time().m_start;
+    });
+    return earliest;
+}
+
+HVPtrArray<HVDRecord> HVCalMgr::records_in(const HVDateSlot& slot, int mealId) const {
+    HVPtrArray<HVDRecord> list(false);
+    each_live(m_calData->m_records, [&](HVDRecord* record) {
+        if (mealId >= 0 && record->meal_id() != mealId) return;
+        if (!record->time().is_valid()) return;
+        if (slot.is_valid() && !slot_holds(slot, record->time().m_start)) return;
+        list.add(record);
+    });
+    list.sort(&record_after, 0, -1);
+    return list;
+}
+
+HVPtrArray<HVDMeasurement> HVCalMgr::measurements_in(const HVDateSlot& slot, int valueOrTargetId) const {
+    HVPtrArray<HVDMeasurement> list(false);
+    const int targetId = target_id_for_value(valueOrTargetId);
+    each_live(m_calData->m_measurements, [&](HVDMeasurement* measurement) {
+        if (slot.is_valid() && !slot.contains(measurement->time().m_start)) return;
+        const int id = measurement->target_id();
+        if (valueOrTargetId >= 0 && id != targetId && id != valueOrTargetId) return;
+        list.add(measurement);
+    });
+    list.sort(&measurement_after, 0, -1);
+    return list;
+}
+
+HVPtrArray<HVDRecord> HVCalMgr::records_of_input(int inputId) const {
+    HVPtrArray<HVDRecord> list(false);
+    const HVDInput* input = find_input(inputId);
+    if (input == nullptr) return list;
+    each_live(m_calData->m_records, [&](HVDRecord* record) {
+        if (!record->time().is_valid()) return;
+        const HVDInput* oneOff = record->one_off_input();
+        const bool uses = record->input_id() == inputId ||
+                          (oneOff != nullptr && (oneOff->id() == inputId ||
+                                                 (oneOff->id() == -1 && oneOff->name() == input->name())));
+        if (uses) list.add(record);
+    });
+    return list;
+}
