@@ -13,3 +13,7 @@ if(TARGET notifybus_tests)
     set_tests_properties(notifybus_nobus_tests PROPERTIES ENVIRONMENT "TZ=UTC0"
         ENVIRONMENT_MODIFICATION "DBUS_SESSION_BUS_ADDRESS=unset:" TIMEOUT ${HV_TEST_TIMEOUT})
 endif()
+
+# The calorie totals over weeks in which the clocks change.
+hv_zone_test(caltotals_tests_newyork caltotals_tests "CalTotalsNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
+hv_zone_test(caltotals_tests_sydney caltotals_tests "CalTotalsSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")

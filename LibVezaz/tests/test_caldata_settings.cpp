@@ -189,7 +189,7 @@ TEST(CalDataSettings, TheDumpListsTheMembersInOrder) {
     for (const char* label : {"metric:", "name:", "male:", "birthDate:", "value[0]:", "value[45]:", "pregnantDue:",
                               "activity:", "bmrMethod:", "Tracker", "WeightGoal", "HVDCalFast", "setUp:",
                               "dailyMeal:", "dailyInput:", "dayMeal:", "dayInput:", "zeroFood:", "homeDays:",
-                              "mainHome:", "suggestCount:", "external:"}) {
+                              "mainHome:", "VezazPage", "suggestCount:", "external:"}) {
         const size_t found = text.find(label, at);
         ASSERT_NE(found, std::string::npos) << label;
         at = found;

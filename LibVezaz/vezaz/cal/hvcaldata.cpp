@@ -82,6 +82,7 @@ void HVCalData::load_defaults(int) {
     m_dayInput = -1;
     m_dayPeriod = HVDuration::from_seconds(kDefaultDayPeriodSeconds);
     m_zeroFood = -1;
+    m_day.reset();
     m_homeDays = kDefaultHomeDays;
     m_mainHome = -1;
     m_targetGoals = true;
@@ -110,6 +111,7 @@ HVCalData& HVCalData::assign_settings(const HVCalData& other) {
     m_zeroFood = other.m_zeroFood;
     m_homeDays = other.m_homeDays;
     m_mainHome = other.m_mainHome;
+    m_day = other.m_day;
     m_suggestCount = other.m_suggestCount;
     m_external = other.m_external;
     return *this;
@@ -117,7 +119,7 @@ HVCalData& HVCalData::assign_settings(const HVCalData& other) {
 
 std::ostream& HVCalData::dump(std::ostream& out, int indent) const {
     HVDump d("HVCalData", &out, indent);
-    const auto nested = [&d, &out, indent](const char* row, const HVObject& object) {
+    const auto nested = [&d, &out, indent](const char* row, const auto& object) {
         d.write_line(row);
         object.dump(out, indent + 1);
     };
@@ -143,6 +145,7 @@ std::ostream& HVCalData::dump(std::ostream& out, int indent) const {
     d.add("m_zeroFood", dump_text(m_zeroFood));
     d.add("m_homeDays", dump_text(m_homeDays));
     d.add("m_mainHome", dump_text(m_mainHome));
+    nested("m_day", m_day);
     d.add("m_suggestCount", dump_text(m_suggestCount));
     d.add("m_external", m_external);
     return d.flush();

@@ -8,6 +8,7 @@
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/cal/hvdcalachievement.h"
 #include "LibVezaz/vezaz/cal/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/hvdcalpage.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdcalvalue.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
@@ -40,7 +41,7 @@ public:
     // Every member back to its default and the catalogue rebuilt; the argument is not used.
     void load_defaults(int unused);
     void load_values();
-    // The profile and settings of another vezaz's calorie data: not the
+    // The profile, settings and day page of another vezaz's calorie data: not the
     // achievements, the set-up flag, the day period, the goals flag or the containers.
     HVCalData& assign_settings(const HVCalData& other);
 
@@ -68,6 +69,7 @@ public:
     int m_dayInput;
     HVDuration m_dayPeriod;
     int m_zeroFood;
+    HVDCalPage m_day;
     int m_homeDays;
     int m_mainHome;
     bool m_targetGoals;

@@ -2,10 +2,12 @@
 #define HVCALMGR_H
 
 #include "LibCore/textstr/hvidstring.h"
+#include "LibVezaz/vezaz/cal/hvcalrecordindex.h"
 #include "LibVezaz/vezaz/hvvezazmgr.h"
 
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 class HVCalData;
@@ -13,6 +15,7 @@ class HVDateSlot;
 class HVDate;
 class HVDBObject;
 class HVDCalFast;
+class HVDCalPage;
 class HVDCalTarget;
 class HVDInput;
 class HVDMeal;
@@ -22,6 +25,7 @@ class HVDCalValue;
 class HVDTracker;
 class HVDWeightGoal;
 class HVDuration;
+class HVDateSlot;
 
 // The calorie domain's manager: the calorie windows and the day page reach the
 // calorie settings and records through it. Hooks not yet taken over keep the
@@ -179,7 +183,70 @@ public:
     HVPtrArray<HVDMeasurement> measurements_in(const HVDateSlot& slot, int valueOrTargetId) const;
     HVPtrArray<HVDRecord> records_of_input(int inputId) const;
 
+    // Totals and ranges (hvcalmgrtotals.cpp). Amounts are in base units; a
+    // negative minimum or maximum is none.
+    // Signed: an exercise lowers a target that counts food and exercise; net:
+    // an exercise's own resting energy is taken off when it says so.
+    double record_amount(const HVDRecord* record, int targetId, bool signedAmount, bool net) const;
+    // A meal id, or -1 every meal, -99 every meal but the daily and day meals;
+    // the mean for a speed target.
+    double slot_total(const HVDateSlot& slot, bool positive, bool negative, int mealSelector, int targetId,
+                      bool includePlanned) const;
+    double target_period_total(const HVDate& date, const HVDCalTarget* target) const;
+    // The day's share of a balanced period's goal; -999 as maximum: the
+    // period's allowance is used up.
+    std::pair<double, double> day_range(const HVDate& date, const HVDCalTarget* target, bool applyFast) const;
+    // 0 to 1; 0 without a food meal.
+    double day_progress(const HVDate& date, const HVDCalTarget* target) const;
+    // 0 when the slot holds no measurement.
+    double average_measured_value(const HVDateSlot& slot, int valueId) const;
+    double resting_energy(const HVDate& date, int seconds) const;
+    double age_at(const HVDate& date) const;
+    double weight_energy(double weight) const;
+    int pregnancy_stage() const;
+    HVIdString bmr_method_names() const;
+
+    // Maintenance (hvcalmgrmaintain.cpp).
+    int after_load() override;
+    // Every update pass: totals, recency, target ranges, ratings, day page.
+    int recalculate(int reason) override;
+    int recalculate_targets(const HVDate& date);
+    double expected_amount(const HVDCalTarget* target, const HVDate& date) const;
+    int update_input_targets();
+    int set_day(const HVDate& date);
+    std::pair<double, double> recommended_energy_range(double ratePerDay) const;
+    HVDCalPage& day_page() const;
+    // The records changed outside an update pass: the next total re-reads them.
+    void records_changed() { m_recordIndex.invalidate(); }
+
 private:
+    struct Profile {
+        double age;
+        double height;
+        double weight;
+        double bodyFat;
+    };
+    Profile profile_at(const HVDate& date) const;
+    // The last measurement target of the value, in container order.
+    const HVDCalTarget* measurement_target_for(int valueId) const;
+    double recommended_in_units(bool maximum, int valueId, const Profile& profile, double weightMin,
+                                double weightMax, double foodMin, double foodMax, double changeEnergy,
+                                int units) const;
+    double planned_weight_rate() const;
+    void set_calculated_range(HVDCalTarget* target, const Profile& profile, double weightMin, double weightMax,
+                              double foodMin, double foodMax, double changeEnergy);
+    void fill_target_cache(HVDCalTarget* target, const HVDate& date, bool week);
+    void balance_energy();
+    int refresh_input_totals();
+    int update_recency(const HVDate& now);
+    void rate_inputs();
+    const HVCalRecordIndex& record_index() const;
+    std::vector<HVDMeal*> food_meals_by_time() const;
+    std::vector<int> applying_ids(bool food, bool exercise, const std::string& category) const;
+    HVDate missed_day(HVDMeal* meal) const;
+
+    mutable HVCalRecordIndex m_recordIndex;
+
     // The object of the id unless it is deleted.
     HVDBObject* find_live(int id) const;
 

@@ -5,13 +5,9 @@
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
-namespace {
-bool is_live(const HVDBObject* object) { return cal_is_live(object); }
-}  // namespace
-
 HVDBObject* HVCalMgr::find_live(int id) const {
     HVDBObject* object = m_vezaz->find_object(id);
-    return is_live(object) ? object : nullptr;
+    return cal_is_live(object) ? object : nullptr;
 }
 
 HVDCalTarget* HVCalMgr::find_target(int id) const { return dynamic_cast<HVDCalTarget*>(find_live(id)); }
@@ -30,7 +26,7 @@ HVDInput* HVCalMgr::find_input_by_ext_id(const std::string& extId) const {
     const HVDBContainer<HVDInput>& inputs = m_calData->m_inputs;
     for (int i = 0; i < inputs.size(); ++i) {
         HVDInput* input = inputs.at(i);
-        if (is_live(input) && input->ext_id() == extId) return input;
+        if (cal_is_live(input) && input->ext_id() == extId) return input;
     }
     return nullptr;
 }
@@ -40,7 +36,7 @@ int HVCalMgr::meal_count() const { return m_calData->m_meals.size(); }
 HVDMeal* HVCalMgr::meal_at(int index) const {
     if (index < 0 || index >= meal_count()) return nullptr;
     HVDMeal* meal = m_calData->m_meals.at(index);
-    return is_live(meal) ? meal : nullptr;
+    return cal_is_live(meal) ? meal : nullptr;
 }
 
 int HVCalMgr::target_count() const { return m_calData->m_targets.size(); }
@@ -48,7 +44,7 @@ int HVCalMgr::target_count() const { return m_calData->m_targets.size(); }
 HVDCalTarget* HVCalMgr::target_at(int index) const {
     if (index < 0 || index >= target_count()) return nullptr;
     HVDCalTarget* target = m_calData->m_targets.at(index);
-    return is_live(target) ? target : nullptr;
+    return cal_is_live(target) ? target : nullptr;
 }
 
 HVDCalTarget* HVCalMgr::target_for_value(int valueId) const {
@@ -80,7 +76,7 @@ double HVCalMgr::measured_value(const HVDate& date, int targetId) const {
     const HVDMeasurement* after = nullptr;
     for (int i = 0; i < measurements.size(); ++i) {
         const HVDMeasurement* measurement = measurements.at(i);
-        if (!is_live(measurement) || measurement->target_id() != targetId) continue;
+        if (!cal_is_live(measurement) || measurement->target_id() != targetId) continue;
         const HVDateSlot& time = measurement->time();
         if (time.m_start <= date) {
             if (before == nullptr || time > before->time()) before = measurement;
@@ -92,11 +88,16 @@ double HVCalMgr::measured_value(const HVDate& date, int targetId) const {
     return after != nullptr ? after->value() : 0.0;
 }
 
-double HVCalMgr::measured_value_for(const HVDate& date, int valueId) const {
+const HVDCalTarget* HVCalMgr::measurement_target_for(int valueId) const {
     const HVDCalTarget* measured = nullptr;
     for (int i = 0; i < target_count(); ++i) {
         const HVDCalTarget* target = target_at(i);
         if (target != nullptr && target->value_id() == valueId && target->scope() == 0) measured = target;
     }
+    return measured;
+}
+
+double HVCalMgr::measured_value_for(const HVDate& date, int valueId) const {
+    const HVDCalTarget* measured = measurement_target_for(valueId);
     return measured != nullptr ? measured_value(date, measured->id()) : 0.0;
 }

@@ -9,6 +9,7 @@
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvsrlvaluevector.h"
 #include "LibVezaz/vezaz/cal/hvcalfields.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 
 #include <algorithm>
@@ -24,6 +25,13 @@ const int kCaloriesUnit = 0;
 const int kHalfDaySeconds = 43200;
 const int kEnergyValue = 0;
 const int kFoodEnergyValue = 145;
+const int kWeekDays = 7;
+const long long kDaySeconds = 86400;
+// Days are walked from an hour past midnight, so a daylight-saving change never
+// lands a step on the day before.
+const long long kWalkOffsetSeconds = 3600;
+const double kSmallest = 0.00001;
+
 }  // namespace
 
 HVDCalFast::HVDCalFast() {
@@ -110,6 +118,40 @@ void HVDCalFast::adjust_range(const HVDCalTarget& target, double& minimum, doubl
     const double ratio = fastDay ? m_fastRatio : m_fullRatio;
     minimum *= ratio;
     maximum *= ratio;
+}
+
+void HVDCalFast::count_days(const HVDCalTarget& target, const HVDate& date, int& fastDays, int& fullDays) const {
+    fastDays = 0;
+    fullDays = 0;
+    if (!target.is_balanced_period()) {
+        fastDays = static_cast<int>(m_days.size());
+        fullDays = kWeekDays - fastDays;
+        return;
+    }
+    const HVDateSlot period = target.balance_slot(date);
+    const HVDate now = HVDate::now();
+    // Within the period only the days still to come count.
+    const HVDate start = period.m_start <= now && now <= period.m_end ? now.start_of_day() : period.m_start;
+    for (HVDate day = start + HVDuration::from_seconds(kWalkOffsetSeconds); day < period.m_end;
+         day += HVDuration::from_seconds(kDaySeconds))
+        ++(is_fast_day(day) ? fastDays : fullDays);
+}
+
+int HVDCalFast::update_ratios(HVCalMgr& manager, const HVDate& date) {
+    m_fastRatio = 1.0;
+    m_fullRatio = 1.0;
+    const HVDCalTarget* energy = manager.target_for_value(kEnergyValue);
+    if (energy == nullptr) return HVErrC_ok;
+    const double allowance = manager.day_range(date, energy, false).second;
+    int fastDays = 0;
+    int fullDays = 0;
+    count_days(*energy, date, fastDays, fullDays);
+    if (fastDays == 0 || m_energy > allowance || allowance <= kSmallest) return HVErrC_ok;
+    m_fastRatio = m_energy / allowance;
+    if (fullDays == 0) return HVErrC_ok;
+    const double fullAllowance = ((fastDays + fullDays) * allowance - fastDays * m_energy) / fullDays;
+    if (fullAllowance > kSmallest) m_fullRatio = fullAllowance / allowance;
+    return HVErrC_ok;
 }
 
 std::ostream& HVDCalFast::dump(std::ostream& out, int indent) const {

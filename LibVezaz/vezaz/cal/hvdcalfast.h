@@ -12,6 +12,7 @@
 // most energy on such a day, and a weekly reminder to review the plan. The plan is
 // on while it has days. The two ratios are worked out again on every target
 // recalculation and never stored.
+class HVCalMgr;
 class HVDCalTarget;
 
 class HVDCalFast : public HVObject {
@@ -59,9 +60,15 @@ public:
     // The plan applied to a target's range for one day: an energy target is capped
     // at the fast-day energy on fast days, other food targets scaled by the ratios.
     void adjust_range(const HVDCalTarget& target, double& minimum, double& maximum, const HVDate& date) const;
+    // The ratios that keep the energy target's period total when fast days are
+    // capped at the fast-day energy; both 1 without a plan or an energy target.
+    int update_ratios(HVCalMgr& manager, const HVDate& date);
 
 private:
     void set_defaults();
+    // The fast and full days left of the energy target's period (a week for a
+    // plain daily target).
+    void count_days(const HVDCalTarget& target, const HVDate& date, int& fastDays, int& fullDays) const;
 
     std::vector<int> m_days;
     double m_energy;

@@ -202,6 +202,10 @@ std::string HVDCalTarget::period_unit_text() const {
 
 bool HVDCalTarget::is_whole_period() const { return whole_kind(m_period) != 0; }
 
+bool HVDCalTarget::is_balanced_period() const {
+    return m_period == BalancedWeek || m_period == BalancedMonth || m_period == BalancedYear;
+}
+
 // The month and year are those of now, not of the date looked at.
 int HVDCalTarget::period_days() const {
     const int kind = balance_kind(m_period);

@@ -84,6 +84,8 @@ public:
 
     std::string period_unit_text() const;
     bool is_whole_period() const;
+    // A daily goal balanced over a week, month or year.
+    bool is_balanced_period() const;
     double period_minimum() const;
     double period_maximum() const;
     HVDateSlot balance_slot(const HVDate& date) const;

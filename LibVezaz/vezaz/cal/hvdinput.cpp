@@ -397,7 +397,7 @@ bool HVDInput::is_derived_energy_target(int targetId, HVCalMgr* manager) const {
 // A link whose ingredient leads back to this input lies on a cycle and adds
 // nothing: totals of inputs that include each other would otherwise grow at
 // every level down to the depth bound.
-int HVDInput::compute_totals(HVCalMgr* manager, int depth) {
+int HVDInput::compute_totals(HVCalMgr* manager, int depth, bool ingredientsDone) {
     for (int i = 0; i < manager->target_count(); ++i) {
         const HVDCalTarget* target = manager->target_at(i);
         if (target != nullptr && !applies(*target)) set_target_amount(target->id(), kUnknown, manager, false);
@@ -413,7 +413,8 @@ int HVDInput::compute_totals(HVCalMgr* manager, int depth) {
         }
         std::set<int> seen;
         if (ingredient == this || reaches(manager, ingredient, id(), depth, seen)) continue;
-        if (depth > 0 && is_error(ingredient->compute_totals(manager, depth - 1))) return trace_error(HV_LOCATION);
+        if (!ingredientsDone && depth > 0 && is_error(ingredient->compute_totals(manager, depth - 1)))
+            return trace_error(HV_LOCATION);
         const double factor = ingredient->serving_size() > 0 ? link->amount() / ingredient->serving_size() : 1;
         for (int j = 0; j < m_target.size(); ++j) {
             HVDInputTarget* entry = m_target.at(j);

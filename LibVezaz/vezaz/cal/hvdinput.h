@@ -101,7 +101,8 @@ public:
     bool derives_energy(HVCalMgr* manager) const;
     bool is_derived_energy_target(int targetId, HVCalMgr* manager) const;
 
-    int compute_totals(HVCalMgr* manager, int depth);
+    // Recomputes the ingredients first unless this pass has done them already.
+    int compute_totals(HVCalMgr* manager, int depth, bool ingredientsDone = false);
     void add_recent(const HVDate& recordDate, const HVDate& now, double quantity);
 
 private:

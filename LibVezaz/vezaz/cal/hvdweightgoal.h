@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The user's weight plan: dated steps with planned weights (grams) from the start
@@ -54,6 +55,9 @@ public:
 
     // The change per day the plan asks for at the current weight, never negative.
     double daily_rate(double currentWeight) const;
+    // The recommended daily energy (minimum, maximum) for the target rate, or the
+    // largest rate, in the plan's direction.
+    std::pair<double, double> energy_for_rate(HVVezaz* vezaz, bool useMax) const;
 
     // The plan operations first rebuild a plan of fewer than two steps or of
     // unequal lists (hvdweightgoalplan.cpp).

@@ -153,3 +153,8 @@ void HVDWeightGoal::delete_step(HVVezaz* vezaz, int index, bool moveFollowing) {
     if (!moveFollowing || index + 1 >= step_count()) return;
     shift_dates(index, -seconds_between(m_date[static_cast<size_t>(index)], m_date[static_cast<size_t>(index + 1)]));
 }
+
+std::pair<double, double> HVDWeightGoal::energy_for_rate(HVVezaz* vezaz, bool useMax) const {
+    const double rate = (useMax ? m_maxRate : m_targetRate) * (is_gaining() ? 1 : -1);
+    return vezaz->cal_mgr()->recommended_energy_range(rate);
+}

@@ -1,0 +1,298 @@
+// The calorie manager's upkeep: the start-up maintenance after a load and the
+// recalculation of every update pass (input totals, recency, recommended target
+// ranges, the targets' period figures, ratings and the day page).
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibCore/maths/hvunits.h"
+#include "LibDate/date/hvdateslot.h"
+#include "LibDate/date/hvduration.h"
+#include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcallive.h"
+#include "LibVezaz/vezaz/cal/hvcalnutrition.h"
+#include "LibVezaz/vezaz/cal/hvcalvalueids.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+const int kWeekPeriod = 100;
+const int kRecipeDepth = 50;
+const double kUsedUp = -999;
+const long long kDaySeconds = 86400;
+const int kDueKeptDays = 182;
+const double kWeeklyChangeGrams = 250;
+
+// Where the balancing computes with it, a used-up allowance is nothing left.
+double amount_of(double figure) { return figure == kUsedUp ? 0 : figure; }
+
+// Ingredients before the recipes that hold them, each input once; a link back
+// into the walk (a cycle) is not followed.
+void add_after_ingredients(HVCalMgr& manager, HVDInput* input, int depth, std::set<const HVDInput*>& seen,
+                           std::vector<HVDInput*>& order) {
+    if (!seen.insert(input).second) return;
+    for (int i = 0; i < input->link_count() && depth > 0; ++i) {
+        HVDInput* ingredient = manager.find_input(input->link_at(i)->id());
+        if (ingredient != nullptr) add_after_ingredients(manager, ingredient, depth - 1, seen, order);
+    }
+    order.push_back(input);
+}
+
+}  // namespace
+
+HVDCalPage& HVCalMgr::day_page() const { return m_calData->m_day; }
+
+int HVCalMgr::after_load() {
+    if (is_error(update_input_targets())) return trace_error(HV_LOCATION);
+    const HVDate now = HVDate::now();
+    const HVDate lastNight = now.start_of_day() - HVDuration::from_seconds(1);
+    for (int i = 0; i < meal_count(); ++i) {
+        HVDMeal* meal = meal_at(i);
+        if (meal == nullptr) continue;
+        const HVDate missed = meal->check() ? missed_day(meal) : HVDate::end_of_time();
+        meal->advance_last_update(missed.is_valid() ? missed - HVDuration::from_seconds(kDaySeconds) : lastNight);
+    }
+    HVDate& due = m_calData->m_pregnantDue;
+    if (due < now - HVDuration::from_seconds(kDueKeptDays * kDaySeconds)) due = HVDate::end_of_time();
+    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+    for (int i = 0; i < records.size(); ++i) {
+        HVDRecord* record = records.at(i);
+        if (cal_is_live(record) && record->meal_id() == m_calData->m_dailyMeal && record->is_planned())
+            record->set_planned(false);
+    }
+    return HVErrC_ok;
+}
+
+int HVCalMgr::recalculate(int) {
+    const HVDate now = HVDate::now();
+    m_recordIndex.build(m_calData->m_records);
+    if (is_error(refresh_input_totals()) || is_error(update_recency(now)) ||
+        is_error(recalculate_targets(m_calData->m_day.date())))
+        return trace_error(HV_LOCATION);
+    rate_inputs();
+    if (is_error(m_calData->m_day.build(m_vezaz))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// Each input's totals once, its ingredients' first, so no recipe recomputes the
+// inputs it holds; the recency starts again from nothing.
+int HVCalMgr::refresh_input_totals() {
+    std::set<const HVDInput*> seen;
+    std::vector<HVDInput*> order;
+    const HVDBContainer<HVDInput>& inputs = m_calData->m_inputs;
+    for (int i = 0; i < inputs.size(); ++i)
+        if (cal_is_live(inputs.at(i))) add_after_ingredients(*this, inputs.at(i), kRecipeDepth, seen, order);
+    for (HVDInput* input : order) {
+        if (is_error(input->compute_totals(this, kRecipeDepth, true))) return trace_error(HV_LOCATION);
+        input->add_recent(HVDate(), HVDate(), 0);
+    }
+    return HVErrC_ok;
+}
+
+// Every use adds 1 / d squared, d the days from the record to now; a record
+// dated exactly now scores without bound.
+int HVCalMgr::update_recency(const HVDate& now) {
+    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+    for (int i = 0; i < records.size(); ++i) {
+        const HVDRecord* record = records.at(i);
+        if (!cal_is_live(record)) continue;
+        HVDInput* oneOff = record->one_off_input();
+        if (oneOff != nullptr && is_error(oneOff->compute_totals(this, kRecipeDepth, true)))
+            return trace_error(HV_LOCATION);
+        HVDInput* used = find_input(oneOff != nullptr ? oneOff->id() : record->input_id());
+        if (used != nullptr) used->add_recent(record->time().m_start, now, record->quantity());
+    }
+    return HVErrC_ok;
+}
+
+void HVCalMgr::rate_inputs() {
+    const HVDBContainer<HVDInput>& inputs = m_calData->m_inputs;
+    for (int t = 0; t < target_count(); ++t) {
+        const HVDCalTarget* target = target_at(t);
+        if (target == nullptr) continue;
+        const double minimum = target->m_periodMinimum;
+        const double maximum = amount_of(target->m_periodMaximum);
+        const double expected = target->m_periodExpected;
+        const double pace = expected > maximum && maximum > 0 ? maximum / expected : 1;
+        const double allowanceStep = maximum > 0 ? maximum * 0.3 * pace : target->maximum() * 0.3;
+        const double minimumStep = minimum > 0 ? minimum * 0.05 : 0;
+        for (int i = 0; i < inputs.size(); ++i)
+            if (cal_is_live(inputs.at(i)))
+                inputs.at(i)->rate_target(target->id(), minimum, minimumStep, maximum, allowanceStep,
+                                          target->m_periodTotal);
+    }
+}
+
+// Grams a day the plan asks for: the weight goal when it is on, else a quarter
+// kilogram a week towards the weight target's band.
+double HVCalMgr::planned_weight_rate() const {
+    const HVDate now = HVDate::now();
+    const HVDWeightGoal& plan = m_calData->m_goal;
+    if (plan.is_enabled()) return plan.daily_rate(measured_value_for(now, HVCalValue_Weight)) * (plan.is_gaining() ? 1 : -1);
+    double weight = measured_value_for(now, HVCalValue_Weight);
+    if (!(weight > 0)) weight = HVUnits::to_base_unit(50, 103);
+    const HVDCalTarget* band = target_for_value(HVCalValue_Weight);
+    if (band == nullptr || !(band->minimum() > 0) || !(band->maximum() > 0)) return 0;
+    if (weight < band->minimum()) return HVUnits::to_base_unit(kWeeklyChangeGrams, 100) / 7;
+    if (weight > band->maximum()) return HVUnits::to_base_unit(-kWeeklyChangeGrams, 100) / 7;
+    return 0;
+}
+
+double HVCalMgr::recommended_in_units(bool maximum, int valueId, const Profile& p, double weightMin,
+                                      double weightMax, double foodMin, double foodMax, double changeEnergy,
+                                      int units) const {
+    const auto calculator = maximum ? &recommended_maximum : &recommended_minimum;
+    const double value = calculator(valueId, p.age, m_calData->m_male, pregnancy_stage(), m_calData->m_activity,
+                                    p.height, p.weight, weightMin, weightMax, p.bodyFat, foodMin, foodMax,
+                                    changeEnergy, m_calData->m_bmrMethod);
+    return HVUnits::round_in_unit(value, units, 3, false);
+}
+
+void HVCalMgr::set_calculated_range(HVDCalTarget* target, const Profile& p, double weightMin, double weightMax,
+                                    double foodMin, double foodMax, double changeEnergy) {
+    if (target == nullptr || !target->is_calculated()) return;
+    const int value = target->value_id();
+    const int units = target->units();
+    target->set_minimum(recommended_in_units(false, value, p, weightMin, weightMax, foodMin, foodMax,
+                                             changeEnergy, units));
+    target->set_maximum(recommended_in_units(true, value, p, weightMin, weightMax, foodMin, foodMax,
+                                             changeEnergy, units));
+}
+
+int HVCalMgr::recalculate_targets(const HVDate& date) {
+    const Profile profile = profile_at(date);
+    const double changeEnergy = weight_energy(planned_weight_rate());
+    HVDCalTarget* weight = target_for_value(HVCalValue_Weight);
+    set_calculated_range(weight, profile, -1, -1, -1, -1, changeEnergy);
+    const double weightMin = weight != nullptr ? weight->minimum() : -1;
+    const double weightMax = weight != nullptr ? weight->maximum() : -1;
+    HVDCalTarget* food = target_for_value(HVCalValue_FoodEnergy);
+    set_calculated_range(food, profile, weightMin, weightMax, -1, -1, changeEnergy);
+    const double foodMin = food != nullptr ? food->minimum() : -1;
+    const double foodMax = food != nullptr ? food->maximum() : -1;
+    for (int i = 0; i < target_count(); ++i)
+        set_calculated_range(target_at(i), profile, weightMin, weightMax, foodMin, foodMax, changeEnergy);
+    if (is_error(m_calData->m_fast.update_ratios(*this, date))) return trace_error(HV_LOCATION);
+    for (int i = 0; i < target_count(); ++i) {
+        HVDCalTarget* target = target_at(i);
+        if (target == nullptr) continue;
+        fill_target_cache(target, date, true);
+        fill_target_cache(target, date, false);
+    }
+    balance_energy();
+    return HVErrC_ok;
+}
+
+// The week figures are worked out as if the target were a weekly total; the
+// switch is quiet, so the target is not marked.
+void HVCalMgr::fill_target_cache(HVDCalTarget* target, const HVDate& date, bool week) {
+    const int period = target->period();
+    if (week) target->set_period(kWeekPeriod, true);
+    const double total = slot_total(target->period_so_far(date), true, true, -1, target->id(), true);
+    const std::pair<double, double> range = day_range(date, target, true);
+    const double expected = expected_amount(target, date);
+    if (week) {
+        target->set_period(period, true);
+        target->m_weekTotal = total;
+        target->m_weekMinimum = range.first;
+        target->m_weekMaximum = range.second;
+        target->m_weekExpected = expected;
+    } else {
+        target->m_periodTotal = total;
+        target->m_periodMinimum = range.first;
+        target->m_periodMaximum = range.second;
+        target->m_periodExpected = expected;
+    }
+}
+
+// The exercise still needed to work off an excess, and a food allowance that
+// grows with the exercise done.
+void HVCalMgr::balance_energy() {
+    const HVDCalTarget* energy = target_for_value(HVCalValue_Energy);
+    HVDCalTarget* exercise = target_for_value(HVCalValue_ExerciseEnergy);
+    HVDCalTarget* food = target_for_value(HVCalValue_FoodEnergy);
+    if (energy == nullptr) return;
+    const double energyMax = amount_of(energy->m_periodMaximum);
+    if (exercise != nullptr && energy->m_periodTotal > energyMax) {
+        const double needed = energy->m_periodTotal - energyMax + exercise->m_periodTotal;
+        if (needed > exercise->m_periodMinimum) exercise->m_periodMinimum = needed;
+    }
+    if (food == nullptr || exercise == nullptr) return;
+    food->m_periodMinimum += exercise->m_periodTotal;
+    const double done = std::max(exercise->m_periodTotal, exercise->m_periodMinimum);
+    if (done + energyMax > amount_of(food->m_periodMaximum)) food->m_periodMaximum = done + energyMax;
+    if (energy->m_periodMinimum > food->m_periodMinimum) food->m_periodMinimum = energy->m_periodMinimum;
+}
+
+double HVCalMgr::expected_amount(const HVDCalTarget* target, const HVDate& date) const {
+    const double total = target_period_total(date, target);
+    const std::pair<double, double> range = day_range(date, target, true);
+    const double lo = range.first;
+    const double hi = range.second;
+    const bool whole = target->is_whole_period();
+    const double e = day_progress(date, target);
+    if (e <= 0) return hi >= 0 ? hi : lo > 0 ? lo : total;
+    const double g = total / e;
+    const double h = g * (whole ? 1 : std::pow(3.0, 1 - e));
+    if (e < 0.4 && !whole && lo > h) return lo;
+    if (hi >= 0 && g > hi) return g;
+    if (lo >= 0 && lo > h) return h;
+    if (hi >= 0) return hi;
+    if (lo >= 0) return lo;
+    return g;
+}
+
+int HVCalMgr::update_input_targets() {
+    const HVDBContainer<HVDInput>& inputs = m_calData->m_inputs;
+    for (int i = 0; i < inputs.size(); ++i) {
+        HVDInput* input = inputs.at(i);
+        if (!cal_is_live(input)) continue;
+        if (is_error(input->set_target_ids(applying_ids(input->is_food(), !input->is_food(), input->category()))))
+            return trace_error(HV_LOCATION);
+    }
+    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+    for (int i = 0; i < records.size(); ++i) {
+        HVDInput* oneOff = cal_is_live(records.at(i)) ? records.at(i)->one_off_input() : nullptr;
+        // A one-off that cannot follow keeps its entries; the record still counts.
+        if (oneOff != nullptr) oneOff->set_target_ids(applying_ids(oneOff->is_food(), !oneOff->is_food(),
+                                                                   oneOff->category()));
+    }
+    return HVErrC_ok;
+}
+
+int HVCalMgr::set_day(const HVDate& date) {
+    m_calData->m_day.set_date(date);
+    if (is_error(recalculate(0))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+std::pair<double, double> HVCalMgr::recommended_energy_range(double ratePerDay) const {
+    const HVDCalTarget* energy = target_for_value(HVCalValue_Energy);
+    if (energy == nullptr) return {0, 0};
+    const Profile profile = profile_at(HVDate::now());
+    const HVDCalTarget* weight = target_for_value(HVCalValue_Weight);
+    const double weightMin = weight != nullptr ? weight->minimum() : -1;
+    const double weightMax = weight != nullptr ? weight->maximum() : -1;
+    const double changeEnergy = weight_energy(ratePerDay);
+    return {recommended_in_units(false, HVCalValue_Energy, profile, weightMin, weightMax, -1, -1, changeEnergy,
+                                 energy->units()),
+            recommended_in_units(true, HVCalValue_Energy, profile, weightMin, weightMax, -1, -1, changeEnergy,
+                                 energy->units())};
+}
+
+// The ids, in container order, of the targets that count such an input.
+std::vector<int> HVCalMgr::applying_ids(bool food, bool exercise, const std::string& category) const {
+    std::vector<int> ids;
+    for (int i = 0; i < target_count(); ++i) {
+        const HVDCalTarget* target = target_at(i);
+        if (target != nullptr && target->applies_to(food, exercise, category)) ids.push_back(target->id());
+    }
+    return ids;
+}
+
+// Until the meals' due days are looked up, a watched meal counts as missing
+// nothing and is settled to last night like the others.
+HVDate HVCalMgr::missed_day(HVDMeal*) const { return HVDate::end_of_time(); }

@@ -1,0 +1,259 @@
+// The calorie manager's arithmetic over records: one record's amount of a target,
+// slot totals, the day's share of a balanced goal, the progress of the eating day,
+// measured body values and the profile figures the energy need is built from.
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+
+#include "LibCore/maths/hvunits.h"
+#include "LibCore/textstr/hvid.h"
+#include "LibDate/date/hvdateslot.h"
+#include "LibDate/date/hvduration.h"
+#include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcallive.h"
+#include "LibVezaz/vezaz/cal/hvcalnutrition.h"
+#include "LibVezaz/vezaz/cal/hvcalvalueids.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+const double kUsedUp = -999;
+const int kDaySeconds = 86400;
+
+double days_between(const HVDate& from, const HVDate& to) { return to.duration_since(from).to_days(); }
+
+HVDuration days(long long count) { return HVDuration::from_seconds(count * kDaySeconds); }
+
+// The input's amount of the target (through another target's value when the
+// energy is missing) times the record's serves.
+double serve_total(const HVDInput& input, int targetId, double quantity) {
+    return input.target_total(targetId) * quantity;
+}
+
+}  // namespace
+
+const HVCalRecordIndex& HVCalMgr::record_index() const {
+    if (!m_recordIndex.is_current(m_calData->m_records)) m_recordIndex.build(m_calData->m_records);
+    return m_recordIndex;
+}
+
+double HVCalMgr::record_amount(const HVDRecord* record, int targetId, bool signedAmount, bool net) const {
+    const HVDCalTarget* target = find_target(targetId);
+    const HVDInput* input = record->one_off_input();
+    if (input == nullptr) input = find_input(record->input_id());
+    if (target == nullptr || input == nullptr) return 0;
+    const double quantity = record->quantity();
+    double amount = serve_total(*input, targetId, quantity);
+    if (target->value_id() == HVCalValue_Energy) {
+        const HVDCalTarget* kindEnergy = target_for_value(input->is_food() ? HVCalValue_FoodEnergy : HVCalValue_ExerciseEnergy);
+        if (amount <= 0 && kindEnergy != nullptr && kindEnergy->id() >= 0)
+            amount = serve_total(*input, kindEnergy->id(), quantity);
+        const HVDCalTarget* time = target_for_value(HVCalValue_Time);
+        if (!input->is_food() && amount > 0 && net && input->include_bmr() && time != nullptr) {
+            const double seconds = input->target_amount(time->id()) * quantity;
+            if (seconds > 0) {
+                const double resting = resting_energy(record->time().m_start, static_cast<int>(seconds));
+                if (amount > resting) amount -= resting;
+            }
+        }
+    }
+    if (amount < 0) return 0;
+    if (signedAmount && !input->is_food() && target->applies_to(true, true, std::string())) return -amount;
+    return amount;
+}
+
+double HVCalMgr::slot_total(const HVDateSlot& slot, bool positive, bool negative, int mealSelector, int targetId,
+                            bool includePlanned) const {
+    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+    double sum = 0;
+    int counted = 0;
+    for (int position : record_index().positions_in(slot)) {
+        const HVDRecord* record = records.at(position);
+        if (!cal_is_live(record) || (record->is_planned() && !includePlanned)) continue;
+        const int meal = record->meal_id();
+        double amount = 0;
+        if (mealSelector >= 0) {
+            if (meal != mealSelector) continue;
+            amount = record_amount(record, targetId, false, true);
+        } else {
+            if (mealSelector == -99 && (meal == m_calData->m_dayMeal || meal == m_calData->m_dailyMeal)) continue;
+            amount = record_amount(record, targetId, true, true);
+            if ((amount > 0 && !positive) || (amount < 0 && !negative)) continue;
+        }
+        if (amount == 0) continue;
+        sum += amount;
+        ++counted;
+    }
+    const HVDCalTarget* target = find_target(targetId);
+    if (target == nullptr || target->value_id() != HVCalValue_Speed) return sum;
+    return counted > 0 ? sum / counted : 0;
+}
+
+double HVCalMgr::target_period_total(const HVDate& date, const HVDCalTarget* target) const {
+    return slot_total(target->period_so_far(date), true, true, -1, target->id(), true);
+}
+
+std::pair<double, double> HVCalMgr::day_range(const HVDate& date, const HVDCalTarget* target,
+                                              bool applyFast) const {
+    if (!target->is_balanced_period()) return {target->period_minimum(), target->period_maximum()};
+    const HVDate now = HVDate::now();
+    const HVDateSlot period = target->balance_slot(date);
+    const double periodDays = days_between(period.m_start, period.m_end);
+    const double total = slot_total(period, true, true, -1, target->id(), true);
+    double minimum = target->minimum();
+    double maximum = target->maximum();
+    if (now < period.m_start) {
+        if (total != 0) {
+            const double average = total / periodDays;
+            if (minimum > 0) minimum = std::max(0.0, minimum - average);
+            if (average > maximum) maximum = std::max(0.0, 2 * maximum - average);
+        }
+    } else {
+        HVDateSlot day = HVDateSlot::day_of(date);
+        const bool future = day.m_start > now;
+        if (future) day = HVDateSlot::day_of(now);
+        const HVDateSlot earlier =
+            HVDateSlot::from_range(period.m_start, day.m_start - HVDuration::from_seconds(1), true);
+        const double before = slot_total(earlier, true, true, -1, target->id(), true);
+        const double remaining = std::max(1.0, days_between(day.m_start, period.m_end));
+        const double periodMinimum = target->period_minimum();
+        const double periodMaximum = target->period_maximum();
+        minimum = periodMinimum > total && periodMinimum > 0
+                      ? (periodMinimum - (future ? total : before)) / remaining
+                      : -1;
+        if (periodMaximum < 0)
+            maximum = -1;
+        else
+            maximum = before > periodMaximum ? kUsedUp : (periodMaximum - before) / remaining;
+    }
+    if (applyFast) {
+        const bool usedUp = maximum == kUsedUp;
+        m_calData->m_fast.adjust_range(*target, minimum, maximum, date);
+        // The marker says the allowance is gone; no ratio makes it an amount.
+        if (usedUp) maximum = kUsedUp;
+    }
+    return {minimum, maximum};
+}
+
+double HVCalMgr::day_progress(const HVDate& date, const HVDCalTarget* target) const {
+    const std::vector<HVDMeal*> meals = food_meals_by_time();
+    const double count = static_cast<double>(meals.size());
+    if (meals.empty()) return 0;
+    if (target->is_whole_period()) {
+        const HVDateSlot period = target->whole_period_slot(date);
+        const double elapsed = days_between(period.m_start, date.start_of_day());
+        return std::max(1.0, elapsed * count) / (days_between(period.m_start, period.m_end) * count);
+    }
+    std::vector<int> recorded;
+    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+    for (int position : record_index().positions_in(HVDateSlot::day_of(date)))
+        if (cal_is_live(records.at(position))) recorded.push_back(records.at(position)->meal_id());
+    for (int i = static_cast<int>(meals.size()) - 1; i >= 0; --i)
+        if (std::find(recorded.begin(), recorded.end(), meals[static_cast<size_t>(i)]->id()) != recorded.end())
+            return (i + 1) / count;
+    return 0;
+}
+
+// One value per day of the slot (the day's last measurement), the days between
+// two measured days filled linearly; the mean of those values.
+double HVCalMgr::average_measured_value(const HVDateSlot& slot, int valueId) const {
+    const HVDCalTarget* target = measurement_target_for(valueId);
+    const int targetId = target != nullptr ? target->id() : -1;
+    if (!(slot.m_end > slot.m_start)) return measured_value(slot.m_start, targetId);
+    const std::vector<HVDateSlot> dayList = HVDateSlot::split_into_periods(slot.m_start, slot.m_end, 0);
+    std::map<int, std::pair<HVDate, double>> measured;
+    const HVDBContainer<HVDMeasurement>& measurements = m_calData->m_measurements;
+    for (int i = 0; i < measurements.size(); ++i) {
+        const HVDMeasurement* measurement = measurements.at(i);
+        if (!cal_is_live(measurement) || measurement->target_id() != targetId) continue;
+        const HVDate& time = measurement->time().m_start;
+        for (size_t day = 0; day < dayList.size(); ++day) {
+            if (!dayList[day].contains(time)) continue;
+            auto found = measured.find(static_cast<int>(day));
+            if (found == measured.end() || !(time < found->second.first))
+                measured[static_cast<int>(day)] = {time, measurement->value()};
+            break;
+        }
+    }
+    if (measured.empty()) return 0;
+    double sum = 0;
+    int counted = 0;
+    for (auto it = measured.begin(); it != measured.end(); ++it) {
+        sum += it->second.second;
+        ++counted;
+        const auto next = std::next(it);
+        if (next == measured.end()) break;
+        const int gap = next->first - it->first;
+        for (int step = 1; step < gap; ++step) {
+            sum += it->second.second + (next->second.second - it->second.second) * step / gap;
+            ++counted;
+        }
+    }
+    return sum / counted;
+}
+
+HVCalMgr::Profile HVCalMgr::profile_at(const HVDate& date) const {
+    Profile profile;
+    profile.age = age_at(date);
+    profile.height = measured_value_for(date, HVCalValue_Height);
+    if (!(profile.height > 0)) profile.height = HVUnits::to_base_unit(160, 301);
+    profile.weight = measured_value_for(date, HVCalValue_Weight);
+    if (!(profile.weight > 0)) profile.weight = HVUnits::to_base_unit(50, 103);
+    profile.bodyFat = measured_value_for(date, HVCalValue_BodyFat);
+    return profile;
+}
+
+double HVCalMgr::resting_energy(const HVDate& date, int seconds) const {
+    const Profile p = profile_at(date);
+    return energy_need(m_calData->m_male, p.height, p.weight, p.age, p.bodyFat, 0, 0, seconds,
+                       m_calData->m_bmrMethod);
+}
+
+double HVCalMgr::age_at(const HVDate& date) const {
+    const HVDate& birth = m_calData->m_birthDate;
+    if (!birth.is_valid()) return 0;
+    const HVDate shifted = date - days(birth.day_of_year());
+    const double age = (shifted.year() - birth.year()) + (shifted.day_of_year() - 1) / 366.0;
+    return std::max(0.0, age);
+}
+
+// 7000 kilocalories a kilogram.
+double HVCalMgr::weight_energy(double weight) const {
+    static const double perGram = HVUnits::to_base_unit(7000, 0) / HVUnits::to_base_unit(1, 103);
+    return weight * perGram;
+}
+
+int HVCalMgr::pregnancy_stage() const {
+    const HVDate& due = m_calData->m_pregnantDue;
+    if (!due.is_valid()) return 0;
+    const HVDate now = HVDate::now();
+    if (due - days(280) <= now && now <= due - days(189)) return 1;
+    if (due - days(189) <= now && now <= due - days(98)) return 2;
+    if (due - days(98) <= now && now <= due) return 3;
+    if (due <= now && now < due + days(182)) return 4;
+    return 0;
+}
+
+HVIdString HVCalMgr::bmr_method_names() const {
+    HVIdString names;
+    names.add(HVId(1), "Harris Benedict");
+    names.add(HVId(2), "Revised Harris Benedict");
+    names.add(HVId(3), "Mifflin StJeor");
+    names.add(HVId(4), "Katch McArdle");
+    return names;
+}
+
+// Food meals other than the daily and day meals, by their usual time.
+std::vector<HVDMeal*> HVCalMgr::food_meals_by_time() const {
+    HVPtrArray<HVDMeal> meals(false);
+    for (int i = 0; i < meal_count(); ++i) {
+        HVDMeal* meal = meal_at(i);
+        if (meal != nullptr && meal->is_food_meal() && meal->id() != m_calData->m_dailyMeal &&
+            meal->id() != m_calData->m_dayMeal)
+            meals.add(meal);
+    }
+    meals.sort(&HVDMeal::time_after, 0, meals.size() - 1);
+    std::vector<HVDMeal*> ordered;
+    for (int i = 0; i < meals.size(); ++i) ordered.push_back(meals.at(i));
+    return ordered;
+}

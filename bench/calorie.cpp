@@ -1,0 +1,216 @@
+// The calorie manager's update pass and its start-up maintenance over one and ten
+// years of records (8 a day and a weekly weight: about 2,900 and 29,000 records),
+// with 20 targets (daily, balanced over the week or month, weekly and monthly
+// totals), 250 foods of which 50 are recipes two levels deep that share their
+// ingredients, 10 exercises and 4 watched meals; the clock is fixed.
+// The limit beside them: a plain loop computing every record's amount of every
+// target, the least a pass that totals the records per target could do. Only the
+// recency and the missed-day scan read the whole history, so a pass over ten
+// years should cost at most four times one over a year.
+#include "bench/benchmain.h"
+
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdateslot.h"
+#include "LibDate/date/hvduration.h"
+#include "LibDate/date/hvfixedclock.h"
+#include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Wednesday 16 December 2026, 12:00 UTC: "now" of every run.
+HVDate bench_now() { return HVDate::from_fields(2026, 11, 15, 12, 0, 0, 0, 0); }
+
+struct TargetPlan {
+    int value;
+    int period;
+    bool food;
+    bool exercise;
+};
+
+// Energy net of exercise, the food and exercise energies, time and weight, and
+// fifteen nutrients over the periods a user picks.
+const TargetPlan kTargets[] = {
+    {0, 0, true, true},    {145, 0, true, false}, {150, 0, false, true}, {130, 0, false, true},
+    {100, 0, false, false}, {1, 0, true, false},  {2, 10, true, false},  {5, 0, true, false},
+    {6, 20, true, false},  {7, 10, true, false},  {8, 0, true, false},   {9, 100, true, false},
+    {10, 200, true, false}, {11, 10, true, false}, {14, 20, true, false}, {15, 100, true, false},
+    {16, 200, true, false}, {17, 0, true, false},  {18, 10, true, false}, {23, 0, true, false},
+};
+
+class CalorieData {
+public:
+    explicit CalorieData(int years) : m_vezaz("HarvoltVezaz") {
+        m_vezaz.create(std::string(), false);
+        add_targets();
+        add_inputs();
+        add_meals();
+        add_history(years);
+    }
+    HVCalMgr& manager() { return *m_vezaz.cal_mgr(); }
+    HVCalData& data() { return *manager().cal_data(); }
+
+private:
+    template <class T>
+    T* add(T* record, const char* tag) {
+        m_vezaz.add_object(record, &m_vezaz, tag, tag, -1, std::string(), -1);
+        return record;
+    }
+
+    void add_targets() {
+        for (const TargetPlan& plan : kTargets) {
+            HVDCalTarget* target = new HVDCalTarget;
+            target->set_value_id(plan.value);
+            target->set_units(-1);
+            target->set_calculated(plan.value == 0 || plan.value == 145);
+            target->set_minimum(plan.value == 100 ? 60000 : 10);
+            target->set_maximum(plan.value == 100 ? 70000 : 1000);
+            target->set_period(plan.period, false);
+            target->set_food(plan.food);
+            target->set_exercise(plan.exercise);
+            m_targets.push_back(add(target, "q"));
+        }
+    }
+
+    HVDInput* new_input(bool food, int index) {
+        HVDInput* input = new HVDInput(food);
+        input->set_name((food ? "Food " : "Exercise ") + std::to_string(index));
+        for (const HVDCalTarget* target : m_targets)
+            if (target->applies_to(food, !food, std::string()))
+                input->set_target_amount(target->id(), 10 + (index * 7 + target->id()) % 90, nullptr, false);
+        return add(input, "i");
+    }
+
+    void add_inputs() {
+        std::vector<HVDInput*> plain;
+        for (int i = 0; i < 200; ++i) plain.push_back(new_input(true, i));
+        std::vector<HVDInput*> firstLevel;
+        for (int i = 0; i < 25; ++i) {
+            HVDInput* recipe = new_input(true, 200 + i);
+            for (int k = 0; k < 4; ++k) recipe->add_link(*plain[static_cast<size_t>((i * 3 + k * 11) % 200)]);
+            firstLevel.push_back(recipe);
+        }
+        for (int i = 0; i < 25; ++i) {
+            HVDInput* recipe = new_input(true, 225 + i);
+            recipe->add_link(*firstLevel[static_cast<size_t>(i)]);
+            recipe->add_link(*firstLevel[static_cast<size_t>((i + 7) % 25)]);
+            recipe->add_link(*plain[static_cast<size_t>(i * 5)]);
+            recipe->add_link(*plain[static_cast<size_t>(i * 5 + 1)]);
+        }
+        for (int i = 0; i < 10; ++i) {
+            HVDInput* exercise = new_input(false, i);
+            exercise->set_include_bmr(true);
+            m_exercises.push_back(exercise);
+        }
+        for (int i = 0; i < 250; ++i) m_foods.push_back(data().m_inputs.at(i));
+    }
+
+    void add_meals() {
+        const int hours[] = {7, 12, 15, 18};
+        for (int hour : hours) {
+            HVDMeal* meal = new HVDMeal;
+            meal->set_name("Meal " + std::to_string(hour));
+            meal->set_measurement(HVDMeal::FoodMeal);
+            meal->set_time(HVDuration::from_seconds(hour * 3600LL));
+            meal->set_check(true);
+            m_meals.push_back(add(meal, "m"));
+        }
+        HVDMeal* session = new HVDMeal;
+        session->set_name("Exercise");
+        session->set_measurement(HVDMeal::ExerciseSession);
+        m_session = add(session, "m");
+    }
+
+    // Seven foods over the four meals and one exercise a day, a weight each week.
+    void add_history(int years) {
+        const int days = 365 * years;
+        const HVDate first = bench_now().start_of_day() - HVDuration::from_seconds(days * 86400LL);
+        for (int day = 0; day < days; ++day) {
+            const HVDate start = first + HVDuration::from_seconds(day * 86400LL);
+            for (int k = 0; k < 7; ++k) {
+                const HVDMeal* meal = m_meals[static_cast<size_t>(k % 4)];
+                const HVDInput* food = m_foods[static_cast<size_t>((day * 7 + k) % 250)];
+                const HVDate time = start + HVDuration::from_seconds(7 * 3600LL + k * 5400LL);
+                add(new HVDRecord(time, meal->id(), food->id(), 1 + k % 2, nullptr, false), "x");
+            }
+            const HVDInput* exercise = m_exercises[static_cast<size_t>(day % 10)];
+            add(new HVDRecord(start + HVDuration::from_seconds(6 * 3600LL), m_session->id(), exercise->id(), 1,
+                              nullptr, false),
+                "x");
+            if (day % 7 == 0) {
+                HVDMeasurement* weight = new HVDMeasurement;
+                weight->set_target_id(m_targets[4]->id());
+                weight->set_value(75000 - day % 3000);
+                weight->set_time(HVDateSlot::from_date(start + HVDuration::from_seconds(7 * 3600LL)));
+                add(weight, "v");
+            }
+        }
+    }
+
+    HVVezaz m_vezaz;
+    std::vector<HVDCalTarget*> m_targets;
+    std::vector<HVDInput*> m_foods;
+    std::vector<HVDInput*> m_exercises;
+    std::vector<HVDMeal*> m_meals;
+    HVDMeal* m_session = nullptr;
+};
+
+// One data set per length, built once (under the caller's fixed clock): building
+// ten years takes longer than the passes measured.
+CalorieData& data_for(int years) {
+    static std::map<int, std::unique_ptr<CalorieData>> made;
+    std::unique_ptr<CalorieData>& data = made[years];
+    if (!data) data.reset(new CalorieData(years));
+    return *data;
+}
+
+void count_records(benchmark::State& state, CalorieData& data) {
+    state.counters["records"] = static_cast<double>(data.data().m_records.size());
+}
+
+void BM_UpdatePass(benchmark::State& state) {
+    CalorieData& data = data_for(static_cast<int>(state.range(0)));
+    HVFixedClock clock(bench_now());
+    for (auto _ : state)
+        if (data.manager().recalculate(0) != 0) state.SkipWithError("the pass failed");
+    count_records(state, data);
+}
+
+void BM_AfterLoad(benchmark::State& state) {
+    CalorieData& data = data_for(static_cast<int>(state.range(0)));
+    HVFixedClock clock(bench_now());
+    for (auto _ : state)
+        if (data.manager().after_load() != 0) state.SkipWithError("the maintenance failed");
+    count_records(state, data);
+}
+
+// Every record's amount of every target, once.
+void BM_RecordAmountLimit(benchmark::State& state) {
+    CalorieData& data = data_for(static_cast<int>(state.range(0)));
+    HVFixedClock clock(bench_now());
+    HVCalMgr& manager = data.manager();
+    const HVDBContainer<HVDRecord>& records = data.data().m_records;
+    for (auto _ : state) {
+        double sum = 0;
+        for (int t = 0; t < manager.target_count(); ++t) {
+            const int id = manager.target_at(t)->id();
+            for (int i = 0; i < records.size(); ++i) sum += manager.record_amount(records.at(i), id, true, true);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    count_records(state, data);
+}
+
+BENCHMARK(BM_UpdatePass)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AfterLoad)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordAmountLimit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_qt_benchmarks(argc, argv); }
