@@ -157,4 +157,13 @@ TEST_F(CalImport, AValueWithoutATargetAndAnEmptyHeaderCellAreIgnored) {
     EXPECT_EQ(egg->target_amount(m_protein), 6);
 }
 
+TEST_F(CalImport, ALineOfMegabytesAndNulBytesAreOrdinaryText) {
+    const std::string longName(2 * 1024 * 1024, 'x');
+    const std::string nulName("Eg\0g", 4);
+    ASSERT_EQ(import_text("C,N,SN,SS,SU,Protein\nA," + longName + ",one,1,g,6\nA," + nulName + ",one,1,g,7\n"), 0);
+    ASSERT_NE(find_input_named(manager(), longName), nullptr);
+    ASSERT_NE(find_input_named(manager(), nulName), nullptr);
+    EXPECT_EQ(find_input_named(manager(), nulName)->target_amount(m_protein), 7);
+}
+
 }  // namespace
