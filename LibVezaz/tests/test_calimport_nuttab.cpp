@@ -183,8 +183,14 @@ TEST_F(CalNuttabLoad, LoadsTheTablesWithTheUsersTargets) {
 
 TEST_F(CalNuttabLoad, AFailedLoadIsToldOnceThenTheTableCountsAsLoaded) {
     m_table.set_table_folder(m_files.folder());
+    // A detail of the GUI thread's own is not touched by the loader.
+    report_user_error(HVErrC_InvalidValue, "gui.cpp:1", "%s", "The GUI's own");
     ASSERT_EQ(m_table.start_load(m_user.vezaz(), std::string()), 0);
-    EXPECT_FALSE(HVError::instance()->has_detail());
+    QElapsedTimer timer;
+    timer.start();
+    while (m_table.loader_running() && timer.elapsed() < 20000) QThread::msleep(5);
+    EXPECT_EQ(HVError::instance()->current_detail()->location(), "gui.cpp:1");
+    EXPECT_EQ(take_error_text(), "The GUI's own");
     const int status = poll_status();
     EXPECT_EQ(status % 100000, HVErrC_FileOpen);
     EXPECT_EQ(take_error_text(), "Could not open " + m_files.folder() + "/NUTTABFood.txt");

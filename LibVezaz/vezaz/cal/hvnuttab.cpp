@@ -74,6 +74,11 @@ int each_table_line(const std::string& path, std::size_t fieldCount, const HVThr
 
 }  // namespace
 
+void HVNuttab::Loader::run() {
+    HVErrorSilence silence;
+    HVThread::run();
+}
+
 HVNuttab::HVNuttab()
     : HVVezaz(HVVezaz_AppType), m_loaded(false), m_failureStatus(HVErrC_ok) {
     if (QCoreApplication::instance() != nullptr)

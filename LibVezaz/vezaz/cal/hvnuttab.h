@@ -51,10 +51,17 @@ public:
     HVNuttab& operator=(const HVNuttab&) = delete;
 
 private:
+    // Runs the thread's whole body, its own tracing included, with reports kept
+    // off the shared error stack: the GUI thread's details stay its own.
+    class Loader : public HVThread {
+    protected:
+        void run() override;
+    };
+
     int load_table();
     void keep_failure(int status, const std::string& message);
 
-    HVThread m_loader;
+    Loader m_loader;
     bool m_loaded;
     mutable HVMutex m_mutex;
     // The last run's failure, handed out once by load_status; under m_mutex.
