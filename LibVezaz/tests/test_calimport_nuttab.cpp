@@ -182,20 +182,37 @@ TEST_F(CalNuttabLoad, LoadsTheTablesWithTheUsersTargets) {
 }
 
 TEST_F(CalNuttabLoad, AFailedLoadIsToldOnceThenTheTableCountsAsLoaded) {
+    // The loader waits on the food file, a pipe, while the GUI thread reports
+    // an error of its own; the values file is missing.
     m_table.set_table_folder(m_files.folder());
-    // A detail of the GUI thread's own is not touched by the loader.
+    const std::string pipe = m_files.folder() + "/NUTTABFood.txt";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(m_table.start_load(m_user.vezaz(), std::string()), 0);
     report_user_error(HVErrC_InvalidValue, "gui.cpp:1", "%s", "The GUI's own");
-    ASSERT_EQ(m_table.start_load(m_user.vezaz(), std::string()), 0);
+    {
+        std::ofstream writer(pipe, std::ios::binary);
+        writer << "header\n\"F1\",\"Cheese\",\"\",\"\",\"\",\"\",\"\",\"\",\"1\",\"\",\"\",\"\",\"D\",\"\",\"\"\n";
+    }
     QElapsedTimer timer;
     timer.start();
     while (m_table.loader_running() && timer.elapsed() < 20000) QThread::msleep(5);
+    ASSERT_TRUE(HVError::instance()->has_detail());
     EXPECT_EQ(HVError::instance()->current_detail()->location(), "gui.cpp:1");
     EXPECT_EQ(take_error_text(), "The GUI's own");
+
     const int status = poll_status();
     EXPECT_EQ(status % 100000, HVErrC_FileOpen);
-    EXPECT_EQ(take_error_text(), "Could not open " + m_files.folder() + "/NUTTABFood.txt");
+    EXPECT_EQ(take_error_text(), "Could not open " + m_files.folder() + "/NUTTABVals.txt");
     EXPECT_EQ(m_table.load_status(), HVErrC_ok);
     EXPECT_FALSE(HVError::instance()->has_detail());
+    EXPECT_NE(table().find_input_by_ext_id("F1"), nullptr);
+}
+
+TEST_F(CalNuttabLoad, WithoutTheTableFilesTheLoadFailsOnTheFoodFile) {
+    m_table.set_table_folder(m_files.folder());
+    ASSERT_EQ(m_table.start_load(m_user.vezaz(), std::string()), 0);
+    EXPECT_EQ(poll_status() % 100000, HVErrC_FileOpen);
+    EXPECT_EQ(take_error_text(), "Could not open " + m_files.folder() + "/NUTTABFood.txt");
 }
 
 TEST_F(CalNuttabLoad, TheExternalFileIsImportedInsteadOfTheTables) {
