@@ -1,5 +1,6 @@
 // Importing foods and exercises from a CSV file into a vezaz.
 #include "LibCore/error/hverror.h"
+#include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibVezaz/tests/calimporttestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
@@ -79,11 +80,19 @@ TEST_F(CalImport, ReadsNamesQuotedCellsUnitsAndStopsAtABlankLine) {
 }
 
 TEST_F(CalImport, AColumnWithoutAUnitTakesTheTargetsUnit) {
-    ASSERT_EQ(import_text("C,N,SN,SS,SU,Energy\nDrinks,Tea,cup,1,serve,100\n", false), 0);
+    ASSERT_EQ(import_text("C,N,SN,SS,SU,Energy\nDrinks,Tea,cup,1,serve,100\n"), 0);
     const HVDInput* tea = find_input_named(manager(), "Tea");
     ASSERT_NE(tea, nullptr);
-    EXPECT_FALSE(tea->is_food());
-    EXPECT_DOUBLE_EQ(tea->target_amount(m_energy), 418.4);
+    EXPECT_DOUBLE_EQ(tea->target_amount(m_energy), HVUnits::to_base_unit(100, kKilocalorie));
+}
+
+TEST_F(CalImport, ExercisesAreImportedAsExercises) {
+    ASSERT_EQ(import_text("C,N,SN,SS,SU,Energy\nSport,Run,hour,1,session,600\n", false), 0);
+    const HVDInput* run = find_input_named(manager(), "Run");
+    ASSERT_NE(run, nullptr);
+    EXPECT_FALSE(run->is_food());
+    // The food-only Energy target does not count an exercise: its entry goes.
+    EXPECT_EQ(run->find_target_entry(m_energy), nullptr);
 }
 
 TEST_F(CalImport, TheSameFileTwiceAddsNothing) {

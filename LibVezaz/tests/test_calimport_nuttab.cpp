@@ -218,7 +218,7 @@ TEST_F(CalNuttabLoad, WithoutTheTableFilesTheLoadFailsOnTheFoodFile) {
 TEST_F(CalNuttabLoad, TheExternalFileIsImportedInsteadOfTheTables) {
     // The table folder has no files: opening them would fail the load.
     m_table.set_table_folder(m_files.folder());
-    const std::string csv = m_files.write("ext.csv", "C,N,SN,SS,SU,Fat\nA,Egg,one,1,g,6\n");
+    const std::string csv = m_files.write("ext.csv", "C,N,SN,SS,SU,Total Fat\nA,Egg,one,1,g,6\n");
     ASSERT_EQ(m_table.start_load(m_user.vezaz(), csv), 0);
     ASSERT_EQ(poll_status(), HVErrC_ok);
     const HVDInput* egg = caltest::find_input_named(table(), "Egg");
@@ -236,7 +236,7 @@ TEST_F(CalNuttabLoad, StartingWhileTheLoaderRunsChangesNothing) {
     EXPECT_EQ(table().external_file(), pipe);
     {
         std::ofstream writer(pipe, std::ios::binary);
-        writer << "C,N,SN,SS,SU,Fat\nA,Egg,one,1,g,6\n";
+        writer << "C,N,SN,SS,SU,Total Fat\nA,Egg,one,1,g,6\n";
     }
     ASSERT_EQ(poll_status(), HVErrC_ok);
     EXPECT_NE(caltest::find_input_named(table(), "Egg"), nullptr);
