@@ -10,6 +10,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatestyle.h"
 #include "LibDate/date/hvmemorysettingstore.h"
+#include "LibDate/date/hvnumberformat.h"
 #include "LibDate/date/hvsystemlocalesource.h"
 #include "LibDate/date/hvzonecode.h"
 
@@ -60,10 +61,6 @@ int find_in_lists(const std::string& text, const std::vector<const std::vector<s
         if (index >= 0) return index;
     }
     return -1;
-}
-
-void remove_all(std::string& text, const std::string& what) {
-    if (!what.empty()) replace_all(text, what, "");
 }
 
 bool is_digit(char c) {
@@ -460,16 +457,7 @@ std::string HVLocale::format_integer(long value, const std::string& pattern) con
 }
 
 std::string HVLocale::to_plain_number(const std::string& text) const {
-    std::string result = text;
-    remove_all(result, m_currency);
-    remove_all(result, " ");
-    remove_all(result, m_groupSep);
-    if (!m_decimal.empty() && m_decimal != ".") {
-        for (size_t at = result.find(m_decimal); at != std::string::npos; at = result.find(m_decimal, at + 1))
-            result.replace(at, m_decimal.size(), ".");
-    }
-    remove_all(result, "%");
-    return result;
+    return HVNumberFormat::plain_number(text, m_currency, m_groupSep, m_decimal);
 }
 
 double HVLocale::parse_real(const std::string& text) const {

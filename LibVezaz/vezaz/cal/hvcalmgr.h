@@ -25,6 +25,7 @@ class HVDCalValue;
 class HVDTracker;
 class HVDWeightGoal;
 class HVDuration;
+class HVNumberFormat;
 class HVDateSlot;
 
 // The calorie domain's manager: the calorie windows and the day page reach the
@@ -149,6 +150,16 @@ public:
     int copy_object(int id, HVCalMgr* sourceMgr, int& newId);
     // The new serving, and every recipe link to the input rescaled to it.
     void change_serving(HVDInput* input, const std::string& units, double oldSize, double newSize);
+
+    // --- Foods and exercises from outside files (hvcalmgrimport.cpp). One
+    // input per row; the rows before an error stay added.
+    int import_csv(const std::string& fileName, bool food);
+    // Numbers read in the given format: a worker thread's own copy.
+    int import_csv(const std::string& fileName, bool food, const HVNumberFormat& format);
+    // Adds the input (owned from then on) without aligning the inputs' targets:
+    // a loader adding many aligns them once, with update_input_targets.
+    int add_input(HVDInput* input, HVDInput*& out);
+    // --- end of the outside files
 
     // Lists and texts (hvcalmgrlists.cpp); the lists do not own their objects.
     HVPtrArray<HVDMeal> meals(bool food, bool exercise, bool special, bool measurement) const;

@@ -34,6 +34,10 @@ int HVCalMgr::new_input(HVDInput*& out, bool food) {
     return HVErrC_ok;
 }
 
+int HVCalMgr::add_input(HVDInput* input, HVDInput*& out) {
+    return is_error(add_new(input, out, HVVezazTag_Input)) ? trace_error(HV_LOCATION) : HVErrC_ok;
+}
+
 int HVCalMgr::new_meal(HVDMeal*& out) {
     const int status = add_new(new HVDMeal(), out, HVVezazTag_Meal);
     return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;

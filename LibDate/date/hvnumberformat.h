@@ -1,0 +1,28 @@
+#ifndef HVNUMBERFORMAT_H
+#define HVNUMBERFORMAT_H
+
+#include <string>
+
+class HVLocale;
+
+// The user's number format as a value: a worker thread reads numbers with its
+// own copy while the user may change the settings on the GUI thread.
+class HVNumberFormat {
+public:
+    explicit HVNumberFormat(const HVLocale& locale);
+
+    // The text without currency, spaces, group separators and "%", the decimal
+    // point made '.'.
+    static std::string plain_number(const std::string& text, const std::string& currency,
+                                    const std::string& groupSeparator, const std::string& decimalPoint);
+    std::string to_plain_number(const std::string& text) const;
+    // 0 when the text holds no number.
+    double parse_real(const std::string& text) const;
+
+private:
+    std::string m_currency;
+    std::string m_groupSep;
+    std::string m_decimal;
+};
+
+#endif

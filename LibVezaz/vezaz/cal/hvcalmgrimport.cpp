@@ -1,0 +1,144 @@
+// The calorie manager's import of foods and exercises from a CSV file.
+#include "LibCore/error/hverror.h"
+#include "LibCore/maths/hvunits.h"
+#include "LibCore/textstr/csvtext.h"
+#include "LibCore/textstr/extract.h"
+#include "LibCore/textstr/whitespace.h"
+#include "LibDate/date/hvlocale.h"
+#include "LibDate/date/hvnumberformat.h"
+#include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcallive.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+// Category, name, serving name, serving size and serving units come first.
+const int kFixedColumns = 5;
+
+// What makes a row the same input as one the vezaz holds.
+struct ServingKey {
+    std::string name;
+    std::string category;
+    std::string servingName;
+    std::string servingUnits;
+    double servingSize;
+
+    bool operator==(const ServingKey& other) const {
+        return servingSize == other.servingSize && name == other.name && category == other.category &&
+               servingName == other.servingName && servingUnits == other.servingUnits;
+    }
+};
+
+struct ServingKeyHash {
+    std::size_t operator()(const ServingKey& key) const {
+        std::size_t seed = std::hash<std::string>()(key.name);
+        const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
+        mix(std::hash<std::string>()(key.category));
+        mix(std::hash<std::string>()(key.servingName));
+        mix(std::hash<std::string>()(key.servingUnits));
+        // -0.0 equals 0.0, so both must hash alike.
+        mix(std::hash<double>()(key.servingSize == 0 ? 0.0 : key.servingSize));
+        return seed;
+    }
+};
+
+ServingKey key_of(const HVDInput& input) {
+    return {input.name(), input.category(), input.serving_name(), input.serving_units(), input.serving_size()};
+}
+
+// The target and unit of one amount column; -1 for none.
+struct TargetColumn {
+    int targetId;
+    int unit;
+};
+
+std::string tidied(const std::string& text) {
+    std::string result = text;
+    tidy_whitespace(result, true, true, true, true);
+    return result;
+}
+
+}  // namespace
+
+int HVCalMgr::import_csv(const std::string& fileName, bool food) {
+    return import_csv(fileName, food, HVNumberFormat(*HVLocale::instance()));
+}
+
+int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberFormat& format) {
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in.is_open())
+        return report_user_error(HVErrC_FileOpen, HV_LOCATION, "Could not open the file %s", fileName.c_str());
+    std::vector<std::string> header;
+    read_csv_record(header, in);
+    if (header.empty())
+        return report_user_error(HVErrC_InvalidValue, HV_LOCATION,
+                                 "The first line of %s should contain the target names.", fileName.c_str());
+    const int columns = static_cast<int>(header.size());
+    if (columns <= kFixedColumns)
+        return report_user_error(HVErrC_InvalidValue, HV_LOCATION,
+                                 "The CSV file has %d columns - Should have at least 5 (Category, Food Name, Serve "
+                                 "Name, Serve Size, Serve Units, and one or more Targets)\n",
+                                 columns);
+
+    std::vector<TargetColumn> targets;
+    for (int i = kFixedColumns; i < columns; ++i) {
+        const std::vector<std::string> pieces = split_text(header[i], ',');
+        const std::string valueName = pieces.empty() ? std::string() : tidied(pieces[0]);
+        const std::string unitName = pieces.size() > 1 ? tidied(pieces[1]) : std::string();
+        // A cell left empty (after a trailing ",") keeps the columns aligned.
+        if (valueName.empty()) {
+            targets.push_back({-1, -1});
+            continue;
+        }
+        const HVDCalValue* value = nullptr;
+        for (int v = 0; v < m_calData->m_value.size() && value == nullptr; ++v) {
+            const HVDCalValue* entry = m_calData->m_value.at(v);
+            if (entry != nullptr && equal_ignore_case(entry->name(), valueName)) value = entry;
+        }
+        if (value == nullptr)
+            return report_user_error(HVErrC_InvalidValue, HV_LOCATION, "Unknown target value \"%s\"",
+                                     valueName.c_str());
+        const HVDCalTarget* target = target_for_value(value->id());
+        int unit = target != nullptr ? target->units() : -1;
+        if (!unitName.empty()) {
+            unit = HVUnits::unit_from_name(unitName);
+            if (unit < 0)
+                return report_user_error(HVErrC_InvalidValue, HV_LOCATION, "Unknown unit value %s", unitName.c_str());
+        }
+        targets.push_back({target != nullptr ? target->id() : -1, unit});
+    }
+
+    std::unordered_set<ServingKey, ServingKeyHash> known;
+    each_live(m_calData->m_inputs, [&known](HVDInput* input) { known.insert(key_of(*input)); });
+    std::vector<std::string> row;
+    while (!read_csv_record(row, in).empty()) {
+        if (static_cast<int>(row.size()) != columns)
+            return report_user_error(HVErrC_InvalidValue, HV_LOCATION,
+                                     "The CSV file has %d columns - Should have %d (Category, Name, Serve Name, "
+                                     "Serve Size, Serve Units + %d targets)\n",
+                                     static_cast<int>(row.size()), columns, columns - kFixedColumns);
+        const ServingKey key{row[1], row[0], row[2], row[4], format.parse_real(row[3])};
+        if (!known.insert(key).second) continue;
+        HVDInput* input = new HVDInput(food);
+        input->set_name(key.name);
+        input->assign_category(key.category);
+        input->set_serving_name(key.servingName);
+        input->set_serving_size(key.servingSize, false);
+        input->assign_serving_units(key.servingUnits);
+        for (int c = 0; c < static_cast<int>(targets.size()); ++c) {
+            if (find_target(targets[c].targetId) == nullptr) continue;
+            const double amount = HVUnits::to_base_unit(format.parse_real(row[kFixedColumns + c]), targets[c].unit);
+            input->set_target_amount(targets[c].targetId, amount, this, false);
+        }
+        HVDInput* added = nullptr;
+        if (is_error(add_input(input, added))) return trace_error(HV_LOCATION);
+    }
+    if (is_error(update_input_targets())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
