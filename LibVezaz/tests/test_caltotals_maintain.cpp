@@ -57,6 +57,25 @@ TEST(CalMaintainLoad, MealsSettleDueDatesClearAndDailyPlansBecomeRecords) {
     EXPECT_FALSE(world.data().m_pregnantDue.is_end_of_time());
 }
 
+TEST(CalMaintainLoad, AWatchedMealSettlesToTheDayBeforeItsFirstMissedDay) {
+    CalClock clock(utc(2026, 12, 16, 10));
+    CalWorld world;
+    HVDInput* bread = world.input(true, {});
+    HVDMeal* lunch = world.meal("Lunch", 12);
+    lunch->set_check(true);
+    HVDMeal* dinner = world.meal("Dinner", 18);
+    dinner->set_check(true);
+    dinner->set_last_update(utc(2026, 12, 15, 9));
+    for (int day : {11, 12}) {
+        world.record(utc(2026, 12, day, 12), lunch, bread, 1, false);
+        world.record(utc(2026, 12, day, 18), dinner, bread, 1, false);
+    }
+
+    ASSERT_EQ(world.manager().after_load(), 0);
+    EXPECT_EQ(lunch->last_update(), utc(2026, 12, 12)) << "first missed 13 December, three days ago";
+    EXPECT_EQ(dinner->last_update(), utc(2026, 12, 15, 9)) << "a later date stays";
+}
+
 TEST(CalMaintainLoad, InputsGetAnEntryForEveryTargetThatCountsThem) {
     CalClock clock(utc(2026, 12, 16, 10));
     CalWorld world;

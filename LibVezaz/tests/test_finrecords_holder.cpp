@@ -40,12 +40,15 @@ public:
     HVFinanceData m_data;
 };
 
-// A vezaz that shows its finance holder.
+// A vezaz that shows its finance holder. It answers the version handshake with
+// the stored count alone, so a new one holds no default calorie data and its
+// text holds just what the finance tests put in.
 class FinVezaz : public HVVezaz {
 public:
     FinVezaz() : HVVezaz(HVVezaz_AppType) {}
     FinVezaz(const FinVezaz& other) = default;
     HVFinanceData& data() { return *m_financeData; }
+    int update_feature_count(int featureCount) override { return featureCount; }
 };
 
 class FinHolderTest : public fintest::FinanceTest {
