@@ -185,7 +185,10 @@ TEST(CalMaintainTargets, CalculatedTargetsTakeTheRecommendedRange) {
     HVDCalTarget* fat = world.target(1, -1, -1);
     fat->set_calculated(true);
     fat->set_units(100);
+    for (const HVDCalTarget* target : {weight, food, fat}) unmark(*target);
     ASSERT_EQ(manager.recalculate_targets(utc(2026, 12, 16)), 0);
+    for (const HVDCalTarget* target : {weight, food, fat})
+        EXPECT_FALSE(is_marked(*target)) << "a range worked out at every pass is not a change to save";
     const double age = manager.age_at(utc(2026, 12, 16));
     const auto round = [](double value, int units) { return HVUnits::round_in_unit(value, units, 3, false); };
     const double weightMin = round(recommended_minimum(100, age, true, 0, 1, 1.75, 70000, -1, -1, 0, -1, -1, 0, 1), 103);

@@ -54,7 +54,10 @@ TEST_F(EntryViewDialog, AModalViewReportsItsCloseBeforeItReturns) {
         title = dialog->windowTitle();
         EXPECT_EQ(dialog->entry_view()->objectName(), "entryView");
         EXPECT_EQ(dialog->entry_view()->current_page()->entry(), a);
-        QTest::mouseClick(dialog->entry_view()->current_page()->close_button(), Qt::LeftButton);
+        // A click lands only once the page is laid out (not yet so on a loaded machine).
+        QWidget* close = dialog->entry_view()->current_page()->close_button();
+        ASSERT_TRUE(QTest::qWaitFor([close] { return close->isVisible() && !close->rect().isEmpty(); }, 5000));
+        QTest::mouseClick(close, Qt::LeftButton);
     });
     answerer.run([&] {
         EXPECT_EQ(HVDEntryViewDlgQt::view_entry(data.db(), HVId(a->id(), -1, -1), false, callback(), nullptr),

@@ -156,10 +156,9 @@ void HVCalMgr::set_calculated_range(HVDCalTarget* target, const Profile& p, doub
     if (target == nullptr || !target->is_calculated()) return;
     const int value = target->value_id();
     const int units = target->units();
-    target->set_minimum(recommended_in_units(false, value, p, weightMin, weightMax, foodMin, foodMax,
-                                             changeEnergy, units));
-    target->set_maximum(recommended_in_units(true, value, p, weightMin, weightMax, foodMin, foodMax,
-                                             changeEnergy, units));
+    target->set_calculated_range(
+        recommended_in_units(false, value, p, weightMin, weightMax, foodMin, foodMax, changeEnergy, units),
+        recommended_in_units(true, value, p, weightMin, weightMax, foodMin, foodMax, changeEnergy, units));
 }
 
 int HVCalMgr::recalculate_targets(const HVDate& date) {

@@ -58,6 +58,13 @@ public:
     void set_calculated(bool flag);
     void set_minimum(double perDay);
     void set_maximum(double perDay);
+    // The range a calculated target takes from the profile. It is worked out
+    // again at every update pass and not kept in the file, so it marks nothing:
+    // otherwise every opening of a file would count every such target as changed.
+    void set_calculated_range(double minimum, double maximum) {
+        m_minimum = minimum;
+        m_maximum = maximum;
+    }
     void set_food(bool flag);
     void set_exercise(bool flag);
     void set_related(int targetId);
