@@ -54,10 +54,12 @@ TEST_F(EntryViewDialog, AModalViewReportsItsCloseBeforeItReturns) {
         title = dialog->windowTitle();
         EXPECT_EQ(dialog->entry_view()->objectName(), "entryView");
         EXPECT_EQ(dialog->entry_view()->current_page()->entry(), a);
-        // A click lands only once the page is laid out (not yet so on a loaded machine).
-        QWidget* close = dialog->entry_view()->current_page()->close_button();
-        ASSERT_TRUE(QTest::qWaitFor([close] { return close->isVisible() && !close->rect().isEmpty(); }, 5000));
-        QTest::mouseClick(close, Qt::LeftButton);
+        // The page closes its dialog once the click has been handled; on a loaded
+        // machine that comes after the answerer's next look, which would take the
+        // dialog still shown for one left open.
+        QPointer<QWidget> shown(modal);
+        QTest::mouseClick(dialog->entry_view()->current_page()->close_button(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&shown] { return shown.isNull() || !shown->isVisible(); }, 5000));
     });
     answerer.run([&] {
         EXPECT_EQ(HVDEntryViewDlgQt::view_entry(data.db(), HVId(a->id(), -1, -1), false, callback(), nullptr),
