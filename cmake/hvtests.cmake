@@ -17,3 +17,6 @@ endif()
 # The calorie totals over weeks in which the clocks change.
 hv_zone_test(caltotals_tests_newyork caltotals_tests "CalTotalsNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 hv_zone_test(caltotals_tests_sydney caltotals_tests "CalTotalsSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
+
+# The measured series by the wall clock west of GMT.
+hv_zone_test(calseries_tests_newyork calseries_tests "CalSeriesNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
