@@ -20,7 +20,7 @@ namespace finmgrtest {
 using fintest::test_now;
 using fintest::utc;
 
-// Every rule here repeats monthly at 10:00 on the day of its start.
+// Every rule here repeats monthly on the 1st at 10:00.
 const char* const kMonthlyAt10 = "T=4@N=1@D=0@A=36000;";
 
 // A vezaz that shows its finance holder.

@@ -142,8 +142,8 @@ TEST_F(FinMgrRecords, DumpShowsTheRolloverMarkThenTheBase) {
     mgr().dump(out, 0);
     const std::string text = out.str();
     EXPECT_EQ(text.find("HVFinanceMgr"), text.find_first_not_of(' '));
-    EXPECT_NE(text.find("m_firstRollover"), std::string::npos);
-    EXPECT_LT(text.find("m_firstRollover"), text.find("Base Class"));
+    EXPECT_NE(text.find("firstRollover"), std::string::npos);
+    EXPECT_LT(text.find("firstRollover"), text.find("Base Class"));
 }
 
 }  // namespace

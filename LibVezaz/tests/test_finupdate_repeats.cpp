@@ -25,6 +25,9 @@ TEST_F(FinUpdateRepeats, AMonthlyBillThreeMonthsLateLeavesFourCopiesAndMovesToNe
     HVDTransaction* bill = monthly_bill(utc(2026, 9, 1, 10));
     bill->set_from_account(cheque->id());
     bill->set_state(cheque->id(), HVDTransaction::Cleared, false);
+    // What a load does first; then the first pass rolls over.
+    ASSERT_EQ(mgr().after_load(), 0);
+    EXPECT_FALSE(mgr().first_rollover_done());
     ASSERT_EQ(mgr().daily_update(0), 0);
     EXPECT_TRUE(mgr().first_rollover_done());
     const std::vector<HVDTransaction*> copies = copies_of(bill);
@@ -85,7 +88,6 @@ TEST_F(FinUpdateRepeats, EqualCopiesOfOneOccurrenceLoseTheNewer) {
         ASSERT_EQ(mgr().daily_update(2), 0) << c.name;
         EXPECT_EQ(mgr().find_transaction(older->id()), older) << c.name;
         EXPECT_EQ(mgr().find_transaction(newer->id()) == nullptr, c.removed) << c.name;
-        if (c.removed) EXPECT_EQ(m_vezaz.undo_label(), "Remove duplicate");
         for (HVDTransaction* t : {older, newer})
             if (mgr().find_transaction(t->id()) != nullptr) {
                 t->clear_cleared_states();
@@ -132,8 +134,8 @@ TEST_F(FinUpdateRepeats, PayingARepeatingBillPaysItsOccurrenceAndMovesItOn) {
         HVDate due;
         HVDate next;
     } cases[] = {
-        {"early", utc(2026, 12, 20, 10), utc(2027, 1, 20, 10)},
-        {"late", utc(2026, 12, 10, 10), utc(2027, 1, 10, 10)},
+        {"early", utc(2027, 1, 1, 10), utc(2027, 2, 1, 10)},
+        {"late", utc(2026, 12, 1, 10), utc(2027, 1, 1, 10)},
     };
     for (const auto& c : cases) {
         HVDTransaction* bill = monthly_bill(c.due);

@@ -27,6 +27,11 @@ protected:
         return ids;
     }
 
+    static std::string message() {
+        const HVErrDetails* detail = HVError::instance()->current_detail();
+        return detail == nullptr ? std::string() : detail->message(0);
+    }
+
     caltest::CalClock m_clock{test_now()};
 };
 
@@ -49,6 +54,8 @@ TEST_F(FinUpdateUndo, ADeleteUndoneLeavesNoFreedTransactionInAnySet) {
             t->set_paid(day != 2);
         }
         ASSERT_EQ(vezaz().save(true, false, false), 0);
+        m_database.reset(new finmgrtest::FinMgrVezaz);
+        ASSERT_EQ(vezaz().open(m_file, false, std::string(), false, false, true), 0) << message();
         ASSERT_EQ(vezaz().update(0), 0);
         before = register_and_reminders(accountId);
         ASSERT_EQ(before.size(), 3u);
@@ -56,15 +63,16 @@ TEST_F(FinUpdateUndo, ADeleteUndoneLeavesNoFreedTransactionInAnySet) {
         ASSERT_EQ(vezaz().update(0), 0);
         EXPECT_EQ(register_and_reminders(accountId).size(), 2u);
 
-        ASSERT_EQ(vezaz().undo(), 0);
+        ASSERT_EQ(vezaz().undo(), 0) << message();
         register_and_reminders(accountId);
         ASSERT_EQ(vezaz().update(0), 0);
         EXPECT_EQ(register_and_reminders(accountId), before);
-        ASSERT_EQ(vezaz().redo(), 0);
+        ASSERT_EQ(vezaz().redo(), 0) << message();
         register_and_reminders(accountId);
         ASSERT_EQ(vezaz().update(0), 0);
         EXPECT_EQ(register_and_reminders(accountId).size(), 2u);
     }));
+    ASSERT_NE(mgr().find_account(accountId), nullptr);
     EXPECT_DOUBLE_EQ(mgr().find_account(accountId)->balance(), -40.0);
 }
 

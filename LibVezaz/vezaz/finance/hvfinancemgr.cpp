@@ -68,8 +68,10 @@ std::ostream& HVFinanceMgr::dump(std::ostream& out, int indent) const {
 // Hooks
 
 // A load (undo and redo read the data again too) frees the records the sets
-// pointed at: they are emptied before anything reads them.
+// pointed at: they are emptied before anything reads them. The first pass
+// after every load rolls the repeating transactions over.
 int HVFinanceMgr::after_load() {
+    m_firstRollover = false;
     if (is_error(rebuild_balances()) || is_error(repair_references())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

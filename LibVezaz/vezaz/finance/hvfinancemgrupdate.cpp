@@ -158,7 +158,8 @@ int HVFinanceMgr::mark_paid(HVDTransaction* t) {
 
 int HVFinanceMgr::make_sequence(HVDTransaction* t, int count, bool useRepeat, bool numberCopies) {
     std::vector<HVDateSlot> times;
-    if (useRepeat && t->repeat().is_repeating()) {
+    const bool byRule = useRepeat && t->repeat().is_repeating();
+    if (byRule) {
         const HVDate& start = t->when();
         const HVDateSlot window = HVDateSlot::from_range(start, repeat_window_end(HVDate::now()), true);
         if (is_error(t->repeat().list_occurrences(HVDateSlot::from_date(start), window, kMaxOccurrences, t, times)))
@@ -166,14 +167,17 @@ int HVFinanceMgr::make_sequence(HVDTransaction* t, int count, bool useRepeat, bo
     } else {
         times.assign(static_cast<size_t>(std::max(count, 0)), t->time());
     }
-    // The first is t itself.
+    // The first is t itself, which the rule may give again.
+    int index = 0;
     for (size_t i = 1; i < times.size(); ++i) {
+        if (byRule && times[i] == times[i - 1]) continue;
         HVDTransaction* copy = nullptr;
-        const int index = static_cast<int>(i);
-        if (is_error(add_instance(t, times[i], index, false, copy))) return trace_error(HV_LOCATION);
+        if (is_error(add_instance(t, times[i], ++index, false, copy))) return trace_error(HV_LOCATION);
+        // The numbers to raise live in the variables.
+        copy->copy_variables_from(*t, false, false, true);
         if (numberCopies) copy->advance_numbers(index);
     }
-    if (useRepeat && t->repeat().is_repeating()) t->repeat().set_fixed(false);
+    if (byRule) t->repeat().set_fixed(false);
     return HVErrC_ok;
 }
 
