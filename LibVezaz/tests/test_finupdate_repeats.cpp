@@ -115,6 +115,8 @@ TEST_F(FinUpdateRepeats, SequenceCopiesAreNumberedAndNeverDuplicates) {
     for (int i = 0; i < all.size(); ++i) EXPECT_NE(all.at(i)->state(), 'D');
     ASSERT_EQ(mgr().make_sequence(t, 1, false, false), 0);
     EXPECT_EQ(all.size(), 5) << "a count of one makes nothing";
+    ASSERT_EQ(m_vezaz.make_sequence(t, 3, false, false, true), 0);
+    EXPECT_EQ(all.size(), 7) << "the entry editor's sequence reaches the manager";
 }
 
 TEST_F(FinUpdateRepeats, ARepeatingSequenceFollowsTheRuleAndEndsTheRepeat) {
