@@ -76,4 +76,26 @@ TEST_F(FinUpdateUndo, ADeleteUndoneLeavesNoFreedTransactionInAnySet) {
     EXPECT_DOUBLE_EQ(mgr().find_account(accountId)->balance(), -40.0);
 }
 
+TEST_F(FinUpdateUndo, ARemovedDuplicateIsOneUndoStep) {
+    m_database.reset(new finmgrtest::FinMgrVezaz);
+    ASSERT_EQ("", hvtest::thrown_message([&] {
+        ASSERT_EQ(vezaz().create(m_file, false), 0);
+        ASSERT_EQ(vezaz().save(true, false, false), 0);
+        m_database.reset(new finmgrtest::FinMgrVezaz);
+        ASSERT_EQ(vezaz().open(m_file, false, std::string(), false, false, true), 0) << message();
+        HVDTransaction* bill = nullptr;
+        ASSERT_EQ(mgr().create_transaction(bill, 'E'), 0);
+        bill->set_time(HVDateSlot::from_date(utc(2027, 1, 1, 10)));
+        ASSERT_EQ(bill->repeat().read_text(finmgrtest::kMonthlyAt10), 0);
+        for (int copy = 0; copy < 2; ++copy) {
+            HVDTransaction* made = nullptr;
+            ASSERT_EQ(mgr().create_transaction(made, 'E'), 0);
+            ASSERT_EQ(made->copy_instance(*bill, HVDateSlot::from_date(utc(2026, 12, 1, 10)), 1, true), 0);
+        }
+        ASSERT_EQ(vezaz().save_changes("Add"), 0) << message();
+        ASSERT_EQ(vezaz().update(2), 0) << message();
+    }));
+    EXPECT_EQ(vezaz().undo_label(), "Remove duplicate");
+}
+
 }  // namespace
