@@ -6,6 +6,7 @@
 #include "LibCore/textstr/hvidstring.h"
 #include "LibGui/base/hvnotifyitem.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/finance/hvdtransaction.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -112,6 +113,11 @@ HVPtrArray<HVNotifyItem>* HVVezaz::notifications() {
 HVIdString HVVezaz::resource_list(const HVDEntry&) const { return HVIdString(); }
 
 int HVVezaz::make_sequence(HVDEntry* entry, int count, bool first, bool, bool third) {
+    HVDTransaction* transaction = entry != nullptr && entry->kind() == 'N' ? dynamic_cast<HVDTransaction*>(entry) : nullptr;
+    if (transaction != nullptr) {
+        const int status = m_financeMgr->make_sequence(transaction, count, first, third);
+        return is_error(status) ? traced(status, HV_LOCATION) : status;
+    }
     HVDEvent* event = entry != nullptr && entry->kind() == 'A' ? dynamic_cast<HVDEvent*>(entry) : nullptr;
     if (event == nullptr) return HVErrC_ok;
     const int status = m_eventMgr->make_sequence(event, count, first, third);

@@ -11,6 +11,7 @@
 
 class HVIdString;
 class HVObject;
+class HVVezaz;
 
 // A named category that transactions charge on their from-budget side or
 // credit on their to-budget side. Beyond an account's fields a budget may have
@@ -64,6 +65,11 @@ public:
     void set_order(bool order);
     void set_lock_range(const std::string& range);
     void set_future_range(const std::string& range);
+
+    // Finds the interval that holds now, moves the stored start to its
+    // beginning and judges the interval's balance against the limit. Run by
+    // the rebuild right after the budget's set was updated.
+    int update_interval(HVVezaz* vezaz);
 
 private:
     std::string m_name;

@@ -28,6 +28,8 @@ const int kEntryKeysVersion = 10;
 const long long kSecondsPerDay = 86400;
 const int kRepeatWindowDays = 3650;
 const int kMaxOccurrences = 10000;
+// The last occurrence listed (perhaps twice) and the one after it.
+const int kNextListing = 3;
 
 // Amounts are stored with two decimals whatever the locale; the largest double
 // stands for "no amount" and is stored as an empty text.
@@ -461,14 +463,28 @@ void HVDTransaction::set_paid(bool paid) {
 // ---------------------------------------------------------------------------
 // Repeats
 
+// The occurrences up to now, then the first after it: a current template costs
+// an occurrence or two instead of ten years of them.
 int HVDTransaction::advance_occurrences(std::vector<HVDateSlot>& passed) {
     const HVDate now = HVDate::now();
     const HVDate windowEnd = now + HVDuration::from_seconds(kRepeatWindowDays * kSecondsPerDay);
-    if (!repeat().is_repeating()) return HVErrC_ok;
+    if (!repeat().is_repeating() || when() > now) return HVErrC_ok;
     std::vector<HVDateSlot> occurrences;
-    if (is_error(m_repeat.list_occurrences(HVDateSlot::from_date(when()), HVDateSlot::from_range(when(), windowEnd, true),
+    if (is_error(m_repeat.list_occurrences(HVDateSlot::from_date(when()), HVDateSlot::from_range(when(), now, true),
                                            kMaxOccurrences, this, occurrences)))
         return trace_error(HV_LOCATION);
+    if (!occurrences.empty() && occurrences.size() < static_cast<size_t>(kMaxOccurrences)) {
+        const HVDate last = occurrences.back().m_start;
+        std::vector<HVDateSlot> next;
+        if (is_error(m_repeat.list_occurrences(HVDateSlot::from_date(last), HVDateSlot::from_range(last, windowEnd, true),
+                                               kNextListing, this, next)))
+            return trace_error(HV_LOCATION);
+        for (const HVDateSlot& slot : next)
+            if (last < slot.m_start) {
+                occurrences.push_back(slot);
+                break;
+            }
+    }
     // The list starts with the current slot, which the rule may give again as
     // its first occurrence: a date is passed only once.
     for (size_t i = 0; i < occurrences.size(); ++i) {

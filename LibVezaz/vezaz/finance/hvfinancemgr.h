@@ -1,22 +1,140 @@
 #ifndef HVFINANCEMGR_H
 #define HVFINANCEMGR_H
 
+#include "LibCore/ptrarray/hvptrarray.h"
+#include "LibDate/date/hvdateslot.h"
+#include "LibVezaz/vezaz/finance/hvdtransactionset.h"
 #include "LibVezaz/vezaz/hvvezazmgr.h"
 
 #include <iosfwd>
+#include <string>
+#include <vector>
 
+class HVDAccount;
+class HVDBudget;
+class HVDTransaction;
 class HVFinanceData;
+class HVNotifyItem;
 
-// The finance domain's manager. Until its operations are built it keeps every
-// hook's default: the finance records load and save, and no balance is rebuilt.
-class HVFinanceMgr : public HVVezazMgr {
+// The one entry point of the finance domain: it creates, finds, sums and locks
+// accounts, budgets and transactions, and on the vezaz's hooks repairs dangling
+// references after a load, rolls repeating transactions forward, removes
+// duplicate copies, rebuilds the running balances and raises the reminders.
+// Its transaction-set part is the set of every transaction. Deleted records
+// stay in their containers until the file is read again: every walk here
+// passes them over.
+class HVFinanceMgr : public HVVezazMgr, public HVDTransactionSet {
 public:
     HVFinanceMgr(HVVezaz* vezaz, HVFinanceData* data);
     ~HVFinanceMgr() override;
     std::ostream& dump(std::ostream& out, int indent) const override;
 
+    // Hooks.
+    int after_load() override;
+    int recalculate(int kind) override;
+    int after_resolve() override;
+    int after_sync() override;
+    HVPtrArray<HVNotifyItem>* notifications() override;
+    bool has_content() const override;
+
+    // Creation: a failed add returns its status and hands back null.
+    int create_account(HVDAccount*& out);
+    int create_budget(HVDBudget*& out);
+    int create_transaction(HVDTransaction*& out, int type);
+
+    // Look-ups: null (or an empty name) for an unknown or deleted id.
+    HVDAccount* find_account(int id) const;
+    HVDBudget* find_budget(int id) const;
+    HVDTransaction* find_transaction(int id) const;
+    int account_count() const;
+    int budget_count() const;
+    HVDAccount* account_at(int index) const;
+    HVDBudget* budget_at(int index) const;
+    HVDAccount* account_by_name(const std::string& name) const;
+    HVDBudget* budget_by_name(const std::string& name) const;
+    const std::string& account_name(int id) const;
+    const std::string& budget_name(int id) const;
+    // From the earliest to the latest transaction start; both ends unset when none.
+    HVDateSlot transaction_span() const;
+
+    // View settings of the finance windows, stored with the vezaz.
+    bool narrow_view() const;
+    bool account_tree() const;
+    bool budget_tree() const;
+    const std::string& budget_breakdown() const;
+    void set_narrow_view(bool narrow);
+    void set_account_tree(bool tree);
+    void set_budget_tree(bool tree);
+    void set_budget_breakdown(const std::string& breakdown);
+
+    // Checks before an account or budget is closed, deleted or locked.
+    bool account_has_cleared(int id) const;
+    bool budget_has_cleared(int id) const;
+    bool account_unused(int id) const;
+    bool budget_unused(int id) const;
+    bool account_settled(int id) const;
+    bool budget_all_locked(int id) const;
+    int lock_account_cleared(int id);
+    int lock_budget_cleared(int id);
+
+    // Sums and selections. A negative id means any.
+    double balance(int accountId, int budgetId, int minAccountState, int minBudgetState,
+                   const HVDateSlot& period) const;
+    // The same sum over the live transactions of a set (a budget's own, say).
+    static double balance_among(const HVPtrArray<HVDTransaction>& among, int accountId, int budgetId,
+                                int minAccountState, int minBudgetState, const HVDateSlot& period);
+    std::vector<int> transaction_ids(int ownerId, int minState, int maxState, int minSlotState, int maxSlotState,
+                                     const HVDateSlot& period, int order);
+    int collect_transactions(int ownerId, int minState, int maxState, int minSlotState, int maxSlotState,
+                             const HVDateSlot& period, HVPtrArray<HVDTransaction>& out, int order);
+    // Latest first.
+    std::vector<int> search_transactions(const std::string& text, int id, bool includeLocked, bool caseSensitive,
+                                         bool exact) const;
+
+    // Upkeep.
+    int repair_references();
+    int rebuild_balances();
+    int daily_update(int reason);
+    int roll_over_all();
+    int roll_forward(HVDTransaction* t, bool paid);
+    int mark_paid(HVDTransaction* t);
+    int make_sequence(HVDTransaction* t, int count, bool useRepeat, bool numberCopies);
+
+    bool first_rollover_done() const { return m_firstRollover; }
+
 private:
+    // The live records of the containers, in container order.
+    std::vector<HVDTransaction*> live_transactions() const;
+    std::vector<HVDAccount*> live_accounts() const;
+    std::vector<HVDBudget*> live_budgets() const;
+    void set_view_flag(bool& member, bool value, const std::string& location);
+    template <class T>
+    int add_new(T* record, T*& out, const std::string& tag);
+    template <class T, class Sides, class Repoint>
+    int repair_missing(const std::vector<HVDTransaction*>& transactions, int (HVFinanceMgr::*create)(T*&),
+                       const char* prefix, Sides sides, Repoint repoint);
+    // t's signed amount in the selection of balance, or 0.
+    static double signed_in_selection(const HVDTransaction& t, int accountId, int budgetId, int minAccountState,
+                                      int minBudgetState, const HVDateSlot& period, bool allPeriod);
+    // One roll-over pass; copies tells whether it made any.
+    int roll_over_pass(bool& copies);
+    int remove_duplicates();
+    // Every account's and budget's set and the overall one.
+    void reset_sets(bool full);
+    int rebuild();
+    HVDateSlot breakdown_span(const HVDate& now) const;
+    // A new transaction of t's type made one occurrence of t.
+    int add_instance(HVDTransaction* t, const HVDateSlot& slot, int index, bool link, HVDTransaction*& out);
+    // Pays a repeating transaction's current occurrence through a copy.
+    int pay_occurrence(HVDTransaction* t);
+    void add_transaction_items(const std::vector<HVDTransaction*>& transactions, HVPtrArray<HVNotifyItem>& items) const;
+    void add_owner_items(HVPtrArray<HVNotifyItem>& items) const;
+
     HVFinanceData* m_data;
+    bool m_firstRollover;
 };
+
+// The pattern in the text: equal when exact, contained otherwise; with or without case.
+bool text_matches(const std::string& pattern, const std::string& text, bool caseSensitive, bool exact);
 
 #endif

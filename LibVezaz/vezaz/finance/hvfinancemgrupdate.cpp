@@ -1,0 +1,265 @@
+// The finance manager's daily update: roll-over of repeating transactions,
+// duplicate removal and the rebuild of every set; paying and sequences.
+#include "LibCore/error/hverror.h"
+#include "LibDate/date/hvduration.h"
+#include "LibVezaz/vezaz/finance/hvdaccount.h"
+#include "LibVezaz/vezaz/finance/hvdbudget.h"
+#include "LibVezaz/vezaz/finance/hvdtransaction.h"
+#include "LibVezaz/vezaz/finance/hvfinancedata.h"
+#include "LibVezaz/vezaz/finance/hvfinancemgr.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
+
+#include <algorithm>
+#include <tuple>
+#include <unordered_map>
+
+namespace {
+
+const int kFullRecalculation = 2;
+const int kLinkedCopyGraceSeconds = 60;
+const int kRepeatWindowDays = 3650;
+const int kMaxOccurrences = 10000;
+// A pass moves every due template past now or to its rule's last occurrence
+// within reach; a rule with more occurrences before now than one listing gives
+// needs further passes, which stay bounded.
+const int kMaxRollOverPasses = 1000;
+// The current occurrence (perhaps given twice by the rule) and the next.
+const int kNextOccurrenceListing = 4;
+const char* const kDuplicateUndoLabel = "Remove duplicate";
+
+HVDate repeat_window_end(const HVDate& from) {
+    return from + HVDuration::from_seconds(static_cast<long long>(kRepeatWindowDays) * 86400);
+}
+
+// Two copies of one occurrence are duplicates when the user could not tell them apart.
+bool same_user_fields(const HVDTransaction& a, const HVDTransaction& b) {
+    return a.amount() == b.amount() && a.organisation() == b.organisation() && a.summary() == b.summary() &&
+           a.text() == b.text() && a.from_account() == b.from_account() && a.to_account() == b.to_account() &&
+           a.from_budget() == b.from_budget() && a.to_budget() == b.to_budget() && a.from_state() == b.from_state() &&
+           a.to_state() == b.to_state() && a.from_budget_state() == b.from_budget_state() &&
+           a.to_budget_state() == b.to_budget_state() && a.is_paid() == b.is_paid();
+}
+
+// Orders duplicate candidates so that copies of one occurrence lie together, oldest first.
+bool candidate_less(const HVDTransaction* a, const HVDTransaction* b) {
+    const HVDateSlot& sa = a->time();
+    const HVDateSlot& sb = b->time();
+    if (a->linked_repeat() != b->linked_repeat()) return a->linked_repeat() < b->linked_repeat();
+    if (sa.m_start != sb.m_start) return sa.m_start < sb.m_start;
+    if (sa.m_end != sb.m_end) return sa.m_end < sb.m_end;
+    return a->id() < b->id();
+}
+
+bool same_instants(const HVDTransaction* a, const HVDTransaction* b) {
+    return a->linked_repeat() == b->linked_repeat() && !(a->time().m_start < b->time().m_start) &&
+           !(b->time().m_start < a->time().m_start) && !(a->time().m_end < b->time().m_end) &&
+           !(b->time().m_end < a->time().m_end);
+}
+
+}  // namespace
+
+int HVFinanceMgr::daily_update(int reason) {
+    if ((reason == kFullRecalculation || !m_firstRollover) && m_vezaz->linked_copies_settled(kLinkedCopyGraceSeconds)) {
+        m_firstRollover = true;
+        if (is_error(roll_over_all())) return trace_error(HV_LOCATION);
+        // A delete that fails is reported and left for a later pass: the balances are still rebuilt.
+        remove_duplicates();
+    }
+    const bool emptied = transactions().size() == 0 && new_count() == 0;
+    if (m_vezaz->has_changes_since(m_data->m_changeMark, false) || emptied) {
+        if (is_error(rebuild())) return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+// ---------------------------------------------------------------------------
+// Roll-over
+
+int HVFinanceMgr::roll_over_pass(bool& copies) {
+    copies = false;
+    const HVDate now = HVDate::now();
+    const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
+    // Copies appended during the pass wait for the next one.
+    const int count = container.size();
+    for (int i = 0; i < count; ++i) {
+        HVDTransaction* t = container.at(i);
+        if (t->state() == 'D' || !t->repeat().is_repeating() || t->is_locked() || !(t->when() <= now)) continue;
+        const int status = roll_forward(t, false);
+        if (is_error(status)) return trace_error(HV_LOCATION);
+        if (status == HVErrC_okNotFinished) copies = true;
+    }
+    return HVErrC_ok;
+}
+
+int HVFinanceMgr::roll_over_all() {
+    bool copies = true;
+    for (int pass = 0; copies && pass < kMaxRollOverPasses; ++pass)
+        if (is_error(roll_over_pass(copies))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVFinanceMgr::add_instance(HVDTransaction* t, const HVDateSlot& slot, int index, bool link,
+                               HVDTransaction*& out) {
+    if (is_error(create_transaction(out, t->trans_type())) || is_error(out->copy_instance(*t, slot, index, link)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVFinanceMgr::roll_forward(HVDTransaction* t, bool paid) {
+    std::vector<HVDateSlot> passed;
+    if (is_error(t->advance_occurrences(passed))) return trace_error(HV_LOCATION);
+    for (size_t i = 0; i < passed.size(); ++i) {
+        HVDTransaction* copy = nullptr;
+        if (is_error(add_instance(t, passed[i], static_cast<int>(i), true, copy))) return trace_error(HV_LOCATION);
+        if (paid) copy->set_paid(true);
+    }
+    if (passed.empty()) return HVErrC_ok;
+    // The cleared and locked sides now belong to the first copy.
+    t->clear_cleared_states();
+    return HVErrC_okNotFinished;
+}
+
+// ---------------------------------------------------------------------------
+// Paying
+
+// The bill's current occurrence is paid through a linked copy stamped now;
+// the bill itself moves to the rule's next occurrence after the one paid (not
+// after now: paid early, it is not due again on the same date) and stays unpaid.
+int HVFinanceMgr::pay_occurrence(HVDTransaction* t) {
+    const HVDateSlot due = t->time();
+    HVDTransaction* copy = nullptr;
+    if (is_error(add_instance(t, due, 0, true, copy))) return trace_error(HV_LOCATION);
+    copy->set_paid(true);
+    std::vector<HVDateSlot> occurrences;
+    const HVDateSlot window = HVDateSlot::from_range(due.m_start, repeat_window_end(due.m_start), true);
+    if (is_error(t->repeat().list_occurrences(HVDateSlot::from_date(due.m_start), window, kNextOccurrenceListing, t, occurrences)))
+        return trace_error(HV_LOCATION);
+    const auto next = std::find_if(occurrences.begin(), occurrences.end(),
+                                   [&due](const HVDateSlot& slot) { return due.m_start < slot.m_start; });
+    if (next != occurrences.end()) t->set_time(*next);
+    t->clear_cleared_states();
+    return HVErrC_ok;
+}
+
+int HVFinanceMgr::mark_paid(HVDTransaction* t) {
+    if (t->is_paid()) {
+        t->set_paid(false);
+        return HVErrC_ok;
+    }
+    if (!t->repeat().is_repeating()) {
+        t->set_paid(true);
+        return HVErrC_ok;
+    }
+    return is_error(pay_occurrence(t)) ? trace_error(HV_LOCATION) : HVErrC_ok;
+}
+
+// ---------------------------------------------------------------------------
+// Sequences
+
+int HVFinanceMgr::make_sequence(HVDTransaction* t, int count, bool useRepeat, bool numberCopies) {
+    std::vector<HVDateSlot> times;
+    const bool byRule = useRepeat && t->repeat().is_repeating();
+    if (byRule) {
+        const HVDate& start = t->when();
+        const HVDateSlot window = HVDateSlot::from_range(start, repeat_window_end(HVDate::now()), true);
+        if (is_error(t->repeat().list_occurrences(HVDateSlot::from_date(start), window, kMaxOccurrences, t, times)))
+            return trace_error(HV_LOCATION);
+    } else {
+        times.assign(static_cast<size_t>(std::max(count, 0)), t->time());
+    }
+    // The first is t itself, which the rule may give again.
+    int index = 0;
+    for (size_t i = 1; i < times.size(); ++i) {
+        if (byRule && times[i] == times[i - 1]) continue;
+        HVDTransaction* copy = nullptr;
+        if (is_error(add_instance(t, times[i], ++index, false, copy))) return trace_error(HV_LOCATION);
+        // The numbers to raise live in the variables.
+        copy->copy_variables_from(*t, false, false, true);
+        if (numberCopies) copy->advance_numbers(index);
+    }
+    if (byRule) t->repeat().set_fixed(false);
+    return HVErrC_ok;
+}
+
+// ---------------------------------------------------------------------------
+// Duplicates
+
+// Rolled-over copies of one occurrence that the user cannot tell apart: the
+// newer (larger id) goes. One sorted pass groups the copies; a delete that
+// fails ends the scan rather than trying the pair for ever.
+int HVFinanceMgr::remove_duplicates() {
+    std::vector<HVDTransaction*> candidates;
+    std::string message;
+    for (HVDTransaction* t : live_transactions())
+        if (t->linked_repeat() >= 0 && t->can_delete(message)) candidates.push_back(t);
+    std::sort(candidates.begin(), candidates.end(), candidate_less);
+    size_t first = 0;
+    while (first < candidates.size()) {
+        size_t end = first + 1;
+        while (end < candidates.size() && same_instants(candidates[first], candidates[end])) ++end;
+        std::vector<HVDTransaction*> kept;
+        for (size_t i = first; i < end; ++i) {
+            HVDTransaction* t = candidates[i];
+            const bool duplicate = std::any_of(kept.begin(), kept.end(), [t](const HVDTransaction* older) {
+                return older->time() == t->time() && same_user_fields(*older, *t);
+            });
+            if (!duplicate) {
+                kept.push_back(t);
+                continue;
+            }
+            if (is_error(m_vezaz->delete_object(t->id(), kDuplicateUndoLabel))) return trace_error(HV_LOCATION);
+        }
+        first = end;
+    }
+    return HVErrC_ok;
+}
+
+// ---------------------------------------------------------------------------
+// Rebuild
+
+HVDateSlot HVFinanceMgr::breakdown_span(const HVDate& now) const {
+    const std::string& breakdown = m_data->m_budgetBreakdown;
+    const HVDate endOfToday = now.end_of_day();
+    if (breakdown == "Yearly by year") return HVDateSlot::year_of(now);
+    if (breakdown == "Yearly to today")
+        return HVDateSlot::from_range(HVDate::parse_expression("12:00AM +-1 Year"), endOfToday, true);
+    if (breakdown == "Monthly by month") return HVDateSlot::month_of(now);
+    if (breakdown == "Monthly to today")
+        return HVDateSlot::from_range(HVDate::parse_expression("12:00AM +-1 Month"), endOfToday, true);
+    if (breakdown == "Weekly") return HVDateSlot::week_of(now);
+    if (breakdown == "Daily") return HVDateSlot::day_of(now);
+    return transaction_span();
+}
+
+int HVFinanceMgr::rebuild() {
+    const HVDate now = HVDate::now();
+    const HVDate endOfToday = now.end_of_day();
+    const HVDateSlot span = breakdown_span(now);
+    const std::vector<HVDAccount*> accounts = live_accounts();
+    const std::vector<HVDBudget*> budgets = live_budgets();
+    std::unordered_map<int, HVDTransactionSet*> owners;
+    for (HVDAccount* account : accounts) owners.emplace(account->id(), account);
+    for (HVDBudget* budget : budgets) owners.emplace(budget->id(), budget);
+    reset_sets(false);
+    const auto add_to = [&owners](int id, HVDTransaction* t) {
+        const auto found = id >= 0 ? owners.find(id) : owners.end();
+        if (found != owners.end()) found->second->add(t);
+    };
+    // Once per distinct owner: a transfer within one account counts there once.
+    for (HVDTransaction* t : live_transactions()) {
+        add_to(t->from_account(), t);
+        if (t->to_account() != t->from_account()) add_to(t->to_account(), t);
+        add_to(t->from_budget(), t);
+        if (t->to_budget() != t->from_budget()) add_to(t->to_budget(), t);
+        add(t);
+    }
+    for (HVDAccount* account : accounts)
+        if (is_error(account->update(account->id(), endOfToday, span))) return trace_error(HV_LOCATION);
+    for (HVDBudget* budget : budgets) {
+        if (is_error(budget->update(budget->id(), endOfToday, span))) return trace_error(HV_LOCATION);
+        budget->update_interval(m_vezaz);
+    }
+    if (is_error(update(-1, endOfToday, span))) return trace_error(HV_LOCATION);
+    m_data->m_changeMark = m_vezaz->max_change_count();
+    return HVErrC_ok;
+}
