@@ -76,7 +76,7 @@ TEST(CalSummaryTable, WithoutRecordsOneColumnHoldsNow) {
         EXPECT_EQ(headers(history.table), std::vector<std::string>{c.header});
         ASSERT_EQ(history.table.row_count(), 2);
         EXPECT_EQ(history.cell(0, history.sugar), "") << "nothing counted";
-        EXPECT_NE(history.cell(0, history.weight), "") << "a measured target always shows its value";
+        EXPECT_EQ(history.cell(0, history.weight), "0") << "a measured target always shows its value";
         const HVTableEntry& header = history.table.row_header(row_of(history.table, history.sugar));
         EXPECT_EQ(header.m_text, "Sugar");
         EXPECT_EQ(header.m_colour.m_red, 100);
@@ -124,6 +124,19 @@ TEST(CalSummaryTable, CellsAverageOverRecordedDaysUnlessTheTargetTotalsItsPeriod
     EXPECT_EQ(history.cell(0, weekly), HVUnits::format_unit_value(600, weekly->units(), 4, false, false));
     EXPECT_EQ(history.cell(1, history.sugar), "");
     EXPECT_EQ(history.cell(1, weekly), "");
+}
+
+TEST(CalSummaryTable, AMeasuredRowHoldsThePeriodMeanOfItsDailyValues) {
+    History history;
+    history.world.measurement(history.weight, 80, utc(2026, 12, 6, 8));
+    history.world.measurement(history.weight, 77, utc(2026, 12, 9, 8));
+    history.eat(utc(2026, 12, 6, 12), 1);
+    history.clock.set(utc(2026, 12, 13, 10));
+    ASSERT_EQ(history.build(1, 0), 0);
+    ASSERT_EQ(headers(history.table), (std::vector<std::string>{"06-Dec-26", "13-Dec-26"}));
+    const double mean = (80 + 79 + 78 + 77 * 4) / 7.0;
+    EXPECT_EQ(history.cell(0, history.weight),
+              HVUnits::format_unit_value(mean, history.weight->units(), 4, false, false));
 }
 
 TEST(CalSummaryTable, RowHandlersHoldTheRangeInDisplayUnits) {

@@ -130,6 +130,25 @@ public:
     double suggested_quantity(int inputId, int mealId, int excludeRecordId) const;
     // --- end of the setters
 
+    // --- Adding records, measured series and suggestions
+    // (hvcalmgrrecords.cpp, hvcalmgrseries.cpp, hvcalmgrsuggest.cpp).
+    // Puts the input into the meal on the date's day: an identical record of a
+    // stored input at the same time gets one serve more, else a new record
+    // embeds a copy of oneOff (the caller keeps its own). record holds the
+    // record once it exists.
+    int add_record(const HVDate& date, int mealId, int inputId, bool planned, const HVDInput* oneOff,
+                   HVDBObject*& record);
+    // One measurement a period of the slot (kind 0 days, 1 weeks, 2 months) per
+    // measured target of the value (every measured target for a negative id):
+    // the mean of its daily values, unmeasured days on the line between their
+    // measured neighbours. out owns the measurements, which no vezaz holds.
+    void target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSlot& slot, int periodKind,
+                           int valueId) const;
+    // The foods or exercises to propose for the target, best first; the list
+    // does not own them.
+    HVPtrArray<HVDInput> suggested_inputs(const HVDCalTarget* target) const;
+    // --- end of adding records
+
     HVCalData* cal_data() const { return m_calData; }
 
     // Creating and copying calorie records (hvcalmgrcreate.cpp). The out

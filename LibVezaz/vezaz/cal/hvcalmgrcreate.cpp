@@ -27,6 +27,9 @@ int HVCalMgr::add_new(T* record, T*& out, const std::string& tag) {
     return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
 }
 
+// Adding records to a meal lives in its own file.
+template int HVCalMgr::add_new<HVDRecord>(HVDRecord* record, HVDRecord*& out, const std::string& tag);
+
 int HVCalMgr::new_input(HVDInput*& out, bool food) {
     if (is_error(add_new(new HVDInput(food), out, HVVezazTag_Input)) || is_error(update_input_targets()))
         return trace_error(HV_LOCATION);

@@ -3,6 +3,7 @@
 
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
+#include "LibVezaz/vezaz/cal/hvcalmeasuredpick.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 HVDBObject* HVCalMgr::find_live(int id) const {
@@ -71,21 +72,11 @@ int HVCalMgr::target_rank_order(int targetId) const {
 }
 
 double HVCalMgr::measured_value(const HVDate& date, int targetId) const {
-    const HVDBContainer<HVDMeasurement>& measurements = m_calData->m_measurements;
-    const HVDMeasurement* before = nullptr;
-    const HVDMeasurement* after = nullptr;
-    for (int i = 0; i < measurements.size(); ++i) {
-        const HVDMeasurement* measurement = measurements.at(i);
-        if (!cal_is_live(measurement) || measurement->target_id() != targetId) continue;
-        const HVDateSlot& time = measurement->time();
-        if (time.m_start <= date) {
-            if (before == nullptr || time > before->time()) before = measurement;
-        } else if (after == nullptr || after->time() > time) {
-            after = measurement;
-        }
-    }
-    if (before != nullptr) return before->value();
-    return after != nullptr ? after->value() : 0.0;
+    HVCalMeasuredPick pick(date);
+    each_live(m_calData->m_measurements, [&](const HVDMeasurement* measurement) {
+        if (measurement->target_id() == targetId) pick.see(measurement);
+    });
+    return pick.value();
 }
 
 const HVDCalTarget* HVCalMgr::measurement_target_for(int valueId) const {

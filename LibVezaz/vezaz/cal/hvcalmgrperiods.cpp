@@ -34,13 +34,22 @@ void HVCalMgr::each_record_in(const HVDateSlot& wallRange, Visit visit) const {
     }
 }
 
-int HVCalMgr::fill_summary_totals(HVDateTable& table, int) const {
+// The measured targets' rows then hold their period means.
+int HVCalMgr::fill_summary_totals(HVDateTable& table, int periodKind) const {
+    const HVDateSlot range = table_range(table);
     std::vector<double> values(static_cast<size_t>(table.row_count()), 0.0);
-    each_record_in(table_range(table), [&](const HVDRecord* record) {
+    each_record_in(range, [&](const HVDRecord* record) {
         for (int row = 0; row < table.row_count(); ++row)
             values[static_cast<size_t>(row)] = record_amount(record, table.row_id(row), true, true);
         table.add_to_column(record->time().m_start.wall_clock_as_utc(), values);
     });
+    if (!range.is_valid()) return HVErrC_ok;
+    HVPtrArray<HVDMeasurement> means;
+    target_day_values(means, range, periodKind, -1);
+    for (int i = 0; i < means.size(); ++i) {
+        const HVDMeasurement* mean = means.at(i);
+        table.set_by_id(mean->time().m_start.wall_clock_as_utc(), mean->target_id(), mean->value());
+    }
     return HVErrC_ok;
 }
 

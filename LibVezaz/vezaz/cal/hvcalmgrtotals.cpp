@@ -13,7 +13,6 @@
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -154,42 +153,18 @@ double HVCalMgr::day_progress(const HVDate& date, const HVDCalTarget* target) co
     return 0;
 }
 
-// One value per day of the slot (the day's last measurement), the days between
-// two measured days filled linearly; the mean of those values.
+// The mean of the slot's daily series; 0 when the value has no measured target.
 double HVCalMgr::average_measured_value(const HVDateSlot& slot, int valueId) const {
-    const HVDCalTarget* target = measurement_target_for(valueId);
-    const int targetId = target != nullptr ? target->id() : -1;
-    if (!(slot.m_end > slot.m_start)) return measured_value(slot.m_start, targetId);
-    const std::vector<HVDateSlot> dayList = HVDateSlot::split_into_periods(slot.m_start, slot.m_end, 0);
-    std::map<int, std::pair<HVDate, double>> measured;
-    const HVDBContainer<HVDMeasurement>& measurements = m_calData->m_measurements;
-    for (int i = 0; i < measurements.size(); ++i) {
-        const HVDMeasurement* measurement = measurements.at(i);
-        if (!cal_is_live(measurement) || measurement->target_id() != targetId) continue;
-        const HVDate& time = measurement->time().m_start;
-        for (size_t day = 0; day < dayList.size(); ++day) {
-            if (!dayList[day].contains(time)) continue;
-            auto found = measured.find(static_cast<int>(day));
-            if (found == measured.end() || !(time < found->second.first))
-                measured[static_cast<int>(day)] = {time, measurement->value()};
-            break;
-        }
+    if (!(slot.m_end > slot.m_start)) {
+        const HVDCalTarget* target = measurement_target_for(valueId);
+        return measured_value(slot.m_start, target != nullptr ? target->id() : -1);
     }
-    if (measured.empty()) return 0;
+    HVPtrArray<HVDMeasurement> days(true);
+    target_day_values(days, slot, 0, valueId);
+    if (days.size() == 0) return 0;
     double sum = 0;
-    int counted = 0;
-    for (auto it = measured.begin(); it != measured.end(); ++it) {
-        sum += it->second.second;
-        ++counted;
-        const auto next = std::next(it);
-        if (next == measured.end()) break;
-        const int gap = next->first - it->first;
-        for (int step = 1; step < gap; ++step) {
-            sum += it->second.second + (next->second.second - it->second.second) * step / gap;
-            ++counted;
-        }
-    }
-    return sum / counted;
+    for (int i = 0; i < days.size(); ++i) sum += days.at(i)->value();
+    return sum / days.size();
 }
 
 HVCalMgr::Profile HVCalMgr::profile_at(const HVDate& date) const {
