@@ -12,9 +12,13 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
+#include "LibDate/date/hvdatedetails.h"
+#include "LibDate/date/hvdatetable.h"
 #include "LibDate/date/hvfixedclock.h"
+#include "LibGui/base/hvtable.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <map>
@@ -55,6 +59,7 @@ public:
     }
     HVCalMgr& manager() { return *m_vezaz.cal_mgr(); }
     HVCalData& data() { return *manager().cal_data(); }
+    HVVezaz& vezaz() { return m_vezaz; }
 
 private:
     template <class T>
@@ -207,7 +212,113 @@ void BM_RecordAmountLimit(benchmark::State& state) {
     count_records(state, data);
 }
 
+// The day page alone, after a pass has refreshed the targets and the index.
+void BM_DayPageBuild(benchmark::State& state) {
+    CalorieData& data = data_for(static_cast<int>(state.range(0)));
+    HVFixedClock clock(bench_now());
+    if (data.manager().recalculate(0) != 0) state.SkipWithError("the pass failed");
+    HVDCalPage& page = data.manager().day_page();
+    for (auto _ : state)
+        if (page.build(&data.vezaz()) != 0) state.SkipWithError("the build failed");
+    count_records(state, data);
+}
+
+// Its limit: the day's records, found beforehand, summed per target.
+void BM_DayPageLimit(benchmark::State& state) {
+    CalorieData& data = data_for(static_cast<int>(state.range(0)));
+    HVFixedClock clock(bench_now());
+    HVCalMgr& manager = data.manager();
+    std::vector<const HVDRecord*> day;
+    const HVDBContainer<HVDRecord>& records = data.data().m_records;
+    const HVDateSlot today = HVDateSlot::day_of(bench_now());
+    for (int i = 0; i < records.size(); ++i)
+        if (today.contains(records.at(i)->time().m_start)) day.push_back(records.at(i));
+    for (auto _ : state) {
+        double sum = 0;
+        for (int t = 0; t < manager.target_count(); ++t) {
+            const int id = manager.target_at(t)->id();
+            for (const HVDRecord* record : day) sum += manager.record_amount(record, id, true, true);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    count_records(state, data);
+}
+
+// The summary table over the whole history (days 0) in weeks (1) or months (2).
+void BM_SummaryTable(benchmark::State& state) {
+    CalorieData& data = data_for(static_cast<int>(state.range(0)));
+    HVFixedClock clock(bench_now());
+    if (data.manager().recalculate(0) != 0) state.SkipWithError("the pass failed");
+    HVTable table;
+    for (auto _ : state)
+        if (build_cal_summary_page(&data.vezaz(), table, static_cast<int>(state.range(1)), 0) != 0)
+            state.SkipWithError("the summary failed");
+    count_records(state, data);
+}
+
+// The two series the summary is made of, in monthly columns over the whole history.
+void BM_SummaryFill(benchmark::State& state) {
+    CalorieData& data = data_for(static_cast<int>(state.range(0)));
+    HVFixedClock clock(bench_now());
+    HVCalMgr& manager = data.manager();
+    if (manager.recalculate(0) != 0) state.SkipWithError("the pass failed");
+    std::vector<HVDateSlot> months =
+        HVDateSlot::split_into_periods(manager.earliest_record_date(-1), bench_now(), 2);
+    for (HVDateSlot& month : months) month.to_wall_clock_as_utc();
+    std::vector<int> ids;
+    for (int t = 0; t < manager.target_count(); ++t) ids.push_back(manager.target_at(t)->id());
+    for (auto _ : state) {
+        HVDateTable totals;
+        totals.set_layout(months, ids);
+        HVDateTable counts;
+        counts.set_layout(months, ids);
+        if (manager.fill_summary_totals(totals, 2) != 0 || manager.fill_summary_day_counts(counts) != 0)
+            state.SkipWithError("the fill failed");
+        benchmark::DoNotOptimize(totals.cell(0, 0) + counts.cell(0, 0));
+    }
+    count_records(state, data);
+}
+
+// Their limit: every record's amount of every target added into its period's
+// bucket (weeks from the first record's day, or calendar months).
+void BM_SummaryLimit(benchmark::State& state) {
+    CalorieData& data = data_for(static_cast<int>(state.range(0)));
+    HVFixedClock clock(bench_now());
+    HVCalMgr& manager = data.manager();
+    const bool months = state.range(1) == 2;
+    const HVDBContainer<HVDRecord>& records = data.data().m_records;
+    const HVDate first = manager.earliest_record_date(-1).start_of_day();
+    const HVDateDetails start = HVDateDetails::from_date(first, 0);
+    const int targets = manager.target_count();
+    std::vector<int> ids;
+    for (int t = 0; t < targets; ++t) ids.push_back(manager.target_at(t)->id());
+    for (auto _ : state) {
+        std::vector<double> buckets;
+        for (int i = 0; i < records.size(); ++i) {
+            const HVDate& time = records.at(i)->time().m_start;
+            int period = 0;
+            if (months) {
+                const HVDateDetails at = HVDateDetails::from_date(time, 0);
+                period = (at.m_year - start.m_year) * 12 + at.m_month - start.m_month;
+            } else {
+                period = static_cast<int>(time.duration_since(first).days() / 7);
+            }
+            const size_t base = static_cast<size_t>(period) * static_cast<size_t>(targets);
+            if (buckets.size() < base + static_cast<size_t>(targets)) buckets.resize(base + static_cast<size_t>(targets));
+            for (int t = 0; t < targets; ++t)
+                buckets[base + static_cast<size_t>(t)] += manager.record_amount(records.at(i), ids[static_cast<size_t>(t)], true, true);
+        }
+        benchmark::DoNotOptimize(buckets.data());
+    }
+    count_records(state, data);
+}
+
 BENCHMARK(BM_UpdatePass)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayPageBuild)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayPageLimit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryTable)->Args({1, 1})->Args({10, 1})->Args({1, 2})->Args({10, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryFill)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryLimit)->Args({1, 1})->Args({10, 1})->Args({1, 2})->Args({10, 2})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AfterLoad)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordAmountLimit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 

@@ -18,5 +18,9 @@ endif()
 hv_zone_test(caltotals_tests_newyork caltotals_tests "CalTotalsNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 hv_zone_test(caltotals_tests_sydney caltotals_tests "CalTotalsSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
 
+# The calorie day page on the days the clocks change.
+hv_zone_test(calpage_tests_newyork calpage_tests "CalPageNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
+hv_zone_test(calpage_tests_sydney calpage_tests "CalPageSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
+
 # The measured series by the wall clock west of GMT.
 hv_zone_test(calseries_tests_newyork calseries_tests "CalSeriesNewYork.*" "EST5EDT,M3.2.0,M11.1.0")

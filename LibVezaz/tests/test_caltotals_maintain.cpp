@@ -212,6 +212,8 @@ TEST(CalMaintainTargets, TheWeekFiguresOfABalancedTargetLeaveItUnmarked) {
     world.record(utc(2026, 12, 14, 12), lunch, bread);
     world.record(utc(2026, 12, 16, 8), lunch, bread, 2);
     world.record(utc(2026, 1, 2, 12), lunch, bread, 5);
+    // The display order that the day page's first build gives it, once.
+    yearly->order();
     unmark(*yearly);
     ASSERT_EQ(world.manager().recalculate(0), 0);
     EXPECT_EQ(yearly->period(), 30);

@@ -12,6 +12,7 @@
 
 class HVCalData;
 class HVDateSlot;
+class HVDateTable;
 class HVDate;
 class HVDBObject;
 class HVDCalFast;
@@ -249,6 +250,20 @@ public:
     // The records changed outside an update pass: the next total re-reads them.
     void records_changed() { m_recordIndex.invalidate(); }
 
+    // Summary series (hvcalmgrperiods.cpp), into tables whose columns are
+    // periods in wall-clock form and whose row keys are target ids. Totals: each
+    // record's signed net amount added into its period's column.
+    int fill_summary_totals(HVDateTable& table, int periodKind) const;
+    // Per period and target row, the number a total is divided by for a daily
+    // average: the days for Distance, Time and Count, the records with a speed
+    // for Speed, else the days with a record.
+    int fill_summary_day_counts(HVDateTable& table) const;
+    // Empties the day page, keeping its day, until the next recalculation: its
+    // measurements are the vezaz's, and every load, reload (undo, redo),
+    // replace, import and merge may free them; these end in one of the two hooks.
+    void clear_day_page();
+    int after_resolve() override;
+
 private:
     struct Profile {
         double age;
@@ -271,6 +286,10 @@ private:
     int update_recency(const HVDate& now);
     void rate_inputs();
     const HVCalRecordIndex& record_index() const;
+    // Each live record with a valid time whose wall-clock start lies in the
+    // range, through the start-time index, in container order.
+    template <class Visit>
+    void each_record_in(const HVDateSlot& wallRange, Visit visit) const;
 
     mutable HVCalRecordIndex m_recordIndex;
 

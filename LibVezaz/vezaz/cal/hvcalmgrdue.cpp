@@ -42,6 +42,28 @@ bool slot_holds(const HVDateSlot& slot, const HVDate& time) {
     return slot.m_start.wall_clock_as_utc() <= wall && wall <= slot.m_end.wall_clock_as_utc();
 }
 
+// More than any change of the clocks: the index orders by the wall clock, the
+// callers test the slot by the instant.
+const long long kClockChangeMargin = 3 * 3600;
+
+// Hands each live record whose start may lie in the slot to visit, in container
+// order, reading only the index's records near the slot; every live record for
+// a slot that is not valid. The caller's own test of the slot decides.
+template <class Visit>
+void each_live_near(const HVCalRecordIndex& index, const HVDBContainer<HVDRecord>& records, const HVDateSlot& slot,
+                    Visit visit) {
+    if (!slot.is_valid()) {
+        each_live(records, visit);
+        return;
+    }
+    const HVDateSlot wide = HVDateSlot::from_range(slot.m_start - seconds(kClockChangeMargin),
+                                                   slot.m_end + seconds(kClockChangeMargin), false);
+    for (int position : index.positions_in(wide)) {
+        HVDRecord* record = records.at(position);
+        if (cal_is_live(record)) visit(record);
+    }
+}
+
 // One flag per wall-clock day from the first day on: a bit list, so a meal
 // recorded for centuries stays small.
 class DayFlags {
@@ -152,7 +174,7 @@ bool HVCalMgr::meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force
     if (!force && slot.m_start + meal->time() >= now - seconds(kLateSeconds)) return false;
     if (!meal_has_check(meal->id()) && (!unwatchedToo || (last.is_valid() && last >= slot.m_start))) return false;
     bool recorded = false;
-    each_live(m_calData->m_records, [&](const HVDRecord* record) {
+    each_live_near(record_index(), m_calData->m_records, slot, [&](const HVDRecord* record) {
         if (record->meal_id() == meal->id() && slot.contains(record->time().m_start)) recorded = true;
     });
     return !recorded;
@@ -170,7 +192,7 @@ HVDate HVCalMgr::earliest_record_date(int mealId) const {
 
 HVPtrArray<HVDRecord> HVCalMgr::records_in(const HVDateSlot& slot, int mealId) const {
     HVPtrArray<HVDRecord> list(false);
-    each_live(m_calData->m_records, [&](HVDRecord* record) {
+    each_live_near(record_index(), m_calData->m_records, slot, [&](HVDRecord* record) {
         if (mealId >= 0 && record->meal_id() != mealId) return;
         if (!record->time().is_valid()) return;
         if (slot.is_valid() && !slot_holds(slot, record->time().m_start)) return;

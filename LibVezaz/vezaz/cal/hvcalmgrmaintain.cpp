@@ -45,7 +45,20 @@ void add_after_ingredients(HVCalMgr& manager, HVDInput* input, int depth, std::s
 
 HVDCalPage& HVCalMgr::day_page() const { return m_calData->m_day; }
 
+int HVCalMgr::after_resolve() {
+    clear_day_page();
+    return HVErrC_ok;
+}
+
+void HVCalMgr::clear_day_page() {
+    HVDCalPage& page = m_calData->m_day;
+    const HVDate day = page.date();
+    page.reset();
+    page.set_date(day);
+}
+
 int HVCalMgr::after_load() {
+    clear_day_page();
     if (is_error(update_input_targets())) return trace_error(HV_LOCATION);
     const HVDate now = HVDate::now();
     const HVDate lastNight = now.start_of_day() - HVDuration::from_seconds(1);

@@ -1,0 +1,217 @@
+// The calorie summary table: one row per target, one column per day, week or
+// month of the history, each cell the daily average, the whole period's total
+// or the measured value; and the day counts the averages divide by.
+#include "LibCore/maths/hvunits.h"
+#include "LibDate/date/hvdatetable.h"
+#include "LibGui/base/hvdatahandlerrange.h"
+#include "LibGui/base/hvtable.h"
+#include "LibVezaz/tests/caltotalstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using caltest::CalClock;
+using caltest::CalWorld;
+using caltest::utc;
+
+const HVDate kNow = utc(2026, 12, 16, 10);  // a Wednesday; weeks start on Sunday
+
+int row_of(HVTable& table, const HVDCalTarget* target) {
+    for (int row = 0; row < table.row_count(); ++row)
+        if (table.row_header(row).m_id == HVId(target->id())) return row;
+    return -1;
+}
+
+std::vector<std::string> headers(HVTable& table) {
+    std::vector<std::string> out;
+    for (int column = 0; column < table.column_count(); ++column) out.push_back(table.column_header(column).m_text);
+    return out;
+}
+
+HVDataHandlerRange* range_of(HVTable& table, const HVDCalTarget* target) {
+    return dynamic_cast<HVDataHandlerRange*>(table.row_handler(row_of(table, target)));
+}
+
+// Sugar eaten at lunch on chosen days, and a weight that is measured.
+struct History {
+    History() : clock(kNow) {
+        sugar = world.target(HVCalValue_Sugar, -1, -1);
+        sugar->set_name("Sugar");
+        weight = world.measured(HVCalValue_Weight);
+        lunch = world.meal("Lunch", 12);
+        cake = world.input(true, {{sugar->id(), 100}});
+    }
+    void eat(const HVDate& day, double serves) { world.record(day, lunch, cake, serves); }
+    int build(int kind, int days) {
+        EXPECT_EQ(world.manager().recalculate(0), 0);
+        return build_cal_summary_page(&world.vezaz(), table, kind, days);
+    }
+    std::string cell(int column, const HVDCalTarget* target) {
+        return table.cell(column, row_of(table, target)).m_text;
+    }
+
+    CalClock clock;
+    CalWorld world;
+    HVDCalTarget* sugar;
+    HVDCalTarget* weight;
+    HVDMeal* lunch;
+    HVDInput* cake;
+    HVTable table;
+};
+
+TEST(CalSummaryTable, WithoutRecordsOneColumnHoldsNow) {
+    const struct Case {
+        int kind;
+        const char* header;
+    } cases[] = {{0, "16-Dec-26"}, {1, "13-Dec-26"}, {2, "Dec-26"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        History history;
+        ASSERT_EQ(history.build(c.kind, 7), 0);
+        EXPECT_EQ(headers(history.table), std::vector<std::string>{c.header});
+        ASSERT_EQ(history.table.row_count(), 2);
+        EXPECT_EQ(history.cell(0, history.sugar), "") << "nothing counted";
+        EXPECT_EQ(history.cell(0, history.weight), "0") << "a measured target always shows its value";
+        const HVTableEntry& header = history.table.row_header(row_of(history.table, history.sugar));
+        EXPECT_EQ(header.m_text, "Sugar");
+        EXPECT_EQ(header.m_colour.m_red, 100);
+        EXPECT_EQ(header.unit(), -1);
+        EXPECT_EQ(history.table.cell(0, row_of(history.table, history.sugar)).unit(), history.sugar->units());
+    }
+}
+
+TEST(CalSummaryTable, DaysLimitTheHistoryElseItReachesTheFirstRecord) {
+    History history;
+    history.eat(utc(2025, 12, 20, 12), 1);
+    history.eat(utc(2026, 12, 6, 12), 1);
+    ASSERT_EQ(history.build(0, 7), 0);
+    const std::vector<std::string> week = headers(history.table);
+    ASSERT_EQ(week.size(), 8u);
+    EXPECT_EQ(week.front(), "09-Dec-26");
+    EXPECT_EQ(week.back(), "16-Dec-26");
+
+    ASSERT_EQ(history.build(0, 0), 0);
+    EXPECT_EQ(history.table.column_count(), 362);
+    EXPECT_EQ(history.table.column_header(0).m_text, "20-Dec-25");
+}
+
+TEST(CalSummaryTable, MonthColumnsAreHeadedByMonthAndYear) {
+    History history;
+    history.eat(utc(2026, 10, 31, 12), 1);
+    ASSERT_EQ(history.build(2, 0), 0);
+    EXPECT_EQ(headers(history.table), (std::vector<std::string>{"Oct-26", "Nov-26", "Dec-26"}));
+}
+
+TEST(CalSummaryTable, CellsAverageOverRecordedDaysUnlessTheTargetTotalsItsPeriod) {
+    History history;
+    HVDCalTarget* weekly = history.world.target(HVCalValue_Sugar, -1, -1, 100);
+    history.cake->set_target_amount(weekly->id(), 100, nullptr, false);
+    // The week before this one: three days, six serves; then an empty week.
+    history.eat(utc(2026, 11, 29, 12), 1);
+    history.eat(utc(2026, 12, 1, 12), 2);
+    history.eat(utc(2026, 12, 1, 13), 1);
+    history.eat(utc(2026, 12, 3, 12), 2);
+    history.clock.set(utc(2026, 12, 20, 10));
+    ASSERT_EQ(history.build(1, 0), 0);
+    ASSERT_EQ(headers(history.table), (std::vector<std::string>{"29-Nov-26", "06-Dec-26", "13-Dec-26", "20-Dec-26"}));
+    const std::string average = HVUnits::format_unit_value(200, history.sugar->units(), 4, false, false);
+    EXPECT_EQ(history.cell(0, history.sugar), average) << "600 over 3 days";
+    EXPECT_EQ(history.cell(0, weekly), HVUnits::format_unit_value(600, weekly->units(), 4, false, false));
+    EXPECT_EQ(history.cell(1, history.sugar), "");
+    EXPECT_EQ(history.cell(1, weekly), "");
+}
+
+TEST(CalSummaryTable, AMeasuredRowHoldsThePeriodMeanOfItsDailyValues) {
+    History history;
+    history.world.measurement(history.weight, 80, utc(2026, 12, 6, 8));
+    history.world.measurement(history.weight, 77, utc(2026, 12, 9, 8));
+    history.eat(utc(2026, 12, 6, 12), 1);
+    history.clock.set(utc(2026, 12, 13, 10));
+    ASSERT_EQ(history.build(1, 0), 0);
+    ASSERT_EQ(headers(history.table), (std::vector<std::string>{"06-Dec-26", "13-Dec-26"}));
+    const double mean = (80 + 79 + 78 + 77 * 4) / 7.0;
+    EXPECT_EQ(history.cell(0, history.weight),
+              HVUnits::format_unit_value(mean, history.weight->units(), 4, false, false));
+}
+
+TEST(CalSummaryTable, RowHandlersHoldTheRangeInDisplayUnits) {
+    History history;
+    HVDCalTarget* sleep = history.world.target(HVCalValue_Sleep, 7200, 36000, 0, false, true);
+    sleep->set_units(404);
+    ASSERT_EQ(history.build(0, 7), 0);
+    EXPECT_EQ(range_of(history.table, history.sugar)->m_minimum, HVDataHandlerRange::kNoLimit);
+    EXPECT_EQ(range_of(history.table, history.sugar)->m_maximum, HVDataHandlerRange::kNoLimit);
+    EXPECT_EQ(range_of(history.table, sleep)->m_minimum, 2);
+    EXPECT_EQ(range_of(history.table, sleep)->m_maximum, 10);
+}
+
+// Monthly columns over October to December, in wall-clock form.
+HVDateTable month_table(const std::vector<int>& keys) {
+    std::vector<HVDateSlot> months = HVDateSlot::split_into_periods(utc(2026, 10, 5), utc(2026, 12, 16), 2);
+    for (HVDateSlot& month : months) month.to_wall_clock_as_utc();
+    HVDateTable table;
+    table.set_layout(months, keys);
+    return table;
+}
+
+TEST(CalSummaryCounts, MonthsCountDaysRecordedDaysOrRecordsWithASpeed) {
+    CalClock clock(kNow);
+    CalWorld world;
+    HVDCalTarget* distance = world.target(HVCalValue_Distance, -1, -1, 0, false, true);
+    HVDCalTarget* energy = world.target(HVCalValue_Energy, -1, -1, 0, true, true);
+    HVDCalTarget* speed = world.target(HVCalValue_Speed, -1, -1, 0, false, true);
+    HVDMeal* run = world.meal("Run", 7, HVDMeal::ExerciseSession);
+    HVDInput* jog = world.input(false, {{speed->id(), 10}, {energy->id(), 300}});
+    HVDInput* walk = world.input(false, {{energy->id(), 100}});
+    world.record(utc(2026, 11, 3, 7), run, jog);
+    world.record(utc(2026, 11, 3, 8), run, jog);
+    world.record(utc(2026, 11, 4, 7), run, walk);
+    world.record(utc(2026, 12, 1, 7), run, walk);
+    ASSERT_EQ(world.manager().recalculate(0), 0) << "the pass works out the inputs' totals";
+    HVDateTable counts = month_table({distance->id(), energy->id(), speed->id(), 999999});
+    ASSERT_EQ(world.manager().fill_summary_day_counts(counts), 0);
+    const struct Row {
+        const char* what;
+        int row;
+        std::vector<double> expected;
+    } rows[] = {
+        {"Distance: the days of each month", 0, {31, 30, 31}},
+        {"Energy: the days with a record", 1, {0, 2, 1}},
+        {"Speed: the records with a speed", 2, {0, 2, 0}},
+        {"a key without a target stays as it was", 3, {0, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(static_cast<int>(counts.cell(column, r.row) + 0.5), r.expected[static_cast<size_t>(column)])
+                << column;
+    }
+}
+
+TEST(CalSummaryTotals, SignedNetAmountsGoIntoTheirPeriodAndTombstonesNot) {
+    CalClock clock(kNow);
+    CalWorld world;
+    HVDCalTarget* energy = world.target(HVCalValue_Energy, -1, -1, 0, true, true);
+    HVDMeal* lunch = world.meal("Lunch", 12);
+    HVDMeal* run = world.meal("Run", 7, HVDMeal::ExerciseSession);
+    HVDInput* bread = world.input(true, {{energy->id(), 500}});
+    HVDInput* jog = world.input(false, {{energy->id(), 200}});
+    world.record(utc(2026, 11, 3, 12), lunch, bread, 2);
+    world.record(utc(2026, 11, 3, 7), run, jog);
+    world.record(utc(2026, 9, 30, 12), lunch, bread);
+    HVDRecord* gone = world.record(utc(2026, 12, 2, 12), lunch, bread);
+    ASSERT_EQ(world.vezaz().delete_object(gone->id(), "Delete"), 0);
+    ASSERT_EQ(world.manager().recalculate(0), 0);
+    HVDateTable totals = month_table({energy->id()});
+    ASSERT_EQ(world.manager().fill_summary_totals(totals, 2), 0);
+    EXPECT_EQ(totals.cell(0, 0), 0) << "September lies outside the table";
+    EXPECT_EQ(totals.cell(1, 0), 800);
+    EXPECT_EQ(totals.cell(2, 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
+
+#include "LibCore/error/hverror.h"
+#include "LibCore/maths/hvunits.h"
+#include "LibDate/date/hvdatetable.h"
+#include "LibDate/date/hvduration.h"
+#include "LibGui/base/hvdatahandlerrange.h"
+#include "LibGui/base/hvtable.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const HVColour kWhite(100, 100, 100, 100);
+const int kMonths = 2;
+const int kClockUnit = 404;
+const long long kDaySeconds = 86400;
+
+// A limit in the graph's units: a time in hours; a stored negative is none.
+double display_limit(double stored, int unit) {
+    if (stored < 0) return HVDataHandlerRange::kNoLimit;
+    const double value = HVUnits::from_base_unit(stored, unit);
+    return unit == kClockUnit ? value / 3600 : value;
+}
+
+HVDate history_start(const HVCalMgr& manager, const HVDate& now, int days) {
+    HVDate start = manager.earliest_record_date(-1);
+    if (!start.is_valid()) start = now;
+    if (days > 0) {
+        const HVDate limit = now - HVDuration::from_seconds(days * kDaySeconds);
+        if (limit > start) start = limit;
+    }
+    return start;
+}
+
+std::string cell_text(double total, double count, const HVDCalTarget& target) {
+    const int n = static_cast<int>(count + 0.5);
+    const bool measured = target.applies_to(false, false, std::string());
+    if (!measured && n == 0) return std::string();
+    const double value = !measured && !target.is_whole_period() && n > 0 ? total / n : total;
+    return HVUnits::format_unit_value(value, target.units(), 4, false, false);
+}
+
+}  // namespace
+
+int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, int days) {
+    try {
+        HVCalMgr& manager = *vezaz->cal_mgr();
+        table.clear();
+        const HVDate now = HVDate::now();
+        const std::string pattern = periodKind == kMonths ? "%b-%y" : "%d-%b-%y";
+        std::vector<HVDateSlot> periods =
+            HVDateSlot::split_into_periods(history_start(manager, now, days), now, periodKind);
+        for (HVDateSlot& period : periods) period.to_wall_clock_as_utc();
+
+        const HVPtrArray<HVDCalTarget> targets = manager.targets_in_order();
+        std::vector<int> ids;
+        for (int k = 0; k < targets.size(); ++k) {
+            const HVDCalTarget& target = *targets.at(k);
+            ids.push_back(target.id());
+            table.set_row_header(HVTableEntry(target.name(), HVId(target.id()), kWhite, -1), k);
+            table.set_row_handler(new HVDataHandlerRange(display_limit(target.minimum(), target.units()),
+                                                         display_limit(target.maximum(), target.units())),
+                                  k);
+        }
+        HVDateTable totals;
+        totals.set_layout(periods, ids);
+        if (is_error(manager.fill_summary_totals(totals, periodKind))) return trace_error(HV_LOCATION);
+        HVDateTable counts;
+        counts.set_layout(periods, ids);
+        if (is_error(manager.fill_summary_day_counts(counts))) return trace_error(HV_LOCATION);
+
+        for (int j = 0; j < static_cast<int>(periods.size()); ++j) {
+            table.set_column_header(HVTableEntry(periods[static_cast<size_t>(j)].m_start.format(pattern), HVId(),
+                                                 kWhite, -1),
+                                    j);
+            for (int k = 0; k < targets.size(); ++k) {
+                const HVDCalTarget& target = *targets.at(k);
+                table.set_cell(HVTableEntry(cell_text(totals.cell(j, k), counts.cell(j, k), target),
+                                            HVId(target.id()), kWhite, target.units()),
+                               j, k);
+            }
+        }
+        return HVErrC_ok;
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
