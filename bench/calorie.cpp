@@ -6,7 +6,8 @@
 // The limit beside them: a plain loop computing every record's amount of every
 // target, the least a pass that totals the records per target could do. Only the
 // recency and the missed-day scan read the whole history, so a pass over ten
-// years should cost at most four times one over a year.
+// years should cost at most four times one over a year; so should the reminder
+// check, whose missed-day search keeps one bit per day.
 #include "bench/benchmain.h"
 
 #include "LibDate/date/hvdate.h"
@@ -55,6 +56,19 @@ public:
     }
     HVCalMgr& manager() { return *m_vezaz.cal_mgr(); }
     HVCalData& data() { return *manager().cal_data(); }
+
+    // As the reminder check finds a user's data: the profile set up, and the
+    // built-in meals watched through a target that counts the day so far.
+    void watch_built_in_meals() {
+        data().m_setUp = true;
+        HVDCalTarget* target = new HVDCalTarget;
+        target->set_name("Active so far");
+        target->set_value_id(151);
+        target->set_food(false);
+        target->set_exercise(true);
+        target->set_categories({"Day so far"});
+        add(target, "q");
+    }
 
 private:
     template <class T>
@@ -162,11 +176,14 @@ private:
 };
 
 // One data set per length, built once (under the caller's fixed clock): building
-// ten years takes longer than the passes measured.
-CalorieData& data_for(int years) {
-    static std::map<int, std::unique_ptr<CalorieData>> made;
-    std::unique_ptr<CalorieData>& data = made[years];
-    if (!data) data.reset(new CalorieData(years));
+// ten years takes longer than the passes measured. The reminder check has its own.
+CalorieData& data_for(int years, bool reminders = false) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<CalorieData>> made;
+    std::unique_ptr<CalorieData>& data = made[{years, reminders}];
+    if (!data) {
+        data.reset(new CalorieData(years));
+        if (reminders) data->watch_built_in_meals();
+    }
     return *data;
 }
 
@@ -190,6 +207,20 @@ void BM_AfterLoad(benchmark::State& state) {
     count_records(state, data);
 }
 
+// The reminder check after an update pass, as the database window runs it.
+void BM_Notifications(benchmark::State& state) {
+    HVFixedClock clock(bench_now());
+    CalorieData& data = data_for(static_cast<int>(state.range(0)), true);
+    if (data.manager().recalculate(0) != 0) state.SkipWithError("the pass failed");
+    size_t items = 0;
+    for (auto _ : state) {
+        std::unique_ptr<HVPtrArray<HVNotifyItem>> list(data.manager().notifications());
+        items = static_cast<size_t>(list->size());
+    }
+    state.counters["items"] = static_cast<double>(items);
+    count_records(state, data);
+}
+
 // Every record's amount of every target, once.
 void BM_RecordAmountLimit(benchmark::State& state) {
     CalorieData& data = data_for(static_cast<int>(state.range(0)));
@@ -210,6 +241,7 @@ void BM_RecordAmountLimit(benchmark::State& state) {
 BENCHMARK(BM_UpdatePass)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AfterLoad)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordAmountLimit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Notifications)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
