@@ -50,7 +50,7 @@ public:
         text << item.m_scheme << " (" << item.m_objectId.m_id << ","
              << (meal != nullptr ? meal->name() : std::to_string(item.m_objectId.m_seq)) << ","
              << item.m_objectId.m_group << ") " << item.m_priority << " "
-             << (item.m_schedule.is_end_of_time() ? std::string("end") : item.m_schedule.format("%F %H:%M:%S")) << " "
+             << (item.m_schedule.is_end_of_time() ? std::string("end") : item.m_schedule.format("%Y-%m-%d %H:%M:%S")) << " "
              << item.m_message;
         return text.str();
     }

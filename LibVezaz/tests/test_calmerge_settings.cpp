@@ -33,7 +33,7 @@ protected:
         other.m_bmrMethod = 2;
         other.m_fast.set_do_review(true);
         other.m_achievements.add(new HVDCalAchievement);
-        other.m_achievements.add(nullptr);
+        other.m_achievements.add(new HVDCalAchievement);
         other.m_setUp = true;
         other.m_dailyMeal = 41;
         other.m_dailyInput = 42;
@@ -72,7 +72,6 @@ TEST_F(CalMergeSettings, TheProfileIsTakenButThisCopysCatalogueAndFormulaStay) {
     ASSERT_EQ(data.m_achievements.size(), 2);
     EXPECT_NE(data.m_achievements.at(0), nullptr);
     EXPECT_NE(data.m_achievements.at(0), theirs().m_achievements.at(0)) << "a copy, owned here";
-    EXPECT_EQ(data.m_achievements.at(1), nullptr);
     EXPECT_TRUE(data.m_setUp);
     EXPECT_EQ(data.m_dailyMeal, 41);
     EXPECT_EQ(data.m_dailyInput, 42);

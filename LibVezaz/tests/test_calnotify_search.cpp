@@ -69,15 +69,18 @@ TEST_F(CalMissing, TheFirstMealWithAGapWinsAndASelectorRestrictsTheSearch) {
 }
 
 TEST_F(CalMissing, DeletedMealsAndRecordsArePassedOver) {
+    HVVezaz& vezaz = m_world.days().world().vezaz();
     HVDMeal* breakfast = meal(8, true);
-    m_world.days().record(breakfast, days_before_today(3));
-    HVDRecord* later = m_world.days().record(breakfast, days_before_today(1));
-    ASSERT_EQ(0, m_world.days().world().vezaz().delete_object(later->id(), "Delete"));
-    int mealId = -1;
-    EXPECT_TRUE(same_instant(kEnd, manager().first_missing_record(mealId))) << "only one live record";
+    HVDRecord* first = m_world.days().record(breakfast, days_before_today(3));
     m_world.days().record(breakfast, days_before_today(1));
+    int mealId = -1;
     EXPECT_TRUE(same_instant(utc(2026, 3, 10), manager().first_missing_record(mealId)));
-    ASSERT_EQ(0, m_world.days().world().vezaz().delete_object(breakfast->id(), "Delete"));
+    ASSERT_EQ(0, vezaz.delete_object(first->id(), "Delete"));
+    mealId = -1;
+    EXPECT_TRUE(same_instant(kEnd, manager().first_missing_record(mealId))) << "only yesterday's record is live";
+    m_world.days().record(breakfast, days_before_today(3));
+    EXPECT_TRUE(same_instant(utc(2026, 3, 10), manager().first_missing_record(mealId)));
+    ASSERT_EQ(0, vezaz.delete_object(breakfast->id(), "Delete"));
     mealId = -1;
     EXPECT_TRUE(same_instant(kEnd, manager().first_missing_record(mealId)));
 }
