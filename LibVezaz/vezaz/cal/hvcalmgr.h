@@ -215,6 +215,8 @@ public:
     int delete_meal(int mealId);
     // The external food's amounts for the targets this vezaz has, and its external id.
     int take_external_input(HVDInput* input, HVDInput* external, HVCalMgr* externalMgr);
+    // Whether a live record of the meal starts in the slot.
+    bool has_record_in(const HVDateSlot& slot, int mealId) const;
     // --- end of the reminders, merging and deleting
 
     // Totals and ranges (hvcalmgrtotals.cpp). Amounts are in base units; a

@@ -113,11 +113,26 @@ bool HVCalMgr::meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force
         return counts_day_record() && (!last.is_valid() || last < now - m_calData->m_dayPeriod);
     if (!force && slot.m_start + meal->time() >= now - seconds(kLateSeconds)) return false;
     if (!meal_has_check(meal->id()) && (!unwatchedToo || (last.is_valid() && last >= slot.m_start))) return false;
-    bool recorded = false;
-    each_live(m_calData->m_records, [&](const HVDRecord* record) {
-        if (record->meal_id() == meal->id() && slot.contains(record->time().m_start)) recorded = true;
-    });
-    return !recorded;
+    return !has_record_in(slot, meal->id());
+}
+
+bool HVCalMgr::has_record_in(const HVDateSlot& slot, int mealId) const {
+    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+    const auto holds = [&](const HVDRecord* record) {
+        return cal_is_live(record) && record->meal_id() == mealId && slot.contains(record->time().m_start);
+    };
+    if (!slot.m_start.is_valid() || !slot.m_end.is_valid()) {
+        for (int i = 0; i < records.size(); ++i)
+            if (holds(records.at(i))) return true;
+        return false;
+    }
+    // The index orders by wall clock, which lies less than two days from the
+    // instant in any zone: the slot so widened holds every record to test.
+    const HVDuration margin = seconds(2 * kDaySeconds);
+    const HVDateSlot wide = HVDateSlot::from_range(slot.m_start - margin, slot.m_end + margin, false);
+    for (int position : record_index().positions_in(wide))
+        if (holds(records.at(position))) return true;
+    return false;
 }
 
 HVDate HVCalMgr::earliest_record_date(int mealId) const {

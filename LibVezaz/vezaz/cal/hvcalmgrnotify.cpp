@@ -12,7 +12,10 @@
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvcalnames.h"
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -139,9 +142,24 @@ HVPtrArray<HVNotifyItem>* HVCalMgr::notifications() {
 }
 
 HVDate HVCalMgr::first_missing_record(int& mealId) const {
-    if (!earliest_record_date(-1).is_valid()) return HVDate::end_of_time();
     const HVDate now = HVDate::now();
     const HVDate todayWall = now.wall_clock_as_utc().start_of_day();
+    // One walk gathers the record starts of every meal searched, so that each
+    // meal's search then reads only its own records.
+    std::unordered_map<int, std::vector<HVDate>> starts;
+    for (int i = 0; i < m_calData->m_meals.size(); ++i) {
+        const HVDMeal* meal = m_calData->m_meals.at(i);
+        if (cal_is_live(meal) && (mealId < 0 || mealId == meal->id())) starts[meal->id()];
+    }
+    bool anyRecord = false;
+    each_live(m_calData->m_records, [&](const HVDRecord* record) {
+        const HVDate& start = record->time().m_start;
+        if (!start.is_valid()) return;
+        anyRecord = true;
+        const auto meal = starts.find(record->meal_id());
+        if (meal != starts.end()) meal->second.push_back(start);
+    });
+    if (!anyRecord) return HVDate::end_of_time();
     for (int i = 0; i < m_calData->m_meals.size(); ++i) {
         const HVDMeal* meal = m_calData->m_meals.at(i);
         if (!cal_is_live(meal) || (mealId >= 0 && mealId != meal->id()) || !meal_has_check(meal->id())) continue;
@@ -153,10 +171,11 @@ HVDate HVCalMgr::first_missing_record(int& mealId) const {
             }
             continue;
         }
-        HVCalDayFlags days(earliest_record_date(meal->id()).wall_clock_as_utc().start_of_day(), todayWall);
-        each_live(m_calData->m_records, [&](const HVDRecord* record) {
-            if (record->meal_id() == meal->id()) days.mark(record->time().m_start);
-        });
+        const std::vector<HVDate>& own = starts[meal->id()];
+        if (own.empty()) continue;
+        const HVDate first = *std::min_element(own.begin(), own.end());
+        HVCalDayFlags days(first.wall_clock_as_utc().start_of_day(), todayWall);
+        for (const HVDate& start : own) days.mark(start);
         const HVDate gap = days.first_gap();
         if (gap.is_valid()) {
             mealId = meal->id();
