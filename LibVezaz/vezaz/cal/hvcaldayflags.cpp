@@ -18,14 +18,19 @@ HVDate local_day_start(const HVDate& wallMidnight) {
 }  // namespace
 
 HVCalDayFlags::HVCalDayFlags(const HVDate& firstWall, const HVDate& endWall) : m_first(firstWall) {
-    if (firstWall.is_valid() && endWall.is_valid() && firstWall < endWall)
+    if (firstWall.is_valid() && endWall.is_valid() && firstWall < endWall) {
         m_flags.assign(static_cast<size_t>(endWall.duration_since(firstWall).days()), false);
+        m_firstSeconds = firstWall.to_unix_seconds();
+    }
 }
 
+// Whole seconds suffice: the first day starts at midnight, so a day index is
+// the truncated quotient, and it is worked out for every record of a meal.
 void HVCalDayFlags::mark(const HVDate& time) {
+    if (m_flags.empty()) return;
     const HVDate wall = time.wall_clock_as_utc();
     if (!wall.is_valid() || wall < m_first) return;
-    const long long day = wall.duration_since(m_first).days();
+    const long long day = (wall.to_unix_seconds() - m_firstSeconds) / kDaySeconds;
     if (day < static_cast<long long>(m_flags.size())) m_flags[static_cast<size_t>(day)] = true;
 }
 

@@ -20,6 +20,7 @@ public:
 
 private:
     HVDate m_first;
+    long long m_firstSeconds = 0;
     std::vector<bool> m_flags;
 };
 

@@ -12,8 +12,8 @@
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvcalnames.h"
 
-#include <algorithm>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -144,22 +144,38 @@ HVPtrArray<HVNotifyItem>* HVCalMgr::notifications() {
 HVDate HVCalMgr::first_missing_record(int& mealId) const {
     const HVDate now = HVDate::now();
     const HVDate todayWall = now.wall_clock_as_utc().start_of_day();
-    // One walk gathers the record starts of every meal searched, so that each
-    // meal's search then reads only its own records.
-    std::unordered_map<int, std::vector<HVDate>> starts;
+    // Two walks over the records serve every meal searched: the first finds each
+    // meal's earliest record, the second marks each meal's days.
+    struct Search {
+        HVDate first = HVDate::end_of_time();
+        std::optional<HVCalDayFlags> days;
+    };
+    std::unordered_map<int, Search> searches;
     for (int i = 0; i < m_calData->m_meals.size(); ++i) {
         const HVDMeal* meal = m_calData->m_meals.at(i);
-        if (cal_is_live(meal) && (mealId < 0 || mealId == meal->id())) starts[meal->id()];
+        if (cal_is_live(meal) && (mealId < 0 || mealId == meal->id())) searches[meal->id()];
     }
+    const auto each_start = [this, &searches](auto visit) {
+        each_live(m_calData->m_records, [&](const HVDRecord* record) {
+            const HVDate& start = record->time().m_start;
+            if (!start.is_valid()) return;
+            const auto search = searches.find(record->meal_id());
+            visit(start, search != searches.end() ? &search->second : nullptr);
+        });
+    };
     bool anyRecord = false;
-    each_live(m_calData->m_records, [&](const HVDRecord* record) {
-        const HVDate& start = record->time().m_start;
-        if (!start.is_valid()) return;
+    each_start([&](const HVDate& start, Search* search) {
         anyRecord = true;
-        const auto meal = starts.find(record->meal_id());
-        if (meal != starts.end()) meal->second.push_back(start);
+        if (search != nullptr && (!search->first.is_valid() || start < search->first)) search->first = start;
     });
     if (!anyRecord) return HVDate::end_of_time();
+    for (auto& entry : searches) {
+        Search& search = entry.second;
+        if (search.first.is_valid()) search.days.emplace(search.first.wall_clock_as_utc().start_of_day(), todayWall);
+    }
+    each_start([](const HVDate& start, Search* search) {
+        if (search != nullptr && search->days) search->days->mark(start);
+    });
     for (int i = 0; i < m_calData->m_meals.size(); ++i) {
         const HVDMeal* meal = m_calData->m_meals.at(i);
         if (!cal_is_live(meal) || (mealId >= 0 && mealId != meal->id()) || !meal_has_check(meal->id())) continue;
@@ -171,12 +187,8 @@ HVDate HVCalMgr::first_missing_record(int& mealId) const {
             }
             continue;
         }
-        const std::vector<HVDate>& own = starts[meal->id()];
-        if (own.empty()) continue;
-        const HVDate first = *std::min_element(own.begin(), own.end());
-        HVCalDayFlags days(first.wall_clock_as_utc().start_of_day(), todayWall);
-        for (const HVDate& start : own) days.mark(start);
-        const HVDate gap = days.first_gap();
+        const Search& search = searches[meal->id()];
+        const HVDate gap = search.days ? search.days->first_gap() : HVDate::end_of_time();
         if (gap.is_valid()) {
             mealId = meal->id();
             return gap;
