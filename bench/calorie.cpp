@@ -6,7 +6,8 @@
 // The limit beside them: a plain loop computing every record's amount of every
 // target, the least a pass that totals the records per target could do. Only the
 // recency and the missed-day scan read the whole history, so a pass over ten
-// years should cost at most four times one over a year.
+// years should cost at most four times one over a year; so should the reminder
+// check, whose missed-day search keeps one bit per day.
 #include "bench/benchmain.h"
 
 #include "LibDate/date/hvdate.h"
@@ -60,6 +61,19 @@ public:
     HVCalMgr& manager() { return *m_vezaz.cal_mgr(); }
     HVCalData& data() { return *manager().cal_data(); }
     HVVezaz& vezaz() { return m_vezaz; }
+
+    // As the reminder check finds a user's data: the profile set up, and the
+    // built-in meals watched through a target that counts the day so far.
+    void watch_built_in_meals() {
+        data().m_setUp = true;
+        HVDCalTarget* target = new HVDCalTarget;
+        target->set_name("Active so far");
+        target->set_value_id(151);
+        target->set_food(false);
+        target->set_exercise(true);
+        target->set_categories({"Day so far"});
+        add(target, "q");
+    }
 
 private:
     template <class T>
@@ -167,11 +181,14 @@ private:
 };
 
 // One data set per length, built once (under the caller's fixed clock): building
-// ten years takes longer than the passes measured.
-CalorieData& data_for(int years) {
-    static std::map<int, std::unique_ptr<CalorieData>> made;
-    std::unique_ptr<CalorieData>& data = made[years];
-    if (!data) data.reset(new CalorieData(years));
+// ten years takes longer than the passes measured. The reminder check has its own.
+CalorieData& data_for(int years, bool reminders = false) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<CalorieData>> made;
+    std::unique_ptr<CalorieData>& data = made[{years, reminders}];
+    if (!data) {
+        data.reset(new CalorieData(years));
+        if (reminders) data->watch_built_in_meals();
+    }
     return *data;
 }
 
@@ -192,6 +209,20 @@ void BM_AfterLoad(benchmark::State& state) {
     HVFixedClock clock(bench_now());
     for (auto _ : state)
         if (data.manager().after_load() != 0) state.SkipWithError("the maintenance failed");
+    count_records(state, data);
+}
+
+// The reminder check after an update pass, as the database window runs it.
+void BM_Notifications(benchmark::State& state) {
+    HVFixedClock clock(bench_now());
+    CalorieData& data = data_for(static_cast<int>(state.range(0)), true);
+    if (data.manager().recalculate(0) != 0) state.SkipWithError("the pass failed");
+    size_t items = 0;
+    for (auto _ : state) {
+        std::unique_ptr<HVPtrArray<HVNotifyItem>> list(data.manager().notifications());
+        items = static_cast<size_t>(list->size());
+    }
+    state.counters["items"] = static_cast<double>(items);
     count_records(state, data);
 }
 
@@ -321,6 +352,7 @@ BENCHMARK(BM_SummaryFill)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryLimit)->Args({1, 1})->Args({10, 1})->Args({1, 2})->Args({10, 2})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AfterLoad)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordAmountLimit)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Notifications)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

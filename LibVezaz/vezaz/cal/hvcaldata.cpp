@@ -93,16 +93,8 @@ void HVCalData::load_defaults(int) {
 
 HVCalData& HVCalData::assign_settings(const HVCalData& other) {
     if (&other == this) return *this;
-    m_metric = other.m_metric;
-    m_name = other.m_name;
-    m_male = other.m_male;
-    m_birthDate = other.m_birthDate;
-    m_pregnantDue = other.m_pregnantDue;
-    m_activity = other.m_activity;
+    assign_profile(other);
     m_bmrMethod = other.m_bmrMethod;
-    m_tracker = other.m_tracker;
-    m_goal = other.m_goal;
-    m_fast = other.m_fast;
     m_value = other.m_value;
     m_dailyMeal = other.m_dailyMeal;
     m_dailyInput = other.m_dailyInput;
@@ -115,6 +107,33 @@ HVCalData& HVCalData::assign_settings(const HVCalData& other) {
     m_suggestCount = other.m_suggestCount;
     m_external = other.m_external;
     return *this;
+}
+
+void HVCalData::assign_profile(const HVCalData& other) {
+    m_metric = other.m_metric;
+    m_name = other.m_name;
+    m_male = other.m_male;
+    m_birthDate = other.m_birthDate;
+    m_pregnantDue = other.m_pregnantDue;
+    m_activity = other.m_activity;
+    m_tracker = other.m_tracker;
+    m_goal = other.m_goal;
+    m_fast = other.m_fast;
+}
+
+// The day page is left alone: built for the other copy it would point at that
+// copy's records, and the next update pass rebuilds it here.
+void HVCalData::take_merged_settings(const HVCalData& other) {
+    if (&other == this) return;
+    assign_profile(other);
+    m_achievements = other.m_achievements;
+    m_setUp = other.m_setUp;
+    m_dailyMeal = other.m_dailyMeal;
+    m_dailyInput = other.m_dailyInput;
+    m_homeDays = other.m_homeDays;
+    m_mainHome = other.m_mainHome;
+    m_targetGoals = other.m_targetGoals;
+    m_suggestCount = other.m_suggestCount;
 }
 
 std::ostream& HVCalData::dump(std::ostream& out, int indent) const {

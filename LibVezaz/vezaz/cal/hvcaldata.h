@@ -44,6 +44,11 @@ public:
     // The profile, settings and day page of another vezaz's calorie data: not the
     // achievements, the set-up flag, the day period, the goals flag or the containers.
     HVCalData& assign_settings(const HVCalData& other);
+    // What a merge of a linked copy with newer settings takes from that copy: the
+    // profile, the achievements and the settings of the user; not the catalogue,
+    // the resting-energy formula, the day meal and input, the day period, the
+    // zero-food input, the external file or the day page.
+    void take_merged_settings(const HVCalData& other);
 
     HVDBContainer<HVDCalTarget> m_targets;
     HVDBContainer<HVDMeal> m_meals;
@@ -77,6 +82,8 @@ public:
     std::string m_external;
 
 private:
+    // The user's profile, tracker, weight goal and fasting plan.
+    void assign_profile(const HVCalData& other);
     int serialise_profile(HVObject& owner, std::istream* in, std::ostream* out, const std::string& prefix,
                           int version);
     int serialise_settings(HVObject& owner, std::istream* in, std::ostream* out, const std::string& prefix);

@@ -214,6 +214,31 @@ public:
     HVPtrArray<HVDMeasurement> measurements_in(const HVDateSlot& slot, int valueOrTargetId) const;
     HVPtrArray<HVDRecord> records_of_input(int inputId) const;
 
+    // --- Reminders (hvcalmgrnotify.cpp) and merging and deleting (hvcalmgrmerge.cpp).
+    // Never fails: a meal or target that cannot be found is passed over.
+    HVPtrArray<HVNotifyItem>* notifications() override;
+    // The first day a watched meal (mealId's alone when not negative) misses its
+    // record, and mealId set to that meal; end of time when none is missing.
+    HVDate first_missing_record(int& mealId) const;
+    // The ids of the inputs, and of the records whose one-off input, that still
+    // lack amounts for targets that apply to them.
+    int missing_value_lists(std::vector<int>& inputIds, std::vector<int>& recordIds);
+    // Every amount still missing becomes 0; the changed inputs and records are marked.
+    int clear_missing_values();
+    // The other copy's profile and settings; this copy's catalogue and formula stay.
+    int merge_settings(HVVezaz* other) override;
+    // The records and links using removed use kept from then on; removed is deleted.
+    int merge_inputs(HVDInput* kept, HVDInput* removed);
+    // The records using the input keep a one-off copy of it.
+    int delete_input(int inputId);
+    // The meal's records move to the first other ordinary meal of its kind.
+    int delete_meal(int mealId);
+    // The external food's amounts for the targets this vezaz has, and its external id.
+    int take_external_input(HVDInput* input, HVDInput* external, HVCalMgr* externalMgr);
+    // Whether a live record of the meal starts in the slot.
+    bool has_record_in(const HVDateSlot& slot, int mealId) const;
+    // --- end of the reminders, merging and deleting
+
     // Totals and ranges (hvcalmgrtotals.cpp). Amounts are in base units; a
     // negative minimum or maximum is none.
     // Signed: an exercise lowers a target that counts food and exercise; net:

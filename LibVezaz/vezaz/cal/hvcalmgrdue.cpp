@@ -1,10 +1,9 @@
 // The calorie manager's due and missed days of meals, and its look-ups of
 // records and measurements by time.
-#include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
-#include "LibDate/date/hvzonecode.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcaldayflags.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 
@@ -24,12 +23,6 @@ HVDuration seconds(long long count) { return HVDuration::from_seconds(count); }
 // The start of the day after the date's day, in the date's zone (a day across a
 // daylight-saving change is not 86400 seconds long).
 HVDate start_of_next_day(const HVDate& date) { return (date.start_of_day() + seconds(36 * 3600)).start_of_day(); }
-
-// A wall-clock midnight (held as UTC) as the start of that day in the system's zone.
-HVDate local_day_start(const HVDate& wallMidnight) {
-    const HVDateDetails day = HVDateDetails::from_date(wallMidnight, 0);
-    return HVDate::from_fields(day.m_year, day.m_month, day.m_dayMonth, 0, 0, 0, 0, HVZoneSystemLocal);
-}
 
 int record_after(const HVDRecord* a, const HVDRecord* b) { return a->time() > b->time() ? 1 : 0; }
 int measurement_after(const HVDMeasurement* a, const HVDMeasurement* b) { return a->time() > b->time() ? 1 : 0; }
@@ -63,37 +56,6 @@ void each_live_near(const HVCalRecordIndex& index, const HVDBContainer<HVDRecord
         if (cal_is_live(record)) visit(record);
     }
 }
-
-// One flag per wall-clock day from the first day on: a bit list, so a meal
-// recorded for centuries stays small.
-class DayFlags {
-public:
-    DayFlags(const HVDate& firstWall, const HVDate& endWall) : m_first(firstWall) {
-        if (firstWall.is_valid() && endWall.is_valid() && firstWall < endWall)
-            m_flags.assign(static_cast<size_t>(endWall.duration_since(firstWall).days()), false);
-    }
-    void mark(const HVDate& time) {
-        const HVDate wall = time.wall_clock_as_utc();
-        if (!wall.is_valid() || wall < m_first) return;
-        const long long day = wall.duration_since(m_first).days();
-        if (day < static_cast<long long>(m_flags.size())) m_flags[static_cast<size_t>(day)] = true;
-    }
-    // The first unflagged day after a flagged one, else end of time.
-    HVDate first_gap() const {
-        bool seen = false;
-        for (size_t day = 0; day < m_flags.size(); ++day) {
-            if (m_flags[day])
-                seen = true;
-            else if (seen)
-                return local_day_start(m_first + seconds(static_cast<long long>(day) * kDaySeconds));
-        }
-        return HVDate::end_of_time();
-    }
-
-private:
-    HVDate m_first;
-    std::vector<bool> m_flags;
-};
 
 }  // namespace
 
@@ -131,7 +93,7 @@ HVDate HVCalMgr::first_missed_day(HVDMeal* meal) const {
         if (record->meal_id() == meal->id()) own.push_back(record);
     });
     const HVDate todayWall = now.wall_clock_as_utc().start_of_day();
-    DayFlags days(earliest_record_date(meal->id()).wall_clock_as_utc().start_of_day(),
+    HVCalDayFlags days(earliest_record_date(meal->id()).wall_clock_as_utc().start_of_day(),
                   late ? todayWall + seconds(kDaySeconds) : todayWall);
     if (meal->measurement() >= 0) {
         each_live(m_calData->m_measurements, [&](const HVDMeasurement* measurement) {
@@ -173,11 +135,15 @@ bool HVCalMgr::meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force
         return counts_day_record() && (!last.is_valid() || last < now - m_calData->m_dayPeriod);
     if (!force && slot.m_start + meal->time() >= now - seconds(kLateSeconds)) return false;
     if (!meal_has_check(meal->id()) && (!unwatchedToo || (last.is_valid() && last >= slot.m_start))) return false;
+    return !has_record_in(slot, meal->id());
+}
+
+bool HVCalMgr::has_record_in(const HVDateSlot& slot, int mealId) const {
     bool recorded = false;
     each_live_near(record_index(), m_calData->m_records, slot, [&](const HVDRecord* record) {
-        if (record->meal_id() == meal->id() && slot.contains(record->time().m_start)) recorded = true;
+        if (record->meal_id() == mealId && slot.contains(record->time().m_start)) recorded = true;
     });
-    return !recorded;
+    return recorded;
 }
 
 HVDate HVCalMgr::earliest_record_date(int mealId) const {

@@ -312,7 +312,8 @@ bool HVDInput::counts_as_valued(const HVDInputTarget& entry, HVCalMgr* manager) 
     return target != nullptr && applies(*target) && target->value_id() != kEnergyValue;
 }
 
-void HVDInput::zero_unknown_amounts(HVCalMgr* manager) {
+bool HVDInput::zero_unknown_amounts(HVCalMgr* manager) {
+    bool changed = false;
     for (int i = m_target.size() - 1; i >= 0; --i) {
         HVDInputTarget* entry = m_target.at(i);
         if (entry == nullptr || !(entry->amount() < 0) || !counts_as_valued(*entry, manager)) continue;
@@ -323,7 +324,11 @@ void HVDInput::zero_unknown_amounts(HVCalMgr* manager) {
             m_target.remove_at(i);
         else
             entry->set_amount(0);
+        changed = true;
     }
+    // The user's "set to 0" must reach the session file and the next save.
+    if (changed) mark_modified(HV_LOCATION, true);
+    return changed;
 }
 
 bool HVDInput::has_missing_values(HVCalMgr* manager) const {

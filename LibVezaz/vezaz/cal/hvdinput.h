@@ -88,7 +88,8 @@ public:
     int set_target_ids(const std::vector<int>& ids);
     void replace_target_id(int oldId, int newId);
     void zero_applicable_amounts(HVCalMgr* manager);
-    void zero_unknown_amounts(HVCalMgr* manager);
+    // Marks the input and answers true when an amount was set or an entry removed.
+    bool zero_unknown_amounts(HVCalMgr* manager);
     bool has_missing_values(HVCalMgr* manager) const;
     int remap_targets(HVCalMgr* from, HVCalMgr* to);
 
