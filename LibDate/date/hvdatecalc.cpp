@@ -77,13 +77,16 @@ int weekday_of_day_number(long long dayNumber) {
 }
 
 void day_of_year_to_month_day(int dayOfYear, int year, int* outYear, int* outMonth, int* outDay) {
-    int y = 0;
-    int day = 0;
-    day_number_to_year_day(day_number(year, dayOfYear), &y, &day);
+    int y = year;
+    int day = dayOfYear;
+    // A day within its year, as every stored date is, carries into no other year.
+    if (dayOfYear < 0 || dayOfYear >= days_in_year(year)) day_number_to_year_day(day_number(year, dayOfYear), &y, &day);
+    const bool leap = is_leap_year(y);
     int month = 0;
-    while (month < 11 && day >= days_in_month(month, y)) {
-        day -= days_in_month(month, y);
-        ++month;
+    for (; month < 11; ++month) {
+        const int length = month == 1 && leap ? 29 : kMonthDays[month];
+        if (day < length) break;
+        day -= length;
     }
     *outYear = y;
     *outMonth = month;
