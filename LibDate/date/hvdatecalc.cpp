@@ -51,9 +51,11 @@ int days_in_month(int month, int year) {
 }
 
 int days_before_month(int month, int year) {
-    int total = 0;
-    for (int m = 0; m < month && m < 12; ++m) total += days_in_month(m, year);
-    return total;
+    static const int kBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    if (month <= 0) return 0;
+    if (month > 12) month = 12;
+    const int before = month == 12 ? 365 : kBefore[month];
+    return before + (month > 1 && is_leap_year(year) ? 1 : 0);
 }
 
 long long day_number(int year, int dayOfYear) {
@@ -94,6 +96,12 @@ void day_of_year_to_month_day(int dayOfYear, int year, int* outYear, int* outMon
 }
 
 void month_day_to_day_of_year(int year, int month, int day, int* outYear, int* outDayOfYear) {
+    // A day within its month, as every stored date is, carries into no other month.
+    if (month >= 0 && month < 12 && day >= 0 && day < days_in_month(month, year)) {
+        *outYear = year;
+        *outDayOfYear = days_before_month(month, year) + day;
+        return;
+    }
     int carriedYear = clamp_to_int(static_cast<long long>(year) + floor_div(month, 12));
     int m = static_cast<int>(floor_mod(month, 12));
     long long number = day_number(carriedYear, days_before_month(m, carriedYear)) + day;

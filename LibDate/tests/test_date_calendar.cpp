@@ -93,6 +93,18 @@ TEST_F(DateCalendar, EveryDayOfAYearGivesItsMonthAndDayAndBack) {
     }
 }
 
+TEST_F(DateCalendar, DaysBeforeAMonthAddUpTheMonthsBefore) {
+    for (const int year : {1900, 2000, 2023, 2024}) {
+        int total = 0;
+        EXPECT_EQ(days_before_month(-1, year), 0);
+        for (int month = 0; month <= 12; ++month) {
+            EXPECT_EQ(days_before_month(month, year), total) << year << " " << month;
+            if (month < 12) total += days_in_month(month, year);
+        }
+        EXPECT_EQ(days_before_month(13, year), days_in_year(year));
+    }
+}
+
 TEST_F(DateCalendar, DayNumbersMatchAYearByYearCount) {
     // The closed form must agree with counting the years one by one.
     long long count = 0;
