@@ -598,9 +598,13 @@ int sync_new_entries(HVIosSeam& seam, const std::string& path, const std::string
 int append_private_file(const std::string& path, const std::string& text, bool sync) {
     struct stat before;
     const bool created = ::stat(path.c_str(), &before) != 0;
-    const std::string existing = existing_folder_of(path);
-    const int folders = make_folders_of(path);
-    if (is_error(folders)) return folders;
+    // A file that is there has its folders: only a new one may need them made.
+    std::string existing;
+    if (created) {
+        existing = existing_folder_of(path);
+        const int folders = make_folders_of(path);
+        if (is_error(folders)) return folders;
+    }
     HVIosSeam& seam = HVIosSeam::current();
     const int fd = seam.open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, kNewFileMode);
     if (fd < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", path.c_str(), reason());

@@ -224,6 +224,10 @@ public:
     int unload();
     int replace_from_text(const std::string& text);
     int write_file(std::ostream& out, int since, bool startOfSession, const std::string& transactionLabel);
+    // The same text appended to text (left as it was on a failure), with room
+    // made for sizeHint characters.
+    int write_file_text(std::string& text, int since, bool startOfSession, const std::string& transactionLabel,
+                        std::size_t sizeHint);
     int read_file(std::istream& in, bool sessionRead, bool skipSaved);
     std::string session_file_path(const std::string& fileName) const;
     int delete_session_files(const std::string& fileName);
@@ -255,6 +259,8 @@ public:
     bool linked_copies_behind() const;
 
 private:
+    // The entries of write_file, into the block output of the write.
+    int write_entries(HVBlockOutput& out, int since, bool startOfSession, const std::string& transactionLabel);
     // Files a record below its parent's containers: the tagged one, the
     // database's "DB:" one for the tag and the parent's untagged one.
     int file_in_containers(HVDBObject* record, HVDBObject* parent);

@@ -10,7 +10,7 @@
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 
-#include <sstream>
+#include <utility>
 #include <string>
 
 namespace {
@@ -44,21 +44,21 @@ int HVDatabase::export_database(const std::string& fileName, std::string* text, 
     HVAppStatusSetter status(kExportStatus, true, kStatusDelayMicroseconds);
     if (evaluateFirst && is_error(evaluate_all(-1, true))) return trace_error(HV_LOCATION);
     if (fileName.empty() && text == nullptr) return HVErrC_ok;
-    std::ostringstream out;
+    std::string out;
     {
         // The text for a linked copy keeps the database's own type.
         const AppTypeSwap swap(impl->m_appType, fileName.empty() ? std::string() : appType);
-        if (is_error(write_file(out, 0, false, std::string()))) return trace_error(HV_LOCATION);
+        if (is_error(write_file_text(out, 0, false, std::string(), 0))) return trace_error(HV_LOCATION);
     }
     if (fileName.empty()) {
-        *text = out.str();
+        *text = std::move(out);
         return HVErrC_ok;
     }
     HVSaveFile file(fileName);
     // The save file's report beneath names the system's reason.
     if (is_error(file.open()))
         return report_user_error(HVErrC_FileCreate, HV_LOCATION, "Could not create the file %s", fileName.c_str());
-    file.write(out.str());
+    file.write(out);
     if (is_error(file.commit()))
         return report_error(HVErrC_FileWrite, HV_LOCATION, "Failed write of %s", fileName.c_str());
     return HVErrC_ok;

@@ -8,6 +8,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibObject/object/hvtextinput.h"
 
@@ -279,9 +280,25 @@ int refuse_repeated_id(int id, int line) {
 
 }  // namespace
 
+int HVDatabase::write_file_text(std::string& text, int since, bool startOfSession,
+                                const std::string& transactionLabel, std::size_t sizeHint) {
+    return HVBlockOutput::write_into_text(text, sizeHint, [&](HVBlockOutput& block) {
+        return write_file(block, since, startOfSession, transactionLabel);
+    });
+}
+
 int HVDatabase::write_file(std::ostream& out, int since, bool startOfSession, const std::string& transactionLabel) {
     if (impl->m_readOnly)
         return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
+    // Every entry goes into one block output: the stream's own, or one made for
+    // this write and handed over at its end.
+    return HVBlockOutput::write_through(out, HVBlockOutput::kBufferSize, true, [&](HVBlockOutput& block) {
+        return write_entries(block, since, startOfSession, transactionLabel);
+    });
+}
+
+int HVDatabase::write_entries(HVBlockOutput& out, int since, bool startOfSession,
+                              const std::string& transactionLabel) {
     if (since == 0 || startOfSession) {
         out << kMagicLine << '\n';
         if (!out) return report_error(HVErrC_FileWrite, HV_LOCATION, "Write operation failed.");

@@ -22,10 +22,10 @@
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDate/date/hvduration.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,10 +181,12 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
 
     impl->m_appFileVersion = file_version();
     stamp_linked_copies(*impl, stampWrite, allLinks);
-    std::ostringstream text;
+    std::string text;
     {
         const HVScopeGuard dropping(impl->m_upgradeWritePending ? HVObject::drop_unread_entries_flag() : nullptr);
-        if (is_error(write_file(text, 0, false, std::string()))) return trace_error(HV_LOCATION);
+        // Room for about the text the file holds, so that it is seldom moved.
+        const std::size_t sizeHint = static_cast<std::size_t>(std::max(0LL, impl->m_fileIdentity.size)) * 9 / 8;
+        if (is_error(write_file_text(text, 0, false, std::string(), sizeHint))) return trace_error(HV_LOCATION);
     }
 
     HVSaveFile out(file);
@@ -192,8 +194,8 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     out.set_keep_previous(true);
     if (is_error(out.open()))
         return trace_error(HV_LOCATION, "Could not create the file %s", out.fixed_temporary_path().c_str());
-    out.write(text.str());
-    if (is_error(make_base_file(*impl, file, text.str()))) return trace_error(HV_LOCATION);
+    out.write(text);
+    if (is_error(make_base_file(*impl, file, text))) return trace_error(HV_LOCATION);
     if (is_error(out.commit()))
         return trace_error(HV_LOCATION, "Failed write of %s", out.fixed_temporary_path().c_str());
     impl->remember_file_identity();

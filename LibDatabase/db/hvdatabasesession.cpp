@@ -15,7 +15,6 @@
 #include "LibObject/object/hvtextinput.h"
 
 #include <algorithm>
-#include <sstream>
 #include <unordered_map>
 
 namespace {
@@ -158,11 +157,11 @@ int HVDatabase::write_session_step(const std::string& undoLabel) {
     if (impl->m_completeFile.empty()) return HVErrC_ok;
     bool startOfSession = false;
     if (is_error(prepare_session_file(*impl, startOfSession))) return trace_error(HV_LOCATION);
-    std::ostringstream out;
+    std::string step;
     HVDBIndex& index = impl->m_dbIndex;
     int status = HVErrC_ok;
     try {
-        status = write_file(out, impl->m_lastPartialWrite, startOfSession, undoLabel);
+        status = write_file_text(step, impl->m_lastPartialWrite, startOfSession, undoLabel, 0);
     } catch (...) {
         index.cancel_pending();
         rethrow_traced_error(HV_LOCATION);
@@ -173,7 +172,7 @@ int HVDatabase::write_session_step(const std::string& undoLabel) {
     }
     // The step is on disk before its index entry: a step without its entry is
     // never replayed, so a crash between the two loses only this commit.
-    status = append_private_file(impl->m_partialFile, out.str(), true);
+    status = append_private_file(impl->m_partialFile, step, true);
     if (is_error(status)) {
         index.cancel_pending();
         impl->m_checkSessionTail = true;

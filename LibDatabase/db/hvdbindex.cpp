@@ -6,6 +6,7 @@
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdbentryscan.h"
 #include "LibDatabase/db/hvdbtransaction.h"
+#include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvserialisationentry.h"
@@ -14,7 +15,6 @@
 
 #include <memory>
 #include <ostream>
-#include <sstream>
 
 namespace {
 // Registered before main, so that index files naming the class read from the start.
@@ -120,12 +120,12 @@ int HVDBIndex::change_status(int id, int from, int to) {
 }
 
 int HVDBIndex::entry_text(const Pending& change, std::string& text) const {
-    std::ostringstream out;
     const bool saveMark = change.id == kSaveMark;
     const HVObject& object = saveMark ? static_cast<const HVObject&>(*this) : *m_transaction.at(change.id);
-    if (is_error(HVSerialisationEntry::write_object(saveMark ? kSaveTag : kStepTag, object, out, m_fileVersion)))
-        return trace_error(HV_LOCATION);
-    text += out.str();
+    const int status = HVBlockOutput::write_into_text(text, 0, [&](HVBlockOutput& out) {
+        return HVSerialisationEntry::write_object(saveMark ? kSaveTag : kStepTag, object, out, m_fileVersion);
+    });
+    if (is_error(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

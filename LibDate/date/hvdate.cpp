@@ -10,8 +10,10 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvzonecode.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -373,19 +375,38 @@ namespace {
 // expression, off the stream; stops before any other character and never
 // puts the stream into its failed state.
 void take_date_text(std::istream& in, std::string& digits, std::string& expression) {
+    // Straight from the stream's buffer: a sentry per character would cost more
+    // than the date itself. The end of the text sets the end flag, as a peek does.
+    if (!in.good()) return;
+    std::streambuf& buffer = *in.rdbuf();
     const int eof = std::char_traits<char>::eof();
-    while (in.good()) {
-        int c = in.peek();
-        if (c == eof) return;
+    for (;;) {
+        int c = buffer.sgetc();
+        if (c == eof) {
+            in.setstate(std::ios::eofbit);
+            return;
+        }
         if (c == '"') {
-            in.get();
-            for (c = in.peek(); c != eof && c != '"'; c = in.peek()) expression += static_cast<char>(in.get());
-            if (c == '"') in.get();
+            buffer.sbumpc();
+            for (c = buffer.sgetc(); c != eof && c != '"'; c = buffer.sgetc())
+                expression += static_cast<char>(buffer.sbumpc());
+            if (c == '"') buffer.sbumpc();
+            else in.setstate(std::ios::eofbit);
             return;
         }
         if (!std::isdigit(c) && c != '-') return;
-        digits += static_cast<char>(in.get());
+        digits += static_cast<char>(buffer.sbumpc());
     }
+}
+
+// The number in the next width characters of the digits, which are then passed.
+int take_field(const std::string& digits, std::size_t& at, std::size_t width) {
+    char number[8];
+    const std::size_t end = std::min(digits.size(), at + std::min<std::size_t>(width, sizeof number - 1));
+    std::size_t length = 0;
+    for (; at < end; ++at) number[length++] = digits[at];
+    number[length] = '\0';
+    return std::atoi(number);
 }
 }  // namespace
 
@@ -396,14 +417,15 @@ std::istream& HVDate::read_compact(std::istream& in, HVDate& date) {
     if (!expression.empty()) {
         date.set_from_expression(expression, nullptr, nullptr);
     } else if (digits.size() >= 12) {
-        int micro = digits.size() >= 27 ? take_leading_int(digits, 6) : 0;
-        int second = take_leading_int(digits, 2);
-        int minute = take_leading_int(digits, 2);
-        int hour = take_leading_int(digits, 2);
-        int day = take_leading_int(digits, 2);
-        int month = take_leading_int(digits, 2);
-        int year = take_leading_int(digits, 5);
-        int zone = take_leading_int(digits, 6);
+        std::size_t at = 0;
+        int micro = digits.size() >= 27 ? take_field(digits, at, 6) : 0;
+        int second = take_field(digits, at, 2);
+        int minute = take_field(digits, at, 2);
+        int hour = take_field(digits, at, 2);
+        int day = take_field(digits, at, 2);
+        int month = take_field(digits, at, 2);
+        int year = take_field(digits, at, 5);
+        int zone = take_field(digits, at, 6);
         date.set_fields(year, month, day, hour, minute, second, micro, 0);
         date.set_zone(zone);
     } else {

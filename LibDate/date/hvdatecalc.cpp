@@ -51,9 +51,11 @@ int days_in_month(int month, int year) {
 }
 
 int days_before_month(int month, int year) {
-    int total = 0;
-    for (int m = 0; m < month && m < 12; ++m) total += days_in_month(m, year);
-    return total;
+    static const int kBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    if (month <= 0) return 0;
+    if (month > 12) month = 12;
+    const int before = month == 12 ? 365 : kBefore[month];
+    return before + (month > 1 && is_leap_year(year) ? 1 : 0);
 }
 
 long long day_number(int year, int dayOfYear) {
@@ -77,13 +79,16 @@ int weekday_of_day_number(long long dayNumber) {
 }
 
 void day_of_year_to_month_day(int dayOfYear, int year, int* outYear, int* outMonth, int* outDay) {
-    int y = 0;
-    int day = 0;
-    day_number_to_year_day(day_number(year, dayOfYear), &y, &day);
+    int y = year;
+    int day = dayOfYear;
+    // A day within its year, as every stored date is, carries into no other year.
+    if (dayOfYear < 0 || dayOfYear >= days_in_year(year)) day_number_to_year_day(day_number(year, dayOfYear), &y, &day);
+    const bool leap = is_leap_year(y);
     int month = 0;
-    while (month < 11 && day >= days_in_month(month, y)) {
-        day -= days_in_month(month, y);
-        ++month;
+    for (; month < 11; ++month) {
+        const int length = month == 1 && leap ? 29 : kMonthDays[month];
+        if (day < length) break;
+        day -= length;
     }
     *outYear = y;
     *outMonth = month;
@@ -91,6 +96,12 @@ void day_of_year_to_month_day(int dayOfYear, int year, int* outYear, int* outMon
 }
 
 void month_day_to_day_of_year(int year, int month, int day, int* outYear, int* outDayOfYear) {
+    // A day within its month, as every stored date is, carries into no other month.
+    if (month >= 0 && month < 12 && day >= 0 && day < days_in_month(month, year)) {
+        *outYear = year;
+        *outDayOfYear = days_before_month(month, year) + day;
+        return;
+    }
     int carriedYear = clamp_to_int(static_cast<long long>(year) + floor_div(month, 12));
     int m = static_cast<int>(floor_mod(month, 12));
     long long number = day_number(carriedYear, days_before_month(m, carriedYear)) + day;

@@ -71,6 +71,40 @@ TEST_F(DateCalendar, MonthDayAndDayOfYearConversions) {
     }
 }
 
+TEST_F(DateCalendar, EveryDayOfAYearGivesItsMonthAndDayAndBack) {
+    for (const int year : {-401, -1, 0, 1900, 2000, 2023, 2024}) {
+        int month = 0;
+        int dayOfMonth = 0;
+        for (int dayOfYear = 0; dayOfYear < days_in_year(year); ++dayOfYear) {
+            int gotYear = 0;
+            int gotMonth = 0;
+            int gotDay = 0;
+            day_of_year_to_month_day(dayOfYear, year, &gotYear, &gotMonth, &gotDay);
+            ASSERT_EQ(gotYear, year) << dayOfYear;
+            ASSERT_EQ(gotMonth, month) << year << " " << dayOfYear;
+            ASSERT_EQ(gotDay, dayOfMonth) << year << " " << dayOfYear;
+            int backYear = 0;
+            int backDay = 0;
+            month_day_to_day_of_year(gotYear, gotMonth, gotDay, &backYear, &backDay);
+            ASSERT_EQ(backYear, year);
+            ASSERT_EQ(backDay, dayOfYear);
+            if (++dayOfMonth == days_in_month(month, year)) ++month, dayOfMonth = 0;
+        }
+    }
+}
+
+TEST_F(DateCalendar, DaysBeforeAMonthAddUpTheMonthsBefore) {
+    for (const int year : {1900, 2000, 2023, 2024}) {
+        int total = 0;
+        EXPECT_EQ(days_before_month(-1, year), 0);
+        for (int month = 0; month <= 12; ++month) {
+            EXPECT_EQ(days_before_month(month, year), total) << year << " " << month;
+            if (month < 12) total += days_in_month(month, year);
+        }
+        EXPECT_EQ(days_before_month(13, year), days_in_year(year));
+    }
+}
+
 TEST_F(DateCalendar, DayNumbersMatchAYearByYearCount) {
     // The closed form must agree with counting the years one by one.
     long long count = 0;

@@ -72,6 +72,27 @@ public:
         return status;
     }
     static int report_failure(const char* file, unsigned line);
+    // Runs write(block) over a block output that appends to text, with room made
+    // for sizeHint characters in all: the lines go straight into the text, with no
+    // stream between. A write that fails, returned or thrown, leaves text as it was.
+    template <class Write>
+    static int write_into_text(std::string& text, std::size_t sizeHint, Write write) {
+        const std::size_t before = text.size();
+        int status;
+        bool handed;
+        try {
+            HVBlockOutput own(text, sizeHint);
+            status = write(own);
+            handed = own.finish(false);
+        } catch (...) {
+            text.resize(before);
+            throw;
+        }
+        if (!is_error(status) && handed) return status;
+        text.resize(before);
+        if (is_error(status)) return trace_error(HV_LOCATION);
+        return report_failure(__FILE__, __LINE__);
+    }
 
     // The fields of the object being written that would take back a kept entry of
     // theirs, while its write notes them (null otherwise).

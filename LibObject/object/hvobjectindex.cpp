@@ -31,11 +31,14 @@ HVObjectIndexEntry* HVObjectIndex::entry_by_name(const std::string& className) c
 }
 
 HVObjectIndexEntry* HVObjectIndex::entry_named(std::string_view className) const {
-    HVObjectIndexEntry* const last = m_lastFound.load(std::memory_order_relaxed);
-    if (last && std::string_view(last->name()) == className) return last;
+    for (const std::atomic<HVObjectIndexEntry*>& recent : m_recent) {
+        HVObjectIndexEntry* const entry = recent.load(std::memory_order_relaxed);
+        if (entry && std::string_view(entry->name()) == className) return entry;
+    }
     const auto found = m_byName.find(className);
     if (found == m_byName.end()) return nullptr;
-    m_lastFound.store(found->second, std::memory_order_relaxed);
+    const unsigned slot = m_nextRecent.fetch_add(1, std::memory_order_relaxed) % kRecentCount;
+    m_recent[slot].store(found->second, std::memory_order_relaxed);
     return found->second;
 }
 

@@ -36,9 +36,12 @@ private:
 
     HVPtrArray<HVObjectIndexEntry> m_entries;
     std::map<std::string, HVObjectIndexEntry*, std::less<>> m_byName;
-    // Objects of one class mostly come one after another (a list read or made):
-    // the entry found last is tried first. Entries are never removed.
-    mutable std::atomic<HVObjectIndexEntry*> m_lastFound{nullptr};
+    // Objects of a few classes mostly come one after another (a list read or
+    // made, and an object's base classes registering before it): the entries
+    // found last are tried first, the oldest replaced. Entries are never removed.
+    static const unsigned kRecentCount = 4;
+    mutable std::atomic<HVObjectIndexEntry*> m_recent[kRecentCount] = {};
+    mutable std::atomic<unsigned> m_nextRecent{0};
 };
 
 #endif
