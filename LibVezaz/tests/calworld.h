@@ -2,10 +2,10 @@
 #define CALWORLD_H
 
 // The calorie world of the calorie windows' tests, benchmarks and screenshots: a
-// vezaz in memory with the default calorie data, a profile, four food meals,
-// thirty foods in four categories (three of them recipes, one two levels deep),
-// ten exercises with METs and a day's records on each of the given number of
-// days before now, with "now" held fixed while the world lives.
+// vezaz in memory with the default calorie data, a profile, four food meals and
+// an exercise session, thirty foods in four categories (three of them recipes,
+// one two levels deep), ten exercises with METs and a day's records on each of
+// the given number of days before now, with "now" held fixed while the world lives.
 
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateclock.h"
@@ -120,14 +120,16 @@ private:
             const char* name;
             int hour;
         } meals[] = {{"Breakfast", 7}, {"Lunch", 12}, {"Dinner", 18}, {"Snack", 15}};
-        for (const auto& m : meals) {
-            HVDMeal* meal = nullptr;
-            check(manager().new_meal(meal), "meal");
-            meal->set_name(m.name);
-            meal->set_measurement(HVDMeal::FoodMeal);
-            meal->set_time(HVDuration::from_seconds(m.hour * 3600));
-            m_meals.push_back(meal->id());
-        }
+        for (const auto& m : meals) m_meals.push_back(new_meal(m.name, HVDMeal::FoodMeal, m.hour));
+        m_session = new_meal("Workout", HVDMeal::ExerciseSession, 17);
+    }
+    int new_meal(const char* name, int kind, int hour) {
+        HVDMeal* meal = nullptr;
+        check(manager().new_meal(meal), "meal");
+        meal->set_name(name);
+        meal->set_measurement(kind);
+        meal->set_time(HVDuration::from_seconds(hour * 3600));
+        return meal->id();
     }
     void add_foods() {
         const struct {
@@ -178,15 +180,14 @@ private:
     // Each day: one food in each meal and one exercise, all before now.
     void add_records(int days) {
         const HVDate today = HVDate::now().start_of_day();
-        HVPtrArray<HVDMeal> sessions = manager().meals(false, true, false, false);
-        const int sessionId = sessions.size() > 0 ? sessions.at(0)->id() : m_meals[0];
         for (int day = 1; day <= days; ++day) {
             const HVDate date = today - HVDuration::from_seconds(86400LL * day);
             for (size_t m = 0; m < m_meals.size(); ++m) {
                 HVDMeal* meal = manager().find_meal(m_meals[m]);
                 add_record(date + meal->time(), meal->id(), m_foods[(day * 4 + m) % m_foods.size()]);
             }
-            add_record(date + HVDuration::from_seconds(17 * 3600), sessionId, m_exercises[day % m_exercises.size()]);
+            add_record(date + manager().find_meal(m_session)->time(), m_session,
+                       m_exercises[day % m_exercises.size()]);
         }
     }
     void add_record(const HVDate& time, int mealId, int inputId) {
@@ -198,6 +199,7 @@ private:
     HVVezaz m_vezaz;
     std::map<std::string, int> m_inputs;
     std::vector<int> m_meals;
+    int m_session = -1;
     std::vector<int> m_foods;
     std::vector<int> m_exercises;
 };

@@ -143,6 +143,8 @@ void HVDInputEditQt::update_guide() {
 }
 
 int HVDInputEditQt::update_display() {
+    // Once closing, a new input may already be gone again (Cancel deleted it).
+    if (is_closing()) return HVErrC_ok;
     HVCalMgr* manager = m_database->cal_mgr();
     update_guide();
     nameField->set_text(m_input->name(), false, false);

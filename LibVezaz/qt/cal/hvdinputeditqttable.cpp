@@ -201,20 +201,26 @@ void HVDInputEditQt::fill_total_column(int column) {
     }
 }
 
+// Only cells whose text differs from what the input shows are read back: a
+// shown value is rounded, and reading it again would change the stored one.
 int HVDInputEditQt::read_table() {
     HVCalMgr* manager = m_database->cal_mgr();
-    if (QTableWidgetItem* size = table->item(kAmountRow, 0))
+    QTableWidgetItem* size = table->item(kAmountRow, 0);
+    if (size && size->text().toStdString() != size_text(m_input->serving_size()))
         m_input->set_serving_size(text_to_double(size->text().toStdString(), 0), false);
     for (int row = kFirstTargetRow; row < table->rowCount(); ++row) {
         const int target = table->cell_id(row, 0).m_id;
         if (target < 0) continue;
-        const double amount = HVUnits::parse_unit_value(table->cell_text(row, 0), manager->target_units(target), true);
-        m_input->set_target_amount(target, amount, manager, true);
+        const int units = manager->target_units(target);
+        const std::string text = table->cell_text(row, 0);
+        if (text != m_input->scaled_amount_text(target, units, 1.0, 0))
+            m_input->set_target_amount(target, HVUnits::parse_unit_value(text, units, true), manager, true);
     }
     for (int i = 0; i < m_input->link_count(); ++i) {
         QTableWidgetItem* amount = table->item(kAmountRow, i + 1);
         HVDInputLink* link = m_input->link_at(i);
-        if (amount && link) link->set_amount(text_to_double(amount->text().toStdString(), 0));
+        if (amount && link && amount->text().toStdString() != size_text(link->amount()))
+            link->set_amount(text_to_double(amount->text().toStdString(), 0));
     }
     return HVErrC_ok;
 }

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,10 +176,15 @@ protected:
     // The status of open; result holds what finished_closing carried (-99 when it did not close).
     int run(int inputId, const Steps& steps, const std::vector<ModalAnswerer::Answer>& more = {},
             Opening how = Opening()) {
+        // The steps start once the editor has finished opening (and redrawn itself).
         std::vector<ModalAnswerer::Answer> answers{[steps](QWidget* modal) {
             auto* editor = qobject_cast<HVDInputEditQt*>(modal);
             ASSERT_NE(editor, nullptr);
-            hvtypeedittest::deferred([steps](QWidget* w) { steps(qobject_cast<HVDInputEditQt*>(w)); })(modal);
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = QObject::connect(editor, &HVDialogQt::finish_opening100, editor, [editor, steps, once] {
+                QObject::disconnect(*once);
+                steps(editor);
+            }, Qt::QueuedConnection);
         }};
         answers.insert(answers.end(), more.begin(), more.end());
         PromptAnswerer answerer(answers);

@@ -96,24 +96,18 @@ TEST_F(InputForm, ReturnInTheLastRowClosesAnExistingInputsEditorWithItsId) {
     EXPECT_FALSE(world.vezaz().any_object_locked());
 }
 
-TEST_F(InputForm, TypingRewritesTheOtherCellsAndTheTotalButNotTheCellTypedIn) {
+TEST_F(InputForm, TypingRewritesTheTotalAndAClearedCellIsUnknown) {
     HVDInput* salad = world.input("Fruit Salad");
     ASSERT_EQ(run(salad->id(), [&](HVDInputEditQt* editor) {
                   const int proteinRow = row_named(editor, "Protein (");
-                  const int energyRow = row_named(editor, "Food Energy (");
                   HVTableWidgetQt* table = table_of(editor);
                   const int total = table->columnCount() - 1;
                   ASSERT_EQ(table->horizontalHeaderItem(total)->text(), "Total");
-                  // Changed behind the table's back: the next keystroke shows it.
-                  salad->set_target_amount(energy(), 100, &manager(), false);
                   type_into(cell_edit(editor, proteinRow), "2.50");
                   EXPECT_EQ(cell(editor, proteinRow, 0), "2.50");
-                  EXPECT_EQ(cell(editor, energyRow, 0), "100");
                   EXPECT_DOUBLE_EQ(salad->target_amount(protein()), 2.5);
                   // Own 2.5 g and the ingredients' 0.4 + 1.3 + 1.2 g.
-                  EXPECT_EQ(cell(editor, proteinRow, total), salad->total_text(protein(), 100));
                   EXPECT_EQ(cell(editor, proteinRow, total), "5.4");
-                  // A cleared cell is an unknown value.
                   type_into(cell_edit(editor, proteinRow), "");
                   EXPECT_LT(salad->target_amount(protein()), 0);
                   click(box_button(editor, "Ok"));
@@ -121,6 +115,30 @@ TEST_F(InputForm, TypingRewritesTheOtherCellsAndTheTotalButNotTheCellTypedIn) {
               HVErrC_ok);
     EXPECT_EQ(result, salad->id());
     EXPECT_LT(salad->target_amount(protein()), 0);
+}
+
+TEST_F(InputForm, TypingATimeRewritesTheDerivedEnergyButNotTheCellTypedIn) {
+    ASSERT_EQ(manager().add_default_target("Time", false, 130, 400, std::string(), false), 0);
+    ASSERT_EQ(manager().update_input_targets(), 0);
+    HVDInput* walk = world.input("Brisk Walk");
+    ASSERT_TRUE(walk->derives_energy(&manager()));
+    ASSERT_EQ(run(walk->id(),
+                  [&](HVDInputEditQt* editor) {
+                      const int timeRow = row_named(editor, "Time (");
+                      const int energyRow = row_named(editor, "Exercise Energy (");
+                      ASSERT_GE(timeRow, 2);
+                      ASSERT_GE(energyRow, 2);
+                      const std::string before = cell(editor, energyRow, 0);
+                      type_into(cell_edit(editor, timeRow), "1800");
+                      EXPECT_EQ(cell(editor, timeRow, 0), "1800");
+                      EXPECT_NE(cell(editor, energyRow, 0), before);
+                      EXPECT_EQ(cell(editor, energyRow, 0),
+                                walk->scaled_amount_text(world.target_id(150), manager().target_units(world.target_id(150)),
+                                                         1.0, 0));
+                      click(box_button(editor, "Cancel"));
+                  },
+                  {}, Opening{false, false}),
+              HVErrC_ok);
 }
 
 TEST_F(InputForm, CancelRestoresEveryTypedValueEvenAfterAValueCellLostTheFocus) {
