@@ -7,6 +7,7 @@
 // one two levels deep), ten exercises with METs and a day's records on each of
 // the given number of days before now, with "now" held fixed while the world lives.
 
+#include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateclock.h"
 #include "LibDate/date/hvduration.h"
@@ -15,6 +16,7 @@
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
 #include "LibVezaz/vezaz/cal/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
 #include "LibVezaz/vezaz/cal/hvdrecord.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
@@ -34,6 +36,7 @@ public:
     static constexpr int kFoodEnergy = 145;
     static constexpr int kProtein = 8;
     static constexpr int kFat = 1;
+    static constexpr int kWeight = 100;
 
     explicit CalWorld(int days, const HVDate& now = default_now()) : m_clock(now), m_vezaz(HVVezaz_AppType) {
         HVDateClock::install(&m_clock);
@@ -114,6 +117,13 @@ private:
     void add_targets() {
         check(manager().add_default_target("Protein", true, kProtein, 100, std::string(), false), "protein");
         check(manager().add_default_target("Total Fat", true, kFat, 100, std::string(), false), "fat");
+        // The weight of the profile: measured, it counts no food or exercise.
+        const int kilograms = HVUnits::unit_from_name("kg");
+        check(manager().add_default_target("Weight", false, kWeight, kilograms, std::string(), true), "weight");
+        HVDMeasurement* weight = nullptr;
+        check(manager().add_measurement(HVDate::now() - HVDuration::from_seconds(86400), weight,
+                                        target_id(kWeight), 70000),
+              "weight measurement");
     }
     void add_meals() {
         const struct {

@@ -15,6 +15,7 @@
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -252,6 +253,17 @@ void HVDInputEditQt::enter_pressed(int row, int column) {
     QWidget* editor = table->cellWidget(row, column);
     const bool returned = editor == nullptr || editor->hasFocus();
     if (column == 0 && row == table->rowCount() - 1 && !m_isNew && returned) ok_pressed();
+}
+
+// Return in a value cell has finished that cell's edit (enter_pressed): it must
+// not go on to the dialog's default button as well.
+void HVDInputEditQt::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && table->isAncestorOf(focusWidget())) {
+        event->accept();
+        return;
+    }
+    HVDialogQt::keyPressEvent(event);
 }
 
 void HVDInputEditQt::reread() {

@@ -21,6 +21,7 @@ class HVVezaz;
 class QCheckBox;
 class QGridLayout;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableWidgetItem;
@@ -88,6 +89,9 @@ public slots:
     void merge_pressed();
     void merge_selected(int inputId);
     void merge_complete(string option, HVId id);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // A unit change waiting for Ok to re-express the recipes that use the input.

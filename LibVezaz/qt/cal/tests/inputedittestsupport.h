@@ -11,12 +11,14 @@
 #include "LibVezaz/qt/tests/typeedittestsupport.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/cal/hvdinputlink.h"
+#include "LibVezaz/vezaz/cal/hvdinputtarget.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidgetItem>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -102,13 +104,39 @@ inline ModalAnswerer::Answer units_answer(const char* units) {
     };
 }
 
-// Every food's and exercise's dump, as a text to compare before and after.
-inline std::string inputs_dump(calworld::CalWorld& world, int except) {
-    std::ostringstream out;
+// Every food's and exercise's stored serve, amounts and links, one text each, to
+// compare before and after.
+inline std::vector<std::string> inputs_dump(calworld::CalWorld& world, int except) {
+    std::vector<std::string> states;
+    HVCalMgr& manager = world.manager();
     for (const std::vector<int>* ids : {&world.food_ids(), &world.exercise_ids()})
-        for (int id : *ids)
-            if (id != except && world.manager().find_input(id)) world.manager().find_input(id)->dump(out, 0);
-    return out.str();
+        for (int id : *ids) {
+            std::ostringstream out;
+            const HVDInput* input = id != except ? manager.find_input(id) : nullptr;
+            if (input == nullptr) continue;
+            out << input->name() << "\n" << input->serving_size() << " " << input->serving_units() << "\n";
+            for (int i = 0; i < input->target_entry_count(); ++i)
+                if (const HVDInputTarget* entry = input->target_entry_at(i))
+                    out << entry->target() << "=" << entry->amount() << "\n";
+            for (int i = 0; i < input->link_count(); ++i)
+                out << "link " << input->link_at(i)->id() << " " << input->link_at(i)->amount() << " "
+                    << input->link_at(i)->units() << "\n";
+            states.push_back(out.str());
+        }
+    return states;
+}
+
+// The first line in which two dumps differ, empty when they are the same.
+inline std::string first_difference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        std::istringstream x(a[i]), y(b[i]);
+        std::string lx, ly;
+        while (std::getline(x, lx) && std::getline(y, ly))
+            if (lx != ly) return lx + " | " + ly;
+        return "input " + std::to_string(i);
+    }
+    return a.size() == b.size() ? std::string() : "count";
 }
 
 // Answers the dialogs that the editor opens, in order: the first answer is
@@ -124,6 +152,16 @@ public:
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [this] { answer_open_modal(); });
         poll.start();
+        // A dialog that is never closed fails the test instead of holding the suite.
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        QObject::connect(&giveUp, &QTimer::timeout, [] {
+            while (QWidget* modal = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "Left open: " << modal->windowTitle().toStdString();
+                modal->close();
+            }
+        });
+        giveUp.start(60000);
         call();
         poll.stop();
         EXPECT_EQ(m_used, m_answers.size()) << "answers left unused";
@@ -138,17 +176,24 @@ private:
     void answer_open_modal() {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal == nullptr || (m_used > 0 && qobject_cast<HVDInputEditQt*>(modal))) return;
+        // A dialog answered already may show again while the one it opened closes.
+        for (const QPointer<QWidget>& answered : m_answered)
+            if (answered == modal) return;
         if (m_used >= m_answers.size()) {
             ADD_FAILURE() << "A modal widget stayed open: " << modal->windowTitle().toStdString();
             modal->close();
             return;
         }
         titles.push_back(modal->windowTitle());
-        m_answers[m_used++](modal);
+        // Out of the poll: an answer may open the next dialog, which the poll must see.
+        m_answered.push_back(modal);
+        const Answer answer = m_answers[m_used++];
+        QTimer::singleShot(0, modal, [modal, answer] { answer(modal); });
     }
 
     std::vector<Answer> m_answers;
     size_t m_used = 0;
+    std::vector<QPointer<QWidget>> m_answered;
 };
 
 // How the editor is opened: the flags of HVDInputEditQt::open.

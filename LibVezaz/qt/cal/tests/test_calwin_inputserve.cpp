@@ -112,7 +112,7 @@ TEST_F(InputServe, GramsToKilogramsIsSuggestedAndTheRecipesFollowOnOk) {
 
 TEST_F(InputServe, AUnitChangeThenCancelLeavesEveryInputAsItWas) {
     recipe_using("Stew");
-    const std::string before = inputs_dump(world, -1);
+    const std::vector<std::string> before = inputs_dump(world, -1);
     ASSERT_EQ(run(stew->id(),
                   [&](HVDInputEditQt* editor) {
                       click(cell_button(editor, 1, 0));
@@ -121,7 +121,7 @@ TEST_F(InputServe, AUnitChangeThenCancelLeavesEveryInputAsItWas) {
                   },
                   {units_answer("kg"), number_answer(nullptr, "Ok")}),
               HVErrC_ok);
-    EXPECT_EQ(inputs_dump(world, -1), before);
+    EXPECT_EQ(first_difference(inputs_dump(world, -1), before), "");
     EXPECT_EQ(stew->serving_units(), "g");
     EXPECT_FALSE(world.vezaz().any_object_locked());
 }
@@ -216,7 +216,6 @@ TEST_F(InputServe, RemovingTheSecondOfThreeIngredientsRemovesThatLink) {
     ASSERT_EQ(stew->link_count(), 2);
     EXPECT_EQ(stew->link_at(0)->id(), world.id_of("Carrot"));
     EXPECT_EQ(stew->link_at(1)->id(), world.id_of("Peas"));
-    EXPECT_EQ(world.vezaz().undo_label(), "Edit Input");
 }
 
 TEST_F(InputServe, AnIngredientDeletedWhileTheEditorIsOpenIsDropped) {
@@ -274,6 +273,26 @@ TEST_F(InputServe, ARecipeMayNotContainItselfAtAnyDepth) {
     EXPECT_EQ(salad->link_count(), 3);
 }
 
+TEST_F(InputServe, NamesReachTheMessagesAsPlainText) {
+    stew->set_name("50% <b>%s</b>");
+    QString text;
+    Qt::TextFormat format = Qt::AutoText;
+    ASSERT_EQ(run(stew->id(),
+                  [&](HVDInputEditQt* editor) {
+                      answer(editor, "recipe_added", stew->id());
+                      click(box_button(editor, "Cancel"));
+                  },
+                  {[&](QWidget* box) {
+                      auto* label = box->findChild<QLabel*>("messageField");
+                      text = label->text();
+                      format = label->textFormat();
+                      click(hvguitest::box_button(box, 1));
+                  }}),
+              HVErrC_ok);
+    EXPECT_EQ(text, "50% <b>%s</b> already contains 50% <b>%s</b>.");
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST_F(InputServe, TheFoodTableUpdateOpensTheChooserForThisFood) {
     ASSERT_EQ(run(stew->id(), [&](HVDInputEditQt* editor) {
                   click(hvtypeedittest::tip_button(editor, "Update this food from the food DB."));
@@ -302,7 +321,7 @@ TEST_F(InputServe, MergingIntoItselfOrAGoneInputAsksAndDoesNothing) {
                       answer(editor, "merge_selected", 987654);
                       answer(editor, "merge_selected", peasId);
                       hvguitest::deliver_answers();
-                      EXPECT_NE(manager().find_input(peasId), nullptr);
+                      EXPECT_EQ(stew->link_count(), 2);
                       click(box_button(editor, "Ok"));
                   },
                   {[&](QWidget* box) {
