@@ -174,6 +174,8 @@ void HVDInputEditQt::merge_selected(int inputId) {
                            text, kMergeOk, "Cancel#Escape", this);
 }
 
+// Answered Ok on an input that still exists and is not this one: the merge
+// itself is the calorie manager's, which this editor does not call yet.
 void HVDInputEditQt::merge_complete(string option, HVId id) {
     HVDInput* other = find_input(id.m_id);
     if (option != kMergeOk || other == nullptr || other == m_input) return;
