@@ -281,6 +281,7 @@ int main(int argc, char** argv) {
         draw_evview,
         draw_pview,
         draw_group,
+        draw_calorie,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

@@ -65,6 +65,9 @@ bool draw_pshort(const std::string& folder);
 // The event, journal and person pages in the entry view dialog.
 bool draw_evview(const std::string& folder);
 
+// The food editor on a recipe of two ingredients, one counted in other units.
+bool draw_calorie(const std::string& folder);
+
 }  // namespace hvshots
 
 #endif

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the framework's own icons into LibGui/images/<size>/<Name>.png, and the
-prayer windows' images into LibVezaz/images/<size>/<Name>.png.
+"""Draws the framework's own icons into LibGui/images/<size>/<Name>.png, the
+prayer windows' images into LibVezaz/images/<size>/<Name>.png and the calorie
+windows' images into LibVezaz/qt/cal/images/<size>/<Name>.png.
 
 Every icon is a list of layers drawn on a transparent square whose side is 1.0
 (x to the right, y downwards). A layer is a shape, given as a signed distance
@@ -20,6 +21,7 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, os.pardir, "LibGui", "images")
 VEZAZ_OUT = os.path.join(HERE, os.pardir, "LibVezaz", "images")
+CAL_OUT = os.path.join(HERE, os.pardir, "LibVezaz", "qt", "cal", "images")
 
 BLUE = (42, 111, 219)
 SKY = (74, 144, 217)
@@ -407,6 +409,8 @@ def vezaz_icons():
             + [(arrow("right", 0.26, 0.5, 0.5, 0.1), GREEN)],
             "Acknowledge": [(polygon([(0.5, 0.1), (0.92, 0.86), (0.08, 0.86)]), ORANGE),
                             (tick(0.5, 0.6, 0.5, 0.1), None)],
+            # The calorie record pages' to-do mark, shown from the prayer windows too.
+            "Todo": todo_list(False),
             "AppointComplete": [(frame(0.14, 0.2, 0.86, 0.86, 0.06), GREY),
                                 (box(0.14, 0.2, 0.86, 0.38, 0.04), RED),
                                 (tick(0.5, 0.62, 0.6, 0.12), GREEN)],
@@ -419,6 +423,46 @@ def vezaz_icons():
                                        box(0.18, 0.42, 0.7, 0.54, 0.06)), (255, 255, 255)),
                                 (union(circle(0.66, 0.72, 0.1), circle(0.78, 0.68, 0.12),
                                        box(0.58, 0.72, 0.9, 0.82, 0.05)), (250, 250, 255))]},
+    }
+
+
+def apple(colour):
+    """A round fruit with a leaf."""
+    return [(union(circle(0.38, 0.56, 0.3), circle(0.62, 0.56, 0.3)), colour),
+            (line([(0.5, 0.3), (0.56, 0.12)], 0.06), GREY),
+            (ellipse(0.66, 0.2, 0.1, 0.05), GREEN)]
+
+
+def medal(colour):
+    """A round medal on a ribbon."""
+    return [(polygon([(0.3, 0.06), (0.46, 0.06), (0.56, 0.42), (0.4, 0.42)]), BLUE),
+            (polygon([(0.7, 0.06), (0.54, 0.06), (0.44, 0.42), (0.6, 0.42)]), RED),
+            (circle(0.5, 0.64, 0.28), colour), (ring(0.5, 0.64, 0.18, 0.05), (255, 255, 255))]
+
+
+def todo_list(done):
+    """A sheet with ticked or empty boxes."""
+    return [(frame(0.16, 0.08, 0.84, 0.92, 0.05), GREY)] + checkbox(0.26, 0.2, 0.46, 0.4, done) \
+        + checkbox(0.26, 0.56, 0.46, 0.76, done) \
+        + [(line([(0.56, y), (0.74, y)], 0.06), GREY) for y in (0.3, 0.66)]
+
+
+def calorie_icons():
+    """The calorie windows' images, by folder ("original" holds the full-size logo)."""
+    logo = [(box(0.06, 0.06, 0.94, 0.94, 0.18), GREEN)] + [(shape, None) for shape, _ in apple(None)[:1]]
+    return {
+        16: {"Edit": icons()["Edit"]},
+        32: {
+            "Suggest": [(circle(0.5, 0.42, 0.28), ORANGE), (box(0.38, 0.72, 0.62, 0.9, 0.04), GREY)],
+            "Steps": [(ellipse(0.34, 0.62, 0.12, 0.22), BLUE), (ellipse(0.66, 0.36, 0.12, 0.22), BLUE)],
+            "Gold": medal((230, 184, 0)),
+            "Silver": medal((176, 176, 186)),
+            "Bronze": medal((190, 110, 50)),
+            "Todo": todo_list(False),
+            "TodoComplete": todo_list(True),
+        },
+        128: {"HarvoltNibbla": logo},
+        "original": {"HarvoltNibbla": logo},
     }
 
 
@@ -499,6 +543,10 @@ def main():
         n = 256 if size == "original" else size
         for name, layers in sorted(images.items()):
             write(os.path.join(VEZAZ_OUT, str(size)), name, layers, n)
+    for size, images in calorie_icons().items():
+        n = 256 if size == "original" else size
+        for name, layers in sorted(images.items()):
+            write(os.path.join(CAL_OUT, str(size)), name, layers, n)
 
 
 if __name__ == "__main__":
