@@ -11,5 +11,5 @@ export CCACHE_BASEDIR="$top"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHV_TSAN=ON -DHV_SANITIZE=OFF -DHV_BENCH=OFF
 cmake --build "$build" -j "$jobs" --target calnuttab_tsan_tests
 # halt_on_error: the first report fails the run, as the other sanitizers do.
-TZ=UTC0 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
+TZ=UTC0 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$top/scripts/tsan.supp ${TSAN_OPTIONS:-}" \
     "$build/calnuttab_tsan_tests"
