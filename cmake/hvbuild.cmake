@@ -17,6 +17,16 @@ if(HV_SANITIZE)
     add_link_options(${HV_SANITIZER_FLAGS})
 endif()
 
+# ThreadSanitizer cannot share a build with AddressSanitizer: it has a build folder of
+# its own, in which only the threaded tests' targets are built.
+if(HV_TSAN)
+    if(HV_SANITIZE)
+        message(FATAL_ERROR "HV_TSAN and HV_SANITIZE need separate build folders")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 # Fuzz builds instrument every library for coverage; the targets add the fuzzer main.
 if(HV_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)

@@ -10,6 +10,7 @@
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibGui/qt/hvqtapp.h"
+#include "LibVezaz/vezaz/cal/hvnuttab.h"
 
 #include <QDesktopServices>
 #include <QTimer>
@@ -39,6 +40,9 @@ HVApplicationQt::HVApplicationQt(int argc, char** argv, HVQtApp* qtApp, const st
 }
 
 HVApplicationQt::~HVApplicationQt() {
+    // The food table's loader thread must end while the Qt application object
+    // still stands; the program's windows, its only users, are gone by now.
+    HVNuttab::release_instance();
     if (m_qtApp && m_qtApp->application_qt() == this) m_qtApp->set_application(nullptr);
 }
 
