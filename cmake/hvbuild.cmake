@@ -4,9 +4,11 @@ find_program(HV_CCACHE ccache)
 if(HV_CCACHE)
     # Without this sloppiness ccache refuses every compile that uses a precompiled
     # header, which is nearly all of them.
+    # Without hashing the working folder (which -g would add), checkouts in other
+    # folders share hits; CCACHE_BASEDIR makes their paths relative.
     set(CMAKE_CXX_COMPILER_LAUNCHER
         ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-        ${HV_CCACHE})
+        CCACHE_NOHASHDIR=1 ${HV_CCACHE})
 endif()
 
 set(HV_WARNINGS -Wall -Wextra -Werror=format-security -Wformat=2)
