@@ -32,7 +32,8 @@ HVDCalTarget* add_named_target(caltest::CalVezaz& world, const std::string& name
     return target;
 }
 
-HVDInput* add_input_in_category(caltest::CalVezaz& world, bool food, const std::string& name, const std::string& category) {
+HVDInput* add_input_in_category(caltest::CalVezaz& world, bool food, const std::string& name,
+                                const std::string& category) {
     HVDInput* input = nullptr;
     EXPECT_EQ(0, world.manager().new_input(input, food));
     input->set_name(name);
