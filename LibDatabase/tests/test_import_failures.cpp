@@ -49,7 +49,7 @@ std::unique_ptr<RelinkFailingDatabase> our_failing_database(bool nearLastId) {
 }
 
 // Theirs with the specs given and three records that refer to each other.
-std::string their_text_with_specs(const std::vector<std::pair<const char*, const char*>>& specs) {
+std::string their_text_of(const std::vector<std::pair<const char*, const char*>>& specs) {
     HVDatabase theirs("HarvoltTest");
     for (const auto& spec : specs) add_spec(theirs, spec.first, spec.second);
     HVDBObject* one = add_named(theirs, "one");
@@ -91,12 +91,12 @@ TEST(ImportFailures, AFailedImportLeavesTheDatabaseAsItWas) {
         {"another program's file", [&] { return otherType; }, none, false, false,
          otherType + " is not a HarvoltTest data file (it is a HarvoltOther data file)."},
         {"a spec that does not resolve", none,
-         [] { return their_text_with_specs({{"Person", "# theirs\n"}, {"Broken", "inherits Missing;\n"}}); }, false, false,
+         [] { return their_text_of({{"Person", "# theirs\n"}, {"Broken", "inherits Missing;\n"}}); }, false, false,
          "Spec Inheritance Error: Broken Could not find inherited spec name Missing."},
-        {"no ids left for the records", none, [] { return their_text_with_specs({{"Person", "# ours\n"}}); }, true, false,
+        {"no ids left for the records", none, [] { return their_text_of({{"Person", "# ours\n"}}); }, true, false,
          "No record ids are left (the last is " + std::to_string(HVDatabase_maxRecordId) + ")."},
         {"the relink fails after the move", none,
-         [] { return their_text_with_specs({{"TopLevel", "$[Object] = ${Person}[];\n"}, {"Person", "# theirs\n"}}); }, false,
+         [] { return their_text_of({{"TopLevel", "$[Object] = ${Person}[];\n"}, {"Person", "# theirs\n"}}); }, false,
          true, "The relink failed."},
     };
     for (const FailureCase& c : cases) {

@@ -35,7 +35,8 @@ TEST_F(RepeatDescribe, Descriptions) {
         {"T=8;", 1, "When I Choose."},
         {"T=0;", 1, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(mode_one_rule(c.text, c.capabilities).description(nullptr), c.description) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(mode_one_rule(c.text, c.capabilities).description(nullptr), c.description) << c.text;
 }
 
 TEST_F(RepeatDescribe, SetDatesAreShownRelativeToNow) {
