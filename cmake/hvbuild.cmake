@@ -148,6 +148,9 @@ function(hv_test_folder)
         endif()
         target_link_libraries(${name} PRIVATE hv_test_support ${T_LINKS} GTest::gtest GTest::gmock)
         target_compile_options(${name} PRIVATE ${HV_WARNINGS})
+        # A suite's files compile a few at a time as one unit: they instantiate the
+        # same test and Qt templates, which was most of each file's compile time.
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
         if(T_AUTOMOC)
             set_target_properties(${name} PROPERTIES AUTOMOC ON)
         endif()

@@ -89,11 +89,7 @@ inline void click_radio(QRadioButton* radio) {
     QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, mark.center());
 }
 
-inline std::vector<std::string> rows(const HVTreeWidgetQt* list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) out.push_back(list->topLevelItem(i)->text(0).toStdString());
-    return out;
-}
+using roadtest::rows;
 
 // The program started as a user starts it; on a fresh home the first-run
 // wizard is answered by creating the file. The titles of the modal windows met.

@@ -13,6 +13,9 @@
 
 namespace prayertest {
 
+// Noon of Tuesday 10 March 2026 (UTC), in seconds since 1970.
+constexpr long long kTodayNoon = 1773144000;
+
 // What the main window handed to the praying screen and the prayer list.
 struct Handed {
     std::string what;

@@ -7,6 +7,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
@@ -95,6 +96,13 @@ private:
     }
     AppHarvoltPrayer m_app;
 };
+
+// The first column's texts of a list's top rows, in order.
+inline std::vector<std::string> rows(const HVTreeWidgetQt* list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) out.push_back(list->topLevelItem(i)->text(0).toStdString());
+    return out;
+}
 
 }  // namespace roadtest
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+
 namespace urltest {
 
 // The shown button of the window with that text or a tool tip that begins
@@ -22,6 +24,13 @@ inline QPushButton* shown_button(QWidget* window, const QString& label) {
 // The praying screen on top of the main window's stack, null when none.
 inline HVDPrayerPrayQt* top_screen(const PrayerMainQt* window) {
     return qobject_cast<HVDPrayerPrayQt*>(window->ui().centralwidget->stack_top_dialog());
+}
+
+// The command line of the program started as its users start it.
+inline char** program_argv() {
+    static std::string program = "harvoltprayer";
+    static char* args[] = {&program[0], nullptr};
+    return args;
 }
 
 }  // namespace urltest

@@ -16,8 +16,9 @@
 
 namespace {
 
-// Noon of Tuesday 10 March 2026 (UTC), and the day before.
-const long long kTodayNoon = 1773144000;
+using prayertest::kTodayNoon;
+
+// Noon of the day before.
 const long long kYesterdayNoon = kTodayNoon - 86400;
 
 const std::string kDueReview = "Review all prayers that have a due warning.\n(Ctrl+R)";

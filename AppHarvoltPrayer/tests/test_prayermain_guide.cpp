@@ -15,8 +15,7 @@
 
 namespace {
 
-// Noon of Tuesday 10 March 2026 (UTC).
-const long long kTodayNoon = 1773144000;
+using prayertest::kTodayNoon;
 
 // A type with prayers made an hour before noon; praying one later than its
 // making is the first prayer prayed.

@@ -1,4 +1,5 @@
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
+#include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-std::vector<std::string> rows(const HVTreeWidgetQt* list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) out.push_back(list->topLevelItem(i)->text(0).toStdString());
-    return out;
-}
+using roadtest::rows;
 
 struct DayCase {
     int daysBack;

@@ -21,11 +21,7 @@ namespace {
 const char* const kContactTip = "Enable/disable person contact for this prayer.";
 const std::vector<std::string> kSummaries{"Healing", "Work", "Travel"};
 
-std::vector<std::string> rows(const HVTreeWidgetQt* list) {
-    std::vector<std::string> out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) out.push_back(list->topLevelItem(i)->text(0).toStdString());
-    return out;
-}
+using roadtest::rows;
 
 // The praying screen on top of the main window's stack, null when none.
 HVDPrayerPrayQt* top_screen(PrayerMainQt* window) {

@@ -26,6 +26,8 @@
 
 namespace {
 
+using urltest::program_argv;
+
 const int kHandOverMs = 3000;
 
 // A later copy's hand-over, from a thread of its own so that the listening
@@ -107,12 +109,6 @@ TEST(ChannelAlone, ASocketLeftBehindIsTakenOver) {
 TEST(ChannelAlone, ThePathIsTheUsersOwnAndNamesTheProgramAndUser) {
     const std::string path = InstanceChannelQt::channel_path("HarvoltPrayer");
     EXPECT_EQ(path, hvtest::temp_home() + "/runtime/harvoltprayer-" + std::to_string(::getuid()));
-}
-
-char** program_argv() {
-    static std::string program = "harvoltprayer";
-    static char* args[] = {&program[0], nullptr};
-    return args;
 }
 
 // A copy started for a URL while another copy runs hands it over and ends

@@ -26,11 +26,7 @@
 
 namespace {
 
-char** program_argv() {
-    static std::string program = "harvoltprayer";
-    static char* args[] = {&program[0], nullptr};
-    return args;
-}
+using urltest::program_argv;
 
 // The program's application object with one main window over a loaded
 // prayer file, whose praying screen, prayer list and entry view are logged.

@@ -8,6 +8,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/param/hvparam.h"
+#include "LibDate/date/hvdate.h"
 #include "tests/support/apptestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
@@ -22,6 +23,9 @@
 #include <vector>
 
 namespace cloudtest {
+
+// Noon of 10 March 2030 (UTC), the fixed now of the index tests.
+inline HVDate noon() { return HVDate::from_fields(2030, 2, 9, 12, 0, 0, 0, 0); }
 
 inline std::string& host_label() {
     static std::string label = "HostA";

@@ -18,6 +18,7 @@
 
 namespace {
 
+using cloudtest::noon;
 using cloudtest::ShareFolderTest;
 
 // A class of its own in an index file: passed over by the reader.
@@ -31,8 +32,6 @@ public:
     }
 };
 const HVObjectRegistrar kRegisterOther("HVTestOtherRecord", &HVTestOtherRecord::create);
-
-HVDate noon() { return HVDate::from_fields(2030, 2, 9, 12, 0, 0, 0, 0); }
 
 std::string compact(const HVDate& date) { return dump_text(date); }
 

@@ -18,9 +18,8 @@
 
 namespace {
 
+using cloudtest::noon;
 using cloudtest::ShareFolderTest;
-
-HVDate noon() { return HVDate::from_fields(2030, 2, 9, 12, 0, 0, 0, 0); }
 
 class CloudShare : public ShareFolderTest {
 protected:

@@ -14,9 +14,9 @@
 
 namespace {
 
-const HVDate kNow = HVDate::from_fields(2026, 5, 14, 12, 0, 0, 0, 0);
+const HVDate kSequenceNow = HVDate::from_fields(2026, 5, 14, 12, 0, 0, 0, 0);
 
-HVDate days_ago(int days) { return kNow - HVDuration::from_parts(days, 0, 0); }
+HVDate days_ago(int days) { return kSequenceNow - HVDuration::from_parts(days, 0, 0); }
 
 struct Use {
     double value;
@@ -39,7 +39,7 @@ TEST(SequenceSet, SuggestsTheValueRepeatedLately) {
         {"a run repeated at one time", {{3, 5}, {3, 5}, {4, 6}}, 3.0},
         {"values a bit apart are different runs", {{next, 10}, {0.1, 11}, {0.1, 12}}, 0.1},
     };
-    HVFixedClock clock(kNow);
+    HVFixedClock clock(kSequenceNow);
     for (const auto& c : cases) {
         HVSequenceSet<double> set(true);
         // Recorded oldest first: the set orders the uses itself.
@@ -50,7 +50,7 @@ TEST(SequenceSet, SuggestsTheValueRepeatedLately) {
 }
 
 TEST(SequenceSet, OnlyTheLatestTenRunsCanQualify) {
-    HVFixedClock clock(kNow);
+    HVFixedClock clock(kSequenceNow);
     HVSequenceSet<double> set(true);
     int day = 0;
     // Run k holds k + 1 uses, one short of qualifying; values alternate so that
@@ -63,7 +63,7 @@ TEST(SequenceSet, OnlyTheLatestTenRunsCanQualify) {
 }
 
 TEST(SequenceSet, WorksWithTextAndNumbers) {
-    HVFixedClock clock(kNow);
+    HVFixedClock clock(kSequenceNow);
     HVSequenceSet<std::string> names(false);
     names.record("Tea", days_ago(1));
     names.record("Tea", days_ago(2));

@@ -17,17 +17,18 @@
 
 namespace {
 
-HVTableEntry text_entry(const std::string& text) {
+// A text entry that carries an id, a colour and a unit as well.
+HVTableEntry text_entry_with_id(const std::string& text) {
     return HVTableEntry(text, HVId(4, 5, 6), HVColour(1, 2, 3, 4), 2);
 }
 
 HVTable name_and_quantity() {
     HVTable table;
-    table.set_column_header(text_entry("Name"), 0);
-    table.set_column_header(text_entry("Qty"), 1);
-    table.set_row_header(text_entry("R1"), 0);
-    table.set_cell(text_entry("apple"), 0, 0);
-    table.set_cell(text_entry("say \"hi\""), 1, 0);
+    table.set_column_header(text_entry_with_id("Name"), 0);
+    table.set_column_header(text_entry_with_id("Qty"), 1);
+    table.set_row_header(text_entry_with_id("R1"), 0);
+    table.set_cell(text_entry_with_id("apple"), 0, 0);
+    table.set_cell(text_entry_with_id("say \"hi\""), 1, 0);
     return table;
 }
 
@@ -85,8 +86,8 @@ TEST(TableFileField, TextsThatWouldRunAsFormulasGetAnApostrophe) {
 TEST_F(TableFileLines, AFormulaInACellIsWrittenAsText) {
     HVTable table;
     table.set_use_row_headers(false);
-    table.set_column_header(text_entry("Sum"), 0);
-    table.set_cell(text_entry("=1+1"), 0, 0);
+    table.set_column_header(text_entry_with_id("Sum"), 0);
+    table.set_cell(text_entry_with_id("=1+1"), 0, 0);
     ASSERT_EQ(table.write_csv(path("t.csv")), HVErrC_ok);
     EXPECT_EQ(hvtest::read_file(path("t.csv")), "\"Sum\",\n\"'=1+1\",\n");
 }

@@ -10,6 +10,9 @@
 
 namespace hvtest {
 
+// The line of 72 "#" between the blocks of a definitions file.
+inline const std::string kRule(72, '#');
+
 // Every spec ("{" and its name) and query ("<" and its name) with its text; of
 // two of one kind and name the later one counts, as it does when a file is read.
 inline std::map<std::string, std::string> definitions_of(const HVDatabase& database) {

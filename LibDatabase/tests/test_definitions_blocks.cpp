@@ -3,12 +3,13 @@
 #include "LibDatabase/db/hvdefinitionblock.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/tests/definitionstestsupport.h"
 
 #include <sstream>
 
 namespace {
 
-const std::string kRule(72, '#');
+using hvtest::kRule;
 
 std::string spec_block(const std::string& name, const std::string& text) {
     HVObjectSpec spec(name);

@@ -18,7 +18,7 @@ namespace {
 
 using hvtest::definitions_of;
 
-const std::string kRule(72, '#');
+using hvtest::kRule;
 
 // The message of the newest error detail ("" when none); the details are emptied.
 std::string take_message() {

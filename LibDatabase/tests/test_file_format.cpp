@@ -4,6 +4,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/tests/databasetestsupport.h"
+#include "LibDatabase/tests/testnodetestsupport.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -33,9 +34,6 @@ std::string node_block(int id, const std::string& lines = std::string()) {
 std::string small_file(const std::string& firstLine = "HVDatabase:7685") {
     return firstLine + "\n!Version!0\n" + header_block("!UnID!3\n!AppType!HarvoltTest\n") + node_block(1) + node_block(2);
 }
-
-// The test record's class is registered by its first construction.
-const hvtest::TestNode s_registered;
 
 int read_text(HVDatabase& database, const std::string& text, bool session = false) {
     std::istringstream in(text);

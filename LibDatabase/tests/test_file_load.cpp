@@ -5,6 +5,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/tests/databasetestsupport.h"
+#include "LibDatabase/tests/testnodetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
@@ -17,8 +18,6 @@ namespace {
 
 using hvtest::thrown_detail;
 using hvtest::thrown_message;
-
-const hvtest::TestNode s_registered;
 
 // A database's text with the default specs (ids 1 and 2, which loading would
 // otherwise add) and the given number of nodes after them.

@@ -4,6 +4,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/tests/importtestsupport.h"
+#include "LibDatabase/tests/testnodetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
@@ -19,8 +20,6 @@ using importtest::add_plain_note;
 using importtest::add_spec;
 using importtest::named;
 using importtest::text_of;
-
-const hvtest::TestNode s_registered;
 
 const char* const kPersonText = "$<Name> = init(\"\");\n";
 const char* const kOtherPersonText = "$<Name> = init(\"\");\n$<Age> = init(\"0\");\n";

@@ -4,6 +4,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/tests/importtestsupport.h"
+#include "LibDatabase/tests/testnodetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
@@ -19,8 +20,6 @@ using importtest::add_spec;
 using importtest::state_of;
 using importtest::text_of;
 
-const hvtest::TestNode s_registered;
-
 // Fails the first relink after it is armed, as a relink that meets damage.
 class RelinkFailingDatabase : public HVDatabase {
 public:
@@ -35,7 +34,7 @@ public:
 
 // Ours, the same each time it is built: the default specs, Person, a
 // record below another, and the first free id where the case puts it.
-std::unique_ptr<RelinkFailingDatabase> our_database(bool nearLastId) {
+std::unique_ptr<RelinkFailingDatabase> our_failing_database(bool nearLastId) {
     std::unique_ptr<RelinkFailingDatabase> database(new RelinkFailingDatabase());
     if (is_error(database->create(std::string(), false))) return nullptr;
     add_spec(*database, "Person", "# ours\n");
@@ -50,7 +49,7 @@ std::unique_ptr<RelinkFailingDatabase> our_database(bool nearLastId) {
 }
 
 // Theirs with the specs given and three records that refer to each other.
-std::string their_text(const std::vector<std::pair<const char*, const char*>>& specs) {
+std::string their_text_of(const std::vector<std::pair<const char*, const char*>>& specs) {
     HVDatabase theirs("HarvoltTest");
     for (const auto& spec : specs) add_spec(theirs, spec.first, spec.second);
     HVDBObject* one = add_named(theirs, "one");
@@ -92,19 +91,19 @@ TEST(ImportFailures, AFailedImportLeavesTheDatabaseAsItWas) {
         {"another program's file", [&] { return otherType; }, none, false, false,
          otherType + " is not a HarvoltTest data file (it is a HarvoltOther data file)."},
         {"a spec that does not resolve", none,
-         [] { return their_text({{"Person", "# theirs\n"}, {"Broken", "inherits Missing;\n"}}); }, false, false,
+         [] { return their_text_of({{"Person", "# theirs\n"}, {"Broken", "inherits Missing;\n"}}); }, false, false,
          "Spec Inheritance Error: Broken Could not find inherited spec name Missing."},
-        {"no ids left for the records", none, [] { return their_text({{"Person", "# ours\n"}}); }, true, false,
+        {"no ids left for the records", none, [] { return their_text_of({{"Person", "# ours\n"}}); }, true, false,
          "No record ids are left (the last is " + std::to_string(HVDatabase_maxRecordId) + ")."},
         {"the relink fails after the move", none,
-         [] { return their_text({{"TopLevel", "$[Object] = ${Person}[];\n"}, {"Person", "# theirs\n"}}); }, false,
+         [] { return their_text_of({{"TopLevel", "$[Object] = ${Person}[];\n"}, {"Person", "# theirs\n"}}); }, false,
          true, "The relink failed."},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         hvtest::QuietErrors quiet;
-        std::unique_ptr<RelinkFailingDatabase> untouched = our_database(c.nearLastId);
-        std::unique_ptr<RelinkFailingDatabase> ours = our_database(c.nearLastId);
+        std::unique_ptr<RelinkFailingDatabase> untouched = our_failing_database(c.nearLastId);
+        std::unique_ptr<RelinkFailingDatabase> ours = our_failing_database(c.nearLastId);
         ASSERT_TRUE(untouched && ours);
         const std::string file = c.file();
         const std::string text = c.text();

@@ -2,6 +2,7 @@
 // pull takes in, when it replaces and when it merges, and what it says in
 // the "cloud" log.
 #include "LibDatabase/tests/linkedtestsupport.h"
+#include "LibDatabase/tests/prayerreleasetestsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 namespace {
 
 using namespace linkedtest;
-
-::testing::Environment* const g_release = ::testing::AddGlobalTestEnvironment(new PrayerRelease);
 
 class LinkedSync : public TwoHosts {
 protected:

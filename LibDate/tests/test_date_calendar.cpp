@@ -4,6 +4,7 @@
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvzonecode.h"
+#include "LibDate/tests/dateexptestsupport.h"
 #include "LibDate/tests/datelocaletestsupport.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,8 @@
 #include <climits>
 
 namespace {
-HVDate utc_date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return HVDate::from_fields(year, month - 1, day - 1, hour, minute, second, 0, 0);
-}
-
 HVDateDetails details_of(int year, int month, int day) {
-    return HVDateDetails::from_date(utc_date(year, month, day), 0);
+    return HVDateDetails::from_date(datetest::at(year, month, day), 0);
 }
 
 class DateCalendar : public ::testing::Test {
@@ -241,16 +238,16 @@ TEST_F(DateCalendar, RoundTripThroughDetailsKeepsTheDate) {
 }
 
 TEST_F(DateCalendar, PositionsInTheDatesOwnZone) {
-    HVDate sunday = utc_date(2024, 1, 7, 10);
-    EXPECT_EQ(sunday.start_of_week(), utc_date(2024, 1, 1));
+    HVDate sunday = datetest::at(2024, 1, 7, 10);
+    EXPECT_EQ(sunday.start_of_week(), datetest::at(2024, 1, 1));
     m_locale.locale().set_first_day(0);
-    EXPECT_EQ(sunday.start_of_week(), utc_date(2024, 1, 7));
+    EXPECT_EQ(sunday.start_of_week(), datetest::at(2024, 1, 7));
     m_locale.locale().set_first_day(1);
 
     HVDate sydney = HVDate::from_fields(2024, 2, 4, 10, 30, 0, 0, 72000);
     HVDate midnight = sydney.start_of_day();
     EXPECT_EQ(midnight.year(), 2024);
-    EXPECT_EQ(midnight.day_of_year(), utc_date(2024, 3, 4).day_of_year());
+    EXPECT_EQ(midnight.day_of_year(), datetest::at(2024, 3, 4).day_of_year());
     EXPECT_EQ(midnight.second_of_day(), 14 * 3600);
     EXPECT_EQ(midnight.zone(), 72000);
 
@@ -267,7 +264,7 @@ TEST_F(DateCalendar, PositionsInTheDatesOwnZone) {
 
 TEST_F(DateCalendar, AFirstDayOutsideTheWeekCountsModuloSeven) {
     // The setter stores without checks; weeks are then counted as for the weekday it stands for.
-    HVDate sunday = utc_date(2024, 1, 7, 10);
+    HVDate sunday = datetest::at(2024, 1, 7, 10);
     struct Case {
         int firstDay;
         int sameAs;

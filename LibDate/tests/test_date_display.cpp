@@ -1,6 +1,7 @@
 // Date display: format codes, the texts relative to now, and zone names.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"
+#include "LibDate/tests/dateexptestsupport.h"
 #include "LibDate/tests/datelocaletestsupport.h"
 #include "tests/support/hometestsupport.h"
 
@@ -9,21 +10,17 @@
 #include <sstream>
 
 namespace {
-HVDate utc_date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return HVDate::from_fields(year, month - 1, day - 1, hour, minute, second, 0, 0);
-}
-
 // Now is Tuesday 5 March 2024 15:00 in the system's zone (UTC); style
 // "dd/mm/yy", a 24-hour clock and Monday as the first day.
 class DateDisplay : public ::testing::Test {
 protected:
     DateTestLocale m_locale;
-    HVFixedClock m_clock{utc_date(2024, 3, 5, 15)};
+    HVFixedClock m_clock{datetest::at(2024, 3, 5, 15)};
 };
 }  // namespace
 
 TEST_F(DateDisplay, GoldenPatterns) {
-    HVDate date = utc_date(2024, 3, 5, 14, 7, 9);
+    HVDate date = datetest::at(2024, 3, 5, 14, 7, 9);
     date.set_micro(123456);
     std::istringstream golden(hvtest::read_file(HV_TEST_DATA("date/display.txt")));
     std::string expected;
@@ -51,26 +48,26 @@ TEST_F(DateDisplay, CompactTextsRelativeToNow) {
         const char* pattern;
         const char* expected;
     } cases[] = {
-        {utc_date(2024, 3, 5, 14, 7), "%O", "14:07"},
-        {utc_date(2024, 3, 4, 14, 7), "%O", "Mon 14:07"},
-        {utc_date(2024, 2, 20, 14, 7), "%O", "20/02"},
-        {utc_date(2023, 2, 20, 14, 7), "%O", "20/02/23"},
-        {utc_date(2024, 3, 4, 14, 7), "%C", "Mon  14:07"},
-        {utc_date(2024, 3, 5, 14, 7, 30), "%C", "14:07:30"},
-        {utc_date(2024, 3, 4, 14, 7), "%F", "Mon "},
-        {utc_date(2024, 2, 20, 14, 7), "%F", "Tue 20/02"},
-        {utc_date(2024, 2, 20, 14, 7), "%c", "20/02"},
-        {utc_date(2024, 3, 4, 14, 7), "%c", "Mon"},
-        {utc_date(2024, 1, 2), "%O", "02/01/24"},  // week 0 of the year shows the year
+        {datetest::at(2024, 3, 5, 14, 7), "%O", "14:07"},
+        {datetest::at(2024, 3, 4, 14, 7), "%O", "Mon 14:07"},
+        {datetest::at(2024, 2, 20, 14, 7), "%O", "20/02"},
+        {datetest::at(2023, 2, 20, 14, 7), "%O", "20/02/23"},
+        {datetest::at(2024, 3, 4, 14, 7), "%C", "Mon  14:07"},
+        {datetest::at(2024, 3, 5, 14, 7, 30), "%C", "14:07:30"},
+        {datetest::at(2024, 3, 4, 14, 7), "%F", "Mon "},
+        {datetest::at(2024, 2, 20, 14, 7), "%F", "Tue 20/02"},
+        {datetest::at(2024, 2, 20, 14, 7), "%c", "20/02"},
+        {datetest::at(2024, 3, 4, 14, 7), "%c", "Mon"},
+        {datetest::at(2024, 1, 2), "%O", "02/01/24"},  // week 0 of the year shows the year
     };
     for (const Case& c : cases) EXPECT_EQ(c.date.format(c.pattern), c.expected) << c.pattern;
 }
 
 TEST_F(DateDisplay, LateDecemberShowsTheYear) {
-    m_clock.set_date(utc_date(2024, 12, 27, 12));
-    EXPECT_EQ(utc_date(2024, 2, 20).format("%O"), "20/02/24");
-    m_clock.set_date(utc_date(2024, 12, 25, 12));
-    EXPECT_EQ(utc_date(2024, 2, 20).format("%O"), "20/02");
+    m_clock.set_date(datetest::at(2024, 12, 27, 12));
+    EXPECT_EQ(datetest::at(2024, 2, 20).format("%O"), "20/02/24");
+    m_clock.set_date(datetest::at(2024, 12, 25, 12));
+    EXPECT_EQ(datetest::at(2024, 2, 20).format("%O"), "20/02");
 }
 
 TEST_F(DateDisplay, RelativeTextsAtTheEdgesOfTheWeekAndTheYear) {
@@ -79,57 +76,57 @@ TEST_F(DateDisplay, RelativeTextsAtTheEdgesOfTheWeekAndTheYear) {
         HVDate date;
         const char* expected;
     } cases[] = {
-        {utc_date(2024, 3, 5, 15), utc_date(2024, 3, 3, 14, 7), "03/03"},     // Sunday of the week before
-        {utc_date(2024, 3, 5, 15), utc_date(2024, 3, 7, 14, 7), "Thu 14:07"}, // later this week
-        {utc_date(2024, 3, 5, 15), utc_date(2024, 3, 10, 8), "Sun 08:00"},    // last day of this week
-        {utc_date(2024, 3, 5, 15), utc_date(2024, 3, 11, 8), "11/03"},        // first day of the next
-        {utc_date(2024, 12, 26, 12), utc_date(2024, 12, 26, 8), "26/12/24"},  // late December from the 26th
-        {utc_date(2024, 12, 25, 12), utc_date(2024, 12, 25, 8), "08:00"},
-        {utc_date(2024, 3, 5, 15), utc_date(2025, 3, 5, 14, 7), "05/03/25"},
+        {datetest::at(2024, 3, 5, 15), datetest::at(2024, 3, 3, 14, 7), "03/03"},     // Sunday of the week before
+        {datetest::at(2024, 3, 5, 15), datetest::at(2024, 3, 7, 14, 7), "Thu 14:07"}, // later this week
+        {datetest::at(2024, 3, 5, 15), datetest::at(2024, 3, 10, 8), "Sun 08:00"},    // last day of this week
+        {datetest::at(2024, 3, 5, 15), datetest::at(2024, 3, 11, 8), "11/03"},        // first day of the next
+        {datetest::at(2024, 12, 26, 12), datetest::at(2024, 12, 26, 8), "26/12/24"},  // late December from the 26th
+        {datetest::at(2024, 12, 25, 12), datetest::at(2024, 12, 25, 8), "08:00"},
+        {datetest::at(2024, 3, 5, 15), datetest::at(2025, 3, 5, 14, 7), "05/03/25"},
     };
     for (const Case& c : cases) {
         m_clock.set_date(c.now);
         EXPECT_EQ(c.date.format("%O"), c.expected) << c.expected;
     }
     m_locale.locale().set_first_day(0);
-    m_clock.set_date(utc_date(2024, 3, 5, 15));
-    EXPECT_EQ(utc_date(2024, 3, 3, 14, 7).format("%O"), "Sun 14:07");  // weeks from Sunday
-    EXPECT_EQ(utc_date(2024, 3, 10, 8).format("%O"), "10/03");
+    m_clock.set_date(datetest::at(2024, 3, 5, 15));
+    EXPECT_EQ(datetest::at(2024, 3, 3, 14, 7).format("%O"), "Sun 14:07");  // weeks from Sunday
+    EXPECT_EQ(datetest::at(2024, 3, 10, 8).format("%O"), "10/03");
 }
 
 TEST_F(DateDisplay, UnixSecondsOfEveryYear) {
-    EXPECT_EQ(utc_date(2100, 1, 1).format("%s"), "4102444800");
-    EXPECT_EQ(utc_date(1939, 1, 1).format("%s"), "-978307200");
+    EXPECT_EQ(datetest::at(2100, 1, 1).format("%s"), "4102444800");
+    EXPECT_EQ(datetest::at(1939, 1, 1).format("%s"), "-978307200");
 }
 
 TEST_F(DateDisplay, TwelveHourFields) {
-    EXPECT_EQ(utc_date(2024, 3, 5, 0, 30).format("%I %l %p"), "12 12 AM");
-    EXPECT_EQ(utc_date(2024, 3, 5, 13, 5).format("%I|%l|%P"), "01| 1|pm");
-    EXPECT_EQ(utc_date(2024, 3, 5, 12).format("%p"), "PM");
+    EXPECT_EQ(datetest::at(2024, 3, 5, 0, 30).format("%I %l %p"), "12 12 AM");
+    EXPECT_EQ(datetest::at(2024, 3, 5, 13, 5).format("%I|%l|%P"), "01| 1|pm");
+    EXPECT_EQ(datetest::at(2024, 3, 5, 12).format("%p"), "PM");
     m_locale.locale().set_24_hour_clock(false);
-    EXPECT_EQ(utc_date(2024, 3, 5, 13, 5).format("%T"), "01:05:00 PM");
-    EXPECT_EQ(utc_date(2024, 3, 5, 13, 5).format(""), "Tue 05/03/24 01:05:00 PM");
+    EXPECT_EQ(datetest::at(2024, 3, 5, 13, 5).format("%T"), "01:05:00 PM");
+    EXPECT_EQ(datetest::at(2024, 3, 5, 13, 5).format(""), "Tue 05/03/24 01:05:00 PM");
 }
 
 TEST_F(DateDisplay, DayAndWeekNumbers) {
-    EXPECT_EQ(utc_date(2024, 1, 1).format("%j %W"), "001 000");
-    EXPECT_EQ(utc_date(2024, 3, 10).format("%u %w"), "7 0");
-    EXPECT_EQ(utc_date(2024, 12, 31).format("%j"), "366");
+    EXPECT_EQ(datetest::at(2024, 1, 1).format("%j %W"), "001 000");
+    EXPECT_EQ(datetest::at(2024, 3, 10).format("%u %w"), "7 0");
+    EXPECT_EQ(datetest::at(2024, 12, 31).format("%j"), "366");
 }
 
 TEST_F(DateDisplay, ZoneNamesOnlyForDatesOutsideTheSystemZone) {
-    HVDate sydney = utc_date(2024, 3, 5, 14, 7);
+    HVDate sydney = datetest::at(2024, 3, 5, 14, 7);
     sydney.set_zone(72000);
     EXPECT_EQ(sydney.format("%H:%M %z"), "00:07 GMT+10 NODST");
     EXPECT_EQ(sydney.format("%T"), "00:07:00 GMT+10 NODST");
     EXPECT_EQ(sydney.format("%N%H:%M %z"), "00:07");
     EXPECT_EQ(sydney.format("%N%H:%M %Z"), "00:07 ");
-    EXPECT_EQ(utc_date(2024, 3, 5, 14, 7).format("%H:%M %z"), "14:07");
-    EXPECT_EQ(utc_date(2024, 3, 5, 14, 7).format("%H:%M %Z"), "14:07 GMT NODST");
+    EXPECT_EQ(datetest::at(2024, 3, 5, 14, 7).format("%H:%M %z"), "14:07");
+    EXPECT_EQ(datetest::at(2024, 3, 5, 14, 7).format("%H:%M %Z"), "14:07 GMT NODST");
 }
 
 TEST_F(DateDisplay, OtherPairsStayAndCodesOnlyComeFromPatterns) {
-    HVDate date = utc_date(2024, 3, 5, 14, 7, 9);
+    HVDate date = datetest::at(2024, 3, 5, 14, 7, 9);
     EXPECT_EQ(date.format("%n"), "\n");
     EXPECT_EQ(date.format("%%d"), "%05");
 }
@@ -140,6 +137,6 @@ TEST(DateDisplayNames, ANameThatLooksLikeItsCodeDoesNotHang) {
                              {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"});
     DateTestLocale locale(source);
     locale.locale().set_uses_default_names(false);
-    HVFixedClock clock(utc_date(2024, 3, 5, 15));
-    EXPECT_EQ(utc_date(2024, 3, 5).format("%a %A"), "x%ax Tue");
+    HVFixedClock clock(datetest::at(2024, 3, 5, 15));
+    EXPECT_EQ(datetest::at(2024, 3, 5).format("%a %A"), "x%ax Tue");
 }

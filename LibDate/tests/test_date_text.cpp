@@ -2,6 +2,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateexp.h"
 #include "LibDate/date/hvfixedclock.h"
+#include "LibDate/tests/dateexptestsupport.h"
 #include "LibDate/tests/datelocaletestsupport.h"
 #include "tests/support/hometestsupport.h"
 
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace {
-HVDate utc_date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return HVDate::from_fields(year, month - 1, day - 1, hour, minute, second, 0, 0);
-}
-
 HVDate in_zone(HVDate date, int zone) {
     date.set_zone(zone);
     return date;
@@ -27,10 +24,10 @@ HVDate with_micro(HVDate date, int micro) {
 
 // The dates whose compact texts the golden file holds, in its order.
 std::vector<HVDate> golden_dates() {
-    HVDate march = utc_date(2024, 3, 5, 14, 7, 9);
+    HVDate march = datetest::at(2024, 3, 5, 14, 7, 9);
     return {in_zone(march, 72000),
             in_zone(with_micro(march, 123456), 72000),
-            in_zone(utc_date(2023, 12, 31, 22, 15, 30), -36001),
+            in_zone(datetest::at(2023, 12, 31, 22, 15, 30), -36001),
             HVDate(),
             HVDate::end_of_time(),
             HVDate::beginning_of_time()};
@@ -71,7 +68,7 @@ TEST_F(DateText, ReadingStopsBeforeTheNextCharacter) {
     for (char next : {'=', '&', '@', 'x'}) {
         std::istringstream in(std::string("090714040202024072000") + next + "rest");
         HVDate date = read_date(in);
-        EXPECT_EQ(date, in_zone(utc_date(2024, 3, 5, 14, 7, 9), 72000));
+        EXPECT_EQ(date, in_zone(datetest::at(2024, 3, 5, 14, 7, 9), 72000));
         EXPECT_EQ(in.peek(), next);
     }
 }
@@ -88,10 +85,10 @@ TEST_F(DateText, LegacySecondsInTheDefaultZone) {
         HVDate expected;
         int nextChar;
     } cases[] = {
-        {"1700000000", utc_date(2023, 11, 14, 22, 13, 20), std::char_traits<char>::eof()},
-        {"", utc_date(1970, 1, 1), std::char_traits<char>::eof()},
-        {" 1700000000", utc_date(1970, 1, 1), ' '},
-        {"-86400=", utc_date(1969, 12, 31), '='},
+        {"1700000000", datetest::at(2023, 11, 14, 22, 13, 20), std::char_traits<char>::eof()},
+        {"", datetest::at(1970, 1, 1), std::char_traits<char>::eof()},
+        {" 1700000000", datetest::at(1970, 1, 1), ' '},
+        {"-86400=", datetest::at(1969, 12, 31), '='},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);
@@ -111,17 +108,17 @@ TEST_F(DateText, LegacySecondsTakeTheDefaultZoneWhenItIsFixed) {
 }
 
 TEST_F(DateText, QuotedExpressionsAreEvaluatedWhenRead) {
-    HVFixedClock clock(utc_date(2024, 3, 5, 10));
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
     std::istringstream in("\"Now +6Hours 23:59\"=next");
     HVDate date = read_date(in);
-    EXPECT_EQ(date, utc_date(2024, 3, 5, 23, 59));
+    EXPECT_EQ(date, datetest::at(2024, 3, 5, 23, 59));
     EXPECT_EQ(in.peek(), '=');
 }
 
 // The date values read expressions only through the reader the date rules install
 // before main; without it a quoted text still ends where it did, as a date not set.
 TEST_F(DateText, QuotedExpressionsGoThroughTheInstalledReader) {
-    HVFixedClock clock(utc_date(2024, 3, 5, 10));
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
     const HVDateExpressionReader installed = set_date_expression_reader(nullptr);
     EXPECT_EQ(installed, &evaluate_date_expression);
     std::istringstream in("\"Now +1 Day\"=next");
@@ -131,27 +128,27 @@ TEST_F(DateText, QuotedExpressionsGoThroughTheInstalledReader) {
     EXPECT_TRUE(unread.is_not_set());
     EXPECT_EQ(in.peek(), '=');
     EXPECT_TRUE(notSet);
-    EXPECT_EQ(HVDate::from_expression("Now"), utc_date(2024, 3, 5, 10));
+    EXPECT_EQ(HVDate::from_expression("Now"), datetest::at(2024, 3, 5, 10));
 }
 
 TEST_F(DateText, AQuotedExpressionLeavesTheNextSeparatorToTheCaller) {
-    HVFixedClock clock(utc_date(2024, 3, 5, 10));
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
     for (char next : {'=', '&', '@'}) {
         std::istringstream in(std::string("\"Now +1 Day\"") + next + "090714040202024072000");
         HVDate date = read_date(in);
-        EXPECT_EQ(date, utc_date(2024, 3, 6, 10)) << next;
+        EXPECT_EQ(date, datetest::at(2024, 3, 6, 10)) << next;
         EXPECT_EQ(in.peek(), next);
         EXPECT_FALSE(in.fail()) << next;
     }
 }
 
 TEST_F(DateText, QuotedTextsKeepSeparatorsInsideAndMayBeUnterminated) {
-    HVFixedClock clock(utc_date(2024, 3, 5, 10));
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
     std::istringstream quoted("\"Now&=@\"&");
     read_date(quoted);
     EXPECT_EQ(quoted.peek(), '&');
 
     std::istringstream open("\"Now");
-    EXPECT_EQ(read_date(open), utc_date(2024, 3, 5, 10));
+    EXPECT_EQ(read_date(open), datetest::at(2024, 3, 5, 10));
     EXPECT_FALSE(open.fail());
 }

@@ -3,16 +3,12 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
+#include "LibDate/tests/dateexptestsupport.h"
 #include "LibDate/tests/datelocaletestsupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-// A UTC date from calendar fields counted from 1, as people write them.
-HVDate utc_date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-    return HVDate::from_fields(year, month - 1, day - 1, hour, minute, second, 0, 0);
-}
-
 void expect_fields(const HVDate& date, int year, int dayOfYear, int secondOfDay, int zone) {
     EXPECT_EQ(date.year(), year);
     EXPECT_EQ(date.day_of_year(), dayOfYear);
@@ -78,11 +74,11 @@ TEST_F(DateValue, FarYearsNeedNoDayByDayCounting) {
     HVDate early = HVDate::from_fields(-400, 0, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(far.duration_since(early).days(), 9200 / 400 * 146097);
     HVDate carried = HVDate::from_fields(2024, 0, 1000000, 0, 0, 0, 0, 0);
-    EXPECT_EQ(carried.duration_since(utc_date(2024, 1, 1)).days(), 1000000);
+    EXPECT_EQ(carried.duration_since(datetest::at(2024, 1, 1)).days(), 1000000);
 }
 
 TEST_F(DateValue, EqualityComparesZonesOrderDoesNot) {
-    HVDate inUtc = utc_date(2024, 3, 5, 14, 7, 9);
+    HVDate inUtc = datetest::at(2024, 3, 5, 14, 7, 9);
     HVDate inSydney = inUtc;
     inSydney.set_zone(72000);
     EXPECT_FALSE(inUtc == inSydney);
@@ -94,7 +90,7 @@ TEST_F(DateValue, EqualityComparesZonesOrderDoesNot) {
 }
 
 TEST_F(DateValue, OpenValuesSortAfterEveryValidDate) {
-    HVDate valid = utc_date(2024, 3, 5);
+    HVDate valid = datetest::at(2024, 3, 5);
     for (const HVDate& open : {HVDate::end_of_time(), HVDate()}) {
         EXPECT_FALSE(open < valid);
         EXPECT_TRUE(open > valid);
@@ -111,10 +107,10 @@ TEST_F(DateValue, OpenValuesSortAfterEveryValidDate) {
 }
 
 TEST_F(DateValue, UnixSecondsHaveNoYearWindow) {
-    EXPECT_EQ(utc_date(1970, 1, 1).to_unix_seconds(), 0);
-    EXPECT_EQ(utc_date(1970, 1, 2).to_unix_seconds(), 86400);
-    EXPECT_EQ(utc_date(1939, 1, 1).to_unix_seconds(), -978307200LL);
-    EXPECT_EQ(utc_date(2100, 1, 1).to_unix_seconds(), 4102444800LL);
+    EXPECT_EQ(datetest::at(1970, 1, 1).to_unix_seconds(), 0);
+    EXPECT_EQ(datetest::at(1970, 1, 2).to_unix_seconds(), 86400);
+    EXPECT_EQ(datetest::at(1939, 1, 1).to_unix_seconds(), -978307200LL);
+    EXPECT_EQ(datetest::at(2100, 1, 1).to_unix_seconds(), 4102444800LL);
 
     for (long long seconds : {0LL, 1700000000LL, -978307200LL, 4102444800LL, 2147483648LL}) {
         HVDate date;
@@ -139,10 +135,11 @@ TEST_F(DateValue, ArithmeticKeepsTheZone) {
 }
 
 TEST_F(DateValue, DurationSinceAcrossTheYear) {
-    HVDuration gap = utc_date(2024, 1, 1, 1).duration_since(utc_date(2023, 12, 31, 23));
+    HVDuration gap = datetest::at(2024, 1, 1, 1).duration_since(datetest::at(2023, 12, 31, 23));
     EXPECT_EQ(gap.days(), 0);
     EXPECT_EQ(gap.seconds(), 7200);
-    EXPECT_EQ(utc_date(2023, 12, 31, 23).duration_since(utc_date(2024, 1, 1, 1)), HVDuration::from_seconds(-7200));
+    EXPECT_EQ(datetest::at(2023, 12, 31, 23).duration_since(datetest::at(2024, 1, 1, 1)),
+              HVDuration::from_seconds(-7200));
 }
 
 TEST_F(DateValue, SetToLater) {
@@ -150,15 +147,15 @@ TEST_F(DateValue, SetToLater) {
     notSet.set_to_later(HVDate::end_of_time());
     EXPECT_TRUE(notSet.is_end_of_time());
 
-    HVDate valid = utc_date(2024, 3, 5);
+    HVDate valid = datetest::at(2024, 3, 5);
     valid.set_to_later(HVDate());
-    EXPECT_EQ(valid, utc_date(2024, 3, 5));
+    EXPECT_EQ(valid, datetest::at(2024, 3, 5));
 
-    HVDate later = utc_date(2024, 3, 6);
+    HVDate later = datetest::at(2024, 3, 6);
     later.set_zone(72000);
     valid.set_to_later(later);
     EXPECT_EQ(valid, later);
-    valid.set_to_later(utc_date(2024, 1, 1));
+    valid.set_to_later(datetest::at(2024, 1, 1));
     EXPECT_EQ(valid, later);
 }
 
@@ -187,11 +184,11 @@ TEST_F(DateValue, NowComesFromTheClockInTheDefaultZone) {
 }
 
 TEST_F(DateValue, ExpressionsAreEvaluatedFromTheBase) {
-    HVFixedClock clock(utc_date(2024, 3, 5, 10));
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
     HVDate date = HVDate::from_expression("Now +6Hours 23:59");
-    EXPECT_EQ(date, utc_date(2024, 3, 5, 23, 59));
-    HVDate base = utc_date(2024, 1, 1, 8);
-    EXPECT_EQ(HVDate::parse_expression("+1 Days", nullptr, &base), utc_date(2024, 1, 2, 8));
+    EXPECT_EQ(date, datetest::at(2024, 3, 5, 23, 59));
+    HVDate base = datetest::at(2024, 1, 1, 8);
+    EXPECT_EQ(HVDate::parse_expression("+1 Days", nullptr, &base), datetest::at(2024, 1, 2, 8));
     HVDate rejected;
     EXPECT_FALSE(rejected.set_from_expression("qqqq", nullptr, nullptr));
     EXPECT_TRUE(rejected.is_not_set());

@@ -9,7 +9,10 @@ using repeattest::RepeatTest;
 
 namespace {
 
-HVDateRepeat rule_of(const std::string& text, int capabilities = 1) { return repeattest::rule_of(text, capabilities); }
+// A rule whose owner gives it mode 1 with no flags, unless the case says otherwise.
+HVDateRepeat mode_one_rule(const std::string& text, int capabilities = 1) {
+    return repeattest::rule_of(text, capabilities);
+}
 
 }  // namespace
 
@@ -32,7 +35,8 @@ TEST_F(RepeatDescribe, Descriptions) {
         {"T=8;", 1, "When I Choose."},
         {"T=0;", 1, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(rule_of(c.text, c.capabilities).description(nullptr), c.description) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(mode_one_rule(c.text, c.capabilities).description(nullptr), c.description) << c.text;
 }
 
 TEST_F(RepeatDescribe, SetDatesAreShownRelativeToNow) {
@@ -73,18 +77,18 @@ TEST_F(RepeatDescribe, OffsetTexts) {
         {"T=6@Z=\"Now +2 Hours\";", 1, "Now +2 Hours"},
         {"T=8;", 3, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(rule_of(c.text, c.capabilities).offset_text(), c.offset) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(mode_one_rule(c.text, c.capabilities).offset_text(), c.offset) << c.text;
 }
 
 TEST_F(RepeatDescribe, RangeTexts) {
-    HVDateRepeat rule = rule_of("T=2@N=1;");
+    HVDateRepeat rule = mode_one_rule("T=2@N=1;");
     EXPECT_EQ(rule.range_text(true), "");
     rule.set_end(at(2024, 3, 20, 10, 30), false);
     EXPECT_EQ(rule.range_text(true), "To Wed 20/03 10:30");
     rule.set_begin(at(2024, 3, 7, 10), false);
     EXPECT_EQ(rule.range_text(true), "From Thu  10:00 to Wed 20/03 10:30");
 
-    HVDateRepeat excluding = rule_of("T=2@N=1;");
+    HVDateRepeat excluding = mode_one_rule("T=2@N=1;");
     excluding.exclude_day(at(2024, 3, 10, 14));
     excluding.exclude_range(HVDateSlot::from_range(at(2024, 3, 20, 8), at(2024, 3, 22, 8), true));
     EXPECT_EQ(excluding.exclusions_text(), "10/03/24,20/03/24-22/03/24");
@@ -106,25 +110,25 @@ TEST_F(RepeatDescribe, WorkTexts) {
         {"T=2;", "", ""},
     };
     for (const Case& c : cases) {
-        HVDateRepeat rule = rule_of(c.text);
+        HVDateRepeat rule = mode_one_rule(c.text);
         EXPECT_EQ(rule.work_text(true, &owner), c.sentence) << c.text;
         EXPECT_EQ(rule.work_text(false, &owner), c.phrase) << c.text;
         EXPECT_EQ(rule.work_text(false, nullptr), "") << c.text;
     }
-    EXPECT_EQ(rule_of("T=2@W=1;").description(&owner), "Every day on next work day");
+    EXPECT_EQ(mode_one_rule("T=2@W=1;").description(&owner), "Every day on next work day");
 }
 
 TEST_F(RepeatDescribe, UnitAndEveryTexts) {
     EXPECT_EQ(every_text(1, "day"), "Every day");
     EXPECT_EQ(every_text(3, "day"), "Every 3 days");
-    EXPECT_EQ(rule_of("T=2@N=3;").unit_text(), "days");
-    EXPECT_EQ(rule_of("T=3;").unit_text(), "week");
-    EXPECT_EQ(rule_of("T=5@N=2;").unit_text(), "years");
-    EXPECT_EQ(rule_of("T=1;").unit_text(), "");
+    EXPECT_EQ(mode_one_rule("T=2@N=3;").unit_text(), "days");
+    EXPECT_EQ(mode_one_rule("T=3;").unit_text(), "week");
+    EXPECT_EQ(mode_one_rule("T=5@N=2;").unit_text(), "years");
+    EXPECT_EQ(mode_one_rule("T=1;").unit_text(), "");
 }
 
 TEST_F(RepeatDescribe, ChoiceTables) {
-    HVDateRepeat rule = rule_of("T=5@N=1@D=1102,5221;");
+    HVDateRepeat rule = mode_one_rule("T=5@N=1@D=1102,5221;");
     HVIdString weekdays = rule.day_choices(HVDateRepeat::Weeks, false);
     ASSERT_EQ(weekdays.size(), 7);
     EXPECT_EQ(weekdays.id_at(0), HVId(1, -1, -1));

@@ -102,7 +102,8 @@ long long expected_instant(const Wall& w, bool preferDst) {
     return r.winterAt;
 }
 
-HVDate utc_date(long long t) {
+// The instant so many seconds after 1970 began, in UTC.
+HVDate date_at_unix(long long t) {
     HVDate date;
     date.set_from_unix_seconds(t, 0);
     return date;
@@ -153,11 +154,11 @@ bool zone_has_changes() {
 void expect_utc_to_local() {
     for (long long t : sweep_instants()) {
         const std::tm local = system_local(t);
-        const HVDateDetails system = HVDateDetails::from_date(utc_date(t), HVZoneSystemLocal);
+        const HVDateDetails system = HVDateDetails::from_date(date_at_unix(t), HVZoneSystemLocal);
         EXPECT_EQ(wall_of(system), wall_of(local)) << t;
         EXPECT_EQ(zone_code_has_dst(system.m_timeZone), local.tm_isdst > 0) << t;
         for (int code : {standard_code(), set_zone_dst(standard_code(), true)}) {
-            const HVDateDetails own = HVDateDetails::from_date(utc_date(t), code);
+            const HVDateDetails own = HVDateDetails::from_date(date_at_unix(t), code);
             EXPECT_EQ(own.m_timeZone, code) << t;
             EXPECT_EQ(fixed_reading(wall_of(own), zone_offset_seconds(code, true)), t) << t << " in " << code;
             if (zone_code_has_dst(code) == (local.tm_isdst > 0)) {
@@ -211,13 +212,13 @@ void expect_positions_keep_their_instant() {
     for (long long t : sweep_instants()) {
         const long long at = t + 17 * 60 + 36;  // every zone here is a whole number of hours from UTC
         for (int zone : {HVZoneSystemLocal, standard_code(), set_zone_dst(standard_code(), true)}) {
-            HVDate date = utc_date(at);
+            HVDate date = date_at_unix(at);
             date.set_zone(zone);
             EXPECT_EQ(date.start_of_minute().to_unix_seconds(), at - 36) << at << " in " << zone;
             EXPECT_EQ(date.start_of_hour().to_unix_seconds(), at - at % kHour) << at << " in " << zone;
             EXPECT_EQ(date.start_of_minute().zone(), date.zone()) << at << " in " << zone;
         }
-        HVDate date = utc_date(at);
+        HVDate date = date_at_unix(at);
         date.set_zone(HVZoneSystemLocal);
         Wall midnight = wall_of(system_local(at));
         midnight.hour = midnight.minute = midnight.second = 0;
@@ -260,7 +261,7 @@ TEST(ZoneNewYork, ConversionsAsTheSystemDoesAcrossEveryChange) {
 
 TEST(ZoneNewYork, LocalTimeOnTheDaysOfTheChanges) {
     HV_REQUIRE_ZONE(zonetest::kNewYork);
-    HVDate evening = utc_date(utc_seconds(2023, 3, 12, 0));
+    HVDate evening = date_at_unix(utc_seconds(2023, 3, 12, 0));
     evening.set_zone(HVZoneSystemLocal);
     EXPECT_EQ(evening.zone(), -36000);
     EXPECT_EQ(evening.format("%Y-%m-%d %H:%M"), "2023-03-11 19:00");
@@ -307,7 +308,7 @@ TEST(ZoneNewYork, NowIsShownInTheOffsetOfItsInstant) {
 
 TEST(ZoneNewYork, PositionsOfADateInTheOtherDstLabel) {
     HV_REQUIRE_ZONE(zonetest::kNewYork);
-    HVDate winterLabel = utc_date(utc_seconds(2023, 7, 1, 16, 58, 36));
+    HVDate winterLabel = date_at_unix(utc_seconds(2023, 7, 1, 16, 58, 36));
     winterLabel.set_zone(-36000);
     EXPECT_FALSE(winterLabel.zone_is_system_local());
     EXPECT_EQ(winterLabel.format("%H:%M:%S %z"), "11:58:36 GMT-05 NODST");

@@ -6,6 +6,7 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvzonecode.h"
+#include "LibDate/tests/dateexptestsupport.h"
 #include "LibDate/tests/zonetestsupport.h"
 
 #include <sstream>
@@ -14,10 +15,6 @@ namespace {
 // "Now" is 15 January 2024 12:00 UTC before anything asks the system whether
 // it is in DST: summer in Sydney, winter in New York.
 HVFixedClock g_clock(1705320000);
-
-HVDate utc_date(int year, int month, int day, int hour = 0, int minute = 0) {
-    return HVDate::from_fields(year, month - 1, day - 1, hour, minute, 0, 0, 0);
-}
 
 HVDate read_date(const char* text) {
     std::istringstream in(text);
@@ -35,8 +32,8 @@ TEST(ZoneUtc, NeverInDst) {
     EXPECT_EQ(locale.locale().local_zone(), 0);
     EXPECT_FALSE(system_dst_now());
     EXPECT_FALSE(system_dst_on(14, 6, 2024));
-    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, utc_date(2024, 7, 15)), 0);
-    EXPECT_TRUE(utc_date(2024, 7, 15).zone_is_system_local());
+    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, datetest::at(2024, 7, 15)), 0);
+    EXPECT_TRUE(datetest::at(2024, 7, 15).zone_is_system_local());
 }
 
 TEST(ZoneSydney, LocalZoneAndDstDays) {
@@ -45,8 +42,8 @@ TEST(ZoneSydney, LocalZoneAndDstDays) {
     EXPECT_EQ(locale.locale().local_zone(), 72001);
     EXPECT_TRUE(system_dst_on(14, 0, 2024));
     EXPECT_FALSE(system_dst_on(14, 6, 2024));
-    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, utc_date(2024, 1, 15)), 72001);
-    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, utc_date(2024, 7, 15)), 72000);
+    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, datetest::at(2024, 1, 15)), 72001);
+    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, datetest::at(2024, 7, 15)), 72000);
     EXPECT_TRUE(system_dst_on(14, 0, 1850));  // years up to 1900 are asked as 1970
 }
 
@@ -94,7 +91,7 @@ TEST(ZoneSydney, LegacySecondsTakeTheSystemDstStateOfTheDay) {
 
 TEST(ZoneSydney, DatesInUtcShowTheirZone) {
     HV_REQUIRE_ZONE(kSydney);
-    HVDate utc = utc_date(2024, 7, 15, 14, 7);
+    HVDate utc = datetest::at(2024, 7, 15, 14, 7);
     EXPECT_EQ(utc.format("%H:%M %z"), "14:07 GMT NODST");
     HVDate local = utc;
     local.set_zone(HVZoneSystemLocal);
@@ -113,8 +110,8 @@ TEST(ZoneNewYork, LocalZoneAndDstDays) {
     EXPECT_EQ(locale.locale().local_zone(), -36000);
     EXPECT_FALSE(system_dst_on(14, 0, 2024));
     EXPECT_TRUE(system_dst_on(14, 6, 2024));
-    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, utc_date(2024, 7, 15)), -36001);
-    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, utc_date(2024, 1, 15)), -36000);
+    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, datetest::at(2024, 7, 15)), -36001);
+    EXPECT_EQ(resolve_zone_code(HVZoneSystemLocal, datetest::at(2024, 1, 15)), -36000);
 }
 
 TEST(ZoneNewYork, StartOfDayAcrossTheChange) {

@@ -1,6 +1,7 @@
 #ifndef CALDATATESTSUPPORT_H
 #define CALDATATESTSUPPORT_H
 
+#include "LibDatabase/db/hvdbobject.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
@@ -59,6 +60,9 @@ private:
 inline HVDate utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return HVDate::from_fields(year, month - 1, day - 1, hour, minute, second, 0, 0);
 }
+
+// Whether the record is marked as changed: a change notes where it was made.
+inline bool is_marked(const HVDBObject& record) { return !record.modify_location().empty(); }
 
 }  // namespace caltest
 

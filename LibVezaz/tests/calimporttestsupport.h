@@ -14,6 +14,10 @@
 
 namespace caltest {
 
+// The unit id of grams and the value id of protein, as the import tests' targets use them.
+constexpr int kGram = 100;
+constexpr int kProtein = 8;
+
 inline std::string import_fixture(const std::string& name) {
     return std::string(HV_TEST_DATA_DIR) + "/calimport/" + name;
 }

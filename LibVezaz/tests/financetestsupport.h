@@ -29,7 +29,7 @@ protected:
     caltest::CalClock m_clock{test_now()};
 };
 
-inline bool is_marked(const HVDBObject& record) { return !record.modify_location().empty(); }
+using caltest::is_marked;
 
 // The record a text names, made through the class registry; null when it is
 // not a T or the read fails.

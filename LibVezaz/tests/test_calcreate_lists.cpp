@@ -25,14 +25,15 @@ HVDMeal* add_meal(caltest::CalVezaz& world, const std::string& name, int kind, i
     return meal;
 }
 
-HVDCalTarget* add_target(caltest::CalVezaz& world, const std::string& name) {
+HVDCalTarget* add_named_target(caltest::CalVezaz& world, const std::string& name) {
     HVDCalTarget* target = nullptr;
     EXPECT_EQ(0, world.manager().new_target(target));
     target->set_name(name);
     return target;
 }
 
-HVDInput* add_input(caltest::CalVezaz& world, bool food, const std::string& name, const std::string& category) {
+HVDInput* add_input_in_category(caltest::CalVezaz& world, bool food, const std::string& name,
+                                const std::string& category) {
     HVDInput* input = nullptr;
     EXPECT_EQ(0, world.manager().new_input(input, food));
     input->set_name(name);
@@ -52,7 +53,7 @@ TEST(CalLists, MealsOfTheChosenKindsComeInUsualTimeOrder) {
     HVCalData& data = *world.manager().cal_data();
     add_meal(world, "Dinner", HVDMeal::FoodMeal, 18);
     add_meal(world, "Walk", HVDMeal::ExerciseSession, 17);
-    const HVDCalTarget* weight = add_target(world, "Weight");
+    const HVDCalTarget* weight = add_named_target(world, "Weight");
     add_meal(world, "Weighing", weight->id(), 7);
     add_meal(world, "Breakfast", HVDMeal::FoodMeal, 7, 30);
     data.m_dailyMeal = add_meal(world, "Daily", HVDMeal::ExerciseSession, 23, 59)->id();
@@ -88,9 +89,9 @@ TEST(CalLists, MealsOfTheSameTimeComeInTheReverseOfTheirContainerOrder) {
 
 TEST(CalLists, TargetsWithoutAnOrderTakeTheirIdsOnceAndListInDisplayOrder) {
     caltest::CalVezaz world;
-    HVDCalTarget* a = add_target(world, "A");
-    HVDCalTarget* b = add_target(world, "B");
-    HVDCalTarget* c = add_target(world, "C");
+    HVDCalTarget* a = add_named_target(world, "A");
+    HVDCalTarget* b = add_named_target(world, "B");
+    HVDCalTarget* c = add_named_target(world, "C");
     for (HVDCalTarget* target : {a, b, c}) target->modify_location().clear();
     EXPECT_EQ(names(world.manager().targets_in_order()), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(b->order(), b->id());
@@ -105,9 +106,9 @@ TEST(CalLists, TargetsWithoutAnOrderTakeTheirIdsOnceAndListInDisplayOrder) {
 
 TEST(CalLists, MovingATargetSwapsItsOrderWithItsNeighbour) {
     caltest::CalVezaz world;
-    HVDCalTarget* a = add_target(world, "A");
-    add_target(world, "B");
-    HVDCalTarget* c = add_target(world, "C");
+    HVDCalTarget* a = add_named_target(world, "A");
+    add_named_target(world, "B");
+    HVDCalTarget* c = add_named_target(world, "C");
     HVCalMgr& manager = world.manager();
     struct Case {
         int id;
@@ -126,12 +127,12 @@ TEST(CalLists, MovingATargetSwapsItsOrderWithItsNeighbour) {
 
 TEST(CalLists, ApplyingAndRelatedTargetsFollowTheContainer) {
     caltest::CalVezaz world;
-    HVDCalTarget* food = add_target(world, "Food");
+    HVDCalTarget* food = add_named_target(world, "Food");
     food->set_food(true);
-    HVDCalTarget* sport = add_target(world, "Sport");
+    HVDCalTarget* sport = add_named_target(world, "Sport");
     sport->set_exercise(true);
     sport->set_categories({"Running"});
-    HVDCalTarget* both = add_target(world, "Both");
+    HVDCalTarget* both = add_named_target(world, "Both");
     both->set_food(true);
     both->set_exercise(true);
     HVCalMgr& manager = world.manager();
@@ -141,9 +142,9 @@ TEST(CalLists, ApplyingAndRelatedTargetsFollowTheContainer) {
 
     // Ids 5, 7 and 9 stand for the target asked about, the one it relates to,
     // and one that relates to it.
-    HVDCalTarget* nine = add_target(world, "Nine");
-    HVDCalTarget* seven = add_target(world, "Seven");
-    HVDCalTarget* five = add_target(world, "Five");
+    HVDCalTarget* nine = add_named_target(world, "Nine");
+    HVDCalTarget* seven = add_named_target(world, "Seven");
+    HVDCalTarget* five = add_named_target(world, "Five");
     five->set_related(seven->id());
     nine->set_related(five->id());
     EXPECT_EQ(manager.related_target_ids(five->id()), (std::vector<int>{five->id(), seven->id(), nine->id()}));
@@ -153,29 +154,29 @@ TEST(CalLists, ApplyingAndRelatedTargetsFollowTheContainer) {
 TEST(CalLists, CategoriesAndServingUnitsAreSortedAndListedOnce) {
     caltest::CalVezaz world;
     HVCalMgr& manager = world.manager();
-    add_input(world, true, "Apple", "Fruit")->assign_serving_units("g");
-    add_input(world, false, "Run", "Sport")->assign_serving_units("g");
-    add_input(world, false, "Rest", "")->assign_serving_units("g");
-    add_input(world, false, "Swim", "Sport")->assign_serving_units("g");
-    add_input(world, true, "Pear", "Fruit")->assign_serving_units("g");
+    add_input_in_category(world, true, "Apple", "Fruit")->assign_serving_units("g");
+    add_input_in_category(world, false, "Run", "Sport")->assign_serving_units("g");
+    add_input_in_category(world, false, "Rest", "")->assign_serving_units("g");
+    add_input_in_category(world, false, "Swim", "Sport")->assign_serving_units("g");
+    add_input_in_category(world, true, "Pear", "Fruit")->assign_serving_units("g");
     EXPECT_EQ(manager.input_categories(false), (std::vector<std::string>{"", "Sport"}));
     EXPECT_EQ(manager.input_categories(true), (std::vector<std::string>{"Fruit"}));
     EXPECT_EQ(manager.serving_unit_names(),
               (std::vector<std::string>{"cups", "g", "kg", "l", "lb", "ml", "oz", "serve"}));
-    add_input(world, true, "Rice", "Grain")->assign_serving_units("bowl");
+    add_input_in_category(world, true, "Rice", "Grain")->assign_serving_units("bowl");
     EXPECT_EQ(manager.serving_unit_names(),
               (std::vector<std::string>{"bowl", "cups", "g", "kg", "l", "lb", "ml", "oz", "serve"}));
 }
 
 TEST(CalLists, FoodSearchesMatchCategoryRatingAndAWildcardText) {
     caltest::CalVezaz world;
-    HVDCalTarget* energy = add_target(world, "Energy");
+    HVDCalTarget* energy = add_named_target(world, "Energy");
     energy->set_food(true);
-    add_input(world, true, "Pear", "Fruit");
-    HVDInput* apple = add_input(world, true, "Green Apple", "Fruit");
-    add_input(world, true, "Apple pie", "Baking");
-    add_input(world, false, "Apple picking", "Fruit");
-    HVDInput* rated = add_input(world, true, "Banana", "Fruit");
+    add_input_in_category(world, true, "Pear", "Fruit");
+    HVDInput* apple = add_input_in_category(world, true, "Green Apple", "Fruit");
+    add_input_in_category(world, true, "Apple pie", "Baking");
+    add_input_in_category(world, false, "Apple picking", "Fruit");
+    HVDInput* rated = add_input_in_category(world, true, "Banana", "Fruit");
     // Over its allowance: the period is already past it.
     rated->rate_target(energy->id(), 100, 10, 0, -1, 1);
     const int rating = rated->target_rating(-1);
@@ -205,7 +206,7 @@ TEST(CalLists, FoodSearchesMatchCategoryRatingAndAWildcardText) {
 TEST(CalLists, ARecordShowsItsTimeOnlyAwayFromItsMealsUsualTime) {
     caltest::CalVezaz world;
     HVDMeal* lunch = add_meal(world, "Lunch", HVDMeal::FoodMeal, 12);
-    HVDInput* soup = add_input(world, true, "Soup", "Meals");
+    HVDInput* soup = add_input_in_category(world, true, "Soup", "Meals");
     soup->set_serving_name("Bowl");
     const auto stew = [] {
         HVDInput* input = new HVDInput(true);
@@ -235,7 +236,7 @@ TEST(CalLists, ARecordShowsItsTimeOnlyAwayFromItsMealsUsualTime) {
 
 TEST(CalLists, StoredRankingsAreAppliedOnceAndTheTargetsRankingAnswered) {
     caltest::CalVezaz world;
-    HVDCalTarget* target = add_target(world, "Energy");
+    HVDCalTarget* target = add_named_target(world, "Energy");
     HVCalMgr& manager = world.manager();
     EXPECT_EQ(manager.apply_rankings(target->id()), 0) << "nothing waiting";
     HVDCalAchievement* waiting = new HVDCalAchievement;

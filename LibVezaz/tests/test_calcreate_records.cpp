@@ -18,7 +18,7 @@ namespace {
 const int kEnergy = 0;
 const int kWeight = 100;
 
-HVDCalTarget* add_target(caltest::CalVezaz& world, int value, bool food, bool exercise) {
+HVDCalTarget* add_target_for_value(caltest::CalVezaz& world, int value, bool food, bool exercise) {
     HVDCalTarget* target = nullptr;
     EXPECT_EQ(0, world.manager().new_target(target));
     target->set_value_id(value);
@@ -36,8 +36,8 @@ HVDInput* add_input(caltest::CalVezaz& world, bool food, const std::string& name
 
 TEST(CalCreate, ANewFoodStartsWithKnownZeroAmountsOfTheTargetsThatCountIt) {
     caltest::CalVezaz world;
-    HVDCalTarget* foodEnergy = add_target(world, 145, true, false);
-    HVDCalTarget* exerciseEnergy = add_target(world, 150, false, true);
+    HVDCalTarget* foodEnergy = add_target_for_value(world, 145, true, false);
+    HVDCalTarget* exerciseEnergy = add_target_for_value(world, 150, false, true);
     HVDInput* apple = add_input(world, true, "Apple");
     HVDInput* run = add_input(world, false, "Run");
     ASSERT_EQ(world.manager().find_input(apple->id()), apple);
@@ -47,7 +47,7 @@ TEST(CalCreate, ANewFoodStartsWithKnownZeroAmountsOfTheTargetsThatCountIt) {
     EXPECT_EQ(run->target_amount(exerciseEnergy->id()), 0);
 
     // A target added later gives the existing inputs an entry with the missing amount.
-    HVDCalTarget* protein = add_target(world, 1, true, false);
+    HVDCalTarget* protein = add_target_for_value(world, 1, true, false);
     EXPECT_EQ(apple->target_entry_count(), 2);
     ASSERT_NE(apple->find_target_entry(protein->id()), nullptr);
     EXPECT_EQ(apple->target_amount(protein->id()), -1);
@@ -111,7 +111,7 @@ TEST(CalCreate, AMeasurementOfAPastDayTakesItsMealsTimeAndOneOfTodayTheCurrentMi
     caltest::CalClock clock(utc(2026, 3, 12, 12, 34, 56));
     caltest::CalVezaz world;
     HVCalMgr& manager = world.manager();
-    const HVDCalTarget* weight = add_target(world, kWeight, false, false);
+    const HVDCalTarget* weight = add_target_for_value(world, kWeight, false, false);
     HVDMeal* weighing = nullptr;
     ASSERT_EQ(0, manager.new_meal(weighing));
     weighing->set_measurement(weight->id());
@@ -150,10 +150,10 @@ TEST(CalCreate, AMeasurementOfAPastDayTakesItsMealsTimeAndOneOfTodayTheCurrentMi
 class CalImport : public ::testing::Test {
 protected:
     void SetUp() override {
-        add_target(m_source, kWeight, false, false);
-        m_sourceEnergy = add_target(m_source, kEnergy, true, false);
+        add_target_for_value(m_source, kWeight, false, false);
+        m_sourceEnergy = add_target_for_value(m_source, kEnergy, true, false);
         m_sourceEnergy->set_units(1);
-        m_energy = add_target(m_here, kEnergy, true, false);
+        m_energy = add_target_for_value(m_here, kEnergy, true, false);
         m_energy->set_units(1);
         m_table = add_input(m_source, true, "Oats");
         m_table->set_ext_id("nut-17");

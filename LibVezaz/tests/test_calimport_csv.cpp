@@ -12,14 +12,14 @@
 
 using caltest::add_value_target;
 using caltest::find_input_named;
+using caltest::kGram;
+using caltest::kProtein;
 using caltest::take_error_text;
 
 namespace {
 
 const int kKilocalorie = 0;
-const int kGram = 100;
 const int kEnergy = 0;
-const int kProtein = 8;
 const int kFibre = 7;
 
 // A vezaz with Energy (in kcal), Protein and Fibre targets, numbers read with

@@ -17,14 +17,14 @@
 #include <sys/stat.h>
 
 using caltest::add_value_target;
+using caltest::kGram;
+using caltest::kProtein;
 using caltest::take_error_text;
 
 namespace {
 
-const int kGram = 100;
 const int kFat = 1;
 const int kSaturatedFat = 2;
-const int kProtein = 8;
 
 struct SplitCase {
     std::string line;

@@ -14,9 +14,8 @@
 
 namespace {
 
+using caltest::is_marked;
 using caltest::utc;
-
-bool is_marked(const HVDBObject& record) { return !record.modify_location().empty(); }
 
 HVDuration seconds(int count) { return HVDuration::from_seconds(count); }
 

@@ -13,9 +13,8 @@
 
 namespace {
 
+using caltest::is_marked;
 using caltest::utc;
-
-bool is_marked(const HVDBObject& record) { return !record.modify_location().empty(); }
 
 HVDMeasurement weight_at(const HVDate& time) {
     HVDMeasurement measurement;

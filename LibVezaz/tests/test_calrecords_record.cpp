@@ -13,9 +13,8 @@
 
 namespace {
 
+using caltest::is_marked;
 using caltest::utc;
-
-bool is_marked(const HVDBObject& record) { return !record.modify_location().empty(); }
 
 std::unique_ptr<HVDRecord> record_from(const std::string& text, int version) {
     std::unique_ptr<HVObject> object = hvtest::object_from_text(text, version);

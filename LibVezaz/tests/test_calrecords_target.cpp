@@ -15,9 +15,8 @@
 
 namespace {
 
+using caltest::is_marked;
 using caltest::utc;
-
-bool is_marked(const HVDCalTarget& target) { return !target.modify_location().empty(); }
 
 TEST(CalTarget, Defaults) {
     const HVDCalTarget target;

@@ -3,6 +3,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvfixedclock.h"
+#include "LibDate/tests/dateexptestsupport.h"
 #include "LibVezaz/tests/peopletestsupport.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/hvdperson.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-HVDate utc_date(int year, int month, int day, int hour = 0, int minute = 0) {
-    return HVDate::from_fields(year, month - 1, day - 1, hour, minute, 0, 0, 0);
-}
-
 HVDPerson person_named(const std::string& first, const std::string& last) {
     HVDPerson person;
     person.set_first_name(first);
@@ -31,7 +28,7 @@ HVDPerson person_named(const std::string& first, const std::string& last) {
 class PersonTest : public ::testing::Test {
 protected:
     // Monday 4 March 2024, 10:00 UTC.
-    HVFixedClock m_clock{utc_date(2024, 3, 4, 10)};
+    HVFixedClock m_clock{datetest::at(2024, 3, 4, 10)};
     hvtest::QuietErrors m_quiet;
 };
 
@@ -99,7 +96,7 @@ TEST_F(PersonTest, CopyKeepsEveryMember) {
     person.set_contact(false);
     person.encouragement().set_type(HVDateRepeat::Days);
     person.encouragement().set_interval(3);
-    person.set_reminder(utc_date(2024, 3, 9, 15));
+    person.set_reminder(datetest::at(2024, 3, 9, 15));
     person.set_summary("Neighbour");
     HVObject* made = nullptr;
     ASSERT_EQ(HVDPerson::create(&made, &person), 0);
@@ -111,7 +108,7 @@ TEST_F(PersonTest, CopyKeepsEveryMember) {
     EXPECT_EQ(copy->groups(), std::vector<int>{3});
     EXPECT_FALSE(copy->contact_enabled());
     EXPECT_EQ(copy->encouragement(), person.encouragement());
-    EXPECT_EQ(copy->reminder(), utc_date(2024, 3, 9));
+    EXPECT_EQ(copy->reminder(), datetest::at(2024, 3, 9));
     EXPECT_EQ(copy->summary(), "Neighbour");
     EXPECT_EQ(copy->kind(), 'P');
 }
@@ -205,7 +202,7 @@ TEST_F(PersonTest, ContactMovesTheReminderToTheRulesNextOccurrence) {
 
 TEST_F(PersonTest, ContactWithoutARepeatingRuleClearsTheReminder) {
     HVDPerson person;
-    person.set_reminder(utc_date(2024, 3, 1));
+    person.set_reminder(datetest::at(2024, 3, 1));
     EXPECT_TRUE(person.contact_due());
     person.mark_contacted();
     EXPECT_TRUE(person.reminder().is_end_of_time());
@@ -227,17 +224,17 @@ TEST_F(PersonTest, ContactIsDueOnlyAfterTheReminderWhileAllowed) {
     EXPECT_FALSE(person.contact_due());
     person.set_reminder(HVDate::now());
     EXPECT_TRUE(person.contact_due());  // the reminder is 00:00 of today
-    person.set_reminder(utc_date(2024, 3, 5));
+    person.set_reminder(datetest::at(2024, 3, 5));
     EXPECT_FALSE(person.contact_due());
-    person.set_reminder(utc_date(2024, 3, 1));
+    person.set_reminder(datetest::at(2024, 3, 1));
     person.set_contact(false);
     EXPECT_FALSE(person.contact_due());
 }
 
 TEST_F(PersonTest, SetReminderKeepsTheDayOnly) {
     HVDPerson person;
-    person.set_reminder(utc_date(2024, 3, 9, 15, 30));
-    EXPECT_EQ(person.reminder(), utc_date(2024, 3, 9));
+    person.set_reminder(datetest::at(2024, 3, 9, 15, 30));
+    EXPECT_EQ(person.reminder(), datetest::at(2024, 3, 9));
     person.set_reminder(HVDate());
     EXPECT_TRUE(person.reminder().is_end_of_time());
 }
@@ -262,12 +259,12 @@ TEST_F(PersonTest, UpdateReminderFollowsTheRule) {
     repeating.encouragement().set_interval(2);
     repeating.update_reminder();
     EXPECT_EQ(repeating.reminder(), HVDate::now().start_of_day());
-    repeating.set_reminder(utc_date(2024, 3, 8));
+    repeating.set_reminder(datetest::at(2024, 3, 8));
     repeating.update_reminder();
-    EXPECT_EQ(repeating.reminder(), utc_date(2024, 3, 8));
+    EXPECT_EQ(repeating.reminder(), datetest::at(2024, 3, 8));
 
     HVDPerson plain;
-    plain.set_reminder(utc_date(2024, 3, 8));
+    plain.set_reminder(datetest::at(2024, 3, 8));
     plain.update_reminder();
     EXPECT_TRUE(plain.reminder().is_end_of_time());
 }

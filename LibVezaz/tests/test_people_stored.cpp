@@ -3,6 +3,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvfixedclock.h"
+#include "LibDate/tests/dateexptestsupport.h"
 #include "LibVezaz/tests/peopletestsupport.h"
 #include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/hvdperson.h"
@@ -17,10 +18,6 @@
 namespace {
 
 const int kCurrentVersion = 15;
-
-HVDate utc_date(int year, int month, int day) {
-    return HVDate::from_fields(year, month - 1, day - 1, 0, 0, 0, 0, 0);
-}
 
 std::unique_ptr<HVObject> read_block(const std::string& text, int version) {
     HVObject* made = nullptr;
@@ -43,7 +40,7 @@ bool has_line_starting(const std::string& text, const std::string& start) {
 
 class StoredTest : public ::testing::Test {
 protected:
-    HVFixedClock m_clock{utc_date(2024, 3, 4)};
+    HVFixedClock m_clock{datetest::at(2024, 3, 4)};
     hvtest::QuietErrors m_quiet;
 };
 
@@ -75,7 +72,7 @@ TEST_F(StoredTest, OldAndCurrentBlocksReadToTheSameRecord) {
             EXPECT_EQ(person->groups(), (std::vector<int>{12, 14})) << c.fixture;
             EXPECT_TRUE(person->encouragement().is_repeating()) << c.fixture;
             EXPECT_EQ(person->encouragement().capabilities(), 2) << c.fixture;
-            EXPECT_EQ(person->reminder(), utc_date(2024, 3, 11)) << c.fixture;
+            EXPECT_EQ(person->reminder(), datetest::at(2024, 3, 11)) << c.fixture;
             EXPECT_TRUE(person->contact_enabled()) << c.fixture;
             EXPECT_EQ(person->container_tag(), "p") << c.fixture;
         } else if (auto* group = dynamic_cast<HVDGroup*>(object.get())) {

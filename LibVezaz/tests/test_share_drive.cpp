@@ -2,6 +2,7 @@
 // signs in through the browser step, a save uploads the copy, the other's
 // web service brings it down and its pull merges it; an upload cut off by
 // the server waits for the next pass.
+#include "LibDatabase/tests/prayerreleasetestsupport.h"
 #include "LibVezaz/tests/sharedrivetestsupport.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 namespace {
 
 using namespace sharetest;
-
-::testing::Environment* const g_release = ::testing::AddGlobalTestEnvironment(new linkedtest::PrayerRelease);
 
 class ShareDrive : public DriveComputers {
 protected:

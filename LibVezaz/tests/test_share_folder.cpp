@@ -1,6 +1,7 @@
 // Two computers keep one prayer file in step through a real share folder:
 // what each pull takes in, how edits on both sides meet, and what a damaged
 // or hostile share folder cannot do.
+#include "LibDatabase/tests/prayerreleasetestsupport.h"
 #include "LibVezaz/tests/sharetestsupport.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,6 @@
 namespace {
 
 using namespace sharetest;
-
-::testing::Environment* const g_release = ::testing::AddGlobalTestEnvironment(new linkedtest::PrayerRelease);
 
 class ShareFolder : public TwoComputers {};
 

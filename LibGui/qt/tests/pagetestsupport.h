@@ -104,6 +104,9 @@ inline bool settle(HVWidgetMgrQt* mgr) {
     return ended;
 }
 
+// A window width of 300 mm on the managed window's screen.
+constexpr int k300mm = 1200;
+
 // A shown main window whose central widget is a widget manager holding one
 // base page, on a screen of 480 mm over 1920 pixels (4 pixels a millimetre).
 class ManagedWindow {

@@ -4,6 +4,7 @@
 #include "LibGui/qt/hvplatformmenuqt.h"
 #include "LibGui/qt/hvswipegesture.h"
 #include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/tests/gesturetestsupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,10 +22,7 @@
 
 namespace {
 
-QTouchDevice* touch_device() {
-    static QTouchDevice* device = QTest::createTouchDevice();
-    return device;
-}
+using gesturetest::touch_device;
 
 // A widget that mixes in the handler the way the program's widgets do and
 // records what reached the three operations.

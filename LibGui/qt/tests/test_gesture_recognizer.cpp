@@ -1,6 +1,7 @@
 // The swipe recogniser, fed constructed touch events.
 #include "LibGui/qt/hvswipegesture.h"
 #include "LibGui/qt/hvswipegesturerecognizer.h"
+#include "LibGui/qt/tests/gesturetestsupport.h"
 
 #include <QGesture>
 #include <QTest>
@@ -16,10 +17,7 @@ namespace {
 
 typedef QGestureRecognizer::Result Result;
 
-QTouchDevice* touch_device() {
-    static QTouchDevice* device = QTest::createTouchDevice();
-    return device;
-}
+using gesturetest::touch_device;
 
 // One touch event: the points' screen positions, all started at start.
 struct Touch {

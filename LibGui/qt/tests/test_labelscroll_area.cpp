@@ -41,8 +41,8 @@ protected:
     QWidget* content = nullptr;
 };
 
-struct Swipe : HVSwipeGesture {
-    explicit Swipe(int horizontal) { m_horizontal = horizontal; }
+struct HorizontalSwipe : HVSwipeGesture {
+    explicit HorizontalSwipe(int horizontal) { m_horizontal = horizontal; }
 };
 
 }  // namespace
@@ -155,10 +155,10 @@ TEST_F(ScrollArea, AnotherWidgetsResizePassesUnchanged) {
 
 TEST_F(ScrollArea, ASwipeIsSignalledAndLeftForTheNextHandler) {
     QSignalSpy left(&area, &HVScrollAreaQt::swipe_left);
-    Swipe swipe(HVSwipeGesture::Left);
+    HorizontalSwipe swipe(HVSwipeGesture::Left);
     EXPECT_FALSE(area.swipe(&swipe));
     EXPECT_EQ(left.count(), 1);
-    Swipe none(HVSwipeGesture::None);
+    HorizontalSwipe none(HVSwipeGesture::None);
     EXPECT_FALSE(area.swipe(&none));
 }
 

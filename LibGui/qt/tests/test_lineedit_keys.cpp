@@ -18,8 +18,8 @@ using hvguitest::show_active;
 
 namespace {
 
-struct ShownField {
-    ShownField() : field(new HVLineEditQt(&window)), other(new QPushButton("other", &window)) {
+struct ShownFieldAndButton {
+    ShownFieldAndButton() : field(new HVLineEditQt(&window)), other(new QPushButton("other", &window)) {
         window.resize(300, 60);
         field->setGeometry(10, 10, 200, 30);
         other->move(220, 10);
@@ -77,7 +77,7 @@ TEST(LineEditKeys, AKeySentToTheParentIsDeliveredOnce) {
 }
 
 TEST(LineEditKeys, AWindowShortcutDoesNotFireOverTheField) {
-    ShownField f;
+    ShownFieldAndButton f;
     QAction bold(&f.window);
     bold.setShortcut(QKeySequence("Ctrl+B"));
     f.window.addAction(&bold);
@@ -91,7 +91,7 @@ TEST(LineEditKeys, AWindowShortcutDoesNotFireOverTheField) {
 }
 
 TEST(LineEditKeys, ControlSlashClearsAndKeepsTheFocus) {
-    ShownField f;
+    ShownFieldAndButton f;
     f.field->add_clear_button();
     f.field->setFocus();
     QTest::keyClicks(f.field, "a/b");
@@ -103,7 +103,7 @@ TEST(LineEditKeys, ControlSlashClearsAndKeepsTheFocus) {
 }
 
 TEST(LineEditFocus, GainingTheFocusSelectsAllAndSignals) {
-    ShownField f;
+    ShownFieldAndButton f;
     f.field->setText("hello");
     f.field->set_select_on_focus(true);
     QSignalSpy focused(f.field, &HVLineEditQt::focused);
@@ -114,7 +114,7 @@ TEST(LineEditFocus, GainingTheFocusSelectsAllAndSignals) {
 }
 
 TEST(LineEditFocus, FocusBackFromAPopupNeitherSelectsNorSignals) {
-    ShownField f;
+    ShownFieldAndButton f;
     f.field->setText("hello");
     f.field->set_select_on_focus(true);
     f.field->setFocus();
@@ -127,7 +127,7 @@ TEST(LineEditFocus, FocusBackFromAPopupNeitherSelectsNorSignals) {
 }
 
 TEST(LineEditFocus, WithoutSelectOnFocusTheSignalStillComes) {
-    ShownField f;
+    ShownFieldAndButton f;
     f.field->setText("hello");
     f.other->setFocus();
     QSignalSpy focused(f.field, &HVLineEditQt::focused);
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineEditHighlight,
                          [](const ::testing::TestParamInfo<HighlightCase>& info) { return info.param.name; });
 
 TEST(LineEditDoubleClick, TheSelectionStretchesAfterAShortWhile) {
-    ShownField f;
+    ShownFieldAndButton f;
     f.field->setText("abc.,def ghi");
     f.field->setFocus();
     QTest::mouseDClick(f.field, Qt::LeftButton, Qt::NoModifier, point_in_char(f.field, 0));
@@ -208,7 +208,7 @@ TEST(LineEditDoubleClick, ATapShowsNoMenuWhileTheMenuIsOff) {
 }
 
 TEST(LineEditDoubleClick, WithTheMenuOnARepeatedTapOrASelectionShowsIt) {
-    ShownField f;
+    ShownFieldAndButton f;
     f.field->setText("hello world");
     f.field->set_menu_enabled(true);
     const QPoint point = point_in_char(f.field, 2);
@@ -226,7 +226,7 @@ TEST(LineEditDoubleClick, WithTheMenuOnARepeatedTapOrASelectionShowsIt) {
 class LineEditCompleterBox : public hvguitest::DialogTest {};
 
 TEST_F(LineEditCompleterBox, TheCompleterButtonOpensTheBoxAndItsChoiceComesBack) {
-    ShownField f;
+    ShownFieldAndButton f;
     f.field->m_completer.set_choices({"Daily", "Weekly"});
     f.field->add_completer_button();
     f.field->setText("ly");

@@ -8,7 +8,7 @@ using tavrentest::TavrenTest;
 
 namespace {
 
-const char* const kText = "{HVDatabase\n!Comment!from the drive\n}\n";
+const char* const kDriveText = "{HVDatabase\n!Comment!from the drive\n}\n";
 
 class TavrenDrive : public TavrenTest {
 protected:
@@ -76,12 +76,12 @@ TEST_F(TavrenDrive, AFileThatShowsUpAndArrivesLaterIsInstalled) {
     ASSERT_EQ(page(), "waitListPage");
     QTest::qWait(20);
     EXPECT_EQ(page(), "waitListPage");
-    other_host_writes({"Prayer.hvprayer"}, kText);
+    other_host_writes({"Prayer.hvprayer"}, kDriveText);
     driveService->busyTakes = 1;
     ASSERT_TRUE(wait_for_result());
     EXPECT_EQ(results, std::vector<int>{HVErrC_ok});
     EXPECT_EQ(driveService->takes, 2);
-    EXPECT_EQ(hvtest::read_file(installed_file("Prayer.hvprayer")), kText);
+    EXPECT_EQ(hvtest::read_file(installed_file("Prayer.hvprayer")), kDriveText);
     EXPECT_EQ(HVApplication::instance()->recent_files().front(), installed_file("Prayer.hvprayer"));
 }
 
@@ -96,7 +96,7 @@ TEST_F(TavrenDrive, BackWhileAPollIsPendingReturnsToTheServicesAndThePollDoesNot
     EXPECT_EQ(page(), "cloudPage2");
     EXPECT_TRUE(wizard()->file_name().empty());
     // A file now would be found by a poll that still ran.
-    other_host_writes({"Prayer.hvprayer"}, kText);
+    other_host_writes({"Prayer.hvprayer"}, kDriveText);
     QTest::qWait(50);
     EXPECT_EQ(page(), "cloudPage2");
     EXPECT_EQ(label->text(), dots);
@@ -136,7 +136,7 @@ TEST_F(TavrenDrive, BackOnAWaitingPageInAnotherModeCancels) {
 }
 
 TEST_F(TavrenDrive, ANewChoiceAfterBackOnTheListIsActedOn) {
-    other_host_writes({"Prayer.hvprayer", "Work.hvprayer"}, kText);
+    other_host_writes({"Prayer.hvprayer", "Work.hvprayer"}, kDriveText);
     open_wizard(0);
     to_services();
     click("googleButton");
@@ -169,7 +169,7 @@ TEST_F(TavrenDrive, APollPendingWhenTheWizardGoesIsDropped) {
     click("googleButton");
     ASSERT_EQ(page(), "waitListPage");
     close_wizard();
-    other_host_writes({"Prayer.hvprayer"}, kText);
+    other_host_writes({"Prayer.hvprayer"}, kDriveText);
     QTest::qWait(50);
     EXPECT_TRUE(results.empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(installed_file("Prayer.hvprayer"))));

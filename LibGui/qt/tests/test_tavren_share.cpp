@@ -12,7 +12,7 @@ using tavrentest::TavrenTest;
 
 namespace {
 
-const char* const kText = "{HVDatabase\n!Comment!shared\n}\n";
+const char* const kSharedText = "{HVDatabase\n!Comment!shared\n}\n";
 
 class TavrenShare : public TavrenTest {
 protected:
@@ -73,7 +73,7 @@ ModalAnswerer::Answer press_ok(QString* text) {
 }  // namespace
 
 TEST_F(TavrenShare, TheQuestionAndTheChooserLeadToTheWaitForTheList) {
-    other_host_writes({"Prayer.hvprayer", "Work.hvprayer"}, kText);
+    other_host_writes({"Prayer.hvprayer", "Work.hvprayer"}, kSharedText);
     open_wizard(0);
     click("initCloudButton");
     click("cloudNextButton1");
@@ -128,7 +128,7 @@ TEST_F(TavrenShare, AnEmptyChoiceDoesNothing) {
 }
 
 TEST_F(TavrenShare, ThreeNamesListInIndexOrderWithTheirPositionsAsIds) {
-    other_host_writes({"Work.hvprayer", "Home.hvprayer", "Prayer.hvprayer"}, kText);
+    other_host_writes({"Work.hvprayer", "Home.hvprayer", "Prayer.hvprayer"}, kSharedText);
     choose_share();
     ASSERT_EQ(page(), "fileListPage");
     // The index keeps its records sorted by host, then name.
@@ -138,25 +138,25 @@ TEST_F(TavrenShare, ThreeNamesListInIndexOrderWithTheirPositionsAsIds) {
 }
 
 TEST_F(TavrenShare, AChosenRowIsWaitedForAndInstalled) {
-    other_host_writes({"Work.hvprayer", "Prayer.hvprayer"}, kText);
+    other_host_writes({"Work.hvprayer", "Prayer.hvprayer"}, kSharedText);
     choose_share();
     ASSERT_EQ(page(), "fileListPage");
     choose_row(1);
     ASSERT_TRUE(wait_for_result());
     EXPECT_EQ(results, std::vector<int>{HVErrC_ok});
     EXPECT_EQ(wizard()->installed_path(), installed_file("Work.hvprayer"));
-    EXPECT_EQ(hvtest::read_file(installed_file("Work.hvprayer")), kText);
+    EXPECT_EQ(hvtest::read_file(installed_file("Work.hvprayer")), kSharedText);
 }
 
 TEST_F(TavrenShare, OneNameSkipsTheListAndTheInstalledPathLeadsTheRecentList) {
     ASSERT_EQ(HVApplication::instance()->add_recent_file("/data/Old.hvprayer", 0), HVErrC_ok);
-    other_host_writes({"Prayer.hvprayer"}, kText);
+    other_host_writes({"Prayer.hvprayer"}, kSharedText);
     choose_share();
     ASSERT_TRUE(wait_for_result());
     EXPECT_EQ(results, std::vector<int>{HVErrC_ok});
     const std::string installed = installed_file("Prayer.hvprayer");
     EXPECT_EQ(wizard()->installed_path(), installed);
-    EXPECT_EQ(hvtest::read_file(installed), kText);
+    EXPECT_EQ(hvtest::read_file(installed), kSharedText);
     EXPECT_EQ(recent(), (std::vector<std::string>{installed, "/data/Old.hvprayer"}));
     // The scratch copy is gone.
     EXPECT_FALSE(QFile::exists(QString::fromStdString(HVApplication::scratch_dir() + "/Prayer.hvprayer")));
@@ -172,25 +172,25 @@ TEST_F(TavrenShare, ContentsThatArriveAfterTwoPollsAreTakenThen) {
     EXPECT_TRUE(results.empty());
     QFile copy(QString::fromStdString(copy_of_other("Prayer.hvprayer")));
     ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
-    copy.write(kText);
+    copy.write(kSharedText);
     copy.close();
     wizard()->refresh_wait();
     EXPECT_EQ(results, std::vector<int>{HVErrC_ok});
-    EXPECT_EQ(hvtest::read_file(installed_file("Prayer.hvprayer")), kText);
+    EXPECT_EQ(hvtest::read_file(installed_file("Prayer.hvprayer")), kSharedText);
 }
 
 TEST_F(TavrenShare, EmptyContentsWhileTheServiceIsBusyKeepPolling) {
-    other_host_writes({"Prayer.hvprayer"}, kText);
+    other_host_writes({"Prayer.hvprayer"}, kSharedText);
     shareService->busyTakes = 2;
     choose_share();
     ASSERT_TRUE(wait_for_result());
     EXPECT_EQ(shareService->takes, 3);
     EXPECT_EQ(results, std::vector<int>{HVErrC_ok});
-    EXPECT_EQ(hvtest::read_file(installed_file("Prayer.hvprayer")), kText);
+    EXPECT_EQ(hvtest::read_file(installed_file("Prayer.hvprayer")), kSharedText);
 }
 
 TEST_F(TavrenShare, AFailedWriteShowsTheErrorAndStays) {
-    other_host_writes({"Prayer.hvprayer"}, kText);
+    other_host_writes({"Prayer.hvprayer"}, kSharedText);
     // A folder where the scratch copy would be written.
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(HVApplication::scratch_dir() + "/Prayer.hvprayer")));
     choose_share();
@@ -254,7 +254,7 @@ TEST(TavrenNames, OnlyBareNamesOfTheDataFilesAreAcceptable) {
 
 TEST_F(TavrenShare, ARefusedRowLeavesTheListForAnotherChoice) {
     index_names({"Notes.txt"});
-    other_host_writes({"Prayer.hvprayer"}, kText);
+    other_host_writes({"Prayer.hvprayer"}, kSharedText);
     choose_share();
     ASSERT_EQ(page(), "fileListPage");
     ASSERT_EQ(row_texts(), (std::vector<std::string>{"Notes.txt", "Prayer.hvprayer"}));
@@ -307,7 +307,7 @@ TEST_F(TavrenShare, AnInstallTheWindowRefusesShowsTheErrorAndStays) {
     ASSERT_TRUE(local.open(QIODevice::WriteOnly));
     local.write("mine");
     local.close();
-    other_host_writes({"Prayer.hvprayer"}, kText);
+    other_host_writes({"Prayer.hvprayer"}, kSharedText);
     choose_share();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !hvguitest::RecordedDialogs::shown().empty(); }, 5000));
     EXPECT_TRUE(results.empty());
@@ -319,7 +319,7 @@ TEST_F(TavrenShare, AnInstallTheWindowRefusesShowsTheErrorAndStays) {
 }
 
 TEST_F(TavrenShare, BackInModeThreeCancels) {
-    other_host_writes({"Prayer.hvprayer", "Work.hvprayer"}, kText);
+    other_host_writes({"Prayer.hvprayer", "Work.hvprayer"}, kSharedText);
     ModalAnswerer answerer;
     QString question;
     QString chooser;

@@ -9,12 +9,11 @@
 #include <QSignalSpy>
 
 using hvguitest::Events;
+using hvguitest::k300mm;
 using hvguitest::ManagedWindow;
 using hvguitest::TestDialog;
 
 namespace {
-
-const int k300mm = 1200;
 
 void flush_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 

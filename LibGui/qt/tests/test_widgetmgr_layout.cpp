@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+using hvguitest::k300mm;
 using hvguitest::ManagedWindow;
 using hvguitest::TestDialog;
 
 namespace {
 
-const int k300mm = 1200;
 const int k150mm = 600;
 
 TEST(WidgetMgrLayout, TheFirstShowAdoptsTheFormsPagesAndAttachesTheManager) {

@@ -8,6 +8,7 @@
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdpersoneditqt.h"
 #include "LibVezaz/qt/tests/entryviewtestsupport.h"
+#include "LibVezaz/qt/tests/personstestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
@@ -26,19 +27,9 @@
 namespace {
 
 using hvguitest::ModalAnswerer;
+using personstest::press;
 
 HVDPersonEditQt* page_of(QWidget* modal) { return modal->findChild<HVDPersonEditQt*>("HVDPersonEditQt"); }
-
-void press(QWidget* modal, const QString& text) {
-    auto* box = modal->findChild<HVButtonBoxQt*>("buttonBox");
-    ASSERT_NE(box, nullptr);
-    for (QPushButton* button : box->findChildren<QPushButton*>())
-        if (button->text() == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
 
 // Types into a field as the user does (replacing what it shows); tabs and line
 // breaks come as an input method commits them.
@@ -73,7 +64,7 @@ protected:
             ASSERT_NE(page, nullptr);
             QApplication::setActiveWindow(modal);
             step(page, modal);
-            press(modal, button);
+            press(modal, "buttonBox", button);
         });
         answerer.run([&] {
             EXPECT_EQ(HVDEntryEditQt::edit_person(data.db(), id, name, prompt, false, HVSlotQt(), nullptr),

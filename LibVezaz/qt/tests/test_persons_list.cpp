@@ -12,6 +12,7 @@
 #include "LibVezaz/qt/hvdpersoneditqt.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"
 #include "LibVezaz/qt/tests/entryviewtestsupport.h"
+#include "LibVezaz/qt/tests/personstestsupport.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -33,6 +34,7 @@
 namespace {
 
 using hvguitest::ModalAnswerer;
+using personstest::press;
 
 class PickRecorder : public QObject {
     Q_OBJECT
@@ -43,17 +45,6 @@ public slots:
 };
 
 HVDPersonListQt* list_of(QWidget* modal) { return qobject_cast<HVDPersonListQt*>(modal); }
-
-void press(QWidget* modal, const char* boxName, const QString& text) {
-    auto* box = modal->findChild<HVButtonBoxQt*>(boxName);
-    ASSERT_NE(box, nullptr);
-    for (QPushButton* button : box->findChildren<QPushButton*>())
-        if (button->text() == text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    ADD_FAILURE() << "no button " << text.toStdString();
-}
 
 // The list's add button: an icon button known by its tip.
 QPushButton* add_button(QWidget* modal) {
