@@ -89,6 +89,12 @@ public:
         return recipe;
     }
 
+    // One serve of the input in the meal.
+    void add_record(const HVDate& time, int mealId, int inputId) {
+        HVDRecord* record = new HVDRecord(time, mealId, inputId, 1, nullptr, false);
+        check(m_vezaz.add_object(record, &m_vezaz, "x", "x", -1, std::string(), -1), "record");
+    }
+
 private:
     static void check(int status, const char* step) {
         if (status != 0) throw std::runtime_error(std::string("calorie world: ") + step);
@@ -199,10 +205,6 @@ private:
             add_record(date + manager().find_meal(m_session)->time(), m_session,
                        m_exercises[day % m_exercises.size()]);
         }
-    }
-    void add_record(const HVDate& time, int mealId, int inputId) {
-        HVDRecord* record = new HVDRecord(time, mealId, inputId, 1, nullptr, false);
-        check(m_vezaz.add_object(record, &m_vezaz, "x", "x", -1, std::string(), -1), "record");
     }
 
     HVFixedClock m_clock;

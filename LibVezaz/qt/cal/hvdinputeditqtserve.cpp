@@ -174,9 +174,10 @@ void HVDInputEditQt::merge_selected(int inputId) {
                            text, kMergeOk, "Cancel#Escape", this);
 }
 
-// Answered Ok on an input that still exists and is not this one: the merge
-// itself is the calorie manager's, which this editor does not call yet.
+// Answered Ok on an input that still exists and is not this one. The edited
+// input keeps its own values; the merge does not redraw the editor.
 void HVDInputEditQt::merge_complete(string option, HVId id) {
     HVDInput* other = find_input(id.m_id);
     if (option != kMergeOk || other == nullptr || other == m_input) return;
+    guard_slot([&] { return m_database->cal_mgr()->merge_inputs(m_input, other); }, HV_LOCATION);
 }

@@ -336,6 +336,29 @@ TEST_F(InputServe, MergingIntoItselfOrAGoneInputAsksAndDoesNothing) {
     EXPECT_EQ(manager().find_input(stew->id()), stew);
 }
 
+TEST_F(InputServe, MergingAnotherFoodMovesItsRecordsAndRecipesHereAndDeletesIt) {
+    HVDInput* apple = world.input("Apple");
+    HVDInput* pear = world.input("Pear");
+    const int pearId = pear->id();
+    HVDInput* salad = recipe_using("Pear");
+    world.add_record(HVDate::now() - HVDuration::from_seconds(3600), world.meal_ids().at(0), pearId);
+    const size_t appleRecords = manager().records_of_input(apple->id()).size();
+    const size_t pearRecords = manager().records_of_input(pearId).size();
+    ASSERT_GT(pearRecords, 0u);
+    ASSERT_EQ(run(apple->id(),
+                  [&](HVDInputEditQt* editor) {
+                      answer(editor, "merge_selected", pearId);
+                      hvguitest::deliver_answers();
+                      click(box_button(editor, "Ok"));
+                  },
+                  {[&](QWidget* box) { click(hvguitest::box_button(box, 0)); }}),
+              HVErrC_ok);
+    EXPECT_EQ(manager().find_input(pearId), nullptr);
+    EXPECT_EQ(manager().records_of_input(apple->id()).size(), appleRecords + pearRecords);
+    ASSERT_EQ(salad->link_count(), 1);
+    EXPECT_EQ(salad->link_at(0)->id(), apple->id());
+}
+
 TEST_F(InputServe, AnExerciseSessionNamesItsRemoveButtonForExercise) {
     HVDInput* session = world.input("Circuit");
     session->add_link(*world.input("Yoga"));
