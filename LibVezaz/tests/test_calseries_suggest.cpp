@@ -11,13 +11,13 @@ namespace {
 
 using caltest::utc;
 
-const HVDate kNow = utc(2026, 3, 5, 12);
+const HVDate kSuggestNow = utc(2026, 3, 5, 12);
 const int kCoversNeed = 3;
 const int kContributes = 1;
 
 class CalSeriesSuggest : public ::testing::Test {
 protected:
-    CalSeriesSuggest() : m_clock(kNow), m_energy(m_world.target(0, 100, 2000)) {}
+    CalSeriesSuggest() : m_clock(kSuggestNow), m_energy(m_world.target(0, 100, 2000)) {}
 
     // A food holding the amount for the energy target, rated as asked (a rating
     // of 3 covers the need, 1 adds to it, 0 is not rated).
@@ -32,7 +32,7 @@ protected:
     }
     // Two uses two days ago: 1/4 + 1/4.
     void used_twice(HVDInput* input, double quantity = 1) {
-        for (int i = 0; i < 2; ++i) input->add_recent(kNow - HVDuration::from_parts(2, 0, 0), kNow, quantity);
+        for (int i = 0; i < 2; ++i) input->add_recent(kSuggestNow - HVDuration::from_parts(2, 0, 0), kSuggestNow, quantity);
     }
     std::vector<std::string> suggested() {
         std::vector<std::string> names;

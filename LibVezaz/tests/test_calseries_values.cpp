@@ -11,7 +11,7 @@ namespace {
 
 using caltest::utc;
 
-const HVDate kNow = utc(2026, 12, 16, 10);
+const HVDate kSeriesNow = utc(2026, 12, 16, 10);
 
 // The week of Sunday 1 March 2026.
 HVDateSlot first_week() { return HVDateSlot::from_range(utc(2026, 3, 1), utc(2026, 3, 7, 23, 59, 59), true); }
@@ -49,7 +49,7 @@ TEST(CalSeriesValues, UnmeasuredDaysLieOnTheLineBetweenTheirNeighbours) {
         {"from a zero before the week", {{utc(2026, 2, 1), 0}, {march(3), 90}}, {30, 60, 90, 90, 90, 90, 90}},
     };
     for (const auto& c : cases) {
-        caltest::CalClock clock(kNow);
+        caltest::CalClock clock(kSeriesNow);
         caltest::CalWorld world;
         const HVDCalTarget* weight = world.measured(100);
         for (const auto& m : c.measured) world.measurement(weight, m.second, m.first);
@@ -58,7 +58,7 @@ TEST(CalSeriesValues, UnmeasuredDaysLieOnTheLineBetweenTheirNeighbours) {
 }
 
 TEST(CalSeriesValues, PeriodsHoldTheMeansOfTheirDays) {
-    caltest::CalClock clock(kNow);
+    caltest::CalClock clock(kSeriesNow);
     caltest::CalWorld world;
     const HVDCalTarget* weight = world.measured(100);
     world.measurement(weight, 80, march(1));
@@ -80,7 +80,7 @@ TEST(CalSeriesValues, PeriodsHoldTheMeansOfTheirDays) {
 }
 
 TEST(CalSeriesValues, EveryMeasuredTargetHasARowWhenNoValueIsNamed) {
-    caltest::CalClock clock(kNow);
+    caltest::CalClock clock(kSeriesNow);
     caltest::CalWorld world;
     world.target(100, 10, 20);  // counts food: never a measured row
     const HVDCalTarget* weight = world.measured(100);
@@ -104,7 +104,7 @@ TEST(CalSeriesValues, EveryMeasuredTargetHasARowWhenNoValueIsNamed) {
 }
 
 TEST(CalSeriesValues, NoDaysNoSeries) {
-    caltest::CalClock clock(kNow);
+    caltest::CalClock clock(kSeriesNow);
     caltest::CalWorld world;
     world.measurement(world.measured(100), 80, march(1));
     HVPtrArray<HVDMeasurement> list(false);
