@@ -351,7 +351,7 @@ TEST_F(InputServe, MergingAnotherFoodMovesItsRecordsAndRecipesHereAndDeletesIt) 
                       hvguitest::deliver_answers();
                       click(box_button(editor, "Ok"));
                   },
-                  {[&](QWidget* box) { click(hvguitest::box_button(box, 0)); }}),
+                  {[&](QWidget* box) { click(hvguitest::box_button(box, 1)); }}),
               HVErrC_ok);
     EXPECT_EQ(manager().find_input(pearId), nullptr);
     EXPECT_EQ(manager().records_of_input(apple->id()).size(), appleRecords + pearRecords);
