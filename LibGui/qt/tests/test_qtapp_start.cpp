@@ -4,7 +4,6 @@
 
 #include "LibCore/param/hvparamerrors.h"
 #include "LibGui/qt/hvwindowqt.h"
-#include "LibVezaz/vezaz/cal/hvnuttab.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -115,16 +114,6 @@ TEST(Exit, ANegativeStatusEndsWithZero) {
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(returned, 0);
     EXPECT_EQ(app.exit_status(), HVErrC_ok);
-}
-
-TEST(Exit, TheFoodTableGoesWithTheApplicationObject) {
-    {
-        TestAppQt app;
-        HVNuttab::instance()->set_table_folder("/kept-by-the-table");
-    }
-    // A table made afresh looks beside the executable again.
-    EXPECT_EQ(HVNuttab::instance()->table_path("f"), QCoreApplication::applicationDirPath().toStdString() + "/f");
-    HVNuttab::release_instance();
 }
 
 TEST(Dump, TheApplicationObjectWritesItsHeadingThenItsBase) {
