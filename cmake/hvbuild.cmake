@@ -151,6 +151,11 @@ function(hv_test_folder)
         # A suite's files compile a few at a time as one unit: they instantiate the
         # same test and Qt templates, which was most of each file's compile time.
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+        # In a unit gcc takes the included test files for headers and warns of every
+        # fixture in an anonymous namespace.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+        endif()
         if(T_AUTOMOC)
             set_target_properties(${name} PROPERTIES AUTOMOC ON)
         endif()
