@@ -9,6 +9,7 @@
 #include "LibGui/qt/hvselectlistqt.h"
 #include "LibGui/qt/hvwidgetcontainerqt.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
+#include "LibVezaz/qt/cal/tests/inputedittestsupport.h"
 #include "LibVezaz/qt/tests/typeedittestsupport.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/cal/hvcalnames.h"
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace calpages {
+
+using inputedit::type_into;
 
 // The user's week: its first day (0 Sunday) and, Sunday first, its day names.
 inline HVFixedLocaleSource user_week(int firstDay, const std::vector<std::string>& longNames) {
@@ -71,17 +74,6 @@ inline int row_of(HVSelectListQt* list, int id) {
 }
 
 inline bool ticked(const HVSelectListQt* list, int id) { return list->m_tickedIds.contains_id(id, -1, -1); }
-
-inline void type_into(HVLineEditQt* field, const char* text) {
-    ASSERT_NE(field, nullptr);
-    QApplication::setActiveWindow(field->window());
-    field->setFocus();
-    field->selectAll();
-    if (*text == '\0')
-        QTest::keyClick(field, Qt::Key_Delete);
-    else
-        QTest::keyClicks(field, text);
-}
 
 // A target's categories and mode as one text: "+" counts the listed ones, "-" all but them.
 inline std::string categories(const HVDCalTarget* target) {
