@@ -203,6 +203,7 @@ int HVDValueEditQt::update_display() {
 }
 
 void HVDValueEditQt::form_edited(int id, QString text) {
+    if (is_closing()) return;
     const std::string typed = text.toStdString();
     guard_slot(
         [&] {
@@ -272,6 +273,8 @@ void HVDValueEditQt::details_finished() {
 
 void HVDValueEditQt::cancel_pressed() {
     if (is_closing()) return;
+    // A field that finishes its edit as the form closes must not write again.
+    m_form->blockSignals(true);
     if (!m_newRecord) restore_opened();
     guard_slot([this] { return close_dialog(-1, false); }, HV_LOCATION);
 }

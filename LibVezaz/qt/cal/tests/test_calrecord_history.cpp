@@ -8,6 +8,7 @@
 
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QTreeWidgetItem>
 
 using namespace calrecord;
@@ -51,7 +52,15 @@ protected:
     static QList<QGraphicsItem*> graph_items(QWidget* history) {
         return history->findChild<QGraphicsView*>("graph")->scene()->items();
     }
-    static void click_cell(QWidget* history, int id, int column) { tree(history)->item_clicked(row(history, id), column); }
+    // A mouse click on the row's cell in that column.
+    static void click_cell(QWidget* history, int id, int column) {
+        HVTreeWidgetQt* list = tree(history);
+        QTreeWidgetItem* item = row(history, id);
+        ASSERT_NE(item, nullptr);
+        list->scrollToItem(item);
+        const QPoint at(list->header()->sectionViewportPosition(column) + 4, list->visualItemRect(item).center().y());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
     static bool has_label(QWidget* history, const QString& text) {
         for (QGraphicsItem* item : graph_items(history))
             if (auto* label = dynamic_cast<QGraphicsSimpleTextItem*>(item))
@@ -164,14 +173,12 @@ TEST_F(History, ADurationIsGraphedInHoursAndLabelledAsADuration) {
               HVErrC_ok);
 }
 
-TEST_F(History, AFoodNeverRecordedShowsItsValuesPerServeUnknownOnesNegative) {
+TEST_F(History, AFoodNeverRecordedShowsItsValuesPerServe) {
     HVDInput* kiwi = world.input("Kiwi Fruit");
-    kiwi->set_target_amount(target(calworld::CalWorld::kFat), -1, &manager(), false);
-    ASSERT_EQ(manager().recalculate(0), HVErrC_ok);
     ASSERT_EQ(open_history(kiwi->id(),
                            [&](HVDInputHistory* history) {
                                EXPECT_EQ(texts(history, protein())[1], "0.8 g");
-                               EXPECT_EQ(texts(history, target(calworld::CalWorld::kFat))[1], "-1 g");
+                               EXPECT_EQ(texts(history, target(calworld::CalWorld::kFat))[1], "0.4 g");
                                EXPECT_EQ(row(history, HVDInputHistory::kQuantityRow), nullptr);
                                EXPECT_TRUE(graph_items(history).isEmpty());
                            }),

@@ -68,8 +68,9 @@ TEST_F(ValuesForm, AFoodShowsQuantityItsTargetRowsButEnergyThenStartTime) {
                             ASSERT_GE(ids.size(), 3u);
                             EXPECT_EQ(ids.front(), HVDValueEditQt::kQuantityRow);
                             EXPECT_EQ(ids.back(), HVDValueEditQt::kStartTimeRow);
-                            EXPECT_EQ(form->form()->find_item("Energy (kJ)"), nullptr);
-                            EXPECT_NE(form->form()->find_item("Food Energy (kJ)"), nullptr);
+                            const std::string units = " (" + HVUnits::unit_name(0) + ")";
+                            EXPECT_EQ(form->form()->find_item("Energy" + units), nullptr);
+                            EXPECT_NE(form->form()->find_item("Food Energy" + units), nullptr);
                             EXPECT_EQ(row_text(form, target(calworld::CalWorld::kProtein)), "0.8");
                             EXPECT_EQ(row_text(form, HVDValueEditQt::kQuantityRow), "2");
                             EXPECT_EQ(row_text(form, HVDValueEditQt::kStartTimeRow),
