@@ -45,7 +45,7 @@ const bool s_registered = HVDEntryEditQt::register_pages('M', &build_measurement
 
 HVDMeasurementEditQt::HVDMeasurementEditQt(HVDatabase* database, HVDMeasurement* measurement, bool isNew,
                                            QWidget* parent)
-    : HVDEntryEditPageQt(database, measurement, isNew, parent), m_measurement(measurement) {
+    : HVDEntryEditPageQt(database, measurement, isNew, parent), m_measurement(measurement), m_missingShown(false) {
     setup_ui(this);
     set_up();
 }
@@ -97,10 +97,29 @@ std::ostream& HVDMeasurementEditQt::dump(std::ostream& out, int indent) const {
     return HVDEntryEditPageQt::dump(out, indent + 1);
 }
 
+// The measured target, or the internal error that says it is gone.
+int HVDMeasurementEditQt::check_target() const {
+    if (has_target()) return HVErrC_ok;
+    return report_error(HVErrC_Assert, HV_LOCATION, "Assertion Failed: target != NULL");
+}
+
+bool HVDMeasurementEditQt::has_target() const {
+    return vezaz()->cal_mgr()->find_target(m_measurement->target_id()) != nullptr;
+}
+
+// A measurement whose target is gone shows the error once and nothing else:
+// the dialog stays open, so that it can be cancelled.
 int HVDMeasurementEditQt::update_display() {
+    const bool complete = has_target();
+    if (complete || !m_missingShown) HVDEntryEditQt::show_step([this] { return fill_form(); }, HV_LOCATION);
+    m_missingShown = !complete;
+    return HVErrC_ok;
+}
+
+int HVDMeasurementEditQt::fill_form() {
+    if (is_error(check_target())) return trace_error(HV_LOCATION);
     HVCalMgr* manager = vezaz()->cal_mgr();
     const HVDCalTarget* target = manager->find_target(m_measurement->target_id());
-    if (target == nullptr) return report_error(HVErrC_Assert, HV_LOCATION, "Assertion Failed: target != NULL");
     valueLabel->setText(QString::fromStdString(target->name()));
     setWindowTitle(QString::fromStdString(target->name()));
     if (is_error(unitsCombo->fill_choices(manager->unit_list(target->value_id()), HVId(target->units(), -1, -1))))
@@ -147,6 +166,7 @@ int HVDMeasurementEditQt::apply(bool ok) {
 }
 
 void HVDMeasurementEditQt::ok_pressed() {
+    if (HVDEntryEditQt::show_step([this] { return check_target(); }, HV_LOCATION) >= 2) return;
     double value = 0;
     HVDate time;
     if (!read_fields(value, time)) return;

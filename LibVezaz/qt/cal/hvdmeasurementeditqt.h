@@ -42,6 +42,9 @@ public slots:
 private:
     void setup_ui(QWidget* page);
     void set_up();
+    int check_target() const;
+    bool has_target() const;
+    int fill_form();
     // The time typed, on the measurement's own day when it gives only a time.
     HVDate typed_time() const;
     // The value and time typed, when both can be taken; else the user is told which cannot.
@@ -49,6 +52,8 @@ private:
     HVVezaz* vezaz() const;
 
     HVDMeasurement* m_measurement;
+    // The error of a gone target was shown once already.
+    bool m_missingShown;
 
     QVBoxLayout* verticalLayout;
     QFrame* mainFrame;

@@ -56,7 +56,7 @@ int missing(const char* text) { return report_error(HVErrC_Assert, HV_LOCATION, 
 }  // namespace
 
 HVDRecordEditQt::HVDRecordEditQt(HVDatabase* database, HVDRecord* record, bool isNew, QWidget* parent)
-    : HVDEntryEditPageQt(database, record, isNew, parent), m_record(record) {
+    : HVDEntryEditPageQt(database, record, isNew, parent), m_record(record), m_missingShown(false) {
     setup_ui(this);
     set_up(false);
 }
@@ -119,13 +119,37 @@ std::ostream& HVDRecordEditQt::dump(std::ostream& out, int indent) const {
     return HVDEntryEditPageQt::dump(out, indent + 1);
 }
 
-int HVDRecordEditQt::update_display() {
+// The record's food or exercise and meal, or the internal error that says which is gone.
+int HVDRecordEditQt::check_record(const HVDInput*& input, const HVDMeal*& meal) const {
     HVCalMgr* manager = vezaz()->cal_mgr();
-    const HVDInput* input = manager->find_input(m_record->input_id());
+    input = manager->find_input(m_record->input_id());
     if (input == nullptr) input = m_record->one_off_input();
+    meal = manager->find_meal(m_record->meal_id());
     if (input == nullptr) return missing("Assertion Failed: input != nullptr");
-    const HVDMeal* meal = manager->find_meal(m_record->meal_id());
     if (meal == nullptr) return missing("Assertion Failed: meal != nullptr");
+    return HVErrC_ok;
+}
+
+bool HVDRecordEditQt::is_complete() const {
+    HVCalMgr* manager = vezaz()->cal_mgr();
+    return (manager->find_input(m_record->input_id()) != nullptr || m_record->one_off_input() != nullptr) &&
+           manager->find_meal(m_record->meal_id()) != nullptr;
+}
+
+// A record whose food or meal is gone shows the error once and nothing else:
+// the dialog stays open, so that it can be cancelled.
+int HVDRecordEditQt::update_display() {
+    const bool complete = is_complete();
+    if (complete || !m_missingShown) HVDEntryEditQt::show_step([this] { return fill_form(); }, HV_LOCATION);
+    m_missingShown = !complete;
+    return HVErrC_ok;
+}
+
+int HVDRecordEditQt::fill_form() {
+    const HVDInput* input = nullptr;
+    const HVDMeal* meal = nullptr;
+    if (is_error(check_record(input, meal))) return trace_error(HV_LOCATION);
+    HVCalMgr* manager = vezaz()->cal_mgr();
     mealCombo->clear();
     for (int i = 0; i < manager->meal_count(); ++i) {
         const HVDMeal* each = manager->meal_at(i);
@@ -171,6 +195,9 @@ int HVDRecordEditQt::apply(bool ok) {
 }
 
 void HVDRecordEditQt::ok_pressed() {
+    const HVDInput* input = nullptr;
+    const HVDMeal* meal = nullptr;
+    if (HVDEntryEditQt::show_step([&] { return check_record(input, meal); }, HV_LOCATION) >= 2) return;
     HVDate time;
     double serves = 0;
     if (!read_fields(time, serves)) return;
@@ -204,7 +231,7 @@ void HVDRecordEditQt::input_selected(int id) {
             } else if (chosen != 0) {
                 m_record->set_input_id(chosen);
             }
-            return update_display();
+            return fill_form();
         },
         HV_LOCATION);
 }
@@ -224,6 +251,6 @@ void HVDRecordEditQt::editValues_pressed() {
 
 void HVDRecordEditQt::values_closed(int result) {
     if (result < 0) return;
-    if (HVDEntryEditQt::show_step([this] { return update_display(); }, HV_LOCATION) >= 2) return;
+    if (HVDEntryEditQt::show_step([this] { return fill_form(); }, HV_LOCATION) >= 2) return;
     ok_pressed();
 }

@@ -9,6 +9,8 @@
 
 class HVComboBoxQt;
 class HVDatabase;
+class HVDInput;
+class HVDMeal;
 class HVDate;
 class HVDRecord;
 class HVLineEditQt;
@@ -49,11 +51,16 @@ public slots:
 private:
     void setup_ui(QWidget* page);
     void set_up(bool again);
+    int check_record(const HVDInput*& input, const HVDMeal*& meal) const;
+    bool is_complete() const;
+    int fill_form();
     // The time and serves typed, when both can be taken; else the user is told which cannot.
     bool read_fields(HVDate& time, double& serves);
     HVVezaz* vezaz() const;
 
     HVDRecord* m_record;
+    // The error of a gone food or meal was shown once already.
+    bool m_missingShown;
 
     QVBoxLayout* verticalLayout;
     QFrame* mainFrame;

@@ -4,7 +4,9 @@
 // The record and measurement pages, the values form and the record history on
 // the calorie world: records made to order, the windows opened through their
 // openers and driven by the answers given, the closing result caught.
+#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hverrorhooks.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvlocale.h"
@@ -74,6 +76,23 @@ inline HVLineEditQt* row_edit(HVFormQt* form, int id) {
     HVFormItemQt* item = form->find_item_by_id(id);
     return item ? item->line_edit() : nullptr;
 }
+
+// The technical texts of the errors shown while it lives, in place of the error dialog.
+class ShownErrors {
+public:
+    ShownErrors() : m_former(set_error_presenter(&ShownErrors::record)) { texts().clear(); }
+    ~ShownErrors() { set_error_presenter(m_former); }
+    static std::vector<std::string>& texts() {
+        static std::vector<std::string> shown;
+        return shown;
+    }
+    ShownErrors(const ShownErrors&) = delete;
+    ShownErrors& operator=(const ShownErrors&) = delete;
+
+private:
+    static void record(const HVErrDetails& detail, int) { texts().push_back(detail.message(0)); }
+    HVErrorPresenter m_former;
+};
 
 // Holds the user's number format as a "," decimal locale while it lives.
 class CommaDecimals {

@@ -147,4 +147,20 @@ TEST_F(MeasurementPage, ANewMeasurementIsGoneAgainAfterCancel) {
     EXPECT_EQ(manager().measurements_in(HVDateSlot(), weight()).size(), before);
 }
 
+TEST_F(MeasurementPage, AMeasurementWhoseTargetIsGoneShowsTheErrorAndCanBeCancelled) {
+    ShownErrors errors;
+    HVDMeasurement* measured = add_weight(at(3, 10, 8), 70000);
+    measured->set_target_id(987654);
+    ASSERT_EQ(open_page(measured->id(),
+                        [&](HVDEntryEditQt* editor, HVDMeasurementEditQt*) {
+                            press(editor, "Ok");
+                            EXPECT_FALSE(editor->is_closing());
+                            QTest::keyClick(editor, Qt::Key_Escape);
+                        }),
+              HVErrC_ok);
+    EXPECT_EQ(result, HVErrC_okCancel);
+    EXPECT_EQ(ShownErrors::texts(), (std::vector<std::string>(2, "Assertion Failed: target != NULL")));
+    EXPECT_EQ(measured->value(), 70000);
+}
+
 }  // namespace

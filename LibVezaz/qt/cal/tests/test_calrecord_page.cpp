@@ -1,6 +1,7 @@
 // The record page of the entry editor: its fields, what Ok stores and
 // refuses, a food chosen for the record and the values of a one-off record.
 #include "LibGui/qt/hvcomboboxqt.h"
+#include "LibGui/qt/hvdatetimeselectqt.h"
 #include "LibVezaz/qt/cal/hvdrecordeditqt.h"
 #include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
@@ -59,7 +60,7 @@ TEST_F(RecordPage, AFoodRecordOffersTheFoodMealsInOrderAndShowsItsFields) {
                             EXPECT_FALSE(page->findChild<QCheckBox*>("plannedCheckBox")->isChecked());
                             for (QPushButton* each : editor->findChildren<QPushButton*>())
                                 EXPECT_NE(each->text(), "Edit Values");
-                            press(editor, "Cancel");
+                            QTest::keyClick(editor, Qt::Key_Escape);
                         }),
               HVErrC_ok);
     EXPECT_EQ(result, HVErrC_okCancel);
@@ -231,6 +232,43 @@ TEST_F(RecordPage, EditValuesThenCancelLeavesThePageOpenAndOkThereCloses) {
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(result, HVErrC_ok);
     EXPECT_EQ(record->quantity(), 4);
+    EXPECT_FALSE(record->is_locked());
+}
+
+TEST_F(RecordPage, ThePickerPutsItsDateIntoTheFieldOnly) {
+    HVDRecord* record = add_record(at(2, 15, 12, 30), meal(1), "Banana", 1);
+    std::string shown;
+    ASSERT_EQ(open_page(record,
+                        [&](HVDEntryEditQt* editor, HVDRecordEditQt* page) {
+                            QTest::mouseClick(field(page, "timeField")->findChild<QPushButton*>(), Qt::LeftButton);
+                            hvguitest::deliver_answers();
+                            shown = field(page, "timeField")->get_text();
+                            EXPECT_EQ(record->time().m_start, at(2, 15, 12, 30));
+                            press(editor, "Cancel");
+                        },
+                        {[](QWidget* picker) {
+                            auto* dialog = qobject_cast<HVDateTimeSelectQt*>(picker);
+                            ASSERT_NE(dialog, nullptr);
+                            emit dialog->datestr_selected("3 Mar 2026 9:00");
+                            picker->close();
+                        }}),
+              HVErrC_ok);
+    EXPECT_EQ(shown, "3 Mar 2026 9:00");
+    EXPECT_EQ(record->time().m_start, at(2, 15, 12, 30));
+}
+
+TEST_F(RecordPage, ARecordWhoseMealIsGoneShowsTheErrorRefusesOkAndCanBeCancelled) {
+    ShownErrors errors;
+    HVDRecord* record = add_record(at(2, 15, 12, 30), meal(1), "Banana", 1);
+    record->set_meal_id(987654);
+    ASSERT_EQ(open_page(record, [&](HVDEntryEditQt* editor, HVDRecordEditQt*) {
+                  press(editor, "Ok");
+                  EXPECT_FALSE(editor->is_closing());
+                  press(editor, "Cancel");
+              }),
+              HVErrC_ok);
+    EXPECT_EQ(result, HVErrC_okCancel);
+    EXPECT_EQ(ShownErrors::texts(), (std::vector<std::string>(2, "Assertion Failed: meal != nullptr")));
     EXPECT_FALSE(record->is_locked());
 }
 
