@@ -15,6 +15,7 @@
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "LibVezaz/qt/cal/hvdcalfieldqt.h"
+#include "LibVezaz/qt/cal/hvdinputselectqt.h"
 #include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
@@ -218,7 +219,19 @@ void HVDRecordEditQt::date_browsed() {
 
 void HVDRecordEditQt::date_selected(string text) { timeField->set_text(text, false, false); }
 
-void HVDRecordEditQt::edit_input_pressed() {}
+// Food meals choose foods, every other kind exercises; the chooser's own
+// Planned and Actual stay hidden, this page's box decides.
+void HVDRecordEditQt::edit_input_pressed() {
+    HVDEntryEditQt::show_step(
+        [this] {
+            const HVDMeal* meal = vezaz()->cal_mgr()->find_meal(m_record->meal_id());
+            if (meal == nullptr) return missing("Assertion Failed: meal != nullptr");
+            return HVDInputSelectQt::open(vezaz(), meal->is_food_meal(), m_record->is_planned(), true,
+                                          meal->category(), std::string(), nullptr,
+                                          HVSlotQt(this, "1input_selected( int )"), this);
+        },
+        HV_LOCATION);
+}
 
 void HVDRecordEditQt::input_selected(int id) {
     HVDEntryEditQt::show_step(

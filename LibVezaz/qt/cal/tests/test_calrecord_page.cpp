@@ -5,6 +5,7 @@
 #include "LibVezaz/qt/cal/hvdrecordeditqt.h"
 #include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
+#include "LibVezaz/qt/cal/tests/choosertestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/vezaz/cal/hvdmeal.h"
 #include "tests/support/errorcapturetestsupport.h"
@@ -270,6 +271,23 @@ TEST_F(RecordPage, ARecordWhoseMealIsGoneShowsTheErrorRefusesOkAndCanBeCancelled
     EXPECT_EQ(result, HVErrC_okCancel);
     EXPECT_EQ(ShownErrors::texts(), (std::vector<std::string>(2, "Assertion Failed: meal != nullptr")));
     EXPECT_FALSE(record->is_locked());
+}
+
+TEST_F(RecordPage, TheFoodButtonChoosesAmongTheFoodsAndACancelledChooserKeepsTheFood) {
+    HVDRecord* record = add_record(at(2, 15, 12, 30), meal(1), "Banana", 1, false, true);
+    ASSERT_EQ(open_page(record,
+                        [&](HVDEntryEditQt* editor, HVDRecordEditQt* page) {
+                            QTest::mouseClick(field(page, "foodField")->findChild<QPushButton*>(), Qt::LeftButton);
+                            EXPECT_EQ(record->input_id(), world.id_of("Mango"));
+                            QTest::mouseClick(field(page, "foodField")->findChild<QPushButton*>(), Qt::LeftButton);
+                            EXPECT_EQ(record->input_id(), world.id_of("Mango"));
+                            EXPECT_EQ(field(page, "foodField")->get_text(), "Mango");
+                            press(editor, "Ok");
+                        },
+                        {chooser::choose("Mango"), [](QWidget* dialog) { press(dialog, "Cancel"); }}),
+              HVErrC_ok);
+    EXPECT_EQ(record->input_id(), world.id_of("Mango"));
+    EXPECT_TRUE(record->is_planned());
 }
 
 }  // namespace
