@@ -67,6 +67,8 @@ bool draw_evview(const std::string& folder);
 
 // The food editor on a recipe of two ingredients, one counted in other units.
 bool draw_calorie(const std::string& folder);
+// The values form of a timed exercise and the history of a food recorded five times.
+bool draw_calorie_records(const std::string& folder);
 // The daily-values, fasting and tracker pages, each in its container.
 bool draw_calorie_settings(const std::string& folder);
 
