@@ -8,6 +8,9 @@
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <string>
 
 namespace hvshots {
@@ -63,7 +66,13 @@ bool draw_food_history(const std::string& folder) {
     world.manager().recalculate(0);
     QPixmap picture;
     const auto open = [&] { HVDInputHistory::open(&world.vezaz(), shown->id(), nullptr, nullptr); };
-    return grab_modal(open, picture) && save_picture(picture, folder, "record-history.png");
+    // The graph is fitted to its view again once the layout has settled.
+    const auto settle = [](QWidget*) {
+        QEventLoop loop;
+        QTimer::singleShot(700, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    return grab_modal(open, picture, settle) && save_picture(picture, folder, "record-history.png");
 }
 
 }  // namespace

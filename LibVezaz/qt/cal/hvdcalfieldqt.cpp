@@ -1,6 +1,7 @@
 #include "LibVezaz/qt/cal/hvdcalfieldqt.h"
 
 #include "LibCore/maths/hvunits.h"
+#include "LibGui/qt/hvlineeditqt.h"
 #include "LibDate/date/hvlocale.h"
 
 #include <cctype>
@@ -49,4 +50,13 @@ bool HVDCalFieldQt::read_measure(const std::string& text, int defaultUnit, doubl
     if (!readable) return false;
     base = HVUnits::parse_unit_value(text, defaultUnit, false);
     return true;
+}
+
+void HVDCalFieldQt::show_unless_changed(HVLineEditQt* field, const std::string& text) {
+    if (!field->isModified()) field->set_text(text, true, false);
+}
+
+void HVDCalFieldQt::put_for_user(HVLineEditQt* field, const std::string& text) {
+    field->set_text(text, false, false);
+    field->setModified(true);
 }

@@ -3,6 +3,8 @@
 
 #include <string>
 
+class HVLineEditQt;
+
 // What the calorie pages read from their typed fields, in the user's number
 // format: each reader says whether the text is one it can take, so a page can
 // refuse the others instead of storing 0.
@@ -13,6 +15,11 @@ public:
     // A measured value with an optional unit name after it ("70", "70 lb"),
     // in base units; an empty text is none.
     static bool read_measure(const std::string& text, int defaultUnit, double& base);
+    // Shows the text unless the user typed or picked another since the field
+    // was last filled: a redraw keeps what the page has not stored yet.
+    static void show_unless_changed(HVLineEditQt* field, const std::string& text);
+    // A text put in for the user, as from a picker: kept as typed.
+    static void put_for_user(HVLineEditQt* field, const std::string& text);
     // A whole text that is one number.
     static bool read_number(const std::string& text, double& value);
 };

@@ -282,7 +282,10 @@ int HVDInputHistory::update_display() {
     }
     valuesTree->setColumnHidden(kRankColumn, m_rankColumn < 0);
     detailsField->set_markup_keep_scroll(page);
-    detailsField->setFixedHeight(static_cast<int>(detailsField->document()->size().height()) + 4);
+    // Before the first layout the field has no width yet: measure at the dialog's.
+    QTextDocument* document = detailsField->document();
+    document->setTextWidth(std::max(detailsField->viewport()->width(), width() - 40));
+    detailsField->setFixedHeight(static_cast<int>(document->size().height()) + 2 * detailsField->frameWidth() + 4);
     if (is_error(draw_graph())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -352,6 +355,8 @@ int HVDInputHistory::selected_row_id() const {
 
 int HVDInputHistory::draw_graph() {
     m_graph.reset();
+    // The scene spans the view as it is now: the layout has sized it since the set-up.
+    m_graph.attach_view(graph);
     if (record() != nullptr) return draw_record_graph(selected_row_id());
     if (measurement() != nullptr && target() != nullptr) return draw_measurement_graph();
     return HVErrC_ok;

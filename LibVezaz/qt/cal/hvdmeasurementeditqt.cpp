@@ -124,10 +124,10 @@ int HVDMeasurementEditQt::fill_form() {
     setWindowTitle(QString::fromStdString(target->name()));
     if (is_error(unitsCombo->fill_choices(manager->unit_list(target->value_id()), HVId(target->units(), -1, -1))))
         return trace_error(HV_LOCATION);
-    timeField->set_text(m_measurement->time().to_text("%C"), true, false);
-    valueField->set_text(HVUnits::format_unit_value(m_measurement->value(),
-                                                    manager->target_units(target->id()), -1, false, false),
-                         true, false);
+    HVDCalFieldQt::show_unless_changed(timeField, m_measurement->time().to_text("%C"));
+    HVDCalFieldQt::show_unless_changed(
+        valueField,
+        HVUnits::format_unit_value(m_measurement->value(), manager->target_units(target->id()), -1, false, false));
     return HVErrC_ok;
 }
 
@@ -185,4 +185,4 @@ void HVDMeasurementEditQt::date_browse() {
         HV_LOCATION);
 }
 
-void HVDMeasurementEditQt::date_browsed(HVDate date) { timeField->set_text(date.format("%C"), false, false); }
+void HVDMeasurementEditQt::date_browsed(HVDate date) { HVDCalFieldQt::put_for_user(timeField, date.format("%C")); }

@@ -158,8 +158,9 @@ int HVDRecordEditQt::fill_form() {
             mealCombo->add_item(HVId(each->id(), -1, -1), each->name());
     }
     mealCombo->select_id(HVId(meal->id(), -1, -1));
-    timeField->set_text(m_record->time().to_text("%C"), true, false);
-    quantityField->set_text(HVLocale::instance()->format_number(m_record->quantity(), "%g"), true, false);
+    HVDCalFieldQt::show_unless_changed(timeField, m_record->time().to_text("%C"));
+    HVDCalFieldQt::show_unless_changed(quantityField,
+                                       HVLocale::instance()->format_number(m_record->quantity(), "%g"));
     foodField->set_text(input->name(), true, false);
     plannedCheckBox->setChecked(m_record->is_planned());
     return HVErrC_ok;
@@ -217,7 +218,7 @@ void HVDRecordEditQt::date_browsed() {
         HV_LOCATION);
 }
 
-void HVDRecordEditQt::date_selected(string text) { timeField->set_text(text, false, false); }
+void HVDRecordEditQt::date_selected(string text) { HVDCalFieldQt::put_for_user(timeField, text); }
 
 // Food meals choose foods, every other kind exercises; the chooser's own
 // Planned and Actual stay hidden, this page's box decides.
@@ -264,6 +265,9 @@ void HVDRecordEditQt::editValues_pressed() {
 
 void HVDRecordEditQt::values_closed(int result) {
     if (result < 0) return;
+    // The values form had the last word on the serves and the time.
+    timeField->setModified(false);
+    quantityField->setModified(false);
     if (HVDEntryEditQt::show_step([this] { return fill_form(); }, HV_LOCATION) >= 2) return;
     ok_pressed();
 }
