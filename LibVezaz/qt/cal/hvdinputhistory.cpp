@@ -471,7 +471,7 @@ void HVDInputHistory::edit_pressed() {
                 m_measurementId = shown->id();
                 return HVDEntryEditQt::edit_entry(m_database, m_id, false, closing, parentWidget());
             }
-            return static_cast<int>(HVErrC_ok);
+            return HVErrC_ok;
         },
         HV_LOCATION);
 }

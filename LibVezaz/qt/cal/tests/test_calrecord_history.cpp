@@ -209,6 +209,24 @@ TEST_F(History, AnUnknownIdOpensAnEmptyDialogWhoseEditDoesNothing) {
               HVErrC_ok);
 }
 
+TEST_F(History, EditOpensTheShownRecordAndItsEditorClosingClosesTheHistory) {
+    const std::vector<HVDRecord*> records = mango_eaten({1, 2});
+    QString editor;
+    ASSERT_EQ(run(
+                  [&](const HVSlotQt& callback) {
+                      return HVDInputHistory::open(&world.vezaz(), records[0]->id(), new HVSlotQt(callback), &caller);
+                  },
+                  {[](QWidget* history) { press(history, "Edit the record"); },
+                   [&](QWidget* opened) {
+                       editor = opened->windowTitle();
+                       press(opened, "Cancel");
+                   }}),
+              HVErrC_ok);
+    EXPECT_EQ(editor, "Record");
+    EXPECT_EQ(result, HVErrC_ok);
+    EXPECT_FALSE(world.vezaz().any_object_locked());
+}
+
 TEST_F(History, ARecordDeletedWhileOpenDropsOutOfTheHistory) {
     const std::vector<HVDRecord*> records = mango_eaten({1, 2, 3});
     const int gone = records[2]->id();

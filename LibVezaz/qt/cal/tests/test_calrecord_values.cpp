@@ -132,10 +132,12 @@ TEST_F(ValuesForm, TheDayRecordShowsOnlyDayTotalsAndStoresWhatTheOtherRecordsLac
                                 type_into(row, c.typed);
                                 EXPECT_EQ(amount(record, steps->id()), c.stored) << c.typed;
                             }
+                            manager().find_meal(manager().day_meal_id())->set_last_update(at(1, 1, 0));
                             press(form, "Ok");
                         }),
               HVErrC_ok);
     EXPECT_EQ(result, record->id());
+    EXPECT_EQ(manager().find_meal(manager().day_meal_id())->last_update(), HVDate::now());
 }
 
 TEST_F(ValuesForm, TheTimeOfANewTimedExerciseMovesItsStartUntilAStartIsTyped) {
