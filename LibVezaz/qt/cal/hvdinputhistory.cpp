@@ -1,7 +1,6 @@
 #include "LibVezaz/qt/cal/hvdinputhistory.h"
 
 #include "LibCore/debug/hvdump.h"
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvstatset.h"
 #include "LibCore/maths/hvunits.h"
@@ -17,6 +16,7 @@
 #include "LibMarkup/markup/hvmarkuppage.h"
 #include "LibMarkup/markup/hvmarkupparagraph.h"
 #include "LibMarkup/markup/hvmarkuptable.h"
+#include "LibVezaz/qt/cal/hvdcaldialogqt.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
@@ -101,19 +101,9 @@ HVDInputHistory::~HVDInputHistory() = default;
 int HVDInputHistory::open(HVVezaz* db, int id, HVSlotQt* callback, QWidget* parent) {
     const std::unique_ptr<HVSlotQt> owned(callback);
     if (db == nullptr) return report_error(HVErrC_Assert, HV_LOCATION, "Assertion Failed: db != nullptr");
-    QPointer<HVDInputHistory> dialog;
-    int status = HVErrC_ok;
-    try {
-        dialog = new HVDInputHistory(db, id, parent);
-        if (owned) status = owned->connect(dialog, "2finished_closing( int )", Qt::AutoConnection);
-        if (!is_error(status)) status = run_dialog(dialog);
-    } catch (const HVErrDetails&) {
-        status = current_error_status();
-    }
-    if (!is_error(status)) return HVErrC_ok;
-    status = trace_error(HV_LOCATION);
-    if (dialog && !dialog->is_closing()) dialog->deleteLater();
-    return status;
+    const auto make = [&] { return new HVDInputHistory(db, id, parent); };
+    if (is_error(HVDCalDialogQt::run(make, owned.get()))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
 }
 
 void HVDInputHistory::setupUi(QDialog* dialog) {

@@ -1,7 +1,6 @@
 #include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 
 #include "LibCore/debug/hvdump.h"
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibCore/param/hvparam.h"
@@ -15,6 +14,7 @@
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvscrollareaqt.h"
 #include "LibGui/qt/hvslotqt.h"
+#include "LibVezaz/qt/cal/hvdcaldialogqt.h"
 #include "LibVezaz/qt/cal/hvdinputhistory.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
@@ -26,7 +26,6 @@
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QFrame>
-#include <QPointer>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -61,19 +60,9 @@ int HVDValueEditQt::open(HVVezaz* db, HVDRecord* record, HVDInput* oneOff, bool 
                          QWidget* parent) {
     if (db == nullptr || record == nullptr || oneOff == nullptr)
         return report_error(HVErrC_Assert, HV_LOCATION, "Assertion Failed: oneOff != nullptr");
-    QPointer<HVDValueEditQt> dialog;
-    int status = HVErrC_ok;
-    try {
-        dialog = new HVDValueEditQt(db, record, oneOff, newRecord, parent);
-        status = callback.connect(dialog, "2finished_closing( int )", Qt::AutoConnection);
-        if (!is_error(status)) status = run_dialog(dialog);
-    } catch (const HVErrDetails&) {
-        status = current_error_status();
-    }
-    if (!is_error(status)) return HVErrC_ok;
-    status = trace_error(HV_LOCATION);
-    if (dialog && !dialog->is_closing()) dialog->deleteLater();
-    return status;
+    const auto make = [&] { return new HVDValueEditQt(db, record, oneOff, newRecord, parent); };
+    if (is_error(HVDCalDialogQt::run(make, &callback))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
 }
 
 void HVDValueEditQt::setupUi(QDialog* dialog) {
