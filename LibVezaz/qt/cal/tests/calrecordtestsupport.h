@@ -16,6 +16,7 @@
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "LibVezaz/qt/cal/tests/inputedittestsupport.h"
+#include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdinputtarget.h"
@@ -70,6 +71,22 @@ inline Answer note_message(QString* title, QString* text = nullptr) {
 
 // A page's line edit by its object name.
 inline HVLineEditQt* field(QWidget* page, const char* name) { return page->findChild<HVLineEditQt*>(name); }
+
+// A field typed so that Ok must refuse it, and the message that says why.
+struct Refusal {
+    const char* field;
+    const char* typed;
+    const char* title;
+    const char* text;
+};
+
+// Types the refused text, presses Ok, checks that the editor stays open, then cancels it.
+inline void refuse_then_cancel(HVDEntryEditQt* editor, QWidget* page, const Refusal& refusal) {
+    type_into(field(page, refusal.field), refusal.typed);
+    press(editor, "Ok");
+    EXPECT_FALSE(editor->is_closing());
+    press(editor, "Cancel");
+}
 
 // The row of a values form by its id, and its line edit.
 inline HVLineEditQt* row_edit(HVFormQt* form, int id) {

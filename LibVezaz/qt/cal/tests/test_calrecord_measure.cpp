@@ -105,12 +105,7 @@ TEST_F(MeasurementPage, ThePickerChangesOnlyTheField) {
 }
 
 TEST_F(MeasurementPage, OkRefusesAValueOrTimeItCannotTakeAndStoresNothing) {
-    const struct {
-        const char* field;
-        const char* typed;
-        const char* title;
-        const char* text;
-    } cases[] = {
+    const Refusal cases[] = {
         {"valueField", "", "Invalid Value", "Please enter a number for this measurement."},
         {"valueField", "heavy", "Invalid Value", "Please enter a number for this measurement."},
         {"timeField", "blah", "Invalid Date", "Please enter a valid date/time for this measurement."},
@@ -119,12 +114,7 @@ TEST_F(MeasurementPage, OkRefusesAValueOrTimeItCannotTakeAndStoresNothing) {
         HVDMeasurement* measured = add_weight(at(3, 10, 8), 70000);
         QString title, text;
         ASSERT_EQ(open_page(measured->id(),
-                            [&](HVDEntryEditQt* editor, HVDMeasurementEditQt* page) {
-                                type_into(field(page, c.field), c.typed);
-                                press(editor, "Ok");
-                                EXPECT_FALSE(editor->is_closing());
-                                press(editor, "Cancel");
-                            },
+                            [&](HVDEntryEditQt* editor, HVDMeasurementEditQt* page) { refuse_then_cancel(editor, page, c); },
                             {note_message(&title, &text)}),
                   HVErrC_ok);
         EXPECT_EQ(title.toStdString(), c.title) << c.typed;

@@ -107,12 +107,7 @@ TEST_F(RecordPage, OkStoresTheTypedServesMealTimeAndPlannedAndCommits) {
 }
 
 TEST_F(RecordPage, OkRefusesATimeOrServesItCannotTakeAndStaysOpen) {
-    const struct {
-        const char* field;
-        const char* typed;
-        const char* title;
-        const char* text;
-    } cases[] = {
+    const Refusal cases[] = {
         {"timeField", "no such day", "Invalid Date", "Please enter a valid date/time for this record."},
         {"quantityField", "lots", "Invalid Quantity", "Please enter the number of serves."},
         {"quantityField", "-1", "Invalid Quantity", "Please enter the number of serves."},
@@ -121,12 +116,7 @@ TEST_F(RecordPage, OkRefusesATimeOrServesItCannotTakeAndStaysOpen) {
         HVDRecord* record = add_record(at(2, 15, 12, 30), meal(1), "Banana", 1);
         QString title, text;
         ASSERT_EQ(open_page(record,
-                            [&](HVDEntryEditQt* editor, HVDRecordEditQt* page) {
-                                type_into(field(page, c.field), c.typed);
-                                press(editor, "Ok");
-                                EXPECT_FALSE(editor->is_closing());
-                                press(editor, "Cancel");
-                            },
+                            [&](HVDEntryEditQt* editor, HVDRecordEditQt* page) { refuse_then_cancel(editor, page, c); },
                             {note_message(&title, &text)}),
                   HVErrC_ok);
         EXPECT_EQ(title.toStdString(), c.title) << c.typed;
