@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,29 +30,36 @@ protected:
         return value;
     }
 
+    // A saved vezaz, opened again, with an account and one expense of each
+    // amount, a day apart; answers the account's id.
+    int saved_and_opened(const std::vector<double>& amounts, std::vector<int>& ids) {
+        m_database.reset(new finmgrtest::FinMgrVezaz);
+        EXPECT_EQ(vezaz().create(m_file, false), 0);
+        HVDAccount* cheque = nullptr;
+        EXPECT_EQ(mgr().create_account(cheque), 0);
+        const int accountId = cheque->id();
+        for (size_t i = 0; i < amounts.size(); ++i) {
+            HVDTransaction* t = nullptr;
+            EXPECT_EQ(mgr().create_transaction(t, 'E'), 0);
+            t->set_time(HVDateSlot::from_date(utc(2026, 12, 1 + static_cast<int>(i))));
+            t->set_amount(amounts[i]);
+            t->set_from_account(accountId);
+            ids.push_back(t->id());
+        }
+        EXPECT_EQ(vezaz().save(true, false, false), 0);
+        m_database.reset(new finmgrtest::FinMgrVezaz);
+        EXPECT_EQ(vezaz().open(m_file, false, std::string(), false, false, true), 0);
+        return accountId;
+    }
+
     caltest::CalClock m_clock{test_now()};
     std::string m_symbol;
 };
 
 TEST_F(FinQueryReread, AnUndoneDeleteIsCountedAgain) {
     ASSERT_EQ("", hvtest::thrown_message([&] {
-        m_database.reset(new finmgrtest::FinMgrVezaz);
-        ASSERT_EQ(vezaz().create(m_file, false), 0);
-        HVDAccount* cheque = nullptr;
-        ASSERT_EQ(mgr().create_account(cheque), 0);
-        const int accountId = cheque->id();
         std::vector<int> ids;
-        for (int day = 1; day <= 3; ++day) {
-            HVDTransaction* t = nullptr;
-            ASSERT_EQ(mgr().create_transaction(t, 'E'), 0);
-            t->set_time(HVDateSlot::from_date(utc(2026, 12, day)));
-            t->set_amount(10.0 * day);
-            t->set_from_account(accountId);
-            ids.push_back(t->id());
-        }
-        ASSERT_EQ(vezaz().save(true, false, false), 0);
-        m_database.reset(new finmgrtest::FinMgrVezaz);
-        ASSERT_EQ(vezaz().open(m_file, false, std::string(), false, false, true), 0);
+        const int accountId = saved_and_opened({10, 20, 30}, ids);
         HVFinanceQuery query;
         EXPECT_EQ(account_total(query, accountId), "$-60.00");
         ASSERT_EQ(vezaz().delete_object(ids[1], "Delete Transaction"), 0);
@@ -61,21 +69,11 @@ TEST_F(FinQueryReread, AnUndoneDeleteIsCountedAgain) {
     }));
 }
 
+// A reload keeps the change counters: only the read itself tells of the new records.
 TEST_F(FinQueryReread, AReloadOfUnchangedDataIsFollowed) {
     ASSERT_EQ("", hvtest::thrown_message([&] {
-        m_database.reset(new finmgrtest::FinMgrVezaz);
-        ASSERT_EQ(vezaz().create(m_file, false), 0);
-        HVDAccount* cheque = nullptr;
-        ASSERT_EQ(mgr().create_account(cheque), 0);
-        const int accountId = cheque->id();
-        HVDTransaction* t = nullptr;
-        ASSERT_EQ(mgr().create_transaction(t, 'E'), 0);
-        t->set_time(HVDateSlot::from_date(utc(2026, 12, 1)));
-        t->set_amount(10);
-        t->set_from_account(accountId);
-        ASSERT_EQ(vezaz().save(true, false, false), 0);
-        m_database.reset(new finmgrtest::FinMgrVezaz);
-        ASSERT_EQ(vezaz().open(m_file, false, std::string(), false, false, true), 0);
+        std::vector<int> ids;
+        const int accountId = saved_and_opened({10}, ids);
         HVFinanceQuery query;
         EXPECT_EQ(account_total(query, accountId), "$-10.00");
         ASSERT_EQ(vezaz().reload(), 0);

@@ -17,16 +17,25 @@ bool is_account_side(const HVDTransaction& t, int id) { return t.to_account() ==
 
 bool is_budget_side(const HVDTransaction& t, int id) { return t.to_budget() == id || t.from_budget() == id; }
 
+using SideTest = bool (HVDTransaction::*)(int) const;
+
+// Whether the owner's account side or budget side passes its test.
+template <SideTest AccountTest, SideTest BudgetTest>
+bool either_side(const HVDTransaction& t, int id) {
+    return (t.*AccountTest)(id) || (t.*BudgetTest)(id);
+}
+
 // Sets the owner's side to the state when the test of that side holds; an
 // account side of the owner is chosen before a budget side.
-template <class AccountTest, class BudgetTest>
-void set_owner_side(HVDTransaction& t, int id, int state, AccountTest accountTest, BudgetTest budgetTest) {
+template <SideTest AccountTest, SideTest BudgetTest, int State>
+int set_owner_side(HVFinanceMgr&, HVDTransaction& t, int id) {
     bool passes = false;
     if (is_account_side(t, id))
-        passes = (t.*accountTest)(id);
+        passes = (t.*AccountTest)(id);
     else if (is_budget_side(t, id))
-        passes = (t.*budgetTest)(id);
-    if (passes) t.set_state(id, state, true);
+        passes = (t.*BudgetTest)(id);
+    if (passes) t.set_state(id, State, true);
+    return HVErrC_ok;
 }
 
 struct Action {
@@ -47,20 +56,10 @@ const Action kActions[] = {
          return t.can_delete(message);
      },
      no_change},
-    {"Clear the transaction.",
-     [](const HVDTransaction& t, int id) { return t.account_uncleared(id) || t.budget_uncleared(id); },
-     [](HVFinanceMgr&, HVDTransaction& t, int id) {
-         set_owner_side(t, id, HVDTransaction::Cleared, &HVDTransaction::account_uncleared,
-                        &HVDTransaction::budget_uncleared);
-         return static_cast<int>(HVErrC_ok);
-     }},
-    {"Un-Clear the transaction.",
-     [](const HVDTransaction& t, int id) { return t.account_cleared(id) || t.budget_cleared(id); },
-     [](HVFinanceMgr&, HVDTransaction& t, int id) {
-         set_owner_side(t, id, HVDTransaction::New, &HVDTransaction::account_cleared,
-                        &HVDTransaction::budget_cleared);
-         return static_cast<int>(HVErrC_ok);
-     }},
+    {"Clear the transaction.", either_side<&HVDTransaction::account_uncleared, &HVDTransaction::budget_uncleared>,
+     set_owner_side<&HVDTransaction::account_uncleared, &HVDTransaction::budget_uncleared, HVDTransaction::Cleared>},
+    {"Un-Clear the transaction.", either_side<&HVDTransaction::account_cleared, &HVDTransaction::budget_cleared>,
+     set_owner_side<&HVDTransaction::account_cleared, &HVDTransaction::budget_cleared, HVDTransaction::New>},
     {"Mark as not an estimate.",
      [](const HVDTransaction& t, int id) { return t.state_for(id) == HVDTransaction::Planned; },
      [](HVFinanceMgr&, HVDTransaction& t, int id) {
