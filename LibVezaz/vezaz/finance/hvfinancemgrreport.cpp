@@ -40,13 +40,16 @@ std::string fixed_date_text(const HVDate& date, const std::string& rest) {
     return date.format("%d-") + name + date.format("-%Y") + rest;
 }
 
-// " +-3 years": count units back.
+const char* const kYears = "years";
+const char* const kMonths = "months";
+
 // The middle of the week's last day by the locale's first day of the week:
 // a clock change on the way cannot move it to another day.
 HVDate last_day_of_week(const HVDate& date) {
     return date.start_of_week() + HVDuration::from_parts(6, 12 * 3600, 0);
 }
 
+// " +-3 years": count units back.
 std::string back_term(const std::string& unit, int count) { return " +-" + std::to_string(count) + " " + unit; }
 
 // The smallest count from 1 for which the base expression moved back by that
@@ -60,9 +63,6 @@ int units_back(const std::string& base, const std::string& unit, const HVDate& f
     }
     return count;
 }
-
-const char* const kYears = "years";
-const char* const kMonths = "months";
 
 // The columns of a report period: each division's title format, the range's
 // date expressions and the division.
