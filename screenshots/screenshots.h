@@ -67,6 +67,9 @@ bool draw_evview(const std::string& folder);
 
 // The food editor on a recipe of two ingredients, one counted in other units.
 bool draw_calorie(const std::string& folder);
+// A weekly target limited to two categories in the target editor, the target
+// list and the meal list.
+bool draw_calgoals(const std::string& folder);
 
 }  // namespace hvshots
 

@@ -1,5 +1,9 @@
-// The calorie windows' pictures: the food editor on a recipe.
+// The calorie windows' pictures: the food editor on a recipe; the target
+// editor, the target list and the meal list.
+#include "LibVezaz/qt/cal/hvdcaltargeteditqt.h"
+#include "LibVezaz/qt/cal/hvdcaltargetlistqt.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
+#include "LibVezaz/qt/cal/hvdmeallistqt.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/cal/hvdinputlink.h"
 #include "screenshots/screenshots.h"
@@ -21,6 +25,29 @@ bool draw_calorie(const std::string& folder) {
                              nullptr);
     };
     return grab_modal(open, picture) && save_picture(picture, folder, "food-editor.png");
+}
+
+}  // namespace hvshots
+
+namespace hvshots {
+
+bool draw_calgoals(const std::string& folder) {
+    calworld::CalWorld world(7);
+    // A typed-in protein target balanced over the week, limited to two categories.
+    HVDCalTarget* protein = world.manager().find_target(world.target_id(calworld::CalWorld::kProtein));
+    protein->set_calculated(false);
+    protein->set_period(100, false);
+    protein->set_minimum(50);
+    protein->set_maximum(90);
+    protein->set_categories({"Dairy", "Meals"});
+    HVVezaz* vezaz = &world.vezaz();
+    QPixmap editor, list, meals;
+    return grab_modal([&] { HVDCalTargetEditQt::open(vezaz, protein->id(), nullptr); }, editor) &&
+           save_picture(editor, folder, "target-editor.png") &&
+           grab_modal([&] { HVDCalTargetListQt::open(vezaz, nullptr); }, list) &&
+           save_picture(list, folder, "target-list.png") &&
+           grab_modal([&] { HVDMealListQt::open(vezaz, nullptr); }, meals) &&
+           save_picture(meals, folder, "meal-list.png");
 }
 
 }  // namespace hvshots
