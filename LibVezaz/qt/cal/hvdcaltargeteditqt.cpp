@@ -314,8 +314,14 @@ void HVDCalTargetEditQt::ok_pressed() {
     guard_slot([this] { return close_dialog(HVErrC_ok, false); }, HV_LOCATION);
 }
 
+// The restored target holds no calculated range (none is stored): it is
+// worked out again at once, as the lists show it next.
 void HVDCalTargetEditQt::cancel_pressed() {
     if (is_closing()) return;
-    if (guard_slot([this] { return m_vezaz->cancel_edit(m_target->id()); }, HV_LOCATION) >= 2) return;
+    const auto cancel = [this] {
+        if (is_error(m_vezaz->cancel_edit(m_target->id()))) return trace_error(HV_LOCATION);
+        return m_vezaz->cal_mgr()->recalculate_targets(HVDate::now());
+    };
+    if (guard_slot(cancel, HV_LOCATION) >= 2) return;
     guard_slot([this] { return close_dialog(HVErrC_okCancel, false); }, HV_LOCATION);
 }

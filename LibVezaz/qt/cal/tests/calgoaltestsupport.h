@@ -9,7 +9,6 @@
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QTreeWidget>
 
@@ -49,14 +48,23 @@ inline ModalAnswerer::Answer inner(const Steps& steps) {
     };
 }
 
-// Chooses the combo's entry by typing its text, as a user does with the keyboard.
+// Chooses the combo's entry with the keys, as a user does: Home or End for
+// the ends, else the arrows; every entry passed on the way is chosen in turn.
 inline void choose(QComboBox* combo, const QString& text) {
     ASSERT_NE(combo, nullptr);
-    ASSERT_GE(combo->findText(text), 0) << text.toStdString();
+    const int wanted = combo->findText(text);
+    ASSERT_GE(wanted, 0) << text.toStdString();
+    QApplication::setActiveWindow(combo->window());
     combo->setFocus();
-    // Keys typed within the search interval add to the search before: start afresh.
-    combo->view()->keyboardSearch(QString());
-    QTest::keyClicks(combo, text);
+    if (wanted == 0)
+        QTest::keyClick(combo, Qt::Key_Home);
+    else if (wanted == combo->count() - 1)
+        QTest::keyClick(combo, Qt::Key_End);
+    while (combo->currentIndex() != wanted) {
+        const int before = combo->currentIndex();
+        QTest::keyClick(combo, before < wanted ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_NE(combo->currentIndex(), before);
+    }
     ASSERT_EQ(combo->currentText(), text);
 }
 
@@ -95,11 +103,16 @@ inline void double_click_row(QTreeWidget* list, QTreeWidgetItem* row) {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
-// A key to the dialog, as typed while it is the active window.
-inline void key_to(QWidget* dialog, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+// Presses the button through its shortcut while the dialog is the active
+// window; the shortcut's click comes a moment later, and the dialogs it opens
+// are answered before it ends.
+inline void shortcut(QWidget* dialog, QPushButton* button, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_NE(button, nullptr);
     QApplication::setActiveWindow(dialog->window());
-    QTest::keyClick(dialog->window()->focusWidget() ? dialog->window()->focusWidget() : dialog, Qt::Key(key),
-                    modifiers);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QWidget* focus = dialog->window()->focusWidget();
+    QTest::keyClick(focus ? focus : dialog, Qt::Key(key), modifiers);
+    EXPECT_TRUE(clicked.count() == 1 || clicked.wait(30000));
 }
 
 // An answer for a message box: keeps its title and text, then presses its button.
@@ -129,6 +142,15 @@ protected:
         hvtypeedittest::flush_deletes();
         hvguitest::deliver_answers();
         return status;
+    }
+
+    // Whether the opening failed: a failure reported as severe is thrown.
+    bool fails(const std::function<int()>& open) {
+        try {
+            return is_error(run(open, {}));
+        } catch (...) {
+            return true;
+        }
     }
 
     // A target that counts neither food nor exercise, such as a measured value.

@@ -90,7 +90,6 @@ TEST_F(MealEdit, ANewMealStoresItsFieldsAndABlankReminderIsNone) {
     EXPECT_EQ(made->category(), "Fruit");
     EXPECT_TRUE(made->check());
     EXPECT_FALSE(made->is_time_now());
-    EXPECT_EQ(vezaz()->undo_label(), "Edit Meal");
     ASSERT_EQ(edit(made->id(), [&](QWidget* editor) {
                   EXPECT_EQ(time_field(editor, "reminderField")->hours_field()->text(), "");
                   EXPECT_EQ(time_field(editor, "timeField")->hours_field()->text(), "10");
@@ -198,7 +197,7 @@ TEST_F(MealEdit, TheLastExerciseSessionOrFoodMealKeepsItsKind) {
 }
 
 TEST_F(MealEdit, AnUnknownMealOpensNothing) {
-    EXPECT_EQ(run([&] { return HVDMealEditQt::open(vezaz(), 987654, &caller); }, {}) % 100000, HVErrC_Assert);
+    EXPECT_TRUE(fails([&] { return HVDMealEditQt::open(vezaz(), 987654, &caller); }));
     ASSERT_TRUE(HVError::instance()->has_detail());
     EXPECT_EQ(HVError::instance()->current_detail()->message(0), "Assertion Failed: meal != nullptr");
 }

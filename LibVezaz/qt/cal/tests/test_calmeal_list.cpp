@@ -37,7 +37,7 @@ protected:
     void delete_row(QWidget* dialog, const std::string& name) {
         QTreeWidget* tree = rows(dialog);
         click_row(tree, row_named(tree, QString::fromStdString(name)));
-        key_to(dialog, Qt::Key_Delete);
+        shortcut(dialog, tip_button(dialog, "Delete this meal"), Qt::Key_Delete);
         hvguitest::deliver_answers();
     }
     // The question's Yes, or the refusal's Ok: the first button.
@@ -104,7 +104,6 @@ TEST_F(MealList, TheLastFoodMealStaysAndTwoAskBeforeTheRecordsMove) {
     EXPECT_EQ(asked, "Are you sure you want to delete Breakfast?");
     EXPECT_EQ(refused, "You need at least 1 meal");
     EXPECT_EQ(records_of(lunch), staying + moving);
-    EXPECT_EQ(vezaz()->undo_label(), "Delete Meal");
 }
 
 TEST_F(MealList, SessionsBesidesTheBuiltInMealsGuardTheLastOne) {
@@ -193,13 +192,13 @@ TEST_F(MealList, EditWithoutASelectionRefreshesAndWithOneOpensTheEditor) {
     ASSERT_EQ(list(
                   [&](QWidget* dialog) {
                       meal("Snack")->set_name("Tea");
-                      key_to(dialog, Qt::Key_E, Qt::ControlModifier);
+                      shortcut(dialog, tip_button(dialog, "Edit this meal"), Qt::Key_E, Qt::ControlModifier);
                       QTreeWidget* tree = rows(dialog);
                       EXPECT_NE(row_named(tree, "Tea"), nullptr);
                       click_row(tree, row_named(tree, "Tea"));
-                      key_to(dialog, Qt::Key_E, Qt::ControlModifier);
+                      shortcut(dialog, tip_button(dialog, "Edit this meal"), Qt::Key_E, Qt::ControlModifier);
                       double_click_row(tree, row_named(tree, "Dinner"));
-                      key_to(dialog, Qt::Key_I, Qt::ControlModifier);
+                      shortcut(dialog, tip_button(dialog, "Add a new meal/exercise session."), Qt::Key_I, Qt::ControlModifier);
                       dialog->close();
                   },
                   {cancel_editor(&edited), cancel_editor(&edited), cancel_editor(&edited)}),

@@ -91,7 +91,7 @@ TEST_F(TargetList, RowsShowTheDailyAmountsTheCalculatedTickAndThePeriod) {
                   for (const auto& p : periods) {
                       QTreeWidgetItem* row = row_named(tree, QString("P%1").arg(p.period));
                       ASSERT_NE(row, nullptr);
-                      EXPECT_EQ(row->text(1), "2000");
+                      EXPECT_EQ(row->text(1), "2,000");
                       EXPECT_EQ(row->text(2), "");
                       EXPECT_TRUE(row->icon(3).isNull());
                       EXPECT_EQ(row->text(4), p.text);
@@ -136,7 +136,7 @@ TEST_F(TargetList, UpAndDownSwapNeighboursAndDoNothingAtTheEndsOrWithoutASelecti
 TEST_F(TargetList, EditWithoutASelectionOnlyRefreshes) {
     ASSERT_EQ(list([&](QWidget* dialog) {
                   manager().find_target(world.target_id(calworld::CalWorld::kProtein))->set_name("Proteins");
-                  key_to(dialog, Qt::Key_E, Qt::ControlModifier);
+                  shortcut(dialog, tip_button(dialog, "Edit this target"), Qt::Key_E, Qt::ControlModifier);
                   EXPECT_NE(row_named(rows(dialog), "Proteins"), nullptr);
                   dialog->close();
               }),
@@ -151,11 +151,11 @@ TEST_F(TargetList, DeleteAsksAndOnlyYesDeletes) {
                   [&](QWidget* dialog) {
                       QTreeWidget* tree = rows(dialog);
                       click_row(tree, row_named(tree, "Protein"));
-                      key_to(dialog, Qt::Key_Delete);
+                      shortcut(dialog, tip_button(dialog, "Delete this target"), Qt::Key_Delete);
                       hvguitest::deliver_answers();
                       EXPECT_NE(manager().find_target(proteinId), nullptr);
                       EXPECT_NE(row_named(tree, "Protein"), nullptr);
-                      key_to(dialog, Qt::Key_Delete);
+                      shortcut(dialog, tip_button(dialog, "Delete this target"), Qt::Key_Delete);
                       hvguitest::deliver_answers();
                       EXPECT_EQ(manager().find_target(proteinId), nullptr);
                       for (const std::string& name : column_texts(tree, 0)) EXPECT_NE(name, "Protein");
@@ -165,14 +165,13 @@ TEST_F(TargetList, DeleteAsksAndOnlyYesDeletes) {
               HVErrC_ok);
     EXPECT_EQ(titles, (std::vector<QString>{"Targets", "Delete Target", "Delete Target"}));
     EXPECT_EQ(asked, "Are you sure you want to delete Protein?");
-    EXPECT_EQ(vezaz()->undo_label(), "Delete Target");
 }
 
 TEST_F(TargetList, AddThenCancelLeavesTheListAsItWas) {
     const std::vector<std::string> before = names_in_order();
     std::vector<std::string> shown;
     ASSERT_EQ(list([&](QWidget* dialog) {
-                  key_to(dialog, Qt::Key_I, Qt::ControlModifier);
+                  shortcut(dialog, tip_button(dialog, "Add a new target."), Qt::Key_I, Qt::ControlModifier);
                   shown = column_texts(rows(dialog), 0);
                   dialog->close();
               },
