@@ -139,18 +139,25 @@ TEST_F(MealEdit, RecordOffersOnlyTargetsThatCountNeitherFoodNorExercise) {
     EXPECT_EQ(snack->measurement(), waist->id());
 }
 
-TEST_F(MealEdit, ASlotWhoseTargetIsGoneShowsMealAndKeepsItsKindUnlessChanged) {
+TEST_F(MealEdit, ASlotWhoseTargetCountsFoodOrIsGoneShowsMealAndKeepsItsKindUnlessChanged) {
     HVDCalTarget* waist = add_measured_target("Waist", 108);
     const int waistId = waist->id();
     HVDMeal* slot = meal("Snack");
     slot->set_measurement(waistId);
-    ASSERT_EQ(vezaz()->delete_object(waistId, "Delete Target"), HVErrC_ok);
-    ASSERT_EQ(edit(slot->id(), [&](QWidget* editor) {
-                  EXPECT_EQ(kinds(editor)->currentText(), "Meal");
-                  click(box_button(editor, "Ok"));
-              }),
-              HVErrC_ok);
+    waist->set_scope(1);
+    const auto ok_on_meal = [&] {
+        return edit(slot->id(), [&](QWidget* editor) {
+            EXPECT_EQ(kinds(editor)->currentText(), "Meal");
+            click(box_button(editor, "Ok"));
+        });
+    };
+    ASSERT_EQ(ok_on_meal(), HVErrC_ok);
     EXPECT_EQ(slot->measurement(), waistId);
+    // Deleting the target leaves the slot without a kind, which Ok keeps too.
+    ASSERT_EQ(vezaz()->delete_object(waistId, "Delete Target"), HVErrC_ok);
+    const int kindLeft = slot->measurement();
+    ASSERT_EQ(ok_on_meal(), HVErrC_ok);
+    EXPECT_EQ(slot->measurement(), kindLeft);
     ASSERT_EQ(edit(slot->id(), [&](QWidget* editor) {
                   choose(kinds(editor), "Exercise");
                   click(box_button(editor, "Ok"));
@@ -212,7 +219,7 @@ TEST_F(MealEdit, TheDumpShowsTheMealAndTheBase) {
               }),
               HVErrC_ok);
     EXPECT_EQ(dump.rfind("MealEditQt", 0), 0u) << dump;
-    EXPECT_NE(dump.find("m_meal"), std::string::npos);
+    EXPECT_NE(dump.find("\n meal\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("Lunch"), std::string::npos);
     EXPECT_NE(dump.find("Base Class"), std::string::npos);
 }
