@@ -49,28 +49,13 @@ HVDCalTargetEditQt::HVDCalTargetEditQt(HVVezaz* vezaz, HVDCalTarget* target, QWi
 HVDCalTargetEditQt::~HVDCalTargetEditQt() {}
 
 int HVDCalTargetEditQt::open(HVVezaz* vezaz, int targetId, QWidget* parent) {
-    try {
-        if (!vezaz) return report_user_error(HVErrC_NullPointer, HV_LOCATION, "Null pointer supplied.");
-        HVCalMgr* manager = vezaz->cal_mgr();
-        const bool creating = targetId < 0;
-        HVDCalTarget* target = nullptr;
-        if (creating) {
-            if (is_error(manager->new_target(target))) return trace_error(HV_LOCATION);
-        } else {
-            target = manager->find_target(targetId);
-        }
-        if (!target) return report_error(HVErrC_Assert, HV_LOCATION, "%s", "Assertion Failed: target != nullptr");
-        if (is_error(vezaz->begin_edit(target->id(), creating, -1))) return trace_error(HV_LOCATION);
-        const int status = run_cal_record_editor(vezaz, target->id(), [&] {
+    return open_cal_record_editor<HVDCalTarget>(
+        vezaz, targetId, &HVCalMgr::new_target, &HVCalMgr::find_target, "Assertion Failed: target != nullptr",
+        [parent, vezaz](HVDCalTarget* target, bool) {
             auto* dialog = new HVDCalTargetEditQt(vezaz, target, parent);
             dialog->set_up(false);
             return dialog;
         });
-        if (is_error(status)) return trace_error(HV_LOCATION);
-    } catch (...) {
-        rethrow_traced_error(HV_LOCATION);
-    }
-    return HVErrC_ok;
 }
 
 int HVDCalTargetEditQt::set_up(bool again) {

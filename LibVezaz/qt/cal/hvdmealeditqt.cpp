@@ -106,28 +106,13 @@ void HVDMealEditQt::retranslate_ui() {
 }
 
 int HVDMealEditQt::open(HVVezaz* vezaz, int mealId, QWidget* parent) {
-    try {
-        if (!vezaz) return report_user_error(HVErrC_NullPointer, HV_LOCATION, "Null pointer supplied.");
-        HVCalMgr* manager = vezaz->cal_mgr();
-        const bool creating = mealId < 0;
-        HVDMeal* meal = nullptr;
-        if (creating) {
-            if (is_error(manager->new_meal(meal))) return trace_error(HV_LOCATION);
-        } else {
-            meal = manager->find_meal(mealId);
-        }
-        if (!meal) return report_error(HVErrC_Assert, HV_LOCATION, "%s", "Assertion Failed: meal != nullptr");
-        if (is_error(vezaz->begin_edit(meal->id(), creating, -1))) return trace_error(HV_LOCATION);
-        const int status = run_cal_record_editor(vezaz, meal->id(), [&] {
-            auto* dialog = new HVDMealEditQt(vezaz, meal, creating, parent);
-            dialog->set_up(false);
-            return dialog;
-        });
-        if (is_error(status)) return trace_error(HV_LOCATION);
-    } catch (...) {
-        rethrow_traced_error(HV_LOCATION);
-    }
-    return HVErrC_ok;
+    return open_cal_record_editor<HVDMeal>(vezaz, mealId, &HVCalMgr::new_meal, &HVCalMgr::find_meal,
+                                           "Assertion Failed: meal != nullptr",
+                                           [parent, vezaz](HVDMeal* meal, bool creating) {
+                                               auto* dialog = new HVDMealEditQt(vezaz, meal, creating, parent);
+                                               dialog->set_up(false);
+                                               return dialog;
+                                           });
 }
 
 int HVDMealEditQt::set_up(bool again) {

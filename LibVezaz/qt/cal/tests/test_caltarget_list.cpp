@@ -155,15 +155,19 @@ TEST_F(TargetList, DeleteAsksAndOnlyYesDeletes) {
                       hvguitest::deliver_answers();
                       EXPECT_NE(manager().find_target(proteinId), nullptr);
                       EXPECT_NE(row_named(tree, "Protein"), nullptr);
+                      // Closed by the window manager, the question sends no answer.
+                      shortcut(dialog, tip_button(dialog, "Delete this target"), Qt::Key_Delete);
+                      hvguitest::deliver_answers();
+                      EXPECT_NE(manager().find_target(proteinId), nullptr);
                       shortcut(dialog, tip_button(dialog, "Delete this target"), Qt::Key_Delete);
                       hvguitest::deliver_answers();
                       EXPECT_EQ(manager().find_target(proteinId), nullptr);
                       for (const std::string& name : column_texts(tree, 0)) EXPECT_NE(name, "Protein");
                       dialog->close();
                   },
-                  {hvguitest::type_key(Qt::Key_Escape), message_answer(&asked, 1)}),
+                  {hvguitest::type_key(Qt::Key_Escape), hvguitest::close_it(), message_answer(&asked, 1)}),
               HVErrC_ok);
-    EXPECT_EQ(titles, (std::vector<QString>{"Targets", "Delete Target", "Delete Target"}));
+    EXPECT_EQ(titles, (std::vector<QString>{"Targets", "Delete Target", "Delete Target", "Delete Target"}));
     EXPECT_EQ(asked, "Are you sure you want to delete Protein?");
 }
 
