@@ -6,10 +6,12 @@
 // answered in turn, and the user's ways of choosing, typing and pressing.
 #include "LibVezaz/qt/cal/tests/inputedittestsupport.h"
 
+#include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QTreeWidget>
 
 #include <functional>
@@ -118,6 +120,16 @@ inline void shortcut(QWidget* dialog, QPushButton* button, int key, Qt::Keyboard
 // An answer for a message box: keeps its title and text, then presses its button.
 inline ModalAnswerer::Answer message_answer(QString* text, int button = 1) {
     return inputedit::box_answer(button, text);
+}
+
+// The help page of the dialog's button box, when the manual holds it; else
+// what is wrong.
+inline std::string help_page(QWidget* dialog) {
+    auto* box = dialog->findChild<HVButtonBoxQt*>("buttonBox");
+    if (box == nullptr) return "no button box";
+    const std::string page = box->manual();
+    const QString path = QString(HV_TEST_DATA_DIR) + "/../../../../../AppHarvoltPrayer/Doc/" + page.c_str();
+    return QFile::exists(path) ? page : "not in the manual: " + page;
 }
 
 // The calorie world with a caller window, and the dialogs opened over it.

@@ -210,14 +210,16 @@ TEST_F(MealEdit, AnUnknownMealOpensNothing) {
 }
 
 TEST_F(MealEdit, TheDumpShowsTheMealAndTheBase) {
-    std::string dump;
+    std::string dump, page;
     ASSERT_EQ(edit(meal("Lunch")->id(), [&](QWidget* editor) {
                   std::ostringstream out;
                   static_cast<HVDMealEditQt*>(editor)->dump(out, 0);
                   dump = out.str();
+                  page = help_page(editor);
                   click(box_button(editor, "Cancel"));
               }),
               HVErrC_ok);
+    EXPECT_EQ(page, "cal_meals.html");
     EXPECT_EQ(dump.rfind("MealEditQt", 0), 0u) << dump;
     EXPECT_NE(dump.find("\n meal\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("Lunch"), std::string::npos);

@@ -210,14 +210,16 @@ TEST_F(MealList, EditWithoutASelectionRefreshesAndWithOneOpensTheEditor) {
 }
 
 TEST_F(MealList, TheDumpNamesTheListAndItsBase) {
-    std::string dump;
+    std::string dump, page;
     ASSERT_EQ(list([&](QWidget* dialog) {
                   std::ostringstream out;
                   static_cast<HVDMealListQt*>(dialog)->dump(out, 0);
                   dump = out.str();
+                  page = help_page(dialog);
                   dialog->close();
               }),
               HVErrC_ok);
+    EXPECT_EQ(page, "cal_meals.html");
     EXPECT_EQ(dump.rfind("MealListQt", 0), 0u) << dump;
     EXPECT_NE(dump.find("Base Class"), std::string::npos);
 }

@@ -348,14 +348,16 @@ TEST_F(TargetEdit, AnUnknownTargetOpensNothing) {
 }
 
 TEST_F(TargetEdit, TheDumpNamesTheEditorAndItsBase) {
-    std::string dump;
+    std::string dump, page;
     ASSERT_EQ(edit(protein()->id(), [&](QWidget* editor) {
                   std::ostringstream out;
                   static_cast<HVDCalTargetEditQt*>(editor)->dump(out, 0);
                   dump = out.str();
+                  page = help_page(editor);
                   click(box_button(editor, "Cancel"));
               }),
               HVErrC_ok);
+    EXPECT_EQ(page, "cal_targetedit.html");
     EXPECT_EQ(dump.rfind("TargetEditQt", 0), 0u) << dump;
     EXPECT_NE(dump.find("Base Class"), std::string::npos);
     EXPECT_NE(dump.find("HVDialogQt"), std::string::npos);

@@ -242,14 +242,16 @@ TEST_F(TargetList, CloseWaitsForALoadUnderWayThenReloadsWithTheNewTargets) {
 }
 
 TEST_F(TargetList, TheDumpNamesTheListAndItsBase) {
-    std::string dump;
+    std::string dump, page;
     ASSERT_EQ(list([&](QWidget* dialog) {
                   std::ostringstream out;
                   static_cast<HVDCalTargetListQt*>(dialog)->dump(out, 0);
                   dump = out.str();
+                  page = help_page(dialog);
                   dialog->close();
               }),
               HVErrC_ok);
+    EXPECT_EQ(page, "cal_targetlist.html");
     EXPECT_EQ(dump.rfind("TargetListQt", 0), 0u) << dump;
     EXPECT_NE(dump.find("Base Class"), std::string::npos);
 }
