@@ -283,6 +283,7 @@ int main(int argc, char** argv) {
         draw_group,
         draw_calorie,
         draw_calgoals,
+        draw_calorie_settings,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

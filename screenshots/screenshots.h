@@ -70,6 +70,8 @@ bool draw_calorie(const std::string& folder);
 // A weekly target limited to two categories in the target editor, the target
 // list and the meal list.
 bool draw_calgoals(const std::string& folder);
+// The daily-values, fasting and tracker pages, each in its container.
+bool draw_calorie_settings(const std::string& folder);
 
 }  // namespace hvshots
 
