@@ -283,6 +283,7 @@ int main(int argc, char** argv) {
         draw_group,
         draw_calorie,
         draw_calorie_records,
+        draw_calgoals,
         draw_calorie_settings,
     };
     for (Drawing draw : drawings)
