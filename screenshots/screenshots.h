@@ -67,6 +67,8 @@ bool draw_evview(const std::string& folder);
 
 // The food editor on a recipe of two ingredients, one counted in other units.
 bool draw_calorie(const std::string& folder);
+// The calorie home page at noon: meals due, a plan, hints, the day graph and table.
+bool draw_calorie_home(const std::string& folder);
 
 }  // namespace hvshots
 

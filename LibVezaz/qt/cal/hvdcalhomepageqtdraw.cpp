@@ -43,6 +43,9 @@ QColor to_qcolor(const HVColour& colour) {
 
 std::string figure(double amount, int units) { return HVUnits::format_unit_value(amount, units, 4, false, false); }
 
+// A limit, blank when there is none.
+std::string limit(double amount, int units) { return HVUnits::format_unit_value(amount, units, 4, true, false); }
+
 std::string paint(HVColour& colour, const HVColour& status, const std::string& text) {
     colour = status;
     return text;
@@ -158,8 +161,10 @@ std::string HVDCalHomePageQt::total_status(bool today, double total, double mini
                                            double expected, int units, HVColour& colour) {
     if (today) {
         if (total > maximum) return paint(colour, kOver, ": Over by " + figure(total - maximum, units));
-        if (minimum > expected) return paint(colour, kBelowMinimum, ": > " + figure(minimum - total, units) + " remaining.");
-        if (expected > maximum) return paint(colour, kNearMaximum, ": < " + figure(maximum - total, units) + " remaining.");
+        if (minimum > expected)
+            return paint(colour, kBelowMinimum, ": > " + figure(minimum - total, units) + " remaining.");
+        if (expected > maximum)
+            return paint(colour, kNearMaximum, ": < " + figure(maximum - total, units) + " remaining.");
         return paint(colour, kWellDone, ": Well done! < " + figure(maximum - total, units) + " remaining.");
     }
     if (minimum > total) return paint(colour, kUnderOnPastDay, ": Under by " + figure(minimum - total, units));
@@ -189,9 +194,8 @@ void HVDCalHomePageQt::add_target_table_row(const HVDCalTarget* target) {
     const Standing s = standing_of(total, minimum, maximum, projected, target->show_home(), units);
     if (!target->show_home() && kept_off_table(target)) return;
     if (!s.shown) return;
-    QTreeWidgetItem* row = m_targetTable->add_item(
-        target->make_id(-1), target->name(), figure(total, units), HVUnits::format_unit_value(minimum, units, 4, true, false),
-        HVUnits::format_unit_value(maximum, units, 4, true, false), s.status);
+    QTreeWidgetItem* row = m_targetTable->add_item(target->make_id(-1), target->name(), figure(total, units),
+                                                   limit(minimum, units), limit(maximum, units), s.status);
     const QBrush brush(to_qcolor(s.colour));
     for (int column = 0; column < 5; ++column) row->setBackground(column, brush);
 }

@@ -101,7 +101,8 @@ void HVDCalHomePageQt::add_meal_row(HVDMeal* meal, const HVDate& due, const HVDa
     const bool exercise = meal->is_exercise();
     const std::string addTip =
         exercise ? "Record an exercise session you completed." : "Record a food that you ate for " + meal->name();
-    const std::string tickTip = exercise ? "Mark the exercise session as complete." : "Mark " + meal->name() + " as complete.";
+    const std::string tickTip =
+        exercise ? "Mark the exercise session as complete." : "Mark " + meal->name() + " as complete.";
     const QString dueText = QString::fromStdString(due.format("%D"));
     for (QPushButton* button : {add_row_button(row, 0, daily ? kEditIcon : day ? kStepsIcon : kAddIcon, addTip,
                                                &HVDCalHomePageQt::add_meal),
@@ -116,7 +117,8 @@ void HVDCalHomePageQt::add_meal_row(HVDMeal* meal, const HVDate& due, const HVDa
 // expected of it.
 bool HVDCalHomePageQt::add_record_rows(HVDMeal* meal, const HVDate& due) {
     const HVDateSlot slot = HVDateSlot::from_range(due.start_of_day(), due.end_of_day(), true);
-    if (meal->measurement() >= 0) return manager()->measurements_in(slot, meal->measurement()).size() > 0 || !meal->check();
+    if (meal->measurement() >= 0)
+        return manager()->measurements_in(slot, meal->measurement()).size() > 0 || !meal->check();
     if (meal->id() == manager()->day_meal_id()) return false;
     const HVPtrArray<HVDRecord> records = manager()->records_in(slot, meal->id());
     for (int i = 0; i < records.size(); ++i) {
@@ -144,7 +146,8 @@ void HVDCalHomePageQt::add_record_row(HVDRecord* record, const std::string& name
     }
     if (!record->is_planned()) return;
     m_planSeen = true;
-    QPushButton* plan = add_row_button(row, 2, kTodoIcon, "Convert to an actual record.", &HVDCalHomePageQt::convert_plan);
+    QPushButton* plan =
+        add_row_button(row, 2, kTodoIcon, "Convert to an actual record.", &HVDCalHomePageQt::convert_plan);
     plan->setProperty("Record", record->id());
 }
 
@@ -184,7 +187,8 @@ void HVDCalHomePageQt::add_target_hint(HVDCalTarget* target, double missing) {
     QPushButton* dismiss =
         add_row_button(row, 0, kDeleteIcon, "Dismiss the target for today.", &HVDCalHomePageQt::dismiss_target);
     QPushButton* suggest =
-        add_row_button(row, 1, kSuggestIcon, "Go to suggestions for this target.", &HVDCalHomePageQt::go_suggest, false);
+        add_row_button(row, 1, kSuggestIcon, "Go to suggestions for this target.", &HVDCalHomePageQt::go_suggest,
+                       false);
     suggest->setMaximumWidth(25);
     for (QPushButton* button : {dismiss, suggest}) button->setProperty("Target", target->id());
     add_suggestion_rows(row, target, missing);

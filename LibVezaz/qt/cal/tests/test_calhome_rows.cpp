@@ -285,6 +285,20 @@ TEST_F(HomePageTest, TypingAQuantityChangesTheRecordAndReturnRedrawsTheList) {
     EXPECT_EQ(field(row_starting("  Milk"))->text(), "3");
 }
 
+TEST_F(HomePageTest, TheFocusRecordsFieldTakesTheFocusAtEveryRefillUntilTheUserActs) {
+    page.show();
+    QApplication::setActiveWindow(&page);
+    HVDRecord* record = record_today(meal_named("Lunch"), "Rice");
+    page.set_focus_record(record->id());
+    refill();
+    HVLineEditQt* quantity = field(row_starting("  Rice"));
+    EXPECT_TRUE(quantity->hasFocus());
+    EXPECT_EQ(quantity->selectedText(), "1");
+    refill();
+    EXPECT_TRUE(field(row_starting("  Rice"))->hasFocus());
+    EXPECT_EQ(page.focus_record(), record->id());
+}
+
 TEST_F(HomePageTest, AQuantityWithADecimalCommaKeepsItsValue) {
     CommaLocale comma;
     HVDRecord* record = record_today(meal_named("Breakfast"), "Milk");
