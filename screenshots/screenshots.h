@@ -69,6 +69,10 @@ bool draw_evview(const std::string& folder);
 bool draw_calorie(const std::string& folder);
 // The calorie home page at noon: meals due, a plan, hints, the day graph and table.
 bool draw_calorie_home(const std::string& folder);
+// The values form of a timed exercise and the history of a food recorded five times.
+bool draw_calorie_records(const std::string& folder);
+// The daily-values, fasting and tracker pages, each in its container.
+bool draw_calorie_settings(const std::string& folder);
 
 }  // namespace hvshots
 
