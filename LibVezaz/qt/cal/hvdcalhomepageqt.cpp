@@ -6,7 +6,9 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibGui/qt/hvgraphqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdmeal.h"
@@ -251,6 +253,9 @@ void HVDCalHomePageQt::convert_plan() {
     if (record) {
         record->set_planned(false);
         if (!run_step(m_vezaz->update(0))) return;
+        // A one-off food or exercise: its values may differ from the plan's.
+        if (HVDInput* oneOff = record->one_off_input())
+            run_step(HVDValueEditQt::open(m_vezaz, record, oneOff, false, HVSlotQt(), this));
     }
     emit display_needed();
 }

@@ -1,5 +1,7 @@
 // The calorie home page's list: due meals with their records and buttons,
 // plans, target hints with suggestions, quantity fields and the panels' layout.
+#include "LibGui/qt/tests/guitestsupport.h"
+#include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 #include "LibVezaz/qt/cal/tests/calhometestsupport.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
 
@@ -96,6 +98,31 @@ TEST_F(HomePageTest, ThePlanColumnShowsOnlyWithAPlanWhoseButtonMakesItARecord) {
     EXPECT_EQ(plan->property("Record").toInt(), record->id());
     QSignalSpy display(&page, &HVDCalHomePageQt::display_needed);
     click(plan);
+    EXPECT_FALSE(record->is_planned());
+    EXPECT_EQ(display.count(), 1);
+}
+
+TEST_F(HomePageTest, APlanOfAOneOffFoodOpensItsValuesFormOnceItIsARecord) {
+    HVDRecord* record = record_today(meal_named("Dinner"), "Rice");
+    HVDInput homeRice(*world.input("Rice"));
+    homeRice.set_name("Home Rice");
+    record->set_one_off_input(homeRice);
+    record->set_planned(true);
+    refill();
+    QSignalSpy display(&page, &HVDCalHomePageQt::display_needed);
+    bool planned = true;
+    hvguitest::ModalAnswerer answers;
+    answers.then([&](QWidget* form) {
+        EXPECT_NE(qobject_cast<HVDValueEditQt*>(form), nullptr);
+        planned = record->is_planned();
+        for (QPushButton* each : form->findChildren<QPushButton*>())
+            if (each->text() == "Cancel" || each->toolTip().split('\n').first() == "Cancel") {
+                QTest::mouseClick(each, Qt::LeftButton);
+                break;
+            }
+    });
+    EXPECT_EQ(answers.run([&] { click(button(row_starting("  Home Rice"), 2)); }), 1);
+    EXPECT_FALSE(planned);
     EXPECT_FALSE(record->is_planned());
     EXPECT_EQ(display.count(), 1);
 }
