@@ -76,6 +76,8 @@ void HVDCalHomePageQt::build_widgets() {
     m_rowsList->setObjectName("rowsList");
     m_rowsList->setColumnCount(4);
     m_rowsList->setHeaderHidden(true);
+    m_rowsList->setRootIsDecorated(false);
+    m_rowsList->setIndentation(12);
     m_rowsPanel->layout()->addWidget(m_rowsList);
     connect(m_rowsList, &HVTreeWidgetQt::idSelected, this, &HVDCalHomePageQt::record_selected);
     m_rowsPanel->hide();

@@ -181,6 +181,7 @@ int HVDCalHomePageQt::fill_target_table() {
     const HVPtrArray<HVDCalTarget> targets = manager()->targets_in_order();
     for (int i = 0; i < targets.size(); ++i) add_target_table_row(targets.at(i));
     m_targetTable->end_fill();
+    for (int column = 0; column < 5; ++column) m_targetTable->resizeColumnToContents(column);
     return HVErrC_ok;
 }
 

@@ -32,6 +32,7 @@ const char kStepsIcon[] = ":/images/32/Steps.png";
 const char kSuggestIcon[] = ":/images/32/Suggest.png";
 const char kTodoIcon[] = ":/HVVezazImages/images/32/Todo.png";
 const char kDailyCategory[] = "Daily";
+const int kButtonColumnWidth = 34;
 const char kDaySoFarCategory[] = "Day so far";
 
 // Text shown as it is: Qt would take a tool tip that looks like markup as rich text.
@@ -66,6 +67,8 @@ int HVDCalHomePageQt::fill_rows() {
     add_target_hints();
     m_rowsList->end_fill();
     m_filling = false;
+    // The button columns take their buttons' width, the text the rest.
+    for (int column = 0; column < 3; ++column) m_rowsList->setColumnWidth(column, kButtonColumnWidth);
     m_rowsList->setColumnHidden(2, !m_planSeen);
     const bool hasRows = m_rowsList->topLevelItemCount() > 0;
     if (hasRows == m_rowsPanel->isHidden()) {

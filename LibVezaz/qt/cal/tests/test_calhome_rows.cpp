@@ -7,6 +7,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QPixmap>
 #include <QGraphicsView>
 #include <QSignalSpy>
 
@@ -376,6 +377,12 @@ TEST_F(HomePageTest, PanelsFillOneTwoOrThreeColumnsByWidth) {
         EXPECT_EQ(row * c.columns + column, 4) << c.width;
         EXPECT_EQ(column + columnSpan, c.columns) << c.width;
     }
+}
+
+TEST(HomePageAlone, ItsThreeImagesAreBuiltIn) {
+    for (const char* image :
+         {":/images/32/Steps.png", ":/images/32/Suggest.png", ":/HVVezazImages/images/32/Todo.png"})
+        EXPECT_FALSE(QPixmap(image).isNull()) << image;
 }
 
 TEST(HomePageAlone, WithoutAVezazNothingIsFilledOrDrawn) {
