@@ -285,6 +285,7 @@ int main(int argc, char** argv) {
         draw_calorie_records,
         draw_calgoals,
         draw_calorie_settings,
+        draw_calorie_home,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

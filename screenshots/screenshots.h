@@ -67,6 +67,8 @@ bool draw_evview(const std::string& folder);
 
 // The food editor on a recipe of two ingredients, one counted in other units.
 bool draw_calorie(const std::string& folder);
+// The calorie home page at noon: meals due, a plan, hints, the day graph and table.
+bool draw_calorie_home(const std::string& folder);
 // The values form of a timed exercise and the history of a food recorded five times.
 bool draw_calorie_records(const std::string& folder);
 // A weekly target limited to two categories in the target editor, the target

@@ -1,8 +1,11 @@
 // The calorie windows' pictures: the food editor on a recipe; the daily-values,
-// fasting and tracker pages; the target editor, the target list and the meal list.
+// fasting and tracker pages; the target editor, the target list and the meal
+// list; and the home page.
+#include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibGui/qt/hvwidgetcontainerqt.h"
 #include "LibVezaz/qt/cal/hvdcaldailyqt.h"
+#include "LibVezaz/qt/cal/hvdcalhomepageqt.h"
 #include "LibVezaz/qt/cal/hvdcalfastqt.h"
 #include "LibVezaz/qt/cal/hvdcaltargeteditqt.h"
 #include "LibVezaz/qt/cal/hvdcaltargetlistqt.h"
@@ -15,6 +18,8 @@
 #include "LibVezaz/vezaz/cal/hvdinputlink.h"
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"
+
+#include <QApplication>
 
 #include <string>
 #include <vector>
@@ -73,6 +78,41 @@ bool draw_calorie_settings(const std::string& folder) {
            grab_page<HVDCalFastQt>(world, "Fasting", pictures[1]) &&
            grab_page<HVDTrackerQt>(world, "Tracker", pictures[2]) &&
            save_side_by_side(pictures, folder, "calorie-settings.png");
+}
+
+bool draw_calorie_home(const std::string& folder) {
+    calworld::CalWorld world(14, HVDate::from_fields(2026, 2, 15, 12, 0, 0, 0, 0));
+    HVCalMgr& manager = world.manager();
+    if (is_error(manager.add_default_target("Energy", true, 0, 0, std::string(), false))) return false;
+    HVDCalTarget* energy = manager.target_for_value(0);
+    energy->set_calculated(false);
+    energy->set_minimum(8000);
+    energy->set_maximum(10000);
+    energy->set_show_graph(true);
+    manager.set_main_home(energy->id());
+    manager.set_suggest_count(2);
+    // Breakfast eaten, lunch planned.
+    const HVDate today = HVDate::now().start_of_day();
+    const struct {
+        int meal;
+        const char* food;
+        bool planned;
+    } records[] = {{0, "Yoghurt", false}, {0, "Banana", false}, {1, "Cheese Sandwich", true}};
+    for (const auto& r : records) {
+        HVDMeal* meal = manager.find_meal(world.meal_ids()[static_cast<size_t>(r.meal)]);
+        HVDBObject* record = nullptr;
+        if (is_error(manager.add_record(today + meal->time(), meal->id(), world.id_of(r.food), r.planned, nullptr,
+                                        record)))
+            return false;
+    }
+    if (is_error(world.vezaz().update(0))) return false;
+    HVDCalHomePageQt page(&world.vezaz(), nullptr);
+    page.resize(1200, 760);
+    page.show();
+    page.update_display();
+    QApplication::processEvents();
+    page.update_display();
+    return save_picture(page.grab(), folder, "calorie-home-page.png");
 }
 
 }  // namespace hvshots
