@@ -20,6 +20,7 @@
 namespace calflow {
 
 using calrecord::Answer;
+using calrecord::press;
 
 inline HVTreeWidgetQt* tree_of(QWidget* dialog, const char* name) {
     return dialog->findChild<HVTreeWidgetQt*>(name);
@@ -43,10 +44,12 @@ inline void click_row(QTreeWidget* tree, const QString& text) {
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(row).center());
 }
 
+// Clicks the radio button's indicator: a button stretched by its layout
+// takes no click beyond its text.
 inline void click_radio(QWidget* dialog, const char* name) {
     auto* radio = dialog->findChild<QRadioButton*>(name);
     ASSERT_NE(radio, nullptr) << name;
-    QTest::mouseClick(radio, Qt::LeftButton);
+    QTest::mouseClick(radio, Qt::LeftButton, Qt::NoModifier, QPoint(8, radio->height() / 2));
 }
 
 inline bool radio_checked(QWidget* dialog, const char* name) {

@@ -34,13 +34,19 @@ protected:
             click_row(tree_of(chooser, "mealList"), name);
         });
     }
-    // The food chooser's answer: notes whether Planned was checked, then picks.
+    // The food chooser's answer, once the chooser has finished opening: notes
+    // whether Planned was checked, then picks.
     static Answer pick_food(const char* name, const char* radio = nullptr, bool* plannedShown = nullptr) {
-        return [=](QWidget* chooser) {
-            ASSERT_NE(qobject_cast<HVDInputSelectQt*>(chooser), nullptr);
-            if (plannedShown) *plannedShown = radio_checked(chooser, "planRadio");
-            if (radio) click_radio(chooser, radio);
-            click_row(tree_of(chooser, "inputList"), name);
+        return [=](QWidget* modal) {
+            auto* chooser = qobject_cast<HVDInputSelectQt*>(modal);
+            ASSERT_NE(chooser, nullptr);
+            auto once = std::make_shared<QMetaObject::Connection>();
+            *once = QObject::connect(chooser, &HVDialogQt::finish_opening100, chooser, [=] {
+                QObject::disconnect(*once);
+                if (plannedShown) *plannedShown = radio_checked(chooser, "planRadio");
+                if (radio) click_radio(chooser, radio);
+                click_row(tree_of(chooser, "inputList"), name);
+            }, Qt::QueuedConnection);
         };
     }
     // The values form's answer: types the protein, then presses the button.
@@ -113,20 +119,21 @@ TEST_F(RecordFlow, WithTwoFoodMealsTheMealChooserListsBothAndNoSessionAndItsChoi
 
 TEST_F(RecordFlow, PlannedInTheMealChooserOpensTheFoodChooserOnPlannedWhoseAnswerDecides) {
     const struct {
+        const char* meal;
         const char* foodRadio;
         bool planned;
-    } cases[] = {{nullptr, true}, {"actualRadio", false}};
+    } cases[] = {{"Breakfast", nullptr, true}, {"Lunch", "actualRadio", false}};
     for (const auto& c : cases) {
         spy.clear();
         bool plannedShown = false;
-        ASSERT_EQ(add(Start(), {pick_meal("Breakfast", "planRadio"), pick_food("Apple", c.foodRadio, &plannedShown)}),
+        ASSERT_EQ(add(Start(), {pick_meal(c.meal, "planRadio"), pick_food("Apple", c.foodRadio, &plannedShown)}),
                   HVErrC_ok);
         EXPECT_EQ(titles, (std::vector<QString>{kMealTitle, kFoodTitle}));
         EXPECT_TRUE(plannedShown);
         HVDRecord* made = signalled_record();
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->is_planned(), c.planned);
-        EXPECT_EQ(made->meal_id(), meal(0));
+        EXPECT_EQ(made->meal_id(), meal_named(c.meal));
         EXPECT_EQ(made->input_id(), world.id_of("Apple"));
     }
 }
@@ -198,7 +205,7 @@ TEST_F(RecordFlow, TheDailyAndDayMealsTakeTheirOwnInputsWithoutTheFoodChooser) {
         HVDRecord* made = signalled_record();
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->meal_id(), c.meal);
-        EXPECT_EQ(made->input_id(), c.input);
+        EXPECT_EQ(made->used_input_id(), c.input);
     }
 }
 
