@@ -285,6 +285,16 @@ TEST_F(RecordFlow, AMeasurementSlotOpensOneEditorPerRelatedTargetThenSignalsZero
     }
 }
 
+TEST_F(RecordFlow, ATargetGivenAsTheInputGoesStraightToItsOnlySlot) {
+    add_weigh_in();
+    std::vector<std::string> measured;
+    Start how;
+    how.input = target(calworld::CalWorld::kWeight);
+    ASSERT_EQ(add(how, {in_measurement(&measured, "Cancel"), in_measurement(&measured, "Cancel")}), HVErrC_ok);
+    EXPECT_EQ(measured, (std::vector<std::string>{"Weight", "Height"}));
+    EXPECT_EQ(signalled(), std::vector<int>{0});
+}
+
 TEST_F(RecordFlow, ATargetDeletedWhileItsSeriesRunsIsSkipped) {
     add_weigh_in();
     const int height = target(101);
