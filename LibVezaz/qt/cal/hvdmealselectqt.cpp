@@ -6,6 +6,7 @@
 #include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibVezaz/qt/cal/hvcaldialogrun.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvdcalpage.h"
 #include "LibVezaz/vezaz/cal/hvdmeal.h"
@@ -15,7 +16,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QPointer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -73,27 +73,11 @@ void HVDMealSelectQt::setupUi(QDialog* dialog) {
 
 int HVDMealSelectQt::open(HVVezaz* db, bool foodMeals, bool exerciseSessions, bool measurementSlots, bool planned,
                           bool hidePlan, QObject* receiver, const std::string& slot, QWidget* parent) {
-    try {
-        if (!db) return report_user_error(HVErrC_NullPointer, HV_LOCATION, "Null pointer supplied.");
-        push_open_mode(0);
-        QPointer<HVDMealSelectQt> dialog =
-            new HVDMealSelectQt(db, foodMeals, exerciseSessions, measurementSlots, planned, hidePlan, parent);
-        try {
-            if (is_error(dialog->set_up(false))) throw trace_error(HV_LOCATION);
-            if (receiver && !slot.empty() &&
-                is_error(HVSlotQt(receiver, slot).connect(dialog, "2finished_closing( int )", Qt::AutoConnection)))
-                throw trace_error(HV_LOCATION);
-            const int status = run_dialog(dialog);
-            if (dialog && !dialog->is_closing()) throw status;
-        } catch (...) {
-            delete dialog.data();
-            throw;
-        }
-    } catch (int) {
+    if (!db) return report_user_error(HVErrC_NullPointer, HV_LOCATION, "Null pointer supplied.");
+    push_open_mode(0);
+    auto* dialog = new HVDMealSelectQt(db, foodMeals, exerciseSessions, measurementSlots, planned, hidePlan, parent);
+    if (is_error(run_cal_dialog(dialog, [dialog] { return dialog->set_up(false); }, HVSlotQt(receiver, slot))))
         return trace_error(HV_LOCATION);
-    } catch (...) {
-        rethrow_traced_error(HV_LOCATION);
-    }
     return HVErrC_ok;
 }
 
