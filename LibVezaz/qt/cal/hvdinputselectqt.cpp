@@ -13,6 +13,7 @@
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibVezaz/qt/cal/hvcaldialogrun.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
 #include "LibVezaz/qt/cal/hvdservesizeqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
@@ -21,7 +22,6 @@
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QFrame>
-#include <QPointer>
 #include <QRadioButton>
 #include <QUrl>
 
@@ -82,28 +82,15 @@ HVDInputSelectQt::~HVDInputSelectQt() {}
 
 int HVDInputSelectQt::open(HVVezaz* db, bool food, bool planned, bool hidePlan, const std::string& categoryFilter,
                            const std::string& searchText, HVDInput* update, HVSlotQt callback, QWidget* parent) {
-    try {
-        if (!db) return report_user_error(HVErrC_NullPointer, HV_LOCATION, "Null pointer supplied.");
-        push_open_mode(0);
-        QPointer<HVDInputSelectQt> dialog =
-            new HVDInputSelectQt(db, food, planned, hidePlan, categoryFilter, searchText, update, parent);
-        try {
-            if (is_error(dialog->set_up(false))) throw trace_error(HV_LOCATION);
-            dialog->searchField->set_text(searchText, true, false);
-            if (callback.receiver() && is_error(callback.connect(dialog, "2finished_closing( int )",
-                                                                 Qt::AutoConnection)))
-                throw trace_error(HV_LOCATION);
-            const int status = run_dialog(dialog);
-            if (dialog && !dialog->is_closing()) throw status;
-        } catch (...) {
-            delete dialog.data();
-            throw;
-        }
-    } catch (int) {
-        return trace_error(HV_LOCATION);
-    } catch (...) {
-        rethrow_traced_error(HV_LOCATION);
-    }
+    if (!db) return report_user_error(HVErrC_NullPointer, HV_LOCATION, "Null pointer supplied.");
+    push_open_mode(0);
+    auto* dialog = new HVDInputSelectQt(db, food, planned, hidePlan, categoryFilter, searchText, update, parent);
+    const auto setUp = [dialog, &searchText] {
+        if (is_error(dialog->set_up(false))) return trace_error(HV_LOCATION);
+        dialog->searchField->set_text(searchText, true, false);
+        return HVErrC_ok;
+    };
+    if (is_error(run_cal_dialog(dialog, setUp, callback))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -11,12 +11,12 @@
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibVezaz/qt/cal/hvcaldialogrun.h"
 
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -122,29 +122,17 @@ void HVDServeSizeQt::setupUi(QDialog* dialog) {
 
 int HVDServeSizeQt::open(double serving, const std::string& servingName, int units, double specificGravity,
                          QObject* receiver, const std::string& slot, QWidget* parent) {
-    try {
-        push_open_mode(0);
-        QPointer<HVDServeSizeQt> dialog = new HVDServeSizeQt(parent);
-        try {
-            if (is_error(dialog->set_up(false))) throw trace_error(HV_LOCATION);
-            m_serving = serving;
-            m_servingName = servingName.empty() ? "Serve" : servingName;
-            m_units = units;
-            dialog->m_specificGravity = specificGravity;
-            if (receiver && !slot.empty() &&
-                is_error(HVSlotQt(receiver, slot).connect(dialog, "2finished_closing( int )", Qt::AutoConnection)))
-                throw trace_error(HV_LOCATION);
-            const int status = run_dialog(dialog);
-            if (dialog && !dialog->is_closing()) throw status;
-        } catch (...) {
-            delete dialog.data();
-            throw;
-        }
-    } catch (int) {
-        return trace_error(HV_LOCATION);
-    } catch (...) {
-        rethrow_traced_error(HV_LOCATION);
-    }
+    push_open_mode(0);
+    auto* dialog = new HVDServeSizeQt(parent);
+    const auto setUp = [=] {
+        if (is_error(dialog->set_up(false))) return trace_error(HV_LOCATION);
+        m_serving = serving;
+        m_servingName = servingName.empty() ? "Serve" : servingName;
+        m_units = units;
+        dialog->m_specificGravity = specificGravity;
+        return HVErrC_ok;
+    };
+    if (is_error(run_cal_dialog(dialog, setUp, HVSlotQt(receiver, slot)))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
