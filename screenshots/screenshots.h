@@ -67,6 +67,8 @@ bool draw_evview(const std::string& folder);
 
 // The food editor on a recipe of two ingredients, one counted in other units.
 bool draw_calorie(const std::string& folder);
+// The food chooser showing the food table for a search, and the serving-size dialog.
+bool draw_calorie_chooser(const std::string& folder);
 
 }  // namespace hvshots
 
