@@ -76,6 +76,8 @@ bool draw_calorie_records(const std::string& folder);
 bool draw_calgoals(const std::string& folder);
 // The daily-values, fasting and tracker pages, each in its container.
 bool draw_calorie_settings(const std::string& folder);
+// The food chooser showing the food table for a search, and the serving-size dialog.
+bool draw_calorie_chooser(const std::string& folder);
 
 }  // namespace hvshots
 

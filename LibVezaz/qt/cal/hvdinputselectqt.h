@@ -20,6 +20,7 @@ class HVLineEditQt;
 class HVSlotQt;
 class HVTreeWidgetQt;
 class HVVezaz;
+class QBrush;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
@@ -61,6 +62,9 @@ public:
                                   bool keepSelection, const Uses* uses = nullptr);
     // Every record's use of its food or exercise.
     static Uses collect_uses(HVVezaz* db);
+    // The background of a cell by the food's rating for the target; none for
+    // ratings other than 1 to 4.
+    static const QBrush* rating_brush(int rating);
 
     int set_up(bool again);
     int update_display() override;

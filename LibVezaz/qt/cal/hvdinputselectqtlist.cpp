@@ -36,15 +36,8 @@ struct ListKind {
 const ListKind kFoodList{{"Food", "Serve", "Size", "Units"}, true};
 const ListKind kExerciseList{{"Exercise", "Session", "Size", "Units"}, false};
 
-// Backgrounds by the rating of a food against a target; none for other ratings.
-const QBrush* rating_brush(int rating) {
-    static const QBrush brushes[] = {QBrush(QColor(200, 255, 200)), QBrush(QColor(255, 200, 200)),
-                                     QBrush(QColor(100, 255, 100)), QBrush(QColor(255, 100, 100))};
-    return rating >= 1 && rating <= 4 ? &brushes[rating - 1] : nullptr;
-}
-
 void paint_rating(QTreeWidgetItem* row, int column, int rating) {
-    if (const QBrush* brush = rating_brush(rating)) row->setBackground(column, *brush);
+    if (const QBrush* brush = HVDInputSelectQt::rating_brush(rating)) row->setBackground(column, *brush);
 }
 
 // The targets with a column: those of the kind for every category, with a value.
@@ -150,6 +143,12 @@ int fill_tree(const ListKind& kind, HVTreeWidgetQt* tree, HVVezaz* db, const std
 }
 
 }  // namespace
+
+const QBrush* HVDInputSelectQt::rating_brush(int rating) {
+    static const QBrush brushes[] = {QBrush(QColor(200, 255, 200)), QBrush(QColor(255, 200, 200)),
+                                     QBrush(QColor(100, 255, 100)), QBrush(QColor(255, 100, 100))};
+    return rating >= 1 && rating <= 4 ? &brushes[rating - 1] : nullptr;
+}
 
 HVDInputSelectQt::Uses HVDInputSelectQt::collect_uses(HVVezaz* db) {
     Uses uses;

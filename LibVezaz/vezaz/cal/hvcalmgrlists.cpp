@@ -3,6 +3,7 @@
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvfoodsearch.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -22,27 +23,6 @@ bool rating_in_mask(int rating, int ratingMask) {
 
 void add_once(std::vector<std::string>& list, const std::string& text) {
     if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
-}
-
-// The search "*" + text + "*", ignoring case: only "*" (any run) and "?" (one
-// character) are wildcards, every other typed character stands for itself.
-QRegularExpression search_pattern(const std::string& text) {
-    const QString typed = QString::fromStdString(text);
-    QString expression;
-    QString literal;
-    for (const QChar c : typed) {
-        if (c != '*' && c != '?') {
-            literal += c;
-            continue;
-        }
-        expression += QRegularExpression::escape(literal) + (c == '*' ? ".*" : ".");
-        literal.clear();
-    }
-    expression += QRegularExpression::escape(literal);
-    return QRegularExpression(QRegularExpression::anchoredPattern(".*" + expression + ".*"),
-                              QRegularExpression::CaseInsensitiveOption |
-                                  QRegularExpression::DotMatchesEverythingOption |
-                                  QRegularExpression::UseUnicodePropertiesOption);
 }
 
 bool matches(const QRegularExpression& pattern, const std::string& text) {
@@ -109,10 +89,29 @@ std::vector<std::string> HVCalMgr::input_categories(bool food) const {
     return categories;
 }
 
+QRegularExpression food_search_pattern(const std::string& text) {
+    const QString typed = QString::fromStdString(text);
+    QString expression;
+    QString literal;
+    for (const QChar c : typed) {
+        if (c != '*' && c != '?') {
+            literal += c;
+            continue;
+        }
+        expression += QRegularExpression::escape(literal) + (c == '*' ? ".*" : ".");
+        literal.clear();
+    }
+    expression += QRegularExpression::escape(literal);
+    return QRegularExpression(QRegularExpression::anchoredPattern(".*" + expression + ".*"),
+                              QRegularExpression::CaseInsensitiveOption |
+                                  QRegularExpression::DotMatchesEverythingOption |
+                                  QRegularExpression::UseUnicodePropertiesOption);
+}
+
 HVPtrArray<HVDInput> HVCalMgr::find_inputs(const std::string& category, bool food, const std::string& text,
                                           int ratingMask) const {
     HVPtrArray<HVDInput> list(false);
-    const QRegularExpression pattern = search_pattern(text);
+    const QRegularExpression pattern = food_search_pattern(text);
     // Every food listed has this category: one match tells for all of them.
     const bool categoryMatches = !text.empty() && matches(pattern, category);
     each_live(m_calData->m_inputs, [&](HVDInput* input) {
