@@ -1,0 +1,343 @@
+// "Your Details": the first-run walk through the tabs, the profile editor, the
+// height and weight with their units, the ranges, the warnings and Cancel.
+#include "LibCore/error/hverrorcodes.h"
+#include "LibGui/qt/hvcomboboxqt.h"
+#include "LibGui/qt/hvdateselectqt.h"
+#include "LibVezaz/qt/cal/hvdcaluserqt.h"
+#include "LibVezaz/qt/cal/hvdweightgoalqt.h"
+#include "LibVezaz/qt/cal/tests/goaltestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/hvdtracker.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <fstream>
+#include <sstream>
+
+using namespace goaltest;
+using hvtypeedittest::click;
+
+namespace {
+
+std::string golden(const char* name) {
+    std::ifstream in(std::string(HV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class UserDetails : public GoalWorld {
+protected:
+    UserDetails() {
+        HVDMeasurement* height = nullptr;
+        manager().add_measurement(HVDate::now() - HVDuration::from_seconds(86400), height, target(HVCalValue_Height),
+                                  1.6);
+        caller.show();
+    }
+    // Opens the dialog and runs the steps in it, then any further answers; the status of open.
+    int run(const std::function<void(QWidget*)>& steps, std::vector<ModalAnswerer::Answer> more = {}) {
+        int status = -1;
+        std::vector<ModalAnswerer::Answer> answers{hvtypeedittest::deferred(steps)};
+        answers.insert(answers.end(), more.begin(), more.end());
+        answered([&] { status = HVDCalUserQt::open(&world.vezaz(), &caller); }, answers, &titles);
+        return status;
+    }
+    template <class T>
+    static T* child(QWidget* dialog, const char* name) {
+        T* found = dialog->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static HVLineEditQt* field(QWidget* d, const char* name) { return child<HVLineEditQt>(d, name); }
+    static std::string text(QWidget* d, const char* name) { return field(d, name)->text().toStdString(); }
+    static std::string tab(QWidget* d) {
+        return child<QTabWidget>(d, "tabWidget")->currentWidget()->objectName().toStdString();
+    }
+    static QPushButton* ok_button(QWidget* d) {
+        for (const char* label : {"Ok", "Next", "Finished"})
+            for (QPushButton* b : child<HVButtonBoxQt>(d, "buttonBox")->findChildren<QPushButton*>())
+                if (b->text() == label) return b;
+        return nullptr;
+    }
+    static void choose_unit(QWidget* d, const char* combo, int unit) {
+        QComboBox* box = child<QComboBox>(d, combo);
+        box->setCurrentIndex(box->findData(unit));
+    }
+    int measurement_count(int valueId) {
+        return manager().measurements_in(HVDateSlot(), valueId).size();
+    }
+    double measured(int valueId) { return manager().measured_value(HVDate::now(), target(valueId)); }
+
+    QWidget caller;
+    std::vector<QString> titles;
+};
+
+TEST_F(UserDetails, TheFirstRunWalksTheTabsWithNextUpToFinished) {
+    ASSERT_FALSE(manager().has_content());
+    std::vector<std::string> walk;
+    EXPECT_EQ(run([&](QWidget* d) {
+                  EXPECT_EQ(d->windowTitle(), "Your Details");
+                  QTabWidget* tabs = child<QTabWidget>(d, "tabWidget");
+                  std::vector<std::string> names;
+                  for (int i = 0; i < tabs->count(); ++i) names.push_back(tabs->tabText(i).toStdString());
+                  EXPECT_EQ(names, (std::vector<std::string>{"Age", "Sex", "Active", "Weight", "Goal", "Tracker",
+                                                             "Daily", "Fast"}));
+                  for (int step = 0; step < 7 && ok_button(d); ++step) {
+                      walk.push_back(tab(d) + " " + ok_button(d)->text().toStdString());
+                      click(ok_button(d));
+                  }
+              }),
+              HVErrC_ok);
+    // Without a tracker in use the Tracker tab's Next skips Daily.
+    EXPECT_EQ(walk, (std::vector<std::string>{"infoTab Next", "sexTab Next", "activityTab Next", "weightTab Next",
+                                              "goalTab Next", "trackerTab Next", "fastTab Finished"}));
+    EXPECT_TRUE(manager().has_content());
+    EXPECT_EQ(world.vezaz().undo_label(), "Set User Details");
+    // The next opening edits the profile: Ok applies and closes at once.
+    std::string okText;
+    EXPECT_EQ(run([&](QWidget* d) {
+                  okText = ok_button(d)->text().toStdString();
+                  type_over(field(d, "nameField"), "Alex");
+                  click(ok_button(d));
+              }),
+              HVErrC_ok);
+    EXPECT_EQ(okText, "Ok");
+    EXPECT_EQ(manager().name(), "Alex");
+}
+
+TEST_F(UserDetails, WithATrackerInUseTheTrackerTabGoesOnToDaily) {
+    manager().tracker().set_use_tracker(true);
+    std::vector<std::string> walk;
+    run([&](QWidget* d) {
+        child<QTabWidget>(d, "tabWidget")->setCurrentIndex(5);
+        for (int step = 0; step < 3; ++step) {
+            walk.push_back(tab(d));
+            click(ok_button(d));
+        }
+    });
+    EXPECT_EQ(walk, (std::vector<std::string>{"trackerTab", "dailyTab", "fastTab"}));
+    EXPECT_TRUE(manager().has_content());
+}
+
+TEST_F(UserDetails, AHeightEqualToTheLatestCreatesNothingAndADifferentOneOneMeasurement) {
+    ASSERT_EQ(measurement_count(HVCalValue_Height), 1);
+    manager().set_set_up(true);
+    run([&](QWidget* d) {
+        child<QTabWidget>(d, "tabWidget")->setCurrentIndex(3);
+        EXPECT_EQ(text(d, "heightField"), "160");
+        type_over(field(d, "heightField"), "160");
+        EXPECT_EQ(measurement_count(HVCalValue_Height), 1);
+        type_over(field(d, "heightField"), "170");
+        EXPECT_EQ(measurement_count(HVCalValue_Height), 2);
+        EXPECT_DOUBLE_EQ(measured(HVCalValue_Height), 1.7);
+        type_over(field(d, "heightField"), "172");
+        EXPECT_EQ(measurement_count(HVCalValue_Height), 2);
+        EXPECT_DOUBLE_EQ(measured(HVCalValue_Height), 1.72);
+        click(ok_button(d));
+    });
+    EXPECT_EQ(measurement_count(HVCalValue_Height), 2);
+}
+
+// A cleared or stray field reads as 0, which would become the latest weight
+// that every recommendation uses.
+TEST_F(UserDetails, AnEmptyOrNonNumericHeightOrWeightRecordsNothing) {
+    manager().set_set_up(true);
+    run([&](QWidget* d) {
+        for (const char* typed : {"", "abc", "0"}) {
+            type_over(field(d, "weightField"), typed);
+            type_over(field(d, "heightField"), typed);
+        }
+        click(ok_button(d));
+    });
+    EXPECT_EQ(measurement_count(HVCalValue_Height), 1);
+    EXPECT_EQ(measurement_count(HVCalValue_Weight), 1);
+    EXPECT_DOUBLE_EQ(measured(HVCalValue_Weight), 70000);
+}
+
+TEST_F(UserDetails, KilogramsToPoundsKeepsTheQuantityAndTheRangesFollow) {
+    manager().set_set_up(true);
+    run([&](QWidget* d) {
+        EXPECT_EQ(text(d, "weightField"), "70");
+        choose_unit(d, "weightUnitsCombo", kLb);
+        EXPECT_EQ(target_of(HVCalValue_Weight)->units(), kLb);
+        EXPECT_EQ(text(d, "weightField"), "154.324");
+        const HVDCalTarget* weight = target_of(HVCalValue_Weight);
+        EXPECT_EQ(text(d, "minimumWeightField"), HVUnits::format_unit_value(weight->minimum(), kLb, -1, true, false));
+        // A field left as shown is not read back: no new weight, however often the form applies.
+        tick(child<QRadioButton>(d, "maleRadio"));
+        tick(child<QRadioButton>(d, "femaleRadio"));
+        EXPECT_EQ(measurement_count(HVCalValue_Weight), 1);
+        EXPECT_DOUBLE_EQ(measured(HVCalValue_Weight), 70000);
+        type_over(field(d, "weightField"), "150");
+        EXPECT_NEAR(measured(HVCalValue_Weight), 150 * 453.592, 1e-6);
+        click(ok_button(d));
+    });
+    EXPECT_EQ(measurement_count(HVCalValue_Weight), 2);
+}
+
+TEST_F(UserDetails, TheWeightCheckBoxSwitchesBetweenTheCalculatedAndATypedRange) {
+    manager().set_set_up(true);
+    ASSERT_TRUE(target_of(HVCalValue_Weight)->is_calculated());
+    run([&](QWidget* d) {
+        QCheckBox* box = child<QCheckBox>(d, "weightCheckbox");
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_FALSE(field(d, "minimumWeightField")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(d, "weightWarningButton")->isVisibleTo(d));
+        tick(box);
+        EXPECT_TRUE(field(d, "minimumWeightField")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(d, "weightWarningButton")->isVisibleTo(d));
+        EXPECT_FALSE(target_of(HVCalValue_Weight)->is_calculated());
+        // Typing the range re-shows the calorie range only, never the typed field.
+        type_over(field(d, "minimumWeightField"), "52");
+        type_over(field(d, "maximumWeightField"), "66");
+        EXPECT_EQ(text(d, "minimumWeightField"), "52");
+        EXPECT_DOUBLE_EQ(target_of(HVCalValue_Weight)->minimum(), 52000);
+        EXPECT_DOUBLE_EQ(target_of(HVCalValue_Weight)->maximum(), 66000);
+        tick(box);
+        EXPECT_FALSE(field(d, "minimumWeightField")->isEnabled());
+        EXPECT_TRUE(target_of(HVCalValue_Weight)->is_calculated());
+        EXPECT_EQ(text(d, "minimumWeightField"),
+                  HVUnits::format_unit_value(target_of(HVCalValue_Weight)->minimum(), kKg, -1, true, false));
+        EXPECT_NE(text(d, "minimumWeightField"), "52");
+        click(ok_button(d));
+    });
+}
+
+TEST_F(UserDetails, TheCalorieRangeIsTypedInTheUnitsItIsShownIn) {
+    manager().set_set_up(true);
+    HVDCalTarget* energy = target_of(HVCalValue_Energy);
+    HVDCalTarget* exercise = target_of(HVCalValue_ExerciseEnergy);
+    energy->set_units(kKcal);
+    exercise->set_units(kKj);
+    run([&](QWidget* d) {
+        tick(child<QCheckBox>(d, "calorieCheckbox"));
+        EXPECT_TRUE(field(d, "exerciseField")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(d, "calorieWarningButton")->isVisibleTo(d));
+        type_over(field(d, "minimumCalorieField"), "1500");
+        type_over(field(d, "maximumCalorieField"), "2000");
+        type_over(field(d, "exerciseField"), "500");
+        // These fields wait for the next apply.
+        EXPECT_NE(energy->minimum(), HVUnits::to_base_unit(1500, kKcal));
+        click(ok_button(d));
+    });
+    EXPECT_FALSE(energy->is_calculated());
+    EXPECT_FALSE(exercise->is_calculated());
+    EXPECT_DOUBLE_EQ(energy->minimum(), HVUnits::to_base_unit(1500, kKcal));
+    EXPECT_DOUBLE_EQ(energy->maximum(), HVUnits::to_base_unit(2000, kKcal));
+    EXPECT_DOUBLE_EQ(exercise->minimum(), 500);
+    EXPECT_EQ(exercise->units(), kKcal);
+}
+
+TEST_F(UserDetails, MaleDisablesPregnancyButTheDueDateIsStored) {
+    manager().set_set_up(true);
+    const HVDate due = HVDate::from_fields(2026, 8, 1, 0, 0, 0, 0, 0);
+    run([&](QWidget* d) {
+        EXPECT_TRUE(child<QGroupBox>(d, "pregnantGroup")->isEnabled());
+        tick(child<QRadioButton>(d, "maleRadio"));
+        EXPECT_FALSE(child<QGroupBox>(d, "pregnantGroup")->isEnabled());
+        child<HVDateSelectQt>(d, "pregnantDue")->set_date(due);
+        click(ok_button(d));
+    });
+    EXPECT_TRUE(manager().is_male());
+    EXPECT_EQ(manager().pregnant_due().start_of_day(), due);
+}
+
+TEST_F(UserDetails, StoredCodesOutOfRangeCheckNoLevelAndShowTheFirstMethod) {
+    manager().set_set_up(true);
+    manager().cal_data()->m_activity = 7;
+    manager().cal_data()->m_bmrMethod = 9;
+    run([&](QWidget* d) {
+        for (const char* name : {"inactiveRadio", "sedentaryRadio", "lightRadio", "moderateRadio", "heavyRadio"})
+            EXPECT_FALSE(child<QRadioButton>(d, name)->isChecked()) << name;
+        EXPECT_EQ(child<HVComboBoxQt>(d, "bmrMethodCombo")->currentText(), "Harris Benedict");
+        click(ok_button(d));
+    });
+    EXPECT_EQ(manager().activity(), 7);
+    EXPECT_EQ(manager().bmr_method(), 1);
+    run([&](QWidget* d) {
+        tick(child<QRadioButton>(d, "moderateRadio"));
+        click(ok_button(d));
+    });
+    EXPECT_EQ(manager().activity(), 3);
+}
+
+TEST_F(UserDetails, TheWarningButtonsShowTheirTexts) {
+    manager().set_set_up(true);
+    QString weightText, calorieText;
+    run([&](QWidget* d) {
+            child<QTabWidget>(d, "tabWidget")->setCurrentIndex(3);
+            click(child<QPushButton>(d, "weightWarningButton"));
+            click(child<QPushButton>(d, "calorieWarningButton"));
+            click(ok_button(d));
+        },
+        {box_button(1, &weightText), box_button(1, &calorieText)});
+    EXPECT_EQ(titles, (std::vector<QString>{"Your Details", "Weight Range", "Calorie Intake"}));
+    EXPECT_EQ(weightText.toStdString(), golden("weight_range_warning.txt"));
+    EXPECT_EQ(calorieText.toStdString(), golden("calorie_intake_warning.txt"));
+}
+
+TEST_F(UserDetails, CancelPutsBackWhatTheFormAndTheNextStepsWrote) {
+    const std::string name = manager().name();
+    const int activity = manager().activity();
+    const double weightMinimum = target_of(HVCalValue_Weight)->minimum();
+    EXPECT_EQ(run([&](QWidget* d) {
+                  type_over(field(d, "nameField"), "Robin");
+                  click(ok_button(d));
+                  tick(child<QRadioButton>(d, "maleRadio"));
+                  click(ok_button(d));
+                  tick(child<QRadioButton>(d, "heavyRadio"));
+                  click(ok_button(d));
+                  type_over(field(d, "weightField"), "90");
+                  choose_unit(d, "weightUnitsCombo", kLb);
+                  click(ok_button(d));
+                  tick(d->findChild<HVDWeightGoalQt*>("goalWidget")->findChild<QCheckBox*>("goalCheckbox"));
+                  click(ok_button(d));
+                  EXPECT_EQ(manager().name(), "Robin");
+                  EXPECT_TRUE(stored_goal().is_enabled());
+                  click(hvtypeedittest::box_button(d, "Cancel"));
+              }),
+              HVErrC_okCancel);
+    EXPECT_EQ(manager().name(), name);
+    EXPECT_FALSE(manager().is_male());
+    EXPECT_EQ(manager().activity(), activity);
+    EXPECT_EQ(measurement_count(HVCalValue_Weight), 1);
+    EXPECT_DOUBLE_EQ(measured(HVCalValue_Weight), 70000);
+    EXPECT_EQ(target_of(HVCalValue_Weight)->units(), kKg);
+    EXPECT_DOUBLE_EQ(target_of(HVCalValue_Weight)->minimum(), weightMinimum);
+    EXPECT_FALSE(stored_goal().is_enabled());
+    EXPECT_EQ(stored_goal().step_count(), 0);
+    EXPECT_FALSE(manager().has_content());
+}
+
+TEST_F(UserDetails, WithoutAHeightTargetItsFieldIsOffAndNothingIsWritten) {
+    HVDBObject* copy = nullptr;
+    ASSERT_EQ(world.vezaz().delete_object_step(target(HVCalValue_Height), &copy, true), HVErrC_ok);
+    delete copy;
+    manager().set_set_up(true);
+    run([&](QWidget* d) {
+        EXPECT_FALSE(field(d, "heightField")->isEnabled());
+        EXPECT_FALSE(child<QComboBox>(d, "heightUnitsCombo")->isEnabled());
+        type_over(field(d, "weightField"), "71");
+        click(ok_button(d));
+    });
+    EXPECT_EQ(measurement_count(HVCalValue_Height), 1);
+    EXPECT_DOUBLE_EQ(measured(HVCalValue_Weight), 71000);
+}
+
+TEST_F(UserDetails, TheDumpNamesTheDialog) {
+    HVDCalUserQt dialog(&world.vezaz(), nullptr);
+    std::ostringstream out;
+    dialog.dump(out, 0);
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "UserDetailsQt");
+    EXPECT_NE(out.str().find(" Base Class\n"), std::string::npos);
+}
+
+}  // namespace
