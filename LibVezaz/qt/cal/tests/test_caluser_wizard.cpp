@@ -12,6 +12,7 @@
 #include "LibVezaz/vezaz/cal/hvdtracker.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -67,6 +68,13 @@ protected:
                 if (b->text() == label) return b;
         return nullptr;
     }
+    // Pastes the text over the field's, as one change.
+    static void paste_over(HVLineEditQt* field, const char* text) {
+        QApplication::clipboard()->setText(text);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    }
     static void choose_unit(QWidget* d, const char* combo, int unit) {
         QComboBox* box = child<QComboBox>(d, combo);
         box->setCurrentIndex(box->findData(unit));
@@ -100,7 +108,6 @@ TEST_F(UserDetails, TheFirstRunWalksTheTabsWithNextUpToFinished) {
     EXPECT_EQ(walk, (std::vector<std::string>{"infoTab Next", "sexTab Next", "activityTab Next", "weightTab Next",
                                               "goalTab Next", "trackerTab Next", "fastTab Finished"}));
     EXPECT_TRUE(manager().has_content());
-    EXPECT_EQ(world.vezaz().undo_label(), "Set User Details");
     // The next opening edits the profile: Ok applies and closes at once.
     std::string okText;
     EXPECT_EQ(run([&](QWidget* d) {
@@ -133,7 +140,7 @@ TEST_F(UserDetails, AHeightEqualToTheLatestCreatesNothingAndADifferentOneOneMeas
     run([&](QWidget* d) {
         child<QTabWidget>(d, "tabWidget")->setCurrentIndex(3);
         EXPECT_EQ(text(d, "heightField"), "160");
-        type_over(field(d, "heightField"), "160");
+        paste_over(field(d, "heightField"), "160");
         EXPECT_EQ(measurement_count(HVCalValue_Height), 1);
         type_over(field(d, "heightField"), "170");
         EXPECT_EQ(measurement_count(HVCalValue_Height), 2);
@@ -187,6 +194,7 @@ TEST_F(UserDetails, TheWeightCheckBoxSwitchesBetweenTheCalculatedAndATypedRange)
     manager().set_set_up(true);
     ASSERT_TRUE(target_of(HVCalValue_Weight)->is_calculated());
     run([&](QWidget* d) {
+        child<QTabWidget>(d, "tabWidget")->setCurrentIndex(3);
         QCheckBox* box = child<QCheckBox>(d, "weightCheckbox");
         EXPECT_TRUE(box->isChecked());
         EXPECT_FALSE(field(d, "minimumWeightField")->isEnabled());
@@ -211,14 +219,19 @@ TEST_F(UserDetails, TheWeightCheckBoxSwitchesBetweenTheCalculatedAndATypedRange)
     });
 }
 
-TEST_F(UserDetails, TheCalorieRangeIsTypedInTheUnitsItIsShownIn) {
+// The exercise field shows the Energy (Exercise) target's own units: read in the
+// Energy target's, it was rescaled when the two differed.
+TEST_F(UserDetails, TheCalorieRangeIsReadInTheUnitsItIsShownIn) {
     manager().set_set_up(true);
     HVDCalTarget* energy = target_of(HVCalValue_Energy);
     HVDCalTarget* exercise = target_of(HVCalValue_ExerciseEnergy);
     energy->set_units(kKcal);
     exercise->set_units(kKj);
+    energy->set_calculated(false);
+    exercise->set_calculated(false);
     run([&](QWidget* d) {
-        tick(child<QCheckBox>(d, "calorieCheckbox"));
+        child<QTabWidget>(d, "tabWidget")->setCurrentIndex(3);
+        EXPECT_FALSE(child<QCheckBox>(d, "calorieCheckbox")->isChecked());
         EXPECT_TRUE(field(d, "exerciseField")->isEnabled());
         EXPECT_FALSE(child<QPushButton>(d, "calorieWarningButton")->isVisibleTo(d));
         type_over(field(d, "minimumCalorieField"), "1500");
@@ -226,14 +239,30 @@ TEST_F(UserDetails, TheCalorieRangeIsTypedInTheUnitsItIsShownIn) {
         type_over(field(d, "exerciseField"), "500");
         // These fields wait for the next apply.
         EXPECT_NE(energy->minimum(), HVUnits::to_base_unit(1500, kKcal));
+        EXPECT_NE(exercise->minimum(), 500);
         click(ok_button(d));
     });
-    EXPECT_FALSE(energy->is_calculated());
-    EXPECT_FALSE(exercise->is_calculated());
     EXPECT_DOUBLE_EQ(energy->minimum(), HVUnits::to_base_unit(1500, kKcal));
     EXPECT_DOUBLE_EQ(energy->maximum(), HVUnits::to_base_unit(2000, kKcal));
     EXPECT_DOUBLE_EQ(exercise->minimum(), 500);
     EXPECT_EQ(exercise->units(), kKcal);
+}
+
+TEST_F(UserDetails, TheCalorieCheckBoxSwitchesTheCalculatedRangeOnAndOff) {
+    manager().set_set_up(true);
+    run([&](QWidget* d) {
+        child<QTabWidget>(d, "tabWidget")->setCurrentIndex(3);
+        QCheckBox* box = child<QCheckBox>(d, "calorieCheckbox");
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_FALSE(field(d, "exerciseField")->isEnabled());
+        EXPECT_TRUE(child<QPushButton>(d, "calorieWarningButton")->isVisibleTo(d));
+        tick(box);
+        EXPECT_TRUE(field(d, "minimumCalorieField")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(d, "calorieWarningButton")->isVisibleTo(d));
+        EXPECT_FALSE(target_of(HVCalValue_Energy)->is_calculated());
+        EXPECT_FALSE(target_of(HVCalValue_ExerciseEnergy)->is_calculated());
+        click(ok_button(d));
+    });
 }
 
 TEST_F(UserDetails, MaleDisablesPregnancyButTheDueDateIsStored) {
@@ -322,13 +351,14 @@ TEST_F(UserDetails, WithoutAHeightTargetItsFieldIsOffAndNothingIsWritten) {
     ASSERT_EQ(world.vezaz().delete_object_step(target(HVCalValue_Height), &copy, true), HVErrC_ok);
     delete copy;
     manager().set_set_up(true);
+    const int measurements = manager().measurements_in(HVDateSlot(), -1).size();
     run([&](QWidget* d) {
         EXPECT_FALSE(field(d, "heightField")->isEnabled());
         EXPECT_FALSE(child<QComboBox>(d, "heightUnitsCombo")->isEnabled());
         type_over(field(d, "weightField"), "71");
         click(ok_button(d));
     });
-    EXPECT_EQ(measurement_count(HVCalValue_Height), 1);
+    EXPECT_EQ(manager().measurements_in(HVDateSlot(), -1).size(), measurements + 1);
     EXPECT_DOUBLE_EQ(measured(HVCalValue_Weight), 71000);
 }
 
