@@ -282,6 +282,7 @@ int main(int argc, char** argv) {
         draw_pview,
         draw_group,
         draw_calorie,
+        draw_calgoal,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

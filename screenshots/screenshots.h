@@ -67,6 +67,8 @@ bool draw_evview(const std::string& folder);
 
 // The food editor on a recipe of two ingredients, one counted in other units.
 bool draw_calorie(const std::string& folder);
+// Your Details on its Weight tab, and the weight goal page with a begun plan.
+bool draw_calgoal(const std::string& folder);
 
 }  // namespace hvshots
 

@@ -4,6 +4,7 @@
 #include "LibVezaz/qt/cal/hvdweightgoalstepqt.h"
 #include "LibVezaz/qt/cal/tests/goaltestsupport.h"
 
+#include <QCalendarWidget>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -24,11 +25,13 @@ protected:
         caller.show();
     }
     // Opens the editor on the step and runs the steps in it; the status of open.
-    int run(int step, const std::function<void(QWidget*)>& steps) {
+    int run(int step, const std::function<void(QWidget*)>& steps, std::vector<ModalAnswerer::Answer> more = {}) {
         int status = -1;
+        std::vector<ModalAnswerer::Answer> answers{hvtypeedittest::deferred(steps)};
+        answers.insert(answers.end(), more.begin(), more.end());
         EXPECT_EQ(answered([&] { status = HVDWeightGoalStepQt::open(&world.vezaz(), &goal, step, &caller); },
-                           {steps}),
-                  1);
+                           answers),
+                  static_cast<int>(answers.size()));
         return status;
     }
     static HVLineEditQt* field(QWidget* editor, const char* name) { return editor->findChild<HVLineEditQt*>(name); }
@@ -186,6 +189,29 @@ TEST_F(GoalStep, ApplyStepsWithNoChangeWritesTheTwoStepsOnly) {
     EXPECT_NEAR(goal.step_weight(2), 70500, 0.001);
     for (int i = 3; i < goal.step_count(); ++i) EXPECT_DOUBLE_EQ(goal.step_weight(i), before.step_weight(i)) << i;
     EXPECT_DOUBLE_EQ(goal.target_rate(), before.target_rate());
+}
+
+TEST_F(GoalStep, TheDatePickersSetTheStepDates) {
+    const HVDate day = HVDate::from_fields(2026, 2, 29, 0, 0, 0, 0, 0);
+    const HVDate nextDay = HVDate::from_fields(2026, 3, 6, 0, 0, 0, 0, 0);
+    const auto pick = [](QDate date) {
+        return [date](QWidget* picker) {
+            picker->findChild<QCalendarWidget*>("calendarWidget")->setSelectedDate(date);
+            click(hvtypeedittest::box_button(picker, "Ok"));
+        };
+    };
+    run(1,
+        [&](QWidget* editor) {
+            click(qobject_cast<QPushButton*>(field(editor, "dateField")->inline_widget()));
+            EXPECT_EQ(text(editor, "dateField"), day.format("%D"));
+            click(qobject_cast<QPushButton*>(field(editor, "nDateField")->inline_widget()));
+            EXPECT_EQ(text(editor, "nDateField"), nextDay.format("%D"));
+            press_box(editor, "Ok");
+        },
+        {pick(QDate(2026, 3, 30)), pick(QDate(2026, 4, 7))});
+    EXPECT_EQ(goal.step_date(1).format("%D"), day.format("%D"));
+    EXPECT_EQ(goal.step_date(1), goal.step_date(1).start_of_day());
+    EXPECT_EQ(goal.step_date(2).format("%D"), nextDay.format("%D"));
 }
 
 TEST_F(GoalStep, ClosingTheWindowCancels) {
