@@ -362,6 +362,23 @@ TEST_F(UserDetails, WithoutAHeightTargetItsFieldIsOffAndNothingIsWritten) {
     EXPECT_DOUBLE_EQ(measured(HVCalValue_Weight), 71000);
 }
 
+TEST_F(UserDetails, WithoutAnEnergyTargetTheCalorieGroupIsNeitherFilledNorApplied) {
+    HVDBObject* copy = nullptr;
+    ASSERT_EQ(world.vezaz().delete_object_step(target(HVCalValue_Energy), &copy, true), HVErrC_ok);
+    delete copy;
+    manager().set_set_up(true);
+    manager().set_bmr_method(3);
+    const int exerciseUnits = target_of(HVCalValue_ExerciseEnergy)->units();
+    run([&](QWidget* d) {
+        EXPECT_EQ(child<QComboBox>(d, "calorieUnitsCombo")->count(), 0);
+        EXPECT_EQ(child<HVComboBoxQt>(d, "bmrMethodCombo")->count(), 0);
+        EXPECT_EQ(text(d, "exerciseField"), "");
+        click(ok_button(d));
+    });
+    EXPECT_EQ(manager().bmr_method(), 3);
+    EXPECT_EQ(target_of(HVCalValue_ExerciseEnergy)->units(), exerciseUnits);
+}
+
 TEST_F(UserDetails, TheDumpNamesTheDialog) {
     HVDCalUserQt dialog(&world.vezaz(), nullptr);
     std::ostringstream out;
