@@ -282,6 +282,7 @@ int main(int argc, char** argv) {
         draw_pview,
         draw_group,
         draw_calorie,
+        draw_calorie_settings,
         draw_calgoal,
     };
     for (Drawing draw : drawings)

@@ -69,6 +69,8 @@ bool draw_evview(const std::string& folder);
 bool draw_calorie(const std::string& folder);
 // Your Details on its Weight tab, and the weight goal page with a begun plan.
 bool draw_calgoal(const std::string& folder);
+// The daily-values, fasting and tracker pages, each in its container.
+bool draw_calorie_settings(const std::string& folder);
 
 }  // namespace hvshots
 

@@ -1,11 +1,20 @@
-// The calorie windows' pictures: the food editor on a recipe.
+// The calorie windows' pictures: the food editor on a recipe, and the daily-values,
+// fasting and tracker pages.
+#include "LibCore/maths/hvunits.h"
+#include "LibGui/qt/hvwidgetcontainerqt.h"
+#include "LibVezaz/qt/cal/hvdcaldailyqt.h"
+#include "LibVezaz/qt/cal/hvdcalfastqt.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
+#include "LibVezaz/qt/cal/hvdtrackerqt.h"
+#include "LibVezaz/vezaz/cal/hvdcalfast.h"
+#include "LibVezaz/vezaz/cal/hvdtracker.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/cal/hvdinputlink.h"
 #include "screenshots/screenshots.h"
 #include "screenshots/shotsupport.h"
 
 #include <string>
+#include <vector>
 
 namespace hvshots {
 
@@ -21,6 +30,46 @@ bool draw_calorie(const std::string& folder) {
                              nullptr);
     };
     return grab_modal(open, picture) && save_picture(picture, folder, "food-editor.png");
+}
+
+namespace {
+
+// A tracker worn all day that gives steps, sleep and the day's energy.
+void wear_tracker(HVDTracker& tracker) {
+    tracker.set_use_tracker(true);
+    tracker.set_name("Band");
+    tracker.set_all_day(true);
+    tracker.set_record_steps(true);
+    tracker.set_record_sleep(true);
+    tracker.set_record_total(true);
+    tracker.set_record_active(true);
+    tracker.set_calc_mode(2);
+}
+
+template <class Page>
+bool grab_page(calworld::CalWorld& world, const char* title, QPixmap& picture) {
+    auto* page = new Page(nullptr);
+    page->set_vezaz(&world.vezaz());
+    const auto open = [&] { HVWidgetContainerQt::open_widget(title, page, false, false, false); };
+    const auto draw = [](QWidget* container) {
+        container->resize(420, 560);
+        static_cast<HVWidgetContainerQt*>(container)->update_display();
+    };
+    return grab_modal(open, picture, draw);
+}
+
+}  // namespace
+
+bool draw_calorie_settings(const std::string& folder) {
+    calworld::CalWorld world(7);
+    world.manager().add_default_target("Energy", true, 0, HVUnits::unit_from_name("cal"), std::string(), false);
+    world.manager().edit_fast().set_enabled(true, world.manager().is_male());
+    wear_tracker(world.manager().edit_tracker());
+    std::vector<QPixmap> pictures(3);
+    return grab_page<HVDCalDailyQt>(world, "Daily Record", pictures[0]) &&
+           grab_page<HVDCalFastQt>(world, "Fasting", pictures[1]) &&
+           grab_page<HVDTrackerQt>(world, "Tracker", pictures[2]) &&
+           save_side_by_side(pictures, folder, "calorie-settings.png");
 }
 
 }  // namespace hvshots

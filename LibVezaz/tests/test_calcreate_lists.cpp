@@ -203,6 +203,28 @@ TEST(CalLists, FoodSearchesMatchCategoryRatingAndAWildcardText) {
     }
 }
 
+TEST(CalLists, OnlyStarAndQuestionMarkAreWildcardsInASearch) {
+    caltest::CalVezaz world;
+    add_input_in_category(world, true, "Tea (black)", "Drinks");
+    add_input_in_category(world, true, "Nuts [salted]", "Drinks");
+    add_input_in_category(world, true, "C++ bar", "Drinks");
+    add_input_in_category(world, true, "Tonic", "Drinks");
+    struct Case {
+        const char* text;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"(", {"Tea (black)"}},      {"[", {"Nuts [salted]"}},  {"+", {"C++ bar"}},
+        {"[a-z]", {}},               {"t.a", {}},               {"^t", {}},
+        {"t?a", {"Tea (black)"}},    {"n*d]", {"Nuts [salted]"}}, {"DRINK", {"C++ bar", "Nuts [salted]", "Tea (black)", "Tonic"}},
+        {"\\", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(names(world.manager().find_inputs("Drinks", true, c.text, 0xff)), c.expected);
+    }
+}
+
 TEST(CalLists, ARecordShowsItsTimeOnlyAwayFromItsMealsUsualTime) {
     caltest::CalVezaz world;
     HVDMeal* lunch = add_meal(world, "Lunch", HVDMeal::FoodMeal, 12);

@@ -10,6 +10,7 @@
 #include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtablewidgetqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
+#include "LibVezaz/qt/cal/hvdinputselectqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -23,8 +24,6 @@
 namespace {
 
 const int kWebMinWidth = 800;
-
-HVDInputEditQt::ChooserOpener s_chooserOpener = nullptr;
 
 }  // namespace
 
@@ -48,12 +47,6 @@ HVDInputEditQt::HVDInputEditQt(HVVezaz* db, HVDInput* input, bool food, bool isN
 }
 
 HVDInputEditQt::~HVDInputEditQt() {}
-
-HVDInputEditQt::ChooserOpener HVDInputEditQt::set_chooser_opener(ChooserOpener opener) {
-    const ChooserOpener former = s_chooserOpener;
-    s_chooserOpener = opener;
-    return former;
-}
 
 int HVDInputEditQt::open(HVVezaz* db, int inputId, bool isNew, bool food, bool oneOff, bool showWeb,
                          bool focusValues, QObject* receiver, const std::string& slot, QWidget* parent) {
@@ -293,10 +286,14 @@ void HVDInputEditQt::focus_targets() {
     table->edit_cell(row < 0 ? 2 : row, 0);
 }
 
+// The chooser for an ingredient, a merge or (input set) a food-table update;
+// its result, the chosen input's id or 0, goes to the slot.
 bool HVDInputEditQt::open_chooser(HVDInput* input, const char* slot) {
-    if (s_chooserOpener == nullptr) return false;
     const HVSlotQt callback(this, slot);
-    return guard_slot([&] { return s_chooserOpener(m_database, m_food, input, callback, this); }, HV_LOCATION) < 2;
+    return guard_slot([&] {
+        return HVDInputSelectQt::open(m_database, m_food, false, true, std::string(), std::string(), input, callback,
+                                      this);
+    }, HV_LOCATION) < 2;
 }
 
 void HVDInputEditQt::update_fooddb() { open_chooser(m_input, "1input_updated( int )"); }

@@ -46,13 +46,6 @@ public:
     static int open(HVVezaz* db, int inputId, bool isNew, bool food, bool oneOff, bool showWeb, bool focusValues,
                     QObject* receiver, const std::string& slot, QWidget* parent);
 
-    // How the food chooser is opened for an ingredient, a merge or a food-table
-    // update (input set): its close result, the chosen input's id, goes to the
-    // callback. Without an opener these commands do nothing.
-    typedef int (*ChooserOpener)(HVVezaz* db, bool food, HVDInput* input, const HVSlotQt& callback,
-                                 QWidget* parent);
-    static ChooserOpener set_chooser_opener(ChooserOpener opener);
-
     std::ostream& dump(std::ostream& out, int indent) const override;
     int update_display() override;
     int apply(bool ok) override;

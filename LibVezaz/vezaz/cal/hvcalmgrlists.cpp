@@ -1,9 +1,11 @@
 // The calorie manager's lists for the calorie windows' choices, and record texts.
 #include "LibCore/error/hverror.h"
-#include "LibCore/textstr/extract.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+
+#include <QRegularExpression>
+#include <QString>
 
 #include <algorithm>
 
@@ -20,6 +22,31 @@ bool rating_in_mask(int rating, int ratingMask) {
 
 void add_once(std::vector<std::string>& list, const std::string& text) {
     if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(text);
+}
+
+// The search "*" + text + "*", ignoring case: only "*" (any run) and "?" (one
+// character) are wildcards, every other typed character stands for itself.
+QRegularExpression search_pattern(const std::string& text) {
+    const QString typed = QString::fromStdString(text);
+    QString expression;
+    QString literal;
+    for (const QChar c : typed) {
+        if (c != '*' && c != '?') {
+            literal += c;
+            continue;
+        }
+        expression += QRegularExpression::escape(literal) + (c == '*' ? ".*" : ".");
+        literal.clear();
+    }
+    expression += QRegularExpression::escape(literal);
+    return QRegularExpression(QRegularExpression::anchoredPattern(".*" + expression + ".*"),
+                              QRegularExpression::CaseInsensitiveOption |
+                                  QRegularExpression::DotMatchesEverythingOption |
+                                  QRegularExpression::UseUnicodePropertiesOption);
+}
+
+bool matches(const QRegularExpression& pattern, const std::string& text) {
+    return pattern.match(QString::fromStdString(text)).hasMatch();
 }
 
 }  // namespace
@@ -85,13 +112,13 @@ std::vector<std::string> HVCalMgr::input_categories(bool food) const {
 HVPtrArray<HVDInput> HVCalMgr::find_inputs(const std::string& category, bool food, const std::string& text,
                                           int ratingMask) const {
     HVPtrArray<HVDInput> list(false);
-    const std::string pattern = "*" + text + "*";
+    const QRegularExpression pattern = search_pattern(text);
+    // Every food listed has this category: one match tells for all of them.
+    const bool categoryMatches = !text.empty() && matches(pattern, category);
     each_live(m_calData->m_inputs, [&](HVDInput* input) {
         if (input->is_food() != food || input->category() != category) return;
         if (!rating_in_mask(input->target_rating(-1), ratingMask)) return;
-        if (!text.empty() && !regex_match(pattern, input->name(), true, false) &&
-            !regex_match(pattern, input->category(), true, false))
-            return;
+        if (!text.empty() && !categoryMatches && !matches(pattern, input->name())) return;
         list.add(input);
     });
     list.sort(&HVDInput::compare_names, 0, -1);

@@ -103,20 +103,8 @@ const DefaultTarget kVersionTwoTargets[] = {
     {"Blood Oxygenation", false, 107, 700, true},
 };
 
-// The upgrade runs outside an edit cycle: a target whose categories changed is
-// marked, so the change reaches the session file and the next save.
-void change_category(HVDCalTarget& target, const std::string& category, bool include) {
-    const std::vector<std::string> before = target.categories();
-    const bool excluding = target.exclude_mode();
-    if (include)
-        target.include_category(category);
-    else
-        target.exclude_category(category);
-    if (before != target.categories() || excluding != target.exclude_mode()) target.mark_modified(HV_LOCATION, true);
-}
-
 void stop_counting_exercise_of(HVDCalTarget& target, const std::string& category) {
-    if (target.applies_to(false, true, category)) change_category(target, category, false);
+    if (target.applies_to(false, true, category)) target.change_category(category, false);
 }
 
 void append_calculated(HVDCalTarget* target) {
@@ -219,7 +207,7 @@ void HVCalMgr::create_built_in_objects() {
         data.m_dailyInput = create_built_in_input(false, kDaily, kDaily, kEditAndStoreValues);
         if (data.m_dailyInput >= 0 && steps)
             each_live(data.m_targets, [](HVDCalTarget* target) {
-                if (target->value_id() == kStepsValue) change_category(*target, kDaily, true);
+                if (target->value_id() == kStepsValue) target->change_category(kDaily, true);
             });
     }
     if (data.m_dayMeal < 0) data.m_dayMeal = create_special_meal(kDaySoFar, 0, false);
@@ -228,7 +216,7 @@ void HVCalMgr::create_built_in_objects() {
         if (data.m_dayInput >= 0)
             each_live(data.m_targets, [steps](HVDCalTarget* target) {
                 if (steps && target->value_id() == kStepsValue)
-                    change_category(*target, kDaySoFar, true);
+                    target->change_category(kDaySoFar, true);
                 else
                     stop_counting_exercise_of(*target, kDaySoFar);
             });

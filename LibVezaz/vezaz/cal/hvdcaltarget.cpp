@@ -276,6 +276,18 @@ void HVDCalTarget::exclude_category(const std::string& category) {
     }
 }
 
+bool HVDCalTarget::change_category(const std::string& category, bool include) {
+    const std::vector<std::string> before = m_category;
+    const bool excluding = m_exclude;
+    if (include)
+        include_category(category);
+    else
+        exclude_category(category);
+    if (before == m_category && excluding == m_exclude) return false;
+    mark_modified(HV_LOCATION, true);
+    return true;
+}
+
 bool HVDCalTarget::list_counts(const std::string& category) const {
     return !m_category.empty() && listed(category) != m_exclude;
 }

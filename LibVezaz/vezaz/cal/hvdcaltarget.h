@@ -102,6 +102,10 @@ public:
     bool applies_to(bool food, bool exercise, const std::string& category) const;
     void include_category(const std::string& category);
     void exclude_category(const std::string& category);
+    // include_category or exclude_category as a stored change: outside an edit
+    // cycle nothing else marks the target, so a change is marked here for the
+    // session file and the next save. Answers whether the target changed.
+    bool change_category(const std::string& category, bool include);
     bool list_counts_daily() const;
     bool list_counts_day_so_far() const;
 

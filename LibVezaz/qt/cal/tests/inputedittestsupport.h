@@ -139,10 +139,11 @@ inline std::string first_difference(const std::vector<std::string>& a, const std
     return a.size() == b.size() ? std::string() : "count";
 }
 
-// Answers the dialogs that the editor opens, in order: the first answer is
-// given the editor itself, the others only dialogs above it (a poll that meets
-// the editor again between two of its prompts waits for the next one). Fails the
-// test when a dialog is left unanswered or an answer unused.
+// Answers the dialogs that open, in order: the first answer is given the first
+// dialog (the editor or the chooser), the others each a dialog above it; a
+// dialog answered once is never answered again (a poll that meets the editor
+// again between two of its prompts waits for the next one). Fails the test when
+// a dialog is left unanswered or an answer unused.
 class PromptAnswerer {
 public:
     typedef ModalAnswerer::Answer Answer;
@@ -175,7 +176,7 @@ public:
 private:
     void answer_open_modal() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || (m_used > 0 && qobject_cast<HVDInputEditQt*>(modal))) return;
+        if (modal == nullptr) return;
         // A dialog answered already may show again while the one it opened closes.
         for (const QPointer<QWidget>& answered : m_answered)
             if (answered == modal) return;

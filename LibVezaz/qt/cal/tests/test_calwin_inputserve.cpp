@@ -1,7 +1,10 @@
 // The food and exercise editor's serve, unit, ingredient and merge commands.
 #include "LibCore/error/hverrorcodes.h"
 #include "LibGui/qt/hvslotqt.h"
+#include "LibVezaz/qt/cal/tests/choosertestsupport.h"
 #include "LibVezaz/qt/cal/tests/inputedittestsupport.h"
+
+#include <QFrame>
 
 using namespace inputedit;
 using hvtypeedittest::box_button;
@@ -9,30 +12,37 @@ using hvtypeedittest::click;
 
 namespace {
 
-// The chooser's stand-in: remembers how it was opened; the test answers for it.
-struct ChooserCall {
-    bool food;
-    HVDInput* input;
-    std::string slot;
+// How the chooser was opened: its buttons and whether Planned can be chosen.
+struct ChooserSeen {
+    bool opened = false;
+    bool planShown = true;
+    bool addButton = false;
+    bool webButton = false;
 };
-std::vector<ChooserCall> g_chooserCalls;
 
-int record_chooser(HVVezaz*, bool food, HVDInput* input, const HVSlotQt& callback, QWidget*) {
-    g_chooserCalls.push_back(ChooserCall{food, input, callback.slot()});
-    return HVErrC_ok;
+// An answer for the chooser that notes how it opened, then closes it as the
+// next step says.
+ModalAnswerer::Answer seen_chooser(ChooserSeen& seen, const std::function<void(QWidget*)>& then) {
+    return [&seen, then](QWidget* dialog) {
+        seen.opened = qobject_cast<HVDInputSelectQt*>(dialog) != nullptr;
+        seen.planShown = dialog->findChild<QFrame*>("planFrame")->isVisibleTo(dialog);
+        seen.addButton = chooser::has_tip_button(dialog, "Add a new food.");
+        seen.webButton = chooser::has_tip_button(dialog, "Add a new food from the web.");
+        then(dialog);
+    };
 }
+
+void cancel_chooser(QWidget* dialog) { click(box_button(dialog, "Cancel")); }
 
 class InputServe : public EditorTest {
 protected:
     InputServe() {
-        g_chooserCalls.clear();
-        m_former = HVDInputEditQt::set_chooser_opener(&record_chooser);
         // A stew of 100 g with 20 g of protein and two ingredients.
         stew = world.add_food("Stew", "Meals", 100, "g", 800, 20);
         stew->add_link(*world.input("Carrot"));
         stew->add_link(*world.input("Potato"));
     }
-    ~InputServe() override { HVDInputEditQt::set_chooser_opener(m_former); }
+    ~InputServe() override { HVNuttab::release_instance(); }
 
     int protein() { return world.target_id(calworld::CalWorld::kProtein); }
     static void answer(HVDInputEditQt* editor, const char* slot, int id) {
@@ -47,7 +57,6 @@ protected:
     }
 
     HVDInput* stew;
-    HVDInputEditQt::ChooserOpener m_former;
 };
 
 TEST_F(InputServe, YesScalesEveryValueAndIngredientToTheNewServe) {
@@ -231,25 +240,26 @@ TEST_F(InputServe, AnIngredientDeletedWhileTheEditorIsOpenIsDropped) {
     EXPECT_EQ(stew->link_count(), 1);
 }
 
-TEST_F(InputServe, AddingAnIngredientGoesThroughTheChooserOnceAtATime) {
-    ASSERT_EQ(run(stew->id(), [&](HVDInputEditQt* editor) {
-                  QPushButton* add = hvtypeedittest::tip_button(editor, "Add another food to this recipe.");
-                  click(add);
-                  click(add);
-                  ASSERT_EQ(g_chooserCalls.size(), 1u);
-                  EXPECT_TRUE(g_chooserCalls[0].food);
-                  EXPECT_EQ(g_chooserCalls[0].input, nullptr);
-                  EXPECT_EQ(g_chooserCalls[0].slot, "1recipe_added( int )");
-                  answer(editor, "recipe_added", world.id_of("Corn"));
-                  EXPECT_EQ(table_of(editor)->horizontalHeaderItem(3)->text(), "Corn");
-                  // Nothing chosen: nothing added, and the chooser may open again.
-                  answer(editor, "recipe_added", 0);
-                  click(add);
-                  EXPECT_EQ(g_chooserCalls.size(), 2u);
-                  answer(editor, "recipe_added", 987654);
-                  click(box_button(editor, "Ok"));
-              }),
+TEST_F(InputServe, AddingAnIngredientGoesThroughTheChooser) {
+    ChooserSeen seen;
+    ASSERT_EQ(run(stew->id(),
+                  [&](HVDInputEditQt* editor) {
+                      QPushButton* add = hvtypeedittest::tip_button(editor, "Add another food to this recipe.");
+                      click(add);
+                      EXPECT_EQ(table_of(editor)->horizontalHeaderItem(3)->text(), "Corn");
+                      // Nothing chosen: nothing added, and the chooser may open again.
+                      click(add);
+                      EXPECT_EQ(table_of(editor)->columnCount(), 5);
+                      answer(editor, "recipe_added", 987654);
+                      click(box_button(editor, "Ok"));
+                  },
+                  {seen_chooser(seen, chooser::choose("Corn")), cancel_chooser}),
               HVErrC_ok);
+    EXPECT_TRUE(seen.opened);
+    EXPECT_FALSE(seen.planShown);
+    EXPECT_TRUE(seen.addButton);
+    EXPECT_TRUE(seen.webButton);
+    EXPECT_EQ(titles.at(1), "Food Select");
     ASSERT_EQ(stew->link_count(), 3);
     EXPECT_EQ(stew->link_at(2)->id(), world.id_of("Corn"));
     EXPECT_DOUBLE_EQ(stew->link_at(2)->amount(), 100);
@@ -294,17 +304,22 @@ TEST_F(InputServe, NamesReachTheMessagesAsPlainText) {
 }
 
 TEST_F(InputServe, TheFoodTableUpdateOpensTheChooserForThisFood) {
-    ASSERT_EQ(run(stew->id(), [&](HVDInputEditQt* editor) {
-                  click(hvtypeedittest::tip_button(editor, "Update this food from the food DB."));
-                  ASSERT_EQ(g_chooserCalls.size(), 1u);
-                  EXPECT_EQ(g_chooserCalls[0].input, stew);
-                  EXPECT_EQ(g_chooserCalls[0].slot, "1input_updated( int )");
-                  stew->set_name("Hearty Stew");
-                  answer(editor, "input_updated", stew->id());
-                  EXPECT_EQ(editor->findChild<HVLineEditQt*>("nameField")->text(), "Hearty Stew");
-                  click(box_button(editor, "Cancel"));
-              }),
+    ChooserSeen seen;
+    ASSERT_EQ(run(stew->id(),
+                  [&](HVDInputEditQt* editor) {
+                      click(hvtypeedittest::tip_button(editor, "Update this food from the food DB."));
+                      EXPECT_EQ(editor->findChild<HVLineEditQt*>("nameField")->text(), "Hearty Stew");
+                      click(box_button(editor, "Cancel"));
+                  },
+                  {seen_chooser(seen, [&](QWidget* dialog) {
+                      stew->set_name("Hearty Stew");
+                      cancel_chooser(dialog);
+                  })}),
               HVErrC_ok);
+    EXPECT_TRUE(seen.opened);
+    // Update mode: neither a new food nor one from the web.
+    EXPECT_FALSE(seen.addButton);
+    EXPECT_FALSE(seen.webButton);
     EXPECT_EQ(stew->name(), "Stew");
 }
 
@@ -314,8 +329,6 @@ TEST_F(InputServe, MergingIntoItselfOrAGoneInputAsksAndDoesNothing) {
     ASSERT_EQ(run(stew->id(),
                   [&](HVDInputEditQt* editor) {
                       click(hvtypeedittest::tip_button(editor, "Merge another food/exercise into this one."));
-                      ASSERT_EQ(g_chooserCalls.size(), 1u);
-                      EXPECT_EQ(g_chooserCalls[0].slot, "1merge_selected( int )");
                       // Itself: no question at all.
                       answer(editor, "merge_selected", stew->id());
                       answer(editor, "merge_selected", 987654);
@@ -324,7 +337,8 @@ TEST_F(InputServe, MergingIntoItselfOrAGoneInputAsksAndDoesNothing) {
                       EXPECT_EQ(stew->link_count(), 2);
                       click(box_button(editor, "Ok"));
                   },
-                  {[&](QWidget* box) {
+                  {cancel_chooser,
+                   [&](QWidget* box) {
                       EXPECT_EQ(box->findChild<QLabel*>("messageField")->text(),
                                 "Are you sure you want to merge Peas into Stew (this entry)?");
                       // Deleted while the question is open: the answer finds nothing to merge.
@@ -332,7 +346,8 @@ TEST_F(InputServe, MergingIntoItselfOrAGoneInputAsksAndDoesNothing) {
                       click(hvguitest::box_button(box, 1));
                   }}),
               HVErrC_ok);
-    EXPECT_EQ(titles.at(1), "Merge Food/Exercise");
+    EXPECT_EQ(titles.at(1), "Food Select");
+    EXPECT_EQ(titles.at(2), "Merge Food/Exercise");
     EXPECT_EQ(manager().find_input(stew->id()), stew);
 }
 

@@ -1,0 +1,142 @@
+#include "LibVezaz/qt/cal/hvdcaldailyqt.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
+#include "LibGui/qt/hvlabelqt.h"
+#include "LibGui/qt/hvselectlistqt.h"
+#include "LibVezaz/qt/cal/hvcaltrackervalues.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvcalnames.h"
+#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QString tr_text(const char* text) { return QCoreApplication::translate("HVDCalDailyQt", text); }
+
+bool counts(const HVDCalTarget* target, const std::string& category) {
+    return target->applies_to(false, true, category);
+}
+
+bool listed(const HVDCalTarget* target) {
+    return counts(target, HVCalName_Daily) || counts(target, HVCalName_DaySoFar) ||
+           hvcaltracker::is_tracker_value(target->value_id());
+}
+
+HVSelectListQt* new_list(QWidget* parent, const char* name) {
+    auto* list = named(new HVSelectListQt(parent), name);
+    list->setColumnCount(2);
+    return list;
+}
+
+}  // namespace
+
+HVDCalDailyQt::HVDCalDailyQt(QWidget* parent) : HVWidgetQt(parent), m_vezaz(nullptr) { setup_ui(); }
+
+HVDCalDailyQt::~HVDCalDailyQt() = default;
+
+void HVDCalDailyQt::setup_ui() {
+    if (objectName().isEmpty()) setObjectName("HVDCalDailyQt");
+    resize(421, 398);
+    verticalLayout = new_tight_layout(this, "verticalLayout");
+    mainFrame = new_raised_frame(this, "mainFrame");
+    verticalLayout->addWidget(mainFrame);
+    verticalLayout_2 = named(new QVBoxLayout(mainFrame), "verticalLayout_2");
+    dailyLabel = named(new HVLabelQt(mainFrame), "dailyLabel");
+    dailyLabel->setWordWrap(true);
+    verticalLayout_2->addWidget(dailyLabel);
+    dailyList = new_list(mainFrame, "dailyList");
+    verticalLayout_2->addWidget(dailyList);
+    dayLabel = named(new QLabel(mainFrame), "dayLabel");
+    dayLabel->setWordWrap(true);
+    verticalLayout_2->addWidget(dayLabel);
+    dayList = new_list(mainFrame, "dayList");
+    verticalLayout_2->addWidget(dayList);
+    retranslate_ui();
+    QMetaObject::connectSlotsByName(this);
+}
+
+void HVDCalDailyQt::retranslate_ui() {
+    setWindowTitle(tr_text("Form"));
+    dailyLabel->setText(tr_text(
+        "<html><head/><body><p><span style=\" font-size:14pt; font-weight:600;\">Daily Values</span></p>"
+        "<p>You can record values that are recorded at the end of each day (i.e. for fitness trackers).   "
+        "Tick the values that you want to record each day.</p></body></html>"));
+    dayLabel->setText(tr_text("Tick these values if you want to update them during the day."));
+    for (HVSelectListQt* list : {dailyList, dayList}) list->setHeaderLabels({tr_text("Include"), tr_text("Value")});
+}
+
+std::ostream& HVDCalDailyQt::dump(std::ostream& out, int indent) const {
+    HVDump d("DailyQt", &out, indent);
+    d.write_line("Base Class");
+    return HVWidgetQt::dump(out, indent + 1);
+}
+
+int HVDCalDailyQt::set_vezaz(HVVezaz* vezaz) {
+    m_vezaz = vezaz;
+    return HVErrC_ok;
+}
+
+int HVDCalDailyQt::update_display() {
+    if (m_vezaz == nullptr) return HVErrC_ok;
+    const HVCalMgr& manager = *m_vezaz->cal_mgr();
+    m_shownTargets.clear();
+    m_drawnDaily.clear();
+    m_drawnDay.clear();
+    std::vector<int> dailyTicks, dayTicks;
+    dailyList->begin_fill();
+    dayList->begin_fill();
+    for (int i = 0; i < manager.target_count(); ++i) {
+        const HVDCalTarget* target = manager.target_at(i);
+        if (target == nullptr || !listed(target)) continue;
+        const bool daily = counts(target, HVCalName_Daily);
+        const bool day = counts(target, HVCalName_DaySoFar);
+        dailyList->add_choice(HVId(target->id(), -1, -1), target->name(), false);
+        dayList->add_choice(HVId(target->id(), -1, -1), target->name(), false);
+        if (daily) dailyTicks.push_back(target->id());
+        if (day) dayTicks.push_back(target->id());
+        m_shownTargets.push_back(target->id());
+        m_drawnDaily.push_back(daily);
+        m_drawnDay.push_back(day);
+    }
+    // The ticks as the targets hold them now, not as a previous fill left them.
+    dailyList->set_selected_ids(dailyTicks);
+    dayList->set_selected_ids(dayTicks);
+    const int dailyStatus = dailyList->end_fill();
+    const int dayStatus = dayList->end_fill();
+    if (is_error(dailyStatus) || is_error(dayStatus)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDCalDailyQt::apply_list(const HVSelectListQt* list, const std::vector<bool>& drawn,
+                              const std::string& category) {
+    const HVCalMgr& manager = *m_vezaz->cal_mgr();
+    int changed = 0;
+    for (size_t i = 0; i < m_shownTargets.size(); ++i) {
+        const bool ticked = list->m_tickedIds.contains_id(m_shownTargets[i], -1, -1);
+        if (ticked == drawn[i]) continue;
+        HVDCalTarget* target = manager.find_target(m_shownTargets[i]);
+        // A target under another editor's backup would lose the change to that editor's commit or Cancel.
+        if (target == nullptr || target->is_locked()) continue;
+        if (target->change_category(category, ticked)) ++changed;
+    }
+    return changed;
+}
+
+int HVDCalDailyQt::apply(bool ok) {
+    if (!ok || m_vezaz == nullptr) return HVErrC_ok;
+    const int changed =
+        apply_list(dailyList, m_drawnDaily, HVCalName_Daily) + apply_list(dayList, m_drawnDay, HVCalName_DaySoFar);
+    if (changed == 0) return HVErrC_ok;
+    HVCalMgr& manager = *m_vezaz->cal_mgr();
+    // The page reports no failure of the refresh: the choices are stored already.
+    manager.update_input_targets();
+    manager.clear_missing_values();
+    return HVErrC_ok;
+}
