@@ -10,6 +10,9 @@
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvscrollareaqt.h"
+#include "LibVezaz/qt/cal/hvdcaldailyqt.h"
+#include "LibVezaz/qt/cal/hvdcalfastqt.h"
+#include "LibVezaz/qt/cal/hvdtrackerqt.h"
 #include "LibVezaz/qt/cal/hvdweightgoalqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
@@ -92,6 +95,9 @@ void HVDCalUserQt::wire() {
     heightField->set_select_on_focus(true);
     weightField->set_select_on_focus(true);
     goalWidget->set_vezaz(m_vezaz);
+    trackerWidget->set_vezaz(m_vezaz);
+    fastWidget->set_vezaz(m_vezaz);
+    dailyWidget->set_vezaz(m_vezaz);
     buttonBox->set_linked_box(mButtonBox);
     m_okButton = buttonBox->add_ok_cancel_connected(this, &HVDCalUserQt::ok_pressed, this,
                                                     &HVDCalUserQt::cancel_pressed)
@@ -158,7 +164,7 @@ int HVDCalUserQt::update_display() {
         if (!manager->has_content())
             m_okButton->setText(tabWidget->currentWidget() == fastTab ? "Finished" : "Next");
         m_filling = false;
-        if (is_error(goalWidget->update_display())) return trace_error(HV_LOCATION);
+        if (is_error(redraw_pages())) return trace_error(HV_LOCATION);
     } catch (int) {
         m_filling = false;
         return trace_error(HV_LOCATION);
@@ -289,10 +295,20 @@ void HVDCalUserQt::apply_calorie_range() {
     manager->set_bmr_method(bmrMethodCombo->current_id().m_id);
 }
 
-int HVDCalUserQt::apply_pages(bool ok) {
-    if (is_error(goalWidget->apply(ok))) return trace_error(HV_LOCATION);
+int HVDCalUserQt::redraw_pages() {
+    for (HVWidgetQt* page : std::initializer_list<HVWidgetQt*>{goalWidget, trackerWidget, fastWidget, dailyWidget})
+        if (is_error(page->update_display())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
+
+// The daily page writes only the ticks the user changed, so the tracker's set-up
+// of the targets survives it.
+int HVDCalUserQt::apply_pages(bool ok) {
+    for (HVWidgetQt* page : std::initializer_list<HVWidgetQt*>{goalWidget, trackerWidget, fastWidget, dailyWidget})
+        if (is_error(page->apply(ok))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 
 void HVDCalUserQt::run_chain(bool weightRange) {
     if (m_filling) return;
@@ -354,9 +370,11 @@ int HVDCalUserQt::next_tab() {
     QWidget* current = tabWidget->currentWidget();
     if (current == trackerTab) {
         tabWidget->setCurrentWidget(dailyTab);
+        if (is_error(trackerWidget->apply(true))) return trace_error(HV_LOCATION);
         if (!m_vezaz->cal_mgr()->tracker().use_tracker()) tabWidget->setCurrentWidget(fastTab);
     } else if (current == dailyTab) {
         tabWidget->setCurrentWidget(fastTab);
+        if (is_error(dailyWidget->apply(true))) return trace_error(HV_LOCATION);
     } else {
         tabWidget->setCurrentIndex(tabWidget->currentIndex() + 1);
     }

@@ -12,8 +12,11 @@
 class HVButtonBoxQt;
 class HVComboBoxQt;
 class HVDateSelectQt;
+class HVDCalDailyQt;
+class HVDCalFastQt;
 class HVDCalTarget;
 class HVDMeasurement;
+class HVDTrackerQt;
 class HVDWeightGoalQt;
 class HVLineEditQt;
 class HVScrollAreaQt;
@@ -30,7 +33,7 @@ class QWidget;
 
 // "Your Details": the user's profile (name, birth date, sex, pregnancy, activity,
 // height and weight) with the weight and calorie ranges worked out from it as the
-// user types, and the weight goal page. On a first run Ok reads "Next" and walks
+// user types, and the weight goal, tracker, daily-values and fasting pages. On a first run Ok reads "Next" and walks
 // the tabs up to "Finished". Every change that feeds a recommendation is written
 // at once; Cancel puts back everything as it was at opening.
 class HVDCalUserQt : public HVDialogQt {
@@ -94,6 +97,7 @@ private:
     void apply_weight_range(HVDCalTarget* weight);
     void apply_calorie_range();
     int apply_pages(bool ok);
+    int redraw_pages();
     int next_tab();
     // The weight chain, or without the weight range the calorie chain.
     void run_chain(bool weightRange);
@@ -147,8 +151,11 @@ private:
     QWidget* goalTab;
     HVDWeightGoalQt* goalWidget;
     QWidget* trackerTab;
+    HVDTrackerQt* trackerWidget;
     QWidget* dailyTab;
+    HVDCalDailyQt* dailyWidget;
     QWidget* fastTab;
+    HVDCalFastQt* fastWidget;
 };
 
 #endif

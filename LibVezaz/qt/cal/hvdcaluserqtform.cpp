@@ -7,7 +7,10 @@
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvscrollareaqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
+#include "LibVezaz/qt/cal/hvdcaldailyqt.h"
+#include "LibVezaz/qt/cal/hvdcalfastqt.h"
 #include "LibVezaz/qt/cal/hvdcaluserqt.h"
+#include "LibVezaz/qt/cal/hvdtrackerqt.h"
 #include "LibVezaz/qt/cal/hvdweightgoalqt.h"
 
 #include <QCheckBox>
@@ -111,9 +114,12 @@ void HVDCalUserQt::setupUi() {
     weightTab = build_weight_tab();
     goalWidget = named(new HVDWeightGoalQt(nullptr), "goalWidget");
     goalTab = add_page_tab("goalTab", "Goal", goalWidget);
-    trackerTab = add_page_tab("trackerTab", "Tracker", nullptr);
-    dailyTab = add_page_tab("dailyTab", "Daily", nullptr);
-    fastTab = add_page_tab("fastTab", "Fast", nullptr);
+    trackerWidget = named(new HVDTrackerQt(nullptr), "trackerWidget");
+    trackerTab = add_page_tab("trackerTab", "Tracker", trackerWidget);
+    dailyWidget = named(new HVDCalDailyQt(nullptr), "dailyWidget");
+    dailyTab = add_page_tab("dailyTab", "Daily", dailyWidget);
+    fastWidget = named(new HVDCalFastQt(nullptr), "fastWidget");
+    fastTab = add_page_tab("fastTab", "Fast", fastWidget);
     tabWidget->setCurrentIndex(0);
     set_tab_order();
     QMetaObject::connectSlotsByName(this);
@@ -121,8 +127,7 @@ void HVDCalUserQt::setupUi() {
 
 QWidget* HVDCalUserQt::add_page_tab(const char* tabName, const char* title, QWidget* page) {
     auto* tab = named(new QWidget(), tabName);
-    auto* layout = new_tight_layout(tab, "");
-    if (page) layout->addWidget(page);
+    new_tight_layout(tab, "")->addWidget(page);
     tabWidget->addTab(tab, tr_text(title));
     return tab;
 }

@@ -58,6 +58,10 @@ protected:
         return found;
     }
     static HVLineEditQt* field(QWidget* d, const char* name) { return child<HVLineEditQt>(d, name); }
+    // The tracker page has a name field of its own.
+    static HVLineEditQt* name_field(QWidget* d) {
+        return child<HVLineEditQt>(child<QWidget>(d, "infoTab"), "nameField");
+    }
     static std::string text(QWidget* d, const char* name) { return field(d, name)->text().toStdString(); }
     static std::string tab(QWidget* d) {
         return child<QTabWidget>(d, "tabWidget")->currentWidget()->objectName().toStdString();
@@ -112,7 +116,7 @@ TEST_F(UserDetails, TheFirstRunWalksTheTabsWithNextUpToFinished) {
     std::string okText;
     EXPECT_EQ(run([&](QWidget* d) {
                   okText = ok_button(d)->text().toStdString();
-                  type_over(field(d, "nameField"), "Alex");
+                  type_over(name_field(d), "Alex");
                   click(ok_button(d));
               }),
               HVErrC_ok);
@@ -132,6 +136,49 @@ TEST_F(UserDetails, WithATrackerInUseTheTrackerTabGoesOnToDaily) {
     });
     EXPECT_EQ(walk, (std::vector<std::string>{"trackerTab", "dailyTab", "fastTab"}));
     EXPECT_TRUE(manager().has_content());
+}
+
+// Ticks the tracker page's boxes for an all-day tracker that records steps.
+void use_step_tracker(QWidget* d) {
+    tick(d->findChild<QCheckBox*>("trackerCheckbox"));
+    tick(d->findChild<QRadioButton*>("useDayRadio"));
+    tick(d->findChild<QCheckBox*>("recordStepsCheckbox"));
+}
+
+TEST_F(UserDetails, TheTrackerSetUpStoredOnItsTabSurvivesTheDailyPage) {
+    const auto countsDaily = [this] {
+        return target_of(HVCalValue_Steps)->applies_to(false, true, "Daily");
+    };
+    ASSERT_FALSE(countsDaily());
+    std::vector<std::string> walk;
+    run([&](QWidget* d) {
+        child<QTabWidget>(d, "tabWidget")->setCurrentIndex(5);
+        use_step_tracker(d);
+        for (int step = 0; step < 3; ++step) {
+            walk.push_back(tab(d));
+            click(ok_button(d));
+            if (step == 0) {
+                EXPECT_TRUE(countsDaily());
+            }
+        }
+    });
+    EXPECT_EQ(walk, (std::vector<std::string>{"trackerTab", "dailyTab", "fastTab"}));
+    EXPECT_TRUE(manager().tracker().use_tracker());
+    EXPECT_TRUE(countsDaily());
+    EXPECT_TRUE(manager().has_content());
+}
+
+TEST_F(UserDetails, CancelPutsBackTheTrackerAndTheTargetsItSetUp) {
+    EXPECT_EQ(run([&](QWidget* d) {
+                  child<QTabWidget>(d, "tabWidget")->setCurrentIndex(5);
+                  use_step_tracker(d);
+                  click(ok_button(d));
+                  EXPECT_TRUE(manager().tracker().use_tracker());
+                  click(hvtypeedittest::box_button(d, "Cancel"));
+              }),
+              HVErrC_okCancel);
+    EXPECT_FALSE(manager().tracker().use_tracker());
+    EXPECT_FALSE(target_of(HVCalValue_Steps)->applies_to(false, true, "Daily"));
 }
 
 TEST_F(UserDetails, AHeightEqualToTheLatestCreatesNothingAndADifferentOneOneMeasurement) {
@@ -318,7 +365,7 @@ TEST_F(UserDetails, CancelPutsBackWhatTheFormAndTheNextStepsWrote) {
     const int activity = manager().activity();
     const double weightMinimum = target_of(HVCalValue_Weight)->minimum();
     EXPECT_EQ(run([&](QWidget* d) {
-                  type_over(field(d, "nameField"), "Robin");
+                  type_over(name_field(d), "Robin");
                   click(ok_button(d));
                   tick(child<QRadioButton>(d, "maleRadio"));
                   click(ok_button(d));
