@@ -71,6 +71,22 @@ HVLineEditQt* new_field(QWidget* parent, const char* name, const char* tip) {
     return field;
 }
 
+// A label in the grid's first column and its field in the second.
+HVLineEditQt* add_labelled_field(QGridLayout* grid, int row, QWidget* parent, const char* labelName,
+                                 const char* labelText, const char* fieldName, const char* tip) {
+    grid->addWidget(new_label(parent, labelName, labelText), row, 0);
+    HVLineEditQt* field = new_field(parent, fieldName, tip);
+    grid->addWidget(field, row, 1);
+    return field;
+}
+
+QCheckBox* new_check_box(QWidget* parent, const char* name, const char* text, const char* tip) {
+    auto* box = named(new QCheckBox(parent), name);
+    box->setText(tr_text(text));
+    box->setToolTip(tr_text(tip));
+    return box;
+}
+
 QComboBox* new_units_combo(QWidget* parent, const char* name, const char* tip) {
     auto* combo = named(new QComboBox(parent), name);
     combo->setMaximumWidth(70);
@@ -139,9 +155,7 @@ QWidget* HVDCalUserQt::build_age_tab() {
     welcomeLabel->setToolTip(tr_text("Introduction and privacy statement."));
     layout->addWidget(welcomeLabel, 1);
     auto* grid = new QGridLayout();
-    grid->addWidget(new_label(tab, "nameLabel", "Name"), 0, 0);
-    nameField = new_field(tab, "nameField", "Your full name.");
-    grid->addWidget(nameField, 0, 1);
+    nameField = add_labelled_field(grid, 0, tab, "nameLabel", "Name", "nameField", "Your full name.");
     grid->addWidget(new_label(tab, "birthdateLabel", "Birthdate"), 1, 0);
     birthdayField = named(new HVDateSelectQt(tab), "birthdayField");
     birthdayField->setToolTip(tr_text("Your birthday is used to calculate your age, and your calorie range."));
@@ -273,24 +287,19 @@ QGroupBox* HVDCalUserQt::build_weight_group(QWidget* parent) {
     weightGroup = named(new QGroupBox(parent), "weightGroup");
     weightGroup->setTitle(tr_text("Weight Range"));
     auto* grid = new QGridLayout(weightGroup);
-    weightCheckbox = named(new QCheckBox(weightGroup), "weightCheckbox");
-    weightCheckbox->setText(tr_text("Calculate weight range automatically"));
-    weightCheckbox->setToolTip(tr_text("Would you like the computer to tell you your suggested weight range (based "
-                                       "on your height)."));
+    weightCheckbox = new_check_box(weightGroup, "weightCheckbox", "Calculate weight range automatically",
+                                   "Would you like the computer to tell you your suggested weight range (based on "
+                                   "your height).");
     grid->addWidget(weightCheckbox, 0, 0, 1, 2);
     weightWarningButton = new_warning_button(weightGroup, "weightWarningButton", "rgb(255,13,13)",
                                              "Some important information on how vague weight ranges can be.");
     grid->addWidget(weightWarningButton, 1, 0, 1, 2);
-    grid->addWidget(new_label(weightGroup, "minimumWeightLabel", "Minimum"), 2, 0);
-    minimumWeightField = new_field(weightGroup, "minimumWeightField",
-                                   "Uses the units selected for weight above.   If entering a range, enter the "
-                                   "lower number here.");
-    grid->addWidget(minimumWeightField, 2, 1);
-    grid->addWidget(new_label(weightGroup, "maximumWeightLabel", "Maximum"), 3, 0);
-    maximumWeightField = new_field(weightGroup, "maximumWeightField",
-                                   "Uses the units selected for weight above.   If entering a range, enter the "
-                                   "higher number here.");
-    grid->addWidget(maximumWeightField, 3, 1);
+    minimumWeightField = add_labelled_field(grid, 2, weightGroup, "minimumWeightLabel", "Minimum", "minimumWeightField",
+                                            "Uses the units selected for weight above.   If entering a range, enter "
+                                            "the lower number here.");
+    maximumWeightField = add_labelled_field(grid, 3, weightGroup, "maximumWeightLabel", "Maximum", "maximumWeightField",
+                                            "Uses the units selected for weight above.   If entering a range, enter "
+                                            "the higher number here.");
     return weightGroup;
 }
 
@@ -298,10 +307,9 @@ QGroupBox* HVDCalUserQt::build_calorie_group(QWidget* parent) {
     calorieGroup = named(new QGroupBox(parent), "groupBox_2");
     calorieGroup->setTitle(tr_text("Calorie In/Out"));
     auto* grid = new QGridLayout(calorieGroup);
-    calorieCheckbox = named(new QCheckBox(calorieGroup), "calorieCheckbox");
-    calorieCheckbox->setText(tr_text("Calculate calorie intake automatically"));
-    calorieCheckbox->setToolTip(tr_text("Would you like the computer to tell you your suggested calorie intake "
-                                        "(based on your height, weight, age and sex)."));
+    calorieCheckbox = new_check_box(calorieGroup, "calorieCheckbox", "Calculate calorie intake automatically",
+                                    "Would you like the computer to tell you your suggested calorie intake (based on "
+                                    "your height, weight, age and sex).");
     grid->addWidget(calorieCheckbox, 0, 0, 1, 2);
     calorieWarningButton = new_warning_button(calorieGroup, "calorieWarningButton", "rgb(255,3,0)",
                                               "Some important information about calorie ranges.");
@@ -311,19 +319,14 @@ QGroupBox* HVDCalUserQt::build_calorie_group(QWidget* parent) {
     grid->addWidget(new_label(calorieGroup, "label_7", "Units"), 2, 0);
     calorieUnitsCombo = new_units_combo(calorieGroup, "calorieUnitsCombo", nullptr);
     grid->addWidget(calorieUnitsCombo, 2, 1);
-    grid->addWidget(new_label(calorieGroup, "minimumCalorieLabel", "Minimum"), 3, 0);
-    minimumCalorieField = new_field(calorieGroup, "minimumCalorieField",
-                                    "If you want to enter a calorie range (for example) between 1500 and 2000, "
-                                    "enter 1500 here.");
-    grid->addWidget(minimumCalorieField, 3, 1);
-    grid->addWidget(new_label(calorieGroup, "maximumCalorieLabel", "Maximum"), 4, 0);
-    maximumCalorieField = new_field(calorieGroup, "maximumCalorieField",
-                                    "If you want to enter a calorie range (for example) between 1500 and 2000, "
-                                    "enter 2000 here.");
-    grid->addWidget(maximumCalorieField, 4, 1);
-    grid->addWidget(new_label(calorieGroup, "exerciseLabel", "Exercise"), 5, 0);
-    exerciseField = new_field(calorieGroup, "exerciseField", nullptr);
-    grid->addWidget(exerciseField, 5, 1);
+    const char* rangeTip = "If you want to enter a calorie range (for example) between 1500 and 2000, enter %1 here.";
+    minimumCalorieField = add_labelled_field(grid, 3, calorieGroup, "minimumCalorieLabel", "Minimum",
+                                             "minimumCalorieField", nullptr);
+    minimumCalorieField->setToolTip(tr_text(rangeTip).arg(1500));
+    maximumCalorieField = add_labelled_field(grid, 4, calorieGroup, "maximumCalorieLabel", "Maximum",
+                                             "maximumCalorieField", nullptr);
+    maximumCalorieField->setToolTip(tr_text(rangeTip).arg(2000));
+    exerciseField = add_labelled_field(grid, 5, calorieGroup, "exerciseLabel", "Exercise", "exerciseField", nullptr);
     return calorieGroup;
 }
 

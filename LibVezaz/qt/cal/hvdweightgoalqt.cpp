@@ -1,7 +1,6 @@
 #include "LibVezaz/qt/cal/hvdweightgoalqt.h"
 
 #include "LibCore/debug/hvdump.h"
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvdateslot.h"
@@ -43,18 +42,6 @@ std::string digits0(double value, int unit) { return HVUnits::format_unit_value(
 
 double field_value(const HVLineEditQt* field, int unit) {
     return HVUnits::parse_unit_value(field->get_text(), unit, false);
-}
-
-// A slot's step: a failure (returned or thrown) is traced and shown; the severity shown.
-int guarded(const std::function<int()>& step, const std::string& location) {
-    int status = HVErrC_ok;
-    try {
-        status = step();
-        if (is_error(status)) status = trace_error(location);
-    } catch (const HVErrDetails&) {
-        status = trace_error(location);
-    }
-    return display_error_status(status, 2);
 }
 
 // Percentages of full colour, as 255 * percent / 100 truncated.
@@ -172,15 +159,16 @@ int HVDWeightGoalQt::selected_step() const { return goalList->m_selectedIds.firs
 void HVDWeightGoalQt::enable_goal(bool on) {
     m_goal.set_enabled(on);
     if (on && m_vezaz) {
-        if (guarded([this] { return m_goal.rebuild_steps(m_vezaz, true, -1); }, HV_LOCATION) >= 2) return;
+        const auto rebuild = [this] { return m_goal.rebuild_steps(m_vezaz, true, -1); };
+        if (HVDialogQt::guard_slot(rebuild, HV_LOCATION) >= 2) return;
         m_rebuildOnEdit = true;
     }
-    guarded([this] { return update_display(); }, HV_LOCATION);
+    HVDialogQt::guard_slot([this] { return update_display(); }, HV_LOCATION);
 }
 
 void HVDWeightGoalQt::rate_adjusted() {
-    if (guarded([this] { return apply(false); }, HV_LOCATION) >= 2) return;
-    if (m_vezaz) guarded([this] { return show_energy_range(); }, HV_LOCATION);
+    if (HVDialogQt::guard_slot([this] { return apply(false); }, HV_LOCATION) >= 2) return;
+    if (m_vezaz) HVDialogQt::guard_slot([this] { return show_energy_range(); }, HV_LOCATION);
 }
 
 // The energy range follows the new plan too: its direction may have turned.
@@ -193,13 +181,13 @@ int HVDWeightGoalQt::rebuild_from_fields() {
 void HVDWeightGoalQt::goal_edited() {
     if (!m_rebuildOnEdit || !m_vezaz) return;
     m_goal.set_final_weight(field_value(goalField, m_goal.unit()));
-    guarded([this] { return rebuild_from_fields(); }, HV_LOCATION);
+    HVDialogQt::guard_slot([this] { return rebuild_from_fields(); }, HV_LOCATION);
 }
 
 void HVDWeightGoalQt::step_edited() {
     if (!m_rebuildOnEdit || !m_vezaz) return;
     m_goal.set_target_rate(field_value(targetField, m_goal.unit()) / kDaysPerWeek);
-    guarded([this] { return rebuild_from_fields(); }, HV_LOCATION);
+    HVDialogQt::guard_slot([this] { return rebuild_from_fields(); }, HV_LOCATION);
 }
 
 void HVDWeightGoalQt::reset_pressed() {
@@ -214,14 +202,14 @@ void HVDWeightGoalQt::reset_pressed() {
 void HVDWeightGoalQt::complete_reset(string answer) {
     if (m_vezaz) {
         m_rebuildOnEdit = false;
-        if (guarded([this] { return apply(false); }, HV_LOCATION) >= 2) return;
+        if (HVDialogQt::guard_slot([this] { return apply(false); }, HV_LOCATION) >= 2) return;
         if (answer == kCancel) return;
         const bool resetRates = answer != kAllSteps && answer != kFromSelected;
         const int keepThrough = answer == kFromSelected ? selected_step() : 0;
-        if (guarded([&] { return m_goal.rebuild_steps(m_vezaz, resetRates, keepThrough); }, HV_LOCATION) >= 2)
-            return;
+        const auto rebuild = [&] { return m_goal.rebuild_steps(m_vezaz, resetRates, keepThrough); };
+        if (HVDialogQt::guard_slot(rebuild, HV_LOCATION) >= 2) return;
     }
-    guarded([this] { return update_display(); }, HV_LOCATION);
+    HVDialogQt::guard_slot([this] { return update_display(); }, HV_LOCATION);
 }
 
 void HVDWeightGoalQt::add_pressed() {
@@ -232,7 +220,7 @@ void HVDWeightGoalQt::add_pressed() {
 
 void HVDWeightGoalQt::add_complete(string answer) {
     if (!m_vezaz) {
-        guarded([this] { return update_display(); }, HV_LOCATION);
+        HVDialogQt::guard_slot([this] { return update_display(); }, HV_LOCATION);
         return;
     }
     if (answer == kCancel) return;
@@ -244,11 +232,11 @@ void HVDWeightGoalQt::add_complete(string answer) {
 }
 
 int HVDWeightGoalQt::edit_step(int step) {
-    const int severity = guarded(
+    const int severity = HVDialogQt::guard_slot(
         [&] { return HVDWeightGoalStepQt::open(m_vezaz, &m_goal, step, HVDialogQt::find_dialog(this)); },
         HV_LOCATION);
     if (severity >= 2) return severity;
-    return guarded([this] { return update_display(); }, HV_LOCATION);
+    return HVDialogQt::guard_slot([this] { return update_display(); }, HV_LOCATION);
 }
 
 void HVDWeightGoalQt::delete_pressed() {
@@ -263,7 +251,7 @@ void HVDWeightGoalQt::delete_complete(string answer) {
     m_rebuildOnEdit = false;
     const int selected = selected_step();
     m_goal.delete_step(m_vezaz, selected >= 0 ? selected : m_goal.step_count() - 2, answer == kYes);
-    guarded([this] { return update_display(); }, HV_LOCATION);
+    HVDialogQt::guard_slot([this] { return update_display(); }, HV_LOCATION);
 }
 
 void HVDWeightGoalQt::edit_pressed() {
