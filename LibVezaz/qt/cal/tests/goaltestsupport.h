@@ -2,8 +2,8 @@
 #define GOALTESTSUPPORT_H
 
 // The calorie world of the weight goal and profile windows: with an Energy and a
-// Height target, the fixed test locale, and helpers that type and
-// answer as a user does.
+// Height target, the fixed test locale, and a helper that answers the
+// dialogs a call opens.
 
 #include "LibDate/date/hvfixedlocalesource.h"
 #include "LibDate/date/hvlocale.h"
@@ -11,6 +11,7 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
+#include "LibVezaz/qt/cal/tests/inputedittestsupport.h"
 #include "LibVezaz/qt/tests/typeedittestsupport.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
@@ -28,6 +29,8 @@
 namespace goaltest {
 
 using hvguitest::ModalAnswerer;
+using inputedit::box_answer;
+using inputedit::type_into;
 
 const int kCm = 301;
 const int kKg = 103;
@@ -60,18 +63,6 @@ inline void tick(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
 }
 
-// Selects the field's text and types over it; an empty text deletes it.
-inline void type_over(HVLineEditQt* field, const std::string& text) {
-    ASSERT_NE(field, nullptr);
-    QApplication::setActiveWindow(field->window());
-    field->setFocus();
-    field->selectAll();
-    if (text.empty())
-        QTest::keyClick(field, Qt::Key_Delete);
-    else
-        QTest::keyClicks(field, QString::fromStdString(text));
-}
-
 // Runs the call, answering the modal widgets it opens in order, and delivers the
 // queued answers of the question boxes inside the call; the answers used.
 inline int answered(const std::function<void()>& call, const std::vector<ModalAnswerer::Answer>& answers,
@@ -85,17 +76,6 @@ inline int answered(const std::function<void()>& call, const std::vector<ModalAn
     if (titles) *titles = answerer.titles();
     hvtypeedittest::flush_deletes();
     return used;
-}
-
-// An answer that presses the box's numbered button and keeps the box's text.
-inline ModalAnswerer::Answer box_button(int number, QString* text = nullptr) {
-    return [=](QWidget* box) {
-        if (text) {
-            auto* label = box->findChild<QLabel*>("messageField");
-            *text = label ? label->text() : QString();
-        }
-        hvtypeedittest::click(hvguitest::box_button(box, number));
-    };
 }
 
 class GoalWorld : public ::testing::Test {

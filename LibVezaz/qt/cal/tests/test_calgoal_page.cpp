@@ -128,8 +128,8 @@ TEST_F(GoalPage, AFreshGoalShowsGramsAndAnEmptyPlanUntilSwitchedOn) {
 }
 
 TEST_F(GoalPage, SwitchingOnResetsTheRatesAndSwitchingOffKeepsThePlan) {
-    type_over(field("targetField"), "1000");
-    type_over(field("maxField"), "9000");
+    type_into(field("targetField"), "1000");
+    type_into(field("maxField"), "9000");
     switch_on();
     EXPECT_DOUBLE_EQ(page->goal().target_rate() * 7, kWeekGrams);
     EXPECT_DOUBLE_EQ(page->goal().max_rate() * 7, 2 * kWeekGrams);
@@ -143,9 +143,9 @@ TEST_F(GoalPage, SwitchingOnResetsTheRatesAndSwitchingOffKeepsThePlan) {
 
 TEST_F(GoalPage, KeystrokesRegenerateThePlanOnlyUntilAManualStepOperation) {
     switch_on();
-    type_over(field("goalField"), "60");
+    type_into(field("goalField"), "60");
     EXPECT_DOUBLE_EQ(page->goal().step_weight(page->goal().step_count() - 1), 60000);
-    type_over(field("targetField"), "1");
+    type_into(field("targetField"), "1");
     EXPECT_DOUBLE_EQ(page->goal().target_rate() * 7, 1000);
     const int weeks = page->goal().step_count();
     // 70 kg to 60 kg at 1 kg a week: about ten weekly steps.
@@ -153,8 +153,8 @@ TEST_F(GoalPage, KeystrokesRegenerateThePlanOnlyUntilAManualStepOperation) {
     select_row(1);
     answered([&] { key(Qt::Key_E); }, {hvtypeedittest::press("Cancel")});
     const std::string before = plan(page->goal());
-    type_over(field("goalField"), "55");
-    type_over(field("targetField"), "2");
+    type_into(field("goalField"), "55");
+    type_into(field("targetField"), "2");
     EXPECT_EQ(plan(page->goal()), before);
     // The fields still reach the working copy.
     EXPECT_DOUBLE_EQ(page->goal().final_weight(), 55000);
@@ -165,7 +165,7 @@ TEST_F(GoalPage, TheMaximumChangeAltersOnlyTheEnergyText) {
     switch_on();
     const std::string steps = plan(page->goal());
     const std::string energy = text("energyField");
-    type_over(field("maxField"), "2");
+    type_into(field("maxField"), "2");
     EXPECT_EQ(plan(page->goal()), steps);
     EXPECT_NE(text("energyField"), energy);
     EXPECT_DOUBLE_EQ(page->goal().max_rate() * 7, 2000);
@@ -173,7 +173,7 @@ TEST_F(GoalPage, TheMaximumChangeAltersOnlyTheEnergyText) {
 
 TEST_F(GoalPage, TheEnergyRangeJoinsTheTargetAndMaximumFigures) {
     switch_on();
-    type_over(field("goalField"), "60");
+    type_into(field("goalField"), "60");
     const HVDWeightGoal& goal = page->goal();
     ASSERT_FALSE(goal.is_gaining());
     EXPECT_EQ(child<QLabel>("energyLabel")->text(), "Max Energy");
@@ -182,7 +182,7 @@ TEST_F(GoalPage, TheEnergyRangeJoinsTheTargetAndMaximumFigures) {
     const auto atMax = goal.energy_for_rate(&world.vezaz(), true);
     EXPECT_EQ(text("energyField"), HVUnits::format_unit_value(atTarget.second, kj, 0, false, false) + " - " +
                                        HVUnits::format_unit_value(atMax.second, kj, 0, false, false));
-    type_over(field("goalField"), "80");
+    type_into(field("goalField"), "80");
     ASSERT_TRUE(goal.is_gaining());
     EXPECT_EQ(child<QLabel>("energyLabel")->text(), "Min Energy");
     const auto gainTarget = goal.energy_for_rate(&world.vezaz(), false);
@@ -243,7 +243,7 @@ TEST_F(GoalPage, InsertWithNothingSelectedAppendsACopyAndOpensTheEditorOnIt) {
     QString question;
     bool nextShown = true;
     EXPECT_EQ(answered([&] { key(Qt::Key_I); },
-                       {box_button(2, &question),
+                       {box_answer(2, &question),
                         [&](QWidget* editor) {
                             nextShown = editor->findChild<QGroupBox*>("nextGroup")->isVisibleTo(editor);
                             hvtypeedittest::click(hvtypeedittest::box_button(editor, "Cancel"));
@@ -262,7 +262,7 @@ TEST_F(GoalPage, InsertWithNothingSelectedAppendsACopyAndOpensTheEditorOnIt) {
 TEST_F(GoalPage, InsertCancelledChangesNothing) {
     switch_on();
     const std::string before = plan(page->goal());
-    EXPECT_EQ(answered([&] { hvtypeedittest::click(child<QPushButton>("addButton")); }, {box_button(3)}), 1);
+    EXPECT_EQ(answered([&] { hvtypeedittest::click(child<QPushButton>("addButton")); }, {box_answer(3)}), 1);
     EXPECT_EQ(plan(page->goal()), before);
 }
 
@@ -270,7 +270,7 @@ TEST_F(GoalPage, InsertAfterASelectedStepMovingTheFollowingDates) {
     switch_on();
     const HVDWeightGoal before(page->goal());
     select_row(1);
-    EXPECT_EQ(answered([&] { key(Qt::Key_I); }, {box_button(1), hvtypeedittest::press("Ok")}), 2);
+    EXPECT_EQ(answered([&] { key(Qt::Key_I); }, {box_answer(1), hvtypeedittest::press("Ok")}), 2);
     const HVDWeightGoal& after = page->goal();
     ASSERT_EQ(after.step_count(), before.step_count() + 1);
     EXPECT_EQ(after.step_date(2), before.step_date(2));
@@ -284,14 +284,14 @@ TEST_F(GoalPage, RemoveAsksNothingWithTwoStepsAndTakesTheOneBeforeTheFinalWithNo
     const int count = before.step_count();
     QString question;
     std::vector<QString> titles;
-    EXPECT_EQ(answered([&] { key(Qt::Key_Delete, Qt::NoModifier); }, {box_button(2, &question)}, &titles), 1);
+    EXPECT_EQ(answered([&] { key(Qt::Key_Delete, Qt::NoModifier); }, {box_answer(2, &question)}, &titles), 1);
     EXPECT_EQ(titles, std::vector<QString>{"Remove Step"});
     EXPECT_EQ(question, "Do you want to move all following dates back?");
     ASSERT_EQ(page->goal().step_count(), count - 1);
     EXPECT_EQ(page->goal().step_date(count - 2), before.step_date(count - 1));
     EXPECT_EQ(page->goal().step_date(count - 3), before.step_date(count - 3));
     while (page->goal().step_count() > 2)
-        answered([&] { hvtypeedittest::click(child<QPushButton>("removeButton")); }, {box_button(2)});
+        answered([&] { hvtypeedittest::click(child<QPushButton>("removeButton")); }, {box_answer(2)});
     const std::string two = plan(page->goal());
     EXPECT_EQ(answered([&] { hvtypeedittest::click(child<QPushButton>("removeButton")); }, {}), 0);
     EXPECT_EQ(plan(page->goal()), two);
@@ -299,14 +299,14 @@ TEST_F(GoalPage, RemoveAsksNothingWithTwoStepsAndTakesTheOneBeforeTheFinalWithNo
 
 TEST_F(GoalPage, ResetAnswersKeepOrResetTheRatesAndSteps) {
     switch_on();
-    type_over(field("targetField"), "1");
+    type_into(field("targetField"), "1");
     select_row(2);
     // An inserted step marks the plan as edited by hand.
-    answered([&] { key(Qt::Key_I); }, {box_button(2), hvtypeedittest::press("Cancel")});
+    answered([&] { key(Qt::Key_I); }, {box_answer(2), hvtypeedittest::press("Cancel")});
     const HVDWeightGoal edited(page->goal());
     QString question;
     std::vector<QString> titles;
-    answered([&] { key(Qt::Key_R); }, {box_button(4, &question)}, &titles);
+    answered([&] { key(Qt::Key_R); }, {box_answer(4, &question)}, &titles);
     EXPECT_EQ(titles, std::vector<QString>{"Reset Goal"});
     EXPECT_EQ(question,
               "Do you want to:\n- Reset everything, including weight/week\n- Just all steps\n- Steps below the "
@@ -315,14 +315,14 @@ TEST_F(GoalPage, ResetAnswersKeepOrResetTheRatesAndSteps) {
     // "From\nSelected" with nothing selected: the whole plan anew, the rates kept.
     list()->clearSelection();
     list()->m_selectedIds.clear();
-    answered([&] { key(Qt::Key_R); }, {box_button(3)});
+    answered([&] { key(Qt::Key_R); }, {box_answer(3)});
     EXPECT_EQ(plan(page->goal()), plan(fresh_plan(false)));
     EXPECT_DOUBLE_EQ(page->goal().target_rate() * 7, 1000);
     // "All\nSteps" keeps step 0 and the rates.
-    answered([&] { key(Qt::Key_R); }, {box_button(2)});
+    answered([&] { key(Qt::Key_R); }, {box_answer(2)});
     EXPECT_DOUBLE_EQ(page->goal().target_rate() * 7, 1000);
     // "Reset" puts the rates back.
-    answered([&] { key(Qt::Key_R); }, {box_button(1)});
+    answered([&] { key(Qt::Key_R); }, {box_answer(1)});
     EXPECT_DOUBLE_EQ(page->goal().target_rate() * 7, kWeekGrams);
     EXPECT_EQ(text("targetField"), "0.5");
     EXPECT_EQ(page->goal().step_date(0), edited.step_date(0));
@@ -346,7 +346,7 @@ TEST_F(GoalPage, EditOpensTheStepEditorOnlyOnASelectedStep) {
 
 TEST_F(GoalPage, ApplyStoresTheWorkingCopyOnlyWithOk) {
     switch_on();
-    type_over(field("goalField"), "62");
+    type_into(field("goalField"), "62");
     child<QSlider>("reactionSlider")->setValue(7);
     EXPECT_EQ(page->apply(false), HVErrC_ok);
     EXPECT_FALSE(stored_goal().is_enabled());

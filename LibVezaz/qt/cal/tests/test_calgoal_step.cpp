@@ -81,7 +81,7 @@ TEST_F(GoalStep, StepZeroHidesItsDifferenceButTheNextWeightFollowsItsOwn) {
     EXPECT_EQ(run(0, [&](QWidget* editor) {
                   EXPECT_FALSE(field(editor, "diffField")->isVisibleTo(editor));
                   EXPECT_FALSE(editor->findChild<QLabel*>("diffLabel")->isVisibleTo(editor));
-                  type_over(field(editor, "weightField"), "70");
+                  type_into(field(editor, "weightField"), "70");
                   // 1 kg below step 0's stored weight, and the next step's 0.5 kg on top.
                   EXPECT_EQ(text(editor, "nWeightField"), "69.5");
                   press_box(editor, "Ok");
@@ -96,7 +96,7 @@ TEST_F(GoalStep, TheLastStepHasNoNextGroupAndOkWritesOnlyIt) {
     const HVDWeightGoal before(goal);
     run(last, [&](QWidget* editor) {
         EXPECT_FALSE(editor->findChild<QGroupBox*>("nextGroup")->isVisibleTo(editor));
-        type_over(field(editor, "weightField"), "59");
+        type_into(field(editor, "weightField"), "59");
         press_box(editor, "Ok");
     });
     EXPECT_DOUBLE_EQ(goal.step_weight(last), 59000);
@@ -106,24 +106,24 @@ TEST_F(GoalStep, TheLastStepHasNoNextGroupAndOkWritesOnlyIt) {
 
 TEST_F(GoalStep, TypedDifferencesAreFollowedUntilTheNextOneIsTyped) {
     run(1, [&](QWidget* editor) {
-        type_over(field(editor, "diffField"), "2");
+        type_into(field(editor, "diffField"), "2");
         EXPECT_EQ(text(editor, "weightField"), "69");
         EXPECT_EQ(text(editor, "nDifField"), "2");
         EXPECT_EQ(text(editor, "nWeightField"), "67");
-        type_over(field(editor, "nDifField"), "1");
+        type_into(field(editor, "nDifField"), "1");
         EXPECT_EQ(text(editor, "nWeightField"), "68");
-        type_over(field(editor, "diffField"), "3");
+        type_into(field(editor, "diffField"), "3");
         EXPECT_EQ(text(editor, "nDifField"), "1");
         EXPECT_EQ(text(editor, "nWeightField"), "67");
         // The button couples them again: the next weight is this one less this difference.
         press(editor, "nDifButton");
         EXPECT_EQ(text(editor, "nDifField"), "3");
         EXPECT_EQ(text(editor, "nWeightField"), "65");
-        type_over(field(editor, "diffField"), "4");
+        type_into(field(editor, "diffField"), "4");
         EXPECT_EQ(text(editor, "nDifField"), "4");
         EXPECT_EQ(text(editor, "nWeightField"), "63");
         // Typing the next weight gives its difference from this step.
-        type_over(field(editor, "nWeightField"), "66.5");
+        type_into(field(editor, "nWeightField"), "66.5");
         EXPECT_EQ(text(editor, "nDifField"), "0.5");
         press_box(editor, "Ok");
     });
@@ -134,11 +134,11 @@ TEST_F(GoalStep, TypedDifferencesAreFollowedUntilTheNextOneIsTyped) {
 TEST_F(GoalStep, RefreshButtonsThenCancelLeaveTheGoalAsItWas) {
     const std::string before = plan(goal);
     run(0, [&](QWidget* editor) {
-        type_over(field(editor, "weightField"), "90");
+        type_into(field(editor, "weightField"), "90");
         press(editor, "weightButton");
         // Step 0's weight is the one measured now.
         EXPECT_EQ(text(editor, "weightField"), "70");
-        type_over(field(editor, "dateField"), "1/1/2020");
+        type_into(field(editor, "dateField"), "1/1/2020");
         press(editor, "dateButton");
         EXPECT_EQ(text(editor, "dateField"), HVDate::now().start_of_day().format("%D"));
         press(editor, "nDateButton");
@@ -154,8 +154,8 @@ TEST_F(GoalStep, RefreshButtonsThenCancelLeaveTheGoalAsItWas) {
 TEST_F(GoalStep, ApplyStepsOnStepZeroWithEqualDifferencesRegeneratesAtTheGoalsRate) {
     const double rate = goal.target_rate();
     run(0, [&](QWidget* editor) {
-        type_over(field(editor, "weightField"), "80");
-        type_over(field(editor, "nDifField"), "-9");
+        type_into(field(editor, "weightField"), "80");
+        type_into(field(editor, "nDifField"), "-9");
         press_box(editor, "Apply Steps");
     });
     EXPECT_DOUBLE_EQ(goal.step_weight(0), 80000);
@@ -168,7 +168,7 @@ TEST_F(GoalStep, ApplyStepsRegeneratesTheLaterStepsAtTheTypedChangeAndRestoresTh
     const double rate = goal.target_rate();
     const HVDWeightGoal before(goal);
     run(1, [&](QWidget* editor) {
-        type_over(field(editor, "nDifField"), "1");
+        type_into(field(editor, "nDifField"), "1");
         press_box(editor, "Apply Steps");
     });
     EXPECT_DOUBLE_EQ(goal.step_weight(1), 70500);
@@ -182,7 +182,7 @@ TEST_F(GoalStep, ApplyStepsRegeneratesTheLaterStepsAtTheTypedChangeAndRestoresTh
 TEST_F(GoalStep, ApplyStepsWithNoChangeWritesTheTwoStepsOnly) {
     const HVDWeightGoal before(goal);
     run(1, [&](QWidget* editor) {
-        type_over(field(editor, "nDifField"), "0.00000005");
+        type_into(field(editor, "nDifField"), "0.00000005");
         press_box(editor, "Apply Steps");
     });
     EXPECT_EQ(goal.step_count(), before.step_count());
@@ -217,7 +217,7 @@ TEST_F(GoalStep, TheDatePickersSetTheStepDates) {
 TEST_F(GoalStep, ClosingTheWindowCancels) {
     const std::string before = plan(goal);
     EXPECT_EQ(run(2, [&](QWidget* editor) {
-                  type_over(field(editor, "weightField"), "50");
+                  type_into(field(editor, "weightField"), "50");
                   editor->close();
               }),
               HVErrC_ok);

@@ -116,7 +116,7 @@ TEST_F(UserDetails, TheFirstRunWalksTheTabsWithNextUpToFinished) {
     std::string okText;
     EXPECT_EQ(run([&](QWidget* d) {
                   okText = ok_button(d)->text().toStdString();
-                  type_over(name_field(d), "Alex");
+                  type_into(name_field(d), "Alex");
                   click(ok_button(d));
               }),
               HVErrC_ok);
@@ -189,10 +189,10 @@ TEST_F(UserDetails, AHeightEqualToTheLatestCreatesNothingAndADifferentOneOneMeas
         EXPECT_EQ(text(d, "heightField"), "160");
         paste_over(field(d, "heightField"), "160");
         EXPECT_EQ(measurement_count(HVCalValue_Height), 1);
-        type_over(field(d, "heightField"), "170");
+        type_into(field(d, "heightField"), "170");
         EXPECT_EQ(measurement_count(HVCalValue_Height), 2);
         EXPECT_DOUBLE_EQ(measured(HVCalValue_Height), 1.7);
-        type_over(field(d, "heightField"), "172");
+        type_into(field(d, "heightField"), "172");
         EXPECT_EQ(measurement_count(HVCalValue_Height), 2);
         EXPECT_DOUBLE_EQ(measured(HVCalValue_Height), 1.72);
         click(ok_button(d));
@@ -206,8 +206,8 @@ TEST_F(UserDetails, AnEmptyOrNonNumericHeightOrWeightRecordsNothing) {
     manager().set_set_up(true);
     run([&](QWidget* d) {
         for (const char* typed : {"", "abc", "0"}) {
-            type_over(field(d, "weightField"), typed);
-            type_over(field(d, "heightField"), typed);
+            type_into(field(d, "weightField"), typed);
+            type_into(field(d, "heightField"), typed);
         }
         click(ok_button(d));
     });
@@ -230,7 +230,7 @@ TEST_F(UserDetails, KilogramsToPoundsKeepsTheQuantityAndTheRangesFollow) {
         tick(child<QRadioButton>(d, "femaleRadio"));
         EXPECT_EQ(measurement_count(HVCalValue_Weight), 1);
         EXPECT_DOUBLE_EQ(measured(HVCalValue_Weight), 70000);
-        type_over(field(d, "weightField"), "150");
+        type_into(field(d, "weightField"), "150");
         EXPECT_NEAR(measured(HVCalValue_Weight), 150 * 453.592, 1e-6);
         click(ok_button(d));
     });
@@ -251,8 +251,8 @@ TEST_F(UserDetails, TheWeightCheckBoxSwitchesBetweenTheCalculatedAndATypedRange)
         EXPECT_FALSE(child<QPushButton>(d, "weightWarningButton")->isVisibleTo(d));
         EXPECT_FALSE(target_of(HVCalValue_Weight)->is_calculated());
         // Typing the range re-shows the calorie range only, never the typed field.
-        type_over(field(d, "minimumWeightField"), "52");
-        type_over(field(d, "maximumWeightField"), "66");
+        type_into(field(d, "minimumWeightField"), "52");
+        type_into(field(d, "maximumWeightField"), "66");
         EXPECT_EQ(text(d, "minimumWeightField"), "52");
         EXPECT_DOUBLE_EQ(target_of(HVCalValue_Weight)->minimum(), 52000);
         EXPECT_DOUBLE_EQ(target_of(HVCalValue_Weight)->maximum(), 66000);
@@ -281,9 +281,9 @@ TEST_F(UserDetails, TheCalorieRangeIsReadInTheUnitsItIsShownIn) {
         EXPECT_FALSE(child<QCheckBox>(d, "calorieCheckbox")->isChecked());
         EXPECT_TRUE(field(d, "exerciseField")->isEnabled());
         EXPECT_FALSE(child<QPushButton>(d, "calorieWarningButton")->isVisibleTo(d));
-        type_over(field(d, "minimumCalorieField"), "1500");
-        type_over(field(d, "maximumCalorieField"), "2000");
-        type_over(field(d, "exerciseField"), "500");
+        type_into(field(d, "minimumCalorieField"), "1500");
+        type_into(field(d, "maximumCalorieField"), "2000");
+        type_into(field(d, "exerciseField"), "500");
         // These fields wait for the next apply.
         EXPECT_NE(energy->minimum(), HVUnits::to_base_unit(1500, kKcal));
         EXPECT_NE(exercise->minimum(), 500);
@@ -354,7 +354,7 @@ TEST_F(UserDetails, TheWarningButtonsShowTheirTexts) {
             click(child<QPushButton>(d, "calorieWarningButton"));
             click(ok_button(d));
         },
-        {box_button(1, &weightText), box_button(1, &calorieText)});
+        {box_answer(1, &weightText), box_answer(1, &calorieText)});
     EXPECT_EQ(titles, (std::vector<QString>{"Your Details", "Weight Range", "Calorie Intake"}));
     EXPECT_EQ(weightText.toStdString(), golden("weight_range_warning.txt"));
     EXPECT_EQ(calorieText.toStdString(), golden("calorie_intake_warning.txt"));
@@ -365,13 +365,13 @@ TEST_F(UserDetails, CancelPutsBackWhatTheFormAndTheNextStepsWrote) {
     const int activity = manager().activity();
     const double weightMinimum = target_of(HVCalValue_Weight)->minimum();
     EXPECT_EQ(run([&](QWidget* d) {
-                  type_over(name_field(d), "Robin");
+                  type_into(name_field(d), "Robin");
                   click(ok_button(d));
                   tick(child<QRadioButton>(d, "maleRadio"));
                   click(ok_button(d));
                   tick(child<QRadioButton>(d, "heavyRadio"));
                   click(ok_button(d));
-                  type_over(field(d, "weightField"), "90");
+                  type_into(field(d, "weightField"), "90");
                   choose_unit(d, "weightUnitsCombo", kLb);
                   click(ok_button(d));
                   tick(d->findChild<HVDWeightGoalQt*>("goalWidget")->findChild<QCheckBox*>("goalCheckbox"));
@@ -402,7 +402,7 @@ TEST_F(UserDetails, WithoutAHeightTargetItsFieldIsOffAndNothingIsWritten) {
     run([&](QWidget* d) {
         EXPECT_FALSE(field(d, "heightField")->isEnabled());
         EXPECT_FALSE(child<QComboBox>(d, "heightUnitsCombo")->isEnabled());
-        type_over(field(d, "weightField"), "71");
+        type_into(field(d, "weightField"), "71");
         click(ok_button(d));
     });
     EXPECT_EQ(manager().measurements_in(HVDateSlot(), -1).size(), measurements + 1);
