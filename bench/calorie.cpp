@@ -192,6 +192,14 @@ CalorieData& data_for(int years, bool reminders = false) {
     return *data;
 }
 
+// The data as the windows find it: an update pass has computed every input's
+// totals. Without one a limit run on its own would read no amounts at all.
+CalorieData& data_after_pass(benchmark::State& state) {
+    CalorieData& data = data_for(static_cast<int>(state.range(0)));
+    if (data.manager().recalculate(0) != 0) state.SkipWithError("the pass failed");
+    return data;
+}
+
 void count_records(benchmark::State& state, CalorieData& data) {
     state.counters["records"] = static_cast<double>(data.data().m_records.size());
 }
@@ -228,8 +236,8 @@ void BM_Notifications(benchmark::State& state) {
 
 // Every record's amount of every target, once.
 void BM_RecordAmountLimit(benchmark::State& state) {
-    CalorieData& data = data_for(static_cast<int>(state.range(0)));
     HVFixedClock clock(bench_now());
+    CalorieData& data = data_after_pass(state);
     HVCalMgr& manager = data.manager();
     const HVDBContainer<HVDRecord>& records = data.data().m_records;
     for (auto _ : state) {
@@ -244,42 +252,55 @@ void BM_RecordAmountLimit(benchmark::State& state) {
 }
 
 // The day page alone, after a pass has refreshed the targets and the index.
+// Yesterday, noon: the last day of the history, recorded like every other (today
+// holds no records yet).
+HVDate recorded_day() { return bench_now() - HVDuration::from_seconds(86400); }
+
+// The page of a recorded day; the other benchmarks' pages show today again after.
 void BM_DayPageBuild(benchmark::State& state) {
-    CalorieData& data = data_for(static_cast<int>(state.range(0)));
     HVFixedClock clock(bench_now());
-    if (data.manager().recalculate(0) != 0) state.SkipWithError("the pass failed");
-    HVDCalPage& page = data.manager().day_page();
+    CalorieData& data = data_after_pass(state);
+    HVCalMgr& manager = data.manager();
+    const HVDate today = manager.day_page().date();
+    if (manager.set_day(recorded_day()) != 0) state.SkipWithError("the pass failed");
+    HVDCalPage& page = manager.day_page();
     for (auto _ : state)
         if (page.build(&data.vezaz()) != 0) state.SkipWithError("the build failed");
+    state.counters["day_records"] = static_cast<double>(manager.records_in(HVDateSlot::day_of(page.date()), -1).size());
+    if (manager.set_day(today) != 0) state.SkipWithError("the pass failed");
     count_records(state, data);
+}
+
+// The limits' passes are functions of their own, so that an instruction count
+// can be taken of one pass alone.
+__attribute__((noinline)) double day_limit_pass(const HVCalMgr& manager, const std::vector<const HVDRecord*>& day) {
+    double sum = 0;
+    for (int t = 0; t < manager.target_count(); ++t) {
+        const int id = manager.target_at(t)->id();
+        for (const HVDRecord* record : day) sum += manager.record_amount(record, id, true, true);
+    }
+    return sum;
 }
 
 // Its limit: the day's records, found beforehand, summed per target.
 void BM_DayPageLimit(benchmark::State& state) {
-    CalorieData& data = data_for(static_cast<int>(state.range(0)));
     HVFixedClock clock(bench_now());
+    CalorieData& data = data_after_pass(state);
     HVCalMgr& manager = data.manager();
     std::vector<const HVDRecord*> day;
     const HVDBContainer<HVDRecord>& records = data.data().m_records;
-    const HVDateSlot today = HVDateSlot::day_of(bench_now());
+    const HVDateSlot shown = HVDateSlot::day_of(recorded_day());
     for (int i = 0; i < records.size(); ++i)
-        if (today.contains(records.at(i)->time().m_start)) day.push_back(records.at(i));
-    for (auto _ : state) {
-        double sum = 0;
-        for (int t = 0; t < manager.target_count(); ++t) {
-            const int id = manager.target_at(t)->id();
-            for (const HVDRecord* record : day) sum += manager.record_amount(record, id, true, true);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+        if (shown.contains(records.at(i)->time().m_start)) day.push_back(records.at(i));
+    for (auto _ : state) benchmark::DoNotOptimize(day_limit_pass(manager, day));
+    state.counters["day_records"] = static_cast<double>(day.size());
     count_records(state, data);
 }
 
 // The summary table over the whole history (days 0) in weeks (1) or months (2).
 void BM_SummaryTable(benchmark::State& state) {
-    CalorieData& data = data_for(static_cast<int>(state.range(0)));
     HVFixedClock clock(bench_now());
-    if (data.manager().recalculate(0) != 0) state.SkipWithError("the pass failed");
+    CalorieData& data = data_after_pass(state);
     HVTable table;
     for (auto _ : state)
         if (build_cal_summary_page(&data.vezaz(), table, static_cast<int>(state.range(1)), 0) != 0)
@@ -289,10 +310,9 @@ void BM_SummaryTable(benchmark::State& state) {
 
 // The two series the summary is made of, in monthly columns over the whole history.
 void BM_SummaryFill(benchmark::State& state) {
-    CalorieData& data = data_for(static_cast<int>(state.range(0)));
     HVFixedClock clock(bench_now());
+    CalorieData& data = data_after_pass(state);
     HVCalMgr& manager = data.manager();
-    if (manager.recalculate(0) != 0) state.SkipWithError("the pass failed");
     std::vector<HVDateSlot> months =
         HVDateSlot::split_into_periods(manager.earliest_record_date(-1), bench_now(), 2);
     for (HVDateSlot& month : months) month.to_wall_clock_as_utc();
@@ -312,33 +332,39 @@ void BM_SummaryFill(benchmark::State& state) {
 
 // Their limit: every record's amount of every target added into its period's
 // bucket (weeks from the first record's day, or calendar months).
-void BM_SummaryLimit(benchmark::State& state) {
-    CalorieData& data = data_for(static_cast<int>(state.range(0)));
-    HVFixedClock clock(bench_now());
-    HVCalMgr& manager = data.manager();
-    const bool months = state.range(1) == 2;
-    const HVDBContainer<HVDRecord>& records = data.data().m_records;
-    const HVDate first = manager.earliest_record_date(-1).start_of_day();
+__attribute__((noinline)) std::vector<double> summary_limit_pass(const HVCalMgr& manager,
+                                                                 const HVDBContainer<HVDRecord>& records,
+                                                                 const std::vector<int>& ids, const HVDate& first,
+                                                                 bool months) {
     const HVDateDetails start = HVDateDetails::from_date(first, 0);
-    const int targets = manager.target_count();
-    std::vector<int> ids;
-    for (int t = 0; t < targets; ++t) ids.push_back(manager.target_at(t)->id());
-    for (auto _ : state) {
-        std::vector<double> buckets;
-        for (int i = 0; i < records.size(); ++i) {
-            const HVDate& time = records.at(i)->time().m_start;
-            int period = 0;
-            if (months) {
-                const HVDateDetails at = HVDateDetails::from_date(time, 0);
-                period = (at.m_year - start.m_year) * 12 + at.m_month - start.m_month;
-            } else {
-                period = static_cast<int>(time.duration_since(first).days() / 7);
-            }
-            const size_t base = static_cast<size_t>(period) * static_cast<size_t>(targets);
-            if (buckets.size() < base + static_cast<size_t>(targets)) buckets.resize(base + static_cast<size_t>(targets));
-            for (int t = 0; t < targets; ++t)
-                buckets[base + static_cast<size_t>(t)] += manager.record_amount(records.at(i), ids[static_cast<size_t>(t)], true, true);
+    const size_t targets = ids.size();
+    std::vector<double> buckets;
+    for (int i = 0; i < records.size(); ++i) {
+        const HVDate& time = records.at(i)->time().m_start;
+        int period = 0;
+        if (months) {
+            const HVDateDetails at = HVDateDetails::from_date(time, 0);
+            period = (at.m_year - start.m_year) * 12 + at.m_month - start.m_month;
+        } else {
+            period = static_cast<int>(time.duration_since(first).days() / 7);
         }
+        const size_t base = static_cast<size_t>(period) * targets;
+        if (buckets.size() < base + targets) buckets.resize(base + targets);
+        for (size_t t = 0; t < targets; ++t) buckets[base + t] += manager.record_amount(records.at(i), ids[t], true, true);
+    }
+    return buckets;
+}
+
+void BM_SummaryLimit(benchmark::State& state) {
+    HVFixedClock clock(bench_now());
+    CalorieData& data = data_after_pass(state);
+    HVCalMgr& manager = data.manager();
+    std::vector<int> ids;
+    for (int t = 0; t < manager.target_count(); ++t) ids.push_back(manager.target_at(t)->id());
+    const HVDate first = manager.earliest_record_date(-1).start_of_day();
+    const bool months = state.range(1) == 2;
+    for (auto _ : state) {
+        const std::vector<double> buckets = summary_limit_pass(manager, data.data().m_records, ids, first, months);
         benchmark::DoNotOptimize(buckets.data());
     }
     count_records(state, data);

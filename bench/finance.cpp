@@ -160,23 +160,26 @@ void BM_Notifications(benchmark::State& state) {
     }
 }
 
-// Every transaction's signed amount added to each owner it names, once.
+// Every transaction's signed amount added to each owner it names, once: a
+// function of its own, so that an instruction count can be taken of one pass.
+__attribute__((noinline)) size_t sum_per_owner_pass(const std::vector<const HVDTransaction*>& all) {
+    std::unordered_map<int, double> sums;
+    for (const HVDTransaction* t : all) {
+        sums[t->from_account()] -= t->amount();
+        sums[t->to_account()] += t->amount();
+        sums[t->from_budget()] -= t->amount();
+        sums[t->to_budget()] += t->amount();
+    }
+    return sums.size();
+}
+
 void BM_SumPerOwnerLimit(benchmark::State& state) {
     FinanceData& data = data_for(static_cast<int>(state.range(0)));
     HVFixedClock clock(bench_now());
     const std::vector<int> ids = data.mgr().transaction_ids(-1, 0, 20, 0, 20, HVDateSlot::s_invalid, 0);
     std::vector<const HVDTransaction*> all;
     for (int id : ids) all.push_back(data.mgr().find_transaction(id));
-    for (auto _ : state) {
-        std::unordered_map<int, double> sums;
-        for (const HVDTransaction* t : all) {
-            sums[t->from_account()] -= t->amount();
-            sums[t->to_account()] += t->amount();
-            sums[t->from_budget()] -= t->amount();
-            sums[t->to_budget()] += t->amount();
-        }
-        benchmark::DoNotOptimize(sums.size());
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(sum_per_owner_pass(all));
 }
 
 BENCHMARK(BM_UpdateAfterChange)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

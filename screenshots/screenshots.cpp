@@ -282,6 +282,8 @@ int main(int argc, char** argv) {
         draw_pview,
         draw_group,
         draw_calorie,
+        draw_calorie_records,
+        draw_calgoals,
         draw_calorie_settings,
         draw_calgoal,
     };

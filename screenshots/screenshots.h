@@ -69,6 +69,11 @@ bool draw_evview(const std::string& folder);
 bool draw_calorie(const std::string& folder);
 // Your Details on its Weight tab, and the weight goal page with a begun plan.
 bool draw_calgoal(const std::string& folder);
+// The values form of a timed exercise and the history of a food recorded five times.
+bool draw_calorie_records(const std::string& folder);
+// A weekly target limited to two categories in the target editor, the target
+// list and the meal list.
+bool draw_calgoals(const std::string& folder);
 // The daily-values, fasting and tracker pages, each in its container.
 bool draw_calorie_settings(const std::string& folder);
 

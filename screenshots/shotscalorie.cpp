@@ -1,10 +1,13 @@
-// The calorie windows' pictures: the food editor on a recipe, and the daily-values,
-// fasting and tracker pages.
+// The calorie windows' pictures: the food editor on a recipe; the daily-values,
+// fasting and tracker pages; the target editor, the target list and the meal list.
 #include "LibCore/maths/hvunits.h"
 #include "LibGui/qt/hvwidgetcontainerqt.h"
 #include "LibVezaz/qt/cal/hvdcaldailyqt.h"
 #include "LibVezaz/qt/cal/hvdcalfastqt.h"
+#include "LibVezaz/qt/cal/hvdcaltargeteditqt.h"
+#include "LibVezaz/qt/cal/hvdcaltargetlistqt.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
+#include "LibVezaz/qt/cal/hvdmeallistqt.h"
 #include "LibVezaz/qt/cal/hvdtrackerqt.h"
 #include "LibVezaz/vezaz/cal/hvdcalfast.h"
 #include "LibVezaz/vezaz/cal/hvdtracker.h"
@@ -70,6 +73,29 @@ bool draw_calorie_settings(const std::string& folder) {
            grab_page<HVDCalFastQt>(world, "Fasting", pictures[1]) &&
            grab_page<HVDTrackerQt>(world, "Tracker", pictures[2]) &&
            save_side_by_side(pictures, folder, "calorie-settings.png");
+}
+
+}  // namespace hvshots
+
+namespace hvshots {
+
+bool draw_calgoals(const std::string& folder) {
+    calworld::CalWorld world(7);
+    // A typed-in protein target balanced over the week, limited to two categories.
+    HVDCalTarget* protein = world.manager().find_target(world.target_id(calworld::CalWorld::kProtein));
+    protein->set_calculated(false);
+    protein->set_period(100, false);
+    protein->set_minimum(50);
+    protein->set_maximum(90);
+    protein->set_categories({"Dairy", "Meals"});
+    HVVezaz* vezaz = &world.vezaz();
+    QPixmap editor, list, meals;
+    return grab_modal([&] { HVDCalTargetEditQt::open(vezaz, protein->id(), nullptr); }, editor) &&
+           save_picture(editor, folder, "target-editor.png") &&
+           grab_modal([&] { HVDCalTargetListQt::open(vezaz, nullptr); }, list) &&
+           save_picture(list, folder, "target-list.png") &&
+           grab_modal([&] { HVDMealListQt::open(vezaz, nullptr); }, meals) &&
+           save_picture(meals, folder, "meal-list.png");
 }
 
 }  // namespace hvshots

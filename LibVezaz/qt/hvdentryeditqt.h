@@ -68,6 +68,13 @@ public:
     static int edit_prayer(HVVezaz* database, int id, int prayerTypeId, int personId, bool embed, HVSlotQt callback,
                            QWidget* parent);
     static int last_edited_id();
+    // --- The calorie openers (LibVezaz/qt/cal/hvdentryeditqtcal.cpp). A record
+    // with a one-off food or exercise goes to the values form instead, without
+    // an edit lock; a negative measurement id makes a new measurement of the target.
+    static int edit_record(HVVezaz* database, int id, bool embed, HVSlotQt callback, QWidget* parent);
+    static int edit_measurement(HVVezaz* database, int id, int targetId, bool embed, HVSlotQt callback,
+                                QWidget* parent);
+    // --- end of the calorie openers
 
     // The table of pages by kind letter; a second registration of a kind replaces the first.
     static bool register_pages(char kind, PageBuilder builder);

@@ -95,30 +95,47 @@ TEST(CalPageCopy, ACopyOutlivesItsSource) {
     EXPECT_EQ(copy.m_food.at(0)->m_entry.at(0)->m_quantity, "2");
 }
 
+// A saved diary opened from its file, with a weight target; the weights are
+// added by the caller.
+class WeighedDiary {
+public:
+    explicit WeighedDiary(const std::string& name) : m_vezaz(false) {
+        const std::string path = hvtest::fresh_dir(name) + "/diary.hvprayer";
+        {
+            caltest::HandshakeVezaz empty(false);
+            EXPECT_EQ(empty.create(path, false), 0);
+            EXPECT_EQ(empty.save(true, false, false), 0);
+        }
+        EXPECT_EQ(m_vezaz.open(path, false, std::string(), true, true, false), 0);
+        m_weight = new HVDCalTarget;
+        m_weight->set_value_id(HVCalValue_Weight);
+        m_weight->set_food(false);
+        m_weight->set_exercise(false);
+        EXPECT_EQ(m_vezaz.add_object(m_weight, &m_vezaz, "q", "q", -1, std::string(), -1), 0);
+    }
+    HVDMeasurement* weigh(double value, const HVDate& time) {
+        HVDMeasurement* measurement = new HVDMeasurement;
+        measurement->set_target_id(m_weight->id());
+        measurement->set_value(value);
+        measurement->set_time(HVDateSlot::from_date(time));
+        EXPECT_EQ(m_vezaz.add_object(measurement, &m_vezaz, "v", "v", -1, std::string(), -1), 0);
+        return measurement;
+    }
+    HVVezaz& vezaz() { return m_vezaz; }
+    HVCalMgr& manager() { return *m_vezaz.cal_mgr(); }
+
+private:
+    caltest::HandshakeVezaz m_vezaz;
+    HVDCalTarget* m_weight;
+};
+
 TEST(CalPageLife, AnUndoThatFreesTheMeasurementsEmptiesThePage) {
     CalClock clock(utc(2026, 12, 16, 20));
-    const std::string path = hvtest::fresh_dir("calpageundo") + "/diary.hvprayer";
-    {
-        caltest::HandshakeVezaz empty(false);
-        ASSERT_EQ(empty.create(path, false), 0);
-        ASSERT_EQ(empty.save(true, false, false), 0);
-    }
-    caltest::HandshakeVezaz vezaz(false);
-    ASSERT_EQ(vezaz.open(path, false, std::string(), true, true, false), 0);
-    HVDCalTarget* weight = new HVDCalTarget;
-    weight->set_value_id(HVCalValue_Weight);
-    weight->set_food(false);
-    weight->set_exercise(false);
-    ASSERT_EQ(vezaz.add_object(weight, &vezaz, "q", "q", -1, std::string(), -1), 0);
-    for (int hour : {7, 19}) {
-        HVDMeasurement* measurement = new HVDMeasurement;
-        measurement->set_target_id(weight->id());
-        measurement->set_value(70000 + hour);
-        measurement->set_time(HVDateSlot::from_date(utc(2026, 12, 16, hour)));
-        ASSERT_EQ(vezaz.add_object(measurement, &vezaz, "v", "v", -1, std::string(), -1), 0);
-    }
+    WeighedDiary diary("calpageundo");
+    HVVezaz& vezaz = diary.vezaz();
+    for (int hour : {7, 19}) diary.weigh(70000 + hour, utc(2026, 12, 16, hour));
     ASSERT_EQ(vezaz.save_changes("Weigh"), 0);
-    HVCalMgr& manager = *vezaz.cal_mgr();
+    HVCalMgr& manager = diary.manager();
     ASSERT_EQ(manager.recalculate(0), 0);
     HVDCalPage& page = manager.day_page();
     ASSERT_EQ(page.m_measurement.size(), 2);
@@ -135,6 +152,48 @@ TEST(CalPageLife, AnUndoThatFreesTheMeasurementsEmptiesThePage) {
     ASSERT_EQ(manager.recalculate(0), 0);
     EXPECT_EQ(page.m_measurement.size(), 2);
     EXPECT_NE(dump_of_page(page), std::string());
+}
+
+// The page shows an earlier day: after the rearranging it is empty and still
+// shows that day, not today's, and the next pass lists what the day holds now.
+TEST(CalPageLife, AnImportOrAMergeEmptiesThePageAndKeepsItsDay) {
+    CalClock clock(utc(2026, 12, 16, 20));
+    WeighedDiary other("calpageimportfrom");
+    other.weigh(71000, utc(2026, 12, 14, 9));
+    ASSERT_EQ(other.vezaz().save(true, false, false), 0);
+    const std::string otherPath = other.vezaz().file_name();
+
+    WeighedDiary diary("calpageimport");
+    HVDMeasurement* morning = diary.weigh(70007, utc(2026, 12, 14, 7));
+    HVDMeasurement* evening = diary.weigh(70019, utc(2026, 12, 14, 19));
+    ASSERT_EQ(diary.vezaz().save_changes("Weigh"), 0);
+    HVCalMgr& manager = diary.manager();
+    HVDCalPage& page = manager.day_page();
+    const HVDate shown = utc(2026, 12, 14, 12);
+    page.set_date(shown);
+    ASSERT_EQ(manager.recalculate(0), 0);
+    ASSERT_EQ(page.m_measurement.size(), 2);
+    ASSERT_FALSE(page.m_heading.empty());
+
+    const auto expect_emptied = [&page, &shown](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(page.m_measurement.size(), 0);
+        EXPECT_TRUE(page.m_heading.empty());
+        EXPECT_EQ(page.m_food.size(), 0);
+        EXPECT_EQ(page.m_exercise.size(), 0);
+        EXPECT_EQ(page.date(), shown) << "the page still shows its day";
+        EXPECT_NE(dump_of_page(page), std::string());
+    };
+    ASSERT_EQ(diary.vezaz().import_database(otherPath, nullptr), 0);
+    expect_emptied("import");
+    ASSERT_EQ(manager.recalculate(0), 0);
+    EXPECT_EQ(page.m_measurement.size(), 3) << "the imported weight is on the day too";
+
+    ASSERT_EQ(diary.vezaz().merge_object(morning->id(), evening->id()), 0);
+    expect_emptied("merge");
+    ASSERT_EQ(manager.recalculate(0), 0);
+    EXPECT_EQ(page.m_measurement.size(), 2) << "the merged weight is gone";
+    EXPECT_EQ(page.date(), shown);
 }
 
 }  // namespace

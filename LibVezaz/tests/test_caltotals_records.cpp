@@ -1,10 +1,14 @@
 // The calorie manager's totals: one record's amount, slot totals, the day's share
 // of a balanced goal, the progress of the eating day and the profile figures.
 #include "LibCore/maths/hvunits.h"
+#include "LibDate/date/hvzonecode.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcalmeasuredindex.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -266,6 +270,66 @@ TEST(CalTotalsProfile, AverageMeasuredValueFillsTheGapsBetweenMeasuredDays) {
     EXPECT_NEAR(manager.average_measured_value(days, 100), (80000 + 79000 + 78000) / 3.0, 1e-9);
     EXPECT_EQ(manager.average_measured_value(slot(utc(2026, 3, 2), utc(2026, 3, 2)), 100), 80000)
         << "an instant takes the measured value";
+}
+
+// While an index of the measurements is in use, every look-up answers as the
+// walk over the measurements does: ties to the first in container order, the
+// later end of equal starts, the earliest after the date when none is before.
+TEST(CalTotalsMeasured, AnIndexAnswersAsTheWalk) {
+    CalClock clock(utc(2026, 12, 16, 10));
+    CalWorld world;
+    HVCalMgr& manager = world.manager();
+    const HVDCalTarget* weight = world.measured(HVCalValue_Weight);
+    const HVDCalTarget* fat = world.measured(HVCalValue_BodyFat);
+    world.measurement(weight, 80000, utc(2026, 3, 10, 7));
+    world.measurement(weight, 79000, utc(2026, 3, 5, 7));
+    world.measurement(weight, 79500, utc(2026, 3, 5, 7));
+    world.measurement(weight, 78000, utc(2026, 3, 20, 7))->set_state('D');
+    HVDMeasurement* longer = world.measurement(weight, 77000, utc(2026, 3, 15, 7));
+    longer->set_time(HVDateSlot::from_range(utc(2026, 3, 15, 7), utc(2026, 3, 15, 9), false));
+    world.measurement(weight, 76000, utc(2026, 3, 15, 7));
+    world.measurement(fat, 20, utc(2026, 3, 1));
+    const HVDate dates[] = {utc(2026, 1, 1),     utc(2026, 3, 5, 7),  utc(2026, 3, 7),  utc(2026, 3, 10, 7),
+                            utc(2026, 3, 15, 8), utc(2026, 3, 21),    utc(2027, 1, 1)};
+    const int targets[] = {weight->id(), fat->id(), 12345};
+    std::vector<double> walked;
+    for (int target : targets)
+        for (const HVDate& date : dates) walked.push_back(manager.measured_value(date, target));
+    EXPECT_EQ(walked[0], 79000) << "the earliest after the date, the first of two at once";
+    EXPECT_EQ(walked[4], 77000) << "of equal starts the later end";
+    EXPECT_EQ(walked[5], 77000) << "a deleted measurement is passed over";
+    {
+        const HVCalMeasuredIndexUse use = manager.index_measurements();
+        size_t k = 0;
+        for (int target : targets)
+            for (const HVDate& date : dates) {
+                SCOPED_TRACE(k);
+                EXPECT_EQ(manager.measured_value(date, target), walked[k++]);
+            }
+    }
+    HVCalMeasuredIndex index(world.data().m_measurements);
+    double value = 0;
+    EXPECT_TRUE(index.find_value(utc(2026, 3, 7), weight->id(), value));
+    EXPECT_FALSE(index.find_value(HVDate::end_of_time(), weight->id(), value)) << "an unset date is the walk's";
+}
+
+// Two starts at one instant in different zones are not the same start to the
+// walk, which then never compares their ends: such a target is left to the walk.
+TEST(CalTotalsMeasured, TimesInTwoZonesAreLeftToTheWalk) {
+    CalClock clock(utc(2026, 12, 16, 10));
+    CalWorld world;
+    HVCalMgr& manager = world.manager();
+    const HVDCalTarget* weight = world.measured(HVCalValue_Weight);
+    world.measurement(weight, 80000, utc(2026, 3, 10, 7));
+    HVDate shifted = utc(2026, 3, 10, 7);
+    shifted.set_zone(make_zone_code(3600, false, false));
+    world.measurement(weight, 81000, shifted);
+    const double walked = manager.measured_value(utc(2026, 3, 11), weight->id());
+    HVCalMeasuredIndex index(world.data().m_measurements);
+    double value = 0;
+    EXPECT_FALSE(index.find_value(utc(2026, 3, 11), weight->id(), value));
+    const HVCalMeasuredIndexUse use = manager.index_measurements();
+    EXPECT_EQ(manager.measured_value(utc(2026, 3, 11), weight->id()), walked);
 }
 
 }  // namespace

@@ -204,7 +204,8 @@ TEST_F(FinHolderTest, EveryFinanceNameResolvesAndWritesTheClassName) {
         const char* written;
     } cases[] = {{"Transaction", "HVDTransaction"}, {"HVDTransaction", "HVDTransaction"},
                  {"Account", "HVDAccount"},         {"HVDAccount", "HVDAccount"},
-                 {"Budget", "HVDBudget"},           {"HVDBudget", "HVDBudget"}};
+                 {"Budget", "HVDBudget"},           {"HVDBudget", "HVDBudget"},
+                 {"HVFinanceQuery", "HVFinanceQuery"}};
     for (const auto& c : cases) {
         const std::unique_ptr<HVObject> object = hvtest::object_from_text(std::string("{") + c.name + "\n}\n", 15);
         ASSERT_NE(object, nullptr) << c.name;

@@ -11,6 +11,7 @@
 #include "LibGui/qt/hvtablewidgetqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
+#include "LibVezaz/qt/cal/hvcaleditorrun.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -64,24 +64,17 @@ int HVDInputEditQt::open(HVVezaz* db, int inputId, bool isNew, bool food, bool o
         }
         if (!input) return report_error(HVErrC_Assert, HV_LOCATION, "Assertion Failed: input != nullptr");
         if (is_error(db->begin_edit(input->id(), isNew, 0))) return trace_error(HV_LOCATION);
-        const int id = input->id();
         // From here on a failure must leave no record locked and no dialog behind.
-        QPointer<HVDInputEditQt> dialog;
-        try {
-            push_open_mode(0);
-            dialog = new HVDInputEditQt(db, input, food, isNew, oneOff, showWeb, focusValues, parent);
+        const int status = run_cal_record_editor(db, input->id(), [&]() -> HVDialogQt* {
+            std::unique_ptr<HVDInputEditQt> dialog(
+                new HVDInputEditQt(db, input, food, isNew, oneOff, showWeb, focusValues, parent));
             if (receiver && !slot.empty() &&
-                is_error(HVSlotQt(receiver, slot).connect(dialog, "2finished_closing( int )", Qt::AutoConnection)))
+                is_error(HVSlotQt(receiver, slot).connect(dialog.get(), "2finished_closing( int )",
+                                                          Qt::AutoConnection)))
                 throw trace_error(HV_LOCATION);
-            const int status = run_dialog(dialog);
-            if (dialog && !dialog->is_closing()) throw status;
-        } catch (...) {
-            if (db->find_object(id) && db->find_object(id)->is_locked()) db->cancel_edit(id);
-            delete dialog.data();
-            throw;
-        }
-    } catch (int) {
-        return trace_error(HV_LOCATION);
+            return dialog.release();
+        });
+        if (is_error(status)) return trace_error(HV_LOCATION);
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
     }

@@ -29,8 +29,13 @@ HVCalDayFlags::HVCalDayFlags(const HVDate& firstWall, const HVDate& endWall) : m
 void HVCalDayFlags::mark(const HVDate& time) {
     if (m_flags.empty()) return;
     const HVDate wall = time.wall_clock_as_utc();
-    if (!wall.is_valid() || wall < m_first) return;
-    const long long day = (wall.to_unix_seconds() - m_firstSeconds) / kDaySeconds;
+    if (wall.is_valid()) mark_wall_seconds(wall.to_unix_seconds());
+}
+
+// The first day starts at a whole second, so a time before it has fewer seconds.
+void HVCalDayFlags::mark_wall_seconds(long long wallSeconds) {
+    if (m_flags.empty() || wallSeconds < m_firstSeconds) return;
+    const long long day = (wallSeconds - m_firstSeconds) / kDaySeconds;
     if (day < static_cast<long long>(m_flags.size())) m_flags[static_cast<size_t>(day)] = true;
 }
 

@@ -14,6 +14,8 @@ public:
     HVCalDayFlags(const HVDate& firstWall, const HVDate& endWall);
     // Flags the wall-clock day of the time; days outside the list are ignored.
     void mark(const HVDate& time);
+    // The same for a wall-clock time given as whole seconds since 1970.
+    void mark_wall_seconds(long long wallSeconds);
     // The first unflagged day after a flagged one, as the start of that day in
     // the system's zone; end of time when there is none.
     HVDate first_gap() const;

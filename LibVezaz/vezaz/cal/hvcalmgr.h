@@ -2,6 +2,7 @@
 #define HVCALMGR_H
 
 #include "LibCore/textstr/hvidstring.h"
+#include "LibVezaz/vezaz/cal/hvcalmeasuredindex.h"
 #include "LibVezaz/vezaz/cal/hvcalrecordindex.h"
 #include "LibVezaz/vezaz/hvvezazmgr.h"
 
@@ -100,6 +101,9 @@ public:
     double measured_value(const HVDate& date, int targetId) const;
     // measured_value of the last measurement target of the value; 0 without one.
     double measured_value_for(const HVDate& date, int valueId) const;
+    // While the use returned lives, measured_value answers from an index of the
+    // measurements as they are now: for a computation that changes none of them.
+    HVCalMeasuredIndexUse index_measurements() const;
 
     // Gives the targets the rankings the waiting achievements ask for, then
     // drops the achievements.
@@ -317,6 +321,8 @@ private:
     void each_record_in(const HVDateSlot& wallRange, Visit visit) const;
 
     mutable HVCalRecordIndex m_recordIndex;
+    // Set while an index_measurements use lives.
+    mutable const HVCalMeasuredIndex* m_measuredIndex = nullptr;
 
     // The object of the id unless it is deleted.
     HVDBObject* find_live(int id) const;

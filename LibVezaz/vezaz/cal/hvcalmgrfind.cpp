@@ -72,11 +72,17 @@ int HVCalMgr::target_rank_order(int targetId) const {
 }
 
 double HVCalMgr::measured_value(const HVDate& date, int targetId) const {
+    double indexed = 0.0;
+    if (m_measuredIndex != nullptr && m_measuredIndex->find_value(date, targetId, indexed)) return indexed;
     HVCalMeasuredPick pick(date);
     each_live(m_calData->m_measurements, [&](const HVDMeasurement* measurement) {
         if (measurement->target_id() == targetId) pick.see(measurement);
     });
     return pick.value();
+}
+
+HVCalMeasuredIndexUse HVCalMgr::index_measurements() const {
+    return HVCalMeasuredIndexUse(m_measuredIndex, m_calData->m_measurements);
 }
 
 const HVDCalTarget* HVCalMgr::measurement_target_for(int valueId) const {

@@ -145,7 +145,8 @@ HVDate HVCalMgr::first_missing_record(int& mealId) const {
     const HVDate now = HVDate::now();
     const HVDate todayWall = now.wall_clock_as_utc().start_of_day();
     // Two walks over the records serve every meal searched: the first finds each
-    // meal's earliest record, the second marks each meal's days.
+    // meal's earliest record, the second (over the start-time index) marks each
+    // meal's days.
     struct Search {
         HVDate first = HVDate::end_of_time();
         std::optional<HVCalDayFlags> days;
@@ -155,26 +156,25 @@ HVDate HVCalMgr::first_missing_record(int& mealId) const {
         const HVDMeal* meal = m_calData->m_meals.at(i);
         if (cal_is_live(meal) && (mealId < 0 || mealId == meal->id())) searches[meal->id()];
     }
-    const auto each_start = [this, &searches](auto visit) {
-        each_live(m_calData->m_records, [&](const HVDRecord* record) {
-            const HVDate& start = record->time().m_start;
-            if (!start.is_valid()) return;
-            const auto search = searches.find(record->meal_id());
-            visit(start, search != searches.end() ? &search->second : nullptr);
-        });
-    };
     bool anyRecord = false;
-    each_start([&](const HVDate& start, Search* search) {
+    each_live(m_calData->m_records, [&](const HVDRecord* record) {
+        const HVDate& start = record->time().m_start;
+        if (!start.is_valid()) return;
         anyRecord = true;
-        if (search != nullptr && (!search->first.is_valid() || start < search->first)) search->first = start;
+        const auto search = searches.find(record->meal_id());
+        if (search != searches.end() && (!search->second.first.is_valid() || start < search->second.first))
+            search->second.first = start;
     });
     if (!anyRecord) return HVDate::end_of_time();
     for (auto& entry : searches) {
         Search& search = entry.second;
         if (search.first.is_valid()) search.days.emplace(search.first.wall_clock_as_utc().start_of_day(), todayWall);
     }
-    each_start([](const HVDate& start, Search* search) {
-        if (search != nullptr && search->days) search->days->mark(start);
+    // The index holds every start's wall-clock seconds already.
+    record_index().each_wall_start([&searches](const HVDRecord* record, long long wallSeconds) {
+        if (!cal_is_live(record) || !record->time().m_start.is_valid()) return;
+        const auto search = searches.find(record->meal_id());
+        if (search != searches.end() && search->second.days) search->second.days->mark_wall_seconds(wallSeconds);
     });
     for (int i = 0; i < m_calData->m_meals.size(); ++i) {
         const HVDMeal* meal = m_calData->m_meals.at(i);

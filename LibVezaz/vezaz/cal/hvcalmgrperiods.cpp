@@ -37,6 +37,8 @@ void HVCalMgr::each_record_in(const HVDateSlot& wallRange, Visit visit) const {
 // The measured targets' rows then hold their period means.
 int HVCalMgr::fill_summary_totals(HVDateTable& table, int periodKind) const {
     const HVDateSlot range = table_range(table);
+    // Every exercise record's resting energy asks for the body measurements.
+    const HVCalMeasuredIndexUse measured = index_measurements();
     std::vector<double> values(static_cast<size_t>(table.row_count()), 0.0);
     each_record_in(range, [&](const HVDRecord* record) {
         for (int row = 0; row < table.row_count(); ++row)

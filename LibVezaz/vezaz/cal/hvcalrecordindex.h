@@ -22,6 +22,13 @@ public:
     // The container positions of the records whose wall-clock start lies in
     // the slot's wall-clock range, both ends included, in container order.
     std::vector<int> positions_in(const HVDateSlot& slot) const;
+    // Hands every indexed record and the whole seconds of its wall-clock start
+    // to visit, in start order: a walk that needs each record's day reads it here
+    // instead of converting every start again.
+    template <class Visit>
+    void each_wall_start(Visit visit) const {
+        for (const Entry& entry : m_entries) visit(entry.record, entry.start.seconds);
+    }
 
 private:
     // The wall-clock start as whole seconds and microseconds, so that ordering

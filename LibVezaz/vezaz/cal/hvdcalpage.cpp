@@ -164,6 +164,8 @@ void HVDCalPage::take_measurements(const HVPtrArray<HVDMeasurement>& list, bool 
 int HVDCalPage::build(HVVezaz* vezaz) {
     try {
         const HVCalMgr& manager = *vezaz->cal_mgr();
+        // The resting energies of the day and of its exercise ask for the body measurements.
+        const HVCalMeasuredIndexUse measured = manager.index_measurements();
         m_exerciseEnergy = 0;
         m_measuredEnergy = 0;
         m_activeEnergy = 0;

@@ -6,8 +6,9 @@
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
-#include <unordered_set>
+#include <vector>
 
 const std::string HVDTransactionSet::AllHistory = "@All";
 const std::string HVDTransactionSet::NoFuture = "@NoFuture";
@@ -16,6 +17,30 @@ namespace {
 const long long kSecondsPerDay = 86400;
 const int kFutureDays = 3650;
 HVDuration one_second() { return HVDuration::from_seconds(1); }
+
+// The list without repeats, first occurrences in their order. The pointers seen
+// go into an open-addressing table made once for the list (at most half full),
+// not into a hash set that allocates for every entry.
+std::vector<HVDTransaction*> first_of_each(const HVPtrArray<HVDTransaction>& list) {
+    const size_t count = static_cast<size_t>(list.size());
+    int bits = 4;
+    while ((size_t{1} << bits) < 2 * count) ++bits;
+    const size_t mask = (size_t{1} << bits) - 1;
+    std::vector<const HVDTransaction*> seen(mask + 1, nullptr);
+    std::vector<HVDTransaction*> kept;
+    kept.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        HVDTransaction* transaction = list.at(static_cast<int>(i));
+        // Fibonacci hashing: the high bits of the product mix every bit of the address.
+        size_t slot = static_cast<size_t>((reinterpret_cast<std::uintptr_t>(transaction) * 0x9E3779B97F4A7C15ULL) >>
+                                          (64 - bits));
+        while (seen[slot] != nullptr && seen[slot] != transaction) slot = (slot + 1) & mask;
+        if (seen[slot] == transaction) continue;
+        seen[slot] = transaction;
+        kept.push_back(transaction);
+    }
+    return kept;
+}
 }  // namespace
 
 HVDTransactionSet::HVDTransactionSet()
@@ -127,15 +152,13 @@ bool HVDTransactionSet::stable_part_is(const std::vector<HVDTransaction*>& befor
 int HVDTransactionSet::merge_new() {
     if (m_newTransaction.size() == 0) return HVErrC_ok;
     // A transaction enters once, however many of its sides name the owner.
-    std::vector<HVDTransaction*> added;
-    std::unordered_set<const HVDTransaction*> seen;
-    for (int i = 0; i < m_newTransaction.size(); ++i)
-        if (seen.insert(m_newTransaction.at(i)).second) added.push_back(m_newTransaction.at(i));
+    const std::vector<HVDTransaction*> added = first_of_each(m_newTransaction);
 
     const HVDate stableDate = stable_date_of(added);
     const HVDateSlot stableSlot = HVDateSlot::from_range(stableDate, stableDate, false);
     std::vector<HVDTransaction*> before;
     std::vector<HVDTransaction*> unstable;
+    unstable.reserve(added.size());
     for (HVDTransaction* transaction : added)
         (transaction->time() < stableSlot ? before : unstable).push_back(transaction);
 

@@ -66,3 +66,12 @@ int HVFinanceData::serialise(HVObject* owner, std::istream* in, std::ostream* ou
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
+
+std::vector<std::string> HVFinanceData::period_names(bool withAllTime) {
+    std::vector<std::string> names;
+    if (withAllTime) names.push_back("All time");
+    for (const char* name :
+         {"Yearly to today", "Yearly by year", "Monthly to today", "Monthly by month", "Weekly", "Daily"})
+        names.push_back(name);
+    return names;
+}

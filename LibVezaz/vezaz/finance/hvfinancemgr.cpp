@@ -48,10 +48,15 @@ const std::string& name_or_empty(const T* record) {
     return record != nullptr ? record->name() : empty;
 }
 
+int next_load_stamp() {
+    static int stamp = 0;
+    return ++stamp;
+}
+
 }  // namespace
 
 HVFinanceMgr::HVFinanceMgr(HVVezaz* vezaz, HVFinanceData* data)
-    : HVVezazMgr(vezaz), m_data(data), m_firstRollover(false) {}
+    : HVVezazMgr(vezaz), m_data(data), m_firstRollover(false), m_loadStamp(next_load_stamp()) {}
 
 HVFinanceMgr::~HVFinanceMgr() = default;
 
@@ -72,6 +77,7 @@ std::ostream& HVFinanceMgr::dump(std::ostream& out, int indent) const {
 // after every load rolls the repeating transactions over.
 int HVFinanceMgr::after_load() {
     m_firstRollover = false;
+    m_loadStamp = next_load_stamp();
     if (is_error(rebuild_balances()) || is_error(repair_references())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -15,6 +15,7 @@ class HVDBudget;
 class HVDTransaction;
 class HVFinanceData;
 class HVNotifyItem;
+class HVQueryResult;
 
 // The one entry point of the finance domain: it creates, finds, sums and locks
 // accounts, budgets and transactions, and on the vezaz's hooks repairs dangling
@@ -102,9 +103,38 @@ public:
 
     bool first_rollover_done() const { return m_firstRollover; }
 
-private:
+    // Reports. The subject and kind choices of the summary window; a kind
+    // other than the expense and income ones means the total.
+    static const std::string ReportAccounts;      // "Accounts"
+    static const std::string ReportBudgets;       // "Budgets"
+    static const std::string ReportTotal;         // "Total"
+    static const std::string ReportExpensesOnly;  // "Expenses Only"
+    static const std::string ReportIncomeOnly;    // "Income Only"
+    // Runs the finance query of one account or budget (id -1: every one) over
+    // the report period; with no dated transaction the result is emptied.
+    int build_report_query(bool isAccount, int id, const std::string& kind, const std::string& period,
+                           HVQueryResult& result);
+    // The text of that query; empty with no dated transaction.
+    std::string report_query_text(bool isAccount, int id, const std::string& kind, const std::string& period) const;
+    // "Daily", "Weekly" or "Monthly to today" by the days the transactions span.
+    std::string default_report_period() const;
+    // The yearly and monthly summaries of spending and income as HTML.
+    std::string summary_html(bool yearly, bool monthly) const;
+
+    // The transaction editor's offers: organisations and descriptions used
+    // before now, likeliest first, and the completion of a new transaction
+    // from the latest similar one.
+    void recent_organisations(std::vector<std::string>& out, std::string* best, const std::string& description) const;
+    void recent_descriptions(std::vector<std::string>& out, const std::string& filter) const;
+    int autofill_from_similar(HVDTransaction* t) const;
+
     // The live records of the containers, in container order.
     std::vector<HVDTransaction*> live_transactions() const;
+    // Differs after every read of the data, and between managers: what holds
+    // the records of one read knows by it when they are gone.
+    int load_stamp() const { return m_loadStamp; }
+
+private:
     std::vector<HVDAccount*> live_accounts() const;
     std::vector<HVDBudget*> live_budgets() const;
     void set_view_flag(bool& member, bool value, const std::string& location);
@@ -132,6 +162,7 @@ private:
 
     HVFinanceData* m_data;
     bool m_firstRollover;
+    int m_loadStamp;
 };
 
 // The pattern in the text: equal when exact, contained otherwise; with or without case.

@@ -1,11 +1,11 @@
 // The finance reminders: planned transactions that are due, unpaid ones, and
 // accounts and budgets that are or may go past their limits.
-#include "LibDate/date/hvlocale.h"
 #include "LibGui/base/hvnotifyitem.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
+#include "LibVezaz/vezaz/finance/hvfinancetext.h"
 
 #include <cmath>
 
@@ -25,8 +25,6 @@ const double kPriorityWillBeBelow = 10.0;
 const double kPriorityBudgetAbove = 40.0;
 const double kPriorityBudgetMayGoAbove = 5.0;
 const int kBudgetStateAbove = 100;
-
-std::string money(double value) { return HVLocale::instance()->format_money(value, std::string(), std::string()); }
 
 void add_item(HVPtrArray<HVNotifyItem>& items, const std::string& message, int id, int scheme, double priority,
               const HVDate& schedule = HVDate::end_of_time()) {
@@ -55,17 +53,17 @@ void HVFinanceMgr::add_owner_items(HVPtrArray<HVNotifyItem>& items) const {
     for (const HVDAccount* account : live_accounts()) {
         const std::string prefix = "Account " + account->name();
         if (account->below_limit())
-            add_item(items, prefix + " is below " + money(account->limit()), account->id(), kSchemeBelowLimit,
-                     kPriorityBelowLimit);
+            add_item(items, prefix + " is below " + hv_finance_money(account->limit()), account->id(),
+                     kSchemeBelowLimit, kPriorityBelowLimit);
         else if (account->below_warning())
-            add_item(items, prefix + " is below " + money(account->warning()), account->id(), kSchemeBelowWarning,
-                     kPriorityBelowWarning);
+            add_item(items, prefix + " is below " + hv_finance_money(account->warning()), account->id(),
+                     kSchemeBelowWarning, kPriorityBelowWarning);
         else if (account->will_be_below())
-            add_item(items, prefix + " will be below " + money(account->limit()), account->id(),
+            add_item(items, prefix + " will be below " + hv_finance_money(account->limit()), account->id(),
                      kSchemeBelowWarning, kPriorityWillBeBelow);
     }
     for (const HVDBudget* budget : live_budgets()) {
-        const std::string limit = money(std::fabs(budget->limit()));
+        const std::string limit = hv_finance_money(std::fabs(budget->limit()));
         if (budget->state() >= kBudgetStateAbove)
             add_item(items, "Budget " + budget->name() + " is above " + limit, budget->id(), kSchemeBudgetAbove,
                      kPriorityBudgetAbove);

@@ -219,11 +219,16 @@ TEST_F(CalPagesTracker, SwitchingOnWithStepsRecordedSetsUpTheStepsTargetOnce) {
     stop_counting_daily();
     HVDCalTarget* steps = manager().target_for_value(hvcaltracker::kSteps);
     HVDCalTarget* sleep = manager().target_for_value(hvcaltracker::kSleep);
+    const std::string stepsStamp = steps->modify_location();
+    const std::string sleepStamp = sleep->modify_location();
     open_page();
     click_box(box("trackerCheckbox"));
     click_box(radio("useDayRadio"));
     click_box(box("recordStepsCheckbox"));
     press("Ok");
+    // Marked, so that the next save writes the changed target.
+    EXPECT_NE(steps->modify_location(), stepsStamp);
+    EXPECT_EQ(sleep->modify_location(), sleepStamp);
     EXPECT_TRUE(steps->applies_to(false, true, HVCalName_Daily));
     EXPECT_TRUE(steps->applies_to(false, true, HVCalName_DaySoFar));
     EXPECT_FALSE(sleep->applies_to(false, true, HVCalName_Daily)) << "sleep is not recorded";
