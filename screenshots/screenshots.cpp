@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
         draw_calorie_records,
         draw_calgoals,
         draw_calorie_settings,
-        draw_calgoal,
+        draw_calprofile,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

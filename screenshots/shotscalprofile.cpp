@@ -1,4 +1,4 @@
-// The weight goal and profile pictures: the Your Details dialog on its Weight tab,
+// The profile pictures: the Your Details dialog on its Weight tab, and the weight
 // and the weight goal page with a plan begun three weeks ago.
 #include "LibGui/qt/hvwidgetcontainerqt.h"
 #include "LibVezaz/qt/cal/hvdcaluserqt.h"
@@ -47,7 +47,7 @@ void begin_plan(calworld::CalWorld& world) {
 
 }  // namespace
 
-bool draw_calgoal(const std::string& folder) {
+bool draw_calprofile(const std::string& folder) {
     calworld::CalWorld world(21);
     add_profile(world);
     QPixmap details;
