@@ -1,5 +1,5 @@
-// The profile pictures: the Your Details dialog on its Weight tab, and the weight
-// and the weight goal page with a plan begun three weeks ago.
+// The profile pictures: the Your Details dialog on its Weight tab, and the
+// weight goal page with a plan begun three weeks ago.
 #include "LibGui/qt/hvwidgetcontainerqt.h"
 #include "LibVezaz/qt/cal/hvdcaluserqt.h"
 #include "LibVezaz/qt/cal/hvdweightgoalqt.h"
