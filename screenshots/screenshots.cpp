@@ -287,6 +287,7 @@ int main(int argc, char** argv) {
         draw_calorie_settings,
         draw_calorie_home,
         draw_calorie_chooser,
+        draw_calprofile,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

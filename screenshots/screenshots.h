@@ -69,6 +69,8 @@ bool draw_evview(const std::string& folder);
 bool draw_calorie(const std::string& folder);
 // The calorie home page at noon: meals due, a plan, hints, the day graph and table.
 bool draw_calorie_home(const std::string& folder);
+// Your Details on its Weight tab, and the weight goal page with a begun plan.
+bool draw_calprofile(const std::string& folder);
 // The values form of a timed exercise and the history of a food recorded five times.
 bool draw_calorie_records(const std::string& folder);
 // A weekly target limited to two categories in the target editor, the target

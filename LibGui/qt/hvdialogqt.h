@@ -33,6 +33,9 @@ public:
     static int run_dialog(HVDialogQt* dialog);
     // w itself when it is a dialog, else its nearest dialog parent, else null.
     static HVDialogQt* find_dialog(QWidget* w);
+    // Runs a slot's step; a failure or thrown detail is traced and shown.
+    // The severity shown, 0 on success. Pages' slots use it too.
+    static int guard_slot(const std::function<int()>& step, const std::string& location);
 
     virtual int show_dialog();
     virtual int exec_dialog();
@@ -90,10 +93,6 @@ public slots:
     void do_raise();
 
 protected:
-    // Runs a slot's step; a failure or thrown detail is traced and shown.
-    // The severity shown, 0 on success.
-    static int guard_slot(const std::function<int()>& step, const std::string& location);
-
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
