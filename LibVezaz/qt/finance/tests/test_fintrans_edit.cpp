@@ -300,6 +300,30 @@ TEST_F(TransPage, ThePaidMarkTogglesPaid) {
     EXPECT_FALSE(t->is_paid());
 }
 
+TEST_F(TransPage, PayingARepeatingOneThenCancelLeavesNoCopy) {
+    HVDTransaction* bill = add_transaction('E', bank, food, 100, "Rent");
+    ASSERT_EQ(bill->repeat().read_text("T=4@N=1@D=0@A=36000;"), 0);
+    ASSERT_EQ(bill->repeat().configure(bill), 0);
+    bill->set_paid(false);
+    const HVDateSlot due = bill->time();
+    const auto copies = [&] {
+        int count = 0;
+        for (const HVDTransaction* each : finance().live_transactions()) count += each->linked_repeat() == bill->id();
+        return count;
+    };
+    ASSERT_EQ(open_page(bill->id(),
+                        [&](HVDEntryEditQt*, HVDTransEditQt* page) {
+                            QTest::mouseClick(mark(page, "todoButton"), Qt::LeftButton);
+                            EXPECT_EQ(copies(), 1);
+                            cancel(page);
+                        }),
+              HVErrC_ok);
+    EXPECT_EQ(copies(), 0);
+    EXPECT_TRUE(bill->time() == due);
+    EXPECT_FALSE(bill->is_paid());
+    EXPECT_FALSE(world.vezaz().any_object_locked());
+}
+
 TEST_F(TransPage, LeavingTheDetailsSuggestsAnOrganisationOnlyWhenEmpty) {
     HVDTransaction* earlier = add_transaction('E', bank, food, 5, "Coffee");
     earlier->set_organisation("Corner Cafe");
