@@ -324,6 +324,28 @@ TEST_F(TransPage, PayingARepeatingOneThenCancelLeavesNoCopy) {
     EXPECT_FALSE(world.vezaz().any_object_locked());
 }
 
+TEST_F(TransPage, ANewExpenseFromAnAccountStartsOnItAndCancelDeletesIt) {
+    const int before = static_cast<int>(finance().live_transactions().size());
+    int made = -1;
+    std::vector<Answer> answers{[&](QWidget* modal) {
+        auto* page = modal->findChild<HVDTransEditQt*>();
+        ASSERT_NE(page, nullptr);
+        made = page->entry()->id();
+        EXPECT_EQ(field(page, "dateField")->get_text(), "");
+        EXPECT_EQ(field(page, "amountField")->get_text(), "");
+        EXPECT_EQ(combo(page, "accountCombo")->current_id().m_id, bank);
+        EXPECT_EQ(combo(page, "budgetCombo")->current_text(), "");
+        type_into(field(page, "detailsField"), "Half typed");
+        cancel(page);
+    }};
+    ASSERT_EQ(run([&](const HVSlotQt& callback) {
+        return HVDEntryEditQt::edit_transaction(&world.vezaz(), -1, 'E', bank, false, nullptr, callback, &caller);
+    }, answers), HVErrC_ok);
+    EXPECT_EQ(finance().find_transaction(made), nullptr);
+    EXPECT_EQ(static_cast<int>(finance().live_transactions().size()), before);
+    EXPECT_FALSE(world.vezaz().any_object_locked());
+}
+
 TEST_F(TransPage, LeavingTheDetailsSuggestsAnOrganisationOnlyWhenEmpty) {
     HVDTransaction* earlier = add_transaction('E', bank, food, 5, "Coffee");
     earlier->set_organisation("Corner Cafe");
