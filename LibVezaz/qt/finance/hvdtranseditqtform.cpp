@@ -109,13 +109,9 @@ void HVDTransEditQt::setup_ui(QWidget* page) {
     verticalLayout_2->addWidget(frame);
     scrollArea->setWidget(scrollWidget);
     verticalLayout->addWidget(scrollArea);
-    QWidget::setTabOrder(detailsField, organisationField);
-    QWidget::setTabOrder(organisationField, dateField);
-    QWidget::setTabOrder(dateField, amountField);
-    QWidget::setTabOrder(amountField, accountCombo);
-    QWidget::setTabOrder(accountCombo, budgetCombo);
-    QWidget::setTabOrder(budgetCombo, notesField);
-    QWidget::setTabOrder(notesField, scrollArea);
+    QWidget* const tabOrder[] = {detailsField, organisationField, dateField, amountField,
+                                 accountCombo, budgetCombo,       notesField, scrollArea};
+    for (size_t i = 1; i < sizeof tabOrder / sizeof tabOrder[0]; ++i) QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
     QMetaObject::connectSlotsByName(page);
 }
 
