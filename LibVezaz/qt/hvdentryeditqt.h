@@ -14,6 +14,7 @@ class HVDEntry;
 class HVDEntryEditDetailsQt;
 class HVDEntryEditPageQt;
 class HVDEntryEditRepeatQt;
+class HVDTransaction;
 class HVVezaz;
 class QStackedWidget;
 class QTabWidget;
@@ -75,6 +76,12 @@ public:
     static int edit_measurement(HVVezaz* database, int id, int targetId, bool embed, HVSlotQt callback,
                                 QWidget* parent);
     // --- end of the calorie openers
+    // --- The transaction opener (LibVezaz/qt/finance/hvdentryeditqtfinance.cpp).
+    // -1 makes a new transaction of the type, from the template when given,
+    // with an open account or budget of that id preset on an expense or income.
+    static int edit_transaction(HVVezaz* database, int id, int type, int accountOrBudgetId, bool embed,
+                                const HVDTransaction* from, HVSlotQt callback, QWidget* parent);
+    // --- end of the transaction opener
 
     // The table of pages by kind letter; a second registration of a kind replaces the first.
     static bool register_pages(char kind, PageBuilder builder);

@@ -1,0 +1,151 @@
+#ifndef FINTRANSTESTSUPPORT_H
+#define FINTRANSTESTSUPPORT_H
+
+// The transaction pages on a world with accounts and budgets: transactions
+// made to order, opened through the real entry editor and viewer, the modal
+// windows answered in turn.
+#include "LibDate/date/hvlocale.h"
+#include "LibGui/qt/hvcomboboxqt.h"
+#include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
+#include "LibVezaz/qt/finance/hvdtranseditqt.h"
+#include "LibVezaz/qt/hvdentryeditqt.h"
+#include "LibVezaz/vezaz/finance/hvdaccount.h"
+#include "LibVezaz/vezaz/finance/hvdbudget.h"
+#include "LibVezaz/vezaz/finance/hvdtransaction.h"
+#include "LibVezaz/vezaz/finance/hvfinancemgr.h"
+
+#include <QSignalBlocker>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fintrans {
+
+using calrecord::Answer;
+using calrecord::field;
+using calrecord::type_into;
+
+typedef std::vector<std::pair<std::string, int>> Items;
+
+// The (text, id) items of a combo, in order.
+// The (text, id) items of a combo, in order; the current item stays.
+inline Items items_of(HVComboBoxQt* combo) {
+    const QSignalBlocker blocker(combo);
+    const int current = combo->currentIndex();
+    Items items;
+    for (int i = 0; i < combo->count(); ++i) {
+        combo->setCurrentIndex(i);
+        items.emplace_back(combo->itemText(i).toStdString(), combo->current_id().m_id);
+    }
+    combo->setCurrentIndex(current);
+    return items;
+}
+
+// Holds the money format at "$", "." and "," while it lives.
+class DollarLocale {
+public:
+    DollarLocale()
+        : m_point(HVLocale::instance()->decimal_point()),
+          m_group(HVLocale::instance()->group_separator()),
+          m_symbol(HVLocale::instance()->currency()) {
+        HVLocale::instance()->set_decimal_point(".");
+        HVLocale::instance()->set_group_separator(",");
+        HVLocale::instance()->set_currency("$");
+    }
+    ~DollarLocale() {
+        HVLocale::instance()->set_decimal_point(m_point);
+        HVLocale::instance()->set_group_separator(m_group);
+        HVLocale::instance()->set_currency(m_symbol);
+    }
+    DollarLocale(const DollarLocale&) = delete;
+    DollarLocale& operator=(const DollarLocale&) = delete;
+
+private:
+    std::string m_point;
+    std::string m_group;
+    std::string m_symbol;
+};
+
+// "Now" an hour after the world's while it lives.
+class HourLater {
+public:
+    HourLater() : m_clock(calworld::default_now()) {
+        m_clock.advance_seconds(3600);
+        HVDateClock::install(&m_clock);
+    }
+    ~HourLater() { HVDateClock::install(nullptr); }
+    HourLater(const HourLater&) = delete;
+    HourLater& operator=(const HourLater&) = delete;
+
+private:
+    HVFixedClock m_clock;
+};
+
+typedef std::function<void(HVDEntryEditQt*, HVDTransEditQt*)> PageSteps;
+
+class TransTest : public calrecord::RecordTest {
+protected:
+    HVFinanceMgr& finance() { return *world.vezaz().finance_mgr(); }
+
+    int add_account(const std::string& name, bool closed = false) {
+        HVDAccount* account = nullptr;
+        EXPECT_EQ(finance().create_account(account), HVErrC_ok);
+        account->set_name(name);
+        account->set_closed(closed);
+        return account->id();
+    }
+    int add_budget(const std::string& name, bool closed = false) {
+        HVDBudget* budget = nullptr;
+        EXPECT_EQ(finance().create_budget(budget), HVErrC_ok);
+        budget->set_name(name);
+        budget->set_closed(closed);
+        return budget->id();
+    }
+    // An expense by default, on the two ids of its type's shown sides.
+    HVDTransaction* add_transaction(int type, int first, int second, double amount = 12.5,
+                                    const std::string& details = "Groceries") {
+        HVDTransaction* t = nullptr;
+        EXPECT_EQ(finance().create_transaction(t, type), HVErrC_ok);
+        t->set_summary(details);
+        t->set_amount(amount);
+        t->set_time(HVDateSlot::from_date(at(3, 10, 9, 30)));
+        switch (type) {
+        case 'E': t->set_from_account(first); t->set_from_budget(second); break;
+        case 'I': t->set_to_account(first); t->set_to_budget(second); break;
+        case 'A': t->set_from_account(first); t->set_to_account(second); break;
+        case 'B': t->set_from_budget(first); t->set_to_budget(second); break;
+        default: break;
+        }
+        return t;
+    }
+
+    // Opens the transaction in the entry editor and runs the steps on its page.
+    int open_page(int id, const PageSteps& steps, std::vector<Answer> more = {}) {
+        std::vector<Answer> answers{[steps](QWidget* modal) {
+            auto* editor = qobject_cast<HVDEntryEditQt*>(modal);
+            ASSERT_NE(editor, nullptr);
+            auto* page = editor->findChild<HVDTransEditQt*>();
+            ASSERT_NE(page, nullptr);
+            steps(editor, page);
+        }};
+        answers.insert(answers.end(), more.begin(), more.end());
+        return run([&](const HVSlotQt& callback) {
+            return HVDEntryEditQt::edit_entry(&world.vezaz(), id, false, callback, &caller);
+        }, answers);
+    }
+
+    static HVComboBoxQt* combo(QWidget* page, const char* name) { return page->findChild<HVComboBoxQt*>(name); }
+    static QPushButton* mark(QWidget* page, const char* name) { return page->findChild<QPushButton*>(name); }
+    static std::string label(QWidget* page, const char* name) {
+        return page->findChild<QLabel*>(name)->text().toStdString();
+    }
+    static void ok(QWidget* page) { QMetaObject::invokeMethod(page, "ok_pressed"); }
+    static void cancel(QWidget* page) { QMetaObject::invokeMethod(page, "cancel_pressed"); }
+
+    DollarLocale m_dollars;
+};
+
+}  // namespace fintrans
+
+#endif
