@@ -26,9 +26,9 @@ std::vector<HVDRecord*> live_records(caltest::CalWorld& world) {
 }
 
 HVDRecord* add(caltest::CalWorld& world, const HVDate& date, const HVDMeal* meal, int inputId,
-               const HVDInput* oneOff = nullptr) {
+               const HVDInput* oneOff = nullptr, bool planned = false) {
     HVDBObject* record = nullptr;
-    EXPECT_EQ(world.manager().add_record(date, meal->id(), inputId, false, oneOff, record), HVErrC_ok);
+    EXPECT_EQ(world.manager().add_record(date, meal->id(), inputId, planned, oneOff, record), HVErrC_ok);
     return dynamic_cast<HVDRecord*>(record);
 }
 
@@ -50,6 +50,23 @@ TEST(CalAddRecord, TheSameFoodTwiceOnAPastDayIsOneRecordOfTwoServes) {
     HVDRecord* after = add(world, utc(2026, 3, 2), lunch, apple->id());
     EXPECT_NE(after, first) << "a deleted record is never raised";
     EXPECT_EQ(first->quantity(), 2);
+}
+
+TEST(CalAddRecord, APlanAndWhatWasEatenStayRecordsOfTheirOwn) {
+    caltest::CalClock clock(kNow);
+    caltest::CalWorld world;
+    const HVDMeal* lunch = world.meal("Lunch", 12);
+    const HVDInput* apple = world.input(true, {});
+    HVDRecord* plan = add(world, utc(2026, 3, 2), lunch, apple->id(), nullptr, true);
+    ASSERT_NE(plan, nullptr);
+    HVDRecord* eaten = add(world, utc(2026, 3, 2), lunch, apple->id());
+    ASSERT_NE(eaten, nullptr);
+    EXPECT_NE(eaten, plan);
+    EXPECT_FALSE(eaten->is_planned());
+    EXPECT_TRUE(plan->is_planned());
+    EXPECT_EQ(plan->quantity(), 1) << "the plan keeps its serves";
+    EXPECT_EQ(add(world, utc(2026, 3, 2), lunch, apple->id(), nullptr, true), plan) << "a second plan raises the first";
+    EXPECT_EQ(live_records(world).size(), 2u);
 }
 
 TEST(CalAddRecord, AOneOffFoodIsAlwaysARecordOfItsOwn) {

@@ -25,13 +25,16 @@ bool counts_kind(const HVDCalTarget& target, const HVDInput& input, const char* 
 
 // The first live record of the stored input in the meal at exactly that time.
 // A record with its own copy of an input is never raised: its figures are its own.
-HVDRecord* same_record(const HVDBContainer<HVDRecord>& records, const HVDate& time, int mealId, int inputId) {
+// A plan is never raised by what was eaten, nor the other way round: the
+// serves would land on the wrong side of the day's totals.
+HVDRecord* same_record(const HVDBContainer<HVDRecord>& records, const HVDate& time, int mealId, int inputId,
+                       bool planned) {
     for (int i = 0; i < records.size(); ++i) {
         HVDRecord* record = records.at(i);
         if (!cal_is_live(record) || record->one_off_input() != nullptr) continue;
         const HVDateSlot& slot = record->time();
         if (slot.m_start == time && slot.m_end == time && record->meal_id() == mealId &&
-            record->input_id() == inputId)
+            record->input_id() == inputId && record->is_planned() == planned)
             return record;
     }
     return nullptr;
@@ -81,7 +84,7 @@ int HVCalMgr::add_record(const HVDate& date, int mealId, int inputId, bool plann
     const HVDate now = HVDate::now();
     const HVDate time = meal->is_time_now() && !(date < now.start_of_day()) ? now : date.start_of_day() + meal->time();
 
-    HVDRecord* added = oneOff == nullptr && inputId >= 0 ? same_record(m_calData->m_records, time, mealId, inputId)
+    HVDRecord* added = oneOff == nullptr && inputId >= 0 ? same_record(m_calData->m_records, time, mealId, inputId, planned)
                                                          : nullptr;
     const bool created = added == nullptr;
     if (created) {

@@ -11,7 +11,6 @@
 #include "LibVezaz/vezaz/cal/hvnuttab.h"
 
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QThread>
 #include <QUrl>
 
@@ -79,31 +78,6 @@ inline ModalAnswerer::Answer choose(const char* name) {
     return [=](QWidget* dialog) { click_row(tree_of(dialog), row_named(tree_of(dialog), name)); };
 }
 
-// Runs the steps in the first dialog of the class once it has finished opening:
-// connected when it shows, before its opening timer can have fired.
-template <class Dialog>
-class OpenWatcher : public QObject {
-public:
-    explicit OpenWatcher(const std::function<void(Dialog*)>& steps) : m_steps(steps) {
-        qApp->installEventFilter(this);
-    }
-    ~OpenWatcher() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* object, QEvent* event) override {
-        auto* dialog = event->type() == QEvent::Show && !m_seen ? qobject_cast<Dialog*>(object) : nullptr;
-        if (dialog != nullptr) {
-            m_seen = true;
-            const std::function<void(Dialog*)> steps = m_steps;
-            QObject::connect(dialog, &HVDialogQt::finish_opening100, dialog, [dialog, steps] { steps(dialog); },
-                             Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void(Dialog*)> m_steps;
-    bool m_seen = false;
-};
-
 // The URLs handed to the desktop while it lives.
 class UrlRecorder : public HVUrlOpener {
 public:
@@ -160,7 +134,7 @@ protected:
     template <class Dialog>
     int run(const std::function<int()>& open, const std::function<void(Dialog*)>& steps,
             const std::vector<ModalAnswerer::Answer>& more = {}) {
-        OpenWatcher<Dialog> watcher(steps);
+        inputedit::OpenWatcher<Dialog> watcher(steps);
         // The dialog itself is driven by the steps.
         std::vector<ModalAnswerer::Answer> answers{[](QWidget*) {}};
         answers.insert(answers.end(), more.begin(), more.end());

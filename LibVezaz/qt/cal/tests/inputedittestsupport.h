@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidgetItem>
@@ -197,6 +198,31 @@ private:
     std::vector<QPointer<QWidget>> m_answered;
 };
 
+// Runs the steps in the first dialog of the class once it has finished opening:
+// connected when it shows, before its opening timer can have fired.
+template <class Dialog>
+class OpenWatcher : public QObject {
+public:
+    explicit OpenWatcher(const std::function<void(Dialog*)>& steps) : m_steps(steps) {
+        qApp->installEventFilter(this);
+    }
+    ~OpenWatcher() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* dialog = event->type() == QEvent::Show && !m_seen ? qobject_cast<Dialog*>(object) : nullptr;
+        if (dialog != nullptr) {
+            m_seen = true;
+            const std::function<void(Dialog*)> steps = m_steps;
+            QObject::connect(dialog, &HVDialogQt::finish_opening100, dialog, [dialog, steps] { steps(dialog); },
+                             Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(Dialog*)> m_steps;
+    bool m_seen = false;
+};
+
 // How the editor is opened: the flags of HVDInputEditQt::open.
 struct Opening {
     bool isNew = false;
@@ -223,15 +249,9 @@ protected:
     int run(int inputId, const Steps& steps, const std::vector<ModalAnswerer::Answer>& more = {},
             Opening how = Opening()) {
         // The steps start once the editor has finished opening (and redrawn itself).
-        std::vector<ModalAnswerer::Answer> answers{[steps](QWidget* modal) {
-            auto* editor = qobject_cast<HVDInputEditQt*>(modal);
-            ASSERT_NE(editor, nullptr);
-            auto once = std::make_shared<QMetaObject::Connection>();
-            *once = QObject::connect(editor, &HVDialogQt::finish_opening100, editor, [editor, steps, once] {
-                QObject::disconnect(*once);
-                steps(editor);
-            }, Qt::QueuedConnection);
-        }};
+        OpenWatcher<HVDInputEditQt> watcher(steps);
+        // The editor itself is driven by the steps.
+        std::vector<ModalAnswerer::Answer> answers{[](QWidget*) {}};
         answers.insert(answers.end(), more.begin(), more.end());
         PromptAnswerer answerer(answers);
         closed.setValue(-99);
