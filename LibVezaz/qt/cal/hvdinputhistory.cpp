@@ -16,7 +16,7 @@
 #include "LibMarkup/markup/hvmarkuppage.h"
 #include "LibMarkup/markup/hvmarkupparagraph.h"
 #include "LibMarkup/markup/hvmarkuptable.h"
-#include "LibVezaz/qt/cal/hvdcaldialogqt.h"
+#include "LibVezaz/qt/cal/hvcaldialogrun.h"
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
@@ -101,8 +101,9 @@ HVDInputHistory::~HVDInputHistory() = default;
 int HVDInputHistory::open(HVVezaz* db, int id, HVSlotQt* callback, QWidget* parent) {
     const std::unique_ptr<HVSlotQt> owned(callback);
     if (db == nullptr) return report_error(HVErrC_Assert, HV_LOCATION, "Assertion Failed: db != nullptr");
-    const auto make = [&] { return new HVDInputHistory(db, id, parent); };
-    if (is_error(HVDCalDialogQt::run(make, owned.get()))) return trace_error(HV_LOCATION);
+    auto* dialog = new HVDInputHistory(db, id, parent);
+    if (is_error(run_cal_dialog(dialog, [] { return HVErrC_ok; }, owned ? *owned : HVSlotQt())))
+        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -14,7 +14,7 @@
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvscrollareaqt.h"
 #include "LibGui/qt/hvslotqt.h"
-#include "LibVezaz/qt/cal/hvdcaldialogqt.h"
+#include "LibVezaz/qt/cal/hvcaldialogrun.h"
 #include "LibVezaz/qt/cal/hvdinputhistory.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
@@ -60,8 +60,8 @@ int HVDValueEditQt::open(HVVezaz* db, HVDRecord* record, HVDInput* oneOff, bool 
                          QWidget* parent) {
     if (db == nullptr || record == nullptr || oneOff == nullptr)
         return report_error(HVErrC_Assert, HV_LOCATION, "Assertion Failed: oneOff != nullptr");
-    const auto make = [&] { return new HVDValueEditQt(db, record, oneOff, newRecord, parent); };
-    if (is_error(HVDCalDialogQt::run(make, &callback))) return trace_error(HV_LOCATION);
+    auto* dialog = new HVDValueEditQt(db, record, oneOff, newRecord, parent);
+    if (is_error(run_cal_dialog(dialog, [] { return HVErrC_ok; }, callback))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
