@@ -2,28 +2,28 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvdialogqt.h"
+#include "LibGui/qt/hvslotqt.h"
+#include "LibVezaz/qt/cal/hvcaldialogrun.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
-#include <QPointer>
+namespace {
+
+// An editor that did not run to its close leaves its record unlocked.
+void release_record(HVVezaz* vezaz, int recordId) {
+    HVDBObject* record = vezaz->find_object(recordId);
+    if (record && record->is_locked()) vezaz->cancel_edit(recordId);
+}
+
+}  // namespace
 
 int run_cal_record_editor(HVVezaz* vezaz, int recordId, const std::function<HVDialogQt*()>& make) {
-    QPointer<HVDialogQt> dialog;
     try {
         HVAnimatedQt::push_open_mode(0);
-        dialog = make();
-        const int status = HVDialogQt::run_dialog(dialog);
-        if (dialog && !dialog->is_closing()) throw status;
+        if (!is_error(run_cal_dialog(make(), [] { return HVErrC_ok; }, HVSlotQt()))) return HVErrC_ok;
     } catch (...) {
-        HVDBObject* record = vezaz->find_object(recordId);
-        if (record && record->is_locked()) vezaz->cancel_edit(recordId);
-        delete dialog.data();
-        try {
-            throw;
-        } catch (int) {
-            return trace_error(HV_LOCATION);
-        } catch (...) {
-            rethrow_traced_error(HV_LOCATION);
-        }
+        release_record(vezaz, recordId);
+        rethrow_traced_error(HV_LOCATION);
     }
-    return HVErrC_ok;
+    release_record(vezaz, recordId);
+    return trace_error(HV_LOCATION);
 }
