@@ -11,6 +11,10 @@ if(HV_CCACHE)
         CCACHE_NOHASHDIR=1 ${HV_CCACHE})
 endif()
 
+# Paths inside objects and precompiled headers (debug information, __FILE__) are
+# written relative to the checkout, so a clone in another folder gets ccache hits.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
 set(HV_WARNINGS -Wall -Wextra -Werror=format-security -Wformat=2)
 
 if(HV_SANITIZE)
