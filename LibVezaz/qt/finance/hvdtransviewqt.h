@@ -40,7 +40,6 @@ public:
     int set_entry(HVVezaz* database, HVDTransaction* transaction, int flag, int count, QObject* owner);
     // The account or budget from whose side every page shown from now on clears.
     static void set_account_id(int id);
-    static int account_id() { return m_accountID; }
 
     // The shown transaction, null when there is none or it is gone.
     HVDTransaction* transaction() const;
