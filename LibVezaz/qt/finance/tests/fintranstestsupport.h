@@ -6,13 +6,18 @@
 // windows answered in turn.
 #include "LibDate/date/hvlocale.h"
 #include "LibGui/qt/hvcomboboxqt.h"
+#include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
 #include "LibVezaz/qt/finance/hvdtranseditqt.h"
+#include "LibVezaz/qt/finance/hvdtransviewqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
+#include "LibVezaz/qt/hvdentryviewqt.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
+
+#include "tests/support/hometestsupport.h"
 
 #include <QSignalBlocker>
 
@@ -23,12 +28,12 @@
 namespace fintrans {
 
 using calrecord::Answer;
+using calrecord::button;
 using calrecord::field;
 using calrecord::type_into;
 
 typedef std::vector<std::pair<std::string, int>> Items;
 
-// The (text, id) items of a combo, in order.
 // The (text, id) items of a combo, in order; the current item stays.
 inline Items items_of(HVComboBoxQt* combo) {
     const QSignalBlocker blocker(combo);
@@ -88,6 +93,12 @@ class TransTest : public calrecord::RecordTest {
 protected:
     HVFinanceMgr& finance() { return *world.vezaz().finance_mgr(); }
 
+    // Saves the world into a file of its own, so that labelled steps reach its
+    // session and can be undone.
+    void keep_in_file() {
+        ASSERT_EQ(world.vezaz().save_as(hvtest::fresh_dir("fintrans") + "/Finance.hvprayer", false), HVErrC_ok);
+    }
+
     int add_account(const std::string& name, bool closed = false) {
         HVDAccount* account = nullptr;
         EXPECT_EQ(finance().create_account(account), HVErrC_ok);
@@ -144,6 +155,74 @@ protected:
     static void cancel(QWidget* page) { QMetaObject::invokeMethod(page, "cancel_pressed"); }
 
     DollarLocale m_dollars;
+};
+
+// What the transaction view offers: edit and delete enabled or not, the other
+// four shown or not.
+struct Offered {
+    bool edit, remove, clear, unclear, estimate, paid;
+    bool operator==(const Offered& o) const {
+        return edit == o.edit && remove == o.remove && clear == o.clear && unclear == o.unclear &&
+               estimate == o.estimate && paid == o.paid;
+    }
+};
+inline std::ostream& operator<<(std::ostream& out, const Offered& o) {
+    return out << "edit " << o.edit << " delete " << o.remove << " clear " << o.clear << " unclear " << o.unclear
+               << " estimate " << o.estimate << " paid " << o.paid;
+}
+
+// The button tips of the transaction view.
+const char kEditTip[] = "Edit this transaction.";
+const char kDeleteTip[] = "Delete this transaction.";
+const char kClearTip[] = "Clear the transaction.";
+const char kUnclearTip[] = "Un-Clear the transaction.";
+const char kEstimateTip[] = "Mark as not an estimate.";
+const char kPaidTip[] = "Mark as paid.";
+
+// The real entry viewer in the calling window, showing transactions as the
+// finance windows do; the side the view clears from starts unset.
+class TransViewTest : public TransTest {
+protected:
+    TransViewTest() : view(&caller) {
+        HVDTransViewQt::set_account_id(-1);
+        view.resize(600, 700);
+        view.show();
+    }
+    ~TransViewTest() override { HVDTransViewQt::set_account_id(-1); }
+
+    // Shows the transaction in the viewer; the page it is shown in.
+    HVDTransViewQt* show(const HVDTransaction* t) {
+        EXPECT_EQ(view.set_entry(&world.vezaz(), HVId(t->id(), -1, -1), false), HVErrC_ok);
+        return qobject_cast<HVDTransViewQt*>(view.current_page());
+    }
+    static Offered offered(HVDTransViewQt* page) {
+        const auto shown = [page](const char* tip) { return button(page, tip)->isVisibleTo(page); };
+        return {button(page, kEditTip)->isEnabled(), button(page, kDeleteTip)->isEnabled(), shown(kClearTip),
+                shown(kUnclearTip), shown(kEstimateTip), shown(kPaidTip)};
+    }
+    // Clicks the page's button, answering the windows it opens in turn.
+    void press(HVDTransViewQt* page, const char* tip, const std::vector<Answer>& answers = {}) {
+        QPushButton* pressed = button(page, tip);
+        ASSERT_NE(pressed, nullptr);
+        run([pressed](const HVSlotQt&) {
+            QTest::mouseClick(pressed, Qt::LeftButton);
+            // The answers to its questions come queued, and may open more windows.
+            hvguitest::deliver_answers();
+            return HVErrC_ok;
+        }, answers);
+    }
+    // The viewer's command on its page, answering the windows it opens in turn.
+    int command(int action, const std::vector<Answer>& answers = {}) {
+        int status = HVErrC_ok;
+        run([&](const HVSlotQt&) {
+            status = view.page_command(action);
+            hvguitest::deliver_answers();
+            return HVErrC_ok;
+        }, answers);
+        return status;
+    }
+
+    HVDEntryViewQt view;
 };
 
 }  // namespace fintrans

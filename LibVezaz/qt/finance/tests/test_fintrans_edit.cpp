@@ -193,6 +193,7 @@ TEST_F(TransPage, OkRefusesInOrderWithItsFourMessages) {
 }
 
 TEST_F(TransPage, OkCommitsOneEditThenTheSpacesOnlyDetailsAreEmpty) {
+    keep_in_file();
     HVDTransaction* t = add_transaction('E', bank, food);
     ASSERT_EQ(open_page(t->id(),
                         [&](HVDEntryEditQt*, HVDTransEditQt* page) {
@@ -204,6 +205,7 @@ TEST_F(TransPage, OkCommitsOneEditThenTheSpacesOnlyDetailsAreEmpty) {
     EXPECT_EQ(result, HVErrC_ok);
     EXPECT_EQ(t->summary(), "");
     EXPECT_EQ(t->amount(), 0);
+    EXPECT_EQ(world.vezaz().undo_label(), "Edit Transaction");
     EXPECT_FALSE(world.vezaz().any_object_locked());
 }
 
