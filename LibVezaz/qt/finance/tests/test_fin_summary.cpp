@@ -209,7 +209,9 @@ TEST_F(FinSummaryMonths, EachSelectedRowDrawsOneLineAndAnEmptiedSelectionKeepsTh
     EXPECT_EQ(graph_lines(summary.get()), Texts{"Bank"});
     click_row(row_of("TOTAL"), Qt::ControlModifier);
     EXPECT_EQ(drawn(), (Texts{"Bank", "TOTAL"}));
+    QSignalSpy sent(result(), &HVQueryResultQt::rowSelected);
     table()->clearSelection();
+    EXPECT_EQ(sent.count(), 0);
     EXPECT_EQ(drawn(), (Texts{"Bank", "TOTAL"}));
     ASSERT_EQ(summary->build_summary(), HVErrC_ok);
     EXPECT_TRUE(graph_lines(summary.get()).empty());
@@ -308,6 +310,7 @@ struct Grouping {
     std::vector<std::pair<std::string, double>> accounts;
     Texts headers;
     std::vector<std::pair<std::string, std::string>> lastCells;
+    const char* group;  // the one group row, null for none
 };
 
 class FinSummaryGroups : public FinSummary, public ::testing::WithParamInterface<Grouping> {};
@@ -319,6 +322,7 @@ TEST_P(FinSummaryGroups, AggregateAddsGroupRowsAboveTheirMembersAndTotalStaysLas
     EXPECT_EQ(headers(), GetParam().headers);
     for (const auto& cell : GetParam().lastCells) EXPECT_EQ(last_cell(cell.first), cell.second) << cell.first;
     EXPECT_EQ(result()->first_row_id(row_of("TOTAL")), world.vezaz().id());
+    if (GetParam().group != nullptr) EXPECT_EQ(result()->first_row_id(row_of(GetParam().group)), -10);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -327,13 +331,17 @@ INSTANTIATE_TEST_SUITE_P(
         Grouping{"colon",
                  {{"Car:Fuel", 10}, {"Car:Insurance", 20}, {"Food", 5}},
                  {"Car:", "Car:Fuel", "Car:Insurance", "Food", "TOTAL"},
-                 {{"Car:", "$30.00"}, {"TOTAL", "$35.00"}}},
+                 {{"Car:", "$30.00"}, {"TOTAL", "$35.00"}},
+                 "Car:"},
         Grouping{"blank", {{"Bank Main", 1}, {"Bank Spare", 2}}, {"Bank ", "Bank Main", "Bank Spare", "TOTAL"},
-                 {{"Bank ", "$3.00"}}},
+                 {{"Bank ", "$3.00"}},
+                 "Bank "},
         Grouping{"accent", {{"Caf\xc3\xa9 A", 1}, {"Caf\xc3\xa9 B", 2}},
-                 {"Caf\xc3\xa9 ", "Caf\xc3\xa9 A", "Caf\xc3\xa9 B", "TOTAL"}, {{"Caf\xc3\xa9 ", "$3.00"}}},
+                 {"Caf\xc3\xa9 ", "Caf\xc3\xa9 A", "Caf\xc3\xa9 B", "TOTAL"}, {{"Caf\xc3\xa9 ", "$3.00"}},
+                 "Caf\xc3\xa9 "},
         Grouping{"non-ASCII first", {{"\xc3\x89pargne", 4}, {"Bank", 1}}, {"Bank", "\xc3\x89pargne", "TOTAL"},
-                 {{"TOTAL", "$5.00"}}}),
+                 {{"TOTAL", "$5.00"}},
+                 nullptr}),
     [](const ::testing::TestParamInfo<Grouping>& info) {
         std::string name = info.param.name;
         std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
