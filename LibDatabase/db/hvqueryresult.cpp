@@ -26,9 +26,10 @@ bool begins_with(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// A byte of 128 or more is part of a UTF-8 letter: a prefix never ends inside one.
 bool ends_group_prefix(char c) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    return !std::isalpha(byte) && !std::isdigit(byte);
+    return byte < 128 && !std::isalpha(byte) && !std::isdigit(byte);
 }
 
 }  // namespace
@@ -200,6 +201,49 @@ void HVQueryResult::add_group_row(const std::string& prefix, int groupId, int fi
             if (begins_with(row_label(j), prefix)) sum += cell_value(column, j);
         set_result_cell(format_number(sum, numberFormat), column, row);
     }
+}
+
+int HVQueryResult::first_row_id(int row) const {
+    const HVQueryId* ids = row_ids(row);
+    return ids != nullptr && ids->count() > 0 ? ids->id_at(0).m_id : -1;
+}
+
+void HVQueryResult::sort_rows_keeping_last(int column, int lastId) {
+    if (column < -1 || column >= column_count()) return;
+    const int rows = std::min(row_count(), row_id_count());
+    std::vector<int> order(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row) order[static_cast<size_t>(row)] = row;
+    auto key = [&](int row) -> const std::string& { return column < 0 ? row_header(row).m_text : cell(column, row).m_text; };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const bool aLast = first_row_id(a) == lastId;
+        const bool bLast = first_row_id(b) == lastId;
+        if (aLast != bLast) return bLast;
+        // Unsigned bytes, as the table sorts.
+        return key(a).compare(key(b)) < 0;
+    });
+    move_rows(order);
+}
+
+// order[i] is the row that goes to place i; table rows and id lists move together.
+void HVQueryResult::move_rows(const std::vector<int>& order) {
+    const size_t rows = order.size();
+    std::vector<int> placeOf(rows);
+    std::vector<int> rowAt(rows);
+    for (size_t i = 0; i < rows; ++i) placeOf[i] = rowAt[i] = static_cast<int>(i);
+    std::vector<HVQueryId*> ids;
+    for (size_t i = 0; i < rows; ++i) ids.push_back(m_id.take_at(0));
+    for (size_t i = 0; i < rows; ++i) {
+        const int wanted = order[i];
+        const int from = placeOf[static_cast<size_t>(wanted)];
+        if (from == static_cast<int>(i)) continue;
+        swap_rows(static_cast<int>(i), from);
+        const int displaced = rowAt[i];
+        rowAt[static_cast<size_t>(from)] = displaced;
+        placeOf[static_cast<size_t>(displaced)] = from;
+        rowAt[i] = wanted;
+        placeOf[static_cast<size_t>(wanted)] = static_cast<int>(i);
+    }
+    for (size_t i = 0; i < rows; ++i) m_id.insert_at(static_cast<int>(i), ids[static_cast<size_t>(order[i])]);
 }
 
 std::ostream& HVQueryResult::dump(std::ostream& out, int indent) const {

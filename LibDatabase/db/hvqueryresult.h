@@ -46,6 +46,12 @@ public:
     // total row for every group of row labels sharing a prefix that ends at a
     // character other than a letter or digit.
     int summarise(int mode, int firstColumn, const std::string& numberFormat);
+    // The rows in the table's sort order by the column (-1: the row headers),
+    // each keeping its ids; the rows whose first id is lastId (a totals row)
+    // follow all others.
+    void sort_rows_keeping_last(int column, int lastId);
+    // The first record id of the row, -1 when it has none.
+    int first_row_id(int row) const;
 
     HVQueryResult(const HVQueryResult&) = delete;
     HVQueryResult& operator=(const HVQueryResult&) = delete;
@@ -57,6 +63,7 @@ private:
     void add_group_row(const std::string& prefix, int groupId, int firstColumn, const std::string& numberFormat);
     void cumulate(int firstColumn, const std::string& numberFormat);
     void set_result_cell(const std::string& text, int column, int row);
+    void move_rows(const std::vector<int>& order);
 
     HVPtrArray<HVQueryField> m_field;
     HVPtrArray<HVQueryId> m_id;

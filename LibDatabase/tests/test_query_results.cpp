@@ -89,6 +89,49 @@ TEST_F(QueryResults, GroupRowsFollowTheSortedPrefixesWithoutRowHeaders) {
     EXPECT_EQ(apart.row_id_count(), 2);
 }
 
+// A byte of 128 or more belongs to its word: no group ends inside the "é".
+TEST_F(QueryResults, GroupPrefixesNeverCutAMultiByteLetter) {
+    struct Case {
+        std::vector<std::string> labels;
+        std::vector<std::string> groups;
+    } const cases[] = {
+        {{"Caf\xc3\xa9 A", "Caf\xc3\xa9 B"}, {"Caf\xc3\xa9 "}},
+        {{"\xc3\x89pargne", "\xc3\x89tude"}, {}},
+        {{"Bank Main", "Bank Spare", "Food"}, {"Bank "}},
+    };
+    for (const Case& c : cases) {
+        HVQueryResult result;
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string& label : c.labels) rows.push_back({label, "1"});
+        fill(result, {"Label", "Amount"}, rows);
+        result.finish_layout();
+        result.summarise(1, 0, kWhole);
+        std::vector<std::string> groups;
+        for (int row = static_cast<int>(c.labels.size()); row < result.row_id_count(); ++row)
+            groups.push_back(result.row_header(row).m_text);
+        EXPECT_EQ(groups, c.groups) << c.labels.front();
+    }
+}
+
+TEST_F(QueryResults, SortingKeepsEachRowsIdsAndPutsTheGivenRowLast) {
+    HVQueryResult result;
+    fill(result, {"Label", "Amount"},
+         {{"Rent", "1"}, {"TOTAL", "9"}, {"\xc3\x89pargne", "2"}, {"Car", "3"}, {"Car", "4"}});
+    result.finish_layout();
+    result.sort_rows_keeping_last(-1, 2);
+    std::vector<std::string> labels;
+    std::vector<int> ids;
+    for (int row = 0; row < result.row_id_count(); ++row) {
+        labels.push_back(result.row_header(row).m_text + "=" + result.cell(0, row).m_text);
+        ids.push_back(result.first_row_id(row));
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Car=3", "Car=4", "Rent=1", "\xc3\x89pargne=2", "TOTAL=9"}));
+    EXPECT_EQ(ids, (std::vector<int>{4, 5, 1, 3, 2}));
+    result.sort_rows_keeping_last(1, 2);
+    EXPECT_EQ(result.first_row_id(0), 4) << "a column beyond the last changes nothing";
+    EXPECT_EQ(result.first_row_id(9), -1);
+}
+
 TEST_F(QueryResults, TotalRowSumsEveryColumnUnderItsLabel) {
     HVQueryResult result;
     fill(result, {"Name", "Amount", "Count"}, {{"a", "1.5", "2"}, {"b", "2.5", "x"}});

@@ -19,7 +19,13 @@
 
 #include "tests/support/hometestsupport.h"
 
+#include <QGraphicsLineItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsView>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 #include <string>
 #include <utility>
@@ -45,6 +51,26 @@ inline Items items_of(HVComboBoxQt* combo) {
     }
     combo->setCurrentIndex(current);
     return items;
+}
+
+// The names of the lines a graph panel's scene holds, top to bottom: its
+// legend, each name 30 pixels right of and 10 above its 20-pixel stroke.
+inline std::vector<std::string> graph_lines(QWidget* panel) {
+    QGraphicsScene* scene = panel->findChild<QGraphicsView*>("graph")->scene();
+    std::vector<QPointF> strokes;
+    for (QGraphicsItem* item : scene->items())
+        if (auto* line = qgraphicsitem_cast<QGraphicsLineItem*>(item))
+            if (line->line().dy() == 0 && line->line().dx() == 20)
+                strokes.push_back(line->line().p1() + QPointF(30, -10));
+    std::vector<std::pair<double, std::string>> found;
+    for (QGraphicsItem* item : scene->items())
+        if (auto* text = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(item))
+            if (std::find(strokes.begin(), strokes.end(), text->pos()) != strokes.end())
+                found.emplace_back(text->pos().y(), text->text().toStdString());
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> names;
+    for (const auto& each : found) names.push_back(each.second);
+    return names;
 }
 
 // Holds the money format at "$", "." and "," while it lives.
@@ -115,12 +141,12 @@ protected:
     }
     // An expense by default, on the two ids of its type's shown sides.
     HVDTransaction* add_transaction(int type, int first, int second, double amount = 12.5,
-                                    const std::string& details = "Groceries") {
+                                    const std::string& details = "Groceries", const HVDate& when = at(3, 10, 9, 30)) {
         HVDTransaction* t = nullptr;
         EXPECT_EQ(finance().create_transaction(t, type), HVErrC_ok);
         t->set_summary(details);
         t->set_amount(amount);
-        t->set_time(HVDateSlot::from_date(at(3, 10, 9, 30)));
+        t->set_time(HVDateSlot::from_date(when));
         switch (type) {
         case 'E': t->set_from_account(first); t->set_from_budget(second); break;
         case 'I': t->set_to_account(first); t->set_to_budget(second); break;
