@@ -4,6 +4,7 @@
 // platform.
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "bench/benchmain.h"
+#include "bench/benchviews.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -12,7 +13,6 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -110,46 +110,19 @@ void select_ids(HVTreeWidgetQt* list, const std::unordered_set<int>& ids) {
     for (int id : ids) list->m_selectedIds.append(HVId(id, -1, -1));
 }
 
-// The number of pages painted.
-int scroll_through(QAbstractItemView* list) {
-    QScrollBar* bar = list->verticalScrollBar();
-    int pages = 0;
-    for (int value = 0;; value += bar->pageStep()) {
-        bar->setValue(value);
-        list->viewport()->repaint();
-        ++pages;
-        if (value >= bar->maximum()) break;
-    }
-    return pages;
-}
-
 void BM_TreeListFill(benchmark::State& state) {
     const std::vector<Row> rows = make_rows(static_cast<int>(state.range(0)));
     const std::unordered_set<int> ids = selected_ids(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto window = std::make_unique<TreeWindow>();
-        select_ids(window->list, ids);
-        state.ResumeTiming();
-        fill(window->list, rows);
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-    }
+    benchviews::time_new_fill<TreeWindow>(
+        state, [&](TreeWindow& window) { select_ids(window.list, ids); },
+        [&](TreeWindow& window) { fill(window.list, rows); });
 }
 
 void BM_PlainFill(benchmark::State& state) {
     const std::vector<Row> rows = make_rows(static_cast<int>(state.range(0)));
     const std::unordered_set<int> ids = selected_ids(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto window = std::make_unique<PlainWindow>();
-        state.ResumeTiming();
-        fill(window->list, rows, ids);
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-    }
+    benchviews::time_new_fill<PlainWindow>(
+        state, [](PlainWindow&) {}, [&](PlainWindow& window) { fill(window.list, rows, ids); });
 }
 
 void BM_TreeListRefill(benchmark::State& state) {
@@ -176,7 +149,7 @@ void BM_TreeListScroll(benchmark::State& state) {
     select_ids(window.list, selected_ids(static_cast<int>(state.range(0))));
     fill(window.list, make_rows(static_cast<int>(state.range(0))));
     int pages = 0;
-    for (auto _ : state) pages = scroll_through(window.list);
+    for (auto _ : state) pages = benchviews::scroll_through(window.list);
     state.counters["pages"] = pages;
 }
 
@@ -188,7 +161,7 @@ void BM_PlainScroll(benchmark::State& state) {
     fill(window.list, rows, selected_ids(static_cast<int>(state.range(0))));
     match_columns(sized.list, window.list);
     int pages = 0;
-    for (auto _ : state) pages = scroll_through(window.list);
+    for (auto _ : state) pages = benchviews::scroll_through(window.list);
     state.counters["pages"] = pages;
 }
 

@@ -288,6 +288,7 @@ int main(int argc, char** argv) {
         draw_calorie_home,
         draw_calorie_chooser,
         draw_calprofile,
+        draw_finance_list,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

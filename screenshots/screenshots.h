@@ -81,6 +81,10 @@ bool draw_calorie_settings(const std::string& folder);
 // The food chooser showing the food table for a search, and the serving-size dialog.
 bool draw_calorie_chooser(const std::string& folder);
 
+// An account's transaction register with its carried-over row, a cleared, a
+// future and a due transaction, and the details pane at the right.
+bool draw_finance_list(const std::string& folder);
+
 }  // namespace hvshots
 
 #endif

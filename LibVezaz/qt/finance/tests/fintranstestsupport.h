@@ -6,9 +6,11 @@
 // windows answered in turn.
 #include "LibDate/date/hvlocale.h"
 #include "LibGui/qt/hvcomboboxqt.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
 #include "LibVezaz/qt/finance/hvdtranseditqt.h"
+#include "LibVezaz/qt/finance/hvdtranslistqt.h"
 #include "LibVezaz/qt/finance/hvdtransviewqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"
@@ -19,11 +21,15 @@
 
 #include "tests/support/hometestsupport.h"
 
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
+#include <QMenu>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -249,6 +255,89 @@ protected:
     }
 
     HVDEntryViewQt view;
+};
+
+// The window a register would be: it hands the list the ids, the opening
+// balance and the flags, and redraws it whenever the list reports a change.
+class ListHost : public QWidget {
+public:
+    explicit ListHost(HVVezaz* vezaz) : m_vezaz(vezaz), list(new HVDTransListQt(this)) {
+        QObject::connect(list, &HVDTransListQt::do_update_display, [this] {
+            ++updates;
+            EXPECT_EQ(refresh(), HVErrC_ok);
+        });
+        resize(1000, 700);
+        show();
+        list->show();
+    }
+    // Hands the list its data and redraws it.
+    int refresh() {
+        const int status = list->set_data(m_vezaz, id, ids, opening, newestFirst, true, showAccount, noAutoDetails,
+                                          filter);
+        return status != HVErrC_ok ? status : list->update_display();
+    }
+    HVTreeWidgetQt* tree() const { return list->transaction_list(); }
+    // The shown rows' texts from the date column on (date, details, debit, credit, balance).
+    std::vector<std::vector<std::string>> rows() const {
+        std::vector<std::vector<std::string>> texts;
+        for (int i = 0; i < tree()->topLevelItemCount(); ++i) {
+            std::vector<std::string> row;
+            for (int column = 2; column <= 6; ++column)
+                row.push_back(tree()->topLevelItem(i)->text(column).toStdString());
+            texts.push_back(row);
+        }
+        return texts;
+    }
+    QTreeWidgetItem* row_of(int transactionId) const { return tree()->find_item(HVId(transactionId, -1, -1)); }
+    QPoint cell_point(int transactionId, int column) const {
+        return QPoint(tree()->columnViewportPosition(column) + tree()->columnWidth(column) / 2,
+                      tree()->visualItemRect(row_of(transactionId)).center().y());
+    }
+    // A click in the state column, the left half of the list: a plain
+    // selection; in multiple selection column 0 holds the ticks.
+    void click(int transactionId, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int column = 1) {
+        const QPoint point = cell_point(transactionId, column);
+        QCursor::setPos(tree()->viewport()->mapToGlobal(point));
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, modifiers, point);
+    }
+    void double_click(int transactionId) {
+        const QPoint point = cell_point(transactionId, 3);
+        QTest::mousePress(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseRelease(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    }
+    // Right-clicks the row, notes the menu's entries and chooses the one named (none for "").
+    std::vector<std::string> right_click(int transactionId, const QString& choice) {
+        std::vector<std::string> entries;
+        QTimer::singleShot(0, [&entries, choice] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                entries.push_back(action->text().toStdString());
+                if (action->text() == choice) chosen = action;
+            }
+            menu->close();
+            if (chosen) chosen->trigger();
+        });
+        const QPoint point = cell_point(transactionId, 3);
+        QTest::mousePress(tree()->viewport(), Qt::RightButton, Qt::NoModifier, point);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, tree()->viewport()->mapToGlobal(point));
+        QApplication::sendEvent(tree()->viewport(), &event);
+        QTest::mouseRelease(tree()->viewport(), Qt::RightButton, Qt::NoModifier, point);
+        return entries;
+    }
+
+    HVVezaz* m_vezaz;
+    HVDTransListQt* list;
+    int id = -1;
+    std::vector<int> ids;
+    double opening = 0;
+    bool newestFirst = false;
+    bool showAccount = false;
+    bool noAutoDetails = false;
+    std::string filter;
+    int updates = 0;
 };
 
 }  // namespace fintrans

@@ -1,0 +1,91 @@
+// The transaction register of an account: the carried-over row, a cleared, a
+// future and a due transaction, and the selected one in the pane at the right.
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdateslot.h"
+#include "LibDate/date/hvduration.h"
+#include "LibDate/date/hvlocale.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibVezaz/qt/finance/hvdtranslistqt.h"
+#include "LibVezaz/tests/calworld.h"
+#include "LibVezaz/vezaz/finance/hvdaccount.h"
+#include "LibVezaz/vezaz/finance/hvdbudget.h"
+#include "LibVezaz/vezaz/finance/hvdtransaction.h"
+#include "LibVezaz/vezaz/finance/hvfinancemgr.h"
+#include "screenshots/screenshots.h"
+#include "screenshots/shotsupport.h"
+
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace hvshots {
+
+namespace {
+
+struct Row {
+    int type;
+    const char* details;
+    const char* organisation;
+    double amount;
+    int days;
+    int state;
+    bool paid;
+};
+
+const Row kRows[] = {
+    {'I', "Salary", "Employer", 2450, -20, HVDTransaction::Cleared, true},
+    {'E', "Rent", "Landlord", 950, -18, HVDTransaction::Cleared, true},
+    {'E', "Groceries", "Market", 86.4, -9, HVDTransaction::New, true},
+    {'E', "Power bill", "Utility", 132.75, -2, HVDTransaction::New, false},
+    {'E', "Fuel", "", 61.2, 0, HVDTransaction::New, true},
+    {'E', "Insurance", "Insurer", 410, 6, HVDTransaction::Planned, true},
+};
+
+}  // namespace
+
+bool draw_finance_list(const std::string& folder) {
+    calworld::CalWorld world(0);
+    HVLocale::instance()->set_currency("$");
+    HVFinanceMgr& finance = *world.vezaz().finance_mgr();
+    HVDAccount* account = nullptr;
+    HVDBudget* budget = nullptr;
+    if (finance.create_account(account) != 0 || finance.create_budget(budget) != 0) return false;
+    account->set_name("Cheque");
+    budget->set_name("Household");
+    std::vector<int> ids;
+    int selected = -1;
+    for (const Row& row : kRows) {
+        HVDTransaction* t = nullptr;
+        if (finance.create_transaction(t, row.type) != 0) return false;
+        t->set_summary(row.details);
+        t->set_organisation(row.organisation);
+        t->set_amount(row.amount);
+        t->set_time(HVDateSlot::from_date(HVDate::now() + HVDuration::from_seconds(86400LL * row.days)));
+        if (row.type == 'I') {
+            t->set_to_account(account->id());
+            t->set_to_budget(budget->id());
+        } else {
+            t->set_from_account(account->id());
+            t->set_from_budget(budget->id());
+        }
+        t->set_state(account->id(), row.state, true);
+        t->set_paid(row.paid);
+        ids.push_back(t->id());
+        if (row.days == -9) selected = t->id();
+    }
+    QWidget window;
+    window.resize(1100, 420);
+    auto* list = new HVDTransListQt(&window);
+    list->setGeometry(0, 0, 1100, 420);
+    window.show();
+    if (!shown_and_exposed(&window)) return false;
+    list->set_data(&world.vezaz(), account->id(), ids, 1520.3, false, true, false, false, std::string());
+    if (list->update_display() != 0) return false;
+    list->transaction_list()->m_selectedIds.append(finance.find_transaction(selected)->make_id(-1));
+    if (list->update_display() != 0) return false;
+    list->display_details();
+    return save_picture(window.grab(), folder, "finance-transaction-list.png");
+}
+
+}  // namespace hvshots
