@@ -5,6 +5,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdatabuffer.h"
 
 #include <ostream>
 
@@ -56,6 +57,26 @@ bool HVDBManager::resolve_file_name(std::string& fileName, const std::string& de
 }
 
 std::string HVDBManager::buffer_name() { return HVApplication::instance()->application_name() + "Buffer"; }
+
+namespace {
+int no_buffer(const std::string& location) {
+    return report_user_error(HVErrC_InvalidState, location, "%s", HVDataBuffer::kMissingText);
+}
+}  // namespace
+
+int HVDBManager::export_buffer(const std::string& bufferName) {
+    HVDataBuffer* buffer = HVDataBuffer::installed();
+    if (buffer == nullptr) return no_buffer(HV_LOCATION);
+    if (is_error(buffer->export_database(*m_database, bufferName))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDBManager::import_buffer(const std::string& bufferName, int mode) {
+    HVDataBuffer* buffer = HVDataBuffer::installed();
+    if (buffer == nullptr) return no_buffer(HV_LOCATION);
+    if (is_error(buffer->import_database(*m_database, bufferName, mode))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
 
 int HVDBManager::auto_save(bool validate) {
     if (!m_database->is_loaded() || !m_database->auto_save() || !m_database->changed_since_full_write())

@@ -25,6 +25,11 @@ public:
     // no effect.
     static bool resolve_file_name(std::string& fileName, const std::string& defaultName, bool flag);
     static std::string buffer_name();
+    // The whole database handed to another program through the platform's
+    // shared data buffer, and taken back from it; a user error where the
+    // platform has no such buffer.
+    int export_buffer(const std::string& bufferName);
+    int import_buffer(const std::string& bufferName, int mode);
     // A full save when the loaded database changed since its last full write
     // and saves automatically.
     int auto_save(bool validate);

@@ -94,6 +94,9 @@ public:
 
     int fit_columns();
     int export_csv();
+    // Asks for a file and hands it to the list's confirm_export_csv(string),
+    // which tree and table lists both have.
+    static int export_csv(QWidget* list);
     int csv_depth(QTreeWidgetItem* row) const;
     int write_csv_rows(QTreeWidgetItem* row, std::ostream& out, std::vector<std::string>& path) const;
 

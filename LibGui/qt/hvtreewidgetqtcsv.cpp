@@ -20,10 +20,13 @@ std::string utf8(const QString& text) {
 }  // namespace
 
 // The chooser calls confirm_export_csv with the chosen name before it returns.
-int HVTreeWidgetQt::export_csv() {
+int HVTreeWidgetQt::export_csv() { return export_csv(this); }
+
+int HVTreeWidgetQt::export_csv(QWidget* list) {
     const std::string startPath = HVApplication::documents_dir() + "/untitled.csv";
     const int status = HVFileSelectQt::select_file_to_save("Export CSV File", startPath, "*.csv", false,
-                                                           HVSlotQt(this, "1confirm_export_csv( string )"), window());
+                                                           HVSlotQt(list, "1confirm_export_csv( string )"),
+                                                           list->window());
     if (is_error(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

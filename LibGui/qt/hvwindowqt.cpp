@@ -116,11 +116,23 @@ int HVWindowQt::save_geometry(QWidget* w) {
     return HVErrC_ok;
 }
 
+namespace {
+std::string selected_tab_key(const QTabWidget* tabs) {
+    return object_name(tabs->window()) + "." + object_name(tabs) + ".selectedTab";
+}
+}  // namespace
+
 int HVWindowQt::save_selected_tab(QTabWidget* tabs) {
     const QWidget* page = tabs->currentWidget();
-    const std::string key = object_name(tabs->window()) + "." + object_name(tabs) + ".selectedTab";
+    const std::string key = selected_tab_key(tabs);
     const int status = HVParam::instance()->set_system_value(key, page ? object_name(page) : std::string());
     return is_error(status) ? trace_error(HV_LOCATION) : status;
+}
+
+void HVWindowQt::restore_selected_tab(QTabWidget* tabs) {
+    const std::string name = HVParam::instance()->system_value(selected_tab_key(tabs), "");
+    for (int i = 0; i < tabs->count() && !name.empty(); ++i)
+        if (object_name(tabs->widget(i)) == name) tabs->setCurrentIndex(i);
 }
 
 void HVWindowQt::disable_action(QAction* action, const std::string& reason) {

@@ -37,6 +37,8 @@ public:
     static int restore_geometry(QWidget* w);
     static int save_geometry(QWidget* w);
     static int save_selected_tab(QTabWidget* tabs);
+    // Makes the stored tab current again; nothing when none is stored or it is gone.
+    static void restore_selected_tab(QTabWidget* tabs);
 
     static void set_background_colour(QWidget* w, const std::string& colour);
     static void set_background_image(QWidget* w, const std::string& image);

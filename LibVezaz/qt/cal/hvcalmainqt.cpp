@@ -1,0 +1,301 @@
+#include "LibVezaz/qt/cal/hvcalmainqt.h"
+
+#include "LibCore/debug/hvdump.h"
+#include "LibCore/error/hverror.h"
+#include "LibCore/error/hverrorcodes.h"
+#include "LibDatabase/db/hvdatabuffer.h"
+#include "LibDatabase/qt/hvnotestoolbarqt.h"
+#include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
+#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/hvtablewidgetqt.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/hvwindowqt.h"
+#include "LibVezaz/qt/cal/hvcalmainqtimpl.h"
+#include "LibVezaz/qt/cal/hvdcalhomepageqt.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvdcalpage.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QTabWidget>
+
+namespace {
+
+const char* const kDayPattern = "%d-%b-%Y";
+
+enum Tab { HomeTab, DayTab };
+
+QAction* make_action(QObject* owner, const char* name, const char* text, const char* shortcut = "") {
+    QAction* action = new QAction(owner);
+    action->setObjectName(name);
+    action->setText(text);
+    if (*shortcut != '\0') action->setShortcut(QKeySequence(shortcut));
+    return action;
+}
+
+template <class List>
+List* add_list(QWidget* tab, const char* name) {
+    List* list = new List(tab);
+    list->setObjectName(name);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    tab->layout()->addWidget(list);
+    return list;
+}
+
+}  // namespace
+
+HVCalMainQt::HVCalMainQt(HVVezaz* vezaz, const std::string& fileExtension)
+    : HVDBManagerQt(vezaz),
+      m_vezaz(vezaz),
+      m_fileExtension(fileExtension),
+      m_homePage(nullptr),
+      m_commandMenu(nullptr),
+      m_extraMenu(nullptr),
+      m_topButtons(nullptr),
+      m_bottomButtons(nullptr),
+      impl(new HVCalMainQtImpl(vezaz)) {
+    setup_ui();
+    connect_widgets();
+    HVWindowQt::restore_selected_tab(tabWidget);
+}
+
+HVCalMainQt::~HVCalMainQt() {
+    // The widgets go with the bases, after this part: their last signals
+    // (a tab removed, a field losing its focus) must not reach it.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+    if (m_vezaz != nullptr && m_vezaz->is_loaded()) m_vezaz->unload();
+    delete impl;
+}
+
+void HVCalMainQt::setup_ui() {
+    setObjectName("HVCalMainQt");
+    setWindowTitle("Harvolt Nibbla");
+    setWindowIcon(QIcon(":/images/original/HarvoltNibbla.png"));
+    resize(900, 700);
+    create_actions();
+    auto* central = new QWidget(this);
+    central->setObjectName("centralwidget");
+    QVBoxLayout* column = new_tight_layout(central, "verticalLayout");
+    m_topButtons = new HVButtonBoxQt(central);
+    m_topButtons->setObjectName("topButtons");
+    m_notesToolbar = new HVNotesToolbarQt(central);
+    m_notesToolbar->setObjectName("notesBar");
+    tabWidget = new QTabWidget(central);
+    tabWidget->setObjectName("tabWidget");
+    m_bottomButtons = new HVButtonBoxQt(central);
+    m_bottomButtons->setObjectName("bottomButtons");
+    for (QWidget* part : std::initializer_list<QWidget*>{m_topButtons, m_notesToolbar, tabWidget, m_bottomButtons})
+        column->addWidget(part);
+    column->setStretch(2, 1);
+    setCentralWidget(central);
+    build_tabs();
+    build_buttons();
+    build_menus();
+    QMetaObject::connectSlotsByName(this);
+}
+
+void HVCalMainQt::create_actions() {
+    actionAdd = make_action(this, "actionAdd", "Add", "Ctrl+I");
+    actionCopy = make_action(this, "actionCopy", "Copy");
+    actionEdit = make_action(this, "actionEdit", "Edit");
+    actionDelete = make_action(this, "actionDelete", "Delete", "Del");
+    actionDetails = make_action(this, "actionDetails", "Details");
+    actionFind = make_action(this, "actionFind", "Find", "Ctrl+F");
+    actionAddVezaz = make_action(this, "actionAddVezaz", "Add to My Foods");
+    actionAddMyFood = make_action(this, "actionAddMyFood", "New Food");
+    actionTargets = make_action(this, "actionTargets", "Targets");
+    actionMeals = make_action(this, "actionMeals", "Meals");
+    actionUserDetails = make_action(this, "actionUserDetails", "User Details");
+    actionNextDay = make_action(this, "actionNextDay", "Next Day", "Ctrl+Right");
+    actionLastDay = make_action(this, "actionLastDay", "Last Day", "Ctrl+Left");
+    actionToday = make_action(this, "actionToday", "Today", "Ctrl+T");
+    actionGoDate = make_action(this, "actionGoDate", "Go to Date", "Ctrl+G");
+    actionImportBuffer = make_action(this, "actionImportBuffer", "Data Buffer");
+    actionExportBuffer = make_action(this, "actionExportBuffer", "Data Buffer");
+    actionImportMyFoods = make_action(this, "actionImportMyFoods", "My Foods (CSV)");
+    actionImportMyExercise = make_action(this, "actionImportMyExercise", "My Exercise (CSV)");
+    actionExportMyFoods = make_action(this, "actionExportMyFoods", "My Foods (CSV)");
+    actionExportMyExercise = make_action(this, "actionExportMyExercise", "My Exercise (CSV)");
+    actionExportSummary = make_action(this, "actionExportSummary", "Summary (CSV)");
+    actionMissingValues = make_action(this, "actionMissingValues", "Missing Values");
+    actionMissingMeal = make_action(this, "actionMissingMeal", "Missing Meal");
+    actionWeeks = make_action(this, "actionWeeks", "Weeks");
+    actionWeeks->setCheckable(true);
+    actionNextDay->setIcon(QIcon(":/LibGui/images/32/Right.png"));
+    actionLastDay->setIcon(QIcon(":/LibGui/images/32/Left.png"));
+    actionAdd->setIcon(QIcon(":/LibGui/images/32/Add.png"));
+    // There is no buffer shared between programs here unless one is installed.
+    if (!HVDataBuffer::available())
+        for (QAction* action : {actionImportBuffer, actionExportBuffer})
+            HVWindowQt::disable_action(action, HVDataBuffer::kMissingText);
+}
+
+QWidget* HVCalMainQt::add_tab(const char* name, const char* title) {
+    auto* tab = new QWidget(tabWidget);
+    tab->setObjectName(name);
+    new_tight_layout(tab, (std::string(name) + "Layout").c_str());
+    tabWidget->addTab(tab, title);
+    return tab;
+}
+
+void HVCalMainQt::build_tabs() {
+    homeTab = add_tab("homeTab", "Home");
+    dayTab = add_tab("dayTab", "Day");
+    foodTab = add_tab("foodTab", "My Foods");
+    foodDBTab = add_tab("foodDBTab", "Food Database");
+    exerciseTab = add_tab("exerciseTab", "My Exercise");
+    summaryTab = add_tab("summaryTab", "Summary");
+    m_homePage = new HVDCalHomePageQt(m_vezaz, homeTab);
+    m_homePage->setObjectName("homePage");
+    homeTab->layout()->addWidget(m_homePage);
+    dayTable = add_list<HVTableWidgetQt>(dayTab, "dayTable");
+    measurementList = add_list<HVTreeWidgetQt>(dayTab, "measurementList");
+    foodList = add_list<HVTreeWidgetQt>(foodTab, "foodList");
+    foodDBList = add_list<HVTreeWidgetQt>(foodDBTab, "foodDBList");
+    exerciseList = add_list<HVTreeWidgetQt>(exerciseTab, "exerciseList");
+    summaryTable = add_list<HVTableWidgetQt>(summaryTab, "summaryTable");
+}
+
+void HVCalMainQt::build_buttons() {
+    m_topButtons->add_action_button(actionLastDay, false, false, false, true);
+    impl->m_dayField = new QLineEdit(m_topButtons);
+    impl->m_dayField->setObjectName("dayField");
+    impl->m_dayField->setToolTip("The day shown: type another day to go there.");
+    m_topButtons->place_button(impl->m_dayField, "The day shown: type another day to go there.", false, false);
+    m_topButtons->add_action_button(actionNextDay, false, false, false, true);
+    m_topButtons->add_action_button(actionToday, false, false, true, false);
+    m_topButtons->add_action_button(actionGoDate, false, false, false, false);
+    impl->m_filterField = new HVLineEditQt(m_topButtons);
+    impl->m_filterField->setObjectName("filterField");
+    impl->m_filterField->setPlaceholderText("Filter");
+    m_topButtons->place_button(impl->m_filterField, "Show only the rows that hold this text.", false, true);
+    m_topButtons->add_button("", ":/LibGui/images/32/Menu.png",
+                             "The Harvolt Nibbla utility menu.\n(Settings, Targets, Meals, User Details)", false,
+                             false, "1appButton_pressed( )", "=", this);
+    for (QAction* action : {actionAdd, actionEdit, actionCopy, actionDelete, actionDetails, actionFind})
+        m_bottomButtons->add_action_button(action, true, false, false, false);
+}
+
+void HVCalMainQt::build_menus() {
+    m_commandMenu = new QMenu("Commands", this);
+    m_commandMenu->setObjectName("commandMenu");
+    for (QAction* action : {actionAdd, actionCopy, actionEdit, actionDelete, actionDetails, actionMissingValues,
+                            actionMissingMeal})
+        m_commandMenu->addAction(action);
+    m_extraMenu = new QMenu("More", this);
+    m_extraMenu->setObjectName("extraMenu");
+    for (QAction* action : {actionWeeks, actionFind, actionAddMyFood, actionAddVezaz})
+        m_extraMenu->addAction(action);
+
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName("menubar");
+    setMenuBar(bar);
+    const auto menu = [this](QMenu* parent, const char* name, const char* title) {
+        QMenu* made = parent ? parent->addMenu(title) : menuBar()->addMenu(title);
+        made->setObjectName(name);
+        return made;
+    };
+    const auto command = [this](QMenu* into, const char* name, const char* text, const char* slot,
+                                const char* shortcut = "") {
+        QAction* action = make_action(this, name, text, shortcut);
+        connect(action, SIGNAL(triggered()), this, slot);
+        into->addAction(action);
+    };
+    QMenu* file = menu(nullptr, "menuFile", "File");
+    command(file, "actionNew", "New", SLOT(new_selected()));
+    command(file, "actionOpen", "Open", SLOT(open_selected()));
+    QMenu* recent = menu(file, "menuRecent", "Recent");
+    fill_recent_menu(recent, this, "1recent_seleted( )");
+    QMenu* imports = menu(file, "menuImport", "Import");
+    command(imports, "actionImport", "Data File", SLOT(import_selected()));
+    for (QAction* action : {actionImportBuffer, actionImportMyFoods, actionImportMyExercise}) imports->addAction(action);
+    file->addSeparator();
+    command(file, "actionSave", "Save", SLOT(save_selected()), "Ctrl+S");
+    command(file, "actionSaveAs", "Save As...", SLOT(saveas_selected()));
+    QMenu* exports = menu(file, "menuExport", "Export");
+    command(exports, "actionExport", "Data File", SLOT(export_selected()));
+    for (QAction* action : {actionExportBuffer, actionExportMyFoods, actionExportMyExercise, actionExportSummary})
+        exports->addAction(action);
+    file->addSeparator();
+    command(file, "actionQuit", "Quit", SLOT(quit_selected()), "Ctrl+Q");
+    QMenu* edit = menu(nullptr, "menuEdit", "Edit");
+    edit->addMenu(m_commandMenu);
+    command(edit, "actionPreferences", "Preferences", SLOT(preferences_selected()));
+    command(edit, "actionQuickNote", "Quick Note", SLOT(quick_note()));
+    for (QAction* action : {actionTargets, actionMeals, actionUserDetails}) edit->addAction(action);
+    QMenu* view = menu(nullptr, "menuView", "View");
+    for (QAction* action : {actionLastDay, actionNextDay, actionToday, actionGoDate, actionWeeks})
+        view->addAction(action);
+    QMenu* help = menu(nullptr, "menuHelp", "Help");
+    command(help, "actionAbout", "About", SLOT(about_selected()));
+    add_help_menu(this, nullptr, help);
+}
+
+void HVCalMainQt::connect_widgets() {
+    set_notes_toolbar(m_notesToolbar);
+    connect(m_homePage, &HVDCalHomePageQt::meal_added, this, &HVCalMainQt::add_meal);
+    connect(m_homePage, &HVDCalHomePageQt::input_added, this, &HVCalMainQt::add_input);
+    connect(m_homePage, &HVDCalHomePageQt::select_record, this, &HVCalMainQt::record_selected);
+    connect(m_homePage, &HVDCalHomePageQt::display_needed, this, &HVCalMainQt::do_update_display);
+    connect(m_homePage, &HVDCalHomePageQt::go_food, this, &HVCalMainQt::go_food_tab);
+    connect(m_homePage, &HVDCalHomePageQt::go_exercise, this, &HVCalMainQt::go_exercise_tab);
+    connect(&impl->m_recordMgr, &HVDRecordMgr::new_record, this, &HVCalMainQt::new_record);
+    connect(m_notesToolbar, &HVNotesToolbarQt::do_go_note, this, &HVCalMainQt::note_done);
+    connect(impl->m_dayField, &QLineEdit::editingFinished, this, &HVCalMainQt::date_modified);
+    connect(impl->m_filterField, &QLineEdit::textChanged, this, &HVCalMainQt::filter_modified);
+    connect(actionMissingValues, &QAction::triggered, this, &HVCalMainQt::fix_missing);
+    connect(actionMissingMeal, &QAction::triggered, this, [this] { go_missing(-1); });
+    connect(actionWeeks, &QAction::toggled, m_homePage, &HVDCalHomePageQt::set_weekly);
+    connect(&impl->m_loaderPoll, &QTimer::timeout, this, &HVCalMainQt::poll_loader);
+    connect(&impl->m_displayTimer, &QTimer::timeout, this, &HVCalMainQt::do_update_display);
+}
+
+std::ostream& HVCalMainQt::dump(std::ostream& out, int indent) const {
+    HVDump d("HVCalMainQt", &out, indent);
+    d.add("m_fileExtension", m_fileExtension);
+    d.add("m_quitWaiting", std::to_string(impl->m_quitWaiting));
+    d.add("m_loadPending", std::to_string(impl->m_loadPending));
+    d.add("m_changeMarker", std::to_string(impl->m_changeMarker));
+    d.write_line("Base Class");
+    return HVDBManagerQt::dump(out, indent + 1);
+}
+
+std::string HVCalMainQt::day_text() const {
+    return m_vezaz->cal_mgr()->day_page().date().format(kDayPattern);
+}
+
+QTimer& HVCalMainQt::load_poll() const { return impl->m_loaderPoll; }
+
+QTimer& HVCalMainQt::display_timer() const { return impl->m_displayTimer; }
+
+bool HVCalMainQt::quit_waiting() const { return impl->m_quitWaiting; }
+
+int HVCalMainQt::update_display() {
+    if (is_error(HVDBManagerQt::update_display())) return trace_error(HV_LOCATION);
+    if (!m_vezaz->is_loaded()) return HVErrC_ok;
+    if (!impl->m_dayField->hasFocus()) impl->m_dayField->setText(QString::fromStdString(day_text()));
+    if (tabWidget->currentIndex() == HomeTab && is_error(m_homePage->update_display()))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// The record commands and the day field belong to the home and day tabs, the
+// weekly graph to the home tab.
+int HVCalMainQt::update_commands() {
+    const int tab = tabWidget->currentIndex();
+    const bool dayTabs = tab == HomeTab || tab == DayTab;
+    for (QAction* action : m_commandMenu->actions()) action->setEnabled(dayTabs);
+    actionWeeks->setEnabled(tab == HomeTab);
+    impl->m_dayField->setVisible(dayTabs);
+    impl->m_filterField->setVisible(!dayTabs);
+    if (is_error(m_topButtons->update_buttons()) || is_error(m_bottomButtons->update_buttons()))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}

@@ -1,0 +1,193 @@
+#ifndef CALMAINTESTSUPPORT_H
+#define CALMAINTESTSUPPORT_H
+
+// The calorie main window over the calorie world saved as a ".hvnibbla" file of
+// its own, opened as the open wizard opens it, with the program's application
+// object, settings of the test's own, a fixed locale and the world's clock.
+#include "LibDatabase/db/hvdatabuffer.h"
+#include "LibDatabase/qt/tests/dbwindowtestsupport.h"
+#include "LibDate/date/hvfixedlocalesource.h"
+#include "LibDate/tests/datelocaletestsupport.h"
+#include "LibGui/qt/tests/guiapptestsupport.h"
+#include "LibGui/qt/tests/guitestsupport.h"
+#include "LibGui/qt/tests/msgboxtestsupport.h"
+#include "LibGui/qt/tests/windowtestsupport.h"
+#include "LibGui/qt/hvtablewidgetqt.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibVezaz/qt/cal/hvcalmainqt.h"
+#include "LibVezaz/qt/cal/hvdcalhomepageqt.h"
+#include "LibVezaz/tests/calworld.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvdcalpage.h"
+#include "LibVezaz/vezaz/cal/hvnuttab.h"
+#include "tests/support/hometestsupport.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace calmain {
+
+using hvguitest::ModalAnswerer;
+
+// The window with its redraws counted.
+class CountingCalMain : public HVCalMainQt {
+public:
+    explicit CountingCalMain(HVVezaz* vezaz) : HVCalMainQt(vezaz) {}
+    int update_display() override {
+        ++redraws;
+        return HVCalMainQt::update_display();
+    }
+    int redraws = 0;
+};
+
+// Notes the modal widget's title, runs the step while it shows, and closes it.
+inline ModalAnswerer::Answer note_title(QString* title, const std::function<void()>& meanwhile = nullptr) {
+    return [=](QWidget* modal) {
+        *title = modal->windowTitle();
+        if (meanwhile) meanwhile();
+        modal->close();
+    };
+}
+
+// Types the path into Qt's file dialog and accepts it, noting its title.
+inline ModalAnswerer::Answer choose_file(const std::string& path, QString* title = nullptr) {
+    return [=](QWidget* modal) {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(chooser, nullptr) << modal->windowTitle().toStdString();
+        if (title) *title = chooser->windowTitle();
+        // Typed whole, the path does not wait for the dialog's folder listing.
+        auto* field = chooser->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(field, nullptr);
+        field->setText(QString::fromStdString(path));
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+}
+
+// A shared data buffer that records what it was handed, while it is installed.
+class RecordingBuffer : public HVDataBuffer {
+public:
+    RecordingBuffer() : m_former(HVDataBuffer::install(this)) {}
+    ~RecordingBuffer() override { HVDataBuffer::install(m_former); }
+    int export_database(HVDatabase& /*database*/, const std::string& bufferName) override {
+        calls.push_back("export " + bufferName);
+        return answer();
+    }
+    int import_database(HVDatabase& /*database*/, const std::string& bufferName, int mode) override {
+        calls.push_back("import " + bufferName + " " + std::to_string(mode));
+        return answer();
+    }
+    std::vector<std::string> calls;
+    // The user error each exchange reports; none when empty.
+    std::string failure;
+
+    RecordingBuffer(const RecordingBuffer&) = delete;
+    RecordingBuffer& operator=(const RecordingBuffer&) = delete;
+
+private:
+    int answer() const {
+        return failure.empty() ? HVErrC_ok : report_user_error(HVErrC_FileWrite, "buffer:1", "%s", failure.c_str());
+    }
+    HVDataBuffer* m_former;
+};
+
+// Short month names that are not English, so that a day text read back in
+// English would fail.
+inline HVFixedLocaleSource dutch_months() {
+    HVFixedLocaleSource source;
+    source.set_month_names({"jan", "feb", "mrt", "apr", "mei", "jun", "jul", "aug", "sep", "okt", "nov", "dec"},
+                           {"januari", "februari", "maart", "april", "mei", "juni", "juli", "augustus", "september",
+                            "oktober", "november", "december"});
+    return source;
+}
+
+// A day and hour of the calendar, months and days counted from 1.
+struct Day {
+    int year;
+    int month;
+    int day;
+    int hour;
+    HVDate date() const { return HVDate::from_fields(year, month - 1, day - 1, hour, 0, 0, 0, 0); }
+};
+
+class CalMainTest : public ::testing::Test {
+protected:
+    explicit CalMainTest(const HVFixedLocaleSource& locale = HVFixedLocaleSource())
+        : m_settings("calmain"),
+          m_locale(locale),
+          world(3),
+          m_folder(hvtest::fresh_dir("calmainfiles")),
+          path(m_folder + "/Diary.hvnibbla"),
+          vezaz(new HVVezaz(HVVezaz_AppType)) {
+        std::ostringstream text;
+        EXPECT_EQ(world.vezaz().write_file(text, 0, false, std::string()), 0);
+        EXPECT_TRUE(hvtest::write_file(path, text.str()));
+        window.reset(new CountingCalMain(vezaz.get()));
+    }
+    ~CalMainTest() override {
+        window.reset();
+        HVError::instance()->clear_details();
+    }
+
+    // Opens the file, locked, as the open wizard does.
+    void open_file() {
+        ASSERT_EQ(window->lock_database_file(path, false), 0);
+        ASSERT_EQ(vezaz->open(path, false, std::string(), true, vezaz->has_session_file(path), false), 0);
+        ASSERT_EQ(vezaz->update(0), 0);
+    }
+    HVCalMgr& manager() { return *vezaz->cal_mgr(); }
+    HVDate day() { return manager().day_page().date(); }
+    std::string day_shown() { return day().format("%d-%b-%Y %H:%M"); }
+    QLineEdit* day_field() { return window->findChild<QLineEdit*>("dayField"); }
+    void set_day(const Day& when) { ASSERT_EQ(manager().set_day(when.date()), 0); }
+
+    hvguitest::TestAppQt m_app;
+    hvguitest::WindowSettings m_settings;
+    DateTestLocale m_locale;
+    calworld::CalWorld world;
+    std::string m_folder;
+    std::string path;
+    std::unique_ptr<HVVezaz> vezaz;
+    std::unique_ptr<CountingCalMain> window;
+};
+
+// A named pipe the food-table loader waits on until the test writes into it.
+class HeldFoodFile {
+public:
+    explicit HeldFoodFile(const std::string& folder) : m_path(folder + "/held.csv") {
+        EXPECT_EQ(mkfifo(m_path.c_str(), 0600), 0);
+    }
+    ~HeldFoodFile() {
+        if (HVNuttab::instance()->loader_running()) release();
+    }
+    HeldFoodFile(const HeldFoodFile&) = delete;
+    HeldFoodFile& operator=(const HeldFoodFile&) = delete;
+    const std::string& path() const { return m_path; }
+    // Hands the loader its foods and waits until it has stopped.
+    void release() {
+        {
+            std::ofstream writer(m_path, std::ios::binary);
+            writer << "Category,Name,Serve Name,Serve Size,Serve Units,Protein\nFruit,Quince,one,100,g,1\n";
+        }
+        EXPECT_TRUE(QTest::qWaitFor([] { return !HVNuttab::instance()->loader_running(); }, 20000));
+    }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace calmain
+
+#endif
