@@ -218,6 +218,21 @@ QTreeWidgetItem* HVTreeWidgetQt::add_child_item(QTreeWidgetItem* parent, const H
     return fill_item(new QTreeWidgetItem(parent), id, selected_when_refilled(id), texts);
 }
 
+QTreeWidgetItem* HVTreeWidgetQt::new_branch(const HVId& id, const std::string& text0) {
+    const std::string none;
+    const std::string* texts[9] = {&text0, &none, &none, &none, &none, &none, &none, &none, &none};
+    return fill_item(new QTreeWidgetItem(), id, selected_when_refilled(id), texts);
+}
+
+// Rows outside the list cannot be expanded: the kept expansions are made here.
+void HVTreeWidgetQt::add_branch(QTreeWidgetItem* row) {
+    const bool wasBlocked = blockSignals(true);
+    addTopLevelItem(row);
+    if (m_expandedIds.size() > 0)
+        for (QTreeWidgetItemIterator it(row); *it; ++it) expand_when_refilled(*it, item_id(*it));
+    blockSignals(wasBlocked);
+}
+
 int HVTreeWidgetQt::fill_from_id_names(const HVIdString& names) {
     begin_fill();
     for (int i = 0; i < names.size(); ++i) add_item(names.id_at(i), names.name_at(i));
@@ -229,6 +244,11 @@ int HVTreeWidgetQt::fill_from_id_names(const HVIdString& names) {
 bool HVTreeWidgetQt::selected_when_refilled(const HVId& id) {
     if (m_selectedIndex.size() != m_selectedIds.size()) m_selectedIndex.assign(m_selectedIds);
     return m_selectedIndex.contains(id);
+}
+
+void HVTreeWidgetQt::expand_when_refilled(QTreeWidgetItem* row, const HVId& id) {
+    if (m_expandedIndex.size() != m_expandedIds.size()) m_expandedIndex.assign(m_expandedIds);
+    if (m_expandedIndex.contains(id)) row->setExpanded(true);
 }
 
 QTreeWidgetItem* HVTreeWidgetQt::fill_item(QTreeWidgetItem* row, const HVId& id, bool selected,
@@ -244,8 +264,7 @@ QTreeWidgetItem* HVTreeWidgetQt::fill_item(QTreeWidgetItem* row, const HVId& id,
     }
     set_cell(row, 0, *texts[0]);
     for (int column = 1; column < 9 && column < columnCount(); ++column) set_cell(row, column, *texts[column]);
-    if (m_expandedIndex.size() != m_expandedIds.size()) m_expandedIndex.assign(m_expandedIds);
-    if (m_expandedIndex.contains(id)) row->setExpanded(true);
+    expand_when_refilled(row, id);
     if (m_modeColumn >= 0 && m_modeColumn < columnCount() && (row->flags() & Qt::ItemIsSelectable))
         set_tick_icon(row, id);
     blockSignals(false);

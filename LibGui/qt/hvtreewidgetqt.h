@@ -74,6 +74,12 @@ public:
                                     const std::string& text6 = std::string(),
                                     const std::string& text7 = std::string(),
                                     const std::string& text8 = std::string());
+    // A top-level row built outside the list during a refill: its rows go under
+    // it with add_child_item, and add_branch puts it into the list with all of
+    // them in one step. A row added to the list on its own costs the list a
+    // notice for the row and for each of its cells.
+    QTreeWidgetItem* new_branch(const HVId& id, const std::string& text0);
+    void add_branch(QTreeWidgetItem* row);
     int fill_from_id_names(const HVIdString& names);
 
     HVId item_id(QTreeWidgetItem* row) const;
@@ -148,6 +154,7 @@ protected:
 private:
     QTreeWidgetItem* fill_item(QTreeWidgetItem* row, const HVId& id, bool selected, const std::string* texts[9]);
     bool selected_when_refilled(const HVId& id);
+    void expand_when_refilled(QTreeWidgetItem* row, const HVId& id);
     void select_rows(const std::vector<QTreeWidgetItem*>& rows);
     void select_filled_rows();
     void set_cell(QTreeWidgetItem* row, int column, const std::string& text);

@@ -12,6 +12,7 @@
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
 #include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/hvfoodsearch.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QBrush>
@@ -20,6 +21,10 @@
 #include <QScrollBar>
 
 #include <cfloat>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -70,8 +75,31 @@ std::vector<std::string> list_categories(HVCalMgr* manager, const std::string& f
     return categories;
 }
 
+// The target columns' texts, each distinct one formatted once per fill: a
+// food's total text depends only on its total and the target's unit, and a
+// food table holds few distinct totals per target (zero above all). Keyed by
+// the total's bits, so that 0 and -0 stay apart.
+class TotalTexts {
+public:
+    const QString& text(const HVDInput* input, const HVDCalTarget* target) {
+        const double total = input->target_total(target->id());
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &total, sizeof bits);
+        const std::pair<std::uint64_t, int> key(bits, target->units());
+        auto found = m_texts.find(key);
+        if (found == m_texts.end()) {
+            const std::string text = input->total_text(target->id(), target->units());
+            found = m_texts.emplace(key, QString::fromStdString(text)).first;
+        }
+        return found->second;
+    }
+
+private:
+    std::map<std::pair<std::uint64_t, int>, QString> m_texts;
+};
+
 void add_input_row(HVTreeWidgetQt* tree, QTreeWidgetItem* category, const HVDInput* input,
-                   const std::vector<const HVDCalTarget*>& targets) {
+                   const std::vector<const HVDCalTarget*>& targets, TotalTexts& totals) {
     std::string size;
     QTreeWidgetItem* row =
         tree->add_child_item(category, HVId(input->id(), -1, -1), input->name(), input->serving_name(),
@@ -80,7 +108,7 @@ void add_input_row(HVTreeWidgetQt* tree, QTreeWidgetItem* category, const HVDInp
     if (input->is_favourite()) row->setIcon(0, QIcon(":/LibGui/images/32/HeartFilled.png"));
     for (size_t t = 0; t < targets.size(); ++t) {
         const int column = kFixedColumns + static_cast<int>(t);
-        row->setText(column, QString::fromStdString(input->total_text(targets[t]->id(), targets[t]->units())));
+        row->setText(column, totals.text(input, targets[t]));
         paint_rating(row, column, input->target_rating(targets[t]->id()));
     }
     paint_rating(row, 0, input->target_rating(-1));
@@ -122,14 +150,19 @@ int fill_tree(const ListKind& kind, HVTreeWidgetQt* tree, HVVezaz* db, const std
     const std::vector<const HVDCalTarget*> targets = column_targets(manager, kind.food);
     set_headers(tree, kind, targets);
     HVRecentSet<int> ranking(true);
-    for (const std::string& category : list_categories(manager, categoryFilter, kind.food)) {
-        const HVPtrArray<HVDInput> inputs = manager->find_inputs(category, kind.food, searchText, ratingMask);
+    TotalTexts totals;
+    const std::vector<std::string> categories = list_categories(manager, categoryFilter, kind.food);
+    const std::vector<HVPtrArray<HVDInput>> found =
+        find_inputs_by_category(*manager, categories, kind.food, searchText, ratingMask);
+    for (size_t c = 0; c < categories.size(); ++c) {
+        const HVPtrArray<HVDInput>& inputs = found[c];
         if (inputs.size() == 0) continue;
-        QTreeWidgetItem* row = tree->add_item(HVId(-1, -1, -1), category);
+        QTreeWidgetItem* row = tree->new_branch(HVId(-1, -1, -1), categories[c]);
         for (int i = 0; i < inputs.size(); ++i) {
             ranking.add_entry(inputs.at(i)->id());
-            add_input_row(tree, row, inputs.at(i), targets);
+            add_input_row(tree, row, inputs.at(i), targets, totals);
         }
+        tree->add_branch(row);
         row->setExpanded(true);
     }
     if (is_error(tree->end_fill())) return trace_error(HV_LOCATION);

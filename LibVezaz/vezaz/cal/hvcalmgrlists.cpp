@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -110,18 +111,37 @@ QRegularExpression food_search_pattern(const std::string& text) {
 
 HVPtrArray<HVDInput> HVCalMgr::find_inputs(const std::string& category, bool food, const std::string& text,
                                           int ratingMask) const {
-    HVPtrArray<HVDInput> list(false);
+    return find_inputs_by_category(*this, {category}, food, text, ratingMask).front();
+}
+
+std::vector<HVPtrArray<HVDInput>> find_inputs_by_category(const HVCalMgr& manager,
+                                                          const std::vector<std::string>& categories, bool food,
+                                                          const std::string& text, int ratingMask) {
+    struct Bucket {
+        HVPtrArray<HVDInput> inputs;
+        // Every input of the bucket has its category: one match tells for all of them.
+        bool categoryMatches;
+    };
     const QRegularExpression pattern = food_search_pattern(text);
-    // Every food listed has this category: one match tells for all of them.
-    const bool categoryMatches = !text.empty() && matches(pattern, category);
-    each_live(m_calData->m_inputs, [&](HVDInput* input) {
-        if (input->is_food() != food || input->category() != category) return;
+    std::unordered_map<std::string, size_t> bucketOf;
+    std::vector<Bucket> buckets;
+    for (const std::string& category : categories)
+        if (bucketOf.emplace(category, buckets.size()).second)
+            buckets.push_back({HVPtrArray<HVDInput>(false), !text.empty() && matches(pattern, category)});
+    each_live(manager.cal_data()->m_inputs, [&](HVDInput* input) {
+        if (input->is_food() != food) return;
+        const auto found = bucketOf.find(input->category());
+        if (found == bucketOf.end()) return;
+        Bucket& bucket = buckets[found->second];
         if (!rating_in_mask(input->target_rating(-1), ratingMask)) return;
-        if (!text.empty() && !categoryMatches && !matches(pattern, input->name())) return;
-        list.add(input);
+        if (!text.empty() && !bucket.categoryMatches && !matches(pattern, input->name())) return;
+        bucket.inputs.add(input);
     });
-    list.sort(&HVDInput::compare_names, 0, -1);
-    return list;
+    for (Bucket& bucket : buckets) bucket.inputs.sort(&HVDInput::compare_names, 0, -1);
+    std::vector<HVPtrArray<HVDInput>> lists;
+    lists.reserve(categories.size());
+    for (const std::string& category : categories) lists.push_back(buckets[bucketOf[category]].inputs);
+    return lists;
 }
 
 std::vector<std::string> HVCalMgr::serving_unit_names() const {

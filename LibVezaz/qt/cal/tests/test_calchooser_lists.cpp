@@ -60,6 +60,17 @@ TEST_F(ChooserLists, ACategoryFilterListsItsCategoriesInItsOrderEachOnlyWithAMat
     EXPECT_EQ(fill("eek", "Fruit,\tVeg \n"), (std::vector<std::string>{"Veg", "  Leek"}));
 }
 
+TEST_F(ChooserLists, EachCategoryOfTheFilterMatchesTheSearchOnItsOwnAndOneNamedTwiceIsListedTwice) {
+    world.add_food("Eclair", "Bakery", 60, "g", 1100, 4);
+    world.add_food("Bagel", "Bakery", 90, "g", 1000, 9);
+    const std::vector<std::string> dairy{"Dairy",   "  Butter", "  Cheese",  "  Cream",
+                                         "  Ice Cream", "  Milk", "  Yoghurt"};
+    std::vector<std::string> expected = dairy;
+    expected.insert(expected.end(), {"Bakery", "  Eclair"});
+    expected.insert(expected.end(), dairy.begin(), dairy.end());
+    EXPECT_EQ(fill("air", "Dairy,Bakery,Fruit,Dairy"), expected);
+}
+
 TEST_F(ChooserLists, ASearchMatchesNamesAnywhereInAnyCaseAndCategories) {
     EXPECT_EQ(fill("ANA"), (std::vector<std::string>{"Fruit", "  Banana"}));
     EXPECT_EQ(fill("air"), (std::vector<std::string>{"Dairy", "  Butter", "  Cheese", "  Cream", "  Ice Cream",
