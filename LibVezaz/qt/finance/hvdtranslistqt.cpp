@@ -23,6 +23,7 @@
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -183,9 +184,14 @@ int HVDTransListQt::fill() {
             nearestDays = days;
             nearest = row;
         }
-        if (m_newestFirst) transactionList->insertTopLevelItem(0, transactionList->takeTopLevelItem(
-                                                                      transactionList->topLevelItemCount() - 1));
         colour_row(row, *t, endOfToday);
+    }
+    // Reversed once at the end: moving each new row to the top shifted all the
+    // rows before it, quadratic in the rows.
+    if (m_newestFirst) {
+        QList<QTreeWidgetItem*> rows = transactionList->invisibleRootItem()->takeChildren();
+        std::reverse(rows.begin(), rows.end());
+        transactionList->addTopLevelItems(rows);
     }
     if (is_error(transactionList->end_fill())) return trace_error(HV_LOCATION);
     // Measured where the row is shown, so that newest first scrolls to it too.
