@@ -153,6 +153,7 @@ TEST_F(FinNote, KeyedLinesFillTheirFieldsAndOtherLinesAreWords) {
         {"$<Details", {"$<Details"}, "", "", nullptr, ""},
         // An empty value is used up but counts as none: the guesses run.
         {"$<Amount>=\nTea 3", {"Tea"}, "", "", nullptr, "3"},
+        {"$<Time>=\nMonday Tea", {"Tea"}, "", "", "Monday", ""},
         // A later line of the same key wins; case counts in keys.
         {"$<Details>=Tea\n$<Details>=Lunch\n$<details>=x", {"$<details>=x"}, "Lunch", "", nullptr, ""},
         // The value is kept as written, spaces and all.
@@ -265,10 +266,26 @@ TEST_F(FinNote, AddWithAnEmptyListAssignsNothing) {
     EXPECT_EQ(after.organisation, "");
 }
 
+TEST_F(FinNote, AddAndUpFromAnyOtherSenderDoNothing) {
+    Shown before, after;
+    ASSERT_EQ(open_note(add_note("Coffee 4.50 Corner Cafe"), [&](HVDFinNoteQt* dialog) {
+                  before = shown(dialog);
+                  QMetaObject::invokeMethod(dialog, "add_pressed");
+                  QMetaObject::invokeMethod(dialog, "remove_pressed");
+                  after = shown(dialog);
+                  press(dialog, "Close");
+              }),
+              HVErrC_ok);
+    EXPECT_EQ(after.list, before.list);
+    EXPECT_EQ(after.details, "");
+    EXPECT_EQ(after.amount, "4.50");
+}
+
 // ---------------------------------------------------------------- the commands
 
+// A command by what the user presses (its button's tip or its key) and the type it makes.
 struct Command {
-    const char* tip;
+    const char* pressed;
     int type;
 };
 
@@ -288,10 +305,10 @@ TEST_F(FinNote, EachCommandFillsTheNoteTransactionClosesAndSignalsOnce) {
                       click(dialog, "orgAddButton");
                       click(dialog, "orgAddButton");
                       type_into(field(dialog, "dateField"), "Yesterday");
-                      press(dialog, command.tip);
+                      press(dialog, command.pressed);
                   }),
                   HVErrC_ok);
-        ASSERT_EQ(receiver.made.size(), 1u) << command.tip;
+        ASSERT_EQ(receiver.made.size(), 1u) << command.pressed;
         const NoteReceiver::Made& made = receiver.made.front();
         EXPECT_EQ(made.type, command.type);
         EXPECT_EQ(made.summary, "Coffee");
@@ -356,6 +373,21 @@ TEST_F(FinNote, EmptyFieldsLeaveTimeAndAmountUnsetAndTextsThatDoNotParseGiveNoth
     EXPECT_EQ(receiver.made[1].amount, 0);
 }
 
+TEST_F(FinNote, TheCommandsHaveTheirLetterKeys) {
+    const Command keys[] = {{"I", 'I'}, {"E", 'E'}, {"A", 'A'}, {"B", 'B'}};
+    for (const Command& key : keys) {
+        receiver.made.clear();
+        ASSERT_EQ(open_note(add_note("Tea 3"), [&](HVDFinNoteQt* dialog) {
+                      QApplication::setActiveWindow(dialog);
+                      words(dialog)->setFocus();
+                      QTest::keyClicks(words(dialog), key.pressed);
+                  }),
+                  HVErrC_ok);
+        ASSERT_EQ(receiver.made.size(), 1u) << key.pressed;
+        EXPECT_EQ(receiver.made[0].type, key.type);
+    }
+}
+
 TEST_F(FinNote, CloseAndEscapeLeaveTheNoteAndSignalNothing) {
     const int id = add_note("Coffee 4.50");
     ASSERT_EQ(open_note(id, [&](HVDFinNoteQt* dialog) { press(dialog, "Close"); }), HVErrC_ok);
@@ -380,8 +412,8 @@ TEST_F(FinNote, AnUnknownNoteOpensNothing) {
 // ---------------------------------------------------------------- the form
 
 TEST_F(FinNote, TheFormNamesItsFieldsAndCommands) {
-    std::string title, header, dump;
-    Texts labels, tips;
+    std::string title, header, dump, retainText;
+    Texts labels, tips, tabbed;
     bool retained = true;
     ASSERT_EQ(open_note(add_note("Tea"), [&](HVDFinNoteQt* dialog) {
                   title = dialog->windowTitle().toStdString();
@@ -394,6 +426,13 @@ TEST_F(FinNote, TheFormNamesItsFieldsAndCommands) {
                       if (QPushButton* found = button(dialog, tip))
                           tips.push_back(found->toolTip().split('\n').first().toStdString());
                   retained = dialog->findChild<QCheckBox*>("retainCheck")->isChecked();
+                  retainText = dialog->findChild<QCheckBox*>("retainCheck")->text().toStdString();
+                  QApplication::setActiveWindow(dialog);
+                  words(dialog)->setFocus();
+                  for (int i = 0; i < 13; ++i) {
+                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                      tabbed.push_back(QApplication::focusWidget()->objectName().toStdString());
+                  }
                   std::ostringstream out;
                   dialog->dump(out, 0);
                   dump = out.str();
@@ -406,6 +445,10 @@ TEST_F(FinNote, TheFormNamesItsFieldsAndCommands) {
     EXPECT_EQ(tips.front(), "Close this window");
     EXPECT_EQ(tips.size(), 5u);
     EXPECT_FALSE(retained);
+    EXPECT_EQ(retainText, "Retain note");
+    EXPECT_EQ(tabbed, (Texts{"detailsField", "orgField", "dateField", "amountField", "detailsAddButton",
+                             "orgAddButton", "dateAddButton", "amountAddButton", "detailsUpButton", "orgUpButton",
+                             "dateUpButton", "amountUpButton", "retainCheck"}));
     EXPECT_EQ(dump.rfind("FinanceNoteQt", 0), 0u) << dump;
     EXPECT_NE(dump.find("Base Class"), std::string::npos);
 }
