@@ -274,6 +274,39 @@ TEST_F(Statement, EditOutsideMultipleSelectionOpensTheChosenOne) {
     EXPECT_EQ(shownId, t->id());
 }
 
+TEST_F(Statement, TheAddButtonsOpenANewTransactionOnTheAccount) {
+    HVDStatementQt* dialog = open(bank);
+    struct Case {
+        const char* tip;
+        std::string account;
+    };
+    // Expenses and incomes name the account; transfers get nothing preset.
+    const Case cases[] = {{kAddTips[0], "Bank"}, {kAddTips[1], "Bank"}, {kAddTips[2], ""}};
+    for (const Case& c : cases) {
+        std::string shown = "none";
+        answered([&] { QTest::mouseClick(button(dialog, c.tip), Qt::LeftButton); },
+                 {[&shown](QWidget* modal) {
+                     ASSERT_NE(qobject_cast<HVDEntryEditQt*>(modal), nullptr);
+                     shown = modal->findChild<HVComboBoxQt*>("accountCombo")->current_text();
+                     calrecord::press(modal, "Cancel");
+                 }});
+        EXPECT_EQ(shown, c.account) << c.tip;
+    }
+    EXPECT_EQ(HVDStatementQt::current(), dialog);
+}
+
+TEST_F(Statement, EscapeClosesTheDetailsPaneFirst) {
+    HVDTransaction* t = expense(5, "Coffee");
+    HVDStatementQt* dialog = open(bank);
+    QPushButton* close = button(dialog, "Close this window.");
+    EXPECT_EQ(close->shortcut(), QKeySequence("Esc"));
+    select(uncleared(dialog), t);
+    QTest::mouseClick(button(dialog, "Display transaction details."), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(uncleared(dialog)->details_visible());
+    EXPECT_TRUE(close->shortcut().isEmpty());
+}
+
 TEST_F(Statement, BalancingAsksWithTheKindsWord) {
     expense(5, "Account side", HVDTransaction::Cleared);
     add_transaction('I', bank, food, 3, "Budget side")->set_state(food, HVDTransaction::Cleared, true);
