@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -86,8 +87,7 @@ void set_side(HVDTransaction& t, int side, int id) {
     }
 }
 
-const int kSideCount = 4;
-const bool kAccountSide[kSideCount] = {true, true, false, false};
+bool is_account_side(int side) { return side < 2; }
 
 // The sides a change of that kind reaches, as the first and one past the last index.
 std::pair<int, int> sides_of(int kind) {
@@ -211,7 +211,7 @@ void HVDFinBulkEditQt::collect_common() {
                 continue;
             }
             ++m_sideCounts[side];
-            std::vector<int>& ids = kAccountSide[side] ? m_accountIds : m_budgetIds;
+            std::vector<int>& ids = is_account_side(side) ? m_accountIds : m_budgetIds;
             if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
         }
         if (changeable) ++m_changeable;
