@@ -40,12 +40,17 @@ private:
             return seconds < other.seconds || (seconds == other.seconds && micro < other.micro);
         }
     };
+    // Ordered by start, equal starts in container order.
     struct Entry {
         Key start;
         int position;
         const HVDRecord* record;
+        bool operator<(const Entry& other) const {
+            return start < other.start || (!(other.start < start) && position < other.position);
+        }
     };
     static Key key_of(const HVDate& date);
+    static void add_entry(const HVDBContainer<HVDRecord>& records, int position, std::vector<Entry>& entries);
 
     std::vector<Entry> m_entries;
     bool m_valid = false;
