@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -106,8 +107,10 @@ int HVCalMgr::refresh_input_totals() {
 }
 
 // Every use adds 1 / d squared, d the days from the record to now; a record
-// dated exactly now scores without bound.
+// dated exactly now scores without bound. Records share few inputs, so each id
+// is looked up once: nothing in the walk adds, removes or deletes an object.
 int HVCalMgr::update_recency(const HVDate& now) {
+    std::unordered_map<int, HVDInput*> inputsById;
     const HVDBContainer<HVDRecord>& records = m_calData->m_records;
     for (int i = 0; i < records.size(); ++i) {
         const HVDRecord* record = records.at(i);
@@ -115,8 +118,10 @@ int HVCalMgr::update_recency(const HVDate& now) {
         HVDInput* oneOff = record->one_off_input();
         if (oneOff != nullptr && is_error(oneOff->compute_totals(this, kRecipeDepth, true)))
             return trace_error(HV_LOCATION);
-        HVDInput* used = find_input(oneOff != nullptr ? oneOff->id() : record->input_id());
-        if (used != nullptr) used->add_recent(record->time().m_start, now, record->quantity());
+        const int id = oneOff != nullptr ? oneOff->id() : record->input_id();
+        auto used = inputsById.find(id);
+        if (used == inputsById.end()) used = inputsById.emplace(id, find_input(id)).first;
+        if (used->second != nullptr) used->second->add_recent(record->time().m_start, now, record->quantity());
     }
     return HVErrC_ok;
 }
