@@ -19,15 +19,31 @@ HVCalRecordIndex::Key HVCalRecordIndex::key_of(const HVDate& date) {
             static_cast<int>(floor_mod(micro, kMicroPerSecond))};
 }
 
-void HVCalRecordIndex::add_entry(const HVDBContainer<HVDRecord>& records, int position, std::vector<Entry>& entries) {
+// Each position keeps the start it last keyed, so a start that did not change
+// since the last build is not converted again.
+void HVCalRecordIndex::key_positions(const HVDBContainer<HVDRecord>& records) {
+    const size_t count = static_cast<size_t>(records.size());
+    m_keyedStarts.resize(count);
+    m_keys.resize(count, key_of(HVDate()));
+    for (size_t i = 0; i < count; ++i) {
+        const HVDRecord* record = records.at(static_cast<int>(i));
+        if (record == nullptr || record->time().m_start == m_keyedStarts[i]) continue;
+        m_keyedStarts[i] = record->time().m_start;
+        m_keys[i] = key_of(m_keyedStarts[i]);
+    }
+}
+
+void HVCalRecordIndex::add_entry(const HVDBContainer<HVDRecord>& records, int position,
+                                 std::vector<Entry>& entries) const {
     const HVDRecord* record = records.at(position);
-    if (record != nullptr) entries.push_back({key_of(record->time().m_start), position, record});
+    if (record != nullptr) entries.push_back({m_keys[static_cast<size_t>(position)], position, record});
 }
 
 // The records are taken in the last build's order first: between two passes
 // records seldom move in time, so that order mostly holds and only the records
 // new to the index are sorted and merged in.
 void HVCalRecordIndex::build(const HVDBContainer<HVDRecord>& records) {
+    key_positions(records);
     const int count = records.size();
     std::vector<Entry> entries;
     entries.reserve(static_cast<size_t>(count));

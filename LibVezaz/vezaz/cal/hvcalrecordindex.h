@@ -50,9 +50,13 @@ private:
         }
     };
     static Key key_of(const HVDate& date);
-    static void add_entry(const HVDBContainer<HVDRecord>& records, int position, std::vector<Entry>& entries);
+    void key_positions(const HVDBContainer<HVDRecord>& records);
+    void add_entry(const HVDBContainer<HVDRecord>& records, int position, std::vector<Entry>& entries) const;
 
     std::vector<Entry> m_entries;
+    // By container position: the start last keyed there and its key.
+    std::vector<HVDate> m_keyedStarts;
+    std::vector<Key> m_keys;
     bool m_valid = false;
 };
 
