@@ -63,10 +63,11 @@ int HVCalMgr::after_load() {
     if (is_error(update_input_targets())) return trace_error(HV_LOCATION);
     const HVDate now = HVDate::now();
     const HVDate lastNight = now.start_of_day() - HVDuration::from_seconds(1);
+    const bool recorded = earliest_record_date(-1).is_valid();
     for (int i = 0; i < meal_count(); ++i) {
         HVDMeal* meal = meal_at(i);
         if (meal == nullptr) continue;
-        const HVDate missed = meal->check() ? first_missed_day(meal) : HVDate::end_of_time();
+        const HVDate missed = meal->check() ? first_missed_day(meal, recorded) : HVDate::end_of_time();
         meal->advance_last_update(missed.is_valid() ? missed - HVDuration::from_seconds(kDaySeconds) : lastNight);
     }
     HVDate& due = m_calData->m_pregnantDue;
