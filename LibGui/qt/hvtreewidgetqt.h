@@ -170,7 +170,8 @@ private:
     void show_tick(QTreeWidgetItem* row, bool ticked);
     void fit_heights(bool& tooTall, int extra, int& minHeight, int& maxHeight);
     std::vector<int> content_widths() const;
-    int subtree_height(QTreeWidgetItem* row) const;
+    int content_height_to(int limit) const;
+    int subtree_height(QTreeWidgetItem* row, int limit) const;
     // True when all rows measure alike; then Qt measures only the first.
     bool rows_alike();
     void rows_changed();

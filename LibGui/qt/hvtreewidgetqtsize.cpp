@@ -12,6 +12,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <array>
+#include <climits>
 #include <map>
 #include <unordered_map>
 
@@ -122,11 +123,15 @@ void HVTreeWidgetQt::rows_changed() {
     scheduleDelayedItemsLayout();
 }
 
-int HVTreeWidgetQt::content_height() const {
+int HVTreeWidgetQt::content_height() const { return content_height_to(INT_MAX); }
+
+// Counted only until past the limit: each row counted measures its texts,
+// which for a long list costs more than all the rest of a refill.
+int HVTreeWidgetQt::content_height_to(int limit) const {
     int height = 5;
     int last = 0;
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        last = subtree_height(topLevelItem(i));
+    for (int i = 0; i < topLevelItemCount() && height <= limit; ++i) {
+        last = subtree_height(topLevelItem(i), limit - height);
         height += last;
     }
     // The last row's height stands in for the header's.
@@ -134,12 +139,14 @@ int HVTreeWidgetQt::content_height() const {
     return height;
 }
 
-// The rows of one top-level row and its descendants; those hidden under a
-// collapsed row give 0. The height of a row's visual rectangle, without the
-// walk from the top that visualItemRect makes for every row.
-int HVTreeWidgetQt::subtree_height(QTreeWidgetItem* row) const {
+// The rows of one top-level row and its descendants, until past the limit;
+// those hidden under a collapsed row give 0. The height of a row's visual
+// rectangle, without the walk from the top that visualItemRect makes for
+// every row.
+int HVTreeWidgetQt::subtree_height(QTreeWidgetItem* row, int limit) const {
     int height = rowHeight(indexFromItem(row));
-    for (int i = 0; i < row->childCount(); ++i) height += subtree_height(row->child(i));
+    for (int i = 0; i < row->childCount() && height <= limit; ++i)
+        height += subtree_height(row->child(i), limit - height);
     return height;
 }
 
@@ -166,7 +173,8 @@ std::vector<int> HVTreeWidgetQt::content_widths() const {
 void HVTreeWidgetQt::fit_heights(bool& tooTall, int extra, int& minHeight, int& maxHeight) {
     minHeight = minimumHeight();
     maxHeight = maximumHeight();
-    m_columnSpec.compute_height(height(), content_height(), extra, minHeight, maxHeight, tooTall);
+    const int content = content_height_to(m_columnSpec.height_that_matters(height(), extra));
+    m_columnSpec.compute_height(height(), content, extra, minHeight, maxHeight, tooTall);
 }
 
 int HVTreeWidgetQt::fit_columns() {
