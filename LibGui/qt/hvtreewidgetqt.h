@@ -76,10 +76,16 @@ public:
                                     const std::string& text8 = std::string());
     // A top-level row built outside the list during a refill: its rows go under
     // it with add_child_item, and add_branch puts it into the list with all of
-    // them in one step. A row added to the list on its own costs the list a
-    // notice for the row and for each of its cells.
-    QTreeWidgetItem* new_branch(const HVId& id, const std::string& text0);
+    // them in one step, add_branches many such rows in their order. A row
+    // added to the list on its own costs the list a notice for the row and for
+    // each of its cells.
+    QTreeWidgetItem* new_branch(const HVId& id, const std::string& text0, const std::string& text1 = std::string(),
+                                const std::string& text2 = std::string(), const std::string& text3 = std::string(),
+                                const std::string& text4 = std::string(), const std::string& text5 = std::string(),
+                                const std::string& text6 = std::string(), const std::string& text7 = std::string(),
+                                const std::string& text8 = std::string());
     void add_branch(QTreeWidgetItem* row);
+    void add_branches(const QList<QTreeWidgetItem*>& rows);
     int fill_from_id_names(const HVIdString& names);
 
     HVId item_id(QTreeWidgetItem* row) const;
