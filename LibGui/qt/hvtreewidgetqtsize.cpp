@@ -13,7 +13,7 @@
 
 #include <array>
 #include <climits>
-#include <map>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -95,20 +95,22 @@ bool HVTreeWidgetQt::rows_alike() {
     for (int column = 0; column < columnCount(); ++column)
         if (itemDelegateForColumn(column) != nullptr) return false;
     FontCover cover(font());
-    std::map<std::vector<qint64>, QTreeWidgetItem*> shapes;
+    const QStyleOptionViewItem option = viewOptions();
+    // Each shape is measured when first met, so that a list whose rows differ
+    // is told apart at its first odd row instead of after a walk over all.
+    std::set<std::vector<qint64>> shapes;
     std::vector<qint64> shape;
+    std::vector<int> first;
+    std::vector<int> heights;
     for (QTreeWidgetItemIterator it(this); *it; ++it) {
         shape.clear();
         for (int column = 0; column < columnCount(); ++column)
             if (!cell_shape(**it, column, cover, shape)) return false;
-        if (shapes.emplace(shape, *it).second && shapes.size() > kMaxRowShapes) return false;
-    }
-    const QStyleOptionViewItem option = viewOptions();
-    std::vector<int> first;
-    for (const auto& entry : shapes) {
-        std::vector<int> heights;
+        if (!shapes.insert(shape).second) continue;
+        if (shapes.size() > kMaxRowShapes) return false;
+        heights.clear();
         for (int column = 0; column < columnCount(); ++column)
-            heights.push_back(delegate->sizeHint(option, indexFromItem(entry.second, column)).height());
+            heights.push_back(delegate->sizeHint(option, indexFromItem(*it, column)).height());
         if (first.empty()) first = heights;
         if (heights != first) return false;
     }
