@@ -167,9 +167,11 @@ void half_way(QTreeWidget* tree) { tree->verticalScrollBar()->setValue(tree->ver
 void BM_ListFill(benchmark::State& state) {
     const std::vector<int> ids = account_ids(static_cast<int>(state.range(0)));
     HVFixedClock clock(bench_now());
-    benchviews::time_new_fill<ListWindow>(state, [](ListWindow&) {}, [&](ListWindow& window) {
+    const auto fill_list = [&](ListWindow& window) {
         if (fill(window.list, ids) != 0) state.SkipWithError("the fill failed");
-    });
+    };
+    benchviews::warm_up<ListWindow>(fill_list);
+    benchviews::time_new_fill<ListWindow>(state, [](ListWindow&) {}, fill_list);
     state.counters["rows"] = static_cast<double>(ids.size());
 }
 
@@ -177,8 +179,9 @@ void BM_PlainFill(benchmark::State& state) {
     const std::vector<int> ids = account_ids(static_cast<int>(state.range(0)));
     const std::unordered_set<int> none;
     HVFixedClock clock(bench_now());
-    benchviews::time_new_fill<PlainWindow>(state, [](PlainWindow&) {},
-                                           [&](PlainWindow& window) { fill(window.list, ids, none); });
+    const auto fill_plain = [&](PlainWindow& window) { fill(window.list, ids, none); };
+    benchviews::warm_up<PlainWindow>(fill_plain);
+    benchviews::time_new_fill<PlainWindow>(state, [](PlainWindow&) {}, fill_plain);
 }
 
 void BM_ListRefill(benchmark::State& state) {
