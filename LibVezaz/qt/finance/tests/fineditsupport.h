@@ -27,6 +27,16 @@ typedef std::function<int(HVVezaz*, int, bool, HVSlotQt, QWidget*)> Opener;
 inline Answer yes() { return [](QWidget* box) { QTest::mouseClick(hvguitest::box_button(box, 1), Qt::LeftButton); }; }
 inline Answer no() { return [](QWidget* box) { QTest::mouseClick(hvguitest::box_button(box, 2), Qt::LeftButton); }; }
 
+// Clicks the button and lets its queued question arrive.
+inline void click(QWidget* window, const char* tipOrText) {
+    QTest::mouseClick(fintrans::button(window, tipOrText), Qt::LeftButton);
+    hvguitest::deliver_answers();
+}
+
+inline bool shows_icon(QPushButton* button, const char* file) {
+    return button->icon().pixmap(32).toImage() == QIcon(file).pixmap(32).toImage();
+}
+
 class EditTest : public fintrans::TransTest {
 protected:
     // Opens the record's dialog and runs the steps on it; result holds what it closed with.
@@ -50,15 +60,7 @@ protected:
         }
     }
     static QPushButton* bar_button(QWidget* dialog, const char* tip) { return fintrans::button(dialog, tip); }
-    // Clicks the button and lets its queued question arrive.
-    static void click(QWidget* dialog, const char* tipOrText) {
-        QTest::mouseClick(bar_button(dialog, tipOrText), Qt::LeftButton);
-        hvguitest::deliver_answers();
-    }
     static std::string text_of(QWidget* dialog, const char* name) { return fintrans::field(dialog, name)->get_text(); }
-    static bool shows_icon(QPushButton* button, const char* file) {
-        return button->icon().pixmap(32).toImage() == QIcon(file).pixmap(32).toImage();
-    }
 };
 
 }  // namespace finedit

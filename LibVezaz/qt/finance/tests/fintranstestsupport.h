@@ -178,6 +178,17 @@ protected:
         }, answers);
     }
 
+    // Runs the step with the questions and dialogs it opens answered in turn.
+    void answered(const std::function<void()>& step, const std::vector<Answer>& answers) {
+        run(
+            [&](const HVSlotQt&) {
+                step();
+                hvguitest::deliver_answers();
+                return static_cast<int>(HVErrC_ok);
+            },
+            answers);
+    }
+
     static HVComboBoxQt* combo(QWidget* page, const char* name) { return page->findChild<HVComboBoxQt*>(name); }
     static QPushButton* mark(QWidget* page, const char* name) { return page->findChild<QPushButton*>(name); }
     static std::string label(QWidget* page, const char* name) {
@@ -257,6 +268,21 @@ protected:
     HVDEntryViewQt view;
 };
 
+// The middle of a transaction's cell in a register list.
+inline QPoint cell_point(HVTreeWidgetQt* tree, int transactionId, int column) {
+    return QPoint(tree->columnViewportPosition(column) + tree->columnWidth(column) / 2,
+                  tree->visualItemRect(tree->find_item(HVId(transactionId, -1, -1))).center().y());
+}
+
+// A click in the state column, the left half of the list: a plain selection;
+// in multiple selection column 0 holds the ticks.
+inline void click_row(HVTreeWidgetQt* tree, int transactionId, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                      int column = 1) {
+    const QPoint point = cell_point(tree, transactionId, column);
+    QCursor::setPos(tree->viewport()->mapToGlobal(point));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, point);
+}
+
 // The window a register would be: it hands the list the ids, the opening
 // balance and the flags, and redraws it whenever the list reports a change.
 class ListHost : public QWidget {
@@ -289,16 +315,9 @@ public:
         return texts;
     }
     QTreeWidgetItem* row_of(int transactionId) const { return tree()->find_item(HVId(transactionId, -1, -1)); }
-    QPoint cell_point(int transactionId, int column) const {
-        return QPoint(tree()->columnViewportPosition(column) + tree()->columnWidth(column) / 2,
-                      tree()->visualItemRect(row_of(transactionId)).center().y());
-    }
-    // A click in the state column, the left half of the list: a plain
-    // selection; in multiple selection column 0 holds the ticks.
+    QPoint cell_point(int transactionId, int column) const { return fintrans::cell_point(tree(), transactionId, column); }
     void click(int transactionId, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int column = 1) {
-        const QPoint point = cell_point(transactionId, column);
-        QCursor::setPos(tree()->viewport()->mapToGlobal(point));
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, modifiers, point);
+        click_row(tree(), transactionId, modifiers, column);
     }
     void double_click(int transactionId) {
         const QPoint point = cell_point(transactionId, 3);
