@@ -48,7 +48,8 @@ int HVDFinRecordEditQt::open(HVVezaz* vezaz, int id, HVDBObject* record, bool cr
         if (is_error(vezaz->begin_edit(id, creating, -1))) return trace_error(HV_LOCATION);
         HVDFinRecordEditQt* dialog = make();
         // A dialog that could not report back is not shown; the record is not left locked.
-        if (is_error(callback.connect(dialog, "2finished_closing( int )", Qt::AutoConnection))) {
+        if (callback.receiver() != nullptr &&
+            is_error(callback.connect(dialog, "2finished_closing( int )", Qt::AutoConnection))) {
             const int status = trace_error(HV_LOCATION);
             delete dialog;
             vezaz->cancel_edit(id);
