@@ -290,6 +290,7 @@ int main(int argc, char** argv) {
         draw_calprofile,
         draw_finance_list,
         draw_finance_register,
+        draw_finance_statement,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

@@ -1,13 +1,16 @@
-// The transaction register list of an account: the carried-over row, a
-// cleared, a future and a due transaction, and the selected one in the pane at
-// the right; and the account's whole register page with its summary, search
-// bar and graph.
+// The transaction register of an account: the carried-over row, a cleared, a
+// future and a due transaction, and the selected one in the pane at the right;
+// statement mode of the same account; and its whole register page with the
+// summary, the search bar and the graph.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
+#include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/finance/hvdaccountqt.h"
+#include "LibVezaz/qt/finance/hvdstatementqt.h"
 #include "LibVezaz/qt/finance/hvdtranslistqt.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
@@ -46,14 +49,33 @@ const Row kRows[] = {
     {'E', "Insurance", "Insurer", 410, 6, HVDTransaction::Planned, true},
 };
 
-// The account "Cheque" and the budget "Household" with the rows, and the
-// extra rows (balanced long ago) when asked; the id of the row of day -9.
-bool add_rows(HVFinanceMgr& finance, const std::vector<Row>& rows, HVDAccount*& account, std::vector<int>& ids,
-              int& selected) {
+// Two months back, balanced: carried over on the register page.
+const Row kBalanced[] = {
+    {'I', "Salary", "Employer", 2450, -62, HVDTransaction::Locked, true},
+    {'E', "Rent", "Landlord", 950, -48, HVDTransaction::Locked, true},
+};
+
+// The account of the pictures: its id, its rows' ids and the row dated nine days ago.
+struct Account {
+    int id = -1;
+    std::vector<int> ids;
+    int selected = -1;
+};
+
+// The account "Cheque" and the budget "Household" with the rows above, in
+// dollars, and the balanced ones first when asked.
+bool fill_account(calworld::CalWorld& world, Account& out, bool withBalanced = false) {
+    HVLocale::instance()->set_currency("$");
+    HVFinanceMgr& finance = *world.vezaz().finance_mgr();
+    HVDAccount* account = nullptr;
     HVDBudget* budget = nullptr;
     if (finance.create_account(account) != 0 || finance.create_budget(budget) != 0) return false;
     account->set_name("Cheque");
     budget->set_name("Household");
+    out.id = account->id();
+    std::vector<Row> rows;
+    if (withBalanced) rows.assign(std::begin(kBalanced), std::end(kBalanced));
+    rows.insert(rows.end(), std::begin(kRows), std::end(kRows));
     for (const Row& row : rows) {
         HVDTransaction* t = nullptr;
         if (finance.create_transaction(t, row.type) != 0) return false;
@@ -70,8 +92,8 @@ bool add_rows(HVFinanceMgr& finance, const std::vector<Row>& rows, HVDAccount*& 
         }
         t->set_state(account->id(), row.state, true);
         t->set_paid(row.paid);
-        ids.push_back(t->id());
-        if (row.days == -9) selected = t->id();
+        out.ids.push_back(t->id());
+        if (row.days == -9) out.selected = t->id();
     }
     return true;
 }
@@ -80,46 +102,51 @@ bool add_rows(HVFinanceMgr& finance, const std::vector<Row>& rows, HVDAccount*& 
 
 bool draw_finance_list(const std::string& folder) {
     calworld::CalWorld world(0);
-    HVLocale::instance()->set_currency("$");
-    HVFinanceMgr& finance = *world.vezaz().finance_mgr();
-    HVDAccount* account = nullptr;
-    std::vector<int> ids;
-    int selected = -1;
-    if (!add_rows(finance, std::vector<Row>(std::begin(kRows), std::end(kRows)), account, ids, selected)) return false;
+    Account account;
+    if (!fill_account(world, account)) return false;
     QWidget window;
     window.resize(1100, 420);
     auto* list = new HVDTransListQt(&window);
     list->setGeometry(0, 0, 1100, 420);
     window.show();
     if (!shown_and_exposed(&window)) return false;
-    list->set_data(&world.vezaz(), account->id(), ids, 1520.3, false, true, false, false, std::string());
+    list->set_data(&world.vezaz(), account.id, account.ids, 1520.3, false, true, false, false, std::string());
     if (list->update_display() != 0) return false;
-    list->transaction_list()->m_selectedIds.append(finance.find_transaction(selected)->make_id(-1));
+    list->transaction_list()->m_selectedIds.append(world.vezaz().finance_mgr()->find_transaction(account.selected)->make_id(-1));
     if (list->update_display() != 0) return false;
     list->display_details();
     return save_picture(window.grab(), folder, "finance-transaction-list.png");
 }
 
-// Two months back the account was balanced: those rows are carried over.
+bool draw_finance_statement(const std::string& folder) {
+    calworld::CalWorld world(0);
+    Account account;
+    if (!fill_account(world, account)) return false;
+    // The update pass files the transactions with their account.
+    world.vezaz().update(0);
+    HVDBManagerQt window(&world.vezaz());
+    window.setWindowTitle("Harvolt Finance");
+    auto* manager = new HVWidgetMgrQt(&window);
+    window.setCentralWidget(manager);
+    window.resize(900, 640);
+    if (!shown_and_exposed(&window)) return false;
+    return draw_over(window, manager, [&] { return HVDStatementQt::open(&world.vezaz(), account.id, &window); }, folder,
+                     "finance-statement.png");
+}
+
+// The history of one month: the rows balanced before it are carried over.
 bool draw_finance_register(const std::string& folder) {
     calworld::CalWorld world(0);
-    HVLocale::instance()->set_currency("$");
-    HVFinanceMgr& finance = *world.vezaz().finance_mgr();
-    std::vector<Row> rows{{'I', "Salary", "Employer", 2450, -62, HVDTransaction::Locked, true},
-                          {'E', "Rent", "Landlord", 950, -48, HVDTransaction::Locked, true}};
-    rows.insert(rows.end(), std::begin(kRows), std::end(kRows));
-    HVDAccount* account = nullptr;
-    std::vector<int> ids;
-    int selected = -1;
-    if (!add_rows(finance, rows, account, ids, selected)) return false;
-    account->set_lock_range("+-1 Month");
+    Account account;
+    if (!fill_account(world, account, true)) return false;
+    world.vezaz().finance_mgr()->find_account(account.id)->set_lock_range("+-1 Month");
     QWidget window;
     window.resize(760, 640);
     auto* page = new HVDAccountQt(&window);
     page->setGeometry(0, 0, 760, 640);
     window.show();
     if (!shown_and_exposed(&window)) return false;
-    if (page->set_account(&world.vezaz(), account->id()) != 0 || page->update_display() != 0) return false;
+    if (page->set_account(&world.vezaz(), account.id) != 0 || page->update_display() != 0) return false;
     page->expand_pressed();
     if (page->update_display() != 0) return false;
     return save_picture(window.grab(), folder, "finance-account-register.png");

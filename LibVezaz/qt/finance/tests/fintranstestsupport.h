@@ -7,6 +7,8 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
 #include "LibVezaz/qt/finance/hvdtranseditqt.h"
@@ -29,6 +31,7 @@
 #include <QGraphicsView>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <algorithm>
@@ -178,7 +181,7 @@ protected:
         }, answers);
     }
 
-    // Runs the step with the questions and dialogs it opens answered in turn.
+    // Runs the step with the windows it opens answered in turn.
     void answered(const std::function<void()>& step, const std::vector<Answer>& answers) {
         run(
             [&](const HVSlotQt&) {
@@ -198,6 +201,35 @@ protected:
     static void cancel(QWidget* page) { QMetaObject::invokeMethod(page, "cancel_pressed"); }
 
     DollarLocale m_dollars;
+};
+
+// A main window whose widget manager holds the embedded finance windows, as
+// the finance main window will; the process-wide sort id is reset around each test.
+class ManagedTransTest : public TransTest {
+protected:
+    ManagedTransTest() : manager(new HVWidgetMgrQt(&window)) {
+        HVDTransaction::side_time_sort_id = -1;
+        window.setCentralWidget(manager);
+        window.resize(1200, 800);
+        window.show();
+    }
+    ~ManagedTransTest() override {
+        manager->close_all();
+        hvtypeedittest::flush_deletes();
+        HVDTransaction::side_time_sort_id = -1;
+    }
+    // Waits until the dialog has arrived in its place.
+    static void wait_opened(HVDialogQt* dialog) {
+        QSignalSpy opened(dialog, &HVDialogQt::finish_opening);
+        EXPECT_TRUE(opened.wait(5000));
+        QCoreApplication::processEvents();
+    }
+    bool wait_closed() {
+        return QTest::qWaitFor([this] { return manager->widget_count() == 0; }, 5000);
+    }
+
+    hvguitest::CountingWindow window;
+    HVWidgetMgrQt* manager;
 };
 
 // What the transaction view offers: edit and delete enabled or not, the other
@@ -268,14 +300,14 @@ protected:
     HVDEntryViewQt view;
 };
 
-// The middle of a transaction's cell in a register list.
+// The middle of a transaction's cell in a register's tree.
 inline QPoint cell_point(HVTreeWidgetQt* tree, int transactionId, int column) {
     return QPoint(tree->columnViewportPosition(column) + tree->columnWidth(column) / 2,
                   tree->visualItemRect(tree->find_item(HVId(transactionId, -1, -1))).center().y());
 }
 
-// A click in the state column, the left half of the list: a plain selection;
-// in multiple selection column 0 holds the ticks.
+// A click in the state column, the left half of the list: a plain
+// selection; in multiple selection column 0 holds the ticks.
 inline void click_row(HVTreeWidgetQt* tree, int transactionId, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                       int column = 1) {
     const QPoint point = cell_point(tree, transactionId, column);
