@@ -16,7 +16,10 @@
 #include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtextbrowserqt.h"
 #include "LibObject/object/hvidlist.h"
+#include "LibVezaz/qt/finance/hvdfinbulkeditqt.h"
 #include "LibVezaz/qt/finance/hvdfingraphqt.h"
+#include "LibVezaz/qt/finance/hvdfinsearchqt.h"
+#include "LibVezaz/qt/finance/hvdstatementqt.h"
 #include "LibVezaz/qt/finance/hvdtranslistqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/vezaz/finance/hvdtransactionset.h"
@@ -336,6 +339,10 @@ int HVDFinRegisterQt::do_action(int action) {
                 return trace_error(HV_LOCATION);
             if (action == DeleteAction && is_error(transactionList->ask_delete(selected)))
                 return trace_error(HV_LOCATION);
+            if (action == EditAction && is_error(HVDFinBulkEditQt::open(m_vezaz, selected,
+                                                                         HVSlotQt(this, "1update_needed( )"),
+                                                                         dialog_parent(this))))
+                return trace_error(HV_LOCATION);
             transactionList->leave_multi();
         } else if (m_id < 0 || transactionList->details_visible()) {
             if (is_error(transactionList->details_action(action))) return trace_error(HV_LOCATION);
@@ -420,7 +427,11 @@ void HVDFinRegisterQt::balance_confirmed(const std::string& answer) {
 
 void HVDFinRegisterQt::show_details() { transactionList->display_details(); }
 
-void HVDFinRegisterQt::open_statement() {}
+// Without a vezaz there is nothing to open.
+void HVDFinRegisterQt::open_statement() {
+    if (m_vezaz == nullptr) return;
+    HVDialogQt::guard_slot([this] { return HVDStatementQt::open(m_vezaz, m_id, owner_window()); }, HV_LOCATION);
+}
 
 void HVDFinRegisterQt::data_changed() {
     emit do_update_display();
@@ -449,7 +460,12 @@ void HVDFinRegisterQt::close_add_bar() { addButtonBox->hide(); }
 
 void HVDFinRegisterQt::toggle_search_bar() { searchButtonBox->setVisible(searchButtonBox->isHidden()); }
 
-void HVDFinRegisterQt::open_search() {}
+void HVDFinRegisterQt::open_search() {
+    if (m_vezaz == nullptr) return;
+    const std::string text = m_filterField->get_text();
+    HVDialogQt::guard_slot([this, &text] { return HVDFinSearchQt::open(m_vezaz, text, m_id, owner_window()); },
+                           HV_LOCATION);
+}
 
 void HVDFinRegisterQt::flip_order() {
     View view;

@@ -8,6 +8,9 @@
 
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibGui/qt/hvwidgetcontainerqt.h"
+#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibVezaz/qt/finance/hvdfinsearchqt.h"
+#include "LibVezaz/qt/finance/hvdstatementqt.h"
 #include "LibVezaz/qt/finance/hvdaccounteditqt.h"
 #include "LibVezaz/qt/finance/hvdbudgeteditqt.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
@@ -473,3 +476,88 @@ TEST_F(Register, InAContainerTheAccountBringsItsAddBarBackAndTheBudgetLeavesItCl
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- statement, search and bulk change
+
+class RegisterOpens : public ManagedTransTest {
+protected:
+    RegisterOpens() : bank(add_account("Bank")), food(add_budget("Food")) {}
+
+    template <class Page>
+    Page* page_of(int id) {
+        auto* page = new Page(&window);
+        page->setGeometry(0, 0, 440, 650);
+        page->show();
+        if (id >= 0) {
+            EXPECT_EQ(set_record_of(page, id), HVErrC_ok);
+            EXPECT_EQ(page->update_display(), HVErrC_ok);
+        }
+        return page;
+    }
+    int set_record_of(HVDAccountQt* page, int id) { return page->set_account(&world.vezaz(), id); }
+    int set_record_of(HVDBudgetQt* page, int id) { return page->set_budget(&world.vezaz(), id); }
+    template <class Dialog>
+    Dialog* opened() {
+        auto* dialog = manager->widget_count() > 0 ? dynamic_cast<Dialog*>(manager->entry(0)) : nullptr;
+        EXPECT_NE(dialog, nullptr);
+        if (dialog != nullptr) wait_opened(dialog);
+        return dialog;
+    }
+    static QPushButton* on_bar(QWidget* page, const char* tip, const char* barName = "buttonBox") {
+        return button(page->findChild<HVButtonBoxQt*>(barName), tip);
+    }
+
+    int bank, food;
+};
+
+TEST_F(RegisterOpens, CtrlFOpensTheSearchForTheBudgetWithTheFilter) {
+    add_transaction('E', bank, food, 40, "Rent");
+    add_transaction('E', bank, -1, 9, "Rent elsewhere");
+    auto* page = page_of<HVDBudgetQt>(food);
+    QTest::mouseClick(on_bar(page, "Show the search toolbar."), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    type_into(page->findChild<HVLineEditQt*>("filterField"), "Rent");
+    // The shortcut clicks its button as an animated click, which ends a moment later.
+    QSignalSpy clicked(on_bar(page, "Search for transactions.", "searchButtonBox"), &QPushButton::clicked);
+    // The keys go to the list: the filter field keeps Ctrl+F for itself.
+    QApplication::setActiveWindow(&window);
+    page->list()->transaction_list()->setFocus();
+    QTest::keyClick(page->list()->transaction_list(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(clicked.count() == 1 || clicked.wait(2000));
+    auto* search = opened<HVDFinSearchQt>();
+    ASSERT_NE(search, nullptr);
+    HVTreeWidgetQt* tree = search->findChild<HVDTransListQt*>("transactionList")->transaction_list();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(3).toStdString(), "Rent");
+}
+
+TEST_F(RegisterOpens, TheStatementOpensForTheAccountInTheOwnersWindow) {
+    auto* page = page_of<HVDAccountQt>(bank);
+    QTest::mouseClick(on_bar(page, "Open the statement screen."), Qt::LeftButton);
+    auto* statement = opened<HVDStatementQt>();
+    EXPECT_EQ(HVDStatementQt::current(), statement);
+}
+
+TEST_F(RegisterOpens, WithoutAVezazStatementAndSearchOpenNothing) {
+    auto* page = page_of<HVDAccountQt>(-1);
+    page->statement_pressed();
+    page->search_pressed();
+    EXPECT_EQ(manager->widget_count(), 0);
+}
+
+TEST_F(RegisterOpens, EditInMultipleSelectionOpensTheBulkChangeAndEndsTheMode) {
+    HVDTransaction* first = add_transaction('E', bank, food, 4, "Rent", at(3, 1, 9));
+    HVDTransaction* second = add_transaction('E', bank, food, 4, "Fuel", at(3, 2, 9));
+    auto* page = page_of<HVDAccountQt>(bank);
+    QTest::mouseClick(on_bar(page, kMultiTip), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    for (const HVDTransaction* t : {first, second}) click_row(page->list()->transaction_list(), t->id(), Qt::NoModifier, 0);
+    std::string opened;
+    answered([&] { QTest::mouseClick(on_bar(page, "Edit the transaction."), Qt::LeftButton); },
+             {[&opened](QWidget* modal) {
+                 opened = modal->metaObject()->className();
+                 calrecord::press(modal, "Cancel");
+             }});
+    EXPECT_EQ(opened, "HVDFinBulkEditQt");
+    EXPECT_FALSE(page->list()->is_multi());
+}
