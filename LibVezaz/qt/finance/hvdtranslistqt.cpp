@@ -19,6 +19,8 @@
 #include <QBrush>
 #include <QColor>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -207,11 +209,27 @@ int HVDTransListQt::fill() {
     return HVErrC_ok;
 }
 
+namespace {
+
+// Shown where the transaction rows show their state, so that the row is as
+// tall as theirs and the list's rows can all be taken to measure alike.
+const QIcon& blank_state_icon() {
+    static const QIcon icon = [] {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        return QIcon(pixmap);
+    }();
+    return icon;
+}
+
+}  // namespace
+
 // The opening balance under Credit; the row can not be selected.
 QTreeWidgetItem* HVDTransListQt::carried_over_row() {
     QTreeWidgetItem* row = transactionList->new_branch(HVId(-1, -1, -1), " ", " ", "Carried Over", "", "",
                                                        money(m_openingBalance));
     row->setData(TickColumn, Qt::DecorationRole, QVariant());
+    row->setIcon(StateColumn, blank_state_icon());
     row->setTextAlignment(CreditColumn, Qt::AlignRight | Qt::AlignVCenter);
     row->setFlags(Qt::ItemIsEnabled);
     return row;
