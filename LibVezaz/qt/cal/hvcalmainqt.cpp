@@ -7,6 +7,7 @@
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvdialogpartsqt.h"
+#include "LibGui/qt/hvgraphqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvtablewidgetqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
@@ -19,6 +20,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QGraphicsView>
 #include <QIcon>
 #include <QLineEdit>
 #include <QMenu>
@@ -29,8 +32,6 @@
 namespace {
 
 const char* const kDayPattern = "%d-%b-%Y";
-
-enum Tab { HomeTab, DayTab };
 
 QAction* make_action(QObject* owner, const char* name, const char* text, const char* shortcut = "") {
     QAction* action = new QAction(owner);
@@ -160,7 +161,17 @@ void HVCalMainQt::build_tabs() {
     foodList = add_list<HVTreeWidgetQt>(foodTab, "foodList");
     foodDBList = add_list<HVTreeWidgetQt>(foodDBTab, "foodDBList");
     exerciseList = add_list<HVTreeWidgetQt>(exerciseTab, "exerciseList");
+    summaryPeriod = new QComboBox(summaryTab);
+    summaryPeriod->setObjectName("summaryPeriod");
+    summaryPeriod->addItems({"Days", "Weeks", "Months"});
+    summaryPeriod->setCurrentIndex(1);
+    summaryTab->layout()->addWidget(summaryPeriod);
     summaryTable = add_list<HVTableWidgetQt>(summaryTab, "summaryTable");
+    summaryGraphView = new QGraphicsView(summaryTab);
+    summaryGraphView->setObjectName("summaryGraphView");
+    summaryTab->layout()->addWidget(summaryGraphView);
+    impl->m_summaryGraph = new HVGraphQt;
+    impl->m_summaryGraph->setParent(this);
 }
 
 void HVCalMainQt::build_buttons() {
@@ -255,6 +266,13 @@ void HVCalMainQt::connect_widgets() {
     connect(actionWeeks, &QAction::toggled, m_homePage, &HVDCalHomePageQt::set_weekly);
     connect(&impl->m_loaderPoll, &QTimer::timeout, this, &HVCalMainQt::poll_loader);
     connect(&impl->m_displayTimer, &QTimer::timeout, this, &HVCalMainQt::do_update_display);
+    connect(summaryPeriod, &QComboBox::currentTextChanged, this, &HVCalMainQt::summary_changed);
+    connect(foodList, &HVTreeWidgetQt::idSelected, this, &HVCalMainQt::food_list_selected);
+    connect(foodList, &HVTreeWidgetQt::idActivated, this, &HVCalMainQt::food_list_activated);
+    connect(foodDBList, &HVTreeWidgetQt::idSelected, this, &HVCalMainQt::fooddb_list_selected);
+    connect(foodDBList, &HVTreeWidgetQt::idActivated, this, &HVCalMainQt::fooddb_list_activated);
+    connect(exerciseList, &HVTreeWidgetQt::idSelected, this, &HVCalMainQt::exercise_list_selected);
+    connect(exerciseList, &HVTreeWidgetQt::idActivated, this, &HVCalMainQt::exercise_list_activated);
 }
 
 std::ostream& HVCalMainQt::dump(std::ostream& out, int indent) const {
@@ -281,20 +299,51 @@ int HVCalMainQt::update_display() {
     if (is_error(HVDBManagerQt::update_display())) return trace_error(HV_LOCATION);
     if (!m_vezaz->is_loaded()) return HVErrC_ok;
     if (!impl->m_dayField->hasFocus()) impl->m_dayField->setText(QString::fromStdString(day_text()));
-    if (tabWidget->currentIndex() == HomeTab && is_error(m_homePage->update_display()))
-        return trace_error(HV_LOCATION);
+    draw_measure_actions();
+    QWidget* tab = tabWidget->currentWidget();
+    int status = HVErrC_ok;
+    if (tab == homeTab)
+        status = m_homePage->update_display();
+    else if (tab == dayTab)
+        status = draw_day_tab();
+    else if (tab == summaryTab)
+        status = draw_summary();
+    else
+        status = draw_lists();
+    if (is_error(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 // The record commands and the day field belong to the home and day tabs, the
-// weekly graph to the home tab.
+// weekly graph to the home tab, Find and the filter to the list tabs. The
+// command menu's own commands (missing values and meals) follow the day tabs;
+// the record commands in it keep what their tabs give them, or the list tabs
+// would lose every command.
 int HVCalMainQt::update_commands() {
-    const int tab = tabWidget->currentIndex();
-    const bool dayTabs = tab == HomeTab || tab == DayTab;
+    QWidget* tab = tabWidget->currentWidget();
+    const bool dayTabs = tab == homeTab || tab == dayTab;
+    const bool listTabs = tab == foodTab || tab == foodDBTab || tab == exerciseTab;
+    const bool tableTab = tab == foodDBTab;
+    actionCopy->setText(tableTab ? "Copy to My Foods" : "Copy");
+    actionCopy->setToolTip(tableTab ? "Copy this food from the database to My Foods" : "Copy this entry.");
+    const std::vector<std::pair<QAction*, bool>> states{
+        {actionAdd, dayTabs || (listTabs && !tableTab)},
+        {actionEdit, dayTabs || (listTabs && !tableTab)},
+        {actionDelete, dayTabs || (listTabs && !tableTab)},
+        {actionDetails, dayTabs || (listTabs && !tableTab)},
+        {actionCopy, dayTabs || listTabs},
+        {actionNextDay, dayTabs},
+        {actionLastDay, dayTabs},
+        {actionToday, dayTabs},
+        {actionGoDate, dayTabs},
+        {actionAddVezaz, tab == foodTab || tab == exerciseTab},
+        {actionAddMyFood, tableTab},
+        {actionWeeks, tab == homeTab}};
     for (QAction* action : m_commandMenu->actions()) action->setEnabled(dayTabs);
-    actionWeeks->setEnabled(tab == HomeTab);
+    for (const auto& state : states) state.first->setEnabled(state.second);
     impl->m_dayField->setVisible(dayTabs);
-    impl->m_filterField->setVisible(!dayTabs);
+    actionFind->setEnabled(listTabs);
+    impl->m_filterField->setVisible(listTabs);
     if (is_error(m_topButtons->update_buttons()) || is_error(m_bottomButtons->update_buttons()))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;

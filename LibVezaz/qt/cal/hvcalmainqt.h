@@ -18,8 +18,11 @@ class HVCalMainQtImpl;
 class HVDCalHomePageQt;
 class HVTableWidgetQt;
 class HVTreeWidgetQt;
+class HVIdList;
 class HVVezaz;
 class QAction;
+class QComboBox;
+class QGraphicsView;
 class QMenu;
 class QTabWidget;
 class QTimer;
@@ -59,6 +62,8 @@ public:
     bool quit_waiting() const;
     // The redraw a tab change asks for.
     QTimer& display_timer() const;
+    // The summary rows the graph draws, each row number an id.
+    const HVIdList& summary_rows() const;
 
     HVCalMainQt(const HVCalMainQt&) = delete;
     HVCalMainQt& operator=(const HVCalMainQt&) = delete;
@@ -168,6 +173,9 @@ public:
     HVTreeWidgetQt* foodDBList;
     HVTreeWidgetQt* exerciseList;
     HVTableWidgetQt* summaryTable;
+    // The summary's period ("Days", "Weeks", "Months") and the graph's view.
+    QComboBox* summaryPeriod;
+    QGraphicsView* summaryGraphView;
     QAction* actionAdd;
     QAction* actionCopy;
     QAction* actionEdit;
@@ -213,6 +221,46 @@ private:
     void import_csv(const std::string& path, bool food);
     void clear_filter();
     int load_food_file(const std::string& path);
+    // The record flow, with the timed recalculation held while it runs.
+    int start_record(int inputId, int mealId, bool planned, bool hidePlan, double quantity,
+                     const std::string& text = std::string());
+    int edit_record(int recordId);
+    int edit_input(int inputId, bool isNew, bool food, bool focusValues);
+    int edit_measurement(int measurementId);
+    // Whether Edit, Delete and Details on the home and day tabs act on the
+    // measurement list.
+    bool measurement_current() const;
+    // Runs the command's branch for the list tabs, and for the measurement list
+    // when it is the current list and measurements is set; false when it did not.
+    bool ran_list_branch(bool measurements, int (HVCalMainQt::*branch)());
+    // The first id of the day table's selection that names a record; -1 else.
+    int selected_record_id() const;
+    void select_record(int recordId);
+    // Shows the menu at the position when the id names an object.
+    void show_context_menu(QWidget* list, QPoint pos, const std::vector<QAction*>& entries);
+    // The menu of a row of My Foods or My Exercise.
+    void show_input_menu(HVTreeWidgetQt* list, QPoint pos);
+    // The redraws of the tabs other than home (hvcalmainqtdraw.cpp).
+    int draw_day_tab();
+    int draw_day_table();
+    int draw_measurements();
+    void draw_measure_actions();
+    int draw_lists();
+    int draw_summary();
+    int draw_summary_graph();
+    // The branches of the commands on the list tabs and the measurement list
+    // (hvcalmainqtlists.cpp).
+    int add_on_list_tab();
+    int copy_on_list_tab();
+    int edit_on_list();
+    int delete_on_list();
+    int details_on_list();
+    int bring_table_food();
+    int delete_question(const HVIdList& selected, const char* title);
+    // The missing-values pass's turns and the plans (hvcalmainqtmissing.cpp).
+    int offer_missing(const std::vector<int>& inputIds, const std::vector<int>& recordIds);
+    int offer_one_off(int recordId);
+    int set_plan_state(int recordId, bool planned);
     void read_day_period();
     // The food-table load that settings asked for while another one ran.
     void start_pending_load();

@@ -129,7 +129,6 @@ void HVCalMainQt::note_done(int noteId) {
     const HVDBNote* note = m_vezaz->find_note(noteId);
     const std::string text = note != nullptr ? note->text() : std::string();
     m_notesToolbar->delete_pressed();
-    set_defer_recalculate(true);
     const int inputId = impl->m_selectedFoods.size() > 0 ? impl->m_selectedFoods.first_id() : -1;
-    show_step([&] { return impl->m_recordMgr.add_record(inputId, -1, false, false, 0, text, this); }, HV_LOCATION);
+    show_step([&] { return start_record(inputId, -1, false, false, 0, text); }, HV_LOCATION);
 }

@@ -87,12 +87,15 @@ int HVCalMainQt::load_food_file(const std::string& path) {
         impl->m_loaderPoll.start();
         return HVErrC_ok;
     }
+    // The ids of the table's foods name nothing once it reloads.
+    impl->m_selectedFoodDB.clear();
     if (is_error(table->start_load(*m_vezaz, path))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 void HVCalMainQt::start_pending_load() {
     impl->m_loadPending = false;
+    impl->m_selectedFoodDB.clear();
     show_step([this] { return HVNuttab::instance()->start_load(*m_vezaz, impl->m_pendingFile); }, HV_LOCATION);
 }
 

@@ -159,7 +159,7 @@ int fill_tree(const ListKind& kind, HVTreeWidgetQt* tree, HVVezaz* db, const std
         if (inputs.size() == 0) continue;
         QTreeWidgetItem* row = tree->new_branch(HVId(-1, -1, -1), categories[c]);
         for (int i = 0; i < inputs.size(); ++i) {
-            ranking.add_entry(inputs.at(i)->id());
+            if (!keepSelection) ranking.add_entry(inputs.at(i)->id());
             add_input_row(tree, row, inputs.at(i), targets, totals);
         }
         tree->add_branch(row);
@@ -167,10 +167,15 @@ int fill_tree(const ListKind& kind, HVTreeWidgetQt* tree, HVVezaz* db, const std
     }
     if (is_error(tree->end_fill())) return trace_error(HV_LOCATION);
     for (int column = tree->columnCount() - 1; column >= 0; --column) tree->resizeColumnToContents(column);
-    const HVDInputSelectQt::Uses own = uses ? HVDInputSelectQt::Uses() : HVDInputSelectQt::collect_uses(db);
-    for (const auto& use : uses ? *uses : own) ranking.add(use.first, use.second);
     const bool blocked = tree->blockSignals(true);
-    select_likeliest(tree, selection, kept, keepSelection, ranking.ranked(kRankWeight, kRankPower), scroll);
+    // A kept selection never reads the ranking: the records' uses are not walked.
+    if (keepSelection) {
+        select_likeliest(tree, selection, kept, true, std::vector<int>(), scroll);
+    } else {
+        const HVDInputSelectQt::Uses own = uses ? HVDInputSelectQt::Uses() : HVDInputSelectQt::collect_uses(db);
+        for (const auto& use : uses ? *uses : own) ranking.add(use.first, use.second);
+        select_likeliest(tree, selection, kept, false, ranking.ranked(kRankWeight, kRankPower), scroll);
+    }
     tree->blockSignals(blocked);
     return HVErrC_ok;
 }

@@ -23,7 +23,11 @@
 #include "tests/support/hometestsupport.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -50,6 +54,10 @@ public:
         ++redraws;
         return HVCalMainQt::update_display();
     }
+    // Whether the timed recalculation waits for a record being entered.
+    bool deferred() const { return m_deferRecalculate; }
+    // The user has just worked in the window: no pass saves on its own.
+    void busy_user() { note_interaction(); }
     int redraws = 0;
 };
 
@@ -60,6 +68,42 @@ inline ModalAnswerer::Answer note_title(QString* title, const std::function<void
         if (meanwhile) meanwhile();
         modal->close();
     };
+}
+
+// Notes a message box's title and text ("title|text") and presses its button.
+inline ModalAnswerer::Answer note_box(std::string* seen, int button = 1) {
+    return [=](QWidget* box) {
+        const QLabel* message = box->findChild<QLabel*>("messageField");
+        *seen = box->windowTitle().toStdString() + "|" + (message ? message->text().toStdString() : "?");
+        hvguitest::box_button(box, button)->click();
+    };
+}
+
+// Runs the dialog's own slot (its Ok or Cancel), noting its title.
+inline ModalAnswerer::Answer press(const char* slot, QString* title = nullptr) {
+    return [=](QWidget* dialog) {
+        if (title) *title = dialog->windowTitle();
+        ASSERT_TRUE(QMetaObject::invokeMethod(dialog, slot)) << slot;
+    };
+}
+
+// The texts of the context menu that the step shows ("-" a separator); empty
+// when it shows none.
+inline std::vector<std::string> menu_texts(const std::function<void()>& step) {
+    std::vector<std::string> entries;
+    // Gone with the call when no menu ran its loop.
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, [&entries] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions())
+                entries.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+            menu->close();
+        }
+    });
+    look.start(0);
+    step();
+    return entries;
 }
 
 // Types the path into Qt's file dialog and accepts it, noting its title.

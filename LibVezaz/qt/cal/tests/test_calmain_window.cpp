@@ -113,7 +113,7 @@ TEST_F(CalMainWindow, ATabChangeStoresTheTabAndAsksForARedraw) {
     EXPECT_TRUE(window->display_timer().isActive());
     EXPECT_EQ(window->display_timer().interval(), 100);
     EXPECT_FALSE(day_field()->isVisible());
-    EXPECT_FALSE(window->actionAdd->isEnabled());
+    EXPECT_FALSE(window->actionMissingValues->isEnabled());
     window->tabWidget->setCurrentIndex(0);
     EXPECT_TRUE(day_field()->isVisible());
     EXPECT_TRUE(window->actionAdd->isEnabled());

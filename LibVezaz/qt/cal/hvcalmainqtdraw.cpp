@@ -1,0 +1,209 @@
+// The calorie main window's redraw of the day tab (the day page as a table of
+// meals and records, and its measurements), of the record-measurement
+// commands, of the food, exercise and food-table lists, and of the summary.
+#include "LibCore/error/hverror.h"
+#include "LibCore/error/hverrorcodes.h"
+#include "LibCore/maths/hvunits.h"
+#include "LibGui/base/hvcolour.h"
+#include "LibGui/base/hvtableentry.h"
+#include "LibGui/qt/hvgraphqt.h"
+#include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/hvtablewidgetqt.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibVezaz/qt/cal/hvcalmainqt.h"
+#include "LibVezaz/qt/cal/hvcalmainqtimpl.h"
+#include "LibVezaz/qt/cal/hvdinputselectqt.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
+#include "LibVezaz/vezaz/cal/hvdcalpage.h"
+#include "LibVezaz/vezaz/cal/hvdcalpageentry.h"
+#include "LibVezaz/vezaz/cal/hvdcalpagegroup.h"
+#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/hvnuttab.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QIcon>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const int kQuantityColumn = 0;
+const int kNameColumn = 1;
+const int kFirstTargetColumn = 2;
+const char* const kMeasurePattern = "%d-%b-%Y %H:%M";
+const int kAllRatings = -1;
+
+HVTableEntry cell(const std::string& text, int id) { return HVTableEntry(text, HVId(id, -1, -1), HVColour(1, 1, 1, 1), -1); }
+
+// The rows the day page takes: each group's row and its records' rows.
+int page_rows(const HVDCalPage& page) {
+    int rows = 0;
+    for (const HVPtrArray<HVDCalPageGroup>* groups : {&page.m_food, &page.m_exercise})
+        for (int g = 0; g < groups->size(); ++g) rows += 1 + groups->at(g)->m_entry.size();
+    return rows;
+}
+
+}  // namespace
+
+int HVCalMainQt::draw_day_tab() {
+    if (is_error(draw_day_table()) || is_error(draw_measurements())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// Filled with its signals blocked, so that no fill reaches the cell-changed
+// slot; the window's selection survives the fill for the records still shown.
+int HVCalMainQt::draw_day_table() {
+    const HVDCalPage& page = m_vezaz->cal_mgr()->day_page();
+    const HVIdList kept = dayTable->m_selectedIds;
+    if (is_error(dayTable->begin_fill())) return trace_error(HV_LOCATION);
+    // The buttons of the last fill go with their rows.
+    dayTable->setRowCount(0);
+    const int targets = static_cast<int>(page.m_heading.size());
+    const int planColumn = kFirstTargetColumn + targets;
+    dayTable->setColumnCount(planColumn + 1);
+    dayTable->setRowCount(page_rows(page));
+    dayTable->set_cell(-1, kQuantityColumn, cell("Qty", -1), true, false);
+    dayTable->set_cell(-1, kNameColumn, cell("Name", -1), true, false);
+    for (int t = 0; t < targets; ++t)
+        dayTable->set_cell(-1, kFirstTargetColumn + t, cell(page.m_heading[static_cast<size_t>(t)], -1), true, false);
+    dayTable->set_cell(-1, planColumn, cell("Plan", -1), true, false);
+    HVIdList shown;
+    int row = 0;
+    for (const HVPtrArray<HVDCalPageGroup>* groups : {&page.m_food, &page.m_exercise}) {
+        for (int g = 0; g < groups->size(); ++g) {
+            const HVDCalPageGroup& group = *groups->at(g);
+            dayTable->set_cell(row, kQuantityColumn, cell(std::string(), group.m_id), true, true);
+            auto* add = new QPushButton(QIcon(":/LibGui/images/32/Add.png"), QString());
+            add->setToolTip("Add a record to this meal.");
+            add->setProperty("Meal", group.m_id);
+            connect(add, &QPushButton::clicked, this, &HVCalMainQt::add_pressed);
+            dayTable->setCellWidget(row, kQuantityColumn, add);
+            dayTable->set_cell(row, kNameColumn, cell(group.m_name.m_text, group.m_id), true, true);
+            for (int t = 0; t < targets && static_cast<size_t>(t) < group.m_totalText.size(); ++t)
+                dayTable->set_cell(row, kFirstTargetColumn + t, cell(group.m_totalText[static_cast<size_t>(t)], group.m_id),
+                                   true, true);
+            ++row;
+            for (int e = 0; e < group.m_entry.size(); ++e, ++row) {
+                const HVDCalPageEntry& entry = *group.m_entry.at(e);
+                if (kept.contains_id(entry.m_id, -1, -1)) shown.add_unique_id(entry.m_id, -1, -1);
+                dayTable->set_cell(row, kQuantityColumn, cell(entry.m_quantity, entry.m_id), false, true);
+                dayTable->set_cell(row, kNameColumn, cell(entry.m_name, entry.m_id), true, true);
+                for (int t = 0; t < targets && static_cast<size_t>(t) < entry.m_value.size(); ++t)
+                    dayTable->set_cell(row, kFirstTargetColumn + t, cell(entry.m_value[static_cast<size_t>(t)], entry.m_id),
+                                       true, true);
+                dayTable->set_cell(row, planColumn, cell(std::string(), entry.m_id), true, true);
+                if (!entry.m_planned) continue;
+                auto* plan = new QPushButton("Planned");
+                plan->setCheckable(true);
+                plan->setChecked(true);
+                plan->setToolTip("Uncheck once this is eaten or done.");
+                plan->setProperty("ID", entry.m_id);
+                connect(plan, &QPushButton::toggled, this, &HVCalMainQt::plan_changed);
+                dayTable->setCellWidget(row, planColumn, plan);
+            }
+        }
+    }
+    dayTable->m_selectedIds = shown;
+    if (is_error(dayTable->end_fill())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVCalMainQt::draw_measurements() {
+    HVCalMgr* manager = m_vezaz->cal_mgr();
+    const HVPtrArray<HVDMeasurement>& measurements = manager->day_page().m_measurement;
+    measurementList->setHeaderLabels({"Target", "Value", "Time"});
+    if (is_error(measurementList->begin_fill())) return trace_error(HV_LOCATION);
+    for (int i = 0; i < measurements.size(); ++i) {
+        const HVDMeasurement* measurement = measurements.at(i);
+        const HVDCalTarget* target = manager->find_target(measurement->target_id());
+        const int unit = target != nullptr ? target->units() : -1;
+        measurementList->add_item(measurement->make_id(-1), target != nullptr ? target->name() : std::string(),
+                                  HVUnits::format_unit_value(measurement->value(), unit, -1, true, true),
+                                  measurement->time().m_start.format(kMeasurePattern));
+    }
+    if (is_error(measurementList->end_fill())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// One command per target that counts neither foods nor exercise: a thing measured.
+void HVCalMainQt::draw_measure_actions() {
+    // A command may be the sender of the slot that redraws.
+    for (QAction* action : impl->m_measureActions) {
+        m_commandMenu->removeAction(action);
+        action->deleteLater();
+    }
+    impl->m_measureActions.clear();
+    HVCalMgr* manager = m_vezaz->cal_mgr();
+    for (int i = 0; i < manager->target_count(); ++i) {
+        const HVDCalTarget* target = manager->target_at(i);
+        if (target == nullptr || target->is_food() || target->is_exercise()) continue;
+        auto* action = new QAction(QString::fromStdString("Record " + target->name()), this);
+        action->setData(target->id());
+        connect(action, &QAction::triggered, this, &HVCalMainQt::record_measurement);
+        m_commandMenu->addAction(action);
+        impl->m_measureActions.push_back(action);
+    }
+}
+
+// The current list tab's list with the filter as its search; the selection is
+// kept, so the chooser's pre-selection is not asked for.
+int HVCalMainQt::draw_lists() {
+    QWidget* tab = tabWidget->currentWidget();
+    const std::string filter = impl->m_filterField->get_text();
+    int status = HVErrC_ok;
+    if (tab == foodTab) {
+        foodList->m_selectedIds = impl->m_selectedFoods;
+        status = HVDInputSelectQt::fill_food_list(foodList, m_vezaz, filter, std::string(), impl->m_selectedFoods,
+                                                  kAllRatings, true);
+    } else if (tab == exerciseTab) {
+        exerciseList->m_selectedIds = impl->m_selectedExercises;
+        status = HVDInputSelectQt::fill_exercise_list(exerciseList, m_vezaz, filter, std::string(),
+                                                      impl->m_selectedExercises, kAllRatings, true);
+    } else if (tab == foodDBTab) {
+        HVNuttab* table = HVNuttab::instance();
+        const int loaded = table->load_status();
+        if (is_error(loaded)) return trace_error(HV_LOCATION);
+        if (loaded != HVErrC_ok) {
+            foodDBList->begin_fill();
+            return foodDBList->end_fill();
+        }
+        foodDBList->m_selectedIds = impl->m_selectedFoodDB;
+        status = HVDInputSelectQt::fill_food_list(foodDBList, table, filter, std::string(), impl->m_selectedFoodDB,
+                                                  kAllRatings, true);
+    }
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// The whole history by the period chosen, and its graph for the rows chosen.
+int HVCalMainQt::draw_summary() {
+    if (is_error(build_cal_summary_page(m_vezaz, impl->m_summaryModel, summaryPeriod->currentIndex(), 0)))
+        return trace_error(HV_LOCATION);
+    if (is_error(summaryTable->load_table(impl->m_summaryModel, summaryTable->m_selectedIds, true, true)))
+        return trace_error(HV_LOCATION);
+    return draw_summary_graph();
+}
+
+int HVCalMainQt::draw_summary_graph() {
+    impl->m_summaryGraph->attach_view(summaryGraphView);
+    if (is_error(impl->m_summaryGraph->draw_graph(impl->m_summaryModel, impl->m_summaryRows, false, 1, 0)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+const HVIdList& HVCalMainQt::summary_rows() const { return impl->m_summaryRows; }
+
+// Each row once, in the order the cells were selected.
+void HVCalMainQt::on_summaryTable_itemSelectionChanged() {
+    if (summaryTable->is_scrolling()) return;
+    impl->m_summaryRows.clear();
+    for (QTableWidgetItem* item : summaryTable->selectedItems()) impl->m_summaryRows.add_unique_id(item->row(), -1, -1);
+    show_step([this] { return draw_summary_graph(); }, HV_LOCATION);
+}
+
+void HVCalMainQt::on_summaryTable_cellClicked(int /*row*/, int /*column*/) { on_summaryTable_itemSelectionChanged(); }

@@ -1,0 +1,250 @@
+// The calorie main window's day table and record commands: quantities typed in
+// place, the record's context menu, Delete, Copy, the end of the record flow,
+// the commands per tab and the summary rows the graph draws.
+#include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
+
+#include "LibDatabase/db/hvdatabase.h"
+#include "LibVezaz/vezaz/cal/hvdrecord.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+using calmain::CalMainTest;
+using calmain::note_box;
+using calmain::press;
+using hvguitest::ModalAnswerer;
+
+class CalMainDayTable : public CalMainTest {
+protected:
+    void SetUp() override {
+        open_file();
+        window->show();
+        set_day({2026, 3, 15, 12});
+        window->tabWidget->setCurrentWidget(window->dayTab);
+        redraw();
+        // What the pass changed is not the tests' to commit.
+        ASSERT_EQ(vezaz->save_changes("Opened"), 0);
+        window->busy_user();
+    }
+    void redraw() { ASSERT_EQ(vezaz->update(0), 0); ASSERT_EQ(window->update_display(), 0); }
+    HVTableWidgetQt* table() { return window->dayTable; }
+    // The first row of a record, and of a meal; -1 when there is none.
+    int record_row(int skip = 0) {
+        for (int row = 0; row < table()->rowCount(); ++row)
+            if (manager().find_record(table()->cell_id(row, 1).m_id) != nullptr && skip-- == 0) return row;
+        return -1;
+    }
+    int meal_row() {
+        for (int row = 0; row < table()->rowCount(); ++row)
+            if (manager().find_meal(table()->cell_id(row, 1).m_id) != nullptr) return row;
+        return -1;
+    }
+    HVDRecord* record_at(int row) { return manager().find_record(table()->cell_id(row, 1).m_id); }
+    QPoint cell_point(int row, int column) {
+        return table()->visualItemRect(table()->item(row, column)).center();
+    }
+    // Types the text into the quantity cell as a user does.
+    void type_quantity(int row, const QString& text) {
+        QTableWidgetItem* cell = table()->item(row, 0);
+        table()->setCurrentItem(cell);
+        table()->editItem(cell);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* field : table()->viewport()->findChildren<QLineEdit*>())
+            if (field->isVisible()) editor = field;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view takes the typed text in on its next turn of the event loop.
+        QCoreApplication::processEvents();
+    }
+    std::vector<std::string> menu_at(int row, int column) {
+        return calmain::menu_texts([&] { window->on_dayTable_customContextMenuRequested(cell_point(row, column)); });
+    }
+};
+
+TEST_F(CalMainDayTable, ShowsTheDaysMealsThenTheirRecordsWithTheTargetsHeadings) {
+    const int meal = meal_row();
+    ASSERT_EQ(meal, 0);
+    auto* add = qobject_cast<QPushButton*>(table()->cellWidget(meal, 0));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->property("Meal").toInt(), table()->cell_id(meal, 1).m_id);
+    const int row = record_row();
+    ASSERT_GT(row, meal);
+    EXPECT_TRUE(table()->item(row, 0)->flags() & Qt::ItemIsEditable);
+    std::string quantity = "?";
+    for (int g = 0; g < manager().day_page().m_food.size(); ++g)
+        for (int e = 0; e < manager().day_page().m_food.at(g)->m_entry.size(); ++e)
+            if (manager().day_page().m_food.at(g)->m_entry.at(e)->m_id == record_at(row)->id())
+                quantity = manager().day_page().m_food.at(g)->m_entry.at(e)->m_quantity;
+    EXPECT_EQ(table()->item(row, 0)->text().toStdString(), quantity);
+    const std::vector<std::string>& headings = manager().day_page().m_heading;
+    ASSERT_FALSE(headings.empty());
+    EXPECT_EQ(table()->horizontalHeaderItem(2)->text().toStdString(), headings[0]);
+    ASSERT_EQ(window->measurementList->topLevelItemCount(), 1);
+    QTreeWidgetItem* weight = window->measurementList->topLevelItem(0);
+    EXPECT_EQ(weight->text(0).toStdString() + "|" + weight->text(1).toStdString() + "|" + weight->text(2).toStdString(),
+              "Weight|70 kg|15-Mar-2026 18:00");
+}
+
+TEST_F(CalMainDayTable, ATypedQuantityIsStoredCommittedAndEmptiesTheSelection) {
+    const int row = record_row();
+    ASSERT_GE(row, 0);
+    const int id = record_at(row)->id();
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::NoModifier, cell_point(row, 1));
+    EXPECT_EQ(table()->m_selectedIds.first_id(), id);
+    type_quantity(row, "2.5");
+    EXPECT_DOUBLE_EQ(manager().find_record(id)->quantity(), 2.5);
+    EXPECT_EQ(vezaz->undo_label(), "Quantity Changed");
+    EXPECT_EQ(table()->m_selectedIds.size(), 0);
+}
+
+TEST_F(CalMainDayTable, TextThatIsNoNumberOrNegativePutsTheQuantityBack) {
+    const int row = record_row();
+    const int id = record_at(row)->id();
+    const std::string shown = table()->item(row, 0)->text().toStdString();
+    const std::string label = vezaz->undo_label();
+    for (const char* typed : {"abc", "-2", "2x"}) {
+        type_quantity(record_row(), typed);
+        EXPECT_DOUBLE_EQ(manager().find_record(id)->quantity(), 1) << typed;
+        EXPECT_EQ(table()->item(record_row(), 0)->text().toStdString(), shown) << typed;
+        EXPECT_EQ(vezaz->undo_label(), label) << typed;
+    }
+}
+
+TEST_F(CalMainDayTable, OtherColumnsAndMealRowsStoreNothingNew) {
+    table()->m_selectedIds.add_unique_id(record_at(record_row())->id(), -1, -1);
+    const std::string label = vezaz->undo_label();
+    window->on_dayTable_cellChanged(record_row(), 1);
+    window->on_dayTable_cellChanged(meal_row(), 0);
+    EXPECT_EQ(table()->m_selectedIds.size(), 0);
+    EXPECT_EQ(vezaz->undo_label(), label);
+}
+
+TEST_F(CalMainDayTable, ARightClickOnARecordOffersItsCommandsAndOnAMealNone) {
+    EXPECT_TRUE(menu_at(meal_row(), 1).empty());
+    const int row = record_row(1);
+    EXPECT_EQ(menu_at(row, 1), (std::vector<std::string>{"Copy", "Edit", "Delete"}));
+    EXPECT_EQ(table()->m_selectedIds.first_id(), record_at(row)->id());
+}
+
+TEST_F(CalMainDayTable, DeleteAsksAboutTheRecordsFoodAndRemovesItOnYes) {
+    std::string seen;
+    ModalAnswerer().then(note_box(&seen)).run([&] { window->actionDelete->trigger(); });
+    EXPECT_EQ(seen, "Delete Record|Please select a record to delete.");
+    HVDRecord* record = record_at(record_row());
+    const int id = record->id();
+    const std::string name = manager().find_input(record->input_id())->name();
+    window->record_selected(id);
+    ModalAnswerer().then(note_box(&seen, 2)).run([&] { window->actionDelete->trigger(); });
+    hvguitest::deliver_answers();
+    EXPECT_EQ(seen, "Remove Record|Are you sure you want to remove " + name + "?");
+    EXPECT_NE(manager().find_record(id), nullptr);
+    ModalAnswerer().then(note_box(&seen, 1)).run([&] { window->actionDelete->trigger(); });
+    hvguitest::deliver_answers();
+    EXPECT_EQ(manager().find_record(id), nullptr);
+    EXPECT_EQ(vezaz->undo_label(), "Delete Record");
+}
+
+TEST_F(CalMainDayTable, CopyActsOnlyWhileTheDayTableIsTheCurrentList) {
+    const int id = record_at(record_row())->id();
+    window->record_selected(id);
+    window->on_measurementList_idSelected();
+    const int before = manager().records_in(HVDateSlot(), -1).size();
+    window->actionCopy->trigger();
+    EXPECT_EQ(manager().records_in(HVDateSlot(), -1).size(), before);
+    window->record_selected(id);
+    ModalAnswerer().then(hvguitest::close_it()).run([&] { window->actionCopy->trigger(); });
+    EXPECT_EQ(manager().records_in(HVDateSlot(), -1).size(), before + 1);
+    EXPECT_NE(table()->m_selectedIds.first_id(), id);
+    EXPECT_NE(manager().find_record(table()->m_selectedIds.first_id()), nullptr);
+}
+
+TEST_F(CalMainDayTable, ANewRecordShowsTheDayTabUnlessTheHomeTabIsShownAndCommitsIt) {
+    window->tabWidget->setCurrentWidget(window->foodTab);
+    HVDRecord* record = record_at(record_row());
+    record->set_quantity(3);
+    window->new_record(record->id());
+    EXPECT_EQ(window->tabWidget->currentWidget(), window->dayTab);
+    EXPECT_EQ(vezaz->undo_label(), "Add Entry");
+    window->tabWidget->setCurrentWidget(window->homeTab);
+    window->new_record(record->id());
+    EXPECT_EQ(window->tabWidget->currentWidget(), window->homeTab);
+}
+
+TEST_F(CalMainDayTable, ACancelledFlowOnlyEndsTheHoldOnRecalculation) {
+    window->tabWidget->setCurrentWidget(window->foodTab);
+    window->set_defer_recalculate(true);
+    const std::string label = vezaz->undo_label();
+    window->new_record(-1);
+    EXPECT_FALSE(window->deferred());
+    EXPECT_EQ(window->tabWidget->currentWidget(), window->foodTab);
+    EXPECT_EQ(vezaz->undo_label(), label);
+}
+
+struct TabCommands {
+    const char* tab;
+    bool records;
+    bool copy;
+    bool days;
+    bool addVezaz;
+    bool addMyFood;
+    bool find;
+    const char* copyText;
+};
+
+TEST_F(CalMainDayTable, EachTabHasItsCommandsAndFields) {
+    const std::vector<TabCommands> cases{
+        {"homeTab", true, true, true, false, false, false, "Copy"},
+        {"dayTab", true, true, true, false, false, false, "Copy"},
+        {"foodTab", true, true, false, true, false, true, "Copy"},
+        {"foodDBTab", false, true, false, false, true, true, "Copy to My Foods"},
+        {"exerciseTab", true, true, false, true, false, true, "Copy"},
+        {"summaryTab", false, false, false, false, false, false, "Copy"}};
+    for (const TabCommands& c : cases) {
+        window->tabWidget->setCurrentWidget(window->tabWidget->findChild<QWidget*>(c.tab));
+        for (QAction* action : {window->actionAdd, window->actionEdit, window->actionDelete, window->actionDetails})
+            EXPECT_EQ(action->isEnabled(), c.records) << c.tab << " " << action->text().toStdString();
+        EXPECT_EQ(window->actionCopy->isEnabled(), c.copy) << c.tab;
+        EXPECT_EQ(window->actionCopy->text().toStdString(), c.copyText) << c.tab;
+        EXPECT_EQ(window->actionNextDay->isEnabled(), c.days) << c.tab;
+        EXPECT_EQ(window->actionAddVezaz->isEnabled(), c.addVezaz) << c.tab;
+        EXPECT_EQ(window->actionAddMyFood->isEnabled(), c.addMyFood) << c.tab;
+        EXPECT_EQ(window->actionFind->isEnabled(), c.find) << c.tab;
+        EXPECT_EQ(window->actionMissingValues->isEnabled(), c.days) << c.tab;
+        EXPECT_EQ(day_field()->isVisible(), c.days) << c.tab;
+        EXPECT_EQ(window->findChild<QLineEdit*>("filterField")->isVisible(), c.find) << c.tab;
+    }
+    window->tabWidget->setCurrentWidget(window->foodDBTab);
+    EXPECT_EQ(window->actionCopy->toolTip().toStdString(), "Copy this food from the database to My Foods");
+    window->tabWidget->setCurrentWidget(window->foodTab);
+    EXPECT_EQ(window->actionCopy->toolTip().toStdString(), "Copy this entry.");
+}
+
+TEST_F(CalMainDayTable, TheSummaryDrawsEachSelectedRowOnceInSelectionOrder) {
+    window->tabWidget->setCurrentWidget(window->summaryTab);
+    redraw();
+    EXPECT_EQ(window->summaryPeriod->currentText().toStdString(), "Weeks");
+    HVTableWidgetQt* summary = window->summaryTable;
+    ASSERT_GE(summary->rowCount(), 4);
+    ASSERT_GE(summary->columnCount(), 2);
+    summary->clearSelection();
+    for (const auto& cell : std::vector<std::pair<int, int>>{{3, 0}, {1, 0}, {3, 1}})
+        summary->selectionModel()->select(summary->model()->index(cell.first, cell.second), QItemSelectionModel::Select);
+    EXPECT_EQ(window->summary_rows().ids(), (std::vector<int>{3, 1}));
+}
+
+TEST_F(CalMainDayTable, AnotherPeriodRedrawsTheSummary) {
+    window->tabWidget->setCurrentWidget(window->summaryTab);
+    redraw();
+    const int weeks = window->summaryTable->columnCount();
+    window->summaryPeriod->setCurrentText("Days");
+    EXPECT_GT(window->summaryTable->columnCount(), weeks);
+}
+
+}  // namespace
