@@ -193,8 +193,10 @@ CalorieData& data_for(int years, bool reminders = false) {
 }
 
 // The data as the windows find it: an update pass has computed every input's
-// totals. Without one a limit run on its own would read no amounts at all.
-CalorieData& data_after_pass(benchmark::State& state) {
+// totals. Without one a limit run on its own would read no amounts at all. A
+// function of its own, so that an instruction count tells its pass from the
+// ones measured.
+__attribute__((noinline)) CalorieData& data_after_pass(benchmark::State& state) {
     CalorieData& data = data_for(static_cast<int>(state.range(0)));
     if (data.manager().recalculate(0) != 0) state.SkipWithError("the pass failed");
     return data;
@@ -204,9 +206,10 @@ void count_records(benchmark::State& state, CalorieData& data) {
     state.counters["records"] = static_cast<double>(data.data().m_records.size());
 }
 
+// A pass as every commit and timer tick runs it: after an earlier one.
 void BM_UpdatePass(benchmark::State& state) {
-    CalorieData& data = data_for(static_cast<int>(state.range(0)));
     HVFixedClock clock(bench_now());
+    CalorieData& data = data_after_pass(state);
     for (auto _ : state)
         if (data.manager().recalculate(0) != 0) state.SkipWithError("the pass failed");
     count_records(state, data);

@@ -1,10 +1,14 @@
 // The transaction register of an account: the carried-over row, a cleared, a
-// future and a due transaction, and the selected one in the pane at the right.
+// future and a due transaction, and the selected one in the pane at the right;
+// and statement mode of the same account.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
+#include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibVezaz/qt/finance/hvdstatementqt.h"
 #include "LibVezaz/qt/finance/hvdtranslistqt.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
@@ -42,10 +46,15 @@ const Row kRows[] = {
     {'E', "Insurance", "Insurer", 410, 6, HVDTransaction::Planned, true},
 };
 
-}  // namespace
+// The account of the pictures: its id, its rows' ids and the row dated nine days ago.
+struct Account {
+    int id = -1;
+    std::vector<int> ids;
+    int selected = -1;
+};
 
-bool draw_finance_list(const std::string& folder) {
-    calworld::CalWorld world(0);
+// The account "Cheque" and the budget "Household" with the rows above, in dollars.
+bool fill_account(calworld::CalWorld& world, Account& out) {
     HVLocale::instance()->set_currency("$");
     HVFinanceMgr& finance = *world.vezaz().finance_mgr();
     HVDAccount* account = nullptr;
@@ -53,8 +62,7 @@ bool draw_finance_list(const std::string& folder) {
     if (finance.create_account(account) != 0 || finance.create_budget(budget) != 0) return false;
     account->set_name("Cheque");
     budget->set_name("Household");
-    std::vector<int> ids;
-    int selected = -1;
+    out.id = account->id();
     for (const Row& row : kRows) {
         HVDTransaction* t = nullptr;
         if (finance.create_transaction(t, row.type) != 0) return false;
@@ -71,21 +79,46 @@ bool draw_finance_list(const std::string& folder) {
         }
         t->set_state(account->id(), row.state, true);
         t->set_paid(row.paid);
-        ids.push_back(t->id());
-        if (row.days == -9) selected = t->id();
+        out.ids.push_back(t->id());
+        if (row.days == -9) out.selected = t->id();
     }
+    return true;
+}
+
+}  // namespace
+
+bool draw_finance_list(const std::string& folder) {
+    calworld::CalWorld world(0);
+    Account account;
+    if (!fill_account(world, account)) return false;
     QWidget window;
     window.resize(1100, 420);
     auto* list = new HVDTransListQt(&window);
     list->setGeometry(0, 0, 1100, 420);
     window.show();
     if (!shown_and_exposed(&window)) return false;
-    list->set_data(&world.vezaz(), account->id(), ids, 1520.3, false, true, false, false, std::string());
+    list->set_data(&world.vezaz(), account.id, account.ids, 1520.3, false, true, false, false, std::string());
     if (list->update_display() != 0) return false;
-    list->transaction_list()->m_selectedIds.append(finance.find_transaction(selected)->make_id(-1));
+    list->transaction_list()->m_selectedIds.append(world.vezaz().finance_mgr()->find_transaction(account.selected)->make_id(-1));
     if (list->update_display() != 0) return false;
     list->display_details();
     return save_picture(window.grab(), folder, "finance-transaction-list.png");
+}
+
+bool draw_finance_statement(const std::string& folder) {
+    calworld::CalWorld world(0);
+    Account account;
+    if (!fill_account(world, account)) return false;
+    // The update pass files the transactions with their account.
+    world.vezaz().update(0);
+    HVDBManagerQt window(&world.vezaz());
+    window.setWindowTitle("Harvolt Finance");
+    auto* manager = new HVWidgetMgrQt(&window);
+    window.setCentralWidget(manager);
+    window.resize(900, 640);
+    if (!shown_and_exposed(&window)) return false;
+    return draw_over(window, manager, [&] { return HVDStatementQt::open(&world.vezaz(), account.id, &window); }, folder,
+                     "finance-statement.png");
 }
 
 }  // namespace hvshots

@@ -5,6 +5,7 @@
 #include "LibVezaz/tests/caltotalstestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcalmeasuredindex.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
+#include "LibVezaz/vezaz/cal/hvcalrecordindex.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,76 @@ TEST(CalTotalsSlot, ASpeedTargetAveragesTheCountedRecords) {
     EXPECT_NEAR(world.manager().slot_total(day, true, true, session->id(), speed->id(), true), 15, 1e-9);
     EXPECT_EQ(world.manager().slot_total(HVDateSlot::day_of(utc(2026, 12, 17)), true, true, -1, speed->id(), true),
               0);
+}
+
+// The positions a plain walk finds: every record whose wall-clock start lies
+// in the slot's wall-clock range, both ends included, in container order.
+std::vector<int> walked_positions(const HVDBContainer<HVDRecord>& records, const HVDateSlot& slot) {
+    std::vector<int> positions;
+    const HVDate start = slot.m_start.wall_clock_as_utc();
+    const HVDate end = slot.m_end.wall_clock_as_utc();
+    for (int i = 0; i < records.size(); ++i) {
+        const HVDate wall = records.at(i)->time().m_start.wall_clock_as_utc();
+        if (start <= wall && wall <= end) positions.push_back(i);
+    }
+    return positions;
+}
+
+// An index built again after the records changed answers as a walk and as an
+// index built afresh: after records were only added (the last order holds) and
+// after records moved in time (it no longer does). Starts in other zones,
+// microseconds and equal starts are among them.
+TEST(CalTotalsSlot, AnIndexBuiltAgainAnswersAsTheWalk) {
+    CalClock clock(utc(2026, 12, 16, 10));
+    CalWorld world;
+    const HVDMeal* lunch = world.meal("Lunch", 12);
+    const HVDInput* bread = world.input(true, {});
+    const int east = make_zone_code(36000, false, false);
+    const int west = make_zone_code(-18000, true, false);
+    auto at = [](int day, int hour, int minute, int micro, int zone) {
+        return HVDate::from_fields(2026, 2, day - 1, hour, minute, 0, micro, zone);
+    };
+    const std::vector<HVDate> first = {at(3, 12, 0, 0, 0),  at(2, 23, 30, 0, west), at(3, 9, 0, 0, east),
+                                       at(2, 12, 0, 5, 0),  at(3, 12, 0, 0, 0),     at(1, 0, 0, 0, 0)};
+    for (const HVDate& time : first) world.record(time, lunch, bread);
+    const HVDBContainer<HVDRecord>& records = world.data().m_records;
+    HVCalRecordIndex index;
+    index.build(records);
+
+    struct Step {
+        const char* name;
+        std::vector<HVDate> added;
+        std::vector<std::pair<int, HVDate>> moved;
+    };
+    const std::vector<Step> steps = {
+        {"only added", {at(2, 12, 0, 5, 0), at(4, 0, 0, 0, east), at(1, 0, 0, 0, 0)}, {}},
+        {"moved and added", {at(2, 6, 0, 0, west)}, {{0, at(1, 6, 0, 0, 0)}, {5, at(4, 23, 59, 0, east)}}},
+        {"moved only", {}, {{2, at(2, 12, 0, 5, 0)}}},
+    };
+    const std::vector<HVDateSlot> ranges = {
+        HVDateSlot::day_of(at(1, 12, 0, 0, 0)), HVDateSlot::day_of(at(2, 12, 0, 0, 0)),
+        HVDateSlot::day_of(at(3, 12, 0, 0, 0)), HVDateSlot::day_of(at(4, 12, 0, 0, 0)),
+        slot(at(2, 12, 0, 5, 0), at(3, 12, 0, 0, 0)), slot(at(2, 12, 0, 6, 0), at(3, 11, 59, 0, 0)),
+        slot(at(1, 0, 0, 0, 0), at(5, 0, 0, 0, 0))};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (const HVDate& time : step.added) world.record(time, lunch, bread);
+        for (const auto& move : step.moved) records.at(move.first)->set_time(HVDateSlot::from_date(move.second));
+        index.build(records);
+        HVCalRecordIndex fresh;
+        fresh.build(records);
+        for (size_t k = 0; k < ranges.size(); ++k) {
+            SCOPED_TRACE(k);
+            const std::vector<int> walked = walked_positions(records, ranges[k]);
+            EXPECT_EQ(index.positions_in(ranges[k]), walked);
+            EXPECT_EQ(fresh.positions_in(ranges[k]), walked);
+        }
+        std::vector<const HVDRecord*> rebuilt;
+        std::vector<const HVDRecord*> afresh;
+        index.each_wall_start([&](const HVDRecord* record, long long) { rebuilt.push_back(record); });
+        fresh.each_wall_start([&](const HVDRecord* record, long long) { afresh.push_back(record); });
+        EXPECT_EQ(rebuilt, afresh) << "the same start order, equal starts in container order";
+    }
 }
 
 // Wednesday 16 December 2026, weeks from Sunday 13 December.

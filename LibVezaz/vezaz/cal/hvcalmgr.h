@@ -307,6 +307,9 @@ private:
                                 double weightMax, double foodMin, double foodMax, double changeEnergy,
                                 int units) const;
     double planned_weight_rate() const;
+    // first_missed_day, told whether the vezaz holds a record with a valid
+    // earliest start (the maintenance asks for many meals at once).
+    HVDate first_missed_day(HVDMeal* meal, bool recorded) const;
     void set_calculated_range(HVDCalTarget* target, const Profile& profile, double weightMin, double weightMax,
                               double foodMin, double foodMax, double changeEnergy);
     void fill_target_cache(HVDCalTarget* target, const HVDate& date, bool week);

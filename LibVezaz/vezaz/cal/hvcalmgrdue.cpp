@@ -24,6 +24,15 @@ HVDuration seconds(long long count) { return HVDuration::from_seconds(count); }
 // daylight-saving change is not 86400 seconds long).
 HVDate start_of_next_day(const HVDate& date) { return (date.start_of_day() + seconds(36 * 3600)).start_of_day(); }
 
+// The start of the earliest time slot so far, the first of equal ones. The
+// slot compared with (the earliest start as a slot of no length) is made again
+// only when the earliest start changes.
+void keep_earliest(const HVDRecord& record, HVDate& earliest, HVDateSlot& earliestSlot) {
+    if (earliest.is_valid() && !(record.time() < earliestSlot)) return;
+    earliest = record.time().m_start;
+    earliestSlot = HVDateSlot::from_range(earliest, earliest, false);
+}
+
 int record_after(const HVDRecord* a, const HVDRecord* b) { return a->time() > b->time() ? 1 : 0; }
 int measurement_after(const HVDMeasurement* a, const HVDMeasurement* b) { return a->time() > b->time() ? 1 : 0; }
 
@@ -76,7 +85,11 @@ bool HVCalMgr::late_today(const HVDMeal& meal, const HVDate& today) const {
 }
 
 HVDate HVCalMgr::first_missed_day(HVDMeal* meal) const {
-    if (meal == nullptr || !earliest_record_date(-1).is_valid()) return HVDate::end_of_time();
+    return first_missed_day(meal, earliest_record_date(-1).is_valid());
+}
+
+HVDate HVCalMgr::first_missed_day(HVDMeal* meal, bool recorded) const {
+    if (meal == nullptr || !recorded) return HVDate::end_of_time();
     const HVDate now = HVDate::now();
     const HVDate today = now.start_of_day();
     if (meal->id() == m_calData->m_dayMeal) return counts_day_record() ? today : HVDate::end_of_time();
@@ -88,13 +101,17 @@ HVDate HVCalMgr::first_missed_day(HVDMeal* meal) const {
         if (last < (late ? today : yesterday)) return start_of_next_day(last);
         return HVDate::end_of_time();
     }
+    // The meal's records and its earliest record in one walk.
     std::vector<const HVDRecord*> own;
+    HVDate first = HVDate::end_of_time();
+    HVDateSlot firstSlot;
     each_live(m_calData->m_records, [&](const HVDRecord* record) {
-        if (record->meal_id() == meal->id()) own.push_back(record);
+        if (record->meal_id() != meal->id()) return;
+        own.push_back(record);
+        keep_earliest(*record, first, firstSlot);
     });
     const HVDate todayWall = now.wall_clock_as_utc().start_of_day();
-    HVCalDayFlags days(earliest_record_date(meal->id()).wall_clock_as_utc().start_of_day(),
-                  late ? todayWall + seconds(kDaySeconds) : todayWall);
+    HVCalDayFlags days(first.wall_clock_as_utc().start_of_day(), late ? todayWall + seconds(kDaySeconds) : todayWall);
     if (meal->measurement() >= 0) {
         each_live(m_calData->m_measurements, [&](const HVDMeasurement* measurement) {
             if (measurement->target_id() == meal->measurement()) days.mark(measurement->time().m_start);
@@ -148,10 +165,9 @@ bool HVCalMgr::has_record_in(const HVDateSlot& slot, int mealId) const {
 
 HVDate HVCalMgr::earliest_record_date(int mealId) const {
     HVDate earliest = HVDate::end_of_time();
+    HVDateSlot earliestSlot;
     each_live(m_calData->m_records, [&](const HVDRecord* record) {
-        if (mealId >= 0 && record->meal_id() != mealId) return;
-        if (!earliest.is_valid() || record->time() < HVDateSlot::from_range(earliest, earliest, false))
-            earliest = record->time().m_start;
+        if (mealId < 0 || record->meal_id() == mealId) keep_earliest(*record, earliest, earliestSlot);
     });
     return earliest;
 }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -62,10 +63,11 @@ int HVCalMgr::after_load() {
     if (is_error(update_input_targets())) return trace_error(HV_LOCATION);
     const HVDate now = HVDate::now();
     const HVDate lastNight = now.start_of_day() - HVDuration::from_seconds(1);
+    const bool recorded = earliest_record_date(-1).is_valid();
     for (int i = 0; i < meal_count(); ++i) {
         HVDMeal* meal = meal_at(i);
         if (meal == nullptr) continue;
-        const HVDate missed = meal->check() ? first_missed_day(meal) : HVDate::end_of_time();
+        const HVDate missed = meal->check() ? first_missed_day(meal, recorded) : HVDate::end_of_time();
         meal->advance_last_update(missed.is_valid() ? missed - HVDuration::from_seconds(kDaySeconds) : lastNight);
     }
     HVDate& due = m_calData->m_pregnantDue;
@@ -106,8 +108,10 @@ int HVCalMgr::refresh_input_totals() {
 }
 
 // Every use adds 1 / d squared, d the days from the record to now; a record
-// dated exactly now scores without bound.
+// dated exactly now scores without bound. Records share few inputs, so each id
+// is looked up once: nothing in the walk adds, removes or deletes an object.
 int HVCalMgr::update_recency(const HVDate& now) {
+    std::unordered_map<int, HVDInput*> inputsById;
     const HVDBContainer<HVDRecord>& records = m_calData->m_records;
     for (int i = 0; i < records.size(); ++i) {
         const HVDRecord* record = records.at(i);
@@ -115,8 +119,10 @@ int HVCalMgr::update_recency(const HVDate& now) {
         HVDInput* oneOff = record->one_off_input();
         if (oneOff != nullptr && is_error(oneOff->compute_totals(this, kRecipeDepth, true)))
             return trace_error(HV_LOCATION);
-        HVDInput* used = find_input(oneOff != nullptr ? oneOff->id() : record->input_id());
-        if (used != nullptr) used->add_recent(record->time().m_start, now, record->quantity());
+        const int id = oneOff != nullptr ? oneOff->id() : record->input_id();
+        auto used = inputsById.find(id);
+        if (used == inputsById.end()) used = inputsById.emplace(id, find_input(id)).first;
+        if (used->second != nullptr) used->second->add_recent(record->time().m_start, now, record->quantity());
     }
     return HVErrC_ok;
 }

@@ -1,25 +1,69 @@
 #include "LibVezaz/vezaz/cal/hvcalrecordindex.h"
 
 #include "LibDatabase/db/hvdbcontainer.h"
+#include "LibDate/date/hvdatecalc.h"
+#include "LibDate/date/hvzonecode.h"
 #include "LibVezaz/vezaz/cal/hvdrecord.h"
 
 #include <algorithm>
 
+namespace {
+const long long kMicroPerSecond = 1000000;
+}  // namespace
+
+// The Unix seconds and microseconds of wall_clock_as_utc(), without making that
+// date: the zone's offset added to the instant.
 HVCalRecordIndex::Key HVCalRecordIndex::key_of(const HVDate& date) {
-    const HVDate wall = date.wall_clock_as_utc();
-    return {wall.to_unix_seconds(), wall.micro()};
+    const long long micro = date.micro();
+    return {date.to_unix_seconds() + zone_offset_seconds(date.zone(), true) + floor_div(micro, kMicroPerSecond),
+            static_cast<int>(floor_mod(micro, kMicroPerSecond))};
 }
 
-void HVCalRecordIndex::build(const HVDBContainer<HVDRecord>& records) {
-    m_entries.clear();
-    m_entries.reserve(static_cast<size_t>(records.size()));
-    for (int i = 0; i < records.size(); ++i) {
-        const HVDRecord* record = records.at(i);
-        if (record != nullptr) m_entries.push_back({key_of(record->time().m_start), i, record});
+// Each position keeps the start it last keyed, so a start that did not change
+// since the last build is not converted again.
+void HVCalRecordIndex::key_positions(const HVDBContainer<HVDRecord>& records) {
+    const size_t count = static_cast<size_t>(records.size());
+    m_keyedStarts.resize(count);
+    m_keys.resize(count, key_of(HVDate()));
+    for (size_t i = 0; i < count; ++i) {
+        const HVDRecord* record = records.at(static_cast<int>(i));
+        if (record == nullptr || record->time().m_start == m_keyedStarts[i]) continue;
+        m_keyedStarts[i] = record->time().m_start;
+        m_keys[i] = key_of(m_keyedStarts[i]);
     }
-    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-        return a.start < b.start || (!(b.start < a.start) && a.position < b.position);
-    });
+}
+
+void HVCalRecordIndex::add_entry(const HVDBContainer<HVDRecord>& records, int position,
+                                 std::vector<Entry>& entries) const {
+    const HVDRecord* record = records.at(position);
+    if (record != nullptr) entries.push_back({m_keys[static_cast<size_t>(position)], position, record});
+}
+
+// The records are taken in the last build's order first: between two passes
+// records seldom move in time, so that order mostly holds and only the records
+// new to the index are sorted and merged in.
+void HVCalRecordIndex::build(const HVDBContainer<HVDRecord>& records) {
+    key_positions(records);
+    const int count = records.size();
+    std::vector<Entry> entries;
+    entries.reserve(static_cast<size_t>(count));
+    std::vector<char> taken(static_cast<size_t>(count), 0);
+    for (const Entry& last : m_entries) {
+        if (last.position >= count) continue;
+        taken[static_cast<size_t>(last.position)] = 1;
+        add_entry(records, last.position, entries);
+    }
+    const std::ptrdiff_t kept = static_cast<std::ptrdiff_t>(entries.size());
+    for (int i = 0; i < count; ++i)
+        if (taken[static_cast<size_t>(i)] == 0) add_entry(records, i, entries);
+    const auto middle = entries.begin() + kept;
+    if (std::is_sorted(entries.begin(), middle)) {
+        std::sort(middle, entries.end());
+        std::inplace_merge(entries.begin(), middle, entries.end());
+    } else {
+        std::sort(entries.begin(), entries.end());
+    }
+    m_entries.swap(entries);
     m_valid = true;
 }
 

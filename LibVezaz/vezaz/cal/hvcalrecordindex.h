@@ -40,14 +40,23 @@ private:
             return seconds < other.seconds || (seconds == other.seconds && micro < other.micro);
         }
     };
+    // Ordered by start, equal starts in container order.
     struct Entry {
         Key start;
         int position;
         const HVDRecord* record;
+        bool operator<(const Entry& other) const {
+            return start < other.start || (!(other.start < start) && position < other.position);
+        }
     };
     static Key key_of(const HVDate& date);
+    void key_positions(const HVDBContainer<HVDRecord>& records);
+    void add_entry(const HVDBContainer<HVDRecord>& records, int position, std::vector<Entry>& entries) const;
 
     std::vector<Entry> m_entries;
+    // By container position: the start last keyed there and its key.
+    std::vector<HVDate> m_keyedStarts;
+    std::vector<Key> m_keys;
     bool m_valid = false;
 };
 

@@ -7,6 +7,8 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/tests/windowtestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 #include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
 #include "LibVezaz/qt/finance/hvdtranseditqt.h"
@@ -29,6 +31,7 @@
 #include <QGraphicsView>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <algorithm>
@@ -178,6 +181,17 @@ protected:
         }, answers);
     }
 
+    // Runs the step with the windows it opens answered in turn.
+    void answered(const std::function<void()>& step, const std::vector<Answer>& answers) {
+        run(
+            [&](const HVSlotQt&) {
+                step();
+                hvguitest::deliver_answers();
+                return static_cast<int>(HVErrC_ok);
+            },
+            answers);
+    }
+
     static HVComboBoxQt* combo(QWidget* page, const char* name) { return page->findChild<HVComboBoxQt*>(name); }
     static QPushButton* mark(QWidget* page, const char* name) { return page->findChild<QPushButton*>(name); }
     static std::string label(QWidget* page, const char* name) {
@@ -187,6 +201,35 @@ protected:
     static void cancel(QWidget* page) { QMetaObject::invokeMethod(page, "cancel_pressed"); }
 
     DollarLocale m_dollars;
+};
+
+// A main window whose widget manager holds the embedded finance windows, as
+// the finance main window will; the process-wide sort id is reset around each test.
+class ManagedTransTest : public TransTest {
+protected:
+    ManagedTransTest() : manager(new HVWidgetMgrQt(&window)) {
+        HVDTransaction::side_time_sort_id = -1;
+        window.setCentralWidget(manager);
+        window.resize(1200, 800);
+        window.show();
+    }
+    ~ManagedTransTest() override {
+        manager->close_all();
+        hvtypeedittest::flush_deletes();
+        HVDTransaction::side_time_sort_id = -1;
+    }
+    // Waits until the dialog has arrived in its place.
+    static void wait_opened(HVDialogQt* dialog) {
+        QSignalSpy opened(dialog, &HVDialogQt::finish_opening);
+        EXPECT_TRUE(opened.wait(5000));
+        QCoreApplication::processEvents();
+    }
+    bool wait_closed() {
+        return QTest::qWaitFor([this] { return manager->widget_count() == 0; }, 5000);
+    }
+
+    hvguitest::CountingWindow window;
+    HVWidgetMgrQt* manager;
 };
 
 // What the transaction view offers: edit and delete enabled or not, the other
@@ -257,6 +300,21 @@ protected:
     HVDEntryViewQt view;
 };
 
+// The middle of a transaction's cell in a register's tree.
+inline QPoint cell_point(HVTreeWidgetQt* tree, int transactionId, int column) {
+    return QPoint(tree->columnViewportPosition(column) + tree->columnWidth(column) / 2,
+                  tree->visualItemRect(tree->find_item(HVId(transactionId, -1, -1))).center().y());
+}
+
+// A click in the state column, the left half of the list: a plain
+// selection; in multiple selection column 0 holds the ticks.
+inline void click_row(HVTreeWidgetQt* tree, int transactionId, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                      int column = 1) {
+    const QPoint point = cell_point(tree, transactionId, column);
+    QCursor::setPos(tree->viewport()->mapToGlobal(point));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, modifiers, point);
+}
+
 // The window a register would be: it hands the list the ids, the opening
 // balance and the flags, and redraws it whenever the list reports a change.
 class ListHost : public QWidget {
@@ -289,16 +347,9 @@ public:
         return texts;
     }
     QTreeWidgetItem* row_of(int transactionId) const { return tree()->find_item(HVId(transactionId, -1, -1)); }
-    QPoint cell_point(int transactionId, int column) const {
-        return QPoint(tree()->columnViewportPosition(column) + tree()->columnWidth(column) / 2,
-                      tree()->visualItemRect(row_of(transactionId)).center().y());
-    }
-    // A click in the state column, the left half of the list: a plain
-    // selection; in multiple selection column 0 holds the ticks.
+    QPoint cell_point(int transactionId, int column) const { return fintrans::cell_point(tree(), transactionId, column); }
     void click(int transactionId, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int column = 1) {
-        const QPoint point = cell_point(transactionId, column);
-        QCursor::setPos(tree()->viewport()->mapToGlobal(point));
-        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, modifiers, point);
+        click_row(tree(), transactionId, modifiers, column);
     }
     void double_click(int transactionId) {
         const QPoint point = cell_point(transactionId, 3);

@@ -322,7 +322,9 @@ TEST_P(FinSummaryGroups, AggregateAddsGroupRowsAboveTheirMembersAndTotalStaysLas
     EXPECT_EQ(headers(), GetParam().headers);
     for (const auto& cell : GetParam().lastCells) EXPECT_EQ(last_cell(cell.first), cell.second) << cell.first;
     EXPECT_EQ(result()->first_row_id(row_of("TOTAL")), world.vezaz().id());
-    if (GetParam().group != nullptr) EXPECT_EQ(result()->first_row_id(row_of(GetParam().group)), -10);
+    if (GetParam().group != nullptr) {
+        EXPECT_EQ(result()->first_row_id(row_of(GetParam().group)), -10);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -44,16 +44,6 @@ protected:
     static int shown_id(HVDEntryViewQt* pane) { return pane->list().first_id(); }
     // Answers the question with its first button, Yes.
     static Answer yes() { return [](QWidget* box) { QTest::mouseClick(hvguitest::box_button(box, 1), Qt::LeftButton); }; }
-    // Runs the step with the questions and dialogs it opens answered in turn.
-    void answered(const std::function<void()>& step, const std::vector<Answer>& answers) {
-        run(
-            [&](const HVSlotQt&) {
-                step();
-                hvguitest::deliver_answers();
-                return static_cast<int>(HVErrC_ok);
-            },
-            answers);
-    }
 
     int bank, card;
     ListHost host{&world.vezaz()};
