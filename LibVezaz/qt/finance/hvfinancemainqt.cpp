@@ -270,6 +270,7 @@ void HVFinanceMainQt::connect_widgets() {
     connect(centralwidget, &HVWidgetMgrQt::widgetmgr_enabled, this, &HVFinanceMainQt::widgetmgr_enabled);
     connect(m_notesToolbar, &HVNotesToolbarQt::do_go_note, this, &HVFinanceMainQt::go_note);
     connect(searchField, &QLineEdit::textChanged, this, &HVFinanceMainQt::search_string_changed);
+    connect(searchField, &QLineEdit::returnPressed, this, &HVFinanceMainQt::search_enter);
 }
 
 std::ostream& HVFinanceMainQt::dump(std::ostream& out, int indent) const {

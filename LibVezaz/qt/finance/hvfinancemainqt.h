@@ -14,6 +14,7 @@
 class HVAppPageItem;
 class HVButtonBoxQt;
 class HVDFinOverviewQt;
+class HVDStatementQt;
 class HVDTransaction;
 class HVLineEditQt;
 class HVNotifyBarQt;
@@ -81,6 +82,7 @@ public slots:
     void appButton_pressed();
     void on_actionEdit_triggered();
     void on_actionDelete_triggered();
+    void on_actionFind_triggered();
     void on_actionAccountClose_triggered();
     void confirm_close_account(string answer, HVId id);
     void on_actionBudgetClose_triggered();
@@ -92,11 +94,13 @@ public slots:
     void on_actionClear_triggered();
     void on_actionUnClear_triggered();
     void on_actionBalance_triggered();
+    void on_actionStatement_triggered();
     void on_actionSummary_triggered();
     void on_actionNewFeatures_triggered();
     void account_selected();
     void account_display();
     void search_string_changed(QString text);
+    void search_enter();
     void do_refresh();
     void quick_note();
     void go_note(int noteId);
@@ -152,6 +156,8 @@ private:
     std::vector<QWidget*> embedded_pages() const;
     bool page_embedded() const;
     void update_close_commands(int selection);
+    // The statement open in this window; null when none is.
+    HVDStatementQt* own_statement() const;
     // Runs the step, then redraws unless it failed badly.
     void redraw_after(const std::function<int()>& step);
     // A new transaction of the type in the entry editor, from the template when

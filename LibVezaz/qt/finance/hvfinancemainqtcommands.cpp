@@ -14,7 +14,9 @@
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/hvwindowqt.h"
 #include "LibVezaz/qt/finance/hvdfinnoteqt.h"
+#include "LibVezaz/qt/finance/hvdfinsearchqt.h"
 #include "LibVezaz/qt/finance/hvdfinsummaryqt.h"
+#include "LibVezaz/qt/finance/hvdstatementqt.h"
 #include "LibVezaz/qt/finance/hvfinancemainqt.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
@@ -95,9 +97,10 @@ int HVFinanceMainQt::update_toolbar() {
     const int selection = selection_id();
     HVFinanceMgr* finance = m_vezaz->finance_mgr();
     const bool record = finance->find_account(selection) != nullptr || finance->find_budget(selection) != nullptr;
+    const bool statement = own_statement() != nullptr;
     std::string reason;
     for (QAction* action : {actionEdit, actionClear, actionUnClear, actionDelete, actionBalance}) {
-        if (!record && action == actionEdit) reason = kEditReason;
+        if (!statement && !record && action == actionEdit) reason = kEditReason;
         HVWindowQt::set_action(action, false, reason);
     }
     HVWindowQt::set_action(displayAction, !page_embedded(), std::string());
@@ -177,7 +180,16 @@ void HVFinanceMainQt::confirm_close_account(string answer, HVId id) { confirm_cl
 
 void HVFinanceMainQt::confirm_close_budget(string answer, HVId id) { confirm_close(answer, id, false); }
 
-int HVFinanceMainQt::do_page_action(int /*action*/) {
+// A statement belongs to the window it is embedded in.
+HVDStatementQt* HVFinanceMainQt::own_statement() const {
+    HVDStatementQt* statement = HVDStatementQt::current();
+    return statement != nullptr && statement->window() == this ? statement : nullptr;
+}
+
+int HVFinanceMainQt::do_page_action(int action) {
+    if (HVDStatementQt* statement = own_statement()) {
+        if (is_error(statement->transaction_action(action))) return trace_error(HV_LOCATION);
+    }
     if (widget_mgr() != nullptr && is_error(widget_mgr()->update_display())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -218,6 +230,17 @@ void HVFinanceMainQt::on_actionTransactionBudget_triggered() { new_transaction('
 void HVFinanceMainQt::on_actionSummary_triggered() {
     show_step([this] { return HVDFinSummaryQt::open(m_vezaz, selection_id(), this); }, HV_LOCATION);
 }
+
+void HVFinanceMainQt::on_actionStatement_triggered() {
+    show_step([this] { return HVDStatementQt::open(m_vezaz, selection_id(), this); }, HV_LOCATION);
+}
+
+// The search starts over every account; the search field only starts it.
+void HVFinanceMainQt::on_actionFind_triggered() {
+    show_step([this] { return HVDFinSearchQt::open(m_vezaz, std::string(), -1, this); }, HV_LOCATION);
+}
+
+void HVFinanceMainQt::search_enter() { on_actionFind_triggered(); }
 
 void HVFinanceMainQt::go_note(int noteId) {
     show_step([this, noteId] { return HVDFinNoteQt::open(m_vezaz, noteId, HVSlotQt(this, "1note_transaction( )"), this); },

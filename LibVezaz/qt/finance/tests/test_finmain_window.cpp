@@ -5,6 +5,8 @@
 
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/finance/hvdfinoverviewqt.h"
+#include "LibVezaz/qt/finance/hvdfinsearchqt.h"
+#include "LibVezaz/qt/finance/hvdstatementqt.h"
 
 #include <QMenu>
 #include <QMetaMethod>
@@ -32,14 +34,15 @@ TEST(FinMainSlots, TheSlotsInTheirOrder) {
                          "on_actionImportBuffer_triggered()", "save_selected()", "saveas_selected()",
                          "export_selected()", "on_actionExportBuffer_triggered()", "undo_selected()",
                          "redo_selected()", "appButton_pressed()", "on_actionEdit_triggered()",
-                         "on_actionDelete_triggered()", "on_actionAccountClose_triggered()",
+                         "on_actionDelete_triggered()", "on_actionFind_triggered()",
+                         "on_actionAccountClose_triggered()",
                          "confirm_close_account(string,HVId)", "on_actionBudgetClose_triggered()",
                          "confirm_close_budget(string,HVId)", "on_actionTransactionExpense_triggered()",
                          "on_actionTransactionIncome_triggered()", "on_actionTransactionAccount_triggered()",
                          "on_actionTransactionBudget_triggered()", "on_actionClear_triggered()",
                          "on_actionUnClear_triggered()", "on_actionBalance_triggered()",
-                         "on_actionSummary_triggered()", "on_actionNewFeatures_triggered()", "account_selected()",
-                         "account_display()", "search_string_changed(QString)", "do_refresh()", "quick_note()",
+                         "on_actionStatement_triggered()", "on_actionSummary_triggered()", "on_actionNewFeatures_triggered()", "account_selected()",
+                         "account_display()", "search_string_changed(QString)", "search_enter()", "do_refresh()", "quick_note()",
                          "go_note(int)", "note_transaction()", "widgetmgr_enabled(bool,bool)", "layout_changed()",
                          "update_display_needed()", "update_toolbar_needed()", "note_edit_finished(int)"};
     const QMetaObject& meta = HVFinanceMainQt::staticMetaObject;
@@ -230,6 +233,39 @@ TEST_F(FinMainWindow, ARecordUnsettledBeforeTheAnswerIsRefused) {
              {calrecord::note_message(nullptr, &text)});
     EXPECT_EQ(text, "To close and account, you need:\n- Zero balance\n- All transactions cleared\n");
     EXPECT_FALSE(finance().find_account(cheque)->is_closed());
+}
+
+TEST_F(FinMainWindow, AStatementOfThisWindowTakesTheListCommandsAndEmptiesTheirTips) {
+    open_three();
+    select(cheque);
+    window->actionStatement->trigger();
+    HVDStatementQt* statement = HVDStatementQt::current();
+    ASSERT_NE(statement, nullptr);
+    EXPECT_EQ(statement->window(), window.get());
+    EXPECT_EQ(window->update_toolbar(), HVErrC_ok);
+    for (QAction* action : {window->actionEdit, window->actionClear, window->actionUnClear, window->actionDelete,
+                            window->actionBalance}) {
+        EXPECT_FALSE(action->isEnabled());
+        // An empty tool tip reads as the text in Qt; the status tip shows it is empty.
+        EXPECT_EQ(action->statusTip(), "") << action->objectName().toStdString();
+    }
+    // Another window's statement is not this one's.
+    HVVezaz other(HVVezaz_AppType);
+    HVFinanceMainQt second(&other);
+    ASSERT_EQ(other.load(std::string(), false, true, std::string(), false, false, false, false), 0);
+    EXPECT_EQ(second.update_toolbar(), HVErrC_ok);
+    EXPECT_EQ(tip(second.actionEdit), kEditTip);
+}
+
+TEST_F(FinMainWindow, FindAndTheSearchFieldOpenTheSearchOverAllAccounts) {
+    open_three();
+    QTest::keyClicks(window->searchField, "Gro");
+    EXPECT_EQ(window->search_position(), -1);
+    QTest::keyClick(window->searchField, Qt::Key_Return);
+    EXPECT_EQ(window->centralwidget->widget_count(), 2);
+    QWidget* search = HVWidgetMgrQt::current_widget(window.get());
+    ASSERT_NE(search, nullptr);
+    EXPECT_NE(qobject_cast<HVDFinSearchQt*>(search), nullptr);
 }
 
 }  // namespace
