@@ -26,6 +26,16 @@ void time_new_fill(benchmark::State& state, const Prepare& prepare, const Fill& 
     }
 }
 
+// One untimed fill in a window of its own, thrown away. The first fill of a
+// run grows the heap, and touching its new pages costs more than the fill
+// itself; a fill timed after another reuses the freed pages, so each case
+// warms up alone before it is timed, and neither gets the other's pages.
+template <class Window, class Fill>
+void warm_up(const Fill& fill) {
+    Window window;
+    fill(window);
+}
+
 // From the top to the bottom a page at a time, the viewport painted at each
 // step; the number of pages painted.
 inline int scroll_through(QAbstractItemView* list) {

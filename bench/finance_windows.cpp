@@ -4,7 +4,10 @@
 // due, the repeating bills in the future), and over its first 10,000. Measured:
 // the first fill, a refill keeping 200 selected rows and the scroll position,
 // and scrolling top to bottom a page at a time, each page painted. Balance
-// column on, a carried-over row, under the offscreen platform.
+// column on, a carried-over row, under the offscreen platform. And the account
+// register's redraw after one of its transactions is cleared, over an account
+// of 100,000 and one of 10,000 transactions, against the plain fill plus a
+// plain loop summing the balance.
 #include "bench/benchmain.h"
 #include "bench/benchviews.h"
 #include "bench/financeworld.h"
@@ -14,6 +17,7 @@
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibVezaz/qt/finance/hvdaccountqt.h"
 #include "LibVezaz/qt/finance/hvdtranslistqt.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
@@ -42,17 +46,19 @@ const int kSelected = 200;
 const double kOpening = 1000;
 
 // Every transaction on the first account; some cleared, some unpaid.
+FinanceData* make_world(int count) {
+    auto* made = new FinanceData(count, kYears, 1);
+    int i = 0;
+    for (HVDTransaction* t : made->mgr().live_transactions()) {
+        if (i % 10 == 5) t->set_state(made->largest_account(), HVDTransaction::Cleared, true);
+        if (i % 50 == 7) t->set_paid(false);
+        ++i;
+    }
+    return made;
+}
+
 FinanceData& world() {
-    static FinanceData* data = [] {
-        auto* made = new FinanceData(kTransactions, kYears, 1);
-        int i = 0;
-        for (HVDTransaction* t : made->mgr().live_transactions()) {
-            if (i % 10 == 5) t->set_state(made->largest_account(), HVDTransaction::Cleared, true);
-            if (i % 50 == 7) t->set_paid(false);
-            ++i;
-        }
-        return made;
-    }();
+    static FinanceData* data = make_world(kTransactions);
     return *data;
 }
 
@@ -113,11 +119,12 @@ void colour(QTreeWidgetItem* item, int first, int last, const QBrush& brush) {
 
 // What a window would do by hand: the texts and colours of every row, the
 // rows added at once, the selection and the scroll positions put back.
-void fill(QTreeWidget* list, const std::vector<int>& ids, const std::unordered_set<int>& selected) {
+void fill_world(QTreeWidget* list, FinanceData& data, const std::vector<int>& ids,
+                const std::unordered_set<int>& selected) {
     const int horizontal = list->horizontalScrollBar()->value();
     const int vertical = list->verticalScrollBar()->value();
     list->clear();
-    const int account = world().largest_account();
+    const int account = data.largest_account();
     const HVDateSlot endOfToday = HVDateSlot::from_date(HVDate::now().end_of_day());
     const QBrush future(QColor(220, 220, 255)), due(QColor(255, 255, 100)), cleared(QColor(230, 230, 230));
     QList<QTreeWidgetItem*> items;
@@ -129,7 +136,7 @@ void fill(QTreeWidget* list, const std::vector<int>& ids, const std::unordered_s
     items.append(carried);
     double balance = kOpening;
     for (int id : ids) {
-        const HVDTransaction* t = world().mgr().find_transaction(id);
+        const HVDTransaction* t = data.mgr().find_transaction(id);
         auto* item = new QTreeWidgetItem();
         item->setData(0, Qt::UserRole, id);
         const bool incoming = t->to_account() == account;
@@ -153,6 +160,10 @@ void fill(QTreeWidget* list, const std::vector<int>& ids, const std::unordered_s
     list->verticalScrollBar()->setValue(vertical);
 }
 
+void fill(QTreeWidget* list, const std::vector<int>& ids, const std::unordered_set<int>& selected) {
+    fill_world(list, world(), ids, selected);
+}
+
 void select(HVDTransListQt* list, const std::unordered_set<int>& ids) {
     HVTreeWidgetQt* tree = list->transaction_list();
     tree->m_selectedIds.clear();
@@ -167,9 +178,11 @@ void half_way(QTreeWidget* tree) { tree->verticalScrollBar()->setValue(tree->ver
 void BM_ListFill(benchmark::State& state) {
     const std::vector<int> ids = account_ids(static_cast<int>(state.range(0)));
     HVFixedClock clock(bench_now());
-    benchviews::time_new_fill<ListWindow>(state, [](ListWindow&) {}, [&](ListWindow& window) {
+    const auto fill_list = [&](ListWindow& window) {
         if (fill(window.list, ids) != 0) state.SkipWithError("the fill failed");
-    });
+    };
+    benchviews::warm_up<ListWindow>(fill_list);
+    benchviews::time_new_fill<ListWindow>(state, [](ListWindow&) {}, fill_list);
     state.counters["rows"] = static_cast<double>(ids.size());
 }
 
@@ -177,8 +190,9 @@ void BM_PlainFill(benchmark::State& state) {
     const std::vector<int> ids = account_ids(static_cast<int>(state.range(0)));
     const std::unordered_set<int> none;
     HVFixedClock clock(bench_now());
-    benchviews::time_new_fill<PlainWindow>(state, [](PlainWindow&) {},
-                                           [&](PlainWindow& window) { fill(window.list, ids, none); });
+    const auto fill_plain = [&](PlainWindow& window) { fill(window.list, ids, none); };
+    benchviews::warm_up<PlainWindow>(fill_plain);
+    benchviews::time_new_fill<PlainWindow>(state, [](PlainWindow&) {}, fill_plain);
 }
 
 void BM_ListRefill(benchmark::State& state) {
@@ -226,6 +240,72 @@ void BM_PlainScroll(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
+// The world of 100,000 transactions, or one of the smaller count (made once,
+// at its first use) whose account holds all of them.
+FinanceData& world_of(int count) {
+    if (count == kTransactions) return world();
+    static FinanceData* small = make_world(count);
+    return *small;
+}
+
+// The transaction cleared and un-cleared in turn: the newest one not locked.
+HVDTransaction* to_clear(FinanceData& data) {
+    const int account = data.largest_account();
+    std::vector<HVDTransaction*> all = data.mgr().live_transactions();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->state_for(account) < HVDTransaction::Cleared && (*it)->time().m_start < HVDate::now()) return *it;
+    return nullptr;
+}
+
+// The change a clear makes: the side's state, and the sets rebuilt at the next update.
+void toggle_clear(FinanceData& data, HVDTransaction* t, bool& cleared) {
+    cleared = !cleared;
+    t->set_state(data.largest_account(), cleared ? HVDTransaction::Cleared : HVDTransaction::New, true);
+    data.mgr().rebuild_balances();
+}
+
+typedef Window<HVDAccountQt> RegisterWindow;
+
+void BM_RegisterRedraw(benchmark::State& state) {
+    HVFixedClock clock(bench_now());
+    FinanceData& data = world_of(static_cast<int>(state.range(0)));
+    RegisterWindow window;
+    if (window.list->set_account(&data.vezaz(), data.largest_account()) != 0 || window.list->update_display() != 0)
+        state.SkipWithError("the first redraw failed");
+    HVDTransaction* t = to_clear(data);
+    bool cleared = false;
+    for (auto _ : state) {
+        toggle_clear(data, t, cleared);
+        if (window.list->update_display() != 0) state.SkipWithError("the redraw failed");
+    }
+    state.counters["rows"] = window.list->list()->transaction_list()->topLevelItemCount();
+}
+
+// The peer: the sets rebuilt, the plain fill of every transaction of the
+// account and a plain loop summing its balance.
+void BM_PlainRegister(benchmark::State& state) {
+    HVFixedClock clock(bench_now());
+    FinanceData& data = world_of(static_cast<int>(state.range(0)));
+    const int account = data.largest_account();
+    const std::unordered_set<int> none;
+    PlainWindow window;
+    HVDTransaction* t = to_clear(data);
+    bool cleared = false;
+    double balance = 0;
+    for (auto _ : state) {
+        toggle_clear(data, t, cleared);
+        data.vezaz().update(0);
+        const std::vector<int> ids =
+            data.mgr().transaction_ids(account, 0, 20, 0, 20, HVDateSlot::s_invalid, 0);
+        balance = 0;
+        for (const HVDTransaction* each : data.mgr().live_transactions())
+            balance += each->to_account() == account ? each->amount() : -each->amount();
+        fill_world(window.list, data, ids, none);
+    }
+    benchmark::DoNotOptimize(balance);
+    state.counters["rows"] = window.list->topLevelItemCount();
+}
+
 }  // namespace
 
 BENCHMARK(BM_ListFill)->Arg(10000)->Arg(kTransactions)->Unit(benchmark::kMillisecond);
@@ -234,6 +314,8 @@ BENCHMARK(BM_ListRefill)->Arg(10000)->Arg(kTransactions)->Unit(benchmark::kMilli
 BENCHMARK(BM_PlainRefill)->Arg(10000)->Arg(kTransactions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListScroll)->Arg(10000)->Arg(kTransactions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainScroll)->Arg(10000)->Arg(kTransactions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterRedraw)->Arg(10000)->Arg(kTransactions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRegister)->Arg(10000)->Arg(kTransactions)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

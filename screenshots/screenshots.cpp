@@ -289,6 +289,7 @@ int main(int argc, char** argv) {
         draw_calorie_chooser,
         draw_calprofile,
         draw_finance_list,
+        draw_finance_register,
         draw_finance_statement,
     };
     for (Drawing draw : drawings)

@@ -84,6 +84,9 @@ bool draw_calorie_chooser(const std::string& folder);
 // An account's transaction register with its carried-over row, a cleared, a
 // future and a due transaction, and the details pane at the right.
 bool draw_finance_list(const std::string& folder);
+// The register page of an account: its summary, the search bar, the list with a
+// carried-over and a due row, and the graph.
+bool draw_finance_register(const std::string& folder);
 // Statement mode of that account: the un-cleared and the cleared transactions
 // under the account's summary.
 bool draw_finance_statement(const std::string& folder);

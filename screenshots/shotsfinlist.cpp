@@ -1,6 +1,7 @@
 // The transaction register of an account: the carried-over row, a cleared, a
 // future and a due transaction, and the selected one in the pane at the right;
-// and statement mode of the same account.
+// statement mode of the same account; and its whole register page with the
+// summary, the search bar and the graph.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
@@ -8,6 +9,7 @@
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibVezaz/qt/finance/hvdaccountqt.h"
 #include "LibVezaz/qt/finance/hvdstatementqt.h"
 #include "LibVezaz/qt/finance/hvdtranslistqt.h"
 #include "LibVezaz/tests/calworld.h"
@@ -20,6 +22,7 @@
 
 #include <QWidget>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,12 @@ const Row kRows[] = {
     {'E', "Insurance", "Insurer", 410, 6, HVDTransaction::Planned, true},
 };
 
+// Two months back, balanced: carried over on the register page.
+const Row kBalanced[] = {
+    {'I', "Salary", "Employer", 2450, -62, HVDTransaction::Locked, true},
+    {'E', "Rent", "Landlord", 950, -48, HVDTransaction::Locked, true},
+};
+
 // The account of the pictures: its id, its rows' ids and the row dated nine days ago.
 struct Account {
     int id = -1;
@@ -53,8 +62,9 @@ struct Account {
     int selected = -1;
 };
 
-// The account "Cheque" and the budget "Household" with the rows above, in dollars.
-bool fill_account(calworld::CalWorld& world, Account& out) {
+// The account "Cheque" and the budget "Household" with the rows above, in
+// dollars, and the balanced ones first when asked.
+bool fill_account(calworld::CalWorld& world, Account& out, bool withBalanced = false) {
     HVLocale::instance()->set_currency("$");
     HVFinanceMgr& finance = *world.vezaz().finance_mgr();
     HVDAccount* account = nullptr;
@@ -63,7 +73,10 @@ bool fill_account(calworld::CalWorld& world, Account& out) {
     account->set_name("Cheque");
     budget->set_name("Household");
     out.id = account->id();
-    for (const Row& row : kRows) {
+    std::vector<Row> rows;
+    if (withBalanced) rows.assign(std::begin(kBalanced), std::end(kBalanced));
+    rows.insert(rows.end(), std::begin(kRows), std::end(kRows));
+    for (const Row& row : rows) {
         HVDTransaction* t = nullptr;
         if (finance.create_transaction(t, row.type) != 0) return false;
         t->set_summary(row.details);
@@ -119,6 +132,24 @@ bool draw_finance_statement(const std::string& folder) {
     if (!shown_and_exposed(&window)) return false;
     return draw_over(window, manager, [&] { return HVDStatementQt::open(&world.vezaz(), account.id, &window); }, folder,
                      "finance-statement.png");
+}
+
+// The history of one month: the rows balanced before it are carried over.
+bool draw_finance_register(const std::string& folder) {
+    calworld::CalWorld world(0);
+    Account account;
+    if (!fill_account(world, account, true)) return false;
+    world.vezaz().finance_mgr()->find_account(account.id)->set_lock_range("+-1 Month");
+    QWidget window;
+    window.resize(760, 640);
+    auto* page = new HVDAccountQt(&window);
+    page->setGeometry(0, 0, 760, 640);
+    window.show();
+    if (!shown_and_exposed(&window)) return false;
+    if (page->set_account(&world.vezaz(), account.id) != 0 || page->update_display() != 0) return false;
+    page->expand_pressed();
+    if (page->update_display() != 0) return false;
+    return save_picture(window.grab(), folder, "finance-account-register.png");
 }
 
 }  // namespace hvshots

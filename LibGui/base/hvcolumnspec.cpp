@@ -129,6 +129,10 @@ bool HVColumnSpec::compute_height(int available, int content, int extra, int& mi
     return true;
 }
 
+int HVColumnSpec::height_that_matters(int available, int extra) const {
+    return (m_resizeHeight ? m_maxHeight : available) - extra;
+}
+
 std::ostream& HVColumnSpec::dump(std::ostream& out, int indent) const {
     HVDump dump("HVColumnSpec", &out, indent);
     for (size_t i = 0; i < m_column.size(); ++i) {

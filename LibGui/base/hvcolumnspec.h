@@ -40,6 +40,9 @@ public:
     // The same for the height of all rows (content); without height
     // resizing the spec takes the widget's own positive limits as its own.
     bool compute_height(int available, int content, int extra, int& minHeight, int& maxHeight, bool& overflow);
+    // The content height past which compute_height answers alike for any
+    // content: a widget need not measure its rows beyond it.
+    int height_that_matters(int available, int extra) const;
 
 private:
     // The rules of n columns: configured ones first, defaults after.

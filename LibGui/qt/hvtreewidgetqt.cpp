@@ -218,18 +218,25 @@ QTreeWidgetItem* HVTreeWidgetQt::add_child_item(QTreeWidgetItem* parent, const H
     return fill_item(new QTreeWidgetItem(parent), id, selected_when_refilled(id), texts);
 }
 
-QTreeWidgetItem* HVTreeWidgetQt::new_branch(const HVId& id, const std::string& text0) {
-    const std::string none;
-    const std::string* texts[9] = {&text0, &none, &none, &none, &none, &none, &none, &none, &none};
+QTreeWidgetItem* HVTreeWidgetQt::new_branch(const HVId& id, const std::string& text0, const std::string& text1,
+                                            const std::string& text2, const std::string& text3,
+                                            const std::string& text4, const std::string& text5,
+                                            const std::string& text6, const std::string& text7,
+                                            const std::string& text8) {
+    const std::string* texts[9] = {&text0, &text1, &text2, &text3, &text4, &text5, &text6, &text7, &text8};
     return fill_item(new QTreeWidgetItem(), id, selected_when_refilled(id), texts);
 }
 
-// Rows outside the list cannot be expanded: the kept expansions are made here.
-void HVTreeWidgetQt::add_branch(QTreeWidgetItem* row) {
+void HVTreeWidgetQt::add_branch(QTreeWidgetItem* row) { add_branches({row}); }
+
+// Rows outside the list cannot be expanded: the kept expansions are made
+// here, over the rows added, the last ones of the list, and their children.
+void HVTreeWidgetQt::add_branches(const QList<QTreeWidgetItem*>& rows) {
+    if (rows.isEmpty()) return;
     const bool wasBlocked = blockSignals(true);
-    addTopLevelItem(row);
+    addTopLevelItems(rows);
     if (m_expandedIds.size() > 0)
-        for (QTreeWidgetItemIterator it(row); *it; ++it) expand_when_refilled(*it, item_id(*it));
+        for (QTreeWidgetItemIterator it(rows.front()); *it; ++it) expand_when_refilled(*it, item_id(*it));
     blockSignals(wasBlocked);
 }
 

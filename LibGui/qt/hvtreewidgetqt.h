@@ -76,10 +76,16 @@ public:
                                     const std::string& text8 = std::string());
     // A top-level row built outside the list during a refill: its rows go under
     // it with add_child_item, and add_branch puts it into the list with all of
-    // them in one step. A row added to the list on its own costs the list a
-    // notice for the row and for each of its cells.
-    QTreeWidgetItem* new_branch(const HVId& id, const std::string& text0);
+    // them in one step, add_branches many such rows in their order. A row
+    // added to the list on its own costs the list a notice for the row and for
+    // each of its cells.
+    QTreeWidgetItem* new_branch(const HVId& id, const std::string& text0, const std::string& text1 = std::string(),
+                                const std::string& text2 = std::string(), const std::string& text3 = std::string(),
+                                const std::string& text4 = std::string(), const std::string& text5 = std::string(),
+                                const std::string& text6 = std::string(), const std::string& text7 = std::string(),
+                                const std::string& text8 = std::string());
     void add_branch(QTreeWidgetItem* row);
+    void add_branches(const QList<QTreeWidgetItem*>& rows);
     int fill_from_id_names(const HVIdString& names);
 
     HVId item_id(QTreeWidgetItem* row) const;
@@ -170,7 +176,8 @@ private:
     void show_tick(QTreeWidgetItem* row, bool ticked);
     void fit_heights(bool& tooTall, int extra, int& minHeight, int& maxHeight);
     std::vector<int> content_widths() const;
-    int subtree_height(QTreeWidgetItem* row) const;
+    int content_height_to(int limit) const;
+    int subtree_height(QTreeWidgetItem* row, int limit) const;
     // True when all rows measure alike; then Qt measures only the first.
     bool rows_alike();
     void rows_changed();

@@ -12,7 +12,8 @@
 #include <QTreeWidgetItemIterator>
 
 #include <array>
-#include <map>
+#include <climits>
+#include <set>
 #include <unordered_map>
 
 namespace {
@@ -94,20 +95,22 @@ bool HVTreeWidgetQt::rows_alike() {
     for (int column = 0; column < columnCount(); ++column)
         if (itemDelegateForColumn(column) != nullptr) return false;
     FontCover cover(font());
-    std::map<std::vector<qint64>, QTreeWidgetItem*> shapes;
+    const QStyleOptionViewItem option = viewOptions();
+    // Each shape is measured when first met, so that a list whose rows differ
+    // is told apart at its first odd row instead of after a walk over all.
+    std::set<std::vector<qint64>> shapes;
     std::vector<qint64> shape;
+    std::vector<int> first;
+    std::vector<int> heights;
     for (QTreeWidgetItemIterator it(this); *it; ++it) {
         shape.clear();
         for (int column = 0; column < columnCount(); ++column)
             if (!cell_shape(**it, column, cover, shape)) return false;
-        if (shapes.emplace(shape, *it).second && shapes.size() > kMaxRowShapes) return false;
-    }
-    const QStyleOptionViewItem option = viewOptions();
-    std::vector<int> first;
-    for (const auto& entry : shapes) {
-        std::vector<int> heights;
+        if (!shapes.insert(shape).second) continue;
+        if (shapes.size() > kMaxRowShapes) return false;
+        heights.clear();
         for (int column = 0; column < columnCount(); ++column)
-            heights.push_back(delegate->sizeHint(option, indexFromItem(entry.second, column)).height());
+            heights.push_back(delegate->sizeHint(option, indexFromItem(*it, column)).height());
         if (first.empty()) first = heights;
         if (heights != first) return false;
     }
@@ -122,11 +125,15 @@ void HVTreeWidgetQt::rows_changed() {
     scheduleDelayedItemsLayout();
 }
 
-int HVTreeWidgetQt::content_height() const {
+int HVTreeWidgetQt::content_height() const { return content_height_to(INT_MAX); }
+
+// Counted only until past the limit: each row counted measures its texts,
+// which for a long list costs more than all the rest of a refill.
+int HVTreeWidgetQt::content_height_to(int limit) const {
     int height = 5;
     int last = 0;
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        last = subtree_height(topLevelItem(i));
+    for (int i = 0; i < topLevelItemCount() && height <= limit; ++i) {
+        last = subtree_height(topLevelItem(i), limit - height);
         height += last;
     }
     // The last row's height stands in for the header's.
@@ -134,12 +141,14 @@ int HVTreeWidgetQt::content_height() const {
     return height;
 }
 
-// The rows of one top-level row and its descendants; those hidden under a
-// collapsed row give 0. The height of a row's visual rectangle, without the
-// walk from the top that visualItemRect makes for every row.
-int HVTreeWidgetQt::subtree_height(QTreeWidgetItem* row) const {
+// The rows of one top-level row and its descendants, until past the limit;
+// those hidden under a collapsed row give 0. The height of a row's visual
+// rectangle, without the walk from the top that visualItemRect makes for
+// every row.
+int HVTreeWidgetQt::subtree_height(QTreeWidgetItem* row, int limit) const {
     int height = rowHeight(indexFromItem(row));
-    for (int i = 0; i < row->childCount(); ++i) height += subtree_height(row->child(i));
+    for (int i = 0; i < row->childCount() && height <= limit; ++i)
+        height += subtree_height(row->child(i), limit - height);
     return height;
 }
 
@@ -166,7 +175,8 @@ std::vector<int> HVTreeWidgetQt::content_widths() const {
 void HVTreeWidgetQt::fit_heights(bool& tooTall, int extra, int& minHeight, int& maxHeight) {
     minHeight = minimumHeight();
     maxHeight = maximumHeight();
-    m_columnSpec.compute_height(height(), content_height(), extra, minHeight, maxHeight, tooTall);
+    const int content = content_height_to(m_columnSpec.height_that_matters(height(), extra));
+    m_columnSpec.compute_height(height(), content, extra, minHeight, maxHeight, tooTall);
 }
 
 int HVTreeWidgetQt::fit_columns() {

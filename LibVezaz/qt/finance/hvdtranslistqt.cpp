@@ -168,36 +168,38 @@ int HVDTransListQt::fill() {
     transactionList->m_columnSpec.get_column(BalanceColumn)->m_hidden = !m_showBalance;
     transactionList->m_columnSpec.get_column(RouteColumn)->m_hidden = !m_showAccount;
     if (is_error(transactionList->begin_fill())) return trace_error(HV_LOCATION);
+    // Built outside the list and put in at once: a row added to the list on
+    // its own costs the list a notice for each of its cells.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<int>(m_ids.size()) + 1);
     // A NaN opening balance is not 0 either.
-    if (!(m_openingBalance == 0)) add_carried_over();
+    if (!(m_openingBalance == 0)) rows.append(carried_over_row());
     HVFinanceMgr* finance = m_database != nullptr ? m_database->finance_mgr() : nullptr;
     double nearestDays = kFarDays;
-    QTreeWidgetItem* nearest = nullptr;
+    int nearest = -1;
     for (int id : m_ids) {
         const HVDTransaction* t = finance != nullptr ? finance->find_transaction(id) : nullptr;
         if (t == nullptr) continue;
         const Amounts amounts = take_amount(*t, balance);
         if (filtered_out(*t)) continue;
-        QTreeWidgetItem* row = add_row(*t, amounts, balance);
+        QTreeWidgetItem* row = new_row(*t, amounts, balance);
         const double days = std::fabs(t->when().duration_since(now).to_days());
         if (days < nearestDays) {
             nearestDays = days;
-            nearest = row;
+            nearest = rows.size();
         }
         colour_row(row, *t, endOfToday);
+        rows.append(row);
     }
-    // Reversed once at the end: moving each new row to the top shifted all the
-    // rows before it, quadratic in the rows.
-    if (m_newestFirst) {
-        QList<QTreeWidgetItem*> rows = transactionList->invisibleRootItem()->takeChildren();
-        std::reverse(rows.begin(), rows.end());
-        transactionList->addTopLevelItems(rows);
-    }
-    if (is_error(transactionList->end_fill())) return trace_error(HV_LOCATION);
     // Measured where the row is shown, so that newest first scrolls to it too.
+    if (m_newestFirst) {
+        std::reverse(rows.begin(), rows.end());
+        if (nearest >= 0) nearest = rows.size() - 1 - nearest;
+    }
+    transactionList->add_branches(rows);
+    if (is_error(transactionList->end_fill())) return trace_error(HV_LOCATION);
     if (m_idChanged && !m_ids.empty()) {
-        const double fraction =
-            nearest == nullptr ? 0 : (transactionList->indexOfTopLevelItem(nearest) + 1.0) / m_ids.size();
+        const double fraction = nearest < 0 ? 0 : (nearest + 1.0) / m_ids.size();
         transactionList->doItemsLayout();
         QScrollBar* bar = transactionList->verticalScrollBar();
         bar->setValue(static_cast<int>(bar->maximum() * fraction));
@@ -206,12 +208,13 @@ int HVDTransListQt::fill() {
 }
 
 // The opening balance under Credit; the row can not be selected.
-void HVDTransListQt::add_carried_over() {
-    QTreeWidgetItem* row = transactionList->add_item(HVId(-1, -1, -1), " ", " ", "Carried Over", "", "",
-                                                     money(m_openingBalance));
+QTreeWidgetItem* HVDTransListQt::carried_over_row() {
+    QTreeWidgetItem* row = transactionList->new_branch(HVId(-1, -1, -1), " ", " ", "Carried Over", "", "",
+                                                       money(m_openingBalance));
     row->setData(TickColumn, Qt::DecorationRole, QVariant());
     row->setTextAlignment(CreditColumn, Qt::AlignRight | Qt::AlignVCenter);
     row->setFlags(Qt::ItemIsEnabled);
+    return row;
 }
 
 // The amount as it stands, sign and all, under the column of its direction
@@ -245,8 +248,8 @@ bool HVDTransListQt::filtered_out(const HVDTransaction& t) const {
            find_ignore_case(m_filter, t.organisation()) == std::string::npos;
 }
 
-QTreeWidgetItem* HVDTransListQt::add_row(const HVDTransaction& t, const Amounts& amounts, double balance) {
-    QTreeWidgetItem* row = transactionList->add_item(
+QTreeWidgetItem* HVDTransListQt::new_row(const HVDTransaction& t, const Amounts& amounts, double balance) {
+    QTreeWidgetItem* row = transactionList->new_branch(
         t.make_id(-1), " ", " ", t.time().to_text("%D"), t.details_text(), amounts.debit, amounts.credit,
         money(balance), HVFinanceData::transaction_route_text(m_database, &t), std::string());
     row->setIcon(StateColumn, HVDTransEditQt::state_icon(t.state_for(m_id), t.is_paid()));

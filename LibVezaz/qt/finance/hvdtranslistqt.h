@@ -88,10 +88,10 @@ private:
     void set_up_columns();
     void connect_form();
     int fill();
-    void add_carried_over();
+    QTreeWidgetItem* carried_over_row();
     Amounts take_amount(const HVDTransaction& t, double& balance) const;
     bool filtered_out(const HVDTransaction& t) const;
-    QTreeWidgetItem* add_row(const HVDTransaction& t, const Amounts& amounts, double balance);
+    QTreeWidgetItem* new_row(const HVDTransaction& t, const Amounts& amounts, double balance);
     static void colour_row(QTreeWidgetItem* row, const HVDTransaction& t, const HVDateSlot& endOfToday);
     // Empties both panes, then shows the selected transaction in the pane
     // that the list's size chooses when show is set.
