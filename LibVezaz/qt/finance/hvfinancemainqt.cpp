@@ -266,7 +266,9 @@ void HVFinanceMainQt::connect_widgets() {
     set_notes_toolbar(m_notesToolbar);
     attach_notify_bar(m_notifyBar, std::string(), std::string());
     connect(accountList, &HVTreeWidgetQt::idSelected, this, &HVFinanceMainQt::account_selected);
+    connect(accountList, &HVTreeWidgetQt::idActivated, this, [this](HVId id) { account_edited(id.m_id); });
     connect(displayAction, &QAction::triggered, this, &HVFinanceMainQt::account_display);
+    connect(selectionAction, &QAction::triggered, this, [this] { account_edited(selection_id()); });
     connect(centralwidget, &HVWidgetMgrQt::widgetmgr_enabled, this, &HVFinanceMainQt::widgetmgr_enabled);
     connect(m_notesToolbar, &HVNotesToolbarQt::do_go_note, this, &HVFinanceMainQt::go_note);
     connect(searchField, &QLineEdit::textChanged, this, &HVFinanceMainQt::search_string_changed);

@@ -15,6 +15,7 @@ class HVAppPageItem;
 class HVButtonBoxQt;
 class HVDFinOverviewQt;
 class HVDStatementQt;
+class HVSlotQt;
 class HVDTransaction;
 class HVLineEditQt;
 class HVNotifyBarQt;
@@ -83,8 +84,10 @@ public slots:
     void on_actionEdit_triggered();
     void on_actionDelete_triggered();
     void on_actionFind_triggered();
+    void on_actionAccountCreate_triggered();
     void on_actionAccountClose_triggered();
     void confirm_close_account(string answer, HVId id);
+    void on_actionBudgetCreate_triggered();
     void on_actionBudgetClose_triggered();
     void confirm_close_budget(string answer, HVId id);
     void on_actionTransactionExpense_triggered();
@@ -99,6 +102,7 @@ public slots:
     void on_actionNewFeatures_triggered();
     void account_selected();
     void account_display();
+    void account_edited(int id);
     void search_string_changed(QString text);
     void search_enter();
     void do_refresh();
@@ -164,6 +168,8 @@ private:
     // given; the editor's result goes to the slot.
     int edit_new_transaction(int type, const HVDTransaction* from, const char* slot);
     void new_transaction(int type);
+    // A new account or budget made by its dialog, then committed under the label.
+    void create_record(const std::function<int(const HVSlotQt&)>& create, const char* label);
     void ask_close(bool account);
     void confirm_close(const std::string& answer, const HVId& id, bool account);
     void run_list_command(int action, bool redraw);

@@ -13,6 +13,8 @@
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/hvwindowqt.h"
+#include "LibVezaz/qt/finance/hvdaccounteditqt.h"
+#include "LibVezaz/qt/finance/hvdbudgeteditqt.h"
 #include "LibVezaz/qt/finance/hvdfinnoteqt.h"
 #include "LibVezaz/qt/finance/hvdfinsearchqt.h"
 #include "LibVezaz/qt/finance/hvdfinsummaryqt.h"
@@ -169,6 +171,33 @@ void HVFinanceMainQt::confirm_close(const std::string& answer, const HVId& id, b
     redraw_after([&] {
         set_closed(finance, id.m_id, account, close);
         return m_vezaz->save_changes(texts.label);
+    });
+}
+
+// The dialog runs modally: what it left pending is committed once it has closed.
+void HVFinanceMainQt::create_record(const std::function<int(const HVSlotQt&)>& create, const char* label) {
+    if (show_step([&] { return create(HVSlotQt(this, kRefreshSlot)); }, HV_LOCATION) >= 2) return;
+    redraw_after([this, label] { return m_vezaz->save_changes(label); });
+}
+
+void HVFinanceMainQt::on_actionAccountCreate_triggered() {
+    create_record([this](const HVSlotQt& callback) { return HVDAccountEditQt::create_account(m_vezaz, callback, this); },
+                  "Open Account");
+}
+
+void HVFinanceMainQt::on_actionBudgetCreate_triggered() {
+    create_record([this](const HVSlotQt& callback) { return HVDBudgetEditQt::create_budget(m_vezaz, callback, this); },
+                  "Open Budget");
+}
+
+void HVFinanceMainQt::account_edited(int id) {
+    HVFinanceMgr* finance = m_vezaz->finance_mgr();
+    const HVSlotQt callback(this, kRefreshSlot);
+    redraw_after([&] {
+        if (finance->find_account(id) != nullptr)
+            return HVDAccountEditQt::edit_account(m_vezaz, id, false, callback, this);
+        if (finance->find_budget(id) != nullptr) return HVDBudgetEditQt::edit_budget(m_vezaz, id, false, callback, this);
+        return static_cast<int>(HVErrC_ok);
     });
 }
 

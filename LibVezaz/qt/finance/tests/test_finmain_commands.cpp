@@ -70,6 +70,26 @@ protected:
     std::string shownDetails, shownAmount;
 };
 
+// The modal dialog commits its own edit; "Open Account" holds only what it left pending.
+TEST_F(FinMainCommands, ANewAccountIsNamedInItsDialogAndListed) {
+    open_two();
+    answered([this] { window->actionAccountCreate->trigger(); },
+             {[](QWidget* modal) {
+                 calrecord::type_into(calrecord::field(modal, "nameField"), "Visa");
+                 calrecord::press(modal, "Ok");
+             }});
+    EXPECT_EQ(vezaz->undo_label(), "Edit Account");
+    EXPECT_EQ(list_rows(), (Texts{"Accounts|", "  Cheque|$0.00", "  Visa|$0.00", "Budgets|", "  Food|$0.00"}));
+}
+
+TEST_F(FinMainCommands, DoubleClickingARecordOpensItsEditDialog) {
+    open_two();
+    QString title;
+    answered([this] { window->account_edited(food); }, {calmain::note_title(&title)});
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(answered([this] { window->account_edited(4242); }, {}), 0);
+}
+
 TEST_F(FinMainCommands, ANewExpenseOpensTheEditorWithTheSelectedAccount) {
     open_two();
     select(cheque);

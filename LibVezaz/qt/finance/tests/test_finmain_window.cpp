@@ -35,14 +35,15 @@ TEST(FinMainSlots, TheSlotsInTheirOrder) {
                          "export_selected()", "on_actionExportBuffer_triggered()", "undo_selected()",
                          "redo_selected()", "appButton_pressed()", "on_actionEdit_triggered()",
                          "on_actionDelete_triggered()", "on_actionFind_triggered()",
-                         "on_actionAccountClose_triggered()",
-                         "confirm_close_account(string,HVId)", "on_actionBudgetClose_triggered()",
+                         "on_actionAccountCreate_triggered()", "on_actionAccountClose_triggered()",
+                         "confirm_close_account(string,HVId)", "on_actionBudgetCreate_triggered()",
+                         "on_actionBudgetClose_triggered()",
                          "confirm_close_budget(string,HVId)", "on_actionTransactionExpense_triggered()",
                          "on_actionTransactionIncome_triggered()", "on_actionTransactionAccount_triggered()",
                          "on_actionTransactionBudget_triggered()", "on_actionClear_triggered()",
                          "on_actionUnClear_triggered()", "on_actionBalance_triggered()",
                          "on_actionStatement_triggered()", "on_actionSummary_triggered()", "on_actionNewFeatures_triggered()", "account_selected()",
-                         "account_display()", "search_string_changed(QString)", "search_enter()", "do_refresh()", "quick_note()",
+                         "account_display()", "account_edited(int)", "search_string_changed(QString)", "search_enter()", "do_refresh()", "quick_note()",
                          "go_note(int)", "note_transaction()", "widgetmgr_enabled(bool,bool)", "layout_changed()",
                          "update_display_needed()", "update_toolbar_needed()", "note_edit_finished(int)"};
     const QMetaObject& meta = HVFinanceMainQt::staticMetaObject;
