@@ -17,6 +17,8 @@
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/hvwidgetqt.h"
 #include "LibGui/qt/hvwindowqt.h"
+#include "LibVezaz/qt/finance/hvdaccountqt.h"
+#include "LibVezaz/qt/finance/hvdbudgetqt.h"
 #include "LibVezaz/qt/finance/hvdfinoverviewqt.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
@@ -137,9 +139,13 @@ void HVFinanceMainQt::setup_ui() {
     row->setContentsMargins(0, 0, 0, 0);
     build_list_panel(pages);
     row->addWidget(listPanel);
+    accountPage = new HVDAccountQt(pages);
+    accountPage->setObjectName("accountPage");
+    budgetPage = new HVDBudgetQt(pages);
+    budgetPage->setObjectName("budgetPage");
     overviewPage = new HVDFinOverviewQt(pages);
     overviewPage->setObjectName("overviewPage");
-    row->addWidget(overviewPage, 1);
+    for (QWidget* page : embedded_pages()) row->addWidget(page, 1);
     for (QWidget* page : embedded_pages()) page->hide();
     for (QWidget* part : std::initializer_list<QWidget*>{commandBar, m_notesToolbar, m_notifyBar, pages})
         column->addWidget(part);
@@ -269,6 +275,10 @@ void HVFinanceMainQt::connect_widgets() {
     connect(accountList, &HVTreeWidgetQt::idActivated, this, [this](HVId id) { account_edited(id.m_id); });
     connect(displayAction, &QAction::triggered, this, &HVFinanceMainQt::account_display);
     connect(selectionAction, &QAction::triggered, this, [this] { account_edited(selection_id()); });
+    for (HVDFinRegisterQt* page : std::initializer_list<HVDFinRegisterQt*>{accountPage, budgetPage}) {
+        connect(page, &HVDFinRegisterQt::do_update_display, this, &HVFinanceMainQt::update_display_needed);
+        connect(page, &HVDFinRegisterQt::do_update_toolbar, this, &HVFinanceMainQt::update_toolbar_needed);
+    }
     connect(centralwidget, &HVWidgetMgrQt::widgetmgr_enabled, this, &HVFinanceMainQt::widgetmgr_enabled);
     connect(m_notesToolbar, &HVNotesToolbarQt::do_go_note, this, &HVFinanceMainQt::go_note);
     connect(searchField, &QLineEdit::textChanged, this, &HVFinanceMainQt::search_string_changed);
@@ -288,7 +298,37 @@ int HVFinanceMainQt::selection_id() const { return accountList->m_selectedIds.fi
 
 bool HVFinanceMainQt::is_wide() const { return width() >= kWideWidth; }
 
-std::vector<QWidget*> HVFinanceMainQt::embedded_pages() const { return {overviewPage}; }
+std::vector<QWidget*> HVFinanceMainQt::embedded_pages() const { return {overviewPage, accountPage, budgetPage}; }
+
+HVDFinRegisterQt* HVFinanceMainQt::register_of(int selection) const {
+    HVFinanceMgr* finance = m_vezaz->finance_mgr();
+    if (finance->find_account(selection) != nullptr) return accountPage;
+    if (finance->find_budget(selection) != nullptr) return budgetPage;
+    return nullptr;
+}
+
+// A new page each time, owned by the widget manager once opened.
+int HVFinanceMainQt::open_separate_page(int selection) {
+    HVFinanceMgr* finance = m_vezaz->finance_mgr();
+    std::unique_ptr<HVWidgetQt> page;
+    int status = HVErrC_ok;
+    if (finance->find_account(selection) != nullptr) {
+        auto* account = new HVDAccountQt(this);
+        page.reset(account);
+        status = account->set_account(m_vezaz, selection);
+    } else if (finance->find_budget(selection) != nullptr) {
+        auto* budget = new HVDBudgetQt(this);
+        page.reset(budget);
+        status = budget->set_budget(m_vezaz, selection);
+    } else {
+        auto* overview = new HVDFinOverviewQt(this);
+        page.reset(overview);
+        status = overview->set_database(m_vezaz);
+    }
+    if (is_error(status) || is_error(HVWidgetContainerQt::open_widget("Overview", page.release(), true, true, true)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
 
 bool HVFinanceMainQt::page_embedded() const {
     for (QWidget* page : embedded_pages())
@@ -334,15 +374,17 @@ int HVFinanceMainQt::update_display() {
 
 int HVFinanceMainQt::show_selected(bool openPage) {
     if (!m_vezaz->is_loaded()) return HVErrC_ok;
+    if (is_error(accountPage->set_account(m_vezaz, -1))) return trace_error(HV_LOCATION);
+    const int selection = selection_id();
+    HVDFinRegisterQt* shown = register_of(selection);
     for (QWidget* page : embedded_pages()) page->hide();
     if (is_wide()) {
-        overviewPage->show();
-        if (is_error(overviewPage->set_database(m_vezaz))) return trace_error(HV_LOCATION);
-    } else if (openPage) {
-        std::unique_ptr<HVDFinOverviewQt> page(new HVDFinOverviewQt(this));
-        if (is_error(page->set_database(m_vezaz))) return trace_error(HV_LOCATION);
-        if (is_error(HVWidgetContainerQt::open_widget("Overview", page.release(), true, true, true)))
-            return trace_error(HV_LOCATION);
+        if (shown == accountPage && is_error(accountPage->set_account(m_vezaz, selection))) return trace_error(HV_LOCATION);
+        if (shown == budgetPage && is_error(budgetPage->set_budget(m_vezaz, selection))) return trace_error(HV_LOCATION);
+        if (shown == nullptr && is_error(overviewPage->set_database(m_vezaz))) return trace_error(HV_LOCATION);
+        if (shown != nullptr) shown->show(); else overviewPage->show();
+    } else if (openPage && is_error(open_separate_page(selection))) {
+        return trace_error(HV_LOCATION);
     }
     for (QWidget* page : embedded_pages())
         if (page->isVisibleTo(this) && is_error(dynamic_cast<HVWindowQt*>(page)->update_display()))

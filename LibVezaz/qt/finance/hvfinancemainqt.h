@@ -13,7 +13,10 @@
 
 class HVAppPageItem;
 class HVButtonBoxQt;
+class HVDAccountQt;
+class HVDBudgetQt;
 class HVDFinOverviewQt;
+class HVDFinRegisterQt;
 class HVDStatementQt;
 class HVSlotQt;
 class HVDTransaction;
@@ -121,6 +124,8 @@ public:
     QWidget* commandBar;
     QWidget* listPanel;
     HVTreeWidgetQt* accountList;
+    HVDAccountQt* accountPage;
+    HVDBudgetQt* budgetPage;
     HVDFinOverviewQt* overviewPage;
     HVLineEditQt* searchField;
     QAction* actionAccountCreate;
@@ -160,6 +165,10 @@ private:
     std::vector<QWidget*> embedded_pages() const;
     bool page_embedded() const;
     void update_close_commands(int selection);
+    // The register in front of the selection; null when it is neither account nor budget.
+    HVDFinRegisterQt* register_of(int selection) const;
+    // The page of the selection opened on its own, in a container.
+    int open_separate_page(int selection);
     // The statement open in this window; null when none is.
     HVDStatementQt* own_statement() const;
     // Runs the step, then redraws unless it failed badly.

@@ -14,6 +14,7 @@
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/hvwindowqt.h"
 #include "LibVezaz/qt/finance/hvdaccounteditqt.h"
+#include "LibVezaz/qt/finance/hvdfinregisterqt.h"
 #include "LibVezaz/qt/finance/hvdbudgeteditqt.h"
 #include "LibVezaz/qt/finance/hvdfinnoteqt.h"
 #include "LibVezaz/qt/finance/hvdfinsearchqt.h"
@@ -100,10 +101,17 @@ int HVFinanceMainQt::update_toolbar() {
     HVFinanceMgr* finance = m_vezaz->finance_mgr();
     const bool record = finance->find_account(selection) != nullptr || finance->find_budget(selection) != nullptr;
     const bool statement = own_statement() != nullptr;
+    HVDFinRegisterQt* page = register_of(selection);
     std::string reason;
-    for (QAction* action : {actionEdit, actionClear, actionUnClear, actionDelete, actionBalance}) {
-        if (!statement && !record && action == actionEdit) reason = kEditReason;
-        HVWindowQt::set_action(action, false, reason);
+    const std::pair<QAction*, int> commands[] = {
+        {actionEdit, 0}, {actionClear, 2}, {actionUnClear, 3}, {actionDelete, 1}, {actionBalance, 6}};
+    for (const auto& command : commands) {
+        bool enabled = false;
+        if (!statement && page != nullptr)
+            enabled = page->can_do(command.second, reason);
+        else if (!statement && command.first == actionEdit)
+            reason = kEditReason;
+        HVWindowQt::set_action(command.first, enabled, reason);
     }
     HVWindowQt::set_action(displayAction, !page_embedded(), std::string());
     update_close_commands(selection);
@@ -218,6 +226,8 @@ HVDStatementQt* HVFinanceMainQt::own_statement() const {
 int HVFinanceMainQt::do_page_action(int action) {
     if (HVDStatementQt* statement = own_statement()) {
         if (is_error(statement->transaction_action(action))) return trace_error(HV_LOCATION);
+    } else if (HVDFinRegisterQt* page = register_of(selection_id())) {
+        if (is_error(page->do_action(action))) return trace_error(HV_LOCATION);
     }
     if (widget_mgr() != nullptr && is_error(widget_mgr()->update_display())) return trace_error(HV_LOCATION);
     return HVErrC_ok;

@@ -4,6 +4,8 @@
 #include "LibVezaz/qt/finance/tests/finmaintestsupport.h"
 
 #include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibVezaz/qt/finance/hvdaccountqt.h"
+#include "LibVezaz/qt/finance/hvdbudgetqt.h"
 #include "LibVezaz/qt/finance/hvdfinoverviewqt.h"
 #include "LibVezaz/qt/finance/hvdfinsearchqt.h"
 #include "LibVezaz/qt/finance/hvdstatementqt.h"
@@ -137,6 +139,30 @@ TEST_F(FinMainWindow, WideEmbedsTheOverviewAndNarrowOpensItOnItsOwn) {
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->windowTitle(), "Overview");
     EXPECT_NE(opened->findChild<HVDFinOverviewQt*>(), nullptr);
+}
+
+TEST_F(FinMainWindow, TheSelectedRecordsRegisterIsEmbeddedOrOpenedOnItsOwn) {
+    open_three();
+    select(cheque);
+    EXPECT_TRUE(window->accountPage->isVisible());
+    EXPECT_FALSE(window->overviewPage->isVisible());
+    EXPECT_EQ(window->accountPage->record_id(), cheque);
+    EXPECT_NE(tip(window->actionEdit), kEditTip);
+    select(food);
+    EXPECT_TRUE(window->budgetPage->isVisible());
+    EXPECT_FALSE(window->accountPage->isVisible());
+    EXPECT_EQ(window->budgetPage->record_id(), food);
+
+    reopen(HVFinanceMainQt::kWideWidth - 1);
+    select(cheque);
+    EXPECT_FALSE(window->accountPage->isVisible());
+    window->displayAction->trigger();
+    QWidget* opened = HVWidgetMgrQt::current_widget(window.get());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->windowTitle(), "Overview");
+    auto* page = opened->findChild<HVDAccountQt*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->record_id(), cheque);
 }
 
 TEST_F(FinMainWindow, NothingSelectedSharesTheEditTipAcrossTheListCommands) {
