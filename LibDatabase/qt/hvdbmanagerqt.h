@@ -139,6 +139,11 @@ public:
     int start_import(const std::string& title, const std::string& filter, const std::string& fileName, bool askKind,
                      bool chooseKind);
 
+    // The File menu of an application window on its menu bar: New, Open,
+    // Recent, Import, Save, Save As, Export and Quit, each reaching the
+    // window's slot of the usual name (new_selected, recent_seleted, ...);
+    // the Import and Export submenus come back for the window's own entries.
+    QMenu* add_file_menu(QMenu*& imports, QMenu*& exports);
     // Each recent file's action carries its path in its data.
     int fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot);
     // The path a recent-file action carries (the sender of its slot).
@@ -200,6 +205,8 @@ protected:
     QTimer& quiet_timer() const;
     QTimer& interact_timer() const;
     bool is_suspended() const;
+    // The undo or redo step itself, refused while a record is held by an open edit.
+    void run_history_step(const std::string& title, int (HVDatabase::*step)());
 
     bool m_sessionCreate;
     bool m_started;
@@ -224,7 +231,6 @@ protected:
 private:
     // Undo and redo: the question, and the step once it is answered yes.
     bool history_refused(const std::string& title);
-    void run_history_step(const std::string& title, int (HVDatabase::*step)());
     void close_embedded_windows();
     // The first script with an error; objectId or specId tell its owner.
     bool first_script_error(HVDBScript*& script, int& objectId, int& specId) const;

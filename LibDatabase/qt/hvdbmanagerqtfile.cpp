@@ -20,7 +20,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 
 namespace {
 const int kGuiStartDelayMs = 100;
@@ -226,6 +228,36 @@ int HVDBManagerQt::select_export(const std::string& extension, std::string& /*er
                                                       HVSlotQt(this, "1db_export( string )"), this)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+QMenu* HVDBManagerQt::add_file_menu(QMenu*& imports, QMenu*& exports) {
+    const auto submenu = [](QMenu* parent, const char* name, const char* title) {
+        QMenu* made = parent->addMenu(title);
+        made->setObjectName(name);
+        return made;
+    };
+    const auto command = [this](QMenu* into, const char* name, const char* text, const char* slot,
+                                const char* shortcut = "") {
+        QAction* action = into->addAction(text);
+        action->setObjectName(name);
+        if (*shortcut != '\0') action->setShortcut(QKeySequence(shortcut));
+        connect(action, SIGNAL(triggered()), this, slot);
+    };
+    QMenu* file = menuBar()->addMenu("File");
+    file->setObjectName("menuFile");
+    command(file, "actionNew", "New", SLOT(new_selected()));
+    command(file, "actionOpen", "Open", SLOT(open_selected()));
+    fill_recent_menu(submenu(file, "menuRecent", "Recent"), this, "1recent_seleted( )");
+    imports = submenu(file, "menuImport", "Import");
+    command(imports, "actionImport", "Data File", SLOT(import_selected()));
+    file->addSeparator();
+    command(file, "actionSave", "Save", SLOT(save_selected()), "Ctrl+S");
+    command(file, "actionSaveAs", "Save As...", SLOT(saveas_selected()));
+    exports = submenu(file, "menuExport", "Export");
+    command(exports, "actionExport", "Data File", SLOT(export_selected()));
+    file->addSeparator();
+    command(file, "actionQuit", "Quit", SLOT(quit_selected()), "Ctrl+Q");
+    return file;
 }
 
 int HVDBManagerQt::fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot) {

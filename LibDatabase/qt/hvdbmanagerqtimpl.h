@@ -48,6 +48,12 @@ int guarded_step(Step step, const std::string& location) {
     }
 }
 
+// One step of a slot, traced and shown in the error dialog; the severity shown.
+template <typename Step>
+int show_step(Step step, const std::string& location) {
+    return display_error_status(guarded_step(step, location), 2);
+}
+
 // A status shown with display mode 2; true when the chain may go on.
 inline bool shown_below_warning(int status) { return display_error_status(status, 2) < 2; }
 

@@ -219,23 +219,12 @@ void HVCalMainQt::build_menus() {
         connect(action, SIGNAL(triggered()), this, slot);
         into->addAction(action);
     };
-    QMenu* file = menu(nullptr, "menuFile", "File");
-    command(file, "actionNew", "New", SLOT(new_selected()));
-    command(file, "actionOpen", "Open", SLOT(open_selected()));
-    QMenu* recent = menu(file, "menuRecent", "Recent");
-    fill_recent_menu(recent, this, "1recent_seleted( )");
-    QMenu* imports = menu(file, "menuImport", "Import");
-    command(imports, "actionImport", "Data File", SLOT(import_selected()));
+    QMenu* imports = nullptr;
+    QMenu* exports = nullptr;
+    add_file_menu(imports, exports);
     for (QAction* action : {actionImportBuffer, actionImportMyFoods, actionImportMyExercise}) imports->addAction(action);
-    file->addSeparator();
-    command(file, "actionSave", "Save", SLOT(save_selected()), "Ctrl+S");
-    command(file, "actionSaveAs", "Save As...", SLOT(saveas_selected()));
-    QMenu* exports = menu(file, "menuExport", "Export");
-    command(exports, "actionExport", "Data File", SLOT(export_selected()));
     for (QAction* action : {actionExportBuffer, actionExportMyFoods, actionExportMyExercise, actionExportSummary})
         exports->addAction(action);
-    file->addSeparator();
-    command(file, "actionQuit", "Quit", SLOT(quit_selected()), "Ctrl+Q");
     QMenu* edit = menu(nullptr, "menuEdit", "Edit");
     edit->addMenu(m_commandMenu);
     command(edit, "actionPreferences", "Preferences", SLOT(preferences_selected()));

@@ -59,10 +59,4 @@ public:
     QTimer m_displayTimer;
 };
 
-// One step of a slot, traced and shown in the error dialog; the severity shown.
-template <typename Step>
-int show_step(Step step, const std::string& location) {
-    return display_error_status(guarded_step(step, location), 2);
-}
-
 #endif
