@@ -24,3 +24,14 @@ hv_zone_test(calpage_tests_sydney calpage_tests "CalPageSydney.*" "AEST-10AEDT,M
 
 # The measured series by the wall clock west of GMT.
 hv_zone_test(calseries_tests_newyork calseries_tests "CalSeriesNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
+
+# The finance main window on its own, opened as a finance program opens it; the
+# check starts it on its generated file and ends once the window is up.
+add_executable(finance_window ${CMAKE_SOURCE_DIR}/LibVezaz/qt/finance/tests/finance_window.cpp
+    ${CMAKE_SOURCE_DIR}/LibGui/qt/tests/qtleaksuppressions.cpp)
+target_link_libraries(finance_window PRIVATE gui Qt5::Widgets)
+target_compile_options(finance_window PRIVATE ${HV_WARNINGS})
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/finance_window_home)
+add_test(NAME finance_window_start COMMAND finance_window)
+set_tests_properties(finance_window_start PROPERTIES TIMEOUT ${HV_TEST_TIMEOUT}
+    ENVIRONMENT "TZ=UTC0;QT_QPA_PLATFORM=offscreen;HV_QUIT_WHEN_SHOWN=1;HOME=${CMAKE_BINARY_DIR}/finance_window_home")

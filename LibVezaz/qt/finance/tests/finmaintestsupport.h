@@ -6,6 +6,7 @@
 // test's own, a fixed clock and the dollar money format.
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 #include "LibVezaz/qt/finance/hvfinancemainqt.h"
+#include "LibVezaz/qt/finance/tests/finfixture.h"
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,8 +21,7 @@ namespace finmain {
 
 using hvguitest::ModalAnswerer;
 
-// The records the file starts with, made on a vezaz of their own.
-typedef std::function<void(HVFinanceMgr&)> Records;
+using finfixture::Records;
 
 class FinMainTest : public ::testing::Test {
 protected:
@@ -42,12 +41,9 @@ protected:
 
     // Writes the file with the records, then opens it in a window of that width.
     void open_with(const Records& records, int width = HVFinanceMainQt::kWideWidth) {
-        HVVezaz source(HVVezaz_AppType);
-        ASSERT_EQ(source.load(std::string(), false, true, std::string(), false, false, false, false), 0);
-        records(*source.finance_mgr());
-        std::ostringstream text;
-        ASSERT_EQ(source.write_file(text, 0, false, std::string()), 0);
-        ASSERT_TRUE(hvtest::write_file(path, text.str()));
+        std::string text;
+        ASSERT_TRUE(finfixture::file_text(records, text));
+        ASSERT_TRUE(hvtest::write_file(path, text));
         reopen(width);
     }
     // A new window on the file as it is on disk.
@@ -94,33 +90,17 @@ protected:
     }
 
     static int add_account(HVFinanceMgr& finance, const std::string& name, bool closed = false) {
-        HVDAccount* account = nullptr;
-        EXPECT_EQ(finance.create_account(account), HVErrC_ok);
-        account->set_name(name);
-        account->set_closed(closed);
-        return account->id();
+        return made(finfixture::add_account(finance, name, closed));
     }
     static int add_budget(HVFinanceMgr& finance, const std::string& name, bool closed = false) {
-        HVDBudget* budget = nullptr;
-        EXPECT_EQ(finance.create_budget(budget), HVErrC_ok);
-        budget->set_name(name);
-        budget->set_closed(closed);
-        return budget->id();
+        return made(finfixture::add_budget(finance, name, closed));
     }
-    // An expense from the account and budget, in the state given on both sides.
     static int add_expense(HVFinanceMgr& finance, int account, int budget, double amount, int state = 0) {
-        HVDTransaction* t = nullptr;
-        EXPECT_EQ(finance.create_transaction(t, 'E'), HVErrC_ok);
-        t->set_summary("Groceries");
-        t->set_amount(amount);
-        t->set_time(HVDateSlot::from_date(HVDate::from_fields(2026, 2, 10, 9, 0, 0, 0, 0)));
-        t->set_from_account(account);
-        t->set_from_budget(budget);
-        if (state > 0) {
-            EXPECT_EQ(t->set_state(account, state, true), HVErrC_ok);
-            EXPECT_EQ(t->set_state(budget, state, true), HVErrC_ok);
-        }
-        return t->id();
+        return made(finfixture::add_expense(finance, account, budget, amount, state));
+    }
+    static int made(int id) {
+        EXPECT_NE(id, -1);
+        return id;
     }
 
     hvguitest::TestAppQt m_app;
