@@ -9,9 +9,17 @@
 //
 // Chooser: the food chooser's tree over a food table against a plain QTreeWidget,
 // and the chooser opened over one and ten years of records.
+//
+// Main window: on the same one and ten years, the window's redraw with the day
+// tab current (today's table of meals and records, its measurements and the
+// measure commands) and with the summary tab current (weekly: 52 and 520 weeks
+// by 20 targets, with its graph). The peers: a plain QTableWidget given the same
+// cells and cell widgets, and a plain QTableWidget given the summary's cells.
 #include "LibCore/maths/hvunits.h"
 #include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/hvtablewidgetqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibVezaz/qt/cal/hvcalmainqt.h"
 #include "LibVezaz/qt/cal/hvdcalhomepageqt.h"
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
 #include "LibVezaz/tests/calworld.h"
@@ -25,12 +33,16 @@
 #include "bench/benchmain.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsView>
 #include <QIcon>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 
@@ -96,11 +108,12 @@ private:
     int m_today = -1;
 };
 
-// One world at a time: each holds the clock while it lives.
-HomeWorld& home_world(int years) {
+// One world at a time: each holds the clock while it lives. A fresh one is
+// made when asked for: a main window closes its world when it goes.
+HomeWorld& home_world(int years, bool fresh = false) {
     static std::unique_ptr<HomeWorld> world;
     static int held = 0;
-    if (held != years) {
+    if (held != years || fresh) {
         world.reset();
         world.reset(new HomeWorld(years));
         held = years;
@@ -408,6 +421,128 @@ BENCHMARK(BM_PlainRefills)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_ChooserOpen)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace chooserbench
+
+namespace calmainbench {
+
+// The main window over the world at 1200 x 900; one at a time, over a world of
+// its own. The last one is left open: it would outlive the application object.
+HVCalMainQt& main_window(int years) {
+    static HVCalMainQt* window = nullptr;
+    static int held = 0;
+    if (held != years) {
+        delete window;
+        window = new HVCalMainQt(&home_world(years, true).vezaz());
+        window->resize(1200, 900);
+        window->show();
+        held = years;
+    }
+    return *window;
+}
+
+// The tab made current and drawn once, the summary by weeks.
+HVCalMainQt& window_on(int years, QWidget* HVCalMainQt::*tab) {
+    HVCalMainQt& window = main_window(years);
+    {
+        // Without a settings file of its own the window cannot keep the tab.
+        const QSignalBlocker quiet(window.tabWidget);
+        window.tabWidget->setCurrentWidget(window.*tab);
+    }
+    window.summaryPeriod->setCurrentText("Weeks");
+    window.update_display();
+    QApplication::processEvents();
+    return window;
+}
+
+// What a table shows: its headings (of columns and rows), its cells' texts and
+// which cells hold a button (the meal's add button, a record's "Planned").
+struct TableCells {
+    QStringList headings;
+    QStringList rowHeadings;
+    std::vector<QStringList> rows;
+    std::vector<std::pair<int, int>> adds;
+    std::vector<std::pair<int, int>> plans;
+};
+
+TableCells cells_of(const QTableWidget& table) {
+    TableCells cells;
+    for (int column = 0; column < table.columnCount(); ++column) {
+        const QTableWidgetItem* heading = table.horizontalHeaderItem(column);
+        cells.headings << (heading ? heading->text() : QString());
+    }
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const QTableWidgetItem* heading = table.verticalHeaderItem(row);
+        cells.rowHeadings << (heading ? heading->text() : QString());
+        QStringList texts;
+        for (int column = 0; column < table.columnCount(); ++column) {
+            const QTableWidgetItem* item = table.item(row, column);
+            texts << (item ? item->text() : QString());
+            if (auto* button = qobject_cast<QPushButton*>(table.cellWidget(row, column)))
+                (button->isCheckable() ? cells.plans : cells.adds).emplace_back(row, column);
+        }
+        cells.rows.push_back(texts);
+    }
+    return cells;
+}
+
+// The plain table refilled with the same cells and buttons, then painted.
+void fill_plain(QTableWidget& table, const TableCells& cells) {
+    table.setRowCount(0);
+    table.setColumnCount(cells.headings.size());
+    table.setRowCount(static_cast<int>(cells.rows.size()));
+    table.setHorizontalHeaderLabels(cells.headings);
+    table.setVerticalHeaderLabels(cells.rowHeadings);
+    for (size_t row = 0; row < cells.rows.size(); ++row)
+        for (int column = 0; column < cells.rows[row].size(); ++column)
+            table.setItem(static_cast<int>(row), column, new QTableWidgetItem(cells.rows[row][column]));
+    static const QIcon add(":/LibGui/images/32/Add.png");
+    for (const auto& at : cells.adds) table.setCellWidget(at.first, at.second, new QPushButton(add, QString()));
+    for (const auto& at : cells.plans) {
+        auto* plan = new QPushButton("Planned");
+        plan->setCheckable(true);
+        plan->setChecked(true);
+        table.setCellWidget(at.first, at.second, plan);
+    }
+    QApplication::processEvents();
+}
+
+void time_window(benchmark::State& state, QWidget* HVCalMainQt::*tab, HVTableWidgetQt* HVCalMainQt::*table) {
+    HVCalMainQt& window = window_on(static_cast<int>(state.range(0)), tab);
+    for (auto _ : state) {
+        if (window.update_display() != 0) {
+            state.SkipWithError("the redraw failed");
+            return;
+        }
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = (window.*table)->rowCount();
+    state.counters["columns"] = (window.*table)->columnCount();
+}
+
+void time_plain(benchmark::State& state, QWidget* HVCalMainQt::*tab, HVTableWidgetQt* HVCalMainQt::*table) {
+    const TableCells cells = cells_of(*(window_on(static_cast<int>(state.range(0)), tab).*table));
+    QTableWidget plain;
+    plain.resize(1200, 700);
+    plain.show();
+    for (auto _ : state) fill_plain(plain, cells);
+    state.counters["rows"] = plain.rowCount();
+    state.counters["columns"] = plain.columnCount();
+}
+
+void BM_DayTabFill(benchmark::State& state) { time_window(state, &HVCalMainQt::dayTab, &HVCalMainQt::dayTable); }
+void BM_PlainDayTable(benchmark::State& state) { time_plain(state, &HVCalMainQt::dayTab, &HVCalMainQt::dayTable); }
+void BM_SummaryTabFill(benchmark::State& state) {
+    time_window(state, &HVCalMainQt::summaryTab, &HVCalMainQt::summaryTable);
+}
+void BM_PlainSummaryTable(benchmark::State& state) {
+    time_plain(state, &HVCalMainQt::summaryTab, &HVCalMainQt::summaryTable);
+}
+
+BENCHMARK(BM_DayTabFill)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainDayTable)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryTabFill)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSummaryTable)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace calmainbench
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
