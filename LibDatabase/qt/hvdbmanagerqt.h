@@ -144,6 +144,12 @@ public:
     // window's slot of the usual name (new_selected, recent_seleted, ...);
     // the Import and Export submenus come back for the window's own entries.
     QMenu* add_file_menu(QMenu*& imports, QMenu*& exports);
+    // A named action owned by owner, with its shortcut when one is given.
+    static QAction* new_action(QObject* owner, const char* name, const char* text, const char* shortcut = "");
+    // A named menu in parent, or on the menu bar when parent is null.
+    QMenu* add_menu(QMenu* parent, const char* name, const char* title);
+    // A named action in the menu that reaches this window's slot.
+    QAction* add_command(QMenu* into, const char* name, const char* text, const char* slot, const char* shortcut = "");
     // Each recent file's action carries its path in its data.
     int fill_recent_menu(QMenu* menu, QObject* receiver, const char* slot);
     // The path a recent-file action carries (the sender of its slot).

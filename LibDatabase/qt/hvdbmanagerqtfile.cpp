@@ -230,33 +230,42 @@ int HVDBManagerQt::select_export(const std::string& extension, std::string& /*er
     return HVErrC_ok;
 }
 
+QAction* HVDBManagerQt::new_action(QObject* owner, const char* name, const char* text, const char* shortcut) {
+    QAction* action = new QAction(owner);
+    action->setObjectName(name);
+    action->setText(text);
+    if (*shortcut != '\0') action->setShortcut(QKeySequence(shortcut));
+    return action;
+}
+
+QMenu* HVDBManagerQt::add_menu(QMenu* parent, const char* name, const char* title) {
+    QMenu* made = parent != nullptr ? parent->addMenu(title) : menuBar()->addMenu(title);
+    made->setObjectName(name);
+    return made;
+}
+
+QAction* HVDBManagerQt::add_command(QMenu* into, const char* name, const char* text, const char* slot,
+                                    const char* shortcut) {
+    QAction* action = new_action(this, name, text, shortcut);
+    connect(action, SIGNAL(triggered()), this, slot);
+    into->addAction(action);
+    return action;
+}
+
 QMenu* HVDBManagerQt::add_file_menu(QMenu*& imports, QMenu*& exports) {
-    const auto submenu = [](QMenu* parent, const char* name, const char* title) {
-        QMenu* made = parent->addMenu(title);
-        made->setObjectName(name);
-        return made;
-    };
-    const auto command = [this](QMenu* into, const char* name, const char* text, const char* slot,
-                                const char* shortcut = "") {
-        QAction* action = into->addAction(text);
-        action->setObjectName(name);
-        if (*shortcut != '\0') action->setShortcut(QKeySequence(shortcut));
-        connect(action, SIGNAL(triggered()), this, slot);
-    };
-    QMenu* file = menuBar()->addMenu("File");
-    file->setObjectName("menuFile");
-    command(file, "actionNew", "New", SLOT(new_selected()));
-    command(file, "actionOpen", "Open", SLOT(open_selected()));
-    fill_recent_menu(submenu(file, "menuRecent", "Recent"), this, "1recent_seleted( )");
-    imports = submenu(file, "menuImport", "Import");
-    command(imports, "actionImport", "Data File", SLOT(import_selected()));
+    QMenu* file = add_menu(nullptr, "menuFile", "File");
+    add_command(file, "actionNew", "New", SLOT(new_selected()));
+    add_command(file, "actionOpen", "Open", SLOT(open_selected()));
+    fill_recent_menu(add_menu(file, "menuRecent", "Recent"), this, "1recent_seleted( )");
+    imports = add_menu(file, "menuImport", "Import");
+    add_command(imports, "actionImport", "Data File", SLOT(import_selected()));
     file->addSeparator();
-    command(file, "actionSave", "Save", SLOT(save_selected()), "Ctrl+S");
-    command(file, "actionSaveAs", "Save As...", SLOT(saveas_selected()));
-    exports = submenu(file, "menuExport", "Export");
-    command(exports, "actionExport", "Data File", SLOT(export_selected()));
+    add_command(file, "actionSave", "Save", SLOT(save_selected()), "Ctrl+S");
+    add_command(file, "actionSaveAs", "Save As...", SLOT(saveas_selected()));
+    exports = add_menu(file, "menuExport", "Export");
+    add_command(exports, "actionExport", "Data File", SLOT(export_selected()));
     file->addSeparator();
-    command(file, "actionQuit", "Quit", SLOT(quit_selected()), "Ctrl+Q");
+    add_command(file, "actionQuit", "Quit", SLOT(quit_selected()), "Ctrl+Q");
     return file;
 }
 

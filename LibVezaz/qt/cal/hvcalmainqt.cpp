@@ -33,14 +33,6 @@ namespace {
 
 const char* const kDayPattern = "%d-%b-%Y";
 
-QAction* make_action(QObject* owner, const char* name, const char* text, const char* shortcut = "") {
-    QAction* action = new QAction(owner);
-    action->setObjectName(name);
-    action->setText(text);
-    if (*shortcut != '\0') action->setShortcut(QKeySequence(shortcut));
-    return action;
-}
-
 template <class List>
 List* add_list(QWidget* tab, const char* name) {
     List* list = new List(tab);
@@ -103,31 +95,31 @@ void HVCalMainQt::setup_ui() {
 }
 
 void HVCalMainQt::create_actions() {
-    actionAdd = make_action(this, "actionAdd", "Add", "Ctrl+I");
-    actionCopy = make_action(this, "actionCopy", "Copy");
-    actionEdit = make_action(this, "actionEdit", "Edit");
-    actionDelete = make_action(this, "actionDelete", "Delete", "Del");
-    actionDetails = make_action(this, "actionDetails", "Details");
-    actionFind = make_action(this, "actionFind", "Find", "Ctrl+F");
-    actionAddVezaz = make_action(this, "actionAddVezaz", "Add to My Foods");
-    actionAddMyFood = make_action(this, "actionAddMyFood", "New Food");
-    actionTargets = make_action(this, "actionTargets", "Targets");
-    actionMeals = make_action(this, "actionMeals", "Meals");
-    actionUserDetails = make_action(this, "actionUserDetails", "User Details");
-    actionNextDay = make_action(this, "actionNextDay", "Next Day", "Ctrl+Right");
-    actionLastDay = make_action(this, "actionLastDay", "Last Day", "Ctrl+Left");
-    actionToday = make_action(this, "actionToday", "Today", "Ctrl+T");
-    actionGoDate = make_action(this, "actionGoDate", "Go to Date", "Ctrl+G");
-    actionImportBuffer = make_action(this, "actionImportBuffer", "Data Buffer");
-    actionExportBuffer = make_action(this, "actionExportBuffer", "Data Buffer");
-    actionImportMyFoods = make_action(this, "actionImportMyFoods", "My Foods (CSV)");
-    actionImportMyExercise = make_action(this, "actionImportMyExercise", "My Exercise (CSV)");
-    actionExportMyFoods = make_action(this, "actionExportMyFoods", "My Foods (CSV)");
-    actionExportMyExercise = make_action(this, "actionExportMyExercise", "My Exercise (CSV)");
-    actionExportSummary = make_action(this, "actionExportSummary", "Summary (CSV)");
-    actionMissingValues = make_action(this, "actionMissingValues", "Missing Values");
-    actionMissingMeal = make_action(this, "actionMissingMeal", "Missing Meal");
-    actionWeeks = make_action(this, "actionWeeks", "Weeks");
+    actionAdd = new_action(this, "actionAdd", "Add", "Ctrl+I");
+    actionCopy = new_action(this, "actionCopy", "Copy");
+    actionEdit = new_action(this, "actionEdit", "Edit");
+    actionDelete = new_action(this, "actionDelete", "Delete", "Del");
+    actionDetails = new_action(this, "actionDetails", "Details");
+    actionFind = new_action(this, "actionFind", "Find", "Ctrl+F");
+    actionAddVezaz = new_action(this, "actionAddVezaz", "Add to My Foods");
+    actionAddMyFood = new_action(this, "actionAddMyFood", "New Food");
+    actionTargets = new_action(this, "actionTargets", "Targets");
+    actionMeals = new_action(this, "actionMeals", "Meals");
+    actionUserDetails = new_action(this, "actionUserDetails", "User Details");
+    actionNextDay = new_action(this, "actionNextDay", "Next Day", "Ctrl+Right");
+    actionLastDay = new_action(this, "actionLastDay", "Last Day", "Ctrl+Left");
+    actionToday = new_action(this, "actionToday", "Today", "Ctrl+T");
+    actionGoDate = new_action(this, "actionGoDate", "Go to Date", "Ctrl+G");
+    actionImportBuffer = new_action(this, "actionImportBuffer", "Data Buffer");
+    actionExportBuffer = new_action(this, "actionExportBuffer", "Data Buffer");
+    actionImportMyFoods = new_action(this, "actionImportMyFoods", "My Foods (CSV)");
+    actionImportMyExercise = new_action(this, "actionImportMyExercise", "My Exercise (CSV)");
+    actionExportMyFoods = new_action(this, "actionExportMyFoods", "My Foods (CSV)");
+    actionExportMyExercise = new_action(this, "actionExportMyExercise", "My Exercise (CSV)");
+    actionExportSummary = new_action(this, "actionExportSummary", "Summary (CSV)");
+    actionMissingValues = new_action(this, "actionMissingValues", "Missing Values");
+    actionMissingMeal = new_action(this, "actionMissingMeal", "Missing Meal");
+    actionWeeks = new_action(this, "actionWeeks", "Weeks");
     actionWeeks->setCheckable(true);
     actionNextDay->setIcon(QIcon(":/LibGui/images/32/Right.png"));
     actionLastDay->setIcon(QIcon(":/LibGui/images/32/Left.png"));
@@ -208,33 +200,22 @@ void HVCalMainQt::build_menus() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName("menubar");
     setMenuBar(bar);
-    const auto menu = [this](QMenu* parent, const char* name, const char* title) {
-        QMenu* made = parent ? parent->addMenu(title) : menuBar()->addMenu(title);
-        made->setObjectName(name);
-        return made;
-    };
-    const auto command = [this](QMenu* into, const char* name, const char* text, const char* slot,
-                                const char* shortcut = "") {
-        QAction* action = make_action(this, name, text, shortcut);
-        connect(action, SIGNAL(triggered()), this, slot);
-        into->addAction(action);
-    };
     QMenu* imports = nullptr;
     QMenu* exports = nullptr;
     add_file_menu(imports, exports);
     for (QAction* action : {actionImportBuffer, actionImportMyFoods, actionImportMyExercise}) imports->addAction(action);
     for (QAction* action : {actionExportBuffer, actionExportMyFoods, actionExportMyExercise, actionExportSummary})
         exports->addAction(action);
-    QMenu* edit = menu(nullptr, "menuEdit", "Edit");
+    QMenu* edit = add_menu(nullptr, "menuEdit", "Edit");
     edit->addMenu(m_commandMenu);
-    command(edit, "actionPreferences", "Preferences", SLOT(preferences_selected()));
-    command(edit, "actionQuickNote", "Quick Note", SLOT(quick_note()));
+    add_command(edit, "actionPreferences", "Preferences", SLOT(preferences_selected()));
+    add_command(edit, "actionQuickNote", "Quick Note", SLOT(quick_note()));
     for (QAction* action : {actionTargets, actionMeals, actionUserDetails}) edit->addAction(action);
-    QMenu* view = menu(nullptr, "menuView", "View");
+    QMenu* view = add_menu(nullptr, "menuView", "View");
     for (QAction* action : {actionLastDay, actionNextDay, actionToday, actionGoDate, actionWeeks})
         view->addAction(action);
-    QMenu* help = menu(nullptr, "menuHelp", "Help");
-    command(help, "actionAbout", "About", SLOT(about_selected()));
+    QMenu* help = add_menu(nullptr, "menuHelp", "Help");
+    add_command(help, "actionAbout", "About", SLOT(about_selected()));
     add_help_menu(this, nullptr, help);
 }
 

@@ -41,14 +41,6 @@ const char* const HVFinanceMainQt::kBufferName = "HarvoltFinanceBuffer";
 
 namespace {
 
-QAction* make_action(QObject* owner, const char* name, const char* text, const char* shortcut = "") {
-    QAction* action = new QAction(owner);
-    action->setObjectName(name);
-    action->setText(text);
-    if (*shortcut != '\0') action->setShortcut(QKeySequence(shortcut));
-    return action;
-}
-
 // One account or budget as the list shows it.
 struct ListRecord {
     int id;
@@ -156,27 +148,27 @@ void HVFinanceMainQt::setup_ui() {
 }
 
 void HVFinanceMainQt::create_actions() {
-    actionAccountCreate = make_action(this, "actionAccountCreate", "New Account");
-    actionAccountClose = make_action(this, "actionAccountClose", "Close");
-    actionBudgetCreate = make_action(this, "actionBudgetCreate", "New Budget");
-    actionBudgetClose = make_action(this, "actionBudgetClose", "Close");
-    actionTransactionExpense = make_action(this, "actionTransactionExpense", "Expense", "Ctrl+E");
-    actionTransactionIncome = make_action(this, "actionTransactionIncome", "Income", "Ctrl+I");
-    actionTransactionAccount = make_action(this, "actionTransactionAccount", "Account Transfer");
-    actionTransactionBudget = make_action(this, "actionTransactionBudget", "Budget Transfer");
-    actionEdit = make_action(this, "actionEdit", "Edit");
-    actionDelete = make_action(this, "actionDelete", "Delete", "Del");
-    actionClear = make_action(this, "actionClear", "Clear");
-    actionUnClear = make_action(this, "actionUnClear", "Un-Clear");
-    actionBalance = make_action(this, "actionBalance", "Balance");
-    actionStatement = make_action(this, "actionStatement", "Statement");
-    actionSummary = make_action(this, "actionSummary", "Summary");
-    actionFind = make_action(this, "actionFind", "Find", "Ctrl+F");
-    actionImportBuffer = make_action(this, "actionImportBuffer", "Data Buffer");
-    actionExportBuffer = make_action(this, "actionExportBuffer", "Data Buffer");
-    actionNewFeatures = make_action(this, "actionNewFeatures", "New Features");
-    displayAction = make_action(this, "displayAction", "Show");
-    selectionAction = make_action(this, "selectionAction", "Edit Account or Budget");
+    actionAccountCreate = new_action(this, "actionAccountCreate", "New Account");
+    actionAccountClose = new_action(this, "actionAccountClose", "Close");
+    actionBudgetCreate = new_action(this, "actionBudgetCreate", "New Budget");
+    actionBudgetClose = new_action(this, "actionBudgetClose", "Close");
+    actionTransactionExpense = new_action(this, "actionTransactionExpense", "Expense", "Ctrl+E");
+    actionTransactionIncome = new_action(this, "actionTransactionIncome", "Income", "Ctrl+I");
+    actionTransactionAccount = new_action(this, "actionTransactionAccount", "Account Transfer");
+    actionTransactionBudget = new_action(this, "actionTransactionBudget", "Budget Transfer");
+    actionEdit = new_action(this, "actionEdit", "Edit");
+    actionDelete = new_action(this, "actionDelete", "Delete", "Del");
+    actionClear = new_action(this, "actionClear", "Clear");
+    actionUnClear = new_action(this, "actionUnClear", "Un-Clear");
+    actionBalance = new_action(this, "actionBalance", "Balance");
+    actionStatement = new_action(this, "actionStatement", "Statement");
+    actionSummary = new_action(this, "actionSummary", "Summary");
+    actionFind = new_action(this, "actionFind", "Find", "Ctrl+F");
+    actionImportBuffer = new_action(this, "actionImportBuffer", "Data Buffer");
+    actionExportBuffer = new_action(this, "actionExportBuffer", "Data Buffer");
+    actionNewFeatures = new_action(this, "actionNewFeatures", "New Features");
+    displayAction = new_action(this, "displayAction", "Show");
+    selectionAction = new_action(this, "selectionAction", "Edit Account or Budget");
     actionTransactionExpense->setIcon(QIcon(":/HVVezazImages/images/32/Expense.png"));
     actionTransactionIncome->setIcon(QIcon(":/HVVezazImages/images/32/Income.png"));
     actionTransactionAccount->setIcon(QIcon(":/HVVezazImages/images/32/Account.png"));
@@ -226,40 +218,29 @@ void HVFinanceMainQt::build_menus() {
     auto* bar = new QMenuBar(this);
     bar->setObjectName("menubar");
     setMenuBar(bar);
-    const auto menu = [this](QMenu* parent, const char* name, const char* title) {
-        QMenu* made = parent ? parent->addMenu(title) : menuBar()->addMenu(title);
-        made->setObjectName(name);
-        return made;
-    };
-    const auto command = [this](QMenu* into, const char* name, const char* text, const char* slot,
-                                const char* shortcut = "") {
-        QAction* action = make_action(this, name, text, shortcut);
-        connect(action, SIGNAL(triggered()), this, slot);
-        into->addAction(action);
-    };
     QMenu* imports = nullptr;
     QMenu* exports = nullptr;
     add_file_menu(imports, exports);
     imports->addAction(actionImportBuffer);
     exports->addAction(actionExportBuffer);
-    QMenu* edit = menu(nullptr, "menuEdit", "Edit");
-    command(edit, "actionUndo", "Undo", SLOT(undo_selected()), "Ctrl+Z");
-    command(edit, "actionRedo", "Redo", SLOT(redo_selected()), "Ctrl+Y");
+    QMenu* edit = add_menu(nullptr, "menuEdit", "Edit");
+    add_command(edit, "actionUndo", "Undo", SLOT(undo_selected()), "Ctrl+Z");
+    add_command(edit, "actionRedo", "Redo", SLOT(redo_selected()), "Ctrl+Y");
     edit->addSeparator();
     for (QAction* action : {actionEdit, actionDelete, actionFind}) edit->addAction(action);
     edit->addSeparator();
-    command(edit, "actionPreferences", "Preferences", SLOT(preferences_selected()));
-    command(edit, "actionQuickNote", "Quick Note", SLOT(quick_note()));
-    QMenu* accounts = menu(nullptr, "menuAccounts", "Accounts");
+    add_command(edit, "actionPreferences", "Preferences", SLOT(preferences_selected()));
+    add_command(edit, "actionQuickNote", "Quick Note", SLOT(quick_note()));
+    QMenu* accounts = add_menu(nullptr, "menuAccounts", "Accounts");
     for (QAction* action : {actionAccountCreate, actionAccountClose, actionBudgetCreate, actionBudgetClose,
                             selectionAction, displayAction, actionStatement, actionSummary})
         accounts->addAction(action);
-    QMenu* transactions = menu(nullptr, "menuTransactions", "Transactions");
+    QMenu* transactions = add_menu(nullptr, "menuTransactions", "Transactions");
     for (QAction* action : {actionTransactionExpense, actionTransactionIncome, actionTransactionAccount,
                             actionTransactionBudget, actionClear, actionUnClear, actionBalance})
         transactions->addAction(action);
-    QMenu* help = menu(nullptr, "menuHelp", "Help");
-    command(help, "actionAbout", "About", SLOT(about_selected()));
+    QMenu* help = add_menu(nullptr, "menuHelp", "Help");
+    add_command(help, "actionAbout", "About", SLOT(about_selected()));
     add_help_menu(this, nullptr, help);
     // The help menu's own entry lists the new features; the command stays reachable by name.
     addAction(actionNewFeatures);
