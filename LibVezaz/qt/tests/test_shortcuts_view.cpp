@@ -100,9 +100,11 @@ TEST_F(ShortcutView, DeletingAShortcutAnotherTypeListsOnlyTakesItOffThisType) {
     EXPECT_TRUE(family->shortcuts().empty());
     EXPECT_EQ(friends->shortcuts(), std::vector<int>({id}));
     EXPECT_EQ(prayers()->find_shortcut(id), later);
-    // The type editor below redraws its list without the shortcut.
+    // The type editor below redraws its list without the shortcut, once it is
+    // shown again.
     EXPECT_EQ(top(), typeEditor);
-    EXPECT_EQ(typeEditor->findChild<HVTreeWidgetQt*>("shortcutList")->topLevelItemCount(), 0);
+    auto* list = typeEditor->findChild<HVTreeWidgetQt*>("shortcutList");
+    EXPECT_TRUE(QTest::qWaitFor([list] { return list->topLevelItemCount() == 0; }, 3000));
 }
 
 TEST_F(ShortcutView, DeletingTheLastUseDeletesTheShortcut) {
