@@ -291,6 +291,7 @@ int main(int argc, char** argv) {
         draw_finance_list,
         draw_finance_register,
         draw_finance_statement,
+        draw_finance_main,
     };
     for (Drawing draw : drawings)
         if (!draw(output)) return 1;

@@ -90,6 +90,9 @@ bool draw_finance_register(const std::string& folder);
 // Statement mode of that account: the un-cleared and the cleared transactions
 // under the account's summary.
 bool draw_finance_statement(const std::string& folder);
+// The finance main window, wide, with an account selected: the accounts and
+// budgets with their balances beside the account's register page.
+bool draw_finance_main(const std::string& folder);
 
 }  // namespace hvshots
 

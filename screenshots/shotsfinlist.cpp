@@ -1,7 +1,8 @@
 // The transaction register of an account: the carried-over row, a cleared, a
 // future and a due transaction, and the selected one in the pane at the right;
 // statement mode of the same account; and its whole register page with the
-// summary, the search bar and the graph.
+// summary, the search bar and the graph. The account and its rows serve the
+// other finance pictures too.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
@@ -18,6 +19,7 @@
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 #include "screenshots/screenshots.h"
+#include "screenshots/shotsfinance.h"
 #include "screenshots/shotsupport.h"
 
 #include <QWidget>
@@ -55,16 +57,9 @@ const Row kBalanced[] = {
     {'E', "Rent", "Landlord", 950, -48, HVDTransaction::Locked, true},
 };
 
-// The account of the pictures: its id, its rows' ids and the row dated nine days ago.
-struct Account {
-    int id = -1;
-    std::vector<int> ids;
-    int selected = -1;
-};
+}  // namespace
 
-// The account "Cheque" and the budget "Household" with the rows above, in
-// dollars, and the balanced ones first when asked.
-bool fill_account(calworld::CalWorld& world, Account& out, bool withBalanced = false) {
+bool fill_finance_account(calworld::CalWorld& world, FinanceAccount& out, bool withBalanced) {
     HVLocale::instance()->set_currency("$");
     HVFinanceMgr& finance = *world.vezaz().finance_mgr();
     HVDAccount* account = nullptr;
@@ -98,12 +93,10 @@ bool fill_account(calworld::CalWorld& world, Account& out, bool withBalanced = f
     return true;
 }
 
-}  // namespace
-
 bool draw_finance_list(const std::string& folder) {
     calworld::CalWorld world(0);
-    Account account;
-    if (!fill_account(world, account)) return false;
+    FinanceAccount account;
+    if (!fill_finance_account(world, account)) return false;
     QWidget window;
     window.resize(1100, 420);
     auto* list = new HVDTransListQt(&window);
@@ -120,8 +113,8 @@ bool draw_finance_list(const std::string& folder) {
 
 bool draw_finance_statement(const std::string& folder) {
     calworld::CalWorld world(0);
-    Account account;
-    if (!fill_account(world, account)) return false;
+    FinanceAccount account;
+    if (!fill_finance_account(world, account)) return false;
     // The update pass files the transactions with their account.
     world.vezaz().update(0);
     HVDBManagerQt window(&world.vezaz());
@@ -137,8 +130,8 @@ bool draw_finance_statement(const std::string& folder) {
 // The history of one month: the rows balanced before it are carried over.
 bool draw_finance_register(const std::string& folder) {
     calworld::CalWorld world(0);
-    Account account;
-    if (!fill_account(world, account, true)) return false;
+    FinanceAccount account;
+    if (!fill_finance_account(world, account, true)) return false;
     world.vezaz().finance_mgr()->find_account(account.id)->set_lock_range("+-1 Month");
     QWidget window;
     window.resize(760, 640);

@@ -24,11 +24,12 @@
 
 namespace hvguitest {
 
-// The prayer program's identity, with a command line of its own.
+// The prayer program's identity, with a command line of its own; another
+// program's windows get that program's file extension.
 class TestAppQt : public HVApplicationQt {
 public:
-    explicit TestAppQt(std::vector<std::string> args = {"harvoltprayer"})
-        : TestAppQt(std::make_shared<Args>(std::move(args))) {}
+    explicit TestAppQt(std::vector<std::string> args = {"harvoltprayer"}, const char* extension = ".hvprayer")
+        : TestAppQt(std::make_shared<Args>(std::move(args)), extension) {}
 
     int open_file(const std::string& path) override {
         opened.push_back(path);
@@ -68,10 +69,10 @@ private:
         std::vector<std::string> texts;
         std::vector<char*> pointers;
     };
-    explicit TestAppQt(std::shared_ptr<Args> args)
+    TestAppQt(std::shared_ptr<Args> args, const char* extension)
         : HVApplicationQt(static_cast<int>(args->texts.size()), args->pointers.data(),
                           static_cast<HVQtApp*>(QCoreApplication::instance()), "HarvoltPrayer", "Harvolt Prayer",
-                          ".hvprayer", "2.8.00", "HarvoltPrayer-2-8-00-7", "2026-12-15", "Prayer notes", "Harvolt",
+                          extension, "2.8.00", "HarvoltPrayer-2-8-00-7", "2026-12-15", "Prayer notes", "Harvolt",
                           "harvolt.example", "Copyright", "Authors", "", "support@harvolt.example", "", ""),
           m_args(std::move(args)) {}
 

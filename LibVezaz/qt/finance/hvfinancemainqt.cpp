@@ -186,6 +186,9 @@ void HVFinanceMainQt::build_list_panel(QWidget* parent) {
     accountList = new HVTreeWidgetQt(listPanel);
     accountList->setObjectName("accountList");
     accountList->setHeaderLabels({"Name", "Balance"});
+    // The names and balances set the column widths; left to the list's
+    // defaults the names would stay in a column a few pixels wide.
+    accountList->m_columnSpec.set_mode(1);
     column->addWidget(accountList);
 }
 

@@ -2,8 +2,9 @@
 #define FINMAINTESTSUPPORT_H
 
 // The finance main window over a finance database saved as a ".hvfinance"
-// file of its own, opened as the open wizard opens it, with settings of the
-// test's own, a fixed clock and the dollar money format.
+// file of its own, opened as the open wizard opens it, in a program whose
+// files are finance files, with settings of the test's own, a fixed clock and
+// the dollar money format.
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 #include "LibVezaz/qt/finance/hvfinancemainqt.h"
 #include "LibVezaz/qt/finance/tests/finfixture.h"
@@ -26,7 +27,8 @@ using finfixture::Records;
 class FinMainTest : public ::testing::Test {
 protected:
     FinMainTest()
-        : m_settings("finmain"),
+        : m_app({"harvoltfinance"}, ".hvfinance"),
+          m_settings("finmain"),
           m_clock(calworld::default_now()),
           m_folder(hvtest::fresh_dir("finmainfiles")),
           path(m_folder + "/Money.hvfinance") {

@@ -106,6 +106,22 @@ TEST_F(FinMainWindow, ListsAccountsAndBudgetsByNameWithBalancesAndClosedMarked) 
                                   "  Food|$-12.50"}));
 }
 
+TEST_F(FinMainWindow, EveryNameAndBalanceShowsWholeInBothLayouts) {
+    for (int width : {HVFinanceMainQt::kWideWidth, HVFinanceMainQt::kWideWidth - 1}) {
+        open_with(
+            [](HVFinanceMgr& f) {
+                const int cheque = add_account(f, "Everyday Household Cheque");
+                add_expense(f, cheque, add_budget(f, "Food"), 123456.78);
+            },
+            width);
+        // The view's own measure of a column's contents, indentation included.
+        const QAbstractItemView* list = window->accountList;
+        for (int column : {0, 1})
+            EXPECT_GE(window->accountList->columnWidth(column), list->sizeHintForColumn(column))
+                << "width " << width << ", column " << column;
+    }
+}
+
 TEST_F(FinMainWindow, TheTreeSettingsGroupNamesThatShareAPrefix) {
     open_with([](HVFinanceMgr& f) {
         add_account(f, "Car:Fuel");
