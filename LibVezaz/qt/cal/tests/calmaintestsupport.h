@@ -57,8 +57,12 @@ public:
     }
     // Whether the timed recalculation waits for a record being entered.
     bool deferred() const { return m_deferRecalculate; }
-    // The user has just worked in the window: no pass saves on its own.
-    void busy_user() { note_interaction(); }
+    // The user is at work in the window for the rest of the test: no timed
+    // pass saves on its own or lifts the hold on a record being entered.
+    void busy_user() {
+        m_interactMs = 600000;
+        note_interaction();
+    }
     int redraws = 0;
 };
 
