@@ -12,8 +12,8 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
@@ -95,6 +95,7 @@ struct ChooserSeen {
     bool planFrame = false;
     bool planned = false;
 };
+
 ModalAnswerer::Answer pick_food(const char* name, ChooserSeen* seen) {
     return [=](QWidget* modal) {
         auto* chooser = qobject_cast<HVDInputSelectQt*>(modal);
