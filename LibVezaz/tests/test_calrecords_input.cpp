@@ -340,6 +340,12 @@ TEST(CalInput, CopiesCompareAndRefuseOtherClasses) {
     HVDInput renamed(food);
     renamed.set_name("Bread");
     EXPECT_TRUE(renamed.same_values(food));
+    // Totals and ratings are each vezaz's own working: a copy rated elsewhere holds the same values.
+    HVDInput rated(food);
+    rated.target_entry_at(0)->add_to_total(50);
+    rated.target_entry_at(0)->rate(100, 10, -1, 1000, 0);
+    ASSERT_NE(rated.target_entry_at(0)->rating(), food.target_entry_at(0)->rating());
+    EXPECT_TRUE(rated.same_values(food));
     EXPECT_EQ(HVDInput::compare_names(&food, &renamed), 1);
     EXPECT_EQ(HVDInput::compare_names(&renamed, &food), 0);
     EXPECT_EQ(food.remove_link(0), 0);

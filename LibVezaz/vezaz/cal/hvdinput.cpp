@@ -30,15 +30,15 @@ const double kSecondsPerMinute = 60;
 // Older files filed inputs under "I".
 const int kInputTagVersion = 10;
 
-// Different length, or an element differs (one null, or not equal).
-template <class T>
-bool lists_differ(const HVPtrArray<T>& a, const HVPtrArray<T>& b) {
+// Different length, or an element differs (one null, or not the same).
+template <class T, class Same>
+bool lists_differ(const HVPtrArray<T>& a, const HVPtrArray<T>& b, Same same) {
     if (a.size() != b.size()) return true;
     for (int i = 0; i < a.size(); ++i) {
         const T* x = a.at(i);
         const T* y = b.at(i);
         if ((x == nullptr) != (y == nullptr)) return true;
-        if (x != nullptr && !(*x == *y)) return true;
+        if (x != nullptr && !same(*x, *y)) return true;
     }
     return false;
 }
@@ -155,7 +155,9 @@ bool HVDInput::operator==(const HVDInput& other) const {
 bool HVDInput::same_values(const HVDInput& other) const {
     return m_extId == other.m_extId && m_food == other.m_food && m_servingSize == other.m_servingSize &&
            m_servingUnits == other.m_servingUnits && m_servingName == other.m_servingName &&
-           !lists_differ(m_target, other.m_target) && !lists_differ(m_link, other.m_link);
+           !lists_differ(m_target, other.m_target,
+                         [](const HVDInputTarget& x, const HVDInputTarget& y) { return x.same_amount(y); }) &&
+           !lists_differ(m_link, other.m_link, [](const HVDInputLink& x, const HVDInputLink& y) { return x == y; });
 }
 
 void HVDInput::set_name(const std::string& name) { assign_changed(*this, m_name, name, HV_LOCATION); }

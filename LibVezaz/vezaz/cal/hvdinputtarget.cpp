@@ -28,8 +28,11 @@ HVDInputTarget::HVDInputTarget(const HVDInputTarget& other)
 HVDInputTarget::~HVDInputTarget() = default;
 
 bool HVDInputTarget::operator==(const HVDInputTarget& other) const {
-    return HVObject::operator==(other) && m_target == other.m_target && m_amount == other.m_amount &&
-           m_total == other.m_total && m_rating == other.m_rating;
+    return same_amount(other) && m_total == other.m_total && m_rating == other.m_rating;
+}
+
+bool HVDInputTarget::same_amount(const HVDInputTarget& other) const {
+    return HVObject::operator==(other) && m_target == other.m_target && m_amount == other.m_amount;
 }
 
 int HVDInputTarget::create(HVObject** out, const HVObject* source) {

@@ -20,6 +20,9 @@ public:
     void register_class() override;
     using HVObject::register_class;
     bool operator==(const HVDInputTarget& other) const;
+    // The same stored amount of the same target; the total and the rating,
+    // which each vezaz works out on its own update pass, may differ.
+    bool same_amount(const HVDInputTarget& other) const;
 
     // A new entry for reading names target 0 until its block is read.
     static int create(HVObject** out, const HVObject* source);

@@ -16,6 +16,7 @@
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibVezaz/qt/cal/hvcalmainqt.h"
 #include "LibVezaz/qt/cal/hvdcalhomepageqt.h"
+#include "LibVezaz/qt/cal/tests/calrecordtestsupport.h"
 #include "LibVezaz/tests/calworld.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvdcalpage.h"
@@ -56,8 +57,12 @@ public:
     }
     // Whether the timed recalculation waits for a record being entered.
     bool deferred() const { return m_deferRecalculate; }
-    // The user has just worked in the window: no pass saves on its own.
-    void busy_user() { note_interaction(); }
+    // The user is at work in the window for the rest of the test: no timed
+    // pass saves on its own or lifts the hold on a record being entered.
+    void busy_user() {
+        m_interactMs = 600000;
+        note_interaction();
+    }
     int redraws = 0;
 };
 
@@ -67,6 +72,17 @@ inline ModalAnswerer::Answer note_title(QString* title, const std::function<void
         *title = modal->windowTitle();
         if (meanwhile) meanwhile();
         modal->close();
+    };
+}
+
+// Notes the dialog's title, runs the step while it shows, and presses its button
+// of that text as a user does.
+inline ModalAnswerer::Answer note_then_press(QString* title, const char* button,
+                                             const std::function<void()>& meanwhile = nullptr) {
+    return [=](QWidget* dialog) {
+        *title = dialog->windowTitle();
+        if (meanwhile) meanwhile();
+        calrecord::press(dialog, button);
     };
 }
 

@@ -1,23 +1,33 @@
 // The calorie main window's day table and record commands: quantities typed in
-// place, the record's context menu, Delete, Copy, the end of the record flow,
-// the commands per tab and the summary rows the graph draws.
+// place, the record's context menu, Delete, Copy, records started for a meal,
+// the end of the record flow, the commands per tab and the summary rows the
+// graph draws.
+#include "LibVezaz/qt/cal/tests/calflowtestsupport.h"
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibVezaz/qt/cal/hvdinputselectqt.h"
+#include "LibVezaz/vezaz/cal/hvdmeal.h"
 #include "LibVezaz/vezaz/cal/hvdrecord.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
 using calmain::CalMainTest;
 using calmain::note_box;
+using calmain::note_then_press;
 using calmain::press;
 using hvguitest::ModalAnswerer;
+using inputedit::PromptAnswerer;
 
 class CalMainDayTable : public CalMainTest {
 protected:
@@ -66,7 +76,39 @@ protected:
     std::vector<std::string> menu_at(int row, int column) {
         return calmain::menu_texts([&] { window->on_dayTable_customContextMenuRequested(cell_point(row, column)); });
     }
+    // The records of the meal on the day.
+    HVPtrArray<HVDRecord> meal_records(int mealId, const HVDate& date) {
+        return manager().records_in(HVDateSlot::day_of(date), mealId);
+    }
+    // A record of the daily meal on the day shown; -1 when none was made.
+    int add_daily(int inputId) {
+        HVDBObject* made = nullptr;
+        EXPECT_EQ(manager().add_record(day(), manager().daily_meal_id(), inputId, false, nullptr, made), 0);
+        EXPECT_EQ(vezaz->save_changes("Daily"), 0);
+        return made != nullptr ? made->id() : -1;
+    }
 };
+
+// How the food chooser opened, noted once it has finished opening, then the
+// food of that name picked as a user does.
+struct ChooserSeen {
+    bool planFrame = false;
+    bool planned = false;
+};
+
+ModalAnswerer::Answer pick_food(const char* name, ChooserSeen* seen) {
+    return [=](QWidget* modal) {
+        auto* chooser = qobject_cast<HVDInputSelectQt*>(modal);
+        ASSERT_NE(chooser, nullptr) << modal->windowTitle().toStdString();
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(chooser, &HVDialogQt::finish_opening100, chooser, [=] {
+            QObject::disconnect(*once);
+            seen->planFrame = chooser->findChild<QFrame*>("planFrame")->isVisible();
+            seen->planned = chooser->findChild<QRadioButton*>("planRadio")->isChecked();
+            calflow::click_row(chooser->findChild<HVTreeWidgetQt*>("inputList"), name);
+        }, Qt::QueuedConnection);
+    };
+}
 
 TEST_F(CalMainDayTable, ShowsTheDaysMealsThenTheirRecordsWithTheTargetsHeadings) {
     const int meal = meal_row();
@@ -185,6 +227,86 @@ TEST_F(CalMainDayTable, ACancelledFlowOnlyEndsTheHoldOnRecalculation) {
     EXPECT_FALSE(window->deferred());
     EXPECT_EQ(window->tabWidget->currentWidget(), window->foodTab);
     EXPECT_EQ(vezaz->undo_label(), label);
+}
+
+struct MealStart {
+    const char* meal;
+    int daysBack;
+    bool planned;
+    bool planFrame;
+};
+
+TEST_F(CalMainDayTable, AMealHoursAheadStartsAPlanAndAnEarlierDayARecordOfThatDay) {
+    HVDMeal* supper = nullptr;
+    ASSERT_EQ(manager().new_meal(supper), 0);
+    supper->set_name("Supper");
+    supper->set_measurement(HVDMeal::FoodMeal);
+    // Five hours after now.
+    supper->set_time(HVDuration::from_seconds(23 * 3600));
+    const std::vector<MealStart> cases{
+        {"Supper", 0, true, false}, {"Lunch", 1, false, false}, {"Lunch", 0, false, true}};
+    const int apple = world.id_of("Apple");
+    for (const MealStart& c : cases) {
+        int mealId = -1;
+        for (int i = 0; i < manager().meal_count(); ++i)
+            if (manager().meal_at(i)->name() == c.meal) mealId = manager().meal_at(i)->id();
+        const HVDate date = HVDate::now() - HVDuration::from_seconds(86400 * c.daysBack);
+        ChooserSeen seen;
+        PromptAnswerer({pick_food("Apple", &seen)}).run([&] {
+            window->add_meal(mealId, date);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window->deferred(); }, 20000));
+        });
+        EXPECT_EQ(seen.planned, c.planned) << c.meal << " " << c.daysBack;
+        EXPECT_EQ(seen.planFrame, c.planFrame) << c.meal << " " << c.daysBack;
+        const HVPtrArray<HVDRecord> records = meal_records(mealId, date);
+        const HVDRecord* made = nullptr;
+        for (int i = 0; i < records.size(); ++i)
+            if (records.at(i)->input_id() == apple) made = records.at(i);
+        ASSERT_NE(made, nullptr) << c.meal << " " << c.daysBack;
+        EXPECT_EQ(made->is_planned(), c.planned) << c.meal << " " << c.daysBack;
+        EXPECT_EQ(day().start_of_day(), date.start_of_day()) << c.meal << " " << c.daysBack;
+        EXPECT_EQ(vezaz->undo_label(), "Add Entry");
+    }
+}
+
+TEST_F(CalMainDayTable, TheDailyMealsRecordWithValuesOpensThemInsteadOfASecondRecord) {
+    const int daily = manager().daily_meal_id();
+    const int id = add_daily(manager().daily_input_id());
+    ASSERT_NE(manager().find_record(id)->one_off_input(), nullptr);
+    // The form's close ends as a new record does: the day tab is shown.
+    window->tabWidget->setCurrentWidget(window->foodTab);
+    QString title;
+    PromptAnswerer({note_then_press(&title, "Ok")}).run([&] { window->add_meal(daily, day()); });
+    hvguitest::deliver_answers();
+    EXPECT_EQ(title.toStdString(), "Enter Values...");
+    const HVPtrArray<HVDRecord> records = meal_records(daily, day());
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.at(0)->id(), id);
+    EXPECT_EQ(window->tabWidget->currentWidget(), window->dayTab);
+}
+
+TEST_F(CalMainDayTable, TheDailyMealsRecordWithoutValuesIsCleanedUpAndANewOneStarted) {
+    const int daily = manager().daily_meal_id();
+    const int id = add_daily(world.id_of("Apple"));
+    ASSERT_EQ(manager().find_record(id)->one_off_input(), nullptr);
+    QString title;
+    std::string labelMeanwhile;
+    bool goneMeanwhile = false;
+    PromptAnswerer({note_then_press(&title, "Ok", [&] {
+                       labelMeanwhile = vezaz->undo_label();
+                       goneMeanwhile = manager().find_record(id) == nullptr;
+                   })})
+        .run([&] { window->add_meal(daily, day()); });
+    hvguitest::deliver_answers();
+    // The values form is the started flow's, on the daily food.
+    EXPECT_EQ(title.toStdString(), "Enter Values...");
+    EXPECT_EQ(labelMeanwhile, "Clean Up");
+    EXPECT_TRUE(goneMeanwhile);
+    const HVPtrArray<HVDRecord> records = meal_records(daily, day());
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_NE(records.at(0)->id(), id);
+    EXPECT_EQ(records.at(0)->used_input_id(), manager().daily_input_id());
+    EXPECT_EQ(vezaz->undo_label(), "Add Entry");
 }
 
 struct TabCommands {

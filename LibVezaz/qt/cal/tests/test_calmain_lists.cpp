@@ -1,6 +1,7 @@
 // The calorie main window's lists: My Foods and My Exercise with their
 // commands and menus, foods and exercises deleted, copies edited, the food
-// table read-only and its foods brought into My Foods.
+// table read-only and its foods brought into My Foods, once, and in the editor
+// only when the user asks for it.
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibCore/param/hvparam.h"
@@ -84,6 +85,32 @@ protected:
             status = table->load_status();
         }
         ASSERT_EQ(status, HVErrC_ok);
+    }
+    // The food table's one food, loaded, with the external id that each food of
+    // the food table carries (a CSV file gives none); -1 when it is not there.
+    int table_quince() {
+        load_table();
+        const HVPtrArray<HVDInput> found = HVNuttab::instance()->cal_mgr()->find_inputs("Fruit", true, "Quince", -1);
+        EXPECT_EQ(found.size(), 1);
+        if (found.size() != 1) return -1;
+        found.at(0)->set_ext_id("Q7");
+        return found.at(0)->id();
+    }
+    // Brings the table food into My Foods as a user does: selected, copied, its
+    // serve taken as offered, then the dialogs after it answered in turn. My
+    // Foods is shown then; the food it shows selected.
+    int bring_in(int tableId, const std::vector<ModalAnswerer::Answer>& after = {}) {
+        show_tab(window->foodDBTab);
+        select(window->foodDBList, tableId);
+        std::vector<ModalAnswerer::Answer> answers{press("ok_pressed")};
+        answers.insert(answers.end(), after.begin(), after.end());
+        inputedit::PromptAnswerer(answers).run([&] {
+            window->actionCopy->trigger();
+            hvguitest::deliver_answers();
+        });
+        EXPECT_EQ(window->tabWidget->currentWidget(), window->foodTab);
+        show_tab(window->foodTab);
+        return selected_id(window->foodList);
     }
 };
 
@@ -174,22 +201,41 @@ TEST_F(CalMainLists, TheFoodTableCannotBeChanged) {
 }
 
 TEST_F(CalMainLists, ATableFoodComesIntoMyFoodsOnce) {
-    load_table();
-    show_tab(window->foodDBTab);
-    ASSERT_GT(window->foodDBList->topLevelItemCount(), 0);
-    const HVPtrArray<HVDInput> found = HVNuttab::instance()->cal_mgr()->find_inputs("Fruit", true, "Quince", -1);
-    ASSERT_EQ(found.size(), 1);
-    const int quince = found.at(0)->id();
-    select(window->foodDBList, quince);
-    ModalAnswerer().then(press("ok_pressed")).run([&] { window->actionCopy->trigger(); });
-    EXPECT_EQ(window->tabWidget->currentWidget(), window->foodTab);
-    show_tab(window->foodTab);
-    const int taken = selected_id(window->foodList);
+    const int taken = bring_in(table_quince());
     ASSERT_NE(manager().find_input(taken), nullptr);
     EXPECT_EQ(manager().find_input(taken)->name(), "Quince");
     EXPECT_EQ(count_named("Quince"), 1);
     show_tab(window->foodTab);
     EXPECT_EQ(selected_id(window->foodList), taken);
 }
+
+TEST_F(CalMainLists, AnEqualTableFoodBroughtInAgainReusesTheFoodOfMyFoods) {
+    const int quince = table_quince();
+    const int first = bring_in(quince);
+    ASSERT_NE(manager().find_input(first), nullptr);
+    EXPECT_EQ(bring_in(quince), first);
+    EXPECT_EQ(count_named("Quince"), 1);
+}
+
+// "EditTransferredFood" set to each text in a test of its own: each has fresh
+// settings, so no value set for another case can reach it.
+class CalMainTransfer : public CalMainLists, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CalMainTransfer, OnlyOneOpensTheEditorOnATableFoodBroughtIn) {
+    const std::string value = GetParam();
+    ASSERT_EQ(m_settings.value("EditTransferredFood"), "<absent>");
+    m_settings.set("EditTransferredFood", value);
+    ASSERT_EQ(m_settings.value("EditTransferredFood"), value);
+    const bool opens = value == "1";
+    QString title;
+    std::vector<ModalAnswerer::Answer> editor;
+    if (opens) editor.push_back(press("ok_pressed", &title));
+    const int taken = bring_in(table_quince(), editor);
+    EXPECT_EQ(title.toStdString(), opens ? "Edit Food" : "");
+    ASSERT_NE(manager().find_input(taken), nullptr);
+    EXPECT_EQ(manager().find_input(taken)->name(), "Quince");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, CalMainTransfer, ::testing::Values("1", "true", "yes", ""));
 
 }  // namespace
