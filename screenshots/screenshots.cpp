@@ -286,6 +286,7 @@ int main(int argc, char** argv) {
         draw_calgoals,
         draw_calorie_settings,
         draw_calorie_home,
+        draw_calorie_main,
         draw_calorie_chooser,
         draw_calprofile,
         draw_finance_list,

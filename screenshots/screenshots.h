@@ -5,8 +5,13 @@
 // its own name; false (said why) when one could not be drawn.
 #include <string>
 
+class HVDate;
 class HVDialogQt;
 class HVNotifyList;
+
+namespace calworld {
+class CalWorld;
+}
 
 namespace hvshots {
 
@@ -69,6 +74,12 @@ bool draw_evview(const std::string& folder);
 bool draw_calorie(const std::string& folder);
 // The calorie home page at noon: meals due, a plan, hints, the day graph and table.
 bool draw_calorie_home(const std::string& folder);
+// The calorie main window on that day, on its home tab and on its day tab.
+bool draw_calorie_main(const std::string& folder);
+// The day of those pictures: noon of Monday 16 March 2026 (the world's "now"),
+// a typed energy target graphed on the home page, breakfast eaten, lunch planned.
+HVDate calorie_noon();
+bool fill_calorie_day(calworld::CalWorld& world);
 // Your Details on its Weight tab, and the weight goal page with a begun plan.
 bool draw_calprofile(const std::string& folder);
 // The values form of a timed exercise and the history of a food recorded five times.

@@ -1,7 +1,7 @@
 // The calorie windows' pictures: the food editor on a recipe; the food chooser
 // over the food table and the serving-size dialog; the daily-values, fasting
 // and tracker pages; the target editor, the target list and the meal list;
-// and the home page.
+// and the home page with the day that the main window's pictures show too.
 #include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibGui/qt/hvslotqt.h"
@@ -90,8 +90,9 @@ bool draw_calorie_settings(const std::string& folder) {
            save_side_by_side(pictures, folder, "calorie-settings.png");
 }
 
-bool draw_calorie_home(const std::string& folder) {
-    calworld::CalWorld world(14, HVDate::from_fields(2026, 2, 15, 12, 0, 0, 0, 0));
+HVDate calorie_noon() { return HVDate::from_fields(2026, 2, 15, 12, 0, 0, 0, 0); }
+
+bool fill_calorie_day(calworld::CalWorld& world) {
     HVCalMgr& manager = world.manager();
     if (is_error(manager.add_default_target("Energy", true, 0, 0, std::string(), false))) return false;
     HVDCalTarget* energy = manager.target_for_value(0);
@@ -115,7 +116,12 @@ bool draw_calorie_home(const std::string& folder) {
                                         record)))
             return false;
     }
-    if (is_error(world.vezaz().update(0))) return false;
+    return !is_error(world.vezaz().update(0));
+}
+
+bool draw_calorie_home(const std::string& folder) {
+    calworld::CalWorld world(14, calorie_noon());
+    if (!fill_calorie_day(world)) return false;
     HVDCalHomePageQt page(&world.vezaz(), nullptr);
     page.resize(1200, 760);
     page.show();

@@ -38,7 +38,10 @@ const int kFirstTargetColumn = 2;
 const char* const kMeasurePattern = "%d-%b-%Y %H:%M";
 const int kAllRatings = -1;
 
-HVTableEntry cell(const std::string& text, int id) { return HVTableEntry(text, HVId(id, -1, -1), HVColour(1, 1, 1, 1), -1); }
+// A white cell: colour components are percentages.
+HVTableEntry cell(const std::string& text, int id) {
+    return HVTableEntry(text, HVId(id, -1, -1), HVColour(100, 100, 100, 100), -1);
+}
 
 // The rows the day page takes: each group's row and its records' rows.
 int page_rows(const HVDCalPage& page) {

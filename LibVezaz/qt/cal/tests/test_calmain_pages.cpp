@@ -1,14 +1,18 @@
 // The calorie main window's commands that leave the day: the application page,
 // the pages in their containers, the settings dialog and its calorie settings,
-// CSV import and export, and the shared data buffer.
+// CSV import and export, and the shared data buffer; "Your Details" committed
+// only after its Ok.
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibCore/param/hvparam.h"
+#include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibGui/qt/hvapppageitem.h"
 #include "LibGui/qt/hvsettingsqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibVezaz/qt/cal/tests/calgoaltestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
 
 #include <QAction>
@@ -145,6 +149,45 @@ TEST_F(CalMainPages, TheDialogsEmptyTheFilterFirst) {
     QString title;
     EXPECT_EQ(run([&] { window->on_actionMeals_triggered(); }, {note_title(&title)}), 1);
     EXPECT_TRUE(filter->text().isEmpty());
+}
+
+// The wizard writes as the user types: its Cancel puts the name back, removes
+// the weight it recorded and commits nothing; its Ok commits both as "User
+// Details" and redraws the window.
+TEST_F(CalMainPages, UserDetailsAreCommittedOnlyAfterOk) {
+    // A profile set up already: Ok closes at once.
+    ASSERT_EQ(manager().set_set_up(true), 0);
+    const std::string name = manager().name();
+    const std::string label = vezaz->undo_label();
+    const std::string session = vezaz->session_file_path(path);
+    const std::string stored = hvtest::read_file(session);
+    const auto weighings = [this] { return manager().measurements_in(HVDateSlot(), HVCalValue_Weight).size(); };
+    const int weighed = weighings();
+    const struct {
+        const char* button;
+        bool committed;
+    } cases[] = {{"Cancel", false}, {"Ok", true}};
+    for (const auto& c : cases) {
+        const int redraws = window->redraws;
+        std::string typedName;
+        int typedWeighings = 0;
+        inputedit::PromptAnswerer answerer({calgoal::once_open([&](QWidget* wizard) {
+            inputedit::type_into(wizard->findChild<QWidget*>("infoTab")->findChild<HVLineEditQt*>("nameField"), "Alex");
+            wizard->findChild<QTabWidget*>("tabWidget")->setCurrentIndex(3);
+            inputedit::type_into(wizard->findChild<HVLineEditQt*>("weightField"), "72");
+            typedName = manager().name();
+            typedWeighings = weighings();
+            hvtypeedittest::click(hvtypeedittest::box_button(wizard, c.button));
+        })});
+        answerer.run([&] { window->actionUserDetails->trigger(); });
+        EXPECT_EQ(typedName, "Alex") << c.button;
+        EXPECT_EQ(typedWeighings, weighed + 1) << c.button;
+        EXPECT_EQ(manager().name(), c.committed ? "Alex" : name) << c.button;
+        EXPECT_EQ(weighings(), c.committed ? weighed + 1 : weighed) << c.button;
+        EXPECT_EQ(vezaz->undo_label(), c.committed ? "User Details" : label) << c.button;
+        EXPECT_EQ(hvtest::read_file(session) != stored, c.committed) << c.button;
+        if (c.committed) EXPECT_GT(window->redraws, redraws);
+    }
 }
 
 TEST_F(CalMainPages, TheSettingsShowTheFiveCalorieLabels) {

@@ -1,13 +1,17 @@
 // The calorie main window as a whole: its slots, tabs and commands, the tab
-// change, the file commands, recent files, quit while the food table loads and
-// quick notes turned into records.
+// change, the file commands, recent files (one that fails to load among them),
+// quit while the food table loads and quick notes turned into records.
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibCore/param/hvparam.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/qt/hvdbloadqt.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
+#include "LibDate/date/hvdateslot.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibVezaz/qt/cal/hvdmealselectqt.h"
+#include "LibVezaz/qt/cal/tests/calflowtestsupport.h"
+#include "LibVezaz/qt/cal/tests/calgoaltestsupport.h"
 
 #include <QAction>
 #include <QMenu>
@@ -66,7 +70,17 @@ TEST(CalMainSlots, TheSlotsInTheirOrder) {
     EXPECT_EQ(found, expected);
 }
 
-class CalMainWindow : public CalMainTest {};
+class CalMainWindow : public CalMainTest {
+protected:
+    // The serves of the food recorded on the day shown.
+    double serves_of(const std::string& food) {
+        double serves = 0;
+        const HVPtrArray<HVDRecord> records = manager().records_in(HVDateSlot::day_of(day()), -1);
+        for (int i = 0; i < records.size(); ++i)
+            if (records.at(i)->input_id() == world.id_of(food)) serves += records.at(i)->quantity();
+        return serves;
+    }
+};
 
 TEST_F(CalMainWindow, IsBuiltWithItsTabsCommandsAndExtension) {
     std::vector<std::string> titles;
@@ -145,6 +159,58 @@ TEST_F(CalMainWindow, ARecentChoiceWithoutAPathDoesNothing) {
     EXPECT_EQ(vezaz->file_name(), path);
 }
 
+// What the window shows: its title, tab and day, and every row of every table
+// and list on its tabs.
+std::vector<std::string> display_of(HVCalMainQt& shown) {
+    std::vector<std::string> rows{shown.windowTitle().toStdString(),
+                                  shown.tabWidget->currentWidget()->objectName().toStdString(),
+                                  shown.findChild<QLineEdit*>("dayField")->text().toStdString()};
+    for (const QTableWidget* table : shown.tabWidget->findChildren<QTableWidget*>())
+        for (int row = 0; row < table->rowCount(); ++row) {
+            std::string cells = table->objectName().toStdString();
+            for (int column = 0; column < table->columnCount(); ++column)
+                cells += "|" + (table->item(row, column) ? table->item(row, column)->text().toStdString() : "");
+            rows.push_back(cells);
+        }
+    for (QTreeWidget* tree : shown.tabWidget->findChildren<QTreeWidget*>())
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            std::string cells = tree->objectName().toStdString();
+            for (int column = 0; column < tree->columnCount(); ++column)
+                cells += "|" + (*it)->text(column).toStdString();
+            rows.push_back(cells);
+        }
+    return rows;
+}
+
+TEST_F(CalMainWindow, AFailedRecentLoadLeavesTheDisplayAsItWas) {
+    open_file();
+    vezaz->set_auto_save(true);
+    window->show();
+    window->tabWidget->setCurrentWidget(window->dayTab);
+    set_day({2026, 3, 14, 12});
+    ASSERT_EQ(window->update_display(), 0);
+    ASSERT_GT(window->dayTable->rowCount(), 0);
+    const std::vector<std::string> before = display_of(*window);
+    const std::string damaged = m_folder + "/Damaged.hvnibbla";
+    ASSERT_TRUE(hvtest::write_file(damaged, "no database\n"));
+    hvguitest::RecordedDialogs dialogs;
+    QAction recent(window.get());
+    recent.setData(QString::fromStdString(damaged));
+    QObject::connect(&recent, SIGNAL(triggered()), window.get(), SLOT(recent_seleted()));
+    // The user asks to see the error; the file loaded before comes back.
+    std::string asked;
+    ModalAnswerer().then(calmain::note_box(&asked)).run([&] {
+        recent.trigger();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !dialogs.shown().empty() && window->findChild<HVDBLoadQt*>() == nullptr; }, 10000));
+    });
+    EXPECT_EQ(asked.substr(0, asked.find('|')), "Corrupt File");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->display_timer().isActive(); }, 5000));
+    EXPECT_TRUE(vezaz->is_loaded());
+    EXPECT_EQ(vezaz->file_name(), path);
+    EXPECT_EQ(display_of(*window), before);
+}
+
 TEST_F(CalMainWindow, SaveAsTitlesTheWindowWithTheFullPath) {
     open_file();
     window->show();
@@ -203,22 +269,47 @@ TEST_F(CalMainWindow, QuitWithoutALoadClosesAtOnce) {
     dbwintest::forget_exit_request();
 }
 
-TEST_F(CalMainWindow, AGoneNoteStillDeletesTheCurrentNoteAndStartsARecord) {
+// A note done goes through the meal chooser to the food chooser with its text as
+// the search; a note that is gone still deletes the current note and searches for
+// nothing. The food picked makes the record.
+TEST_F(CalMainWindow, ADoneNoteStartsARecordWithItsTextAsTheFoodSearch) {
     open_file();
     window->show();
-    ASSERT_EQ(vezaz->add_note("Apple"), 0);
-    window->notes_toolbar()->update_display();
-    const int notes = vezaz->note_count();
-    QString title;
-    bool mealChooser = false;
-    ModalAnswerer()
-        .then([&](QWidget* modal) {
-            mealChooser = qobject_cast<HVDMealSelectQt*>(modal) != nullptr;
-            modal->close();
-        })
-        .run([&] { window->note_done(987654); });
-    EXPECT_TRUE(mealChooser);
-    EXPECT_EQ(vezaz->note_count(), notes - 1);
+    const struct {
+        bool gone;
+        const char* search;
+    } cases[] = {{false, "Apple"}, {true, ""}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(vezaz->add_note("Apple"), 0);
+        window->notes_toolbar()->update_display();
+        const int notes = vezaz->note_count();
+        const double apples = serves_of("Apple");
+        std::vector<std::string> seen;
+        QString search = "?";
+        inputedit::PromptAnswerer answerer(
+            {[&](QWidget* modal) {
+                 seen.push_back(modal->windowTitle().toStdString());
+                 ASSERT_NE(qobject_cast<HVDMealSelectQt*>(modal), nullptr);
+                 calflow::click_row(calflow::tree_of(modal, "mealList"), "Breakfast");
+             },
+             calgoal::once_open([&](QWidget* chooser) {
+                 seen.push_back(chooser->windowTitle().toStdString());
+                 search = chooser->findChild<QLineEdit*>("searchField")->text();
+                 calflow::click_row(calflow::tree_of(chooser, "inputList"), "Apple");
+             })});
+        answerer.run([&] {
+            if (c.gone)
+                window->note_done(987654);
+            else
+                QTest::mouseClick(window->notes_toolbar()->done_button(), Qt::LeftButton);
+        });
+        EXPECT_EQ(seen, (std::vector<std::string>{"Select a Meal", "Food Select"})) << c.search;
+        EXPECT_EQ(search.toStdString(), c.search);
+        EXPECT_EQ(vezaz->note_count(), notes - 1) << c.search;
+        EXPECT_EQ(serves_of("Apple"), apples + 1) << c.search;
+        EXPECT_EQ(vezaz->undo_label(), "Add Entry");
+        EXPECT_FALSE(window->deferred());
+    }
 }
 
 }  // namespace
