@@ -150,6 +150,9 @@ void HVCalMainQt::build_tabs() {
     homeTab->layout()->addWidget(m_homePage);
     dayTable = add_list<HVTableWidgetQt>(dayTab, "dayTable");
     measurementList = add_list<HVTreeWidgetQt>(dayTab, "measurementList");
+    // Left to the list's defaults the target's name would sit in a column a
+    // few pixels wide.
+    measurementList->m_columnSpec.set_mode(1);
     foodList = add_list<HVTreeWidgetQt>(foodTab, "foodList");
     foodDBList = add_list<HVTreeWidgetQt>(foodDBTab, "foodDBList");
     exerciseList = add_list<HVTreeWidgetQt>(exerciseTab, "exerciseList");

@@ -132,6 +132,11 @@ TEST_F(CalMainDayTable, ShowsTheDaysMealsThenTheirRecordsWithTheTargetsHeadings)
     QTreeWidgetItem* weight = window->measurementList->topLevelItem(0);
     EXPECT_EQ(weight->text(0).toStdString() + "|" + weight->text(1).toStdString() + "|" + weight->text(2).toStdString(),
               "Weight|70 kg|15-Mar-2026 18:00");
+    // Each column as wide as the view's own measure of its contents, so the
+    // target's name shows whole.
+    const QAbstractItemView* measures = window->measurementList;
+    for (int column : {0, 1, 2})
+        EXPECT_GE(window->measurementList->columnWidth(column), measures->sizeHintForColumn(column)) << column;
 }
 
 TEST_F(CalMainDayTable, ATypedQuantityIsStoredCommittedAndEmptiesTheSelection) {
