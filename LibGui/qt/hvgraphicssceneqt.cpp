@@ -21,16 +21,10 @@ std::ostream& HVGraphicsSceneQt::dump(std::ostream& out, int indent) const {
     return out;
 }
 
-// Each top-level item goes with its children; the list is taken once, since
-// asking the scene for its sorted items per removal grows with the square.
+// The scene's own clear empties its index at once: removing the items one by
+// one updates the index per item, which dominates a graph of many points.
 void HVGraphicsSceneQt::clear_items() {
-    QList<QGraphicsItem*> topLevel;
-    for (QGraphicsItem* item : items())
-        if (!item->parentItem()) topLevel.append(item);
-    for (QGraphicsItem* item : topLevel) {
-        removeItem(item);
-        delete item;
-    }
+    clear();
     m_zoomRect = nullptr;
 }
 
