@@ -2,6 +2,8 @@
 
 #include "LibCore/debug/hvdump.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
@@ -22,8 +24,12 @@ std::ostream& HVGraphicsSceneQt::dump(std::ostream& out, int indent) const {
 }
 
 // The scene's own clear empties its index at once: removing the items one by
-// one updates the index per item, which dominates a graph of many points.
+// one updates the index per item. Items added since the event loop last ran
+// wait in a list to be polished, which each deleted item is looked for in: the
+// scene's queued work is done first, or a redraw of many points without the
+// event loop in between grows with the square of the points.
 void HVGraphicsSceneQt::clear_items() {
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     clear();
     m_zoomRect = nullptr;
 }
