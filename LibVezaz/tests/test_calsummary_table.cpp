@@ -129,14 +129,13 @@ TEST(CalSummaryTable, RowsAskedForMatchTheFullTableAndTheOthersStayBlank) {
     history.eat(utc(2026, 12, 1, 12), 2);
     history.eat(utc(2026, 12, 9, 12), 1);
     ASSERT_EQ(history.build(0, 0), 0);
-    const HVTable full = history.table;
     const int sugarRow = row_of(history.table, history.sugar);
     const int weightRow = row_of(history.table, history.weight);
     for (int asked : {sugarRow, weightRow}) {
         SCOPED_TRACE(asked);
         HVTable some;
         ASSERT_EQ(build_cal_summary_rows(&history.world.vezaz(), some, 0, 0, {asked}), 0);
-        HVTable all = full;
+        HVTable& all = history.table;
         ASSERT_EQ(headers(some), headers(all));
         ASSERT_EQ(some.row_count(), all.row_count());
         for (int row = 0; row < all.row_count(); ++row) {
@@ -149,6 +148,11 @@ TEST(CalSummaryTable, RowsAskedForMatchTheFullTableAndTheOthersStayBlank) {
             }
         }
         EXPECT_NE(some.cell(0, asked).m_text, std::string()) << "the asked row has figures";
+        auto* seen = dynamic_cast<HVDataHandlerRange*>(some.row_handler(asked));
+        auto* full = dynamic_cast<HVDataHandlerRange*>(all.row_handler(asked));
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(seen->m_recordedMin, full->m_recordedMin);
+        EXPECT_EQ(seen->m_recordedMax, full->m_recordedMax);
     }
 }
 
