@@ -84,6 +84,27 @@ TEST(TableModel, HeaderSettersGrowOnlyTheirOwnDirection) {
     EXPECT_EQ(table.row_header(3).m_text, "r3");
 }
 
+// Columns added one at a time after the rows, as a history's days are.
+TEST(TableModel, ColumnsAddedOneAtATimeReachEveryRowAndKeepTheirCells) {
+    HVTable table;
+    table.set_row_header(entry("r2"), 2);
+    for (int column = 0; column < 4; ++column) {
+        table.set_column_header(entry("c"), column);
+        table.set_cell(entry(std::to_string(column)), column, column % 3);
+    }
+    ASSERT_EQ(table.column_count(), 4);
+    ASSERT_EQ(table.row_count(), 3);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            SCOPED_TRACE(std::to_string(column) + ", " + std::to_string(row));
+            if (row == column % 3)
+                EXPECT_EQ(table.cell(column, row).m_text, std::to_string(column));
+            else
+                expect_blank(table.cell(column, row));
+        }
+    }
+}
+
 TEST(TableModel, RemoveColumnTakesHeaderAndCellsOfEveryRow) {
     HVTable table;
     for (int row = 0; row < 2; ++row)

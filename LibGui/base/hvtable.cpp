@@ -89,8 +89,10 @@ void HVTable::resize(int columns, int rows) {
     resize_line(m_columnHeader, m_columnHandler, columns);
     resize_line(m_rowHeader, m_rowHandler, rows);
     const HVTableEntry blank = HVTableEntry::blank();
-    // Rows added one at a time must not cost a pass over the rows before them.
-    m_cell.resize(static_cast<size_t>(rows), std::vector<HVTableEntry>(static_cast<size_t>(columns), blank));
+    // Rows added one at a time must not cost a pass over the rows before them,
+    // nor columns added one at a time a new blank line each.
+    if (static_cast<int>(m_cell.size()) != rows)
+        m_cell.resize(static_cast<size_t>(rows), std::vector<HVTableEntry>(static_cast<size_t>(columns), blank));
     if (columnsChange)
         for (std::vector<HVTableEntry>& line : m_cell) line.resize(static_cast<size_t>(columns), blank);
 }

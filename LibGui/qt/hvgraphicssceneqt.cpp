@@ -2,6 +2,8 @@
 
 #include "LibCore/debug/hvdump.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGraphicsItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsSceneMouseEvent>
@@ -21,16 +23,14 @@ std::ostream& HVGraphicsSceneQt::dump(std::ostream& out, int indent) const {
     return out;
 }
 
-// Each top-level item goes with its children; the list is taken once, since
-// asking the scene for its sorted items per removal grows with the square.
+// The scene's own clear empties its index at once: removing the items one by
+// one updates the index per item. Items added since the event loop last ran
+// wait in a list to be polished, which each deleted item is looked for in: the
+// scene's queued work is done first, or a redraw of many points without the
+// event loop in between grows with the square of the points.
 void HVGraphicsSceneQt::clear_items() {
-    QList<QGraphicsItem*> topLevel;
-    for (QGraphicsItem* item : items())
-        if (!item->parentItem()) topLevel.append(item);
-    for (QGraphicsItem* item : topLevel) {
-        removeItem(item);
-        delete item;
-    }
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    clear();
     m_zoomRect = nullptr;
 }
 

@@ -100,6 +100,62 @@ TEST(CalSummaryTable, DaysLimitTheHistoryElseItReachesTheFirstRecord) {
     EXPECT_EQ(history.table.column_header(0).m_text, "20-Dec-25");
 }
 
+// A history cut at a number of days starts at the first live record when that
+// is later than the cut: a deleted record before the cut does not count.
+TEST(CalSummaryTable, DaysStartAtTheFirstLiveRecordWhenItIsLater) {
+    const struct Case {
+        bool earlyDeleted;
+        const char* first;
+        size_t columns;
+    } cases[] = {{false, "09-Dec-26", 8}, {true, "13-Dec-26", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        History history;
+        history.eat(utc(2026, 12, 13, 12), 1);
+        HVDRecord* early = history.world.record(utc(2026, 12, 1, 12), history.lunch, history.cake);
+        if (c.earlyDeleted) ASSERT_EQ(history.world.vezaz().delete_object(early->id(), "Delete"), 0);
+        ASSERT_EQ(history.build(0, 7), 0);
+        const std::vector<std::string> days = headers(history.table);
+        ASSERT_EQ(days.size(), c.columns);
+        EXPECT_EQ(days.front(), c.first);
+    }
+}
+
+// A graph of some targets asks for their rows only: those rows are the full
+// table's, every row keeps its header and range, the others stay blank.
+TEST(CalSummaryTable, RowsAskedForMatchTheFullTableAndTheOthersStayBlank) {
+    History history;
+    history.world.measurement(history.weight, 80, utc(2026, 12, 6, 8));
+    history.eat(utc(2026, 12, 1, 12), 2);
+    history.eat(utc(2026, 12, 9, 12), 1);
+    ASSERT_EQ(history.build(0, 0), 0);
+    const int sugarRow = row_of(history.table, history.sugar);
+    const int weightRow = row_of(history.table, history.weight);
+    for (int asked : {sugarRow, weightRow}) {
+        SCOPED_TRACE(asked);
+        HVTable some;
+        ASSERT_EQ(build_cal_summary_rows(&history.world.vezaz(), some, 0, 0, {asked}), 0);
+        HVTable& all = history.table;
+        ASSERT_EQ(headers(some), headers(all));
+        ASSERT_EQ(some.row_count(), all.row_count());
+        for (int row = 0; row < all.row_count(); ++row) {
+            EXPECT_EQ(some.row_header(row).m_text, all.row_header(row).m_text);
+            auto* range = dynamic_cast<HVDataHandlerRange*>(some.row_handler(row));
+            ASSERT_NE(range, nullptr);
+            for (int column = 0; column < all.column_count(); ++column) {
+                const std::string expected = row == asked ? all.cell(column, row).m_text : std::string();
+                EXPECT_EQ(some.cell(column, row).m_text, expected) << row << ", " << column;
+            }
+        }
+        EXPECT_NE(some.cell(0, asked).m_text, std::string()) << "the asked row has figures";
+        auto* seen = dynamic_cast<HVDataHandlerRange*>(some.row_handler(asked));
+        auto* full = dynamic_cast<HVDataHandlerRange*>(all.row_handler(asked));
+        ASSERT_NE(full, nullptr);
+        EXPECT_EQ(seen->m_recordedMin, full->m_recordedMin);
+        EXPECT_EQ(seen->m_recordedMax, full->m_recordedMax);
+    }
+}
+
 TEST(CalSummaryTable, MonthColumnsAreHeadedByMonthAndYear) {
     History history;
     history.eat(utc(2026, 10, 31, 12), 1);

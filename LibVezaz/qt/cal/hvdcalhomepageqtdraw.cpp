@@ -24,6 +24,8 @@
 #include <QPen>
 #include <QPolygonF>
 
+#include <vector>
+
 namespace {
 
 // A maximum already exceeded in a balanced period.
@@ -204,9 +206,6 @@ void HVDCalHomePageQt::add_target_table_row(const HVDCalTarget* target) {
 int HVDCalHomePageQt::draw_home_graph() {
     if (!has_data()) return HVErrC_ok;
     HVCalMgr* mgr = manager();
-    HVTable table;
-    if (is_error(build_cal_summary_page(m_vezaz, table, m_weekly ? 1 : 0, mgr->home_days())))
-        return trace_error(HV_LOCATION);
     // The summary has one row per target, in display order.
     HVIdList rows;
     const HVPtrArray<HVDCalTarget> targets = mgr->targets_in_order();
@@ -215,6 +214,12 @@ int HVDCalHomePageQt::draw_home_graph() {
     for (int i = 0; i < targets.size(); ++i)
         if (targets.at(i)->show_graph()) rows.add_unique_id(i, -1, -1);
     if (rows.size() == 0) rows.add_unique_id(0, -1, -1);
+    // Only the rows drawn are summed: a long history has many days per row.
+    std::vector<int> drawn;
+    for (const HVId& row : rows) drawn.push_back(row.m_id);
+    HVTable table;
+    if (is_error(build_cal_summary_rows(m_vezaz, table, m_weekly ? 1 : 0, mgr->home_days(), drawn)))
+        return trace_error(HV_LOCATION);
     m_homeGraph->attach_view(m_homeView);
     if (is_error(m_homeGraph->draw_graph(table, rows, false, 1, 0))) return trace_error(HV_LOCATION);
     return HVErrC_ok;

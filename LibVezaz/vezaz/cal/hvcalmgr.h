@@ -214,6 +214,10 @@ public:
     bool meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const;
     // The start of the meal's earliest record (any meal's for a negative id), else end of time.
     HVDate earliest_record_date(int mealId) const;
+    // The start of the live record first in the index's wall-clock order, else
+    // not set: near the earliest without a walk over every record, and exactly
+    // the start of a record that is there.
+    HVDate first_indexed_start() const;
     HVPtrArray<HVDRecord> records_in(const HVDateSlot& slot, int mealId) const;
     HVPtrArray<HVDMeasurement> measurements_in(const HVDateSlot& slot, int valueOrTargetId) const;
     HVPtrArray<HVDRecord> records_of_input(int inputId) const;

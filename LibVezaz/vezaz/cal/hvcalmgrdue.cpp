@@ -172,6 +172,12 @@ HVDate HVCalMgr::earliest_record_date(int mealId) const {
     return earliest;
 }
 
+HVDate HVCalMgr::first_indexed_start() const {
+    const HVDRecord* first = record_index().first_in_start_order(
+        [](const HVDRecord* record) { return cal_is_live(record) && record->time().m_start.is_valid(); });
+    return first ? first->time().m_start : HVDate();
+}
+
 HVPtrArray<HVDRecord> HVCalMgr::records_in(const HVDateSlot& slot, int mealId) const {
     HVPtrArray<HVDRecord> list(false);
     each_live_near(record_index(), m_calData->m_records, slot, [&](HVDRecord* record) {

@@ -30,6 +30,14 @@ public:
         for (const Entry& entry : m_entries) visit(entry.record, entry.start.seconds);
     }
 
+    // The first indexed record, in start order, that test accepts; null when none.
+    template <class Test>
+    const HVDRecord* first_in_start_order(Test test) const {
+        for (const Entry& entry : m_entries)
+            if (test(entry.record)) return entry.record;
+        return nullptr;
+    }
+
 private:
     // The wall-clock start as whole seconds and microseconds, so that ordering
     // and searching compare integers.

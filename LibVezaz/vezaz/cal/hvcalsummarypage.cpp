@@ -10,6 +10,7 @@
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,14 @@ double display_limit(double stored, int unit) {
     return unit == kClockUnit ? value / 3600 : value;
 }
 
+// A record before the limit makes the limit the start; looking for the earliest
+// record costs a walk over all of them, so one near it is tried first.
 HVDate history_start(const HVCalMgr& manager, const HVDate& now, int days) {
+    const HVDate limit = now - HVDuration::from_seconds(days * kDaySeconds);
+    if (days > 0 && manager.first_indexed_start() < limit) return limit;
     HVDate start = manager.earliest_record_date(-1);
     if (!start.is_valid()) start = now;
-    if (days > 0) {
-        const HVDate limit = now - HVDuration::from_seconds(days * kDaySeconds);
-        if (limit > start) start = limit;
-    }
+    if (days > 0 && limit > start) start = limit;
     return start;
 }
 
@@ -45,47 +47,64 @@ std::string cell_text(double total, double count, const HVDCalTarget& target) {
     return HVUnits::format_unit_value(value, target.units(), 4, false, false);
 }
 
+// The rows asked for (all when null) get their cells; every row its header and
+// range. The totals are taken for those rows' targets only.
+int build_summary(HVVezaz* vezaz, HVTable& table, int periodKind, int days, const std::vector<int>* rows) {
+    HVCalMgr& manager = *vezaz->cal_mgr();
+    table.clear();
+    const HVDate now = HVDate::now();
+    const std::string pattern = periodKind == kMonths ? "%b-%y" : "%d-%b-%y";
+    std::vector<HVDateSlot> periods =
+        HVDateSlot::split_into_periods(history_start(manager, now, days), now, periodKind);
+    for (HVDateSlot& period : periods) period.to_wall_clock_as_utc();
+
+    const HVPtrArray<HVDCalTarget> targets = manager.targets_in_order();
+    std::vector<int> filled;
+    std::vector<int> ids;
+    for (int k = 0; k < targets.size(); ++k) {
+        const HVDCalTarget& target = *targets.at(k);
+        table.set_row_header(HVTableEntry(target.name(), HVId(target.id()), kWhite, -1), k);
+        table.set_row_handler(new HVDataHandlerRange(display_limit(target.minimum(), target.units()),
+                                                     display_limit(target.maximum(), target.units())),
+                              k);
+        if (rows && std::find(rows->begin(), rows->end(), k) == rows->end()) continue;
+        filled.push_back(k);
+        ids.push_back(target.id());
+    }
+    HVDateTable totals;
+    totals.set_layout(periods, ids);
+    if (is_error(manager.fill_summary_totals(totals, periodKind))) return trace_error(HV_LOCATION);
+    HVDateTable counts;
+    counts.set_layout(periods, ids);
+    if (is_error(manager.fill_summary_day_counts(counts))) return trace_error(HV_LOCATION);
+
+    for (int j = 0; j < static_cast<int>(periods.size()); ++j) {
+        table.set_column_header(
+            HVTableEntry(periods[static_cast<size_t>(j)].m_start.format(pattern), HVId(), kWhite, -1), j);
+        for (int r = 0; r < static_cast<int>(filled.size()); ++r) {
+            const int k = filled[static_cast<size_t>(r)];
+            const HVDCalTarget& target = *targets.at(k);
+            table.set_cell(HVTableEntry(cell_text(totals.cell(j, r), counts.cell(j, r), target), HVId(target.id()),
+                                        kWhite, target.units()),
+                           j, k);
+        }
+    }
+    return HVErrC_ok;
+}
+
 }  // namespace
 
 int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, int days) {
     try {
-        HVCalMgr& manager = *vezaz->cal_mgr();
-        table.clear();
-        const HVDate now = HVDate::now();
-        const std::string pattern = periodKind == kMonths ? "%b-%y" : "%d-%b-%y";
-        std::vector<HVDateSlot> periods =
-            HVDateSlot::split_into_periods(history_start(manager, now, days), now, periodKind);
-        for (HVDateSlot& period : periods) period.to_wall_clock_as_utc();
+        return build_summary(vezaz, table, periodKind, days, nullptr);
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
 
-        const HVPtrArray<HVDCalTarget> targets = manager.targets_in_order();
-        std::vector<int> ids;
-        for (int k = 0; k < targets.size(); ++k) {
-            const HVDCalTarget& target = *targets.at(k);
-            ids.push_back(target.id());
-            table.set_row_header(HVTableEntry(target.name(), HVId(target.id()), kWhite, -1), k);
-            table.set_row_handler(new HVDataHandlerRange(display_limit(target.minimum(), target.units()),
-                                                         display_limit(target.maximum(), target.units())),
-                                  k);
-        }
-        HVDateTable totals;
-        totals.set_layout(periods, ids);
-        if (is_error(manager.fill_summary_totals(totals, periodKind))) return trace_error(HV_LOCATION);
-        HVDateTable counts;
-        counts.set_layout(periods, ids);
-        if (is_error(manager.fill_summary_day_counts(counts))) return trace_error(HV_LOCATION);
-
-        for (int j = 0; j < static_cast<int>(periods.size()); ++j) {
-            table.set_column_header(HVTableEntry(periods[static_cast<size_t>(j)].m_start.format(pattern), HVId(),
-                                                 kWhite, -1),
-                                    j);
-            for (int k = 0; k < targets.size(); ++k) {
-                const HVDCalTarget& target = *targets.at(k);
-                table.set_cell(HVTableEntry(cell_text(totals.cell(j, k), counts.cell(j, k), target),
-                                            HVId(target.id()), kWhite, target.units()),
-                               j, k);
-            }
-        }
-        return HVErrC_ok;
+int build_cal_summary_rows(HVVezaz* vezaz, HVTable& table, int periodKind, int days, const std::vector<int>& rows) {
+    try {
+        return build_summary(vezaz, table, periodKind, days, &rows);
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
     }

@@ -1,6 +1,8 @@
 #ifndef HVCALSUMMARYPAGE_H
 #define HVCALSUMMARYPAGE_H
 
+#include <vector>
+
 class HVTable;
 class HVVezaz;
 
@@ -10,5 +12,9 @@ class HVVezaz;
 // holds the average per counted day, a whole period's total, or the measured
 // value. The table is cleared first; its row handlers hold the targets' ranges.
 int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, int days);
+// The same table with cells in the given rows only (target indexes in display
+// order); the other rows keep their headers and ranges and stay blank. A graph
+// of a few targets reads no more.
+int build_cal_summary_rows(HVVezaz* vezaz, HVTable& table, int periodKind, int days, const std::vector<int>& rows);
 
 #endif
