@@ -298,8 +298,11 @@ void HVTreeWidgetQt::select_rows(const std::vector<QTreeWidgetItem*>& rows) {
 void HVTreeWidgetQt::select_filled_rows() {
     m_filling = false;
     if (m_fillSelected.empty()) return;
+    // Only the few rows to select are looked for, and the walk ends once all are found.
+    const std::unordered_set<QTreeWidgetItem*> wanted(m_fillSelected.begin(), m_fillSelected.end());
     std::unordered_set<QTreeWidgetItem*> present;
-    for (QTreeWidgetItemIterator it(this); *it; ++it) present.insert(*it);
+    for (QTreeWidgetItemIterator it(this); *it && present.size() < wanted.size(); ++it)
+        if (wanted.count(*it)) present.insert(*it);
     std::vector<QTreeWidgetItem*> rows;
     for (QTreeWidgetItem* row : m_fillSelected)
         if (present.count(row)) rows.push_back(row);

@@ -75,22 +75,19 @@ std::vector<std::string> list_categories(HVCalMgr* manager, const std::string& f
     return categories;
 }
 
-// The target columns' texts, each distinct one formatted once per fill: a
-// food's total text depends only on its total and the target's unit, and a
-// food table holds few distinct totals per target (zero above all). Keyed by
-// the total's bits, so that 0 and -0 stay apart.
-class TotalTexts {
+// Texts formatted from a number, each distinct one once per fill: a food's
+// total text depends only on its total and the target's unit, its size text
+// only on the size, and a food table holds few distinct ones (zero above
+// all). Keyed by the number's bits, so that 0 and -0 stay apart.
+class NumberTexts {
 public:
-    const QString& text(const HVDInput* input, const HVDCalTarget* target) {
-        const double total = input->target_total(target->id());
+    template <class Format>
+    const QString& text(double value, int kind, Format format) {
         std::uint64_t bits = 0;
-        std::memcpy(&bits, &total, sizeof bits);
-        const std::pair<std::uint64_t, int> key(bits, target->units());
+        std::memcpy(&bits, &value, sizeof bits);
+        const std::pair<std::uint64_t, int> key(bits, kind);
         auto found = m_texts.find(key);
-        if (found == m_texts.end()) {
-            const std::string text = input->total_text(target->id(), target->units());
-            found = m_texts.emplace(key, QString::fromStdString(text)).first;
-        }
+        if (found == m_texts.end()) found = m_texts.emplace(key, QString::fromStdString(format())).first;
         return found->second;
     }
 
@@ -98,17 +95,40 @@ private:
     std::map<std::pair<std::uint64_t, int>, QString> m_texts;
 };
 
+// The texts of one fill that many rows share.
+struct FillTexts {
+    NumberTexts totals;
+    NumberTexts sizes;
+};
+
+const QString& total_text(FillTexts& texts, const HVDInput* input, const HVDCalTarget* target) {
+    return texts.totals.text(input->target_total(target->id()), target->units(),
+                             [&] { return input->total_text(target->id(), target->units()); });
+}
+
+const QString& size_text(FillTexts& texts, const HVDInput* input) {
+    return texts.sizes.text(input->serving_size(), 0, [&] {
+        std::string size;
+        return format_double_unless(size, input->serving_size(), "%.1f", DBL_MAX);
+    });
+}
+
+// One icon for every favourite: an icon made per row reads its image again,
+// and rows whose icons differ cannot be measured as one.
+const QIcon& favourite_icon() {
+    static const QIcon icon(":/LibGui/images/32/HeartFilled.png");
+    return icon;
+}
+
 void add_input_row(HVTreeWidgetQt* tree, QTreeWidgetItem* category, const HVDInput* input,
-                   const std::vector<const HVDCalTarget*>& targets, TotalTexts& totals) {
-    std::string size;
-    QTreeWidgetItem* row =
-        tree->add_child_item(category, HVId(input->id(), -1, -1), input->name(), input->serving_name(),
-                             format_double_unless(size, input->serving_size(), "%.1f", DBL_MAX),
-                             input->serving_units());
-    if (input->is_favourite()) row->setIcon(0, QIcon(":/LibGui/images/32/HeartFilled.png"));
+                   const std::vector<const HVDCalTarget*>& targets, FillTexts& texts) {
+    QTreeWidgetItem* row = tree->add_child_item(category, HVId(input->id(), -1, -1), input->name(),
+                                                input->serving_name(), std::string(), input->serving_units());
+    row->setText(2, size_text(texts, input));
+    if (input->is_favourite()) row->setIcon(0, favourite_icon());
     for (size_t t = 0; t < targets.size(); ++t) {
         const int column = kFixedColumns + static_cast<int>(t);
-        row->setText(column, totals.text(input, targets[t]));
+        row->setText(column, total_text(texts, input, targets[t]));
         paint_rating(row, column, input->target_rating(targets[t]->id()));
     }
     paint_rating(row, 0, input->target_rating(-1));
@@ -150,7 +170,7 @@ int fill_tree(const ListKind& kind, HVTreeWidgetQt* tree, HVVezaz* db, const std
     const std::vector<const HVDCalTarget*> targets = column_targets(manager, kind.food);
     set_headers(tree, kind, targets);
     HVRecentSet<int> ranking(true);
-    TotalTexts totals;
+    FillTexts texts;
     const std::vector<std::string> categories = list_categories(manager, categoryFilter, kind.food);
     const std::vector<HVPtrArray<HVDInput>> found =
         find_inputs_by_category(*manager, categories, kind.food, searchText, ratingMask);
@@ -160,7 +180,7 @@ int fill_tree(const ListKind& kind, HVTreeWidgetQt* tree, HVVezaz* db, const std
         QTreeWidgetItem* row = tree->new_branch(HVId(-1, -1, -1), categories[c]);
         for (int i = 0; i < inputs.size(); ++i) {
             if (!keepSelection) ranking.add_entry(inputs.at(i)->id());
-            add_input_row(tree, row, inputs.at(i), targets, totals);
+            add_input_row(tree, row, inputs.at(i), targets, texts);
         }
         tree->add_branch(row);
         row->setExpanded(true);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -82,10 +83,12 @@ std::vector<int> HVCalMgr::related_target_ids(int targetId) const {
 }
 
 std::vector<std::string> HVCalMgr::input_categories(bool food) const {
-    std::vector<std::string> categories;
+    // Hashed, since a table holds many inputs of each category.
+    std::unordered_set<std::string> seen;
     each_live(m_calData->m_inputs, [&](const HVDInput* input) {
-        if (input->is_food() == food) add_once(categories, input->category());
+        if (input->is_food() == food) seen.insert(input->category());
     });
+    std::vector<std::string> categories(seen.begin(), seen.end());
     std::sort(categories.begin(), categories.end());
     return categories;
 }
