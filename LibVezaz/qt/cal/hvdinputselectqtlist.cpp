@@ -120,8 +120,21 @@ private:
     std::map<std::pair<std::uint64_t, int>, QString> m_texts;
 };
 
+// Texts that many rows share (a serve's name, units), each converted once per fill.
+class SharedTexts {
+public:
+    const QString& text(const std::string& text) {
+        auto found = m_texts.find(text);
+        if (found == m_texts.end()) found = m_texts.emplace(text, QString::fromStdString(text)).first;
+        return found->second;
+    }
+
+private:
+    std::unordered_map<std::string, QString> m_texts;
+};
+
 // What the rows of one fill share: the column targets, where each has its
-// column, and the texts formatted so far.
+// column, the texts formatted so far, and the room each row is made in.
 struct FillColumns {
     explicit FillColumns(std::vector<const HVDCalTarget*> columnTargets) : targets(std::move(columnTargets)) {
         for (size_t t = 0; t < targets.size(); ++t) columnOf.emplace(targets[t]->id(), t);
@@ -130,12 +143,16 @@ struct FillColumns {
     std::unordered_map<int, size_t> columnOf;
     NumberTexts totals;
     NumberTexts sizes;
+    SharedTexts shared;
+    std::vector<const HVDInputTarget*> entries;
+    std::vector<QString> texts;
 };
 
-// The input's entry of each column target (the first of its id, as
-// HVDInput::find_target_entry answers, or null) and its highest rating
-// (HVDInput::target_rating(-1)), in one walk over its entries.
-int column_entries(const HVDInput* input, const FillColumns& columns, std::vector<const HVDInputTarget*>& entries) {
+// The input's entry of each column target into the fill's room (the first
+// of its id, as HVDInput::find_target_entry answers, or null), and its
+// highest rating (HVDInput::target_rating(-1)), in one walk over its entries.
+int column_entries(const HVDInput* input, FillColumns& columns) {
+    std::vector<const HVDInputTarget*>& entries = columns.entries;
     entries.assign(columns.targets.size(), nullptr);
     int highest = 0;
     for (int i = 0; i < input->target_entry_count(); ++i) {
@@ -168,17 +185,21 @@ const QIcon& favourite_icon() {
     return icon;
 }
 
-void add_input_row(HVTreeWidgetQt* tree, QTreeWidgetItem* category, const HVDInput* input, FillColumns& columns,
-                   std::vector<const HVDInputTarget*>& entries) {
-    QTreeWidgetItem* row = tree->add_child_item(category, HVId(input->id(), -1, -1), input->name(),
-                                                input->serving_name(), std::string(), input->serving_units());
-    row->setText(2, size_text(columns, input));
+void add_input_row(HVTreeWidgetQt* tree, QTreeWidgetItem* category, const HVDInput* input, FillColumns& columns) {
+    std::vector<QString>& texts = columns.texts;
+    texts.clear();
+    texts.push_back(QString::fromStdString(input->name()));
+    texts.push_back(columns.shared.text(input->serving_name()));
+    texts.push_back(size_text(columns, input));
+    texts.push_back(columns.shared.text(input->serving_units()));
+    const int highest = column_entries(input, columns);
+    for (size_t t = 0; t < columns.targets.size(); ++t)
+        texts.push_back(total_text(columns, input, columns.targets[t], columns.entries[t]));
+    QTreeWidgetItem* row = tree->add_child_texts(category, HVId(input->id(), -1, -1), texts);
     if (input->is_favourite()) row->setIcon(0, favourite_icon());
-    const int highest = column_entries(input, columns, entries);
     for (size_t t = 0; t < columns.targets.size(); ++t) {
-        const int column = kFixedColumns + static_cast<int>(t);
-        row->setText(column, total_text(columns, input, columns.targets[t], entries[t]));
-        paint_rating(row, column, entries[t] != nullptr ? entries[t]->rating() : 0);
+        const HVDInputTarget* entry = columns.entries[t];
+        paint_rating(row, kFixedColumns + static_cast<int>(t), entry != nullptr ? entry->rating() : 0);
     }
     paint_rating(row, 0, highest);
 }
@@ -238,7 +259,6 @@ void add_rows(HVTreeWidgetQt* tree, HVCalMgr* manager, const ListKind& kind, con
               const std::string& categoryFilter, int ratingMask, Likeliest* likeliest) {
     FillColumns columns(column_targets(manager, kind.food));
     set_headers(tree, kind, columns.targets);
-    std::vector<const HVDInputTarget*> entries;
     const Listed listed = find_listed(manager, categoryFilter, kind.food, searchText, ratingMask);
     for (size_t c = 0; c < listed.categories.size(); ++c) {
         const HVPtrArray<HVDInput>& inputs = listed.inputs[c];
@@ -246,7 +266,7 @@ void add_rows(HVTreeWidgetQt* tree, HVCalMgr* manager, const ListKind& kind, con
         QTreeWidgetItem* row = tree->new_branch(HVId(-1, -1, -1), listed.categories[c]);
         for (int i = 0; i < inputs.size(); ++i) {
             if (likeliest) likeliest->listed(inputs.at(i)->id());
-            add_input_row(tree, row, inputs.at(i), columns, entries);
+            add_input_row(tree, row, inputs.at(i), columns);
         }
         tree->add_branch(row);
         row->setExpanded(true);
