@@ -246,19 +246,26 @@ public:
             manager.add_default_target("Value " + std::to_string(value), true, value, HVUnits::unit_from_name("g"),
                                        std::string(), false);
         const std::vector<int> targets = column_targets();
+        // What new_input does per food, with the targets of all foods refreshed
+        // once: refreshing them at every food made building the table quadratic.
+        std::vector<HVDInput*> added;
         unsigned seed = 7;
         for (int i = 0; i < foods; ++i) {
             HVDInput* food = nullptr;
-            manager.new_input(food, true);
+            manager.add_input(new HVDInput(true), food);
             food->set_name(food_name(seed, i));
             food->assign_category("Category " + std::to_string(10 + i % kCategories));
             food->set_serving_size(100, false);
             food->assign_serving_units("g");
             food->set_favourite(i % 17 == 0);
-            for (size_t t = 0; t < targets.size(); ++t)
-                food->set_target_amount(targets[t], static_cast<double>((i + t * 7) % 50), &manager, false);
+            added.push_back(food);
         }
         manager.update_input_targets();
+        for (size_t i = 0; i < added.size(); ++i) {
+            added[i]->zero_applicable_amounts(&manager);
+            for (size_t t = 0; t < targets.size(); ++t)
+                added[i]->set_target_amount(targets[t], static_cast<double>((i + t * 7) % 50), &manager, false);
+        }
         manager.recalculate(0);
     }
     HVVezaz& vezaz() { return m_vezaz; }

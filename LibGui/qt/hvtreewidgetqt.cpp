@@ -260,6 +260,22 @@ void HVTreeWidgetQt::expand_when_refilled(QTreeWidgetItem* row, const HVId& id) 
 
 QTreeWidgetItem* HVTreeWidgetQt::fill_item(QTreeWidgetItem* row, const HVId& id, bool selected,
                                            const std::string* texts[9]) {
+    begin_row(row, id, selected);
+    set_cell(row, 0, *texts[0]);
+    for (int column = 1; column < 9 && column < columnCount(); ++column) set_cell(row, column, *texts[column]);
+    return end_row(row, id);
+}
+
+QTreeWidgetItem* HVTreeWidgetQt::add_child_texts(QTreeWidgetItem* parent, const HVId& id,
+                                                 const std::vector<QString>& texts) {
+    QTreeWidgetItem* row = new QTreeWidgetItem(parent);
+    begin_row(row, id, selected_when_refilled(id));
+    for (int column = 0; column < static_cast<int>(texts.size()) && column < columnCount(); ++column)
+        row->setText(column, texts[static_cast<size_t>(column)]);
+    return end_row(row, id);
+}
+
+void HVTreeWidgetQt::begin_row(QTreeWidgetItem* row, const HVId& id, bool selected) {
     blockSignals(true);
     row->setData(0, Qt::UserRole, QVariant(id.to_qline()));
     // A new row is not selected: a deselection would only be merged with every selected range.
@@ -269,8 +285,9 @@ QTreeWidgetItem* HVTreeWidgetQt::fill_item(QTreeWidgetItem* row, const HVId& id,
         else
             select_rows({row});
     }
-    set_cell(row, 0, *texts[0]);
-    for (int column = 1; column < 9 && column < columnCount(); ++column) set_cell(row, column, *texts[column]);
+}
+
+QTreeWidgetItem* HVTreeWidgetQt::end_row(QTreeWidgetItem* row, const HVId& id) {
     expand_when_refilled(row, id);
     if (m_modeColumn >= 0 && m_modeColumn < columnCount() && (row->flags() & Qt::ItemIsSelectable))
         set_tick_icon(row, id);
@@ -298,8 +315,11 @@ void HVTreeWidgetQt::select_rows(const std::vector<QTreeWidgetItem*>& rows) {
 void HVTreeWidgetQt::select_filled_rows() {
     m_filling = false;
     if (m_fillSelected.empty()) return;
+    // Only the few rows to select are looked for, and the walk ends once all are found.
+    const std::unordered_set<QTreeWidgetItem*> wanted(m_fillSelected.begin(), m_fillSelected.end());
     std::unordered_set<QTreeWidgetItem*> present;
-    for (QTreeWidgetItemIterator it(this); *it; ++it) present.insert(*it);
+    for (QTreeWidgetItemIterator it(this); *it && present.size() < wanted.size(); ++it)
+        if (wanted.count(*it)) present.insert(*it);
     std::vector<QTreeWidgetItem*> rows;
     for (QTreeWidgetItem* row : m_fillSelected)
         if (present.count(row)) rows.push_back(row);

@@ -84,6 +84,9 @@ public:
                                 const std::string& text4 = std::string(), const std::string& text5 = std::string(),
                                 const std::string& text6 = std::string(), const std::string& text7 = std::string(),
                                 const std::string& text8 = std::string());
+    // A row under a row built with new_branch, its texts made already: each
+    // goes into its column as it is (never read as a resource image).
+    QTreeWidgetItem* add_child_texts(QTreeWidgetItem* parent, const HVId& id, const std::vector<QString>& texts);
     void add_branch(QTreeWidgetItem* row);
     void add_branches(const QList<QTreeWidgetItem*>& rows);
     int fill_from_id_names(const HVIdString& names);
@@ -159,6 +162,9 @@ protected:
 
 private:
     QTreeWidgetItem* fill_item(QTreeWidgetItem* row, const HVId& id, bool selected, const std::string* texts[9]);
+    // What every added row gets before its texts and after them.
+    void begin_row(QTreeWidgetItem* row, const HVId& id, bool selected);
+    QTreeWidgetItem* end_row(QTreeWidgetItem* row, const HVId& id);
     bool selected_when_refilled(const HVId& id);
     void expand_when_refilled(QTreeWidgetItem* row, const HVId& id);
     void select_rows(const std::vector<QTreeWidgetItem*>& rows);

@@ -6,6 +6,7 @@
 #include "LibVezaz/vezaz/cal/hvdinput.h"
 #include "LibVezaz/vezaz/cal/hvdmeal.h"
 #include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/cal/hvfoodsearch.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,35 @@ TEST(CalLists, FoodSearchesMatchCategoryRatingAndAWildcardText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.text << " " << c.mask);
         EXPECT_EQ(names(world.manager().find_inputs("Fruit", true, c.text, c.mask)), c.expected);
+    }
+}
+
+TEST(CalLists, OneWalkOverEveryCategoryFindsWhatEachCategorysSearchFinds) {
+    caltest::CalVezaz world;
+    HVDCalTarget* energy = add_named_target(world, "Energy");
+    energy->set_food(true);
+    add_input_in_category(world, true, "Pear", "Fruit");
+    add_input_in_category(world, true, "Apple", "Fruit ");
+    add_input_in_category(world, true, "Apple pie", "Baking");
+    add_input_in_category(world, true, "Bread", "Baking");
+    add_input_in_category(world, false, "Apple picking", "Fruit");
+    add_input_in_category(world, false, "Run", "");
+    add_input_in_category(world, true, "Banana", "Fruit")->rate_target(energy->id(), 100, 10, 0, -1, 1);
+    world.manager().update_input_targets();
+    const std::pair<const char*, int> searches[] = {{"", 0xff}, {"", 1}, {"apple", 0xff}, {"fru?t", 0xff},
+                                                    {"bak", 1}, {"(", 0xff}, {"", 0x100 | 0x80}};
+    for (const bool food : {true, false}) {
+        for (const auto& search : searches) {
+            SCOPED_TRACE(::testing::Message() << food << " " << search.first << " " << search.second);
+            const auto all = find_inputs_of_kind(world.manager(), food, search.first, search.second);
+            std::vector<std::string> categories;
+            for (const auto& category : all) {
+                categories.push_back(category.first);
+                EXPECT_EQ(names(category.second),
+                          names(world.manager().find_inputs(category.first, food, search.first, search.second)));
+            }
+            EXPECT_EQ(categories, world.manager().input_categories(food));
+        }
     }
 }
 

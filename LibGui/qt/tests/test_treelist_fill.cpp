@@ -202,6 +202,25 @@ TEST_F(TreeList, ResourcePngTextsShowAsIcons) {
     }
 }
 
+TEST_F(TreeList, RowsOfMadeTextsUnderABranchKeepIdsSelectionAndTheirTextsAsTheyAre) {
+    list->setColumnCount(3);
+    list->m_selectedIds.add_unique_id(8, -1, -1);
+    list->begin_fill();
+    QTreeWidgetItem* branch = list->new_branch(HVId(7, -1, -1), "branch");
+    QTreeWidgetItem* picked = list->add_child_texts(branch, HVId(8, -1, -1), {"a", ":/LibGui/images/32/Edit.png"});
+    QTreeWidgetItem* other = list->add_child_texts(branch, HVId(9, -1, -1), {"b", "one", "two", "dropped"});
+    list->add_branch(branch);
+    list->end_fill();
+    EXPECT_EQ(list->find_item(HVId(8, -1, -1)), picked);
+    EXPECT_EQ(list->item_id(other), HVId(9, -1, -1));
+    EXPECT_TRUE(picked->isSelected());
+    EXPECT_FALSE(other->isSelected());
+    EXPECT_TRUE(picked->icon(1).isNull());
+    EXPECT_EQ(picked->text(1), ":/LibGui/images/32/Edit.png");
+    EXPECT_EQ(other->columnCount(), 3);
+    EXPECT_EQ(other->text(2), "two");
+}
+
 TEST_F(TreeList, FillFromIdNamesPutsEachNameInColumnZero) {
     HVIdString names;
     names.add(HVId(3, -1, -1), "three");

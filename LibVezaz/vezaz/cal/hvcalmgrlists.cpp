@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -82,10 +84,12 @@ std::vector<int> HVCalMgr::related_target_ids(int targetId) const {
 }
 
 std::vector<std::string> HVCalMgr::input_categories(bool food) const {
-    std::vector<std::string> categories;
+    // Hashed, since a table holds many inputs of each category.
+    std::unordered_set<std::string> seen;
     each_live(m_calData->m_inputs, [&](const HVDInput* input) {
-        if (input->is_food() == food) add_once(categories, input->category());
+        if (input->is_food() == food) seen.insert(input->category());
     });
+    std::vector<std::string> categories(seen.begin(), seen.end());
     std::sort(categories.begin(), categories.end());
     return categories;
 }
@@ -114,33 +118,78 @@ HVPtrArray<HVDInput> HVCalMgr::find_inputs(const std::string& category, bool foo
     return find_inputs_by_category(*this, {category}, food, text, ratingMask).front();
 }
 
+namespace {
+
+// The inputs the search finds, by category. Every input of a bucket has its
+// category: one match of the category tells for all of them.
+class InputBuckets {
+    struct Bucket {
+        HVPtrArray<HVDInput> inputs;
+        bool categoryMatches;
+    };
+
+public:
+    InputBuckets(const std::string& text, int ratingMask)
+        : m_pattern(food_search_pattern(text)), m_search(!text.empty()), m_ratingMask(ratingMask) {}
+
+    // The category's bucket, made when it has none.
+    size_t open(const std::string& category) {
+        const auto made = m_bucketOf.emplace(category, m_buckets.size());
+        if (made.second) m_buckets.push_back({HVPtrArray<HVDInput>(false), m_search && matches(m_pattern, category)});
+        return made.first->second;
+    }
+    // Files the input when its rating is in the mask and the search finds it.
+    void offer(size_t bucket, HVDInput* input) {
+        Bucket& into = m_buckets[bucket];
+        if (!rating_in_mask(input->target_rating(-1), m_ratingMask)) return;
+        if (m_search && !into.categoryMatches && !matches(m_pattern, input->name())) return;
+        into.inputs.add(input);
+    }
+    void sort_by_name() {
+        for (Bucket& bucket : m_buckets) bucket.inputs.sort(&HVDInput::compare_names, 0, -1);
+    }
+    const std::unordered_map<std::string, size_t>& categories() const { return m_bucketOf; }
+    const HVPtrArray<HVDInput>& inputs_of(const std::string& category) const {
+        return m_buckets[m_bucketOf.at(category)].inputs;
+    }
+
+private:
+    const QRegularExpression m_pattern;
+    const bool m_search;
+    const int m_ratingMask;
+    std::unordered_map<std::string, size_t> m_bucketOf;
+    std::vector<Bucket> m_buckets;
+};
+
+}  // namespace
+
 std::vector<HVPtrArray<HVDInput>> find_inputs_by_category(const HVCalMgr& manager,
                                                           const std::vector<std::string>& categories, bool food,
                                                           const std::string& text, int ratingMask) {
-    struct Bucket {
-        HVPtrArray<HVDInput> inputs;
-        // Every input of the bucket has its category: one match tells for all of them.
-        bool categoryMatches;
-    };
-    const QRegularExpression pattern = food_search_pattern(text);
-    std::unordered_map<std::string, size_t> bucketOf;
-    std::vector<Bucket> buckets;
-    for (const std::string& category : categories)
-        if (bucketOf.emplace(category, buckets.size()).second)
-            buckets.push_back({HVPtrArray<HVDInput>(false), !text.empty() && matches(pattern, category)});
+    InputBuckets buckets(text, ratingMask);
+    for (const std::string& category : categories) buckets.open(category);
     each_live(manager.cal_data()->m_inputs, [&](HVDInput* input) {
         if (input->is_food() != food) return;
-        const auto found = bucketOf.find(input->category());
-        if (found == bucketOf.end()) return;
-        Bucket& bucket = buckets[found->second];
-        if (!rating_in_mask(input->target_rating(-1), ratingMask)) return;
-        if (!text.empty() && !bucket.categoryMatches && !matches(pattern, input->name())) return;
-        bucket.inputs.add(input);
+        const auto found = buckets.categories().find(input->category());
+        if (found != buckets.categories().end()) buckets.offer(found->second, input);
     });
-    for (Bucket& bucket : buckets) bucket.inputs.sort(&HVDInput::compare_names, 0, -1);
+    buckets.sort_by_name();
     std::vector<HVPtrArray<HVDInput>> lists;
     lists.reserve(categories.size());
-    for (const std::string& category : categories) lists.push_back(buckets[bucketOf[category]].inputs);
+    for (const std::string& category : categories) lists.push_back(buckets.inputs_of(category));
+    return lists;
+}
+
+std::map<std::string, HVPtrArray<HVDInput>> find_inputs_of_kind(const HVCalMgr& manager, bool food,
+                                                                const std::string& text, int ratingMask) {
+    InputBuckets buckets(text, ratingMask);
+    each_live(manager.cal_data()->m_inputs, [&](HVDInput* input) {
+        if (input->is_food() == food) buckets.offer(buckets.open(input->category()), input);
+    });
+    buckets.sort_by_name();
+    std::map<std::string, HVPtrArray<HVDInput>> lists;
+    for (const auto& category : buckets.categories())
+        lists.emplace(category.first, buckets.inputs_of(category.first));
     return lists;
 }
 

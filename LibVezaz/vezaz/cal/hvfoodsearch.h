@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,10 @@ QRegularExpression food_search_pattern(const std::string& text);
 std::vector<HVPtrArray<HVDInput>> find_inputs_by_category(const HVCalMgr& manager,
                                                           const std::vector<std::string>& categories, bool food,
                                                           const std::string& text, int ratingMask);
+
+// Every category of the inputs of one kind (HVCalMgr::input_categories, in
+// the same order) with the inputs of it that find_inputs finds, in one walk.
+std::map<std::string, HVPtrArray<HVDInput>> find_inputs_of_kind(const HVCalMgr& manager, bool food,
+                                                                const std::string& text, int ratingMask);
 
 #endif

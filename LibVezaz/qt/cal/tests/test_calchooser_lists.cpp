@@ -71,6 +71,16 @@ TEST_F(ChooserLists, EachCategoryOfTheFilterMatchesTheSearchOnItsOwnAndOneNamedT
     EXPECT_EQ(fill("air", "Dairy,Bakery,Fruit,Dairy"), expected);
 }
 
+TEST_F(ChooserLists, WithoutAFilterEveryCategoryIsListedAsAFilterNamingThemAllListsIt) {
+    world.add_food("Leek", "Veg ", 100, "g", 100, 1);
+    std::string all;
+    for (const std::string& category : world.manager().input_categories(true)) all += category + ",";
+    for (const char* search : {"", "an", "veg", "fruit", "(", "zzz"}) {
+        SCOPED_TRACE(search);
+        EXPECT_EQ(fill(search), fill(search, all));
+    }
+}
+
 TEST_F(ChooserLists, ASearchMatchesNamesAnywhereInAnyCaseAndCategories) {
     EXPECT_EQ(fill("ANA"), (std::vector<std::string>{"Fruit", "  Banana"}));
     EXPECT_EQ(fill("air"), (std::vector<std::string>{"Dairy", "  Butter", "  Cheese", "  Cream", "  Ice Cream",
@@ -218,6 +228,33 @@ TEST_F(ChooserLists, TheUsesGivenRankInsteadOfTheRecords) {
               HVErrC_ok);
     EXPECT_EQ(selected_name(&tree), "Kiwi Fruit");
     EXPECT_EQ(HVDInputSelectQt::collect_uses(&world.vezaz()).size(), world.manager().records_in(HVDateSlot(), -1).size());
+}
+
+TEST_F(ChooserLists, OnlyListedFoodsWithUsesRankAndEqualScoresKeepTheListOrder) {
+    struct Case {
+        const char* what;
+        const char* search;
+        std::vector<std::pair<const char*, int>> uses;  // name, days ago
+        const char* expected;
+    };
+    const Case cases[] = {{"no uses: the first listed", "", {}, "Apple"},
+                          {"equal uses: the one listed first", "", {{"Pear", 0}, {"Banana", 0}}, "Banana"},
+                          {"more uses win over the list order", "", {{"Pear", 0}, {"Banana", 0}, {"Pear", 0}}, "Pear"},
+                          {"a food not listed is passed over", "an", {{"Pear", 0}, {"Pear", 0}, {"Orange", 1}}, "Orange"},
+                          {"only unlisted foods used: the first listed", "an", {{"Pear", 0}}, "Banana"}};
+    const HVDate now = HVDate::now();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HVDInputSelectQt::Uses uses;
+        for (const auto& use : c.uses)
+            uses.emplace_back(world.id_of(use.first), now - HVDuration::from_seconds(86400LL * use.second));
+        tree.m_selectedIds.clear();
+        ASSERT_EQ(HVDInputSelectQt::fill_food_list(&tree, &world.vezaz(), c.search, "Fruit", tree.m_selectedIds, 31,
+                                                   false, &uses),
+                  HVErrC_ok);
+        EXPECT_EQ(selected_name(&tree), c.expected);
+        EXPECT_EQ(tree.m_selectedIds.size(), 1);
+    }
 }
 
 }  // namespace
