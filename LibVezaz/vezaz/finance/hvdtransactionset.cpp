@@ -183,6 +183,24 @@ std::vector<HVDTransactionSet::Entry> HVDTransactionSet::take_entry_room() {
     return room;
 }
 
+namespace {
+
+// Moves the entries not listed in beforeAt (ascending) up behind room for as
+// many as it lists, in their order; false when they stood there already.
+bool make_room_in_front(std::vector<HVDTransactionSet::Entry>& added, const std::vector<size_t>& beforeAt) {
+    if (beforeAt.empty() || beforeAt.back() + 1 == beforeAt.size()) return false;
+    size_t write = added.size();
+    for (size_t i = added.size(), next = beforeAt.size(); i-- > 0;) {
+        if (next > 0 && beforeAt[next - 1] == i)
+            --next;
+        else if (--write != i)
+            added[write] = added[i];
+    }
+    return true;
+}
+
+}  // namespace
+
 // The entries are put in the list's order where they stand: those after the
 // stable date move up behind room for the stable part, which is then written
 // in, and the whole becomes the set's entries.
@@ -202,14 +220,7 @@ void HVDTransactionSet::merge(std::vector<Entry>&& added) {
         beforeEntries.push_back(added[i]);
         before.push_back(added[i].transaction);
     }
-    size_t write = added.size();
-    for (size_t i = added.size(), next = beforeAt.size(); i-- > 0;) {
-        if (next > 0 && beforeAt[next - 1] == i) {
-            --next;
-        } else if (--write != i) {
-            added[write] = added[i];
-        }
-    }
+    const bool moved = make_room_in_front(added, beforeAt);
 
     // A locked transaction that moved, was replaced or went away leaves the
     // stable date where it was: only the same transactions keep the stable
@@ -218,7 +229,7 @@ void HVDTransactionSet::merge(std::vector<Entry>&& added) {
         m_stableSorted = false;
         m_stableDate = stableDate;
         m_stableCount = static_cast<int>(beforeEntries.size());
-        std::copy(beforeEntries.begin(), beforeEntries.end(), added.begin());
+        if (moved) std::copy(beforeEntries.begin(), beforeEntries.end(), added.begin());
     } else {
         for (int i = 0; i < m_stableCount; ++i)
             added[static_cast<size_t>(i)] = entry_for(m_transaction.at(i), m_id);
