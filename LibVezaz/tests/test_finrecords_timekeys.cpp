@@ -1,5 +1,5 @@
 // Time keys: every comparison made through a key gives the date library's
-// own answer, for ties, other zones, open dates and fields out of range.
+// own answer, for ties, other zones, open dates and fields the key cannot hold.
 #include "LibVezaz/tests/financetestsupport.h"
 #include "LibVezaz/vezaz/finance/hvdtimekey.h"
 
@@ -36,6 +36,8 @@ std::vector<NamedDate> dates() {
             {"next year", utc(2027, 1, 1)},
             {"micro below its range", with_micro(noon, -5)},
             {"micro above its range", with_micro(noon, 2000000)},
+            {"a year past the key's bits", utc(20000, 1, 1)},
+            {"that year a second later", utc(20000, 1, 1, 0, 0, 1)},
             {"not set", HVDate()},
             {"end of time", HVDate::end_of_time()},
             {"beginning of time", HVDate::beginning_of_time()}};

@@ -1,11 +1,18 @@
 #include "LibVezaz/vezaz/finance/hvdtimekey.h"
 
 namespace {
-std::uint64_t ordered_bits(int field) { return static_cast<std::uint32_t>(field) ^ 0x80000000u; }
-std::uint64_t pair_of(int high, int low) { return ordered_bits(high) << 32 | ordered_bits(low); }
+// The field in its bits, or false when it does not fit.
+bool pack(std::uint64_t& key, int field, int bits) {
+    if (field < 0 || field >= (1 << bits)) return false;
+    key = key << bits | static_cast<std::uint64_t>(field);
+    return true;
+}
 }  // namespace
 
-HVDTimeKey::HVDTimeKey(const HVDate& date)
-    : m_high(pair_of(date.year(), date.day_of_year())),
-      m_low(pair_of(date.second_of_day(), date.micro())),
-      m_open(!date.is_valid()) {}
+HVDTimeKey::HVDTimeKey(const HVDate& date) {
+    if (!date.is_valid()) return;
+    std::uint64_t key = 0;
+    const bool fits = pack(key, date.year(), 14) && pack(key, date.day_of_year(), 9) &&
+                      pack(key, date.second_of_day(), 17) && pack(key, date.micro(), 20);
+    m_key = fits ? key : kUnkeyed;
+}

@@ -6,18 +6,19 @@
 
 #include <cstdint>
 
-// A date's instant as two integers that order as HVDate's comparisons do,
+// A date's instant as one integer that orders as HVDate's comparisons do,
 // taken once per transaction so that a walk over many of them compares
 // integers instead of calling the date library for every pair. Open dates
-// (not set, end of time) keep their own rules, and a slot's ends are compared
-// with their zones: wherever the key cannot decide alone, the comparisons
-// below ask the dates themselves, so their answers are always HVDate's.
+// (not set, end of time) keep their own rules, a slot's ends are compared
+// with their zones, and a date whose fields do not fit the key's bits gets no
+// key: wherever the keys cannot decide alone, the comparisons below ask the
+// dates themselves, so their answers are always HVDate's.
 class HVDTimeKey {
 public:
     HVDTimeKey() = default;
     explicit HVDTimeKey(const HVDate& date);
 
-    bool is_open() const { return m_open; }
+    bool is_open() const { return (m_key & kOpen) != 0; }
 
     // a < b, a > b, a <= b and a >= b of the dates, given their keys.
     static bool less(const HVDate& a, const HVDTimeKey& ka, const HVDate& b, const HVDTimeKey& kb) {
@@ -41,29 +42,25 @@ public:
     class Slot;
 
 private:
-    bool both_valid(const HVDTimeKey& other) const { return !m_open && !other.m_open; }
-    // Both valid and at different instants: then no end of a slot compares equal.
-    bool apart(const HVDTimeKey& other) const {
-        return both_valid(other) && (m_high != other.m_high || m_low != other.m_low);
-    }
-    bool earlier(const HVDTimeKey& other) const {
-        return m_high < other.m_high || (m_high == other.m_high && m_low < other.m_low);
-    }
+    static constexpr std::uint64_t kOpen = std::uint64_t{1} << 63;
+    static constexpr std::uint64_t kUnkeyed = std::uint64_t{1} << 62;
 
-    // Year and day of the year, then second of the day and microsecond, each
-    // field's sign bit flipped so that unsigned order is the fields' order.
-    std::uint64_t m_high = 0;
-    std::uint64_t m_low = 0;
-    bool m_open = true;
+    bool both_valid(const HVDTimeKey& other) const { return ((m_key | other.m_key) & (kOpen | kUnkeyed)) == 0; }
+    // Both valid and at different instants: then no end of a slot compares equal.
+    bool apart(const HVDTimeKey& other) const { return both_valid(other) && m_key != other.m_key; }
+    bool earlier(const HVDTimeKey& other) const { return m_key < other.m_key; }
+
+    // Year, day of the year, second of the day and microsecond side by side
+    // (14, 9, 17 and 20 bits), or a flag.
+    std::uint64_t m_key = kOpen;
 };
 
 // contains as HVDateSlot::contains, given the date's key.
 class HVDTimeKey::Slot {
 public:
-    explicit Slot(const HVDateSlot& slot)
-        : m_slot(slot), m_start(slot.m_start), m_end(slot.m_end), m_endsValid(!m_start.m_open && !m_end.m_open) {}
+    explicit Slot(const HVDateSlot& slot) : m_slot(slot), m_start(slot.m_start), m_end(slot.m_end) {}
     bool contains(const HVDate& date, const HVDTimeKey& key) const {
-        if (m_endsValid && !key.m_open) return !key.earlier(m_start) && !m_end.earlier(key);
+        if (key.both_valid(m_start) && key.both_valid(m_end)) return !key.earlier(m_start) && !m_end.earlier(key);
         return m_slot.contains(date);
     }
 
@@ -71,7 +68,6 @@ private:
     const HVDateSlot& m_slot;
     HVDTimeKey m_start;
     HVDTimeKey m_end;
-    bool m_endsValid;
 };
 
 #endif
