@@ -1,18 +1,12 @@
 #include "LibVezaz/vezaz/finance/hvdtimekey.h"
 
-namespace {
-// The field in its bits, or false when it does not fit.
-bool pack(std::uint64_t& key, int field, int bits) {
-    if (field < 0 || field >= (1 << bits)) return false;
-    key = key << bits | static_cast<std::uint64_t>(field);
-    return true;
-}
-}  // namespace
-
+// Taken unsigned, a negative field is too large for its bits as well.
 HVDTimeKey::HVDTimeKey(const HVDate& date) {
     if (!date.is_valid()) return;
-    std::uint64_t key = 0;
-    const bool fits = pack(key, date.year(), 14) && pack(key, date.day_of_year(), 9) &&
-                      pack(key, date.second_of_day(), 17) && pack(key, date.micro(), 20);
-    m_key = fits ? key : kUnkeyed;
+    const std::uint64_t year = static_cast<std::uint32_t>(date.year());
+    const std::uint64_t day = static_cast<std::uint32_t>(date.day_of_year());
+    const std::uint64_t second = static_cast<std::uint32_t>(date.second_of_day());
+    const std::uint64_t micro = static_cast<std::uint32_t>(date.micro());
+    const bool fits = (year >> 14 | day >> 9 | second >> 17 | micro >> 20) == 0;
+    m_key = fits ? static_cast<std::int64_t>(((year << 9 | day) << 17 | second) << 20 | micro) : kUnkeyed;
 }

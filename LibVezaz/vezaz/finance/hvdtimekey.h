@@ -18,7 +18,7 @@ public:
     HVDTimeKey() = default;
     explicit HVDTimeKey(const HVDate& date);
 
-    bool is_open() const { return (m_key & kOpen) != 0; }
+    bool is_open() const { return m_key == kOpen; }
 
     // a < b, a > b, a <= b and a >= b of the dates, given their keys.
     static bool less(const HVDate& a, const HVDTimeKey& ka, const HVDate& b, const HVDTimeKey& kb) {
@@ -42,17 +42,18 @@ public:
     class Slot;
 
 private:
-    static constexpr std::uint64_t kOpen = std::uint64_t{1} << 63;
-    static constexpr std::uint64_t kUnkeyed = std::uint64_t{1} << 62;
+    // Keys of valid dates are never negative: one test of both together.
+    static constexpr std::int64_t kOpen = -1;
+    static constexpr std::int64_t kUnkeyed = -2;
 
-    bool both_valid(const HVDTimeKey& other) const { return ((m_key | other.m_key) & (kOpen | kUnkeyed)) == 0; }
+    bool both_valid(const HVDTimeKey& other) const { return (m_key | other.m_key) >= 0; }
     // Both valid and at different instants: then no end of a slot compares equal.
     bool apart(const HVDTimeKey& other) const { return both_valid(other) && m_key != other.m_key; }
     bool earlier(const HVDTimeKey& other) const { return m_key < other.m_key; }
 
     // Year, day of the year, second of the day and microsecond side by side
     // (14, 9, 17 and 20 bits), or a flag.
-    std::uint64_t m_key = kOpen;
+    std::int64_t m_key = kOpen;
 };
 
 // contains as HVDateSlot::contains, given the date's key.
