@@ -50,7 +50,7 @@ double larger_unless_nan(double a, double b) { return std::isnan(a) || std::isna
 
 // The sums come from the budget's own set, which the rebuild has just filled:
 // the same sums as over every transaction of the vezaz, at a fraction of the
-// cost; the set's time keys of that update pass over those outside the interval.
+// cost; the set's entries of that update pass over those outside the interval.
 int HVDBudget::update_interval(HVVezaz*) {
     m_state = -1;
     int unit = NoUnit;

@@ -21,7 +21,9 @@ class HVDTransaction;
 // so everything dated before the earliest transaction that is not locked forms
 // a stable part that survives, sorted, from one update to the next. It is a
 // cache: it is kept only while the transactions added before the stable date
-// are the very ones it holds, and refilled otherwise.
+// are the very ones it holds, and refilled otherwise. An update also keeps the
+// entries it summed (time key, signed amount, state), in step with the list,
+// for sums taken right after it.
 class HVDTransactionSet {
 public:
     HVDTransactionSet();
