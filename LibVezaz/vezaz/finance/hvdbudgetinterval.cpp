@@ -49,7 +49,8 @@ double larger_unless_nan(double a, double b) { return std::isnan(a) || std::isna
 }  // namespace
 
 // The sums come from the budget's own set, which the rebuild has just filled:
-// the same sums as over every transaction of the vezaz, at a fraction of the cost.
+// the same sums as over every transaction of the vezaz, at a fraction of the
+// cost; the set's entries of that update pass over those outside the interval.
 int HVDBudget::update_interval(HVVezaz*) {
     m_state = -1;
     int unit = NoUnit;
@@ -73,8 +74,10 @@ int HVDBudget::update_interval(HVVezaz*) {
     const double fraction = now.duration_since(cur).to_seconds() / length;
     const double weight = std::isnan(fraction) ? fraction : std::max(kMinimumWeight, fraction);
     m_thisInterval = HVDateSlot::from_range(cur, end, true);
-    double spent = HVFinanceMgr::balance_among(m_transaction, -1, id(), 0, 0, HVDateSlot::from_range(cur, now, false));
-    double whole = HVFinanceMgr::balance_among(m_transaction, -1, id(), 0, 0, HVDateSlot::from_range(cur, end, false));
+    double spent = HVFinanceMgr::balance_among(m_transaction, -1, id(), 0, 0, HVDateSlot::from_range(cur, now, false),
+                                               m_entries);
+    double whole = HVFinanceMgr::balance_among(m_transaction, -1, id(), 0, 0, HVDateSlot::from_range(cur, end, false),
+                                               m_entries);
     m_thisBalance = whole;
     double limit = m_limit;
     if (limit < 0) {

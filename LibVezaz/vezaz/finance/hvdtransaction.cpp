@@ -254,20 +254,6 @@ std::vector<HVDTransaction::Side> HVDTransaction::sides() {
             {&m_toBudget, &m_toBState, &m_toBTime}};
 }
 
-int HVDTransaction::state_for(int id) const {
-    if (id < 0) {
-        int highest = m_fromState;
-        if (m_toAccount >= 0) highest = std::max(highest, m_toState);
-        if (m_fromBudget >= 0) highest = std::max(highest, m_fromBState);
-        if (m_toBudget >= 0) highest = std::max(highest, m_toBState);
-        return highest;
-    }
-    if (m_fromAccount == id) return m_fromState;
-    if (m_toAccount == id) return m_toState;
-    if (m_fromBudget == id) return m_fromBState;
-    if (m_toBudget == id) return m_toBState;
-    return New;
-}
 
 const std::string& HVDTransaction::state_name(int state) {
     static const std::string names[] = {"New", "Planned", "Cleared", "Locked", ""};
@@ -284,18 +270,6 @@ std::string HVDTransaction::details_text() const {
     return m_organisation.empty() ? summary() : summary() + " - " + m_organisation;
 }
 
-double HVDTransaction::signed_amount(int ownerId) const {
-    if (ownerId >= 0) {
-        const int to = (m_toAccount == ownerId) + (m_toBudget == ownerId);
-        const int from = (m_fromAccount == ownerId) + (m_fromBudget == ownerId);
-        return m_amount * (to - from);
-    }
-    if (m_toAccount == ownerId) return m_amount;
-    if (m_fromAccount == ownerId) return -m_amount;
-    if (m_toBudget == ownerId) return m_amount;
-    if (m_fromBudget == ownerId) return -m_amount;
-    return 0;
-}
 
 int HVDTransaction::first_side_id() const {
     switch (m_transType) {

@@ -7,6 +7,7 @@
 #include "LibDate/date/hvtimeseries.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 
+#include <algorithm>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -168,5 +169,34 @@ private:
     HVTimeSeries m_future;
     int m_linkedRepeat;
 };
+
+// Inline: the rebuild asks both of every transaction for each of its owners.
+inline int HVDTransaction::state_for(int id) const {
+    if (id < 0) {
+        int highest = m_fromState;
+        if (m_toAccount >= 0) highest = std::max(highest, m_toState);
+        if (m_fromBudget >= 0) highest = std::max(highest, m_fromBState);
+        if (m_toBudget >= 0) highest = std::max(highest, m_toBState);
+        return highest;
+    }
+    if (m_fromAccount == id) return m_fromState;
+    if (m_toAccount == id) return m_toState;
+    if (m_fromBudget == id) return m_fromBState;
+    if (m_toBudget == id) return m_toBState;
+    return New;
+}
+
+inline double HVDTransaction::signed_amount(int ownerId) const {
+    if (ownerId >= 0) {
+        const int to = (m_toAccount == ownerId) + (m_toBudget == ownerId);
+        const int from = (m_fromAccount == ownerId) + (m_fromBudget == ownerId);
+        return m_amount * (to - from);
+    }
+    if (m_toAccount == ownerId) return m_amount;
+    if (m_fromAccount == ownerId) return -m_amount;
+    if (m_toBudget == ownerId) return m_amount;
+    if (m_fromBudget == ownerId) return -m_amount;
+    return 0;
+}
 
 #endif

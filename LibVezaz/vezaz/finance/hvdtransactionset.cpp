@@ -71,6 +71,7 @@ HVDTransactionSet& HVDTransactionSet::operator=(const HVDTransactionSet& other) 
     m_stableCount = other.m_stableCount;
     m_stableSorted = other.m_stableSorted;
     m_unstableSorted = other.m_unstableSorted;
+    m_entries = other.m_entries;
     return *this;
 }
 
@@ -95,6 +96,7 @@ std::ostream& HVDTransactionSet::dump(std::ostream& out, int indent) const {
     d.add("m_stableCount", dump_text(m_stableCount));
     d.add("m_stableSorted", dump_text(m_stableSorted));
     d.add("m_unstableSorted", dump_text(m_unstableSorted));
+    d.add("m_entries", dump_text(static_cast<int>(m_entries.size())));
     return d.flush();
 }
 
@@ -116,27 +118,52 @@ void HVDTransactionSet::reset(bool full) {
     }
     m_stableDate = HVDate::end_of_time();
     m_transaction.clear();
+    m_entries.clear();
     m_stableSorted = false;
 }
 
+// The first count kept, put back into the emptied list: the cost of what
+// stays, not of what goes. The entries stay in step: cut where the list is cut.
 void HVDTransactionSet::truncate_to(int count) {
-    while (m_transaction.size() > std::max(count, 0)) m_transaction.remove_at(m_transaction.size() - 1);
+    if (m_transaction.size() <= std::max(count, 0)) return;
+    std::vector<HVDTransaction*> kept;
+    for (int i = 0; i < count; ++i) kept.push_back(m_transaction.at(i));
+    m_transaction.clear();
+    for (HVDTransaction* transaction : kept) m_transaction.add(transaction);
+    if (m_entries.size() > kept.size()) m_entries.resize(kept.size());
+}
+
+HVDTransactionSet::Entry HVDTransactionSet::entry_for(HVDTransaction* transaction, int ownerId) {
+    return Entry{transaction, HVDTimeKey(transaction->when()), transaction->signed_amount(ownerId),
+                 transaction->state_for(ownerId)};
+}
+
+std::vector<HVDTransactionSet::Entry> HVDTransactionSet::entries_of(
+    const std::vector<HVDTransaction*>& transactions) const {
+    std::vector<Entry> entries;
+    entries.reserve(transactions.size());
+    for (HVDTransaction* transaction : transactions) entries.push_back(entry_for(transaction, m_id));
+    return entries;
 }
 
 // The earliest time that is not locked for the owner, else one second after
 // the latest locked one.
-HVDate HVDTransactionSet::stable_date_of(const std::vector<HVDTransaction*>& added) const {
-    HVDate earliestOpen = HVDate::end_of_time();
-    HVDate latestLocked = HVDate::end_of_time();
-    for (const HVDTransaction* transaction : added) {
-        const HVDate& time = transaction->when();
-        if (transaction->state_for(m_id) < HVDTransaction::Locked) {
-            if (!earliestOpen.is_valid() || time < earliestOpen) earliestOpen = time;
-        } else if (!latestLocked.is_valid() || time > latestLocked) {
-            latestLocked = time;
+HVDate HVDTransactionSet::stable_date_of(const std::vector<Entry>& added) const {
+    const Entry* earliestOpen = nullptr;
+    const Entry* latestLocked = nullptr;
+    for (const Entry& entry : added) {
+        const HVDate& time = entry.transaction->when();
+        if (entry.state < HVDTransaction::Locked) {
+            if (earliestOpen == nullptr || earliestOpen->when.is_open() ||
+                HVDTimeKey::less(time, entry.when, earliestOpen->transaction->when(), earliestOpen->when))
+                earliestOpen = &entry;
+        } else if (latestLocked == nullptr || latestLocked->when.is_open() ||
+                   HVDTimeKey::greater(time, entry.when, latestLocked->transaction->when(), latestLocked->when)) {
+            latestLocked = &entry;
         }
     }
-    return earliestOpen.is_valid() ? earliestOpen : latestLocked + one_second();
+    if (earliestOpen != nullptr && !earliestOpen->when.is_open()) return earliestOpen->transaction->when();
+    return (latestLocked == nullptr ? HVDate::end_of_time() : latestLocked->transaction->when()) + one_second();
 }
 
 bool HVDTransactionSet::stable_part_is(const std::vector<HVDTransaction*>& before) const {
@@ -149,59 +176,121 @@ bool HVDTransactionSet::stable_part_is(const std::vector<HVDTransaction*>& befor
     return kept == added;
 }
 
+std::vector<HVDTransactionSet::Entry> HVDTransactionSet::take_entry_room() {
+    std::vector<Entry> room;
+    room.swap(m_entries);
+    room.clear();
+    return room;
+}
+
+namespace {
+
+// Moves the entries not listed in beforeAt (ascending) up behind room for as
+// many as it lists, in their order; false when they stood there already.
+bool make_room_in_front(std::vector<HVDTransactionSet::Entry>& added, const std::vector<size_t>& beforeAt) {
+    if (beforeAt.empty() || beforeAt.back() + 1 == beforeAt.size()) return false;
+    size_t write = added.size();
+    for (size_t i = added.size(), next = beforeAt.size(); i-- > 0;) {
+        if (next > 0 && beforeAt[next - 1] == i)
+            --next;
+        else if (--write != i)
+            added[write] = added[i];
+    }
+    return true;
+}
+
+}  // namespace
+
+// The entries are put in the list's order where they stand: those after the
+// stable date move up behind room for the stable part, which is then written
+// in, and the whole becomes the set's entries.
+void HVDTransactionSet::merge(std::vector<Entry>&& added) {
+    const HVDate stableDate = stable_date_of(added);
+    const HVDTimeKey stableKey(stableDate);
+    // Where the entries before the stable date stand, in order, and those entries.
+    std::vector<size_t> beforeAt;
+    for (size_t i = 0; i < added.size(); ++i)
+        if (HVDTimeKey::slot_less(added[i].transaction->time(), added[i].when, stableDate, stableKey))
+            beforeAt.push_back(i);
+    std::vector<Entry> beforeEntries;
+    std::vector<HVDTransaction*> before;
+    beforeEntries.reserve(beforeAt.size());
+    before.reserve(beforeAt.size());
+    for (size_t i : beforeAt) {
+        beforeEntries.push_back(added[i]);
+        before.push_back(added[i].transaction);
+    }
+    const bool moved = make_room_in_front(added, beforeAt);
+
+    // A locked transaction that moved, was replaced or went away leaves the
+    // stable date where it was: only the same transactions keep the stable
+    // part, in its own order.
+    if (stableDate != m_stableDate || !stable_part_is(before)) {
+        m_stableSorted = false;
+        m_stableDate = stableDate;
+        m_stableCount = static_cast<int>(beforeEntries.size());
+        if (moved) std::copy(beforeEntries.begin(), beforeEntries.end(), added.begin());
+    } else {
+        for (int i = 0; i < m_stableCount; ++i)
+            added[static_cast<size_t>(i)] = entry_for(m_transaction.at(i), m_id);
+    }
+    m_unstableSorted = false;
+    m_transaction.clear();
+    m_transaction.reserve(static_cast<int>(added.size()));
+    for (const Entry& entry : added) m_transaction.add(entry.transaction);
+    m_entries.swap(added);
+    m_newTransaction.clear();
+}
+
 int HVDTransactionSet::merge_new() {
     if (m_newTransaction.size() == 0) return HVErrC_ok;
     // A transaction enters once, however many of its sides name the owner.
-    const std::vector<HVDTransaction*> added = first_of_each(m_newTransaction);
-
-    const HVDate stableDate = stable_date_of(added);
-    const HVDateSlot stableSlot = HVDateSlot::from_range(stableDate, stableDate, false);
-    std::vector<HVDTransaction*> before;
-    std::vector<HVDTransaction*> unstable;
-    unstable.reserve(added.size());
-    for (HVDTransaction* transaction : added)
-        (transaction->time() < stableSlot ? before : unstable).push_back(transaction);
-
-    // A locked transaction that moved, was replaced or went away leaves the
-    // stable date where it was: only the same transactions keep the stable part.
-    if (stableDate != m_stableDate || !stable_part_is(before)) {
-        m_stableSorted = false;
-        m_transaction.clear();
-        m_stableDate = stableDate;
-        for (HVDTransaction* transaction : before) m_transaction.add(transaction);
-        m_stableCount = m_transaction.size();
-    } else {
-        truncate_to(m_stableCount);
-    }
-    m_unstableSorted = false;
-    for (HVDTransaction* transaction : unstable) m_transaction.add(transaction);
-    m_newTransaction.clear();
+    merge(entries_of(first_of_each(m_newTransaction)));
     return HVErrC_ok;
 }
 
 int HVDTransactionSet::update(int ownerId, const HVDate& boundary, const HVDateSlot& span) {
     m_id = ownerId;
-    if (is_error(merge_new())) return trace_error(HV_LOCATION);
+    if (m_newTransaction.size() > 0) {
+        merge(entries_of(first_of_each(m_newTransaction)));
+    } else {
+        m_entries.clear();
+        for (int i = 0; i < m_transaction.size(); ++i) m_entries.push_back(entry_for(m_transaction.at(i), m_id));
+    }
+    sum(boundary, span);
+    return HVErrC_ok;
+}
+
+int HVDTransactionSet::update(int ownerId, std::vector<Entry>&& added, const HVDate& boundary,
+                              const HVDateSlot& span) {
+    if (added.empty()) return update(ownerId, boundary, span);
+    m_id = ownerId;
+    merge(std::move(added));
+    sum(boundary, span);
+    return HVErrC_ok;
+}
+
+void HVDTransactionSet::sum(const HVDate& boundary, const HVDateSlot& span) {
     m_balance = 0;
     m_breakdown = 0;
     m_cleared = 0;
     m_upcoming = 0;
     const bool spanValid = span.is_valid();
-    for (int i = 0; i < m_transaction.size(); ++i) {
-        const HVDTransaction* transaction = m_transaction.at(i);
-        const double value = transaction->signed_amount(ownerId);
-        const HVDate& time = transaction->when();
-        (time < boundary ? m_balance : m_upcoming) += value;
-        if (spanValid && span.contains(time)) m_breakdown += value;
-        if (transaction->state_for(ownerId) >= HVDTransaction::Cleared) m_cleared += value;
+    const HVDTimeKey boundaryKey(boundary);
+    const HVDTimeKey::Slot spanKeys(span);
+    for (const Entry& entry : m_entries) {
+        const HVDate& time = entry.transaction->when();
+        (HVDTimeKey::less(time, entry.when, boundary, boundaryKey) ? m_balance : m_upcoming) += entry.value;
+        if (spanValid && spanKeys.contains(time, entry.when)) m_breakdown += entry.value;
+        if (entry.state >= HVDTransaction::Cleared) m_cleared += entry.value;
     }
-    return HVErrC_ok;
 }
 
 // ---------------------------------------------------------------------------
 // Selection
 
 void HVDTransactionSet::sort_range(int first) {
+    m_entries.clear();
     m_transaction.sort(&HVDTransaction::compare_time, first, -1);
     m_transaction.reverse(first, -1);
 }

@@ -4,6 +4,7 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
+#include "LibVezaz/vezaz/finance/hvdtimekey.h"
 
 #include <iosfwd>
 #include <string>
@@ -20,7 +21,9 @@ class HVDTransaction;
 // so everything dated before the earliest transaction that is not locked forms
 // a stable part that survives, sorted, from one update to the next. It is a
 // cache: it is kept only while the transactions added before the stable date
-// are the very ones it holds, and refilled otherwise.
+// are the very ones it holds, and refilled otherwise. An update also keeps the
+// entries it summed (time key, signed amount, state), in step with the list,
+// for sums taken right after it.
 class HVDTransactionSet {
 public:
     HVDTransactionSet();
@@ -37,6 +40,27 @@ public:
     // is valid), m_cleared what is cleared or locked for the owner.
     int update(int ownerId, const HVDate& boundary, const HVDateSlot& span);
     int merge_new();
+
+    // One transaction as an update of the owner's set sees it.
+    struct Entry {
+        HVDTransaction* transaction;
+        HVDTimeKey when;
+        double value;  // signed_amount for the owner
+        int state;     // state_for the owner
+    };
+    static Entry entry_for(HVDTransaction* transaction, int ownerId);
+    // The same as adding each transaction and updating, for a caller that
+    // made the entries while walking the transactions anyway: each transaction
+    // once, made by entry_for for this owner, with nothing added before.
+    // The entries' room is the set's afterwards.
+    int update(int ownerId, std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span);
+    // The room of the entries, emptied, for making the next update's in: the
+    // list is not in step with its entries until that update.
+    std::vector<Entry> take_entry_room();
+    // The entries of transactions(), in step with it from an update (as that
+    // update saw them) until a selection orders the list; shorter than the
+    // list when not in step.
+    const std::vector<Entry>& entries() const { return m_entries; }
 
     int owner_id() const { return m_id; }
     double balance() const { return m_balance; }
@@ -82,6 +106,7 @@ protected:
     int m_stableCount;
     bool m_stableSorted;
     bool m_unstableSorted;
+    std::vector<Entry> m_entries;
 
 private:
     using Choices = std::vector<std::pair<std::string, std::string>>;
@@ -91,9 +116,14 @@ private:
     static std::string name_of(const Choices& table, const std::string& value);
     static std::string value_of(const Choices& table, const std::string& name);
 
-    HVDate stable_date_of(const std::vector<HVDTransaction*>& added) const;
+    std::vector<Entry> entries_of(const std::vector<HVDTransaction*>& transactions) const;
+    HVDate stable_date_of(const std::vector<Entry>& added) const;
     // Whether the stable part holds exactly these transactions.
     bool stable_part_is(const std::vector<HVDTransaction*>& before) const;
+    // Merges the added entries into the list, the entries following it.
+    void merge(std::vector<Entry>&& added);
+    // The totals over the entries.
+    void sum(const HVDate& boundary, const HVDateSlot& span);
     void truncate_to(int count);
     void sort_range(int first);
 };

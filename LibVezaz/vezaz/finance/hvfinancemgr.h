@@ -82,8 +82,11 @@ public:
     double balance(int accountId, int budgetId, int minAccountState, int minBudgetState,
                    const HVDateSlot& period) const;
     // The same sum over the live transactions of a set (a budget's own, say).
+    // Entries in step with among (HVDTransactionSet::entries) pass over those
+    // outside the period without reading them; entries not in step are not used.
     static double balance_among(const HVPtrArray<HVDTransaction>& among, int accountId, int budgetId,
-                                int minAccountState, int minBudgetState, const HVDateSlot& period);
+                                int minAccountState, int minBudgetState, const HVDateSlot& period,
+                                const std::vector<HVDTransactionSet::Entry>& entries);
     std::vector<int> transaction_ids(int ownerId, int minState, int maxState, int minSlotState, int maxSlotState,
                                      const HVDateSlot& period, int order);
     int collect_transactions(int ownerId, int minState, int maxState, int minSlotState, int maxSlotState,
@@ -152,7 +155,16 @@ private:
     // Every account's and budget's set and the overall one.
     void reset_sets(bool full);
     int rebuild();
-    HVDateSlot breakdown_span(const HVDate& now) const;
+    // The span of the budget breakdown setting; whole is transaction_span().
+    HVDateSlot breakdown_span(const HVDate& now, const HVDateSlot& whole) const;
+    // transaction_span's ends as they grow over the transactions, with their keys.
+    struct SpanGrowth {
+        SpanGrowth() { m_span.m_start = HVDate(); m_span.m_end = HVDate(); }
+        HVDateSlot m_span;
+        HVDTimeKey m_start;
+        HVDTimeKey m_end;
+    };
+    static void widen_span(SpanGrowth& growth, const HVDTransaction& t, const HVDTimeKey& when);
     // A new transaction of t's type made one occurrence of t.
     int add_instance(HVDTransaction* t, const HVDateSlot& slot, int index, bool link, HVDTransaction*& out);
     // Pays a repeating transaction's current occurrence through a copy.

@@ -51,10 +51,16 @@ double HVFinanceMgr::balance(int accountId, int budgetId, int minAccountState, i
 }
 
 double HVFinanceMgr::balance_among(const HVPtrArray<HVDTransaction>& among, int accountId, int budgetId,
-                                   int minAccountState, int minBudgetState, const HVDateSlot& period) {
+                                   int minAccountState, int minBudgetState, const HVDateSlot& period,
+                                   const std::vector<HVDTransactionSet::Entry>& entries) {
     const bool all = spans_all(period);
+    const bool keyed = !all && entries.size() == static_cast<size_t>(among.size());
+    const HVDTimeKey::Slot periodKeys(period);
     double sum = 0.0;
     for (int i = 0; i < among.size(); ++i) {
+        // One outside the period adds nothing: its entry's key spares a look at the transaction.
+        const HVDTransactionSet::Entry* entry = keyed ? &entries[static_cast<size_t>(i)] : nullptr;
+        if (entry != nullptr && !periodKeys.contains(entry->transaction->when(), entry->when)) continue;
         const HVDTransaction* t = among.at(i);
         if (t->state() != 'D')
             sum += signed_in_selection(*t, accountId, budgetId, minAccountState, minBudgetState, period, all);
@@ -115,16 +121,25 @@ std::vector<int> HVFinanceMgr::search_transactions(const std::string& text, int 
 }
 
 HVDateSlot HVFinanceMgr::transaction_span() const {
-    HVDateSlot span;
-    span.m_start = HVDate();
-    span.m_end = HVDate();
-    for (const HVDTransaction* t : live_transactions()) {
-        const HVDateSlot& slot = t->time();
-        if (!slot.is_valid() || slot.m_start == HVDate::beginning_of_time()) continue;
-        if (!span.m_start.is_valid() || slot < HVDateSlot::from_date(span.m_start)) span.m_start = slot.m_start;
-        if (!span.m_end.is_valid() || slot > HVDateSlot::from_date(span.m_end)) span.m_end = slot.m_start;
+    SpanGrowth growth;
+    for (const HVDTransaction* t : live_transactions()) widen_span(growth, *t, HVDTimeKey(t->when()));
+    return growth.m_span;
+}
+
+// A slot that is not valid, or starts at the beginning of time, leaves the span as it is.
+void HVFinanceMgr::widen_span(SpanGrowth& growth, const HVDTransaction& t, const HVDTimeKey& when) {
+    const HVDateSlot& slot = t.time();
+    if (when.is_open() || !slot.m_end.is_valid()) return;
+    if (slot.m_start.year() == 0 && slot.m_start == HVDate::beginning_of_time()) return;
+    HVDateSlot& span = growth.m_span;
+    if (growth.m_start.is_open() || HVDTimeKey::slot_less(slot, when, span.m_start, growth.m_start)) {
+        span.m_start = slot.m_start;
+        growth.m_start = when;
     }
-    return span;
+    if (growth.m_end.is_open() || HVDTimeKey::slot_greater(slot, when, span.m_end, growth.m_end)) {
+        span.m_end = slot.m_start;
+        growth.m_end = when;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -10,8 +10,8 @@
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <algorithm>
+#include <utility>
 #include <tuple>
-#include <unordered_map>
 
 namespace {
 
@@ -217,7 +217,7 @@ int HVFinanceMgr::remove_duplicates() {
 // ---------------------------------------------------------------------------
 // Rebuild
 
-HVDateSlot HVFinanceMgr::breakdown_span(const HVDate& now) const {
+HVDateSlot HVFinanceMgr::breakdown_span(const HVDate& now, const HVDateSlot& whole) const {
     const std::string& breakdown = m_data->m_budgetBreakdown;
     const HVDate endOfToday = now.end_of_day();
     if (breakdown == "Yearly by year") return HVDateSlot::year_of(now);
@@ -228,38 +228,120 @@ HVDateSlot HVFinanceMgr::breakdown_span(const HVDate& now) const {
         return HVDateSlot::from_range(HVDate::parse_expression("12:00AM +-1 Month"), endOfToday, true);
     if (breakdown == "Weekly") return HVDateSlot::week_of(now);
     if (breakdown == "Daily") return HVDateSlot::day_of(now);
-    return transaction_span();
+    return whole;
 }
 
+namespace {
+
+// The sets of the owners with the entries each is updated with, found by id
+// in a small open-addressing table: a lookup per side of every transaction.
+class OwnerEntries {
+public:
+    explicit OwnerEntries(size_t owners) : m_slots(table_size(owners), Slot{-1, 0}), m_mask(m_slots.size() - 1) {}
+    // The entries are made in the room of the set's last ones, with room for
+    // as many as the set lists now, before its reset.
+    void add_owner(int id, HVDTransactionSet* set) {
+        if (id < 0 || find(id) != kNone) return;
+        Slot& slot = m_slots[free_slot(id)];
+        slot = Slot{id, m_sets.size()};
+        m_sets.push_back(set);
+        m_added.push_back(set->take_entry_room());
+        m_added.back().reserve(static_cast<size_t>(set->transactions().size()));
+    }
+    // One entry per distinct owner that the sides name: a transfer within
+    // one account counts there once.
+    void add(HVDTransaction* t, const HVDTimeKey& when) {
+        Named named;
+        add_side(t, when, t->from_account(), named);
+        add_side(t, when, t->to_account(), named);
+        add_side(t, when, t->from_budget(), named);
+        add_side(t, when, t->to_budget(), named);
+    }
+    // The entries of the set filed under id, handed over; none for another
+    // set of the same id.
+    std::vector<HVDTransactionSet::Entry> take(int id, const HVDTransactionSet* set) {
+        const size_t owner = id >= 0 ? find(id) : kNone;
+        if (owner == kNone || m_sets[owner] != set) return {};
+        return std::move(m_added[owner]);
+    }
+
+private:
+    struct Slot {
+        int id;
+        size_t owner;
+    };
+    // The owners a transaction was given to so far.
+    struct Named {
+        size_t owners[4];
+        size_t count = 0;
+    };
+    void add_side(HVDTransaction* t, const HVDTimeKey& when, int id, Named& named) {
+        const size_t owner = id >= 0 ? find(id) : kNone;
+        if (owner == kNone || std::find(named.owners, named.owners + named.count, owner) != named.owners + named.count)
+            return;
+        named.owners[named.count++] = owner;
+        m_added[owner].push_back(HVDTransactionSet::Entry{t, when, t->signed_amount(id), t->state_for(id)});
+    }
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    // At most a quarter full, a power of two.
+    static size_t table_size(size_t owners) {
+        size_t size = 16;
+        while (size < 4 * owners) size *= 2;
+        return size;
+    }
+    size_t free_slot(int id) const {
+        size_t at = static_cast<size_t>(id) & m_mask;
+        while (m_slots[at].id >= 0) at = (at + 1) & m_mask;
+        return at;
+    }
+    size_t find(int id) const {
+        for (size_t at = static_cast<size_t>(id) & m_mask;; at = (at + 1) & m_mask) {
+            if (m_slots[at].id == id) return m_slots[at].owner;
+            if (m_slots[at].id < 0) return kNone;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask;
+    std::vector<HVDTransactionSet*> m_sets;
+    std::vector<std::vector<HVDTransactionSet::Entry>> m_added;
+};
+
+}  // namespace
+
+// One walk over the transactions gives every set its entries and the span of
+// all of them; each set then merges and sums its own entries.
 int HVFinanceMgr::rebuild() {
     const HVDate now = HVDate::now();
     const HVDate endOfToday = now.end_of_day();
-    const HVDateSlot span = breakdown_span(now);
     const std::vector<HVDAccount*> accounts = live_accounts();
     const std::vector<HVDBudget*> budgets = live_budgets();
-    std::unordered_map<int, HVDTransactionSet*> owners;
-    for (HVDAccount* account : accounts) owners.emplace(account->id(), account);
-    for (HVDBudget* budget : budgets) owners.emplace(budget->id(), budget);
+    OwnerEntries owners(accounts.size() + budgets.size());
+    for (HVDAccount* account : accounts) owners.add_owner(account->id(), account);
+    for (HVDBudget* budget : budgets) owners.add_owner(budget->id(), budget);
     reset_sets(false);
-    const auto add_to = [&owners](int id, HVDTransaction* t) {
-        const auto found = id >= 0 ? owners.find(id) : owners.end();
-        if (found != owners.end()) found->second->add(t);
-    };
-    // Once per distinct owner: a transfer within one account counts there once.
-    for (HVDTransaction* t : live_transactions()) {
-        add_to(t->from_account(), t);
-        if (t->to_account() != t->from_account()) add_to(t->to_account(), t);
-        add_to(t->from_budget(), t);
-        if (t->to_budget() != t->from_budget()) add_to(t->to_budget(), t);
-        add(t);
+    const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
+    std::vector<Entry> all = take_entry_room();
+    all.reserve(static_cast<size_t>(container.size()));
+    SpanGrowth growth;
+    for (int i = 0; i < container.size(); ++i) {
+        HVDTransaction* t = container.at(i);
+        if (t == nullptr || t->state() == 'D') continue;
+        const HVDTimeKey when(t->when());
+        widen_span(growth, *t, when);
+        owners.add(t, when);
+        all.push_back(Entry{t, when, t->signed_amount(-1), t->state_for(-1)});
     }
+    const HVDateSlot span = breakdown_span(now, growth.m_span);
     for (HVDAccount* account : accounts)
-        if (is_error(account->update(account->id(), endOfToday, span))) return trace_error(HV_LOCATION);
+        if (is_error(account->update(account->id(), owners.take(account->id(), account), endOfToday, span)))
+            return trace_error(HV_LOCATION);
     for (HVDBudget* budget : budgets) {
-        if (is_error(budget->update(budget->id(), endOfToday, span))) return trace_error(HV_LOCATION);
+        if (is_error(budget->update(budget->id(), owners.take(budget->id(), budget), endOfToday, span)))
+            return trace_error(HV_LOCATION);
         budget->update_interval(m_vezaz);
     }
-    if (is_error(update(-1, endOfToday, span))) return trace_error(HV_LOCATION);
+    if (is_error(update(-1, std::move(all), endOfToday, span))) return trace_error(HV_LOCATION);
     m_data->m_changeMark = m_vezaz->max_change_count();
     return HVErrC_ok;
 }

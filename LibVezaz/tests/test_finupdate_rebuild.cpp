@@ -1,0 +1,126 @@
+// The rebuild's sets against sets filled one transaction at a time as a
+// register would fill them: the same transactions in the same order, the same
+// sums and stable parts, and the same budget state as the plain walk over the
+// budget's transactions, over a first pass and a second one that keeps a
+// stable part a register has sorted.
+#include "LibVezaz/tests/finmgrtestsupport.h"
+#include "LibVezaz/vezaz/finance/hvdtransactionset.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using finmgrtest::test_now;
+using finmgrtest::utc;
+
+const int kMonthlyRebuilt = 13;
+const int kLockedSide = HVDTransaction::Locked;
+
+class FinUpdateRebuild : public finmgrtest::FinMgrTest {
+protected:
+    static bool names(const HVDTransaction& t, int owner) {
+        return owner < 0 || t.from_account() == owner || t.to_account() == owner || t.from_budget() == owner ||
+               t.to_budget() == owner;
+    }
+    static std::vector<const HVDTransaction*> listed(const HVDTransactionSet& set) {
+        std::vector<const HVDTransaction*> list;
+        for (int i = 0; i < set.transactions().size(); ++i) list.push_back(set.transactions().at(i));
+        return list;
+    }
+    // plain (kept from pass to pass) refilled with every live transaction that
+    // names the owner, then compared with the rebuilt set.
+    void expect_as_plain(const HVDTransactionSet& rebuilt, HVDTransactionSet& plain, int owner,
+                         const std::string& label) {
+        plain.reset(false);
+        for (HVDTransaction* t : mgr().live_transactions())
+            if (names(*t, owner)) ASSERT_EQ(plain.add(t), 0);
+        ASSERT_EQ(plain.update(owner, test_now().end_of_day(), mgr().transaction_span()), 0);
+        EXPECT_EQ(listed(rebuilt), listed(plain)) << label;
+        EXPECT_EQ(rebuilt.balance(), plain.balance()) << label;
+        EXPECT_EQ(rebuilt.upcoming(), plain.upcoming()) << label;
+        EXPECT_EQ(rebuilt.cleared(), plain.cleared()) << label;
+        EXPECT_EQ(rebuilt.breakdown(), plain.breakdown()) << label;
+        EXPECT_EQ(rebuilt.stable_date(), plain.stable_date()) << label;
+        EXPECT_EQ(rebuilt.stable_count(), plain.stable_count()) << label;
+    }
+    // The budget judged again with its entries out of step (a selection
+    // orders its list), so that its sums walk its transactions.
+    void expect_plain_budget_state(HVDBudget* budget, const std::string& label) {
+        const int state = budget->state();
+        const double balance = budget->this_balance();
+        HVPtrArray<HVDTransaction> out(false);
+        ASSERT_EQ(budget->select(0, kLockedSide, 0, kLockedSide, HVDateSlot::s_invalid, out, 0), 0);
+        ASSERT_TRUE(budget->entries().empty()) << label;
+        ASSERT_EQ(budget->update_interval(&m_vezaz), 0);
+        EXPECT_EQ(budget->state(), state) << label;
+        EXPECT_EQ(budget->this_balance(), balance) << label;
+    }
+};
+
+TEST_F(FinUpdateRebuild, SetsMatchThoseFilledOneByOne) {
+    HVDAccount* cheque = account("Cheque");
+    HVDAccount* savings = account("Savings");
+    HVDBudget* food = budget("Food", kMonthlyRebuilt, utc(2026, 12, 1), -300);
+    // Locked at the front, a tie with the stable date in another zone, a
+    // transfer within one account, one deleted, one beyond today, and this
+    // month's spending in the budget's interval.
+    std::vector<HVDTransaction*> history;
+    for (int day : {3, 1, 2}) {
+        history.push_back(expense(utc(2026, 10, day), 40 + day, cheque->id(), food->id()));
+        history.back()->set_state(cheque->id(), kLockedSide, true);
+    }
+    expense(utc(2026, 10, 5), 25.5, cheque->id(), food->id());
+    HVDate tie = utc(2026, 10, 5);
+    tie.set_zone(72000);
+    HVDTransaction* locked = income(tie, 300, cheque->id(), food->id());
+    locked->set_state(cheque->id(), kLockedSide, true);
+    HVDTransaction* inside = transaction(utc(2026, 11, 2), 12.25, 'A');
+    inside->set_from_account(cheque->id());
+    inside->set_to_account(cheque->id());
+    HVDTransaction* transfer = transaction(utc(2026, 11, 20), 100, 'A');
+    transfer->set_from_account(cheque->id());
+    transfer->set_to_account(savings->id());
+    transfer->set_state(savings->id(), HVDTransaction::Cleared, true);
+    HVDTransaction* gone = expense(utc(2026, 12, 2), 9, cheque->id(), food->id());
+    expense(utc(2026, 12, 3), 120.1, cheque->id(), food->id());
+    expense(utc(2026, 12, 14, 23), 0.3, savings->id(), food->id());
+    income(utc(2027, 1, 4), 55, savings->id(), food->id());
+    ASSERT_EQ(m_vezaz.delete_object(gone->id(), "Delete"), 0);
+
+    HVDTransactionSet plainCheque;
+    HVDTransactionSet plainSavings;
+    HVDTransactionSet plainFood;
+    HVDTransactionSet plainAll;
+    const auto expect_all = [&](const std::string& pass) {
+        expect_as_plain(*cheque, plainCheque, cheque->id(), pass + ": cheque");
+        expect_as_plain(*savings, plainSavings, savings->id(), pass + ": savings");
+        expect_as_plain(*food, plainFood, food->id(), pass + ": food");
+        expect_as_plain(mgr(), plainAll, -1, pass + ": all");
+    };
+    ASSERT_EQ(mgr().daily_update(2), 0);
+    EXPECT_NE(food->state(), -1);
+    expect_all("first pass");
+    expect_plain_budget_state(food, "first pass");
+
+    // A register lists the cheque account with its locked history, which
+    // orders the stable part; an edit and the next pass keep it so.
+    HVPtrArray<HVDTransaction> shown(false);
+    ASSERT_EQ(cheque->select(0, kLockedSide, 0, kLockedSide, HVDateSlot::s_invalid, shown, 0), 0);
+    ASSERT_EQ(plainCheque.select(0, kLockedSide, 0, kLockedSide, HVDateSlot::s_invalid, shown, 0), 0);
+    EXPECT_EQ(cheque->stable_count(), 3);
+    const std::vector<const HVDTransaction*> sorted = listed(*cheque);
+    ASSERT_NE(std::vector<const HVDTransaction*>(sorted.begin(), sorted.begin() + 3),
+              std::vector<const HVDTransaction*>(history.begin(), history.end()));
+    history.front()->set_amount(50);
+    ASSERT_EQ(mgr().daily_update(0), 0);
+    const std::vector<const HVDTransaction*> kept = listed(*cheque);
+    EXPECT_EQ(std::vector<const HVDTransaction*>(kept.begin(), kept.begin() + 3),
+              std::vector<const HVDTransaction*>(sorted.begin(), sorted.begin() + 3));
+    expect_all("second pass");
+    expect_plain_budget_state(food, "second pass");
+}
+
+}  // namespace
