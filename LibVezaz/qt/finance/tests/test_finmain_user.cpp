@@ -170,8 +170,9 @@ TEST_F(FinMainUser, ASessionFromANewFileToQuitAndASecondStart) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->centralwidget->widget_count() == 1; }, 5000));
     EXPECT_EQ(state_on_cheque(groceries), HVDTransaction::Locked);
     EXPECT_EQ(state_on_cheque(salary), HVDTransaction::New);
-    // With the statement gone the list commands are the page's again.
-    EXPECT_TRUE(window->actionEdit->isEnabled());
+    // With the statement gone the list commands are the page's again, once the
+    // window has redrawn.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->actionEdit->isEnabled(); }, 5000));
 
     choose("menuFile", "actionQuit");
     EXPECT_FALSE(window->isVisible());
@@ -225,8 +226,7 @@ TEST_F(FinMainUser, ASessionFromANewFileToQuitAndASecondStart) {
     EXPECT_FALSE(window->actionUnClear->isEnabled());
     EXPECT_FALSE(window->actionDelete->isEnabled());
     fintrans::click_row(tree, salary);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(window->actionClear->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window->actionClear->isEnabled(); }, 5000));
 }
 
 }  // namespace
