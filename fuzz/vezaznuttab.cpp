@@ -2,17 +2,23 @@
 // file and the values file at once (so its value lines find its foods), read
 // into a table with fat, saturated-fat and protein targets; and it is split
 // into quoted fields line by line. No input may crash, hang or trip a sanitizer.
+//
+// The table (an empty vezaz with its default data) is kept between inputs
+// (fuzz/keptvezaz.h). A values line may also give amounts to the default
+// inputs (their food id is empty), so the table is checked after every input.
 #include "LibCore/error/hverror.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvnuttab.h"
 #include "fuzz/fuzzsupport.h"
+#include "fuzz/keptvezaz.h"
 
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,10 +46,27 @@ void add_target(HVCalMgr& manager, int valueId) {
     target->set_food(true);
 }
 
+std::unique_ptr<HVNuttab> loaded_table() {
+    std::unique_ptr<HVNuttab> table(new HVNuttab());
+    table->set_table_folder(folder());
+    if (is_error(status_of([&] {
+            return table->load(std::string(), false, false, std::string(), false, false, false, false);
+        })))
+        return nullptr;
+    for (int valueId : {1, 2, 8, 145}) add_target(*table->cal_mgr(), valueId);
+    return table;
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzsupport::without_leak_runs(argc, argv);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::quiet_errors();
+    static fuzzsupport::KeptVezaz<HVNuttab> made(loaded_table, true);
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::istringstream lines(text);
     std::vector<std::string> fields;
@@ -51,14 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     write_file("NUTTABFood.txt", text);
     write_file("NUTTABVals.txt", text);
-    HVNuttab table;
-    table.set_table_folder(folder());
-    if (is_error(status_of([&] {
-            return table.load(std::string(), false, false, std::string(), false, false, false, false);
-        })))
-        return 0;
-    for (int valueId : {1, 2, 8, 145}) add_target(*table.cal_mgr(), valueId);
-    status_of([&] { return table.read_foods(); });
-    status_of([&] { return table.read_values(); });
+    HVNuttab* table = made.vezaz();
+    if (table == nullptr) return 0;
+    status_of([&] { return table->read_foods(); });
+    status_of([&] { return table->read_values(); });
+    made.undo_inputs();
     return 0;
 }

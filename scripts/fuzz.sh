@@ -21,23 +21,12 @@ names=$(cd fuzz && ls *.cpp | sed 's/\.cpp$//')
 [ -n "$only" ] && names=$only
 cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz_%s ' $names)
 
-# Each input of the food-table target loads a vezaz with its default data (about
-# fifteen times the cost of any other target's input): it runs a tenth of the
-# inputs, so the test command keeps its time on two cores.
-runs_of() {
-    case $1 in
-        vezaznuttab) echo $((runs / 10 > 0 ? runs / 10 : 1)) ;;
-        *) echo "$runs" ;;
-    esac
-}
-
 for name in $names; do
     corpus="fuzz/corpus/$name"
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    n=$(runs_of "$name")
-    echo "fuzz $name: $n runs"
-    TZ=UTC0 "$build/fuzz/fuzz_$name" -runs="$n" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
+    echo "fuzz $name: $runs runs"
+    TZ=UTC0 "$build/fuzz/fuzz_$name" -runs="$runs" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
         -max_len=4096 "$work" >"$work.log" 2>&1 || { tail -50 "$work.log"; exit 1; }
     rm -rf "$work" "$work.log"
 done

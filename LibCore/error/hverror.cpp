@@ -1,6 +1,8 @@
 #include "LibCore/error/hverror.h"
 
+#include <charconv>
 #include <cstdarg>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -144,11 +146,20 @@ int report_error_now(int code, const std::string& location, const char* format, 
 
 // ---------------------------------------------------------------- tracing
 
+// Called for every change a record notes, so it builds the text directly.
 std::string& make_trace_location(std::string& out, const char* path, unsigned line) {
-    const std::string text = path == nullptr ? std::string() : std::string(path);
-    const size_t separator = text.find_last_of("/\\");
-    const std::string name = separator == std::string::npos ? text : text.substr(separator + 1);
-    return format_text(out, "%s:%d", name.c_str(), static_cast<int>(line));
+    const char* name = path == nullptr ? "" : path;
+    for (const char separator : {'/', '\\'})
+        if (const char* last = std::strrchr(name, separator)) name = last + 1;
+    char number[16];
+    const std::size_t digits =
+        static_cast<std::size_t>(std::to_chars(number, number + sizeof number, static_cast<int>(line)).ptr - number);
+    const std::size_t nameLength = std::strlen(name);
+    out.reserve(nameLength + 1 + digits);
+    out.assign(name, nameLength);
+    out += ':';
+    out.append(number, digits);
+    return out;
 }
 
 std::string trace_location(const char* path, unsigned line) {

@@ -3,7 +3,6 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvptrarrayindex.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/db/hvobjectspec.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ void HVDBEvaluation::filed(HVDBObject* record) {
 
 void HVDBEvaluation::filed_in_place(HVDBObject* record, long long order) {
     record->set_table_order(order);
-    m_pending.insert(Entry(record->table_order(), record->id()));
+    add_pending(Entry(record->table_order(), record->id()));
     m_changes.filed(*record);
 }
 
@@ -44,6 +43,10 @@ void HVDBEvaluation::clear() {
     m_readers.clear();
     m_everything = false;
     m_changes.clear();
+}
+
+void HVDBEvaluation::add_pending(const Entry& entry) {
+    if (m_pending.empty() || *m_pending.rbegin() != entry) m_pending.insert(m_pending.end(), entry);
 }
 
 bool HVDBEvaluation::entry_of(const HVDBObject* record, Entry& entry) {
@@ -58,11 +61,11 @@ void HVDBEvaluation::visit_readers_of(int id) {
 }
 
 void HVDBEvaluation::changed(const HVDBObject* record, bool variables) {
-    if (dynamic_cast<const HVObjectSpec*>(record) != nullptr) m_everything = true;
+    if (record->is_object_spec()) m_everything = true;
     if (variables) visit_readers_of(record->id());
     m_changes.stamped(*record);
     Entry entry;
-    if (entry_of(record, entry)) m_pending.insert(entry);
+    if (entry_of(record, entry)) add_pending(entry);
 }
 
 void HVDBEvaluation::evaluated(const HVDBObject* record, bool valuesChanged, bool readsAncestors,
@@ -71,7 +74,7 @@ void HVDBEvaluation::evaluated(const HVDBObject* record, bool valuesChanged, boo
     const bool filed = entry_of(record, entry);
     if (filed) list_as_reader(m_readers, entry, record->parent(), readsAncestors);
     if (valuesChanged) visit_readers_of(record->id());
-    if (filed && unsettled) m_pending.insert(entry);
+    if (filed && unsettled) add_pending(entry);
 }
 
 int HVDBEvaluation::run(HVDatabase& database, const HVPtrArrayIndex<int, HVDBObject>& table, int underId) {

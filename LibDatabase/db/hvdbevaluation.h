@@ -49,6 +49,9 @@ public:
 private:
     using Entry = std::pair<long long, int>;  // table order, id
     static bool entry_of(const HVDBObject* record, Entry& entry);
+    // Lists the entry; the newest record, the one most changes are to, goes
+    // on at the end without a search.
+    void add_pending(const Entry& entry);
     void visit_readers_of(int id);
 
     long long m_nextOrder = 0;

@@ -78,6 +78,14 @@ HVVariable* variable_in(const HVPtrArray<HVVariable>& list, const std::string& t
     return nullptr;
 }
 
+// The spec defines the tag. A list fitted to the spec holds its variables in
+// the spec's order, so the definition at the variable's own place is tried
+// before the search.
+bool has_var_spec(const HVObjectSpec& spec, const std::string& tag, int place) {
+    const HVVarSpec* definition = spec.var_spec_at(place);
+    return (definition != nullptr && definition->tag() == tag) || spec.find_var_spec(tag) != nullptr;
+}
+
 // Both lists of the same length and equal element by element.
 template <class T, class Equal>
 bool same_lists(const HVPtrArray<T>& a, const HVPtrArray<T>& b, Equal equal) {
@@ -384,6 +392,8 @@ const std::string& HVDBObject::display_name() const {
 bool HVDBObject::uses_specs() const {
     return true;
 }
+
+bool HVDBObject::is_object_spec() const { return false; }
 
 std::string HVDBObject::system_value(const std::string& name, const std::string&) const {
     return HVDBRef_Open + name + HVDBRef_Close;
@@ -1038,6 +1048,11 @@ int HVDBObject::evaluate_variables() {
 }
 
 int HVDBObject::expand_variable(HVVariable* variable) {
+    // An empty value holds no reference or expression: it settles as it is.
+    if (variable->value().empty()) {
+        variable->set_value(std::string(), true);
+        return HVErrC_okFinished;
+    }
     std::string text = variable->value();
     const bool advanceAuto = !variable->is_derived() && !variable->is_initialised();
     const int status = expand_text(text, advanceAuto, &variable->script_cache());
@@ -1149,16 +1164,13 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
         if (definition == nullptr) continue;
         HVVariable* variable = variable_in(list, definition->tag());
         if (variable == nullptr)
-            variable = add_variable(new HVVariable(
-                definition->tag(), std::string(),
-                !definition->is_derived() && impl->m_objectSerialised));
+            variable = add_variable(
+                new HVVariable(*definition, !definition->is_derived() && impl->m_objectSerialised));
         variable->share_definition(*definition);
     }
     for (int i = list.size() - 1; i >= 0; --i) {
         const HVVariable* variable = list.at(i);
-        if (variable == nullptr || !variable->value().empty() ||
-            spec->find_var_spec(variable->tag()) != nullptr)
-            continue;
+        if (variable == nullptr || !variable->value().empty() || has_var_spec(*spec, variable->tag(), i)) continue;
         list.remove_at(i);
         request_variable_update();
         stamp(HV_LOCATION);

@@ -50,6 +50,8 @@ public:
     virtual int after_add();
     virtual const std::string& display_name() const;
     virtual bool uses_specs() const;
+    // The record is an object spec (its change concerns every record of it).
+    virtual bool is_object_spec() const;
     // Fits the variable list to the spec and evaluates it.
     virtual int check_spec(HVObjectSpec* spec);
     // A value the record's class holds itself; the base has none and answers

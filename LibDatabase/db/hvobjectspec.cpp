@@ -62,6 +62,8 @@ void HVObjectSpec::register_class() { HVObject::register_class("HVObjectSpec", &
 
 bool HVObjectSpec::uses_specs() const { return false; }
 
+bool HVObjectSpec::is_object_spec() const { return true; }
+
 bool HVObjectSpec::accepts_script_events() const { return false; }
 
 HVObjectSpec& HVObjectSpec::copy_from(const HVObjectSpec& source) {

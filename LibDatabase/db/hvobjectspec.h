@@ -47,6 +47,8 @@ public:
     bool is_defunct() const;
     void set_defunct(bool defunct);
 
+    bool is_object_spec() const override;
+
     int var_spec_count() const;
     HVVarSpec* var_spec_at(int index) const;
     int child_count() const;

@@ -25,6 +25,11 @@ HVVariable::HVVariable(const std::string& tag, const std::string& value, bool in
     register_class();
 }
 
+HVVariable::HVVariable(const HVVarSpec& definition, bool initialised)
+    : HVVarSpec(definition, SharedDefinition()), m_isCached(true), m_isInitialised(initialised) {
+    register_class();
+}
+
 HVVariable::HVVariable(const HVVariable& other)
     : HVVarSpec(other),
       m_scriptCache(other.m_scriptCache),
@@ -56,7 +61,8 @@ int HVVariable::create(HVObject** out, const HVObject* source) {
 }
 
 void HVVariable::register_class() {
-    HVObject::register_class("HVVariable", &HVVariable::create);
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(classId, "HVVariable", &HVVariable::create);
 }
 
 int HVVariable::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) {

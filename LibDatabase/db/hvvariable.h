@@ -14,6 +14,9 @@ class HVVariable : public HVVarSpec {
 public:
     HVVariable();
     HVVariable(const std::string& tag, const std::string& value, bool initialised);
+    // A variable without a value that shares the definition record of a spec's
+    // definition, as a record fitted to the spec holds it.
+    HVVariable(const HVVarSpec& definition, bool initialised);
     // The copy is not cached: its record refreshes it before use.
     HVVariable(const HVVariable& other);
     ~HVVariable() override;

@@ -81,6 +81,11 @@ HVVarSpec::HVVarSpec(const HVVarSpec& other) : HVObject(other), impl(new HVVarSp
     register_class();
 }
 
+HVVarSpec::HVVarSpec(const HVVarSpec& definition, SharedDefinition) : impl(definition.impl) {
+    ++impl->m_referenceCount;
+    register_class();
+}
+
 HVVarSpec::~HVVarSpec() {
     release_definition();
 }
@@ -101,7 +106,8 @@ int HVVarSpec::create(HVObject** out, const HVObject* source) {
 }
 
 void HVVarSpec::register_class() {
-    HVObject::register_class("HVVarSpec", &HVVarSpec::create);
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(classId, "HVVarSpec", &HVVarSpec::create);
 }
 
 int HVVarSpec::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) {

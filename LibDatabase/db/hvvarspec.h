@@ -23,6 +23,13 @@ public:
               const std::string& constraintParam);
     HVVarSpec(const HVVarSpec& other);
     ~HVVarSpec() override;
+
+protected:
+    struct SharedDefinition {};
+    // Shares the definition record of the given one from the start.
+    HVVarSpec(const HVVarSpec& definition, SharedDefinition);
+
+public:
     std::ostream& dump(std::ostream& out, int indent) const override;
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                   int version) override;

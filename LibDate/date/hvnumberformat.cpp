@@ -3,11 +3,25 @@
 #include "LibCore/textstr/extract.h"
 #include "LibDate/date/hvlocale.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <system_error>
 
 namespace {
 void remove_all(std::string& text, const std::string& what) {
     if (!what.empty()) replace_all(text, what, "");
+}
+
+// What strtod reads; a text that is one whole finite decimal number (the usual
+// cell) is read by from_chars, which gives the same nearest double far faster.
+double read_plain(const std::string& plain) {
+    if (plain.empty()) return 0.0;
+    const char* const end = plain.data() + plain.size();
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(plain.data(), end, value);
+    if (read.ec == std::errc() && read.ptr == end && std::isfinite(value)) return value;
+    return std::strtod(plain.c_str(), nullptr);
 }
 }  // namespace
 
@@ -32,7 +46,14 @@ std::string HVNumberFormat::to_plain_number(const std::string& text) const {
     return plain_number(text, m_currency, m_groupSep, m_decimal);
 }
 
+// Nothing of the text would be removed or replaced to make it plain.
+bool HVNumberFormat::is_plain(const std::string& text) const {
+    const auto absent = [&text](const std::string& part) { return part.empty() || text.find(part) == std::string::npos; };
+    return text.find_first_of(" %") == std::string::npos && absent(m_currency) && absent(m_groupSep) &&
+           (m_decimal == "." || absent(m_decimal));
+}
+
 double HVNumberFormat::parse_real(const std::string& text) const {
-    const std::string plain = to_plain_number(text);
-    return plain.empty() ? 0.0 : std::strtod(plain.c_str(), nullptr);
+    // Imports read many cells that are plain already: they skip the copy.
+    return is_plain(text) ? read_plain(text) : read_plain(to_plain_number(text));
 }

@@ -20,6 +20,7 @@ public:
     double parse_real(const std::string& text) const;
 
 private:
+    bool is_plain(const std::string& text) const;
     std::string m_currency;
     std::string m_groupSep;
     std::string m_decimal;

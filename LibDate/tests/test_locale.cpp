@@ -1,10 +1,13 @@
 // Locale: system defaults, saved settings, names, ordinals and number formats.
 #include "LibDate/date/hvdatestyle.h"
 #include "LibDate/date/hvlocale.h"
+#include "LibDate/date/hvnumberformat.h"
 #include "LibDate/tests/datelocaletestsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -283,6 +286,32 @@ TEST(Locale, PlainNumbers) {
     locale.set_currency("");
     locale.set_group_separator("");
     EXPECT_EQ(locale.to_plain_number("1 000,5"), "1000.5");
+}
+
+// Whole plain numbers skip the text's cleaning and strtod; every text must still
+// read as strtod reads its plain form, to the bit.
+TEST(Locale, NumberFormatReadsAsThePlainText) {
+    DateTestLocale test;
+    HVLocale& locale = test.locale();
+    const char* const texts[] = {"12.5", "-0.0", "0.1", "1e308", "1e309", "-1e309", "1e-400", "4.9e-324",
+                                 "2.2250738585072011e-308", "123456789012345678901234567890", "+3", " 2",
+                                 "0x1A", "inf", "-nan", "nan(12)", "1.5abc", "", "abc", "1,234.5", "12%", "$3",
+                                 "1.234,5", "5.", ".5", "1e", "-"};
+    for (const char* decimal : {".", ","}) {
+        locale.set_decimal_point(decimal);
+        locale.set_group_separator(std::string(decimal) == "." ? "," : ".");
+        const HVNumberFormat format(locale);
+        for (const char* text : texts) {
+            const std::string plain = format.to_plain_number(text);
+            const double expected = plain.empty() ? 0.0 : std::strtod(plain.c_str(), nullptr);
+            const double read = format.parse_real(text);
+            EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << " with " << decimal;
+        }
+    }
+    locale.set_decimal_point(".");
+    locale.set_group_separator(",");
+    EXPECT_EQ(HVNumberFormat(locale).parse_real("12.5"), 12.5);
+    EXPECT_EQ(HVNumberFormat(locale).parse_real("1,234.5"), 1234.5);
 }
 
 TEST(Locale, Dump) {

@@ -84,6 +84,15 @@ void HVObject::register_class(const std::string& className, HVCreateFunction cre
     HVObjectIndex::instance()->register_class(className, create, &m_classId);
 }
 
+void HVObject::register_class(std::atomic<int>& classId, const char* className, HVCreateFunction create) {
+    int id = classId.load(std::memory_order_relaxed);
+    if (id < 0) {
+        id = HVObjectIndex::instance()->register_class(className, create);
+        classId.store(id, std::memory_order_relaxed);
+    }
+    m_classId = id;
+}
+
 int HVObject::find_class_entry(const std::string& className, HVObjectIndexEntry** entry) const {
     *entry = nullptr;
     if (m_classId < 0)

@@ -1,6 +1,7 @@
 #ifndef HVOBJECT_H
 #define HVOBJECT_H
 
+#include <atomic>
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -47,6 +48,9 @@ public:
 
     // Registers a name the class answers to; the last one registered is written.
     void register_class(const std::string& className, HVCreateFunction create);
+    // The same for classes made in great numbers: the name is looked up once and
+    // its id kept in the class's own place.
+    void register_class(std::atomic<int>& classId, const char* className, HVCreateFunction create);
     int class_id() const { return m_classId; }
     int find_class_entry(const std::string& className, HVObjectIndexEntry** entry) const;
     // A new object of the same class (owned by the caller), or null after a report.

@@ -111,7 +111,9 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
             if (unit < 0)
                 return report_user_error(HVErrC_InvalidValue, HV_LOCATION, "Unknown unit value %s", unitName.c_str());
         }
-        targets.push_back({target != nullptr ? target->id() : -1, unit});
+        // Adding inputs changes no target: whether it is held is asked once.
+        const bool held = target != nullptr && find_target(target->id()) != nullptr;
+        targets.push_back({held ? target->id() : -1, unit});
     }
 
     std::unordered_set<ServingKey, ServingKeyHash> known;
@@ -132,7 +134,7 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
         input->set_serving_size(key.servingSize, false);
         input->assign_serving_units(key.servingUnits);
         for (int c = 0; c < static_cast<int>(targets.size()); ++c) {
-            if (find_target(targets[c].targetId) == nullptr) continue;
+            if (targets[c].targetId < 0) continue;
             const double amount = HVUnits::to_base_unit(format.parse_real(row[kFixedColumns + c]), targets[c].unit);
             input->set_target_amount(targets[c].targetId, amount, this, false);
         }

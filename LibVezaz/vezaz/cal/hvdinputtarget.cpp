@@ -49,8 +49,10 @@ int HVDInputTarget::create(HVObject** out, const HVObject* source) {
 
 // The older name first: the name registered last is the one written.
 void HVDInputTarget::register_class() {
-    HVObject::register_class("InputTarget", &HVDInputTarget::create);
-    HVObject::register_class("HVDInputTarget", &HVDInputTarget::create);
+    static std::atomic<int> oldNameId{-1};
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(oldNameId, "InputTarget", &HVDInputTarget::create);
+    HVObject::register_class(classId, "HVDInputTarget", &HVDInputTarget::create);
 }
 
 void HVDInputTarget::reset_total() { m_total = m_amount > 0 ? m_amount : 0; }
