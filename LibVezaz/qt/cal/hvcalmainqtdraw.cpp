@@ -14,7 +14,6 @@
 #include "LibVezaz/qt/cal/hvcalmainqtimpl.h"
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
 #include "LibVezaz/vezaz/cal/hvdcalpage.h"
 #include "LibVezaz/vezaz/cal/hvdcalpageentry.h"
 #include "LibVezaz/vezaz/cal/hvdcalpagegroup.h"
@@ -81,7 +80,9 @@ int HVCalMainQt::draw_day_table() {
         for (int g = 0; g < groups->size(); ++g) {
             const HVDCalPageGroup& group = *groups->at(g);
             dayTable->set_cell(row, kQuantityColumn, cell(std::string(), group.m_id), true, true);
-            auto* add = new QPushButton(QIcon(":/LibGui/images/32/Add.png"), QString());
+            // One icon for every button: a new one would read and decode its image again.
+            static const QIcon addIcon(":/LibGui/images/32/Add.png");
+            auto* add = new QPushButton(addIcon, QString());
             add->setToolTip("Add a record to this meal.");
             add->setProperty("Meal", group.m_id);
             connect(add, &QPushButton::clicked, this, &HVCalMainQt::add_pressed);
@@ -185,9 +186,12 @@ int HVCalMainQt::draw_lists() {
 
 // The whole history by the period chosen, and its graph for the rows chosen.
 int HVCalMainQt::draw_summary() {
-    if (is_error(build_cal_summary_page(m_vezaz, impl->m_summaryModel, summaryPeriod->currentIndex(), 0)))
+    bool built = false;
+    if (is_error(impl->m_summaryCache.update(m_vezaz, impl->m_summaryModel, summaryPeriod->currentIndex(), 0, built)))
         return trace_error(HV_LOCATION);
-    if (is_error(summaryTable->load_table(impl->m_summaryModel, summaryTable->m_selectedIds, true, true)))
+    // The summary unchanged: the table is refilled only when it no longer shows it as filled.
+    const bool kept = !built && summaryTable->keep_last_fill();
+    if (!kept && is_error(summaryTable->load_table(impl->m_summaryModel, summaryTable->m_selectedIds, true, true)))
         return trace_error(HV_LOCATION);
     return draw_summary_graph();
 }

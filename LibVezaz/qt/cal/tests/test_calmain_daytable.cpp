@@ -6,7 +6,9 @@
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibGui/base/hvtable.h"
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
+#include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
 #include "LibVezaz/vezaz/cal/hvdmeal.h"
 #include "LibVezaz/vezaz/cal/hvdrecord.h"
 
@@ -372,6 +374,43 @@ TEST_F(CalMainDayTable, AnotherPeriodRedrawsTheSummary) {
     const int weeks = window->summaryTable->columnCount();
     window->summaryPeriod->setCurrentText("Days");
     EXPECT_GT(window->summaryTable->columnCount(), weeks);
+}
+
+// The summary table's cell texts, and those of the summary built afresh.
+std::vector<std::string> shown_texts(const HVTableWidgetQt& table) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < table.rowCount(); ++row)
+        for (int column = 0; column < table.columnCount(); ++column) texts.push_back(table.cell_text(row, column));
+    return texts;
+}
+
+std::vector<std::string> fresh_texts(HVVezaz* vezaz) {
+    HVTable table;
+    EXPECT_EQ(build_cal_summary_page(vezaz, table, 1, 0), 0);
+    std::vector<std::string> texts;
+    for (int row = 0; row < table.row_count(); ++row)
+        for (int column = 0; column < table.column_count(); ++column) texts.push_back(table.cell(column, row).m_text);
+    return texts;
+}
+
+TEST_F(CalMainDayTable, TheSummaryKeepsItsCellsUntilAChangeThenShowsIt) {
+    HVDRecord* record = record_at(record_row());
+    ASSERT_NE(record, nullptr);
+    window->tabWidget->setCurrentWidget(window->summaryTab);
+    redraw();
+    // The first fits of a new table move what the next one reads.
+    for (int settle = 0; settle < 2; ++settle) ASSERT_EQ(window->update_display(), 0);
+    const QTableWidgetItem* kept = window->summaryTable->item(0, 0);
+    ASSERT_EQ(window->update_display(), 0);
+    EXPECT_EQ(window->summaryTable->item(0, 0), kept) << "nothing changed: no refill";
+    const std::vector<std::string> before = shown_texts(*window->summaryTable);
+    EXPECT_EQ(before, fresh_texts(vezaz.get()));
+
+    record->set_quantity(record->quantity() + 5);
+    ASSERT_EQ(window->update_display(), 0);
+    const std::vector<std::string> after = shown_texts(*window->summaryTable);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, fresh_texts(vezaz.get()));
 }
 
 }  // namespace
