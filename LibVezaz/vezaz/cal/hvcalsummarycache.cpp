@@ -1,6 +1,7 @@
 #include "LibVezaz/vezaz/cal/hvcalsummarycache.h"
 
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvdbobject.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
