@@ -42,8 +42,8 @@ public:
     int fit_columns();
     // A refill with the content of the last one, made without refilling: when
     // the table still shows its last fill as that fill left it (no item has
-    // changed, nothing was resized or scrolled, and the fit then changed
-    // nothing), the selection is taken and widened as a refill would and true
+    // changed, nothing was resized or scrolled, no cell is being edited, and
+    // the fit then changed nothing), the selection is taken and widened as a refill would and true
     // is returned; otherwise nothing is done. Cell widgets set outside a fill
     // are not watched.
     bool keep_last_fill();

@@ -90,7 +90,8 @@ int HVTableWidgetQt::end_fill() {
 }
 
 bool HVTableWidgetQt::keep_last_fill() {
-    if (!m_fillHeld || !(fit_state() == m_filledState)) return false;
+    // A refill would close the editor of a cell.
+    if (!m_fillHeld || state() == QAbstractItemView::EditingState || !(fit_state() == m_filledState)) return false;
     blockSignals(true);
     note_kept_cells();
     // As the refill's clear: no cell selected or current until the kept ones are.

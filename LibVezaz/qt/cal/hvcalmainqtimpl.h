@@ -49,6 +49,8 @@ public:
     HVTable m_summaryModel;
     // m_summaryModel's build, kept while the data it was built from is unchanged.
     HVCalSummaryCache m_summaryCache;
+    // What the day table was last filled with (day_table_content).
+    std::vector<std::string> m_dayTableContent;
     std::vector<QAction*> m_measureActions;
     int m_changeMarker = -1;
     HVDate m_changeTime;

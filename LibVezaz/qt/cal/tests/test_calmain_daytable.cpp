@@ -413,4 +413,30 @@ TEST_F(CalMainDayTable, TheSummaryKeepsItsCellsUntilAChangeThenShowsIt) {
     EXPECT_EQ(after, fresh_texts(vezaz.get()));
 }
 
+TEST_F(CalMainDayTable, ARedrawWithoutAChangeKeepsTheTableAndAChangeRefillsIt) {
+    const int row = record_row();
+    const int meal = meal_row();
+    ASSERT_GE(row, 0);
+    ASSERT_GE(meal, 0);
+    // The first fits of a new table move what the next one reads.
+    for (int settle = 0; settle < 2; ++settle) ASSERT_EQ(window->update_display(), 0);
+    const QTableWidgetItem* name = table()->item(row, 1);
+    const QWidget* add = table()->cellWidget(meal, 0);
+    ASSERT_NE(add, nullptr);
+    ASSERT_EQ(window->update_display(), 0);
+    EXPECT_EQ(table()->item(row, 1), name) << "nothing changed: no refill";
+    EXPECT_EQ(table()->cellWidget(meal, 0), add);
+
+    HVDRecord* record = record_at(row);
+    const QString before = table()->item(row, 0)->text();
+    record->set_quantity(record->quantity() + 2);
+    redraw();
+    EXPECT_NE(table()->cellWidget(meal, 0), add) << "the page changed: refilled";
+    int shown = -1;
+    for (int r = 0; r < table()->rowCount(); ++r)
+        if (table()->cell_id(r, 1).m_id == record->id()) shown = r;
+    ASSERT_GE(shown, 0);
+    EXPECT_NE(table()->item(shown, 0)->text(), before);
+}
+
 }  // namespace
