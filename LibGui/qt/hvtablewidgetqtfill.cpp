@@ -97,7 +97,9 @@ bool HVTableWidgetQt::keep_last_fill() {
     // As the refill's clear: no cell selected or current until the kept ones are.
     selectionModel()->clear();
     m_filling = true;
-    for (int row = 0; row < rowCount(); ++row)
+    // Without ids kept or a current cell's column no cell is selected or made current.
+    const bool restoring = m_selectedIds.size() > 0 || m_currentCell.m_seq >= 0;
+    for (int row = 0; restoring && row < rowCount(); ++row)
         for (int column = 0; column < columnCount(); ++column) {
             QTableWidgetItem* cell = item(row, column);
             if (cell && (cell->flags() & Qt::ItemIsSelectable)) restore_cell(cell, item_id(cell), column);
