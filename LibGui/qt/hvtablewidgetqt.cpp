@@ -35,13 +35,25 @@ HVTableWidgetQt::HVTableWidgetQt(QWidget* parent)
       m_keptHorizontal(0),
       m_keptVertical(0),
       m_keptSortOrder(0),
-      m_keptSortColumn(-1) {
+      m_keptSortColumn(-1),
+      m_fillHeld(false) {
     m_scrollTimer.setSingleShot(true);
+    const QAbstractItemModel* cells = model();
+    const auto changed = [this] { m_fillHeld = false; };
+    connect(cells, &QAbstractItemModel::dataChanged, this, changed);
+    connect(cells, &QAbstractItemModel::headerDataChanged, this, changed);
+    connect(cells, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(cells, &QAbstractItemModel::modelReset, this, changed);
+    connect(cells, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(cells, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(cells, &QAbstractItemModel::columnsInserted, this, changed);
+    connect(cells, &QAbstractItemModel::columnsRemoved, this, changed);
     m_colSpec.set_sizing(false, false, false, minimumWidth(), maximumWidth(), false, false, minimumHeight(),
                          maximumHeight());
 }
 
-HVTableWidgetQt::~HVTableWidgetQt() {}
+// The model goes with the base class and tells of its reset on the way.
+HVTableWidgetQt::~HVTableWidgetQt() { disconnect(model(), nullptr, this, nullptr); }
 
 std::ostream& HVTableWidgetQt::dump(std::ostream& out, int indent) const {
     HVDump d("HVTableWidgetQt", &out, indent);
@@ -67,13 +79,15 @@ QTableWidgetItem* HVTableWidgetQt::set_cell(int row, int column, const HVTableEn
         return item;
     }
     setItem(row, column, item);
-    if (selectable) {
-        if (kept_selected(entry.m_id, column)) select_cell(item);
-        // The current cell must not take the selection of the others with it.
-        if (entry.m_id.m_id == m_currentCell.m_id && column == m_currentCell.m_seq)
-            setCurrentItem(item, QItemSelectionModel::NoUpdate);
-    }
+    if (selectable) restore_cell(item, entry.m_id, column);
     return item;
+}
+
+void HVTableWidgetQt::restore_cell(QTableWidgetItem* item, const HVId& id, int column) {
+    if (kept_selected(id, column)) select_cell(item);
+    // The current cell must not take the selection of the others with it.
+    if (id.m_id == m_currentCell.m_id && column == m_currentCell.m_seq)
+        setCurrentItem(item, QItemSelectionModel::NoUpdate);
 }
 
 // A fill looks the ids up in the index made when it began; a single cell

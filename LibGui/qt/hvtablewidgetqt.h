@@ -8,6 +8,7 @@
 #include "LibGui/qt/hvtreeidindex.h"
 #include "LibObject/object/hvidlist.h"
 
+#include <QFont>
 #include <QItemSelection>
 #include <QTableWidget>
 #include <QTimer>
@@ -39,6 +40,13 @@ public:
     int begin_fill();
     int end_fill();
     int fit_columns();
+    // A refill with the content of the last one, made without refilling: when
+    // the table still shows its last fill as that fill left it (no item has
+    // changed, nothing was resized or scrolled, no cell is being edited, and
+    // the fit then changed nothing), the selection is taken and widened as a refill would and true
+    // is returned; otherwise nothing is done. Cell widgets set outside a fill
+    // are not watched.
+    bool keep_last_fill();
     int content_height() const;
     // Row -1 is a column header, column -1 a row header.
     QTableWidgetItem* set_cell(int row, int column, const HVTableEntry& entry, bool readOnly, bool selectable);
@@ -83,6 +91,22 @@ private:
     // During a fill the cells to select are gathered and selected at once.
     void select_cell(QTableWidgetItem* item);
     std::string csv_text() const;
+    // What fit_columns reads and sets, and what a refill keeps.
+    struct FitState {
+        QSize size, minimum, maximum, frame, viewport;
+        QFont font;
+        bool visible;
+        std::vector<int> widths, heights;
+        int headerWidth, headerMaximum, horizontal, vertical, sortColumn, sortOrder;
+        bool operator==(const FitState& other) const;
+    };
+    FitState fit_state() const;
+    // The current cell and the ids of the selected cells, as a refill keeps them.
+    void note_kept_cells();
+    // A selectable cell of a fill selected or made current as the cells kept say.
+    void restore_cell(QTableWidgetItem* item, const HVId& id, int column);
+    // Selects together the cells that the fill gathered.
+    void select_kept_cells();
 
     // m_selectedIds as looked up by every cell of a refill.
     HVTreeIdIndex m_selectedIndex;
@@ -94,6 +118,9 @@ private:
     int m_keptVertical;
     int m_keptSortOrder;
     int m_keptSortColumn;
+    FitState m_filledState;
+    // Cleared by every change of the model; set by a fill whose fit changed nothing.
+    bool m_fillHeld;
 };
 
 #endif

@@ -47,10 +47,7 @@ int HVTableWidgetQt::begin_fill() {
     }
     m_keptHorizontal = horizontalScrollBar()->sliderPosition();
     m_keptVertical = verticalScrollBar()->sliderPosition();
-    if (QTableWidgetItem* current = currentItem()) m_currentCell = HVId(item_id(current).m_id, current->column());
-    m_selectedIds.clear();
-    for (QTableWidgetItem* cell : selectedItems()) m_selectedIds.append(item_id(cell));
-    m_selectedIndex.assign(m_selectedIds);
+    note_kept_cells();
     updateGeometry();
     clear();
     m_fillSelection.clear();
@@ -58,10 +55,22 @@ int HVTableWidgetQt::begin_fill() {
     return HVErrC_ok;
 }
 
-int HVTableWidgetQt::end_fill() {
-    m_filling = false;
+void HVTableWidgetQt::select_kept_cells() {
     if (!m_fillSelection.isEmpty()) selectionModel()->select(m_fillSelection, QItemSelectionModel::Select);
     m_fillSelection.clear();
+}
+
+void HVTableWidgetQt::note_kept_cells() {
+    if (QTableWidgetItem* current = currentItem()) m_currentCell = HVId(item_id(current).m_id, current->column());
+    m_selectedIds.clear();
+    for (QTableWidgetItem* cell : selectedItems()) m_selectedIds.append(item_id(cell));
+    m_selectedIndex.assign(m_selectedIds);
+}
+
+int HVTableWidgetQt::end_fill() {
+    m_filling = false;
+    select_kept_cells();
+    const FitState unfitted = fit_state();
     if (is_error(fit_columns())) {
         blockSignals(false);
         return trace_error(HV_LOCATION);
@@ -75,7 +84,49 @@ int HVTableWidgetQt::end_fill() {
         setSortingEnabled(true);
     }
     blockSignals(false);
+    m_filledState = fit_state();
+    m_fillHeld = m_filledState == unfitted;
     return HVErrC_ok;
+}
+
+bool HVTableWidgetQt::keep_last_fill() {
+    // A refill would close the editor of a cell.
+    if (!m_fillHeld || state() == QAbstractItemView::EditingState || !(fit_state() == m_filledState)) return false;
+    blockSignals(true);
+    note_kept_cells();
+    // As the refill's clear: no cell selected or current until the kept ones are.
+    selectionModel()->clear();
+    m_filling = true;
+    // Without ids kept or a current cell's column no cell is selected or made current.
+    const bool restoring = m_selectedIds.size() > 0 || m_currentCell.m_seq >= 0;
+    for (int row = 0; restoring && row < rowCount(); ++row)
+        for (int column = 0; column < columnCount(); ++column) {
+            QTableWidgetItem* cell = item(row, column);
+            if (cell && (cell->flags() & Qt::ItemIsSelectable)) restore_cell(cell, item_id(cell), column);
+        }
+    m_filling = false;
+    select_kept_cells();
+    blockSignals(false);
+    return true;
+}
+
+bool HVTableWidgetQt::FitState::operator==(const FitState& other) const {
+    return size == other.size && minimum == other.minimum && maximum == other.maximum && frame == other.frame &&
+           viewport == other.viewport && font == other.font && visible == other.visible && widths == other.widths &&
+           heights == other.heights && headerWidth == other.headerWidth && headerMaximum == other.headerMaximum &&
+           horizontal == other.horizontal && vertical == other.vertical && sortColumn == other.sortColumn &&
+           sortOrder == other.sortOrder;
+}
+
+HVTableWidgetQt::FitState HVTableWidgetQt::fit_state() const {
+    FitState state{size(), minimumSize(), maximumSize(), window()->size(), viewport()->size(), font(), isVisible(), {}, {},
+                   verticalHeader()->width(), verticalHeader()->maximumWidth(),
+                   horizontalScrollBar()->sliderPosition(), verticalScrollBar()->sliderPosition(),
+                   isSortingEnabled() ? horizontalHeader()->sortIndicatorSection() : -1,
+                   static_cast<int>(horizontalHeader()->sortIndicatorOrder())};
+    for (int column = 0; column < columnCount(); ++column) state.widths.push_back(columnWidth(column));
+    for (int row = 0; row < rowCount(); ++row) state.heights.push_back(rowHeight(row));
+    return state;
 }
 
 int HVTableWidgetQt::content_height() const {

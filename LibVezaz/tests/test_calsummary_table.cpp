@@ -6,10 +6,12 @@
 #include "LibGui/base/hvdatahandlerrange.h"
 #include "LibGui/base/hvtable.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcalsummarycache.h"
 #include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -268,6 +270,56 @@ TEST(CalSummaryTotals, SignedNetAmountsGoIntoTheirPeriodAndTombstonesNot) {
     EXPECT_EQ(totals.cell(0, 0), 0) << "September lies outside the table";
     EXPECT_EQ(totals.cell(1, 0), 800);
     EXPECT_EQ(totals.cell(2, 0), 0);
+}
+
+// Every heading and cell text, to compare a kept build with a fresh one.
+std::vector<std::string> texts(HVTable& table) {
+    std::vector<std::string> out = headers(table);
+    for (int row = 0; row < table.row_count(); ++row) {
+        out.push_back(table.row_header(row).m_text);
+        for (int column = 0; column < table.column_count(); ++column) out.push_back(table.cell(column, row).m_text);
+    }
+    return out;
+}
+
+// The kept page is built again after each change it reads, and then equals a
+// fresh build; without a change it is kept.
+TEST(CalSummaryCache, KeepsThePageUntilWhatItReadsChanges) {
+    History history;
+    HVDRecord* cake = history.world.record(utc(2026, 12, 14, 12), history.lunch, history.cake, 1);
+    history.world.record(utc(2026, 11, 20, 12), history.lunch, history.cake, 3);
+    HVDRecord* gone = history.world.record(utc(2026, 12, 1, 12), history.lunch, history.cake, 2);
+    ASSERT_EQ(history.world.manager().recalculate(0), 0);
+    HVCalSummaryCache cache;
+    HVTable kept;
+    int kind = 1;
+    const struct Step {
+        const char* change;
+        std::function<void()> make;
+        bool built;
+    } steps[] = {
+        {"first build", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"a quantity edited without a pass", [&] { cake->set_quantity(4); }, true},
+        {"nothing changed again", [] {}, false},
+        {"an update pass", [&] { EXPECT_EQ(history.world.manager().recalculate(0), 0); }, true},
+        {"a record added", [&] { history.eat(utc(2026, 12, 15, 12), 1); }, true},
+        {"a record deleted", [&] { EXPECT_EQ(history.world.vezaz().delete_object(gone->id(), "Delete"), 0); }, true},
+        {"a target renamed", [&] { history.sugar->set_name("Sugars"); }, true},
+        {"another kind of period", [&] { kind = 0; }, true},
+        {"the clock in the next day", [&] { history.clock.set(utc(2026, 12, 17, 10)); }, true},
+        {"the clock later that day", [&] { history.clock.set(utc(2026, 12, 17, 18)); }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        bool built = !step.built;
+        ASSERT_EQ(cache.update(&history.world.vezaz(), kept, kind, 0, built), 0);
+        EXPECT_EQ(built, step.built);
+        HVTable fresh;
+        ASSERT_EQ(build_cal_summary_page(&history.world.vezaz(), fresh, kind, 0), 0);
+        EXPECT_EQ(texts(kept), texts(fresh));
+    }
 }
 
 }  // namespace

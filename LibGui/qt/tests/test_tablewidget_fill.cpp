@@ -7,6 +7,7 @@
 #include <QTableWidgetItem>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 using hvguitest::make_table;
@@ -208,6 +209,53 @@ TEST_F(TableFill, TheKeptCurrentCellBecomesCurrentWithoutTakingTheSelection) {
     EXPECT_EQ(table->currentColumn(), 1);
     const std::vector<std::pair<int, int>> expected = {{0, 0}, {0, 1}};
     EXPECT_EQ(selected_cells(), expected);
+}
+
+// Fills of the same content until the fit changes nothing, then one change.
+TEST_F(TableFill, AnUntouchedTableKeepsItsFillAndAnyChangeAsksForARefill) {
+    const struct Change {
+        const char* what;
+        std::function<void(TableFill&)> make;
+    } changes[] = {
+        {"a cell's text", [](TableFill& t) { t.table->set_cell_text(2, 1, "new"); }},
+        {"a column's width", [](TableFill& t) { t.table->setColumnWidth(0, t.table->columnWidth(0) + 9); }},
+        {"the window's size", [](TableFill& t) { t.window.resize(500, 300); }},
+        {"the scroll position", [](TableFill& t) { t.table->verticalScrollBar()->setValue(5); }},
+        {"a row added", [](TableFill& t) { t.table->setRowCount(61); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        window.resize(600, 400);
+        int fills = 0;
+        do {
+            table->load_table(numbered(60), HVIdList(), true, true);
+            ++fills;
+        } while (!table->keep_last_fill() && fills < 5);
+        // A first fit may move what the next one reads (the bars, the limits).
+        EXPECT_LE(fills, 3);
+        EXPECT_EQ(table->cell_text(59, 1), "001");
+        change.make(*this);
+        EXPECT_FALSE(table->keep_last_fill());
+    }
+}
+
+TEST_F(TableFill, AKeptFillSelectsAndMakesCurrentAsARefillWould) {
+    table->load_table(numbered(4), HVIdList(), true, true);
+    table->load_table(numbered(4), HVIdList(), true, true);
+    table->setCurrentCell(2, 1);
+    table->clearSelection();
+    table->item(1, 0)->setSelected(true);
+    int changes = 0;
+    QObject::connect(table, &QTableWidget::itemSelectionChanged, [&] { ++changes; });
+    ASSERT_TRUE(table->keep_last_fill());
+    const std::vector<std::pair<int, int>> expected = {{1, 0}, {1, 1}};
+    EXPECT_EQ(selected_cells(), expected);
+    ASSERT_EQ(table->m_selectedIds.size(), 1);
+    EXPECT_EQ(table->m_selectedIds.at(0), HVId(11));
+    EXPECT_EQ(table->currentRow(), 2);
+    EXPECT_EQ(table->currentColumn(), 1);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(table->signalsBlocked());
 }
 
 }  // namespace

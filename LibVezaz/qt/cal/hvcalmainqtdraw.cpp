@@ -14,7 +14,6 @@
 #include "LibVezaz/qt/cal/hvcalmainqtimpl.h"
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
-#include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
 #include "LibVezaz/vezaz/cal/hvdcalpage.h"
 #include "LibVezaz/vezaz/cal/hvdcalpageentry.h"
 #include "LibVezaz/vezaz/cal/hvdcalpagegroup.h"
@@ -29,6 +28,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,44 @@ int page_rows(const HVDCalPage& page) {
     return rows;
 }
 
+// Everything of the page that the day table shows, in the order it shows it.
+std::vector<std::string> day_table_content(const HVDCalPage& page) {
+    std::vector<std::string> content = page.m_heading;
+    for (const HVPtrArray<HVDCalPageGroup>* groups : {&page.m_food, &page.m_exercise})
+        for (int g = 0; g < groups->size(); ++g) {
+            const HVDCalPageGroup& group = *groups->at(g);
+            content.insert(content.end(), {"group", std::to_string(group.m_id), group.m_name.m_text});
+            content.insert(content.end(), group.m_totalText.begin(), group.m_totalText.end());
+            for (int e = 0; e < group.m_entry.size(); ++e) {
+                const HVDCalPageEntry& entry = *group.m_entry.at(e);
+                content.insert(content.end(), {entry.m_planned ? "plan" : "entry", std::to_string(entry.m_id),
+                                               entry.m_quantity, entry.m_name});
+                content.insert(content.end(), entry.m_value.begin(), entry.m_value.end());
+            }
+        }
+    return content;
+}
+
+// The kept ids that the page still shows, in the page's order.
+HVIdList shown_records(const HVDCalPage& page, const HVIdList& kept) {
+    HVIdList shown;
+    for (const HVPtrArray<HVDCalPageGroup>* groups : {&page.m_food, &page.m_exercise})
+        for (int g = 0; g < groups->size(); ++g)
+            for (int e = 0; e < groups->at(g)->m_entry.size(); ++e) {
+                const int id = groups->at(g)->m_entry.at(e)->m_id;
+                if (kept.contains_id(id, -1, -1)) shown.add_unique_id(id, -1, -1);
+            }
+    return shown;
+}
+
+// No plan button of the table was unchecked since the fill made it.
+bool plans_as_filled(const QTableWidget& table) {
+    for (int row = 0; row < table.rowCount(); ++row)
+        if (auto* plan = qobject_cast<QPushButton*>(table.cellWidget(row, table.columnCount() - 1)))
+            if (plan->isCheckable() && !plan->isChecked()) return false;
+    return true;
+}
+
 }  // namespace
 
 int HVCalMainQt::draw_day_tab() {
@@ -63,6 +103,13 @@ int HVCalMainQt::draw_day_tab() {
 int HVCalMainQt::draw_day_table() {
     const HVDCalPage& page = m_vezaz->cal_mgr()->day_page();
     const HVIdList kept = dayTable->m_selectedIds;
+    std::vector<std::string> content = day_table_content(page);
+    // The same page over a table that still shows it as filled: a refill would give the same table.
+    if (content == impl->m_dayTableContent && plans_as_filled(*dayTable) && dayTable->keep_last_fill()) {
+        dayTable->m_selectedIds = shown_records(page, kept);
+        return HVErrC_ok;
+    }
+    impl->m_dayTableContent.clear();
     if (is_error(dayTable->begin_fill())) return trace_error(HV_LOCATION);
     // The buttons of the last fill go with their rows.
     dayTable->setRowCount(0);
@@ -75,13 +122,14 @@ int HVCalMainQt::draw_day_table() {
     for (int t = 0; t < targets; ++t)
         dayTable->set_cell(-1, kFirstTargetColumn + t, cell(page.m_heading[static_cast<size_t>(t)], -1), true, false);
     dayTable->set_cell(-1, planColumn, cell("Plan", -1), true, false);
-    HVIdList shown;
     int row = 0;
     for (const HVPtrArray<HVDCalPageGroup>* groups : {&page.m_food, &page.m_exercise}) {
         for (int g = 0; g < groups->size(); ++g) {
             const HVDCalPageGroup& group = *groups->at(g);
             dayTable->set_cell(row, kQuantityColumn, cell(std::string(), group.m_id), true, true);
-            auto* add = new QPushButton(QIcon(":/LibGui/images/32/Add.png"), QString());
+            // One icon for every button: a new one would read and decode its image again.
+            static const QIcon addIcon(":/LibGui/images/32/Add.png");
+            auto* add = new QPushButton(addIcon, QString());
             add->setToolTip("Add a record to this meal.");
             add->setProperty("Meal", group.m_id);
             connect(add, &QPushButton::clicked, this, &HVCalMainQt::add_pressed);
@@ -93,7 +141,6 @@ int HVCalMainQt::draw_day_table() {
             ++row;
             for (int e = 0; e < group.m_entry.size(); ++e, ++row) {
                 const HVDCalPageEntry& entry = *group.m_entry.at(e);
-                if (kept.contains_id(entry.m_id, -1, -1)) shown.add_unique_id(entry.m_id, -1, -1);
                 dayTable->set_cell(row, kQuantityColumn, cell(entry.m_quantity, entry.m_id), false, true);
                 dayTable->set_cell(row, kNameColumn, cell(entry.m_name, entry.m_id), true, true);
                 for (int t = 0; t < targets && static_cast<size_t>(t) < entry.m_value.size(); ++t)
@@ -111,8 +158,9 @@ int HVCalMainQt::draw_day_table() {
             }
         }
     }
-    dayTable->m_selectedIds = shown;
+    dayTable->m_selectedIds = shown_records(page, kept);
     if (is_error(dayTable->end_fill())) return trace_error(HV_LOCATION);
+    impl->m_dayTableContent = std::move(content);
     return HVErrC_ok;
 }
 
@@ -185,9 +233,12 @@ int HVCalMainQt::draw_lists() {
 
 // The whole history by the period chosen, and its graph for the rows chosen.
 int HVCalMainQt::draw_summary() {
-    if (is_error(build_cal_summary_page(m_vezaz, impl->m_summaryModel, summaryPeriod->currentIndex(), 0)))
+    bool built = false;
+    if (is_error(impl->m_summaryCache.update(m_vezaz, impl->m_summaryModel, summaryPeriod->currentIndex(), 0, built)))
         return trace_error(HV_LOCATION);
-    if (is_error(summaryTable->load_table(impl->m_summaryModel, summaryTable->m_selectedIds, true, true)))
+    // The summary unchanged: the table is refilled only when it no longer shows it as filled.
+    const bool kept = !built && summaryTable->keep_last_fill();
+    if (!kept && is_error(summaryTable->load_table(impl->m_summaryModel, summaryTable->m_selectedIds, true, true)))
         return trace_error(HV_LOCATION);
     return draw_summary_graph();
 }

@@ -7,6 +7,7 @@
 #include "LibGui/base/hvtable.h"
 #include "LibObject/object/hvidlist.h"
 #include "LibVezaz/qt/cal/hvdrecordmgr.h"
+#include "LibVezaz/vezaz/cal/hvcalsummarycache.h"
 
 #include <QTimer>
 
@@ -46,6 +47,10 @@ public:
     HVGraphQt* m_summaryGraph = nullptr;
     HVIdList m_summaryRows;
     HVTable m_summaryModel;
+    // m_summaryModel's build, kept while the data it was built from is unchanged.
+    HVCalSummaryCache m_summaryCache;
+    // What the day table was last filled with (day_table_content).
+    std::vector<std::string> m_dayTableContent;
     std::vector<QAction*> m_measureActions;
     int m_changeMarker = -1;
     HVDate m_changeTime;

@@ -281,7 +281,13 @@ public:
     std::pair<double, double> recommended_energy_range(double ratePerDay) const;
     HVDCalPage& day_page() const;
     // The records changed outside an update pass: the next total re-reads them.
-    void records_changed() { m_recordIndex.invalidate(); }
+    void records_changed() {
+        m_recordIndex.invalidate();
+        ++m_generation;
+    }
+    // Advanced by every update pass, load hook and records_changed: what these
+    // derive (totals, ranges, the record index) may differ after each.
+    int generation() const { return m_generation; }
 
     // Summary series (hvcalmgrperiods.cpp), into tables whose columns are
     // periods in wall-clock form and whose row keys are target ids. Totals: each
@@ -328,6 +334,7 @@ private:
     void each_record_in(const HVDateSlot& wallRange, Visit visit) const;
 
     mutable HVCalRecordIndex m_recordIndex;
+    int m_generation = 0;
     // Set while an index_measurements use lives.
     mutable const HVCalMeasuredIndex* m_measuredIndex = nullptr;
 

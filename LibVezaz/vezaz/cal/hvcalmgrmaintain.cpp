@@ -47,6 +47,7 @@ void add_after_ingredients(HVCalMgr& manager, HVDInput* input, int depth, std::s
 HVDCalPage& HVCalMgr::day_page() const { return m_calData->m_day; }
 
 int HVCalMgr::after_resolve() {
+    ++m_generation;
     clear_day_page();
     return HVErrC_ok;
 }
@@ -59,6 +60,7 @@ void HVCalMgr::clear_day_page() {
 }
 
 int HVCalMgr::after_load() {
+    ++m_generation;
     clear_day_page();
     if (is_error(update_input_targets())) return trace_error(HV_LOCATION);
     const HVDate now = HVDate::now();
@@ -82,6 +84,7 @@ int HVCalMgr::after_load() {
 }
 
 int HVCalMgr::recalculate(int) {
+    ++m_generation;
     const HVDate now = HVDate::now();
     m_recordIndex.build(m_calData->m_records);
     if (is_error(refresh_input_totals()) || is_error(update_recency(now)) ||
@@ -181,6 +184,7 @@ void HVCalMgr::set_calculated_range(HVDCalTarget* target, const Profile& p, doub
 }
 
 int HVCalMgr::recalculate_targets(const HVDate& date) {
+    ++m_generation;
     const Profile profile = profile_at(date);
     const double changeEnergy = weight_energy(planned_weight_rate());
     HVDCalTarget* weight = target_for_value(HVCalValue_Weight);
@@ -264,6 +268,7 @@ double HVCalMgr::expected_amount(const HVDCalTarget* target, const HVDate& date)
 }
 
 int HVCalMgr::update_input_targets() {
+    ++m_generation;
     const HVDBContainer<HVDInput>& inputs = m_calData->m_inputs;
     for (int i = 0; i < inputs.size(); ++i) {
         HVDInput* input = inputs.at(i);

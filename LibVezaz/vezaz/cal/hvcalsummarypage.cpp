@@ -49,14 +49,11 @@ std::string cell_text(double total, double count, const HVDCalTarget& target) {
 
 // The rows asked for (all when null) get their cells; every row its header and
 // range. The totals are taken for those rows' targets only.
-int build_summary(HVVezaz* vezaz, HVTable& table, int periodKind, int days, const std::vector<int>* rows) {
+int build_summary(HVVezaz* vezaz, HVTable& table, int periodKind, const std::vector<HVDateSlot>& periods,
+                  const std::vector<int>* rows) {
     HVCalMgr& manager = *vezaz->cal_mgr();
     table.clear();
-    const HVDate now = HVDate::now();
     const std::string pattern = periodKind == kMonths ? "%b-%y" : "%d-%b-%y";
-    std::vector<HVDateSlot> periods =
-        HVDateSlot::split_into_periods(history_start(manager, now, days), now, periodKind);
-    for (HVDateSlot& period : periods) period.to_wall_clock_as_utc();
 
     const HVPtrArray<HVDCalTarget> targets = manager.targets_in_order();
     std::vector<int> filled;
@@ -94,9 +91,25 @@ int build_summary(HVVezaz* vezaz, HVTable& table, int periodKind, int days, cons
 
 }  // namespace
 
+std::vector<HVDateSlot> cal_summary_periods(HVVezaz* vezaz, int periodKind, int days) {
+    const HVDate now = HVDate::now();
+    std::vector<HVDateSlot> periods =
+        HVDateSlot::split_into_periods(history_start(*vezaz->cal_mgr(), now, days), now, periodKind);
+    for (HVDateSlot& period : periods) period.to_wall_clock_as_utc();
+    return periods;
+}
+
 int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, int days) {
     try {
-        return build_summary(vezaz, table, periodKind, days, nullptr);
+        return build_summary(vezaz, table, periodKind, cal_summary_periods(vezaz, periodKind, days), nullptr);
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, const std::vector<HVDateSlot>& periods) {
+    try {
+        return build_summary(vezaz, table, periodKind, periods, nullptr);
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
     }
@@ -104,7 +117,7 @@ int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, int d
 
 int build_cal_summary_rows(HVVezaz* vezaz, HVTable& table, int periodKind, int days, const std::vector<int>& rows) {
     try {
-        return build_summary(vezaz, table, periodKind, days, &rows);
+        return build_summary(vezaz, table, periodKind, cal_summary_periods(vezaz, periodKind, days), &rows);
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
     }

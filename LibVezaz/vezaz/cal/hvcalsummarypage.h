@@ -3,6 +3,7 @@
 
 #include <vector>
 
+class HVDateSlot;
 class HVTable;
 class HVVezaz;
 
@@ -16,5 +17,9 @@ int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, int d
 // order); the other rows keep their headers and ranges and stay blank. A graph
 // of a few targets reads no more.
 int build_cal_summary_rows(HVVezaz* vezaz, HVTable& table, int periodKind, int days, const std::vector<int>& rows);
+// The columns' periods of that page, in wall-clock form.
+std::vector<HVDateSlot> cal_summary_periods(HVVezaz* vezaz, int periodKind, int days);
+// The page over periods that cal_summary_periods gave for the same kind.
+int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, const std::vector<HVDateSlot>& periods);
 
 #endif

@@ -6,7 +6,9 @@
 #include "LibVezaz/qt/cal/tests/calmaintestsupport.h"
 
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibGui/base/hvtable.h"
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
+#include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
 #include "LibVezaz/vezaz/cal/hvdmeal.h"
 #include "LibVezaz/vezaz/cal/hvdrecord.h"
 
@@ -372,6 +374,69 @@ TEST_F(CalMainDayTable, AnotherPeriodRedrawsTheSummary) {
     const int weeks = window->summaryTable->columnCount();
     window->summaryPeriod->setCurrentText("Days");
     EXPECT_GT(window->summaryTable->columnCount(), weeks);
+}
+
+// The summary table's cell texts, and those of the summary built afresh.
+std::vector<std::string> shown_texts(const HVTableWidgetQt& table) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < table.rowCount(); ++row)
+        for (int column = 0; column < table.columnCount(); ++column) texts.push_back(table.cell_text(row, column));
+    return texts;
+}
+
+std::vector<std::string> fresh_texts(HVVezaz* vezaz) {
+    HVTable table;
+    EXPECT_EQ(build_cal_summary_page(vezaz, table, 1, 0), 0);
+    std::vector<std::string> texts;
+    for (int row = 0; row < table.row_count(); ++row)
+        for (int column = 0; column < table.column_count(); ++column) texts.push_back(table.cell(column, row).m_text);
+    return texts;
+}
+
+TEST_F(CalMainDayTable, TheSummaryKeepsItsCellsUntilAChangeThenShowsIt) {
+    HVDRecord* record = record_at(record_row());
+    ASSERT_NE(record, nullptr);
+    window->tabWidget->setCurrentWidget(window->summaryTab);
+    redraw();
+    // The first fits of a new table move what the next one reads.
+    for (int settle = 0; settle < 2; ++settle) ASSERT_EQ(window->update_display(), 0);
+    const QTableWidgetItem* kept = window->summaryTable->item(0, 0);
+    ASSERT_EQ(window->update_display(), 0);
+    EXPECT_EQ(window->summaryTable->item(0, 0), kept) << "nothing changed: no refill";
+    const std::vector<std::string> before = shown_texts(*window->summaryTable);
+    EXPECT_EQ(before, fresh_texts(vezaz.get()));
+
+    record->set_quantity(record->quantity() + 5);
+    ASSERT_EQ(window->update_display(), 0);
+    const std::vector<std::string> after = shown_texts(*window->summaryTable);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, fresh_texts(vezaz.get()));
+}
+
+TEST_F(CalMainDayTable, ARedrawWithoutAChangeKeepsTheTableAndAChangeRefillsIt) {
+    const int row = record_row();
+    const int meal = meal_row();
+    ASSERT_GE(row, 0);
+    ASSERT_GE(meal, 0);
+    // The first fits of a new table move what the next one reads.
+    for (int settle = 0; settle < 2; ++settle) ASSERT_EQ(window->update_display(), 0);
+    const QTableWidgetItem* name = table()->item(row, 1);
+    const QWidget* add = table()->cellWidget(meal, 0);
+    ASSERT_NE(add, nullptr);
+    ASSERT_EQ(window->update_display(), 0);
+    EXPECT_EQ(table()->item(row, 1), name) << "nothing changed: no refill";
+    EXPECT_EQ(table()->cellWidget(meal, 0), add);
+
+    HVDRecord* record = record_at(row);
+    const QString before = table()->item(row, 0)->text();
+    record->set_quantity(record->quantity() + 2);
+    redraw();
+    EXPECT_NE(table()->cellWidget(meal, 0), add) << "the page changed: refilled";
+    int shown = -1;
+    for (int r = 0; r < table()->rowCount(); ++r)
+        if (table()->cell_id(r, 1).m_id == record->id()) shown = r;
+    ASSERT_GE(shown, 0);
+    EXPECT_NE(table()->item(shown, 0)->text(), before);
 }
 
 }  // namespace
