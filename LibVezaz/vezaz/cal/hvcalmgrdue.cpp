@@ -7,6 +7,8 @@
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +66,54 @@ void each_live_near(const HVCalRecordIndex& index, const HVDBContainer<HVDRecord
         HVDRecord* record = records.at(position);
         if (cal_is_live(record)) visit(record);
     }
+}
+
+// Whether records_in lists the record for the meal (every meal for a negative id).
+bool listed_for(const HVDRecord& record, int mealId) {
+    return (mealId < 0 || record.meal_id() == mealId) && record.time().is_valid();
+}
+
+typedef std::vector<std::pair<int, HVDRecord*>> PlacedRecords;
+
+// Puts each run of records of the very same time in the reverse of container
+// order: the sort of records_in finds them equal, and its merge leaves equal
+// records so.
+void reverse_ties(PlacedRecords& placed) {
+    for (size_t begin = 0; begin < placed.size();) {
+        size_t end = begin + 1;
+        while (end < placed.size() && placed[end].second->time() == placed[begin].second->time()) ++end;
+        std::sort(placed.begin() + static_cast<std::ptrdiff_t>(begin), placed.begin() + static_cast<std::ptrdiff_t>(end),
+                  [](const PlacedRecords::value_type& a, const PlacedRecords::value_type& b) { return a.first > b.first; });
+        begin = end;
+    }
+}
+
+// Every live record that records_in lists for the meal, in the order its sort
+// gives, read in the index's start order without sorting, when that order is
+// already the time order: each time after the one before, or the very same time.
+// False, adding nothing, when a time is not (a start changed since the index was
+// built, equal starts with other ends, or zones whose wall clocks order otherwise):
+// the caller then sorts.
+bool add_in_start_order(const HVCalRecordIndex& index, const HVDBContainer<HVDRecord>& records, int mealId,
+                        HVPtrArray<HVDRecord>& list) {
+    PlacedRecords placed;
+    placed.reserve(static_cast<size_t>(records.size()));
+    bool ties = false;
+    const bool ordered = index.each_position_in_start_order([&](int position) {
+        HVDRecord* record = records.at(position);
+        if (!cal_is_live(record) || !listed_for(*record, mealId)) return true;
+        if (!placed.empty() && !(record->time() > placed.back().second->time())) {
+            if (!(record->time() == placed.back().second->time())) return false;
+            ties = true;
+        }
+        placed.emplace_back(position, record);
+        return true;
+    });
+    if (!ordered) return false;
+    if (ties) reverse_ties(placed);
+    list.reserve(static_cast<int>(placed.size()));
+    for (const PlacedRecords::value_type& entry : placed) list.add(entry.second);
+    return true;
 }
 
 }  // namespace
@@ -180,9 +230,10 @@ HVDate HVCalMgr::first_indexed_start() const {
 
 HVPtrArray<HVDRecord> HVCalMgr::records_in(const HVDateSlot& slot, int mealId) const {
     HVPtrArray<HVDRecord> list(false);
+    // Every record: records are mostly kept in time order, which the index holds.
+    if (!slot.is_valid() && add_in_start_order(record_index(), m_calData->m_records, mealId, list)) return list;
     each_live_near(record_index(), m_calData->m_records, slot, [&](HVDRecord* record) {
-        if (mealId >= 0 && record->meal_id() != mealId) return;
-        if (!record->time().is_valid()) return;
+        if (!listed_for(*record, mealId)) return;
         if (slot.is_valid() && !slot_holds(slot, record->time().m_start)) return;
         list.add(record);
     });
