@@ -33,6 +33,41 @@ TEST(CalLookups, TheEarliestRecordOfAMealOrOfAllMeals) {
     EXPECT_TRUE(manager.earliest_record_date(9999).is_end_of_time());
 }
 
+TEST(CalLookups, WhetherThereIsAnEarliestRecordDateAsTheFullWalkFindsIt) {
+    struct Step {
+        const char* label;
+        std::function<void(caltest::MealDays&, HVDMeal*)> change;
+    };
+    const HVDateSlot endless = HVDateSlot::from_range(HVDate::end_of_time(), HVDate::end_of_time(), false);
+    const Step steps[] = {
+        {"no record", [](caltest::MealDays&, HVDMeal*) {}},
+        {"a deleted record", [](caltest::MealDays& days, HVDMeal* meal) {
+             days.record(meal, utc(2026, 3, 10, 7))->set_state('D');
+         }},
+        {"a record starting at the end of time", [&](caltest::MealDays& days, HVDMeal* meal) {
+             days.record(meal, utc(2026, 3, 10, 7))->set_time(endless);
+         }},
+        {"then one without a time", [](caltest::MealDays& days, HVDMeal* meal) {
+             days.record(meal, utc(2026, 3, 10, 7))->set_time(HVDateSlot());
+         }},
+        {"then one at the end of time again", [&](caltest::MealDays& days, HVDMeal* meal) {
+             days.record(meal, utc(2026, 3, 10, 7))->set_time(endless);
+         }},
+        {"then a dated one", [](caltest::MealDays& days, HVDMeal* meal) { days.record(meal, utc(2026, 3, 10, 7)); }},
+        {"then one at the end of time last", [&](caltest::MealDays& days, HVDMeal* meal) {
+             days.record(meal, utc(2026, 3, 10, 7))->set_time(endless);
+         }},
+    };
+    caltest::MealDays days;
+    HVDMeal* breakfast = days.meal(HVDMeal::FoodMeal, 7, true);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.change(days, breakfast);
+        EXPECT_EQ(days.manager().has_earliest_record_date(),
+                  !days.manager().earliest_record_date(-1).is_end_of_time());
+    }
+}
+
 TEST(CalLookups, RecordsInASlotAreSortedByTime) {
     caltest::MealDays days;
     HVDMeal* breakfast = days.meal(HVDMeal::FoodMeal, 7, true);

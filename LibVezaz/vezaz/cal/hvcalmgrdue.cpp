@@ -222,6 +222,21 @@ HVDate HVCalMgr::earliest_record_date(int mealId) const {
     return earliest;
 }
 
+// The earliest keeps the first start that is a date, or one before it, which is
+// a date too: the walk stops there. Without such a start the earliest is the
+// last live record's start.
+bool HVCalMgr::has_earliest_record_date() const {
+    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+    const HVDRecord* last = nullptr;
+    for (int i = 0; i < records.size(); ++i) {
+        const HVDRecord* record = records.at(i);
+        if (!cal_is_live(record)) continue;
+        if (record->time().m_start.is_valid()) return true;
+        last = record;
+    }
+    return last != nullptr && !last->time().m_start.is_end_of_time();
+}
+
 HVDate HVCalMgr::first_indexed_start() const {
     const HVDRecord* first = record_index().first_in_start_order(
         [](const HVDRecord* record) { return cal_is_live(record) && record->time().m_start.is_valid(); });
