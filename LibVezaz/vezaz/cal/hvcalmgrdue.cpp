@@ -8,7 +8,7 @@
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 
 #include <algorithm>
-#include <utility>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -73,17 +73,23 @@ bool listed_for(const HVDRecord& record, int mealId) {
     return (mealId < 0 || record.meal_id() == mealId) && record.time().is_valid();
 }
 
-typedef std::vector<std::pair<int, HVDRecord*>> PlacedRecords;
+// A record that records_in lists, with its time, copied in container order: the
+// walk in start order then reads this array instead of records spread over memory.
+struct ListedRecord {
+    HVDRecord* record = nullptr;
+    HVDateSlot time;
+};
 
 // Puts each run of records of the very same time in the reverse of container
 // order: the sort of records_in finds them equal, and its merge leaves equal
 // records so.
-void reverse_ties(PlacedRecords& placed) {
-    for (size_t begin = 0; begin < placed.size();) {
+void reverse_ties(const std::vector<ListedRecord>& listed, std::vector<int>& order) {
+    const auto time_at = [&](size_t place) -> const HVDateSlot& { return listed[static_cast<size_t>(order[place])].time; };
+    for (size_t begin = 0; begin < order.size();) {
         size_t end = begin + 1;
-        while (end < placed.size() && placed[end].second->time() == placed[begin].second->time()) ++end;
-        std::sort(placed.begin() + static_cast<std::ptrdiff_t>(begin), placed.begin() + static_cast<std::ptrdiff_t>(end),
-                  [](const PlacedRecords::value_type& a, const PlacedRecords::value_type& b) { return a.first > b.first; });
+        while (end < order.size() && time_at(end) == time_at(begin)) ++end;
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.begin() + static_cast<std::ptrdiff_t>(end),
+                  std::greater<int>());
         begin = end;
     }
 }
@@ -96,23 +102,35 @@ void reverse_ties(PlacedRecords& placed) {
 // the caller then sorts.
 bool add_in_start_order(const HVCalRecordIndex& index, const HVDBContainer<HVDRecord>& records, int mealId,
                         HVPtrArray<HVDRecord>& list) {
-    PlacedRecords placed;
-    placed.reserve(static_cast<size_t>(records.size()));
+    std::vector<ListedRecord> listed(static_cast<size_t>(records.size()));
+    for (int i = 0; i < records.size(); ++i) {
+        HVDRecord* record = records.at(i);
+        if (!cal_is_live(record) || !listed_for(*record, mealId)) continue;
+        ListedRecord& entry = listed[static_cast<size_t>(i)];
+        entry.record = record;
+        entry.time = record->time();
+    }
+    std::vector<int> order;
+    order.reserve(listed.size());
     bool ties = false;
     const bool ordered = index.each_position_in_start_order([&](int position) {
-        HVDRecord* record = records.at(position);
-        if (!cal_is_live(record) || !listed_for(*record, mealId)) return true;
-        if (!placed.empty() && !(record->time() > placed.back().second->time())) {
-            if (!(record->time() == placed.back().second->time())) return false;
-            ties = true;
+        if (position < 0 || static_cast<size_t>(position) >= listed.size()) return false;
+        const ListedRecord& entry = listed[static_cast<size_t>(position)];
+        if (entry.record == nullptr) return true;
+        if (!order.empty()) {
+            const HVDateSlot& before = listed[static_cast<size_t>(order.back())].time;
+            if (!(entry.time > before)) {
+                if (!(entry.time == before)) return false;
+                ties = true;
+            }
         }
-        placed.emplace_back(position, record);
+        order.push_back(position);
         return true;
     });
     if (!ordered) return false;
-    if (ties) reverse_ties(placed);
-    list.reserve(static_cast<int>(placed.size()));
-    for (const PlacedRecords::value_type& entry : placed) list.add(entry.second);
+    if (ties) reverse_ties(listed, order);
+    list.reserve(static_cast<int>(order.size()));
+    for (int position : order) list.add(listed[static_cast<size_t>(position)].record);
     return true;
 }
 
