@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using caltest::utc;
@@ -30,6 +31,41 @@ TEST(CalLookups, TheEarliestRecordOfAMealOrOfAllMeals) {
     EXPECT_EQ(manager.earliest_record_date(breakfast->id()), utc(2026, 3, 10, 7));
     EXPECT_EQ(manager.earliest_record_date(-1), utc(2026, 3, 9, 12));
     EXPECT_TRUE(manager.earliest_record_date(9999).is_end_of_time());
+}
+
+TEST(CalLookups, WhetherThereIsAnEarliestRecordDateAsTheFullWalkFindsIt) {
+    struct Step {
+        const char* label;
+        std::function<void(caltest::MealDays&, HVDMeal*)> change;
+    };
+    const HVDateSlot endless = HVDateSlot::from_range(HVDate::end_of_time(), HVDate::end_of_time(), false);
+    const Step steps[] = {
+        {"no record", [](caltest::MealDays&, HVDMeal*) {}},
+        {"a deleted record", [](caltest::MealDays& days, HVDMeal* meal) {
+             days.record(meal, utc(2026, 3, 10, 7))->set_state('D');
+         }},
+        {"a record starting at the end of time", [&](caltest::MealDays& days, HVDMeal* meal) {
+             days.record(meal, utc(2026, 3, 10, 7))->set_time(endless);
+         }},
+        {"then one without a time", [](caltest::MealDays& days, HVDMeal* meal) {
+             days.record(meal, utc(2026, 3, 10, 7))->set_time(HVDateSlot());
+         }},
+        {"then one at the end of time again", [&](caltest::MealDays& days, HVDMeal* meal) {
+             days.record(meal, utc(2026, 3, 10, 7))->set_time(endless);
+         }},
+        {"then a dated one", [](caltest::MealDays& days, HVDMeal* meal) { days.record(meal, utc(2026, 3, 10, 7)); }},
+        {"then one at the end of time last", [&](caltest::MealDays& days, HVDMeal* meal) {
+             days.record(meal, utc(2026, 3, 10, 7))->set_time(endless);
+         }},
+    };
+    caltest::MealDays days;
+    HVDMeal* breakfast = days.meal(HVDMeal::FoodMeal, 7, true);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.change(days, breakfast);
+        EXPECT_EQ(days.manager().has_earliest_record_date(),
+                  !days.manager().earliest_record_date(-1).is_end_of_time());
+    }
 }
 
 TEST(CalLookups, RecordsInASlotAreSortedByTime) {
@@ -65,6 +101,85 @@ TEST(CalLookups, RecordsInASlotAreSortedByTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(ids(manager.records_in(c.slot, c.mealId)), c.expected);
+    }
+}
+
+// Every record of the meal (every meal for -1) gathered in container order and
+// merge-sorted by time: the order records_in must give, ties included.
+std::vector<int> gathered_and_sorted(HVCalMgr& manager, int mealId) {
+    HVPtrArray<HVDRecord> list(false);
+    const HVDBContainer<HVDRecord>& records = manager.cal_data()->m_records;
+    for (int i = 0; i < records.size(); ++i) {
+        HVDRecord* record = records.at(i);
+        if (record == nullptr || record->state() == 'D' || !record->time().is_valid()) continue;
+        if (mealId < 0 || record->meal_id() == mealId) list.add(record);
+    }
+    list.sort([](const HVDRecord* a, const HVDRecord* b) { return a->time() > b->time() ? 1 : 0; }, 0, -1);
+    return ids(list);
+}
+
+HVDate in_zone(int year, int month, int day, int hour, int zone) {
+    return HVDate::from_fields(year, month - 1, day - 1, hour, 0, 0, 0, zone);
+}
+
+// Ten hours ahead of UTC.
+const int kEastZone = 72000;
+
+TEST(CalLookups, EveryRecordInTimeOrderAsTheFullSortGivesIt) {
+    struct Step {
+        const char* label;
+        std::function<void(caltest::MealDays&, HVDMeal*, HVDMeal*)> change;
+    };
+    const Step steps[] = {
+        {"records added newest first, three of one time",
+         [](caltest::MealDays& days, HVDMeal* breakfast, HVDMeal* lunch) {
+             for (int day = 20; day >= 10; --day) {
+                 days.record(lunch, utc(2026, 3, day, 12));
+                 days.record(breakfast, utc(2026, 3, day, 7));
+             }
+             for (int copy = 0; copy < 3; ++copy) days.record(breakfast, utc(2026, 3, 15, 9));
+             days.record(lunch, utc(2026, 3, 15, 9));
+         }},
+        {"deleted and untimed records",
+         [](caltest::MealDays& days, HVDMeal* breakfast, HVDMeal*) {
+             days.record(breakfast, utc(2026, 3, 15, 9))->set_state('D');
+             days.record(breakfast, utc(2026, 3, 16, 9))->set_time(HVDateSlot());
+         }},
+        {"records added after the index was read, ties among them",
+         [](caltest::MealDays& days, HVDMeal* breakfast, HVDMeal* lunch) {
+             days.record(lunch, utc(2026, 3, 15, 9));
+             days.record(breakfast, utc(2026, 3, 21, 7));
+             days.record(breakfast, utc(2026, 3, 1, 7));
+         }},
+        {"a start moved after the index was read",
+         [](caltest::MealDays& days, HVDMeal*, HVDMeal*) {
+             days.manager().cal_data()->m_records.at(0)->set_time(HVDateSlot::from_date(utc(2026, 3, 2, 8)));
+         }},
+        {"equal starts with other ends",
+         [](caltest::MealDays& days, HVDMeal* breakfast, HVDMeal*) {
+             for (int hours : {2, 1, 3})
+                 days.record(breakfast, utc(2026, 3, 15, 9))
+                     ->set_time(HVDateSlot::from_range(utc(2026, 3, 15, 9), utc(2026, 3, 15, 9 + hours), true));
+         }},
+        {"the same instant in another zone, and a later wall clock of an earlier instant",
+         [](caltest::MealDays& days, HVDMeal* breakfast, HVDMeal* lunch) {
+             days.record(breakfast, in_zone(2026, 3, 15, 19, kEastZone));
+             days.record(lunch, in_zone(2026, 3, 16, 1, kEastZone));
+             days.record(lunch, in_zone(2026, 3, 15, 12, kEastZone))
+                 ->set_time(HVDateSlot::from_range(in_zone(2026, 3, 15, 19, kEastZone),
+                                                   in_zone(2026, 3, 15, 23, kEastZone), true));
+         }},
+    };
+    caltest::MealDays days;
+    HVDMeal* breakfast = days.meal(HVDMeal::FoodMeal, 7, true);
+    HVDMeal* lunch = days.meal(HVDMeal::FoodMeal, 12, true);
+    HVCalMgr& manager = days.manager();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        step.change(days, breakfast, lunch);
+        for (int mealId : {-1, breakfast->id(), lunch->id()})
+            EXPECT_EQ(ids(manager.records_in(HVDateSlot(), mealId)), gathered_and_sorted(manager, mealId))
+                << "meal " << mealId;
     }
 }
 

@@ -127,7 +127,7 @@ std::ostream& HVDInputSelectQt::dump(std::ostream& out, int indent) const {
 
 int HVDInputSelectQt::update_display() {
     if (is_closing()) return HVErrC_ok;
-    if (!m_database->cal_mgr()->earliest_record_date(-1).is_end_of_time())
+    if (m_database->cal_mgr()->has_earliest_record_date())
         guideForm->hide();
     else if (is_error(guideForm->set_page("guide_select.html", false)))
         return trace_error(HV_LOCATION);

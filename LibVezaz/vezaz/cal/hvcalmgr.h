@@ -214,6 +214,9 @@ public:
     bool meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const;
     // The start of the meal's earliest record (any meal's for a negative id), else end of time.
     HVDate earliest_record_date(int mealId) const;
+    // Whether earliest_record_date(-1) is other than the end of time, mostly
+    // without a walk over every record.
+    bool has_earliest_record_date() const;
     // The start of the live record first in the index's wall-clock order, else
     // not set: near the earliest without a walk over every record, and exactly
     // the start of a record that is there.

@@ -7,6 +7,8 @@
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -64,6 +66,72 @@ void each_live_near(const HVCalRecordIndex& index, const HVDBContainer<HVDRecord
         HVDRecord* record = records.at(position);
         if (cal_is_live(record)) visit(record);
     }
+}
+
+// Whether records_in lists the record for the meal (every meal for a negative id).
+bool listed_for(const HVDRecord& record, int mealId) {
+    return (mealId < 0 || record.meal_id() == mealId) && record.time().is_valid();
+}
+
+// A record that records_in lists, with its time, copied in container order: the
+// walk in start order then reads this array instead of records spread over memory.
+struct ListedRecord {
+    HVDRecord* record = nullptr;
+    HVDateSlot time;
+};
+
+// Puts each run of records of the very same time in the reverse of container
+// order: the sort of records_in finds them equal, and its merge leaves equal
+// records so.
+void reverse_ties(const std::vector<ListedRecord>& listed, std::vector<int>& order) {
+    const auto time_at = [&](size_t place) -> const HVDateSlot& { return listed[static_cast<size_t>(order[place])].time; };
+    for (size_t begin = 0; begin < order.size();) {
+        size_t end = begin + 1;
+        while (end < order.size() && time_at(end) == time_at(begin)) ++end;
+        std::sort(order.begin() + static_cast<std::ptrdiff_t>(begin), order.begin() + static_cast<std::ptrdiff_t>(end),
+                  std::greater<int>());
+        begin = end;
+    }
+}
+
+// Every live record that records_in lists for the meal, in the order its sort
+// gives, read in the index's start order without sorting, when that order is
+// already the time order: each time after the one before, or the very same time.
+// False, adding nothing, when a time is not (a start changed since the index was
+// built, equal starts with other ends, or zones whose wall clocks order otherwise):
+// the caller then sorts.
+bool add_in_start_order(const HVCalRecordIndex& index, const HVDBContainer<HVDRecord>& records, int mealId,
+                        HVPtrArray<HVDRecord>& list) {
+    std::vector<ListedRecord> listed(static_cast<size_t>(records.size()));
+    for (int i = 0; i < records.size(); ++i) {
+        HVDRecord* record = records.at(i);
+        if (!cal_is_live(record) || !listed_for(*record, mealId)) continue;
+        ListedRecord& entry = listed[static_cast<size_t>(i)];
+        entry.record = record;
+        entry.time = record->time();
+    }
+    std::vector<int> order;
+    order.reserve(listed.size());
+    bool ties = false;
+    const bool ordered = index.each_position_in_start_order([&](int position) {
+        if (position < 0 || static_cast<size_t>(position) >= listed.size()) return false;
+        const ListedRecord& entry = listed[static_cast<size_t>(position)];
+        if (entry.record == nullptr) return true;
+        if (!order.empty()) {
+            const HVDateSlot& before = listed[static_cast<size_t>(order.back())].time;
+            if (!(entry.time > before)) {
+                if (!(entry.time == before)) return false;
+                ties = true;
+            }
+        }
+        order.push_back(position);
+        return true;
+    });
+    if (!ordered) return false;
+    if (ties) reverse_ties(listed, order);
+    list.reserve(static_cast<int>(order.size()));
+    for (int position : order) list.add(listed[static_cast<size_t>(position)].record);
+    return true;
 }
 
 }  // namespace
@@ -172,6 +240,21 @@ HVDate HVCalMgr::earliest_record_date(int mealId) const {
     return earliest;
 }
 
+// The earliest keeps the first start that is a date, or one before it, which is
+// a date too: the walk stops there. Without such a start the earliest is the
+// last live record's start.
+bool HVCalMgr::has_earliest_record_date() const {
+    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+    const HVDRecord* last = nullptr;
+    for (int i = 0; i < records.size(); ++i) {
+        const HVDRecord* record = records.at(i);
+        if (!cal_is_live(record)) continue;
+        if (record->time().m_start.is_valid()) return true;
+        last = record;
+    }
+    return last != nullptr && !last->time().m_start.is_end_of_time();
+}
+
 HVDate HVCalMgr::first_indexed_start() const {
     const HVDRecord* first = record_index().first_in_start_order(
         [](const HVDRecord* record) { return cal_is_live(record) && record->time().m_start.is_valid(); });
@@ -180,9 +263,10 @@ HVDate HVCalMgr::first_indexed_start() const {
 
 HVPtrArray<HVDRecord> HVCalMgr::records_in(const HVDateSlot& slot, int mealId) const {
     HVPtrArray<HVDRecord> list(false);
+    // Every record: records are mostly kept in time order, which the index holds.
+    if (!slot.is_valid() && add_in_start_order(record_index(), m_calData->m_records, mealId, list)) return list;
     each_live_near(record_index(), m_calData->m_records, slot, [&](HVDRecord* record) {
-        if (mealId >= 0 && record->meal_id() != mealId) return;
-        if (!record->time().is_valid()) return;
+        if (!listed_for(*record, mealId)) return;
         if (slot.is_valid() && !slot_holds(slot, record->time().m_start)) return;
         list.add(record);
     });

@@ -30,6 +30,18 @@ public:
         for (const Entry& entry : m_entries) visit(entry.record, entry.start.seconds);
     }
 
+    // Hands the container position of every indexed record to visit, in start
+    // order, equal starts in container order, until visit returns false. The
+    // caller reads the record at the position: a start changed since the build
+    // leaves the order stale, so the caller checks the order it needs. False when
+    // visit stopped the walk.
+    template <class Visit>
+    bool each_position_in_start_order(Visit visit) const {
+        for (const Entry& entry : m_entries)
+            if (!visit(entry.position)) return false;
+        return true;
+    }
+
     // The first indexed record, in start order, that test accepts; null when none.
     template <class Test>
     const HVDRecord* first_in_start_order(Test test) const {
