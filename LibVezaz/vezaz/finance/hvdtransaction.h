@@ -149,21 +149,23 @@ private:
     int serialise_amount(std::istream* in, std::ostream* out, const std::string& prefix);
     int serialise_sides(std::istream* in, std::ostream* out, const std::string& prefix);
 
-    std::string m_organisation;
+    // What every walk over all transactions reads (the rebuild, the reminders)
+    // comes first, together: one cache line of a record that spans many.
     double m_amount;
     int m_fromAccount;
     int m_toAccount;
-    int m_fromState;
-    int m_toState;
-    HVDate m_fromTime;
-    HVDate m_toTime;
     int m_fromBudget;
     int m_toBudget;
+    int m_fromState;
+    int m_toState;
     int m_fromBState;
     int m_toBState;
+    bool m_paid;
+    std::string m_organisation;
+    HVDate m_fromTime;
+    HVDate m_toTime;
     HVDate m_fromBTime;
     HVDate m_toBTime;
-    bool m_paid;
     int m_transType;
     HVDateRepeat m_repeat;
     HVTimeSeries m_future;
