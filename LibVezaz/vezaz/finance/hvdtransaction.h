@@ -132,6 +132,15 @@ public:
     // The account or budget whose side time compare_side_time orders by.
     static int side_time_sort_id;
 
+    // Asks the memory for what a walk over all transactions reads of this one
+    // (its record state and change stamp, its time, its amounts, sides and
+    // states), a few records ahead of the walk: only a hint, nothing changes.
+    void prefetch_walked() const {
+        __builtin_prefetch(static_cast<const HVUpdateCounter*>(this));
+        __builtin_prefetch(&time());
+        __builtin_prefetch(&m_amount);
+    }
+
 private:
     // The two sides the type uses, in the order editors present them.
     int first_side_id() const;

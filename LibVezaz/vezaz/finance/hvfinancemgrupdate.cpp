@@ -307,6 +307,10 @@ private:
     std::vector<std::vector<HVDTransactionSet::Entry>> m_added;
 };
 
+// How many records ahead of the walk their memory is asked for: a record is
+// read from memory, not the caches, once there are many.
+const int kPrefetchAhead = 8;
+
 }  // namespace
 
 // One walk over the transactions gives every set its entries and the span of
@@ -325,6 +329,8 @@ int HVFinanceMgr::rebuild() {
     all.reserve(static_cast<size_t>(container.size()));
     SpanGrowth growth;
     for (int i = 0; i < container.size(); ++i) {
+        if (i + kPrefetchAhead < container.size() && container.at(i + kPrefetchAhead) != nullptr)
+            container.at(i + kPrefetchAhead)->prefetch_walked();
         HVDTransaction* t = container.at(i);
         if (t == nullptr || t->state() == 'D') continue;
         const HVDTimeKey when(t->when());
