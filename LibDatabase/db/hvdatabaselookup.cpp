@@ -158,13 +158,7 @@ bool HVDatabase::has_changes_since(int counter, bool verbose) const {
 int HVDatabase::max_change_count() const {
     int most = last_update();
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
-    // The stamps lie one to a record, far apart: each is asked for a few
-    // records ahead (only a hint, the answer is the same).
-    const int ahead = 8;
-    for (int i = 0; i < table.size(); ++i) {
-        if (i + ahead < table.size()) __builtin_prefetch(static_cast<const HVUpdateCounter*>(table.at(i + ahead)));
-        most = std::max(most, table.at(i)->last_update());
-    }
+    for (int i = 0; i < table.size(); ++i) most = std::max(most, table.at(i)->last_update());
     return most;
 }
 
