@@ -165,7 +165,6 @@ public:
     int m_id = -1;
     int m_parentId = -1;
     int m_specId = -1;
-    char m_state = 'N';
     HVDBObject* m_parent = nullptr;
     HVDatabase* m_database = nullptr;
     std::string m_containerTag;
@@ -221,7 +220,7 @@ void HVDBObject::reset() {
     impl->m_id = -1;
     delete impl->m_backup;
     impl->m_backup = nullptr;
-    impl->m_state = 'N';
+    m_state = 'N';
     impl->m_parentId = -1;
     impl->m_parent = nullptr;
     impl->m_containerTag.clear();
@@ -246,7 +245,7 @@ HVDBObject& HVDBObject::copy_from(const HVDBObject& source) {
     if (&source != this) {
         const HVDBObjectImpl& from = *source.impl;
         impl->m_id = from.m_id;
-        impl->m_state = from.m_state;
+        m_state = source.m_state;
         impl->m_parentId = from.m_parentId;
         impl->m_parent = from.m_parent;
         impl->m_database = from.m_database;
@@ -280,7 +279,7 @@ HVDBObject& HVDBObject::copy_from(const HVDBObject& source) {
 bool HVDBObject::same_content(const HVDBObject& other) const {
     const HVDBObjectImpl& a = *impl;
     const HVDBObjectImpl& b = *other.impl;
-    return a.m_state == b.m_state && a.m_containerTag == b.m_containerTag &&
+    return m_state == other.m_state && a.m_containerTag == b.m_containerTag &&
            a.m_memberTag == b.m_memberTag && a.m_link == b.m_link &&
            same_lists(a.m_variable, b.m_variable,
                       [](const HVVariable& x, const HVVariable& y) { return x == y; }) &&
@@ -354,7 +353,7 @@ bool HVDBObject::is_locked() const {
 }
 
 char HVDBObject::state() const {
-    const char letter = impl->m_state;
+    const char letter = m_state;
     return letter == 'D' || letter == 'E' || letter == 'L' ? letter : 'N';
 }
 
@@ -452,10 +451,10 @@ int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std:
     if (is_error(serialise_value(in, out, prefix, "I", id, true))) return trace_error(HV_LOCATION);
 
     // The state is its first non-blank character.
-    std::string state = d.m_state == 'N' ? std::string() : std::string(1, d.m_state);
+    std::string state = m_state == 'N' ? std::string() : std::string(1, m_state);
     if (is_error(serialise_string(in, out, prefix, "S", state, true)))
         return trace_error(HV_LOCATION);
-    if (in != nullptr) d.m_state = first_letter(state);
+    if (in != nullptr) m_state = first_letter(state);
 
     // An old flag that is read and dropped.
     bool edited = false;
@@ -581,7 +580,7 @@ std::ostream& HVDBObject::dump(std::ostream& out, int indent) const {
         } else {
             dump.add("impl->m_backup", "NULL");
         }
-        dump.add("impl->m_state", std::string(1, d.m_state));
+        dump.add("m_state", std::string(1, m_state));
         dump_rows(dump, "impl->m_containers", d.m_containers.array());
         dump.add("impl->m_parentId", dump_text(d.m_parentId));
         dump.add("impl->m_containerTag", d.m_containerTag);
@@ -716,8 +715,8 @@ void HVDBObject::stamp(const std::string& location) {
 }
 
 void HVDBObject::set_state(char state) {
-    if (impl->m_state == state) return;
-    impl->m_state = state;
+    if (m_state == state) return;
+    m_state = state;
     stamp(HV_LOCATION);
 }
 

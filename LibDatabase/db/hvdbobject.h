@@ -182,6 +182,9 @@ private:
     std::size_t variables_fingerprint() const;
 
     HVDBObjectImpl* impl;
+    // Every walk over many records asks for the state first: it lives in the
+    // record, beside the impl pointer and the change stamp, not in the impl.
+    char m_state = 'N';
 };
 
 #endif

@@ -125,4 +125,26 @@ TEST_F(FinNotifyItems, ADeletedUnpaidTransactionGivesNothing) {
     EXPECT_EQ(items(), Texts{});
 }
 
+// Only unpaid or planned transactions give items, in the order they were made,
+// whatever lies between them: paid ones, a deleted one, a planned side that
+// is not the first.
+TEST_F(FinNotifyItems, RemindedTransactionsAmongOthersKeepTheirOrder) {
+    HVDAccount* cheque = account("Cheque", -1000, -1000);
+    HVDBudget* food = budget("Food", 13, utc(2026, 12, 1), -1000);
+    transaction(utc(2026, 12, 2), 10, 'E', "Paid first");
+    HVDTransaction* rent = transaction(utc(2026, 12, 3), 700, 'E', "Rent");
+    rent->set_paid(false);
+    HVDTransaction* gone = transaction(utc(2026, 12, 4), 5, 'E', "Gone");
+    gone->set_paid(false);
+    transaction(utc(2026, 12, 5), 20, 'E', "Paid between");
+    HVDTransaction* gift = expense(utc(2026, 12, 6), 10, cheque->id(), food->id());
+    gift->set_summary("Gift");
+    ASSERT_EQ(gift->set_state(food->id(), HVDTransaction::Planned, true), 0);
+    HVDTransaction* water = transaction(utc(2026, 12, 7), 40, 'E', "Water");
+    water->set_paid(false);
+    ASSERT_EQ(m_vezaz.delete_object(gone->id(), "Delete"), 0);
+    EXPECT_EQ(items(), (Texts{"Pay Rent today.|701|200|now", "Planned transaction Gift scheduled today.|700|50|now",
+                              "Pay Water today.|701|200|now"}));
+}
+
 }  // namespace

@@ -123,4 +123,27 @@ TEST_F(FinUpdateRebuild, SetsMatchThoseFilledOneByOne) {
     expect_plain_budget_state(food, "second pass");
 }
 
+// The walk hands out the transactions a few ahead of their use: around that
+// distance every count lists every live one once, in order, a deleted one
+// among them passed over.
+TEST_F(FinUpdateRebuild, EveryCountAroundTheWalksLookAheadListsAllOnce) {
+    HVDAccount* cheque = account("Cheque");
+    HVDTransactionSet plainAll;
+    HVDTransactionSet plainCheque;
+    int made = 0;
+    for (int count : {0, 1, 7, 8, 9, 16, 17, 25}) {
+        for (; made < count; ++made) expense(utc(2026, 11, 1 + made % 28, made % 24), 1 + made, cheque->id(), -1);
+        const std::string label = std::to_string(count) + " transactions";
+        ASSERT_EQ(mgr().daily_update(2), 0) << label;
+        expect_as_plain(mgr(), plainAll, -1, label + ": all");
+        expect_as_plain(*cheque, plainCheque, cheque->id(), label + ": cheque");
+    }
+    HVDTransaction* gone = mgr().find_transaction(mgr().transactions().at(12)->id());
+    ASSERT_NE(gone, nullptr);
+    ASSERT_EQ(m_vezaz.delete_object(gone->id(), "Delete"), 0);
+    ASSERT_EQ(mgr().daily_update(2), 0);
+    expect_as_plain(mgr(), plainAll, -1, "one deleted: all");
+    EXPECT_EQ(mgr().transactions().size(), made - 1);
+}
+
 }  // namespace

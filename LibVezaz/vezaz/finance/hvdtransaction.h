@@ -132,6 +132,15 @@ public:
     // The account or budget whose side time compare_side_time orders by.
     static int side_time_sort_id;
 
+    // Asks the memory for what a walk over all transactions reads of this one
+    // (its record state and change stamp, its time, its amounts, sides and
+    // states), a few records ahead of the walk: only a hint, nothing changes.
+    void prefetch_walked() const {
+        __builtin_prefetch(static_cast<const HVUpdateCounter*>(this));
+        __builtin_prefetch(&time());
+        __builtin_prefetch(&m_amount);
+    }
+
 private:
     // The two sides the type uses, in the order editors present them.
     int first_side_id() const;
@@ -149,21 +158,23 @@ private:
     int serialise_amount(std::istream* in, std::ostream* out, const std::string& prefix);
     int serialise_sides(std::istream* in, std::ostream* out, const std::string& prefix);
 
-    std::string m_organisation;
+    // What every walk over all transactions reads (the rebuild, the reminders)
+    // comes first, together: one cache line of a record that spans many.
     double m_amount;
     int m_fromAccount;
     int m_toAccount;
-    int m_fromState;
-    int m_toState;
-    HVDate m_fromTime;
-    HVDate m_toTime;
     int m_fromBudget;
     int m_toBudget;
+    int m_fromState;
+    int m_toState;
     int m_fromBState;
     int m_toBState;
+    bool m_paid;
+    std::string m_organisation;
+    HVDate m_fromTime;
+    HVDate m_toTime;
     HVDate m_fromBTime;
     HVDate m_toBTime;
-    bool m_paid;
     int m_transType;
     HVDateRepeat m_repeat;
     HVTimeSeries m_future;

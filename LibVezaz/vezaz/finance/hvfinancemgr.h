@@ -169,7 +169,7 @@ private:
     int add_instance(HVDTransaction* t, const HVDateSlot& slot, int index, bool link, HVDTransaction*& out);
     // Pays a repeating transaction's current occurrence through a copy.
     int pay_occurrence(HVDTransaction* t);
-    void add_transaction_items(const std::vector<HVDTransaction*>& transactions, HVPtrArray<HVNotifyItem>& items) const;
+    void add_transaction_items(HVPtrArray<HVNotifyItem>& items) const;
     void add_owner_items(HVPtrArray<HVNotifyItem>& items) const;
 
     HVFinanceData* m_data;

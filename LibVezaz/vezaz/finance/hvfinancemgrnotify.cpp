@@ -4,6 +4,7 @@
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
+#include "LibVezaz/vezaz/finance/hvfinancedata.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 #include "LibVezaz/vezaz/finance/hvfinancetext.h"
 
@@ -31,12 +32,20 @@ void add_item(HVPtrArray<HVNotifyItem>& items, const std::string& message, int i
     items.add(new HVNotifyItem(message, HVId(id, -1, -1), scheme, priority, schedule));
 }
 
+// A paid transaction that is not planned gives nothing: that is asked first,
+// of the fields beside each other, before the record's state and time.
+bool may_remind(const HVDTransaction* t) {
+    return t != nullptr && (!t->is_paid() || t->state_for(-1) == HVDTransaction::Planned) && t->state() != 'D';
+}
+
 }  // namespace
 
-void HVFinanceMgr::add_transaction_items(const std::vector<HVDTransaction*>& transactions,
-                                         HVPtrArray<HVNotifyItem>& items) const {
+void HVFinanceMgr::add_transaction_items(HVPtrArray<HVNotifyItem>& items) const {
     const HVDate endOfToday = HVDate::now().end_of_day();
-    for (const HVDTransaction* t : transactions) {
+    const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
+    for (int i = 0; i < container.size(); ++i) {
+        const HVDTransaction* t = container.at(i);
+        if (!may_remind(t)) continue;
         const bool timed = t->time().is_valid();
         const std::string& description = t->display_name();
         if (timed && t->when() <= endOfToday && t->state_for(-1) == HVDTransaction::Planned)
@@ -75,7 +84,7 @@ void HVFinanceMgr::add_owner_items(HVPtrArray<HVNotifyItem>& items) const {
 
 HVPtrArray<HVNotifyItem>* HVFinanceMgr::notifications() {
     HVPtrArray<HVNotifyItem>* items = new HVPtrArray<HVNotifyItem>(true);
-    add_transaction_items(live_transactions(), *items);
+    add_transaction_items(*items);
     add_owner_items(*items);
     return items;
 }

@@ -307,6 +307,35 @@ private:
     std::vector<std::vector<HVDTransactionSet::Entry>> m_added;
 };
 
+// The transactions of the container in order, each one's memory asked for
+// a few records before the walk reaches it: at many records each is read
+// from memory, not the caches, and the misses then overlap. One look-up in
+// the container per record, as a plain walk.
+class PrefetchedWalk {
+public:
+    explicit PrefetchedWalk(const HVDBContainer<HVDTransaction>& container) : m_container(container) {
+        for (int i = 0; i < kAhead; ++i) m_window[i] = fetch(i);
+    }
+    // The record at index; the indices must come in order from 0.
+    HVDTransaction* next(int index) {
+        HVDTransaction*& slot = m_window[index % kAhead];
+        HVDTransaction* t = slot;
+        slot = fetch(index + kAhead);
+        return t;
+    }
+
+private:
+    static const int kAhead = 8;
+    HVDTransaction* fetch(int index) const {
+        HVDTransaction* t = index < m_container.size() ? m_container.at(index) : nullptr;
+        if (t != nullptr) t->prefetch_walked();
+        return t;
+    }
+
+    const HVDBContainer<HVDTransaction>& m_container;
+    HVDTransaction* m_window[kAhead];
+};
+
 }  // namespace
 
 // One walk over the transactions gives every set its entries and the span of
@@ -324,8 +353,9 @@ int HVFinanceMgr::rebuild() {
     std::vector<Entry> all = take_entry_room();
     all.reserve(static_cast<size_t>(container.size()));
     SpanGrowth growth;
+    PrefetchedWalk walk(container);
     for (int i = 0; i < container.size(); ++i) {
-        HVDTransaction* t = container.at(i);
+        HVDTransaction* t = walk.next(i);
         if (t == nullptr || t->state() == 'D') continue;
         const HVDTimeKey when(t->when());
         widen_span(growth, *t, when);
