@@ -316,7 +316,8 @@ TEST_F(TableFill, FittedWidthsEqualThoseOfQtsDelegate) {
     std::vector<std::string> rows;
     for (int r = 0; r < 12; ++r) {
         rows.push_back(std::to_string(r));
-        cells.push_back({std::to_string(r % 3 * 1111), "", std::to_string(r % 2) + " g", "A longer text " + std::to_string(r % 4)});
+        cells.push_back(
+            {std::to_string(r % 3 * 1111), "", std::to_string(r % 2) + " g", "A longer text " + std::to_string(r % 4)});
     }
     const HVTable source = make_table({"A", "B", "C", "D"}, rows, cells, std::vector<int>(12, 1));
     for (int column = 0; column < 4; ++column) table->m_colSpec.add_column(true, false, 0, 1000);
@@ -331,5 +332,6 @@ TEST_F(TableFill, FittedWidthsEqualThoseOfQtsDelegate) {
     table->hide();
     plain->show();
     plain->load_table(source, HVIdList(), true, true);
-    for (int column = 0; column < 4; ++column) EXPECT_EQ(plain->columnWidth(column), fitted[static_cast<size_t>(column)]) << column;
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(plain->columnWidth(column), fitted[static_cast<size_t>(column)]) << column;
 }
