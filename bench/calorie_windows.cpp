@@ -15,6 +15,9 @@
 // measure commands) and with the summary tab current (weekly: 52 and 520 weeks
 // by 20 targets, with its graph). The peers: a plain QTableWidget given the same
 // cells and cell widgets, and a plain QTableWidget given the summary's cells.
+// The same redraws after an edit of a record's quantity, which builds and fills
+// again what a redraw over unchanged data keeps.
+#include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvtablewidgetqt.h"
@@ -27,6 +30,7 @@
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
+#include "LibVezaz/vezaz/cal/hvdrecord.h"
 #include "LibVezaz/vezaz/cal/hvfoodsearch.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
@@ -512,17 +516,26 @@ void fill_plain(QTableWidget& table, const TableCells& cells) {
     QApplication::processEvents();
 }
 
+// The window's redraw with its events painted; false (the run failed) when it fails.
+bool redraw(benchmark::State& state, HVCalMainQt& window) {
+    if (window.update_display() != 0) {
+        state.SkipWithError("the redraw failed");
+        return false;
+    }
+    QApplication::processEvents();
+    return true;
+}
+
+void count_cells(benchmark::State& state, const QTableWidget& table) {
+    state.counters["rows"] = table.rowCount();
+    state.counters["columns"] = table.columnCount();
+}
+
 void time_window(benchmark::State& state, QWidget* HVCalMainQt::*tab, HVTableWidgetQt* HVCalMainQt::*table) {
     HVCalMainQt& window = window_on(static_cast<int>(state.range(0)), tab);
-    for (auto _ : state) {
-        if (window.update_display() != 0) {
-            state.SkipWithError("the redraw failed");
-            return;
-        }
-        QApplication::processEvents();
-    }
-    state.counters["rows"] = (window.*table)->rowCount();
-    state.counters["columns"] = (window.*table)->columnCount();
+    for (auto _ : state)
+        if (!redraw(state, window)) return;
+    count_cells(state, *(window.*table));
 }
 
 void time_plain(benchmark::State& state, QWidget* HVCalMainQt::*tab, HVTableWidgetQt* HVCalMainQt::*table) {
@@ -531,8 +544,7 @@ void time_plain(benchmark::State& state, QWidget* HVCalMainQt::*tab, HVTableWidg
     plain.resize(1200, 700);
     plain.show();
     for (auto _ : state) fill_plain(plain, cells);
-    state.counters["rows"] = plain.rowCount();
-    state.counters["columns"] = plain.columnCount();
+    count_cells(state, plain);
 }
 
 void BM_DayTabFill(benchmark::State& state) { time_window(state, &HVCalMainQt::dayTab, &HVCalMainQt::dayTable); }
@@ -544,9 +556,46 @@ void BM_PlainSummaryTable(benchmark::State& state) {
     time_plain(state, &HVCalMainQt::summaryTab, &HVCalMainQt::summaryTable);
 }
 
+// After an edit: untimed, today's record gets another quantity, committed and
+// passed through the update pass as the window's quantity cell does, so the
+// redraw really builds and fills again.
+void time_window_after_change(benchmark::State& state, QWidget* HVCalMainQt::*tab,
+                              HVTableWidgetQt* HVCalMainQt::*table) {
+    const int years = static_cast<int>(state.range(0));
+    HVCalMainQt& window = window_on(years, tab);
+    HomeWorld& world = home_world(years);
+    HVDRecord* record = world.manager().find_record(world.today_record());
+    if (record == nullptr) {
+        state.SkipWithError("no record of today");
+        return;
+    }
+    bool two = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        two = !two;
+        record->set_quantity(two ? 2 : 1);
+        if (is_error(world.vezaz().save_changes("Quantity Changed")) || is_error(world.vezaz().update(0))) {
+            state.SkipWithError("the edit failed");
+            return;
+        }
+        state.ResumeTiming();
+        if (!redraw(state, window)) return;
+    }
+    count_cells(state, *(window.*table));
+}
+
+void BM_DayTabFillAfterChange(benchmark::State& state) {
+    time_window_after_change(state, &HVCalMainQt::dayTab, &HVCalMainQt::dayTable);
+}
+void BM_SummaryTabFillAfterChange(benchmark::State& state) {
+    time_window_after_change(state, &HVCalMainQt::summaryTab, &HVCalMainQt::summaryTable);
+}
+
 BENCHMARK(BM_DayTabFill)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayTabFillAfterChange)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainDayTable)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryTabFill)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryTabFillAfterChange)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSummaryTable)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace calmainbench

@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibGui/base/hvtableentry.h"
+#include "LibGui/qt/hvfitdelegateqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 
 #include <QBrush>
@@ -36,7 +37,9 @@ HVTableWidgetQt::HVTableWidgetQt(QWidget* parent)
       m_keptVertical(0),
       m_keptSortOrder(0),
       m_keptSortColumn(-1),
-      m_fillHeld(false) {
+      m_fillHeld(false),
+      m_fitDelegate(new HVFitDelegateQt(this)) {
+    setItemDelegate(m_fitDelegate);
     m_scrollTimer.setSingleShot(true);
     const QAbstractItemModel* cells = model();
     const auto changed = [this] { m_fillHeld = false; };

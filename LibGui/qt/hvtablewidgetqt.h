@@ -22,6 +22,7 @@ class QKeyEvent;
 class QTableWidgetItem;
 class HVTable;
 class HVTableEntry;
+class HVFitDelegateQt;
 
 // The grid in which windows show presentation tables. Every item carries
 // the id of its record (Qt::UserRole); line-edit cells carry it in their
@@ -121,6 +122,8 @@ private:
     FitState m_filledState;
     // Cleared by every change of the model; set by a fill whose fit changed nothing.
     bool m_fillHeld;
+    // The item delegate, owned by the table.
+    HVFitDelegateQt* m_fitDelegate;
 };
 
 #endif

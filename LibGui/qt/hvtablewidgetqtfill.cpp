@@ -3,6 +3,7 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibGui/base/hvtable.h"
+#include "LibGui/qt/hvfitdelegateqt.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -143,12 +144,14 @@ int HVTableWidgetQt::content_height() const {
 
 std::vector<int> HVTableWidgetQt::content_widths() const {
     std::vector<int> widths;
+    m_fitDelegate->begin_fit();
     for (int column = 0; column < columnCount(); ++column) {
         int width = sizeHintForColumn(column);
         if (const QTableWidgetItem* head = horizontalHeaderItem(column))
             width = std::max(width, QFontMetrics(head->font()).boundingRect(head->text()).width() + 15);
         widths.push_back(width);
     }
+    m_fitDelegate->end_fit();
     return widths;
 }
 

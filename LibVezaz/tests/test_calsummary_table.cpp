@@ -272,6 +272,71 @@ TEST(CalSummaryTotals, SignedNetAmountsGoIntoTheirPeriodAndTombstonesNot) {
     EXPECT_EQ(totals.cell(2, 0), 0);
 }
 
+// The summary's totals and speed counts, which find each record's input and
+// every row's target once, equal the amounts of record_amount record by record:
+// with one-off copies of a deleted input, an input deleted outright, a deleted
+// target's row, an exercise whose resting energy comes off, the energy taken
+// from the food energy target, and a row id without a target.
+TEST(CalSummaryTotals, RowLookUpsMatchTheAmountOfEachRecord) {
+    CalClock clock(kNow);
+    CalWorld world;
+    HVCalMgr& manager = world.manager();
+    HVDCalTarget* energy = world.target(HVCalValue_Energy, -1, -1, 0, true, true);
+    HVDCalTarget* foodEnergy = world.target(HVCalValue_FoodEnergy, -1, -1);
+    HVDCalTarget* time = world.target(HVCalValue_Time, -1, -1, 0, false, true);
+    HVDCalTarget* speed = world.target(HVCalValue_Speed, -1, -1, 0, false, true);
+    HVDCalTarget* sugar = world.target(HVCalValue_Sugar, -1, -1);
+    HVDCalTarget* fat = world.target(HVCalValue_SaturatedFat, -1, -1);
+    HVDMeal* lunch = world.meal("Lunch", 12);
+    HVDMeal* run = world.meal("Run", 7, HVDMeal::ExerciseSession);
+    HVDInput* bread = world.input(true, {{energy->id(), 500}, {sugar->id(), 4}, {fat->id(), 2}});
+    HVDInput* juice = world.input(true, {{foodEnergy->id(), 120}, {sugar->id(), 20}});
+    HVDInput* cake = world.input(true, {{energy->id(), 300}, {sugar->id(), 30}});
+    HVDInput* lost = world.input(true, {{energy->id(), 50}});
+    HVDInput* jog = world.input(false, {{energy->id(), 400}, {time->id(), 3600}, {speed->id(), 10}});
+    jog->set_include_bmr(true);
+    for (int day = 0; day < 70; day += 3) {
+        const HVDate date = utc(2026, 10, 8) + HVDuration::from_seconds(86400LL * day);
+        world.record(date + HVDuration::from_seconds(12 * 3600), lunch, day % 2 ? bread : juice, 1 + day % 3);
+        world.record(date + HVDuration::from_seconds(13 * 3600), lunch, cake, 0.5);
+        world.record(date + HVDuration::from_seconds(14 * 3600), lunch, lost);
+        world.record(date + HVDuration::from_seconds(7 * 3600), run, jog, day % 4 ? 1 : 0.5);
+    }
+    world.measurement(world.measured(HVCalValue_Weight), 70000, utc(2026, 10, 1));
+    ASSERT_EQ(manager.delete_input(cake->id()), 0) << "its records keep one-off copies";
+    ASSERT_EQ(world.vezaz().delete_object(lost->id(), "Delete"), 0);
+    const int fatId = fat->id();
+    ASSERT_EQ(world.vezaz().delete_object(fatId, "Delete"), 0);
+    ASSERT_EQ(manager.recalculate(0), 0);
+    const std::vector<int> keys = {energy->id(), foodEnergy->id(), time->id(), speed->id(), sugar->id(), fatId, 999999};
+
+    HVDateTable totals = month_table(keys);
+    ASSERT_EQ(manager.fill_summary_totals(totals, 2), 0);
+    HVDateTable counts = month_table(keys);
+    ASSERT_EQ(manager.fill_summary_day_counts(counts), 0);
+    HVDateTable expectedTotals = month_table(keys);
+    HVDateTable expectedSpeeds = month_table(keys);
+    const HVPtrArray<HVDRecord> records = manager.records_in(HVDateSlot(), -1);
+    for (int i = 0; i < records.size(); ++i) {
+        const HVDRecord* record = records.at(i);
+        const HVDate wall = record->time().m_start.wall_clock_as_utc();
+        for (size_t row = 0; row < keys.size(); ++row)
+            expectedTotals.add(wall, static_cast<int>(row), manager.record_amount(record, keys[row], true, true));
+        if (manager.record_amount(record, speed->id(), false, false) > 0) expectedSpeeds.add(wall, 3, 1);
+    }
+    double energySum = 0;
+    for (int column = 0; column < totals.column_count(); ++column) {
+        SCOPED_TRACE(column);
+        for (size_t row = 0; row < keys.size(); ++row)
+            EXPECT_DOUBLE_EQ(totals.cell(column, static_cast<int>(row)),
+                             expectedTotals.cell(column, static_cast<int>(row)))
+                << row;
+        EXPECT_EQ(counts.cell(column, 3), expectedSpeeds.cell(column, 3));
+        energySum += totals.cell(column, 0);
+    }
+    EXPECT_NE(energySum, 0) << "the fixture counts energy";
+}
+
 // Every heading and cell text, to compare a kept build with a fresh one.
 std::vector<std::string> texts(HVTable& table) {
     std::vector<std::string> out = headers(table);

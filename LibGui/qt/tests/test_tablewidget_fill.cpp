@@ -1,7 +1,12 @@
 // The table filled from a presentation table and refilled.
+#include "LibGui/qt/hvfitdelegateqt.h"
 #include "LibGui/qt/tests/tablewidgettestsupport.h"
 
 #include <QFontMetrics>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableWidgetItem>
@@ -259,3 +264,74 @@ TEST_F(TableFill, AKeptFillSelectsAndMakesCurrentAsARefillWould) {
 }
 
 }  // namespace
+
+// A fit measures a text once and gives that size to the same text again; a
+// cell whose font, icon, check box or non-text value changes its size is
+// measured on its own, as Qt's delegate measures it.
+TEST(TableFitDelegate, SizesEqualThoseOfQtsDelegate) {
+    QTableWidget view(1, 8);
+    const QString text = "12,345.6";
+    const auto cell = [&view](int column, QTableWidgetItem* item) { view.setItem(0, column, item); };
+    cell(0, new QTableWidgetItem(text));
+    cell(1, new QTableWidgetItem(text));
+    auto* bold = new QTableWidgetItem(text);
+    QFont big = view.font();
+    big.setPointSize(big.pointSize() * 2);
+    big.setBold(true);
+    bold->setFont(big);
+    cell(2, bold);
+    auto* icon = new QTableWidgetItem(text);
+    QPixmap square(16, 16);
+    square.fill(Qt::red);
+    icon->setIcon(QIcon(square));
+    cell(3, icon);
+    auto* check = new QTableWidgetItem(text);
+    check->setCheckState(Qt::Checked);
+    cell(4, check);
+    auto* number = new QTableWidgetItem;
+    number->setData(Qt::DisplayRole, 12345678);
+    cell(5, number);
+    auto* sized = new QTableWidgetItem(text);
+    sized->setSizeHint(QSize(300, 40));
+    cell(6, sized);
+    cell(7, new QTableWidgetItem("12,345.6 and more"));
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.font = view.font();
+    HVFitDelegateQt fit(nullptr);
+    const QStyledItemDelegate qt;
+    fit.begin_fit();
+    for (int column = 0; column < view.columnCount(); ++column) {
+        SCOPED_TRACE(column);
+        const QModelIndex index = view.model()->index(0, column);
+        EXPECT_EQ(fit.sizeHint(option, index), qt.sizeHint(option, index));
+    }
+    fit.end_fit();
+    EXPECT_EQ(fit.sizeHint(option, view.model()->index(0, 2)), qt.sizeHint(option, view.model()->index(0, 2)));
+}
+
+// The fitted widths of a table of repeated texts are those Qt's own delegate gives.
+TEST_F(TableFill, FittedWidthsEqualThoseOfQtsDelegate) {
+    std::vector<std::vector<std::string>> cells;
+    std::vector<std::string> rows;
+    for (int r = 0; r < 12; ++r) {
+        rows.push_back(std::to_string(r));
+        cells.push_back(
+            {std::to_string(r % 3 * 1111), "", std::to_string(r % 2) + " g", "A longer text " + std::to_string(r % 4)});
+    }
+    const HVTable source = make_table({"A", "B", "C", "D"}, rows, cells, std::vector<int>(12, 1));
+    for (int column = 0; column < 4; ++column) table->m_colSpec.add_column(true, false, 0, 1000);
+    table->load_table(source, HVIdList(), true, true);
+    std::vector<int> fitted;
+    for (int column = 0; column < 4; ++column) fitted.push_back(table->columnWidth(column));
+
+    auto* plain = new HVTableWidgetQt(&window);
+    plain->setGeometry(table->geometry());
+    plain->setItemDelegate(new QStyledItemDelegate(plain));
+    for (int column = 0; column < 4; ++column) plain->m_colSpec.add_column(true, false, 0, 1000);
+    table->hide();
+    plain->show();
+    plain->load_table(source, HVIdList(), true, true);
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(plain->columnWidth(column), fitted[static_cast<size_t>(column)]) << column;
+}

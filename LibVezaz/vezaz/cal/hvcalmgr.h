@@ -331,6 +331,21 @@ private:
     int update_recency(const HVDate& now);
     void rate_inputs();
     const HVCalRecordIndex& record_index() const;
+    // The targets an energy amount also reads, found once for many amounts.
+    struct EnergyLinks {
+        const HVDCalTarget* foodEnergy = nullptr;
+        const HVDCalTarget* exerciseEnergy = nullptr;
+        const HVDCalTarget* time = nullptr;
+    };
+    EnergyLinks energy_links() const;
+    // The record's one-off input, else its live input by id.
+    const HVDInput* record_input(const HVDRecord* record) const;
+    // record_amount with the input, target, links and the input's total of the
+    // target already found.
+    double input_amount(const HVDRecord* record, const HVDInput& input, const HVDCalTarget& target,
+                        const EnergyLinks& links, double unitTotal, bool signedAmount, bool net) const;
+    // The amounts of many records for the rows of a table (hvcalmgrperiods.cpp).
+    class RowAmounts;
     // Each live record with a valid time whose wall-clock start lies in the
     // range, through the start-time index, in container order.
     template <class Visit>

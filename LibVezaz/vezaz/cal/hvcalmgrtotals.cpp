@@ -38,18 +38,36 @@ const HVCalRecordIndex& HVCalMgr::record_index() const {
 
 double HVCalMgr::record_amount(const HVDRecord* record, int targetId, bool signedAmount, bool net) const {
     const HVDCalTarget* target = find_target(targetId);
-    const HVDInput* input = record->one_off_input();
-    if (input == nullptr) input = find_input(record->input_id());
+    const HVDInput* input = record_input(record);
     if (target == nullptr || input == nullptr) return 0;
+    // Only an energy target reads the other targets.
+    const EnergyLinks links = target->value_id() == HVCalValue_Energy ? energy_links() : EnergyLinks();
+    return input_amount(record, *input, *target, links, input->target_total(targetId), signedAmount, net);
+}
+
+HVCalMgr::EnergyLinks HVCalMgr::energy_links() const {
+    EnergyLinks links;
+    links.foodEnergy = target_for_value(HVCalValue_FoodEnergy);
+    links.exerciseEnergy = target_for_value(HVCalValue_ExerciseEnergy);
+    links.time = target_for_value(HVCalValue_Time);
+    return links;
+}
+
+const HVDInput* HVCalMgr::record_input(const HVDRecord* record) const {
+    const HVDInput* input = record->one_off_input();
+    return input != nullptr ? input : find_input(record->input_id());
+}
+
+double HVCalMgr::input_amount(const HVDRecord* record, const HVDInput& input, const HVDCalTarget& target,
+                              const EnergyLinks& links, double unitTotal, bool signedAmount, bool net) const {
     const double quantity = record->quantity();
-    double amount = serve_total(*input, targetId, quantity);
-    if (target->value_id() == HVCalValue_Energy) {
-        const HVDCalTarget* kindEnergy = target_for_value(input->is_food() ? HVCalValue_FoodEnergy : HVCalValue_ExerciseEnergy);
+    double amount = unitTotal * quantity;
+    if (target.value_id() == HVCalValue_Energy) {
+        const HVDCalTarget* kindEnergy = input.is_food() ? links.foodEnergy : links.exerciseEnergy;
         if (amount <= 0 && kindEnergy != nullptr && kindEnergy->id() >= 0)
-            amount = serve_total(*input, kindEnergy->id(), quantity);
-        const HVDCalTarget* time = target_for_value(HVCalValue_Time);
-        if (!input->is_food() && amount > 0 && net && input->include_bmr() && time != nullptr) {
-            const double seconds = input->target_amount(time->id()) * quantity;
+            amount = serve_total(input, kindEnergy->id(), quantity);
+        if (!input.is_food() && amount > 0 && net && input.include_bmr() && links.time != nullptr) {
+            const double seconds = input.target_amount(links.time->id()) * quantity;
             if (seconds > 0) {
                 const double resting = resting_energy(record->time().m_start, static_cast<int>(seconds));
                 if (amount > resting) amount -= resting;
@@ -57,7 +75,7 @@ double HVCalMgr::record_amount(const HVDRecord* record, int targetId, bool signe
         }
     }
     if (amount < 0) return 0;
-    if (signedAmount && !input->is_food() && target->applies_to(true, true, std::string())) return -amount;
+    if (signedAmount && !input.is_food() && target.applies_to(true, true, std::string())) return -amount;
     return amount;
 }
 
