@@ -18,6 +18,16 @@ inline HVDate at(int year, int month, int day, int hour = 0, int minute = 0, int
     return HVDate::from_fields(year, month - 1, day - 1, hour, minute, second, 0, zone);
 }
 
+// The date with its zone, or its microseconds, replaced.
+inline HVDate in_zone(HVDate date, int zone) {
+    date.set_zone(zone);
+    return date;
+}
+inline HVDate with_micro(HVDate date, int micro) {
+    date.set_micro(micro);
+    return date;
+}
+
 // "Now" fixed at Tuesday 5 March 2024 12:00 UTC; built-in English names, a
 // 24-hour clock, weeks from Monday, style dd/mm/yy, UTC (or the given zone) as
 // the default zone.

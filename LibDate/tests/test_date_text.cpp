@@ -12,15 +12,8 @@
 #include <vector>
 
 namespace {
-HVDate in_zone(HVDate date, int zone) {
-    date.set_zone(zone);
-    return date;
-}
-
-HVDate with_micro(HVDate date, int micro) {
-    date.set_micro(micro);
-    return date;
-}
+using datetest::in_zone;
+using datetest::with_micro;
 
 // The dates whose compact texts the golden file holds, in its order.
 std::vector<HVDate> golden_dates() {

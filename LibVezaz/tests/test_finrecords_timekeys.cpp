@@ -1,5 +1,6 @@
 // Time keys: every comparison made through a key gives the date library's
 // own answer, for ties, other zones, open dates and fields the key cannot hold.
+#include "LibDate/tests/dateexptestsupport.h"
 #include "LibVezaz/tests/financetestsupport.h"
 #include "LibVezaz/vezaz/finance/hvdtimekey.h"
 
@@ -17,15 +18,8 @@ struct NamedDate {
     HVDate date;
 };
 
-HVDate in_zone(HVDate date, int zone) {
-    date.set_zone(zone);
-    return date;
-}
-
-HVDate with_micro(HVDate date, int micro) {
-    date.set_micro(micro);
-    return date;
-}
+using datetest::in_zone;
+using datetest::with_micro;
 
 std::vector<NamedDate> dates() {
     const HVDate noon = utc(2026, 12, 15, 12);
