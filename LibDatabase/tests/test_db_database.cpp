@@ -151,6 +151,7 @@ TEST(DatabaseIds, CopyUnderATakenIdMovesTheHolderToAFreeId) {
     while (database.object_slot_count() <= 12) add_node(database, nullptr);
     HVDBObject* holder = database.find_object(12);
     TestNode source;
+    ASSERT_EQ(source.read_from_text("{HVTestNode\n!O!4\n}\n", 0), HVErrC_ok);
     source.set_id(12, HVDate::now(), true);
     ASSERT_EQ(database.insert_copy(source, -1), HVErrC_ok);
     EXPECT_EQ(holder->id(), 13);
@@ -159,6 +160,7 @@ TEST(DatabaseIds, CopyUnderATakenIdMovesTheHolderToAFreeId) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, holder);
     EXPECT_EQ(copy->database(), &database);
+    EXPECT_EQ(copy->spec_id(), 4);
     EXPECT_EQ(add_node(database, nullptr), 14);
 }
 
