@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <typeinfo>
 
 namespace {
 
@@ -52,7 +53,13 @@ HVDBObject* HVDatabase::find_live_object(int id) const {
     return record != nullptr && record->state() == 'D' ? nullptr : record;
 }
 
-HVObjectSpec* HVDatabase::find_object_spec(int id) const { return dynamic_cast<HVObjectSpec*>(find_object(id)); }
+// Specs are of that very class: comparing the type answers them without the
+// cast's search through the record's bases; any other record takes the cast.
+HVObjectSpec* HVDatabase::find_object_spec(int id) const {
+    HVDBObject* record = find_object(id);
+    if (record != nullptr && typeid(*record) == typeid(HVObjectSpec)) return static_cast<HVObjectSpec*>(record);
+    return dynamic_cast<HVObjectSpec*>(record);
+}
 
 HVQuery* HVDatabase::find_query(int id) const { return dynamic_cast<HVQuery*>(find_object(id)); }
 

@@ -164,7 +164,6 @@ public:
     // lines: at 100,000 records they are read from memory, not the caches.
     int m_id = -1;
     int m_parentId = -1;
-    int m_specId = -1;
     HVDBObject* m_parent = nullptr;
     HVDatabase* m_database = nullptr;
     std::string m_containerTag;
@@ -227,7 +226,7 @@ void HVDBObject::reset() {
     impl->m_memberTag.clear();
     impl->m_database = nullptr;
     impl->m_link.clear();
-    impl->m_specId = -1;
+    m_specId = -1;
     impl->m_variable.clear();
     impl->m_objectSerialised = false;
     impl->m_triggerUpdateVars = false;
@@ -252,7 +251,7 @@ HVDBObject& HVDBObject::copy_from(const HVDBObject& source) {
         impl->m_containerTag = from.m_containerTag;
         impl->m_memberTag = from.m_memberTag;
         impl->m_link = from.m_link;
-        impl->m_specId = from.m_specId;
+        m_specId = source.m_specId;
         impl->m_variable = from.m_variable;
         impl->m_objectSerialised = from.m_objectSerialised;
         impl->m_createTime = from.m_createTime;
@@ -325,7 +324,7 @@ const std::string& HVDBObject::member_tag() const {
 }
 
 int HVDBObject::spec_id() const {
-    return impl->m_specId;
+    return m_specId;
 }
 
 HVDate& HVDBObject::create_time() const {
@@ -471,7 +470,7 @@ int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std:
         return trace_error(HV_LOCATION);
     HVSrlValueVector<HVDBObjectLink> links(&d.m_link);
     if (is_error(serialise_value(in, out, prefix, "L", links))) return trace_error(HV_LOCATION);
-    HVSrlValue<int> specId(&d.m_specId, 0, -1);
+    HVSrlValue<int> specId(&m_specId, 0, -1);
     if (is_error(serialise_value(in, out, prefix, "O", specId))) return trace_error(HV_LOCATION);
 
     std::vector<std::string> variables;
@@ -587,7 +586,7 @@ std::ostream& HVDBObject::dump(std::ostream& out, int indent) const {
         dump.add("impl->m_memberTag", d.m_memberTag);
         for (std::size_t i = 0; i < d.m_link.size(); ++i)
             dump.add("impl->m_link", dump_text(d.m_link[i]), static_cast<int>(i));
-        dump.add("impl->m_specId", dump_text(d.m_specId));
+        dump.add("m_specId", dump_text(m_specId));
         dump_rows(dump, "impl->m_variable", d.m_variable);
         dump.add("impl->m_objectSerialised", dump_text(d.m_objectSerialised));
         dump.add("impl->m_triggerUpdateVars", dump_text(d.m_triggerUpdateVars));
@@ -735,8 +734,8 @@ int HVDBObject::replace_id(int oldId, int newId) {
         impl->m_parentId = newId;
         changed = true;
     }
-    if (impl->m_specId == oldId) {
-        impl->m_specId = newId;
+    if (m_specId == oldId) {
+        m_specId = newId;
         changed = true;
     }
     for (HVDBObjectLink& link : impl->m_link) {
@@ -1176,7 +1175,7 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     }
     impl->m_objectSerialised = false;
     if (is_error(evaluate_variables())) return trace_error(HV_LOCATION);
-    impl->m_specId = spec->id();
+    m_specId = spec->id();
     return HVErrC_ok;
 }
 
@@ -1212,7 +1211,7 @@ HVDBScript* HVDBObject::lookup_script(const std::string& name) const {
     HVDatabase* database = impl->m_database;
     const HVDBObject* header = database;
     const HVDBObject* places[] = {
-        this, database != nullptr ? database->find_object_spec(impl->m_specId) : nullptr, header,
+        this, database != nullptr ? database->find_object_spec(m_specId) : nullptr, header,
         database != nullptr ? database->find_object_spec(header->spec_id()) : nullptr};
     for (const HVDBObject* place : places) {
         if (place == nullptr) continue;

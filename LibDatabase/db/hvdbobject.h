@@ -182,9 +182,11 @@ private:
     std::size_t variables_fingerprint() const;
 
     HVDBObjectImpl* impl;
-    // Every walk over many records asks for the state first: it lives in the
-    // record, beside the impl pointer and the change stamp, not in the impl.
+    // Every walk over many records asks for the state first, and every look-up
+    // of a record's spec for its spec id: both live in the record, beside the
+    // impl pointer and the change stamp, not in the impl.
     char m_state = 'N';
+    int m_specId = -1;
 };
 
 #endif

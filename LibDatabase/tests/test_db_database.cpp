@@ -123,6 +123,25 @@ TEST(DatabaseIds, RenumberingRewritesEveryLinkParentAndSpecReference) {
     EXPECT_EQ(add_node(*database, nullptr), 10);
 }
 
+// A spec of a class made from the spec class is still a spec; a record of
+// any other class, the database record and an unknown id are none.
+TEST(DatabaseIds, FindingASpecByIdAnswersOnlySpecs) {
+    class KindOfSpec : public HVObjectSpec {
+    public:
+        KindOfSpec() : HVObjectSpec("Derived") {}
+    };
+    HV_LOADED_DATABASE(database);
+    HVObjectSpec* plain = new HVObjectSpec("Plain");
+    ASSERT_EQ(database->add_objectspec(plain), HVErrC_ok);
+    KindOfSpec* derived = new KindOfSpec();
+    ASSERT_EQ(database->add_objectspec(derived), HVErrC_ok);
+    const int recordId = add_node(*database, nullptr);
+    EXPECT_EQ(database->find_object_spec(plain->id()), plain);
+    EXPECT_EQ(database->find_object_spec(derived->id()), derived);
+    for (int id : {recordId, database->id(), -1, recordId + 100})
+        EXPECT_EQ(database->find_object_spec(id), nullptr) << id;
+}
+
 TEST(DatabaseIds, IdsFromAnotherCopyOutsideTheirRangeAreRefused) {
     HVDatabase database("HarvoltTest");
     for (int id : {0, -7, INT_MAX, HVDatabase_maxRecordId + 1}) {
@@ -151,6 +170,7 @@ TEST(DatabaseIds, CopyUnderATakenIdMovesTheHolderToAFreeId) {
     while (database.object_slot_count() <= 12) add_node(database, nullptr);
     HVDBObject* holder = database.find_object(12);
     TestNode source;
+    ASSERT_EQ(source.read_from_text("{HVTestNode\n!O!4\n}\n", 0), HVErrC_ok);
     source.set_id(12, HVDate::now(), true);
     ASSERT_EQ(database.insert_copy(source, -1), HVErrC_ok);
     EXPECT_EQ(holder->id(), 13);
@@ -159,6 +179,7 @@ TEST(DatabaseIds, CopyUnderATakenIdMovesTheHolderToAFreeId) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, holder);
     EXPECT_EQ(copy->database(), &database);
+    EXPECT_EQ(copy->spec_id(), 4);
     EXPECT_EQ(add_node(database, nullptr), 14);
 }
 

@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
 #include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "LibDate/date/hvduration.h"
@@ -196,6 +197,33 @@ TEST(RecordEdit, ReplaceIdRewritesParentSpecAndLinksWithOneStamp) {
     EXPECT_EQ(record->last_update(), before + 1);
     ASSERT_FALSE(is_error(record->replace_id(5, 9)));
     EXPECT_EQ(record->last_update(), before + 1);
+}
+
+// The spec id is kept apart from the rest of the record's fields: every way it
+// is written must leave the record answering the same id as its text.
+TEST(RecordEdit, SpecIdFollowsTheTextCopiesRenumberingAndCancel) {
+    std::unique_ptr<HVDBObject> record = read_record("{HVDBObject\n!I!3\n!O!5\n}\n");
+    ASSERT_EQ(record->spec_id(), 5);
+    const std::unique_ptr<HVObject> copy(record->clone());
+    EXPECT_EQ(dynamic_cast<HVDBObject&>(*copy).spec_id(), 5);
+    EXPECT_EQ(written(*record), "{HVDBObject\n!I!3\n!O!5\n}\n");
+
+    HVObjectSpec spec("Kind");
+    spec.set_id(7, HVDate::now(), true);
+    const std::function<void(HVDBObject&)> changes[] = {
+        [](HVDBObject& r) { ASSERT_FALSE(is_error(r.replace_id(5, 9))); },
+        [&spec](HVDBObject& r) { ASSERT_FALSE(is_error(r.check_spec(&spec))); },
+    };
+    for (const auto& change : changes) {
+        ASSERT_FALSE(is_error(record->begin_edit(1, false)));
+        change(*record);
+        EXPECT_NE(record->spec_id(), 5);
+        EXPECT_NE(written(*record).find("!O!" + std::to_string(record->spec_id()) + "\n"), std::string::npos);
+        ASSERT_FALSE(is_error(record->cancel_edit()));
+        EXPECT_EQ(record->spec_id(), 5);
+    }
+    record->reset();
+    EXPECT_EQ(record->spec_id(), -1);
 }
 
 TEST(RecordEdit, AttachStampsOnlyWhenThePlaceChanges) {
