@@ -27,6 +27,12 @@ std::vector<HVDate> golden_dates() {
             HVDate::beginning_of_time()};
 }
 
+std::string padded(int value, int width) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d", width, value);
+    return text;
+}
+
 HVDate read_date(std::istringstream& in) {
     HVDate date;
     in >> date;
@@ -57,12 +63,11 @@ TEST_F(DateText, EveryFieldIsPaddedToItsWidthAsPrintfPadsIt) {
         {123456, 12, 31, 23, 59, 59, 999999, -36001}, {2023, 10, 20, 9, 30, 0, 0, -36001},
     };
     for (const Case& c : cases) {
-        const HVDate date = in_zone(with_micro(datetest::at(c.year, c.month, c.day, c.hour, c.minute, c.second), c.micro),
-                                    c.zone);
-        char expected[128];
-        const int micro = std::snprintf(expected, sizeof expected, c.micro != 0 ? "%06d" : "", c.micro);
-        std::snprintf(expected + micro, sizeof expected - micro, "%02d%02d%02d%02d%02d%05d%06d", c.second, c.minute,
-                      c.hour, c.day - 1, c.month - 1, c.year, c.zone);
+        const HVDate fields = datetest::at(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        const HVDate date = in_zone(with_micro(fields, c.micro), c.zone);
+        const std::string expected = (c.micro != 0 ? padded(c.micro, 6) : std::string()) + padded(c.second, 2) +
+                                     padded(c.minute, 2) + padded(c.hour, 2) + padded(c.day - 1, 2) +
+                                     padded(c.month - 1, 2) + padded(c.year, 5) + padded(c.zone, 6);
         std::ostringstream out;
         out << date;
         EXPECT_EQ(out.str(), expected) << c.year;
