@@ -203,6 +203,7 @@ struct HVSaveFileImpl {
     bool m_replace = true;
     bool m_fixedTemporary = false;
     bool m_keepPrevious = false;
+    bool m_synced = true;
     // The previous content was kept by the last commit.
     bool m_keptPrevious = false;
     // The first failure since open; commit returns it.
@@ -299,7 +300,7 @@ struct HVSaveFileImpl {
         if (seam().change_mode(m_fd, m_resultMode) != 0)
             return failed(report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not set the permissions of %s (%s)",
                                          m_target.c_str(), reason()));
-        if (seam().sync(m_fd) != 0)
+        if (m_synced && seam().sync(m_fd) != 0)
             return failed(report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk (%s)",
                                          m_target.c_str(), reason()));
         const int fd = m_fd;
@@ -315,7 +316,7 @@ struct HVSaveFileImpl {
         m_temporary.clear();
         // The file is whole in its place already: a folder that cannot be
         // synced only leaves the rename to the system's own schedule.
-        seam().sync_folder(folder_of(m_realTarget));
+        if (m_synced) seam().sync_folder(folder_of(m_realTarget));
         return HVErrC_ok;
     }
 
@@ -367,6 +368,7 @@ std::ostream& HVSaveFile::dump(std::ostream& out, int indent) const {
     dump.add("impl->m_replace", dump_text(m_impl->m_replace));
     dump.add("impl->m_fixedTemporary", dump_text(m_impl->m_fixedTemporary));
     dump.add("impl->m_keepPrevious", dump_text(m_impl->m_keepPrevious));
+    dump.add("impl->m_synced", dump_text(m_impl->m_synced));
     dump.add("impl->m_keptPrevious", dump_text(m_impl->m_keptPrevious));
     dump.add("impl->m_status", dump_text(m_impl->m_status));
     dump.add("impl->m_buffer", dump_text(m_impl->m_buffer.size()) + " bytes");
@@ -396,6 +398,10 @@ void HVSaveFile::set_fixed_temporary(bool fixed) {
 
 void HVSaveFile::set_keep_previous(bool keep) {
     m_impl->m_keepPrevious = keep;
+}
+
+void HVSaveFile::set_synced(bool synced) {
+    m_impl->m_synced = synced;
 }
 
 int HVSaveFile::open() {
@@ -467,8 +473,9 @@ bool HVSaveFile::kept_previous() const {
     return m_impl->m_keptPrevious;
 }
 
-int HVSaveFile::write_file(const std::string& target, const std::string& text) {
+int HVSaveFile::write_file(const std::string& target, const std::string& text, bool synced) {
     HVSaveFile save(target);
+    save.set_synced(synced);
     const int status = save.open();
     if (is_error(status)) return status;
     save.write(text);

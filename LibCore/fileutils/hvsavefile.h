@@ -43,6 +43,11 @@ public:
     // takes its place, so the target is never absent.
     void set_keep_previous(bool keep);
 
+    // With false, commit syncs neither the file nor its folder: for a scratch
+    // file that only this run reads back and no run after a crash relies on.
+    // The rename still puts the whole new content in place at once.
+    void set_synced(bool synced);
+
     // Makes the temporary file; stale temporaries of this target left by
     // killed saves are removed first.
     int open();
@@ -62,8 +67,8 @@ public:
     // The last commit kept the previous content (there was a target).
     bool kept_previous() const;
 
-    // The whole text as the file's new content.
-    static int write_file(const std::string& target, const std::string& text);
+    // The whole text as the file's new content (synced unless asked not to).
+    static int write_file(const std::string& target, const std::string& text, bool synced = true);
     // The source's content and permissions as the target's new content.
     static int copy_into_place(const std::string& source, const std::string& target, bool replace = true);
     // Renames the source over the target in one step (a copy through a save

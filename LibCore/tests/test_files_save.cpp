@@ -637,6 +637,20 @@ TEST_F(SaveFile, AFailedWriteRemovesTheTemporaryAtOnce) {
     EXPECT_EQ(kOld, hvtest::read_file(path("t.txt")));
 }
 
+// A scratch file is replaced whole as any other, without a sync of it or of its folder.
+TEST_F(SaveFile, AnUnsyncedSaveReplacesTheFileWithoutSyncing) {
+    ASSERT_TRUE(hvtest::write_file(path("t.txt"), kOld));
+    for (const bool synced : {true, false}) {
+        HVTestIosSeam seam;
+        ASSERT_EQ(0, HVSaveFile::write_file(path("t.txt"), synced ? kOld : kNew, synced));
+        EXPECT_EQ(synced ? 1 : 0, seam.count(S::Sync)) << synced;
+        EXPECT_EQ(synced ? 1 : 0, seam.count(S::SyncFolder)) << synced;
+        EXPECT_EQ(1, seam.count(S::Rename)) << synced;
+    }
+    EXPECT_EQ(kNew, hvtest::read_file(path("t.txt")));
+    EXPECT_EQ(std::vector<std::string>{"t.txt"}, files_below(m_dir));
+}
+
 TEST_F(SaveFile, WithoutReplacingAFileThatAppearedStays) {
     ASSERT_TRUE(hvtest::write_file(path("source.txt"), kNew));
     HVSaveFile save(path("t.txt"));
@@ -687,6 +701,7 @@ TEST_F(SaveFile, DumpShowsTheState) {
               " replace:        1\n"
               " fixedTemporary: 0\n"
               " keepPrevious:   0\n"
+              " synced:         1\n"
               " keptPrevious:   0\n"
               " status:         0\n"
               " buffer:         0 bytes\n"

@@ -116,14 +116,16 @@ int drop_previous(const std::string& previous) {
 // The base file holds the state before the session's first step, which undo
 // replays from: while the index holds no step that is the new text; when
 // the base is first named with steps already taken, the file as it is
-// before this save. Neither: the name is set without a file.
+// before this save. Neither: the name is set without a file. Only this run
+// reads the base (an open forgets it: the session then replays over the
+// main file), so its text is not synced: after a crash nothing reads it.
 int make_base_file(HVDatabaseImpl& impl, const std::string& file, const std::string& text) {
     const bool noSteps = impl.m_dbIndex.transaction_count() == 0;
     if (!impl.m_baseFile.empty() && !noSteps) return HVErrC_ok;
     const std::string base = impl.m_baseFile.empty() ? companion_file_path(file) + kBaseSuffix : impl.m_baseFile;
     int status = HVErrC_ok;
     if (noSteps)
-        status = HVSaveFile::write_file(base, text);
+        status = HVSaveFile::write_file(base, text, false);
     else if (file_exists(file))
         status = HVSaveFile::copy_into_place(file, base);
     if (!is_error(status)) impl.m_baseFile = base;

@@ -20,11 +20,14 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvduration.h"
 #include "LibGui/base/hvnotifyitem.h"
+#include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlobjectarray.h"
+#include "LibObject/object/hvsrltext.h"
 #include "LibObject/object/hvsrlvalue.h"
 #include "LibObject/object/hvsrlvaluevector.h"
+#include "LibObject/object/hvtagline.h"
 
 #include <cctype>
 #include <cstdint>
@@ -445,15 +448,16 @@ int HVDBObject::serialise(std::istream* in, std::ostream* out, const std::string
 
 int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                                  int version) {
+    if (in == nullptr) return out == nullptr ? HVErrC_ok : write_fields(*out, prefix, version);
     HVDBObjectImpl& d = *impl;
     HVSrlValue<int> id(&d.m_id, 0, -1);
     if (is_error(serialise_value(in, out, prefix, "I", id, true))) return trace_error(HV_LOCATION);
 
     // The state is its first non-blank character.
-    std::string state = m_state == 'N' ? std::string() : std::string(1, m_state);
+    std::string state;
     if (is_error(serialise_string(in, out, prefix, "S", state, true)))
         return trace_error(HV_LOCATION);
-    if (in != nullptr) m_state = first_letter(state);
+    m_state = first_letter(state);
 
     // An old flag that is read and dropped.
     bool edited = false;
@@ -474,15 +478,6 @@ int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std:
     if (is_error(serialise_value(in, out, prefix, "O", specId))) return trace_error(HV_LOCATION);
 
     std::vector<std::string> variables;
-    if (out != nullptr) {
-        for (int i = 0; i < d.m_variable.size(); ++i) {
-            const HVVariable* variable = d.m_variable.at(i);
-            if (variable == nullptr || !is_stored(*variable)) continue;
-            std::string value;
-            variables.push_back(variable->tag() + (variable->is_initialised() ? "#1 " : "#0 ") +
-                                escape_text(value, variable->value()));
-        }
-    }
     if (is_error(serialise_string_vector(in, out, prefix, "V", variables)))
         return trace_error(HV_LOCATION);
 
@@ -492,11 +487,7 @@ int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std:
     HVSrlValue<int> createId(&d.m_createID, 0, -1);
     if (is_error(serialise_value(in, out, prefix, "CI", createId)))
         return trace_error(HV_LOCATION);
-    // A modify time equal to the create time goes unwritten, as a default would.
-    const bool writeModify = d.m_modifyTime != d.m_createTime && !d.m_modifyTime.is_end_of_time();
-    HVDate unwritten = HVDate::end_of_time();
-    HVSrlValue<HVDate> modifyTime(in != nullptr || writeModify ? &d.m_modifyTime : &unwritten, 0,
-                                  HVDate::end_of_time());
+    HVSrlValue<HVDate> modifyTime(&d.m_modifyTime, 0, HVDate::end_of_time());
     if (is_error(serialise_value(in, out, prefix, "MT", modifyTime))) return trace_error(HV_LOCATION);
 
     HVSrlObjectArray<HVDBObject> children(&d.m_child, version);
@@ -506,7 +497,6 @@ int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std:
     if (is_error(serialise_objects(in, out, prefix, "SC", scripts)))
         return trace_error(HV_LOCATION);
 
-    if (in == nullptr) return HVErrC_ok;
     if (d.m_parentId == d.m_id) d.m_parentId = -1;
     mark_prompts_answered();
     for (const std::string& entry : variables)
@@ -514,6 +504,84 @@ int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std:
     d.m_objectSerialised = true;
     request_variable_update();
     return HVErrC_ok;
+}
+
+namespace {
+
+bool failed(int status) { return status != HVErrC_ok && is_error(status); }
+
+// The line of an id field (-1 its default) as its typed value writes it.
+void write_id_field(HVBlockOutput& out, const std::string& prefix, std::string_view tag, int value,
+                    bool anyPrefix = false) {
+    if (value == -1) {
+        HVObject::note_default_value(out, prefix, tag, anyPrefix);
+        return;
+    }
+    char text[kSrlPlainRoom];
+    const char* const end = hv_srl_print_value(text, value, 0);  // an int always fits
+    HVTagLine(HVTagLine::Tagged, prefix, tag).write_plain(out, text, static_cast<std::size_t>(end - text));
+}
+
+// The same for a stamp, whose default is the end of time.
+void write_date_field(HVBlockOutput& out, const std::string& prefix, std::string_view tag, const HVDate& date) {
+    if (date == HVDate::s_endOfTime) {
+        HVObject::note_default_value(out, prefix, tag, false);
+        return;
+    }
+    char text[HVDate::kCompactRoom];
+    const char* const end = HVDate::put_compact(text, date);
+    HVTagLine(HVTagLine::Tagged, prefix, tag).write_plain(out, text, static_cast<std::size_t>(end - text));
+}
+
+}  // namespace
+
+// The fields' lines as the keyed operations write them (same bytes, same
+// notes), with no adapter or list of entries between; one block output for
+// them all when the stream is of another kind.
+int HVDBObject::write_fields(std::ostream& out, const std::string& prefix, int version) {
+    return HVBlockOutput::write_through(out, HVBlockOutput::kBufferSize, false, [&](HVBlockOutput& block) {
+        if (failed(write_field_lines(block, prefix, version))) return trace_error(HV_LOCATION);
+        return block.check_written(__FILE__, __LINE__);
+    });
+}
+
+int HVDBObject::write_field_lines(HVBlockOutput& out, const std::string& prefix, int version) {
+    HVDBObjectImpl& d = *impl;
+    write_id_field(out, prefix, "I", d.m_id, true);
+    const std::string state = m_state == 'N' ? std::string() : std::string(1, m_state);
+    write_string_field(out, prefix, "S", state, true);
+    note_default_value(out, prefix, "E", false);  // an old flag, never written
+    write_id_field(out, prefix, "P", d.m_parentId);
+    write_string_field(out, prefix, "C", d.m_containerTag, true);
+    write_string_field(out, prefix, "M", d.m_memberTag, true);
+    HVSrlValueVector<HVDBObjectLink> links(&d.m_link);
+    if (failed(serialise_value(nullptr, &out, prefix, "L", links))) return trace_error(HV_LOCATION);
+    write_id_field(out, prefix, "O", m_specId);
+    write_variable_lines(out, prefix);
+    write_date_field(out, prefix, "CT", d.m_createTime);
+    write_id_field(out, prefix, "CI", d.m_createID);
+    // A modify time equal to the create time goes unwritten, as a default would.
+    const bool writeModify = d.m_modifyTime != d.m_createTime && !d.m_modifyTime.is_end_of_time();
+    write_date_field(out, prefix, "MT", writeModify ? d.m_modifyTime : HVDate::s_endOfTime);
+    HVSrlObjectArray<HVDBObject> children(&d.m_child, version);
+    if (failed(serialise_objects(nullptr, &out, prefix, "MC", children))) return trace_error(HV_LOCATION);
+    HVSrlObjectArray<HVDBScript> scripts(&d.m_script, version);
+    if (failed(serialise_objects(nullptr, &out, prefix, "SC", scripts))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// An entry is the tag, '#', the initialised digit, a blank and the value,
+// which stands escaped in it.
+void HVDBObject::write_variable_lines(HVBlockOutput& out, const std::string& prefix) const {
+    note_list_field(out, prefix, "V");
+    const HVTagLine line(HVTagLine::Tagged, prefix, "V");
+    std::string head;
+    for (int i = 0; i < impl->m_variable.size(); ++i) {
+        const HVVariable* variable = impl->m_variable.at(i);
+        if (variable == nullptr || !is_stored(*variable)) continue;
+        head.assign(variable->tag()).append(variable->is_initialised() ? "#1 " : "#0 ");
+        line.write_parts(out, head, variable->value());
+    }
 }
 
 // Derived values, values the record provides or has settled, and settled empty

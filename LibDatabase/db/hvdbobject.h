@@ -11,6 +11,7 @@
 
 template <class T>
 class HVPtrArray;
+class HVBlockOutput;
 class HVDatabase;
 class HVDate;
 class HVDBContainerBase;
@@ -168,6 +169,9 @@ private:
     HVDBObject* ancestor(int levels) const;
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                          int version);
+    int write_fields(std::ostream& out, const std::string& prefix, int version);
+    int write_field_lines(HVBlockOutput& out, const std::string& prefix, int version);
+    void write_variable_lines(HVBlockOutput& out, const std::string& prefix) const;
     bool is_stored(const HVVariable& variable) const;
     int read_variable_entry(const std::string& entry);
     int check_edit_open() const;

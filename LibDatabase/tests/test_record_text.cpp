@@ -73,6 +73,15 @@ TEST(RecordText, ReadRulesOfSingleEntries) {
         {"no other tag is looked up under another prefix", "!Other+P!4\n", "!Other+P!4\n"},
         {"a record without a modify time takes its create time", "!CT!000012000202024000000\n",
          "!CT!000012000202024000000\n"},
+        // A second entry of a field left at its default would be read in its place.
+        {"a second parent after the default one is dropped", "!P!-1\n!P!4\n", ""},
+        {"a second container after the empty one is dropped", "!C!\n!C!PR\n", ""},
+        {"a second old edit flag is dropped", "!E!1\n!E!0\n", ""},
+        {"a second modify time after one equal to the create time is dropped",
+         "!CT!000012000202024000000\n!MT!000012000202024000000\n!MT!000013000202024000000\n",
+         "!CT!000012000202024000000\n"},
+        {"a second written value stays after the first", "!O!7\n!O!8\n", "!O!7\n!O!8\n"},
+        {"variables under another prefix stay", "!Other+V!Name#1 x\n", "!Other+V!Name#1 x\n"},
     };
     for (const ReadCase& c : cases) {
         std::unique_ptr<HVDBObject> record = read_record(block(c.lines));
@@ -138,6 +147,14 @@ TEST(RecordText, ValueWithLineBreakRoundTrips) {
     const std::string text = written(record);
     EXPECT_EQ(text, block("!V!Text#1 one\\\\ntwo\\\\\\\\three\n"));
     EXPECT_EQ(variable(*read_record(text), "Text").value(), "one\ntwo\\three");
+}
+
+// The tag stands escaped once in its entry, the value twice; carriage returns
+// and NUL bytes are dropped from both.
+TEST(RecordText, VariableTagsAreEscapedOnceAndValuesTwice) {
+    HVDBObject record;
+    record.add_variable(new HVVariable("A\\b\r", std::string("x\r\0y\n", 5), false));
+    EXPECT_EQ(written(record), block("!V!A\\\\b#0 xy\\\\n\n"));
 }
 
 // Derived values, values the record keeps itself or has settled, and settled

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -335,7 +336,32 @@ namespace {
 // Puts the value as "%0<width>d" would: a minus sign, zeros up to the width
 // (the sign counted), then the digits. Every record's stamps go through here
 // when a database is written, so no format string is parsed for them.
-char* put_padded(char* at, int value, int width) {
+inline char* put_padded(char* at, int value, int width) {
+    // Fields mostly fit their width: their digits fill it from the right, two
+    // at a time where two fit.
+    static const char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "4041424344454647484950515253545556575859606162636465666768697071727374757677787980"
+        "81828384858687888990919293949596979899";
+    if (value >= 0) {
+        char* const end = at + width;
+        char* p = end;
+        unsigned rest = static_cast<unsigned>(value);
+        do {
+            if (rest >= 10 && p - at >= 2) {
+                p -= 2;
+                std::memcpy(p, kPairs + 2 * (rest % 100), 2);
+                rest /= 100;
+            } else {
+                *--p = static_cast<char>('0' + rest % 10);
+                rest /= 10;
+            }
+        } while (rest != 0 && p != at);
+        if (rest == 0) {
+            while (p != at) *--p = '0';
+            return end;
+        }
+    }
     long long magnitude = value;
     if (magnitude < 0) {
         *at++ = '-';
@@ -354,20 +380,22 @@ char* put_padded(char* at, int value, int width) {
 }
 }  // namespace
 
-std::ostream& HVDate::write_compact(std::ostream& out, const HVDate& date) {
+char* HVDate::put_compact(char* out, const HVDate& date) {
     int year = 0;
     int month = 0;
     int day = 0;
     day_of_year_to_month_day(date.m_dayOfYear, date.m_year, &year, &month, &day);
     const int fields[] = {date.m_secondOfDay % 60, (date.m_secondOfDay % 3600) / 60, date.m_secondOfDay / 3600,
                           day, month};
-    char text[128];
-    char* end = text;
-    if (date.m_micro != 0) end = put_padded(end, date.m_micro, 6);
-    for (const int field : fields) end = put_padded(end, field, 2);
-    end = put_padded(end, year, 5);
-    end = put_padded(end, date.m_timeZone, 6);
-    return out << std::string_view(text, static_cast<size_t>(end - text));
+    if (date.m_micro != 0) out = put_padded(out, date.m_micro, 6);
+    for (const int field : fields) out = put_padded(out, field, 2);
+    out = put_padded(out, year, 5);
+    return put_padded(out, date.m_timeZone, 6);
+}
+
+std::ostream& HVDate::write_compact(std::ostream& out, const HVDate& date) {
+    char text[kCompactRoom];
+    return out << std::string_view(text, static_cast<size_t>(put_compact(text, date) - text));
 }
 
 namespace {

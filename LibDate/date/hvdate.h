@@ -87,6 +87,10 @@ public:
     std::string format(const std::string& pattern) const;
 
     static std::ostream& write_compact(std::ostream& out, const HVDate& date);
+    // The compact form into out, which has room for kCompactRoom characters;
+    // answers its end. Writers of many dates use it without a stream.
+    static constexpr int kCompactRoom = 128;
+    static char* put_compact(char* out, const HVDate& date);
     static std::istream& read_compact(std::istream& in, HVDate& date);
 
     static const HVDate s_endOfTime;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -26,6 +27,12 @@ std::vector<HVDate> golden_dates() {
             HVDate::beginning_of_time()};
 }
 
+std::string padded(int value, int width) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d", width, value);
+    return text;
+}
+
 HVDate read_date(std::istringstream& in) {
     HVDate date;
     in >> date;
@@ -42,6 +49,31 @@ TEST_F(DateText, WritesTheGoldenCompactForms) {
     std::ostringstream out;
     for (const HVDate& date : golden_dates()) out << date << "\n";
     EXPECT_EQ(out.str(), hvtest::read_file(HV_TEST_DATA("date/compact.txt")));
+}
+
+// Each field stands as "%0<width>d" puts it, a field wider than its width or
+// below zero too: microseconds (when any) in six, then second, minute, hour,
+// day and month (both from 0) in two, the year in five and the zone in six.
+TEST_F(DateText, EveryFieldIsPaddedToItsWidthAsPrintfPadsIt) {
+    struct Case {
+        int year, month, day, hour, minute, second, micro, zone;
+    };
+    const Case cases[] = {
+        {2024, 3, 5, 14, 7, 9, 0, 72000},  {5, 1, 1, 0, 0, 0, 7, 0},
+        {123456, 12, 31, 23, 59, 59, 999999, -36001}, {2023, 10, 20, 9, 30, 0, 0, -36001},
+    };
+    for (const Case& c : cases) {
+        const HVDate fields = datetest::at(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        const HVDate date = in_zone(with_micro(fields, c.micro), c.zone);
+        const std::string expected = (c.micro != 0 ? padded(c.micro, 6) : std::string()) + padded(c.second, 2) +
+                                     padded(c.minute, 2) + padded(c.hour, 2) + padded(c.day - 1, 2) +
+                                     padded(c.month - 1, 2) + padded(c.year, 5) + padded(c.zone, 6);
+        std::ostringstream out;
+        out << date;
+        EXPECT_EQ(out.str(), expected) << c.year;
+        char put[HVDate::kCompactRoom];
+        EXPECT_EQ(std::string(put, HVDate::put_compact(put, date)), expected) << c.year;
+    }
 }
 
 TEST_F(DateText, ReadsEveryGoldenFormBackToTheSameDate) {

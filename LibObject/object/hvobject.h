@@ -99,6 +99,16 @@ public:
     int serialise_string_vector(std::istream* in, std::ostream* out, const std::string& prefix,
                                 std::string_view tag, std::vector<std::string>& list);
 
+    // For a class that writes a field's lines itself, without an adapter, as the
+    // keyed operations write them: the notes of a value field left out as its
+    // default (serialise_value) and of a list field (serialise_string_vector), and
+    // the line of a text field (serialise_string).
+    static void note_default_value(HVBlockOutput& out, const std::string& prefix, std::string_view tag,
+                                   bool anyPrefix);
+    static void note_list_field(HVBlockOutput& out, const std::string& prefix, std::string_view tag);
+    static void write_string_field(HVBlockOutput& out, const std::string& prefix, std::string_view tag,
+                                   const std::string& field, bool omitEmpty);
+
     // Object-level signals; nothing in this system adds a connection.
     int emit_signal(const HVSignal* key, void* data);
     int drop_connections_with(HVObject* other);
@@ -116,6 +126,8 @@ private:
     int write_entries_no_field_takes(std::ostream& out, const std::vector<HVWrittenField>* fields) const;
     // Notes a field of the object being written that would take a kept entry.
     static void note_field(std::ostream& out, EntryMatch match, const std::string& prefix,
+                           std::string_view tag);
+    static void note_field(HVBlockOutput& out, EntryMatch match, const std::string& prefix,
                            std::string_view tag);
     int read_block_entries(std::istream& in, bool& closed, bool borrow);
     // The entries that no field took become read entries of their own.

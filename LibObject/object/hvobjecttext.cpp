@@ -496,11 +496,14 @@ namespace {
 
 }  // namespace
 
+inline void HVObject::note_field(HVBlockOutput& out, EntryMatch match, const std::string& prefix,
+                                 std::string_view tag) {
+    if (out.written_fields()) add_written_field(*out.written_fields(), static_cast<int>(match), prefix, tag);
+}
+
 inline void HVObject::note_field(std::ostream& out, EntryMatch match, const std::string& prefix,
                                  std::string_view tag) {
-    const HVBlockOutput* block = HVBlockOutput::of(out);
-    if (block && block->written_fields())
-        add_written_field(*block->written_fields(), static_cast<int>(match), prefix, tag);
+    if (HVBlockOutput* block = HVBlockOutput::of(out)) note_field(*block, match, prefix, tag);
 }
 
 int HVObject::count_matches(EntryMatch match, std::string_view prefix, std::string_view tag) const {
@@ -616,9 +619,27 @@ int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::s
         return HVErrC_ok;
     }
     return write_lines(*out, [&](HVBlockOutput& block) {
-        HVTagLine(HVTagLine::Tagged, prefix, tag).write(block, field);
+        write_string_field(block, prefix, tag, field, false);
         return HVErrC_ok;
     });
+}
+
+void HVObject::write_string_field(HVBlockOutput& out, const std::string& prefix, std::string_view tag,
+                                  const std::string& field, bool omitEmpty) {
+    if (omitEmpty && field.empty())
+        note_field(out, EntryMatch::TaggedExact, prefix, tag);
+    else
+        HVTagLine(HVTagLine::Tagged, prefix, tag).write(out, field);
+}
+
+void HVObject::note_default_value(HVBlockOutput& out, const std::string& prefix, std::string_view tag,
+                                  bool anyPrefix) {
+    note_field(out, EntryMatch::TaggedExact, prefix, tag);
+    if (anyPrefix) note_field(out, EntryMatch::TaggedBareTag, prefix, tag);
+}
+
+void HVObject::note_list_field(HVBlockOutput& out, const std::string& prefix, std::string_view tag) {
+    note_field(out, EntryMatch::AnyExact, prefix, tag);
 }
 
 int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::string& prefix,
@@ -644,13 +665,15 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
     }
     if (out == nullptr) return HVErrC_ok;
     const bool unwritten = adapter.is_default();
-    const bool array = adapter.is_array();
-    if (unwritten || array) note_field(*out, EntryMatch::TaggedExact, prefix, tag);
-    if (unwritten && anyPrefix && !array) note_field(*out, EntryMatch::TaggedBareTag, prefix, tag);
-    if (unwritten) return HVErrC_ok;
+    if (adapter.is_array())
+        note_field(*out, EntryMatch::TaggedExact, prefix, tag);
+    else if (HVBlockOutput* block = unwritten ? HVBlockOutput::of(*out) : nullptr)
+        note_default_value(*block, prefix, tag, anyPrefix);
+    // An empty list has no line to write (records mostly hold no links).
+    const int count = unwritten ? 0 : adapter.count();
+    if (count == 0) return HVErrC_ok;
     return write_lines(*out, [&](HVBlockOutput& block) {
         const HVTagLine line(HVTagLine::Tagged, prefix, tag);
-        const int count = adapter.count();
         for (int index = 0; index < count; ++index)
             if (failed(line.write_typed(block, adapter, index))) return trace_error(HV_LOCATION);
         return HVErrC_ok;
@@ -681,11 +704,13 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
         return HVErrC_ok;
     }
     if (out == nullptr) return HVErrC_ok;
-    if (adapter.is_default() || adapter.is_array()) note_field(*out, EntryMatch::NestedExact, prefix, tag);
-    if (adapter.is_default()) return HVErrC_ok;
+    const bool unwritten = adapter.is_default();
+    if (unwritten || adapter.is_array()) note_field(*out, EntryMatch::NestedExact, prefix, tag);
+    // Nor has an empty list of objects (records mostly hold no children or scripts).
+    const int count = unwritten ? 0 : adapter.count();
+    if (count == 0) return HVErrC_ok;
     return write_lines(*out, [&](HVBlockOutput& block) {
         const HVTagLine line(HVTagLine::Nested, prefix, tag);
-        const int count = adapter.count();
         for (int index = 0; index < count; ++index) {
             line.write_nested(block);
             if (failed(adapter.write_one(block, index))) return trace_error(HV_LOCATION);

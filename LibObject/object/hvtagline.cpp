@@ -106,6 +106,21 @@ void HVTagLine::write(HVBlockOutput& out, const char* value, std::size_t size, b
     out.advance(p);
 }
 
+void HVTagLine::write_plain(HVBlockOutput& out, const char* text, std::size_t size) const {
+    char* p = put(out.room(room() + size + 1));
+    std::memcpy(p, text, size);
+    p[size] = '\n';
+    out.advance(p + size + 1);
+}
+
+void HVTagLine::write_parts(HVBlockOutput& out, std::string_view head, std::string_view value) const {
+    char* p = put(out.room(room() + escaped_room(head.size(), false) + escaped_room(value.size(), true) + 1));
+    p = put_escaped(p, head);
+    p = escape_into(p, value.data(), value.size(), true);
+    *p++ = '\n';
+    out.advance(p);
+}
+
 void HVTagLine::write_nested(HVBlockOutput& out) const { out.advance(put(out.room(room()))); }
 
 int HVTagLine::write_typed(HVBlockOutput& out, HVSrl& adapter, int index) const {

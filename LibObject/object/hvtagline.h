@@ -28,6 +28,11 @@ public:
     void write(HVBlockOutput& out, const std::string& value) const {
         write(out, value.data(), value.size(), false);
     }
+    // A tagged line of a printed number or stamp: characters that no escaping changes.
+    void write_plain(HVBlockOutput& out, const char* text, std::size_t size) const;
+    // A tagged line of the head escaped with the line, then the value escaped twice:
+    // a value that stands escaped inside the line's text.
+    void write_parts(HVBlockOutput& out, std::string_view head, std::string_view value) const;
     // A tagged line of what the adapter prints for the index, printed in place with
     // the stream's usual formatting and escaped twice, as typed values stand. A
     // failing print leaves no line; its status is returned.
