@@ -165,6 +165,11 @@ bool HVVarSpec::is_prompt() const {
     return impl->m_isPrompt;
 }
 
+unsigned HVVarSpec::kind_bits() const {
+    return (impl->m_isDerived ? 1u : 0u) | (impl->m_isPrompt ? 2u : 0u) | (impl->m_isAuto ? 4u : 0u) |
+           (impl->m_isSysValue ? 8u : 0u);
+}
+
 bool HVVarSpec::is_auto() const {
     return impl->m_isAuto;
 }
