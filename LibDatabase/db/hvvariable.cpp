@@ -90,18 +90,6 @@ std::ostream& HVVariable::dump(std::ostream& out, int indent) const {
     return HVVarSpec::dump(out, indent + 1);
 }
 
-const std::string& HVVariable::value() const {
-    return m_value;
-}
-
-bool HVVariable::is_cached() const {
-    return m_isCached;
-}
-
-bool HVVariable::is_initialised() const {
-    return m_isInitialised;
-}
-
 void HVVariable::set_value(const std::string& value, bool initialised) {
     m_value = value;
     m_isCached = true;

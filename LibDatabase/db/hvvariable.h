@@ -32,9 +32,9 @@ public:
     bool operator==(const HVVariable& other) const;
     static int create(HVObject** out, const HVObject* source);
 
-    const std::string& value() const;
-    bool is_cached() const;
-    bool is_initialised() const;
+    const std::string& value() const { return m_value; }
+    bool is_cached() const { return m_isCached; }
+    bool is_initialised() const { return m_isInitialised; }
     void set_value(const std::string& value, bool initialised);
     // The value and every flag in one number: what its record compares to see
     // whether an evaluation changed the variable.

@@ -81,9 +81,9 @@ HVVarSpec::HVVarSpec(const HVVarSpec& other) : HVObject(other), impl(new HVVarSp
     register_class();
 }
 
+// Only a variable is made this way, and it registers its own class.
 HVVarSpec::HVVarSpec(const HVVarSpec& definition, SharedDefinition) : impl(definition.impl) {
     ++impl->m_referenceCount;
-    register_class();
 }
 
 HVVarSpec::~HVVarSpec() {
