@@ -29,11 +29,14 @@
 #include "LibObject/object/hvsrlvaluevector.h"
 #include "LibObject/object/hvtagline.h"
 
+#include <bitset>
 #include <cctype>
 #include <cstdint>
 #include <functional>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,6 +83,34 @@ HVVariable* variable_in(const HVPtrArray<HVVariable>& list, const std::string& t
     }
     return nullptr;
 }
+
+// Whether a tag is the first of its kind among those offered so far. A tag
+// whose length and letters at both ends match no earlier one's is first
+// without a text being compared.
+class FirstTags {
+public:
+    explicit FirstTags(int count) { m_seen.reserve(static_cast<std::size_t>(count)); }
+    bool is_first(const std::string& tag) {
+        const std::size_t slot = slot_of(tag);
+        if (m_slots.test(slot))
+            for (const std::string* seen : m_seen)
+                if (*seen == tag) return false;
+        m_slots.set(slot);
+        m_seen.push_back(&tag);
+        return true;
+    }
+
+private:
+    static std::size_t slot_of(const std::string& tag) {
+        if (tag.empty()) return 0;
+        const auto byte = [](char c) { return static_cast<std::size_t>(static_cast<unsigned char>(c)); };
+        return (tag.size() * 131 + byte(tag.front()) * 31 + byte(tag.back())) % kSlots;
+    }
+
+    static const std::size_t kSlots = 256;
+    std::bitset<kSlots> m_slots;
+    std::vector<const std::string*> m_seen;
+};
 
 // The spec defines the tag. A list fitted to the spec holds its variables in
 // the spec's order, so the definition at the variable's own place is tried
@@ -409,6 +440,11 @@ std::string HVDBObject::system_value_of(const std::string& tag) const {
 void HVDBObject::on_association_set(const std::string&, const std::string&, const std::string&) {}
 
 void HVDBObject::on_variable_set(const std::string& tag, const std::string& value) {
+    // A tag without an association is its own name: nothing to copy.
+    if (tag.find(':') == std::string::npos) {
+        on_association_set(tag, HVDBText_Empty, value);
+        return;
+    }
     std::string name, assoc;
     split_tag(tag, name, assoc);
     on_association_set(name, assoc, value);
@@ -1053,11 +1089,8 @@ std::size_t HVDBObject::variables_fingerprint() const {
     for (int i = 0; i < list.size(); ++i) {
         const HVVariable* variable = list.at(i);
         if (variable == nullptr) continue;
-        mix_into(hash, std::hash<std::string>()(variable->value()));
+        mix_into(hash, variable->fingerprint());
         mix_into(hash, reinterpret_cast<std::uintptr_t>(variable));
-        mix_into(hash, (variable->is_initialised() ? 1u : 0u) | (variable->is_cached() ? 2u : 0u) |
-                           (variable->is_derived() ? 4u : 0u) | (variable->is_auto() ? 8u : 0u) |
-                           (variable->is_sys_value() ? 16u : 0u) | (variable->is_prompt() ? 32u : 0u));
     }
     return hash;
 }
@@ -1116,7 +1149,7 @@ int HVDBObject::evaluate_variables() {
 int HVDBObject::expand_variable(HVVariable* variable) {
     // An empty value holds no reference or expression: it settles as it is.
     if (variable->value().empty()) {
-        variable->set_value(std::string(), true);
+        variable->set_value(HVDBText_Empty, true);
         return HVErrC_okFinished;
     }
     std::string text = variable->value();
@@ -1225,16 +1258,27 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
         return report_error(HVErrC_InvalidObjectSpec, HV_LOCATION,
                             "This object does not use object specs.");
     HVPtrArray<HVVariable>& list = impl->m_variable;
+    // A record without variables is fitted in one step: every variable comes
+    // from a definition, so there is nothing to search for or to take away.
+    const bool fresh = list.size() == 0;
+    if (fresh) list.reserve(spec->var_spec_count());
+    FirstTags firstTags(fresh ? spec->var_spec_count() : 0);
+    bool added = false;
     for (int i = 0; i < spec->var_spec_count(); ++i) {
         const HVVarSpec* definition = spec->var_spec_at(i);
         if (definition == nullptr) continue;
-        HVVariable* variable = variable_in(list, definition->tag());
-        if (variable == nullptr)
-            variable = add_variable(
-                new HVVariable(*definition, !definition->is_derived() && impl->m_objectSerialised));
+        HVVariable* variable = fresh && firstTags.is_first(definition->tag()) ? nullptr
+                                                                              : variable_in(list, definition->tag());
+        if (variable == nullptr) {
+            variable = new HVVariable(*definition, !definition->is_derived() && impl->m_objectSerialised);
+            list.add(variable);
+            added = true;
+        }
         variable->share_definition(*definition);
     }
-    for (int i = list.size() - 1; i >= 0; --i) {
+    // The record is told of its new variables once, when they are all in.
+    if (added) request_variable_update();
+    for (int i = fresh ? -1 : list.size() - 1; i >= 0; --i) {
         const HVVariable* variable = list.at(i);
         if (variable == nullptr || !variable->value().empty() || has_var_spec(*spec, variable->tag(), i)) continue;
         list.remove_at(i);

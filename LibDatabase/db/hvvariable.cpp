@@ -6,6 +6,7 @@
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
 
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -89,22 +90,17 @@ std::ostream& HVVariable::dump(std::ostream& out, int indent) const {
     return HVVarSpec::dump(out, indent + 1);
 }
 
-const std::string& HVVariable::value() const {
-    return m_value;
-}
-
-bool HVVariable::is_cached() const {
-    return m_isCached;
-}
-
-bool HVVariable::is_initialised() const {
-    return m_isInitialised;
-}
-
 void HVVariable::set_value(const std::string& value, bool initialised) {
     m_value = value;
     m_isCached = true;
     m_isInitialised = initialised;
+}
+
+std::size_t HVVariable::fingerprint() const {
+    const std::size_t flags = (m_isInitialised ? 1u : 0u) | (m_isCached ? 2u : 0u) | (kind_bits() << 2);
+    // An empty value, the usual one, needs no hashing.
+    const std::size_t value = m_value.empty() ? 0 : std::hash<std::string>()(m_value);
+    return value ^ (flags * 0x9e3779b97f4a7c15ULL);
 }
 
 void HVVariable::reset_to_default() {

@@ -4,6 +4,7 @@
 #include "LibDatabase/db/hvdbscriptcache.h"
 #include "LibDatabase/db/hvvarspec.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -31,10 +32,13 @@ public:
     bool operator==(const HVVariable& other) const;
     static int create(HVObject** out, const HVObject* source);
 
-    const std::string& value() const;
-    bool is_cached() const;
-    bool is_initialised() const;
+    const std::string& value() const { return m_value; }
+    bool is_cached() const { return m_isCached; }
+    bool is_initialised() const { return m_isInitialised; }
     void set_value(const std::string& value, bool initialised);
+    // The value and every flag in one number: what its record compares to see
+    // whether an evaluation changed the variable.
+    std::size_t fingerprint() const;
     // A derived or unsettled value goes back to the unexpanded definition text.
     void reset_to_default();
     // Settles the user's answer of a prompt variable; false for any other kind.

@@ -81,9 +81,9 @@ HVVarSpec::HVVarSpec(const HVVarSpec& other) : HVObject(other), impl(new HVVarSp
     register_class();
 }
 
+// Only a variable is made this way, and it registers its own class.
 HVVarSpec::HVVarSpec(const HVVarSpec& definition, SharedDefinition) : impl(definition.impl) {
     ++impl->m_referenceCount;
-    register_class();
 }
 
 HVVarSpec::~HVVarSpec() {
@@ -163,6 +163,11 @@ bool HVVarSpec::is_derived() const {
 
 bool HVVarSpec::is_prompt() const {
     return impl->m_isPrompt;
+}
+
+unsigned HVVarSpec::kind_bits() const {
+    return (impl->m_isDerived ? 1u : 0u) | (impl->m_isPrompt ? 2u : 0u) | (impl->m_isAuto ? 4u : 0u) |
+           (impl->m_isSysValue ? 8u : 0u);
 }
 
 bool HVVarSpec::is_auto() const {

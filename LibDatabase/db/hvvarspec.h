@@ -50,6 +50,8 @@ public:
     // A constraint letter ('n', 'b', 'i', 'f', 'd', 'u', 'l', 'w', 'p', 'c', 'r').
     int constraint() const;
     const std::string& constraint_param() const;
+    // Derived 1, prompt 2, auto 4, system value 8.
+    unsigned kind_bits() const;
 
     void set_spec(const std::string& spec);
     void set_constraint(int constraint);

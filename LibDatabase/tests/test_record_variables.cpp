@@ -302,6 +302,40 @@ TEST(RecordSpecs, CheckSpecFitsTheVariablesToTheSpec) {
     EXPECT_EQ(variable(*record, "Shared").spec(), "seen through the record");
 }
 
+std::string definition_block(const std::string& tag, const std::string& text) {
+    return "@varSpec\n{HVVarSpec\n!t!" + tag + "\n!s!" + text + "\n}\n";
+}
+
+// A stored spec can hold a tag twice: the record gets one variable for it, at
+// the first place, sharing the later definition; tags alike in length and ends
+// stay apart.
+TEST(RecordSpecs, ANewRecordGetsOneVariableATagInTheSpecsOrder) {
+    std::unique_ptr<HVObject> read = recordtest::read_record(
+        "{HVObjectSpec\n!name!Kind\n" + definition_block("a", "1") + definition_block("abc", "") +
+        definition_block("a", "2") + definition_block("axc", "3") + definition_block("a", "4") + "}\n");
+    HVObjectSpec* spec = dynamic_cast<HVObjectSpec*>(read.get());
+    ASSERT_NE(spec, nullptr);
+    ASSERT_EQ(spec->var_spec_count(), 5);
+    HVDBObject fresh;
+    HVDBObject holding;
+    add(holding, "axc", "typed", true);
+    for (HVDBObject* record : {&fresh, &holding}) {
+        ASSERT_FALSE(is_error(record->check_spec(spec)));
+        std::vector<std::string> values;
+        for (int i = 0; i < record->variable_count(false); ++i) {
+            const HVVariable* each = record->variable_at(i, false);
+            values.push_back(each->tag() + "=" + each->value());
+        }
+        const std::vector<std::string> expected =
+            record == &fresh ? std::vector<std::string>{"a=4", "abc=", "axc=3"}
+                             : std::vector<std::string>{"axc=typed", "a=4", "abc="};
+        EXPECT_EQ(values, expected);
+        spec->var_spec_at(4)->set_spec("seen");
+        EXPECT_EQ(variable(*record, "a").spec(), "seen");
+        spec->var_spec_at(4)->set_spec("4");
+    }
+}
+
 TEST(RecordSpecs, ClassesWithoutSpecsRefuseThem) {
     hvtest::QuietErrors quiet;
     HVObjectSpec spec("Kind");

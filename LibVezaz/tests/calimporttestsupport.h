@@ -17,6 +17,10 @@ namespace caltest {
 // The unit id of grams and the value id of protein, as the import tests' targets use them.
 constexpr int kGram = 100;
 constexpr int kProtein = 8;
+// The unit id of kilocalories and the value ids of energy and fibre.
+constexpr int kKilocalorie = 0;
+constexpr int kEnergy = 0;
+constexpr int kFibre = 7;
 
 inline std::string import_fixture(const std::string& name) {
     return std::string(HV_TEST_DATA_DIR) + "/calimport/" + name;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -201,6 +203,34 @@ TEST(CalLists, FoodSearchesMatchCategoryRatingAndAWildcardText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.text << " " << c.mask);
         EXPECT_EQ(names(world.manager().find_inputs("Fruit", true, c.text, c.mask)), c.expected);
+    }
+}
+
+// Inputs of one kind and category share a list of targets: each input still
+// gets the targets that apply to its own kind and category.
+TEST(CalLists, EveryInputFollowsTheTargetsOfItsOwnKindAndCategory) {
+    caltest::CalVezaz world;
+    HVDCalTarget* food = add_named_target(world, "Food");
+    food->set_food(true);
+    HVDCalTarget* fruit = add_named_target(world, "Fruit only");
+    fruit->set_food(true);
+    fruit->set_exercise(true);
+    fruit->set_categories({"Fruit"});
+    HVDCalTarget* sport = add_named_target(world, "Sport");
+    sport->set_exercise(true);
+    const std::pair<bool, const char*> inputs[] = {{true, "Fruit"}, {true, "Baking"}, {false, "Fruit"},
+                                                   {true, "Fruit"}, {false, "Running"}, {false, "Fruit"}};
+    std::vector<HVDInput*> added;
+    for (const auto& input : inputs) added.push_back(add_input_in_category(world, input.first, "x", input.second));
+    ASSERT_EQ(world.manager().update_input_targets(), 0);
+    for (const HVDInput* input : added) {
+        std::vector<int> entries;
+        for (int i = 0; i < input->target_entry_count(); ++i) entries.push_back(input->target_entry_at(i)->target());
+        std::vector<int> applying =
+            world.manager().applying_target_ids(input->is_food(), !input->is_food(), input->category());
+        std::sort(entries.begin(), entries.end());
+        std::sort(applying.begin(), applying.end());
+        EXPECT_EQ(entries, applying) << input->is_food() << " " << input->category();
     }
 }
 

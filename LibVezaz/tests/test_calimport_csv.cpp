@@ -12,15 +12,14 @@
 
 using caltest::add_value_target;
 using caltest::find_input_named;
+using caltest::kEnergy;
+using caltest::kFibre;
 using caltest::kGram;
+using caltest::kKilocalorie;
 using caltest::kProtein;
 using caltest::take_error_text;
 
 namespace {
-
-const int kKilocalorie = 0;
-const int kEnergy = 0;
-const int kFibre = 7;
 
 // A vezaz with Energy (in kcal), Protein and Fibre targets, numbers read with
 // '.' as the decimal point.

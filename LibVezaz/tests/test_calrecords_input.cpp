@@ -12,6 +12,8 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -184,6 +186,29 @@ TEST(CalInput, TargetEntries) {
     EXPECT_FALSE(is_marked(food));
     EXPECT_EQ(food.replace_id(7, 8), 0);
     EXPECT_NE(food.find_target_entry(8), nullptr);
+}
+
+// Several amounts at once give the entries that setting them one by one gives
+// (a target twice, an unknown amount, a change and an unchanged amount), and
+// mark the input only when something changed.
+TEST(CalInput, AmountsSetTogetherGiveTheEntriesOfSettingEachInTurn) {
+    const std::vector<std::pair<int, double>> amounts = {{1, 50}, {2, -1}, {3, 10}, {1, 60}, {4, 0}, {3, 10}};
+    HVDInput each(true);
+    each.set_target_amount(3, 5, nullptr, false);
+    HVDInput together(each);
+    for (const auto& amount : amounts) each.set_target_amount(amount.first, amount.second, nullptr, false);
+    together.modify_location().clear();
+    together.set_target_amounts(amounts);
+    EXPECT_TRUE(is_marked(together));
+    EXPECT_TRUE(together.same_values(each));
+    ASSERT_EQ(together.target_entry_count(), 3);
+    EXPECT_EQ(together.target_amount(1), 60);
+    EXPECT_EQ(together.target_amount(2), -1.0) << "an unknown amount adds no entry";
+    EXPECT_EQ(together.target_amount(3), 10);
+
+    together.modify_location().clear();
+    together.set_target_amounts({{1, 60}, {2, -1}});
+    EXPECT_FALSE(is_marked(together)) << "nothing changed";
 }
 
 TEST(CalInput, TheTimeOfAMetsExerciseGivesItsEnergy) {

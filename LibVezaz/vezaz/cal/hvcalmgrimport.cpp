@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,6 +120,7 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
     std::unordered_set<ServingKey, ServingKeyHash> known;
     each_live(m_calData->m_inputs, [&known](HVDInput* input) { known.insert(key_of(*input)); });
     std::vector<std::string> row;
+    std::vector<std::pair<int, double>> amounts;
     while (!read_csv_record(row, in).empty()) {
         if (static_cast<int>(row.size()) != columns)
             return report_user_error(HVErrC_InvalidValue, HV_LOCATION,
@@ -127,17 +129,21 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
                                      static_cast<int>(row.size()), columns, columns - kFixedColumns);
         const ServingKey key{row[1], row[0], row[2], row[4], format.parse_real(row[3])};
         if (!known.insert(key).second) continue;
+        // The new input is outside the vezaz until it is added, which stamps
+        // it: its fields and amounts are filled with the fewest marks.
         HVDInput* input = new HVDInput(food);
-        input->set_name(key.name);
+        input->assign_name(key.name);
         input->assign_category(key.category);
-        input->set_serving_name(key.servingName);
+        input->assign_serving_name(key.servingName);
         input->set_serving_size(key.servingSize, false);
         input->assign_serving_units(key.servingUnits);
+        amounts.clear();
         for (int c = 0; c < static_cast<int>(targets.size()); ++c) {
             if (targets[c].targetId < 0) continue;
             const double amount = HVUnits::to_base_unit(format.parse_real(row[kFixedColumns + c]), targets[c].unit);
-            input->set_target_amount(targets[c].targetId, amount, this, false);
+            amounts.emplace_back(targets[c].targetId, amount);
         }
+        input->set_target_amounts(amounts);
         HVDInput* added = nullptr;
         if (is_error(add_input(input, added))) return trace_error(HV_LOCATION);
     }

@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -269,19 +271,29 @@ double HVCalMgr::expected_amount(const HVDCalTarget* target, const HVDate& date)
 
 int HVCalMgr::update_input_targets() {
     ++m_generation;
+    // The targets stay as they are meanwhile: the inputs of one kind and
+    // category share one list, made once.
+    std::unordered_map<std::string, std::vector<int>> made[2];
+    const auto ids_for = [&](const HVDInput& input) -> const std::vector<int>& {
+        std::unordered_map<std::string, std::vector<int>>& ofKind = made[input.is_food() ? 1 : 0];
+        auto found = ofKind.find(input.category());
+        if (found == ofKind.end())
+            found = ofKind.emplace(input.category(),
+                                   applying_target_ids(input.is_food(), !input.is_food(), input.category()))
+                        .first;
+        return found->second;
+    };
     const HVDBContainer<HVDInput>& inputs = m_calData->m_inputs;
     for (int i = 0; i < inputs.size(); ++i) {
         HVDInput* input = inputs.at(i);
         if (!cal_is_live(input)) continue;
-        if (is_error(input->set_target_ids(applying_target_ids(input->is_food(), !input->is_food(), input->category()))))
-            return trace_error(HV_LOCATION);
+        if (is_error(input->set_target_ids(ids_for(*input)))) return trace_error(HV_LOCATION);
     }
     const HVDBContainer<HVDRecord>& records = m_calData->m_records;
     for (int i = 0; i < records.size(); ++i) {
         HVDInput* oneOff = cal_is_live(records.at(i)) ? records.at(i)->one_off_input() : nullptr;
         // A one-off that cannot follow keeps its entries; the record still counts.
-        if (oneOff != nullptr) oneOff->set_target_ids(applying_target_ids(oneOff->is_food(), !oneOff->is_food(),
-                                                                   oneOff->category()));
+        if (oneOff != nullptr) oneOff->set_target_ids(ids_for(*oneOff));
     }
     return HVErrC_ok;
 }

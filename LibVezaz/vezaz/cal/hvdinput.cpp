@@ -239,8 +239,26 @@ void HVDInput::rate_target(int targetId, double need, double needMargin, double 
 }
 
 void HVDInput::set_target_amount(int targetId, double amount, HVCalMgr* manager, bool derive) {
+    bool added = false;
+    const int changed = put_target_amount(targetId, amount, added);
+    // One mark for every entry changed or added.
+    for (int i = changed + (added ? 1 : 0); i > 0; --i) mark_modified(HV_LOCATION, true);
+    if (derive && changed > 0) derive_exercise_energy(targetId, amount, manager);
+}
+
+void HVDInput::set_target_amounts(const std::vector<std::pair<int, double>>& amounts) {
+    m_target.reserve(m_target.size() + static_cast<int>(amounts.size()));
+    bool marked = false;
+    for (const auto& amount : amounts) {
+        bool added = false;
+        if (put_target_amount(amount.first, amount.second, added) > 0 || added) marked = true;
+    }
+    if (marked) mark_modified(HV_LOCATION, true);
+}
+
+int HVDInput::put_target_amount(int targetId, double amount, bool& added) {
     bool found = false;
-    bool changed = false;
+    int changed = 0;
     for (int i = 0; i < m_target.size(); ++i) {
         HVDInputTarget* entry = m_target.at(i);
         if (entry == nullptr || entry->target() != targetId) continue;
@@ -248,16 +266,15 @@ void HVDInput::set_target_amount(int targetId, double amount, HVCalMgr* manager,
         if (entry->amount() == amount) continue;
         entry->set_amount(amount);
         entry->reset_total();
-        mark_modified(HV_LOCATION, true);
-        changed = true;
+        ++changed;
     }
-    if (!found && amount >= 0) {
+    added = !found && amount >= 0;
+    if (added) {
         HVDInputTarget* entry = new HVDInputTarget(targetId);
         entry->set_amount(amount);
         m_target.add(entry);
-        mark_modified(HV_LOCATION, true);
     }
-    if (derive && changed) derive_exercise_energy(targetId, amount, manager);
+    return changed;
 }
 
 // METs x 0.0175 x kilograms x minutes gives kilocalories.

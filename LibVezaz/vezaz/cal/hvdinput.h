@@ -8,6 +8,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 class HVCalMgr;
@@ -66,7 +67,9 @@ public:
     void set_edit_values(int mode);
     void set_favourite(bool flag);
     // Copy a text without marking.
+    void assign_name(const std::string& name) { m_name = name; }
     void assign_category(const std::string& category) { m_category = category; }
+    void assign_serving_name(const std::string& name) { m_servingName = name; }
     void assign_serving_units(const std::string& units) { m_servingUnits = units; }
     // With scale, the amounts and link amounts follow the new size.
     void set_serving_size(double size, bool scale);
@@ -85,6 +88,9 @@ public:
                      double periodTotal);
     // Derive: a changed Time amount of a METs exercise sets its exercise energy.
     void set_target_amount(int targetId, double amount, HVCalMgr* manager, bool derive);
+    // Each (target id, amount) in turn as set_target_amount sets it without
+    // deriving, for an input being filled: one mark when anything changed.
+    void set_target_amounts(const std::vector<std::pair<int, double>>& amounts);
     int set_target_ids(const std::vector<int>& ids);
     void replace_target_id(int oldId, int newId);
     void zero_applicable_amounts(HVCalMgr* manager);
@@ -112,6 +118,9 @@ private:
     bool applies(const HVDCalTarget& target) const;
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix, int version);
     void derive_exercise_energy(int targetId, double amount, HVCalMgr* manager);
+    // Every entry of the target takes the amount, or one is added when there
+    // is none and the amount is known. Answers the entries changed; marks nothing.
+    int put_target_amount(int targetId, double amount, bool& added);
 
     std::string m_name;
     std::string m_extId;
