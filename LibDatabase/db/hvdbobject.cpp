@@ -997,7 +997,10 @@ std::size_t HVDBObject::variables_fingerprint() const {
 
 int HVDBObject::evaluate_variables() {
     HVPtrArray<HVVariable>& list = impl->m_variable;
-    const std::size_t before = impl->m_database != nullptr ? variables_fingerprint() : 0;
+    // Whether the values changed matters only to the records that read them;
+    // with none, the change is told without looking (telling nobody).
+    const bool read = impl->m_database != nullptr && impl->m_database->note_evaluating(this);
+    const std::size_t before = read ? variables_fingerprint() : 0;
     const int sideEffects = t_sideEffects;
     impl->m_readsAncestors = false;
     for (int i = 0; i < list.size(); ++i) {
@@ -1041,7 +1044,7 @@ int HVDBObject::evaluate_variables() {
     }
     impl->m_triggerUpdateVars = false;
     if (impl->m_database != nullptr)
-        impl->m_database->note_evaluated(this, variables_fingerprint() != before, impl->m_readsAncestors,
+        impl->m_database->note_evaluated(this, !read || variables_fingerprint() != before, impl->m_readsAncestors,
                                          t_sideEffects != sideEffects);
     return HVErrC_ok;
 }
