@@ -1161,6 +1161,8 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
         return report_error(HVErrC_InvalidObjectSpec, HV_LOCATION,
                             "This object does not use object specs.");
     HVPtrArray<HVVariable>& list = impl->m_variable;
+    // A record read from a file holds only its stored values: room for the rest at once.
+    if (list.size() < spec->var_spec_count()) list.reserve(list.size() + spec->var_spec_count());
     for (int i = 0; i < spec->var_spec_count(); ++i) {
         const HVVarSpec* definition = spec->var_spec_at(i);
         if (definition == nullptr) continue;
