@@ -188,10 +188,14 @@ public:
 
     // The tree and the evaluation of all records.
     int resolve();
+    // Rebuilds the tree only when its shape changed since it was last rebuilt.
+    int resolve_when_reshaped();
     void clear(bool resetRecord);
     int evaluate_all(int underId, bool notify);
     // The records report what the evaluation of all records must visit again.
     void note_record_changed(const HVDBObject* record, bool variables);
+    // Whether records below it read the variables of the record whose evaluation begins.
+    bool note_evaluating(const HVDBObject* record);
     void note_evaluated(const HVDBObject* record, bool valuesChanged, bool readsAncestors, bool unsettled);
 
     // Reference value lists.

@@ -11,6 +11,8 @@
 #include "LibDatabase/db/hvobjectspecchild.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,42 @@ public:
 
 private:
     int& m_depth;
+};
+
+// Each record's id and spec id, in table order.
+std::vector<std::pair<int, int>> spec_ids(const HVPtrArray<HVDBObject>& table) {
+    std::vector<std::pair<int, int>> ids;
+    ids.reserve(static_cast<std::size_t>(table.size()));
+    for (int i = 0; i < table.size(); ++i) ids.emplace_back(table.at(i)->id(), table.at(i)->spec_id());
+    return ids;
+}
+
+// What a fit did that no report told is visited again, with the records that
+// read it: a record the tree has not bound to the database (a top-level one,
+// and the database's own record) reports nothing, and a fit takes the spec's id
+// after evaluating the record. So are the records the fit made (or that stand
+// elsewhere in the table now).
+void revisit_unreported(const HVDatabase& database, const HVPtrArray<HVDBObject>& table,
+                        const std::vector<std::pair<int, int>>& before, HVDBEvaluation& evaluation) {
+    evaluation.revisit(&database);
+    for (int i = 0; i < table.size(); ++i) {
+        const HVDBObject* record = table.at(i);
+        const std::size_t place = static_cast<std::size_t>(i);
+        if (record->database() != &database || place >= before.size() ||
+            before[place] != std::make_pair(record->id(), record->spec_id()))
+            evaluation.revisit(record);
+    }
+}
+
+class FittingScope {
+public:
+    explicit FittingScope(HVDBEvaluation& evaluation) : m_evaluation(evaluation) { m_evaluation.set_fitting(true); }
+    ~FittingScope() { m_evaluation.set_fitting(false); }
+    FittingScope(const FittingScope&) = delete;
+    FittingScope& operator=(const FittingScope&) = delete;
+
+private:
+    HVDBEvaluation& m_evaluation;
 };
 
 }  // namespace
@@ -208,12 +246,18 @@ int HVDatabase::apply_spec(HVDBObject* record, int specId, bool createOptional) 
 int HVDatabase::reapply_specs() {
     impl->m_checker.reset();
     if (is_error(ensure_default_specs())) return trace_error(HV_LOCATION);
-    if (is_error(apply_spec(this, spec_id(), false))) return trace_error(HV_LOCATION);
-    for (int i = 0; i < impl->m_object.array().size(); ++i) {
-        HVDBObject* record = impl->m_object.array().at(i);
-        if (is_error(apply_spec(record, record->spec_id(), false))) return trace_error(HV_LOCATION);
+    const std::vector<std::pair<int, int>> specsBefore = spec_ids(impl->m_object.array());
+    {
+        // Each record's evaluation in its fit stands for the pass's visit.
+        const FittingScope fitting(impl->m_evaluation);
+        if (is_error(apply_spec(this, spec_id(), false))) return trace_error(HV_LOCATION);
+        for (int i = 0; i < impl->m_object.array().size(); ++i) {
+            HVDBObject* record = impl->m_object.array().at(i);
+            if (is_error(apply_spec(record, record->spec_id(), false))) return trace_error(HV_LOCATION);
+        }
+        if (is_error(apply_spec(this, spec_id(), false))) return trace_error(HV_LOCATION);
     }
-    if (is_error(apply_spec(this, spec_id(), false))) return trace_error(HV_LOCATION);
+    revisit_unreported(*this, impl->m_object.array(), specsBefore, impl->m_evaluation);
     if (is_error(evaluate_all(-1, true))) return trace_error(HV_LOCATION);
     impl->m_lastStructureChange = last_update();
     return HVErrC_ok;
@@ -282,10 +326,7 @@ int HVDatabase::close_notes() {
     } else if (note != nullptr) {
         note->set_active(hvdbtags::kNoteClosed);
     }
-    // Rebuilding the tree is linear in the records: it is done when its shape
-    // changed since it was last rebuilt, which a commit rarely does.
-    const bool reshaped = impl->m_resolvedAt < 0 || impl->m_lastStructureChange > impl->m_resolvedAt;
-    if (reshaped && is_error(resolve())) return trace_error(HV_LOCATION);
+    if (is_error(resolve_when_reshaped())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

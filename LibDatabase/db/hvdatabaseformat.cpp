@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -166,24 +167,45 @@ std::size_t utf8_sequence(const unsigned char* p, std::size_t left) {
 
 enum class LineFault { None, TooLong, NotUtf8, CutMarker };
 
-// The first line of the range that is longer than a line may be or not UTF-8;
-// line is the number of the range's first line, and ends as the faulty one's.
-LineFault check_lines(const char* begin, const char* end, int& line) {
-    const auto* p = reinterpret_cast<const unsigned char*>(begin);
-    const auto* const stop = reinterpret_cast<const unsigned char*>(end);
+const std::size_t kWordBytes = sizeof(std::uint64_t);
+
+// The eight bytes at p are plain ASCII: most of a database text is, and such
+// a word needs no look at each byte.
+bool plain_word(const unsigned char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, kWordBytes);
+    return (word & 0x8080808080808080ULL) == 0;
+}
+
+// Whether the bytes of one line, from p to its end (the line end left out),
+// are UTF-8 and no more than a line may hold.
+LineFault check_line(const unsigned char* p, const unsigned char* end) {
     std::size_t length = 0;
-    while (p != stop) {
-        if (*p == '\n') {
-            ++line;
-            length = 0;
-            ++p;
-            continue;
-        }
-        const std::size_t size = *p < 0x80 ? 1 : utf8_sequence(p, static_cast<std::size_t>(stop - p));
+    while (p != end) {
+        const std::size_t left = static_cast<std::size_t>(end - p);
+        std::size_t size = kWordBytes;
+        if (left < kWordBytes || !plain_word(p)) size = *p < 0x80 ? 1 : utf8_sequence(p, left);
         if (size == 0) return LineFault::NotUtf8;
         length += size;
         if (length > kMaxLineBytes) return LineFault::TooLong;
         p += size;
+    }
+    return LineFault::None;
+}
+
+// The first line of the range that is longer than a line may be or not UTF-8;
+// line is the number of the range's first line, and ends as the faulty one's
+// (or, with no fault, as the number of the line after the range's last line end).
+LineFault check_lines(const char* begin, const char* end, int& line) {
+    const auto* p = reinterpret_cast<const unsigned char*>(begin);
+    const auto* const stop = reinterpret_cast<const unsigned char*>(end);
+    while (p != stop) {
+        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(stop - p));
+        const auto* lineEnd = found != nullptr ? static_cast<const unsigned char*>(found) : stop;
+        const LineFault fault = check_line(p, lineEnd);
+        if (fault != LineFault::None || lineEnd == stop) return fault;
+        ++line;
+        p = lineEnd + 1;
     }
     return LineFault::None;
 }
@@ -222,11 +244,9 @@ void drop_torn_step(std::vector<FileEntry>& entries) {
 // one cut exactly between two blocks reads as a shorter whole file, as the
 // format has no end marker.
 int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& entries) {
-    const char* counted = in.position();
     int line = 2;
     for (;;) {
-        line += static_cast<int>(std::count(counted, in.position(), '\n'));
-        counted = in.position();
+        const char* counted = in.position();
         if (entries.size() >= kMaxEntries)
             return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
                                 "The database text holds more than %zu entries (at line %d).", kMaxEntries,
@@ -256,6 +276,8 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
             return HVErrC_ok;
         }
         entries.push_back(FileEntry{std::move(entry), line});
+        // The check counted the entry's lines: the next entry starts after them.
+        line = faultLine;
     }
 }
 

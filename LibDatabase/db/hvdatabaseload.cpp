@@ -49,6 +49,7 @@ void drop_records(HVDatabase& database, HVDatabaseImpl& impl) {
     impl.m_evaluation.clear();
     impl.m_isLoaded = false;
     impl.m_isResolved = false;
+    impl.m_resolvedAt = -1;
 }
 
 void forget_file_names(HVDatabaseImpl& impl) {

@@ -178,7 +178,7 @@ int HVDatabase::check_queries(bool keepGoing) {
 }
 
 int HVDatabase::after_load(bool keepGoing) {
-    if (is_error(resolve()) || is_error(resolve_all_specs(keepGoing)) || is_error(reapply_specs()) ||
+    if (is_error(resolve_when_reshaped()) || is_error(resolve_all_specs(keepGoing)) || is_error(reapply_specs()) ||
         is_error(parse_all_queries(keepGoing)))
         return trace_error(HV_LOCATION);
     try {

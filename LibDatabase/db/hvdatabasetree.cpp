@@ -65,6 +65,14 @@ int HVDatabase::resolve() {
     return HVErrC_ok;
 }
 
+// Rebuilding the tree is linear in the records; a commit rarely changes its
+// shape, and a load has rebuilt it at the end of each read.
+int HVDatabase::resolve_when_reshaped() {
+    const bool reshaped = impl->m_resolvedAt < 0 || impl->m_lastStructureChange > impl->m_resolvedAt;
+    if (reshaped && is_error(resolve())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 int HVDatabase::evaluate_all(int underId, bool notify) {
     // Only the records whose evaluation could give something new are visited.
     if (is_error(impl->m_evaluation.run(*this, impl->m_object, underId))) return trace_error(HV_LOCATION);

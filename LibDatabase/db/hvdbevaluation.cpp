@@ -68,6 +68,18 @@ void HVDBEvaluation::changed(const HVDBObject* record, bool variables) {
     if (entry_of(record, entry)) add_pending(entry);
 }
 
+bool HVDBEvaluation::evaluating(const HVDBObject* record) {
+    Entry entry;
+    if (m_fitting && entry_of(record, entry)) m_pending.erase(entry);
+    return m_readers.count(record->id()) != 0;
+}
+
+void HVDBEvaluation::revisit(const HVDBObject* record) {
+    visit_readers_of(record->id());
+    Entry entry;
+    if (entry_of(record, entry)) add_pending(entry);
+}
+
 void HVDBEvaluation::evaluated(const HVDBObject* record, bool valuesChanged, bool readsAncestors,
                                bool unsettled) {
     Entry entry;

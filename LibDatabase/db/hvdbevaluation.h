@@ -35,9 +35,18 @@ public:
     // The record's fields or variables changed; with variables, the records
     // below it that read its variables are visited as well.
     void changed(const HVDBObject* record, bool variables);
+    // An evaluation of the record begins; answers whether records below it read
+    // its variables (only then does it matter whether they change).
+    bool evaluating(const HVDBObject* record);
     // What one evaluation of the record found.
     void evaluated(const HVDBObject* record, bool valuesChanged, bool readsAncestors,
                    bool unsettled);
+    // While every record is fitted to its spec, each evaluation stands for the
+    // next pass's visit of that record: the pass visits it again only for what
+    // changed after that evaluation began.
+    void set_fitting(bool fitting) { m_fitting = fitting; }
+    // The record changed in a way no report told: it and its readers are visited.
+    void revisit(const HVDBObject* record);
 
     // Evaluates, in table order, every record that needs it, or (underId >= 0)
     // those of them below the record underId. Stops at the first failure.
@@ -61,6 +70,7 @@ private:
     // A spec changed: the definitions its records share may differ, so every
     // record is visited.
     bool m_everything = false;
+    bool m_fitting = false;
     HVDBChangeLog m_changes;
 };
 

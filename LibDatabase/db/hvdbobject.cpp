@@ -1097,7 +1097,10 @@ std::size_t HVDBObject::variables_fingerprint() const {
 
 int HVDBObject::evaluate_variables() {
     HVPtrArray<HVVariable>& list = impl->m_variable;
-    const std::size_t before = impl->m_database != nullptr ? variables_fingerprint() : 0;
+    // Whether the values changed matters only to the records that read them;
+    // with none, the change is told without looking (telling nobody).
+    const bool read = impl->m_database != nullptr && impl->m_database->note_evaluating(this);
+    const std::size_t before = read ? variables_fingerprint() : 0;
     const int sideEffects = t_sideEffects;
     impl->m_readsAncestors = false;
     for (int i = 0; i < list.size(); ++i) {
@@ -1141,7 +1144,7 @@ int HVDBObject::evaluate_variables() {
     }
     impl->m_triggerUpdateVars = false;
     if (impl->m_database != nullptr)
-        impl->m_database->note_evaluated(this, variables_fingerprint() != before, impl->m_readsAncestors,
+        impl->m_database->note_evaluated(this, !read || variables_fingerprint() != before, impl->m_readsAncestors,
                                          t_sideEffects != sideEffects);
     return HVErrC_ok;
 }
@@ -1261,7 +1264,8 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     // A record without variables is fitted in one step: every variable comes
     // from a definition, so there is nothing to search for or to take away.
     const bool fresh = list.size() == 0;
-    if (fresh) list.reserve(spec->var_spec_count());
+    // A record read from a file holds only its stored values: room for the rest at once.
+    if (list.size() < spec->var_spec_count()) list.reserve(list.size() + spec->var_spec_count());
     FirstTags firstTags(fresh ? spec->var_spec_count() : 0);
     bool added = false;
     for (int i = 0; i < spec->var_spec_count(); ++i) {

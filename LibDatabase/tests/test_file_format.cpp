@@ -297,12 +297,21 @@ TEST_P(FileLineFault, ABadLineIsRefusedWithItsNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileLineFault,
     ::testing::Values(LineFaultCase{"Latin1", "Caf\xe9", "Line 20 of the database text is not valid UTF-8."},
+                      LineFaultCase{"Latin1AfterPlainWords", "a plain value of several words, then Caf\xe9",
+                                    "Line 20 of the database text is not valid UTF-8."},
                       LineFaultCase{"Overlong", "\xc0\xaf", "Line 20 of the database text is not valid UTF-8."},
                       LineFaultCase{"Surrogate", "\xed\xa0\x80", "Line 20 of the database text is not valid UTF-8."},
                       LineFaultCase{"CutSequence", "\xe2\x82", "Line 20 of the database text is not valid UTF-8."},
                       LineFaultCase{"TooLong", std::string(8 << 20, 'x'),
                                     "Line 20 of the database text is longer than 8388608 bytes."}),
     [](const ::testing::TestParamInfo<LineFaultCase>& info) { return std::string(info.param.name); });
+
+TEST(FileRead, ALineAsLongAsALineMayBeIsRead) {
+    HVDatabase database("HarvoltTest");
+    const std::string tag((8 << 20) - 3, 'x');
+    ASSERT_EQ(read_text(database, small_file() + node_block(3, "!M!" + tag + "\n")), HVErrC_ok);
+    EXPECT_EQ(database.find_object(3)->member_tag(), tag);
+}
 
 TEST(FileRead, ValidUtf8IsRead) {
     HVDatabase database("HarvoltTest");
