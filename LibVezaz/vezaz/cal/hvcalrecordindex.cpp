@@ -73,6 +73,12 @@ bool HVCalRecordIndex::is_current(const HVDBContainer<HVDRecord>& records) const
     return m_entries.empty() || records.at(m_entries.back().position) == m_entries.back().record;
 }
 
+bool HVCalRecordIndex::indexes_current_start(const HVDRecord* record) const {
+    for (const Entry& entry : m_entries)
+        if (entry.record == record) return m_keyedStarts[static_cast<size_t>(entry.position)] == record->time().m_start;
+    return false;
+}
+
 std::vector<int> HVCalRecordIndex::positions_in(const HVDateSlot& slot) const {
     const Key start = key_of(slot.m_start);
     const Key end = key_of(slot.m_end);
