@@ -51,6 +51,15 @@ public:
     // is returned; otherwise nothing is done. Cell widgets set outside a fill
     // are not watched.
     bool keep_last_fill();
+    // A refill of some entries alone, for a table that still shows its last
+    // fill (as keep_last_fill asks) and sorts nothing: false, with nothing
+    // done, when it does not apply. Then replace_cell for each entry that
+    // differs (row -1 a column header) and end_cell_update, which take the
+    // selection, the current cell and the fit as a refill takes them, the
+    // changed columns measured again. Cell widgets stay.
+    bool begin_cell_update();
+    void replace_cell(int row, int column, const HVTableEntry& entry, bool readOnly, bool selectable);
+    int end_cell_update();
     int content_height() const;
     // Row -1 is a column header, column -1 a row header.
     QTableWidgetItem* set_cell(int row, int column, const HVTableEntry& entry, bool readOnly, bool selectable);
@@ -145,6 +154,8 @@ private:
     bool m_loadedSelectable;
     // The content widths the last fit measured.
     std::vector<int> m_contentWidths;
+    // The columns a cell update changed.
+    std::vector<bool> m_changedColumns;
     // The item delegate, owned by the table.
     HVFitDelegateQt* m_fitDelegate;
 };

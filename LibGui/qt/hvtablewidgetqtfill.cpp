@@ -62,40 +62,65 @@ bool HVTableWidgetQt::load_changed_entries(HVTable& source, const HVIdList& sele
     const int rows = source.row_count();
     const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
     if (m_loaded.size() != static_cast<size_t>(columns + rows) + cells || columns != columnCount() ||
-        rows != rowCount() || readOnly != m_loadedReadOnly || selectable != m_loadedSelectable ||
-        isSortingEnabled() || !holds_last_fill())
+        rows != rowCount() || readOnly != m_loadedReadOnly || selectable != m_loadedSelectable)
         return false;
     // A row header's width moves the columns' room.
     for (int row = 0; row < rows; ++row)
         if (!same_entry(source.row_header(row), m_loaded[static_cast<size_t>(columns + row)])) return false;
+    std::vector<HVTableEntry> loaded = std::move(m_loaded);
+    if (!begin_cell_update()) {
+        m_loaded = std::move(loaded);
+        return false;
+    }
+    m_selectedIds = selected;
+    m_selectedIndex.assign(m_selectedIds);
+    for (int column = 0; column < columns; ++column) {
+        HVTableEntry& kept = loaded[static_cast<size_t>(column)];
+        if (same_entry(source.column_header(column), kept)) continue;
+        kept = source.column_header(column);
+        replace_cell(-1, column, kept, true, selectable);
+    }
+    size_t at = static_cast<size_t>(columns + rows);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column, ++at) {
+            if (same_entry(source.cell(column, row), loaded[at])) continue;
+            loaded[at] = source.cell(column, row);
+            replace_cell(row, column, loaded[at], readOnly, selectable);
+        }
+    // A failed fit is left to the full load, which reports it.
+    if (is_error(end_cell_update())) return false;
+    m_loaded = std::move(loaded);
+    return true;
+}
+
+bool HVTableWidgetQt::begin_cell_update() {
+    if (isSortingEnabled() || !holds_last_fill()) return false;
     blockSignals(true);
     m_keptHorizontal = horizontalScrollBar()->sliderPosition();
     m_keptVertical = verticalScrollBar()->sliderPosition();
     m_keptSortColumn = -1;
     note_kept_cells();
-    m_selectedIds = selected;
-    m_selectedIndex.assign(m_selectedIds);
     selectionModel()->clear();
-    std::vector<bool> changed(static_cast<size_t>(columns), false);
-    for (int column = 0; column < columns; ++column) {
-        HVTableEntry& kept = m_loaded[static_cast<size_t>(column)];
-        if (same_entry(source.column_header(column), kept)) continue;
-        kept = source.column_header(column);
-        setHorizontalHeaderItem(column, make_item(kept, true, selectable));
-        changed[static_cast<size_t>(column)] = true;
-    }
-    size_t at = static_cast<size_t>(columns + rows);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column, ++at) {
-            if (same_entry(source.cell(column, row), m_loaded[at])) continue;
-            m_loaded[at] = source.cell(column, row);
-            setItem(row, column, make_item(m_loaded[at], readOnly, selectable));
-            changed[static_cast<size_t>(column)] = true;
-        }
+    m_loaded.clear();
+    m_changedColumns.assign(static_cast<size_t>(columnCount()), false);
+    return true;
+}
+
+void HVTableWidgetQt::replace_cell(int row, int column, const HVTableEntry& entry, bool readOnly, bool selectable) {
+    if (column < 0 || column >= columnCount() || row >= rowCount()) return;
+    QTableWidgetItem* item = make_item(entry, readOnly, selectable);
+    if (row < 0)
+        setHorizontalHeaderItem(column, item);
+    else
+        setItem(row, column, item);
+    m_changedColumns[static_cast<size_t>(column)] = true;
+}
+
+int HVTableWidgetQt::end_cell_update() {
     m_filling = true;
     restore_kept_cells();
-    // A failed fit is left to the full load, which reports it.
-    return !is_error(finish_fill(&changed));
+    if (is_error(finish_fill(&m_changedColumns))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
 }
 
 int HVTableWidgetQt::begin_fill() {
