@@ -248,12 +248,10 @@ bool HVCalMgr::summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) cons
 }
 
 bool HVCalMgr::records_indexed_as_they_are(const std::vector<int>& ids) const {
-    const HVCalRecordIndex& index = record_index();
-    for (int id : ids) {
-        const HVDRecord* record = find_record(id);
-        if (record != nullptr && !index.indexes_current_start(record)) return false;
-    }
-    return true;
+    std::vector<const HVDRecord*> records;
+    for (int id : ids)
+        if (const HVDRecord* record = find_record(id)) records.push_back(record);
+    return record_index().indexes_current_starts(records);
 }
 
 // The totals alone: the measured targets' rows then hold their period means.

@@ -102,9 +102,11 @@ int HVCalSummaryCache::update(HVVezaz* vezaz, HVTable& table, int periodKind, in
     // A column is read through the record index, which a build walking the
     // whole history does not need to be current.
     HVCalMgr& manager = *vezaz->cal_mgr();
-    const bool patch = known && suspectsKnown && key.same_layout(m_key) &&
-                       manager.summary_inputs_unchanged(m_numbers) && manager.records_indexed_as_they_are(dirty) &&
-                       manager.records_indexed_as_they_are(m_suspects);
+    // More records than columns to file again cost about as much as a whole build.
+    std::vector<int> checked = dirty;
+    checked.insert(checked.end(), m_suspects.begin(), m_suspects.end());
+    const bool patch = known && suspectsKnown && key.same_layout(m_key) && dirty.size() <= key.periods.size() &&
+                       manager.summary_inputs_unchanged(m_numbers) && manager.records_indexed_as_they_are(checked);
     m_valid = false;
     if (patch) {
         if (is_error(refill_cal_summary_columns(vezaz, table, m_numbers, columns_of(vezaz, dirty))))
