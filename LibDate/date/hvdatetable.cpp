@@ -101,11 +101,14 @@ void HVDateTable::add(const HVDate& time, int row, double x) {
 
 // Rows beyond the values given are left alone.
 int HVDateTable::add_to_column(const HVDate& time, const std::vector<double>& values) {
-    const int column = column_for_update(time);
-    if (column < 0) return HVErrC_ok;
+    add_column_values(column_for_update(time), values);
+    return HVErrC_ok;
+}
+
+void HVDateTable::add_column_values(int column, const std::vector<double>& values) {
+    if (column < 0 || column >= column_count()) return;
     for (int row = 0; row < row_count() && row < static_cast<int>(values.size()); ++row)
         m_row[row][column] += values[row];
-    return HVErrC_ok;
 }
 
 int HVDateTable::row_of_key(int key) const {

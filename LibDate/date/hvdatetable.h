@@ -34,12 +34,16 @@ public:
     void add(const HVDate& time, int row, double x);
     // Adds values[i] to row i of the time's column. Always HVErrC_ok.
     int add_to_column(const HVDate& time, const std::vector<double>& values);
+    // The same by the column's index; a column out of range is ignored.
+    void add_column_values(int column, const std::vector<double>& values);
     void set_by_id(const HVDate& time, int key, double value);
+    // The column the setters file the time under: -1 for a time not set.
+    int column_for_update(const HVDate& time) const;
+    // -1 when no row has the key.
+    int row_of_key(int key) const;
 
 private:
     bool in_range(int column, int row) const;
-    int column_for_update(const HVDate& time) const;
-    int row_of_key(int key) const;
 
     std::vector<HVDateSlot> m_header;
     std::vector<int> m_id;

@@ -38,6 +38,8 @@ HVTableWidgetQt::HVTableWidgetQt(QWidget* parent)
       m_keptSortOrder(0),
       m_keptSortColumn(-1),
       m_fillHeld(false),
+      m_loadedReadOnly(false),
+      m_loadedSelectable(false),
       m_fitDelegate(new HVFitDelegateQt(this)) {
     setItemDelegate(m_fitDelegate);
     m_scrollTimer.setSingleShot(true);
@@ -64,8 +66,7 @@ std::ostream& HVTableWidgetQt::dump(std::ostream& out, int indent) const {
     return out;
 }
 
-QTableWidgetItem* HVTableWidgetQt::set_cell(int row, int column, const HVTableEntry& entry, bool readOnly,
-                                            bool selectable) {
+QTableWidgetItem* HVTableWidgetQt::make_item(const HVTableEntry& entry, bool readOnly, bool selectable) const {
     QTableWidgetItem* item = new QTableWidgetItem(QString::fromUtf8(entry.m_text.c_str()));
     Qt::ItemFlags flags = Qt::NoItemFlags;
     if (selectable) flags |= Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -73,6 +74,12 @@ QTableWidgetItem* HVTableWidgetQt::set_cell(int row, int column, const HVTableEn
     item->setFlags(flags);
     item->setData(Qt::UserRole, QVariant(entry.m_id.to_qline()));
     item->setBackground(QBrush(cell_colour(entry.m_colour)));
+    return item;
+}
+
+QTableWidgetItem* HVTableWidgetQt::set_cell(int row, int column, const HVTableEntry& entry, bool readOnly,
+                                            bool selectable) {
+    QTableWidgetItem* item = make_item(entry, readOnly, selectable);
     if (row < 0) {
         setHorizontalHeaderItem(column, item);
         return item;

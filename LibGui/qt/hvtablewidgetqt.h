@@ -3,6 +3,7 @@
 
 #include "LibCore/textstr/hvid.h"
 #include "LibGui/base/hvcolumnspec.h"
+#include "LibGui/base/hvtableentry.h"
 #include "LibGui/qt/hvgesturehandlerqt.h"
 #include "LibGui/qt/hvmetatypesqt.h"
 #include "LibGui/qt/hvtreeidindex.h"
@@ -21,14 +22,16 @@ class QEvent;
 class QKeyEvent;
 class QTableWidgetItem;
 class HVTable;
-class HVTableEntry;
 class HVFitDelegateQt;
 
 // The grid in which windows show presentation tables. Every item carries
 // the id of its record (Qt::UserRole); line-edit cells carry it in their
 // "ID" property with their "Row" and "Col". A refill between begin_fill and
 // end_fill keeps the selection, the current cell, the scroll positions and
-// the sort order.
+// the sort order. A load of a table that differs from the last load only in
+// some cells or column headers, into a table that still shows that load as it
+// left it, sets those entries alone and measures only their columns again:
+// what is then shown is what a full load shows.
 class HVTableWidgetQt : public QTableWidget, public HVGestureHandlerQt {
     Q_OBJECT
 
@@ -48,6 +51,15 @@ public:
     // is returned; otherwise nothing is done. Cell widgets set outside a fill
     // are not watched.
     bool keep_last_fill();
+    // A refill of some entries alone, for a table that still shows its last
+    // fill (as keep_last_fill asks) and sorts nothing: false, with nothing
+    // done, when it does not apply. Then replace_cell for each entry that
+    // differs (row -1 a column header) and end_cell_update, which take the
+    // selection, the current cell and the fit as a refill takes them, the
+    // changed columns measured again. Cell widgets stay.
+    bool begin_cell_update();
+    void replace_cell(int row, int column, const HVTableEntry& entry, bool readOnly, bool selectable);
+    int end_cell_update();
     int content_height() const;
     // Row -1 is a column header, column -1 a row header.
     QTableWidgetItem* set_cell(int row, int column, const HVTableEntry& entry, bool readOnly, bool selectable);
@@ -87,7 +99,20 @@ private:
     void fit_height(int extra, int& minHeight, int& maxHeight, bool& tooTall);
     void fit_widths(int extra, const std::vector<int>& actual, const std::vector<int>& contents,
                     std::vector<int>& widths, int& minWidth, int& maxWidth, bool& tooWide);
-    std::vector<int> content_widths() const;
+    // The content widths of the columns, measured again only for the columns
+    // marked changed when the last measure is still that of every column.
+    std::vector<int> content_widths(const std::vector<bool>* changed);
+    int fit_to_contents(const std::vector<bool>* changed);
+    // The selection gathered, the columns fitted (the changed ones measured
+    // again, all when null), the scroll positions and sort order put back.
+    int finish_fill(const std::vector<bool>* changed);
+    // The widget still shows its last fill as the fill left it.
+    bool holds_last_fill() const;
+    // load_table's shortcut; false, with nothing done, when it does not apply.
+    bool load_changed_entries(HVTable& source, const HVIdList& selected, bool readOnly, bool selectable);
+    // Every selectable cell selected or made current as the kept cells say.
+    void restore_kept_cells();
+    QTableWidgetItem* make_item(const HVTableEntry& entry, bool readOnly, bool selectable) const;
     bool kept_selected(const HVId& id, int column) const;
     // During a fill the cells to select are gathered and selected at once.
     void select_cell(QTableWidgetItem* item);
@@ -122,6 +147,15 @@ private:
     FitState m_filledState;
     // Cleared by every change of the model; set by a fill whose fit changed nothing.
     bool m_fillHeld;
+    // What the last fill loaded by load_table, with its flags; empty after
+    // any other fill. Column headers, then row headers, then the cells row by row.
+    std::vector<HVTableEntry> m_loaded;
+    bool m_loadedReadOnly;
+    bool m_loadedSelectable;
+    // The content widths the last fit measured.
+    std::vector<int> m_contentWidths;
+    // The columns a cell update changed.
+    std::vector<bool> m_changedColumns;
     // The item delegate, owned by the table.
     HVFitDelegateQt* m_fitDelegate;
 };

@@ -12,24 +12,114 @@
 
 #include <algorithm>
 
+namespace {
+
+bool same_entry(const HVTableEntry& a, const HVTableEntry& b) {
+    return a.m_text == b.m_text && a.m_id == b.m_id && a.m_colour == b.m_colour && a.m_unit == b.m_unit;
+}
+
+}  // namespace
+
 int HVTableWidgetQt::load_table(const HVTable& table, const HVIdList& selected, bool readOnly, bool selectable) {
-    if (is_error(begin_fill())) return trace_error(HV_LOCATION);
     // The table's readers hand out references; the content is not changed.
     HVTable& source = const_cast<HVTable&>(table);
+    if (load_changed_entries(source, selected, readOnly, selectable)) return HVErrC_ok;
+    if (is_error(begin_fill())) return trace_error(HV_LOCATION);
     const int columns = source.column_count();
     const int rows = source.row_count();
+    std::vector<HVTableEntry> loaded;
+    loaded.reserve(static_cast<size_t>(columns + rows + columns * rows));
     setColumnCount(columns);
-    for (int column = 0; column < columns; ++column)
-        set_cell(-1, column, source.column_header(column), true, selectable);
+    for (int column = 0; column < columns; ++column) {
+        loaded.push_back(source.column_header(column));
+        set_cell(-1, column, loaded.back(), true, selectable);
+    }
     setRowCount(rows);
-    for (int row = 0; row < rows; ++row) set_cell(row, -1, source.row_header(row), true, selectable);
+    for (int row = 0; row < rows; ++row) {
+        loaded.push_back(source.row_header(row));
+        set_cell(row, -1, loaded.back(), true, selectable);
+    }
     m_selectedIds = selected;
     m_selectedIndex.assign(m_selectedIds);
     // Each cell is selected as it is made (set_cell), from the ids just kept.
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < columns; ++column)
-            set_cell(row, column, source.cell(column, row), readOnly, selectable);
+        for (int column = 0; column < columns; ++column) {
+            loaded.push_back(source.cell(column, row));
+            set_cell(row, column, loaded.back(), readOnly, selectable);
+        }
     if (is_error(end_fill())) return trace_error(HV_LOCATION);
+    m_loaded = std::move(loaded);
+    m_loadedReadOnly = readOnly;
+    m_loadedSelectable = selectable;
+    return HVErrC_ok;
+}
+
+// Entries that differ get new items, as a fill makes them; the selection and
+// current cell are then taken as a fill takes them.
+bool HVTableWidgetQt::load_changed_entries(HVTable& source, const HVIdList& selected, bool readOnly,
+                                           bool selectable) {
+    const int columns = source.column_count();
+    const int rows = source.row_count();
+    const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    if (m_loaded.size() != static_cast<size_t>(columns + rows) + cells || columns != columnCount() ||
+        rows != rowCount() || readOnly != m_loadedReadOnly || selectable != m_loadedSelectable)
+        return false;
+    // A row header's width moves the columns' room.
+    for (int row = 0; row < rows; ++row)
+        if (!same_entry(source.row_header(row), m_loaded[static_cast<size_t>(columns + row)])) return false;
+    std::vector<HVTableEntry> loaded = std::move(m_loaded);
+    if (!begin_cell_update()) {
+        m_loaded = std::move(loaded);
+        return false;
+    }
+    m_selectedIds = selected;
+    m_selectedIndex.assign(m_selectedIds);
+    for (int column = 0; column < columns; ++column) {
+        HVTableEntry& kept = loaded[static_cast<size_t>(column)];
+        if (same_entry(source.column_header(column), kept)) continue;
+        kept = source.column_header(column);
+        replace_cell(-1, column, kept, true, selectable);
+    }
+    size_t at = static_cast<size_t>(columns + rows);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column, ++at) {
+            if (same_entry(source.cell(column, row), loaded[at])) continue;
+            loaded[at] = source.cell(column, row);
+            replace_cell(row, column, loaded[at], readOnly, selectable);
+        }
+    // A failed fit is left to the full load, which reports it.
+    if (is_error(end_cell_update())) return false;
+    m_loaded = std::move(loaded);
+    return true;
+}
+
+bool HVTableWidgetQt::begin_cell_update() {
+    if (isSortingEnabled() || !holds_last_fill()) return false;
+    blockSignals(true);
+    m_keptHorizontal = horizontalScrollBar()->sliderPosition();
+    m_keptVertical = verticalScrollBar()->sliderPosition();
+    m_keptSortColumn = -1;
+    note_kept_cells();
+    selectionModel()->clear();
+    m_loaded.clear();
+    m_changedColumns.assign(static_cast<size_t>(columnCount()), false);
+    return true;
+}
+
+void HVTableWidgetQt::replace_cell(int row, int column, const HVTableEntry& entry, bool readOnly, bool selectable) {
+    if (column < 0 || column >= columnCount() || row >= rowCount()) return;
+    QTableWidgetItem* item = make_item(entry, readOnly, selectable);
+    if (row < 0)
+        setHorizontalHeaderItem(column, item);
+    else
+        setItem(row, column, item);
+    m_changedColumns[static_cast<size_t>(column)] = true;
+}
+
+int HVTableWidgetQt::end_cell_update() {
+    m_filling = true;
+    restore_kept_cells();
+    if (is_error(finish_fill(&m_changedColumns))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -51,6 +141,7 @@ int HVTableWidgetQt::begin_fill() {
     note_kept_cells();
     updateGeometry();
     clear();
+    m_loaded.clear();
     m_fillSelection.clear();
     m_filling = true;
     return HVErrC_ok;
@@ -68,11 +159,13 @@ void HVTableWidgetQt::note_kept_cells() {
     m_selectedIndex.assign(m_selectedIds);
 }
 
-int HVTableWidgetQt::end_fill() {
+int HVTableWidgetQt::end_fill() { return finish_fill(nullptr); }
+
+int HVTableWidgetQt::finish_fill(const std::vector<bool>* changed) {
     m_filling = false;
     select_kept_cells();
     const FitState unfitted = fit_state();
-    if (is_error(fit_columns())) {
+    if (is_error(fit_to_contents(changed))) {
         blockSignals(false);
         return trace_error(HV_LOCATION);
     }
@@ -90,14 +183,26 @@ int HVTableWidgetQt::end_fill() {
     return HVErrC_ok;
 }
 
-bool HVTableWidgetQt::keep_last_fill() {
+bool HVTableWidgetQt::holds_last_fill() const {
     // A refill would close the editor of a cell.
-    if (!m_fillHeld || state() == QAbstractItemView::EditingState || !(fit_state() == m_filledState)) return false;
+    return m_fillHeld && state() != QAbstractItemView::EditingState && fit_state() == m_filledState;
+}
+
+bool HVTableWidgetQt::keep_last_fill() {
+    if (!holds_last_fill()) return false;
     blockSignals(true);
     note_kept_cells();
     // As the refill's clear: no cell selected or current until the kept ones are.
     selectionModel()->clear();
     m_filling = true;
+    restore_kept_cells();
+    m_filling = false;
+    select_kept_cells();
+    blockSignals(false);
+    return true;
+}
+
+void HVTableWidgetQt::restore_kept_cells() {
     // Without ids kept or a current cell's column no cell is selected or made current.
     const bool restoring = m_selectedIds.size() > 0 || m_currentCell.m_seq >= 0;
     for (int row = 0; restoring && row < rowCount(); ++row)
@@ -105,10 +210,6 @@ bool HVTableWidgetQt::keep_last_fill() {
             QTableWidgetItem* cell = item(row, column);
             if (cell && (cell->flags() & Qt::ItemIsSelectable)) restore_cell(cell, item_id(cell), column);
         }
-    m_filling = false;
-    select_kept_cells();
-    blockSignals(false);
-    return true;
 }
 
 bool HVTableWidgetQt::FitState::operator==(const FitState& other) const {
@@ -142,17 +243,19 @@ int HVTableWidgetQt::content_height() const {
     return height;
 }
 
-std::vector<int> HVTableWidgetQt::content_widths() const {
-    std::vector<int> widths;
+std::vector<int> HVTableWidgetQt::content_widths(const std::vector<bool>* changed) {
+    const bool all = changed == nullptr || m_contentWidths.size() != static_cast<size_t>(columnCount());
+    if (all) m_contentWidths.assign(static_cast<size_t>(columnCount()), 0);
     m_fitDelegate->begin_fit();
     for (int column = 0; column < columnCount(); ++column) {
+        if (!all && !(*changed)[static_cast<size_t>(column)]) continue;
         int width = sizeHintForColumn(column);
         if (const QTableWidgetItem* head = horizontalHeaderItem(column))
             width = std::max(width, QFontMetrics(head->font()).boundingRect(head->text()).width() + 15);
-        widths.push_back(width);
+        m_contentWidths[static_cast<size_t>(column)] = width;
     }
     m_fitDelegate->end_fit();
-    return widths;
+    return m_contentWidths;
 }
 
 void HVTableWidgetQt::fit_height(int extra, int& minHeight, int& maxHeight, bool& tooTall) {
@@ -169,7 +272,9 @@ void HVTableWidgetQt::fit_widths(int extra, const std::vector<int>& actual, cons
                              maxWidth, tooWide);
 }
 
-int HVTableWidgetQt::fit_columns() {
+int HVTableWidgetQt::fit_columns() { return fit_to_contents(nullptr); }
+
+int HVTableWidgetQt::fit_to_contents(const std::vector<bool>* changed) {
     int minHeight = 0;
     int maxHeight = 0;
     bool tooTall = false;
@@ -181,7 +286,7 @@ int HVTableWidgetQt::fit_columns() {
     if (columnCount() > 0) {
         std::vector<int> actual;
         for (int column = 0; column < columnCount(); ++column) actual.push_back(columnWidth(column));
-        const std::vector<int> contents = content_widths();
+        const std::vector<int> contents = content_widths(changed);
         bool tooWide = false;
         fit_widths(verticalScrollBar()->sizeHint().width() + 5, actual, contents, widths, minWidth, maxWidth,
                    tooWide);

@@ -337,27 +337,44 @@ TEST(CalSummaryTotals, RowLookUpsMatchTheAmountOfEachRecord) {
     EXPECT_NE(energySum, 0) << "the fixture counts energy";
 }
 
-// Every heading and cell text, to compare a kept build with a fresh one.
-std::vector<std::string> texts(HVTable& table) {
+std::string entry_text(const HVTableEntry& entry) {
+    const HVColour& c = entry.m_colour;
+    return entry.m_text + "|" + std::to_string(entry.m_id.m_id) + "|" + std::to_string(c.m_red) + "," +
+           std::to_string(c.m_green) + "," + std::to_string(c.m_blue) + "|" + std::to_string(entry.unit());
+}
+
+// Every heading and cell with its id, colour and unit, and every row's range
+// with the values it saw, to compare a kept build with a fresh one.
+std::vector<std::string> page(HVTable& table) {
     std::vector<std::string> out = headers(table);
     for (int row = 0; row < table.row_count(); ++row) {
-        out.push_back(table.row_header(row).m_text);
-        for (int column = 0; column < table.column_count(); ++column) out.push_back(table.cell(column, row).m_text);
+        out.push_back(entry_text(table.row_header(row)));
+        if (auto* range = dynamic_cast<HVDataHandlerRange*>(table.row_handler(row)))
+            out.push_back(std::to_string(range->m_minimum) + " " + std::to_string(range->m_maximum) + " " +
+                          std::to_string(range->m_recordedMin) + " " + std::to_string(range->m_recordedMax));
+        for (int column = 0; column < table.column_count(); ++column) out.push_back(entry_text(table.cell(column, row)));
     }
     return out;
 }
 
-// The kept page is built again after each change it reads, and then equals a
-// fresh build; without a change it is kept.
-TEST(CalSummaryCache, KeepsThePageUntilWhatItReadsChanges) {
+// The kept page is built again, or the columns changed records touch are filled
+// again, after each change it reads, and then equals a fresh build; without a
+// change it is kept.
+TEST(CalSummaryCache, KeepsThePageUntilWhatItReadsChangesAndThenEqualsAFreshBuild) {
     History history;
     HVDRecord* cake = history.world.record(utc(2026, 12, 14, 12), history.lunch, history.cake, 1);
-    history.world.record(utc(2026, 11, 20, 12), history.lunch, history.cake, 3);
+    HVDRecord* early = history.world.record(utc(2026, 11, 20, 12), history.lunch, history.cake, 3);
     HVDRecord* gone = history.world.record(utc(2026, 12, 1, 12), history.lunch, history.cake, 2);
+    HVDRecord* late = history.world.record(utc(2026, 12, 8, 12), history.lunch, history.cake, 2);
+    history.world.measurement(history.weight, 80, utc(2026, 11, 22, 8));
     ASSERT_EQ(history.world.manager().recalculate(0), 0);
     HVCalSummaryCache cache;
     HVTable kept;
     int kind = 1;
+    const auto pass = [&] { EXPECT_EQ(history.world.manager().recalculate(0), 0); };
+    const auto move = [](HVDRecord* record, const HVDate& time) {
+        record->set_time(HVDateSlot::from_range(time, time, true));
+    };
     const struct Step {
         const char* change;
         std::function<void()> make;
@@ -367,11 +384,25 @@ TEST(CalSummaryCache, KeepsThePageUntilWhatItReadsChanges) {
         {"nothing changed", [] {}, false},
         {"a quantity edited without a pass", [&] { cake->set_quantity(4); }, true},
         {"nothing changed again", [] {}, false},
-        {"an update pass", [&] { EXPECT_EQ(history.world.manager().recalculate(0), 0); }, true},
+        {"an update pass", pass, true},
+        {"a quantity edited with a pass", [&] { early->set_quantity(5), pass(); }, true},
+        {"the next pass", pass, true},
         {"a record added", [&] { history.eat(utc(2026, 12, 15, 12), 1); }, true},
         {"a record deleted", [&] { EXPECT_EQ(history.world.vezaz().delete_object(gone->id(), "Delete"), 0); }, true},
+        {"a record moved to another week", [&] { move(late, utc(2026, 11, 24, 12)); }, true},
+        {"the pass after the move", pass, true},
+        {"a record moved out of the history", [&] { move(late, utc(2027, 1, 24, 12)); }, true},
+        {"a record given a one-off input", [&] { early->set_one_off_input(*history.cake); }, true},
+        {"the pass after the one-off", pass, true},
+        {"an input's amount changed", [&] { history.cake->set_target_amount(history.sugar->id(), 70, nullptr, false); },
+         true},
+        {"the pass after the input", pass, true},
+        {"a measurement added", [&] { history.world.measurement(history.weight, 75, utc(2026, 12, 9, 8)); }, true},
+        {"the profile changed", [&] { history.world.manager().set_male(!history.world.manager().is_male()); }, true},
         {"a target renamed", [&] { history.sugar->set_name("Sugars"); }, true},
+        {"a target's range changed by the pass", [&] { history.sugar->set_maximum(150), pass(); }, true},
         {"another kind of period", [&] { kind = 0; }, true},
+        {"a quantity edited by days", [&] { cake->set_quantity(2), pass(); }, true},
         {"the clock in the next day", [&] { history.clock.set(utc(2026, 12, 17, 10)); }, true},
         {"the clock later that day", [&] { history.clock.set(utc(2026, 12, 17, 18)); }, false},
     };
@@ -383,7 +414,7 @@ TEST(CalSummaryCache, KeepsThePageUntilWhatItReadsChanges) {
         EXPECT_EQ(built, step.built);
         HVTable fresh;
         ASSERT_EQ(build_cal_summary_page(&history.world.vezaz(), fresh, kind, 0), 0);
-        EXPECT_EQ(texts(kept), texts(fresh));
+        EXPECT_EQ(page(kept), page(fresh));
     }
 }
 

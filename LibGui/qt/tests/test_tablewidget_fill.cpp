@@ -263,6 +263,88 @@ TEST_F(TableFill, AKeptFillSelectsAndMakesCurrentAsARefillWould) {
     EXPECT_FALSE(table->signalsBlocked());
 }
 
+std::string id_text(const HVId& id) {
+    return std::to_string(id.m_id) + "." + std::to_string(id.m_seq) + "." + std::to_string(id.m_group);
+}
+
+// What a table shows of each entry, its widths, selection and current cell.
+std::vector<std::string> shown(const HVTableWidgetQt& table) {
+    std::vector<std::string> out;
+    const auto add = [&out](const QTableWidgetItem* item) {
+        if (item == nullptr) {
+            out.push_back("-");
+            return;
+        }
+        out.push_back(item->text().toStdString() + "|" + id_text(HVId(item->data(Qt::UserRole).toLine())) + "|" +
+                      item->background().color().name().toStdString() + "|" + std::to_string(item->flags()) +
+                      (item->isSelected() ? "|selected" : ""));
+    };
+    for (int column = 0; column < table.columnCount(); ++column) {
+        add(table.horizontalHeaderItem(column));
+        out.push_back(std::to_string(table.columnWidth(column)));
+    }
+    for (int row = 0; row < table.rowCount(); ++row) {
+        add(table.verticalHeaderItem(row));
+        for (int column = 0; column < table.columnCount(); ++column) add(table.item(row, column));
+    }
+    out.push_back(std::to_string(table.currentRow()) + "," + std::to_string(table.currentColumn()));
+    for (int i = 0; i < table.m_selectedIds.size(); ++i) out.push_back(id_text(table.m_selectedIds.at(i)));
+    return out;
+}
+
+// A load that changes some cells of a table still showing its last load sets
+// those alone; the table then shows what a full load of the same shows.
+TEST_F(TableFill, ALoadOfSomeChangedCellsShowsWhatAFullLoadShows) {
+    const struct Change {
+        const char* what;
+        std::function<void(HVTable&)> make;
+        bool selecting;
+        bool itemsKept;
+    } changes[] = {
+        {"nothing", [](HVTable&) {}, false, true},
+        {"a longer text in one cell", [](HVTable& t) { t.cell(1, 3).set_text("a much longer text than before"); },
+         false, true},
+        {"a cell's id and colour",
+         [](HVTable& t) {
+             t.cell(0, 2).set_id(HVId(99));
+             t.cell(0, 2).set_colour(HVColour(80, 100, 80, 100));
+         },
+         true, true},
+        {"a column header", [](HVTable& t) { t.column_header(0).set_text("A wider heading"); }, true, true},
+        {"a row header", [](HVTable& t) { t.row_header(4).set_text("Renamed"); }, true, false},
+    };
+    for (int column = 0; column < 2; ++column) table->m_colSpec.add_column(true, false, 0, 1000);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        HVTable changed = numbered(30);
+        change.make(changed);
+        HVIdList selected;
+        if (change.selecting) selected.append(HVId(12, 1));
+        int fills = 0;
+        do {
+            table->load_table(numbered(30), HVIdList(), true, true);
+            ++fills;
+        } while (!table->keep_last_fill() && fills < 5);
+        table->setCurrentCell(5, 0);
+        const QTableWidgetItem* untouched = table->item(9, 0);
+        table->load_table(changed, selected, true, true);
+        EXPECT_EQ(table->item(9, 0) == untouched, change.itemsKept);
+        const std::vector<std::string> loaded = shown(*table);
+
+        auto* full = new HVTableWidgetQt(&window);
+        full->setGeometry(table->geometry());
+        for (int column = 0; column < 2; ++column) full->m_colSpec.add_column(true, false, 0, 1000);
+        table->hide();
+        full->show();
+        full->load_table(numbered(30), HVIdList(), true, true);
+        full->setCurrentCell(5, 0);
+        full->load_table(changed, selected, true, true);
+        EXPECT_EQ(loaded, shown(*full));
+        delete full;
+        table->show();
+    }
+}
+
 }  // namespace
 
 // A fit measures a text once and gives that size to the same text again; a

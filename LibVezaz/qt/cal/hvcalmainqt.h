@@ -16,6 +16,7 @@ class HVAppPageItem;
 class HVButtonBoxQt;
 class HVCalMainQtImpl;
 class HVDCalHomePageQt;
+class HVDCalPage;
 class HVTableWidgetQt;
 class HVTreeWidgetQt;
 class HVIdList;
@@ -243,6 +244,8 @@ private:
     // The redraws of the tabs other than home (hvcalmainqtdraw.cpp).
     int draw_day_tab();
     int draw_day_table();
+    // A whole new fill of the day table from the page, with its buttons.
+    int fill_day_table(const HVDCalPage& page);
     int draw_measurements();
     void draw_measure_actions();
     int draw_lists();

@@ -91,6 +91,61 @@ bool plans_as_filled(const QTableWidget& table) {
     return true;
 }
 
+// What decides the day table's rows, cells and buttons: the targets, then each
+// group's id and texts, each record's id, plan and texts. Pages of one shape
+// differ in the cells' texts alone.
+std::vector<int> day_table_shape(const HVDCalPage& page) {
+    std::vector<int> shape = {static_cast<int>(page.m_heading.size())};
+    for (const HVPtrArray<HVDCalPageGroup>* groups : {&page.m_food, &page.m_exercise})
+        for (int g = 0; g < groups->size(); ++g) {
+            const HVDCalPageGroup& group = *groups->at(g);
+            shape.insert(shape.end(), {-1, group.m_id, static_cast<int>(group.m_totalText.size())});
+            for (int e = 0; e < group.m_entry.size(); ++e) {
+                const HVDCalPageEntry& entry = *group.m_entry.at(e);
+                shape.insert(shape.end(), {entry.m_id, entry.m_planned ? 1 : 0, static_cast<int>(entry.m_value.size())});
+            }
+        }
+    return shape;
+}
+
+// Every cell of the day table as a fill sets it, headings in row -1, handed to
+// put with whether it is read only; headings are the only cells not selectable.
+template <class Put>
+void put_day_cells(const HVDCalPage& page, Put put) {
+    const int targets = static_cast<int>(page.m_heading.size());
+    const int planColumn = kFirstTargetColumn + targets;
+    put(-1, kQuantityColumn, cell("Qty", -1), true);
+    put(-1, kNameColumn, cell("Name", -1), true);
+    for (int t = 0; t < targets; ++t) put(-1, kFirstTargetColumn + t, cell(page.m_heading[static_cast<size_t>(t)], -1), true);
+    put(-1, planColumn, cell("Plan", -1), true);
+    int row = 0;
+    for (const HVPtrArray<HVDCalPageGroup>* groups : {&page.m_food, &page.m_exercise}) {
+        for (int g = 0; g < groups->size(); ++g) {
+            const HVDCalPageGroup& group = *groups->at(g);
+            put(row, kQuantityColumn, cell(std::string(), group.m_id), true);
+            put(row, kNameColumn, cell(group.m_name.m_text, group.m_id), true);
+            for (int t = 0; t < targets && static_cast<size_t>(t) < group.m_totalText.size(); ++t)
+                put(row, kFirstTargetColumn + t, cell(group.m_totalText[static_cast<size_t>(t)], group.m_id), true);
+            ++row;
+            for (int e = 0; e < group.m_entry.size(); ++e, ++row) {
+                const HVDCalPageEntry& entry = *group.m_entry.at(e);
+                put(row, kQuantityColumn, cell(entry.m_quantity, entry.m_id), false);
+                put(row, kNameColumn, cell(entry.m_name, entry.m_id), true);
+                for (int t = 0; t < targets && static_cast<size_t>(t) < entry.m_value.size(); ++t)
+                    put(row, kFirstTargetColumn + t, cell(entry.m_value[static_cast<size_t>(t)], entry.m_id), true);
+                put(row, planColumn, cell(std::string(), entry.m_id), true);
+            }
+        }
+    }
+}
+
+// The cell shows the entry's text and id, as a fill of the entry would.
+bool shows(HVTableWidgetQt& table, int row, int column, const HVTableEntry& entry) {
+    const QTableWidgetItem* item = row < 0 ? table.horizontalHeaderItem(column) : table.item(row, column);
+    return item != nullptr && item->text() == QString::fromUtf8(entry.m_text.c_str()) &&
+           table.item_id(const_cast<QTableWidgetItem*>(item)) == entry.m_id;
+}
+
 }  // namespace
 
 int HVCalMainQt::draw_day_tab() {
@@ -100,6 +155,8 @@ int HVCalMainQt::draw_day_tab() {
 
 // Filled with its signals blocked, so that no fill reaches the cell-changed
 // slot; the window's selection survives the fill for the records still shown.
+// A page of the same shape as the table's fill changes the cells whose texts
+// differ and keeps the buttons.
 int HVCalMainQt::draw_day_table() {
     const HVDCalPage& page = m_vezaz->cal_mgr()->day_page();
     const HVIdList kept = dayTable->m_selectedIds;
@@ -109,24 +166,37 @@ int HVCalMainQt::draw_day_table() {
         dayTable->m_selectedIds = shown_records(page, kept);
         return HVErrC_ok;
     }
+    std::vector<int> shape = day_table_shape(page);
+    const bool sameShape = !impl->m_dayTableContent.empty() && shape == impl->m_dayTableShape && plans_as_filled(*dayTable);
     impl->m_dayTableContent.clear();
+    if (sameShape && dayTable->begin_cell_update()) {
+        put_day_cells(page, [this](int row, int column, const HVTableEntry& entry, bool readOnly) {
+            if (!shows(*dayTable, row, column, entry)) dayTable->replace_cell(row, column, entry, readOnly, row >= 0);
+        });
+        if (is_error(dayTable->end_cell_update())) return trace_error(HV_LOCATION);
+    } else if (is_error(fill_day_table(page))) {
+        return trace_error(HV_LOCATION);
+    }
+    dayTable->m_selectedIds = shown_records(page, kept);
+    impl->m_dayTableContent = std::move(content);
+    impl->m_dayTableShape = std::move(shape);
+    return HVErrC_ok;
+}
+
+int HVCalMainQt::fill_day_table(const HVDCalPage& page) {
     if (is_error(dayTable->begin_fill())) return trace_error(HV_LOCATION);
     // The buttons of the last fill go with their rows.
     dayTable->setRowCount(0);
-    const int targets = static_cast<int>(page.m_heading.size());
-    const int planColumn = kFirstTargetColumn + targets;
+    const int planColumn = kFirstTargetColumn + static_cast<int>(page.m_heading.size());
     dayTable->setColumnCount(planColumn + 1);
     dayTable->setRowCount(page_rows(page));
-    dayTable->set_cell(-1, kQuantityColumn, cell("Qty", -1), true, false);
-    dayTable->set_cell(-1, kNameColumn, cell("Name", -1), true, false);
-    for (int t = 0; t < targets; ++t)
-        dayTable->set_cell(-1, kFirstTargetColumn + t, cell(page.m_heading[static_cast<size_t>(t)], -1), true, false);
-    dayTable->set_cell(-1, planColumn, cell("Plan", -1), true, false);
+    put_day_cells(page, [this](int row, int column, const HVTableEntry& entry, bool readOnly) {
+        dayTable->set_cell(row, column, entry, readOnly, row >= 0);
+    });
     int row = 0;
     for (const HVPtrArray<HVDCalPageGroup>* groups : {&page.m_food, &page.m_exercise}) {
         for (int g = 0; g < groups->size(); ++g) {
             const HVDCalPageGroup& group = *groups->at(g);
-            dayTable->set_cell(row, kQuantityColumn, cell(std::string(), group.m_id), true, true);
             // One icon for every button: a new one would read and decode its image again.
             static const QIcon addIcon(":/LibGui/images/32/Add.png");
             auto* add = new QPushButton(addIcon, QString());
@@ -134,19 +204,9 @@ int HVCalMainQt::draw_day_table() {
             add->setProperty("Meal", group.m_id);
             connect(add, &QPushButton::clicked, this, &HVCalMainQt::add_pressed);
             dayTable->setCellWidget(row, kQuantityColumn, add);
-            dayTable->set_cell(row, kNameColumn, cell(group.m_name.m_text, group.m_id), true, true);
-            for (int t = 0; t < targets && static_cast<size_t>(t) < group.m_totalText.size(); ++t)
-                dayTable->set_cell(row, kFirstTargetColumn + t, cell(group.m_totalText[static_cast<size_t>(t)], group.m_id),
-                                   true, true);
             ++row;
             for (int e = 0; e < group.m_entry.size(); ++e, ++row) {
                 const HVDCalPageEntry& entry = *group.m_entry.at(e);
-                dayTable->set_cell(row, kQuantityColumn, cell(entry.m_quantity, entry.m_id), false, true);
-                dayTable->set_cell(row, kNameColumn, cell(entry.m_name, entry.m_id), true, true);
-                for (int t = 0; t < targets && static_cast<size_t>(t) < entry.m_value.size(); ++t)
-                    dayTable->set_cell(row, kFirstTargetColumn + t, cell(entry.m_value[static_cast<size_t>(t)], entry.m_id),
-                                       true, true);
-                dayTable->set_cell(row, planColumn, cell(std::string(), entry.m_id), true, true);
                 if (!entry.m_planned) continue;
                 auto* plan = new QPushButton("Planned");
                 plan->setCheckable(true);
@@ -158,9 +218,7 @@ int HVCalMainQt::draw_day_table() {
             }
         }
     }
-    dayTable->m_selectedIds = shown_records(page, kept);
     if (is_error(dayTable->end_fill())) return trace_error(HV_LOCATION);
-    impl->m_dayTableContent = std::move(content);
     return HVErrC_ok;
 }
 

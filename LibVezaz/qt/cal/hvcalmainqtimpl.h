@@ -51,6 +51,8 @@ public:
     HVCalSummaryCache m_summaryCache;
     // What the day table was last filled with (day_table_content).
     std::vector<std::string> m_dayTableContent;
+    // The rows and cells that fill made, as day_table_shape gives them.
+    std::vector<int> m_dayTableShape;
     std::vector<QAction*> m_measureActions;
     int m_changeMarker = -1;
     HVDate m_changeTime;

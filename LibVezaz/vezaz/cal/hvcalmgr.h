@@ -12,6 +12,7 @@
 #include <vector>
 
 class HVCalData;
+class HVCalSummaryNumbers;
 class HVDateSlot;
 class HVDateTable;
 class HVDate;
@@ -300,6 +301,16 @@ public:
     // average: the days for Distance, Time and Count, the records with a speed
     // for Speed, else the days with a record.
     int fill_summary_day_counts(HVDateTable& table) const;
+    // Both into the numbers' tables (laid out by the caller) in one walk, with
+    // what refill_summary_columns reads.
+    int fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const;
+    // The totals and counts of the columns again from the records as they are
+    // now, the measured means kept; the other columns stay.
+    int refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const;
+    // Every stored input the numbers read still has the totals they read.
+    bool summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const;
+    // Every live record of the ids is in the record index at its start as it is now.
+    bool records_indexed_as_they_are(const std::vector<int>& ids) const;
     // Empties the day page, keeping its day, until the next recalculation: its
     // measurements are the vezaz's, and every load, reload (undo, redo),
     // replace, import and merge may free them; these end in one of the two hooks.
@@ -350,6 +361,15 @@ private:
     // range, through the start-time index, in container order.
     template <class Visit>
     void each_record_in(const HVDateSlot& wallRange, Visit visit) const;
+    // The summary's walk over the records of the span (hvcalmgrperiods.cpp):
+    // each record's amounts into its column's totals, its speeds into the
+    // counts and a mark on its day; for that column and its days only when
+    // column is not negative.
+    void walk_summary(HVCalSummaryNumbers& numbers, const HVDateSlot& span, int column, bool totals,
+                      bool counts) const;
+    // The day counts of the column from its marked days and the rows' targets.
+    void set_summary_counts(HVCalSummaryNumbers& numbers, int column, const std::vector<int>& rowKinds) const;
+    std::vector<int> summary_count_kinds(const HVDateTable& table) const;
 
     mutable HVCalRecordIndex m_recordIndex;
     int m_generation = 0;

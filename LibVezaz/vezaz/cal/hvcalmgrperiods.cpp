@@ -5,11 +5,14 @@
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvcalsummarynumbers.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
 #include "LibVezaz/vezaz/cal/hvdrecord.h"
 
+#include <algorithm>
+#include <numeric>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +27,58 @@ HVDateSlot table_range(const HVDateTable& table) {
 
 bool counts_whole_days(int valueId) {
     return valueId == HVCalValue_Distance || valueId == HVCalValue_Time || valueId == HVCalValue_Count;
+}
+
+// What a row of the day counts holds.
+enum CountKind { kCountNone, kCountSpeeds, kCountWholeDays, kCountMarkedDays };
+
+std::vector<int> all_rows(const HVDateTable& table) {
+    std::vector<int> rows(static_cast<size_t>(table.row_count()));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
+
+// The days of the span, and which of them each column's starts hold.
+void lay_out_days(HVCalSummaryNumbers& numbers, const HVDateSlot& range) {
+    std::vector<HVDateSlot> days = HVDateSlot::split_into_periods(range.m_start, range.m_end, 0);
+    for (HVDateSlot& day : days) day.to_wall_clock_as_utc();
+    numbers.m_days.set_layout(days, {0});
+    numbers.m_columnDays.assign(static_cast<size_t>(numbers.m_counts.column_count()), {-1, -1});
+    for (int day = 0; day < static_cast<int>(days.size()); ++day) {
+        const int column = numbers.m_counts.column_of(days[static_cast<size_t>(day)].m_start);
+        if (column < 0) continue;
+        std::pair<int, int>& held = numbers.m_columnDays[static_cast<size_t>(column)];
+        if (held.first < 0) held.first = day;
+        held.second = day + 1;
+    }
+    for (std::pair<int, int>& held : numbers.m_columnDays)
+        if (held.first < 0) held = {0, 0};
+}
+
+// The measured targets' rows hold their period means over the totals.
+void set_means(const HVCalMgr& manager, HVCalSummaryNumbers& numbers, const HVDateSlot& range, int periodKind) {
+    HVPtrArray<HVDMeasurement> means;
+    manager.target_day_values(means, range, periodKind, -1);
+    HVDateTable& totals = numbers.m_totals;
+    for (int i = 0; i < means.size(); ++i) {
+        const HVDMeasurement* mean = means.at(i);
+        const int column = totals.column_for_update(mean->time().m_start.wall_clock_as_utc());
+        const int row = totals.row_of_key(mean->target_id());
+        if (column < 0 || row < 0) continue;
+        totals.set_cell(column, row, mean->value());
+        numbers.m_means.push_back({column, row, mean->value()});
+    }
+}
+
+// The column's slot with its days', which a record marking one of them lies in.
+HVDateSlot column_span(const HVCalSummaryNumbers& numbers, int column) {
+    HVDateSlot span = numbers.m_totals.column_slot(column);
+    const std::pair<int, int>& days = numbers.m_columnDays[static_cast<size_t>(column)];
+    if (days.first >= days.second) return span;
+    const HVDate& first = numbers.m_days.column_slot(days.first).m_start;
+    const HVDate& last = numbers.m_days.column_slot(days.second - 1).m_end;
+    return HVDateSlot::from_range(first < span.m_start ? first : span.m_start, last > span.m_end ? last : span.m_end,
+                                  false);
 }
 
 }  // namespace
@@ -53,15 +108,20 @@ public:
                                  : 0;
         return m_amounts;
     }
-
-private:
+    // The input's totals of the rows' targets.
     const std::vector<double>& totals_of(const HVDInput& input) {
         std::vector<double>& totals = m_totals[&input];
         if (totals.empty())
             for (int id : m_ids) totals.push_back(input.target_total(id));
         return totals;
     }
+    // The stored inputs' totals read so far, by input id: a one-off input is no stored one.
+    void save_stored_totals(std::unordered_map<int, std::vector<double>>& out) const {
+        for (const auto& read : m_totals)
+            if (m_manager.find_input(read.first->id()) == read.first) out[read.first->id()] = read.second;
+    }
 
+private:
     const HVCalMgr& m_manager;
     const EnergyLinks m_links;
     const bool m_signed;
@@ -82,66 +142,143 @@ void HVCalMgr::each_record_in(const HVDateSlot& wallRange, Visit visit) const {
     }
 }
 
-// The measured targets' rows then hold their period means.
-int HVCalMgr::fill_summary_totals(HVDateTable& table, int periodKind) const {
-    const HVDateSlot range = table_range(table);
+std::vector<int> HVCalMgr::summary_count_kinds(const HVDateTable& table) const {
+    std::vector<int> kinds;
+    for (int row = 0; row < table.row_count(); ++row) {
+        const HVDCalTarget* target = find_target(table.row_id(row));
+        if (target == nullptr)
+            kinds.push_back(kCountNone);
+        else if (target->value_id() == HVCalValue_Speed)
+            kinds.push_back(kCountSpeeds);
+        else
+            kinds.push_back(counts_whole_days(target->value_id()) ? kCountWholeDays : kCountMarkedDays);
+    }
+    return kinds;
+}
+
+// One walk serves the totals and every count row: the days with a record are
+// marked once, and each speed row counts its records with a speed on the way.
+void HVCalMgr::walk_summary(HVCalSummaryNumbers& numbers, const HVDateSlot& span, int column, bool totals,
+                            bool counts) const {
+    HVDateTable& sums = numbers.m_totals;
+    HVDateTable& tally = numbers.m_counts;
+    RowAmounts amounts(*this, sums, true, true, totals ? all_rows(sums) : std::vector<int>());
+    std::vector<int> speedRows;
+    const std::vector<int> kinds = summary_count_kinds(tally);
+    for (int row = 0; counts && row < tally.row_count(); ++row)
+        if (kinds[static_cast<size_t>(row)] == kCountSpeeds) speedRows.push_back(row);
+    RowAmounts speeds(*this, tally, false, false, speedRows);
+    const std::pair<int, int> days =
+        column >= 0 ? numbers.m_columnDays[static_cast<size_t>(column)] : std::make_pair(0, numbers.m_days.column_count());
+    each_record_in(span, [&](const HVDRecord* record) {
+        const HVDate wall = record->time().m_start.wall_clock_as_utc();
+        if (counts) {
+            const int day = numbers.m_days.column_for_update(wall);
+            if (day >= days.first && day < days.second) numbers.m_days.set_cell(day, 0, 1);
+        }
+        const int at = sums.column_for_update(wall);
+        if (at < 0 || (column >= 0 && at != column)) return;
+        if (totals) {
+            sums.add_column_values(at, amounts.of(record));
+            numbers.m_recordColumns[record->id()] = at;
+            if (record->one_off_input() != nullptr) numbers.m_oneOffRecords.insert(record->id());
+        }
+        if (speedRows.empty()) return;
+        const std::vector<double>& measured = speeds.of(record);
+        for (size_t s = 0; s < speedRows.size(); ++s)
+            if (measured[s] > 0) tally.set_cell(at, speedRows[s], tally.cell(at, speedRows[s]) + 1);
+    });
+    if (totals) amounts.save_stored_totals(numbers.m_inputTotals);
+}
+
+void HVCalMgr::set_summary_counts(HVCalSummaryNumbers& numbers, int column, const std::vector<int>& rowKinds) const {
+    const std::pair<int, int>& days = numbers.m_columnDays[static_cast<size_t>(column)];
+    double marked = 0;
+    for (int day = days.first; day < days.second; ++day) marked += numbers.m_days.cell(day, 0);
+    HVDateTable& counts = numbers.m_counts;
+    const HVDateSlot slot = counts.column_slot(column);
+    for (int row = 0; row < counts.row_count(); ++row) {
+        const int kind = rowKinds[static_cast<size_t>(row)];
+        if (kind == kCountWholeDays)
+            counts.set_cell(column, row, slot.m_end.duration_since(slot.m_start).to_days());
+        else if (kind == kCountMarkedDays)
+            counts.set_cell(column, row, counts.cell(column, row) + marked);
+    }
+}
+
+int HVCalMgr::fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const {
+    const HVDateSlot range = table_range(numbers.m_totals);
+    if (!range.is_valid()) return HVErrC_ok;
     // Every exercise record's resting energy asks for the body measurements.
     const HVCalMeasuredIndexUse measured = index_measurements();
-    std::vector<int> rows;
-    for (int row = 0; row < table.row_count(); ++row) rows.push_back(row);
-    RowAmounts amounts(*this, table, true, true, rows);
-    each_record_in(range, [&](const HVDRecord* record) {
-        table.add_to_column(record->time().m_start.wall_clock_as_utc(), amounts.of(record));
-    });
-    if (!range.is_valid()) return HVErrC_ok;
-    HVPtrArray<HVDMeasurement> means;
-    target_day_values(means, range, periodKind, -1);
-    for (int i = 0; i < means.size(); ++i) {
-        const HVDMeasurement* mean = means.at(i);
-        table.set_by_id(mean->time().m_start.wall_clock_as_utc(), mean->target_id(), mean->value());
+    lay_out_days(numbers, range);
+    walk_summary(numbers, range, -1, true, true);
+    set_means(*this, numbers, range, periodKind);
+    const std::vector<int> kinds = summary_count_kinds(numbers.m_counts);
+    for (int column = 0; column < numbers.m_counts.column_count(); ++column) set_summary_counts(numbers, column, kinds);
+    return HVErrC_ok;
+}
+
+int HVCalMgr::refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const {
+    const HVCalMeasuredIndexUse measured = index_measurements();
+    const std::vector<int> kinds = summary_count_kinds(numbers.m_counts);
+    for (int column : columns) {
+        if (column < 0 || column >= numbers.m_totals.column_count()) continue;
+        for (int row = 0; row < numbers.m_totals.row_count(); ++row) {
+            numbers.m_totals.set_cell(column, row, 0);
+            numbers.m_counts.set_cell(column, row, 0);
+        }
+        const std::pair<int, int>& days = numbers.m_columnDays[static_cast<size_t>(column)];
+        for (int day = days.first; day < days.second; ++day) numbers.m_days.set_cell(day, 0, 0);
+        walk_summary(numbers, column_span(numbers, column), column, true, true);
+        for (const HVCalSummaryNumbers::Mean& mean : numbers.m_means)
+            if (mean.column == column) numbers.m_totals.set_cell(column, mean.row, mean.value);
+        set_summary_counts(numbers, column, kinds);
     }
     return HVErrC_ok;
 }
 
-// One walk over the records serves every row: the days with a record are marked
-// once, and each speed row counts its records with a speed on the way.
+bool HVCalMgr::summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const {
+    RowAmounts amounts(*this, numbers.m_totals, true, true, all_rows(numbers.m_totals));
+    for (const auto& read : numbers.m_inputTotals) {
+        const HVDInput* input = find_input(read.first);
+        if (input == nullptr || amounts.totals_of(*input) != read.second) return false;
+    }
+    return true;
+}
+
+bool HVCalMgr::records_indexed_as_they_are(const std::vector<int>& ids) const {
+    std::vector<const HVDRecord*> records;
+    for (int id : ids)
+        if (const HVDRecord* record = find_record(id)) records.push_back(record);
+    return record_index().indexes_current_starts(records);
+}
+
+// The totals alone: the measured targets' rows then hold their period means.
+int HVCalMgr::fill_summary_totals(HVDateTable& table, int periodKind) const {
+    HVCalSummaryNumbers numbers;
+    numbers.m_totals = table;
+    numbers.m_counts = table;
+    const HVDateSlot range = table_range(table);
+    if (range.is_valid()) {
+        const HVCalMeasuredIndexUse measured = index_measurements();
+        walk_summary(numbers, range, -1, true, false);
+        set_means(*this, numbers, range, periodKind);
+    }
+    table = numbers.m_totals;
+    return HVErrC_ok;
+}
+
 int HVCalMgr::fill_summary_day_counts(HVDateTable& table) const {
+    HVCalSummaryNumbers numbers;
+    numbers.m_totals = table;
+    numbers.m_counts = table;
     const HVDateSlot range = table_range(table);
     if (!range.is_valid()) return HVErrC_ok;
-    std::vector<HVDateSlot> days = HVDateSlot::split_into_periods(range.m_start, range.m_end, 0);
-    for (HVDateSlot& day : days) day.to_wall_clock_as_utc();
-    HVDateTable dayMarks;
-    dayMarks.set_layout(days, {0});
-    std::vector<int> speedRows;
-    for (int row = 0; row < table.row_count(); ++row) {
-        const HVDCalTarget* target = find_target(table.row_id(row));
-        if (target != nullptr && target->value_id() == HVCalValue_Speed) speedRows.push_back(row);
-    }
-    RowAmounts speeds(*this, table, false, false, speedRows);
-    each_record_in(range, [&](const HVDRecord* record) {
-        const HVDate wall = record->time().m_start.wall_clock_as_utc();
-        dayMarks.set(wall, 0, 1);
-        if (speedRows.empty()) return;
-        const std::vector<double>& amounts = speeds.of(record);
-        for (size_t s = 0; s < speedRows.size(); ++s)
-            if (amounts[s] > 0) table.add(wall, speedRows[s], 1);
-    });
-    std::vector<double> markedDays(static_cast<size_t>(table.column_count()), 0.0);
-    for (int day = 0; day < dayMarks.column_count(); ++day) {
-        const int column = table.column_of(dayMarks.column_slot(day).m_start);
-        if (column >= 0) markedDays[static_cast<size_t>(column)] += dayMarks.cell(day, 0);
-    }
-    for (int row = 0; row < table.row_count(); ++row) {
-        const HVDCalTarget* target = find_target(table.row_id(row));
-        if (target == nullptr || target->value_id() == HVCalValue_Speed) continue;
-        const bool wholeDays = counts_whole_days(target->value_id());
-        for (int column = 0; column < table.column_count(); ++column) {
-            const HVDateSlot slot = table.column_slot(column);
-            if (wholeDays)
-                table.set_cell(column, row, slot.m_end.duration_since(slot.m_start).to_days());
-            else
-                table.set_cell(column, row, table.cell(column, row) + markedDays[static_cast<size_t>(column)]);
-        }
-    }
+    lay_out_days(numbers, range);
+    walk_summary(numbers, range, -1, false, true);
+    const std::vector<int> kinds = summary_count_kinds(table);
+    for (int column = 0; column < table.column_count(); ++column) set_summary_counts(numbers, column, kinds);
+    table = numbers.m_counts;
     return HVErrC_ok;
 }

@@ -73,6 +73,18 @@ bool HVCalRecordIndex::is_current(const HVDBContainer<HVDRecord>& records) const
     return m_entries.empty() || records.at(m_entries.back().position) == m_entries.back().record;
 }
 
+bool HVCalRecordIndex::indexes_current_starts(std::vector<const HVDRecord*> records) const {
+    std::sort(records.begin(), records.end());
+    records.erase(std::unique(records.begin(), records.end()), records.end());
+    size_t found = 0;
+    for (const Entry& entry : m_entries) {
+        if (!std::binary_search(records.begin(), records.end(), entry.record)) continue;
+        if (!(m_keyedStarts[static_cast<size_t>(entry.position)] == entry.record->time().m_start)) return false;
+        ++found;
+    }
+    return found == records.size();
+}
+
 std::vector<int> HVCalRecordIndex::positions_in(const HVDateSlot& slot) const {
     const Key start = key_of(slot.m_start);
     const Key end = key_of(slot.m_end);

@@ -19,6 +19,9 @@ public:
     void invalidate() { m_valid = false; }
     // Built, and the container still holds the records indexed.
     bool is_current(const HVDBContainer<HVDRecord>& records) const;
+    // Every record given is indexed, at the start it has now: a start changed
+    // since the build leaves a record keyed at the old one.
+    bool indexes_current_starts(std::vector<const HVDRecord*> records) const;
     // The container positions of the records whose wall-clock start lies in
     // the slot's wall-clock range, both ends included, in container order.
     std::vector<int> positions_in(const HVDateSlot& slot) const;

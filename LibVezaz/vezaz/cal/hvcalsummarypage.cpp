@@ -7,6 +7,7 @@
 #include "LibGui/base/hvdatahandlerrange.h"
 #include "LibGui/base/hvtable.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvcalsummarynumbers.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
@@ -47,17 +48,16 @@ std::string cell_text(double total, double count, const HVDCalTarget& target) {
     return HVUnits::format_unit_value(value, target.units(), 4, false, false);
 }
 
-// The rows asked for (all when null) get their cells; every row its header and
-// range. The totals are taken for those rows' targets only.
-int build_summary(HVVezaz* vezaz, HVTable& table, int periodKind, const std::vector<HVDateSlot>& periods,
-                  const std::vector<int>* rows) {
-    HVCalMgr& manager = *vezaz->cal_mgr();
-    table.clear();
-    const std::string pattern = periodKind == kMonths ? "%b-%y" : "%d-%b-%y";
+HVTableEntry cell_entry(const HVCalSummaryNumbers& numbers, int column, int row, const HVDCalTarget& target) {
+    return HVTableEntry(cell_text(numbers.m_totals.cell(column, row), numbers.m_counts.cell(column, row), target),
+                        HVId(target.id()), kWhite, target.units());
+}
 
-    const HVPtrArray<HVDCalTarget> targets = manager.targets_in_order();
-    std::vector<int> filled;
-    std::vector<int> ids;
+// Every target's row header and range, in display order; the rows asked for
+// (all when null) are the ones filled, by their targets' ids.
+HVPtrArray<HVDCalTarget> set_rows(HVCalMgr& manager, HVTable& table, const std::vector<int>* rows,
+                                  std::vector<int>& filled, std::vector<int>& ids) {
+    HVPtrArray<HVDCalTarget> targets = manager.targets_in_order();
     for (int k = 0; k < targets.size(); ++k) {
         const HVDCalTarget& target = *targets.at(k);
         table.set_row_header(HVTableEntry(target.name(), HVId(target.id()), kWhite, -1), k);
@@ -68,23 +68,30 @@ int build_summary(HVVezaz* vezaz, HVTable& table, int periodKind, const std::vec
         filled.push_back(k);
         ids.push_back(target.id());
     }
-    HVDateTable totals;
-    totals.set_layout(periods, ids);
-    if (is_error(manager.fill_summary_totals(totals, periodKind))) return trace_error(HV_LOCATION);
-    HVDateTable counts;
-    counts.set_layout(periods, ids);
-    if (is_error(manager.fill_summary_day_counts(counts))) return trace_error(HV_LOCATION);
+    return targets;
+}
+
+// The rows asked for (all when null) get their cells; every row its header and
+// range. The totals are taken for those rows' targets only.
+int build_summary(HVVezaz* vezaz, HVTable& table, int periodKind, const std::vector<HVDateSlot>& periods,
+                  const std::vector<int>* rows, HVCalSummaryNumbers& numbers) {
+    HVCalMgr& manager = *vezaz->cal_mgr();
+    table.clear();
+    const std::string pattern = periodKind == kMonths ? "%b-%y" : "%d-%b-%y";
+    std::vector<int> filled;
+    std::vector<int> ids;
+    const HVPtrArray<HVDCalTarget> targets = set_rows(manager, table, rows, filled, ids);
+    numbers = HVCalSummaryNumbers();
+    numbers.m_totals.set_layout(periods, ids);
+    numbers.m_counts.set_layout(periods, ids);
+    if (is_error(manager.fill_summary_numbers(numbers, periodKind))) return trace_error(HV_LOCATION);
 
     for (int j = 0; j < static_cast<int>(periods.size()); ++j) {
         table.set_column_header(
             HVTableEntry(periods[static_cast<size_t>(j)].m_start.format(pattern), HVId(), kWhite, -1), j);
-        for (int r = 0; r < static_cast<int>(filled.size()); ++r) {
-            const int k = filled[static_cast<size_t>(r)];
-            const HVDCalTarget& target = *targets.at(k);
-            table.set_cell(HVTableEntry(cell_text(totals.cell(j, r), counts.cell(j, r), target), HVId(target.id()),
-                                        kWhite, target.units()),
-                           j, k);
-        }
+        for (int r = 0; r < static_cast<int>(filled.size()); ++r)
+            table.set_cell(cell_entry(numbers, j, r, *targets.at(filled[static_cast<size_t>(r)])), j,
+                           filled[static_cast<size_t>(r)]);
     }
     return HVErrC_ok;
 }
@@ -101,15 +108,41 @@ std::vector<HVDateSlot> cal_summary_periods(HVVezaz* vezaz, int periodKind, int 
 
 int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, int days) {
     try {
-        return build_summary(vezaz, table, periodKind, cal_summary_periods(vezaz, periodKind, days), nullptr);
+        HVCalSummaryNumbers numbers;
+        return build_summary(vezaz, table, periodKind, cal_summary_periods(vezaz, periodKind, days), nullptr, numbers);
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
     }
 }
 
-int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, const std::vector<HVDateSlot>& periods) {
+int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, const std::vector<HVDateSlot>& periods,
+                           HVCalSummaryNumbers& numbers) {
     try {
-        return build_summary(vezaz, table, periodKind, periods, nullptr);
+        return build_summary(vezaz, table, periodKind, periods, nullptr, numbers);
+    } catch (...) {
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+// Every row's range is new (an update pass works the targets' ranges out
+// again), so every cell is handed to it again, in the order a build hands them.
+int refill_cal_summary_columns(HVVezaz* vezaz, HVTable& table, HVCalSummaryNumbers& numbers,
+                               const std::vector<int>& columns) {
+    try {
+        HVCalMgr& manager = *vezaz->cal_mgr();
+        if (is_error(manager.refill_summary_columns(numbers, columns))) return trace_error(HV_LOCATION);
+        std::vector<int> filled;
+        std::vector<int> ids;
+        const HVPtrArray<HVDCalTarget> targets = set_rows(manager, table, nullptr, filled, ids);
+        std::vector<bool> refilled(static_cast<size_t>(table.column_count()), false);
+        for (int column : columns)
+            if (column >= 0 && column < table.column_count()) refilled[static_cast<size_t>(column)] = true;
+        for (int k : filled)
+            for (int j = 0; j < table.column_count(); ++j)
+                table.set_cell(refilled[static_cast<size_t>(j)] ? cell_entry(numbers, j, k, *targets.at(k))
+                                                                : HVTableEntry(table.cell(j, k)),
+                               j, k);
+        return HVErrC_ok;
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
     }
@@ -117,7 +150,8 @@ int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, const
 
 int build_cal_summary_rows(HVVezaz* vezaz, HVTable& table, int periodKind, int days, const std::vector<int>& rows) {
     try {
-        return build_summary(vezaz, table, periodKind, cal_summary_periods(vezaz, periodKind, days), &rows);
+        HVCalSummaryNumbers numbers;
+        return build_summary(vezaz, table, periodKind, cal_summary_periods(vezaz, periodKind, days), &rows, numbers);
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);
     }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+class HVCalSummaryNumbers;
 class HVDateSlot;
 class HVTable;
 class HVVezaz;
@@ -19,7 +20,14 @@ int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, int d
 int build_cal_summary_rows(HVVezaz* vezaz, HVTable& table, int periodKind, int days, const std::vector<int>& rows);
 // The columns' periods of that page, in wall-clock form.
 std::vector<HVDateSlot> cal_summary_periods(HVVezaz* vezaz, int periodKind, int days);
-// The page over periods that cal_summary_periods gave for the same kind.
-int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, const std::vector<HVDateSlot>& periods);
+// The page over periods that cal_summary_periods gave for the same kind, with
+// the numbers it was made from.
+int build_cal_summary_page(HVVezaz* vezaz, HVTable& table, int periodKind, const std::vector<HVDateSlot>& periods,
+                           HVCalSummaryNumbers& numbers);
+// A page of that build with the given columns filled again from the records as
+// they are now, and every row's header and range made again: for changes of
+// records alone, the page a new build makes.
+int refill_cal_summary_columns(HVVezaz* vezaz, HVTable& table, HVCalSummaryNumbers& numbers,
+                               const std::vector<int>& columns);
 
 #endif

@@ -413,7 +413,33 @@ TEST_F(CalMainDayTable, TheSummaryKeepsItsCellsUntilAChangeThenShowsIt) {
     EXPECT_EQ(after, fresh_texts(vezaz.get()));
 }
 
-TEST_F(CalMainDayTable, ARedrawWithoutAChangeKeepsTheTableAndAChangeRefillsIt) {
+// Every heading and cell with its id, flags and selection, the widths, the
+// current cell and the buttons, as the day table shows them.
+std::vector<std::string> day_table_state(HVTableWidgetQt& table) {
+    std::vector<std::string> out;
+    const auto add = [&out, &table](QTableWidgetItem* item) {
+        out.push_back(item == nullptr ? "-"
+                                      : item->text().toStdString() + "|" + std::to_string(table.item_id(item).m_id) +
+                                            "|" + std::to_string(item->flags()) + (item->isSelected() ? "|on" : ""));
+    };
+    for (int column = 0; column < table.columnCount(); ++column) {
+        add(table.horizontalHeaderItem(column));
+        out.push_back(std::to_string(table.columnWidth(column)));
+    }
+    for (int row = 0; row < table.rowCount(); ++row)
+        for (int column = 0; column < table.columnCount(); ++column) {
+            add(table.item(row, column));
+            if (auto* button = qobject_cast<QPushButton*>(table.cellWidget(row, column)))
+                out.push_back(button->text().toStdString() + (button->isChecked() ? " checked" : ""));
+        }
+    out.push_back(std::to_string(table.currentRow()) + "," + std::to_string(table.currentColumn()));
+    for (int i = 0; i < table.m_selectedIds.size(); ++i) out.push_back(std::to_string(table.m_selectedIds.at(i).m_id));
+    return out;
+}
+
+// A change of texts alone sets the cells that differ and keeps the buttons;
+// the table then shows what a whole new fill shows.
+TEST_F(CalMainDayTable, ARedrawWithoutAChangeKeepsTheTableAndAChangeOfTextsSetsThoseCells) {
     const int row = record_row();
     const int meal = meal_row();
     ASSERT_GE(row, 0);
@@ -429,14 +455,25 @@ TEST_F(CalMainDayTable, ARedrawWithoutAChangeKeepsTheTableAndAChangeRefillsIt) {
 
     HVDRecord* record = record_at(row);
     const QString before = table()->item(row, 0)->text();
+    table()->setCurrentCell(row, 1);
     record->set_quantity(record->quantity() + 2);
     redraw();
-    EXPECT_NE(table()->cellWidget(meal, 0), add) << "the page changed: refilled";
+    EXPECT_EQ(table()->cellWidget(meal, 0), add) << "the same rows: the buttons stay";
+    EXPECT_EQ(table()->item(row, 1), name) << "the same name: the cell stays";
     int shown = -1;
     for (int r = 0; r < table()->rowCount(); ++r)
         if (table()->cell_id(r, 1).m_id == record->id()) shown = r;
     ASSERT_GE(shown, 0);
     EXPECT_NE(table()->item(shown, 0)->text(), before);
+    const std::vector<std::string> set = day_table_state(*table());
+
+    // A cell changed and put back asks for a whole new fill of the same page.
+    const QString text = table()->item(row, 1)->text();
+    table()->item(row, 1)->setText("changed");
+    table()->item(row, 1)->setText(text);
+    ASSERT_EQ(window->update_display(), 0);
+    EXPECT_NE(table()->cellWidget(meal, 0), add) << "refilled";
+    EXPECT_EQ(day_table_state(*table()), set);
 }
 
 }  // namespace
