@@ -260,6 +260,29 @@ TEST(TextEscape, EveryOtherByteSurvivesARoundTrip) {
     EXPECT_EQ(unescape_text(back, escaped), all);
 }
 
+TEST(TextEscape, UnescapingReadsEveryEscapeAtEveryPlace) {
+    // An escape at every place of texts up to forty bytes, and a final backslash after
+    // each, so that they meet the copy of sixteen bytes at once at every offset.
+    struct Escape {
+        const char* text;
+        char read;
+    };
+    for (std::size_t size = 0; size <= 40; ++size) {
+        std::string plain;
+        for (std::size_t i = 0; i < size; ++i) plain += static_cast<char>('a' + i % 26);
+        for (const Escape& escape : {Escape{"\\n", '\n'}, Escape{"\\\\", '\\'}, Escape{"\\!", '!'}})
+            for (std::size_t at = 0; at <= size; ++at) {
+                const std::string text = plain.substr(0, at) + escape.text + plain.substr(at);
+                std::string out = "kept";
+                append_unescaped(out, text.data(), text.data() + text.size());
+                EXPECT_EQ(out, "kept" + plain.substr(0, at) + escape.read + plain.substr(at)) << text;
+            }
+        const std::string text = plain + "\\";
+        std::string out;
+        EXPECT_EQ(append_unescaped(out, text.data(), text.data() + text.size()), text);
+    }
+}
+
 TEST(TextEscape, EscapeIntoWritesWhatAppendingWrites) {
     // Short texts with each byte that escaping changes at every place, and none:
     // plain runs of every length before and after it, as the copy in words meets them.

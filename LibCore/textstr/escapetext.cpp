@@ -126,21 +126,36 @@ std::string& append_unescaped(std::string& output, const char* begin, const char
     const std::size_t start = output.size();
     output.resize(start + static_cast<std::size_t>(end - begin));
     char* out = &output[start];
-    const char* run = begin;
-    for (;;) {
-        const char* const mark =
-            run == end ? nullptr
-                       : static_cast<const char*>(
-                             std::memchr(run, '\\', static_cast<std::size_t>(end - run)));
-        if (mark == nullptr || mark + 1 == end) {  // a final backslash stays
-            std::memcpy(out, run, static_cast<std::size_t>(end - run));
-            out += end - run;
-            break;
+    const char* p = begin;
+#if defined(__SSE2__)
+    // Sixteen bytes are copied at once and the copy is cut at the first backslash:
+    // the output never runs ahead of the input, so while sixteen bytes of input are
+    // left there is room for them. One more is left, so that a backslash among them
+    // is never the last byte.
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p > 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash));
+        if (mask == 0) {
+            p += 16;
+            out += 16;
+            continue;
         }
-        std::memcpy(out, run, static_cast<std::size_t>(mark - run));
-        out += mark - run;
-        *out++ = mark[1] == 'n' ? '\n' : mark[1];
-        run = mark + 2;
+        const int plain = __builtin_ctz(static_cast<unsigned>(mask));
+        out += plain;
+        p += plain;
+        *out++ = p[1] == 'n' ? '\n' : p[1];
+        p += 2;
+    }
+#endif
+    for (; p != end; ++p) {
+        if (*p == '\\' && p + 1 != end) {  // a final backslash stays
+            ++p;
+            *out++ = *p == 'n' ? '\n' : *p;
+        } else {
+            *out++ = *p;
+        }
     }
     output.resize(static_cast<std::size_t>(out - output.data()));
     return output;

@@ -22,7 +22,9 @@ const char* find_mark(const char* p, const char* end) {
 }  // namespace
 
 HVEntryRanges& HVEntryRanges::instance() {
-    static thread_local HVEntryRanges ranges;
+    // Reached once per object read: the thread's own block holds it, without a
+    // look-up call (the library is loaded with the program, never opened later).
+    [[gnu::tls_model("initial-exec")]] static thread_local HVEntryRanges ranges;
     return ranges;
 }
 
@@ -49,7 +51,8 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
     const bool clean = in.clean();
     const char* begin;
     const char* end;
-    while (in.next_line_range(begin, end)) {
+    bool backslash;  // after the line's first byte: then in the value, where it has one
+    while (in.next_line_range(begin, end, backslash)) {
         const std::size_t size = static_cast<std::size_t>(end - begin);
         // Lines to clean go the entry reader's way.
         const bool dirty = !clean && (has_byte(begin, end, '\r') || has_byte(begin, end, '\0'));
@@ -71,17 +74,17 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
                 if (status != HVErrC_ok) return status;
                 continue;
             }
+            // The tag holds no backslash: any there is stands in the value.
             const char* const value = mark == end ? end : mark + 1;
-            const bool escaped = has_byte(value, end, '\\');
-            m_entries.push_back({HVSerialisationEntry::Tagged, escaped, begin + 1,
+            m_entries.push_back({HVSerialisationEntry::Tagged, backslash, begin + 1,
                                  static_cast<std::size_t>(mark - begin - 1), value,
-                                 static_cast<std::size_t>(end - value), !escaped});
+                                 static_cast<std::size_t>(end - value), !backslash});
             continue;
         }
+        // A first backslash is the bare line's mark, and no part of its value.
         const char* const value = size > 0 && *begin == '\\' ? begin + 1 : begin;
-        const bool escaped = has_byte(value, end, '\\');
-        m_entries.push_back({HVSerialisationEntry::Bare, escaped, nullptr, 0, value,
-                             static_cast<std::size_t>(end - value), !escaped});
+        m_entries.push_back({HVSerialisationEntry::Bare, backslash, nullptr, 0, value,
+                             static_cast<std::size_t>(end - value), !backslash});
     }
     return HVErrC_ok;
 }

@@ -38,7 +38,10 @@ bool s_dropUnreadEntries = false;
 // Objects read from text nest at most this deep: deeper input is an error, not a
 // stack overflow.
 const int kMaxReadDepth = 200;
-thread_local int t_readDepth = 0;
+// The reader's per-thread state is reached a dozen times per object read: as the
+// library is loaded with the program (never opened later), the thread's own block
+// holds it and no look-up call is made for each use.
+[[gnu::tls_model("initial-exec")]] thread_local int t_readDepth = 0;
 
 const int kUsualBlockEntries = 16;
 
@@ -125,7 +128,7 @@ private:
 };
 
 ValueInput& value_input() {
-    static thread_local ValueInput input;
+    [[gnu::tls_model("initial-exec")]] static thread_local ValueInput input;
     return input;
 }
 

@@ -12,20 +12,60 @@
 
 namespace {
 
-// The first line feed in [p, end), or null. Lines are short: an inline search does
+// The first line feed in [p, end), or null; with Backslash also whether a backslash
+// stands in (p, feed), noted in the same pass. Lines are short: an inline search does
 // without the library call, sixteen bytes at a time where the processor can.
-const char* find_line_feed(const char* p, const char* end) {
+template <bool Backslash>
+const char* scan_line(const char* p, const char* end, bool& backslash) {
+    const char* const first = p;
 #if defined(__SSE2__)
     const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i slash = _mm_set1_epi8('\\');
+    unsigned slashes = 0;
     for (; end - p >= 16; p += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed));
-        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
+        if (Backslash) {
+            slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, slash)));
+            if (p == first) slashes &= ~1u;
+        }
+        if (mask != 0) {
+            // Only the backslashes before the line feed count.
+            if (Backslash) backslash = backslash || (slashes & (mask ^ (mask - 1)) & ~mask) != 0;
+            return p + __builtin_ctz(mask);
+        }
+        if (Backslash) backslash = backslash || slashes != 0;
+    }
+#endif
+    for (; p != end; ++p) {
+        if (*p == '\n') return p;
+        if (Backslash && *p == '\\' && p != first) backslash = true;
+    }
+    return nullptr;
+}
+
+const char* find_line_feed(const char* p, const char* end) {
+    bool unused = false;
+    return scan_line<false>(p, end, unused);
+}
+
+// Whether [p, end) holds a carriage return or a NUL byte: one pass looks for both.
+bool holds_return_or_nul(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    for (; end - p >= 32; p += 32) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(low, nul), _mm_cmpeq_epi8(low, carriageReturn)),
+            _mm_or_si128(_mm_cmpeq_epi8(high, nul), _mm_cmpeq_epi8(high, carriageReturn)));
+        if (_mm_movemask_epi8(hits) != 0) return true;
     }
 #endif
     for (; p != end; ++p)
-        if (*p == '\n') return p;
-    return nullptr;
+        if (*p == '\r' || *p == '\0') return true;
+    return false;
 }
 
 // The first line in (p, end) that begins with "{" or "}", or end: only the lines
@@ -74,11 +114,7 @@ HVTextInput::~HVTextInput() = default;
 
 bool HVTextInput::clean() const {
     if (m_clean == Clean::Unknown) {
-        const char* const begin = m_buffer.first();
-        const std::size_t size = static_cast<std::size_t>(m_buffer.last() - begin);
-        m_clean = size == 0 || (!std::memchr(begin, '\r', size) && !std::memchr(begin, '\0', size))
-                      ? Clean::Yes
-                      : Clean::No;
+        m_clean = holds_return_or_nul(m_buffer.first(), m_buffer.last()) ? Clean::No : Clean::Yes;
     }
     return m_clean == Clean::Yes;
 }
@@ -94,26 +130,36 @@ void HVTextInput::reset(const char* begin, const char* end) {
     if (width() != 0) width(0);
 }
 
-bool HVTextInput::Buffer::next_line_range(const char*& begin, const char*& end) {
+template <bool Backslash>
+bool HVTextInput::Buffer::next_line(const char*& begin, const char*& end, bool& backslash) {
     begin = gptr();
     const char* const last = egptr();
     if (begin == last) return false;
-    const char* const feed = find_line_feed(begin, last);
+    const char* const feed = scan_line<Backslash>(begin, last, backslash);
     end = feed ? feed : last;
     setg(eback(), const_cast<char*>(feed ? end + 1 : end), egptr());
     return true;
+}
+
+bool HVTextInput::Buffer::next_line_range(const char*& begin, const char*& end) {
+    bool unused = false;
+    return next_line<false>(begin, end, unused);
 }
 
 bool HVTextInput::next_line_range(const char*& begin, const char*& end) {
     return m_buffer.next_line_range(begin, end);
 }
 
+bool HVTextInput::next_line_range(const char*& begin, const char*& end, bool& backslash) {
+    backslash = false;
+    return m_buffer.next_line<true>(begin, end, backslash);
+}
+
 bool HVTextInput::next_clean_line(const char*& begin, const char*& end) {
     if (!m_buffer.next_line_range(begin, end)) return false;
     if (clean() || begin == end) return true;
-    const std::size_t size = static_cast<std::size_t>(end - begin);
-    if (!std::memchr(begin, '\r', size) && !std::memchr(begin, '\0', size)) return true;
-    m_line.assign(begin, size);
+    if (!holds_return_or_nul(begin, end)) return true;
+    m_line.assign(begin, static_cast<std::size_t>(end - begin));
     tidy_whitespace(m_line, false, true, false, false);
     begin = m_line.data();
     end = begin + m_line.size();
@@ -167,9 +213,7 @@ bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEn
     if (line == last) end = last;
     if (extents) extents->scanned_to(position());
     blockEnd = end;
-    const std::size_t size = blockBegin ? static_cast<std::size_t>(end - blockBegin) : 0;
-    if (!(opened > 0 && depth == 0) ||
-        (!clean() && (std::memchr(blockBegin, '\r', size) || std::memchr(blockBegin, '\0', size)))) {
+    if (!(opened > 0 && depth == 0) || (!clean() && holds_return_or_nul(blockBegin, end))) {
         rewind(start);
         return false;
     }

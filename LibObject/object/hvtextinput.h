@@ -24,6 +24,8 @@ public:
     // The next line as a range of the text: [begin, end) without the line feed;
     // after it lies the line feed, or the end of the text. False when nothing is left.
     bool next_line_range(const char*& begin, const char*& end);
+    // The same, noting whether a backslash stands in the line after its first byte.
+    bool next_line_range(const char*& begin, const char*& end, bool& backslash);
     // The next line with its line breaks removed (a NUL byte ends it): a range of
     // the text, or of a cleaned copy valid until the next call.
     bool next_clean_line(const char*& begin, const char*& end);
@@ -61,6 +63,8 @@ private:
         Buffer(const char* begin, const char* end);
         void set(const char* begin, const char* end);
         bool next_line_range(const char*& begin, const char*& end);
+        template <bool Backslash>
+        bool next_line(const char*& begin, const char*& end, bool& backslash);
         const char* position() const { return gptr(); }
         const char* first() const { return eback(); }
         const char* last() const { return egptr(); }
