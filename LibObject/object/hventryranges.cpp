@@ -13,12 +13,6 @@ bool has_byte(const char* begin, const char* end, char byte) {
     return begin != end && std::memchr(begin, byte, static_cast<std::size_t>(end - begin));
 }
 
-// The first "!" or back-slash in [p, end), or end.
-const char* find_mark(const char* p, const char* end) {
-    while (p != end && *p != '!' && *p != '\\') ++p;
-    return p;
-}
-
 }  // namespace
 
 HVEntryRanges& HVEntryRanges::instance() {
@@ -51,8 +45,8 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
     const bool clean = in.clean();
     const char* begin;
     const char* end;
-    bool backslash;  // after the line's first byte: then in the value, where it has one
-    while (in.next_line_range(begin, end, backslash)) {
+    HVTextInput::LineMarks marks;
+    while (in.next_line_range(begin, end, marks)) {
         const std::size_t size = static_cast<std::size_t>(end - begin);
         // Lines to clean go the entry reader's way.
         const bool dirty = !clean && (has_byte(begin, end, '\r') || has_byte(begin, end, '\0'));
@@ -68,7 +62,7 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
             return HVErrC_ok;
         }
         if (size >= 2 && *begin == '!') {
-            const char* const mark = find_mark(begin + 1, end);
+            const char* const mark = marks.mark;
             if (mark != end && *mark == '\\') {  // an escape inside the tag
                 const int status = read_by_entry(in, begin, closed);
                 if (status != HVErrC_ok) return status;
@@ -76,15 +70,15 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
             }
             // The tag holds no backslash: any there is stands in the value.
             const char* const value = mark == end ? end : mark + 1;
-            m_entries.push_back({HVSerialisationEntry::Tagged, backslash, begin + 1,
+            m_entries.push_back({HVSerialisationEntry::Tagged, marks.backslash, begin + 1,
                                  static_cast<std::size_t>(mark - begin - 1), value,
-                                 static_cast<std::size_t>(end - value), !backslash});
+                                 static_cast<std::size_t>(end - value), !marks.backslash});
             continue;
         }
         // A first backslash is the bare line's mark, and no part of its value.
         const char* const value = size > 0 && *begin == '\\' ? begin + 1 : begin;
-        m_entries.push_back({HVSerialisationEntry::Bare, backslash, nullptr, 0, value,
-                             static_cast<std::size_t>(end - value), !backslash});
+        m_entries.push_back({HVSerialisationEntry::Bare, marks.backslash, nullptr, 0, value,
+                             static_cast<std::size_t>(end - value), !marks.backslash});
     }
     return HVErrC_ok;
 }

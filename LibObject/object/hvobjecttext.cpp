@@ -12,6 +12,7 @@
 #include "LibObject/object/hventryranges.h"
 #include "LibObject/object/hvtagline.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -142,16 +143,33 @@ HVEntryRange view_of(const HVSerialisationEntry& entry) {
             false};
 }
 
-// Tags are short: compared in line, without the library call.
-bool same_bytes(const char* a, const char* b, std::size_t size) {
-    if (size > 16) return std::memcmp(a, b, size) == 0;
-    for (std::size_t i = 0; i < size; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+template <class Word>
+Word word_at(const char* p) {
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
 }
 
-// The entry's tag is prefix + "+" + tag (the tag alone for an empty prefix).
-bool tag_is(const HVEntryRange& entry, std::string_view prefix, std::string_view tag) {
+// The first and the last word of each (they overlap for a size below two words).
+template <class Word>
+bool same_ends(const char* a, const char* b, std::size_t size) {
+    return word_at<Word>(a) == word_at<Word>(b) &&
+           word_at<Word>(a + size - sizeof(Word)) == word_at<Word>(b + size - sizeof(Word));
+}
+
+// Tags are short: compared in line, without the library call, a few words at once.
+bool same_bytes(const char* a, const char* b, std::size_t size) {
+    if (size > 16) return std::memcmp(a, b, size) == 0;
+    if (size >= 8) return same_ends<std::uint64_t>(a, b, size);
+    if (size >= 4) return same_ends<std::uint32_t>(a, b, size);
+    if (size >= 2) return same_ends<std::uint16_t>(a, b, size);
+    return size == 0 || *a == *b;
+}
+
+// The entry's tag is prefix + "+" + tag (the tag alone for an empty prefix). Made for
+// every field read, mostly with an empty prefix: in line.
+[[gnu::always_inline]] inline bool tag_is(const HVEntryRange& entry, std::string_view prefix,
+                                          std::string_view tag) {
     if (prefix.empty()) return entry.tagSize == tag.size() && same_bytes(entry.tag, tag.data(), tag.size());
     return entry.tagSize == prefix.size() + 1 + tag.size() &&
            same_bytes(entry.tag, prefix.data(), prefix.size()) && entry.tag[prefix.size()] == '+' &&

@@ -259,13 +259,27 @@ const char* scan_double(const char* p, const char* end, std::string* number, boo
     return p;
 }
 
+// The end of the characters that scan_double gathers from p, for the usual number
+// without an exponent (a sign, digits, one decimal point and digits) found in one
+// tight loop; numbers with an exponent take the full scan.
+const char* double_end(const char* p, const char* end) {
+    const char* q = p != end && (*p == '+' || *p == '-') ? p + 1 : p;
+    while (q != end && is_digit(*q)) ++q;
+    if (q != end && *q == '.')
+        for (++q; q != end && is_digit(*q);) ++q;
+    if (q != end && (*q == 'e' || *q == 'E')) {
+        bool any = false;
+        return scan_double(p, end, nullptr, any);
+    }
+    return q;
+}
+
 // A double converted as the extraction converts it: all the characters gathered
 // must form the number, and an overflow fails.
 Parsed parse_number(const char* const begin, const char* const end, double& value) {
     const char* const first = skip_blanks(begin, end);
-    bool any = false;
-    const char* const p = scan_double(first, end, nullptr, any);
-    if (!any) return {p, false};
+    const char* const p = double_end(first, end);
+    if (p == first) return {p, false};  // nothing gathered
     // Mostly the characters read form a plain number, which from_chars converts to
     // the same nearest double, much faster; anything else is left to strtod.
     const char* const digits = *first == '+' ? first + 1 : first;
@@ -276,6 +290,7 @@ Parsed parse_number(const char* const begin, const char* const end, double& valu
         return {p, true};
     }
     std::string number;
+    bool any = false;
     scan_double(first, end, &number, any);
     char* stop = nullptr;
     const double parsed = strtod_l(number.c_str(), &stop, c_numeric_locale());

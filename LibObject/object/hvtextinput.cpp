@@ -12,40 +12,61 @@
 
 namespace {
 
-// The first line feed in [p, end), or null; with Backslash also whether a backslash
-// stands in (p, feed), noted in the same pass. Lines are short: an inline search does
-// without the library call, sixteen bytes at a time where the processor can.
-template <bool Backslash>
-const char* scan_line(const char* p, const char* end, bool& backslash) {
+// The first line feed in [p, end), or null. With Marks, also what an entry line
+// needs, noted in the same pass: the first "!" or backslash in (p, feed) (mark, left
+// as it is when there is none) and whether a backslash stands there. Lines are
+// short: an inline search does without the library call, sixteen bytes at a time
+// where the processor can.
+template <bool Marks>
+const char* scan_line(const char* p, const char* end, HVTextInput::LineMarks& marks) {
     const char* const first = p;
+    const char* mark = nullptr;
+    bool backslash = false;
+    const char* feed = nullptr;
 #if defined(__SSE2__)
     const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i bang = _mm_set1_epi8('!');
     const __m128i slash = _mm_set1_epi8('\\');
-    unsigned slashes = 0;
+    unsigned skip = 1;  // the line's first byte is no mark
     for (; end - p >= 16; p += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
-        if (Backslash) {
-            slashes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, slash)));
-            if (p == first) slashes &= ~1u;
+        const unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
+        if (Marks) {
+            const unsigned before = (feeds - 1) & ~feeds & ~skip;  // the bytes before a line feed
+            const unsigned slashes =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, slash))) & before;
+            const unsigned found =
+                (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, bang))) & before) | slashes;
+            if (mark == nullptr && found != 0) mark = p + __builtin_ctz(found);
+            backslash = backslash || slashes != 0;
+            skip = 0;
         }
-        if (mask != 0) {
-            // Only the backslashes before the line feed count.
-            if (Backslash) backslash = backslash || (slashes & (mask ^ (mask - 1)) & ~mask) != 0;
-            return p + __builtin_ctz(mask);
+        if (feeds != 0) {
+            feed = p + __builtin_ctz(feeds);
+            break;
         }
-        if (Backslash) backslash = backslash || slashes != 0;
     }
+    if (feed == nullptr)
 #endif
-    for (; p != end; ++p) {
-        if (*p == '\n') return p;
-        if (Backslash && *p == '\\' && p != first) backslash = true;
+        for (; p != end; ++p) {
+            if (*p == '\n') {
+                feed = p;
+                break;
+            }
+            if (Marks && p != first && (*p == '!' || *p == '\\')) {
+                if (mark == nullptr) mark = p;
+                backslash = backslash || *p == '\\';
+            }
+        }
+    if (Marks) {
+        marks.mark = mark;
+        marks.backslash = backslash;
     }
-    return nullptr;
+    return feed;
 }
 
 const char* find_line_feed(const char* p, const char* end) {
-    bool unused = false;
+    HVTextInput::LineMarks unused;
     return scan_line<false>(p, end, unused);
 }
 
@@ -130,19 +151,19 @@ void HVTextInput::reset(const char* begin, const char* end) {
     if (width() != 0) width(0);
 }
 
-template <bool Backslash>
-bool HVTextInput::Buffer::next_line(const char*& begin, const char*& end, bool& backslash) {
+template <bool Marks>
+bool HVTextInput::Buffer::next_line(const char*& begin, const char*& end, LineMarks& marks) {
     begin = gptr();
     const char* const last = egptr();
     if (begin == last) return false;
-    const char* const feed = scan_line<Backslash>(begin, last, backslash);
+    const char* const feed = scan_line<Marks>(begin, last, marks);
     end = feed ? feed : last;
     setg(eback(), const_cast<char*>(feed ? end + 1 : end), egptr());
     return true;
 }
 
 bool HVTextInput::Buffer::next_line_range(const char*& begin, const char*& end) {
-    bool unused = false;
+    LineMarks unused;
     return next_line<false>(begin, end, unused);
 }
 
@@ -150,9 +171,12 @@ bool HVTextInput::next_line_range(const char*& begin, const char*& end) {
     return m_buffer.next_line_range(begin, end);
 }
 
-bool HVTextInput::next_line_range(const char*& begin, const char*& end, bool& backslash) {
-    backslash = false;
-    return m_buffer.next_line<true>(begin, end, backslash);
+bool HVTextInput::next_line_range(const char*& begin, const char*& end, LineMarks& marks) {
+    marks.mark = nullptr;
+    marks.backslash = false;
+    if (!m_buffer.next_line<true>(begin, end, marks)) return false;
+    if (marks.mark == nullptr) marks.mark = end;
+    return true;
 }
 
 bool HVTextInput::next_clean_line(const char*& begin, const char*& end) {

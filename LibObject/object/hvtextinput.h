@@ -24,8 +24,14 @@ public:
     // The next line as a range of the text: [begin, end) without the line feed;
     // after it lies the line feed, or the end of the text. False when nothing is left.
     bool next_line_range(const char*& begin, const char*& end);
-    // The same, noting whether a backslash stands in the line after its first byte.
-    bool next_line_range(const char*& begin, const char*& end, bool& backslash);
+    // What an entry line needs of the bytes after its first: the first "!" or
+    // backslash (the line's end when there is none), and whether a backslash is there.
+    struct LineMarks {
+        const char* mark = nullptr;
+        bool backslash = false;
+    };
+    // The same, noting the line's marks in the same pass.
+    bool next_line_range(const char*& begin, const char*& end, LineMarks& marks);
     // The next line with its line breaks removed (a NUL byte ends it): a range of
     // the text, or of a cleaned copy valid until the next call.
     bool next_clean_line(const char*& begin, const char*& end);
@@ -63,8 +69,8 @@ private:
         Buffer(const char* begin, const char* end);
         void set(const char* begin, const char* end);
         bool next_line_range(const char*& begin, const char*& end);
-        template <bool Backslash>
-        bool next_line(const char*& begin, const char*& end, bool& backslash);
+        template <bool Marks>
+        bool next_line(const char*& begin, const char*& end, LineMarks& marks);
         const char* position() const { return gptr(); }
         const char* first() const { return eback(); }
         const char* last() const { return egptr(); }
