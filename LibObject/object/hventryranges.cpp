@@ -45,7 +45,7 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
     const bool clean = in.clean();
     const char* begin;
     const char* end;
-    HVTextInput::LineMarks marks;
+    HVLineMarks marks;
     while (in.next_line_range(begin, end, marks)) {
         const std::size_t size = static_cast<std::size_t>(end - begin);
         // Lines to clean go the entry reader's way.

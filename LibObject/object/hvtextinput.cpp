@@ -12,62 +12,9 @@
 
 namespace {
 
-// The first line feed in [p, end), or null. With Marks, also what an entry line
-// needs, noted in the same pass: the first "!" or backslash in (p, feed) (mark, left
-// as it is when there is none) and whether a backslash stands there. Lines are
-// short: an inline search does without the library call, sixteen bytes at a time
-// where the processor can.
-template <bool Marks>
-const char* scan_line(const char* p, const char* end, HVTextInput::LineMarks& marks) {
-    const char* const first = p;
-    const char* mark = nullptr;
-    bool backslash = false;
-    const char* feed = nullptr;
-#if defined(__SSE2__)
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i bang = _mm_set1_epi8('!');
-    const __m128i slash = _mm_set1_epi8('\\');
-    unsigned skip = 1;  // the line's first byte is no mark
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed)));
-        if (Marks) {
-            const unsigned before = (feeds - 1) & ~feeds & ~skip;  // the bytes before a line feed
-            const unsigned slashes =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, slash))) & before;
-            const unsigned found =
-                (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, bang))) & before) | slashes;
-            if (mark == nullptr && found != 0) mark = p + __builtin_ctz(found);
-            backslash = backslash || slashes != 0;
-            skip = 0;
-        }
-        if (feeds != 0) {
-            feed = p + __builtin_ctz(feeds);
-            break;
-        }
-    }
-    if (feed == nullptr)
-#endif
-        for (; p != end; ++p) {
-            if (*p == '\n') {
-                feed = p;
-                break;
-            }
-            if (Marks && p != first && (*p == '!' || *p == '\\')) {
-                if (mark == nullptr) mark = p;
-                backslash = backslash || *p == '\\';
-            }
-        }
-    if (Marks) {
-        marks.mark = mark;
-        marks.backslash = backslash;
-    }
-    return feed;
-}
-
 const char* find_line_feed(const char* p, const char* end) {
-    HVTextInput::LineMarks unused;
-    return scan_line<false>(p, end, unused);
+    HVLineMarks unused;
+    return HVLineMarks::scan<false>(p, end, unused);
 }
 
 // Whether [p, end) holds a carriage return or a NUL byte: one pass looks for both.
@@ -151,32 +98,18 @@ void HVTextInput::reset(const char* begin, const char* end) {
     if (width() != 0) width(0);
 }
 
-template <bool Marks>
-bool HVTextInput::Buffer::next_line(const char*& begin, const char*& end, LineMarks& marks) {
+bool HVTextInput::Buffer::next_line_range(const char*& begin, const char*& end) {
     begin = gptr();
     const char* const last = egptr();
     if (begin == last) return false;
-    const char* const feed = scan_line<Marks>(begin, last, marks);
+    const char* const feed = find_line_feed(begin, last);
     end = feed ? feed : last;
     setg(eback(), const_cast<char*>(feed ? end + 1 : end), egptr());
     return true;
 }
 
-bool HVTextInput::Buffer::next_line_range(const char*& begin, const char*& end) {
-    LineMarks unused;
-    return next_line<false>(begin, end, unused);
-}
-
 bool HVTextInput::next_line_range(const char*& begin, const char*& end) {
     return m_buffer.next_line_range(begin, end);
-}
-
-bool HVTextInput::next_line_range(const char*& begin, const char*& end, LineMarks& marks) {
-    marks.mark = nullptr;
-    marks.backslash = false;
-    if (!m_buffer.next_line<true>(begin, end, marks)) return false;
-    if (marks.mark == nullptr) marks.mark = end;
-    return true;
 }
 
 bool HVTextInput::next_clean_line(const char*& begin, const char*& end) {

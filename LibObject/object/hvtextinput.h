@@ -1,6 +1,8 @@
 #ifndef HVTEXTINPUT_H
 #define HVTEXTINPUT_H
 
+#include "LibObject/object/hvlinemarks.h"
+
 #include <istream>
 #include <locale>
 #include <ostream>
@@ -24,14 +26,11 @@ public:
     // The next line as a range of the text: [begin, end) without the line feed;
     // after it lies the line feed, or the end of the text. False when nothing is left.
     bool next_line_range(const char*& begin, const char*& end);
-    // What an entry line needs of the bytes after its first: the first "!" or
-    // backslash (the line's end when there is none), and whether a backslash is there.
-    struct LineMarks {
-        const char* mark = nullptr;
-        bool backslash = false;
-    };
-    // The same, noting the line's marks in the same pass.
-    bool next_line_range(const char*& begin, const char*& end, LineMarks& marks);
+    // The same, noting the line's marks in the same pass (its mark is its end when it
+    // has none). Made for every entry line: in line.
+    bool next_line_range(const char*& begin, const char*& end, HVLineMarks& marks) {
+        return m_buffer.next_marked_line(begin, end, marks);
+    }
     // The next line with its line breaks removed (a NUL byte ends it): a range of
     // the text, or of a cleaned copy valid until the next call.
     bool next_clean_line(const char*& begin, const char*& end);
@@ -69,8 +68,17 @@ private:
         Buffer(const char* begin, const char* end);
         void set(const char* begin, const char* end);
         bool next_line_range(const char*& begin, const char*& end);
-        template <bool Marks>
-        bool next_line(const char*& begin, const char*& end, LineMarks& marks);
+        bool next_marked_line(const char*& begin, const char*& end, HVLineMarks& marks) {
+            begin = gptr();
+            const char* const last = egptr();
+            if (begin == last) return false;
+            marks = HVLineMarks();
+            const char* const feed = HVLineMarks::scan<true>(begin, last, marks);
+            end = feed ? feed : last;
+            if (marks.mark == nullptr) marks.mark = end;
+            setg(eback(), const_cast<char*>(feed ? feed + 1 : last), egptr());
+            return true;
+        }
         const char* position() const { return gptr(); }
         const char* first() const { return eback(); }
         const char* last() const { return egptr(); }
