@@ -55,31 +55,44 @@ const char* find_escaped(const char* p, const char* end) {
     return p;
 }
 
-// Unescapes [begin, end) into out, which has room for end - begin characters (the
-// text never grows); answers the end of what was written.
-char* unescape_into(char* out, const char* begin, const char* end) {
-    const char* p = begin;
 #if defined(__SSE2__)
-    // Sixteen bytes are copied at once and the copy is cut at the first backslash:
-    // the output never runs ahead of the input, so while sixteen bytes of input are
-    // left there is room for them. One more is left, so that a backslash among them
-    // is never the last byte.
+// Unescapes from p while more than Width bytes are left, Width (sixteen or eight) at
+// once: the bytes are copied whole and the copy is cut at the first backslash. The
+// output never runs ahead of the input, so while Width bytes of input are left there
+// is room for them; one more is left, so that a backslash among them is never the
+// last byte.
+template <int Width>
+void unescape_words(const char*& p, const char* end, char*& out) {
     const __m128i backslash = _mm_set1_epi8('\\');
-    while (end - p > 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash));
+    while (end - p > Width) {
+        const __m128i bytes = Width == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
+                                          : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        if (Width == 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        else
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash)));
         if (mask == 0) {
-            p += 16;
-            out += 16;
+            p += Width;
+            out += Width;
             continue;
         }
-        const int plain = __builtin_ctz(static_cast<unsigned>(mask));
+        const int plain = __builtin_ctz(mask);
         out += plain;
         p += plain;
         *out++ = p[1] == 'n' ? '\n' : p[1];
         p += 2;
     }
+}
+#endif
+
+// Unescapes [begin, end) into out, which has room for end - begin characters (the
+// text never grows); answers the end of what was written.
+char* unescape_into(char* out, const char* begin, const char* end) {
+    const char* p = begin;
+#if defined(__SSE2__)
+    unescape_words<16>(p, end, out);
+    unescape_words<8>(p, end, out);
 #endif
     for (; p != end; ++p) {
         if (*p == '\\' && p + 1 != end) {  // a final backslash stays
