@@ -17,19 +17,23 @@ const char* find_line_feed(const char* p, const char* end) {
     return HVLineMarks::scan<false>(p, end, unused);
 }
 
-// Whether [p, end) holds a carriage return or a NUL byte: one pass looks for both.
+// Whether [p, end) holds a carriage return or a NUL byte: one pass looks for both,
+// sixty-four bytes at a time where the processor can (a whole text is looked at).
 bool holds_return_or_nul(const char* p, const char* end) {
 #if defined(__SSE2__)
     const __m128i nul = _mm_setzero_si128();
     const __m128i carriageReturn = _mm_set1_epi8('\r');
-    for (; end - p >= 32; p += 32) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-        const __m128i hits = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(low, nul), _mm_cmpeq_epi8(low, carriageReturn)),
-            _mm_or_si128(_mm_cmpeq_epi8(high, nul), _mm_cmpeq_epi8(high, carriageReturn)));
-        if (_mm_movemask_epi8(hits) != 0) return true;
+    auto hits = [&](const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, carriageReturn));
+    };
+    for (; end - p >= 64; p += 64) {
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(hits(p), hits(p + 16)), _mm_or_si128(hits(p + 32), hits(p + 48)));
+        if (_mm_movemask_epi8(any) != 0) return true;
     }
+    for (; end - p >= 16; p += 16)
+        if (_mm_movemask_epi8(hits(p)) != 0) return true;
 #endif
     for (; p != end; ++p)
         if (*p == '\r' || *p == '\0') return true;
