@@ -653,11 +653,11 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
             return input.read(adapter, entry.value, entry.value + entry.valueSize,
                               entry.escaped ? 2 : 1, entry.plain);
         };
+        const bool array = adapter.is_array();
         int taken = 0;
-        if (failed(take_entries(EntryMatch::TaggedExact, prefix, tag, adapter.is_array(), taken,
-                                readValue)))
+        if (failed(take_entries(EntryMatch::TaggedExact, prefix, tag, array, taken, readValue)))
             return trace_error(HV_LOCATION);
-        if (adapter.is_array() || taken > 0) return HVErrC_ok;
+        if (array || taken > 0) return HVErrC_ok;
         if (!anyPrefix) return HVErrC_okEndOfFile;
         if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, tag, false, taken, readValue)))
             return trace_error(HV_LOCATION);
@@ -683,10 +683,11 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
     if (in) {
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
         // The blocks' count is known before they are read: one allocation for the list.
-        if (adapter.is_array()) adapter.reserve(count_matches(EntryMatch::NestedExact, prefix, tag));
+        const bool array = adapter.is_array();
+        if (array) adapter.reserve(count_matches(EntryMatch::NestedExact, prefix, tag));
         int taken = 0;
         std::optional<HVTextInput> block;  // one stream for every block of the field
-        const int status = take_entries(EntryMatch::NestedExact, prefix, tag, adapter.is_array(),
+        const int status = take_entries(EntryMatch::NestedExact, prefix, tag, array,
                                         taken, [&adapter, &block](const HVEntryRange& entry) {
                                             const char* const text = entry.value;
                                             const char* const end = text + entry.valueSize;
@@ -698,7 +699,7 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
                                             return adapter.read_one(*block);
                                         });
         if (failed(status)) return trace_error(HV_LOCATION);
-        if (!adapter.is_array() && taken == 0) return HVErrC_okEndOfFile;
+        if (!array && taken == 0) return HVErrC_okEndOfFile;
         return HVErrC_ok;
     }
     if (out == nullptr) return HVErrC_ok;
