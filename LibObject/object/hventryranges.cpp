@@ -22,12 +22,7 @@ HVEntryRanges& HVEntryRanges::instance() {
     return ranges;
 }
 
-void HVEntryRanges::begin_text(const HVTextInput& in) {
-    if (in.clean())
-        m_extents.start(in.text_begin(), in.text_end());
-    else
-        m_extents.clear();
-}
+void HVEntryRanges::begin_text(const HVTextInput& in) { m_extents.start(in.text_begin(), in.text_end()); }
 
 void HVEntryRanges::truncate(int size) {
     m_entries.resize(static_cast<std::size_t>(size));

@@ -77,25 +77,18 @@ HVTextInput::HVTextInput(const std::string& text)
     : HVTextInput(text.data(), text.data() + text.size()) {}
 
 HVTextInput::HVTextInput(const char* begin, const char* end)
-    : std::istream(nullptr), m_buffer(begin, end), m_clean(Clean::Unknown) {
+    : std::istream(nullptr), m_buffer(begin, end), m_clean(false) {
     rdbuf(&m_buffer);
     m_buffer.set_classic(getloc());
 }
 
 HVTextInput::~HVTextInput() = default;
 
-bool HVTextInput::clean() const {
-    if (m_clean == Clean::Unknown) {
-        m_clean = holds_return_or_nul(m_buffer.first(), m_buffer.last()) ? Clean::No : Clean::Yes;
-    }
-    return m_clean == Clean::Yes;
-}
-
 void HVTextInput::reset(const std::string& text) { reset(text.data(), text.data() + text.size()); }
 
 void HVTextInput::reset(const char* begin, const char* end) {
     m_buffer.set(begin, end);
-    m_clean = Clean::Unknown;
+    m_clean = false;
     // Mostly the stream is as fresh already: each call costs more than the test.
     if (rdstate() != std::ios::goodbit) clear();
     if (flags() != (std::ios::dec | std::ios::skipws)) flags(std::ios::dec | std::ios::skipws);
@@ -129,6 +122,7 @@ bool HVTextInput::next_clean_line(const char*& begin, const char*& end) {
 
 bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEnd,
                                    HVBlockExtents* extents) {
+    HVBlockExtents* const noted = extents;
     const char* const start = position();
     if (extents) {
         const char* const known = extents->end_of(start);
@@ -174,7 +168,12 @@ bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEn
     if (line == last) end = last;
     if (extents) extents->scanned_to(position());
     blockEnd = end;
-    if (!(opened > 0 && depth == 0) || (!clean() && holds_return_or_nul(blockBegin, end))) {
+    // Lines to clean are looked for in every block found here of a text not known to
+    // be clean; the ends noted in such a block would not be those of its cleaned lines,
+    // so then none is kept.
+    const bool dirty = !clean() && blockBegin && holds_return_or_nul(blockBegin, end);
+    if (dirty && noted) noted->clear();
+    if (!(opened > 0 && depth == 0) || dirty) {
         rewind(start);
         return false;
     }

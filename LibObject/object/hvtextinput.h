@@ -41,10 +41,12 @@ public:
     // lines to clean: then the stream stays where it was. Extents, when given, saves
     // the scan of blocks whose end it knows and notes the ends that this scan finds.
     bool next_block_range(const char*& begin, const char*& end, HVBlockExtents* extents);
-    // The text holds no carriage return and no NUL byte: its lines need no cleaning.
-    bool clean() const;
-    // For a text known to hold neither (a nested block as the reader keeps it).
-    void set_clean() { m_clean = Clean::Yes; }
+    // The text is known to hold no carriage return and no NUL byte (a nested block as
+    // the reader keeps it): its lines need no cleaning. Any other text is looked at
+    // line by line and block by block as it is read: a whole text is never searched
+    // before it is read.
+    bool clean() const { return m_clean; }
+    void set_clean() { m_clean = true; }
     // The reading position, the text's start and end, and going back to a position.
     const char* position() const;
     const char* text_begin() const { return m_buffer.first(); }
@@ -96,8 +98,7 @@ private:
     };
 
     Buffer m_buffer;
-    // Found out on first use: a stream for one value never asks.
-    mutable enum class Clean { Unknown, Yes, No } m_clean;
+    bool m_clean;
     std::string m_line;  // a cleaned line
 };
 
