@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -258,6 +259,33 @@ TEST(TextEscape, EveryOtherByteSurvivesARoundTrip) {
     escape_text(escaped, all);
     EXPECT_EQ(escaped.find('\n'), std::string::npos);
     EXPECT_EQ(unescape_text(back, escaped), all);
+}
+
+TEST(TextEscape, UnescapingReadsEveryEscapeAtEveryPlace) {
+    // An escape at every place of texts up to forty bytes, and a final backslash after
+    // each, so that they meet the copy of sixteen bytes at once at every offset; and
+    // of texts about as long as the room on the stack for short values, and longer.
+    struct Escape {
+        const char* text;
+        char read;
+    };
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = 0; size <= 40; ++size) sizes.push_back(size);
+    for (std::size_t size = 250; size <= 260; ++size) sizes.push_back(size);
+    for (const std::size_t size : sizes) {
+        std::string plain;
+        for (std::size_t i = 0; i < size; ++i) plain += static_cast<char>('a' + i % 26);
+        for (const Escape& escape : {Escape{"\\n", '\n'}, Escape{"\\\\", '\\'}, Escape{"\\!", '!'}})
+            for (std::size_t at = 0; at <= size; ++at) {
+                const std::string text = plain.substr(0, at) + escape.text + plain.substr(at);
+                std::string out = "kept";
+                append_unescaped(out, text.data(), text.data() + text.size());
+                EXPECT_EQ(out, "kept" + plain.substr(0, at) + escape.read + plain.substr(at)) << text;
+            }
+        const std::string text = plain + "\\";
+        std::string out;
+        EXPECT_EQ(append_unescaped(out, text.data(), text.data() + text.size()), text);
+    }
 }
 
 TEST(TextEscape, EscapeIntoWritesWhatAppendingWrites) {

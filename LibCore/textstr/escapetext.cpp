@@ -55,6 +55,56 @@ const char* find_escaped(const char* p, const char* end) {
     return p;
 }
 
+#if defined(__SSE2__)
+// Unescapes from p while more than Width bytes are left, Width (sixteen or eight) at
+// once: the bytes are copied whole and the copy is cut at the first backslash. The
+// output never runs ahead of the input, so while Width bytes of input are left there
+// is room for them; one more is left, so that a backslash among them is never the
+// last byte.
+template <int Width>
+void unescape_words(const char*& p, const char* end, char*& out) {
+    const __m128i backslash = _mm_set1_epi8('\\');
+    while (end - p > Width) {
+        const __m128i bytes = Width == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
+                                          : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        if (Width == 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        else
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, backslash)));
+        if (mask == 0) {
+            p += Width;
+            out += Width;
+            continue;
+        }
+        const int plain = __builtin_ctz(mask);
+        out += plain;
+        p += plain;
+        *out++ = p[1] == 'n' ? '\n' : p[1];
+        p += 2;
+    }
+}
+#endif
+
+// Unescapes [begin, end) into out, which has room for end - begin characters (the
+// text never grows); answers the end of what was written.
+char* unescape_into(char* out, const char* begin, const char* end) {
+    const char* p = begin;
+#if defined(__SSE2__)
+    unescape_words<16>(p, end, out);
+    unescape_words<8>(p, end, out);
+#endif
+    for (; p != end; ++p) {
+        if (*p == '\\' && p + 1 != end) {  // a final backslash stays
+            ++p;
+            *out++ = *p == 'n' ? '\n' : *p;
+        } else {
+            *out++ = *p;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string& escape_text(std::string& output, const std::string& text) {
@@ -120,29 +170,20 @@ bool needs_escaping(const char* text, std::size_t size) {
 }
 
 std::string& append_unescaped(std::string& output, const char* begin, const char* end) {
-    // Unescaping only shortens a text: room for all of it at once (one allocation at
-    // most), written in place and cut to its length.
     if (begin == end) return output;
-    const std::size_t start = output.size();
-    output.resize(start + static_cast<std::size_t>(end - begin));
-    char* out = &output[start];
-    const char* run = begin;
-    for (;;) {
-        const char* const mark =
-            run == end ? nullptr
-                       : static_cast<const char*>(
-                             std::memchr(run, '\\', static_cast<std::size_t>(end - run)));
-        if (mark == nullptr || mark + 1 == end) {  // a final backslash stays
-            std::memcpy(out, run, static_cast<std::size_t>(end - run));
-            out += end - run;
-            break;
-        }
-        std::memcpy(out, run, static_cast<std::size_t>(mark - run));
-        out += mark - run;
-        *out++ = mark[1] == 'n' ? '\n' : mark[1];
-        run = mark + 2;
+    const std::size_t size = static_cast<std::size_t>(end - begin);
+    // Field values are mostly short: unescaped on the stack and appended once, so the
+    // text is made exactly as long as its value (one allocation at most).
+    char room[256];
+    if (size <= sizeof room) {
+        const char* const written = unescape_into(room, begin, end);
+        return output.append(room, static_cast<std::size_t>(written - room));
     }
-    output.resize(static_cast<std::size_t>(out - output.data()));
+    // Else room for all of it at once, written in place and cut to its length.
+    const std::size_t start = output.size();
+    output.resize(start + size);
+    char* const out = &output[start];
+    output.resize(start + static_cast<std::size_t>(unescape_into(out, begin, end) - out));
     return output;
 }
 

@@ -13,25 +13,16 @@ bool has_byte(const char* begin, const char* end, char byte) {
     return begin != end && std::memchr(begin, byte, static_cast<std::size_t>(end - begin));
 }
 
-// The first "!" or back-slash in [p, end), or end.
-const char* find_mark(const char* p, const char* end) {
-    while (p != end && *p != '!' && *p != '\\') ++p;
-    return p;
-}
-
 }  // namespace
 
 HVEntryRanges& HVEntryRanges::instance() {
-    static thread_local HVEntryRanges ranges;
+    // Reached once per object read: the thread's own block holds it, without a
+    // look-up call (the library is loaded with the program, never opened later).
+    [[gnu::tls_model("initial-exec")]] static thread_local HVEntryRanges ranges;
     return ranges;
 }
 
-void HVEntryRanges::begin_text(const HVTextInput& in) {
-    if (in.clean())
-        m_extents.start(in.text_begin(), in.text_end());
-    else
-        m_extents.clear();
-}
+void HVEntryRanges::begin_text(const HVTextInput& in) { m_extents.start(in.text_begin(), in.text_end()); }
 
 void HVEntryRanges::truncate(int size) {
     m_entries.resize(static_cast<std::size_t>(size));
@@ -49,7 +40,8 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
     const bool clean = in.clean();
     const char* begin;
     const char* end;
-    while (in.next_line_range(begin, end)) {
+    HVLineMarks marks;
+    while (in.next_line_range(begin, end, marks)) {
         const std::size_t size = static_cast<std::size_t>(end - begin);
         // Lines to clean go the entry reader's way.
         const bool dirty = !clean && (has_byte(begin, end, '\r') || has_byte(begin, end, '\0'));
@@ -65,23 +57,23 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
             return HVErrC_ok;
         }
         if (size >= 2 && *begin == '!') {
-            const char* const mark = find_mark(begin + 1, end);
+            const char* const mark = marks.mark;
             if (mark != end && *mark == '\\') {  // an escape inside the tag
                 const int status = read_by_entry(in, begin, closed);
                 if (status != HVErrC_ok) return status;
                 continue;
             }
+            // The tag holds no backslash: any there is stands in the value.
             const char* const value = mark == end ? end : mark + 1;
-            const bool escaped = has_byte(value, end, '\\');
-            m_entries.push_back({HVSerialisationEntry::Tagged, escaped, begin + 1,
+            m_entries.push_back({HVSerialisationEntry::Tagged, marks.backslash, begin + 1,
                                  static_cast<std::size_t>(mark - begin - 1), value,
-                                 static_cast<std::size_t>(end - value), !escaped});
+                                 static_cast<std::size_t>(end - value), !marks.backslash});
             continue;
         }
+        // A first backslash is the bare line's mark, and no part of its value.
         const char* const value = size > 0 && *begin == '\\' ? begin + 1 : begin;
-        const bool escaped = has_byte(value, end, '\\');
-        m_entries.push_back({HVSerialisationEntry::Bare, escaped, nullptr, 0, value,
-                             static_cast<std::size_t>(end - value), !escaped});
+        m_entries.push_back({HVSerialisationEntry::Bare, marks.backslash, nullptr, 0, value,
+                             static_cast<std::size_t>(end - value), !marks.backslash});
     }
     return HVErrC_ok;
 }

@@ -12,6 +12,7 @@
 #include "LibObject/object/hventryranges.h"
 #include "LibObject/object/hvtagline.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -38,7 +39,10 @@ bool s_dropUnreadEntries = false;
 // Objects read from text nest at most this deep: deeper input is an error, not a
 // stack overflow.
 const int kMaxReadDepth = 200;
-thread_local int t_readDepth = 0;
+// The reader's per-thread state is reached a dozen times per object read: as the
+// library is loaded with the program (never opened later), the thread's own block
+// holds it and no look-up call is made for each use.
+[[gnu::tls_model("initial-exec")]] thread_local int t_readDepth = 0;
 
 const int kUsualBlockEntries = 16;
 
@@ -125,7 +129,7 @@ private:
 };
 
 ValueInput& value_input() {
-    static thread_local ValueInput input;
+    [[gnu::tls_model("initial-exec")]] static thread_local ValueInput input;
     return input;
 }
 
@@ -139,16 +143,33 @@ HVEntryRange view_of(const HVSerialisationEntry& entry) {
             false};
 }
 
-// Tags are short: compared in line, without the library call.
-bool same_bytes(const char* a, const char* b, std::size_t size) {
-    if (size > 16) return std::memcmp(a, b, size) == 0;
-    for (std::size_t i = 0; i < size; ++i)
-        if (a[i] != b[i]) return false;
-    return true;
+template <class Word>
+Word word_at(const char* p) {
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
 }
 
-// The entry's tag is prefix + "+" + tag (the tag alone for an empty prefix).
-bool tag_is(const HVEntryRange& entry, std::string_view prefix, std::string_view tag) {
+// The first and the last word of each (they overlap for a size below two words).
+template <class Word>
+bool same_ends(const char* a, const char* b, std::size_t size) {
+    return word_at<Word>(a) == word_at<Word>(b) &&
+           word_at<Word>(a + size - sizeof(Word)) == word_at<Word>(b + size - sizeof(Word));
+}
+
+// Tags are short: compared in line, without the library call, a few words at once.
+bool same_bytes(const char* a, const char* b, std::size_t size) {
+    if (size > 16) return std::memcmp(a, b, size) == 0;
+    if (size >= 8) return same_ends<std::uint64_t>(a, b, size);
+    if (size >= 4) return same_ends<std::uint32_t>(a, b, size);
+    if (size >= 2) return same_ends<std::uint16_t>(a, b, size);
+    return size == 0 || *a == *b;
+}
+
+// The entry's tag is prefix + "+" + tag (the tag alone for an empty prefix). Made for
+// every field read, mostly with an empty prefix: in line.
+[[gnu::always_inline]] inline bool tag_is(const HVEntryRange& entry, std::string_view prefix,
+                                          std::string_view tag) {
     if (prefix.empty()) return entry.tagSize == tag.size() && same_bytes(entry.tag, tag.data(), tag.size());
     return entry.tagSize == prefix.size() + 1 + tag.size() &&
            same_bytes(entry.tag, prefix.data(), prefix.size()) && entry.tag[prefix.size()] == '+' &&
@@ -653,11 +674,11 @@ int HVObject::serialise_value(std::istream* in, std::ostream* out, const std::st
             return input.read(adapter, entry.value, entry.value + entry.valueSize,
                               entry.escaped ? 2 : 1, entry.plain);
         };
+        const bool array = adapter.is_array();
         int taken = 0;
-        if (failed(take_entries(EntryMatch::TaggedExact, prefix, tag, adapter.is_array(), taken,
-                                readValue)))
+        if (failed(take_entries(EntryMatch::TaggedExact, prefix, tag, array, taken, readValue)))
             return trace_error(HV_LOCATION);
-        if (adapter.is_array() || taken > 0) return HVErrC_ok;
+        if (array || taken > 0) return HVErrC_ok;
         if (!anyPrefix) return HVErrC_okEndOfFile;
         if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, tag, false, taken, readValue)))
             return trace_error(HV_LOCATION);
@@ -685,10 +706,11 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
     if (in) {
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
         // The blocks' count is known before they are read: one allocation for the list.
-        if (adapter.is_array()) adapter.reserve(count_matches(EntryMatch::NestedExact, prefix, tag));
+        const bool array = adapter.is_array();
+        if (array) adapter.reserve(count_matches(EntryMatch::NestedExact, prefix, tag));
         int taken = 0;
         std::optional<HVTextInput> block;  // one stream for every block of the field
-        const int status = take_entries(EntryMatch::NestedExact, prefix, tag, adapter.is_array(),
+        const int status = take_entries(EntryMatch::NestedExact, prefix, tag, array,
                                         taken, [&adapter, &block](const HVEntryRange& entry) {
                                             const char* const text = entry.value;
                                             const char* const end = text + entry.valueSize;
@@ -700,7 +722,7 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
                                             return adapter.read_one(*block);
                                         });
         if (failed(status)) return trace_error(HV_LOCATION);
-        if (!adapter.is_array() && taken == 0) return HVErrC_okEndOfFile;
+        if (!array && taken == 0) return HVErrC_okEndOfFile;
         return HVErrC_ok;
     }
     if (out == nullptr) return HVErrC_ok;

@@ -259,15 +259,57 @@ const char* scan_double(const char* p, const char* end, std::string* number, boo
     return p;
 }
 
+// A number as scan_double gathers it from p, for the usual number without an
+// exponent (a sign, digits, one decimal point and digits) in one tight loop that
+// also adds up its digits; a number with an exponent takes the full scan.
+struct GatheredDouble {
+    const char* end;
+    std::uint64_t digits = 0;  // wraps past nineteen digits: then unused
+    int count = 0;             // of digits
+    int decimals = 0;
+    bool exponent = false;
+};
+
+GatheredDouble gather_double(const char* p, const char* end) {
+    GatheredDouble number;
+    const char* q = p != end && (*p == '+' || *p == '-') ? p + 1 : p;
+    const char* const digits = q;
+    for (; q != end && is_digit(*q); ++q)
+        number.digits = number.digits * 10 + static_cast<std::uint64_t>(*q - '0');
+    if (q != end && *q == '.') {
+        const char* const point = q;
+        for (++q; q != end && is_digit(*q); ++q)
+            number.digits = number.digits * 10 + static_cast<std::uint64_t>(*q - '0');
+        number.decimals = static_cast<int>(q - point - 1);
+        number.count = static_cast<int>(q - digits - 1);
+    } else {
+        number.count = static_cast<int>(q - digits);
+    }
+    number.end = q;
+    if (q != end && (*q == 'e' || *q == 'E')) {
+        bool any = false;
+        number.end = scan_double(p, end, nullptr, any);
+        number.exponent = true;
+    }
+    return number;
+}
+
 // A double converted as the extraction converts it: all the characters gathered
 // must form the number, and an overflow fails.
 Parsed parse_number(const char* const begin, const char* const end, double& value) {
     const char* const first = skip_blanks(begin, end);
-    bool any = false;
-    const char* const p = scan_double(first, end, nullptr, any);
-    if (!any) return {p, false};
-    // Mostly the characters read form a plain number, which from_chars converts to
-    // the same nearest double, much faster; anything else is left to strtod.
+    const GatheredDouble gathered = gather_double(first, end);
+    const char* const p = gathered.end;
+    if (p == first) return {p, false};  // nothing gathered
+    // Up to fifteen digits and their power of ten are exact doubles: the one rounding
+    // of their quotient gives the nearest double, as from_chars does.
+    static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (!gathered.exponent && gathered.count > 0 && gathered.count <= 15) {
+        const double quotient = static_cast<double>(gathered.digits) / kPowers[gathered.decimals];
+        value = *first == '-' ? -quotient : quotient;
+        return {p, true};
+    }
     const char* const digits = *first == '+' ? first + 1 : first;
     double quick = 0;
     const std::from_chars_result result = std::from_chars(digits, p, quick);
@@ -276,6 +318,7 @@ Parsed parse_number(const char* const begin, const char* const end, double& valu
         return {p, true};
     }
     std::string number;
+    bool any = false;
     scan_double(first, end, &number, any);
     char* stop = nullptr;
     const double parsed = strtod_l(number.c_str(), &stop, c_numeric_locale());

@@ -12,20 +12,32 @@
 
 namespace {
 
-// The first line feed in [p, end), or null. Lines are short: an inline search does
-// without the library call, sixteen bytes at a time where the processor can.
 const char* find_line_feed(const char* p, const char* end) {
+    HVLineMarks unused;
+    return HVLineMarks::scan<false>(p, end, unused);
+}
+
+// Whether [p, end) holds a carriage return or a NUL byte: one pass looks for both,
+// sixty-four bytes at a time where the processor can (a whole text is looked at).
+bool holds_return_or_nul(const char* p, const char* end) {
 #if defined(__SSE2__)
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    for (; end - p >= 16; p += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeed));
-        if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    const __m128i nul = _mm_setzero_si128();
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    auto hits = [&](const char* at) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(_mm_cmpeq_epi8(bytes, nul), _mm_cmpeq_epi8(bytes, carriageReturn));
+    };
+    for (; end - p >= 64; p += 64) {
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(hits(p), hits(p + 16)), _mm_or_si128(hits(p + 32), hits(p + 48)));
+        if (_mm_movemask_epi8(any) != 0) return true;
     }
+    for (; end - p >= 16; p += 16)
+        if (_mm_movemask_epi8(hits(p)) != 0) return true;
 #endif
     for (; p != end; ++p)
-        if (*p == '\n') return p;
-    return nullptr;
+        if (*p == '\r' || *p == '\0') return true;
+    return false;
 }
 
 // The first line in (p, end) that begins with "{" or "}", or end: only the lines
@@ -65,29 +77,18 @@ HVTextInput::HVTextInput(const std::string& text)
     : HVTextInput(text.data(), text.data() + text.size()) {}
 
 HVTextInput::HVTextInput(const char* begin, const char* end)
-    : std::istream(nullptr), m_buffer(begin, end), m_clean(Clean::Unknown) {
+    : std::istream(nullptr), m_buffer(begin, end), m_clean(false) {
     rdbuf(&m_buffer);
     m_buffer.set_classic(getloc());
 }
 
 HVTextInput::~HVTextInput() = default;
 
-bool HVTextInput::clean() const {
-    if (m_clean == Clean::Unknown) {
-        const char* const begin = m_buffer.first();
-        const std::size_t size = static_cast<std::size_t>(m_buffer.last() - begin);
-        m_clean = size == 0 || (!std::memchr(begin, '\r', size) && !std::memchr(begin, '\0', size))
-                      ? Clean::Yes
-                      : Clean::No;
-    }
-    return m_clean == Clean::Yes;
-}
-
 void HVTextInput::reset(const std::string& text) { reset(text.data(), text.data() + text.size()); }
 
 void HVTextInput::reset(const char* begin, const char* end) {
     m_buffer.set(begin, end);
-    m_clean = Clean::Unknown;
+    m_clean = false;
     // Mostly the stream is as fresh already: each call costs more than the test.
     if (rdstate() != std::ios::goodbit) clear();
     if (flags() != (std::ios::dec | std::ios::skipws)) flags(std::ios::dec | std::ios::skipws);
@@ -111,9 +112,8 @@ bool HVTextInput::next_line_range(const char*& begin, const char*& end) {
 bool HVTextInput::next_clean_line(const char*& begin, const char*& end) {
     if (!m_buffer.next_line_range(begin, end)) return false;
     if (clean() || begin == end) return true;
-    const std::size_t size = static_cast<std::size_t>(end - begin);
-    if (!std::memchr(begin, '\r', size) && !std::memchr(begin, '\0', size)) return true;
-    m_line.assign(begin, size);
+    if (!holds_return_or_nul(begin, end)) return true;
+    m_line.assign(begin, static_cast<std::size_t>(end - begin));
     tidy_whitespace(m_line, false, true, false, false);
     begin = m_line.data();
     end = begin + m_line.size();
@@ -122,6 +122,7 @@ bool HVTextInput::next_clean_line(const char*& begin, const char*& end) {
 
 bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEnd,
                                    HVBlockExtents* extents) {
+    HVBlockExtents* const noted = extents;
     const char* const start = position();
     if (extents) {
         const char* const known = extents->end_of(start);
@@ -167,9 +168,12 @@ bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEn
     if (line == last) end = last;
     if (extents) extents->scanned_to(position());
     blockEnd = end;
-    const std::size_t size = blockBegin ? static_cast<std::size_t>(end - blockBegin) : 0;
-    if (!(opened > 0 && depth == 0) ||
-        (!clean() && (std::memchr(blockBegin, '\r', size) || std::memchr(blockBegin, '\0', size)))) {
+    // Lines to clean are looked for in every block found here of a text not known to
+    // be clean; the ends noted in such a block would not be those of its cleaned lines,
+    // so then none is kept.
+    const bool dirty = !clean() && blockBegin && holds_return_or_nul(blockBegin, end);
+    if (dirty && noted) noted->clear();
+    if (!(opened > 0 && depth == 0) || dirty) {
         rewind(start);
         return false;
     }

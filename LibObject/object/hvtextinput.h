@@ -1,6 +1,8 @@
 #ifndef HVTEXTINPUT_H
 #define HVTEXTINPUT_H
 
+#include "LibObject/object/hvlinemarks.h"
+
 #include <istream>
 #include <locale>
 #include <ostream>
@@ -24,6 +26,11 @@ public:
     // The next line as a range of the text: [begin, end) without the line feed;
     // after it lies the line feed, or the end of the text. False when nothing is left.
     bool next_line_range(const char*& begin, const char*& end);
+    // The same, noting the line's marks in the same pass (its mark is its end when it
+    // has none). Made for every entry line: in line.
+    bool next_line_range(const char*& begin, const char*& end, HVLineMarks& marks) {
+        return m_buffer.next_marked_line(begin, end, marks);
+    }
     // The next line with its line breaks removed (a NUL byte ends it): a range of
     // the text, or of a cleaned copy valid until the next call.
     bool next_clean_line(const char*& begin, const char*& end);
@@ -34,10 +41,12 @@ public:
     // lines to clean: then the stream stays where it was. Extents, when given, saves
     // the scan of blocks whose end it knows and notes the ends that this scan finds.
     bool next_block_range(const char*& begin, const char*& end, HVBlockExtents* extents);
-    // The text holds no carriage return and no NUL byte: its lines need no cleaning.
-    bool clean() const;
-    // For a text known to hold neither (a nested block as the reader keeps it).
-    void set_clean() { m_clean = Clean::Yes; }
+    // The text is known to hold no carriage return and no NUL byte (a nested block as
+    // the reader keeps it): its lines need no cleaning. Any other text is looked at
+    // line by line and block by block as it is read: a whole text is never searched
+    // before it is read.
+    bool clean() const { return m_clean; }
+    void set_clean() { m_clean = true; }
     // The reading position, the text's start and end, and going back to a position.
     const char* position() const;
     const char* text_begin() const { return m_buffer.first(); }
@@ -61,6 +70,17 @@ private:
         Buffer(const char* begin, const char* end);
         void set(const char* begin, const char* end);
         bool next_line_range(const char*& begin, const char*& end);
+        bool next_marked_line(const char*& begin, const char*& end, HVLineMarks& marks) {
+            begin = gptr();
+            const char* const last = egptr();
+            if (begin == last) return false;
+            marks = HVLineMarks();
+            const char* const feed = HVLineMarks::scan<true>(begin, last, marks);
+            end = feed ? feed : last;
+            if (marks.mark == nullptr) marks.mark = end;
+            setg(eback(), const_cast<char*>(feed ? feed + 1 : last), egptr());
+            return true;
+        }
         const char* position() const { return gptr(); }
         const char* first() const { return eback(); }
         const char* last() const { return egptr(); }
@@ -78,8 +98,7 @@ private:
     };
 
     Buffer m_buffer;
-    // Found out on first use: a stream for one value never asks.
-    mutable enum class Clean { Unknown, Yes, No } m_clean;
+    bool m_clean;
     std::string m_line;  // a cleaned line
 };
 

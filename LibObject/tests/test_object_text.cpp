@@ -10,6 +10,9 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -125,6 +128,33 @@ TEST(ObjectText, CrLfInputReadsLikeLf) {
     std::unique_ptr<HVObject> fromCrLf = read_new(crlf);
     ASSERT_TRUE(fromCrLf);
     EXPECT_EQ(text_of(*fromCrLf), lf);
+}
+
+TEST(ObjectText, CrLfInSomeBlocksReadsLikeLf) {
+    // Blocks nested two deep (the inner ones kept as unread entries of the leaves),
+    // with carriage returns in one part of the text at a time: before, inside and after
+    // the blocks whose ends an earlier scan noted.
+    const std::vector<std::string> lines = {
+        "{HVTestRecord", "!name!r",        "@child",        "{HVTestLeaf", "!text!a", "@kept",
+        "{HVTestLeaf",   "!text!inner a",  "}",             "}",           "@child",  "{HVTestLeaf",
+        "!text!b",       "@kept",          "{HVTestLeaf",   "!text!inner b", "}",     "}",
+        "@child",        "{HVTestLeaf",    "!text!c",       "}",           "}"};
+    auto text_with_returns = [&lines](std::size_t from, std::size_t to) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i >= from && i < to ? "\r\n" : "\n");
+        return text;
+    };
+    const std::unique_ptr<HVObject> plain = read_new(text_with_returns(0, 0));
+    ASSERT_TRUE(plain);
+    const std::string expected = text_of(*plain);
+    EXPECT_NE(expected.find("inner b"), std::string::npos);
+    const std::pair<std::size_t, std::size_t> parts[] = {{0, 2}, {3, 10}, {6, 9}, {11, 18}, {14, 17},
+                                                         {19, 22}, {22, 23}, {0, 23}};
+    for (const auto& part : parts) {
+        const std::unique_ptr<HVObject> read = read_new(text_with_returns(part.first, part.second));
+        ASSERT_TRUE(read) << part.first << "-" << part.second;
+        EXPECT_EQ(text_of(*read), expected) << part.first << "-" << part.second;
+    }
 }
 
 TEST(ObjectText, LastLineWithoutLineFeedIsRead) {

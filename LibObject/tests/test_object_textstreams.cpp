@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sstream>
 #include <streambuf>
+#include <vector>
 
 namespace {
 
@@ -60,6 +62,22 @@ TEST(ObjectTextStreams, DoublesReadAsTheStreamReadsThem) {
         "1.7976931348623159e308",          "123456789012345678901234567890", "0.1e-0",
     };
     for (const char* text : texts) expect_same_reading<double>(text, -3.5);
+}
+
+TEST(ObjectTextStreams, ShortDecimalsReadAsTheStreamReadsThem) {
+    // Decimals of up to fifteen digits (read by a quotient of exact doubles) and just
+    // past them, with every count of decimals, signs and leading zeros.
+    std::vector<std::string> texts = {"123456789012345", "1234567890123456", "0.000000000000001",
+                                      "-999999999999999", "999999999999999.9", "+0.5", "-0.0",
+                                      "0000000000000001", "9007199254740993", "5.", "-.5"};
+    for (int decimals = 0; decimals <= 16; ++decimals)
+        for (const double value : {1.0 / 3, 2.0 / 3, 1e-5 / 7, 12345.678901234567, 0.1, 4.35, 1e6 / 7}) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*f", decimals, value);
+            texts.push_back(text);
+            texts.push_back(std::string("-") + text);
+        }
+    for (const std::string& text : texts) expect_same_reading<double>(text, -3.5);
 }
 
 // A tagged line unescaped as a whole and then split at its first two "!".
