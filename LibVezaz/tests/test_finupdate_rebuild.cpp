@@ -14,7 +14,6 @@
 
 namespace {
 
-using finmgrtest::test_now;
 using finmgrtest::utc;
 
 const int kMonthlyRebuilt = 13;
@@ -38,7 +37,7 @@ protected:
         plain.reset(false);
         for (HVDTransaction* t : mgr().live_transactions())
             if (names(*t, owner)) ASSERT_EQ(plain.add(t), 0);
-        ASSERT_EQ(plain.update(owner, test_now().end_of_day(), mgr().transaction_span()), 0);
+        ASSERT_EQ(plain.update(owner, HVDate::now().end_of_day(), mgr().transaction_span()), 0);
         EXPECT_EQ(listed(rebuilt), listed(plain)) << label;
         EXPECT_EQ(rebuilt.balance(), plain.balance()) << label;
         EXPECT_EQ(rebuilt.upcoming(), plain.upcoming()) << label;
@@ -166,6 +165,7 @@ TEST_F(FinUpdateRebuild, SetsKeptOrMadeAgainMatchThoseFilledOneByOneAfterEachCha
     transfer->set_from_account(cheque->id());
     transfer->set_to_account(savings->id());
     HVDTransaction* moved = made[6];
+    expense(utc(2026, 12, 17, 9), 33, cheque->id(), food->id());
 
     const std::vector<HVDAccount*> accounts = {cheque, savings, card};
     const std::vector<HVDBudget*> budgets = {food, rent};
@@ -191,6 +191,11 @@ TEST_F(FinUpdateRebuild, SetsKeptOrMadeAgainMatchThoseFilledOneByOneAfterEachCha
         {"first pass", [] {}},
         {"nothing changed", [] {}},
         {"a budget renamed", [&] { rent->set_name("Housing"); }},
+        {"days later, a budget renamed",
+         [&] {
+             m_clock.set(utc(2026, 12, 18, 10));
+             food->set_name("Groceries");
+         }},
         {"an amount", [&] { made[0]->set_amount(99.25); }},
         {"a time moved before the locked ones", [&] { moved->set_time(HVDateSlot::from_date(utc(2026, 10, 1))); }},
         {"a side locked", [&] { made[1]->set_state(card->id(), kLockedSide, true); }},

@@ -74,6 +74,8 @@ HVDTransactionSet& HVDTransactionSet::operator=(const HVDTransactionSet& other) 
     m_unstableSorted = other.m_unstableSorted;
     m_entries = other.m_entries;
     m_asUpdated = other.m_asUpdated;
+    m_sumBoundary = other.m_sumBoundary;
+    m_sumSpan = other.m_sumSpan;
     return *this;
 }
 
@@ -279,11 +281,13 @@ int HVDTransactionSet::update(int ownerId, std::vector<Entry>&& added, const HVD
 
 bool HVDTransactionSet::keep_update(int ownerId, const HVDate& boundary, const HVDateSlot& span) {
     if (!as_updated(ownerId)) return false;
-    sum(boundary, span);
+    if (boundary != m_sumBoundary || span != m_sumSpan) sum(boundary, span);
     return true;
 }
 
 void HVDTransactionSet::sum(const HVDate& boundary, const HVDateSlot& span) {
+    m_sumBoundary = boundary;
+    m_sumSpan = span;
     m_balance = 0;
     m_breakdown = 0;
     m_cleared = 0;

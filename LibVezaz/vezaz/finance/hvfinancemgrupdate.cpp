@@ -10,6 +10,7 @@
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <tuple>
 
@@ -246,6 +247,7 @@ public:
         Slot& slot = m_slots[free_slot(id)];
         slot = Slot{id, m_sets.size()};
         m_sets.push_back(set);
+        m_ids.push_back(id);
         m_touched.push_back(false);
         m_added.emplace_back();
     }
@@ -262,7 +264,7 @@ public:
     void settle() {
         for (size_t owner = 0; owner < m_sets.size(); ++owner) {
             HVDTransactionSet* set = m_sets[owner];
-            if (!m_touched[owner] && set->as_updated(set->owner_id())) continue;
+            if (!m_touched[owner] && set->as_updated(m_ids[owner])) continue;
             m_touched[owner] = true;
             m_added[owner] = set->take_entry_room();
             m_added[owner].reserve(static_cast<size_t>(set->transactions().size()));
@@ -331,6 +333,7 @@ private:
     std::vector<Slot> m_slots;
     size_t m_mask;
     std::vector<HVDTransactionSet*> m_sets;
+    std::vector<int> m_ids;
     std::vector<bool> m_touched;
     std::vector<std::vector<HVDTransactionSet::Entry>> m_added;
 };
@@ -378,13 +381,12 @@ void reset_not_kept(const HVDBContainer<T>& container, const OwnerEntries& owner
 }
 
 // Reads again what changed of the transactions since the last walk and
-// touches the owners they name and named; true when anything changed. kept
-// tells whether the cache kept what it read at the last walk.
-bool refresh_walked(const HVDBContainer<HVDTransaction>& container, bool kept, HVDTransactionCache& cache,
+// touches the owners they name and named; true when anything changed.
+bool refresh_walked(const HVDBContainer<HVDTransaction>& container, HVDTransactionCache& cache,
                     OwnerEntries& owners) {
     bool changed = false;
     HVDTransactionCache::Walked before;
-    PrefetchedWalk walk(container, !kept);
+    PrefetchedWalk walk(container, false);
     for (int i = 0; i < container.size(); ++i) {
         if (!cache.refresh(i, walk.next(i), before)) continue;
         changed = true;
@@ -400,7 +402,8 @@ bool refresh_walked(const HVDBContainer<HVDTransaction>& container, bool kept, H
 // changed for; a second, over what is kept alone, gives the span of all
 // transactions and the entries of the sets of those owners (and of the set
 // of all, when anything changed), which merge and sum their entries. The
-// other sets keep their lists and sum them again.
+// other sets keep their lists and sum them again. With nothing kept, every
+// set is made again in one walk that reads each record as it goes.
 int HVFinanceMgr::rebuild() {
     const HVDate now = HVDate::now();
     const HVDate endOfToday = now.end_of_day();
@@ -411,7 +414,7 @@ int HVFinanceMgr::rebuild() {
     for (HVDBudget* budget : budgets) owners.add_owner(budget->id(), budget);
     const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
     const bool kept = m_walked.fit(container.size());
-    const bool changed = refresh_walked(container, kept, m_walked, owners);
+    const bool changed = !kept || refresh_walked(container, m_walked, owners);
     if (!kept) owners.touch_all();
     const bool allKept = kept && !changed && as_updated(-1);
     owners.settle();
@@ -424,7 +427,11 @@ int HVFinanceMgr::rebuild() {
         all.reserve(static_cast<size_t>(container.size()));
     }
     SpanGrowth growth;
+    std::optional<PrefetchedWalk> reading;
+    if (!kept) reading.emplace(container, true);
+    HVDTransactionCache::Walked before;
     for (int i = 0; i < container.size(); ++i) {
+        if (reading) m_walked.refresh(i, reading->next(i), before);
         const HVDTransactionCache::Walked& walked = m_walked.at(i);
         if (!walked.live) continue;
         if (walked.spans) grow_span(growth, *walked.record, walked.when);
