@@ -7,19 +7,20 @@ static_assert(sizeof(HVDTransactionCache::Walked) == 64, "one cache line per tra
 bool HVDTransactionCache::fit(int count) {
     if (m_unstamped != HVDTransaction::unstamped_changes() || count < static_cast<int>(m_slots.size())) forget();
     m_unstamped = HVDTransaction::unstamped_changes();
-    m_slots.resize(static_cast<size_t>(count), Walked{nullptr, 0, false, false, HVDTimeKey(), HVDTransaction::Money{}});
-    const bool kept = m_kept;
-    m_kept = true;
-    return kept;
+    if (!m_kept) {
+        m_slots.clear();
+        m_slots.reserve(static_cast<size_t>(count));
+        m_kept = true;
+        return false;
+    }
+    m_slots.resize(static_cast<size_t>(count), walked_of(nullptr));
+    return true;
 }
 
-void HVDTransactionCache::read(Walked& slot, HVDTransaction* t, bool live) {
-    if (t == nullptr) {
-        slot = Walked{nullptr, 0, false, false, HVDTimeKey(), HVDTransaction::Money{}};
-        return;
-    }
+HVDTransactionCache::Walked HVDTransactionCache::walked_of(HVDTransaction* t) {
+    if (t == nullptr) return Walked{nullptr, 0, false, false, HVDTimeKey(), HVDTransaction::Money{}};
     const HVDTimeKey when(t->when());
-    slot = Walked{t, t->last_update(), live, HVFinanceMgr::widens_span(*t, when), when, t->money()};
+    return Walked{t, t->last_update(), is_live(t), HVFinanceMgr::widens_span(*t, when), when, t->money()};
 }
 
 void HVDTransactionCache::forget() {

@@ -34,23 +34,30 @@ public:
     };
     // Room for a walk over count records. False when what is kept does not
     // tell what changed since the last walk (forgotten, made out of date by
-    // an unstamped change, or records gone from the container).
+    // an unstamped change, or records gone from the container): the walk then
+    // appends every record in turn instead.
     bool fit(int count);
+    const Walked& append(HVDTransaction* t) {
+        m_slots.push_back(walked_of(t));
+        return m_slots.back();
+    }
     // Reads the record at index again unless it is as at the last walk
     // (null for none); true when it was read, with before what was kept.
     bool refresh(int index, HVDTransaction* t, Walked& before) {
         Walked& slot = m_slots[static_cast<size_t>(index)];
-        const bool live = t != nullptr && t->state() != 'D';
-        if (slot.record == t && slot.live == live && (t == nullptr || slot.stamp == t->last_update())) return false;
+        if (slot.record == t && slot.live == is_live(t) && (t == nullptr || slot.stamp == t->last_update()))
+            return false;
         before = slot;
-        read(slot, t, live);
+        slot = walked_of(t);
         return true;
     }
     const Walked& at(int index) const { return m_slots[static_cast<size_t>(index)]; }
     void forget();
 
 private:
-    static void read(Walked& slot, HVDTransaction* t, bool live);
+    static bool is_live(const HVDTransaction* t) { return t != nullptr && t->state() != 'D'; }
+    // What is read of the record; all unset for none.
+    static Walked walked_of(HVDTransaction* t);
 
     std::vector<Walked> m_slots;
     int m_unstamped = 0;

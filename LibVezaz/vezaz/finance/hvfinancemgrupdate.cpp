@@ -429,10 +429,8 @@ int HVFinanceMgr::rebuild() {
     SpanGrowth growth;
     std::optional<PrefetchedWalk> reading;
     if (!kept) reading.emplace(container, true);
-    HVDTransactionCache::Walked before;
     for (int i = 0; i < container.size(); ++i) {
-        if (reading) m_walked.refresh(i, reading->next(i), before);
-        const HVDTransactionCache::Walked& walked = m_walked.at(i);
+        const HVDTransactionCache::Walked& walked = reading ? m_walked.append(reading->next(i)) : m_walked.at(i);
         if (!walked.live) continue;
         if (walked.spans) grow_span(growth, *walked.record, walked.when);
         owners.add(walked);
