@@ -46,7 +46,7 @@ double amount_of(const std::string& text) { return std::strtod(text.c_str(), nul
 }  // namespace
 
 int HVDTransaction::side_time_sort_id = -1;
-int HVDTransaction::s_unstampedChanges = 0;
+std::uint64_t HVDTransaction::s_unstampedChanges = 0;
 
 HVDTransaction::HVDTransaction(int type) {
     clear_fields(false);

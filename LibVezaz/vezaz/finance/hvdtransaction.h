@@ -8,6 +8,7 @@
 #include "LibVezaz/vezaz/hvdentry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -93,7 +94,7 @@ public:
     // stamp (a read, a reset, an occurrence copied in, ids replaced, cleared
     // states put back to new): what is kept by record and stamp is out of
     // date once this moved.
-    static int unstamped_changes() { return s_unstampedChanges; }
+    static std::uint64_t unstamped_changes() { return s_unstampedChanges; }
 
     // For an id of 0 or more the state of the first side naming it (0 when none
     // does); for a negative id the highest state of the sides in use.
@@ -168,7 +169,7 @@ public:
     }
 
 private:
-    static int s_unstampedChanges;
+    static std::uint64_t s_unstampedChanges;
     static void note_unstamped_change() { ++s_unstampedChanges; }
     int clear_fields(bool clearEntry);
     // The two sides the type uses, in the order editors present them.

@@ -4,6 +4,7 @@
 #include "LibVezaz/vezaz/finance/hvdtimekey.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 
+#include <cstdint>
 #include <vector>
 
 // What the rebuild's walk reads of each transaction of a container (whether
@@ -60,7 +61,7 @@ private:
     static Walked walked_of(HVDTransaction* t);
 
     std::vector<Walked> m_slots;
-    int m_unstamped = 0;
+    std::uint64_t m_unstamped = 0;
     bool m_kept = false;
 };
 
