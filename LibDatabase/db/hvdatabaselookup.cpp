@@ -162,10 +162,17 @@ bool HVDatabase::has_changes_since(int counter, bool verbose) const {
     return headerChanged || !records.empty();
 }
 
+// Each record's stamp lies in a line of its own: the lines are asked for a
+// few records ahead, so that at many records their misses overlap.
 int HVDatabase::max_change_count() const {
+    const int kAhead = 16;
     int most = last_update();
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
-    for (int i = 0; i < table.size(); ++i) most = std::max(most, table.at(i)->last_update());
+    const int count = table.size();
+    for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count) __builtin_prefetch(static_cast<const HVUpdateCounter*>(table.at(i + kAhead)));
+        most = std::max(most, table.at(i)->last_update());
+    }
     return most;
 }
 

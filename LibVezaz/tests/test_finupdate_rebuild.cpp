@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-using finmgrtest::test_now;
 using finmgrtest::utc;
 
 const int kMonthlyRebuilt = 13;
@@ -37,7 +37,7 @@ protected:
         plain.reset(false);
         for (HVDTransaction* t : mgr().live_transactions())
             if (names(*t, owner)) ASSERT_EQ(plain.add(t), 0);
-        ASSERT_EQ(plain.update(owner, test_now().end_of_day(), mgr().transaction_span()), 0);
+        ASSERT_EQ(plain.update(owner, HVDate::now().end_of_day(), mgr().transaction_span()), 0);
         EXPECT_EQ(listed(rebuilt), listed(plain)) << label;
         EXPECT_EQ(rebuilt.balance(), plain.balance()) << label;
         EXPECT_EQ(rebuilt.upcoming(), plain.upcoming()) << label;
@@ -144,6 +144,84 @@ TEST_F(FinUpdateRebuild, EveryCountAroundTheWalksLookAheadListsAllOnce) {
     ASSERT_EQ(mgr().daily_update(2), 0);
     expect_as_plain(mgr(), plainAll, -1, "one deleted: all");
     EXPECT_EQ(mgr().transactions().size(), made - 1);
+}
+
+// A pass makes again only the sets of the owners that a changed transaction
+// names or named, and keeps the others: after each kind of change every set
+// is still the one filled one by one, a kept set sorted by a register too.
+TEST_F(FinUpdateRebuild, SetsKeptOrMadeAgainMatchThoseFilledOneByOneAfterEachChange) {
+    HVDAccount* cheque = account("Cheque");
+    HVDAccount* savings = account("Savings");
+    HVDAccount* card = account("Card");
+    HVDBudget* food = budget("Food", kMonthlyRebuilt, utc(2026, 12, 1), -300);
+    HVDBudget* rent = budget("Rent", kMonthlyRebuilt, utc(2026, 12, 1), -900);
+    std::vector<HVDTransaction*> made;
+    for (int day = 1; day <= 12; ++day) {
+        HVDAccount* owner = day % 3 == 0 ? savings : day % 3 == 1 ? cheque : card;
+        made.push_back(expense(utc(2026, 11, day, 9), 10.5 * day, owner->id(), (day % 2 ? food : rent)->id()));
+        if (day % 4 == 0) made.back()->set_state(owner->id(), kLockedSide, true);
+    }
+    HVDTransaction* transfer = transaction(utc(2026, 12, 2), 70, 'A');
+    transfer->set_from_account(cheque->id());
+    transfer->set_to_account(savings->id());
+    HVDTransaction* moved = made[6];
+    expense(utc(2026, 12, 17, 9), 33, cheque->id(), food->id());
+
+    const std::vector<HVDAccount*> accounts = {cheque, savings, card};
+    const std::vector<HVDBudget*> budgets = {food, rent};
+    std::vector<HVDTransactionSet> plain(accounts.size() + budgets.size() + 1);
+    const auto expect_all = [&](const std::string& label) {
+        ASSERT_EQ(mgr().daily_update(0), 0) << label;
+        size_t at = 0;
+        for (HVDAccount* a : accounts) {
+            HVDTransactionSet& own = plain[at++];
+            if (a->state() != 'D') expect_as_plain(*a, own, a->id(), label + ": " + a->name());
+        }
+        for (HVDBudget* b : budgets) {
+            expect_as_plain(*b, plain[at++], b->id(), label + ": " + b->name());
+            expect_plain_budget_state(b, label + ": " + b->name());
+        }
+        expect_as_plain(mgr(), plain.back(), -1, label + ": all");
+    };
+    HVPtrArray<HVDTransaction> shown(false);
+    const struct {
+        const char* label;
+        std::function<void()> change;
+    } cases[] = {
+        {"first pass", [] {}},
+        {"nothing changed", [] {}},
+        {"a budget renamed", [&] { rent->set_name("Housing"); }},
+        {"days later, a budget renamed",
+         [&] {
+             m_clock.set(utc(2026, 12, 18, 10));
+             food->set_name("Groceries");
+         }},
+        {"an amount", [&] { made[0]->set_amount(99.25); }},
+        {"a time moved before the locked ones", [&] { moved->set_time(HVDateSlot::from_date(utc(2026, 10, 1))); }},
+        {"a side locked", [&] { made[1]->set_state(card->id(), kLockedSide, true); }},
+        {"an account changed", [&] { made[2]->set_from_account(cheque->id()); }},
+        {"a budget changed", [&] { made[4]->set_from_budget(rent->id()); }},
+        {"a kept set sorted by a register, then another changed",
+         [&] {
+             ASSERT_EQ(savings->select(0, kLockedSide, 0, kLockedSide, HVDateSlot::s_invalid, shown, 0), 0);
+             made[3]->set_amount(1);
+         }},
+        {"cleared states put back without a stamp",
+         [&] {
+             made[5]->set_state(cheque->id(), HVDTransaction::Cleared, true);
+             ASSERT_EQ(mgr().daily_update(0), 0);
+             made[5]->clear_cleared_states();
+             made[0]->set_amount(3);
+         }},
+        {"one added", [&] { income(utc(2026, 12, 5), 400, card->id(), food->id()); }},
+        {"one deleted", [&] { ASSERT_EQ(m_vezaz.delete_object(made[7]->id(), "Delete"), 0); }},
+        {"an account deleted", [&] { ASSERT_EQ(m_vezaz.delete_object(savings->id(), "Delete"), 0); }},
+        {"a deleted transfer's account", [&] { transfer->set_amount(71); }},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        expect_all(c.label);
+    }
 }
 
 }  // namespace

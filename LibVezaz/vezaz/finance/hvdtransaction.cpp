@@ -46,9 +46,10 @@ double amount_of(const std::string& text) { return std::strtod(text.c_str(), nul
 }  // namespace
 
 int HVDTransaction::side_time_sort_id = -1;
+std::uint64_t HVDTransaction::s_unstampedChanges = 0;
 
 HVDTransaction::HVDTransaction(int type) {
-    clear(false);
+    clear_fields(false);
     set_trans_type(type);
     set_skip_next_mark(false);
 }
@@ -90,6 +91,11 @@ void HVDTransaction::register_class() {
 }
 
 int HVDTransaction::clear(bool clearEntry) {
+    note_unstamped_change();
+    return clear_fields(clearEntry);
+}
+
+int HVDTransaction::clear_fields(bool clearEntry) {
     if (clearEntry) HVDEntry::clear(false);
     m_organisation.clear();
     m_amount = 0;
@@ -119,8 +125,11 @@ int HVDTransaction::clear(bool clearEntry) {
 
 int HVDTransaction::replace_id(int oldId, int newId) {
     if (is_error(HVDBObject::replace_id(oldId, newId))) return trace_error(HV_LOCATION);
-    for (int* id : {&m_fromAccount, &m_toAccount, &m_fromBudget, &m_toBudget, &m_linkedRepeat})
-        if (*id == oldId) *id = newId;
+    for (int* id : {&m_fromAccount, &m_toAccount, &m_fromBudget, &m_toBudget, &m_linkedRepeat}) {
+        if (*id != oldId) continue;
+        *id = newId;
+        note_unstamped_change();
+    }
     return HVErrC_ok;
 }
 
@@ -172,6 +181,7 @@ std::ostream& HVDTransaction::dump(std::ostream& out, int indent) const {
 // Stored form
 
 int HVDTransaction::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) {
+    if (in != nullptr) note_unstamped_change();
     try {
         if (is_error(serialise_keys(in, out, prefix, version))) return trace_error(HV_LOCATION);
         if (is_error(HVDEntry::serialise(in, out, "D", version))) return trace_error(HV_LOCATION);
@@ -326,6 +336,7 @@ void HVDTransaction::set_estimate(bool estimate) {
 }
 
 int HVDTransaction::clear_cleared_states() {
+    note_unstamped_change();
     for (const Side& side : sides()) {
         if (*side.state >= Cleared) *side.state = New;
         *side.time = HVDate::end_of_time();
@@ -472,6 +483,7 @@ int HVDTransaction::advance_occurrences(std::vector<HVDateSlot>& passed) {
 }
 
 int HVDTransaction::copy_instance(const HVDTransaction& from, const HVDateSlot& slot, int index, bool link) {
+    note_unstamped_change();
     if (is_error(copy_fields(from))) return trace_error(HV_LOCATION);
     m_organisation = from.m_organisation;
     m_amount = from.m_amount;

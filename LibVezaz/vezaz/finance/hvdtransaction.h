@@ -8,6 +8,7 @@
 #include "LibVezaz/vezaz/hvdentry.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -71,16 +72,40 @@ public:
     // The start of the entry's time slot.
     const HVDate& when() const { return time().m_start; }
 
+    // The amount with the sides and their states, as the owners' sums read them.
+    struct Money {
+        double amount;
+        int fromAccount;
+        int toAccount;
+        int fromBudget;
+        int toBudget;
+        int fromState;
+        int toState;
+        int fromBState;
+        int toBState;
+        int state_for(int id) const;
+        double signed_amount(int ownerId) const;
+    };
+    Money money() const {
+        return Money{m_amount,   m_fromAccount, m_toAccount, m_fromBudget, m_toBudget,
+                     m_fromState, m_toState,    m_fromBState, m_toBState};
+    }
+    // Advanced by every change of a transaction's fields that takes no change
+    // stamp (a read, a reset, an occurrence copied in, ids replaced, cleared
+    // states put back to new): what is kept by record and stamp is out of
+    // date once this moved.
+    static std::uint64_t unstamped_changes() { return s_unstampedChanges; }
+
     // For an id of 0 or more the state of the first side naming it (0 when none
     // does); for a negative id the highest state of the sides in use.
-    int state_for(int id) const;
+    int state_for(int id) const { return money().state_for(id); }
     static const std::string& state_name(int state);
     // The description, then " - " and the organisation when there is one.
     std::string details_text() const;
     // The signed amount for an owner: for an id of 0 or more the amount times
     // (to-sides naming it - from-sides naming it); for -1 by the first side that
     // is -1: to-account +, from-account -, to-budget +, from-budget -.
-    double signed_amount(int ownerId) const;
+    double signed_amount(int ownerId) const { return money().signed_amount(ownerId); }
 
     // Change-only setters: each marks the record modified only on a change and
     // clears the one-shot skip flag in every case.
@@ -133,15 +158,20 @@ public:
     static int side_time_sort_id;
 
     // Asks the memory for what a walk over all transactions reads of this one
-    // (its record state and change stamp, its time, its amounts, sides and
-    // states), a few records ahead of the walk: only a hint, nothing changes.
-    void prefetch_walked() const {
+    // (its record state and change stamp; with whole also its time, amount,
+    // sides and states, read when it changed), a few records ahead of the
+    // walk: only a hint, nothing changes.
+    void prefetch_walked(bool whole) const {
         __builtin_prefetch(static_cast<const HVUpdateCounter*>(this));
+        if (!whole) return;
         __builtin_prefetch(&time());
         __builtin_prefetch(&m_amount);
     }
 
 private:
+    static std::uint64_t s_unstampedChanges;
+    static void note_unstamped_change() { ++s_unstampedChanges; }
+    int clear_fields(bool clearEntry);
     // The two sides the type uses, in the order editors present them.
     int first_side_id() const;
     int second_side_id() const;
@@ -182,31 +212,31 @@ private:
 };
 
 // Inline: the rebuild asks both of every transaction for each of its owners.
-inline int HVDTransaction::state_for(int id) const {
+inline int HVDTransaction::Money::state_for(int id) const {
     if (id < 0) {
-        int highest = m_fromState;
-        if (m_toAccount >= 0) highest = std::max(highest, m_toState);
-        if (m_fromBudget >= 0) highest = std::max(highest, m_fromBState);
-        if (m_toBudget >= 0) highest = std::max(highest, m_toBState);
+        int highest = fromState;
+        if (toAccount >= 0) highest = std::max(highest, toState);
+        if (fromBudget >= 0) highest = std::max(highest, fromBState);
+        if (toBudget >= 0) highest = std::max(highest, toBState);
         return highest;
     }
-    if (m_fromAccount == id) return m_fromState;
-    if (m_toAccount == id) return m_toState;
-    if (m_fromBudget == id) return m_fromBState;
-    if (m_toBudget == id) return m_toBState;
+    if (fromAccount == id) return fromState;
+    if (toAccount == id) return toState;
+    if (fromBudget == id) return fromBState;
+    if (toBudget == id) return toBState;
     return New;
 }
 
-inline double HVDTransaction::signed_amount(int ownerId) const {
+inline double HVDTransaction::Money::signed_amount(int ownerId) const {
     if (ownerId >= 0) {
-        const int to = (m_toAccount == ownerId) + (m_toBudget == ownerId);
-        const int from = (m_fromAccount == ownerId) + (m_fromBudget == ownerId);
-        return m_amount * (to - from);
+        const int to = (toAccount == ownerId) + (toBudget == ownerId);
+        const int from = (fromAccount == ownerId) + (fromBudget == ownerId);
+        return amount * (to - from);
     }
-    if (m_toAccount == ownerId) return m_amount;
-    if (m_fromAccount == ownerId) return -m_amount;
-    if (m_toBudget == ownerId) return m_amount;
-    if (m_fromBudget == ownerId) return -m_amount;
+    if (toAccount == ownerId) return amount;
+    if (fromAccount == ownerId) return -amount;
+    if (toBudget == ownerId) return amount;
+    if (fromBudget == ownerId) return -amount;
     return 0;
 }
 

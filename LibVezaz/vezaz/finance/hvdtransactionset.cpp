@@ -54,7 +54,8 @@ HVDTransactionSet::HVDTransactionSet()
       m_stableDate(HVDate::end_of_time()),
       m_stableCount(0),
       m_stableSorted(false),
-      m_unstableSorted(false) {}
+      m_unstableSorted(false),
+      m_asUpdated(false) {}
 
 HVDTransactionSet::HVDTransactionSet(const HVDTransactionSet& other) : HVDTransactionSet() { *this = other; }
 
@@ -72,6 +73,9 @@ HVDTransactionSet& HVDTransactionSet::operator=(const HVDTransactionSet& other) 
     m_stableSorted = other.m_stableSorted;
     m_unstableSorted = other.m_unstableSorted;
     m_entries = other.m_entries;
+    m_asUpdated = other.m_asUpdated;
+    m_sumBoundary = other.m_sumBoundary;
+    m_sumSpan = other.m_sumSpan;
     return *this;
 }
 
@@ -105,11 +109,13 @@ std::ostream& HVDTransactionSet::dump(std::ostream& out, int indent) const {
 
 int HVDTransactionSet::add(HVDTransaction* transaction) {
     if (transaction == nullptr) return report_null_entry(HV_LOCATION);
+    m_asUpdated = false;
     m_newTransaction.add(transaction);
     return HVErrC_ok;
 }
 
 void HVDTransactionSet::reset(bool full) {
+    m_asUpdated = false;
     m_newTransaction.clear();
     m_unstableSorted = false;
     if (!full) {
@@ -177,6 +183,7 @@ bool HVDTransactionSet::stable_part_is(const std::vector<HVDTransaction*>& befor
 }
 
 std::vector<HVDTransactionSet::Entry> HVDTransactionSet::take_entry_room() {
+    m_asUpdated = false;
     std::vector<Entry> room;
     room.swap(m_entries);
     room.clear();
@@ -258,6 +265,7 @@ int HVDTransactionSet::update(int ownerId, const HVDate& boundary, const HVDateS
         for (int i = 0; i < m_transaction.size(); ++i) m_entries.push_back(entry_for(m_transaction.at(i), m_id));
     }
     sum(boundary, span);
+    m_asUpdated = true;
     return HVErrC_ok;
 }
 
@@ -267,10 +275,19 @@ int HVDTransactionSet::update(int ownerId, std::vector<Entry>&& added, const HVD
     m_id = ownerId;
     merge(std::move(added));
     sum(boundary, span);
+    m_asUpdated = true;
     return HVErrC_ok;
 }
 
+bool HVDTransactionSet::keep_update(int ownerId, const HVDate& boundary, const HVDateSlot& span) {
+    if (!as_updated(ownerId)) return false;
+    if (boundary != m_sumBoundary || span != m_sumSpan) sum(boundary, span);
+    return true;
+}
+
 void HVDTransactionSet::sum(const HVDate& boundary, const HVDateSlot& span) {
+    m_sumBoundary = boundary;
+    m_sumSpan = span;
     m_balance = 0;
     m_breakdown = 0;
     m_cleared = 0;
@@ -300,6 +317,7 @@ int HVDTransactionSet::select(int minState, int maxState, int minSlotState, int 
     if (out.manages_deletion())
         return report_error(HVErrC_ArrayEmpty, HV_LOCATION, "Array is managed, should not be managed...");
     out.clear();
+    m_asUpdated = false;
     if (is_error(merge_new())) return trace_error(HV_LOCATION);
     const int decidingMaximum = slot.is_valid() ? maxSlotState : maxState;
     if (decidingMaximum >= HVDTransaction::Locked && !m_stableSorted) {

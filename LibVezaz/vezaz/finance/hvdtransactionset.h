@@ -57,6 +57,17 @@ public:
     // The room of the entries, emptied, for making the next update's in: the
     // list is not in step with its entries until that update.
     std::vector<Entry> take_entry_room();
+    // When nothing changed the set since its last update for this owner (no
+    // add, reset, selection or merge), sums its entries again for another
+    // boundary or span and returns true: what an update with the same
+    // transactions would give, since merging the same entries again keeps
+    // the same list.
+    bool keep_update(int ownerId, const HVDate& boundary, const HVDateSlot& span);
+    // Whether nothing changed the set since its last update for this owner.
+    bool as_updated(int ownerId) const {
+        return m_asUpdated && ownerId == m_id && m_newTransaction.size() == 0 &&
+               m_entries.size() == static_cast<size_t>(m_transaction.size());
+    }
     // The entries of transactions(), in step with it from an update (as that
     // update saw them) until a selection orders the list; shorter than the
     // list when not in step.
@@ -107,6 +118,11 @@ protected:
     bool m_stableSorted;
     bool m_unstableSorted;
     std::vector<Entry> m_entries;
+    // Left as the last update left it.
+    bool m_asUpdated;
+    // What the sums were last taken for.
+    HVDate m_sumBoundary;
+    HVDateSlot m_sumSpan;
 
 private:
     using Choices = std::vector<std::pair<std::string, std::string>>;

@@ -3,6 +3,7 @@
 
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDate/date/hvdateslot.h"
+#include "LibVezaz/vezaz/finance/hvdtransactioncache.h"
 #include "LibVezaz/vezaz/finance/hvdtransactionset.h"
 #include "LibVezaz/vezaz/hvvezazmgr.h"
 
@@ -57,6 +58,9 @@ public:
     const std::string& budget_name(int id) const;
     // From the earliest to the latest transaction start; both ends unset when none.
     HVDateSlot transaction_span() const;
+    // Whether a transaction's time slot counts in transaction_span: a slot
+    // that is not valid, or starts at the beginning of time, does not.
+    static bool widens_span(const HVDTransaction& t, const HVDTimeKey& when);
 
     // View settings of the finance windows, stored with the vezaz.
     bool narrow_view() const;
@@ -152,19 +156,20 @@ private:
     // One roll-over pass; copies tells whether it made any.
     int roll_over_pass(bool& copies);
     int remove_duplicates();
-    // Every account's and budget's set and the overall one.
-    void reset_sets(bool full);
     int rebuild();
     // The span of the budget breakdown setting; whole is transaction_span().
     HVDateSlot breakdown_span(const HVDate& now, const HVDateSlot& whole) const;
-    // transaction_span's ends as they grow over the transactions, with their keys.
+    // transaction_span's ends as they grow over the transactions, with their
+    // keys: the starts of the transactions that are the ends so far.
     struct SpanGrowth {
-        SpanGrowth() { m_span.m_start = HVDate(); m_span.m_end = HVDate(); }
-        HVDateSlot m_span;
+        const HVDate* m_first = nullptr;
+        const HVDate* m_last = nullptr;
         HVDTimeKey m_start;
         HVDTimeKey m_end;
+        HVDateSlot span() const;
     };
-    static void widen_span(SpanGrowth& growth, const HVDTransaction& t, const HVDTimeKey& when);
+    // widen_span, for a transaction whose time slot widens_span.
+    static void grow_span(SpanGrowth& growth, const HVDTransaction& t, const HVDTimeKey& when);
     // A new transaction of t's type made one occurrence of t.
     int add_instance(HVDTransaction* t, const HVDateSlot& slot, int index, bool link, HVDTransaction*& out);
     // Pays a repeating transaction's current occurrence through a copy.
@@ -173,6 +178,7 @@ private:
     void add_owner_items(HVPtrArray<HVNotifyItem>& items) const;
 
     HVFinanceData* m_data;
+    HVDTransactionCache m_walked;
     bool m_firstRollover;
     int m_loadStamp;
 };

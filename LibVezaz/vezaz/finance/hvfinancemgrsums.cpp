@@ -122,24 +122,38 @@ std::vector<int> HVFinanceMgr::search_transactions(const std::string& text, int 
 
 HVDateSlot HVFinanceMgr::transaction_span() const {
     SpanGrowth growth;
-    for (const HVDTransaction* t : live_transactions()) widen_span(growth, *t, HVDTimeKey(t->when()));
-    return growth.m_span;
+    for (const HVDTransaction* t : live_transactions()) {
+        const HVDTimeKey when(t->when());
+        if (widens_span(*t, when)) grow_span(growth, *t, when);
+    }
+    return growth.span();
 }
 
-// A slot that is not valid, or starts at the beginning of time, leaves the span as it is.
-void HVFinanceMgr::widen_span(SpanGrowth& growth, const HVDTransaction& t, const HVDTimeKey& when) {
+bool HVFinanceMgr::widens_span(const HVDTransaction& t, const HVDTimeKey& when) {
     const HVDateSlot& slot = t.time();
-    if (when.is_open() || !slot.m_end.is_valid()) return;
-    if (slot.m_start.year() == 0 && slot.m_start == HVDate::beginning_of_time()) return;
-    HVDateSlot& span = growth.m_span;
-    if (growth.m_start.is_open() || HVDTimeKey::slot_less(slot, when, span.m_start, growth.m_start)) {
-        span.m_start = slot.m_start;
+    if (when.is_open() || !slot.m_end.is_valid()) return false;
+    return !(slot.m_start.year() == 0 && slot.m_start == HVDate::beginning_of_time());
+}
+
+// The ends are the transactions' own dates until the span is asked for: a
+// walk that takes its keys from a cache reads a slot only where it ties.
+void HVFinanceMgr::grow_span(SpanGrowth& growth, const HVDTransaction& t, const HVDTimeKey& when) {
+    const HVDateSlot& slot = t.time();
+    if (growth.m_first == nullptr || HVDTimeKey::slot_less(slot, when, *growth.m_first, growth.m_start)) {
+        growth.m_first = &slot.m_start;
         growth.m_start = when;
     }
-    if (growth.m_end.is_open() || HVDTimeKey::slot_greater(slot, when, span.m_end, growth.m_end)) {
-        span.m_end = slot.m_start;
+    if (growth.m_last == nullptr || HVDTimeKey::slot_greater(slot, when, *growth.m_last, growth.m_end)) {
+        growth.m_last = &slot.m_start;
         growth.m_end = when;
     }
+}
+
+HVDateSlot HVFinanceMgr::SpanGrowth::span() const {
+    HVDateSlot span;
+    span.m_start = m_first == nullptr ? HVDate() : *m_first;
+    span.m_end = m_last == nullptr ? HVDate() : *m_last;
+    return span;
 }
 
 // ---------------------------------------------------------------------------
@@ -206,16 +220,14 @@ int HVFinanceMgr::repair_references() {
     return HVErrC_ok;
 }
 
-// Deleted owners too: no set keeps a pointer that a later read frees.
-void HVFinanceMgr::reset_sets(bool full) {
-    for (int i = 0; i < m_data->m_accountContainer.size(); ++i)
-        m_data->m_accountContainer.at(i)->HVDTransactionSet::reset(full);
-    for (int i = 0; i < m_data->m_budgetContainer.size(); ++i)
-        m_data->m_budgetContainer.at(i)->HVDTransactionSet::reset(full);
-    reset(full);
-}
-
+// Every set emptied, deleted owners' too (no set keeps a pointer that a later
+// read frees), and what the walk kept of the transactions forgotten.
 int HVFinanceMgr::rebuild_balances() {
-    reset_sets(true);
+    for (int i = 0; i < m_data->m_accountContainer.size(); ++i)
+        m_data->m_accountContainer.at(i)->HVDTransactionSet::reset(true);
+    for (int i = 0; i < m_data->m_budgetContainer.size(); ++i)
+        m_data->m_budgetContainer.at(i)->HVDTransactionSet::reset(true);
+    reset(true);
+    m_walked.forget();
     return HVErrC_ok;
 }

@@ -10,6 +10,7 @@
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <tuple>
 
@@ -235,27 +236,53 @@ namespace {
 
 // The sets of the owners with the entries each is updated with, found by id
 // in a small open-addressing table: a lookup per side of every transaction.
+// An owner is touched when a transaction that names it (or named it at the
+// last walk) changed; an owner not touched whose set is as its last update
+// left it is kept, and gets no entries.
 class OwnerEntries {
 public:
     explicit OwnerEntries(size_t owners) : m_slots(table_size(owners), Slot{-1, 0}), m_mask(m_slots.size() - 1) {}
-    // The entries are made in the room of the set's last ones, with room for
-    // as many as the set lists now, before its reset.
     void add_owner(int id, HVDTransactionSet* set) {
         if (id < 0 || find(id) != kNone) return;
         Slot& slot = m_slots[free_slot(id)];
         slot = Slot{id, m_sets.size()};
         m_sets.push_back(set);
-        m_added.push_back(set->take_entry_room());
-        m_added.back().reserve(static_cast<size_t>(set->transactions().size()));
+        m_ids.push_back(id);
+        m_touched.push_back(false);
+        m_added.emplace_back();
     }
-    // One entry per distinct owner that the sides name: a transfer within
-    // one account counts there once.
-    void add(HVDTransaction* t, const HVDTimeKey& when) {
+    void touch(const HVDTransaction::Money& money) {
+        for (int id : {money.fromAccount, money.toAccount, money.fromBudget, money.toBudget}) {
+            const size_t owner = id >= 0 ? find(id) : kNone;
+            if (owner != kNone) m_touched[owner] = true;
+        }
+    }
+    void touch_all() { m_touched.assign(m_touched.size(), true); }
+    // Decides which sets are kept. The others' entries are made in the room
+    // of their last ones, with room for as many as the set lists now, before
+    // its reset.
+    void settle() {
+        for (size_t owner = 0; owner < m_sets.size(); ++owner) {
+            HVDTransactionSet* set = m_sets[owner];
+            if (!m_touched[owner] && set->as_updated(m_ids[owner])) continue;
+            m_touched[owner] = true;
+            m_added[owner] = set->take_entry_room();
+            m_added[owner].reserve(static_cast<size_t>(set->transactions().size()));
+        }
+    }
+    // After settle: whether the set filed under id is kept.
+    bool kept(int id, const HVDTransactionSet* set) const {
+        const size_t owner = id >= 0 ? find(id) : kNone;
+        return owner != kNone && m_sets[owner] == set && !m_touched[owner];
+    }
+    // One entry per distinct owner that the sides name (a transfer within
+    // one account counts there once), for the sets not kept.
+    void add(const HVDTransactionCache::Walked& walked) {
         Named named;
-        add_side(t, when, t->from_account(), named);
-        add_side(t, when, t->to_account(), named);
-        add_side(t, when, t->from_budget(), named);
-        add_side(t, when, t->to_budget(), named);
+        add_side(walked, walked.money.fromAccount, named);
+        add_side(walked, walked.money.toAccount, named);
+        add_side(walked, walked.money.fromBudget, named);
+        add_side(walked, walked.money.toBudget, named);
     }
     // The entries of the set filed under id, handed over; none for another
     // set of the same id.
@@ -275,12 +302,14 @@ private:
         size_t owners[4];
         size_t count = 0;
     };
-    void add_side(HVDTransaction* t, const HVDTimeKey& when, int id, Named& named) {
+    void add_side(const HVDTransactionCache::Walked& walked, int id, Named& named) {
         const size_t owner = id >= 0 ? find(id) : kNone;
-        if (owner == kNone || std::find(named.owners, named.owners + named.count, owner) != named.owners + named.count)
+        if (owner == kNone || !m_touched[owner] ||
+            std::find(named.owners, named.owners + named.count, owner) != named.owners + named.count)
             return;
         named.owners[named.count++] = owner;
-        m_added[owner].push_back(HVDTransactionSet::Entry{t, when, t->signed_amount(id), t->state_for(id)});
+        m_added[owner].push_back(HVDTransactionSet::Entry{walked.record, walked.when, walked.money.signed_amount(id),
+                                                          walked.money.state_for(id)});
     }
     static constexpr size_t kNone = static_cast<size_t>(-1);
     // At most a quarter full, a power of two.
@@ -304,16 +333,20 @@ private:
     std::vector<Slot> m_slots;
     size_t m_mask;
     std::vector<HVDTransactionSet*> m_sets;
+    std::vector<int> m_ids;
+    std::vector<bool> m_touched;
     std::vector<std::vector<HVDTransactionSet::Entry>> m_added;
 };
 
 // The transactions of the container in order, each one's memory asked for
 // a few records before the walk reaches it: at many records each is read
 // from memory, not the caches, and the misses then overlap. One look-up in
-// the container per record, as a plain walk.
+// the container per record, as a plain walk. With whole, all that is read of
+// a changed record is asked for: every record is read when nothing was kept.
 class PrefetchedWalk {
 public:
-    explicit PrefetchedWalk(const HVDBContainer<HVDTransaction>& container) : m_container(container) {
+    PrefetchedWalk(const HVDBContainer<HVDTransaction>& container, bool whole)
+        : m_container(container), m_whole(whole) {
         for (int i = 0; i < kAhead; ++i) m_window[i] = fetch(i);
     }
     // The record at index; the indices must come in order from 0.
@@ -328,18 +361,49 @@ private:
     static const int kAhead = 8;
     HVDTransaction* fetch(int index) const {
         HVDTransaction* t = index < m_container.size() ? m_container.at(index) : nullptr;
-        if (t != nullptr) t->prefetch_walked();
+        if (t != nullptr) t->prefetch_walked(m_whole);
         return t;
     }
 
     const HVDBContainer<HVDTransaction>& m_container;
+    bool m_whole;
     HVDTransaction* m_window[kAhead];
 };
 
+// Every set of the container that is not kept goes back to its stable part,
+// those of deleted owners too: no set keeps a pointer that a later read frees.
+template <class T>
+void reset_not_kept(const HVDBContainer<T>& container, const OwnerEntries& owners) {
+    for (int i = 0; i < container.size(); ++i) {
+        T* set = container.at(i);
+        if (!owners.kept(set->id(), set)) set->HVDTransactionSet::reset(false);
+    }
+}
+
+// Reads again what changed of the transactions since the last walk and
+// touches the owners they name and named; true when anything changed.
+bool refresh_walked(const HVDBContainer<HVDTransaction>& container, HVDTransactionCache& cache,
+                    OwnerEntries& owners) {
+    bool changed = false;
+    HVDTransactionCache::Walked before;
+    PrefetchedWalk walk(container, false);
+    for (int i = 0; i < container.size(); ++i) {
+        if (!cache.refresh(i, walk.next(i), before)) continue;
+        changed = true;
+        if (before.live) owners.touch(before.money);
+        if (cache.at(i).live) owners.touch(cache.at(i).money);
+    }
+    return changed;
+}
+
 }  // namespace
 
-// One walk over the transactions gives every set its entries and the span of
-// all of them; each set then merges and sums its own entries.
+// A walk over what is kept of the transactions tells which owners they
+// changed for; a second, over what is kept alone, gives the span of all
+// transactions and the entries of the sets of those owners (and of the set
+// of all, when anything changed), which merge and sum their entries. The
+// other sets keep their lists and sum them again. With nothing kept, every
+// set is made again in one walk that reads each record as it goes.
 int HVFinanceMgr::rebuild() {
     const HVDate now = HVDate::now();
     const HVDate endOfToday = now.end_of_day();
@@ -348,30 +412,44 @@ int HVFinanceMgr::rebuild() {
     OwnerEntries owners(accounts.size() + budgets.size());
     for (HVDAccount* account : accounts) owners.add_owner(account->id(), account);
     for (HVDBudget* budget : budgets) owners.add_owner(budget->id(), budget);
-    reset_sets(false);
     const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
-    std::vector<Entry> all = take_entry_room();
-    all.reserve(static_cast<size_t>(container.size()));
-    SpanGrowth growth;
-    PrefetchedWalk walk(container);
-    for (int i = 0; i < container.size(); ++i) {
-        HVDTransaction* t = walk.next(i);
-        if (t == nullptr || t->state() == 'D') continue;
-        const HVDTimeKey when(t->when());
-        widen_span(growth, *t, when);
-        owners.add(t, when);
-        all.push_back(Entry{t, when, t->signed_amount(-1), t->state_for(-1)});
+    const bool kept = m_walked.fit(container.size());
+    const bool changed = !kept || refresh_walked(container, m_walked, owners);
+    if (!kept) owners.touch_all();
+    const bool allKept = kept && !changed && as_updated(-1);
+    owners.settle();
+    reset_not_kept(m_data->m_accountContainer, owners);
+    reset_not_kept(m_data->m_budgetContainer, owners);
+    if (!allKept) reset(false);
+    std::vector<Entry> all;
+    if (!allKept) {
+        all = take_entry_room();
+        all.reserve(static_cast<size_t>(container.size()));
     }
-    const HVDateSlot span = breakdown_span(now, growth.m_span);
+    SpanGrowth growth;
+    std::optional<PrefetchedWalk> reading;
+    if (!kept) reading.emplace(container, true);
+    for (int i = 0; i < container.size(); ++i) {
+        const HVDTransactionCache::Walked& walked = reading ? m_walked.append(reading->next(i)) : m_walked.at(i);
+        if (!walked.live) continue;
+        if (walked.spans) grow_span(growth, *walked.record, walked.when);
+        owners.add(walked);
+        if (!allKept)
+            all.push_back(Entry{walked.record, walked.when, walked.money.signed_amount(-1), walked.money.state_for(-1)});
+    }
+    const HVDateSlot span = breakdown_span(now, growth.span());
+    const auto update_owner = [&](HVDTransactionSet* set, int id) {
+        if (owners.kept(id, set) && set->keep_update(id, endOfToday, span)) return HVErrC_ok;
+        return set->update(id, owners.take(id, set), endOfToday, span);
+    };
     for (HVDAccount* account : accounts)
-        if (is_error(account->update(account->id(), owners.take(account->id(), account), endOfToday, span)))
-            return trace_error(HV_LOCATION);
+        if (is_error(update_owner(account, account->id()))) return trace_error(HV_LOCATION);
     for (HVDBudget* budget : budgets) {
-        if (is_error(budget->update(budget->id(), owners.take(budget->id(), budget), endOfToday, span)))
-            return trace_error(HV_LOCATION);
+        if (is_error(update_owner(budget, budget->id()))) return trace_error(HV_LOCATION);
         budget->update_interval(m_vezaz);
     }
-    if (is_error(update(-1, std::move(all), endOfToday, span))) return trace_error(HV_LOCATION);
+    if (!(allKept && keep_update(-1, endOfToday, span)) && is_error(update(-1, std::move(all), endOfToday, span)))
+        return trace_error(HV_LOCATION);
     m_data->m_changeMark = m_vezaz->max_change_count();
     return HVErrC_ok;
 }

@@ -1,0 +1,68 @@
+#ifndef HVDTRANSACTIONCACHE_H
+#define HVDTRANSACTIONCACHE_H
+
+#include "LibVezaz/vezaz/finance/hvdtimekey.h"
+#include "LibVezaz/vezaz/finance/hvdtransaction.h"
+
+#include <cstdint>
+#include <vector>
+
+// What the rebuild's walk reads of each transaction of a container (whether
+// it is live, the time key of its start, whether its slot counts in the span,
+// its amount, sides and states), kept in container order from one walk to the
+// next, side by side: a transaction is one record of nearly 2 KB whose parts
+// lie in several cache lines, while these are 64 bytes in a row. What changed
+// since the last walk tells which owners' sets must be made again.
+//
+// A record that is the very object with the very change stamp and state of
+// the last walk keeps what was read of it; every other is read again. Every
+// change of those fields either takes a new stamp or advances
+// HVDTransaction::unstamped_changes, which forgets everything kept. A record
+// read again from a file is a new object that may carry its former stamp: a
+// load forgets everything too.
+class HVDTransactionCache {
+public:
+    // 64 bytes: the record and stamp it was read from, then what was read.
+    struct Walked {
+        HVDTransaction* record;
+        int stamp;
+        bool live;
+        // Whether the slot counts in the span of all transactions
+        // (HVFinanceMgr::widens_span).
+        bool spans;
+        HVDTimeKey when;
+        HVDTransaction::Money money;
+    };
+    // Room for a walk over count records. False when what is kept does not
+    // tell what changed since the last walk (forgotten, made out of date by
+    // an unstamped change, or records gone from the container): the walk then
+    // appends every record in turn instead.
+    bool fit(int count);
+    const Walked& append(HVDTransaction* t) {
+        m_slots.push_back(walked_of(t));
+        return m_slots.back();
+    }
+    // Reads the record at index again unless it is as at the last walk
+    // (null for none); true when it was read, with before what was kept.
+    bool refresh(int index, HVDTransaction* t, Walked& before) {
+        Walked& slot = m_slots[static_cast<size_t>(index)];
+        if (slot.record == t && slot.live == is_live(t) && (t == nullptr || slot.stamp == t->last_update()))
+            return false;
+        before = slot;
+        slot = walked_of(t);
+        return true;
+    }
+    const Walked& at(int index) const { return m_slots[static_cast<size_t>(index)]; }
+    void forget();
+
+private:
+    static bool is_live(const HVDTransaction* t) { return t != nullptr && t->state() != 'D'; }
+    // What is read of the record; all unset for none.
+    static Walked walked_of(HVDTransaction* t);
+
+    std::vector<Walked> m_slots;
+    std::uint64_t m_unstamped = 0;
+    bool m_kept = false;
+};
+
+#endif
