@@ -75,8 +75,10 @@ bool walk_up(const HVDBObject* record, bool withParents, Visit visit) {
     return false;
 }
 
-// The first variable with exactly that tag in the list, or null.
-HVVariable* variable_in(const HVPtrArray<HVVariable>& list, std::string_view tag) {
+// The first variable with exactly that tag (a text or a view of one) in the
+// list, or null.
+template <class Tag>
+HVVariable* variable_in(const HVPtrArray<HVVariable>& list, const Tag& tag) {
     for (int i = 0; i < list.size(); ++i) {
         HVVariable* variable = list.at(i);
         if (variable != nullptr && variable->tag() == tag) return variable;
