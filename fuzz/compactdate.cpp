@@ -1,5 +1,6 @@
 // Fuzz target: the readers of stored compact texts: dates (with their quoted
-// expression and legacy seconds forms), date-set entries and progress values.
+// expression and legacy seconds forms, from a stream and without one alike),
+// date-set entries and progress values.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvprogress.h"
@@ -8,8 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -24,6 +27,20 @@ void read_and_write(const std::string& text) {
     again >> value;
 }
 
+// A value's text read without a stream must give what a stream over it gives.
+void same_without_stream(const std::string& text) {
+    std::istringstream in(text);
+    HVDate streamed;
+    HVDate::read_compact(in, streamed);
+    HVDate direct;
+    HVDate::read_compact(std::string_view(text), direct);
+    char a[HVDate::kCompactRoom];
+    char b[HVDate::kCompactRoom];
+    if (std::string_view(a, HVDate::put_compact(a, streamed) - a) !=
+        std::string_view(b, HVDate::put_compact(b, direct) - b))
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static HVFixedClock clock(1709640000);
     const std::string text(reinterpret_cast<const char*>(data), size);
     read_and_write<HVDate>(text);
+    same_without_stream(text);
     read_and_write<HVDateSetEntry>(text);
     read_and_write<HVProgress>(text);
     return 0;

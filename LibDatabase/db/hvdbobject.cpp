@@ -25,7 +25,6 @@
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlobjectarray.h"
 #include "LibObject/object/hvsrltext.h"
-#include "LibObject/object/hvsrlvalue.h"
 #include "LibObject/object/hvsrlvaluevector.h"
 #include "LibObject/object/hvtagline.h"
 
@@ -34,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <cstdlib>
+#include <deque>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -75,8 +75,10 @@ bool walk_up(const HVDBObject* record, bool withParents, Visit visit) {
     return false;
 }
 
-// The first variable with exactly that tag in the list, or null.
-HVVariable* variable_in(const HVPtrArray<HVVariable>& list, const std::string& tag) {
+// The first variable with exactly that tag (a text or a view of one) in the
+// list, or null.
+template <class Tag>
+HVVariable* variable_in(const HVPtrArray<HVVariable>& list, const Tag& tag) {
     for (int i = 0; i < list.size(); ++i) {
         HVVariable* variable = list.at(i);
         if (variable != nullptr && variable->tag() == tag) return variable;
@@ -484,67 +486,149 @@ int HVDBObject::serialise(std::istream* in, std::ostream* out, const std::string
 
 int HVDBObject::serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                                  int version) {
-    if (in == nullptr) return out == nullptr ? HVErrC_ok : write_fields(*out, prefix, version);
+    if (in != nullptr) return read_fields(*in, prefix, version);
+    return out == nullptr ? HVErrC_ok : write_fields(*out, prefix, version);
+}
+
+namespace {
+
+bool failed(int status) { return status != HVErrC_ok && is_error(status); }
+
+// A typed value stands escaped once more than its line: that layer comes off
+// here, where the text has one.
+std::string_view typed_text(std::string_view text, std::string& room) {
+    if (text.find('\\') == std::string_view::npos) return text;
+    room.clear();
+    append_unescaped(room, text.data(), text.data() + text.size());
+    return room;
+}
+
+// An id field as its typed value reads it: -1 when it is missing, kept so when
+// its text is no number.
+int read_id_field(HVObject& object, const std::string& prefix, std::string_view tag, int& value,
+                  bool anyPrefix = false) {
+    value = -1;
+    const auto take = anyPrefix ? HVObject::FieldTake::ValueAnyPrefix : HVObject::FieldTake::Value;
+    return object.take_field_texts(take, prefix, tag, [&value](std::string_view text) {
+        std::string room;
+        const std::string_view number = typed_text(text, room);
+        hv_srl_parse_value(number.data(), number.data() + number.size(), value);
+        return HVErrC_ok;
+    });
+}
+
+// The same for a stamp, whose default is the end of time.
+int read_date_field(HVObject& object, const std::string& prefix, std::string_view tag, HVDate& date) {
+    date = HVDate::end_of_time();
+    return object.take_field_texts(HVObject::FieldTake::Value, prefix, tag, [&date](std::string_view text) {
+        std::string room;
+        HVDate::read_compact(typed_text(text, room), date);
+        return HVErrC_ok;
+    });
+}
+
+// The stored variables' entries, kept in one text while the record's other
+// fields are read: they are set once those are in. The record's children are
+// read in between, each with entries of its own, so every level of nesting has
+// its own text, whose room is kept from record to record on the thread (a very
+// large one is let go).
+class VariableEntries {
+public:
+    VariableEntries() : m_level(level(t_depth++)) {
+        m_level.text.clear();
+        m_level.ends.clear();
+    }
+    ~VariableEntries() {
+        --t_depth;
+        if (m_level.text.capacity() > kKeptRoom) m_level = Level();
+    }
+    VariableEntries(const VariableEntries&) = delete;
+    VariableEntries& operator=(const VariableEntries&) = delete;
+
+    void add(std::string_view entry) {
+        m_level.text.append(entry);
+        m_level.ends.push_back(m_level.text.size());
+    }
+    std::size_t count() const { return m_level.ends.size(); }
+    std::string_view at(std::size_t index) const {
+        const std::size_t begin = index == 0 ? 0 : m_level.ends[index - 1];
+        return std::string_view(m_level.text).substr(begin, m_level.ends[index] - begin);
+    }
+
+private:
+    struct Level {
+        std::string text;
+        std::vector<std::size_t> ends;
+    };
+    static const std::size_t kKeptRoom = 65536;
+    static thread_local int t_depth;
+
+    static Level& level(int depth) {
+        // A deque: the levels stay where they are as deeper ones are added.
+        static thread_local std::deque<Level> levels;
+        while (static_cast<int>(levels.size()) <= depth) levels.emplace_back();
+        return levels[static_cast<std::size_t>(depth)];
+    }
+
+    Level& m_level;
+};
+
+thread_local int VariableEntries::t_depth = 0;
+
+}  // namespace
+
+// The fields as the keyed operations with their typed values read them (same
+// defaults, same entries taken, same errors), without an adapter or a list of
+// entry texts between.
+int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int version) {
     HVDBObjectImpl& d = *impl;
-    HVSrlValue<int> id(&d.m_id, 0, -1);
-    if (is_error(serialise_value(in, out, prefix, "I", id, true))) return trace_error(HV_LOCATION);
+    if (failed(read_id_field(*this, prefix, "I", d.m_id, true))) return trace_error(HV_LOCATION);
 
     // The state is its first non-blank character.
     std::string state;
-    if (is_error(serialise_string(in, out, prefix, "S", state, true)))
-        return trace_error(HV_LOCATION);
+    if (failed(serialise_string(&in, nullptr, prefix, "S", state, true))) return trace_error(HV_LOCATION);
     m_state = first_letter(state);
 
-    // An old flag that is read and dropped.
-    bool edited = false;
-    HVSrlValue<bool> editedFlag(&edited, 0, false);
-    if (is_error(serialise_value(in, out, prefix, "E", editedFlag)))
+    // An old flag that is taken and dropped.
+    if (failed(take_field_texts(FieldTake::Value, prefix, "E", [](std::string_view) { return HVErrC_ok; })))
         return trace_error(HV_LOCATION);
 
-    HVSrlValue<int> parentId(&d.m_parentId, 0, -1);
-    if (is_error(serialise_value(in, out, prefix, "P", parentId)))
+    if (failed(read_id_field(*this, prefix, "P", d.m_parentId))) return trace_error(HV_LOCATION);
+    if (failed(serialise_string(&in, nullptr, prefix, "C", d.m_containerTag, true)))
         return trace_error(HV_LOCATION);
-    if (is_error(serialise_string(in, out, prefix, "C", d.m_containerTag, true)))
-        return trace_error(HV_LOCATION);
-    if (is_error(serialise_string(in, out, prefix, "M", d.m_memberTag, true)))
+    if (failed(serialise_string(&in, nullptr, prefix, "M", d.m_memberTag, true)))
         return trace_error(HV_LOCATION);
     HVSrlValueVector<HVDBObjectLink> links(&d.m_link);
-    if (is_error(serialise_value(in, out, prefix, "L", links))) return trace_error(HV_LOCATION);
-    HVSrlValue<int> specId(&m_specId, 0, -1);
-    if (is_error(serialise_value(in, out, prefix, "O", specId))) return trace_error(HV_LOCATION);
+    if (failed(serialise_value(&in, nullptr, prefix, "L", links))) return trace_error(HV_LOCATION);
+    if (failed(read_id_field(*this, prefix, "O", m_specId))) return trace_error(HV_LOCATION);
 
-    std::vector<std::string> variables;
-    if (is_error(serialise_string_vector(in, out, prefix, "V", variables)))
+    VariableEntries variables;
+    if (failed(take_field_texts(FieldTake::List, prefix, "V", [&variables](std::string_view entry) {
+            variables.add(entry);
+            return HVErrC_ok;
+        })))
         return trace_error(HV_LOCATION);
 
-    HVSrlValue<HVDate> createTime(&d.m_createTime, 0, HVDate::end_of_time());
-    if (is_error(serialise_value(in, out, prefix, "CT", createTime)))
-        return trace_error(HV_LOCATION);
-    HVSrlValue<int> createId(&d.m_createID, 0, -1);
-    if (is_error(serialise_value(in, out, prefix, "CI", createId)))
-        return trace_error(HV_LOCATION);
-    HVSrlValue<HVDate> modifyTime(&d.m_modifyTime, 0, HVDate::end_of_time());
-    if (is_error(serialise_value(in, out, prefix, "MT", modifyTime))) return trace_error(HV_LOCATION);
+    if (failed(read_date_field(*this, prefix, "CT", d.m_createTime))) return trace_error(HV_LOCATION);
+    if (failed(read_id_field(*this, prefix, "CI", d.m_createID))) return trace_error(HV_LOCATION);
+    if (failed(read_date_field(*this, prefix, "MT", d.m_modifyTime))) return trace_error(HV_LOCATION);
 
     HVSrlObjectArray<HVDBObject> children(&d.m_child, version);
-    if (is_error(serialise_objects(in, out, prefix, "MC", children)))
-        return trace_error(HV_LOCATION);
+    if (failed(serialise_objects(&in, nullptr, prefix, "MC", children))) return trace_error(HV_LOCATION);
     HVSrlObjectArray<HVDBScript> scripts(&d.m_script, version);
-    if (is_error(serialise_objects(in, out, prefix, "SC", scripts)))
-        return trace_error(HV_LOCATION);
+    if (failed(serialise_objects(&in, nullptr, prefix, "SC", scripts))) return trace_error(HV_LOCATION);
 
     if (d.m_parentId == d.m_id) d.m_parentId = -1;
     mark_prompts_answered();
-    for (const std::string& entry : variables)
-        if (is_error(read_variable_entry(entry))) return trace_error(HV_LOCATION);
+    d.m_variable.reserve(d.m_variable.size() + static_cast<int>(variables.count()));
+    for (std::size_t i = 0; i < variables.count(); ++i)
+        if (failed(read_variable_entry(variables.at(i)))) return trace_error(HV_LOCATION);
     d.m_objectSerialised = true;
     request_variable_update();
     return HVErrC_ok;
 }
 
 namespace {
-
-bool failed(int status) { return status != HVErrC_ok && is_error(status); }
 
 // The line of an id field (-1 its default) as its typed value writes it.
 void write_id_field(HVBlockOutput& out, const std::string& prefix, std::string_view tag, int value,
@@ -631,23 +715,23 @@ bool HVDBObject::is_stored(const HVVariable& variable) const {
 
 // An entry is the tag, '#' (or a blank), the initialised digit, a blank and the
 // escaped value.
-int HVDBObject::read_variable_entry(const std::string& entry) {
+int HVDBObject::read_variable_entry(std::string_view entry) {
     std::size_t separator = entry.find('#');
-    if (separator == std::string::npos) separator = entry.find(' ');
-    if (separator == std::string::npos || separator + 2 >= entry.size() ||
+    if (separator == std::string_view::npos) separator = entry.find(' ');
+    if (separator == std::string_view::npos || separator + 2 >= entry.size() ||
         !std::isdigit(static_cast<unsigned char>(entry[separator + 1])) ||
         entry[separator + 2] != ' ')
         return report_error(HVErrC_FileLineInvalid, HV_LOCATION, "Invalid embedded variable %s",
-                            entry.c_str());
-    const std::string tag = entry.substr(0, separator);
+                            std::string(entry).c_str());
+    const std::string_view tag = entry.substr(0, separator);
     const bool initialised = entry[separator + 1] == '1';
     std::string value;
-    unescape_text(value, entry.substr(separator + 3));
+    append_unescaped(value, entry.data() + separator + 3, entry.data() + entry.size());
     HVVariable* variable = variable_in(impl->m_variable, tag);
     if (variable != nullptr)
         variable->set_value(value, initialised);
     else
-        add_variable(new HVVariable(tag, value, initialised));
+        add_variable(new HVVariable(std::string(tag), value, initialised));
     request_variable_update();
     return HVErrC_ok;
 }

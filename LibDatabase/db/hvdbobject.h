@@ -7,6 +7,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 template <class T>
@@ -169,11 +170,12 @@ private:
     HVDBObject* ancestor(int levels) const;
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                          int version);
+    int read_fields(std::istream& in, const std::string& prefix, int version);
     int write_fields(std::ostream& out, const std::string& prefix, int version);
     int write_field_lines(HVBlockOutput& out, const std::string& prefix, int version);
     void write_variable_lines(HVBlockOutput& out, const std::string& prefix) const;
     bool is_stored(const HVVariable& variable) const;
-    int read_variable_entry(const std::string& entry);
+    int read_variable_entry(std::string_view entry);
     int check_edit_open() const;
     void restore_variables_from(const HVDBObject& backup);
     void tidy_stamps();

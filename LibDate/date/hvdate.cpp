@@ -399,6 +399,9 @@ std::ostream& HVDate::write_compact(std::ostream& out, const HVDate& date) {
 }
 
 namespace {
+// The characters of a date field's digits.
+bool is_date_character(unsigned char c) { return std::isdigit(c) || c == '-'; }
+
 // Takes the digits and minus signs of a date field, or the text of a quoted
 // expression, off the stream; stops before any other character and never
 // puts the stream into its failed state.
@@ -422,28 +425,32 @@ void take_date_text(std::istream& in, std::string& digits, std::string& expressi
             else in.setstate(std::ios::eofbit);
             return;
         }
-        if (!std::isdigit(c) && c != '-') return;
+        if (!is_date_character(static_cast<unsigned char>(c))) return;
         digits += static_cast<char>(buffer.sbumpc());
     }
 }
 
+// The number that atoi reads from [p, end), which holds only digits and minus
+// signs: a sign, then the digits up to the next sign.
+long long leading_number(const char* p, const char* end) {
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    long long value = 0;
+    for (; p != end && *p != '-'; ++p) value = value * 10 + (*p - '0');
+    return negative ? -value : value;
+}
+
 // The number in the next width characters of the digits, which are then passed.
-int take_field(const std::string& digits, std::size_t& at, std::size_t width) {
-    char number[8];
-    const std::size_t end = std::min(digits.size(), at + std::min<std::size_t>(width, sizeof number - 1));
-    std::size_t length = 0;
-    for (; at < end; ++at) number[length++] = digits[at];
-    number[length] = '\0';
-    return std::atoi(number);
+int take_field(std::string_view digits, std::size_t& at, std::size_t width) {
+    const std::size_t begin = std::min(at, digits.size());
+    at = std::min(digits.size(), at + width);
+    return static_cast<int>(leading_number(digits.data() + begin, digits.data() + at));
 }
 }  // namespace
 
-std::istream& HVDate::read_compact(std::istream& in, HVDate& date) {
-    std::string digits;
-    std::string expression;
-    take_date_text(in, digits, expression);
+void HVDate::set_from_compact(std::string_view digits, const std::string& expression) {
     if (!expression.empty()) {
-        date.set_from_expression(expression, nullptr, nullptr);
+        set_from_expression(expression, nullptr, nullptr);
     } else if (digits.size() >= 12) {
         std::size_t at = 0;
         int micro = digits.size() >= 27 ? take_field(digits, at, 6) : 0;
@@ -454,13 +461,37 @@ std::istream& HVDate::read_compact(std::istream& in, HVDate& date) {
         int month = take_field(digits, at, 2);
         int year = take_field(digits, at, 5);
         int zone = take_field(digits, at, 6);
-        date.set_fields(year, month, day, hour, minute, second, micro, 0);
-        date.set_zone(zone);
+        set_fields(year, month, day, hour, minute, second, micro, 0);
+        set_zone(zone);
     } else {
-        date.set_from_unix_seconds(std::atol(digits.c_str()), HVZoneDefault);
-        date.set_zone(set_zone_dst(date.m_timeZone, system_dst_at(date.to_unix_seconds())));
+        set_from_unix_seconds(leading_number(digits.data(), digits.data() + digits.size()), HVZoneDefault);
+        set_zone(set_zone_dst(m_timeZone, system_dst_at(to_unix_seconds())));
     }
+}
+
+std::istream& HVDate::read_compact(std::istream& in, HVDate& date) {
+    std::string digits;
+    std::string expression;
+    take_date_text(in, digits, expression);
+    date.set_from_compact(digits, expression);
     return in;
+}
+
+// As take_date_text takes them from a stream: the digits and minus signs up to any
+// other character and, when that is a quote, the expression after it (to the
+// closing quote or the end).
+void HVDate::read_compact(std::string_view text, HVDate& date) {
+    const char* const end = text.data() + text.size();
+    const char* p = text.data();
+    while (p != end && is_date_character(static_cast<unsigned char>(*p))) ++p;
+    const std::string_view digits(text.data(), static_cast<std::size_t>(p - text.data()));
+    if (p == end || *p != '"') {
+        date.set_from_compact(digits, std::string());
+        return;
+    }
+    const char* const first = p + 1;
+    const void* const quote = std::memchr(first, '"', static_cast<std::size_t>(end - first));
+    date.set_from_compact(digits, std::string(first, quote ? static_cast<const char*>(quote) : end));
 }
 
 std::ostream& operator<<(std::ostream& out, const HVDate& date) {

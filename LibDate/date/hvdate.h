@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 class HVDuration;
 class HVId;
@@ -92,11 +93,15 @@ public:
     static constexpr int kCompactRoom = 128;
     static char* put_compact(char* out, const HVDate& date);
     static std::istream& read_compact(std::istream& in, HVDate& date);
+    // The same from the text of one value, without a stream (what a stream over the
+    // text would read).
+    static void read_compact(std::string_view text, HVDate& date);
 
     static const HVDate s_endOfTime;
     static const HVDate s_notSet;
 
 private:
+    void set_from_compact(std::string_view digits, const std::string& expression);
     constexpr HVDate(int year, int dayOfYear, int secondOfDay, int micro, int zone)
         : m_year(year), m_dayOfYear(dayOfYear), m_secondOfDay(secondOfDay), m_micro(micro), m_timeZone(zone) {}
     bool is_open() const;

@@ -177,3 +177,24 @@ TEST_F(DateText, QuotedTextsKeepSeparatorsInsideAndMayBeUnterminated) {
     EXPECT_EQ(read_date(open), datetest::at(2024, 3, 5, 10));
     EXPECT_FALSE(open.fail());
 }
+
+// A value's text read without a stream gives the date (and zone) that a stream
+// over the same text gives, in every form a reader accepts.
+TEST_F(DateText, ATextReadWithoutAStreamGivesTheStreamsDate) {
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
+    const char* const texts[] = {
+        "090714040202024072000", "123456090714040202024072000", "1234560907140402020240720001234",
+        "090714040202", "090714040202024-36001", "--5-3-1-12-2024", "12-", "-", "1700000000",
+        "", " 1700000000", "-86400=", "090714040202024072000x7", "\"Now +6Hours 23:59\"=next",
+        "\"Now", "12\"Now +1 Day\"", "\"\"", "12\"\"5", "99999999999999999999999999999",
+    };
+    for (const char* text : texts) {
+        std::istringstream in(text);
+        const HVDate streamed = read_date(in);
+        HVDate direct;
+        HVDate::read_compact(std::string_view(text), direct);
+        EXPECT_EQ(direct, streamed) << text;
+        EXPECT_EQ(direct.zone(), streamed.zone()) << text;
+        EXPECT_EQ(direct.micro(), streamed.micro()) << text;
+    }
+}

@@ -109,6 +109,24 @@ public:
     static void write_string_field(HVBlockOutput& out, const std::string& prefix, std::string_view tag,
                                    const std::string& field, bool omitEmpty);
 
+    // The reading side of those: for a class that reads a field's entries itself,
+    // hands read the text of each entry that the keyed operation would take, in file
+    // order, without the line's escaping (a typed value keeps its own), while the
+    // entry is still there. A value field takes its first entry of the tag (its
+    // first under any prefix when there is none, as anyPrefix reads), a list field
+    // every one (serialise_string_vector). A failure of read is traced and returned.
+    enum class FieldTake { Value, ValueAnyPrefix, List };
+    using FieldTextReader = int (*)(void* context, std::string_view text);
+    int take_field_texts(FieldTake take, const std::string& prefix, std::string_view tag,
+                         FieldTextReader read, void* context);
+    template <class Read>
+    int take_field_texts(FieldTake take, const std::string& prefix, std::string_view tag, Read read) {
+        return take_field_texts(
+            take, prefix, tag,
+            [](void* context, std::string_view text) { return (*static_cast<Read*>(context))(text); },
+            &read);
+    }
+
     // Object-level signals; nothing in this system adds a connection.
     int emit_signal(const HVSignal* key, void* data);
     int drop_connections_with(HVObject* other);

@@ -795,3 +795,24 @@ int HVObject::serialise_string_vector(std::istream* in, std::ostream* out,
                                return list[static_cast<std::size_t>(i)];
                            });
 }
+
+int HVObject::take_field_texts(FieldTake take, const std::string& prefix, std::string_view tag,
+                               FieldTextReader read, void* context) {
+    std::string unescaped;
+    // Most values hold no backslash: then they are handed where they stand.
+    auto readText = [&](const HVEntryRange& entry) {
+        if (!entry.escaped || entry.plain || !std::memchr(entry.value, '\\', entry.valueSize))
+            return read(context, std::string_view(entry.value, entry.valueSize));
+        assign_value(unescaped, entry);
+        return read(context, unescaped);
+    };
+    const bool list = take == FieldTake::List;
+    int taken = 0;
+    if (failed(take_entries(list ? EntryMatch::AnyExact : EntryMatch::TaggedExact, prefix, tag, list,
+                            taken, readText)))
+        return trace_error(HV_LOCATION);
+    if (take != FieldTake::ValueAnyPrefix || taken > 0) return HVErrC_ok;
+    if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, tag, false, taken, readText)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
