@@ -11,6 +11,7 @@
 class HVDatabaseImpl;
 class HVDBActionMgr;
 class HVDBChecker;
+class HVDBKnownStamps;
 class HVDBNote;
 class HVDBScript;
 class HVExternalDB;
@@ -150,7 +151,10 @@ public:
 
     // Changes, specs, scripts and linked copies.
     bool has_changes_since(int counter, bool verbose) const;
+    // The highest change stamp of the database and its records.
     int max_change_count() const;
+    // The same, with the stamps of the known records taken as given.
+    int max_change_count(const HVDBKnownStamps& known) const;
     HVObjectSpec* spec_for_object(HVDBObject* record) const;
     std::vector<std::string> spec_family_names(HVObjectSpec* spec, bool includeBaseOnly,
                                                bool includeDefunct) const;

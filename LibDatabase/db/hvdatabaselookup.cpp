@@ -9,6 +9,7 @@
 #include "LibCore/textstr/extract.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdbconstants.h"
+#include "LibDatabase/db/hvdbknownstamps.h"
 #include "LibDatabase/db/hvobjectspecchild.h"
 #include "LibDatabase/db/hvdbscript.h"
 
@@ -162,16 +163,63 @@ bool HVDatabase::has_changes_since(int counter, bool verbose) const {
     return headerChanged || !records.empty();
 }
 
-// Each record's stamp lies in a line of its own: the lines are asked for a
-// few records ahead, so that at many records their misses overlap.
-int HVDatabase::max_change_count() const {
+namespace {
+
+class NoneKnown : public HVDBKnownStamps {
+public:
+    int count() const override { return 0; }
+    const HVDBObject* record(int) const override { return nullptr; }
+    int stamp(int) const override { return 0; }
+};
+
+// Goes through the known records beside the table: a record of the table is
+// known when it is the next one known.
+class KnownCursor {
+public:
+    explicit KnownCursor(const HVDBKnownStamps& known) : m_known(known), m_count(known.count()) { move_to(0); }
+    // Whether the record is the next known one, moving past it when it is.
+    bool take(const HVDBObject* record) {
+        if (record != m_next) return false;
+        m_stamp = m_known.stamp(m_index);
+        move_to(m_index + 1);
+        return true;
+    }
+    // The stamp of the record last taken.
+    int stamp() const { return m_stamp; }
+
+private:
+    void move_to(int index) {
+        m_index = index;
+        m_next = index < m_count ? m_known.record(index) : nullptr;
+    }
+
+    const HVDBKnownStamps& m_known;
+    const int m_count;
+    int m_index = 0;
+    const HVDBObject* m_next = nullptr;
+    int m_stamp = 0;
+};
+
+}  // namespace
+
+int HVDatabase::max_change_count() const { return max_change_count(NoneKnown()); }
+
+// Each record's stamp lies in a line of its own: the lines of the records not
+// known are asked for a few records ahead, so that at many records their
+// misses overlap.
+int HVDatabase::max_change_count(const HVDBKnownStamps& known) const {
     const int kAhead = 16;
     int most = last_update();
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
     const int count = table.size();
+    KnownCursor reading(known);
+    KnownCursor fetching(known);
+    for (int i = 0; i < std::min(kAhead, count); ++i) fetching.take(table.at(i));
     for (int i = 0; i < count; ++i) {
-        if (i + kAhead < count) __builtin_prefetch(static_cast<const HVUpdateCounter*>(table.at(i + kAhead)));
-        most = std::max(most, table.at(i)->last_update());
+        if (i + kAhead < count && !fetching.take(table.at(i + kAhead)))
+            __builtin_prefetch(static_cast<const HVUpdateCounter*>(table.at(i + kAhead)));
+        const HVDBObject* record = table.at(i);
+        most = std::max(most, reading.take(record) ? reading.stamp() : record->last_update());
     }
     return most;
 }

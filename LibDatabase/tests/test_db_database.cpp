@@ -3,6 +3,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbchecker.h"
+#include "LibDatabase/db/hvdbknownstamps.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -15,6 +16,8 @@
 
 #include <climits>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -262,6 +265,45 @@ TEST(DatabaseState, ChangesLocksAndLoadedState) {
     EXPECT_FALSE(database->any_object_locked());
     EXPECT_EQ(thrown_message([&] { database->begin_edit(77, false, -1); }),
               "Could not edit - Object ID 77 not found.");
+}
+
+// Stamps handed in as (record, stamp) pairs, in the order given.
+class ListedStamps : public HVDBKnownStamps {
+public:
+    explicit ListedStamps(std::vector<std::pair<const HVDBObject*, int>> listed) : m_listed(std::move(listed)) {}
+    int count() const override { return static_cast<int>(m_listed.size()); }
+    const HVDBObject* record(int index) const override { return m_listed[static_cast<size_t>(index)].first; }
+    int stamp(int index) const override { return m_listed[static_cast<size_t>(index)].second; }
+
+private:
+    std::vector<std::pair<const HVDBObject*, int>> m_listed;
+};
+
+// A known record's stamp is taken as given when it comes in the table's
+// order; one out of that order, or not in the table, is read instead.
+TEST(DatabaseState, TheChangeMarkTakesTheStampsKnownInTableOrder) {
+    HVDatabase database("HarvoltTest");
+    const HVDBObject* a = database.find_object(add_node(database, nullptr));
+    const HVDBObject* b = database.find_object(add_node(database, nullptr));
+    const HVDBObject* c = database.find_object(add_node(database, nullptr));
+    TestNode outside;
+    const int top = database.max_change_count();
+    ASSERT_EQ(database.object_at(1), a);
+    ASSERT_GE(top, c->last_update());
+    const struct {
+        const char* label;
+        std::vector<std::pair<const HVDBObject*, int>> known;
+        int mark;
+    } cases[] = {
+        {"none known", {}, top},
+        {"all known as they are", {{a, a->last_update()}, {b, b->last_update()}, {c, c->last_update()}}, top},
+        {"the first taken as given", {{a, top + 5}}, top + 5},
+        {"one between taken as given", {{a, a->last_update()}, {b, top + 7}, {c, c->last_update()}}, top + 7},
+        {"one out of order read", {{b, top + 5}, {a, top + 9}}, top + 5},
+        {"one not in the table and those after it read", {{&outside, top + 9}, {a, top + 3}}, top},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(database.max_change_count(ListedStamps(entry.known)), entry.mark) << entry.label;
 }
 
 TEST(DatabaseState, EditsRefuseADatabaseThatIsNotLoaded) {
