@@ -182,6 +182,7 @@ TEST_F(FinUpdateRebuild, SetsKeptOrMadeAgainMatchThoseFilledOneByOneAfterEachCha
             expect_plain_budget_state(b, label + ": " + b->name());
         }
         expect_as_plain(mgr(), plain.back(), -1, label + ": all");
+        EXPECT_EQ(data().m_changeMark, m_vezaz.max_change_count()) << label;
     };
     HVPtrArray<HVDTransaction> shown(false);
     const struct {

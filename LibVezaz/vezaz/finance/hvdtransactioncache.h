@@ -1,6 +1,7 @@
 #ifndef HVDTRANSACTIONCACHE_H
 #define HVDTRANSACTIONCACHE_H
 
+#include "LibDatabase/db/hvdbknownstamps.h"
 #include "LibVezaz/vezaz/finance/hvdtimekey.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 
@@ -20,7 +21,10 @@
 // HVDTransaction::unstamped_changes, which forgets everything kept. A record
 // read again from a file is a new object that may carry its former stamp: a
 // load forgets everything too.
-class HVDTransactionCache {
+//
+// After a walk it knows every record's stamp, so that the change mark taken
+// after the rebuild need not read the transactions again.
+class HVDTransactionCache : public HVDBKnownStamps {
 public:
     // 64 bytes: the record and stamp it was read from, then what was read.
     struct Walked {
@@ -54,6 +58,9 @@ public:
     }
     const Walked& at(int index) const { return m_slots[static_cast<size_t>(index)]; }
     void forget();
+    int count() const override { return static_cast<int>(m_slots.size()); }
+    const HVDBObject* record(int index) const override { return at(index).record; }
+    int stamp(int index) const override { return at(index).stamp; }
 
 private:
     static bool is_live(const HVDTransaction* t) { return t != nullptr && t->state() != 'D'; }
