@@ -157,17 +157,15 @@ public:
     // The account or budget whose side time compare_side_time orders by.
     static int side_time_sort_id;
 
-    // What a walk over all transactions reads of each: its record state and
-    // change stamp; those and its amount, sides, states and paid flag; or all
-    // of that and its time.
-    enum class WalkReads { Stamp, Money, Whole };
-    // Asks the memory for what a walk reads of this one, a few records ahead
-    // of the walk: only a hint, nothing changes.
-    void prefetch_walked(WalkReads reads) const {
+    // Asks the memory for what a walk over all transactions reads of this one
+    // (its record state and change stamp; with whole also its time, amount,
+    // sides and states, read when it changed), a few records ahead of the
+    // walk: only a hint, nothing changes.
+    void prefetch_walked(bool whole) const {
         __builtin_prefetch(static_cast<const HVUpdateCounter*>(this));
-        if (reads == WalkReads::Stamp) return;
+        if (!whole) return;
+        __builtin_prefetch(&time());
         __builtin_prefetch(&m_amount);
-        if (reads == WalkReads::Whole) __builtin_prefetch(&time());
     }
 
 private:

@@ -4,7 +4,6 @@
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
-#include "LibVezaz/vezaz/finance/hvdtransactionwalk.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 #include "LibVezaz/vezaz/finance/hvfinancetext.h"
@@ -44,9 +43,8 @@ bool may_remind(const HVDTransaction* t) {
 void HVFinanceMgr::add_transaction_items(HVPtrArray<HVNotifyItem>& items) const {
     const HVDate endOfToday = HVDate::now().end_of_day();
     const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
-    HVDTransactionWalk walk(container, HVDTransaction::WalkReads::Money);
     for (int i = 0; i < container.size(); ++i) {
-        const HVDTransaction* t = walk.next(i);
+        const HVDTransaction* t = container.at(i);
         if (!may_remind(t)) continue;
         const bool timed = t->time().is_valid();
         const std::string& description = t->display_name();

@@ -5,7 +5,6 @@
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
-#include "LibVezaz/vezaz/finance/hvdtransactionwalk.h"
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -339,6 +338,38 @@ private:
     std::vector<std::vector<HVDTransactionSet::Entry>> m_added;
 };
 
+// The transactions of the container in order, each one's memory asked for
+// a few records before the walk reaches it: at many records each is read
+// from memory, not the caches, and the misses then overlap. One look-up in
+// the container per record, as a plain walk. With whole, all that is read of
+// a changed record is asked for: every record is read when nothing was kept.
+class PrefetchedWalk {
+public:
+    PrefetchedWalk(const HVDBContainer<HVDTransaction>& container, bool whole)
+        : m_container(container), m_whole(whole) {
+        for (int i = 0; i < kAhead; ++i) m_window[i] = fetch(i);
+    }
+    // The record at index; the indices must come in order from 0.
+    HVDTransaction* next(int index) {
+        HVDTransaction*& slot = m_window[index % kAhead];
+        HVDTransaction* t = slot;
+        slot = fetch(index + kAhead);
+        return t;
+    }
+
+private:
+    static const int kAhead = 8;
+    HVDTransaction* fetch(int index) const {
+        HVDTransaction* t = index < m_container.size() ? m_container.at(index) : nullptr;
+        if (t != nullptr) t->prefetch_walked(m_whole);
+        return t;
+    }
+
+    const HVDBContainer<HVDTransaction>& m_container;
+    bool m_whole;
+    HVDTransaction* m_window[kAhead];
+};
+
 // Every set of the container that is not kept goes back to its stable part,
 // those of deleted owners too: no set keeps a pointer that a later read frees.
 template <class T>
@@ -355,7 +386,7 @@ bool refresh_walked(const HVDBContainer<HVDTransaction>& container, HVDTransacti
                     OwnerEntries& owners) {
     bool changed = false;
     HVDTransactionCache::Walked before;
-    HVDTransactionWalk walk(container, HVDTransaction::WalkReads::Stamp);
+    PrefetchedWalk walk(container, false);
     for (int i = 0; i < container.size(); ++i) {
         if (!cache.refresh(i, walk.next(i), before)) continue;
         changed = true;
@@ -396,8 +427,8 @@ int HVFinanceMgr::rebuild() {
         all.reserve(static_cast<size_t>(container.size()));
     }
     SpanGrowth growth;
-    std::optional<HVDTransactionWalk> reading;
-    if (!kept) reading.emplace(container, HVDTransaction::WalkReads::Whole);
+    std::optional<PrefetchedWalk> reading;
+    if (!kept) reading.emplace(container, true);
     for (int i = 0; i < container.size(); ++i) {
         const HVDTransactionCache::Walked& walked = reading ? m_walked.append(reading->next(i)) : m_walked.at(i);
         if (!walked.live) continue;
