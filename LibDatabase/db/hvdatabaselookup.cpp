@@ -178,14 +178,13 @@ class KnownCursor {
 public:
     explicit KnownCursor(const HVDBKnownStamps& known) : m_known(known), m_count(known.count()) { move_to(0); }
     // Whether the record is the next known one, moving past it when it is.
-    bool take(const HVDBObject* record) {
+    bool pass(const HVDBObject* record) {
         if (record != m_next) return false;
-        m_stamp = m_known.stamp(m_index);
         move_to(m_index + 1);
         return true;
     }
-    // The stamp of the record last taken.
-    int stamp() const { return m_stamp; }
+    // The known stamp of the record last passed.
+    int passed_stamp() const { return m_known.stamp(m_index - 1); }
 
 private:
     void move_to(int index) {
@@ -197,7 +196,6 @@ private:
     const int m_count;
     int m_index = 0;
     const HVDBObject* m_next = nullptr;
-    int m_stamp = 0;
 };
 
 }  // namespace
@@ -214,12 +212,12 @@ int HVDatabase::max_change_count(const HVDBKnownStamps& known) const {
     const int count = table.size();
     KnownCursor reading(known);
     KnownCursor fetching(known);
-    for (int i = 0; i < std::min(kAhead, count); ++i) fetching.take(table.at(i));
+    for (int i = 0; i < std::min(kAhead, count); ++i) fetching.pass(table.at(i));
     for (int i = 0; i < count; ++i) {
-        if (i + kAhead < count && !fetching.take(table.at(i + kAhead)))
+        if (i + kAhead < count && !fetching.pass(table.at(i + kAhead)))
             __builtin_prefetch(static_cast<const HVUpdateCounter*>(table.at(i + kAhead)));
         const HVDBObject* record = table.at(i);
-        most = std::max(most, reading.take(record) ? reading.stamp() : record->last_update());
+        most = std::max(most, reading.pass(record) ? reading.passed_stamp() : record->last_update());
     }
     return most;
 }
