@@ -121,11 +121,13 @@ int step_at_line(int line, Step step) {
 
 // The object of a block, owned by out however the reading ends: the reader
 // hands out what it made also when the block then fails.
-int read_new_object(const std::string& block, int version, std::unique_ptr<HVObject>& out) {
+int read_new_object(const HVSerialisationEntry& block, int version, std::unique_ptr<HVObject>& out) {
     HVObject* made = nullptr;
     int status;
     try {
-        status = HVObject::read_new_from_text(block, &made, version);
+        // The block is read where it stands in the database text.
+        const char* const begin = block.block_data();
+        status = HVObject::read_new_from_text(begin, begin + block.block_size(), &made, version);
     } catch (...) {
         out.reset(made);
         throw;
@@ -136,7 +138,7 @@ int read_new_object(const std::string& block, int version, std::unique_ptr<HVObj
 
 // A header found by its id in one format is read again in the format it names:
 // a damaged one can give another id there, which the database would then take.
-int check_header_id(const std::string& block, int readWith, int version, int line) {
+int check_header_id(const HVSerialisationEntry& block, int readWith, int version, int line) {
     if (version == readWith) return HVErrC_ok;
     std::unique_ptr<HVObject> again;
     if (is_error(step_at_line(line, [&] { return read_new_object(block, version, again); })))
@@ -254,7 +256,8 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
         std::unique_ptr<HVSerialisationEntry> entry(new HVSerialisationEntry());
         int status;
         try {
-            status = entry->read(in);
+            // A block stays a range of the text, which outlives the entries.
+            status = entry->read_borrowing(in, nullptr);
         } catch (const HVErrDetails&) {
             status = current_error_status();
         }
@@ -387,7 +390,7 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
         } else if (is_object(*entry) && !skip) {
             std::unique_ptr<HVObject> owned;
             const int line = fileEntry.line;
-            if (is_error(step_at_line(line, [&] { return read_new_object(entry->value(), impl->m_appFileVersion, owned); })))
+            if (is_error(step_at_line(line, [&] { return read_new_object(*entry, impl->m_appFileVersion, owned); })))
                 return trace_error(HV_LOCATION);
             HVDBObject* record = dynamic_cast<HVDBObject*>(owned.get());
             if (record == nullptr)
@@ -398,7 +401,7 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
             const bool isDatabase = dynamic_cast<const HVDatabase*>(record) != nullptr;
             if (id == HVDBObject::id() && isDatabase) {
                 const int version = dynamic_cast<const HVDatabase*>(record)->stored_file_version();
-                if (is_error(check_header_id(entry->value(), impl->m_appFileVersion, version, line)))
+                if (is_error(check_header_id(*entry, impl->m_appFileVersion, version, line)))
                     return trace_error(HV_LOCATION);
                 impl->m_appFileVersion = version;
                 header = entry->value();

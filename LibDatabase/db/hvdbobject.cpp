@@ -248,7 +248,9 @@ int HVDBObject::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDBObject::register_class() {
-    HVObject::register_class("HVDBObject", &HVDBObject::create);
+    // Every record made registers: the class id is looked up once.
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(classId, "HVDBObject", &HVDBObject::create);
 }
 
 void HVDBObject::reset() {

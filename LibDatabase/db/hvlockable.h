@@ -1,10 +1,9 @@
 #ifndef HVLOCKABLE_H
 #define HVLOCKABLE_H
 
+#include <atomic>
+#include <cstdint>
 #include <iosfwd>
-#include <memory>
-
-struct HVLockableImpl;
 
 // The edit lock of a stored record (and of the database object): exclusive, held
 // for one owner id. A held lock refuses every further lock, its owner's too. The
@@ -24,7 +23,13 @@ public:
     bool is_locked() const;
 
 private:
-    std::unique_ptr<HVLockableImpl> impl;
+    // Moves the state from one value to the other and gives the owner, both at
+    // once; false when the state was not the expected one.
+    bool change(int from, int to, int owner);
+
+    // The state (high half) and the owner's id (low half) in one word: every
+    // record has a lock, and one word needs neither a mutex nor an allocation.
+    std::atomic<std::uint64_t> m_word;
 };
 
 #endif

@@ -67,6 +67,8 @@ public:
     static int read_new(std::istream& in, HVObject** out, int version);
     int read_from_text(const std::string& text, int version);
     static int read_new_from_text(const std::string& text, HVObject** out, int version);
+    // The same from the characters [begin, end), which must outlive the read.
+    static int read_new_from_text(const char* begin, const char* end, HVObject** out, int version);
     // Fills the read entries up to the closing line or the end of the stream.
     int read_entries(std::istream& in);
     int read_entry_count() const;

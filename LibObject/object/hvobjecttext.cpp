@@ -133,6 +133,35 @@ ValueInput& value_input() {
     return input;
 }
 
+// Making a stream costs more than reading a small object from it: texts are read
+// through one stream kept on the thread, and one of their own while that one is
+// busy (an object read from a text while another is being read).
+struct KeptStream {
+    HVTextInput stream{nullptr, nullptr};
+    bool busy = false;
+};
+
+KeptStream& kept_stream() {
+    [[gnu::tls_model("initial-exec")]] static thread_local KeptStream kept;
+    return kept;
+}
+
+template <class Read>
+int with_text_stream(const char* begin, const char* end, Read read) {
+    KeptStream& kept = kept_stream();
+    if (kept.busy) {
+        HVTextInput own(begin, end);
+        return read(own);
+    }
+    struct Busy {
+        bool& busy;
+        ~Busy() { busy = false; }
+    } holding{kept.busy};
+    kept.busy = true;
+    kept.stream.reset(begin, end);
+    return read(kept.stream);
+}
+
 // A read entry seen as a range, as the keyed operations take entries.
 HVEntryRange view_of(const HVSerialisationEntry& entry) {
     const bool nested = entry.type() == HVSerialisationEntry::Nested;
@@ -324,14 +353,20 @@ int HVObject::read_new(std::istream& in, HVObject** out, int version) {
 }
 
 int HVObject::read_from_text(const std::string& text, int version) {
-    HVTextInput in(text);
-    if (failed(read(in, version))) return trace_error(HV_LOCATION);
+    const int status = with_text_stream(text.data(), text.data() + text.size(),
+                                        [this, version](HVTextInput& in) { return read(in, version); });
+    if (failed(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 int HVObject::read_new_from_text(const std::string& text, HVObject** out, int version) {
-    HVTextInput in(text);
-    const int status = read_new(in, out, version);
+    return read_new_from_text(text.data(), text.data() + text.size(), out, version);
+}
+
+int HVObject::read_new_from_text(const char* begin, const char* end, HVObject** out, int version) {
+    const int status = with_text_stream(begin, end, [out, version](HVTextInput& in) {
+        return read_new(in, out, version);
+    });
     if (failed(status)) return trace_error(HV_LOCATION);
     return status;
 }

@@ -385,6 +385,50 @@ TEST(ObjectTextStreams, EveryTypedValueIsReadFromAFreshStream) {
     EXPECT_EQ(object.m_decimal, 10);
 }
 
+// Reads another object from the text of one of its fields while it is being read
+// from a text itself.
+class HVTextInText : public HVObject {
+public:
+    HVTextInText() { register_class(); }
+    void register_class() override { HVObject::register_class("HVTextInText", &create); }
+    static int create(HVObject** out, const HVObject* source) {
+        return hv_create_object<HVTextInText>(out, source, "HVTextInText");
+    }
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) override {
+        serialise_string(in, out, prefix, "inner", m_inner, true);
+        if (in != nullptr) {
+            HVObject* made = nullptr;
+            m_innerStatus = read_new_from_text(m_inner, &made, version);
+            m_innerObject.reset(made);
+        }
+        serialise_string(in, out, prefix, "after", m_after, true);
+        return HVErrC_ok;
+    }
+    std::string m_inner;
+    std::string m_after;
+    int m_innerStatus = -1;
+    std::shared_ptr<HVObject> m_innerObject;
+};
+
+std::string leaf_text(const HVObject* object) {
+    const auto* leaf = dynamic_cast<const HVTestLeaf*>(object);
+    return leaf != nullptr ? leaf->m_text : "(no leaf)";
+}
+
+TEST(ObjectTextStreams, ATextReadWhileAnotherIsBeingReadLeavesTheOuterReadWhole) {
+    HVTextInText outer;
+    const std::string text = "{HVTextInText\n!inner!{HVTestLeaf\\n!text!inside\\n}\\n\n!after!outside\n}\n";
+    ASSERT_EQ(outer.read_from_text(text, 0), HVErrC_ok);
+    EXPECT_EQ(outer.m_after, "outside");
+    EXPECT_EQ(outer.m_innerStatus, HVErrC_ok);
+    EXPECT_EQ(leaf_text(outer.m_innerObject.get()), "inside");
+    // A text read after them reads as it would first.
+    HVObject* next = nullptr;
+    ASSERT_EQ(HVObject::read_new_from_text(std::string("{HVTestLeaf\n!text!next\n}\n"), &next, 0), HVErrC_ok);
+    const std::unique_ptr<HVObject> owned(next);
+    EXPECT_EQ(leaf_text(next), "next");
+}
+
 }  // namespace
 
 namespace {
