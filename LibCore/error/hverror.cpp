@@ -163,8 +163,10 @@ std::string& make_trace_location(std::string& out, const char* path, unsigned li
 }
 
 std::string trace_location(const char* path, unsigned line) {
+    // Returned by name, so the text is built in place and not copied.
     std::string location;
-    return make_trace_location(location, path, line);
+    make_trace_location(location, path, line);
+    return location;
 }
 
 namespace {

@@ -1212,7 +1212,8 @@ int HVDBObject::evaluate_variables() {
             const bool readBefore = impl->m_readsAncestors;
             impl->m_readsAncestors = false;
             const int status = expand_variable(variable);
-            if (is_error(status)) return trace_error(HV_LOCATION);
+            // A settled variable, the usual outcome, is no error.
+            if (status != HVErrC_okFinished && is_error(status)) return trace_error(HV_LOCATION);
             // A typed value that settled is kept from now on: what it read of
             // the ancestors (an auto-number, say) no longer ties it to them.
             const bool kept = variable->is_initialised() && !variable->is_derived();
@@ -1253,8 +1254,9 @@ int HVDBObject::expand_text(std::string& text, bool advanceAuto, HVDBScriptCache
     const int status = expand_references(text, advanceAuto);
     if (is_error(status)) return trace_error(HV_LOCATION);
     if (status != HVErrC_okFinished) return status;
+    if (cache != nullptr) return cache->expand_expressions(text);
     HVDBScriptCache scratch;
-    return (cache != nullptr ? cache : &scratch)->expand_expressions(text);
+    return scratch.expand_expressions(text);
 }
 
 // A resolved reference is replaced and the search goes on at the same place, so

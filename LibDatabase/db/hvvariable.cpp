@@ -90,12 +90,6 @@ std::ostream& HVVariable::dump(std::ostream& out, int indent) const {
     return HVVarSpec::dump(out, indent + 1);
 }
 
-void HVVariable::set_value(const std::string& value, bool initialised) {
-    m_value = value;
-    m_isCached = true;
-    m_isInitialised = initialised;
-}
-
 std::size_t HVVariable::fingerprint() const {
     const std::size_t flags = (m_isInitialised ? 1u : 0u) | (m_isCached ? 2u : 0u) | (kind_bits() << 2);
     // An empty value, the usual one, needs no hashing.

@@ -35,7 +35,12 @@ public:
     const std::string& value() const { return m_value; }
     bool is_cached() const { return m_isCached; }
     bool is_initialised() const { return m_isInitialised; }
-    void set_value(const std::string& value, bool initialised);
+    void set_value(const std::string& value, bool initialised) {
+        // Most values stay empty through an evaluation: nothing to copy then.
+        if (!value.empty() || !m_value.empty()) m_value = value;
+        m_isCached = true;
+        m_isInitialised = initialised;
+    }
     // The value and every flag in one number: what its record compares to see
     // whether an evaluation changed the variable.
     std::size_t fingerprint() const;

@@ -3,6 +3,7 @@
 #include "LibCore/textstr/extract.h"
 #include "LibDate/date/hvlocale.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -49,8 +50,11 @@ std::string HVNumberFormat::to_plain_number(const std::string& text) const {
 // Nothing of the text would be removed or replaced to make it plain.
 bool HVNumberFormat::is_plain(const std::string& text) const {
     const auto absent = [&text](const std::string& part) { return part.empty() || text.find(part) == std::string::npos; };
-    return text.find_first_of(" %") == std::string::npos && absent(m_currency) && absent(m_groupSep) &&
-           (m_decimal == "." || absent(m_decimal));
+    // One pass over the text: find_first_of looks each character up in the set.
+    const bool blankOrPercent =
+        std::any_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '%'; });
+    return !blankOrPercent && absent(m_currency) && absent(m_groupSep) &&
+           ((m_decimal.size() == 1 && m_decimal[0] == '.') || absent(m_decimal));
 }
 
 double HVNumberFormat::parse_real(const std::string& text) const {

@@ -135,7 +135,7 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
         input->assign_name(key.name);
         input->assign_category(key.category);
         input->assign_serving_name(key.servingName);
-        input->set_serving_size(key.servingSize, false);
+        input->assign_serving_size(key.servingSize);
         input->assign_serving_units(key.servingUnits);
         amounts.clear();
         for (int c = 0; c < static_cast<int>(targets.size()); ++c) {

@@ -169,11 +169,22 @@ void HVDInput::set_include_bmr(bool flag) { assign_changed(*this, m_includeBMR, 
 void HVDInput::set_edit_values(int mode) { assign_marked(*this, m_editValues, mode, HV_LOCATION); }
 void HVDInput::set_favourite(bool flag) { assign_marked(*this, m_favourite, flag, HV_LOCATION); }
 
-void HVDInput::set_serving_size(double size, bool scale) {
+bool HVDInput::put_serving_size(double size, double& factor) {
     if (m_servingSize == 0) m_servingSize = 1;
-    if (size == m_servingSize || size == 0) return;
-    const double factor = size / m_servingSize;
+    if (size == m_servingSize || size == 0) return false;
+    factor = size / m_servingSize;
     m_servingSize = size;
+    return true;
+}
+
+void HVDInput::assign_serving_size(double size) {
+    double factor = 1;
+    put_serving_size(size, factor);
+}
+
+void HVDInput::set_serving_size(double size, bool scale) {
+    double factor = 1;
+    if (!put_serving_size(size, factor)) return;
     if (scale) {
         for (int i = 0; i < m_target.size(); ++i) {
             HVDInputTarget* entry = m_target.at(i);

@@ -73,6 +73,8 @@ public:
     void assign_serving_units(const std::string& units) { m_servingUnits = units; }
     // With scale, the amounts and link amounts follow the new size.
     void set_serving_size(double size, bool scale);
+    // The same without scaling and without marking, for an input being filled.
+    void assign_serving_size(double size);
 
     int target_entry_count() const { return m_target.size(); }
     HVDInputTarget* target_entry_at(int index) const;
@@ -121,6 +123,9 @@ private:
     // Every entry of the target takes the amount, or one is added when there
     // is none and the amount is known. Answers the entries changed; marks nothing.
     int put_target_amount(int targetId, double amount, bool& added);
+    // Takes the size (a zero size keeps the one held, at least 1) and gives the
+    // factor from the old size; false when the size stays.
+    bool put_serving_size(double size, double& factor);
 
     std::string m_name;
     std::string m_extId;
