@@ -2,11 +2,11 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvpointerset.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <ostream>
 #include <vector>
 
@@ -18,26 +18,15 @@ const long long kSecondsPerDay = 86400;
 const int kFutureDays = 3650;
 HVDuration one_second() { return HVDuration::from_seconds(1); }
 
-// The list without repeats, first occurrences in their order. The pointers seen
-// go into an open-addressing table made once for the list (at most half full),
-// not into a hash set that allocates for every entry.
+// The list without repeats, first occurrences in their order.
 std::vector<HVDTransaction*> first_of_each(const HVPtrArray<HVDTransaction>& list) {
     const size_t count = static_cast<size_t>(list.size());
-    int bits = 4;
-    while ((size_t{1} << bits) < 2 * count) ++bits;
-    const size_t mask = (size_t{1} << bits) - 1;
-    std::vector<const HVDTransaction*> seen(mask + 1, nullptr);
+    HVPointerSet seen(count);
     std::vector<HVDTransaction*> kept;
     kept.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         HVDTransaction* transaction = list.at(static_cast<int>(i));
-        // Fibonacci hashing: the high bits of the product mix every bit of the address.
-        size_t slot = static_cast<size_t>((reinterpret_cast<std::uintptr_t>(transaction) * 0x9E3779B97F4A7C15ULL) >>
-                                          (64 - bits));
-        while (seen[slot] != nullptr && seen[slot] != transaction) slot = (slot + 1) & mask;
-        if (seen[slot] == transaction) continue;
-        seen[slot] = transaction;
-        kept.push_back(transaction);
+        if (seen.insert(transaction)) kept.push_back(transaction);
     }
     return kept;
 }
