@@ -151,6 +151,9 @@ public:
 
     // Changes, specs, scripts and linked copies.
     bool has_changes_since(int counter, bool verbose) const;
+    // The records whose stamp is above counter, in table order, found from the
+    // change log without reading the others.
+    std::vector<const HVDBObject*> records_changed_since(int counter) const;
     // The highest change stamp of the database and its records.
     int max_change_count() const;
     // The same, with the stamps of the known records taken as given.
@@ -279,6 +282,8 @@ private:
     int add_pending_children(HVDBObject* record);
     HVDBNote* first_open_note() const;
     void register_containers();
+    // The change log's answer: the records stamped above counter (the first alone with firstOnly).
+    std::vector<const HVDBObject*> changed_records(int counter, bool firstOnly) const;
 
     HVDatabaseImpl* impl;
 };

@@ -155,12 +155,20 @@ bool HVDatabase::has_changes_since(int counter, bool verbose) const {
     const bool headerChanged = updated_since(counter);
     if (headerChanged && verbose) write_change(std::cout, *this, " DB Has Changed.\n");
     if (headerChanged && !verbose) return true;
-    const std::vector<const HVDBObject*> records =
-        impl->m_evaluation.changes().changed_since(counter, impl->m_object, *this, !verbose);
+    const std::vector<const HVDBObject*> records = changed_records(counter, !verbose);
     if (verbose)
         for (const HVDBObject* record : records)
             write_change(std::cout, *record, " Object ID " + std::to_string(record->id()) + " has changed.\n");
     return headerChanged || !records.empty();
+}
+
+// The records of the object table: the database's own stamp is its last_update.
+std::vector<const HVDBObject*> HVDatabase::records_changed_since(int counter) const {
+    return changed_records(counter, false);
+}
+
+std::vector<const HVDBObject*> HVDatabase::changed_records(int counter, bool firstOnly) const {
+    return impl->m_evaluation.changes().changed_since(counter, impl->m_object, *this, firstOnly);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // A session step holds the records changed since the last step, found from
 // the records' reports of their changes: after every operation of a table,
-// for every mark of the change counter taken along the way, the partial write
-// and the question whether anything changed agree with a scan of every record.
+// for every mark of the change counter taken along the way, the partial write,
+// the question whether anything changed and the list of changed records agree
+// with a scan of every record.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvupdatecounter.h"
@@ -28,6 +29,21 @@ std::string scanned_step(const HVDatabase& database, int mark) {
         if (record->updated_since(mark)) HVSerialisationEntry::write_object("O:", *record, out, version);
     }
     return out.str();
+}
+
+// The ids of the table's records stamped since the mark, in table order, by
+// the same scan (slot 0 is the database's own record).
+std::vector<int> scanned_ids(const HVDatabase& database, int mark) {
+    std::vector<int> ids;
+    for (int slot = 1; slot < database.object_slot_count(); ++slot)
+        if (database.object_at(slot)->updated_since(mark)) ids.push_back(database.object_at(slot)->id());
+    return ids;
+}
+
+std::vector<int> logged_ids(const HVDatabase& database, int mark) {
+    std::vector<int> ids;
+    for (const HVDBObject* record : database.records_changed_since(mark)) ids.push_back(record->id());
+    return ids;
 }
 
 std::string partial_write(HVDatabase& database, int mark) {
@@ -133,11 +149,13 @@ TEST(SessionChanges, EveryStepHoldsWhatAScanOfAllRecordsFinds) {
             const std::string scanned = scanned_step(db, mark);
             EXPECT_EQ(partial_write(db, mark), scanned);
             EXPECT_EQ(db.has_changes_since(mark, false), !scanned.empty());
+            EXPECT_EQ(logged_ids(db, mark), scanned_ids(db, mark));
         }
     }
     // Nothing changed after the last mark that the scan does not see either.
     const int now = HVUpdateCounter::main_counter(false);
     EXPECT_FALSE(db.has_changes_since(now, false));
+    EXPECT_TRUE(db.records_changed_since(now).empty());
     EXPECT_EQ(partial_write(db, now), "");
 
     // The steps read back as what the database held.
