@@ -214,6 +214,16 @@ TEST_F(FinUpdateRebuild, SetsKeptOrMadeAgainMatchThoseFilledOneByOneAfterEachCha
              made[5]->clear_cleared_states();
              made[0]->set_amount(3);
          }},
+        {"two changed before one pass",
+         [&] {
+             made[9]->set_amount(12.75);
+             made[10]->set_time(HVDateSlot::from_date(utc(2026, 12, 20)));
+         }},
+        {"a transaction renumbered, then changed",
+         [&] {
+             ASSERT_EQ(m_vezaz.change_id(made[11], m_vezaz.next_id()), 0);
+             made[11]->set_amount(5.5);
+         }},
         {"one added", [&] { income(utc(2026, 12, 5), 400, card->id(), food->id()); }},
         {"one deleted", [&] { ASSERT_EQ(m_vezaz.delete_object(made[7]->id(), "Delete"), 0); }},
         {"an account deleted", [&] { ASSERT_EQ(m_vezaz.delete_object(savings->id(), "Delete"), 0); }},

@@ -45,6 +45,27 @@ TEST_F(FinUpdateRepeats, AMonthlyBillThreeMonthsLateLeavesFourCopiesAndMovesToNe
     EXPECT_EQ(copies_of(bill).size(), 4u) << "only the first pass rolls over";
 }
 
+// The first pass after a load reads every transaction once and notes what
+// the roll-over and the duplicate scan take: a bill due after the first one
+// rolled is still rolled, and a copy the roll-over makes of an occurrence
+// that was copied before is still found and removed in the same pass.
+TEST_F(FinUpdateRepeats, AfterALoadTheRollOverAndTheDuplicateScanSeeWhatTheFirstPassChanged) {
+    HVDAccount* cheque = account("Cheque");
+    HVDTransaction* rent = monthly_bill(utc(2026, 11, 1, 10), "Rent");
+    HVDTransaction* power = monthly_bill(utc(2026, 12, 1, 10), "Power");
+    for (HVDTransaction* bill : {rent, power}) bill->set_from_account(cheque->id());
+    HVDTransaction* copiedBefore = nullptr;
+    ASSERT_EQ(mgr().create_transaction(copiedBefore, 'E'), 0);
+    ASSERT_EQ(copiedBefore->copy_instance(*power, power->time(), 0, true), 0);
+    ASSERT_EQ(mgr().after_load(), 0);
+    ASSERT_EQ(mgr().daily_update(0), 0);
+    EXPECT_EQ(starts(copies_of(rent)), (std::vector<HVDate>{utc(2026, 11, 1, 10), utc(2026, 12, 1, 10)}));
+    EXPECT_EQ(rent->when(), utc(2027, 1, 1, 10));
+    EXPECT_EQ(power->when(), utc(2027, 1, 1, 10));
+    EXPECT_EQ(copies_of(power), std::vector<HVDTransaction*>{copiedBefore});
+    EXPECT_DOUBLE_EQ(cheque->balance(), -300.0);
+}
+
 TEST_F(FinUpdateRepeats, ARuleWithNoLaterOccurrenceKeepsItsTime) {
     HVDTransaction* bill = monthly_bill(utc(2026, 11, 1, 10));
     bill->repeat().set_end(utc(2026, 11, 20), false);

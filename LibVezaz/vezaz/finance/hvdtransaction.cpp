@@ -66,6 +66,7 @@ HVDTransaction::HVDTransaction(const HVDTransaction& source)
       m_fromBState(source.m_fromBState),
       m_toBState(source.m_toBState),
       m_paid(source.m_paid),
+      m_linkedRepeat(source.m_linkedRepeat),
       m_organisation(source.m_organisation),
       m_fromTime(source.m_fromTime),
       m_toTime(source.m_toTime),
@@ -73,8 +74,7 @@ HVDTransaction::HVDTransaction(const HVDTransaction& source)
       m_toBTime(source.m_toBTime),
       m_transType(source.m_transType),
       m_repeat(source.m_repeat),
-      m_future(source.m_future),
-      m_linkedRepeat(source.m_linkedRepeat) {
+      m_future(source.m_future) {
     register_class();
     m_repeat.configure(this);
 }

@@ -158,14 +158,15 @@ public:
     static int side_time_sort_id;
 
     // Asks the memory for what a walk over all transactions reads of this one
-    // (its record state and change stamp; with whole also its time, amount,
-    // sides and states, read when it changed), a few records ahead of the
+    // (its change stamp, edit lock and record state, which lie together after
+    // the class pointers, its time, amount, sides and states; with upkeep also
+    // its repeat rule, which the roll-over reads), a few records ahead of the
     // walk: only a hint, nothing changes.
-    void prefetch_walked(bool whole) const {
-        __builtin_prefetch(static_cast<const HVUpdateCounter*>(this));
-        if (!whole) return;
+    void prefetch_walked(bool upkeep) const {
+        __builtin_prefetch(static_cast<const HVLockable*>(this));
         __builtin_prefetch(&time());
         __builtin_prefetch(&m_amount);
+        if (upkeep) m_repeat.prefetch_type();
     }
 
 private:
@@ -188,9 +189,10 @@ private:
     int serialise_amount(std::istream* in, std::ostream* out, const std::string& prefix);
     int serialise_sides(std::istream* in, std::ostream* out, const std::string& prefix);
 
-    // What every walk over all transactions reads (the rebuild, the reminders)
-    // comes first, together: one cache line of a record that spans many.
-    double m_amount;
+    // What every walk over all transactions reads (the rebuild, the reminders,
+    // the duplicate scan) comes first, together, at the start of a cache
+    // line: one line of a record that spans many.
+    alignas(64) double m_amount;
     int m_fromAccount;
     int m_toAccount;
     int m_fromBudget;
@@ -200,6 +202,7 @@ private:
     int m_fromBState;
     int m_toBState;
     bool m_paid;
+    int m_linkedRepeat;
     std::string m_organisation;
     HVDate m_fromTime;
     HVDate m_toTime;
@@ -208,7 +211,6 @@ private:
     int m_transType;
     HVDateRepeat m_repeat;
     HVTimeSeries m_future;
-    int m_linkedRepeat;
 };
 
 // Inline: the rebuild asks both of every transaction for each of its owners.

@@ -1,5 +1,6 @@
 #include "LibVezaz/vezaz/finance/hvdtransactioncache.h"
 
+#include "LibDatabase/db/hvupdatecounter.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 
 static_assert(sizeof(HVDTransactionCache::Walked) == 64, "one cache line per transaction");
@@ -7,6 +8,8 @@ static_assert(sizeof(HVDTransactionCache::Walked) == 64, "one cache line per tra
 bool HVDTransactionCache::fit(int count) {
     if (m_unstamped != HVDTransaction::unstamped_changes() || count < static_cast<int>(m_slots.size())) forget();
     m_unstamped = HVDTransaction::unstamped_changes();
+    m_lastWalkMark = m_walkMark;
+    m_walkMark = HVUpdateCounter::main_counter(false);
     if (!m_kept) {
         m_slots.clear();
         m_slots.reserve(static_cast<size_t>(count));

@@ -20,7 +20,10 @@
 // change of those fields either takes a new stamp or advances
 // HVDTransaction::unstamped_changes, which forgets everything kept. A record
 // read again from a file is a new object that may carry its former stamp: a
-// load forgets everything too.
+// load forgets everything too. A new stamp (a change of state takes one too)
+// is above the change counter as it stood when the last walk began, so the
+// database's change log names every record that may differ from its slot
+// and the others need not be read to be compared.
 //
 // After a walk it knows every record's stamp, so that the change mark taken
 // after the rebuild need not read the transactions again.
@@ -42,10 +45,17 @@ public:
     // an unstamped change, or records gone from the container): the walk then
     // appends every record in turn instead.
     bool fit(int count);
+    // Whether what is kept would be kept by fit, for as many records as before.
+    bool holds_walk() const { return m_kept && m_unstamped == HVDTransaction::unstamped_changes(); }
     const Walked& append(HVDTransaction* t) {
         m_slots.push_back(walked_of(t));
         return m_slots.back();
     }
+    // After fit answered true: the change counter when the last walk began.
+    // A record stamped since has a stamp above it.
+    int last_walk_mark() const { return m_lastWalkMark; }
+    // Whether the slot at index holds another record than t.
+    bool moved(int index, const HVDTransaction* t) const { return at(index).record != t; }
     // Reads the record at index again unless it is as at the last walk
     // (null for none); true when it was read, with before what was kept.
     bool refresh(int index, HVDTransaction* t, Walked& before) {
@@ -69,6 +79,8 @@ private:
 
     std::vector<Walked> m_slots;
     std::uint64_t m_unstamped = 0;
+    int m_walkMark = 0;
+    int m_lastWalkMark = 0;
     bool m_kept = false;
 };
 

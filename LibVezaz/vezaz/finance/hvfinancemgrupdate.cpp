@@ -1,6 +1,7 @@
 // The finance manager's daily update: roll-over of repeating transactions,
 // duplicate removal and the rebuild of every set; paying and sequences.
 #include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvpointerset.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
@@ -59,12 +60,18 @@ bool same_instants(const HVDTransaction* a, const HVDTransaction* b) {
 
 }  // namespace
 
+// After a load the roll-over, the duplicate scan and the rebuild would each
+// read every transaction: the rebuild's walk goes first and notes what the
+// other two take, which read the marks instead as long as nothing changed.
 int HVFinanceMgr::daily_update(int reason) {
     if ((reason == kFullRecalculation || !m_firstRollover) && m_vezaz->linked_copies_settled(kLinkedCopyGraceSeconds)) {
         m_firstRollover = true;
-        if (is_error(roll_over_all())) return trace_error(HV_LOCATION);
+        const HVDate now = HVDate::now();
+        const FirstPassMarks marks = walk_for_first_pass(now);
+        bool rolled = false;
+        if (is_error(roll_over_all(marks, now, rolled))) return trace_error(HV_LOCATION);
         // A delete that fails is reported and left for a later pass: the balances are still rebuilt.
-        remove_duplicates();
+        remove_duplicates(rolled ? FirstPassMarks() : marks);
     }
     const bool emptied = transactions().size() == 0 && new_count() == 0;
     if (m_vezaz->has_changes_since(m_data->m_changeMark, false) || emptied) {
@@ -76,15 +83,32 @@ int HVFinanceMgr::daily_update(int reason) {
 // ---------------------------------------------------------------------------
 // Roll-over
 
-int HVFinanceMgr::roll_over_pass(bool& copies) {
+namespace {
+
+// The rule named without the virtual call: a walk over every transaction
+// then does not read the line of the record's class pointer.
+bool rolls_over(const HVDTransaction& t, const HVDate& now) {
+    return t.state() != 'D' && t.HVDTransaction::repeat().is_repeating() && !t.is_locked() && t.when() <= now;
+}
+
+bool duplicate_candidate(const HVDTransaction& t) {
+    std::string message;
+    return t.state() != 'D' && t.linked_repeat() >= 0 && t.can_delete(message);
+}
+
+}  // namespace
+
+int HVFinanceMgr::roll_over_pass(bool& copies, const FirstPassMarks& marks, const HVDate& now, bool& rolled) {
     copies = false;
-    const HVDate now = HVDate::now();
     const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
     // Copies appended during the pass wait for the next one.
     const int count = container.size();
+    const bool marked = marks.size() == static_cast<size_t>(count);
     for (int i = 0; i < count; ++i) {
         HVDTransaction* t = container.at(i);
-        if (t->state() == 'D' || !t->repeat().is_repeating() || t->is_locked() || !(t->when() <= now)) continue;
+        const bool due = rolled || !marked ? rolls_over(*t, now) : (marks[static_cast<size_t>(i)] & kRollsOver);
+        if (!due) continue;
+        rolled = true;
         const int status = roll_forward(t, false);
         if (is_error(status)) return trace_error(HV_LOCATION);
         if (status == HVErrC_okNotFinished) copies = true;
@@ -93,9 +117,15 @@ int HVFinanceMgr::roll_over_pass(bool& copies) {
 }
 
 int HVFinanceMgr::roll_over_all() {
+    bool rolled = false;
+    return is_error(roll_over_all(FirstPassMarks(), HVDate::now(), rolled)) ? trace_error(HV_LOCATION) : HVErrC_ok;
+}
+
+int HVFinanceMgr::roll_over_all(const FirstPassMarks& marks, const HVDate& now, bool& rolled) {
     bool copies = true;
     for (int pass = 0; copies && pass < kMaxRollOverPasses; ++pass)
-        if (is_error(roll_over_pass(copies))) return trace_error(HV_LOCATION);
+        if (is_error(roll_over_pass(copies, marks, pass == 0 ? now : HVDate::now(), rolled)))
+            return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -188,11 +218,15 @@ int HVFinanceMgr::make_sequence(HVDTransaction* t, int count, bool useRepeat, bo
 // Rolled-over copies of one occurrence that the user cannot tell apart: the
 // newer (larger id) goes. One sorted pass groups the copies; a delete that
 // fails ends the scan rather than trying the pair for ever.
-int HVFinanceMgr::remove_duplicates() {
+int HVFinanceMgr::remove_duplicates(const FirstPassMarks& marks) {
     std::vector<HVDTransaction*> candidates;
-    std::string message;
-    for (HVDTransaction* t : live_transactions())
-        if (t->linked_repeat() >= 0 && t->can_delete(message)) candidates.push_back(t);
+    const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
+    const bool marked = marks.size() == static_cast<size_t>(container.size());
+    for (int i = 0; i < container.size(); ++i) {
+        HVDTransaction* t = container.at(i);
+        if (marked ? (marks[static_cast<size_t>(i)] & kDuplicateCandidate) : duplicate_candidate(*t))
+            candidates.push_back(t);
+    }
     std::sort(candidates.begin(), candidates.end(), candidate_less);
     size_t first = 0;
     while (first < candidates.size()) {
@@ -341,12 +375,12 @@ private:
 // The transactions of the container in order, each one's memory asked for
 // a few records before the walk reaches it: at many records each is read
 // from memory, not the caches, and the misses then overlap. One look-up in
-// the container per record, as a plain walk. With whole, all that is read of
-// a changed record is asked for: every record is read when nothing was kept.
+// the container per record, as a plain walk. With upkeep, what the first
+// pass's roll-over and duplicate scan read is asked for too.
 class PrefetchedWalk {
 public:
-    PrefetchedWalk(const HVDBContainer<HVDTransaction>& container, bool whole)
-        : m_container(container), m_whole(whole) {
+    PrefetchedWalk(const HVDBContainer<HVDTransaction>& container, bool upkeep)
+        : m_container(container), m_upkeep(upkeep) {
         for (int i = 0; i < kAhead; ++i) m_window[i] = fetch(i);
     }
     // The record at index; the indices must come in order from 0.
@@ -361,12 +395,12 @@ private:
     static const int kAhead = 8;
     HVDTransaction* fetch(int index) const {
         HVDTransaction* t = index < m_container.size() ? m_container.at(index) : nullptr;
-        if (t != nullptr) t->prefetch_walked(m_whole);
+        if (t != nullptr) t->prefetch_walked(m_upkeep);
         return t;
     }
 
     const HVDBContainer<HVDTransaction>& m_container;
-    bool m_whole;
+    bool m_upkeep;
     HVDTransaction* m_window[kAhead];
 };
 
@@ -381,14 +415,19 @@ void reset_not_kept(const HVDBContainer<T>& container, const OwnerEntries& owner
 }
 
 // Reads again what changed of the transactions since the last walk and
-// touches the owners they name and named; true when anything changed.
+// touches the owners they name and named; true when anything changed. Only
+// the records the change log names and those at a position that now holds
+// another record are read: the others are as their slots were left.
 bool refresh_walked(const HVDBContainer<HVDTransaction>& container, HVDTransactionCache& cache,
-                    OwnerEntries& owners) {
+                    OwnerEntries& owners, const std::vector<const HVDBObject*>& stamped) {
+    HVPointerSet named(stamped.size());
+    for (const HVDBObject* record : stamped) named.insert(record);
     bool changed = false;
     HVDTransactionCache::Walked before;
-    PrefetchedWalk walk(container, false);
     for (int i = 0; i < container.size(); ++i) {
-        if (!cache.refresh(i, walk.next(i), before)) continue;
+        HVDTransaction* t = container.at(i);
+        if (!cache.moved(i, t) && !named.contains(static_cast<const HVDBObject*>(t))) continue;
+        if (!cache.refresh(i, t, before)) continue;
         changed = true;
         if (before.live) owners.touch(before.money);
         if (cache.at(i).live) owners.touch(cache.at(i).money);
@@ -398,12 +437,30 @@ bool refresh_walked(const HVDBContainer<HVDTransaction>& container, HVDTransacti
 
 }  // namespace
 
-// A walk over what is kept of the transactions tells which owners they
-// changed for; a second, over what is kept alone, gives the span of all
-// transactions and the entries of the sets of those owners (and of the set
-// of all, when anything changed), which merge and sum their entries. The
-// other sets keep their lists and sum them again. With nothing kept, every
-// set is made again in one walk that reads each record as it goes.
+HVFinanceMgr::FirstPassMarks HVFinanceMgr::walk_for_first_pass(const HVDate& now) {
+    FirstPassMarks marks;
+    const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
+    if (m_walked.holds_walk()) return marks;
+    // Nothing is kept: the walk appends every record.
+    m_walked.fit(container.size());
+    marks.reserve(static_cast<size_t>(container.size()));
+    PrefetchedWalk reading(container, true);
+    for (int i = 0; i < container.size(); ++i) {
+        HVDTransaction* t = reading.next(i);
+        m_walked.append(t);
+        marks.push_back(static_cast<unsigned char>((rolls_over(*t, now) ? kRollsOver : 0) |
+                                                   (duplicate_candidate(*t) ? kDuplicateCandidate : 0)));
+    }
+    return marks;
+}
+
+// A walk over what is kept of the transactions, reading only the records
+// stamped since the last walk, tells which owners they changed for; a
+// second, over what is kept alone, gives the span of all transactions and
+// the entries of the sets of those owners (and of the set of all, when
+// anything changed), which merge and sum their entries. The other sets keep
+// their lists and sum them again. With nothing kept, every set is made again
+// in one walk that reads each record as it goes.
 int HVFinanceMgr::rebuild() {
     const HVDate now = HVDate::now();
     const HVDate endOfToday = now.end_of_day();
@@ -414,7 +471,8 @@ int HVFinanceMgr::rebuild() {
     for (HVDBudget* budget : budgets) owners.add_owner(budget->id(), budget);
     const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
     const bool kept = m_walked.fit(container.size());
-    const bool changed = !kept || refresh_walked(container, m_walked, owners);
+    const bool changed =
+        !kept || refresh_walked(container, m_walked, owners, m_vezaz->records_changed_since(m_walked.last_walk_mark()));
     if (!kept) owners.touch_all();
     const bool allKept = kept && !changed && as_updated(-1);
     owners.settle();
@@ -428,7 +486,7 @@ int HVFinanceMgr::rebuild() {
     }
     SpanGrowth growth;
     std::optional<PrefetchedWalk> reading;
-    if (!kept) reading.emplace(container, true);
+    if (!kept) reading.emplace(container, false);
     for (int i = 0; i < container.size(); ++i) {
         const HVDTransactionCache::Walked& walked = reading ? m_walked.append(reading->next(i)) : m_walked.at(i);
         if (!walked.live) continue;
