@@ -21,7 +21,6 @@
 #include <memory>
 #include <ostream>
 #include <typeinfo>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -375,7 +374,8 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     int maxId = impl->m_uniqueId;
     std::string header;
     bool hasHeader = false;
-    std::unordered_set<int> readHere;
+    // The records this read files take their places in the table's order from here on.
+    const long long firstFiled = impl->m_evaluation.next_order();
     for (FileEntry& fileEntry : entries) {
         // Each entry goes once handled: the text is held once, not twice.
         const std::unique_ptr<HVSerialisationEntry> entry = std::move(fileEntry.entry);
@@ -416,7 +416,7 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
             } else if (HVDBObject* existing = impl->m_object.find(id)) {
                 // Our writer never writes a record twice into a whole file:
                 // a second entry there is damage, which merging would hide.
-                if (!sessionRead && readHere.count(id) != 0) return refuse_repeated_id(id, line);
+                if (!sessionRead && existing->table_order() >= firstFiled) return refuse_repeated_id(id, line);
                 if (is_error(step_at_line(line, [&] {
                         return existing->read_from_text(entry->value(), impl->m_appFileVersion);
                     })))
@@ -425,7 +425,6 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
                 if (is_error(impl->m_object.add(record, id))) return trace_error(HV_LOCATION);
                 impl->m_evaluation.filed(record);
                 owned.release();
-                if (!sessionRead) readHere.insert(id);
             }
             if (id >= maxId) maxId = id + 1;
         }
