@@ -194,12 +194,27 @@ LineFault check_line(const unsigned char* p, const unsigned char* end) {
     return LineFault::None;
 }
 
+// Whether every byte of the range is plain ASCII, eight at a time.
+bool plain_range(const unsigned char* p, const unsigned char* end) {
+    for (; static_cast<std::size_t>(end - p) >= kWordBytes; p += kWordBytes)
+        if (!plain_word(p)) return false;
+    for (; p != end; ++p)
+        if (*p >= 0x80) return false;
+    return true;
+}
+
 // The first line of the range that is longer than a line may be or not UTF-8;
 // line is the number of the range's first line, and ends as the faulty one's
 // (or, with no fault, as the number of the line after the range's last line end).
 LineFault check_lines(const char* begin, const char* end, int& line) {
     const auto* p = reinterpret_cast<const unsigned char*>(begin);
     const auto* const stop = reinterpret_cast<const unsigned char*>(end);
+    // A record's block is mostly plain ASCII and far shorter than a line may
+    // be: none of its lines can be at fault, so they are only counted.
+    if (static_cast<std::size_t>(stop - p) <= kMaxLineBytes && plain_range(p, stop)) {
+        line += static_cast<int>(std::count(p, stop, '\n'));
+        return LineFault::None;
+    }
     while (p != stop) {
         const void* found = std::memchr(p, '\n', static_cast<std::size_t>(stop - p));
         const auto* lineEnd = found != nullptr ? static_cast<const unsigned char*>(found) : stop;
