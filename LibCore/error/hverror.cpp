@@ -34,12 +34,6 @@ bool valid_severity(int severity) {
     return severity >= 0 && severity < kSeverities;
 }
 
-// Severity of a status, or of the current detail for a negative status.
-int effective_severity(int status) {
-    if (status < 0) return HVError::instance()->current_severity();
-    return status_severity(status);
-}
-
 int report_message(int code, int severity, const std::string& location, const std::string& message) {
     if (HVErrorSilence* silence = HVErrorSilence::current()) {
         HVErrDetails status;
@@ -101,8 +95,9 @@ int status_severity(int status) {
     return status / kSeverityFactor;
 }
 
-bool is_error(int status) {
-    return effective_severity(status) > 0;
+int effective_severity(int status) {
+    if (status < 0) return HVError::instance()->current_severity();
+    return status_severity(status);
 }
 
 bool is_severe_error(int status) {

@@ -15,8 +15,11 @@ struct HVErrorImpl;
 
 // A status is severity * 100000 + code index; 0 is success.
 int status_severity(int status);
-// Severity 1 or more; a negative status asks about the current detail.
-bool is_error(int status);
+// The severity of a status, or of the current detail for a negative status.
+int effective_severity(int status);
+// Severity 1 or more; a negative status asks about the current detail. Success
+// (0), what most calls are asked about, is answered without a call.
+inline bool is_error(int status) { return status != 0 && effective_severity(status) > 0; }
 // Severity 3 or more; a negative status asks about the current detail.
 bool is_severe_error(int status);
 

@@ -54,6 +54,9 @@ private:
     friend class HVPtrArrayIndex;
 
     bool fits(int index, int extra) const { return index >= 0 && index < size() + extra; }
+    // The report of an index past the end, kept out of at() so that the usual
+    // read is small enough to go inline where it is called.
+    [[gnu::noinline, gnu::cold]] T* past_end(int index) const;
     // The bounds report of a failed check, with the caller's location traced.
     int traced_bounds_failure(int index, const std::string& location) const;
     void delete_owned(T* element) const;
@@ -85,12 +88,14 @@ HVPtrArray<T>::~HVPtrArray() {
 
 template <class T>
 T* HVPtrArray<T>::at(int index) const {
-    if (index < 0) return nullptr;
-    if (index >= size()) {
-        report_array_bounds(index, size(), HV_LOCATION);
-        return nullptr;
-    }
-    return m_items[static_cast<size_t>(index)];
+    if (index >= 0 && index < size()) return m_items[static_cast<size_t>(index)];
+    return index < 0 ? nullptr : past_end(index);
+}
+
+template <class T>
+T* HVPtrArray<T>::past_end(int index) const {
+    report_array_bounds(index, size(), HV_LOCATION);
+    return nullptr;
 }
 
 template <class T>

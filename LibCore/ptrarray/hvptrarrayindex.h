@@ -220,7 +220,12 @@ bool HVPtrArrayIndex<K, T>::held_elsewhere(const T* element, int index) const {
 
 template <class K, class T>
 void HVPtrArrayIndex<K, T>::set_key(const K& key, T* element) {
-    m_keys[key] = element;
+    // Records are filed in id order (a file is read so): a key past the last
+    // goes in at the end without a walk down the tree.
+    if (m_keys.empty() || m_keys.rbegin()->first < key)
+        m_keys.emplace_hint(m_keys.end(), key, element);
+    else
+        m_keys[key] = element;
     if constexpr (std::is_integral<K>::value) {
         if (key < 0) return;
         const std::size_t slot = static_cast<std::size_t>(key);

@@ -21,7 +21,6 @@
 #include <memory>
 #include <ostream>
 #include <typeinfo>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -195,12 +194,27 @@ LineFault check_line(const unsigned char* p, const unsigned char* end) {
     return LineFault::None;
 }
 
+// Whether every byte of the range is plain ASCII, eight at a time.
+bool plain_range(const unsigned char* p, const unsigned char* end) {
+    for (; static_cast<std::size_t>(end - p) >= kWordBytes; p += kWordBytes)
+        if (!plain_word(p)) return false;
+    for (; p != end; ++p)
+        if (*p >= 0x80) return false;
+    return true;
+}
+
 // The first line of the range that is longer than a line may be or not UTF-8;
 // line is the number of the range's first line, and ends as the faulty one's
 // (or, with no fault, as the number of the line after the range's last line end).
 LineFault check_lines(const char* begin, const char* end, int& line) {
     const auto* p = reinterpret_cast<const unsigned char*>(begin);
     const auto* const stop = reinterpret_cast<const unsigned char*>(end);
+    // A record's block is mostly plain ASCII and far shorter than a line may
+    // be: none of its lines can be at fault, so they are only counted.
+    if (static_cast<std::size_t>(stop - p) <= kMaxLineBytes && plain_range(p, stop)) {
+        line += static_cast<int>(std::count(p, stop, '\n'));
+        return LineFault::None;
+    }
     while (p != stop) {
         const void* found = std::memchr(p, '\n', static_cast<std::size_t>(stop - p));
         const auto* lineEnd = found != nullptr ? static_cast<const unsigned char*>(found) : stop;
@@ -375,7 +389,8 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     int maxId = impl->m_uniqueId;
     std::string header;
     bool hasHeader = false;
-    std::unordered_set<int> readHere;
+    // The records this read files take their places in the table's order from here on.
+    const long long firstFiled = impl->m_evaluation.next_order();
     for (FileEntry& fileEntry : entries) {
         // Each entry goes once handled: the text is held once, not twice.
         const std::unique_ptr<HVSerialisationEntry> entry = std::move(fileEntry.entry);
@@ -416,7 +431,7 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
             } else if (HVDBObject* existing = impl->m_object.find(id)) {
                 // Our writer never writes a record twice into a whole file:
                 // a second entry there is damage, which merging would hide.
-                if (!sessionRead && readHere.count(id) != 0) return refuse_repeated_id(id, line);
+                if (!sessionRead && existing->table_order() >= firstFiled) return refuse_repeated_id(id, line);
                 if (is_error(step_at_line(line, [&] {
                         return existing->read_from_text(entry->value(), impl->m_appFileVersion);
                     })))
@@ -425,7 +440,6 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
                 if (is_error(impl->m_object.add(record, id))) return trace_error(HV_LOCATION);
                 impl->m_evaluation.filed(record);
                 owned.release();
-                if (!sessionRead) readHere.insert(id);
             }
             if (id >= maxId) maxId = id + 1;
         }

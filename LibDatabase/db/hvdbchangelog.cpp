@@ -33,13 +33,18 @@ void HVDBChangeLog::filed(const HVDBObject& record) {
 void HVDBChangeLog::restamped(const HVDBObject& record) { cover(record.last_update(), record.id()); }
 
 void HVDBChangeLog::compact() {
-    std::unordered_set<int> seen;
-    seen.reserve(m_entries.size());
-    std::vector<Entry> kept;
-    for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry)
-        if (seen.insert(entry->id).second) kept.push_back(*entry);
-    std::reverse(kept.begin(), kept.end());
-    m_entries.swap(kept);
+    // A file's records are filed in id order: ids rising along the whole log
+    // repeat none, and there is nothing to drop.
+    const auto notRising = [](const Entry& a, const Entry& b) { return a.id >= b.id; };
+    if (std::adjacent_find(m_entries.begin(), m_entries.end(), notRising) != m_entries.end()) {
+        std::unordered_set<int> seen;
+        seen.reserve(m_entries.size());
+        std::vector<Entry> kept;
+        for (auto entry = m_entries.rbegin(); entry != m_entries.rend(); ++entry)
+            if (seen.insert(entry->id).second) kept.push_back(*entry);
+        std::reverse(kept.begin(), kept.end());
+        m_entries.swap(kept);
+    }
     m_compactAt = std::max(kMinCompact, 2 * m_entries.size());
 }
 

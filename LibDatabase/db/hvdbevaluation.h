@@ -27,6 +27,8 @@ public:
     void filed(HVDBObject* record);
     // The record took the place in the table of one filed at that order.
     void filed_in_place(HVDBObject* record, long long order);
+    // The place in the table's order the next record filed takes.
+    long long next_order() const { return m_nextOrder; }
     void clear();
     // Records came in or changed in bulk (an import, a merge): the next pass
     // visits every record.

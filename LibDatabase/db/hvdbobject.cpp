@@ -1351,7 +1351,8 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     HVPtrArray<HVVariable>& list = impl->m_variable;
     // A record without variables is fitted in one step: every variable comes
     // from a definition, so there is nothing to search for or to take away.
-    const bool fresh = list.size() == 0;
+    const int held = list.size();
+    const bool fresh = held == 0;
     // A record read from a file holds only its stored values: room for the rest at once.
     if (list.size() < spec->var_spec_count()) list.reserve(list.size() + spec->var_spec_count());
     FirstTags firstTags(fresh ? spec->var_spec_count() : 0);
@@ -1370,7 +1371,9 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     }
     // The record is told of its new variables once, when they are all in.
     if (added) request_variable_update();
-    for (int i = fresh ? -1 : list.size() - 1; i >= 0; --i) {
+    // The variables made above come from the spec's definitions: only those
+    // held before are looked for among them.
+    for (int i = held - 1; i >= 0; --i) {
         const HVVariable* variable = list.at(i);
         if (variable == nullptr || !variable->value().empty() || has_var_spec(*spec, variable->tag(), i)) continue;
         list.remove_at(i);

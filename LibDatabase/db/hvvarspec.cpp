@@ -63,16 +63,9 @@ HVVarSpec::HVVarSpec() : impl(new HVVarSpecImpl()) {
 HVVarSpec::HVVarSpec(const std::string& tag, const std::string& spec, bool derived, bool prompt,
                      bool sysValue, bool autoNumber, bool isPrivate, int constraint,
                      const std::string& constraintParam)
-    : impl(new HVVarSpecImpl()) {
-    impl->m_tag = tag;
-    impl->m_spec = spec;
-    set_derived(derived);
-    set_prompt(prompt);
-    impl->m_isSysValue = sysValue;
-    impl->m_isAuto = autoNumber;
-    impl->m_isPrivate = isPrivate;
-    impl->m_constraint = constraint;
-    impl->m_constraintParam = constraintParam;
+    // Made with its texts at once: every variable read from a file comes this way.
+    : impl(new HVVarSpecImpl{tag, spec, derived && !prompt, prompt, autoNumber, sysValue, isPrivate, 1,
+                             constraint, constraintParam}) {
     register_class();
 }
 

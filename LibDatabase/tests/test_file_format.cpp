@@ -10,7 +10,9 @@
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <sstream>
 
 namespace {
@@ -318,6 +320,20 @@ TEST(FileRead, ValidUtf8IsRead) {
     const std::string tag = "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x99\x8f";
     ASSERT_EQ(read_text(database, small_file() + node_block(3, "!M!" + tag + "\n")), HVErrC_ok);
     EXPECT_EQ(database.find_object(3)->member_tag(), tag);
+}
+
+// The blocks before a bad line count their lines alike, plain ASCII or not.
+TEST(FileRead, ABadLineAfterOtherBlocksIsRefusedWithItsNumber) {
+    hvtest::QuietErrors quiet;
+    for (const std::string& before : {std::string("!M!plain words\n"), std::string("!M!Caf\xc3\xa9 \xe2\x82\xac\n")}) {
+        const std::string text = small_file() + node_block(3, before) + node_block(4, "!M!Caf\xe9\n");
+        const auto bad = text.begin() + static_cast<std::ptrdiff_t>(text.find("Caf\xe9"));
+        const int line = 1 + static_cast<int>(std::count(text.begin(), bad, '\n'));
+        HVDatabase database("HarvoltTest");
+        EXPECT_EQ(thrown_message([&] { read_text(database, text); }),
+                  "Line " + std::to_string(line) + " of the database text is not valid UTF-8.")
+            << before;
+    }
 }
 
 TEST(FileSessionRead, ALastLineCutInsideACharacterIsATornStep) {

@@ -236,12 +236,15 @@ bool HVDate::operator>=(const HVDate& other) const {
 }
 
 void HVDate::add_parts(long long days, long long seconds, long long micro) {
-    long long totalMicro = m_micro + micro;
-    long long totalSeconds = m_secondOfDay + seconds + floor_div(totalMicro, kMicroPerSecond);
-    long long dayNumber = day_number(m_year, m_dayOfYear) + days + floor_div(totalSeconds, kSecondsPerDay);
+    const long long totalMicro = m_micro + micro;
+    const long long totalSeconds = m_secondOfDay + seconds + floor_div(totalMicro, kMicroPerSecond);
+    const long long dayShift = days + floor_div(totalSeconds, kSecondsPerDay);
     m_micro = static_cast<int>(floor_mod(totalMicro, kMicroPerSecond));
     m_secondOfDay = static_cast<int>(floor_mod(totalSeconds, kSecondsPerDay));
-    day_number_to_year_day(dayNumber, &m_year, &m_dayOfYear);
+    // A day within its year that the parts do not leave, as most times of a
+    // stored date are, is its own day number's year and day.
+    if (dayShift == 0 && m_dayOfYear >= 0 && m_dayOfYear < days_in_year(m_year)) return;
+    day_number_to_year_day(day_number(m_year, m_dayOfYear) + dayShift, &m_year, &m_dayOfYear);
 }
 
 void HVDate::normalise() { add_parts(0, 0, 0); }
