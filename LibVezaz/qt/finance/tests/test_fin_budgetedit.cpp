@@ -158,7 +158,9 @@ TEST_F(BudgetEdit, APickedDateGoesIntoTheBudgetAtOnceAndCancelStillRestoresIt) {
                             picker->close();
                         }}),
               HVErrC_ok);
-    EXPECT_EQ(shown, "3-Mar-2026");
+    // The picker's text, or the budget's start in the day format once the
+    // dialog has redrawn from the budget: either way the picked day.
+    EXPECT_EQ(HVDate::parse_expression(shown), HVDate::parse_expression("3-Mar-2026")) << shown;
     EXPECT_EQ(written, HVDate::parse_expression("3-Mar-2026"));
     EXPECT_EQ(result, HVErrC_okCancel);
     EXPECT_EQ(budget()->start(), before);
