@@ -224,6 +224,14 @@ TEST_F(FinUpdateRebuild, SetsKeptOrMadeAgainMatchThoseFilledOneByOneAfterEachCha
              ASSERT_EQ(m_vezaz.change_id(made[11], m_vezaz.next_id()), 0);
              made[11]->set_amount(5.5);
          }},
+        {"cleared states put back without a stamp before a full pass that rebuilds nothing",
+         [&] {
+             made[5]->set_state(savings->id(), HVDTransaction::Cleared, true);
+             ASSERT_EQ(mgr().daily_update(0), 0);
+             made[5]->clear_cleared_states();
+             ASSERT_EQ(mgr().daily_update(2), 0);
+             made[0]->set_amount(4);
+         }},
         {"one added", [&] { income(utc(2026, 12, 5), 400, card->id(), food->id()); }},
         {"one deleted", [&] { ASSERT_EQ(m_vezaz.delete_object(made[7]->id(), "Delete"), 0); }},
         {"an account deleted", [&] { ASSERT_EQ(m_vezaz.delete_object(savings->id(), "Delete"), 0); }},

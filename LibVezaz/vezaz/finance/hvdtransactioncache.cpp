@@ -29,4 +29,5 @@ HVDTransactionCache::Walked HVDTransactionCache::walked_of(HVDTransaction* t) {
 void HVDTransactionCache::forget() {
     m_slots.clear();
     m_kept = false;
+    m_setsBehind = false;
 }

@@ -451,6 +451,7 @@ HVFinanceMgr::FirstPassMarks HVFinanceMgr::walk_for_first_pass(const HVDate& now
         marks.push_back(static_cast<unsigned char>((rolls_over(*t, now) ? kRollsOver : 0) |
                                                    (duplicate_candidate(*t) ? kDuplicateCandidate : 0)));
     }
+    m_walked.note_sets_behind();
     return marks;
 }
 
@@ -471,9 +472,11 @@ int HVFinanceMgr::rebuild() {
     for (HVDBudget* budget : budgets) owners.add_owner(budget->id(), budget);
     const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
     const bool kept = m_walked.fit(container.size());
-    const bool changed =
-        !kept || refresh_walked(container, m_walked, owners, m_vezaz->records_changed_since(m_walked.last_walk_mark()));
-    if (!kept) owners.touch_all();
+    const bool refreshed =
+        kept && refresh_walked(container, m_walked, owners, m_vezaz->records_changed_since(m_walked.last_walk_mark()));
+    const bool fresh = !kept || m_walked.take_sets_behind();
+    const bool changed = fresh || refreshed;
+    if (fresh) owners.touch_all();
     const bool allKept = kept && !changed && as_updated(-1);
     owners.settle();
     reset_not_kept(m_data->m_accountContainer, owners);
