@@ -143,9 +143,14 @@ TEST_F(BudgetEdit, APickedDateGoesIntoTheBudgetAtOnceAndCancelStillRestoresIt) {
     HVDate written;
     ASSERT_EQ(edit_food([&](HVDFinRecordEditQt* dialog) {
                   type_into(field(dialog, "nameField"), "Groceries");
-                  QTest::mouseClick(field(dialog, "startField")->findChild<QPushButton*>(), Qt::LeftButton);
+                  // The first text the field takes after the pick: the dialog's own
+                  // refresh timer may redraw it from the budget before it is read.
+                  HVLineEditQt* start = field(dialog, "startField");
+                  QObject::connect(start, &QLineEdit::textChanged, start, [&shown](const QString& text) {
+                      if (shown.empty()) shown = text.toStdString();
+                  });
+                  QTest::mouseClick(start->findChild<QPushButton*>(), Qt::LeftButton);
                   hvguitest::deliver_answers();
-                  shown = text_of(dialog, "startField");
                   written = budget()->start();
                   EXPECT_EQ(budget()->name(), "Groceries");
                   EXPECT_TRUE(budget()->is_locked());
@@ -158,9 +163,7 @@ TEST_F(BudgetEdit, APickedDateGoesIntoTheBudgetAtOnceAndCancelStillRestoresIt) {
                             picker->close();
                         }}),
               HVErrC_ok);
-    // The picker's text, or the budget's start in the day format once the
-    // dialog has redrawn from the budget: either way the picked day.
-    EXPECT_EQ(HVDate::parse_expression(shown), HVDate::parse_expression("3-Mar-2026")) << shown;
+    EXPECT_EQ(shown, "3-Mar-2026");
     EXPECT_EQ(written, HVDate::parse_expression("3-Mar-2026"));
     EXPECT_EQ(result, HVErrC_okCancel);
     EXPECT_EQ(budget()->start(), before);
