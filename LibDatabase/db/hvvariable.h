@@ -32,6 +32,11 @@ public:
     bool operator==(const HVVariable& other) const;
     static int create(HVObject** out, const HVObject* source);
 
+    // A record holds one variable per definition of its spec: they come from a
+    // pool, not one heap block each. A larger subclass takes the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
+
     const std::string& value() const { return m_value; }
     bool is_cached() const { return m_isCached; }
     bool is_initialised() const { return m_isInitialised; }
