@@ -6,7 +6,15 @@
 #include <thread>
 #include <vector>
 
+// gcc names the address sanitizer with a macro, clang as a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define HV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HV_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(HV_ADDRESS_SANITIZER)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -72,14 +80,14 @@ private:
     // A block on the free list, or not yet handed out, reads as freed memory
     // to the address sanitizer.
     static void poison(void* begin, std::size_t size) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HV_ADDRESS_SANITIZER)
         ASAN_POISON_MEMORY_REGION(begin, size);
 #else
         (void)begin, (void)size;
 #endif
     }
     static void unpoison(void* begin, std::size_t size) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HV_ADDRESS_SANITIZER)
         ASAN_UNPOISON_MEMORY_REGION(begin, size);
 #else
         (void)begin, (void)size;

@@ -74,7 +74,7 @@ TEST(FixedPool, TwoThreadsNeverShareABlock) {
     EXPECT_FALSE(shared[1]);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HV_ADDRESS_SANITIZER)
 // A released block reads as freed memory, so a record's variable used after
 // it was deleted is still reported although its memory is kept.
 TEST(FixedPoolDeathTest, ReadingAReleasedBlockIsReported) {
