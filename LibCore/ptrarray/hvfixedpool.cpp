@@ -1,6 +1,5 @@
 #include "LibCore/ptrarray/hvfixedpool.h"
 
-#include <new>
 
 namespace {
 constexpr std::size_t kSlabBytes = 64 * 1024;
@@ -12,8 +11,9 @@ std::size_t aligned_size(std::size_t size) {
 }
 }  // namespace
 
-HVFixedPool::HVFixedPool(std::size_t blockSize)
-    : m_blockSize(aligned_size(blockSize)),
+HVFixedPool::HVFixedPool(std::size_t objectSize)
+    : m_objectSize(objectSize),
+      m_blockSize(aligned_size(objectSize)),
       m_slabBytes(m_blockSize >= kSlabBytes ? m_blockSize : kSlabBytes / m_blockSize * m_blockSize) {}
 
 HVFixedPool::~HVFixedPool() {

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -25,7 +26,7 @@
 // release a block.
 class HVFixedPool {
 public:
-    explicit HVFixedPool(std::size_t blockSize);
+    explicit HVFixedPool(std::size_t objectSize);
     HVFixedPool(const HVFixedPool&) = delete;
     HVFixedPool& operator=(const HVFixedPool&) = delete;
     ~HVFixedPool();
@@ -56,6 +57,16 @@ public:
         freed->next = m_free;
         m_free = freed;
         poison(block, m_blockSize);
+    }
+
+    // For a class's own operator new and delete: a block of the pool for an
+    // object of the pool's class, the heap for a larger subclass.
+    void* allocate(std::size_t size) { return size == m_objectSize ? allocate() : ::operator new(size); }
+    void release(void* block, std::size_t size) {
+        if (size == m_objectSize)
+            release(block);
+        else
+            ::operator delete(block, size);
     }
 
 private:
@@ -95,6 +106,7 @@ private:
     }
     void add_slab();
 
+    const std::size_t m_objectSize;
     const std::size_t m_blockSize;
     const std::size_t m_slabBytes;
     std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
@@ -103,5 +115,13 @@ private:
     char* m_slabEnd = nullptr;
     std::vector<char*> m_slabs;
 };
+
+// The pool of one class, made at first use and never destroyed: objects freed
+// by other objects' destructors at exit still hand their blocks back.
+template <class T>
+HVFixedPool& hv_pool_of() {
+    static HVFixedPool* pool = new HVFixedPool(sizeof(T));
+    return *pool;
+}
 
 #endif

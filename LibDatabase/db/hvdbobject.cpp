@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvfixedpool.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/ptrarray/hvptrarrayindex.h"
 #include "LibCore/textstr/escapetext.h"
@@ -195,6 +196,9 @@ public:
     HVDBObjectImpl()
         : m_containers(false), m_variable(true), m_notify(true), m_child(true), m_script(true) {}
     ~HVDBObjectImpl() { delete m_backup; }
+    // One per record: a pool serves them.
+    static void* operator new(std::size_t size) { return hv_pool_of<HVDBObjectImpl>().allocate(size); }
+    static void operator delete(void* block, std::size_t size) { hv_pool_of<HVDBObjectImpl>().release(block, size); }
 
     // What the look-ups read of each record comes first, in the fewest cache
     // lines: at 100,000 records they are read from memory, not the caches.

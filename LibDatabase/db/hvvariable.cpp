@@ -13,26 +13,14 @@
 namespace {
 // Registered before main, so that files naming the class read from the start.
 const HVObjectRegistrar s_registrar("HVVariable", &HVVariable::create);
-
-// Never destroyed: records freed by other objects' destructors at exit still
-// hand their variables back.
-HVFixedPool& variable_pool() {
-    static HVFixedPool* pool = new HVFixedPool(sizeof(HVVariable));
-    return *pool;
-}
 }  // namespace
 
 void* HVVariable::operator new(std::size_t size) {
-    if (size != sizeof(HVVariable)) return ::operator new(size);
-    return variable_pool().allocate();
+    return hv_pool_of<HVVariable>().allocate(size);
 }
 
 void HVVariable::operator delete(void* block, std::size_t size) {
-    if (size != sizeof(HVVariable)) {
-        ::operator delete(block, size);
-        return;
-    }
-    variable_pool().release(block);
+    hv_pool_of<HVVariable>().release(block, size);
 }
 
 HVVariable::HVVariable() : m_isCached(true), m_isInitialised(false) {

@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvfixedpool.h"
 #include "LibCore/textstr/extract.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
@@ -22,6 +23,11 @@ struct HVVarSpecImpl {
     int m_referenceCount = 1;
     int m_constraint = 'n';
     std::string m_constraintParam;
+
+    // Every variable read from a file makes one, and its record's fit lets
+    // it go for the spec's: a pool serves them.
+    static void* operator new(std::size_t size) { return hv_pool_of<HVVarSpecImpl>().allocate(size); }
+    static void operator delete(void* block, std::size_t size) { hv_pool_of<HVVarSpecImpl>().release(block, size); }
 
     // Every field but the reference count.
     void assign(const HVVarSpecImpl& other) {
