@@ -84,13 +84,10 @@ void HVObject::register_class(const std::string& className, HVCreateFunction cre
     HVObjectIndex::instance()->register_class(className, create, &m_classId);
 }
 
-void HVObject::register_class(std::atomic<int>& classId, const char* className, HVCreateFunction create) {
-    int id = classId.load(std::memory_order_relaxed);
-    if (id < 0) {
-        id = HVObjectIndex::instance()->register_class(className, create);
-        classId.store(id, std::memory_order_relaxed);
-    }
-    m_classId = id;
+int HVObject::first_registration(std::atomic<int>& classId, const char* className, HVCreateFunction create) {
+    const int id = HVObjectIndex::instance()->register_class(className, create);
+    classId.store(id, std::memory_order_relaxed);
+    return id;
 }
 
 int HVObject::find_class_entry(const std::string& className, HVObjectIndexEntry** entry) const {

@@ -49,8 +49,11 @@ public:
     // Registers a name the class answers to; the last one registered is written.
     void register_class(const std::string& className, HVCreateFunction create);
     // The same for classes made in great numbers: the name is looked up once and
-    // its id kept in the class's own place.
-    void register_class(std::atomic<int>& classId, const char* className, HVCreateFunction create);
+    // its id kept in the class's own place, read here without a call.
+    void register_class(std::atomic<int>& classId, const char* className, HVCreateFunction create) {
+        const int id = classId.load(std::memory_order_relaxed);
+        m_classId = id >= 0 ? id : first_registration(classId, className, create);
+    }
     int class_id() const { return m_classId; }
     int find_class_entry(const std::string& className, HVObjectIndexEntry** entry) const;
     // A new object of the same class (owned by the caller), or null after a report.
@@ -134,6 +137,8 @@ public:
     int drop_connections_with(HVObject* other);
 
 private:
+    // Looks the class up by name and keeps its id: the first object made of it.
+    static int first_registration(std::atomic<int>& classId, const char* className, HVCreateFunction create);
     // Which read entries a keyed operation takes.
     enum class EntryMatch { TaggedExact, TaggedBareTag, NestedExact, AnyExact };
 
