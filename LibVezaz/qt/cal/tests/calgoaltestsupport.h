@@ -9,6 +9,7 @@
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
+#include "LibGui/qt/tests/openingtestsupport.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -33,12 +34,10 @@ inline ModalAnswerer::Answer once_open(const Steps& steps) {
     return [steps](QWidget* modal) {
         auto* dialog = qobject_cast<HVDialogQt*>(modal);
         ASSERT_NE(dialog, nullptr);
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = QObject::connect(dialog, &HVDialogQt::finish_opening100, dialog, [dialog, steps, once] {
-            QObject::disconnect(*once);
+        hvguitest::after_opening(dialog, [dialog, steps] {
             QApplication::setActiveWindow(dialog);
             steps(dialog);
-        }, Qt::QueuedConnection);
+        });
     };
 }
 

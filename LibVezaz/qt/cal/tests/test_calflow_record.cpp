@@ -2,6 +2,7 @@
 // what the record gets, the values of a food typed each time, the measurement
 // series, and that every flow ends with new_record.
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
+#include "LibGui/qt/tests/openingtestsupport.h"
 #include "LibVezaz/qt/cal/hvdmeasurementeditqt.h"
 #include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 #include "LibVezaz/qt/cal/tests/calflowtestsupport.h"
@@ -40,13 +41,11 @@ protected:
         return [=](QWidget* modal) {
             auto* chooser = qobject_cast<HVDInputSelectQt*>(modal);
             ASSERT_NE(chooser, nullptr);
-            auto once = std::make_shared<QMetaObject::Connection>();
-            *once = QObject::connect(chooser, &HVDialogQt::finish_opening100, chooser, [=] {
-                QObject::disconnect(*once);
+            hvguitest::after_opening(chooser, [=] {
                 if (plannedShown) *plannedShown = radio_checked(chooser, "planRadio");
                 if (radio) click_radio(chooser, radio);
                 click_row(tree_of(chooser, "inputList"), name);
-            }, Qt::QueuedConnection);
+            });
         };
     }
     // The values form's answer: types the protein, then presses the button.

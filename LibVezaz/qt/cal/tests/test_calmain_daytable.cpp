@@ -7,6 +7,7 @@
 
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibGui/base/hvtable.h"
+#include "LibGui/qt/tests/openingtestsupport.h"
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
 #include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
 #include "LibVezaz/vezaz/cal/hvdmeal.h"
@@ -20,7 +21,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include <memory>
 
 namespace {
 
@@ -102,13 +102,11 @@ ModalAnswerer::Answer pick_food(const char* name, ChooserSeen* seen) {
     return [=](QWidget* modal) {
         auto* chooser = qobject_cast<HVDInputSelectQt*>(modal);
         ASSERT_NE(chooser, nullptr) << modal->windowTitle().toStdString();
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = QObject::connect(chooser, &HVDialogQt::finish_opening100, chooser, [=] {
-            QObject::disconnect(*once);
+        hvguitest::after_opening(chooser, [=] {
             seen->planFrame = chooser->findChild<QFrame*>("planFrame")->isVisible();
             seen->planned = chooser->findChild<QRadioButton*>("planRadio")->isChecked();
             calflow::click_row(chooser->findChild<HVTreeWidgetQt*>("inputList"), name);
-        }, Qt::QueuedConnection);
+        });
     };
 }
 
