@@ -143,7 +143,7 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
             const double amount = targets[c].toBase(format.parse_real(row[kFixedColumns + c]));
             amounts.emplace_back(targets[c].targetId, amount);
         }
-        input->set_target_amounts(amounts);
+        input->assign_target_amounts(amounts);
         HVDInput* added = nullptr;
         if (is_error(add_input(input, added))) return trace_error(HV_LOCATION);
     }
