@@ -39,7 +39,14 @@ int report_error_now(int code, const std::string& location, const char* format, 
 // "name:line" of a source path (after its last '/' or '\').
 std::string& make_trace_location(std::string& out, const char* path, unsigned line);
 std::string trace_location(const char* path, unsigned line);
-#define HV_LOCATION trace_location(__FILE__, __LINE__)
+// The text of a place is made the first time that place runs and kept for the
+// run: a record's every change carries one. It is never freed, so a late
+// destructor may still name its place.
+#define HV_LOCATION                                                                                    \
+    ([]() -> const std::string& {                                                                      \
+        static const std::string* const location = new std::string(trace_location(__FILE__, __LINE__)); \
+        return *location;                                                                              \
+    }())
 
 // Adds the location (and the message on a new line) to the current detail;
 // returns the current status, 0 when no detail is current.

@@ -6,10 +6,12 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -18,7 +20,7 @@ const int kClockUnit = 404;
 const int kCountUnit = 600;
 const int kGroupCount = 9;
 
-using Conversion = double (*)(double);
+using Conversion = HVUnits::Conversion;
 
 double unchanged(double v) { return v; }
 
@@ -70,10 +72,12 @@ const UnitRow kUnits[] = {
     {802, 8, "MMHg", [](double v) { return v * 133.322; }, [](double b) { return b / 133.322; }},
 };
 
+// The table is in code order, so a code is found by halving.
 const UnitRow* find_unit(int code) {
-    for (const UnitRow& row : kUnits)
-        if (row.code == code) return &row;
-    return nullptr;
+    const UnitRow* const end = std::end(kUnits);
+    const UnitRow* row =
+        std::lower_bound(std::begin(kUnits), end, code, [](const UnitRow& r, int c) { return r.code < c; });
+    return row != end && row->code == code ? row : nullptr;
 }
 
 // A recognition rule: the upper-cased name begins with the prefix (when there
@@ -188,8 +192,12 @@ long long clock_seconds_of(double seconds) {
 HVUnits::~HVUnits() = default;
 
 double HVUnits::to_base_unit(double value, int unit) {
+    return to_base_conversion(unit)(value);
+}
+
+HVUnits::Conversion HVUnits::to_base_conversion(int unit) {
     const UnitRow* row = find_unit(unit);
-    return row ? row->toBase(value) : value;
+    return row ? row->toBase : unchanged;
 }
 
 double HVUnits::from_base_unit(double baseValue, int unit) {

@@ -14,7 +14,11 @@ class HVUnits {
 public:
     virtual ~HVUnits();
 
+    using Conversion = double (*)(double);
+
     static double to_base_unit(double value, int unit);
+    // What to_base_unit does for the unit, for many values of one unit.
+    static Conversion to_base_conversion(int unit);
     static double from_base_unit(double baseValue, int unit);
     static int unit_group(int unit);
     static std::string unit_name(int unit);

@@ -63,10 +63,11 @@ public:
     // object of the pool's class, the heap for a larger subclass.
     void* allocate(std::size_t size) { return size == m_objectSize ? allocate() : ::operator new(size); }
     void release(void* block, std::size_t size) {
+        // The unsized delete: clang offers the sized one only when asked to.
         if (size == m_objectSize)
             release(block);
         else
-            ::operator delete(block, size);
+            ::operator delete(block);
     }
 
 private:

@@ -24,6 +24,7 @@ TEST_P(UnitConversion, ConvertsOneUnitAndBack) {
     EXPECT_DOUBLE_EQ(c.oneInBase, HVUnits::to_base_unit(1, c.unit));
     EXPECT_DOUBLE_EQ(1.0, HVUnits::from_base_unit(c.oneInBase, c.unit));
     EXPECT_DOUBLE_EQ(37.5, HVUnits::from_base_unit(HVUnits::to_base_unit(37.5, c.unit), c.unit));
+    EXPECT_DOUBLE_EQ(c.oneInBase, HVUnits::to_base_conversion(c.unit)(1)) << "the conversion taken once";
 }
 
 INSTANTIATE_TEST_SUITE_P(

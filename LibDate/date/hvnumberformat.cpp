@@ -3,7 +3,6 @@
 #include "LibCore/textstr/extract.h"
 #include "LibDate/date/hvlocale.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -14,12 +13,39 @@ void remove_all(std::string& text, const std::string& what) {
     if (!what.empty()) replace_all(text, what, "");
 }
 
+// A short decimal ("-12.5": at most 15 digits, no exponent) is its digits as a
+// whole number over a power of ten, both exact doubles, so the one division
+// rounds to the nearest double as strtod does. False for any other text.
+bool read_short_decimal(const std::string& text, double& value) {
+    static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text[0] == '-';
+    long long digits = 0;
+    int count = 0;
+    int fraction = -1;
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && fraction < 0) {
+            fraction = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 15) return false;
+        digits = digits * 10 + (c - '0');
+        if (fraction >= 0) ++fraction;
+    }
+    if (count == 0) return false;
+    value = static_cast<double>(digits) / kPowers[fraction > 0 ? fraction : 0];
+    if (negative) value = -value;
+    return true;
+}
+
 // What strtod reads; a text that is one whole finite decimal number (the usual
 // cell) is read by from_chars, which gives the same nearest double far faster.
 double read_plain(const std::string& plain) {
     if (plain.empty()) return 0.0;
-    const char* const end = plain.data() + plain.size();
     double value = 0;
+    if (read_short_decimal(plain, value)) return value;
+    const char* const end = plain.data() + plain.size();
     const std::from_chars_result read = std::from_chars(plain.data(), end, value);
     if (read.ec == std::errc() && read.ptr == end && std::isfinite(value)) return value;
     return std::strtod(plain.c_str(), nullptr);
@@ -27,7 +53,12 @@ double read_plain(const std::string& plain) {
 }  // namespace
 
 HVNumberFormat::HVNumberFormat(const HVLocale& locale)
-    : m_currency(locale.currency()), m_groupSep(locale.group_separator()), m_decimal(locale.decimal_point()) {}
+    : m_currency(locale.currency()), m_groupSep(locale.group_separator()), m_decimal(locale.decimal_point()) {
+    for (const char c : {' ', '%'}) m_partStart.set(static_cast<unsigned char>(c));
+    for (const std::string* part : {&m_currency, &m_groupSep, &m_decimal})
+        if (!part->empty() && (part != &m_decimal || *part != "."))
+            m_partStart.set(static_cast<unsigned char>((*part)[0]));
+}
 
 std::string HVNumberFormat::plain_number(const std::string& text, const std::string& currency,
                                          const std::string& groupSeparator, const std::string& decimalPoint) {
@@ -47,14 +78,20 @@ std::string HVNumberFormat::to_plain_number(const std::string& text) const {
     return plain_number(text, m_currency, m_groupSep, m_decimal);
 }
 
-// Nothing of the text would be removed or replaced to make it plain.
+// Nothing of the text would be removed or replaced to make it plain. One pass:
+// only a character that begins such a part is looked at closer.
 bool HVNumberFormat::is_plain(const std::string& text) const {
-    const auto absent = [&text](const std::string& part) { return part.empty() || text.find(part) == std::string::npos; };
-    // One pass over the text: find_first_of looks each character up in the set.
-    const bool blankOrPercent =
-        std::any_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '%'; });
-    return !blankOrPercent && absent(m_currency) && absent(m_groupSep) &&
-           ((m_decimal.size() == 1 && m_decimal[0] == '.') || absent(m_decimal));
+    for (std::size_t at = 0; at < text.size(); ++at)
+        if (m_partStart.test(static_cast<unsigned char>(text[at])) && part_at(text, at)) return false;
+    return true;
+}
+
+bool HVNumberFormat::part_at(const std::string& text, std::size_t at) const {
+    const auto starts = [&text, at](const std::string& part) {
+        return !part.empty() && text.compare(at, part.size(), part) == 0;
+    };
+    return text[at] == ' ' || text[at] == '%' || starts(m_currency) || starts(m_groupSep) ||
+           (m_decimal != "." && starts(m_decimal));
 }
 
 double HVNumberFormat::parse_real(const std::string& text) const {

@@ -1,6 +1,8 @@
 #ifndef HVNUMBERFORMAT_H
 #define HVNUMBERFORMAT_H
 
+#include <bitset>
+#include <cstddef>
 #include <string>
 
 class HVLocale;
@@ -21,9 +23,14 @@ public:
 
 private:
     bool is_plain(const std::string& text) const;
+    // A blank, "%", the currency, a group separator or a decimal point other
+    // than '.' begins at the place.
+    bool part_at(const std::string& text, std::size_t at) const;
     std::string m_currency;
     std::string m_groupSep;
     std::string m_decimal;
+    // The first characters of those parts.
+    std::bitset<256> m_partStart;
 };
 
 #endif

@@ -296,16 +296,26 @@ TEST(Locale, NumberFormatReadsAsThePlainText) {
     const char* const texts[] = {"12.5", "-0.0", "0.1", "1e308", "1e309", "-1e309", "1e-400", "4.9e-324",
                                  "2.2250738585072011e-308", "123456789012345678901234567890", "+3", " 2",
                                  "0x1A", "inf", "-nan", "nan(12)", "1.5abc", "", "abc", "1,234.5", "12%", "$3",
-                                 "1.234,5", "5.", ".5", "1e", "-"};
-    for (const char* decimal : {".", ","}) {
-        locale.set_decimal_point(decimal);
-        locale.set_group_separator(std::string(decimal) == "." ? "," : ".");
-        const HVNumberFormat format(locale);
-        for (const char* text : texts) {
-            const std::string plain = format.to_plain_number(text);
-            const double expected = plain.empty() ? 0.0 : std::strtod(plain.c_str(), nullptr);
-            const double read = format.parse_real(text);
-            EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text << " with " << decimal;
+                                 "1.234,5", "5.", ".5", "1e", "-",
+                                 // around the limit of the short decimals read by division
+                                 "123456789012345", "1234567890123456", "-99999999999999.9", "0.000000000000001",
+                                 "0.0000000000000001", "9007199254740993", "2.675", "1.005", "-.5", "007.50",
+                                 "-0", "1.2.3", "--1", "1-", ".", "-.", "12 5",
+                                 // a part's first character alone, and the whole part
+                                 "k5", "kr5", "5kr", "1k2"};
+    for (const char* currency : {"$", "kr"}) {
+        locale.set_currency(currency);
+        for (const char* decimal : {".", ","}) {
+            locale.set_decimal_point(decimal);
+            locale.set_group_separator(std::string(decimal) == "." ? "," : ".");
+            const HVNumberFormat format(locale);
+            for (const char* text : texts) {
+                const std::string plain = format.to_plain_number(text);
+                const double expected = plain.empty() ? 0.0 : std::strtod(plain.c_str(), nullptr);
+                const double read = format.parse_real(text);
+                EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+                    << text << " with " << decimal << " and " << currency;
+            }
         }
     }
     locale.set_decimal_point(".");

@@ -211,6 +211,53 @@ TEST(CalInput, AmountsSetTogetherGiveTheEntriesOfSettingEachInTurn) {
     EXPECT_FALSE(is_marked(together)) << "nothing changed";
 }
 
+// Aligning the entries with a list of target ids keeps the entries of listed
+// ids with their amounts and order, adds the missing ones after them, drops the
+// others, and marks the input only when it added or dropped one.
+TEST(CalInput, EntriesAlignWithTheTargetIds) {
+    struct Case {
+        std::vector<int> ids;
+        std::vector<int> entries;
+        bool marked;
+    };
+    const Case cases[] = {
+        {{1, 2, 3}, {1, 2, 3}, false},
+        {{3, 2, 1}, {1, 2, 3}, false},
+        {{1, 2, 4}, {1, 2, 4}, true},
+        {{4, 2, 1}, {1, 2, 4}, true},
+        {{1, 2}, {1, 2}, true},
+        {{1, 2, 3, 5}, {1, 2, 3, 5}, true},
+        {{}, {}, true},
+    };
+    for (const Case& c : cases) {
+        HVDInput food(true);
+        for (int id : {1, 2, 3}) food.set_target_amount(id, id * 10, nullptr, false);
+        food.modify_location().clear();
+        ASSERT_EQ(food.set_target_ids(c.ids), 0);
+        std::vector<int> entries;
+        for (int i = 0; i < food.target_entry_count(); ++i) entries.push_back(food.target_entry_at(i)->target());
+        EXPECT_EQ(entries, c.entries) << "ids " << ::testing::PrintToString(c.ids);
+        EXPECT_EQ(is_marked(food), c.marked) << "ids " << ::testing::PrintToString(c.ids);
+        for (int id : {1, 2, 3}) {
+            if (food.find_target_entry(id) == nullptr) continue;
+            EXPECT_EQ(food.target_amount(id), id * 10) << "the kept entry keeps its amount";
+        }
+    }
+}
+
+// Filling amounts without a mark gives the entries the marking form gives.
+TEST(CalInput, AmountsAssignedGiveTheEntriesOfSettingThemWithoutAMark) {
+    const std::vector<std::pair<int, double>> amounts = {{1, 50}, {2, -1}, {3, 10}, {1, 60}};
+    HVDInput set(true);
+    HVDInput assigned(true);
+    set.set_target_amounts(amounts);
+    assigned.modify_location().clear();
+    EXPECT_TRUE(assigned.assign_target_amounts(amounts));
+    EXPECT_FALSE(is_marked(assigned));
+    EXPECT_TRUE(assigned.same_values(set));
+    EXPECT_FALSE(assigned.assign_target_amounts({{1, 60}, {2, -1}, {3, 10}})) << "nothing changed";
+}
+
 TEST(CalInput, TheTimeOfAMetsExerciseGivesItsEnergy) {
     caltest::CalClock clock(utc(2026, 12, 15, 10));
     Diary diary;

@@ -53,10 +53,10 @@ ServingKey key_of(const HVDInput& input) {
     return {input.name(), input.category(), input.serving_name(), input.serving_units(), input.serving_size()};
 }
 
-// The target and unit of one amount column; -1 for none.
+// The target of one amount column (-1 for none) and its unit's conversion.
 struct TargetColumn {
     int targetId;
-    int unit;
+    HVUnits::Conversion toBase;
 };
 
 std::string tidied(const std::string& text) {
@@ -94,7 +94,7 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
         const std::string unitName = pieces.size() > 1 ? tidied(pieces[1]) : std::string();
         // A cell left empty (after a trailing ",") keeps the columns aligned.
         if (valueName.empty()) {
-            targets.push_back({-1, -1});
+            targets.push_back({-1, HVUnits::to_base_conversion(-1)});
             continue;
         }
         const HVDCalValue* value = nullptr;
@@ -114,7 +114,7 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
         }
         // Adding inputs changes no target: whether it is held is asked once.
         const bool held = target != nullptr && find_target(target->id()) != nullptr;
-        targets.push_back({held ? target->id() : -1, unit});
+        targets.push_back({held ? target->id() : -1, HVUnits::to_base_conversion(unit)});
     }
 
     std::unordered_set<ServingKey, ServingKeyHash> known;
@@ -140,10 +140,10 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
         amounts.clear();
         for (int c = 0; c < static_cast<int>(targets.size()); ++c) {
             if (targets[c].targetId < 0) continue;
-            const double amount = HVUnits::to_base_unit(format.parse_real(row[kFixedColumns + c]), targets[c].unit);
+            const double amount = targets[c].toBase(format.parse_real(row[kFixedColumns + c]));
             amounts.emplace_back(targets[c].targetId, amount);
         }
-        input->set_target_amounts(amounts);
+        input->assign_target_amounts(amounts);
         HVDInput* added = nullptr;
         if (is_error(add_input(input, added))) return trace_error(HV_LOCATION);
     }

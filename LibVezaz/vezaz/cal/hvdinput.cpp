@@ -258,13 +258,17 @@ void HVDInput::set_target_amount(int targetId, double amount, HVCalMgr* manager,
 }
 
 void HVDInput::set_target_amounts(const std::vector<std::pair<int, double>>& amounts) {
+    if (assign_target_amounts(amounts)) mark_modified(HV_LOCATION, true);
+}
+
+bool HVDInput::assign_target_amounts(const std::vector<std::pair<int, double>>& amounts) {
     m_target.reserve(m_target.size() + static_cast<int>(amounts.size()));
-    bool marked = false;
+    bool changed = false;
     for (const auto& amount : amounts) {
         bool added = false;
-        if (put_target_amount(amount.first, amount.second, added) > 0 || added) marked = true;
+        if (put_target_amount(amount.first, amount.second, added) > 0 || added) changed = true;
     }
-    if (marked) mark_modified(HV_LOCATION, true);
+    return changed;
 }
 
 int HVDInput::put_target_amount(int targetId, double amount, bool& added) {
@@ -306,6 +310,7 @@ void HVDInput::derive_exercise_energy(int targetId, double amount, HVCalMgr* man
 }
 
 int HVDInput::set_target_ids(const std::vector<int>& ids) {
+    if (holds_entries_of(ids)) return HVErrC_ok;
     bool changed = false;
     for (int id : ids) {
         if (find_target_entry(id) != nullptr) continue;
@@ -320,6 +325,13 @@ int HVDInput::set_target_ids(const std::vector<int>& ids) {
     }
     if (changed) mark_modified(HV_LOCATION, true);
     return HVErrC_ok;
+}
+
+bool HVDInput::holds_entries_of(const std::vector<int>& ids) const {
+    if (m_target.size() != static_cast<int>(ids.size())) return false;
+    for (int i = 0; i < m_target.size(); ++i)
+        if (m_target.at(i) == nullptr || m_target.at(i)->target() != ids[i]) return false;
+    return true;
 }
 
 void HVDInput::replace_target_id(int oldId, int newId) {

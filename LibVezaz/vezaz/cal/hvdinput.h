@@ -93,6 +93,9 @@ public:
     // Each (target id, amount) in turn as set_target_amount sets it without
     // deriving, for an input being filled: one mark when anything changed.
     void set_target_amounts(const std::vector<std::pair<int, double>>& amounts);
+    // The same without marking, for an input outside the vezaz that its adding
+    // stamps; true when anything changed.
+    bool assign_target_amounts(const std::vector<std::pair<int, double>>& amounts);
     int set_target_ids(const std::vector<int>& ids);
     void replace_target_id(int oldId, int newId);
     void zero_applicable_amounts(HVCalMgr* manager);
@@ -118,6 +121,8 @@ private:
     // Whether the entry's target exists, counts this input and is not Energy.
     bool counts_as_valued(const HVDInputTarget& entry, HVCalMgr* manager) const;
     bool applies(const HVDCalTarget& target) const;
+    // One entry per id, in the ids' order: nothing to add or remove.
+    bool holds_entries_of(const std::vector<int>& ids) const;
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix, int version);
     void derive_exercise_energy(int targetId, double amount, HVCalMgr* manager);
     // Every entry of the target takes the amount, or one is added when there

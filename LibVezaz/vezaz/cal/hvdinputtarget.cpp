@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvfixedpool.h"
 #include "LibVezaz/vezaz/cal/hvcalfields.h"
 #include "LibVezaz/vezaz/cal/hvdinputlink.h"
 
@@ -11,6 +12,14 @@ namespace {
 const double kUnknown = -1.0;
 enum Rating { None = 0, ContributesToNeed = 1, OverShare = 2, CoversNeed = 3, OverAllowance = 4 };
 }  // namespace
+
+void* HVDInputTarget::operator new(std::size_t size) {
+    return hv_pool_of<HVDInputTarget>().allocate(size);
+}
+
+void HVDInputTarget::operator delete(void* block, std::size_t size) {
+    hv_pool_of<HVDInputTarget>().release(block, size);
+}
 
 HVDInputTarget::HVDInputTarget(int targetId) : m_target(targetId), m_amount(kUnknown), m_total(0), m_rating(0) {
     register_class();

@@ -3,6 +3,7 @@
 
 #include "LibObject/object/hvobject.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -26,6 +27,10 @@ public:
 
     // A new entry for reading names target 0 until its block is read.
     static int create(HVObject** out, const HVObject* source);
+    // A food holds an entry per target and an import makes foods by the
+    // thousand: entries come from a pool, not one heap block each.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
     int target() const { return m_target; }
     void set_target(int targetId) { m_target = targetId; }
