@@ -132,6 +132,28 @@ public:
             &read);
     }
 
+    // Several such fields in one walk over the entries: each field takes what
+    // take_field_texts takes for it when called for the fields in turn, and read is
+    // handed the field's place in the list with each text, in file order (so it
+    // suits reads that cannot fail, or fail alike whatever comes first). Tags hold
+    // no "+"; at most 32 fields.
+    struct FieldText {
+        FieldTake take;
+        std::string_view tag;
+    };
+    using FieldsTextReader = int (*)(void* context, int field, std::string_view text);
+    int take_fields_texts(const std::string& prefix, const FieldText* fields, int count, FieldsTextReader read,
+                          void* context);
+    template <class Read>
+    int take_fields_texts(const std::string& prefix, const FieldText* fields, int count, Read read) {
+        return take_fields_texts(
+            prefix, fields, count,
+            [](void* context, int field, std::string_view text) {
+                return (*static_cast<Read*>(context))(field, text);
+            },
+            &read);
+    }
+
     // Object-level signals; nothing in this system adds a connection.
     int emit_signal(const HVSignal* key, void* data);
     int drop_connections_with(HVObject* other);

@@ -831,15 +831,44 @@ int HVObject::serialise_string_vector(std::istream* in, std::ostream* out,
                            });
 }
 
+namespace {
+
+// The entry's value without the line's escaping, handed to read. Most values
+// hold no backslash: then they are handed where they stand.
+template <class Read>
+int hand_text(const HVEntryRange& entry, std::string& unescaped, Read read) {
+    if (!entry.escaped || entry.plain || !std::memchr(entry.value, '\\', entry.valueSize))
+        return read(std::string_view(entry.value, entry.valueSize));
+    assign_value(unescaped, entry);
+    return read(std::string_view(unescaped));
+}
+
+// The field whose tag the entry's is (prefix, "+" and the field's tag), or -1.
+int field_of(const HVEntryRange& entry, std::string_view prefix, const HVObject::FieldText* fields, int count) {
+    const char* tag = entry.tag;
+    std::size_t size = entry.tagSize;
+    if (!prefix.empty()) {
+        if (size <= prefix.size() || tag[prefix.size()] != '+' || !same_bytes(tag, prefix.data(), prefix.size()))
+            return -1;
+        tag += prefix.size() + 1;
+        size -= prefix.size() + 1;
+    }
+    // Field tags are short and mostly differ in their first letter.
+    for (int i = 0; i < count; ++i) {
+        const std::string_view field = fields[i].tag;
+        if (field.size() == size && size != 0 && field[0] == tag[0] && same_bytes(field.data(), tag, size))
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
 int HVObject::take_field_texts(FieldTake take, const std::string& prefix, std::string_view tag,
                                FieldTextReader read, void* context) {
     std::string unescaped;
-    // Most values hold no backslash: then they are handed where they stand.
     auto readText = [&](const HVEntryRange& entry) {
-        if (!entry.escaped || entry.plain || !std::memchr(entry.value, '\\', entry.valueSize))
-            return read(context, std::string_view(entry.value, entry.valueSize));
-        assign_value(unescaped, entry);
-        return read(context, unescaped);
+        return hand_text(entry, unescaped, [&](std::string_view text) { return read(context, text); });
     };
     const bool list = take == FieldTake::List;
     int taken = 0;
@@ -849,5 +878,64 @@ int HVObject::take_field_texts(FieldTake take, const std::string& prefix, std::s
     if (take != FieldTake::ValueAnyPrefix || taken > 0) return HVErrC_ok;
     if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, tag, false, taken, readText)))
         return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVObject::take_fields_texts(const std::string& prefix, const FieldText* fields, int count,
+                                FieldsTextReader read, void* context) {
+    struct Field {
+        FieldsTextReader read;
+        void* context;
+        int index;
+    };
+    const auto readOne = [](void* field, std::string_view text) {
+        const Field& one = *static_cast<const Field*>(field);
+        return one.read(one.context, one.index, text);
+    };
+    // Entries kept as a list are taken field by field.
+    if (m_ranges == nullptr) {
+        for (int i = 0; i < count; ++i) {
+            Field field{read, context, i};
+            if (failed(take_field_texts(fields[i].take, prefix, fields[i].tag, readOne, &field)))
+                return trace_error(HV_LOCATION);
+        }
+        return HVErrC_ok;
+    }
+    HVEntryRanges& ranges = *m_ranges;
+    std::string unescaped;
+    std::uint32_t taken = 0;  // a bit for each value field that took its entry
+    for (int i = m_rangeSearch; i < m_rangeEnd; ++i) {
+        const HVEntryRange& at = ranges.at(i);
+        if (at.type == HVEntryRange::kTaken) {
+            if (i == m_rangeSearch) ++m_rangeSearch;
+            continue;
+        }
+        const int index = field_of(at, prefix, fields, count);
+        if (index < 0) continue;
+        const bool list = fields[index].take == FieldTake::List;
+        const std::uint32_t bit = std::uint32_t(1) << index;
+        if (!list && (at.type != HVSerialisationEntry::Tagged || (taken & bit) != 0)) continue;
+        const HVEntryRange entry = at;  // a copy: a read may add to the array, which may move
+        const int status =
+            hand_text(entry, unescaped, [&](std::string_view text) { return read(context, index, text); });
+        if (failed(status)) return trace_error(HV_LOCATION);
+        ranges.at(i).type = HVEntryRange::kTaken;
+        if (i == m_rangeSearch) ++m_rangeSearch;
+        if (!list) taken |= bit;
+    }
+    // A value field read under any prefix takes its first entry of the bare tag when
+    // none had the prefix: no other field's entry has that tag after its last "+".
+    for (int i = 0; i < count; ++i) {
+        if (fields[i].take != FieldTake::ValueAnyPrefix || (taken & (std::uint32_t(1) << i)) != 0) continue;
+        Field field{read, context, i};
+        int found = 0;
+        if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, fields[i].tag, false, found,
+                                [&](const HVEntryRange& entry) {
+                                    return hand_text(entry, unescaped, [&](std::string_view text) {
+                                        return readOne(&field, text);
+                                    });
+                                })))
+            return trace_error(HV_LOCATION);
+    }
     return HVErrC_ok;
 }
