@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -333,6 +334,49 @@ TEST(FileRead, ABadLineAfterOtherBlocksIsRefusedWithItsNumber) {
         EXPECT_EQ(thrown_message([&] { read_text(database, text); }),
                   "Line " + std::to_string(line) + " of the database text is not valid UTF-8.")
             << before;
+    }
+}
+
+// The database reader takes a record's block where it stands, without looking
+// at its lines again for carriage returns and NUL bytes when the block was found
+// free of them: blocks with and without such lines and escapes read as the same
+// block read on its own.
+TEST(FileRead, ARecordBlockReadsAsTheSameBlockReadAlone) {
+    const std::string lines[] = {
+        "!M!plain\n",           "!M!an \\\\ escape\n", "!M\\!tag!escaped tag\n", "!M!line\r\n!C!ends\r\n",
+        "!M!one\n!M!two\n", "\\bare\n!Other!kept\n",
+    };
+    for (const std::string& line : lines) {
+        const std::string block = node_block(3, line);
+        HVDatabase database("HarvoltTest");
+        ASSERT_EQ(read_text(database, small_file() + block + node_block(4)), HVErrC_ok) << line;
+        HVObject* alone = nullptr;
+        ASSERT_EQ(HVObject::read_new_from_text(block.substr(block.find('{')), &alone, 0), HVErrC_ok) << line;
+        const std::unique_ptr<HVObject> owned(alone);
+        std::string fromFile;
+        std::string fromBlock;
+        ASSERT_EQ(database.find_object(3)->write_to_text(fromFile, 0), HVErrC_ok);
+        ASSERT_EQ(alone->write_to_text(fromBlock, 0), HVErrC_ok);
+        EXPECT_EQ(fromFile, fromBlock) << line;
+    }
+}
+
+// Plain blocks' lines are counted eight bytes at a time: blocks that end at every
+// place within a word, with line feeds at every place too, count them all.
+TEST(FileRead, PlainBlocksOfEveryLengthCountTheirLines) {
+    hvtest::QuietErrors quiet;
+    const std::string lines[] = {"", "!M!x\n", "!M!\n!C!ab\n", "!M!abcdefg\n", "!M!abcdefgh\n!C!\n\n"};
+    for (const std::string& before : lines) {
+        for (std::size_t pad = 0; pad < 16; ++pad) {
+            const std::string text = small_file() + node_block(3, before + "!C!" + std::string(pad, 'y') + "\n") +
+                                     node_block(4, "!M!Caf\xe9\n");
+            const auto bad = text.begin() + static_cast<std::ptrdiff_t>(text.find("Caf\xe9"));
+            const int line = 1 + static_cast<int>(std::count(text.begin(), bad, '\n'));
+            HVDatabase database("HarvoltTest");
+            EXPECT_EQ(thrown_message([&] { read_text(database, text); }),
+                      "Line " + std::to_string(line) + " of the database text is not valid UTF-8.")
+                << before << pad;
+        }
     }
 }
 

@@ -70,8 +70,11 @@ public:
     static int read_new(std::istream& in, HVObject** out, int version);
     int read_from_text(const std::string& text, int version);
     static int read_new_from_text(const std::string& text, HVObject** out, int version);
-    // The same from the characters [begin, end), which must outlive the read.
-    static int read_new_from_text(const char* begin, const char* end, HVObject** out, int version);
+    // The same from the characters [begin, end), which must outlive the read. Clean
+    // says that they hold no carriage return and no NUL byte (a nested block as the
+    // entry reader found it in a text): then no line is looked at for them.
+    static int read_new_from_text(const char* begin, const char* end, HVObject** out, int version,
+                                  bool clean = false);
     // Fills the read entries up to the closing line or the end of the stream.
     int read_entries(std::istream& in);
     int read_entry_count() const;

@@ -147,10 +147,11 @@ KeptStream& kept_stream() {
 }
 
 template <class Read>
-int with_text_stream(const char* begin, const char* end, Read read) {
+int with_text_stream(const char* begin, const char* end, Read read, bool clean = false) {
     KeptStream& kept = kept_stream();
     if (kept.busy) {
         HVTextInput own(begin, end);
+        if (clean) own.set_clean();
         return read(own);
     }
     struct Busy {
@@ -159,6 +160,7 @@ int with_text_stream(const char* begin, const char* end, Read read) {
     } holding{kept.busy};
     kept.busy = true;
     kept.stream.reset(begin, end);
+    if (clean) kept.stream.set_clean();
     return read(kept.stream);
 }
 
@@ -363,10 +365,10 @@ int HVObject::read_new_from_text(const std::string& text, HVObject** out, int ve
     return read_new_from_text(text.data(), text.data() + text.size(), out, version);
 }
 
-int HVObject::read_new_from_text(const char* begin, const char* end, HVObject** out, int version) {
-    const int status = with_text_stream(begin, end, [out, version](HVTextInput& in) {
-        return read_new(in, out, version);
-    });
+int HVObject::read_new_from_text(const char* begin, const char* end, HVObject** out, int version,
+                                 bool clean) {
+    const int status = with_text_stream(
+        begin, end, [out, version](HVTextInput& in) { return read_new(in, out, version); }, clean);
     if (failed(status)) return trace_error(HV_LOCATION);
     return status;
 }
