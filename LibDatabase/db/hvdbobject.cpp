@@ -23,6 +23,7 @@
 #include "LibGui/base/hvnotifyitem.h"
 #include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvfieldtexts.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlobjectarray.h"
 #include "LibObject/object/hvsrltext.h"
@@ -35,7 +36,6 @@
 #include <functional>
 #include <cstdlib>
 #include <deque>
-#include <iterator>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -529,16 +529,14 @@ using Take = HVObject::FieldTake;
 // The fields read before the links, and those after them, each in one walk over
 // the entries; none of their reads fails.
 enum LeadingField { kId, kState, kOldFlag, kParent, kContainer, kMember };
-const HVObject::FieldText kLeadingFields[] = {
+const HVFieldTexts kLeadingFields{
     {Take::ValueAnyPrefix, "I"}, {Take::Value, "S"}, {Take::Value, "E"},
     {Take::Value, "P"},          {Take::Value, "C"}, {Take::Value, "M"},
 };
 enum TrailingField { kSpec, kVariable, kCreateTime, kCreateId, kModifyTime };
-const HVObject::FieldText kTrailingFields[] = {
+const HVFieldTexts kTrailingFields{
     {Take::Value, "O"}, {Take::List, "V"}, {Take::Value, "CT"}, {Take::Value, "CI"}, {Take::Value, "MT"},
 };
-const int kLeadingCount = static_cast<int>(std::size(kLeadingFields));
-const int kTrailingCount = static_cast<int>(std::size(kTrailingFields));
 
 // The stored variables' entries, kept in one text while the record's other
 // fields are read: they are set once those are in. The record's children are
@@ -601,7 +599,7 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     d.m_memberTag.clear();
     // The state is its first non-blank character.
     std::string state;
-    if (failed(take_fields_texts(prefix, kLeadingFields, kLeadingCount,
+    if (failed(take_fields_texts(prefix, kLeadingFields,
                                  [&](int field, std::string_view text) {
                                      switch (field) {
                                      case kId: read_id(text, d.m_id); break;
@@ -624,7 +622,7 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     d.m_createTime = HVDate::end_of_time();
     d.m_modifyTime = HVDate::end_of_time();
     VariableEntries variables;
-    if (failed(take_fields_texts(prefix, kTrailingFields, kTrailingCount,
+    if (failed(take_fields_texts(prefix, kTrailingFields,
                                  [&](int field, std::string_view text) {
                                      switch (field) {
                                      case kSpec: read_id(text, m_specId); break;

@@ -13,6 +13,7 @@ class HVPtrArray;
 class HVBlockOutput;
 class HVConnectionData;
 class HVEntryRanges;
+class HVFieldTexts;
 class HVObject;
 class HVObjectIndexEntry;
 class HVSerialisationEntry;
@@ -139,18 +140,18 @@ public:
     // take_field_texts takes for it when called for the fields in turn, and read is
     // handed the field's place in the list with each text, in file order (so it
     // suits reads that cannot fail, or fail alike whatever comes first). Tags hold
-    // no "+"; at most 32 fields.
+    // no "+".
     struct FieldText {
         FieldTake take;
         std::string_view tag;
     };
     using FieldsTextReader = int (*)(void* context, int field, std::string_view text);
-    int take_fields_texts(const std::string& prefix, const FieldText* fields, int count, FieldsTextReader read,
+    int take_fields_texts(const std::string& prefix, const HVFieldTexts& fields, FieldsTextReader read,
                           void* context);
     template <class Read>
-    int take_fields_texts(const std::string& prefix, const FieldText* fields, int count, Read read) {
+    int take_fields_texts(const std::string& prefix, const HVFieldTexts& fields, Read read) {
         return take_fields_texts(
-            prefix, fields, count,
+            prefix, fields,
             [](void* context, int field, std::string_view text) {
                 return (*static_cast<Read*>(context))(field, text);
             },

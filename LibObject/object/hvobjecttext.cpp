@@ -10,6 +10,7 @@
 #include "LibObject/object/hvtextinput.h"
 #include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hventryranges.h"
+#include "LibObject/object/hvfieldtexts.h"
 #include "LibObject/object/hvtagline.h"
 
 #include <cstdint>
@@ -846,7 +847,7 @@ int hand_text(const HVEntryRange& entry, std::string& unescaped, Read read) {
 }
 
 // The field whose tag the entry's is (prefix, "+" and the field's tag), or -1.
-int field_of(const HVEntryRange& entry, std::string_view prefix, const HVObject::FieldText* fields, int count) {
+int field_of(const HVEntryRange& entry, std::string_view prefix, const HVFieldTexts& fields) {
     const char* tag = entry.tag;
     std::size_t size = entry.tagSize;
     if (!prefix.empty()) {
@@ -855,13 +856,7 @@ int field_of(const HVEntryRange& entry, std::string_view prefix, const HVObject:
         tag += prefix.size() + 1;
         size -= prefix.size() + 1;
     }
-    // Field tags are short and mostly differ in their first letter.
-    for (int i = 0; i < count; ++i) {
-        const std::string_view field = fields[i].tag;
-        if (field.size() == size && size != 0 && field[0] == tag[0] && same_bytes(field.data(), tag, size))
-            return i;
-    }
-    return -1;
+    return fields.find(tag, size);
 }
 
 }  // namespace
@@ -883,8 +878,8 @@ int HVObject::take_field_texts(FieldTake take, const std::string& prefix, std::s
     return HVErrC_ok;
 }
 
-int HVObject::take_fields_texts(const std::string& prefix, const FieldText* fields, int count,
-                                FieldsTextReader read, void* context) {
+int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& fields, FieldsTextReader read,
+                                void* context) {
     struct Field {
         FieldsTextReader read;
         void* context;
@@ -896,9 +891,9 @@ int HVObject::take_fields_texts(const std::string& prefix, const FieldText* fiel
     };
     // Entries kept as a list are taken field by field.
     if (m_ranges == nullptr) {
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < fields.size(); ++i) {
             Field field{read, context, i};
-            if (failed(take_field_texts(fields[i].take, prefix, fields[i].tag, readOne, &field)))
+            if (failed(take_field_texts(fields.at(i).take, prefix, fields.at(i).tag, readOne, &field)))
                 return trace_error(HV_LOCATION);
         }
         return HVErrC_ok;
@@ -912,9 +907,9 @@ int HVObject::take_fields_texts(const std::string& prefix, const FieldText* fiel
             if (i == m_rangeSearch) ++m_rangeSearch;
             continue;
         }
-        const int index = field_of(at, prefix, fields, count);
+        const int index = field_of(at, prefix, fields);
         if (index < 0) continue;
-        const bool list = fields[index].take == FieldTake::List;
+        const bool list = fields.at(index).take == FieldTake::List;
         const std::uint32_t bit = std::uint32_t(1) << index;
         if (!list && (at.type != HVSerialisationEntry::Tagged || (taken & bit) != 0)) continue;
         const HVEntryRange entry = at;  // a copy: a read may add to the array, which may move
@@ -927,11 +922,11 @@ int HVObject::take_fields_texts(const std::string& prefix, const FieldText* fiel
     }
     // A value field read under any prefix takes its first entry of the bare tag when
     // none had the prefix: no other field's entry has that tag after its last "+".
-    for (int i = 0; i < count; ++i) {
-        if (fields[i].take != FieldTake::ValueAnyPrefix || (taken & (std::uint32_t(1) << i)) != 0) continue;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).take != FieldTake::ValueAnyPrefix || (taken & (std::uint32_t(1) << i)) != 0) continue;
         Field field{read, context, i};
         int found = 0;
-        if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, fields[i].tag, false, found,
+        if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, fields.at(i).tag, false, found,
                                 [&](const HVEntryRange& entry) {
                                     return hand_text(entry, unescaped, [&](std::string_view text) {
                                         return readOne(&field, text);
