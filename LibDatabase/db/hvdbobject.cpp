@@ -501,8 +501,8 @@ namespace {
 
 bool failed(int status) { return status != HVErrC_ok && is_error(status); }
 
-// A typed value stands escaped once more than its line: that layer comes off
-// here, where the text has one.
+// A typed value stands escaped once more than its line, and a stored variable's
+// value in its entry: that layer comes off here, where the text has a backslash.
 std::string_view typed_text(std::string_view text, std::string& room) {
     if (text.find('\\') == std::string_view::npos) return text;
     room.clear();
@@ -747,8 +747,8 @@ int HVDBObject::read_variable_entry(std::string_view entry) {
                             std::string(entry).c_str());
     const std::string_view tag = entry.substr(0, separator);
     const bool initialised = entry[separator + 1] == '1';
-    std::string value;
-    append_unescaped(value, entry.data() + separator + 3, entry.data() + entry.size());
+    std::string room;
+    const std::string value(typed_text(entry.substr(separator + 3), room));
     HVVariable* variable = variable_in(impl->m_variable, tag);
     if (variable != nullptr)
         variable->set_value(value, initialised);
