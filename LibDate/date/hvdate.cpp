@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
@@ -453,12 +454,26 @@ int take_field(std::string_view digits, std::size_t& at, std::size_t width) {
     return static_cast<int>(leading_number(digits.data() + begin, digits.data() + at));
 }
 
+// Whether the eight bytes at p are all decimal digits: each has the high half 3,
+// and a low half that stays below 10 (adding 6 keeps the high half 3).
+bool digits_word(const char* p) {
+    const std::uint64_t highs = 0xF0F0F0F0F0F0F0F0ULL;
+    const std::uint64_t threes = 0x3030303030303030ULL;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & highs) == threes && ((word + 0x0606060606060606ULL) & highs) == threes;
+}
+
 // The form every writer gives a stamp: 21 digits, 27 with microseconds, and no
 // sign or other character. Its fields are read at their places.
 bool is_plain_compact(std::string_view text) {
     if (text.size() != kPlainCompactSize && text.size() != kPlainCompactSize + kMicroDigits) return false;
-    for (const char c : text)
-        if (c < '0' || c > '9') return false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (; end - p >= 8; p += 8)
+        if (!digits_word(p)) return false;
+    for (; p != end; ++p)
+        if (*p < '0' || *p > '9') return false;
     return true;
 }
 

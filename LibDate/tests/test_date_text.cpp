@@ -214,6 +214,9 @@ TEST_F(DateText, TextsNearTheWrittenFormReadAsTheFullReaderReadsThem) {
         "-90714040202024072000",       // a sign in front
         "0907140402020240-7200",       // a sign in the zone
         "09071404020-024072000",       // a sign in the year
+        "09/714040202024072000",       // the characters on either side of the digits
+        "0907140402020240720:0",
+        "0907140402020240\x7f" "7200",
         "09071404020202407200 ",       // a blank at the end
         "09071404020202407200\"",      // a quote at the end
         "0907140402020240720",         // 19 digits: a zone cut short
