@@ -480,6 +480,41 @@ TEST(FileRead, TheRecordsAreResolvedBelowTheirParents) {
     EXPECT_EQ(database.find_object(3)->parent(), parent);
 }
 
+// Records are filed in the containers of their own parent and tag, also when
+// the records before them had another parent or tag.
+TEST(FileRead, RecordsOfMixedParentsAndTagsAreFiledInTheirOwnContainers) {
+    struct Placed {
+        int id;
+        int parent;
+        const char* tag;
+    };
+    const Placed records[] = {{3, 1, "CH"}, {4, 1, "CH"}, {5, 1, "XX"},  {6, 1, "CH"},  {7, 2, "CH"},
+                              {8, 2, "XX"}, {9, 1, "CH"}, {10, 2, "CH"}, {11, 2, "XX"}, {12, 2, "CH"}};
+    std::string text = small_file();
+    for (const Placed& record : records)
+        text += node_block(record.id, "!P!" + std::to_string(record.parent) + "\n!C!" + record.tag + "\n");
+    HVDBContainer<HVDBObject> allChildren("DB:CH");
+    HVDatabase database("HarvoltTest");
+    database.add_container(&allChildren);
+    ASSERT_EQ(read_text(database, text), HVErrC_ok);
+    const auto ids_in = [](const HVDBContainer<HVDBObject>& container) {
+        std::vector<int> ids;
+        for (int i = 0; i < container.size(); ++i) ids.push_back(container.at(i)->id());
+        return ids;
+    };
+    for (int parentId : {1, 2}) {
+        std::vector<int> expected;
+        for (const Placed& record : records)
+            if (record.parent == parentId && std::string(record.tag) == "CH") expected.push_back(record.id);
+        const auto* parent = dynamic_cast<hvtest::TestNode*>(database.find_object(parentId));
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(ids_in(parent->children()), expected) << parentId;
+    }
+    EXPECT_EQ(ids_in(allChildren), (std::vector<int>{3, 4, 6, 7, 9, 10, 12}));
+    for (const Placed& record : records)
+        EXPECT_EQ(database.find_object(record.id)->parent(), database.find_object(record.parent)) << record.id;
+}
+
 TEST(FileRead, AFileOfANewerApplicationVersionIsRefused) {
     hvtest::QuietErrors quiet;
     HVDatabase database("HarvoltTest");
