@@ -191,6 +191,8 @@ private:
     template <class Take>
     int take_entries(EntryMatch match, std::string_view prefix, std::string_view tag, bool all,
                      int& taken, Take take);
+    // Whether any read entry may still be untaken (false: every one was taken).
+    bool entries_left() const;
     // How many read entries a take of every match would hand over.
     int count_matches(EntryMatch match, std::string_view prefix, std::string_view tag) const;
     template <class Take>

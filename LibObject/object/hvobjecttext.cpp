@@ -565,6 +565,10 @@ inline void HVObject::note_field(std::ostream& out, EntryMatch match, const std:
     if (HVBlockOutput* block = HVBlockOutput::of(out)) note_field(*block, match, prefix, tag);
 }
 
+bool HVObject::entries_left() const {
+    return m_ranges ? m_rangeSearch < m_rangeEnd : m_searchFrom < entry_list_size();
+}
+
 int HVObject::count_matches(EntryMatch match, std::string_view prefix, std::string_view tag) const {
     int count = 0;
     if (m_ranges) {
@@ -743,8 +747,10 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
                                 std::string_view tag, HVSrl& adapter) {
     if (in) {
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
-        // The blocks' count is known before they are read: one allocation for the list.
         const bool array = adapter.is_array();
+        // A record's other fields mostly take every entry before its children are read.
+        if (!entries_left()) return array ? HVErrC_ok : HVErrC_okEndOfFile;
+        // The blocks' count is known before they are read: one allocation for the list.
         if (array) adapter.reserve(count_matches(EntryMatch::NestedExact, prefix, tag));
         int taken = 0;
         std::optional<HVTextInput> block;  // one stream for every block of the field
