@@ -9,6 +9,7 @@
 #include <vector>
 
 class HVDatabaseImpl;
+struct HVFilingPlaces;
 class HVDBActionMgr;
 class HVDBChecker;
 class HVDBKnownStamps;
@@ -273,8 +274,9 @@ private:
     // The entries of write_file, into the block output of the write.
     int write_entries(HVBlockOutput& out, int since, bool startOfSession, const std::string& transactionLabel);
     // Files a record below its parent's containers: the tagged one, the
-    // database's "DB:" one for the tag and the parent's untagged one.
-    int file_in_containers(HVDBObject* record, HVDBObject* parent);
+    // database's "DB:" one for the tag and the parent's untagged one, looked
+    // up unless places holds them for the same parent and tag.
+    int file_in_containers(HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places);
     // One spec from its text, within the build pass under way.
     int build_spec(HVObjectSpec* spec, int* errorLine);
     int bind_child_specs(HVObjectSpec* spec, int* errorLine);

@@ -94,13 +94,20 @@ int HVDatabase::next_id() {
     return id;
 }
 
-int HVDatabase::file_in_containers(HVDBObject* record, HVDBObject* parent) {
+int HVDatabase::file_in_containers(HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places) {
     const std::string& tag = record->container_tag();
-    HVDBContainerBase* tagged = parent->find_container(tag);
+    if (places.parent != parent || places.tag != tag) {
+        places.parent = parent;
+        places.tag = tag;
+        places.tagged = parent->find_container(tag);
+        places.ofKind = find_container(hvdbtags::kAllOfKind + tag);
+        places.untagged = parent->find_container(std::string());
+    }
+    HVDBContainerBase* const tagged = places.tagged;
     if (tagged != nullptr && is_error(tagged->add(record))) return trace_error(HV_LOCATION);
-    HVDBContainerBase* ofKind = find_container(hvdbtags::kAllOfKind + tag);
+    HVDBContainerBase* const ofKind = places.ofKind;
     if (ofKind != nullptr && ofKind != tagged && is_error(ofKind->add(record))) return trace_error(HV_LOCATION);
-    HVDBContainerBase* untagged = parent->find_container(std::string());
+    HVDBContainerBase* const untagged = places.untagged;
     if (untagged != nullptr && untagged != tagged && is_error(untagged->add(record)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -136,7 +143,8 @@ int HVDatabase::add_object(HVDBObject* record, HVDBObject* parent, const std::st
         if (parent->find_container(containerTag) == nullptr)
             return report_error(HVErrC_NullPointer, HV_LOCATION, "The parent container tag %s could not be located.",
                                 containerTag.c_str());
-        if (is_error(file_in_containers(record, parent))) return trace_error(HV_LOCATION);
+        HVFilingPlaces places;
+        if (is_error(file_in_containers(record, parent, places))) return trace_error(HV_LOCATION);
         parent->mark_modified(HV_LOCATION, true);
         impl->m_lastStructureChange = parent->last_update();
     } else {

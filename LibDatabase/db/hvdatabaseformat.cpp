@@ -124,9 +124,11 @@ int read_new_object(const HVSerialisationEntry& block, int version, std::unique_
     HVObject* made = nullptr;
     int status;
     try {
-        // The block is read where it stands in the database text.
+        // The block is read where it stands in the database text. One found as a
+        // range of it was looked at for carriage returns and NUL bytes then.
         const char* const begin = block.block_data();
-        status = HVObject::read_new_from_text(begin, begin + block.block_size(), &made, version);
+        status = HVObject::read_new_from_text(begin, begin + block.block_size(), &made, version,
+                                              block.block_borrowed());
     } catch (...) {
         out.reset(made);
         throw;
@@ -194,12 +196,32 @@ LineFault check_line(const unsigned char* p, const unsigned char* end) {
     return LineFault::None;
 }
 
-// Whether every byte of the range is plain ASCII, eight at a time.
-bool plain_range(const unsigned char* p, const unsigned char* end) {
-    for (; static_cast<std::size_t>(end - p) >= kWordBytes; p += kWordBytes)
+// The line feeds among the eight plain ASCII bytes at p: a byte of the word
+// xor line feeds is 0 where the word has one, and only there does the sum of its
+// low seven bits and 0x7F leave the high bit clear; the flags are then added up
+// in the top byte of a product.
+int line_feeds_in_word(const unsigned char* p) {
+    const std::uint64_t lows = 0x7F7F7F7F7F7F7F7FULL;
+    std::uint64_t word;
+    std::memcpy(&word, p, kWordBytes);
+    const std::uint64_t x = word ^ 0x0A0A0A0A0A0A0A0AULL;
+    const std::uint64_t feeds = ~(((x & lows) + lows) | x) & ~lows;
+    return static_cast<int>(((feeds >> 7) * 0x0101010101010101ULL) >> 56);
+}
+
+// Whether every byte of the range is plain ASCII, eight at a time; lines is
+// given the number of line feeds among them in the same pass.
+bool plain_range(const unsigned char* p, const unsigned char* end, int& lines) {
+    int feeds = 0;
+    for (; static_cast<std::size_t>(end - p) >= kWordBytes; p += kWordBytes) {
         if (!plain_word(p)) return false;
-    for (; p != end; ++p)
+        feeds += line_feeds_in_word(p);
+    }
+    for (; p != end; ++p) {
         if (*p >= 0x80) return false;
+        feeds += *p == '\n';
+    }
+    lines = feeds;
     return true;
 }
 
@@ -211,8 +233,9 @@ LineFault check_lines(const char* begin, const char* end, int& line) {
     const auto* const stop = reinterpret_cast<const unsigned char*>(end);
     // A record's block is mostly plain ASCII and far shorter than a line may
     // be: none of its lines can be at fault, so they are only counted.
-    if (static_cast<std::size_t>(stop - p) <= kMaxLineBytes && plain_range(p, stop)) {
-        line += static_cast<int>(std::count(p, stop, '\n'));
+    int lines = 0;
+    if (static_cast<std::size_t>(stop - p) <= kMaxLineBytes && plain_range(p, stop, lines)) {
+        line += lines;
         return LineFault::None;
     }
     while (p != stop) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 class HVDBActionMgr;
+class HVDBContainerBase;
 class HVDBObject;
 
 // Tags and names the database files its records under.
@@ -44,6 +45,17 @@ struct HVSpecBuildPass {
     std::vector<const HVObjectSpec*> building;
     bool cycleReported = false;
     int users = 0;
+};
+
+// The containers a record is filed in for its parent and container tag, kept
+// while the tree is rebuilt: a file's records mostly share both with the record
+// before them. Filing adds no container, so what was found stays right.
+struct HVFilingPlaces {
+    const HVDBObject* parent = nullptr;
+    std::string tag;
+    HVDBContainerBase* tagged = nullptr;
+    HVDBContainerBase* ofKind = nullptr;
+    HVDBContainerBase* untagged = nullptr;
 };
 
 // The private record of HVDatabase. Members go in reverse order, so the

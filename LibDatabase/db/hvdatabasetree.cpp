@@ -45,6 +45,7 @@ int HVDatabase::resolve() {
     if (is_error(clear_containers())) return trace_error(HV_LOCATION);
     for (int i = 0; i < table.size(); ++i)
         if (is_error(table.at(i)->clear_containers())) return trace_error(HV_LOCATION);
+    HVFilingPlaces places;
     for (int i = 0; i < object_slot_count(); ++i) {
         HVDBObject* record = object_at(i);
         if (record->parent_id() < 0 || record->state() == kDeleted) continue;
@@ -55,7 +56,7 @@ int HVDatabase::resolve() {
             record->set_state(kDeleted);
             continue;
         }
-        if (is_error(file_in_containers(record, parent))) return trace_error(HV_LOCATION);
+        if (is_error(file_in_containers(record, parent, places))) return trace_error(HV_LOCATION);
         record->set_parent(parent, this);
     }
     // The records bound here now report their changes themselves.

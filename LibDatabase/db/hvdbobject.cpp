@@ -23,6 +23,7 @@
 #include "LibGui/base/hvnotifyitem.h"
 #include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvfieldtexts.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlobjectarray.h"
 #include "LibObject/object/hvsrltext.h"
@@ -500,8 +501,8 @@ namespace {
 
 bool failed(int status) { return status != HVErrC_ok && is_error(status); }
 
-// A typed value stands escaped once more than its line: that layer comes off
-// here, where the text has one.
+// A typed value stands escaped once more than its line, and a stored variable's
+// value in its entry: that layer comes off here, where the text has a backslash.
 std::string_view typed_text(std::string_view text, std::string& room) {
     if (text.find('\\') == std::string_view::npos) return text;
     room.clear();
@@ -509,29 +510,33 @@ std::string_view typed_text(std::string_view text, std::string& room) {
     return room;
 }
 
-// An id field as its typed value reads it: -1 when it is missing, kept so when
-// its text is no number.
-int read_id_field(HVObject& object, const std::string& prefix, std::string_view tag, int& value,
-                  bool anyPrefix = false) {
-    value = -1;
-    const auto take = anyPrefix ? HVObject::FieldTake::ValueAnyPrefix : HVObject::FieldTake::Value;
-    return object.take_field_texts(take, prefix, tag, [&value](std::string_view text) {
-        std::string room;
-        const std::string_view number = typed_text(text, room);
-        hv_srl_parse_value(number.data(), number.data() + number.size(), value);
-        return HVErrC_ok;
-    });
+// An id field as its typed value reads it (its default -1 is set before): kept
+// so when its text is no number.
+void read_id(std::string_view text, int& value) {
+    std::string room;
+    const std::string_view number = typed_text(text, room);
+    hv_srl_parse_value(number.data(), number.data() + number.size(), value);
 }
 
 // The same for a stamp, whose default is the end of time.
-int read_date_field(HVObject& object, const std::string& prefix, std::string_view tag, HVDate& date) {
-    date = HVDate::end_of_time();
-    return object.take_field_texts(HVObject::FieldTake::Value, prefix, tag, [&date](std::string_view text) {
-        std::string room;
-        HVDate::read_compact(typed_text(text, room), date);
-        return HVErrC_ok;
-    });
+void read_date(std::string_view text, HVDate& date) {
+    std::string room;
+    HVDate::read_compact(typed_text(text, room), date);
 }
+
+using Take = HVObject::FieldTake;
+
+// The fields read before the links, and those after them, each in one walk over
+// the entries; none of their reads fails.
+enum LeadingField { kId, kState, kOldFlag, kParent, kContainer, kMember };
+const HVFieldTexts kLeadingFields{
+    {Take::ValueAnyPrefix, "I"}, {Take::Value, "S"}, {Take::Value, "E"},
+    {Take::Value, "P"},          {Take::Value, "C"}, {Take::Value, "M"},
+};
+enum TrailingField { kSpec, kVariable, kCreateTime, kCreateId, kModifyTime };
+const HVFieldTexts kTrailingFields{
+    {Take::Value, "O"}, {Take::List, "V"}, {Take::Value, "CT"}, {Take::Value, "CI"}, {Take::Value, "MT"},
+};
 
 // The stored variables' entries, kept in one text while the record's other
 // fields are read: they are set once those are in. The record's children are
@@ -588,36 +593,47 @@ thread_local int VariableEntries::t_depth = 0;
 // entry texts between.
 int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int version) {
     HVDBObjectImpl& d = *impl;
-    if (failed(read_id_field(*this, prefix, "I", d.m_id, true))) return trace_error(HV_LOCATION);
-
+    d.m_id = -1;
+    d.m_parentId = -1;
+    d.m_containerTag.clear();
+    d.m_memberTag.clear();
     // The state is its first non-blank character.
     std::string state;
-    if (failed(serialise_string(&in, nullptr, prefix, "S", state, true))) return trace_error(HV_LOCATION);
+    if (failed(take_fields_texts(prefix, kLeadingFields,
+                                 [&](int field, std::string_view text) {
+                                     switch (field) {
+                                     case kId: read_id(text, d.m_id); break;
+                                     case kState: state.assign(text); break;
+                                     case kParent: read_id(text, d.m_parentId); break;
+                                     case kContainer: d.m_containerTag.assign(text); break;
+                                     case kMember: d.m_memberTag.assign(text); break;
+                                     default: break;  // an old flag, taken and dropped
+                                     }
+                                     return HVErrC_ok;
+                                 })))
+        return trace_error(HV_LOCATION);
     m_state = first_letter(state);
 
-    // An old flag that is taken and dropped.
-    if (failed(take_field_texts(FieldTake::Value, prefix, "E", [](std::string_view) { return HVErrC_ok; })))
-        return trace_error(HV_LOCATION);
-
-    if (failed(read_id_field(*this, prefix, "P", d.m_parentId))) return trace_error(HV_LOCATION);
-    if (failed(serialise_string(&in, nullptr, prefix, "C", d.m_containerTag, true)))
-        return trace_error(HV_LOCATION);
-    if (failed(serialise_string(&in, nullptr, prefix, "M", d.m_memberTag, true)))
-        return trace_error(HV_LOCATION);
     HVSrlValueVector<HVDBObjectLink> links(&d.m_link);
     if (failed(serialise_value(&in, nullptr, prefix, "L", links))) return trace_error(HV_LOCATION);
-    if (failed(read_id_field(*this, prefix, "O", m_specId))) return trace_error(HV_LOCATION);
 
+    m_specId = -1;
+    d.m_createID = -1;
+    d.m_createTime = HVDate::end_of_time();
+    d.m_modifyTime = HVDate::end_of_time();
     VariableEntries variables;
-    if (failed(take_field_texts(FieldTake::List, prefix, "V", [&variables](std::string_view entry) {
-            variables.add(entry);
-            return HVErrC_ok;
-        })))
+    if (failed(take_fields_texts(prefix, kTrailingFields,
+                                 [&](int field, std::string_view text) {
+                                     switch (field) {
+                                     case kSpec: read_id(text, m_specId); break;
+                                     case kVariable: variables.add(text); break;
+                                     case kCreateTime: read_date(text, d.m_createTime); break;
+                                     case kCreateId: read_id(text, d.m_createID); break;
+                                     default: read_date(text, d.m_modifyTime); break;
+                                     }
+                                     return HVErrC_ok;
+                                 })))
         return trace_error(HV_LOCATION);
-
-    if (failed(read_date_field(*this, prefix, "CT", d.m_createTime))) return trace_error(HV_LOCATION);
-    if (failed(read_id_field(*this, prefix, "CI", d.m_createID))) return trace_error(HV_LOCATION);
-    if (failed(read_date_field(*this, prefix, "MT", d.m_modifyTime))) return trace_error(HV_LOCATION);
 
     HVSrlObjectArray<HVDBObject> children(&d.m_child, version);
     if (failed(serialise_objects(&in, nullptr, prefix, "MC", children))) return trace_error(HV_LOCATION);
@@ -731,8 +747,8 @@ int HVDBObject::read_variable_entry(std::string_view entry) {
                             std::string(entry).c_str());
     const std::string_view tag = entry.substr(0, separator);
     const bool initialised = entry[separator + 1] == '1';
-    std::string value;
-    append_unescaped(value, entry.data() + separator + 3, entry.data() + entry.size());
+    std::string room;
+    const std::string value(typed_text(entry.substr(separator + 3), room));
     HVVariable* variable = variable_in(impl->m_variable, tag);
     if (variable != nullptr)
         variable->set_value(value, initialised);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -336,6 +337,49 @@ TEST(FileRead, ABadLineAfterOtherBlocksIsRefusedWithItsNumber) {
     }
 }
 
+// The database reader takes a record's block where it stands, without looking
+// at its lines again for carriage returns and NUL bytes when the block was found
+// free of them: blocks with and without such lines and escapes read as the same
+// block read on its own.
+TEST(FileRead, ARecordBlockReadsAsTheSameBlockReadAlone) {
+    const std::string lines[] = {
+        "!M!plain\n",           "!M!an \\\\ escape\n", "!M\\!tag!escaped tag\n", "!M!line\r\n!C!ends\r\n",
+        "!M!one\n!M!two\n", "\\bare\n!Other!kept\n",
+    };
+    for (const std::string& line : lines) {
+        const std::string block = node_block(3, line);
+        HVDatabase database("HarvoltTest");
+        ASSERT_EQ(read_text(database, small_file() + block + node_block(4)), HVErrC_ok) << line;
+        HVObject* alone = nullptr;
+        ASSERT_EQ(HVObject::read_new_from_text(block.substr(block.find('{')), &alone, 0), HVErrC_ok) << line;
+        const std::unique_ptr<HVObject> owned(alone);
+        std::string fromFile;
+        std::string fromBlock;
+        ASSERT_EQ(database.find_object(3)->write_to_text(fromFile, 0), HVErrC_ok);
+        ASSERT_EQ(alone->write_to_text(fromBlock, 0), HVErrC_ok);
+        EXPECT_EQ(fromFile, fromBlock) << line;
+    }
+}
+
+// Plain blocks' lines are counted eight bytes at a time: blocks that end at every
+// place within a word, with line feeds at every place too, count them all.
+TEST(FileRead, PlainBlocksOfEveryLengthCountTheirLines) {
+    hvtest::QuietErrors quiet;
+    const std::string lines[] = {"", "!M!x\n", "!M!\n!C!ab\n", "!M!abcdefg\n", "!M!abcdefgh\n!C!\n\n"};
+    for (const std::string& before : lines) {
+        for (std::size_t pad = 0; pad < 16; ++pad) {
+            const std::string text = small_file() + node_block(3, before + "!C!" + std::string(pad, 'y') + "\n") +
+                                     node_block(4, "!M!Caf\xe9\n");
+            const auto bad = text.begin() + static_cast<std::ptrdiff_t>(text.find("Caf\xe9"));
+            const int line = 1 + static_cast<int>(std::count(text.begin(), bad, '\n'));
+            HVDatabase database("HarvoltTest");
+            EXPECT_EQ(thrown_message([&] { read_text(database, text); }),
+                      "Line " + std::to_string(line) + " of the database text is not valid UTF-8.")
+                << before << pad;
+        }
+    }
+}
+
 TEST(FileSessionRead, ALastLineCutInsideACharacterIsATornStep) {
     const std::string steps = std::string(kMagic) + "!Version!0\n!Transaction!0:First\n" + node_block(3);
     for (const std::string& tail : {std::string("!Transaction!1:Pri\xc3"), std::string("!Other!Pri\xc3")}) {
@@ -434,6 +478,41 @@ TEST(FileRead, TheRecordsAreResolvedBelowTheirParents) {
     ASSERT_EQ(parent->children().size(), 1);
     EXPECT_EQ(parent->children().at(0)->id(), 3);
     EXPECT_EQ(database.find_object(3)->parent(), parent);
+}
+
+// Records are filed in the containers of their own parent and tag, also when
+// the records before them had another parent or tag.
+TEST(FileRead, RecordsOfMixedParentsAndTagsAreFiledInTheirOwnContainers) {
+    struct Placed {
+        int id;
+        int parent;
+        const char* tag;
+    };
+    const Placed records[] = {{3, 1, "CH"}, {4, 1, "CH"}, {5, 1, "XX"},  {6, 1, "CH"},  {7, 2, "CH"},
+                              {8, 2, "XX"}, {9, 1, "CH"}, {10, 2, "CH"}, {11, 2, "XX"}, {12, 2, "CH"}};
+    std::string text = small_file();
+    for (const Placed& record : records)
+        text += node_block(record.id, "!P!" + std::to_string(record.parent) + "\n!C!" + record.tag + "\n");
+    HVDBContainer<HVDBObject> allChildren("DB:CH");
+    HVDatabase database("HarvoltTest");
+    database.add_container(&allChildren);
+    ASSERT_EQ(read_text(database, text), HVErrC_ok);
+    const auto ids_in = [](const HVDBContainer<HVDBObject>& container) {
+        std::vector<int> ids;
+        for (int i = 0; i < container.size(); ++i) ids.push_back(container.at(i)->id());
+        return ids;
+    };
+    for (int parentId : {1, 2}) {
+        std::vector<int> expected;
+        for (const Placed& record : records)
+            if (record.parent == parentId && std::string(record.tag) == "CH") expected.push_back(record.id);
+        const auto* parent = dynamic_cast<hvtest::TestNode*>(database.find_object(parentId));
+        ASSERT_NE(parent, nullptr);
+        EXPECT_EQ(ids_in(parent->children()), expected) << parentId;
+    }
+    EXPECT_EQ(ids_in(allChildren), (std::vector<int>{3, 4, 6, 7, 9, 10, 12}));
+    for (const Placed& record : records)
+        EXPECT_EQ(database.find_object(record.id)->parent(), database.find_object(record.parent)) << record.id;
 }
 
 TEST(FileRead, AFileOfANewerApplicationVersionIsRefused) {

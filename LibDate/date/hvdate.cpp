@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
@@ -402,6 +403,9 @@ std::ostream& HVDate::write_compact(std::ostream& out, const HVDate& date) {
 }
 
 namespace {
+const std::size_t kPlainCompactSize = 21;
+const std::size_t kMicroDigits = 6;
+
 // The characters of a date field's digits.
 bool is_date_character(unsigned char c) { return std::isdigit(c) || c == '-'; }
 
@@ -449,6 +453,49 @@ int take_field(std::string_view digits, std::size_t& at, std::size_t width) {
     at = std::min(digits.size(), at + width);
     return static_cast<int>(leading_number(digits.data() + begin, digits.data() + at));
 }
+
+// Whether the eight bytes at p are all decimal digits: each has the high half 3,
+// and a low half that stays below 10 (adding 6 keeps the high half 3).
+bool digits_word(const char* p) {
+    const std::uint64_t highs = 0xF0F0F0F0F0F0F0F0ULL;
+    const std::uint64_t threes = 0x3030303030303030ULL;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & highs) == threes && ((word + 0x0606060606060606ULL) & highs) == threes;
+}
+
+// The form every writer gives a stamp: 21 digits, 27 with microseconds, and no
+// sign or other character. Its fields are read at their places.
+bool is_plain_compact(std::string_view text) {
+    if (text.size() != kPlainCompactSize && text.size() != kPlainCompactSize + kMicroDigits) return false;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (; end - p >= 8; p += 8)
+        if (!digits_word(p)) return false;
+    for (; p != end; ++p)
+        if (*p < '0' || *p > '9') return false;
+    return true;
+}
+
+int plain_field(const char* p, std::size_t width) {
+    int value = 0;
+    for (const char* const end = p + width; p != end; ++p) value = value * 10 + (*p - '0');
+    return value;
+}
+
+// Such a text's fields: the microseconds when there are any, then seconds,
+// minutes, hours, day and month of two digits, the year of five, the zone of six.
+void set_from_plain_compact(HVDate& date, std::string_view digits) {
+    const char* p = digits.data();
+    int micro = 0;
+    if (digits.size() > kPlainCompactSize) {
+        micro = plain_field(p, kMicroDigits);
+        p += kMicroDigits;
+    }
+    date.set_fields(plain_field(p + 10, 5), plain_field(p + 8, 2), plain_field(p + 6, 2), plain_field(p + 4, 2),
+                    plain_field(p + 2, 2), plain_field(p, 2), micro, 0);
+    date.set_zone(plain_field(p + 15, 6));
+}
 }  // namespace
 
 void HVDate::set_from_compact(std::string_view digits, const std::string& expression) {
@@ -484,6 +531,10 @@ std::istream& HVDate::read_compact(std::istream& in, HVDate& date) {
 // other character and, when that is a quote, the expression after it (to the
 // closing quote or the end).
 void HVDate::read_compact(std::string_view text, HVDate& date) {
+    if (is_plain_compact(text)) {
+        set_from_plain_compact(date, text);
+        return;
+    }
     const char* const end = text.data() + text.size();
     const char* p = text.data();
     while (p != end && is_date_character(static_cast<unsigned char>(*p))) ++p;

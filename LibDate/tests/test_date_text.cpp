@@ -178,8 +178,23 @@ TEST_F(DateText, QuotedTextsKeepSeparatorsInsideAndMayBeUnterminated) {
     EXPECT_FALSE(open.fail());
 }
 
-// A value's text read without a stream gives the date (and zone) that a stream
-// over the same text gives, in every form a reader accepts.
+namespace {
+
+// The date (and zone) read from a value's text without a stream is the one a
+// stream over the same text gives.
+void expect_read_as_streamed(const char* text) {
+    std::istringstream in(text);
+    const HVDate streamed = read_date(in);
+    HVDate direct;
+    HVDate::read_compact(std::string_view(text), direct);
+    EXPECT_EQ(direct, streamed) << text;
+    EXPECT_EQ(direct.zone(), streamed.zone()) << text;
+    EXPECT_EQ(direct.micro(), streamed.micro()) << text;
+}
+
+}  // namespace
+
+// In every form a reader accepts.
 TEST_F(DateText, ATextReadWithoutAStreamGivesTheStreamsDate) {
     HVFixedClock clock(datetest::at(2024, 3, 5, 10));
     const char* const texts[] = {
@@ -188,13 +203,34 @@ TEST_F(DateText, ATextReadWithoutAStreamGivesTheStreamsDate) {
         "", " 1700000000", "-86400=", "090714040202024072000x7", "\"Now +6Hours 23:59\"=next",
         "\"Now", "12\"Now +1 Day\"", "\"\"", "12\"\"5", "99999999999999999999999999999",
     };
-    for (const char* text : texts) {
-        std::istringstream in(text);
-        const HVDate streamed = read_date(in);
-        HVDate direct;
-        HVDate::read_compact(std::string_view(text), direct);
-        EXPECT_EQ(direct, streamed) << text;
-        EXPECT_EQ(direct.zone(), streamed.zone()) << text;
-        EXPECT_EQ(direct.micro(), streamed.micro()) << text;
-    }
+    for (const char* text : texts) expect_read_as_streamed(text);
+}
+
+// Texts of the written form's length that are not plain digits, and plain digits
+// of a length near it, go the full reader's way and read the same.
+TEST_F(DateText, TextsNearTheWrittenFormReadAsTheFullReaderReadsThem) {
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
+    const char* const texts[] = {
+        "-90714040202024072000",       // a sign in front
+        "0907140402020240-7200",       // a sign in the zone
+        "09071404020-024072000",       // a sign in the year
+        "09/714040202024072000",       // the characters on either side of the digits
+        "0907140402020240720:0",
+        "0907140402020240\x7f" "7200",
+        "09071404020202407200 ",       // a blank at the end
+        "09071404020202407200\"",      // a quote at the end
+        "0907140402020240720",         // 19 digits: a zone cut short
+        "09071404020202407200",        // 20
+        "0907140402020240720001",      // 22
+        "12345609071404020202407200",  // 26: no microseconds yet
+        "1234560907140402020240720001",  // 28
+        "123456090714040202024-72000",  // 27 with a sign
+        "000000000000000000000",       // every field 0
+        "999999999999999999999",       // every field at its most
+        "596059231312999990",          // 18 digits, a year of 99999 cut short
+        "000000000000000000000000000", // 27 zeros
+        "999999595923311299999999999", // 27, the largest fields
+        "090714040202024072000090714", // 27 that read as microseconds first
+    };
+    for (const char* text : texts) expect_read_as_streamed(text);
 }

@@ -13,6 +13,7 @@ class HVPtrArray;
 class HVBlockOutput;
 class HVConnectionData;
 class HVEntryRanges;
+class HVFieldTexts;
 class HVObject;
 class HVObjectIndexEntry;
 class HVSerialisationEntry;
@@ -70,8 +71,11 @@ public:
     static int read_new(std::istream& in, HVObject** out, int version);
     int read_from_text(const std::string& text, int version);
     static int read_new_from_text(const std::string& text, HVObject** out, int version);
-    // The same from the characters [begin, end), which must outlive the read.
-    static int read_new_from_text(const char* begin, const char* end, HVObject** out, int version);
+    // The same from the characters [begin, end), which must outlive the read. Clean
+    // says that they hold no carriage return and no NUL byte (a nested block as the
+    // entry reader found it in a text): then no line is looked at for them.
+    static int read_new_from_text(const char* begin, const char* end, HVObject** out, int version,
+                                  bool clean = false);
     // Fills the read entries up to the closing line or the end of the stream.
     int read_entries(std::istream& in);
     int read_entry_count() const;
@@ -132,6 +136,28 @@ public:
             &read);
     }
 
+    // Several such fields in one walk over the entries: each field takes what
+    // take_field_texts takes for it when called for the fields in turn, and read is
+    // handed the field's place in the list with each text, in file order (so it
+    // suits reads that cannot fail, or fail alike whatever comes first). Tags hold
+    // no "+".
+    struct FieldText {
+        FieldTake take;
+        std::string_view tag;
+    };
+    using FieldsTextReader = int (*)(void* context, int field, std::string_view text);
+    int take_fields_texts(const std::string& prefix, const HVFieldTexts& fields, FieldsTextReader read,
+                          void* context);
+    template <class Read>
+    int take_fields_texts(const std::string& prefix, const HVFieldTexts& fields, Read read) {
+        return take_fields_texts(
+            prefix, fields,
+            [](void* context, int field, std::string_view text) {
+                return (*static_cast<Read*>(context))(field, text);
+            },
+            &read);
+    }
+
     // Object-level signals; nothing in this system adds a connection.
     int emit_signal(const HVSignal* key, void* data);
     int drop_connections_with(HVObject* other);
@@ -165,6 +191,8 @@ private:
     template <class Take>
     int take_entries(EntryMatch match, std::string_view prefix, std::string_view tag, bool all,
                      int& taken, Take take);
+    // Whether any read entry may still be untaken (false: every one was taken).
+    bool entries_left() const;
     // How many read entries a take of every match would hand over.
     int count_matches(EntryMatch match, std::string_view prefix, std::string_view tag) const;
     template <class Take>

@@ -10,6 +10,7 @@
 #include "LibObject/object/hvtextinput.h"
 #include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hventryranges.h"
+#include "LibObject/object/hvfieldtexts.h"
 #include "LibObject/object/hvtagline.h"
 
 #include <cstdint>
@@ -147,10 +148,11 @@ KeptStream& kept_stream() {
 }
 
 template <class Read>
-int with_text_stream(const char* begin, const char* end, Read read) {
+int with_text_stream(const char* begin, const char* end, Read read, bool clean = false) {
     KeptStream& kept = kept_stream();
     if (kept.busy) {
         HVTextInput own(begin, end);
+        if (clean) own.set_clean();
         return read(own);
     }
     struct Busy {
@@ -159,6 +161,7 @@ int with_text_stream(const char* begin, const char* end, Read read) {
     } holding{kept.busy};
     kept.busy = true;
     kept.stream.reset(begin, end);
+    if (clean) kept.stream.set_clean();
     return read(kept.stream);
 }
 
@@ -363,10 +366,10 @@ int HVObject::read_new_from_text(const std::string& text, HVObject** out, int ve
     return read_new_from_text(text.data(), text.data() + text.size(), out, version);
 }
 
-int HVObject::read_new_from_text(const char* begin, const char* end, HVObject** out, int version) {
-    const int status = with_text_stream(begin, end, [out, version](HVTextInput& in) {
-        return read_new(in, out, version);
-    });
+int HVObject::read_new_from_text(const char* begin, const char* end, HVObject** out, int version,
+                                 bool clean) {
+    const int status = with_text_stream(
+        begin, end, [out, version](HVTextInput& in) { return read_new(in, out, version); }, clean);
     if (failed(status)) return trace_error(HV_LOCATION);
     return status;
 }
@@ -562,6 +565,10 @@ inline void HVObject::note_field(std::ostream& out, EntryMatch match, const std:
     if (HVBlockOutput* block = HVBlockOutput::of(out)) note_field(*block, match, prefix, tag);
 }
 
+bool HVObject::entries_left() const {
+    return m_ranges ? m_rangeSearch < m_rangeEnd : m_searchFrom < entry_list_size();
+}
+
 int HVObject::count_matches(EntryMatch match, std::string_view prefix, std::string_view tag) const {
     int count = 0;
     if (m_ranges) {
@@ -740,8 +747,10 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
                                 std::string_view tag, HVSrl& adapter) {
     if (in) {
         if (failed(adapter.begin_read())) return trace_error(HV_LOCATION);
-        // The blocks' count is known before they are read: one allocation for the list.
         const bool array = adapter.is_array();
+        // A record's other fields mostly take every entry before its children are read.
+        if (!entries_left()) return array ? HVErrC_ok : HVErrC_okEndOfFile;
+        // The blocks' count is known before they are read: one allocation for the list.
         if (array) adapter.reserve(count_matches(EntryMatch::NestedExact, prefix, tag));
         int taken = 0;
         std::optional<HVTextInput> block;  // one stream for every block of the field
@@ -831,15 +840,38 @@ int HVObject::serialise_string_vector(std::istream* in, std::ostream* out,
                            });
 }
 
+namespace {
+
+// The entry's value without the line's escaping, handed to read. Most values
+// hold no backslash: then they are handed where they stand.
+template <class Read>
+int hand_text(const HVEntryRange& entry, std::string& unescaped, Read read) {
+    if (!entry.escaped || entry.plain || !std::memchr(entry.value, '\\', entry.valueSize))
+        return read(std::string_view(entry.value, entry.valueSize));
+    assign_value(unescaped, entry);
+    return read(std::string_view(unescaped));
+}
+
+// The field whose tag the entry's is (prefix, "+" and the field's tag), or -1.
+int field_of(const HVEntryRange& entry, std::string_view prefix, const HVFieldTexts& fields) {
+    const char* tag = entry.tag;
+    std::size_t size = entry.tagSize;
+    if (!prefix.empty()) {
+        if (size <= prefix.size() || tag[prefix.size()] != '+' || !same_bytes(tag, prefix.data(), prefix.size()))
+            return -1;
+        tag += prefix.size() + 1;
+        size -= prefix.size() + 1;
+    }
+    return fields.find(tag, size);
+}
+
+}  // namespace
+
 int HVObject::take_field_texts(FieldTake take, const std::string& prefix, std::string_view tag,
                                FieldTextReader read, void* context) {
     std::string unescaped;
-    // Most values hold no backslash: then they are handed where they stand.
     auto readText = [&](const HVEntryRange& entry) {
-        if (!entry.escaped || entry.plain || !std::memchr(entry.value, '\\', entry.valueSize))
-            return read(context, std::string_view(entry.value, entry.valueSize));
-        assign_value(unescaped, entry);
-        return read(context, unescaped);
+        return hand_text(entry, unescaped, [&](std::string_view text) { return read(context, text); });
     };
     const bool list = take == FieldTake::List;
     int taken = 0;
@@ -849,5 +881,64 @@ int HVObject::take_field_texts(FieldTake take, const std::string& prefix, std::s
     if (take != FieldTake::ValueAnyPrefix || taken > 0) return HVErrC_ok;
     if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, tag, false, taken, readText)))
         return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& fields, FieldsTextReader read,
+                                void* context) {
+    struct Field {
+        FieldsTextReader read;
+        void* context;
+        int index;
+    };
+    const auto readOne = [](void* field, std::string_view text) {
+        const Field& one = *static_cast<const Field*>(field);
+        return one.read(one.context, one.index, text);
+    };
+    // Entries kept as a list are taken field by field.
+    if (m_ranges == nullptr) {
+        for (int i = 0; i < fields.size(); ++i) {
+            Field field{read, context, i};
+            if (failed(take_field_texts(fields.at(i).take, prefix, fields.at(i).tag, readOne, &field)))
+                return trace_error(HV_LOCATION);
+        }
+        return HVErrC_ok;
+    }
+    HVEntryRanges& ranges = *m_ranges;
+    std::string unescaped;
+    std::uint32_t taken = 0;  // a bit for each value field that took its entry
+    for (int i = m_rangeSearch; i < m_rangeEnd; ++i) {
+        const HVEntryRange& at = ranges.at(i);
+        if (at.type == HVEntryRange::kTaken) {
+            if (i == m_rangeSearch) ++m_rangeSearch;
+            continue;
+        }
+        const int index = field_of(at, prefix, fields);
+        if (index < 0) continue;
+        const bool list = fields.at(index).take == FieldTake::List;
+        const std::uint32_t bit = std::uint32_t(1) << index;
+        if (!list && (at.type != HVSerialisationEntry::Tagged || (taken & bit) != 0)) continue;
+        const HVEntryRange entry = at;  // a copy: a read may add to the array, which may move
+        const int status =
+            hand_text(entry, unescaped, [&](std::string_view text) { return read(context, index, text); });
+        if (failed(status)) return trace_error(HV_LOCATION);
+        ranges.at(i).type = HVEntryRange::kTaken;
+        if (i == m_rangeSearch) ++m_rangeSearch;
+        if (!list) taken |= bit;
+    }
+    // A value field read under any prefix takes its first entry of the bare tag when
+    // none had the prefix: no other field's entry has that tag after its last "+".
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).take != FieldTake::ValueAnyPrefix || (taken & (std::uint32_t(1) << i)) != 0) continue;
+        Field field{read, context, i};
+        int found = 0;
+        if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, fields.at(i).tag, false, found,
+                                [&](const HVEntryRange& entry) {
+                                    return hand_text(entry, unescaped, [&](std::string_view text) {
+                                        return readOne(&field, text);
+                                    });
+                                })))
+            return trace_error(HV_LOCATION);
+    }
     return HVErrC_ok;
 }

@@ -70,6 +70,23 @@ TEST(ObjectText, WorkedExampleReadsAndWritesByteForByte) {
     EXPECT_EQ(text_of(*query), golden);
 }
 
+// A block read over an object empties its object lists also when it holds no
+// entry left to look at, from a text and from another stream.
+TEST(ObjectText, ABlockWithoutEntriesEmptiesTheObjectListsItIsReadOver) {
+    const std::string golden = hvtest::read_file(HV_TEST_DATA("objtext/query_cond.txt"));
+    for (const char* block : {"{HVTestQuery\n}\n", "{HVTestQuery\n!other!kept\n}\n"}) {
+        for (bool fromText : {true, false}) {
+            std::unique_ptr<HVTestQuery> query = read_as<HVTestQuery>(golden);
+            ASSERT_TRUE(query);
+            ASSERT_EQ(query->m_cond.size(), 1);
+            std::istringstream stream{std::string(block)};
+            const int status = fromText ? query->read_from_text(block, 0) : query->read(stream, 0);
+            EXPECT_FALSE(is_error(status)) << block << fromText;
+            EXPECT_EQ(query->m_cond.size(), 0) << block << fromText;
+        }
+    }
+}
+
 TEST(ObjectText, PlainStringFieldIsEscapedOnce) {
     HVTestQueryCond cond = worked_condition();
     cond.m_field = "C:\\Temp";
