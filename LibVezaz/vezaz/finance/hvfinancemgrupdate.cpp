@@ -85,10 +85,12 @@ int HVFinanceMgr::daily_update(int reason) {
 
 namespace {
 
-// The rule named without the virtual call: a walk over every transaction
-// then does not read the line of the record's class pointer.
+// The rule named without the virtual call, and asked of only when it may
+// repeat: a walk over every transaction then reads neither the line of the
+// record's class pointer nor the rule's.
 bool rolls_over(const HVDTransaction& t, const HVDate& now) {
-    return t.state() != 'D' && t.HVDTransaction::repeat().is_repeating() && !t.is_locked() && t.when() <= now;
+    return t.may_repeat() && t.HVDTransaction::repeat().is_repeating() && t.state() != 'D' && !t.is_locked() &&
+           t.when() <= now;
 }
 
 bool duplicate_candidate(const HVDTransaction& t) {
@@ -375,12 +377,12 @@ private:
 // The transactions of the container in order, each one's memory asked for
 // a few records before the walk reaches it: at many records each is read
 // from memory, not the caches, and the misses then overlap. One look-up in
-// the container per record, as a plain walk. With upkeep, what the first
-// pass's roll-over and duplicate scan read is asked for too.
+// the container per record, as a plain walk. What the first pass's
+// roll-over and duplicate scan read of a record that does not repeat lies
+// among those lines.
 class PrefetchedWalk {
 public:
-    PrefetchedWalk(const HVDBContainer<HVDTransaction>& container, bool upkeep)
-        : m_container(container), m_upkeep(upkeep) {
+    explicit PrefetchedWalk(const HVDBContainer<HVDTransaction>& container) : m_container(container) {
         for (int i = 0; i < kAhead; ++i) m_window[i] = fetch(i);
     }
     // The record at index; the indices must come in order from 0.
@@ -395,12 +397,11 @@ private:
     static const int kAhead = 8;
     HVDTransaction* fetch(int index) const {
         HVDTransaction* t = index < m_container.size() ? m_container.at(index) : nullptr;
-        if (t != nullptr) t->prefetch_walked(m_upkeep);
+        if (t != nullptr) t->prefetch_walked();
         return t;
     }
 
     const HVDBContainer<HVDTransaction>& m_container;
-    bool m_upkeep;
     HVDTransaction* m_window[kAhead];
 };
 
@@ -444,7 +445,7 @@ HVFinanceMgr::FirstPassMarks HVFinanceMgr::walk_for_first_pass(const HVDate& now
     // Nothing is kept: the walk appends every record.
     m_walked.fit(container.size());
     marks.reserve(static_cast<size_t>(container.size()));
-    PrefetchedWalk reading(container, true);
+    PrefetchedWalk reading(container);
     for (int i = 0; i < container.size(); ++i) {
         HVDTransaction* t = reading.next(i);
         m_walked.append(t);
@@ -489,7 +490,7 @@ int HVFinanceMgr::rebuild() {
     }
     SpanGrowth growth;
     std::optional<PrefetchedWalk> reading;
-    if (!kept) reading.emplace(container, false);
+    if (!kept) reading.emplace(container);
     for (int i = 0; i < container.size(); ++i) {
         const HVDTransactionCache::Walked& walked = reading ? m_walked.append(reading->next(i)) : m_walked.at(i);
         if (!walked.live) continue;
