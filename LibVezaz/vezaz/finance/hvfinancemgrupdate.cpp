@@ -421,8 +421,7 @@ void reset_not_kept(const HVDBContainer<T>& container, const OwnerEntries& owner
 // another record are read: the others are as their slots were left.
 bool refresh_walked(const HVDBContainer<HVDTransaction>& container, HVDTransactionCache& cache,
                     OwnerEntries& owners, const std::vector<const HVDBObject*>& stamped) {
-    HVPointerSet named(stamped.size());
-    for (const HVDBObject* record : stamped) named.insert(record);
+    const HVPointerSet named = HVDTransactionCache::set_of(stamped);
     bool changed = false;
     HVDTransactionCache::Walked before;
     for (int i = 0; i < container.size(); ++i) {
