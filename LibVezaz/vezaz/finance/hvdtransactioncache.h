@@ -81,7 +81,7 @@ public:
     // The records the change log names, as a set to ask of.
     static HVPointerSet set_of(const std::vector<const HVDBObject*>& records);
     // Whether the slot at index holds another record than t.
-    bool moved(int index, const HVDTransaction* t) const { return at(index).record != t; }
+    bool moved(int index, const HVDTransaction* t) const { return m_records[static_cast<size_t>(index)] != t; }
     // Reads the record at index again unless it is as at the last walk
     // (null for none); true when it was read, with before what was kept.
     bool refresh(int index, HVDTransaction* t, Walked& before) {
@@ -108,6 +108,7 @@ private:
 
     std::vector<Walked> m_slots;
     // In step with the slots: their records, and whether each may remind.
+    // A walk that compares every position's record reads these, not the slots.
     std::vector<const HVDTransaction*> m_records;
     std::vector<unsigned char> m_reminds;
     std::uint64_t m_unstamped = 0;
