@@ -270,6 +270,18 @@ HVDateSlot HVFinanceMgr::breakdown_span(const HVDate& now, const HVDateSlot& who
 
 namespace {
 
+// Entries ahead of the one written whose room is asked for: four lines.
+const size_t kEntriesAhead = 8;
+
+// The sets' entries are written in their room side by side, dozens of sets
+// at once: more streams of writes than the hardware follows by itself, so
+// the lines a few entries ahead are asked for, to be written.
+void append_entry(std::vector<HVDTransactionSet::Entry>& entries, const HVDTransactionSet::Entry& entry) {
+    const size_t ahead = entries.size() + kEntriesAhead;
+    if (ahead < entries.capacity()) __builtin_prefetch(entries.data() + ahead, 1);
+    entries.push_back(entry);
+}
+
 // The sets of the owners with the entries each is updated with, found by id
 // in a small open-addressing table: a lookup per side of every transaction.
 // An owner is touched when a transaction that names it (or named it at the
@@ -344,8 +356,8 @@ private:
             std::find(named.owners, named.owners + named.count, owner) != named.owners + named.count)
             return;
         named.owners[named.count++] = owner;
-        m_added[owner].push_back(HVDTransactionSet::Entry{walked.record, walked.when, walked.money.signed_amount(id),
-                                                          walked.money.state_for(id)});
+        append_entry(m_added[owner], HVDTransactionSet::Entry{walked.record, walked.when,
+                                                               walked.money.signed_amount(id), walked.money.state_for(id)});
     }
     static constexpr size_t kNone = static_cast<size_t>(-1);
     // At most a quarter full, a power of two.
@@ -496,7 +508,7 @@ int HVFinanceMgr::rebuild() {
         if (walked.spans) grow_span(growth, *walked.record, walked.when);
         owners.add(walked);
         if (!allKept)
-            all.push_back(Entry{walked.record, walked.when, walked.money.signed_amount(-1), walked.money.state_for(-1)});
+            append_entry(all, Entry{walked.record, walked.when, walked.money.signed_amount(-1), walked.money.state_for(-1)});
     }
     const HVDateSlot span = breakdown_span(now, growth.span());
     const auto update_owner = [&](HVDTransactionSet* set, int id) {
