@@ -84,9 +84,6 @@ public:
 
     // Queries.
     int type() const { return m_type; }
-    // Asks the memory for what is_repeating reads, ahead of a walk over many
-    // rules: only a hint.
-    void prefetch_type() const { __builtin_prefetch(&m_type); }
     int interval() const { return m_interval; }
     const std::vector<int>& days() const { return m_days; }
     const std::vector<HVDuration>& times() const { return m_at; }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -24,6 +25,10 @@ class FinNotifyItems : public finmgrtest::FinMgrTest {
 protected:
     std::vector<std::string> items() {
         EXPECT_EQ(mgr().daily_update(0), 0);
+        return reminders();
+    }
+    // Without an update pass first.
+    std::vector<std::string> reminders() {
         std::unique_ptr<HVPtrArray<HVNotifyItem>> all(mgr().notifications());
         std::vector<std::string> texts;
         for (int i = 0; i < all->size(); ++i) texts.push_back(item_text(*all->at(i)));
@@ -145,6 +150,48 @@ TEST_F(FinNotifyItems, RemindedTransactionsAmongOthersKeepTheirOrder) {
     ASSERT_EQ(m_vezaz.delete_object(gone->id(), "Delete"), 0);
     EXPECT_EQ(items(), (Texts{"Pay Rent today.|701|200|now", "Planned transaction Gift scheduled today.|700|50|now",
                               "Pay Water today.|701|200|now"}));
+}
+
+// The reminders read again only what may remind by the update's last walk and
+// what changed since: every change made after that walk is seen without
+// another pass, as a reading of every record sees it.
+TEST_F(FinNotifyItems, ChangesAfterTheLastUpdateAreRemindedAtOnce) {
+    HVDTransaction* rent = transaction(utc(2026, 12, 3), 700, 'E', "Rent");
+    HVDTransaction* gift = transaction(utc(2026, 12, 4), 10, 'E', "Gift");
+    HVDTransaction* water = transaction(utc(2026, 12, 5), 40, 'E', "Water");
+    HVDTransaction* spare = transaction(utc(2026, 12, 6), 15, 'E', "Spare");
+    water->set_paid(false);
+    HVDTransaction unpaid('E');
+    unpaid.set_summary("Copied");
+    unpaid.set_paid(false);
+    const std::string payRent = "Pay Rent today.|701|200|now";
+    const std::string planGift = "Planned transaction Gift scheduled today.|700|50|now";
+    const std::string payLate = "Pay Late today.|701|200|now";
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        Texts expected;
+    } cases[] = {
+        {"made unpaid", [&] { rent->set_paid(false); }, {payRent, "Pay Water today.|701|200|now"}},
+        {"planned", [&] { gift->set_state(-1, HVDTransaction::Planned, false); },
+         {payRent, planGift, "Pay Water today.|701|200|now"}},
+        {"paid", [&] { water->set_paid(true); }, {payRent, planGift}},
+        {"made after the pass", [&] { transaction(utc(2026, 12, 7), 5, 'E', "Late")->set_paid(false); },
+         {payRent, planGift, payLate}},
+        {"deleted", [&] { m_vezaz.delete_object(rent->id(), "Delete"); }, {planGift, payLate}},
+        {"copied in without a stamp",
+         [&] { spare->copy_instance(unpaid, HVDateSlot::from_date(utc(2026, 12, 6)), 0, false); },
+         {planGift, "Pay Copied today.|701|200|now", payLate}},
+    };
+    Texts before = {"Pay Water today.|701|200|now"};
+    for (const auto& c : cases) {
+        EXPECT_EQ(items(), before) << "the pass before: " << c.change;
+        c.apply();
+        EXPECT_EQ(reminders(), c.expected) << c.change;
+        ASSERT_EQ(mgr().rebuild_balances(), 0);
+        EXPECT_EQ(reminders(), c.expected) << c.change << ", every record read";
+        before = c.expected;
+    }
 }
 
 }  // namespace

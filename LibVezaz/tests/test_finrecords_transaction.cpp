@@ -428,6 +428,41 @@ TEST_F(FinTransaction, ACopyTakesEveryMember) {
     EXPECT_EQ(copy.repeat(), source.repeat());
 }
 
+// A walk over every transaction asks for the rule only of those that may
+// repeat: none whose rule repeats may answer no, however it came to repeat.
+TEST_F(FinTransaction, ATransactionMayRepeatWhenItsRuleRepeats) {
+    HVDTransaction plain = unpaid_expense();
+    HVDTransaction monthly = unpaid_expense();
+    ASSERT_EQ(monthly.repeat().read_text("T=4@N=1@D=0;"), 0);
+    using Made = std::unique_ptr<HVDTransaction>;
+    const struct {
+        const char* name;
+        std::function<Made()> make;
+        bool repeats;
+    } cases[] = {
+        {"new", [] { return Made(new HVDTransaction('E')); }, false},
+        {"copy of a plain one", [&] { return Made(new HVDTransaction(plain)); }, false},
+        {"copy of a repeating one", [&] { return Made(new HVDTransaction(monthly)); }, true},
+        {"read, plain", [&] { return read_as<HVDTransaction>(written(plain)); }, false},
+        {"read, repeating", [&] { return read_as<HVDTransaction>(written(monthly)); }, true},
+        {"rule set through its reference",
+         [] {
+             Made t(new HVDTransaction('E'));
+             HVDateRepeat& rule = t->repeat();
+             EXPECT_EQ(rule.read_text("T=4@N=1@D=0;"), 0);
+             return t;
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        const Made made = c.make();
+        ASSERT_NE(made, nullptr) << c.name;
+        const HVDTransaction& t = *made;
+        EXPECT_EQ(t.repeat().is_repeating(), c.repeats) << c.name;
+        EXPECT_EQ(t.may_repeat(), c.repeats) << c.name;
+    }
+}
+
 TEST_F(FinTransaction, DumpShowsTheMembersThenTheEntry) {
     std::ostringstream out;
     unpaid_expense().dump(out, 0);

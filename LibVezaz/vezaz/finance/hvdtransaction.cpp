@@ -77,6 +77,7 @@ HVDTransaction::HVDTransaction(const HVDTransaction& source)
       m_future(source.m_future) {
     register_class();
     m_repeat.configure(this);
+    note_repeat();
 }
 
 HVDTransaction::~HVDTransaction() = default;
@@ -117,7 +118,9 @@ int HVDTransaction::clear_fields(bool clearEntry) {
     m_future.clear();
     m_linkedRepeat = -1;
     register_class();
-    return m_repeat.configure(this);
+    const int status = m_repeat.configure(this);
+    note_repeat();
+    return status;
 }
 
 // ---------------------------------------------------------------------------
@@ -141,7 +144,11 @@ bool HVDTransaction::has_amount() const { return true; }
 
 const HVDateRepeat& HVDTransaction::repeat() const { return m_repeat; }
 
-HVDateRepeat& HVDTransaction::repeat() { return m_repeat; }
+// The caller may change the rule through the reference, now or later.
+HVDateRepeat& HVDTransaction::repeat() {
+    m_mayRepeat = true;
+    return m_repeat;
+}
 
 int HVDTransaction::default_capabilities() const { return HVDateRepeat::make_capabilities(1, 0); }
 
@@ -182,6 +189,13 @@ std::ostream& HVDTransaction::dump(std::ostream& out, int indent) const {
 
 int HVDTransaction::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) {
     if (in != nullptr) note_unstamped_change();
+    // However far a read gets, may_repeat follows the rule it leaves.
+    struct RepeatNote {
+        HVDTransaction* read;
+        ~RepeatNote() {
+            if (read != nullptr) read->note_repeat();
+        }
+    } const note{in != nullptr ? this : nullptr};
     try {
         if (is_error(serialise_keys(in, out, prefix, version))) return trace_error(HV_LOCATION);
         if (is_error(HVDEntry::serialise(in, out, "D", version))) return trace_error(HV_LOCATION);

@@ -157,21 +157,27 @@ public:
     // The account or budget whose side time compare_side_time orders by.
     static int side_time_sort_id;
 
+    // False only when the repeat rule does not repeat: read beside the amount,
+    // it spares a walk over all transactions the rule's own line. Once the rule
+    // was handed out for a change it stays true.
+    bool may_repeat() const { return m_mayRepeat; }
+
     // Asks the memory for what a walk over all transactions reads of this one
     // (its change stamp, edit lock and record state, which lie together after
-    // the class pointers, its time, amount, sides and states; with upkeep also
-    // its repeat rule, which the roll-over reads), a few records ahead of the
-    // walk: only a hint, nothing changes.
-    void prefetch_walked(bool upkeep) const {
+    // the class pointers, its time, whose slot spans two lines, amount, sides
+    // and states), a few records ahead of the walk: only a hint, nothing changes.
+    void prefetch_walked() const {
         __builtin_prefetch(static_cast<const HVLockable*>(this));
         __builtin_prefetch(&time());
+        __builtin_prefetch(reinterpret_cast<const char*>(&time()) + sizeof(HVDateSlot) - 1);
         __builtin_prefetch(&m_amount);
-        if (upkeep) m_repeat.prefetch_type();
     }
 
 private:
     static std::uint64_t s_unstampedChanges;
     static void note_unstamped_change() { ++s_unstampedChanges; }
+    // After the rule changed here: may_repeat follows a rule that repeats now.
+    void note_repeat() { m_mayRepeat = m_mayRepeat || m_repeat.is_repeating(); }
     int clear_fields(bool clearEntry);
     // The two sides the type uses, in the order editors present them.
     int first_side_id() const;
@@ -202,6 +208,7 @@ private:
     int m_fromBState;
     int m_toBState;
     bool m_paid;
+    bool m_mayRepeat = false;
     int m_linkedRepeat;
     std::string m_organisation;
     HVDate m_fromTime;

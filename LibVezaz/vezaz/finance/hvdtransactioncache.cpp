@@ -10,15 +10,28 @@ bool HVDTransactionCache::fit(int count) {
     m_unstamped = HVDTransaction::unstamped_changes();
     m_lastWalkMark = m_walkMark;
     m_walkMark = HVUpdateCounter::main_counter(false);
+    const size_t size = static_cast<size_t>(count);
     if (!m_kept) {
-        m_slots.clear();
-        m_slots.reserve(static_cast<size_t>(count));
+        forget();
+        m_slots.reserve(size);
+        m_records.reserve(size);
+        m_reminds.reserve(size);
         m_kept = true;
         return false;
     }
-    m_slots.resize(static_cast<size_t>(count), walked_of(nullptr));
+    m_slots.resize(size, walked_of(nullptr));
+    m_records.resize(size, nullptr);
+    m_reminds.resize(size, false);
     return true;
 }
+
+HVPointerSet HVDTransactionCache::set_of(const std::vector<const HVDBObject*>& records) {
+    HVPointerSet set(records.size());
+    for (const HVDBObject* record : records) set.insert(record);
+    return set;
+}
+
+bool HVDTransactionCache::may_remind(const HVDTransaction* t) { return t != nullptr && HVFinanceMgr::may_remind(*t); }
 
 HVDTransactionCache::Walked HVDTransactionCache::walked_of(HVDTransaction* t) {
     if (t == nullptr) return Walked{nullptr, 0, false, false, HVDTimeKey(), HVDTransaction::Money{}};
@@ -28,6 +41,8 @@ HVDTransactionCache::Walked HVDTransactionCache::walked_of(HVDTransaction* t) {
 
 void HVDTransactionCache::forget() {
     m_slots.clear();
+    m_records.clear();
+    m_reminds.clear();
     m_kept = false;
     m_setsBehind = false;
 }

@@ -1,6 +1,7 @@
 #ifndef HVDTRANSACTIONCACHE_H
 #define HVDTRANSACTIONCACHE_H
 
+#include "LibCore/ptrarray/hvpointerset.h"
 #include "LibDatabase/db/hvdbknownstamps.h"
 #include "LibVezaz/vezaz/finance/hvdtimekey.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
@@ -26,7 +27,9 @@
 // and the others need not be read to be compared.
 //
 // After a walk it knows every record's stamp, so that the change mark taken
-// after the rebuild need not read the transactions again.
+// after the rebuild need not read the transactions again, and which records
+// may give a reminder, apart from the slots, so that the reminders read a
+// pointer and a byte of each of the others.
 class HVDTransactionCache : public HVDBKnownStamps {
 public:
     // 64 bytes: the record and stamp it was read from, then what was read.
@@ -58,13 +61,27 @@ public:
     }
     const Walked& append(HVDTransaction* t) {
         m_slots.push_back(walked_of(t));
+        m_records.push_back(t);
+        m_reminds.push_back(may_remind(t));
         return m_slots.back();
     }
     // After fit answered true: the change counter when the last walk began.
     // A record stamped since has a stamp above it.
     int last_walk_mark() const { return m_lastWalkMark; }
+    // The change counter when the latest walk began.
+    int walk_mark() const { return m_walkMark; }
+    // While holds_walk: whether the record at index is t, as the latest walk
+    // read it, and gave no reminder then. stamped holds the records stamped
+    // since that walk began; null when there are none.
+    bool passes_over(int index, const HVDTransaction* t, const HVPointerSet* stamped) const {
+        const size_t at = static_cast<size_t>(index);
+        return at < m_records.size() && m_records[at] == t && !m_reminds[at] &&
+               (stamped == nullptr || !stamped->contains(static_cast<const HVDBObject*>(t)));
+    }
+    // The records the change log names, as a set to ask of.
+    static HVPointerSet set_of(const std::vector<const HVDBObject*>& records);
     // Whether the slot at index holds another record than t.
-    bool moved(int index, const HVDTransaction* t) const { return at(index).record != t; }
+    bool moved(int index, const HVDTransaction* t) const { return m_records[static_cast<size_t>(index)] != t; }
     // Reads the record at index again unless it is as at the last walk
     // (null for none); true when it was read, with before what was kept.
     bool refresh(int index, HVDTransaction* t, Walked& before) {
@@ -73,6 +90,8 @@ public:
             return false;
         before = slot;
         slot = walked_of(t);
+        m_records[static_cast<size_t>(index)] = t;
+        m_reminds[static_cast<size_t>(index)] = may_remind(t);
         return true;
     }
     const Walked& at(int index) const { return m_slots[static_cast<size_t>(index)]; }
@@ -83,10 +102,15 @@ public:
 
 private:
     static bool is_live(const HVDTransaction* t) { return t != nullptr && t->state() != 'D'; }
+    static bool may_remind(const HVDTransaction* t);
     // What is read of the record; all unset for none.
     static Walked walked_of(HVDTransaction* t);
 
     std::vector<Walked> m_slots;
+    // In step with the slots: their records, and whether each may remind.
+    // A walk that compares every position's record reads these, not the slots.
+    std::vector<const HVDTransaction*> m_records;
+    std::vector<unsigned char> m_reminds;
     std::uint64_t m_unstamped = 0;
     int m_walkMark = 0;
     int m_lastWalkMark = 0;

@@ -61,6 +61,9 @@ public:
     // Whether a transaction's time slot counts in transaction_span: a slot
     // that is not valid, or starts at the beginning of time, does not.
     static bool widens_span(const HVDTransaction& t, const HVDTimeKey& when);
+    // False when a transaction gives no reminder: it is deleted, or paid and
+    // not planned.
+    static bool may_remind(const HVDTransaction& t);
 
     // View settings of the finance windows, stored with the vezaz.
     bool narrow_view() const;

@@ -7,8 +7,10 @@
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
 #include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 #include "LibVezaz/vezaz/finance/hvfinancetext.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -32,20 +34,26 @@ void add_item(HVPtrArray<HVNotifyItem>& items, const std::string& message, int i
     items.add(new HVNotifyItem(message, HVId(id, -1, -1), scheme, priority, schedule));
 }
 
-// A paid transaction that is not planned gives nothing: that is asked first,
-// of the fields beside each other, before the record's state and time.
-bool may_remind(const HVDTransaction* t) {
-    return t != nullptr && (!t->is_paid() || t->state_for(-1) == HVDTransaction::Planned) && t->state() != 'D';
-}
-
 }  // namespace
 
+// Asked first of the fields beside each other, before the record's state and time.
+bool HVFinanceMgr::may_remind(const HVDTransaction& t) {
+    return (!t.is_paid() || t.state_for(-1) == HVDTransaction::Planned) && t.state() != 'D';
+}
+
+// What the latest walk kept tells of nearly every transaction that it gives
+// nothing; only the others, and those stamped since, are read.
 void HVFinanceMgr::add_transaction_items(HVPtrArray<HVNotifyItem>& items) const {
     const HVDate endOfToday = HVDate::now().end_of_day();
     const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
+    const bool kept = m_walked.holds_walk();
+    const std::vector<const HVDBObject*> changed =
+        kept ? m_vezaz->records_changed_since(m_walked.walk_mark()) : std::vector<const HVDBObject*>();
+    const HVPointerSet stamped = HVDTransactionCache::set_of(changed);
+    const HVPointerSet* stampedSince = changed.empty() ? nullptr : &stamped;
     for (int i = 0; i < container.size(); ++i) {
         const HVDTransaction* t = container.at(i);
-        if (!may_remind(t)) continue;
+        if (t == nullptr || (kept && m_walked.passes_over(i, t, stampedSince)) || !may_remind(*t)) continue;
         const bool timed = t->time().is_valid();
         const std::string& description = t->display_name();
         if (timed && t->when() <= endOfToday && t->state_for(-1) == HVDTransaction::Planned)

@@ -85,10 +85,12 @@ int HVFinanceMgr::daily_update(int reason) {
 
 namespace {
 
-// The rule named without the virtual call: a walk over every transaction
-// then does not read the line of the record's class pointer.
+// The rule named without the virtual call, and asked of only when it may
+// repeat: a walk over every transaction then reads neither the line of the
+// record's class pointer nor the rule's.
 bool rolls_over(const HVDTransaction& t, const HVDate& now) {
-    return t.state() != 'D' && t.HVDTransaction::repeat().is_repeating() && !t.is_locked() && t.when() <= now;
+    return t.may_repeat() && t.HVDTransaction::repeat().is_repeating() && t.state() != 'D' && !t.is_locked() &&
+           t.when() <= now;
 }
 
 bool duplicate_candidate(const HVDTransaction& t) {
@@ -268,6 +270,18 @@ HVDateSlot HVFinanceMgr::breakdown_span(const HVDate& now, const HVDateSlot& who
 
 namespace {
 
+// Entries ahead of the one written whose room is asked for: four lines.
+const size_t kEntriesAhead = 8;
+
+// The sets' entries are written in their room side by side, dozens of sets
+// at once: more streams of writes than the hardware follows by itself, so
+// the lines a few entries ahead are asked for, to be written.
+void append_entry(std::vector<HVDTransactionSet::Entry>& entries, const HVDTransactionSet::Entry& entry) {
+    const size_t ahead = entries.size() + kEntriesAhead;
+    if (ahead < entries.capacity()) __builtin_prefetch(entries.data() + ahead, 1);
+    entries.push_back(entry);
+}
+
 // The sets of the owners with the entries each is updated with, found by id
 // in a small open-addressing table: a lookup per side of every transaction.
 // An owner is touched when a transaction that names it (or named it at the
@@ -342,8 +356,8 @@ private:
             std::find(named.owners, named.owners + named.count, owner) != named.owners + named.count)
             return;
         named.owners[named.count++] = owner;
-        m_added[owner].push_back(HVDTransactionSet::Entry{walked.record, walked.when, walked.money.signed_amount(id),
-                                                          walked.money.state_for(id)});
+        append_entry(m_added[owner], HVDTransactionSet::Entry{walked.record, walked.when,
+                                                               walked.money.signed_amount(id), walked.money.state_for(id)});
     }
     static constexpr size_t kNone = static_cast<size_t>(-1);
     // At most a quarter full, a power of two.
@@ -375,12 +389,12 @@ private:
 // The transactions of the container in order, each one's memory asked for
 // a few records before the walk reaches it: at many records each is read
 // from memory, not the caches, and the misses then overlap. One look-up in
-// the container per record, as a plain walk. With upkeep, what the first
-// pass's roll-over and duplicate scan read is asked for too.
+// the container per record, as a plain walk. What the first pass's
+// roll-over and duplicate scan read of a record that does not repeat lies
+// among those lines.
 class PrefetchedWalk {
 public:
-    PrefetchedWalk(const HVDBContainer<HVDTransaction>& container, bool upkeep)
-        : m_container(container), m_upkeep(upkeep) {
+    explicit PrefetchedWalk(const HVDBContainer<HVDTransaction>& container) : m_container(container) {
         for (int i = 0; i < kAhead; ++i) m_window[i] = fetch(i);
     }
     // The record at index; the indices must come in order from 0.
@@ -395,12 +409,11 @@ private:
     static const int kAhead = 8;
     HVDTransaction* fetch(int index) const {
         HVDTransaction* t = index < m_container.size() ? m_container.at(index) : nullptr;
-        if (t != nullptr) t->prefetch_walked(m_upkeep);
+        if (t != nullptr) t->prefetch_walked();
         return t;
     }
 
     const HVDBContainer<HVDTransaction>& m_container;
-    bool m_upkeep;
     HVDTransaction* m_window[kAhead];
 };
 
@@ -420,8 +433,7 @@ void reset_not_kept(const HVDBContainer<T>& container, const OwnerEntries& owner
 // another record are read: the others are as their slots were left.
 bool refresh_walked(const HVDBContainer<HVDTransaction>& container, HVDTransactionCache& cache,
                     OwnerEntries& owners, const std::vector<const HVDBObject*>& stamped) {
-    HVPointerSet named(stamped.size());
-    for (const HVDBObject* record : stamped) named.insert(record);
+    const HVPointerSet named = HVDTransactionCache::set_of(stamped);
     bool changed = false;
     HVDTransactionCache::Walked before;
     for (int i = 0; i < container.size(); ++i) {
@@ -444,7 +456,7 @@ HVFinanceMgr::FirstPassMarks HVFinanceMgr::walk_for_first_pass(const HVDate& now
     // Nothing is kept: the walk appends every record.
     m_walked.fit(container.size());
     marks.reserve(static_cast<size_t>(container.size()));
-    PrefetchedWalk reading(container, true);
+    PrefetchedWalk reading(container);
     for (int i = 0; i < container.size(); ++i) {
         HVDTransaction* t = reading.next(i);
         m_walked.append(t);
@@ -489,14 +501,14 @@ int HVFinanceMgr::rebuild() {
     }
     SpanGrowth growth;
     std::optional<PrefetchedWalk> reading;
-    if (!kept) reading.emplace(container, false);
+    if (!kept) reading.emplace(container);
     for (int i = 0; i < container.size(); ++i) {
         const HVDTransactionCache::Walked& walked = reading ? m_walked.append(reading->next(i)) : m_walked.at(i);
         if (!walked.live) continue;
         if (walked.spans) grow_span(growth, *walked.record, walked.when);
         owners.add(walked);
         if (!allKept)
-            all.push_back(Entry{walked.record, walked.when, walked.money.signed_amount(-1), walked.money.state_for(-1)});
+            append_entry(all, Entry{walked.record, walked.when, walked.money.signed_amount(-1), walked.money.state_for(-1)});
     }
     const HVDateSlot span = breakdown_span(now, growth.span());
     const auto update_owner = [&](HVDTransactionSet* set, int id) {
