@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <functional>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <sstream>
 #include <utility>
@@ -450,7 +451,7 @@ void HVDBObject::on_association_set(const std::string&, const std::string&, cons
 
 void HVDBObject::on_variable_set(const std::string& tag, const std::string& value) {
     // A tag without an association is its own name: nothing to copy.
-    if (tag.find(':') == std::string::npos) {
+    if (std::memchr(tag.data(), ':', tag.size()) == nullptr) {
         on_association_set(tag, HVDBText_Empty, value);
         return;
     }
@@ -1184,7 +1185,8 @@ bool HVDBObject::validate_variables(std::string& error) {
 // ---------------------------------------------------------------------------
 // Evaluation
 
-bool HVDBObject::is_provided(const HVVariable& variable) const {
+// Inline: the evaluation asks it up to three times a variable.
+inline bool HVDBObject::is_provided(const HVVariable& variable) const {
     return provides_variable(variable.tag());
 }
 
@@ -1369,16 +1371,18 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
         return report_error(HVErrC_InvalidObjectSpec, HV_LOCATION,
                             "This object does not use object specs.");
     HVPtrArray<HVVariable>& list = impl->m_variable;
+    const HVPtrArray<HVVarSpec>& definitions = spec->var_specs();
+    const int count = definitions.size();
     // A record without variables is fitted in one step: every variable comes
     // from a definition, so there is nothing to search for or to take away.
     const int held = list.size();
     const bool fresh = held == 0;
     // A record read from a file holds only its stored values: room for the rest at once.
-    if (list.size() < spec->var_spec_count()) list.reserve(list.size() + spec->var_spec_count());
-    FirstTags firstTags(fresh ? spec->var_spec_count() : 0);
+    if (list.size() < count) list.reserve(list.size() + count);
+    FirstTags firstTags(fresh ? count : 0);
     bool added = false;
-    for (int i = 0; i < spec->var_spec_count(); ++i) {
-        const HVVarSpec* definition = spec->var_spec_at(i);
+    for (int i = 0; i < count; ++i) {
+        const HVVarSpec* definition = definitions.at(i);
         if (definition == nullptr) continue;
         HVVariable* variable = fresh && firstTags.is_first(definition->tag()) ? nullptr
                                                                               : variable_in(list, definition->tag());

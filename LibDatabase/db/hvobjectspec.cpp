@@ -131,6 +131,8 @@ void HVObjectSpec::set_defunct(bool defunct) { impl->m_defunct = defunct; }
 
 int HVObjectSpec::var_spec_count() const { return impl->m_varSpec.size(); }
 
+const HVPtrArray<HVVarSpec>& HVObjectSpec::var_specs() const { return impl->m_varSpec; }
+
 HVVarSpec* HVObjectSpec::var_spec_at(int index) const {
     return index >= 0 && index < var_spec_count() ? impl->m_varSpec.at(index) : nullptr;
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 class HVObjectSpecChild;
+template <class T>
+class HVPtrArray;
 class HVVarSpec;
 struct HVObjectSpecImpl;
 
@@ -51,6 +53,8 @@ public:
 
     int var_spec_count() const;
     HVVarSpec* var_spec_at(int index) const;
+    // The definitions in order, for a walk over all of them.
+    const HVPtrArray<HVVarSpec>& var_specs() const;
     int child_count() const;
     HVObjectSpecChild* child_at(int index) const;
     int inherit_count() const;
