@@ -404,14 +404,30 @@ bool HVDTransaction::is_incomplete() const {
            (m_fromBudget == -1 && (type == Expense || type == BudgetTransfer));
 }
 
+HVDTransaction::Choice::Choice(int id, int minState, int maxState, int minSlotState, int maxSlotState,
+                               const HVDateSlot& slot)
+    : id(id),
+      minState(minState),
+      maxState(maxState),
+      minSlotState(minSlotState),
+      maxSlotState(maxSlotState),
+      slot(slot),
+      endValid(slot.m_end.is_valid()),
+      slotValid(slot.is_valid()) {}
+
 bool HVDTransaction::matches(int id, int minState, int maxState, int minSlotState, int maxSlotState,
                              const HVDateSlot& slot) const {
-    if (slot.m_end.is_valid() && when() > slot.m_end) return false;
+    return matches(Choice(id, minState, maxState, minSlotState, maxSlotState, slot));
+}
+
+bool HVDTransaction::matches(const Choice& c) const {
+    if (c.endValid && when() > c.slot.m_end) return false;
+    const int id = c.id;
     if (id >= 0 && m_fromAccount != id && m_toAccount != id && m_fromBudget != id && m_toBudget != id)
         return true;
     const int state = state_for(id);
-    if (minState <= state && state <= maxState) return true;
-    return slot.is_valid() && minSlotState <= state && state <= maxSlotState && slot.contains(when());
+    if (c.minState <= state && state <= c.maxState) return true;
+    return c.slotValid && c.minSlotState <= state && state <= c.maxSlotState && c.slot.contains(when());
 }
 
 // ---------------------------------------------------------------------------

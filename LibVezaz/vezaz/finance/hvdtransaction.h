@@ -145,6 +145,20 @@ public:
     bool is_incomplete() const;
     bool matches(int id, int minState, int maxState, int minSlotState, int maxSlotState,
                  const HVDateSlot& slot) const;
+    // The same choice made once for a walk over many transactions: what it
+    // asks of the slot does not depend on the transaction.
+    struct Choice {
+        Choice(int id, int minState, int maxState, int minSlotState, int maxSlotState, const HVDateSlot& slot);
+        int id;
+        int minState;
+        int maxState;
+        int minSlotState;
+        int maxSlotState;
+        const HVDateSlot& slot;
+        bool endValid;
+        bool slotValid;
+    };
+    bool matches(const Choice& choice) const;
 
     // Repeats.
     int advance_occurrences(std::vector<HVDateSlot>& passed);

@@ -317,10 +317,11 @@ int HVDTransactionSet::select(int minState, int maxState, int minSlotState, int 
         if (m_transaction.size() - m_stableCount > 1) sort_range(m_stableCount);
         m_unstableSorted = true;
     }
+    const HVDTransaction::Choice choice(m_id, minState, maxState, minSlotState, maxSlotState, slot);
+    out.reserve(m_transaction.size());
     for (int i = 0; i < m_transaction.size(); ++i) {
         HVDTransaction* transaction = m_transaction.at(i);
-        if (transaction->matches(m_id, minState, maxState, minSlotState, maxSlotState, slot))
-            out.add(transaction);
+        if (transaction->matches(choice)) out.add(transaction);
     }
     if (order == 1) {
         out.sort(&HVDTransaction::compare_side_time, 0, -1);
