@@ -21,12 +21,34 @@ names=$(cd fuzz && ls *.cpp | sed 's/\.cpp$//')
 [ -n "$only" ] && names=$only
 cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz_%s ' $names)
 
-for name in $names; do
-    corpus="fuzz/corpus/$name"
+# Each run is single-threaded: as many at once as there are cores.
+run_one() {
+    local name=$1 corpus="fuzz/corpus/$1" work
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    echo "fuzz $name: $runs runs"
-    TZ=UTC0 "$build/fuzz/fuzz_$name" -runs="$runs" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=4096 "$work" >"$work.log" 2>&1 || { tail -50 "$work.log"; exit 1; }
-    rm -rf "$work" "$work.log"
+    if TZ=UTC0 "$build/fuzz/fuzz_$name" -runs="$runs" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=4096 "$work" >"$work.log" 2>&1; then
+        echo "fuzz $name: $runs runs"
+        rm -rf "$work" "$work.log"
+    else
+        echo "fuzz $name failed:"
+        tail -50 "$work.log"
+        return 1
+    fi
+}
+
+failed=0
+running=0
+for name in $names; do
+    if [ "$running" -ge "$(nproc)" ]; then
+        wait -n || failed=1
+        running=$((running - 1))
+    fi
+    run_one "$name" &
+    running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+    wait -n || failed=1
+    running=$((running - 1))
+done
+exit "$failed"
