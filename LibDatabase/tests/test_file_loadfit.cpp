@@ -3,8 +3,12 @@
 // written, missing and unsettled variables, auto-numbers, references to other
 // records and to ancestors, expressions, tombstones, an orphan and records filed
 // before their parents give, after the load and after an edit, a reload and an
-// undo, the records, values, containers and written texts kept beside them.
+// undo, the records, values, containers and written texts kept beside them. So
+// do children that their parent's spec fits to another spec (filed before and
+// after the parent, an auto-number of the parent read where it never settles)
+// and a record that its start-up script changes after the fits.
 #include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvscripttrust.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
@@ -127,11 +131,14 @@ TEST(FileLoadFit, LoadedFilesAndWhatFollowsMatchTheirKeptTexts) {
     } cases[] = {
         {"file/load_fit.hvdb", "file/load_fit.golden", true},
         {"file/load_fit_missing_spec.hvdb", "file/load_fit_missing_spec.golden", false},
+        {"file/load_fit_refit.hvdb", "file/load_fit_refit.golden", true},
     };
     ClockInstalled clock;
+    // The start-up script of one record of the refit file.
+    ASSERT_EQ(HVScriptTrust::instance().trust("HVSet('Name', 'started');"), HVErrC_ok);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
-        const std::string path = hvtest::fresh_dir(std::string("loadfit_") + (c.loads ? "good" : "bad")) + "/fit.hvdb";
+        const std::string path = hvtest::fresh_dir("loadfit_" + std::to_string(&c - cases)) + "/fit.hvdb";
         ASSERT_TRUE(hvtest::write_file(path, hvtest::read_file(HV_TEST_DATA(c.fixture))));
         const std::string got = c.loads ? stages_of(path) : refusal_of(path);
         EXPECT_EQ(got, hvtest::read_file(HV_TEST_DATA(c.kept)));
