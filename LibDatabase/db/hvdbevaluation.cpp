@@ -34,7 +34,7 @@ void HVDBEvaluation::filed(HVDBObject* record) {
 
 void HVDBEvaluation::filed_in_place(HVDBObject* record, long long order) {
     record->set_table_order(order);
-    add_pending(Entry(record->table_order(), record->id()));
+    m_pending.insert(Entry(record->table_order(), record->id()));
     m_changes.filed(*record);
 }
 
@@ -45,10 +45,6 @@ void HVDBEvaluation::clear() {
     m_changes.clear();
 }
 
-void HVDBEvaluation::add_pending(const Entry& entry) {
-    if (m_pending.empty() || *m_pending.rbegin() != entry) m_pending.insert(m_pending.end(), entry);
-}
-
 bool HVDBEvaluation::entry_of(const HVDBObject* record, Entry& entry) {
     if (record->table_order() < 0) return false;
     entry = Entry(record->table_order(), record->id());
@@ -57,7 +53,8 @@ bool HVDBEvaluation::entry_of(const HVDBObject* record, Entry& entry) {
 
 void HVDBEvaluation::visit_readers_of(int id) {
     const auto found = m_readers.find(id);
-    if (found != m_readers.end()) m_pending.insert(found->second.begin(), found->second.end());
+    if (found == m_readers.end()) return;
+    for (const Entry& reader : found->second) m_pending.insert(reader);
 }
 
 void HVDBEvaluation::changed(const HVDBObject* record, bool variables) {
@@ -65,7 +62,7 @@ void HVDBEvaluation::changed(const HVDBObject* record, bool variables) {
     if (variables) visit_readers_of(record->id());
     m_changes.stamped(*record);
     Entry entry;
-    if (entry_of(record, entry)) add_pending(entry);
+    if (entry_of(record, entry)) m_pending.insert(entry);
 }
 
 bool HVDBEvaluation::evaluating(const HVDBObject* record) {
@@ -77,7 +74,7 @@ bool HVDBEvaluation::evaluating(const HVDBObject* record) {
 void HVDBEvaluation::revisit(const HVDBObject* record) {
     visit_readers_of(record->id());
     Entry entry;
-    if (entry_of(record, entry)) add_pending(entry);
+    if (entry_of(record, entry)) m_pending.insert(entry);
 }
 
 void HVDBEvaluation::evaluated(const HVDBObject* record, bool valuesChanged, bool readsAncestors,
@@ -86,7 +83,7 @@ void HVDBEvaluation::evaluated(const HVDBObject* record, bool valuesChanged, boo
     const bool filed = entry_of(record, entry);
     if (filed) list_as_reader(m_readers, entry, record->parent(), readsAncestors);
     if (valuesChanged) visit_readers_of(record->id());
-    if (filed && unsettled) add_pending(entry);
+    if (filed && unsettled) m_pending.insert(entry);
 }
 
 int HVDBEvaluation::run(HVDatabase& database, const HVPtrArrayIndex<int, HVDBObject>& table, int underId) {
@@ -107,22 +104,18 @@ int HVDBEvaluation::run(HVDatabase& database, const HVPtrArrayIndex<int, HVDBObj
         }
         return HVErrC_ok;
     }
-    auto next = m_pending.begin();
-    while (next != m_pending.end()) {
-        const Entry entry = *next;
-        if (underId >= 0 && !database.is_descendant_of(entry.second, underId)) {
-            ++next;
-            continue;
-        }
-        m_pending.erase(next);
+    Entry entry;
+    for (bool more = m_pending.first(entry); more; more = m_pending.first_above(entry, entry)) {
+        if (underId >= 0 && !database.is_descendant_of(entry.second, underId)) continue;
+        m_pending.erase(entry);
         HVDBObject* record = table.find(entry.second);
         // A record taken out of the table, or filed again, has left its entry.
         if (record != nullptr && record->table_order() == entry.first && is_error(record->evaluate_variables())) {
             m_pending.insert(entry);
             return trace_error(HV_LOCATION);
         }
-        // The evaluation may have added records after this one.
-        next = m_pending.upper_bound(entry);
+        // The evaluation may have added records after this one: the next is
+        // looked for again.
     }
     return HVErrC_ok;
 }

@@ -2,6 +2,7 @@
 #define HVDBEVALUATION_H
 
 #include "LibDatabase/db/hvdbchangelog.h"
+#include "LibDatabase/db/hvdbpendingset.h"
 
 #include <map>
 #include <set>
@@ -58,15 +59,12 @@ public:
     HVDBChangeLog& changes() { return m_changes; }
 
 private:
-    using Entry = std::pair<long long, int>;  // table order, id
+    using Entry = HVDBPendingSet::Entry;  // table order, id
     static bool entry_of(const HVDBObject* record, Entry& entry);
-    // Lists the entry; the newest record, the one most changes are to, goes
-    // on at the end without a search.
-    void add_pending(const Entry& entry);
     void visit_readers_of(int id);
 
     long long m_nextOrder = 0;
-    std::set<Entry> m_pending;
+    HVDBPendingSet m_pending;
     // The records that read the variables of an ancestor, by ancestor id.
     std::map<int, std::set<Entry>> m_readers;
     // A spec changed: the definitions its records share may differ, so every
