@@ -30,6 +30,7 @@
 #include "LibObject/object/hvsrlvaluevector.h"
 #include "LibObject/object/hvtagline.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cctype>
 #include <cstdint>
@@ -76,6 +77,28 @@ bool walk_up(const HVDBObject* record, bool withParents, Visit visit) {
         record = record->parent();
     }
     return false;
+}
+
+// Where mark next stands in text from pos, as std::string::find answers: its
+// first character found by memchr, the rest compared in place, without the
+// library's out-of-line call and compare (the values searched are short).
+std::size_t find_mark(const std::string& text, const std::string& mark, std::size_t pos) {
+    const std::size_t length = mark.size();
+    if (length == 0 || pos > text.size() || text.size() - pos < length) return text.find(mark, pos);
+    const char* const data = text.data();
+    const char* const last = data + text.size() - length;
+    for (const char* at = data + pos; at <= last; ++at) {
+        at = static_cast<const char*>(std::memchr(at, mark[0], static_cast<std::size_t>(last - at) + 1));
+        if (at == nullptr) break;
+        if (std::equal(mark.begin() + 1, mark.end(), at + 1)) return static_cast<std::size_t>(at - data);
+    }
+    return std::string::npos;
+}
+
+// Whether the text begins with the mark's first character, as comparing the
+// text's first character with the mark answers.
+bool first_is(const std::string& text, const std::string& mark) {
+    return mark.size() == 1 ? !text.empty() && text[0] == mark[0] : text.compare(0, 1, mark) == 0;
 }
 
 // The first variable with exactly that tag (a text or a view of one) in the
@@ -1135,6 +1158,10 @@ std::string HVDBObject::variable_text(const std::string& name, bool searchParent
                                       bool advanceAuto) {
     HVVariable* variable = find_variable(name, searchParents);
     if (variable == nullptr) return HVDBRef_Open + name + HVDBRef_Close;
+    return text_of(variable, name, advanceAuto);
+}
+
+std::string HVDBObject::text_of(HVVariable* variable, const std::string& name, bool advanceAuto) {
     if (variable->is_auto() && advanceAuto && variable->is_cached()) {
         const std::string current = variable->value();
         std::string next;
@@ -1295,15 +1322,19 @@ int HVDBObject::expand_references(std::string& text, bool advanceAuto) {
         int levels = 0;
         const int end = parse_reference(text, start, name, modifier, levels);
         HVDBObject* target = ancestor(levels);
-        const HVVariable* variable = target != nullptr ? target->find_variable(name, true) : nullptr;
-        if (levels > 0 || variable == nullptr || variable_in(impl->m_variable, name) != variable)
-            impl->m_readsAncestors = true;
+        // A variable of the record's own list ties it to no ancestor; it is
+        // what the search from the record would find first.
+        HVVariable* own = levels == 0 ? variable_in(impl->m_variable, name) : nullptr;
+        HVVariable* variable = own != nullptr   ? own
+                               : target != nullptr ? target->find_variable(name, true)
+                                                   : nullptr;
+        if (own == nullptr) impl->m_readsAncestors = true;
         if (variable == nullptr || !variable->is_initialised()) {
             finished = false;
             pos = start + 1;
             continue;
         }
-        std::string value = target->variable_text(name, true, advanceAuto);
+        std::string value = target->text_of(variable, name, advanceAuto);
         change_case(value, modifier);
         text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start + 1),
                      value);
@@ -1316,27 +1347,27 @@ int HVDBObject::expand_references(std::string& text, bool advanceAuto) {
 }
 
 int HVDBObject::find_reference(const std::string& text, int pos) {
-    const std::size_t found = text.find(HVDBRef_Open, static_cast<std::size_t>(pos));
+    const std::size_t found = find_mark(text, HVDBRef_Open, static_cast<std::size_t>(pos));
     return static_cast<int>(found == std::string::npos ? text.size() : found);
 }
 
 int HVDBObject::parse_reference(const std::string& text, int pos, std::string& name,
                                 char& modifier, int& levels) {
     const std::size_t begin = static_cast<std::size_t>(pos) + HVDBRef_Open.size();
-    const std::size_t close = text.find(HVDBRef_Close, begin);
+    const std::size_t close = find_mark(text, HVDBRef_Close, begin);
     std::size_t end = close;
     if (close == std::string::npos) {
         name = begin < text.size() ? text.substr(begin) : std::string();
         end = text.empty() ? 0 : text.size() - 1;
     } else {
-        name = text.substr(begin, close - begin);
+        name.assign(text, begin, close - begin);
     }
     levels = 0;
     for (;;) {
-        if (name.size() >= 3 && name.compare(0, 1, HVDBRef_Modifier) == 0) {
+        if (name.size() >= 3 && first_is(name, HVDBRef_Modifier)) {
             modifier = name[1];
             name.erase(0, 2);
-        } else if (name.compare(0, 1, HVDBRef_Parent) == 0) {
+        } else if (first_is(name, HVDBRef_Parent)) {
             ++levels;
             name.erase(0, 1);
         } else {

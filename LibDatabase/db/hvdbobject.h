@@ -181,6 +181,9 @@ private:
     void tidy_stamps();
     void mark_prompts_answered();
     int expand_references(std::string& text, bool advanceAuto);
+    // The text of a variable found from this record by its name (its own or an
+    // ancestor's); an auto-number advances, a value not yet worked out is.
+    std::string text_of(HVVariable* variable, const std::string& name, bool advanceAuto);
     bool is_provided(const HVVariable& variable) const;
     // Tells the database what its next evaluation of all records must visit.
     void note_change(bool variables) const;
