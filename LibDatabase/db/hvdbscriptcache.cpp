@@ -5,7 +5,8 @@
 #include "LibDatabase/db/hvscriptdepthguard.h"
 #include "LibDatabase/db/hvscriptevaluator.h"
 
-#include <cstring>
+#include <algorithm>
+#include <array>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -29,12 +30,20 @@ std::string::size_type expression_end(const std::string& text, std::string::size
 
 // An expression of numbers and operators only (no name, so no call, no
 // random number, no time, no loop) has one value for ever: each such text is
-// evaluated once per run, however many variables hold it.
+// evaluated once per run, however many variables hold it. Each character is
+// looked up in a table: strchr on the list was most of this test's cost.
 bool is_constant_expression(const std::string& expression) {
-    static const char kConstantChars[] = "0123456789 \t+-*/%().<>=!&|?:~^,";
-    if (expression.compare(0, kExpressionStartLength, kExpressionStart) != 0) return false;
+    static const std::array<bool, 256> kConstantChars = [] {
+        std::array<bool, 256> chars{};
+        for (const char* c = "0123456789 \t+-*/%().<>=!&|?:~^,"; *c != '\0'; ++c)
+            chars[static_cast<unsigned char>(*c)] = true;
+        return chars;
+    }();
+    if (expression.size() < kExpressionStartLength ||
+        !std::equal(kExpressionStart, kExpressionStart + kExpressionStartLength, expression.begin()))
+        return false;
     for (std::string::size_type pos = kExpressionStartLength; pos < expression.size(); ++pos)
-        if (std::strchr(kConstantChars, expression[pos]) == nullptr || expression[pos] == '\0') return false;
+        if (!kConstantChars[static_cast<unsigned char>(expression[pos])]) return false;
     return true;
 }
 
@@ -118,7 +127,7 @@ int HVDBScriptCache::expand_expressions(std::string& text) {
     bool failed = false;
     std::string::size_type from = 0;
     for (int index = 0; index < kMaxExpressions; ++index) {
-        const std::string::size_type start = text.find(kExpressionStart, from);
+        const std::string::size_type start = text.find(kExpressionStart, from, kExpressionStartLength);
         if (start == std::string::npos) break;
         const std::string::size_type end = expression_end(text, start);
         std::string value;
