@@ -255,6 +255,19 @@ TEST_F(RecordVariables, ReferenceParsingGivesNameModifierAndLevels) {
     EXPECT_EQ(name, "%U");
 }
 
+// The search stops where the library's search of the text would, at every
+// start: marks at both ends, a lone '$', a '$' doubled, an empty text.
+TEST_F(RecordVariables, ReferenceSearchMatchesTheTextSearch) {
+    const char* const texts[] = {"", "$", "<", "$<", "x$", "$$<a>", "a$<b>$<c>", "$ <x> $<", "no mark at all"};
+    for (const std::string text : texts) {
+        for (std::size_t pos = 0; pos <= text.size() + 1; ++pos) {
+            const std::size_t found = text.find("$<", pos);
+            const int expected = static_cast<int>(found == std::string::npos ? text.size() : found);
+            EXPECT_EQ(HVDBObject::find_reference(text, static_cast<int>(pos)), expected) << text << " from " << pos;
+        }
+    }
+}
+
 TEST_F(RecordVariables, SystemValuesComeFromTheRecord) {
     recordtest::ProvidingRecord record("Due");
     HVVariable* due = add(record, "Due", "", false);
