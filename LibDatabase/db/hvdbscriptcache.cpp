@@ -109,7 +109,13 @@ int HVDBScriptCache::evaluate(std::string& out, const std::string& expression, i
         out = expression;
         return HVErrC_okFailed;
     }
-    if (m_cache.size() <= static_cast<size_t>(index)) m_cache.resize(index + 1);
+    const Entry& entry = entry_at(expression, static_cast<std::size_t>(index));
+    out = entry.m_result;
+    return entry.m_failed ? HVErrC_okFailed : HVErrC_ok;
+}
+
+const HVDBScriptCache::Entry& HVDBScriptCache::entry_at(const std::string& expression, std::size_t index) {
+    if (m_cache.size() <= index) m_cache.resize(index + 1);
     Entry& entry = m_cache[index];
     if (entry.m_expression != expression) {
         const HVScriptDepthGuard level;
@@ -119,8 +125,7 @@ int HVDBScriptCache::evaluate(std::string& out, const std::string& expression, i
         entry.m_failed = !level.entered() || !evaluate_expression(expression, entry.m_result);
         if (entry.m_failed) entry.m_result = expression;
     }
-    out = entry.m_result;
-    return entry.m_failed ? HVErrC_okFailed : HVErrC_ok;
+    return entry;
 }
 
 int HVDBScriptCache::expand_expressions(std::string& text) {
@@ -130,10 +135,11 @@ int HVDBScriptCache::expand_expressions(std::string& text) {
         const std::string::size_type start = text.find(kExpressionStart, from, kExpressionStartLength);
         if (start == std::string::npos) break;
         const std::string::size_type end = expression_end(text, start);
-        std::string value;
-        if (evaluate(value, text.substr(start, end - start), index) != HVErrC_ok) failed = true;
-        text.replace(start, end - start, value);
-        from = start + value.size();
+        // The value goes into the text straight from the entry.
+        const Entry& entry = entry_at(text.substr(start, end - start), static_cast<std::size_t>(index));
+        if (entry.m_failed) failed = true;
+        text.replace(start, end - start, entry.m_result);
+        from = start + entry.m_result.size();
     }
     return failed ? HVErrC_okNotFinished : HVErrC_okFinished;
 }

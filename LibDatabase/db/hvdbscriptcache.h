@@ -1,6 +1,7 @@
 #ifndef HVDBSCRIPTCACHE_H
 #define HVDBSCRIPTCACHE_H
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ private:
         bool m_failed = false;
         bool operator==(const Entry& other) const;
     };
+
+    // The entry at position index, evaluated now when it holds another expression.
+    const Entry& entry_at(const std::string& expression, std::size_t index);
 
     std::vector<Entry> m_cache;
 };
