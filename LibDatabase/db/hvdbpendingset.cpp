@@ -37,7 +37,7 @@ void HVDBPendingSet::erase(const Entry& entry) {
 }
 
 void HVDBPendingSet::clear() {
-    m_run.clear();
+    Run().swap(m_run);
     m_listed = 0;
     m_near = 0;
     m_others.clear();
@@ -75,7 +75,13 @@ bool HVDBPendingSet::lowest_from(Run::const_iterator slot, std::set<Entry>::cons
 }
 
 void HVDBPendingSet::drop_left() {
-    m_run.erase(std::remove_if(m_run.begin(), m_run.end(), [](const Slot& slot) { return !slot.listed; }),
-                m_run.end());
+    // A run that every entry left gives its room back: a load's run holds a
+    // slot per record read.
+    if (m_listed == 0) {
+        Run().swap(m_run);
+    } else {
+        m_run.erase(std::remove_if(m_run.begin(), m_run.end(), [](const Slot& slot) { return !slot.listed; }),
+                    m_run.end());
+    }
     m_near = 0;
 }
