@@ -6,6 +6,8 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdbconstants.h"
+#include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/hvdbscriptlookup.h"
 #include "LibDatabase/db/hvscripttrust.h"
 
 namespace {
@@ -149,11 +151,16 @@ int HVDatabase::run_script_event_all(const std::string& event) {
     // Start-up follows a load: scripts written elsewhere are offered to the
     // user once; those not allowed stay held and do not run.
     if (event == HVDBEvent_Startup) HVScriptTrust::instance().offer_held(*this);
+    const std::string name = HVDBEvent_Prefix + event;
+    HVDBScriptLookup lookup(this, name);
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
     for (int i = 0; i < table.size(); ++i) {
         HVDBObject* record = table.at(i);
         if (record->state() == kDeleted || !record->accepts_script_events()) continue;
-        if (is_error(record->run_script_event(event))) return trace_error(HV_LOCATION);
+        HVDBScript* script = lookup.find(*record);
+        if (script == nullptr) continue;
+        lookup.forget();
+        if (is_error(script->run(record, false))) return trace_error(HV_LOCATION);
     }
     return HVErrC_ok;
 }

@@ -16,6 +16,7 @@
 #include "LibDatabase/db/hvdbobjectlink.h"
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/hvdbscriptlookup.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDate/date/hvdate.h"
@@ -1467,21 +1468,8 @@ int HVDBObject::clear_scripts() {
     return HVErrC_ok;
 }
 
-// The record's own scripts, then its spec's, then the database record's and
-// its spec's.
 HVDBScript* HVDBObject::lookup_script(const std::string& name) const {
-    HVDatabase* database = impl->m_database;
-    const HVDBObject* header = database;
-    const HVDBObject* places[] = {
-        this, database != nullptr ? database->find_object_spec(m_specId) : nullptr, header,
-        database != nullptr ? database->find_object_spec(header->spec_id()) : nullptr};
-    for (const HVDBObject* place : places) {
-        if (place == nullptr) continue;
-        const HVPtrArray<HVDBScript>& scripts = place->impl->m_script;
-        for (int i = 0; i < scripts.size(); ++i)
-            if (scripts.at(i) != nullptr && scripts.at(i)->name() == name) return scripts.at(i);
-    }
-    return nullptr;
+    return HVDBScriptLookup(impl->m_database, name).find(*this);
 }
 
 HVDBScript* HVDBObject::find_script(const std::string& name) const {

@@ -2,12 +2,14 @@
 // cap, and the program going on after a script that does not end.
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvscriptdepthguard.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/scripttestsupport.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,3 +113,35 @@ TEST_F(ScriptsRun, ACalledScriptThatFailsLeavesTheCallerRunning) {
 }
 
 }  // namespace
+
+// A start-up over the table finds each record's script in its own place, its
+// spec's, then the database's, whatever the records before it found or ran.
+TEST_F(ScriptsRun, StartupFindsEachRecordsScriptWhereverTheOthersFoundTheirs) {
+    HV_LOADED_DATABASE(database);
+    HVObjectSpec* withScript = new HVObjectSpec("WithScript");
+    HVObjectSpec* without = new HVObjectSpec("Without");
+    ASSERT_EQ(database->add_objectspec(withScript), HVErrC_ok);
+    ASSERT_EQ(database->add_objectspec(without), HVErrC_ok);
+    withScript->add_script(trusted("on_startup", "HVSet('ran', 'spec');"));
+    database->add_script(trusted("on_startup", "HVSet('ran', 'database');"));
+    const struct {
+        HVObjectSpec* spec;
+        bool ownScript;
+        const char* ran;
+    } cases[] = {
+        {withScript, false, "spec"}, {without, false, "database"}, {withScript, true, "own"},
+        {withScript, false, "spec"}, {without, true, "own"},       {without, false, "database"},
+    };
+    std::vector<HVDBObject*> records;
+    for (const auto& c : cases) {
+        HVDBObject* record = database->find_object(hvtest::add_node(*database, nullptr));
+        ASSERT_NE(record, nullptr);
+        ASSERT_EQ(database->apply_spec(record, c.spec->id(), false), HVErrC_ok);
+        add_variable(*record, "ran", "no");
+        if (c.ownScript) record->add_script(trusted("on_startup", "HVSet('ran', 'own');"));
+        records.push_back(record);
+    }
+    EXPECT_FALSE(is_error(database->run_script_event_all("startup")));
+    for (std::size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i]->find_variable("ran", false)->value(), cases[i].ran) << i;
+}
