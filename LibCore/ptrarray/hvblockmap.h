@@ -1,0 +1,225 @@
+#ifndef HVBLOCKMAP_H
+#define HVBLOCKMAP_H
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+// An ordered map of plain keys to plain values without a heap node per key:
+// the entries stand sorted in blocks of up to kBlockSize, and a flat vector
+// holds where each block's keys start. A key past the last is written at the
+// end of the last block, as in a vector; one added or removed elsewhere moves
+// the entries of one block and a pointer per block, never every later entry.
+// It offers the few members of std::map that the keyed pointer array uses;
+// any change to the map ends the life of its iterators and entry references.
+template <class K, class V>
+class HVBlockMap {
+    static_assert(std::is_trivially_copyable<K>::value && std::is_trivially_copyable<V>::value,
+                  "entries are moved as bytes");
+
+public:
+    static constexpr int kBlockSize = 128;
+
+    // What an iterator points at, as std::map's pair.
+    struct Entry {
+        const K& first;
+        const V& second;
+    };
+
+private:
+    struct Block {
+        int count = 0;
+        K keys[kBlockSize];
+        V values[kBlockSize];
+    };
+    using Slot = std::unique_ptr<Block>;
+
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Entry;
+
+        Entry operator*() const { return Entry{(*m_block)->keys[m_slot], (*m_block)->values[m_slot]}; }
+        // The entry is made on the fly; the arrow hands out its address.
+        struct Arrow {
+            Entry entry;
+            const Entry* operator->() const { return &entry; }
+        };
+        Arrow operator->() const { return Arrow{**this}; }
+        const_iterator& operator++() {
+            if (++m_slot == (*m_block)->count) {
+                ++m_block;
+                m_slot = 0;
+            }
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const {
+            return m_block == other.m_block && m_slot == other.m_slot;
+        }
+        bool operator!=(const const_iterator& other) const { return !(*this == other); }
+
+    private:
+        friend class HVBlockMap;
+        const_iterator(const Slot* block, int slot) : m_block(block), m_slot(slot) {}
+
+        const Slot* m_block;
+        int m_slot;
+    };
+
+    HVBlockMap() = default;
+    HVBlockMap(const HVBlockMap&) = delete;
+    HVBlockMap& operator=(const HVBlockMap&) = delete;
+
+    bool empty() const { return m_blocks.empty(); }
+    std::size_t size() const { return m_size; }
+    const_iterator begin() const { return const_iterator(m_blocks.data(), 0); }
+    const_iterator end() const { return const_iterator(m_blocks.data() + m_blocks.size(), 0); }
+
+    // The first entry whose key is not less than the key.
+    const_iterator lower_bound(const K& key) const {
+        if (empty()) return end();
+        const std::size_t block = block_of(key);
+        const int slot = slot_of(*m_blocks[block], key);
+        if (slot == m_blocks[block]->count) return const_iterator(&m_blocks[block] + 1, 0);
+        return const_iterator(&m_blocks[block], slot);
+    }
+
+    const_iterator find(const K& key) const {
+        const const_iterator found = lower_bound(key);
+        return found == end() || key < found->first ? end() : found;
+    }
+
+    void insert_or_assign(const K& key, const V& value) {
+        // Records are filed in id order (a file is read so).
+        if (empty() || m_blocks.back()->keys[m_blocks.back()->count - 1] < key) return append(key, value);
+        std::size_t block = block_of(key);
+        int slot = slot_of(*m_blocks[block], key);
+        if (slot < m_blocks[block]->count && !(key < m_blocks[block]->keys[slot])) {
+            m_blocks[block]->values[slot] = value;
+            return;
+        }
+        if (m_blocks[block]->count == kBlockSize) {
+            split(block);
+            if (slot > kHalf) {
+                slot -= kHalf;
+                ++block;
+            }
+        }
+        place(block, slot, key, value);
+    }
+
+    void erase(const_iterator at) {
+        const std::size_t index = static_cast<std::size_t>(at.m_block - m_blocks.data());
+        Block& block = *m_blocks[index];
+        move_entries(block, at.m_slot + 1, block.count, block, at.m_slot);
+        --block.count;
+        --m_size;
+        if (block.count == 0) return drop_block(index);
+        if (block.count < kBlockSize / 4) merge_around(index);
+    }
+
+    void clear() {
+        m_blocks.clear();
+        m_first.clear();
+        m_size = 0;
+    }
+
+private:
+    static constexpr int kHalf = kBlockSize / 2;
+    // Neighbours join when they fill no more than this together, so that a
+    // joined block takes a quarter of its size in adds before it splits again.
+    static constexpr int kJoinedMost = kBlockSize * 3 / 4;
+
+    // The block that holds the key or would: the last whose keys start at or
+    // before it, else the first block. The map is not empty.
+    std::size_t block_of(const K& key) const {
+        const auto after = std::upper_bound(m_first.begin() + 1, m_first.end(), key);
+        return static_cast<std::size_t>(after - m_first.begin() - 1);
+    }
+    static int slot_of(const Block& block, const K& key) {
+        return static_cast<int>(std::lower_bound(block.keys, block.keys + block.count, key) - block.keys);
+    }
+
+    // Entries [from, to) of one block to another (or the same) block at a
+    // place, either way round.
+    static void move_entries(Block& source, int from, int to, Block& target, int at) {
+        // Mostly none: the common add is at the end of a block.
+        if (from == to) return;
+        std::memmove(target.keys + at, source.keys + from, sizeof(K) * static_cast<std::size_t>(to - from));
+        std::memmove(target.values + at, source.values + from, sizeof(V) * static_cast<std::size_t>(to - from));
+    }
+
+    void append(const K& key, const V& value) {
+        if (empty() || m_blocks.back()->count == kBlockSize) add_block(m_blocks.size(), key);
+        place(m_blocks.size() - 1, m_blocks.back()->count, key, value);
+    }
+
+    // Writes an entry at a place of a block that has room.
+    void place(std::size_t index, int slot, const K& key, const V& value) {
+        Block& block = *m_blocks[index];
+        move_entries(block, slot, block.count, block, slot + 1);
+        block.keys[slot] = key;
+        block.values[slot] = value;
+        ++block.count;
+        ++m_size;
+    }
+
+    // An empty block for the keys from the first key on.
+    void add_block(std::size_t index, const K& first) {
+        // Left uninitialised: only the counted entries are ever read.
+        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(index), Slot(new Block));
+        m_first.insert(m_first.begin() + static_cast<std::ptrdiff_t>(index), first);
+    }
+
+    void drop_block(std::size_t index) {
+        m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(index));
+        m_first.erase(m_first.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+
+    // The upper half of a full block becomes the block after it.
+    void split(std::size_t index) {
+        add_block(index + 1, m_blocks[index]->keys[kHalf]);
+        Block& low = *m_blocks[index];
+        Block& high = *m_blocks[index + 1];
+        move_entries(low, kHalf, low.count, high, 0);
+        high.count = low.count - kHalf;
+        low.count = kHalf;
+    }
+
+    void merge_around(std::size_t index) {
+        const auto fits = [this](std::size_t low) {
+            return m_blocks[low]->count + m_blocks[low + 1]->count <= kJoinedMost;
+        };
+        if (index + 1 < m_blocks.size() && fits(index))
+            join_next(index);
+        else if (index > 0 && fits(index - 1))
+            join_next(index - 1);
+    }
+
+    void join_next(std::size_t index) {
+        Block& low = *m_blocks[index];
+        Block& high = *m_blocks[index + 1];
+        move_entries(high, 0, high.count, low, low.count);
+        low.count += high.count;
+        drop_block(index + 1);
+    }
+
+    std::vector<Slot> m_blocks;
+    // Where the keys of each block but the first start: no key of the block
+    // is less, and every key of the block before is. It was the block's first
+    // key when the block was made; keys erased since may leave it below the
+    // first. The first block's is never read: every key before the second
+    // block's start belongs to the first.
+    std::vector<K> m_first;
+    std::size_t m_size = 0;
+};
+
+#endif
