@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LibCore/ptrarray/hvblockmap.h"
+#include "LibCore/ptrarray/hvptrarrayindex.h"
 
 namespace {
 
@@ -155,5 +156,54 @@ const BlockMapCase kBlockMapCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Orders, BlockMapTest, ::testing::ValuesIn(kBlockMapCases),
                          [](const ::testing::TestParamInfo<BlockMapCase>& info) { return info.param.name; });
+
+// The keyed pointer array on keys far past its table by position, so that
+// every look-up is the block map's: the same element found for each key, the
+// same key named for each position, through adds, removals and re-adds.
+TEST(BlockMapIndex, FindsAndNamesWhatAPlainMapDoes) {
+    struct Element {
+        int id;
+    };
+    constexpr int kFar = 1000000000;
+    std::mt19937 random(17);
+    HVPtrArrayIndex<int, Element> index(true);
+    std::map<int, Element*> model;
+    const auto add = [&](int key) {
+        Element* element = new Element{key};
+        if (model.count(key) > 0) index.remove(key);
+        index.add(element, key);
+        model[key] = element;
+    };
+    const auto agree = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(index.array().size(), static_cast<int>(model.size()));
+        for (int position = 0; position < index.array().size(); ++position)
+            ASSERT_EQ(index.key_at(position), index.array().at(position)->id);
+        for (const auto& entry : model)
+            for (int key : {entry.first - 1, entry.first, entry.first + 1}) {
+                const auto found = model.find(key);
+                ASSERT_EQ(index.find(key), found == model.end() ? nullptr : found->second) << key;
+            }
+    };
+    std::vector<int> keys;
+    for (int i = 0; i < 5 * kBlock; ++i)
+        keys.push_back(kFar + 3 * std::uniform_int_distribution<int>(0, 2 * kBlock)(random));
+    for (int key : keys) add(key);
+    agree("added in any order, some twice");
+    std::vector<int> held;
+    for (const auto& entry : model) held.push_back(entry.first);
+    for (std::size_t i = 0; i < held.size(); i += 2) {
+        index.remove(held[i]);
+        model.erase(held[i]);
+    }
+    agree("every other key removed");
+    for (std::size_t i = 1; i < held.size(); i += 4) {
+        delete index.take(held[i]);
+        model.erase(held[i]);
+    }
+    agree("more taken");
+    for (int key : held) add(key);
+    agree("added again");
+}
 
 }  // namespace
