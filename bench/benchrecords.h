@@ -82,13 +82,22 @@ struct BenchDatabase {
         return spec->id();
     }
 
-    void add_items(int count) {
-        ids.reserve(static_cast<size_t>(count));
+    void add_items(int count) { add_items_below(folder, count); }
+
+    void add_items_below(HVDBObject* parent, int count) {
+        ids.reserve(ids.size() + static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             HVDBObject* item = new HVDBObject();
-            check(database.add_object(item, folder, kItemTag, kMemberTag, specId, std::string(), -1), "add item");
+            check(database.add_object(item, parent, kItemTag, kMemberTag, specId, std::string(), -1), "add item");
             ids.push_back(item->id());
         }
+    }
+
+    // One more folder at the top, for items of their own.
+    BenchFolder* add_folder() {
+        BenchFolder* added = new BenchFolder();
+        check(database.add_object(added, nullptr, std::string(), std::string(), -1, std::string(), -1), "folder");
+        return added;
     }
 };
 
