@@ -3,24 +3,20 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <iterator>
-#include <memory>
-#include <type_traits>
 #include <vector>
 
-// An ordered map of plain keys to plain values without a heap node per key:
-// the entries stand sorted in blocks of up to kBlockSize, and a flat vector
-// holds where each block's keys start. A key past the last is written at the
-// end of the last block, as in a vector; one added or removed elsewhere moves
-// the entries of one block and a pointer per block, never every later entry.
-// It offers the few members of std::map that the keyed pointer array uses;
-// any change to the map ends the life of its iterators and entry references.
+// An ordered map without a heap node per key: the entries stand sorted in
+// blocks of up to kBlockSize, and a flat vector holds where each block's keys
+// start. A key past the last is written at the end of the last block, as in a
+// vector; one added or removed elsewhere moves the entries of one block and a
+// block's few words per block, never every later entry. A small map is one
+// block that grows as a vector does, so that a container of a few records
+// takes little room. It offers the few members of std::map that the keyed
+// pointer array uses; any change to the map ends the life of its iterators
+// and entry references.
 template <class K, class V>
 class HVBlockMap {
-    static_assert(std::is_trivially_copyable<K>::value && std::is_trivially_copyable<V>::value,
-                  "entries are moved as bytes");
-
 public:
     static constexpr int kBlockSize = 128;
 
@@ -31,12 +27,12 @@ public:
     };
 
 private:
+    // The keys and their values side by side, so that a search reads keys only.
     struct Block {
-        int count = 0;
-        K keys[kBlockSize];
-        V values[kBlockSize];
+        int count() const { return static_cast<int>(keys.size()); }
+        std::vector<K> keys;
+        std::vector<V> values;
     };
-    using Slot = std::unique_ptr<Block>;
 
 public:
     class const_iterator {
@@ -47,7 +43,10 @@ public:
         using pointer = void;
         using reference = Entry;
 
-        Entry operator*() const { return Entry{(*m_block)->keys[m_slot], (*m_block)->values[m_slot]}; }
+        Entry operator*() const {
+            const std::size_t slot = static_cast<std::size_t>(m_slot);
+            return Entry{m_block->keys[slot], m_block->values[slot]};
+        }
         // The entry is made on the fly; the arrow hands out its address.
         struct Arrow {
             Entry entry;
@@ -55,7 +54,7 @@ public:
         };
         Arrow operator->() const { return Arrow{**this}; }
         const_iterator& operator++() {
-            if (++m_slot == (*m_block)->count) {
+            if (++m_slot == m_block->count()) {
                 ++m_block;
                 m_slot = 0;
             }
@@ -68,15 +67,11 @@ public:
 
     private:
         friend class HVBlockMap;
-        const_iterator(const Slot* block, int slot) : m_block(block), m_slot(slot) {}
+        const_iterator(const Block* block, int slot) : m_block(block), m_slot(slot) {}
 
-        const Slot* m_block;
+        const Block* m_block;
         int m_slot;
     };
-
-    HVBlockMap() = default;
-    HVBlockMap(const HVBlockMap&) = delete;
-    HVBlockMap& operator=(const HVBlockMap&) = delete;
 
     bool empty() const { return m_blocks.empty(); }
     std::size_t size() const { return m_size; }
@@ -87,8 +82,8 @@ public:
     const_iterator lower_bound(const K& key) const {
         if (empty()) return end();
         const std::size_t block = block_of(key);
-        const int slot = slot_of(*m_blocks[block], key);
-        if (slot == m_blocks[block]->count) return const_iterator(&m_blocks[block] + 1, 0);
+        const int slot = slot_of(m_blocks[block], key);
+        if (slot == m_blocks[block].count()) return const_iterator(&m_blocks[block] + 1, 0);
         return const_iterator(&m_blocks[block], slot);
     }
 
@@ -99,14 +94,15 @@ public:
 
     void insert_or_assign(const K& key, const V& value) {
         // Records are filed in id order (a file is read so).
-        if (empty() || m_blocks.back()->keys[m_blocks.back()->count - 1] < key) return append(key, value);
+        if (empty() || m_blocks.back().keys.back() < key) return append(key, value);
         std::size_t block = block_of(key);
-        int slot = slot_of(*m_blocks[block], key);
-        if (slot < m_blocks[block]->count && !(key < m_blocks[block]->keys[slot])) {
-            m_blocks[block]->values[slot] = value;
+        int slot = slot_of(m_blocks[block], key);
+        const std::size_t at = static_cast<std::size_t>(slot);
+        if (slot < m_blocks[block].count() && !(key < m_blocks[block].keys[at])) {
+            m_blocks[block].values[at] = value;
             return;
         }
-        if (m_blocks[block]->count == kBlockSize) {
+        if (m_blocks[block].count() == kBlockSize) {
             split(block);
             if (slot > kHalf) {
                 slot -= kHalf;
@@ -118,12 +114,12 @@ public:
 
     void erase(const_iterator at) {
         const std::size_t index = static_cast<std::size_t>(at.m_block - m_blocks.data());
-        Block& block = *m_blocks[index];
-        move_entries(block, at.m_slot + 1, block.count, block, at.m_slot);
-        --block.count;
+        Block& block = m_blocks[index];
+        block.keys.erase(block.keys.begin() + at.m_slot);
+        block.values.erase(block.values.begin() + at.m_slot);
         --m_size;
-        if (block.count == 0) return drop_block(index);
-        if (block.count < kBlockSize / 4) merge_around(index);
+        if (block.count() == 0) return drop_block(index);
+        if (block.count() < kBlockSize / 4) merge_around(index);
     }
 
     void clear() {
@@ -145,37 +141,34 @@ private:
         return static_cast<std::size_t>(after - m_first.begin() - 1);
     }
     static int slot_of(const Block& block, const K& key) {
-        return static_cast<int>(std::lower_bound(block.keys, block.keys + block.count, key) - block.keys);
-    }
-
-    // Entries [from, to) of one block to another (or the same) block at a
-    // place, either way round.
-    static void move_entries(Block& source, int from, int to, Block& target, int at) {
-        // Mostly none: the common add is at the end of a block.
-        if (from == to) return;
-        std::memmove(target.keys + at, source.keys + from, sizeof(K) * static_cast<std::size_t>(to - from));
-        std::memmove(target.values + at, source.values + from, sizeof(V) * static_cast<std::size_t>(to - from));
+        return static_cast<int>(std::lower_bound(block.keys.begin(), block.keys.end(), key) - block.keys.begin());
     }
 
     void append(const K& key, const V& value) {
-        if (empty() || m_blocks.back()->count == kBlockSize) add_block(m_blocks.size(), key);
-        place(m_blocks.size() - 1, m_blocks.back()->count, key, value);
+        if (empty())
+            add_block(0, key, 0);
+        else if (m_blocks.back().count() == kBlockSize)
+            // A map that has filled a block is a large one: the next takes its room at once.
+            add_block(m_blocks.size(), key, kBlockSize);
+        Block& last = m_blocks.back();
+        last.keys.push_back(key);
+        last.values.push_back(value);
+        ++m_size;
     }
 
     // Writes an entry at a place of a block that has room.
     void place(std::size_t index, int slot, const K& key, const V& value) {
-        Block& block = *m_blocks[index];
-        move_entries(block, slot, block.count, block, slot + 1);
-        block.keys[slot] = key;
-        block.values[slot] = value;
-        ++block.count;
+        Block& block = m_blocks[index];
+        block.keys.insert(block.keys.begin() + slot, key);
+        block.values.insert(block.values.begin() + slot, value);
         ++m_size;
     }
 
-    // An empty block for the keys from the first key on.
-    void add_block(std::size_t index, const K& first) {
-        // Left uninitialised: only the counted entries are ever read.
-        m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(index), Slot(new Block));
+    // An empty block for the keys from the first key on, with room for so many.
+    void add_block(std::size_t index, const K& first, int room) {
+        const auto block = m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(index), Block());
+        block->keys.reserve(static_cast<std::size_t>(room));
+        block->values.reserve(static_cast<std::size_t>(room));
         m_first.insert(m_first.begin() + static_cast<std::ptrdiff_t>(index), first);
     }
 
@@ -186,17 +179,18 @@ private:
 
     // The upper half of a full block becomes the block after it.
     void split(std::size_t index) {
-        add_block(index + 1, m_blocks[index]->keys[kHalf]);
-        Block& low = *m_blocks[index];
-        Block& high = *m_blocks[index + 1];
-        move_entries(low, kHalf, low.count, high, 0);
-        high.count = low.count - kHalf;
-        low.count = kHalf;
+        add_block(index + 1, m_blocks[index].keys[kHalf], kBlockSize);
+        Block& low = m_blocks[index];
+        Block& high = m_blocks[index + 1];
+        high.keys.assign(low.keys.begin() + kHalf, low.keys.end());
+        high.values.assign(low.values.begin() + kHalf, low.values.end());
+        low.keys.resize(kHalf);
+        low.values.resize(kHalf);
     }
 
     void merge_around(std::size_t index) {
         const auto fits = [this](std::size_t low) {
-            return m_blocks[low]->count + m_blocks[low + 1]->count <= kJoinedMost;
+            return m_blocks[low].count() + m_blocks[low + 1].count() <= kJoinedMost;
         };
         if (index + 1 < m_blocks.size() && fits(index))
             join_next(index);
@@ -205,14 +199,14 @@ private:
     }
 
     void join_next(std::size_t index) {
-        Block& low = *m_blocks[index];
-        Block& high = *m_blocks[index + 1];
-        move_entries(high, 0, high.count, low, low.count);
-        low.count += high.count;
+        Block& low = m_blocks[index];
+        const Block& high = m_blocks[index + 1];
+        low.keys.insert(low.keys.end(), high.keys.begin(), high.keys.end());
+        low.values.insert(low.values.end(), high.values.begin(), high.values.end());
         drop_block(index + 1);
     }
 
-    std::vector<Slot> m_blocks;
+    std::vector<Block> m_blocks;
     // Where the keys of each block but the first start: no key of the block
     // is less, and every key of the block before is. It was the block's first
     // key when the block was made; keys erased since may leave it below the
