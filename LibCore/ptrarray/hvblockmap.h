@@ -179,7 +179,9 @@ private:
 
     // The upper half of a full block becomes the block after it.
     void split(std::size_t index) {
-        add_block(index + 1, m_blocks[index].keys[kHalf], kBlockSize);
+        // A copy: the blocks may move while the new one goes in.
+        const K first = m_blocks[index].keys[kHalf];
+        add_block(index + 1, first, kBlockSize);
         Block& low = m_blocks[index];
         Block& high = m_blocks[index + 1];
         high.keys.assign(low.keys.begin() + kHalf, low.keys.end());
