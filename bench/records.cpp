@@ -1,7 +1,8 @@
 // The in-memory database at 10,000 and 100,000 records of one small spec:
 // adding them, finding them by id, by spec name and by container tag,
-// evaluating all their variables and deleting a group of a tenth of them. Each figure is wanted linear in the count:
-// ten times the records for at most eleven times the time.
+// evaluating all their variables and deleting a group of a tenth of them.
+// Each figure is wanted linear in the count: ten times the records for at
+// most eleven times the time.
 #include "bench/benchmain.h"
 #include "bench/benchrecords.h"
 
