@@ -62,7 +62,7 @@ inline void check(int status, const char* what) {
 struct BenchDatabase {
     HVDBContainer<HVDBObject> allItems{std::string("DB:") + kItemTag};
     HVDatabase database{"Bench"};
-    BenchFolder* folder = new BenchFolder();
+    BenchFolder* folder = nullptr;
     int specId = -1;
     std::vector<int> ids;
 
@@ -71,7 +71,7 @@ struct BenchDatabase {
         check(database.create(std::string(), false), "create");
         for (int i = 0; i < kOtherSpecs; ++i) add_spec("Other" + std::to_string(i), std::string());
         specId = add_spec("BenchItem", kItemSpecText);
-        check(database.add_object(folder, nullptr, std::string(), std::string(), -1, std::string(), -1), "folder");
+        folder = add_folder();
     }
 
     int add_spec(const std::string& name, const std::string& text) {
@@ -82,13 +82,22 @@ struct BenchDatabase {
         return spec->id();
     }
 
-    void add_items(int count) {
-        ids.reserve(static_cast<size_t>(count));
+    void add_items(int count) { add_items_below(folder, count); }
+
+    void add_items_below(HVDBObject* parent, int count) {
+        ids.reserve(ids.size() + static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
             HVDBObject* item = new HVDBObject();
-            check(database.add_object(item, folder, kItemTag, kMemberTag, specId, std::string(), -1), "add item");
+            check(database.add_object(item, parent, kItemTag, kMemberTag, specId, std::string(), -1), "add item");
             ids.push_back(item->id());
         }
+    }
+
+    // A folder at the top, for items of its own.
+    BenchFolder* add_folder() {
+        BenchFolder* added = new BenchFolder();
+        check(database.add_object(added, nullptr, std::string(), std::string(), -1, std::string(), -1), "folder");
+        return added;
     }
 };
 

@@ -1,7 +1,8 @@
 // The in-memory database at 10,000 and 100,000 records of one small spec:
-// adding them, finding them by id, by spec name and by container tag, and
-// evaluating all their variables. Each figure is wanted linear in the count:
-// ten times the records for at most eleven times the time.
+// adding them, finding them by id, by spec name and by container tag,
+// evaluating all their variables and deleting a group of a tenth of them.
+// Each figure is wanted linear in the count: ten times the records for at
+// most eleven times the time.
 #include "bench/benchmain.h"
 #include "bench/benchrecords.h"
 
@@ -13,6 +14,7 @@
 namespace {
 
 using benchrecords::BenchDatabase;
+using benchrecords::BenchFolder;
 using benchrecords::check;
 using benchrecords::seconds_of;
 
@@ -78,6 +80,25 @@ void BM_EvaluateAll(benchmark::State& state) {
     }
 }
 
+// A tenth of the records are the items of a second folder, deleted with it in
+// one step: the walk over the folder's items, their tombstones and the tree
+// rebuilt without them.
+void BM_DeleteGroup(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int group = count / 10;
+    for (auto _ : state) {
+        BenchDatabase bench;
+        bench.add_items(count - group);
+        BenchFolder* folder = bench.add_folder();
+        bench.add_items_below(folder, group);
+        const int id = folder->id();
+        report(state, "records",
+               seconds_of([&] { check(bench.database.delete_object(id, std::string()), "delete group"); }), group);
+        if (bench.database.find_object(bench.ids.back())->state() != 'D')
+            throw std::runtime_error("delete group: an item is left");
+    }
+}
+
 void counts(benchmark::internal::Benchmark* bench) {
     bench->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
@@ -87,6 +108,7 @@ BENCHMARK(BM_FindById)->Apply(counts);
 BENCHMARK(BM_FindSpecByName)->Apply(counts);
 BENCHMARK(BM_FindByContainerTag)->Apply(counts);
 BENCHMARK(BM_EvaluateAll)->Apply(counts);
+BENCHMARK(BM_DeleteGroup)->Apply(counts);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "LibCore/ptrarray/hvblockmap.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 
 // A pointer array with an ordered key index. Every key maps to an element of
@@ -42,10 +43,13 @@ public:
     }
 
 private:
+    // Integer keys (record ids) stand in blocks: no heap node per key.
+    using Keys = std::conditional_t<std::is_integral<K>::value, HVBlockMap<K, T*>, std::map<K, T*>>;
+
     // Takes every occurrence of the element out of the array and drops every
     // key that maps to it; deletes it once when owning.
     void withdraw(T* element, bool deleteIt);
-    typename std::map<K, T*>::const_iterator key_of(const T* element) const;
+    typename Keys::const_iterator key_of(const T* element) const;
     // Maps each of the other's keys to the element at the same position here.
     void map_keys_like(const HVPtrArrayIndex& other);
     // An element added under two keys stands in the array twice. Before an
@@ -55,12 +59,12 @@ private:
     bool held_elsewhere(const T* element, int index) const;
     // Sets or drops a key in m_keys and in m_direct alike.
     void set_key(const K& key, T* element);
-    void erase_key(typename std::map<K, T*>::const_iterator key);
+    void erase_key(typename Keys::const_iterator key);
 
     HVPtrArray<T> m_array;
-    std::map<K, T*> m_keys;
+    Keys m_keys;
     // With integer keys, the elements of the keys 0 to its size - 1 by key (null
-    // where none), so that finding one is one read, not a walk down the tree.
+    // where none), so that finding one is one read, not a search of the blocks.
     // It grows to hold a new key only while it stays near the number of keys.
     std::vector<T*> m_direct;
 };
@@ -220,13 +224,8 @@ bool HVPtrArrayIndex<K, T>::held_elsewhere(const T* element, int index) const {
 
 template <class K, class T>
 void HVPtrArrayIndex<K, T>::set_key(const K& key, T* element) {
-    // Records are filed in id order (a file is read so): a key past the last
-    // goes in at the end without a walk down the tree.
-    if (m_keys.empty() || m_keys.rbegin()->first < key)
-        m_keys.emplace_hint(m_keys.end(), key, element);
-    else
-        m_keys[key] = element;
     if constexpr (std::is_integral<K>::value) {
+        m_keys.insert_or_assign(key, element);
         if (key < 0) return;
         const std::size_t slot = static_cast<std::size_t>(key);
         const std::size_t held = m_direct.size();
@@ -240,11 +239,14 @@ void HVPtrArrayIndex<K, T>::set_key(const K& key, T* element) {
                 m_direct[static_cast<std::size_t>(entry->first)] = entry->second;
         }
         m_direct[slot] = element;
+    } else {
+        // A key past the last goes in at the end without a walk down the tree.
+        m_keys.insert_or_assign(m_keys.end(), key, element);
     }
 }
 
 template <class K, class T>
-void HVPtrArrayIndex<K, T>::erase_key(typename std::map<K, T*>::const_iterator key) {
+void HVPtrArrayIndex<K, T>::erase_key(typename Keys::const_iterator key) {
     if constexpr (std::is_integral<K>::value)
         if (key->first >= 0 && static_cast<std::size_t>(key->first) < m_direct.size())
             m_direct[static_cast<std::size_t>(key->first)] = nullptr;
@@ -252,7 +254,7 @@ void HVPtrArrayIndex<K, T>::erase_key(typename std::map<K, T*>::const_iterator k
 }
 
 template <class K, class T>
-typename std::map<K, T*>::const_iterator HVPtrArrayIndex<K, T>::key_of(const T* element) const {
+typename HVPtrArrayIndex<K, T>::Keys::const_iterator HVPtrArrayIndex<K, T>::key_of(const T* element) const {
     for (auto entry = m_keys.begin(); entry != m_keys.end(); ++entry)
         if (entry->second == element) return entry;
     return m_keys.end();
