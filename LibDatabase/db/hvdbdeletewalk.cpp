@@ -6,6 +6,10 @@
 namespace {
 const char kDeleted = 'D';
 const int kNoOwner = -1;
+// A small subtree's children are found by scanning the table; past this many
+// scans the table is indexed by parent once, so that a large subtree costs a
+// look-up per record instead of a scan.
+const int kScansBeforeIndex = 4;
 }  // namespace
 
 HVDBDeleteWalk::HVDBDeleteWalk(HVDatabase& database, const HVPtrArray<HVDBObject>& table)
@@ -15,6 +19,23 @@ bool HVDBDeleteWalk::is_live_child(const HVDBObject* record, const HVDBObject* p
     return record->parent_id() == parent->id() && record->state() != kDeleted && record != parent;
 }
 
+std::vector<HVDBObject*> HVDBDeleteWalk::live_children(const HVDBObject* parent) const {
+    std::vector<HVDBObject*> children;
+    if (m_scans < kScansBeforeIndex) {
+        ++m_scans;
+        for (int i = 0; i < m_table.size(); ++i)
+            if (is_live_child(m_table.at(i), parent)) children.push_back(m_table.at(i));
+        return children;
+    }
+    if (m_byParent.empty())
+        for (int i = 0; i < m_table.size(); ++i) m_byParent[m_table.at(i)->parent_id()].push_back(m_table.at(i));
+    const auto found = m_byParent.find(parent->id());
+    if (found == m_byParent.end()) return children;
+    for (HVDBObject* child : found->second)
+        if (is_live_child(child, parent)) children.push_back(child);
+    return children;
+}
+
 const HVDBObject* HVDBDeleteWalk::locked_below(const HVDBObject* top) const {
     std::vector<const HVDBObject*> open{top};
     std::unordered_set<const HVDBObject*> seen{top};
@@ -22,8 +43,8 @@ const HVDBObject* HVDBDeleteWalk::locked_below(const HVDBObject* top) const {
         const HVDBObject* record = open.back();
         open.pop_back();
         if (record->is_locked()) return record;
-        for (int i = 0; i < m_table.size(); ++i)
-            if (is_live_child(m_table.at(i), record) && seen.insert(m_table.at(i)).second) open.push_back(m_table.at(i));
+        for (const HVDBObject* child : live_children(record))
+            if (seen.insert(child).second) open.push_back(child);
     }
     return nullptr;
 }
@@ -37,10 +58,11 @@ int HVDBDeleteWalk::take(HVDBObject* record, std::unique_ptr<HVDBObject>& copy) 
         return report_error(HVErrC_Assert, HV_LOCATION, "Assertion Failed: objectCopy != nullptr");
     copy.reset(static_cast<HVDBObject*>(made.release()));
     copy->set_parent(nullptr, &m_database);
-    for (int i = m_table.size() - 1; i >= 0; --i) {
-        HVDBObject* child = m_table.at(i);
+    const std::vector<HVDBObject*> children = live_children(record);
+    for (auto each = children.rbegin(); each != children.rend(); ++each) {
+        HVDBObject* child = *each;
         // A record seen already closes a loop of parent ids.
-        if (!is_live_child(child, record) || m_seen.count(child) > 0) continue;
+        if (m_seen.count(child) > 0) continue;
         std::unique_ptr<HVDBObject> childCopy;
         if (is_error(take(child, childCopy))) return trace_error(HV_LOCATION);
         if (!childCopy) return report_error(HVErrC_NullPointer, HV_LOCATION, "Could not extract child object.");

@@ -4,6 +4,7 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -33,11 +34,17 @@ public:
 
 private:
     static bool is_live_child(const HVDBObject* record, const HVDBObject* parent);
+    // The record's live children in table order.
+    std::vector<HVDBObject*> live_children(const HVDBObject* parent) const;
 
     HVDatabase& m_database;
     const HVPtrArray<HVDBObject>& m_table;
     std::vector<HVDBObject*> m_taken;
     std::unordered_set<const HVDBObject*> m_seen;
+    // The table doesn't change during a walk: its records by parent id, in
+    // table order, made when a subtree proves large.
+    mutable int m_scans = 0;
+    mutable std::unordered_map<int, std::vector<HVDBObject*>> m_byParent;
 };
 
 #endif

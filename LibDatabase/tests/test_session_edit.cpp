@@ -4,7 +4,9 @@
 #include "LibDatabase/tests/sessiontestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -134,6 +136,48 @@ TEST(SessionEdit, ADeleteTurnsLiveDescendantsIntoTombstonesAndStampsTheParent) {
     EXPECT_GT(database->find_object(top)->last_update(), before);
     EXPECT_EQ(database->last_structure_change(), database->find_object(top)->last_update());
     EXPECT_EQ(database->find_object(top)->state(), 'N');
+}
+
+// A delete's copy holds each record's live children in table order, from a
+// subtree small enough to be scanned for and from one large enough to be indexed.
+TEST(SessionEdit, ADeleteCopiesEachRecordsLiveChildrenInTableOrder) {
+    for (int descendants : {2, 5, 40}) {
+        HV_LOADED_DATABASE(database);
+        const int top = hvtest::add_node(*database, nullptr);
+        const int outside = hvtest::add_node(*database, nullptr);
+        std::map<int, std::vector<int>> children;
+        std::vector<int> made{top};
+        for (int k = 0; k < descendants; ++k) {
+            // Children of several parents interleaved in the table.
+            const int parent = made[static_cast<std::size_t>(k) / 3];
+            const int id = hvtest::add_node(*database, database->find_object(parent));
+            children[parent].push_back(id);
+            made.push_back(id);
+            if (k % 4 == 0) hvtest::add_node(*database, database->find_object(outside));
+        }
+        const int tombstone = hvtest::add_node(*database, database->find_object(top));
+        ASSERT_EQ(database->delete_object(tombstone, ""), HVErrC_ok);
+        HVDBObject* copyOut = nullptr;
+        ASSERT_EQ(database->delete_object_step(top, &copyOut, true), HVErrC_ok);
+        std::unique_ptr<HVDBObject> copy(copyOut);
+        std::vector<std::unique_ptr<HVDBObject>> open;
+        open.push_back(std::move(copy));
+        int copied = 0;
+        while (!open.empty()) {
+            std::unique_ptr<HVDBObject> record = std::move(open.back());
+            open.pop_back();
+            ++copied;
+            std::vector<int> taken;
+            while (HVDBObject* child = record->take_pending_child()) {
+                taken.push_back(child->id());
+                open.emplace_back(child);
+            }
+            EXPECT_EQ(taken, children[record->id()]) << descendants << " below " << record->id();
+        }
+        EXPECT_EQ(copied, descendants + 1) << descendants;
+        for (int id : made) EXPECT_EQ(database->find_object(id)->state(), 'D') << id;
+        EXPECT_EQ(database->find_object(outside)->state(), 'N');
+    }
 }
 
 TEST(SessionEdit, CancellingACreationDeletesTheRecordInAStepOfItsOwn) {
