@@ -1231,6 +1231,36 @@ int HVDBObject::finish_evaluation(const EvaluationStart& start) {
     return HVErrC_ok;
 }
 
+// Expands the variable and notes whether the record now reads its ancestors.
+inline int HVDBObject::expand_tracked(HVVariable& variable) {
+    const bool readBefore = impl->m_readsAncestors;
+    impl->m_readsAncestors = false;
+    const int status = expand_variable(&variable);
+    // A typed value that settled is kept from now on: what it read of the
+    // ancestors (an auto-number, say) no longer ties it to them.
+    const bool kept = variable.is_initialised() && !variable.is_derived();
+    impl->m_readsAncestors = readBefore || (impl->m_readsAncestors && !kept);
+    return status;
+}
+
+// One variable's turn in an expansion pass; HVErrC_okFinished when it settled,
+// and a settled system value is handed to the record. The kind bits are the
+// spec's, or kKindUnknown to ask the variable.
+inline int HVDBObject::settle_variable(HVVariable& variable, int kind) {
+    // An empty value, the usual one, holds no reference or expression: it
+    // settles as it is and reads nothing.
+    if (variable.value().empty()) {
+        variable.set_value(HVDBText_Empty, true);
+    } else {
+        const int status = expand_tracked(variable);
+        if (status != HVErrC_okFinished) return status;
+        kind = kKindUnknown;
+    }
+    const bool sysValue = kind == kKindUnknown ? variable.is_sys_value() : (kind & HVVarSpec::kSysValueBit) != 0;
+    if (sysValue) on_variable_set(variable.tag(), variable.value());
+    return HVErrC_okFinished;
+}
+
 int HVDBObject::evaluate_variables() {
     const EvaluationStart start = begin_evaluation();
     HVPtrArray<HVVariable>& list = impl->m_variable;
@@ -1257,10 +1287,10 @@ int HVDBObject::settle_variables(const EvaluationStart& start, int pass, bool se
         settled = false;
         for (int i = 0; i < list.size(); ++i) {
             HVVariable* variable = list.at(i);
-            if (variable == nullptr || variable->is_initialised()) continue;
-            const unsigned kind = variable->kind_bits();
-            if ((kind & HVVarSpec::kPromptBit) != 0 || is_provided(*variable)) continue;
-            const int status = settle_variable(*variable, kind);
+            if (variable == nullptr || variable->is_initialised() || variable->is_prompt() ||
+                is_provided(*variable))
+                continue;
+            const int status = settle_variable(*variable, kKindUnknown);
             if (status == HVErrC_okFinished)
                 settled = true;
             else if (is_error(status))
@@ -1269,28 +1299,11 @@ int HVDBObject::settle_variables(const EvaluationStart& start, int pass, bool se
     }
     for (int i = 0; i < list.size(); ++i) {
         HVVariable* variable = list.at(i);
-        if (variable == nullptr || variable->is_initialised()) continue;
-        const unsigned kind = variable->kind_bits() & (HVVarSpec::kSysValueBit | HVVarSpec::kPromptBit);
-        if (kind == HVVarSpec::kSysValueBit && !is_provided(*variable))
+        if (variable != nullptr && !variable->is_initialised() && variable->is_sys_value() &&
+            !variable->is_prompt() && !is_provided(*variable))
             on_variable_set(variable->tag(), variable->value());
     }
     return finish_evaluation(start);
-}
-
-// One variable's turn in an expansion pass; HVErrC_okFinished when it settled,
-// and a settled system value is handed to the record.
-int HVDBObject::settle_variable(HVVariable& variable, unsigned kind) {
-    // An empty value, the usual one, holds no reference or expression: it
-    // settles as it is and reads nothing.
-    if (variable.value().empty()) {
-        variable.set_value(HVDBText_Empty, true);
-    } else {
-        const int status = expand_tracked(variable);
-        if (status != HVErrC_okFinished) return status;
-        kind = variable.kind_bits();
-    }
-    if ((kind & HVVarSpec::kSysValueBit) != 0) on_variable_set(variable.tag(), variable.value());
-    return HVErrC_okFinished;
 }
 
 // The evaluation of a record whose variables were all just made, unsettled, from
@@ -1333,18 +1346,6 @@ int HVDBObject::evaluate_fresh(const std::vector<unsigned char>& kinds) {
     for (int i = 0; i < list.size() && !open; ++i)
         open = !list.at(i)->is_initialised() && (kinds[static_cast<std::size_t>(i)] & HVVarSpec::kPromptBit) == 0;
     return open ? settle_variables(start, 1, settled) : finish_evaluation(start);
-}
-
-// Expands the variable and notes whether the record now reads its ancestors.
-int HVDBObject::expand_tracked(HVVariable& variable) {
-    const bool readBefore = impl->m_readsAncestors;
-    impl->m_readsAncestors = false;
-    const int status = expand_variable(&variable);
-    // A typed value that settled is kept from now on: what it read of the
-    // ancestors (an auto-number, say) no longer ties it to them.
-    const bool kept = variable.is_initialised() && !variable.is_derived();
-    impl->m_readsAncestors = readBefore || (impl->m_readsAncestors && !kept);
-    return status;
 }
 
 int HVDBObject::expand_variable(HVVariable* variable) {

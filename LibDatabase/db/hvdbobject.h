@@ -192,7 +192,8 @@ private:
     EvaluationStart begin_evaluation();
     int finish_evaluation(const EvaluationStart& start);
     int settle_variables(const EvaluationStart& start, int pass, bool settled);
-    int settle_variable(HVVariable& variable, unsigned kind);
+    static constexpr int kKindUnknown = -1;
+    int settle_variable(HVVariable& variable, int kind);
     int evaluate_fresh(const std::vector<unsigned char>& kinds);
     int expand_tracked(HVVariable& variable);
     void add_fitted(const HVVarSpec& definition);
