@@ -1456,6 +1456,12 @@ void HVDBObject::advance_numbers(int step) {
     for (const auto& entry : advanced) set_variable(entry.first, entry.second, false);
 }
 
+// A new variable for a definition the record lacks, sharing that definition. A
+// record just read from a file keeps its empty values as answered.
+inline void HVDBObject::add_fitted(const HVVarSpec& definition) {
+    impl->m_variable.add(new HVVariable(definition, impl->m_objectSerialised && !definition.is_derived()));
+}
+
 int HVDBObject::check_spec(HVObjectSpec* spec) {
     if (!uses_specs())
         return report_error(HVErrC_InvalidObjectSpec, HV_LOCATION,
@@ -1500,12 +1506,6 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     if (is_error(evaluate_variables())) return trace_error(HV_LOCATION);
     m_specId = spec->id();
     return HVErrC_ok;
-}
-
-// A new variable for a definition the record lacks, sharing that definition. A
-// record just read from a file keeps its empty values as answered.
-void HVDBObject::add_fitted(const HVVarSpec& definition) {
-    impl->m_variable.add(new HVVariable(definition, impl->m_objectSerialised && !definition.is_derived()));
 }
 
 // Fits a record without variables: one variable per tag in the spec's order (a
