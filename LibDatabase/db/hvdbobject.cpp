@@ -1313,6 +1313,8 @@ int HVDBObject::settle_variables(const EvaluationStart& start, int pass, bool se
 int HVDBObject::evaluate_fresh(const std::vector<unsigned char>& kinds) {
     const EvaluationStart start = begin_evaluation();
     HVPtrArray<HVVariable>& list = impl->m_variable;
+    // The kinds describe the list as it was made, one variable per definition.
+    const int described = static_cast<int>(kinds.size());
     bool kept = false;
     for (int i = 0; i < list.size(); ++i) {
         HVVariable& variable = *list.at(i);
@@ -1340,6 +1342,9 @@ int HVDBObject::evaluate_fresh(const std::vector<unsigned char>& kinds) {
             return trace_error(HV_LOCATION);
         else
             open = true;
+        // A class that changed the list while taking a value leaves the rest to
+        // the general passes.
+        if (list.size() != described) return settle_variables(start, 1, true);
     }
     // With every variable settled or waiting for its answer, a second pass and
     // the hand-over would find nothing to do.

@@ -146,6 +146,10 @@ HVVarSpec* HVObjectSpec::var_spec_at(int index) const {
     return index >= 0 && index < var_spec_count() ? impl->m_varSpec.at(index) : nullptr;
 }
 
+static_assert(HVObjectSpec::FreshPlan::kEmptyText > (HVVarSpec::kDerivedBit | HVVarSpec::kPromptBit |
+                                                     HVVarSpec::kAutoBit | HVVarSpec::kSysValueBit),
+              "the empty-text mark is a bit of its own");
+
 void HVObjectSpec::definitions_changed() { impl->m_planMade = false; }
 
 const HVObjectSpec::FreshPlan& HVObjectSpec::fresh_plan() const {

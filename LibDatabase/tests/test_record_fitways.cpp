@@ -31,10 +31,14 @@ public:
     void on_variable_set(const std::string& tag, const std::string& value) override {
         m_calls.push_back("set " + tag + "=" + value);
         HVDBObject::on_variable_set(tag, value);
+        // A class may add a variable of its own when it takes a value.
+        if (tag == m_grows && find_variable("Added", false) == nullptr) set_variable("Added", "new", false);
     }
+    void grow_on(const std::string& tag) { m_grows = tag; }
 
 private:
     std::string m_provided;
+    std::string m_grows;
     std::vector<std::string>& m_calls;
 };
 
@@ -45,11 +49,12 @@ struct Ending {
 
 // Fits a record, fresh or holding an unsettled variable sharing each definition,
 // below a parent, and evaluates it once more.
-Ending fitted(HVObjectSpec& spec, bool fresh, const std::string& provided) {
+Ending fitted(HVObjectSpec& spec, bool fresh, const std::string& provided, const std::string& grows = "") {
     Ending ending;
     HVDBObject parent;
     parent.add_variable(new HVVariable("Family", "orchard", true));
     NotingRecord record(provided, ending.calls);
+    record.grow_on(grows);
     record.attach_to_parent(&parent, "C", "M", nullptr);
     for (int i = 0; i < spec.var_spec_count() && !fresh; ++i) {
         const HVVarSpec& definition = *spec.var_spec_at(i);
@@ -63,9 +68,9 @@ Ending fitted(HVObjectSpec& spec, bool fresh, const std::string& provided) {
     return ending;
 }
 
-void expect_alike(HVObjectSpec& spec, const std::string& provided) {
-    const Ending fresh = fitted(spec, true, provided);
-    const Ending general = fitted(spec, false, provided);
+void expect_alike(HVObjectSpec& spec, const std::string& provided, const std::string& grows = "") {
+    const Ending fresh = fitted(spec, true, provided, grows);
+    const Ending general = fitted(spec, false, provided, grows);
     EXPECT_EQ(fresh.variables, general.variables);
     EXPECT_EQ(fresh.calls, general.calls);
 }
@@ -118,6 +123,19 @@ TEST(RecordFitWays, AFreshFitEndsAsTheGeneralFit) {
         recordtest::add_definitions(spec, c.definitions);
         expect_alike(spec, c.provided);
     }
+}
+
+// A class that adds a variable while it takes a value: the rest of the list is
+// still evaluated as the general way does.
+TEST(RecordFitWays, AListGrownByTheRecordsClassEndsAlike) {
+    hvtest::QuietErrors quiet;
+    HVFixedClock clock(recordtest::kNow);
+    HVObjectSpec spec("Kind");
+    recordtest::add_definitions(spec, {{"First", "", false, false, true, false},
+                                       {"Grow", "", false, false, true, false},
+                                       {"Last", "end", false, false, true, false}});
+    expect_alike(spec, "", "Grow");
+    EXPECT_NE(fitted(spec, true, "", "Grow").variables.find("Added"), std::string::npos);
 }
 
 // A stored spec can hold a tag twice: its one variable shares the last definition.
