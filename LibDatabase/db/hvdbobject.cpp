@@ -32,7 +32,7 @@
 #include "LibObject/object/hvtagline.h"
 
 #include <algorithm>
-#include <bitset>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <functional>
@@ -113,19 +113,21 @@ HVVariable* variable_in(const HVPtrArray<HVVariable>& list, const Tag& tag) {
     return nullptr;
 }
 
-// Whether a tag is the first of its kind among those offered so far. A tag
-// whose length and letters at both ends match no earlier one's is first
-// without a text being compared.
+// Whether a tag is the first of its kind among those offered so far. Tags are
+// chained by a slot made of their length and the letters at both ends, and a
+// tag is compared only with the earlier ones of its slot.
 class FirstTags {
 public:
-    explicit FirstTags(int count) { m_seen.reserve(static_cast<std::size_t>(count)); }
+    explicit FirstTags(int count) {
+        m_seen.reserve(static_cast<std::size_t>(count));
+        m_heads.fill(kNone);
+    }
     bool is_first(const std::string& tag) {
         const std::size_t slot = slot_of(tag);
-        if (m_slots.test(slot))
-            for (const std::string* seen : m_seen)
-                if (*seen == tag) return false;
-        m_slots.set(slot);
-        m_seen.push_back(&tag);
+        for (int at = m_heads[slot]; at != kNone; at = m_seen[static_cast<std::size_t>(at)].next)
+            if (*m_seen[static_cast<std::size_t>(at)].tag == tag) return false;
+        m_seen.push_back({&tag, m_heads[slot]});
+        m_heads[slot] = static_cast<int>(m_seen.size()) - 1;
         return true;
     }
 
@@ -136,9 +138,14 @@ private:
         return (tag.size() * 131 + byte(tag.front()) * 31 + byte(tag.back())) % kSlots;
     }
 
-    static const std::size_t kSlots = 256;
-    std::bitset<kSlots> m_slots;
-    std::vector<const std::string*> m_seen;
+    struct Seen {
+        const std::string* tag;
+        int next;
+    };
+    static constexpr std::size_t kSlots = 256;
+    static constexpr int kNone = -1;
+    std::array<int, kSlots> m_heads;
+    std::vector<Seen> m_seen;
 };
 
 // The spec defines the tag. A list fitted to the spec holds its variables in
@@ -186,6 +193,14 @@ void split_tag(const std::string& tag, std::string& name, std::string& assoc) {
     name = tag;
     assoc.clear();
     split_variable_tag(tag, name, assoc);
+}
+
+// The name and association of a tag that has one, handed to the record. Out of
+// line: the usual tag has none, and its path needs no room for the parts.
+[[gnu::noinline]] void set_association_of(HVDBObject& record, const std::string& tag, const std::string& value) {
+    std::string name, assoc;
+    split_tag(tag, name, assoc);
+    record.on_association_set(name, assoc, value);
 }
 
 void change_case(std::string& text, char modifier) {
@@ -475,13 +490,10 @@ void HVDBObject::on_association_set(const std::string&, const std::string&, cons
 
 void HVDBObject::on_variable_set(const std::string& tag, const std::string& value) {
     // A tag without an association is its own name: nothing to copy.
-    if (std::memchr(tag.data(), ':', tag.size()) == nullptr) {
+    if (std::memchr(tag.data(), ':', tag.size()) == nullptr)
         on_association_set(tag, HVDBText_Empty, value);
-        return;
-    }
-    std::string name, assoc;
-    split_tag(tag, name, assoc);
-    on_association_set(name, assoc, value);
+    else
+        set_association_of(*this, tag, value);
 }
 
 bool HVDBObject::provides_variable(const std::string&) const {
@@ -1231,14 +1243,55 @@ std::size_t HVDBObject::variables_fingerprint() const {
     return hash;
 }
 
-int HVDBObject::evaluate_variables() {
-    HVPtrArray<HVVariable>& list = impl->m_variable;
+HVDBObject::EvaluationStart HVDBObject::begin_evaluation() {
     // Whether the values changed matters only to the records that read them;
     // with none, the change is told without looking (telling nobody).
     const bool read = impl->m_database != nullptr && impl->m_database->note_evaluating(this);
-    const std::size_t before = read ? variables_fingerprint() : 0;
-    const int sideEffects = t_sideEffects;
     impl->m_readsAncestors = false;
+    return {read, read ? variables_fingerprint() : 0, t_sideEffects};
+}
+
+int HVDBObject::finish_evaluation(const EvaluationStart& start) {
+    impl->m_triggerUpdateVars = false;
+    if (impl->m_database != nullptr)
+        impl->m_database->note_evaluated(this, !start.read || variables_fingerprint() != start.before,
+                                         impl->m_readsAncestors, t_sideEffects != start.sideEffects);
+    return HVErrC_ok;
+}
+
+// Expands the variable and notes whether the record now reads its ancestors.
+inline int HVDBObject::expand_tracked(HVVariable& variable) {
+    const bool readBefore = impl->m_readsAncestors;
+    impl->m_readsAncestors = false;
+    const int status = expand_variable(&variable);
+    // A typed value that settled is kept from now on: what it read of the
+    // ancestors (an auto-number, say) no longer ties it to them.
+    const bool kept = variable.is_initialised() && !variable.is_derived();
+    impl->m_readsAncestors = readBefore || (impl->m_readsAncestors && !kept);
+    return status;
+}
+
+// One variable's turn in an expansion pass; HVErrC_okFinished when it settled,
+// and a settled system value is handed to the record. The kind bits are the
+// spec's, or kKindUnknown to ask the variable.
+inline int HVDBObject::settle_variable(HVVariable& variable, int kind) {
+    // An empty value, the usual one, holds no reference or expression: it
+    // settles as it is and reads nothing.
+    if (variable.value().empty()) {
+        variable.set_value(HVDBText_Empty, true);
+    } else {
+        const int status = expand_tracked(variable);
+        if (status != HVErrC_okFinished) return status;
+        kind = kKindUnknown;
+    }
+    const bool sysValue = kind == kKindUnknown ? variable.is_sys_value() : (kind & HVVarSpec::kSysValueBit) != 0;
+    if (sysValue) on_variable_set(variable.tag(), variable.value());
+    return HVErrC_okFinished;
+}
+
+int HVDBObject::evaluate_variables() {
+    const EvaluationStart start = begin_evaluation();
+    HVPtrArray<HVVariable>& list = impl->m_variable;
     for (int i = 0; i < list.size(); ++i) {
         HVVariable* variable = list.at(i);
         if (variable == nullptr) continue;
@@ -1249,41 +1302,83 @@ int HVDBObject::evaluate_variables() {
         else if (variable->is_sys_value())
             variable->set_value(system_value_of(variable->tag()), variable->is_initialised());
     }
+    return settle_variables(start, 0, true);
+}
+
+// The expansion passes from the given one on, then the hand-over of the
+// unsettled system values.
+int HVDBObject::settle_variables(const EvaluationStart& start, int pass, bool settled) {
+    HVPtrArray<HVVariable>& list = impl->m_variable;
     // Each pass settles at least one variable or ends the loop; the cap guards
     // against a subclass that unsettles variables while they are handed over.
-    bool settled = true;
-    for (int pass = 0; settled && pass <= list.size(); ++pass) {
+    for (; settled && pass <= list.size(); ++pass) {
         settled = false;
         for (int i = 0; i < list.size(); ++i) {
             HVVariable* variable = list.at(i);
             if (variable == nullptr || variable->is_initialised() || variable->is_prompt() ||
                 is_provided(*variable))
                 continue;
-            const bool readBefore = impl->m_readsAncestors;
-            impl->m_readsAncestors = false;
-            const int status = expand_variable(variable);
-            // A settled variable, the usual outcome, is no error.
-            if (status != HVErrC_okFinished && is_error(status)) return trace_error(HV_LOCATION);
-            // A typed value that settled is kept from now on: what it read of
-            // the ancestors (an auto-number, say) no longer ties it to them.
-            const bool kept = variable->is_initialised() && !variable->is_derived();
-            impl->m_readsAncestors = readBefore || (impl->m_readsAncestors && !kept);
-            if (status != HVErrC_okFinished) continue;
-            settled = true;
-            if (variable->is_sys_value()) on_variable_set(variable->tag(), variable->value());
+            const int status = settle_variable(*variable, kKindUnknown);
+            if (status == HVErrC_okFinished)
+                settled = true;
+            else if (is_error(status))
+                return trace_error(HV_LOCATION);
         }
     }
     for (int i = 0; i < list.size(); ++i) {
         HVVariable* variable = list.at(i);
-        if (variable != nullptr && variable->is_sys_value() && !variable->is_initialised() &&
+        if (variable != nullptr && !variable->is_initialised() && variable->is_sys_value() &&
             !variable->is_prompt() && !is_provided(*variable))
             on_variable_set(variable->tag(), variable->value());
     }
-    impl->m_triggerUpdateVars = false;
-    if (impl->m_database != nullptr)
-        impl->m_database->note_evaluated(this, !read || variables_fingerprint() != before, impl->m_readsAncestors,
-                                         t_sideEffects != sideEffects);
-    return HVErrC_ok;
+    return finish_evaluation(start);
+}
+
+// The evaluation of a record whose variables were all just made, unsettled, from
+// a spec whose plain definitions the kinds describe: the general evaluation's
+// steps with the spec's knowledge. A value the record keeps, or one left
+// unsettled by the first pass, leaves the rest to the general passes.
+int HVDBObject::evaluate_fresh(const std::vector<unsigned char>& kinds) {
+    const EvaluationStart start = begin_evaluation();
+    HVPtrArray<HVVariable>& list = impl->m_variable;
+    // The kinds describe the list as it was made, one variable per definition.
+    const int described = static_cast<int>(kinds.size());
+    bool kept = false;
+    for (int i = 0; i < list.size(); ++i) {
+        HVVariable& variable = *list.at(i);
+        const unsigned kind = kinds[static_cast<std::size_t>(i)];
+        if (is_provided(variable)) {
+            kept = true;
+            if ((kind & HVVarSpec::kSysValueBit) != 0)
+                variable.set_value(system_value_of(variable.tag()), variable.is_initialised());
+        } else if ((kind & HVObjectSpec::FreshPlan::kEmptyText) == 0) {
+            // An empty definition text is the value the variable was made with.
+            variable.reset_to_default();
+        }
+    }
+    if (kept) return settle_variables(start, 0, true);
+    bool settled = false;
+    bool open = false;
+    for (int i = 0; i < list.size(); ++i) {
+        HVVariable& variable = *list.at(i);
+        const unsigned kind = kinds[static_cast<std::size_t>(i)];
+        if (variable.is_initialised() || (kind & HVVarSpec::kPromptBit) != 0) continue;
+        const int status = is_provided(variable) ? HVErrC_okNotFinished : settle_variable(variable, kind);
+        if (status == HVErrC_okFinished)
+            settled = true;
+        else if (is_error(status))
+            return trace_error(HV_LOCATION);
+        else
+            open = true;
+        // A class that changed the list while taking a value leaves the rest to
+        // the general passes.
+        if (list.size() != described) return settle_variables(start, 1, true);
+    }
+    // With every variable settled or waiting for its answer, a second pass and
+    // the hand-over would find nothing to do.
+    for (int i = 0; i < list.size() && !open; ++i)
+        open = !list.at(i)->is_initialised() && (kinds[static_cast<std::size_t>(i)] & HVVarSpec::kPromptBit) == 0;
+    return open ? settle_variables(start, 1, settled) : finish_evaluation(start);
 }
 
 int HVDBObject::expand_variable(HVVariable* variable) {
@@ -1398,32 +1493,40 @@ void HVDBObject::advance_numbers(int step) {
     for (const auto& entry : advanced) set_variable(entry.first, entry.second, false);
 }
 
+// A new variable for a definition the record lacks, sharing that definition. A
+// record just read from a file keeps its empty values as answered.
+inline void HVDBObject::add_fitted(const HVVarSpec& definition) {
+    impl->m_variable.add(new HVVariable(definition, impl->m_objectSerialised && !definition.is_derived()));
+}
+
 int HVDBObject::check_spec(HVObjectSpec* spec) {
     if (!uses_specs())
         return report_error(HVErrC_InvalidObjectSpec, HV_LOCATION,
                             "This object does not use object specs.");
     HVPtrArray<HVVariable>& list = impl->m_variable;
-    const HVPtrArray<HVVarSpec>& definitions = spec->var_specs();
-    const int count = definitions.size();
     // A record without variables is fitted in one step: every variable comes
     // from a definition, so there is nothing to search for or to take away.
+    if (list.size() == 0) {
+        if (is_error(fit_fresh(*spec))) return trace_error(HV_LOCATION);
+        m_specId = spec->id();
+        return HVErrC_ok;
+    }
+    const HVPtrArray<HVVarSpec>& definitions = spec->var_specs();
+    const int count = definitions.size();
     const int held = list.size();
-    const bool fresh = held == 0;
     // A record read from a file holds only its stored values: room for the rest at once.
     if (list.size() < count) list.reserve(list.size() + count);
-    FirstTags firstTags(fresh ? count : 0);
     bool added = false;
     for (int i = 0; i < count; ++i) {
         const HVVarSpec* definition = definitions.at(i);
         if (definition == nullptr) continue;
-        HVVariable* variable = fresh && firstTags.is_first(definition->tag()) ? nullptr
-                                                                              : variable_in(list, definition->tag());
-        if (variable == nullptr) {
-            variable = new HVVariable(*definition, !definition->is_derived() && impl->m_objectSerialised);
-            list.add(variable);
-            added = true;
+        HVVariable* variable = variable_in(list, definition->tag());
+        if (variable != nullptr) {
+            variable->share_definition(*definition);
+            continue;
         }
-        variable->share_definition(*definition);
+        add_fitted(*definition);
+        added = true;
     }
     // The record is told of its new variables once, when they are all in.
     if (added) request_variable_update();
@@ -1440,6 +1543,36 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     if (is_error(evaluate_variables())) return trace_error(HV_LOCATION);
     m_specId = spec->id();
     return HVErrC_ok;
+}
+
+// Fits a record without variables: one variable per tag in the spec's order (a
+// tag a stored spec holds twice keeps its one variable at the first place).
+int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
+    HVPtrArray<HVVariable>& list = impl->m_variable;
+    const HVPtrArray<HVVarSpec>& definitions = spec.var_specs();
+    const HVObjectSpec::FreshPlan& plan = spec.fresh_plan();
+    const int count = definitions.size();
+    list.reserve(count);
+    if (plan.oneEach) {
+        for (int i = 0; i < count; ++i) add_fitted(*definitions.at(i));
+    } else {
+        FirstTags firstTags(count);
+        for (int i = 0; i < count; ++i) {
+            const HVVarSpec* definition = definitions.at(i);
+            if (definition == nullptr) continue;
+            if (firstTags.is_first(definition->tag()))
+                add_fitted(*definition);
+            else
+                variable_in(list, definition->tag())->share_definition(*definition);
+        }
+    }
+    if (list.size() > 0) request_variable_update();
+    // Values read from a file are settled already: only then do they not all
+    // start unsettled.
+    const bool unsettled = !impl->m_objectSerialised;
+    impl->m_objectSerialised = false;
+    const int status = plan.plain && unsettled ? evaluate_fresh(plan.kinds) : evaluate_variables();
+    return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
 }
 
 // ---------------------------------------------------------------------------

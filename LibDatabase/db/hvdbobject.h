@@ -23,6 +23,7 @@ class HVDBScript;
 class HVDBScriptCache;
 class HVId;
 class HVObjectSpec;
+class HVVarSpec;
 class HVVariable;
 
 // The stored record: the base of everything that lives in a database file. It
@@ -185,6 +186,21 @@ private:
     // ancestor's); an auto-number advances, a value not yet worked out is.
     std::string text_of(HVVariable* variable, const std::string& name, bool advanceAuto);
     bool is_provided(const HVVariable& variable) const;
+    // What an evaluation notes at its start for the database's bookkeeping at its end.
+    struct EvaluationStart {
+        bool read;
+        std::size_t before;
+        int sideEffects;
+    };
+    EvaluationStart begin_evaluation();
+    int finish_evaluation(const EvaluationStart& start);
+    int settle_variables(const EvaluationStart& start, int pass, bool settled);
+    static constexpr int kKindUnknown = -1;
+    int settle_variable(HVVariable& variable, int kind);
+    int evaluate_fresh(const std::vector<unsigned char>& kinds);
+    int expand_tracked(HVVariable& variable);
+    void add_fitted(const HVVarSpec& definition);
+    int fit_fresh(const HVObjectSpec& spec);
     // Tells the database what its next evaluation of all records must visit.
     void note_change(bool variables) const;
     HVDBObject* holder_of(const HVVariable* variable);

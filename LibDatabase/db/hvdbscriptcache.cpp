@@ -85,8 +85,6 @@ bool HVDBScriptCache::Entry::operator==(const Entry& other) const {
            m_failed == other.m_failed;
 }
 
-HVDBScriptCache::HVDBScriptCache() = default;
-
 HVDBScriptCache::HVDBScriptCache(const HVDBScriptCache& other) = default;
 
 HVDBScriptCache::~HVDBScriptCache() = default;

@@ -14,7 +14,8 @@ public:
     // At most this many expressions of one text are evaluated.
     static constexpr int kMaxExpressions = 100;
 
-    HVDBScriptCache();
+    // Inline: every variable holds one, mostly never used.
+    HVDBScriptCache() = default;
     HVDBScriptCache(const HVDBScriptCache& other);
     virtual ~HVDBScriptCache();
     virtual std::ostream& dump(std::ostream& out, int indent) const;

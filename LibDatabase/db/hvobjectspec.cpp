@@ -8,6 +8,7 @@
 #include "LibCore/error/hverrorsilence.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/textstr/extract.h"
+#include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvschemastartup.h"
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvdefinitionblock.h"
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <atomic>
 #include <ostream>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -40,6 +43,10 @@ struct HVObjectSpecImpl {
     std::string m_text;
     std::string m_fileName;
     int m_fileLine = 0;
+    HVObjectSpec::FreshPlan m_freshPlan;
+    bool m_planMade = false;
+    // HVVarSpec::definition_changes() when the plan was made.
+    unsigned long long m_planChanges = 0;
 };
 
 HVObjectSpec::HVObjectSpec(const std::string& name) : impl(new HVObjectSpecImpl) {
@@ -72,6 +79,7 @@ HVObjectSpec& HVObjectSpec::copy_from(const HVObjectSpec& source) {
     take_name(source.impl->m_name);
     // Owning arrays copy each element (a null one stays null).
     impl->m_varSpec = source.impl->m_varSpec;
+    definitions_changed();
     impl->m_child = source.impl->m_child;
     impl->m_inherit = source.impl->m_inherit;
     impl->m_baseOnly = source.impl->m_baseOnly;
@@ -86,6 +94,7 @@ void HVObjectSpec::reset(bool resetRecord) {
     if (resetRecord) HVDBObject::reset();
     take_name(std::string());
     impl->m_varSpec.clear();
+    definitions_changed();
     impl->m_child.clear();
     impl->m_inherit.clear();
     impl->m_baseOnly = false;
@@ -137,6 +146,41 @@ HVVarSpec* HVObjectSpec::var_spec_at(int index) const {
     return index >= 0 && index < var_spec_count() ? impl->m_varSpec.at(index) : nullptr;
 }
 
+static_assert(HVObjectSpec::FreshPlan::kEmptyText > (HVVarSpec::kDerivedBit | HVVarSpec::kPromptBit |
+                                                     HVVarSpec::kAutoBit | HVVarSpec::kSysValueBit),
+              "the empty-text mark is a bit of its own");
+
+void HVObjectSpec::definitions_changed() { impl->m_planMade = false; }
+
+const HVObjectSpec::FreshPlan& HVObjectSpec::fresh_plan() const {
+    FreshPlan& plan = impl->m_freshPlan;
+    const unsigned long long changes = HVVarSpec::definition_changes();
+    if (impl->m_planMade && impl->m_planChanges == changes) return plan;
+    const HVPtrArray<HVVarSpec>& definitions = impl->m_varSpec;
+    plan.kinds.assign(static_cast<std::size_t>(definitions.size()), 0);
+    plan.oneEach = true;
+    plan.plain = true;
+    std::unordered_set<std::string_view> tags;
+    for (int i = 0; i < definitions.size(); ++i) {
+        const HVVarSpec* definition = definitions.at(i);
+        if (definition == nullptr || !tags.insert(definition->tag()).second) {
+            plan.oneEach = false;
+            continue;
+        }
+        const std::string& text = definition->spec();
+        unsigned kind = definition->kind_bits();
+        if (text.empty()) kind |= FreshPlan::kEmptyText;
+        plan.kinds[static_cast<std::size_t>(i)] = static_cast<unsigned char>(kind);
+        const bool expands = text.find(HVDBRef_Open) != std::string::npos ||
+                             text.find(HVDBRef_Expression) != std::string::npos;
+        if (expands && (kind & HVVarSpec::kPromptBit) == 0) plan.plain = false;
+    }
+    plan.plain = plan.plain && plan.oneEach;
+    impl->m_planMade = true;
+    impl->m_planChanges = changes;
+    return plan;
+}
+
 int HVObjectSpec::child_count() const { return impl->m_child.size(); }
 
 HVObjectSpecChild* HVObjectSpec::child_at(int index) const {
@@ -159,6 +203,7 @@ void HVObjectSpec::add_var_spec(HVVarSpec* varSpec) {
         return;
     }
     impl->m_varSpec.add(varSpec);
+    definitions_changed();
 }
 
 void HVObjectSpec::add_inherit(const std::string& name) { impl->m_inherit.push_back(name); }
@@ -207,6 +252,7 @@ bool HVObjectSpec::names_base(const std::string& specName) const {
 
 int HVObjectSpec::clear_definitions() {
     impl->m_varSpec.clear();
+    definitions_changed();
     impl->m_child.clear();
     impl->m_inherit.clear();
     clear_scripts();
@@ -254,6 +300,7 @@ void HVObjectSpec::merge_variables(const HVObjectSpec& base) {
         else if (!own->has_definition())
             *own = *inherited;
     }
+    definitions_changed();
 }
 
 void HVObjectSpec::merge_children(const HVObjectSpec& base) {
@@ -306,6 +353,7 @@ int HVObjectSpec::write_definition(std::ostream& out) const {
 // definitions come back with the next build.
 int HVObjectSpec::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                             int version) {
+    if (in != nullptr) definitions_changed();
     try {
         HVSrlObjectArray<HVVarSpec> varSpecs(&impl->m_varSpec, version);
         HVSrlObjectArray<HVObjectSpecChild> children(&impl->m_child, version);

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class HVObjectSpecChild;
 template <class T>
@@ -55,6 +56,21 @@ public:
     HVVarSpec* var_spec_at(int index) const;
     // The definitions in order, for a walk over all of them.
     const HVPtrArray<HVVarSpec>& var_specs() const;
+
+    // What the fit of a record without variables needs to know of the
+    // definitions, made when first asked after a change of the list or of any
+    // definition.
+    struct FreshPlan {
+        // Set on a definition's entry of kinds beside its HVVarSpec::kind_bits().
+        static constexpr unsigned char kEmptyText = 16;
+        // No definition is missing and no tag is defined twice.
+        bool oneEach = false;
+        // Besides, no text but a prompt's holds a reference or an expression:
+        // each value settles as its definition's text at the first pass.
+        bool plain = false;
+        std::vector<unsigned char> kinds;
+    };
+    const FreshPlan& fresh_plan() const;
     int child_count() const;
     HVObjectSpecChild* child_at(int index) const;
     int inherit_count() const;
@@ -76,6 +92,8 @@ public:
 
 private:
     void take_name(const std::string& name);
+    // The definition list changed: the fresh plan is made again when next asked.
+    void definitions_changed();
     void merge_variables(const HVObjectSpec& base);
     void merge_children(const HVObjectSpec& base);
     void merge_scripts(const HVObjectSpec& base);

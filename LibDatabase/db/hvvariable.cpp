@@ -106,11 +106,6 @@ std::size_t HVVariable::fingerprint() const {
     return value ^ (flags * 0x9e3779b97f4a7c15ULL);
 }
 
-void HVVariable::reset_to_default() {
-    if (!is_derived() && m_isInitialised) return;
-    set_value(spec(), false);
-}
-
 bool HVVariable::mark_answered() {
     if (!is_prompt() || is_derived()) return false;
     m_isInitialised = true;

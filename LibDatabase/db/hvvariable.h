@@ -50,7 +50,12 @@ public:
     // whether an evaluation changed the variable.
     std::size_t fingerprint() const;
     // A derived or unsettled value goes back to the unexpanded definition text.
-    void reset_to_default();
+    // Inline, and the value's own flag asked first: every evaluation resets
+    // each unsettled variable.
+    void reset_to_default() {
+        if (m_isInitialised && !is_derived()) return;
+        set_value(spec(), false);
+    }
     // Settles the user's answer of a prompt variable; false for any other kind.
     bool mark_answered();
     // The values of the expressions of this variable's text, for its expansion.

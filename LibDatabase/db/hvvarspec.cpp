@@ -8,6 +8,7 @@
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
 
+#include <atomic>
 #include <ostream>
 #include <utility>
 
@@ -52,6 +53,9 @@ struct HVVarSpecImpl {
 namespace {
 // Registered before main, so that files naming the class read from the start.
 const HVObjectRegistrar s_registrar("HVVarSpec", &HVVarSpec::create);
+std::atomic<unsigned long long> s_definitionChanges{0};
+
+void note_definition_change() { s_definitionChanges.fetch_add(1, std::memory_order_relaxed); }
 
 // The type names of the spec language with their letters, in the order matched.
 const struct {
@@ -93,6 +97,7 @@ HVVarSpec& HVVarSpec::operator=(const HVVarSpec& other) {
     if (this == &other) return *this;
     HVObject::operator=(other);
     impl->assign(*other.impl);
+    note_definition_change();
     return *this;
 }
 
@@ -104,12 +109,17 @@ int HVVarSpec::create(HVObject** out, const HVObject* source) {
     return hv_create_object<HVVarSpec>(out, source, "HVVarSpec");
 }
 
+unsigned long long HVVarSpec::definition_changes() {
+    return s_definitionChanges.load(std::memory_order_relaxed);
+}
+
 void HVVarSpec::register_class() {
     static std::atomic<int> classId{-1};
     HVObject::register_class(classId, "HVVarSpec", &HVVarSpec::create);
 }
 
 int HVVarSpec::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) {
+    if (in != nullptr) note_definition_change();
     try {
         HVSrlValue<bool> derived(&impl->m_isDerived, -1);
         HVSrlValue<bool> prompt(&impl->m_isPrompt, -1);
@@ -165,8 +175,8 @@ bool HVVarSpec::is_prompt() const {
 }
 
 unsigned HVVarSpec::kind_bits() const {
-    return (impl->m_isDerived ? 1u : 0u) | (impl->m_isPrompt ? 2u : 0u) | (impl->m_isAuto ? 4u : 0u) |
-           (impl->m_isSysValue ? 8u : 0u);
+    return (impl->m_isDerived ? kDerivedBit : 0u) | (impl->m_isPrompt ? kPromptBit : 0u) |
+           (impl->m_isAuto ? kAutoBit : 0u) | (impl->m_isSysValue ? kSysValueBit : 0u);
 }
 
 bool HVVarSpec::is_auto() const {
@@ -190,35 +200,43 @@ const std::string& HVVarSpec::constraint_param() const {
 }
 
 void HVVarSpec::set_spec(const std::string& spec) {
+    note_definition_change();
     impl->m_spec = spec;
 }
 
 void HVVarSpec::set_constraint(int constraint) {
+    note_definition_change();
     impl->m_constraint = constraint;
 }
 
 void HVVarSpec::set_constraint_param(const std::string& param) {
+    note_definition_change();
     impl->m_constraintParam = param;
 }
 
 void HVVarSpec::set_auto(bool autoNumber) {
+    note_definition_change();
     impl->m_isAuto = autoNumber;
 }
 
 void HVVarSpec::set_sys_value(bool sysValue) {
+    note_definition_change();
     impl->m_isSysValue = sysValue;
 }
 
 void HVVarSpec::set_private(bool isPrivate) {
+    note_definition_change();
     impl->m_isPrivate = isPrivate;
 }
 
 void HVVarSpec::set_derived(bool derived) {
+    note_definition_change();
     impl->m_isDerived = derived;
     if (derived) impl->m_isPrompt = false;
 }
 
 void HVVarSpec::set_prompt(bool prompt) {
+    note_definition_change();
     impl->m_isPrompt = prompt;
     if (prompt) impl->m_isDerived = false;
 }

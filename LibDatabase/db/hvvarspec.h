@@ -39,6 +39,10 @@ public:
     // The number of objects sharing the record takes no part.
     bool operator==(const HVVarSpec& other) const;
     static int create(HVObject** out, const HVObject* source);
+    // Counts the changes of any definition's fields in this program (setters,
+    // assignment, a read), so that what is known of a spec's definitions is
+    // made again after one.
+    static unsigned long long definition_changes();
 
     const std::string& tag() const;
     const std::string& spec() const;
@@ -50,7 +54,11 @@ public:
     // A constraint letter ('n', 'b', 'i', 'f', 'd', 'u', 'l', 'w', 'p', 'c', 'r').
     int constraint() const;
     const std::string& constraint_param() const;
-    // Derived 1, prompt 2, auto 4, system value 8.
+    // The four kind flags in one number, for a walk that reads several of them.
+    static constexpr unsigned kDerivedBit = 1;
+    static constexpr unsigned kPromptBit = 2;
+    static constexpr unsigned kAutoBit = 4;
+    static constexpr unsigned kSysValueBit = 8;
     unsigned kind_bits() const;
 
     void set_spec(const std::string& spec);

@@ -3,15 +3,19 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibDatabase/db/hvdbobject.h"
+#include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/hvvarspec.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibObject/object/hvobject.h"
 
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace recordtest {
 
@@ -39,6 +43,31 @@ inline HVVariable& variable(const HVDBObject& record, const std::string& tag) {
     HVVariable* found = record.find_variable(tag, false);
     if (found == nullptr) throw std::runtime_error("no variable " + tag);
     return *found;
+}
+
+// The dump of each of the record's variables, then its written text.
+inline std::string described(const HVDBObject& record) {
+    std::ostringstream out;
+    for (int i = 0; i < record.variable_count(false); ++i) {
+        record.variable_at(i, false)->dump(out, 0);
+        out << '\n';
+    }
+    return out.str() + written(record);
+}
+
+// A definition a test gives its spec: tag, text and kind.
+struct Definition {
+    const char* tag;
+    const char* text;
+    bool derived;
+    bool prompt;
+    bool sysValue;
+    bool autoNumber;
+};
+
+inline void add_definitions(HVObjectSpec& spec, const std::vector<Definition>& definitions) {
+    for (const Definition& d : definitions)
+        spec.add_var_spec(new HVVarSpec(d.tag, d.text, d.derived, d.prompt, d.sysValue, d.autoNumber, false, 'n', ""));
 }
 
 // A record that keeps one variable itself, as entries keep their dates.

@@ -14,21 +14,12 @@
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
-#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-struct Definition {
-    const char* tag;
-    const char* text;
-    bool derived;
-    bool prompt;
-    bool sysValue;
-    bool autoNumber;
-};
-
-const Definition kDefinitions[] = {
+const std::vector<recordtest::Definition> kDefinitions = {
     {"Plain", "apple", false, false, false, false},
     {"Empty", "", false, false, false, false},
     {"Sum", "$=(1+2)", true, false, false, false},
@@ -46,30 +37,19 @@ const Definition kDefinitions[] = {
     {"Open", "$<Missing> stays", false, false, false, false},
 };
 
-std::string described(const HVDBObject& record) {
-    std::ostringstream out;
-    for (int i = 0; i < record.variable_count(false); ++i) {
-        record.variable_at(i, false)->dump(out, 0);
-        out << '\n';
-    }
-    out << recordtest::written(record);
-    return out.str();
-}
-
 TEST(RecordFreshFit, ANewRecordsVariablesMatchTheKeptText) {
     hvtest::QuietErrors quiet;
     HVFixedClock clock(recordtest::kNow);
     HVObjectSpec spec("Kind");
-    for (const Definition& d : kDefinitions)
-        spec.add_var_spec(new HVVarSpec(d.tag, d.text, d.derived, d.prompt, d.sysValue, d.autoNumber, false, 'n', ""));
+    recordtest::add_definitions(spec, kDefinitions);
     HVDBObject parent;
     parent.add_variable(new HVVariable("Family", "orchard", true));
     recordtest::ProvidingRecord record("Own");
     record.attach_to_parent(&parent, "C", "M", nullptr);
     ASSERT_FALSE(is_error(record.check_spec(&spec)));
-    std::string got = "== fitted\n" + described(record);
+    std::string got = "== fitted\n" + recordtest::described(record);
     ASSERT_FALSE(is_error(record.evaluate_variables()));
-    got += "== evaluated again\n" + described(record);
+    got += "== evaluated again\n" + recordtest::described(record);
     EXPECT_EQ(got, hvtest::read_file(HV_TEST_DATA("record/fresh_fit.golden")));
 }
 

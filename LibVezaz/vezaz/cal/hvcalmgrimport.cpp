@@ -127,8 +127,10 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
                                      "The CSV file has %d columns - Should have %d (Category, Name, Serve Name, "
                                      "Serve Size, Serve Units + %d targets)\n",
                                      static_cast<int>(row.size()), columns, columns - kFixedColumns);
-        const ServingKey key{row[1], row[0], row[2], row[4], format.parse_real(row[3])};
-        if (!known.insert(key).second) continue;
+        // The key is made once, in the set: the new input's texts come from it.
+        const auto placed = known.insert(ServingKey{row[1], row[0], row[2], row[4], format.parse_real(row[3])});
+        if (!placed.second) continue;
+        const ServingKey& key = *placed.first;
         // The new input is outside the vezaz until it is added, which stamps
         // it: its fields and amounts are filled with the fewest marks.
         HVDInput* input = new HVDInput(food);

@@ -13,6 +13,7 @@
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 
 #include <algorithm>
+#include <atomic>
 #include <ostream>
 #include <set>
 
@@ -107,9 +108,13 @@ int HVDInput::create(HVObject** out, const HVObject* source) {
 }
 
 // The older name first: the name registered last is the one written.
+// Both names are looked up once and their ids kept: an import makes an input
+// per row. The last one registered is the one written.
 void HVDInput::register_class() {
-    HVObject::register_class("Input", &HVDInput::create);
-    HVObject::register_class("HVDInput", &HVDInput::create);
+    static std::atomic<int> inputId{-1};
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(inputId, "Input", &HVDInput::create);
+    HVObject::register_class(classId, "HVDInput", &HVDInput::create);
 }
 
 void HVDInput::reset(bool base) {

@@ -1,0 +1,174 @@
+// A record without variables is fitted to its spec in one walk; a record that
+// already holds the same unsettled variables goes the general way. Both must end
+// alike: each variable's dump, the written record and every call the record's
+// class sees, in order.
+#include <gtest/gtest.h>
+
+#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/tests/recordtestsupport.h"
+#include "tests/support/errorcapturetestsupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A record whose class provides one variable and notes each call it is asked.
+class NotingRecord : public HVDBObject {
+public:
+    NotingRecord(const std::string& provided, std::vector<std::string>& calls) : m_provided(provided), m_calls(calls) {}
+    bool provides_variable(const std::string& tag) const override {
+        m_calls.push_back("provides " + tag);
+        return tag == m_provided;
+    }
+    std::string system_value(const std::string& name, const std::string&) const override {
+        m_calls.push_back("value of " + name);
+        return name == m_provided ? "own " + name : "$<" + name + ">";
+    }
+    void on_variable_set(const std::string& tag, const std::string& value) override {
+        m_calls.push_back("set " + tag + "=" + value);
+        HVDBObject::on_variable_set(tag, value);
+        // A class may add a variable of its own when it takes a value.
+        if (tag == m_grows && find_variable("Added", false) == nullptr) set_variable("Added", "new", false);
+    }
+    void grow_on(const std::string& tag) { m_grows = tag; }
+
+private:
+    std::string m_provided;
+    std::string m_grows;
+    std::vector<std::string>& m_calls;
+};
+
+struct Ending {
+    std::string variables;
+    std::vector<std::string> calls;
+};
+
+// Fits a record, fresh or holding an unsettled variable sharing each definition,
+// below a parent, and evaluates it once more.
+Ending fitted(HVObjectSpec& spec, bool fresh, const std::string& provided, const std::string& grows = "") {
+    Ending ending;
+    HVDBObject parent;
+    parent.add_variable(new HVVariable("Family", "orchard", true));
+    NotingRecord record(provided, ending.calls);
+    record.grow_on(grows);
+    record.attach_to_parent(&parent, "C", "M", nullptr);
+    for (int i = 0; i < spec.var_spec_count() && !fresh; ++i) {
+        const HVVarSpec& definition = *spec.var_spec_at(i);
+        if (record.find_variable(definition.tag(), false) == nullptr) record.add_variable(new HVVariable(definition, false));
+    }
+    ending.calls.clear();
+    EXPECT_FALSE(is_error(record.check_spec(&spec)));
+    ending.calls.push_back("evaluated again");
+    EXPECT_FALSE(is_error(record.evaluate_variables()));
+    ending.variables = recordtest::described(record);
+    return ending;
+}
+
+void expect_alike(HVObjectSpec& spec, const std::string& provided, const std::string& grows = "") {
+    const Ending fresh = fitted(spec, true, provided, grows);
+    const Ending general = fitted(spec, false, provided, grows);
+    EXPECT_EQ(fresh.variables, general.variables);
+    EXPECT_EQ(fresh.calls, general.calls);
+}
+
+struct Case {
+    const char* name;
+    std::vector<recordtest::Definition> definitions;
+    const char* provided;
+};
+
+const Case kCases[] = {
+    {"empty system values, as a food's",
+     {{"Title", "", false, false, true, false}, {"Due", "", false, false, true, false},
+      {"Note", "", false, false, false, false}},
+     ""},
+    {"defaults",
+     {{"Plain", "apple", false, false, false, false}, {"Empty", "", false, false, false, false},
+      {"SysText", "kept", false, false, true, false}},
+     ""},
+    {"derived values",
+     {{"Fixed", "always", true, false, false, false}, {"Blank", "", true, false, true, false},
+      {"Pie", "$<Plain> pie", true, false, false, false}, {"Plain", "apple", false, false, false, false}},
+     ""},
+    {"expressions",
+     {{"Sum", "$=(1+2)", true, false, false, false}, {"Late", "$<Sum> and $=(2*3)", false, false, false, false},
+      {"Broken", "$=(nosuch())", false, false, false, false}},
+     ""},
+    {"auto-numbers",
+     {{"Count", "0099", false, false, false, true}, {"Numbered", "no $<Count>", false, false, false, false},
+      {"Alone", "007", false, false, false, true}},
+     ""},
+    {"prompts and a parent's value",
+     {{"Ask", "who?", false, true, false, false}, {"AskSys", "", false, true, true, false},
+      {"Upper", "$<^Family>/$<%UAsk>", true, false, false, false}},
+     ""},
+    {"a value the record provides",
+     {{"Own", "never read", false, false, true, false}, {"Plain", "apple", false, false, false, false},
+      {"Sys", "", false, false, true, false}},
+     "Own"},
+    {"an open reference",
+     {{"Open", "$<Missing> stays", false, false, false, false}, {"Empty", "", false, false, true, false}}, ""},
+};
+
+TEST(RecordFitWays, AFreshFitEndsAsTheGeneralFit) {
+    hvtest::QuietErrors quiet;
+    HVFixedClock clock(recordtest::kNow);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        HVObjectSpec spec("Kind");
+        recordtest::add_definitions(spec, c.definitions);
+        expect_alike(spec, c.provided);
+    }
+}
+
+// A class that adds a variable while it takes a value: the rest of the list is
+// still evaluated as the general way does.
+TEST(RecordFitWays, AListGrownByTheRecordsClassEndsAlike) {
+    hvtest::QuietErrors quiet;
+    HVFixedClock clock(recordtest::kNow);
+    HVObjectSpec spec("Kind");
+    recordtest::add_definitions(spec, {{"First", "", false, false, true, false},
+                                       {"Grow", "", false, false, true, false},
+                                       {"Last", "end", false, false, true, false}});
+    expect_alike(spec, "", "Grow");
+    EXPECT_NE(fitted(spec, true, "", "Grow").variables.find("Added"), std::string::npos);
+}
+
+// A stored spec can hold a tag twice: its one variable shares the last definition.
+TEST(RecordFitWays, ATagDefinedTwiceEndsAlike) {
+    hvtest::QuietErrors quiet;
+    HVFixedClock clock(recordtest::kNow);
+    const auto block = [](const std::string& tag, const std::string& text) {
+        return "@varSpec\n{HVVarSpec\n!t!" + tag + "\n!s!" + text + "\n}\n";
+    };
+    std::unique_ptr<HVObject> read = recordtest::read_record("{HVObjectSpec\n!name!Kind\n" + block("a", "1") +
+                                                             block("b", "") + block("a", "$=(2)") + "}\n");
+    HVObjectSpec* spec = dynamic_cast<HVObjectSpec*>(read.get());
+    ASSERT_NE(spec, nullptr);
+    ASSERT_EQ(spec->var_spec_count(), 3);
+    expect_alike(*spec, "");
+}
+
+// What the spec knows of its definitions is made again after one changes: a
+// plain text turned into a reference, a value turned into a prompt.
+TEST(RecordFitWays, AChangedDefinitionIsSeenByTheNextFreshFit) {
+    hvtest::QuietErrors quiet;
+    HVFixedClock clock(recordtest::kNow);
+    HVObjectSpec spec("Kind");
+    recordtest::add_definitions(spec, {{"First", "one", false, false, false, false}, {"Second", "", false, false, false, false}});
+    expect_alike(spec, "");
+    spec.var_spec_at(1)->set_spec("$<First> and two");
+    expect_alike(spec, "");
+    const Ending ending = fitted(spec, true, "");
+    EXPECT_NE(ending.variables.find("one and two"), std::string::npos) << ending.variables;
+    spec.var_spec_at(0)->set_prompt(true);
+    expect_alike(spec, "");
+    recordtest::add_definitions(spec, {{"Third", "$=(3)", true, false, false, false}});
+    expect_alike(spec, "");
+}
+
+}  // namespace
