@@ -1302,18 +1302,18 @@ int HVDBObject::evaluate_variables() {
         else if (variable->is_sys_value())
             variable->set_value(system_value_of(variable->tag()), variable->is_initialised());
     }
-    return settle_variables(start, 0, true);
+    return settle_variables(start, 0, 0, false);
 }
 
-// The expansion passes from the given one on, then the hand-over of the
-// unsettled system values.
-int HVDBObject::settle_variables(const EvaluationStart& start, int pass, bool settled) {
+// The expansion passes, then the hand-over of the unsettled system values. The
+// given pass goes on from the variable at from (those before had their turn in
+// it, and settled tells whether one of them settled).
+int HVDBObject::settle_variables(const EvaluationStart& start, int pass, int from, bool settled) {
     HVPtrArray<HVVariable>& list = impl->m_variable;
     // Each pass settles at least one variable or ends the loop; the cap guards
     // against a subclass that unsettles variables while they are handed over.
-    for (; settled && pass <= list.size(); ++pass) {
-        settled = false;
-        for (int i = 0; i < list.size(); ++i) {
+    for (; pass <= list.size(); ++pass, from = 0, settled = false) {
+        for (int i = from; i < list.size(); ++i) {
             HVVariable* variable = list.at(i);
             if (variable == nullptr || variable->is_initialised() || variable->is_prompt() ||
                 is_provided(*variable))
@@ -1324,6 +1324,7 @@ int HVDBObject::settle_variables(const EvaluationStart& start, int pass, bool se
             else if (is_error(status))
                 return trace_error(HV_LOCATION);
         }
+        if (!settled) break;
     }
     for (int i = 0; i < list.size(); ++i) {
         HVVariable* variable = list.at(i);
@@ -1356,7 +1357,7 @@ int HVDBObject::evaluate_fresh(const std::vector<unsigned char>& kinds) {
             variable.reset_to_default();
         }
     }
-    if (kept) return settle_variables(start, 0, true);
+    if (kept) return settle_variables(start, 0, 0, false);
     bool settled = false;
     bool open = false;
     for (int i = 0; i < list.size(); ++i) {
@@ -1370,15 +1371,15 @@ int HVDBObject::evaluate_fresh(const std::vector<unsigned char>& kinds) {
             return trace_error(HV_LOCATION);
         else
             open = true;
-        // A class that changed the list while taking a value leaves the rest to
-        // the general passes.
-        if (list.size() != described) return settle_variables(start, 1, true);
+        // A class that changed the list while taking a value leaves the rest of
+        // this pass and the next to the general passes.
+        if (list.size() != described) return settle_variables(start, 0, i + 1, settled);
     }
     // With every variable settled or waiting for its answer, a second pass and
     // the hand-over would find nothing to do.
     for (int i = 0; i < list.size() && !open; ++i)
         open = !list.at(i)->is_initialised() && (kinds[static_cast<std::size_t>(i)] & HVVarSpec::kPromptBit) == 0;
-    return open ? settle_variables(start, 1, settled) : finish_evaluation(start);
+    return open ? settle_variables(start, 0, list.size(), settled) : finish_evaluation(start);
 }
 
 int HVDBObject::expand_variable(HVVariable* variable) {
@@ -1571,7 +1572,9 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     // start unsettled.
     const bool unsettled = !impl->m_objectSerialised;
     impl->m_objectSerialised = false;
-    const int status = plan.plain && unsettled ? evaluate_fresh(plan.kinds) : evaluate_variables();
+    // The kinds describe one variable per definition, in the list's order.
+    const bool described = static_cast<std::size_t>(list.size()) == plan.kinds.size();
+    const int status = plan.plain && unsettled && described ? evaluate_fresh(plan.kinds) : evaluate_variables();
     return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
 }
 

@@ -194,7 +194,7 @@ private:
     };
     EvaluationStart begin_evaluation();
     int finish_evaluation(const EvaluationStart& start);
-    int settle_variables(const EvaluationStart& start, int pass, bool settled);
+    int settle_variables(const EvaluationStart& start, int pass, int from, bool settled);
     static constexpr int kKindUnknown = -1;
     int settle_variable(HVVariable& variable, int kind);
     int evaluate_fresh(const std::vector<unsigned char>& kinds);
