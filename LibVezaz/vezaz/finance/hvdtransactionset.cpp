@@ -44,7 +44,9 @@ HVDTransactionSet::HVDTransactionSet()
       m_stableCount(0),
       m_stableSorted(false),
       m_unstableSorted(false),
-      m_asUpdated(false) {}
+      m_asUpdated(false),
+      m_entriesMarked(false),
+      m_entriesRead{0, 0} {}
 
 HVDTransactionSet::HVDTransactionSet(const HVDTransactionSet& other) : HVDTransactionSet() { *this = other; }
 
@@ -63,6 +65,9 @@ HVDTransactionSet& HVDTransactionSet::operator=(const HVDTransactionSet& other) 
     m_unstableSorted = other.m_unstableSorted;
     m_entries = other.m_entries;
     m_asUpdated = other.m_asUpdated;
+    m_entriesMarked = other.m_entriesMarked;
+    m_entriesRead = other.m_entriesRead;
+    m_picks = other.m_picks;
     m_sumBoundary = other.m_sumBoundary;
     m_sumSpan = other.m_sumSpan;
     return *this;
@@ -99,12 +104,14 @@ std::ostream& HVDTransactionSet::dump(std::ostream& out, int indent) const {
 int HVDTransactionSet::add(HVDTransaction* transaction) {
     if (transaction == nullptr) return report_null_entry(HV_LOCATION);
     m_asUpdated = false;
+    unmark();
     m_newTransaction.add(transaction);
     return HVErrC_ok;
 }
 
 void HVDTransactionSet::reset(bool full) {
     m_asUpdated = false;
+    unmark();
     m_newTransaction.clear();
     m_unstableSorted = false;
     if (!full) {
@@ -173,6 +180,7 @@ bool HVDTransactionSet::stable_part_is(const std::vector<HVDTransaction*>& befor
 
 std::vector<HVDTransactionSet::Entry> HVDTransactionSet::take_entry_room() {
     m_asUpdated = false;
+    unmark();
     std::vector<Entry> room;
     room.swap(m_entries);
     room.clear();
@@ -201,6 +209,7 @@ bool make_room_in_front(std::vector<HVDTransactionSet::Entry>& added, const std:
 // stable date move up behind room for the stable part, which is then written
 // in, and the whole becomes the set's entries.
 void HVDTransactionSet::merge(std::vector<Entry>&& added) {
+    unmark();
     const HVDate stableDate = stable_date_of(added);
     const HVDTimeKey stableKey(stableDate);
     // Where the entries before the stable date stand, in order, and those entries.
@@ -250,6 +259,7 @@ int HVDTransactionSet::update(int ownerId, const HVDate& boundary, const HVDateS
     if (m_newTransaction.size() > 0) {
         merge(entries_of(first_of_each(m_newTransaction)));
     } else {
+        unmark();
         m_entries.clear();
         for (int i = 0; i < m_transaction.size(); ++i) m_entries.push_back(entry_for(m_transaction.at(i), m_id));
     }
@@ -259,19 +269,28 @@ int HVDTransactionSet::update(int ownerId, const HVDate& boundary, const HVDateS
 }
 
 int HVDTransactionSet::update(int ownerId, std::vector<Entry>&& added, const HVDate& boundary,
-                              const HVDateSlot& span) {
+                              const HVDateSlot& span, const ReadMark* read) {
     if (added.empty()) return update(ownerId, boundary, span);
     m_id = ownerId;
     merge(std::move(added));
     sum(boundary, span);
     m_asUpdated = true;
+    m_entriesMarked = read != nullptr;
+    if (read != nullptr) m_entriesRead = *read;
     return HVErrC_ok;
 }
 
-bool HVDTransactionSet::keep_update(int ownerId, const HVDate& boundary, const HVDateSlot& span) {
+bool HVDTransactionSet::keep_update(int ownerId, const HVDate& boundary, const HVDateSlot& span,
+                                    const ReadMark* read) {
     if (!as_updated(ownerId)) return false;
     if (boundary != m_sumBoundary || span != m_sumSpan) sum(boundary, span);
+    if (read != nullptr && m_entriesMarked) m_entriesRead = *read;
     return true;
+}
+
+void HVDTransactionSet::unmark() {
+    m_entriesMarked = false;
+    m_picks.clear();
 }
 
 void HVDTransactionSet::sum(const HVDate& boundary, const HVDateSlot& span) {
@@ -295,19 +314,88 @@ void HVDTransactionSet::sum(const HVDate& boundary, const HVDateSlot& span) {
 // ---------------------------------------------------------------------------
 // Selection
 
+namespace {
+
+// HVDTransaction::matches of each pick's transaction, from the pick: every
+// transaction of marked entries names the owner, so its state decides.
+void choose_picks(std::vector<HVDTransactionSet::Pick>& picks, const HVDTransaction::Choice& choice,
+                  HVPtrArray<HVDTransaction>& out, std::vector<int>* ids) {
+    const HVDTimeKey endKey(choice.slot.m_end);
+    const HVDTimeKey::Slot slotKeys(choice.slot);
+    for (HVDTransactionSet::Pick& pick : picks) {
+        const HVDate& when = pick.transaction->when();
+        if (choice.endValid && HVDTimeKey::greater(when, pick.when, choice.slot.m_end, endKey)) continue;
+        const int state = pick.state;
+        if (!(choice.minState <= state && state <= choice.maxState) &&
+            !(choice.slotValid && choice.minSlotState <= state && state <= choice.maxSlotState &&
+              slotKeys.contains(when, pick.when)))
+            continue;
+        out.add(pick.transaction);
+        if (ids == nullptr) continue;
+        if (pick.id == HVDTransactionSet::kUnread) pick.id = pick.transaction->id();
+        ids->push_back(pick.id);
+    }
+}
+
+}  // namespace
+
+int HVDTransactionSet::compare_pick_time(const Pick* a, const Pick* b) {
+    return HVDTimeKey::less(a->transaction->when(), a->when, b->transaction->when(), b->when) ? 1 : 0;
+}
+
+// The picks, while there are, are ordered with the list: the same merge
+// sort with the same answers (their keys order as the times do) moves both
+// alike.
 void HVDTransactionSet::sort_range(int first) {
     m_entries.clear();
-    m_transaction.sort(&HVDTransaction::compare_time, first, -1);
-    m_transaction.reverse(first, -1);
+    if (m_picks.empty()) {
+        m_transaction.sort(&HVDTransaction::compare_time, first, -1);
+        m_transaction.reverse(first, -1);
+        return;
+    }
+    HVPtrArray<Pick> order(false);
+    order.reserve(static_cast<int>(m_picks.size()));
+    for (Pick& pick : m_picks) order.add(&pick);
+    order.sort(&compare_pick_time, first, -1);
+    order.reverse(first, -1);
+    std::vector<Pick> sorted;
+    sorted.reserve(m_picks.size());
+    for (int i = 0; i < order.size(); ++i) sorted.push_back(*order.at(i));
+    m_picks.swap(sorted);
+    m_transaction.clear();
+    for (const Pick& pick : m_picks) m_transaction.add(pick.transaction);
+}
+
+bool HVDTransactionSet::unchanged_since(const ReadMark& read, const ChangedSince& changedSince) {
+    return read.unstamped == HVDTransaction::unstamped_changes() && !changedSince(read.counter);
+}
+
+bool HVDTransactionSet::fresh_picks(const ChangedSince* changedSince) {
+    if (changedSince == nullptr) {
+        m_picks.clear();
+        return false;
+    }
+    if (!m_entriesMarked || !unchanged_since(m_entriesRead, *changedSince)) {
+        unmark();
+        return false;
+    }
+    if (m_picks.empty() && m_entries.size() == static_cast<size_t>(m_transaction.size())) {
+        m_picks.reserve(m_entries.size());
+        for (const Entry& entry : m_entries)
+            m_picks.push_back(Pick{entry.transaction, entry.when, entry.state, kUnread});
+    }
+    return !m_picks.empty();
 }
 
 int HVDTransactionSet::select(int minState, int maxState, int minSlotState, int maxSlotState,
-                              const HVDateSlot& slot, HVPtrArray<HVDTransaction>& out, int order) {
+                              const HVDateSlot& slot, HVPtrArray<HVDTransaction>& out, int order,
+                              std::vector<int>* ids, const ChangedSince* changedSince) {
     if (out.manages_deletion())
         return report_error(HVErrC_ArrayEmpty, HV_LOCATION, "Array is managed, should not be managed...");
     out.clear();
     m_asUpdated = false;
     if (is_error(merge_new())) return trace_error(HV_LOCATION);
+    const bool picked = fresh_picks(changedSince);
     const int decidingMaximum = slot.is_valid() ? maxSlotState : maxState;
     if (decidingMaximum >= HVDTransaction::Locked && !m_stableSorted) {
         sort_range(0);
@@ -319,14 +407,24 @@ int HVDTransactionSet::select(int minState, int maxState, int minSlotState, int 
     }
     const HVDTransaction::Choice choice(m_id, minState, maxState, minSlotState, maxSlotState, slot);
     out.reserve(m_transaction.size());
-    for (int i = 0; i < m_transaction.size(); ++i) {
-        HVDTransaction* transaction = m_transaction.at(i);
-        if (transaction->matches(choice)) out.add(transaction);
+    if (ids != nullptr) {
+        ids->clear();
+        ids->reserve(static_cast<size_t>(m_transaction.size()));
+    }
+    if (picked) {
+        choose_picks(m_picks, choice, out, order == 1 ? nullptr : ids);
+    } else {
+        for (int i = 0; i < m_transaction.size(); ++i) {
+            HVDTransaction* transaction = m_transaction.at(i);
+            if (transaction->matches(choice)) out.add(transaction);
+        }
     }
     if (order == 1) {
         out.sort(&HVDTransaction::compare_side_time, 0, -1);
         out.reverse(0, -1);
     }
+    if (ids != nullptr && (!picked || order == 1))
+        for (int i = 0; i < out.size(); ++i) ids->push_back(out.at(i)->id());
     return HVErrC_ok;
 }
 

@@ -148,6 +148,11 @@ private:
     std::vector<HVDAccount*> live_accounts() const;
     std::vector<HVDBudget*> live_budgets() const;
     void set_view_flag(bool& member, bool value, const std::string& location);
+    // collect_transactions, with the ids of the chosen in the same order when asked.
+    int choose_transactions(int ownerId, int minState, int maxState, int minSlotState, int maxSlotState,
+                            const HVDateSlot& period, HVPtrArray<HVDTransaction>& out, int order,
+                            std::vector<int>* ids);
+    bool transactions_changed_since(int counter) const;
     template <class T>
     int add_new(T* record, T*& out, const std::string& tag);
     template <class T, class Sides, class Repoint>

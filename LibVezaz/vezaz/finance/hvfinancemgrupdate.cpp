@@ -484,6 +484,7 @@ int HVFinanceMgr::rebuild() {
     for (HVDBudget* budget : budgets) owners.add_owner(budget->id(), budget);
     const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
     const bool kept = m_walked.fit(container.size());
+    const ReadMark read{m_walked.walk_mark(), HVDTransaction::unstamped_changes()};
     const bool refreshed =
         kept && refresh_walked(container, m_walked, owners, m_vezaz->records_changed_since(m_walked.last_walk_mark()));
     const bool fresh = !kept || m_walked.take_sets_behind();
@@ -512,8 +513,8 @@ int HVFinanceMgr::rebuild() {
     }
     const HVDateSlot span = breakdown_span(now, growth.span());
     const auto update_owner = [&](HVDTransactionSet* set, int id) {
-        if (owners.kept(id, set) && set->keep_update(id, endOfToday, span)) return HVErrC_ok;
-        return set->update(id, owners.take(id, set), endOfToday, span);
+        if (owners.kept(id, set) && set->keep_update(id, endOfToday, span, &read)) return HVErrC_ok;
+        return set->update(id, owners.take(id, set), endOfToday, span, &read);
     };
     for (HVDAccount* account : accounts)
         if (is_error(update_owner(account, account->id()))) return trace_error(HV_LOCATION);
@@ -521,7 +522,8 @@ int HVFinanceMgr::rebuild() {
         if (is_error(update_owner(budget, budget->id()))) return trace_error(HV_LOCATION);
         budget->update_interval(m_vezaz);
     }
-    if (!(allKept && keep_update(-1, endOfToday, span)) && is_error(update(-1, std::move(all), endOfToday, span)))
+    if (!(allKept && keep_update(-1, endOfToday, span, &read)) &&
+        is_error(update(-1, std::move(all), endOfToday, span, &read)))
         return trace_error(HV_LOCATION);
     m_data->m_changeMark = m_vezaz->max_change_count(m_walked);
     return HVErrC_ok;
