@@ -205,10 +205,32 @@ bool make_room_in_front(std::vector<HVDTransactionSet::Entry>& added, const std:
 
 }  // namespace
 
+// The four totals as they grow over the entries in the list's order.
+struct HVDTransactionSet::Totals {
+    Totals(const HVDate& boundary, const HVDateSlot& span)
+        : boundary(boundary), span(span), boundaryKey(boundary), spanValid(span.is_valid()), spanKeys(span) {}
+    void add(const Entry& entry) {
+        const HVDate& time = entry.transaction->when();
+        (HVDTimeKey::less(time, entry.when, boundary, boundaryKey) ? balance : upcoming) += entry.value;
+        if (spanValid && spanKeys.contains(time, entry.when)) breakdown += entry.value;
+        if (entry.state >= HVDTransaction::Cleared) cleared += entry.value;
+    }
+    const HVDate& boundary;
+    const HVDateSlot& span;
+    const HVDTimeKey boundaryKey;
+    const bool spanValid;
+    const HVDTimeKey::Slot spanKeys;
+    double balance = 0;
+    double breakdown = 0;
+    double cleared = 0;
+    double upcoming = 0;
+};
+
 // The entries are put in the list's order where they stand: those after the
 // stable date move up behind room for the stable part, which is then written
-// in, and the whole becomes the set's entries.
-void HVDTransactionSet::merge(std::vector<Entry>&& added) {
+// in, and the whole becomes the set's entries. With totals, the walk that
+// lists them sums them too.
+void HVDTransactionSet::merge(std::vector<Entry>&& added, Totals* totals) {
     unmark();
     const HVDate stableDate = stable_date_of(added);
     const HVDTimeKey stableKey(stableDate);
@@ -242,9 +264,18 @@ void HVDTransactionSet::merge(std::vector<Entry>&& added) {
     m_unstableSorted = false;
     m_transaction.clear();
     m_transaction.reserve(static_cast<int>(added.size()));
-    for (const Entry& entry : added) m_transaction.add(entry.transaction);
+    for (const Entry& entry : added) {
+        m_transaction.add(entry.transaction);
+        if (totals != nullptr) totals->add(entry);
+    }
     m_entries.swap(added);
     m_newTransaction.clear();
+}
+
+void HVDTransactionSet::merge_and_sum(std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span) {
+    Totals totals(boundary, span);
+    merge(std::move(added), &totals);
+    take_totals(totals);
 }
 
 int HVDTransactionSet::merge_new() {
@@ -257,13 +288,13 @@ int HVDTransactionSet::merge_new() {
 int HVDTransactionSet::update(int ownerId, const HVDate& boundary, const HVDateSlot& span) {
     m_id = ownerId;
     if (m_newTransaction.size() > 0) {
-        merge(entries_of(first_of_each(m_newTransaction)));
+        merge_and_sum(entries_of(first_of_each(m_newTransaction)), boundary, span);
     } else {
         unmark();
         m_entries.clear();
         for (int i = 0; i < m_transaction.size(); ++i) m_entries.push_back(entry_for(m_transaction.at(i), m_id));
+        sum(boundary, span);
     }
-    sum(boundary, span);
     m_asUpdated = true;
     return HVErrC_ok;
 }
@@ -272,8 +303,7 @@ int HVDTransactionSet::update(int ownerId, std::vector<Entry>&& added, const HVD
                               const HVDateSlot& span, const ReadMark* read) {
     if (added.empty()) return update(ownerId, boundary, span);
     m_id = ownerId;
-    merge(std::move(added));
-    sum(boundary, span);
+    merge_and_sum(std::move(added), boundary, span);
     m_asUpdated = true;
     m_entriesMarked = read != nullptr;
     if (read != nullptr) m_entriesRead = *read;
@@ -294,21 +324,18 @@ void HVDTransactionSet::unmark() {
 }
 
 void HVDTransactionSet::sum(const HVDate& boundary, const HVDateSlot& span) {
-    m_sumBoundary = boundary;
-    m_sumSpan = span;
-    m_balance = 0;
-    m_breakdown = 0;
-    m_cleared = 0;
-    m_upcoming = 0;
-    const bool spanValid = span.is_valid();
-    const HVDTimeKey boundaryKey(boundary);
-    const HVDTimeKey::Slot spanKeys(span);
-    for (const Entry& entry : m_entries) {
-        const HVDate& time = entry.transaction->when();
-        (HVDTimeKey::less(time, entry.when, boundary, boundaryKey) ? m_balance : m_upcoming) += entry.value;
-        if (spanValid && spanKeys.contains(time, entry.when)) m_breakdown += entry.value;
-        if (entry.state >= HVDTransaction::Cleared) m_cleared += entry.value;
-    }
+    Totals totals(boundary, span);
+    for (const Entry& entry : m_entries) totals.add(entry);
+    take_totals(totals);
+}
+
+void HVDTransactionSet::take_totals(const Totals& totals) {
+    m_sumBoundary = totals.boundary;
+    m_sumSpan = totals.span;
+    m_balance = totals.balance;
+    m_breakdown = totals.breakdown;
+    m_cleared = totals.cleared;
+    m_upcoming = totals.upcoming;
 }
 
 // ---------------------------------------------------------------------------

@@ -175,10 +175,14 @@ private:
     HVDate stable_date_of(const std::vector<Entry>& added) const;
     // Whether the stable part holds exactly these transactions.
     bool stable_part_is(const std::vector<HVDTransaction*>& before) const;
-    // Merges the added entries into the list, the entries following it.
-    void merge(std::vector<Entry>&& added);
+    struct Totals;
+    // Merges the added entries into the list, the entries following it;
+    // totals, when given, takes in each entry.
+    void merge(std::vector<Entry>&& added, Totals* totals = nullptr);
     // The totals over the entries.
     void sum(const HVDate& boundary, const HVDateSlot& span);
+    void take_totals(const Totals& totals);
+    void merge_and_sum(std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span);
     void truncate_to(int count);
     void sort_range(int first);
     // Forgets what the entries and picks were read as.
