@@ -47,5 +47,4 @@ void HVDTransactionCache::forget() {
     m_stamps.clear();
     m_reminds.clear();
     m_kept = false;
-    m_setsBehind = false;
 }

@@ -50,15 +50,6 @@ public:
     bool fit(int count);
     // Whether what is kept would be kept by fit, for as many records as before.
     bool holds_walk() const { return m_kept && m_unstamped == HVDTransaction::unstamped_changes(); }
-    // A walk that appended every record without the sets being made from it
-    // (the first pass's): the next update makes every set again, as after a
-    // walk that kept nothing, since the sets may hold what changed unstamped.
-    void note_sets_behind() { m_setsBehind = true; }
-    bool take_sets_behind() {
-        const bool behind = m_setsBehind;
-        m_setsBehind = false;
-        return behind;
-    }
     const Walked& append(HVDTransaction* t) {
         m_slots.push_back(walked_of(t));
         m_records.push_back(t);
@@ -120,7 +111,6 @@ private:
     int m_walkMark = 0;
     int m_lastWalkMark = 0;
     bool m_kept = false;
-    bool m_setsBehind = false;
 };
 
 #endif
