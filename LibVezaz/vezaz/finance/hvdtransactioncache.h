@@ -51,6 +51,11 @@ public:
     // Whether what is kept would be kept by fit, for as many records as before.
     bool holds_walk() const { return m_kept && m_unstamped == HVDTransaction::unstamped_changes(); }
     const Walked& append(HVDTransaction* t) {
+        // A walk that appends every record writes its slots from memory the
+        // caches no longer hold: the lines a few slots ahead are asked for,
+        // to be written, as the records' own lines are to be read.
+        const size_t ahead = m_slots.size() + kSlotsAhead;
+        if (ahead < m_slots.capacity()) __builtin_prefetch(m_slots.data() + ahead, 1);
         m_slots.push_back(walked_of(t));
         m_records.push_back(t);
         m_stamps.push_back(stamp_of(t));
@@ -94,6 +99,7 @@ public:
     int stamp(int index) const override { return m_stamps[static_cast<size_t>(index)]; }
 
 private:
+    static const size_t kSlotsAhead = 8;
     static bool is_live(const HVDTransaction* t) { return t != nullptr && t->state() != 'D'; }
     static bool may_remind(const HVDTransaction* t);
     static int stamp_of(const HVDTransaction* t) { return t == nullptr ? 0 : t->last_update(); }
