@@ -2,6 +2,7 @@
 // duplicate removal and the rebuild of every set; paying and sequences.
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvpointerset.h"
+#include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
@@ -474,6 +475,11 @@ int HVFinanceMgr::rebuild(const HVDate& now, FirstPassMarks* marks) {
     for (HVDAccount* account : accounts) owners.add_owner(account->id(), account);
     for (HVDBudget* budget : budgets) owners.add_owner(budget->id(), budget);
     const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
+    // Records filed since the change log's last question (a load files them
+    // all) are taken in at its next one, behind the latest stamp: asked now,
+    // before the walk's mark, so that its questions about what changed since
+    // this walk do not pass over every one of them.
+    m_vezaz->records_changed_since(HVUpdateCounter::main_counter(false));
     const bool kept = m_walked.fit(container.size());
     const ReadMark read{m_walked.walk_mark(), HVDTransaction::unstamped_changes()};
     const bool refreshed =
