@@ -232,6 +232,29 @@ TEST_F(FinUpdateRebuild, SetsKeptOrMadeAgainMatchThoseFilledOneByOneAfterEachCha
              ASSERT_EQ(mgr().daily_update(2), 0);
              made[0]->set_amount(4);
          }},
+        {"after the sets were emptied, a full pass that rolls a bill over",
+         [&] {
+             HVDTransaction* bill = monthly_bill(utc(2026, 11, 1, 10), "Phone");
+             bill->set_from_account(card->id());
+             bill->set_from_budget(food->id());
+             ASSERT_EQ(mgr().rebuild_balances(), 0);
+             ASSERT_EQ(mgr().daily_update(2), 0);
+             EXPECT_EQ(copies_of(bill).size(), 2u);
+         }},
+        {"after the sets were emptied, a full pass that removes a duplicate",
+         [&] {
+             HVDTransaction* bill = monthly_bill(utc(2027, 1, 1, 10), "Water");
+             for (int copy = 0; copy < 2; ++copy) {
+                 HVDTransaction* made = nullptr;
+                 ASSERT_EQ(mgr().create_transaction(made, 'E'), 0);
+                 ASSERT_EQ(made->copy_instance(*bill, HVDateSlot::from_date(utc(2026, 12, 1, 10)), 1, true), 0);
+                 made->set_from_account(cheque->id());
+                 made->set_from_budget(rent->id());
+             }
+             ASSERT_EQ(mgr().rebuild_balances(), 0);
+             ASSERT_EQ(mgr().daily_update(2), 0);
+             EXPECT_EQ(copies_of(bill).size(), 1u);
+         }},
         {"one added", [&] { income(utc(2026, 12, 5), 400, card->id(), food->id()); }},
         {"one deleted", [&] { ASSERT_EQ(m_vezaz.delete_object(made[7]->id(), "Delete"), 0); }},
         {"an account deleted", [&] { ASSERT_EQ(m_vezaz.delete_object(savings->id(), "Delete"), 0); }},

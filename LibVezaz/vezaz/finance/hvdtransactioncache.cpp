@@ -15,12 +15,14 @@ bool HVDTransactionCache::fit(int count) {
         forget();
         m_slots.reserve(size);
         m_records.reserve(size);
+        m_stamps.reserve(size);
         m_reminds.reserve(size);
         m_kept = true;
         return false;
     }
     m_slots.resize(size, walked_of(nullptr));
     m_records.resize(size, nullptr);
+    m_stamps.resize(size, 0);
     m_reminds.resize(size, false);
     return true;
 }
@@ -34,15 +36,15 @@ HVPointerSet HVDTransactionCache::set_of(const std::vector<const HVDBObject*>& r
 bool HVDTransactionCache::may_remind(const HVDTransaction* t) { return t != nullptr && HVFinanceMgr::may_remind(*t); }
 
 HVDTransactionCache::Walked HVDTransactionCache::walked_of(HVDTransaction* t) {
-    if (t == nullptr) return Walked{nullptr, 0, false, false, HVDTimeKey(), HVDTransaction::Money{}};
+    if (t == nullptr) return Walked{nullptr, false, false, HVDTimeKey(), HVDTransaction::Money{}};
     const HVDTimeKey when(t->when());
-    return Walked{t, t->last_update(), is_live(t), HVFinanceMgr::widens_span(*t, when), when, t->money()};
+    return Walked{t, is_live(t), HVFinanceMgr::widens_span(*t, when), when, t->money()};
 }
 
 void HVDTransactionCache::forget() {
     m_slots.clear();
     m_records.clear();
+    m_stamps.clear();
     m_reminds.clear();
     m_kept = false;
-    m_setsBehind = false;
 }

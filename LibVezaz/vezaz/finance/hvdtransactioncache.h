@@ -26,16 +26,16 @@
 // database's change log names every record that may differ from its slot
 // and the others need not be read to be compared.
 //
-// After a walk it knows every record's stamp, so that the change mark taken
-// after the rebuild need not read the transactions again, and which records
-// may give a reminder, apart from the slots, so that the reminders read a
-// pointer and a byte of each of the others.
+// After a walk it knows every record's stamp, apart from the slots, so that
+// the change mark taken after the rebuild need not read the transactions
+// again (nor the slots: a pointer and a stamp per record), and which records
+// may give a reminder, so that the reminders read a pointer and a byte of
+// each of the others.
 class HVDTransactionCache : public HVDBKnownStamps {
 public:
-    // 64 bytes: the record and stamp it was read from, then what was read.
+    // 64 bytes: the record it was read from, then what was read.
     struct Walked {
         HVDTransaction* record;
-        int stamp;
         bool live;
         // Whether the slot counts in the span of all transactions
         // (HVFinanceMgr::widens_span).
@@ -50,18 +50,15 @@ public:
     bool fit(int count);
     // Whether what is kept would be kept by fit, for as many records as before.
     bool holds_walk() const { return m_kept && m_unstamped == HVDTransaction::unstamped_changes(); }
-    // A walk that appended every record without the sets being made from it
-    // (the first pass's): the next update makes every set again, as after a
-    // walk that kept nothing, since the sets may hold what changed unstamped.
-    void note_sets_behind() { m_setsBehind = true; }
-    bool take_sets_behind() {
-        const bool behind = m_setsBehind;
-        m_setsBehind = false;
-        return behind;
-    }
     const Walked& append(HVDTransaction* t) {
+        // A walk that appends every record writes its slots from memory the
+        // caches no longer hold: the lines a few slots ahead are asked for,
+        // to be written, as the records' own lines are to be read.
+        const size_t ahead = m_slots.size() + kSlotsAhead;
+        if (ahead < m_slots.capacity()) __builtin_prefetch(m_slots.data() + ahead, 1);
         m_slots.push_back(walked_of(t));
         m_records.push_back(t);
+        m_stamps.push_back(stamp_of(t));
         m_reminds.push_back(may_remind(t));
         return m_slots.back();
     }
@@ -85,37 +82,41 @@ public:
     // Reads the record at index again unless it is as at the last walk
     // (null for none); true when it was read, with before what was kept.
     bool refresh(int index, HVDTransaction* t, Walked& before) {
-        Walked& slot = m_slots[static_cast<size_t>(index)];
-        if (slot.record == t && slot.live == is_live(t) && (t == nullptr || slot.stamp == t->last_update()))
-            return false;
+        const size_t at = static_cast<size_t>(index);
+        Walked& slot = m_slots[at];
+        if (slot.record == t && slot.live == is_live(t) && m_stamps[at] == stamp_of(t)) return false;
         before = slot;
         slot = walked_of(t);
-        m_records[static_cast<size_t>(index)] = t;
-        m_reminds[static_cast<size_t>(index)] = may_remind(t);
+        m_records[at] = t;
+        m_stamps[at] = stamp_of(t);
+        m_reminds[at] = may_remind(t);
         return true;
     }
     const Walked& at(int index) const { return m_slots[static_cast<size_t>(index)]; }
     void forget();
     int count() const override { return static_cast<int>(m_slots.size()); }
-    const HVDBObject* record(int index) const override { return at(index).record; }
-    int stamp(int index) const override { return at(index).stamp; }
+    const HVDBObject* record(int index) const override { return m_records[static_cast<size_t>(index)]; }
+    int stamp(int index) const override { return m_stamps[static_cast<size_t>(index)]; }
 
 private:
+    static const size_t kSlotsAhead = 8;
     static bool is_live(const HVDTransaction* t) { return t != nullptr && t->state() != 'D'; }
     static bool may_remind(const HVDTransaction* t);
+    static int stamp_of(const HVDTransaction* t) { return t == nullptr ? 0 : t->last_update(); }
     // What is read of the record; all unset for none.
     static Walked walked_of(HVDTransaction* t);
 
     std::vector<Walked> m_slots;
-    // In step with the slots: their records, and whether each may remind.
-    // A walk that compares every position's record reads these, not the slots.
+    // In step with the slots: their records, the stamps they were read at,
+    // and whether each may remind. A walk that compares every position's
+    // record reads these, not the slots.
     std::vector<const HVDTransaction*> m_records;
+    std::vector<int> m_stamps;
     std::vector<unsigned char> m_reminds;
     std::uint64_t m_unstamped = 0;
     int m_walkMark = 0;
     int m_lastWalkMark = 0;
     bool m_kept = false;
-    bool m_setsBehind = false;
 };
 
 #endif

@@ -44,7 +44,9 @@ HVDTransactionSet::HVDTransactionSet()
       m_stableCount(0),
       m_stableSorted(false),
       m_unstableSorted(false),
-      m_asUpdated(false) {}
+      m_asUpdated(false),
+      m_entriesMarked(false),
+      m_entriesRead{0, 0} {}
 
 HVDTransactionSet::HVDTransactionSet(const HVDTransactionSet& other) : HVDTransactionSet() { *this = other; }
 
@@ -63,6 +65,9 @@ HVDTransactionSet& HVDTransactionSet::operator=(const HVDTransactionSet& other) 
     m_unstableSorted = other.m_unstableSorted;
     m_entries = other.m_entries;
     m_asUpdated = other.m_asUpdated;
+    m_entriesMarked = other.m_entriesMarked;
+    m_entriesRead = other.m_entriesRead;
+    m_picks = other.m_picks;
     m_sumBoundary = other.m_sumBoundary;
     m_sumSpan = other.m_sumSpan;
     return *this;
@@ -99,12 +104,14 @@ std::ostream& HVDTransactionSet::dump(std::ostream& out, int indent) const {
 int HVDTransactionSet::add(HVDTransaction* transaction) {
     if (transaction == nullptr) return report_null_entry(HV_LOCATION);
     m_asUpdated = false;
+    unmark();
     m_newTransaction.add(transaction);
     return HVErrC_ok;
 }
 
 void HVDTransactionSet::reset(bool full) {
     m_asUpdated = false;
+    unmark();
     m_newTransaction.clear();
     m_unstableSorted = false;
     if (!full) {
@@ -173,6 +180,7 @@ bool HVDTransactionSet::stable_part_is(const std::vector<HVDTransaction*>& befor
 
 std::vector<HVDTransactionSet::Entry> HVDTransactionSet::take_entry_room() {
     m_asUpdated = false;
+    unmark();
     std::vector<Entry> room;
     room.swap(m_entries);
     room.clear();
@@ -197,10 +205,33 @@ bool make_room_in_front(std::vector<HVDTransactionSet::Entry>& added, const std:
 
 }  // namespace
 
+// The four totals as they grow over the entries in the list's order.
+struct HVDTransactionSet::Totals {
+    Totals(const HVDate& boundary, const HVDateSlot& span)
+        : boundary(boundary), span(span), boundaryKey(boundary), spanValid(span.is_valid()), spanKeys(span) {}
+    void add(const Entry& entry) {
+        const HVDate& time = entry.transaction->when();
+        (HVDTimeKey::less(time, entry.when, boundary, boundaryKey) ? balance : upcoming) += entry.value;
+        if (spanValid && spanKeys.contains(time, entry.when)) breakdown += entry.value;
+        if (entry.state >= HVDTransaction::Cleared) cleared += entry.value;
+    }
+    const HVDate& boundary;
+    const HVDateSlot& span;
+    const HVDTimeKey boundaryKey;
+    const bool spanValid;
+    const HVDTimeKey::Slot spanKeys;
+    double balance = 0;
+    double breakdown = 0;
+    double cleared = 0;
+    double upcoming = 0;
+};
+
 // The entries are put in the list's order where they stand: those after the
 // stable date move up behind room for the stable part, which is then written
-// in, and the whole becomes the set's entries.
-void HVDTransactionSet::merge(std::vector<Entry>&& added) {
+// in, and the whole becomes the set's entries. With totals, the walk that
+// lists them sums them too.
+void HVDTransactionSet::merge(std::vector<Entry>&& added, Totals* totals) {
+    unmark();
     const HVDate stableDate = stable_date_of(added);
     const HVDTimeKey stableKey(stableDate);
     // Where the entries before the stable date stand, in order, and those entries.
@@ -233,9 +264,18 @@ void HVDTransactionSet::merge(std::vector<Entry>&& added) {
     m_unstableSorted = false;
     m_transaction.clear();
     m_transaction.reserve(static_cast<int>(added.size()));
-    for (const Entry& entry : added) m_transaction.add(entry.transaction);
+    for (const Entry& entry : added) {
+        m_transaction.add(entry.transaction);
+        if (totals != nullptr) totals->add(entry);
+    }
     m_entries.swap(added);
     m_newTransaction.clear();
+}
+
+void HVDTransactionSet::merge_and_sum(std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span) {
+    Totals totals(boundary, span);
+    merge(std::move(added), &totals);
+    take_totals(totals);
 }
 
 int HVDTransactionSet::merge_new() {
@@ -248,66 +288,141 @@ int HVDTransactionSet::merge_new() {
 int HVDTransactionSet::update(int ownerId, const HVDate& boundary, const HVDateSlot& span) {
     m_id = ownerId;
     if (m_newTransaction.size() > 0) {
-        merge(entries_of(first_of_each(m_newTransaction)));
+        merge_and_sum(entries_of(first_of_each(m_newTransaction)), boundary, span);
     } else {
+        unmark();
         m_entries.clear();
         for (int i = 0; i < m_transaction.size(); ++i) m_entries.push_back(entry_for(m_transaction.at(i), m_id));
+        sum(boundary, span);
     }
-    sum(boundary, span);
     m_asUpdated = true;
     return HVErrC_ok;
 }
 
 int HVDTransactionSet::update(int ownerId, std::vector<Entry>&& added, const HVDate& boundary,
-                              const HVDateSlot& span) {
+                              const HVDateSlot& span, const ReadMark* read) {
     if (added.empty()) return update(ownerId, boundary, span);
     m_id = ownerId;
-    merge(std::move(added));
-    sum(boundary, span);
+    merge_and_sum(std::move(added), boundary, span);
     m_asUpdated = true;
+    m_entriesMarked = read != nullptr;
+    if (read != nullptr) m_entriesRead = *read;
     return HVErrC_ok;
 }
 
-bool HVDTransactionSet::keep_update(int ownerId, const HVDate& boundary, const HVDateSlot& span) {
+bool HVDTransactionSet::keep_update(int ownerId, const HVDate& boundary, const HVDateSlot& span,
+                                    const ReadMark* read) {
     if (!as_updated(ownerId)) return false;
     if (boundary != m_sumBoundary || span != m_sumSpan) sum(boundary, span);
+    if (read != nullptr && m_entriesMarked) m_entriesRead = *read;
     return true;
 }
 
+void HVDTransactionSet::unmark() {
+    m_entriesMarked = false;
+    m_picks.clear();
+}
+
 void HVDTransactionSet::sum(const HVDate& boundary, const HVDateSlot& span) {
-    m_sumBoundary = boundary;
-    m_sumSpan = span;
-    m_balance = 0;
-    m_breakdown = 0;
-    m_cleared = 0;
-    m_upcoming = 0;
-    const bool spanValid = span.is_valid();
-    const HVDTimeKey boundaryKey(boundary);
-    const HVDTimeKey::Slot spanKeys(span);
-    for (const Entry& entry : m_entries) {
-        const HVDate& time = entry.transaction->when();
-        (HVDTimeKey::less(time, entry.when, boundary, boundaryKey) ? m_balance : m_upcoming) += entry.value;
-        if (spanValid && spanKeys.contains(time, entry.when)) m_breakdown += entry.value;
-        if (entry.state >= HVDTransaction::Cleared) m_cleared += entry.value;
-    }
+    Totals totals(boundary, span);
+    for (const Entry& entry : m_entries) totals.add(entry);
+    take_totals(totals);
+}
+
+void HVDTransactionSet::take_totals(const Totals& totals) {
+    m_sumBoundary = totals.boundary;
+    m_sumSpan = totals.span;
+    m_balance = totals.balance;
+    m_breakdown = totals.breakdown;
+    m_cleared = totals.cleared;
+    m_upcoming = totals.upcoming;
 }
 
 // ---------------------------------------------------------------------------
 // Selection
 
+namespace {
+
+// HVDTransaction::matches of each pick's transaction, from the pick: every
+// transaction of marked entries names the owner, so its state decides.
+void choose_picks(std::vector<HVDTransactionSet::Pick>& picks, const HVDTransaction::Choice& choice,
+                  HVPtrArray<HVDTransaction>& out, std::vector<int>* ids) {
+    const HVDTimeKey endKey(choice.slot.m_end);
+    const HVDTimeKey::Slot slotKeys(choice.slot);
+    for (HVDTransactionSet::Pick& pick : picks) {
+        const HVDate& when = pick.transaction->when();
+        if (choice.endValid && HVDTimeKey::greater(when, pick.when, choice.slot.m_end, endKey)) continue;
+        const int state = pick.state;
+        if (!(choice.minState <= state && state <= choice.maxState) &&
+            !(choice.slotValid && choice.minSlotState <= state && state <= choice.maxSlotState &&
+              slotKeys.contains(when, pick.when)))
+            continue;
+        out.add(pick.transaction);
+        if (ids == nullptr) continue;
+        if (pick.id == HVDTransactionSet::kUnread) pick.id = pick.transaction->id();
+        ids->push_back(pick.id);
+    }
+}
+
+}  // namespace
+
+int HVDTransactionSet::compare_pick_time(const Pick* a, const Pick* b) {
+    return HVDTimeKey::less(a->transaction->when(), a->when, b->transaction->when(), b->when) ? 1 : 0;
+}
+
+// The picks, while there are, are ordered with the list: the same merge
+// sort with the same answers (their keys order as the times do) moves both
+// alike.
 void HVDTransactionSet::sort_range(int first) {
     m_entries.clear();
-    m_transaction.sort(&HVDTransaction::compare_time, first, -1);
-    m_transaction.reverse(first, -1);
+    if (m_picks.empty()) {
+        m_transaction.sort(&HVDTransaction::compare_time, first, -1);
+        m_transaction.reverse(first, -1);
+        return;
+    }
+    HVPtrArray<Pick> order(false);
+    order.reserve(static_cast<int>(m_picks.size()));
+    for (Pick& pick : m_picks) order.add(&pick);
+    order.sort(&compare_pick_time, first, -1);
+    order.reverse(first, -1);
+    std::vector<Pick> sorted;
+    sorted.reserve(m_picks.size());
+    for (int i = 0; i < order.size(); ++i) sorted.push_back(*order.at(i));
+    m_picks.swap(sorted);
+    m_transaction.clear();
+    for (const Pick& pick : m_picks) m_transaction.add(pick.transaction);
+}
+
+bool HVDTransactionSet::unchanged_since(const ReadMark& read, const ChangedSince& changedSince) {
+    return read.unstamped == HVDTransaction::unstamped_changes() && !changedSince(read.counter);
+}
+
+bool HVDTransactionSet::fresh_picks(const ChangedSince* changedSince) {
+    if (changedSince == nullptr) {
+        m_picks.clear();
+        return false;
+    }
+    if (!m_entriesMarked || !unchanged_since(m_entriesRead, *changedSince)) {
+        unmark();
+        return false;
+    }
+    if (m_picks.empty() && m_entries.size() == static_cast<size_t>(m_transaction.size())) {
+        m_picks.reserve(m_entries.size());
+        for (const Entry& entry : m_entries)
+            m_picks.push_back(Pick{entry.transaction, entry.when, entry.state, kUnread});
+    }
+    return !m_picks.empty();
 }
 
 int HVDTransactionSet::select(int minState, int maxState, int minSlotState, int maxSlotState,
-                              const HVDateSlot& slot, HVPtrArray<HVDTransaction>& out, int order) {
+                              const HVDateSlot& slot, HVPtrArray<HVDTransaction>& out, int order,
+                              std::vector<int>* ids, const ChangedSince* changedSince) {
     if (out.manages_deletion())
         return report_error(HVErrC_ArrayEmpty, HV_LOCATION, "Array is managed, should not be managed...");
     out.clear();
     m_asUpdated = false;
     if (is_error(merge_new())) return trace_error(HV_LOCATION);
+    const bool picked = fresh_picks(changedSince);
     const int decidingMaximum = slot.is_valid() ? maxSlotState : maxState;
     if (decidingMaximum >= HVDTransaction::Locked && !m_stableSorted) {
         sort_range(0);
@@ -319,14 +434,24 @@ int HVDTransactionSet::select(int minState, int maxState, int minSlotState, int 
     }
     const HVDTransaction::Choice choice(m_id, minState, maxState, minSlotState, maxSlotState, slot);
     out.reserve(m_transaction.size());
-    for (int i = 0; i < m_transaction.size(); ++i) {
-        HVDTransaction* transaction = m_transaction.at(i);
-        if (transaction->matches(choice)) out.add(transaction);
+    if (ids != nullptr) {
+        ids->clear();
+        ids->reserve(static_cast<size_t>(m_transaction.size()));
+    }
+    if (picked) {
+        choose_picks(m_picks, choice, out, order == 1 ? nullptr : ids);
+    } else {
+        for (int i = 0; i < m_transaction.size(); ++i) {
+            HVDTransaction* transaction = m_transaction.at(i);
+            if (transaction->matches(choice)) out.add(transaction);
+        }
     }
     if (order == 1) {
         out.sort(&HVDTransaction::compare_side_time, 0, -1);
         out.reverse(0, -1);
     }
+    if (ids != nullptr && (!picked || order == 1))
+        for (int i = 0; i < out.size(); ++i) ids->push_back(out.at(i)->id());
     return HVErrC_ok;
 }
 

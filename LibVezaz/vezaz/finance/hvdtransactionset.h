@@ -6,7 +6,10 @@
 #include "LibDate/date/hvdateslot.h"
 #include "LibVezaz/vezaz/finance/hvdtimekey.h"
 
+#include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,7 +26,9 @@ class HVDTransaction;
 // cache: it is kept only while the transactions added before the stable date
 // are the very ones it holds, and refilled otherwise. An update also keeps the
 // entries it summed (time key, signed amount, state), in step with the list,
-// for sums taken right after it.
+// for sums taken right after it; when they came from the rebuild's walk, a
+// selection may read them instead of the transactions for as long as no
+// transaction changed since that walk.
 class HVDTransactionSet {
 public:
     HVDTransactionSet();
@@ -49,11 +54,32 @@ public:
         int state;     // state_for the owner
     };
     static Entry entry_for(HVDTransaction* transaction, int ownerId);
+    // What a selection reads of a listed transaction: its time key and state
+    // for the owner from an entry, and its id once it was chosen (kUnread
+    // before).
+    struct Pick {
+        HVDTransaction* transaction;
+        HVDTimeKey when;
+        int state;
+        int id;
+    };
+    static constexpr int kUnread = std::numeric_limits<int>::min();
+    // When the transactions' fields were read: the change counter and
+    // HVDTransaction::unstamped_changes as they stood. A transaction changed
+    // since either takes a stamp above the counter or moves the other.
+    struct ReadMark {
+        int counter;
+        std::uint64_t unstamped;
+    };
     // The same as adding each transaction and updating, for a caller that
     // made the entries while walking the transactions anyway: each transaction
     // once, made by entry_for for this owner, with nothing added before.
-    // The entries' room is the set's afterwards.
-    int update(int ownerId, std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span);
+    // The entries' room is the set's afterwards. With a mark, the entries
+    // (each naming the owner, or one of every transaction for the owner -1)
+    // hold what the transactions held at it: a selection may read them
+    // instead.
+    int update(int ownerId, std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span,
+               const ReadMark* read = nullptr);
     // The room of the entries, emptied, for making the next update's in: the
     // list is not in step with its entries until that update.
     std::vector<Entry> take_entry_room();
@@ -61,8 +87,9 @@ public:
     // add, reset, selection or merge), sums its entries again for another
     // boundary or span and returns true: what an update with the same
     // transactions would give, since merging the same entries again keeps
-    // the same list.
-    bool keep_update(int ownerId, const HVDate& boundary, const HVDateSlot& span);
+    // the same list. A mark moves that of entries marked before: nothing they
+    // hold changed up to it.
+    bool keep_update(int ownerId, const HVDate& boundary, const HVDateSlot& span, const ReadMark* read = nullptr);
     // Whether nothing changed the set since its last update for this owner.
     bool as_updated(int ownerId) const {
         return m_asUpdated && ownerId == m_id && m_newTransaction.size() == 0 &&
@@ -84,11 +111,16 @@ public:
     const HVPtrArray<HVDTransaction>& transactions() const { return m_transaction; }
     int new_count() const { return m_newTransaction.size(); }
 
+    // Whether a transaction changed since the change counter stood at a mark.
+    using ChangedSince = std::function<bool(int counter)>;
     // The transactions that pass HVDTransaction::matches for the owner, in
     // ascending time order, or ascending side time for order 1. out must not
-    // own its elements.
+    // own its elements; ids, when given, gets their ids in the same order.
+    // With changedSince, marked entries that nothing changed since are read
+    // instead of the transactions.
     int select(int minState, int maxState, int minSlotState, int maxSlotState, const HVDateSlot& slot,
-               HVPtrArray<HVDTransaction>& out, int order);
+               HVPtrArray<HVDTransaction>& out, int order, std::vector<int>* ids = nullptr,
+               const ChangedSince* changedSince = nullptr);
 
     // The range choices of a register: display names and stored expressions.
     static std::vector<std::string> future_range_choices(const std::string& current);
@@ -120,6 +152,13 @@ protected:
     std::vector<Entry> m_entries;
     // Left as the last update left it.
     bool m_asUpdated;
+    // Whether m_entries came from a walk, as read at m_entriesRead.
+    bool m_entriesMarked;
+    ReadMark m_entriesRead;
+    // Empty, or in step with the list: made from marked entries at a
+    // selection and ordered with the list, since the selection that orders
+    // the list leaves its entries behind. Read at m_entriesRead too.
+    std::vector<Pick> m_picks;
     // What the sums were last taken for.
     HVDate m_sumBoundary;
     HVDateSlot m_sumSpan;
@@ -136,12 +175,24 @@ private:
     HVDate stable_date_of(const std::vector<Entry>& added) const;
     // Whether the stable part holds exactly these transactions.
     bool stable_part_is(const std::vector<HVDTransaction*>& before) const;
-    // Merges the added entries into the list, the entries following it.
-    void merge(std::vector<Entry>&& added);
+    struct Totals;
+    // Merges the added entries into the list, the entries following it;
+    // totals, when given, takes in each entry.
+    void merge(std::vector<Entry>&& added, Totals* totals = nullptr);
     // The totals over the entries.
     void sum(const HVDate& boundary, const HVDateSlot& span);
+    void take_totals(const Totals& totals);
+    void merge_and_sum(std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span);
     void truncate_to(int count);
     void sort_range(int first);
+    // Forgets what the entries and picks were read as.
+    void unmark();
+    // Whether there are picks that nothing changed since, made from marked
+    // entries in step with the list when there were none. Out of date ones
+    // are dropped, and so are those that cannot be told to be up to date.
+    bool fresh_picks(const ChangedSince* changedSince);
+    static bool unchanged_since(const ReadMark& read, const ChangedSince& changedSince);
+    static int compare_pick_time(const Pick* a, const Pick* b);
 };
 
 #endif

@@ -148,6 +148,11 @@ private:
     std::vector<HVDAccount*> live_accounts() const;
     std::vector<HVDBudget*> live_budgets() const;
     void set_view_flag(bool& member, bool value, const std::string& location);
+    // collect_transactions, with the ids of the chosen in the same order when asked.
+    int choose_transactions(int ownerId, int minState, int maxState, int minSlotState, int maxSlotState,
+                            const HVDateSlot& period, HVPtrArray<HVDTransaction>& out, int order,
+                            std::vector<int>* ids);
+    bool transactions_changed_since(int counter) const;
     template <class T>
     int add_new(T* record, T*& out, const std::string& tag);
     template <class T, class Sides, class Repoint>
@@ -156,13 +161,12 @@ private:
     // t's signed amount in the selection of balance, or 0.
     static double signed_in_selection(const HVDTransaction& t, int accountId, int budgetId, int minAccountState,
                                       int minBudgetState, const HVDateSlot& period, bool allPeriod);
-    // What the first pass after a load noted of each transaction as it read
-    // it for the rebuild: whether the roll-over and the duplicate scan take it.
+    // What the first pass after a load notes of each transaction as the
+    // rebuild's walk reads it: whether the roll-over and the duplicate scan
+    // take it.
     enum FirstPassMark : unsigned char { kRollsOver = 1, kDuplicateCandidate = 2 };
     using FirstPassMarks = std::vector<unsigned char>;
-    // With nothing kept of the transactions, reads every one for the rebuild
-    // and notes its marks, in one walk; empty when something was kept.
-    FirstPassMarks walk_for_first_pass(const HVDate& now);
+    static unsigned char first_pass_mark(const HVDTransaction& t, const HVDate& now);
     // Every roll-over pass; rolled tells whether any transaction was rolled
     // forward. The marks, while none was, stand for reading the records.
     int roll_over_all(const FirstPassMarks& marks, const HVDate& now, bool& rolled);
@@ -170,7 +174,10 @@ private:
     int roll_over_pass(bool& copies, const FirstPassMarks& marks, const HVDate& now, bool& rolled);
     // The marks, when not empty, stand for reading the records.
     int remove_duplicates(const FirstPassMarks& marks);
-    int rebuild();
+    // With marks, those of each transaction when the walk reads them all.
+    int rebuild(const HVDate& now, FirstPassMarks* marks);
+    // Emptied by rebuild_balances, or with no transaction.
+    bool sets_emptied() const { return transactions().size() == 0 && new_count() == 0; }
     // The span of the budget breakdown setting; whole is transaction_span().
     HVDateSlot breakdown_span(const HVDate& now, const HVDateSlot& whole) const;
     // transaction_span's ends as they grow over the transactions, with their

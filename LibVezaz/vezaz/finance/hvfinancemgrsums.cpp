@@ -70,6 +70,14 @@ double HVFinanceMgr::balance_among(const HVPtrArray<HVDTransaction>& among, int 
 
 int HVFinanceMgr::collect_transactions(int ownerId, int minState, int maxState, int minSlotState, int maxSlotState,
                                        const HVDateSlot& period, HVPtrArray<HVDTransaction>& out, int order) {
+    return choose_transactions(ownerId, minState, maxState, minSlotState, maxSlotState, period, out, order, nullptr);
+}
+
+// The sets' entries from the rebuild's walk stand for the transactions until
+// one changes: the change log tells.
+int HVFinanceMgr::choose_transactions(int ownerId, int minState, int maxState, int minSlotState, int maxSlotState,
+                                      const HVDateSlot& period, HVPtrArray<HVDTransaction>& out, int order,
+                                      std::vector<int>* ids) {
     if (out.manages_deletion())
         return report_error(HVErrC_ArrayEmpty, HV_LOCATION, "Array is managed, should not be managed...");
     HVDTransactionSet* set = nullptr;
@@ -78,19 +86,27 @@ int HVFinanceMgr::collect_transactions(int ownerId, int minState, int maxState, 
     else if (HVDBudget* budget = find_budget(ownerId)) set = budget;
     if (set == nullptr) return HVErrC_ok;
     if (ownerId < 0) out.clear();
-    if (is_error(set->select(minState, maxState, minSlotState, maxSlotState, period, out, order)))
+    const HVDTransactionSet::ChangedSince changedSince = [this](int counter) {
+        return transactions_changed_since(counter);
+    };
+    if (is_error(set->select(minState, maxState, minSlotState, maxSlotState, period, out, order, ids, &changedSince)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+bool HVFinanceMgr::transactions_changed_since(int counter) const {
+    for (const HVDBObject* record : m_vezaz->records_changed_since(counter))
+        if (dynamic_cast<const HVDTransaction*>(record) != nullptr) return true;
+    return false;
 }
 
 std::vector<int> HVFinanceMgr::transaction_ids(int ownerId, int minState, int maxState, int minSlotState,
                                                int maxSlotState, const HVDateSlot& period, int order) {
     HVPtrArray<HVDTransaction> chosen(false);
     std::vector<int> ids;
-    if (is_error(collect_transactions(ownerId, minState, maxState, minSlotState, maxSlotState, period, chosen, order)))
-        return ids;
-    ids.reserve(chosen.size());
-    for (int i = 0; i < chosen.size(); ++i) ids.push_back(chosen.at(i)->id());
+    if (is_error(choose_transactions(ownerId, minState, maxState, minSlotState, maxSlotState, period, chosen, order,
+                                     &ids)))
+        ids.clear();
     return ids;
 }
 

@@ -2,6 +2,7 @@
 // duplicate removal and the rebuild of every set; paying and sequences.
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvpointerset.h"
+#include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
@@ -61,21 +62,25 @@ bool same_instants(const HVDTransaction* a, const HVDTransaction* b) {
 }  // namespace
 
 // After a load the roll-over, the duplicate scan and the rebuild would each
-// read every transaction: the rebuild's walk goes first and notes what the
-// other two take, which read the marks instead as long as nothing changed.
+// read every transaction: with the sets emptied and nothing kept, the
+// rebuild goes first and its walk notes what the other two take, which read
+// the marks instead as long as nothing changed. Whatever they change, the
+// rebuild after them takes in, as after any change; when they change
+// nothing, the sets are those that a rebuild after them would make.
 int HVFinanceMgr::daily_update(int reason) {
     if ((reason == kFullRecalculation || !m_firstRollover) && m_vezaz->linked_copies_settled(kLinkedCopyGraceSeconds)) {
         m_firstRollover = true;
         const HVDate now = HVDate::now();
-        const FirstPassMarks marks = walk_for_first_pass(now);
+        FirstPassMarks marks;
+        // A failure leaves the marks short: the two then read the records, and the rebuild after them reports it.
+        if (!m_walked.holds_walk() && sets_emptied() && is_error(rebuild(now, &marks))) marks.clear();
         bool rolled = false;
         if (is_error(roll_over_all(marks, now, rolled))) return trace_error(HV_LOCATION);
         // A delete that fails is reported and left for a later pass: the balances are still rebuilt.
         remove_duplicates(rolled ? FirstPassMarks() : marks);
     }
-    const bool emptied = transactions().size() == 0 && new_count() == 0;
-    if (m_vezaz->has_changes_since(m_data->m_changeMark, false) || emptied) {
-        if (is_error(rebuild())) return trace_error(HV_LOCATION);
+    if (m_vezaz->has_changes_since(m_data->m_changeMark, false) || sets_emptied()) {
+        if (is_error(rebuild(HVDate::now(), nullptr))) return trace_error(HV_LOCATION);
     }
     return HVErrC_ok;
 }
@@ -99,6 +104,11 @@ bool duplicate_candidate(const HVDTransaction& t) {
 }
 
 }  // namespace
+
+unsigned char HVFinanceMgr::first_pass_mark(const HVDTransaction& t, const HVDate& now) {
+    return static_cast<unsigned char>((rolls_over(t, now) ? kRollsOver : 0) |
+                                      (duplicate_candidate(t) ? kDuplicateCandidate : 0));
+}
 
 int HVFinanceMgr::roll_over_pass(bool& copies, const FirstPassMarks& marks, const HVDate& now, bool& rolled) {
     copies = false;
@@ -449,33 +459,15 @@ bool refresh_walked(const HVDBContainer<HVDTransaction>& container, HVDTransacti
 
 }  // namespace
 
-HVFinanceMgr::FirstPassMarks HVFinanceMgr::walk_for_first_pass(const HVDate& now) {
-    FirstPassMarks marks;
-    const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
-    if (m_walked.holds_walk()) return marks;
-    // Nothing is kept: the walk appends every record.
-    m_walked.fit(container.size());
-    marks.reserve(static_cast<size_t>(container.size()));
-    PrefetchedWalk reading(container);
-    for (int i = 0; i < container.size(); ++i) {
-        HVDTransaction* t = reading.next(i);
-        m_walked.append(t);
-        marks.push_back(static_cast<unsigned char>((rolls_over(*t, now) ? kRollsOver : 0) |
-                                                   (duplicate_candidate(*t) ? kDuplicateCandidate : 0)));
-    }
-    m_walked.note_sets_behind();
-    return marks;
-}
-
 // A walk over what is kept of the transactions, reading only the records
 // stamped since the last walk, tells which owners they changed for; a
 // second, over what is kept alone, gives the span of all transactions and
 // the entries of the sets of those owners (and of the set of all, when
 // anything changed), which merge and sum their entries. The other sets keep
 // their lists and sum them again. With nothing kept, every set is made again
-// in one walk that reads each record as it goes.
-int HVFinanceMgr::rebuild() {
-    const HVDate now = HVDate::now();
+// in one walk that reads each record as it goes, and notes its marks when
+// asked.
+int HVFinanceMgr::rebuild(const HVDate& now, FirstPassMarks* marks) {
     const HVDate endOfToday = now.end_of_day();
     const std::vector<HVDAccount*> accounts = live_accounts();
     const std::vector<HVDBudget*> budgets = live_budgets();
@@ -483,12 +475,17 @@ int HVFinanceMgr::rebuild() {
     for (HVDAccount* account : accounts) owners.add_owner(account->id(), account);
     for (HVDBudget* budget : budgets) owners.add_owner(budget->id(), budget);
     const HVDBContainer<HVDTransaction>& container = m_data->m_transactionContainer;
+    // Records filed since the change log's last question (a load files them
+    // all) are taken in at its next one, behind the latest stamp: asked now,
+    // before the walk's mark, so that its questions about what changed since
+    // this walk do not pass over every one of them.
+    m_vezaz->records_changed_since(HVUpdateCounter::main_counter(false));
     const bool kept = m_walked.fit(container.size());
+    const ReadMark read{m_walked.walk_mark(), HVDTransaction::unstamped_changes()};
     const bool refreshed =
         kept && refresh_walked(container, m_walked, owners, m_vezaz->records_changed_since(m_walked.last_walk_mark()));
-    const bool fresh = !kept || m_walked.take_sets_behind();
-    const bool changed = fresh || refreshed;
-    if (fresh) owners.touch_all();
+    const bool changed = !kept || refreshed;
+    if (!kept) owners.touch_all();
     const bool allKept = kept && !changed && as_updated(-1);
     owners.settle();
     reset_not_kept(m_data->m_accountContainer, owners);
@@ -502,8 +499,10 @@ int HVFinanceMgr::rebuild() {
     SpanGrowth growth;
     std::optional<PrefetchedWalk> reading;
     if (!kept) reading.emplace(container);
+    if (marks != nullptr && reading) marks->reserve(static_cast<size_t>(container.size()));
     for (int i = 0; i < container.size(); ++i) {
         const HVDTransactionCache::Walked& walked = reading ? m_walked.append(reading->next(i)) : m_walked.at(i);
+        if (marks != nullptr && reading) marks->push_back(first_pass_mark(*walked.record, now));
         if (!walked.live) continue;
         if (walked.spans) grow_span(growth, *walked.record, walked.when);
         owners.add(walked);
@@ -512,8 +511,8 @@ int HVFinanceMgr::rebuild() {
     }
     const HVDateSlot span = breakdown_span(now, growth.span());
     const auto update_owner = [&](HVDTransactionSet* set, int id) {
-        if (owners.kept(id, set) && set->keep_update(id, endOfToday, span)) return HVErrC_ok;
-        return set->update(id, owners.take(id, set), endOfToday, span);
+        if (owners.kept(id, set) && set->keep_update(id, endOfToday, span, &read)) return HVErrC_ok;
+        return set->update(id, owners.take(id, set), endOfToday, span, &read);
     };
     for (HVDAccount* account : accounts)
         if (is_error(update_owner(account, account->id()))) return trace_error(HV_LOCATION);
@@ -521,7 +520,8 @@ int HVFinanceMgr::rebuild() {
         if (is_error(update_owner(budget, budget->id()))) return trace_error(HV_LOCATION);
         budget->update_interval(m_vezaz);
     }
-    if (!(allKept && keep_update(-1, endOfToday, span)) && is_error(update(-1, std::move(all), endOfToday, span)))
+    if (!(allKept && keep_update(-1, endOfToday, span, &read)) &&
+        is_error(update(-1, std::move(all), endOfToday, span, &read)))
         return trace_error(HV_LOCATION);
     m_data->m_changeMark = m_vezaz->max_change_count(m_walked);
     return HVErrC_ok;
