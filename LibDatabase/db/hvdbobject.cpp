@@ -105,8 +105,9 @@ bool first_is(const std::string& text, const std::string& mark) {
 // The first variable with exactly that tag (a text or a view of one) in the
 // list, or null.
 template <class Tag>
-HVVariable* variable_in(const HVPtrArray<HVVariable>& list, const Tag& tag) {
-    for (int i = 0; i < list.size(); ++i) {
+HVVariable* variable_in(const HVPtrArray<HVVariable>& list, const Tag& tag, int count = -1) {
+    const int end = count < 0 ? list.size() : count;
+    for (int i = 0; i < end; ++i) {
         HVVariable* variable = list.at(i);
         if (variable != nullptr && variable->tag() == tag) return variable;
     }
@@ -1517,11 +1518,14 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     const int held = list.size();
     // A record read from a file holds only its stored values: room for the rest at once.
     if (list.size() < count) list.reserve(list.size() + count);
+    // The variables added here come one per definition: with every tag defined
+    // once, a definition's variable can only be among those held before.
+    const int searched = spec->fresh_plan().oneEach ? held : -1;
     bool added = false;
     for (int i = 0; i < count; ++i) {
         const HVVarSpec* definition = definitions.at(i);
         if (definition == nullptr) continue;
-        HVVariable* variable = variable_in(list, definition->tag());
+        HVVariable* variable = variable_in(list, definition->tag(), searched);
         if (variable != nullptr) {
             variable->share_definition(*definition);
             continue;
