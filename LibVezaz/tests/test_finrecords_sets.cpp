@@ -100,6 +100,42 @@ TEST_F(FinSets, OnlyLockedTransactionsGiveTheLatestTimePlusOneSecond) {
     EXPECT_EQ(set.new_count(), 0);
 }
 
+// An update of a new set lists what lies before the stable date first, in the
+// order added, then the rest in the order added, whether the locked ones were
+// added first or among the others; its entries and totals follow that list.
+TEST_F(FinSets, AFirstUpdateListsTheStablePartFirstWhereverItWasAdded) {
+    HVDTransaction* locked1 = expense(utc(2026, 11, 1), 10, 20);
+    HVDTransaction* locked2 = expense(utc(2026, 11, 2), 20, 20);
+    HVDTransaction* open = expense(utc(2026, 12, 5), 40, 10);
+    HVDTransaction* later = expense(utc(2026, 12, 20), 80);
+    using List = std::vector<HVDTransaction*>;
+    const struct {
+        const char* name;
+        List added;
+        List listed;
+    } cases[] = {
+        {"locked first", {locked1, locked2, open, later}, {locked1, locked2, open, later}},
+        {"locked first, each part out of order", {locked2, locked1, later, open}, {locked2, locked1, later, open}},
+        {"locked among the others", {open, locked1, later, locked2}, {locked1, locked2, open, later}},
+        {"one locked behind an open one", {locked1, later, locked2, open}, {locked1, locked2, later, open}},
+    };
+    for (const auto& c : cases) {
+        HVDTransactionSet set;
+        for (HVDTransaction* t : c.added) ASSERT_EQ(set.add(t), 0);
+        ASSERT_EQ(set.update(kAccount, end_of_today(), HVDateSlot::s_invalid), 0) << c.name;
+        EXPECT_EQ(set.stable_date(), utc(2026, 12, 5)) << c.name;
+        EXPECT_EQ(set.stable_count(), 2) << c.name;
+        List listed;
+        for (int i = 0; i < set.transactions().size(); ++i) listed.push_back(set.transactions().at(i));
+        EXPECT_EQ(listed, c.listed) << c.name;
+        List inEntries;
+        for (const HVDTransactionSet::Entry& entry : set.entries()) inEntries.push_back(entry.transaction);
+        EXPECT_EQ(inEntries, c.listed) << c.name;
+        expect_totals(set, c.added, kAccount);
+        EXPECT_EQ(set.cleared(), -70) << c.name;
+    }
+}
+
 TEST_F(FinSets, TheStablePartSurvivesTheSameTransactionsAndMovesBackForAnEarlierOpenOne) {
     HVDTransaction* locked1 = expense(utc(2026, 11, 1), 10, 20);
     HVDTransaction* locked2 = expense(utc(2026, 11, 2), 10, 20);

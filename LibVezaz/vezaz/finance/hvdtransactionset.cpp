@@ -215,6 +215,7 @@ struct HVDTransactionSet::Totals {
         if (spanValid && spanKeys.contains(time, entry.when)) breakdown += entry.value;
         if (entry.state >= HVDTransaction::Cleared) cleared += entry.value;
     }
+    void restart() { balance = breakdown = cleared = upcoming = 0; }
     const HVDate& boundary;
     const HVDateSlot& span;
     const HVDTimeKey boundaryKey;
@@ -226,13 +227,45 @@ struct HVDTransactionSet::Totals {
     double upcoming = 0;
 };
 
-// The entries are put in the list's order where they stand: those after the
-// stable date move up behind room for the stable part, which is then written
-// in, and the whole becomes the set's entries. With totals, the walk that
-// lists them sums them too.
+// The entries are put in the list's order where they stand, and the whole
+// becomes the set's entries. With totals, the walk that lists them sums them too.
 void HVDTransactionSet::merge(std::vector<Entry>&& added, Totals* totals) {
     unmark();
     const HVDate stableDate = stable_date_of(added);
+    if (stableDate == m_stableDate || !list_in_place(added, stableDate, totals)) list_merged(added, stableDate, totals);
+    m_unstableSorted = false;
+    m_entries.swap(added);
+    m_newTransaction.clear();
+}
+
+// A new stable date keeps no stable part, and the entries before it nearly
+// always stand at the front already (the locked ones are the oldest): then one
+// walk finds them while it lists and sums. False, with nothing listed or
+// summed, when one of them stands behind a later entry.
+bool HVDTransactionSet::list_in_place(const std::vector<Entry>& added, const HVDate& stableDate, Totals* totals) {
+    const HVDTimeKey stableKey(stableDate);
+    m_transaction.clear();
+    m_transaction.reserve(static_cast<int>(added.size()));
+    size_t front = 0;
+    for (size_t i = 0; i < added.size(); ++i) {
+        const Entry& entry = added[i];
+        if (HVDTimeKey::slot_less(entry.transaction->time(), entry.when, stableDate, stableKey) && front++ != i) {
+            m_transaction.clear();
+            if (totals != nullptr) totals->restart();
+            return false;
+        }
+        m_transaction.add(entry.transaction);
+        if (totals != nullptr) totals->add(entry);
+    }
+    m_stableSorted = false;
+    m_stableDate = stableDate;
+    m_stableCount = static_cast<int>(front);
+    return true;
+}
+
+// Those after the stable date move up behind room for the stable part, which
+// is then written in.
+void HVDTransactionSet::list_merged(std::vector<Entry>& added, const HVDate& stableDate, Totals* totals) {
     const HVDTimeKey stableKey(stableDate);
     // Where the entries before the stable date stand, in order, and those entries.
     std::vector<size_t> beforeAt;
@@ -261,15 +294,12 @@ void HVDTransactionSet::merge(std::vector<Entry>&& added, Totals* totals) {
         for (int i = 0; i < m_stableCount; ++i)
             added[static_cast<size_t>(i)] = entry_for(m_transaction.at(i), m_id);
     }
-    m_unstableSorted = false;
     m_transaction.clear();
     m_transaction.reserve(static_cast<int>(added.size()));
     for (const Entry& entry : added) {
         m_transaction.add(entry.transaction);
         if (totals != nullptr) totals->add(entry);
     }
-    m_entries.swap(added);
-    m_newTransaction.clear();
 }
 
 void HVDTransactionSet::merge_and_sum(std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span) {

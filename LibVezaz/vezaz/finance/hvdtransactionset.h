@@ -179,6 +179,10 @@ private:
     // Merges the added entries into the list, the entries following it;
     // totals, when given, takes in each entry.
     void merge(std::vector<Entry>&& added, Totals* totals = nullptr);
+    // The two ways merge lists the entries: where they stand, when that is the
+    // list's order for a new stable date, or moved into it.
+    bool list_in_place(const std::vector<Entry>& added, const HVDate& stableDate, Totals* totals);
+    void list_merged(std::vector<Entry>& added, const HVDate& stableDate, Totals* totals);
     // The totals over the entries.
     void sum(const HVDate& boundary, const HVDateSlot& span);
     void take_totals(const Totals& totals);
