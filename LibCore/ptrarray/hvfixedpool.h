@@ -61,12 +61,14 @@ public:
         if (block == nullptr) return;
         SpinLock lock(m_busy);
         Slab* slab = slab_of(block);
+        // A slab with room already is marked, and no lower than the current one.
+        const bool wasFull = slab->free == nullptr && slab->cut == slab->end;
         FreeBlock* freed = static_cast<FreeBlock*>(block);
         freed->next = slab->free;
         slab->free = freed;
         poison(block, m_blockSize);
         if (--slab->live == 0) cut_again(slab);
-        mark_room(slab);
+        if (wasFull) mark_room(slab);
     }
 
     // For a class's own operator new and delete: a block of the pool for an
