@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <thread>
 #include <vector>
@@ -20,10 +21,13 @@
 #endif
 
 // Memory for many small objects of one size: blocks are cut from large slabs
-// and kept on a free list when released. A record fitted to a spec makes one
-// object per definition, and a fresh heap block costs far more than a slab's
-// next block. Slabs are kept for the life of the pool; any thread may take or
-// release a block.
+// and kept on their slab's free list when released. A record fitted to a spec
+// makes one object per definition, and a fresh heap block costs far more than a
+// slab's next block. Blocks are taken from the lowest slab with room, and a slab
+// whose blocks are all back is cut again from its start: the objects of a load
+// after an unload lie in address order, as after the first, instead of in the
+// order the unload freed them. Slabs are kept for the life of the pool; any
+// thread may take or release a block.
 class HVFixedPool {
 public:
     explicit HVFixedPool(std::size_t objectSize);
@@ -36,27 +40,35 @@ public:
 
     void* allocate() {
         SpinLock lock(m_busy);
-        if (m_free == nullptr && static_cast<std::size_t>(m_slabEnd - m_slabNext) < m_blockSize) add_slab();
+        if (m_currentSlab == nullptr) add_slab();
+        Slab* slab = m_currentSlab;
         void* block;
-        if (m_free != nullptr) {
-            unpoison(m_free, m_blockSize);
-            block = m_free;
-            m_free = m_free->next;
+        if (slab->free != nullptr) {
+            unpoison(slab->free, m_blockSize);
+            block = slab->free;
+            slab->free = slab->free->next;
         } else {
-            block = m_slabNext;
-            m_slabNext += m_blockSize;
+            block = slab->cut;
+            slab->cut += m_blockSize;
             unpoison(block, m_blockSize);
         }
+        ++slab->live;
+        if (slab->free == nullptr && slab->cut == slab->end) take_from_next_slab();
         return block;
     }
 
     void release(void* block) {
         if (block == nullptr) return;
         SpinLock lock(m_busy);
+        Slab* slab = slab_of(block);
+        // A slab with room already is marked, and no lower than the current one.
+        const bool wasFull = slab->free == nullptr && slab->cut == slab->end;
         FreeBlock* freed = static_cast<FreeBlock*>(block);
-        freed->next = m_free;
-        m_free = freed;
+        freed->next = slab->free;
+        slab->free = freed;
         poison(block, m_blockSize);
+        if (--slab->live == 0) cut_again(slab);
+        if (wasFull) mark_room(slab);
     }
 
     // For a class's own operator new and delete: a block of the pool for an
@@ -74,6 +86,15 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
+    // At the start of each slab; slabs are aligned to their size, so a block's
+    // address masked is its slab.
+    struct Slab {
+        FreeBlock* free;
+        char* cut;
+        char* end;
+        std::size_t live;
+        std::size_t index;
+    };
     // The held part is a few instructions long and rarely contended: a spin
     // costs less than a mutex's lock and unlock calls.
     class SpinLock {
@@ -89,8 +110,8 @@ private:
         std::atomic_flag& m_flag;
     };
 
-    // A block on the free list, or not yet handed out, reads as freed memory
-    // to the address sanitizer.
+    // A block on a free list, or not yet handed out, reads as freed memory to
+    // the address sanitizer.
     static void poison(void* begin, std::size_t size) {
 #if defined(HV_ADDRESS_SANITIZER)
         ASAN_POISON_MEMORY_REGION(begin, size);
@@ -105,16 +126,33 @@ private:
         (void)begin, (void)size;
 #endif
     }
+    Slab* slab_of(void* block) const {
+        return reinterpret_cast<Slab*>(reinterpret_cast<std::uintptr_t>(block) & ~(m_slabBytes - 1));
+    }
+    char* first_block(Slab* slab) const { return reinterpret_cast<char*>(slab) + m_headBytes; }
+    void mark_room(Slab* slab) {
+        m_room[slab->index / 64] |= std::uint64_t{1} << (slab->index % 64);
+        if (slab->index < m_current) {
+            m_current = slab->index;
+            m_currentSlab = slab;
+        }
+    }
     void add_slab();
+    void take_from_next_slab();
+    void cut_again(Slab* slab);
 
     const std::size_t m_objectSize;
     const std::size_t m_blockSize;
+    const std::size_t m_headBytes;
     const std::size_t m_slabBytes;
     std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
-    FreeBlock* m_free = nullptr;
-    char* m_slabNext = nullptr;
-    char* m_slabEnd = nullptr;
-    std::vector<char*> m_slabs;
+    // The lowest slab with room and its index; none and an index past any
+    // slab when every slab is full.
+    Slab* m_currentSlab = nullptr;
+    std::size_t m_current = SIZE_MAX;
+    std::vector<Slab*> m_slabs;
+    // One bit per slab, set while it has a block to hand out.
+    std::vector<std::uint64_t> m_room;
 };
 
 // The pool of one class, made at first use and never destroyed: objects freed

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
+#include <random>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -48,30 +52,132 @@ TEST(FixedPool, ReleasedBlocksAreHandedOutAgain) {
     EXPECT_EQ(again, (std::set<void*>{first, second}));
 }
 
-// Two threads take and give back blocks of one pool at once; a block one
-// thread holds is never handed to the other.
-TEST(FixedPool, TwoThreadsNeverShareABlock) {
-    HVFixedPool pool(sizeof(int));
-    bool shared[2] = {false, false};
-    auto work = [&pool, &shared](int mark) {
-        std::vector<int*> held;
-        for (int round = 0; round < 200; ++round) {
-            for (int i = 0; i < 50; ++i) {
-                held.push_back(static_cast<int*>(pool.allocate()));
-                *held.back() = mark;
+// Enough blocks for more than three slabs of 64 KB.
+std::size_t blocks_of_slabs(const HVFixedPool& pool) { return 3 * 64 * 1024 / pool.block_size() + 1; }
+
+std::vector<void*> take(HVFixedPool& pool, std::size_t count) {
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < count; ++i) blocks.push_back(pool.allocate());
+    return blocks;
+}
+
+// The blocks cut one after the other from one slab, as runs of the order they
+// were first handed out in.
+std::vector<std::vector<void*>> slab_runs(const std::vector<void*>& blocks, std::size_t blockSize) {
+    std::vector<std::vector<void*>> runs;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i == 0 || static_cast<char*>(blocks[i]) != static_cast<char*>(blocks[i - 1]) + blockSize)
+            runs.emplace_back();
+        runs.back().push_back(blocks[i]);
+    }
+    return runs;
+}
+
+std::vector<std::size_t> release_order(const char* name, std::size_t count) {
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    if (std::strcmp(name, "reversed") == 0) std::reverse(order.begin(), order.end());
+    if (std::strcmp(name, "odd first") == 0)
+        std::stable_partition(order.begin(), order.end(), [](std::size_t i) { return i % 2 == 1; });
+    if (std::strcmp(name, "shuffled") == 0) std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    return order;
+}
+
+// Every block back, in any order: the next takings are the same blocks in the
+// order they were first cut, so a load after an unload lies as the first did.
+TEST(FixedPool, AllBlocksBackAreCutAgainInTheFirstOrder) {
+    for (const char* order : {"in order", "reversed", "odd first", "shuffled"}) {
+        for (std::size_t size : {std::size_t{24}, std::size_t{136}}) {
+            SCOPED_TRACE(std::string(order) + " " + std::to_string(size));
+            HVFixedPool pool(size);
+            const std::vector<void*> first = take(pool, blocks_of_slabs(pool));
+            ASSERT_GT(slab_runs(first, pool.block_size()).size(), 2u);
+            for (int round = 0; round < 2; ++round) {
+                for (std::size_t i : release_order(order, first.size())) pool.release(first[i]);
+                EXPECT_EQ(take(pool, first.size()), first);
             }
-            for (int* block : held) {
-                if (*block != mark) shared[mark] = true;
-                pool.release(block);
-            }
-            held.clear();
         }
+    }
+}
+
+// Some blocks back while others are held: the blocks taken again are distinct,
+// aligned, among those released, and come from the lowest slab with room
+// before any later slab or a new one.
+TEST(FixedPool, ReleasedBlocksOfHeldSlabsComeBackLowestFirst) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> slabs;  // whose blocks are released, all of them
+        bool everyOther;                 // or only every other block of those
     };
-    std::thread other(work, 1);
-    work(0);
-    other.join();
-    EXPECT_FALSE(shared[0]);
-    EXPECT_FALSE(shared[1]);
+    const std::vector<Case> cases = {
+        {"middle slab emptied", {1}, false},
+        {"first and last emptied", {2, 0}, false},
+        {"holes in two slabs", {2, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HVFixedPool pool(40);
+        const std::vector<void*> first = take(pool, blocks_of_slabs(pool));
+        const std::vector<std::vector<void*>> runs = slab_runs(first, pool.block_size());
+        ASSERT_GE(runs.size(), 3u);
+        for (std::size_t i = 0; i < first.size(); ++i) std::memset(first[i], static_cast<int>(i % 251), 40);
+        std::vector<void*> released;
+        for (std::size_t slab : c.slabs)
+            for (std::size_t i = 0; i < runs[slab].size(); i += c.everyOther ? 2 : 1) {
+                pool.release(runs[slab][i]);
+                released.push_back(runs[slab][i]);
+            }
+        const std::vector<void*> again = take(pool, released.size());
+        EXPECT_EQ(std::set<void*>(again.begin(), again.end()), std::set<void*>(released.begin(), released.end()));
+        for (void* block : again) EXPECT_TRUE(pool_block_aligned(block));
+        for (std::size_t i = 1; i < again.size(); ++i) {
+            const auto slab_at = [&runs](void* block) {
+                for (std::size_t slab = 0; slab < runs.size(); ++slab)
+                    if (std::find(runs[slab].begin(), runs[slab].end(), block) != runs[slab].end()) return slab;
+                return runs.size();
+            };
+            EXPECT_LE(slab_at(again[i - 1]), slab_at(again[i]));
+        }
+        const std::set<void*> freed(released.begin(), released.end());
+        for (std::size_t i = 0; i < first.size(); ++i)
+            if (freed.count(first[i]) == 0) {
+                ASSERT_EQ(*static_cast<unsigned char*>(first[i]), i % 251);
+            }
+        void* fresh = pool.allocate();
+        EXPECT_EQ(std::find(first.begin(), first.end(), fresh), first.end());
+    }
+}
+
+// Threads take and give back blocks of one pool at once, in shuffled order and
+// keeping some over rounds; a block one thread holds is never handed to another.
+TEST(FixedPool, ThreadsNeverShareABlock) {
+    for (int threads : {2, 8}) {
+        SCOPED_TRACE(threads);
+        HVFixedPool pool(sizeof(int));
+        std::vector<char> shared(threads, 0);
+        auto work = [&pool, &shared](int mark) {
+            std::mt19937 random(mark);
+            std::vector<int*> held;
+            for (int round = 0; round < 200; ++round) {
+                for (int i = 0; i < 50; ++i) {
+                    held.push_back(static_cast<int*>(pool.allocate()));
+                    *held.back() = mark;
+                }
+                std::shuffle(held.begin(), held.end(), random);
+                while (held.size() > 10) {
+                    if (*held.back() != mark) shared[mark] = 1;
+                    pool.release(held.back());
+                    held.pop_back();
+                }
+            }
+            for (int* block : held) pool.release(block);
+        };
+        std::vector<std::thread> others;
+        for (int mark = 1; mark < threads; ++mark) others.emplace_back(work, mark);
+        work(0);
+        for (std::thread& other : others) other.join();
+        EXPECT_EQ(std::count(shared.begin(), shared.end(), 1), 0);
+    }
 }
 
 #if defined(HV_ADDRESS_SANITIZER)
@@ -79,11 +185,18 @@ TEST(FixedPool, TwoThreadsNeverShareABlock) {
 // it was deleted is still reported although its memory is kept.
 TEST(FixedPoolDeathTest, ReadingAReleasedBlockIsReported) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    HVFixedPool pool(32);
-    auto* block = static_cast<volatile char*>(pool.allocate());
-    block[0] = 'x';
-    pool.release(const_cast<char*>(block));
-    EXPECT_DEATH((void)block[0], "use-after-poison");
+    // Alone, its slab is all free and cut again; with a neighbour held, it stays on the list.
+    for (bool neighbourHeld : {false, true}) {
+        SCOPED_TRACE(neighbourHeld);
+        HVFixedPool pool(32);
+        auto* block = static_cast<volatile char*>(pool.allocate());
+        void* neighbour = pool.allocate();
+        if (!neighbourHeld) pool.release(neighbour);
+        block[0] = 'x';
+        pool.release(const_cast<char*>(block));
+        EXPECT_DEATH((void)block[0], "use-after-poison");
+        if (neighbourHeld) pool.release(neighbour);
+    }
 }
 #endif
 
