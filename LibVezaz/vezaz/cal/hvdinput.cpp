@@ -107,9 +107,8 @@ int HVDInput::create(HVObject** out, const HVObject* source) {
     return HVErrC_ok;
 }
 
-// The older name first: the name registered last is the one written.
-// Both names are looked up once and their ids kept: an import makes an input
-// per row. The last one registered is the one written.
+// The older name first: the name registered last is the one written. Both
+// ids are kept after the first look-up, since an import makes an input per row.
 void HVDInput::register_class() {
     static std::atomic<int> inputId{-1};
     static std::atomic<int> classId{-1};

@@ -425,9 +425,7 @@ bool HVDTransaction::matches(const Choice& c) const {
     const int id = c.id;
     if (id >= 0 && m_fromAccount != id && m_toAccount != id && m_fromBudget != id && m_toBudget != id)
         return true;
-    const int state = state_for(id);
-    if (c.minState <= state && state <= c.maxState) return true;
-    return c.slotValid && c.minSlotState <= state && state <= c.maxSlotState && c.slot.contains(when());
+    return c.admits(state_for(id), [&] { return c.slot.contains(when()); });
 }
 
 // ---------------------------------------------------------------------------

@@ -149,6 +149,13 @@ public:
     // asks of the slot does not depend on the transaction.
     struct Choice {
         Choice(int id, int minState, int maxState, int minSlotState, int maxSlotState, const HVDateSlot& slot);
+        // Whether a transaction in that state for the owner is chosen; whether
+        // its time lies in the slot is asked only when that decides.
+        template <class InSlot>
+        bool admits(int state, InSlot inSlot) const {
+            if (minState <= state && state <= maxState) return true;
+            return slotValid && minSlotState <= state && state <= maxSlotState && inSlot();
+        }
         int id;
         int minState;
         int maxState;

@@ -382,11 +382,7 @@ void choose_picks(std::vector<HVDTransactionSet::Pick>& picks, const HVDTransact
     for (HVDTransactionSet::Pick& pick : picks) {
         const HVDate& when = pick.transaction->when();
         if (choice.endValid && HVDTimeKey::greater(when, pick.when, choice.slot.m_end, endKey)) continue;
-        const int state = pick.state;
-        if (!(choice.minState <= state && state <= choice.maxState) &&
-            !(choice.slotValid && choice.minSlotState <= state && state <= choice.maxSlotState &&
-              slotKeys.contains(when, pick.when)))
-            continue;
+        if (!choice.admits(pick.state, [&] { return slotKeys.contains(when, pick.when); })) continue;
         out.add(pick.transaction);
         if (ids == nullptr) continue;
         if (pick.id == HVDTransactionSet::kUnread) pick.id = pick.transaction->id();
