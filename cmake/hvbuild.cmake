@@ -67,7 +67,10 @@ function(hv_layer name)
     set_target_properties(layer_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_include_directories(layer_${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(layer_${name} PUBLIC ${L_LINKS})
-    target_compile_options(layer_${name} PRIVATE ${HV_WARNINGS})
+    # The layers' own calls to each other bind inside their library (nobody
+    # replaces our functions from outside), so they are direct calls, not a jump
+    # through the symbol table each.
+    target_compile_options(layer_${name} PRIVATE ${HV_WARNINGS} -fno-semantic-interposition)
 endfunction()
 
 # A target made of layers: SHARED (so that every object file, and so every class and
@@ -83,6 +86,9 @@ function(hv_layer_target name kind)
         add_library(${name} ${kind})
     endif()
     target_link_libraries(${name} PUBLIC ${T_LINKS})
+    if(kind STREQUAL "SHARED")
+        target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+    endif()
     foreach(layer IN LISTS T_LAYERS)
         target_link_libraries(${name} PUBLIC layer_${layer})
     endforeach()
