@@ -40,6 +40,11 @@ HVVariable::HVVariable(const HVVarSpec& definition, bool initialised)
     register_class();
 }
 
+HVVariable::HVVariable(const HVVarSpec& definition, const std::string& value, bool initialised)
+    : HVVarSpec(definition, SharedDefinition()), m_value(value), m_isCached(true), m_isInitialised(initialised) {
+    register_class();
+}
+
 HVVariable::HVVariable(const HVVariable& other)
     : HVVarSpec(other),
       m_scriptCache(other.m_scriptCache),

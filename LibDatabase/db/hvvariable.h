@@ -18,6 +18,9 @@ public:
     // A variable without a value that shares the definition record of a spec's
     // definition, as a record fitted to the spec holds it.
     HVVariable(const HVVarSpec& definition, bool initialised);
+    // The same holding a value: one whose definition's text settles as it is
+    // starts with its fitted value.
+    HVVariable(const HVVarSpec& definition, const std::string& value, bool initialised);
     // The copy is not cached: its record refreshes it before use.
     HVVariable(const HVVariable& other);
     ~HVVariable() override;
