@@ -35,16 +35,6 @@ HVVariable::HVVariable(const std::string& tag, const std::string& value, bool in
     register_class();
 }
 
-HVVariable::HVVariable(const HVVarSpec& definition, bool initialised)
-    : HVVarSpec(definition, SharedDefinition()), m_isCached(true), m_isInitialised(initialised) {
-    register_class();
-}
-
-HVVariable::HVVariable(const HVVarSpec& definition, const std::string& value, bool initialised)
-    : HVVarSpec(definition, SharedDefinition()), m_value(value), m_isCached(true), m_isInitialised(initialised) {
-    register_class();
-}
-
 HVVariable::HVVariable(const HVVariable& other)
     : HVVarSpec(other),
       m_scriptCache(other.m_scriptCache),
@@ -75,10 +65,9 @@ int HVVariable::create(HVObject** out, const HVObject* source) {
     return hv_create_object<HVVariable>(out, source, "HVVariable");
 }
 
-void HVVariable::register_class() {
-    static std::atomic<int> classId{-1};
-    HVObject::register_class(classId, "HVVariable", &HVVariable::create);
-}
+std::atomic<int> HVVariable::s_classId{-1};
+
+void HVVariable::register_class() { register_own_class(); }
 
 int HVVariable::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) {
     try {

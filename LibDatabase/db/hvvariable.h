@@ -4,6 +4,7 @@
 #include "LibDatabase/db/hvdbscriptcache.h"
 #include "LibDatabase/db/hvvarspec.h"
 
+#include <atomic>
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -16,11 +17,18 @@ public:
     HVVariable();
     HVVariable(const std::string& tag, const std::string& value, bool initialised);
     // A variable without a value that shares the definition record of a spec's
-    // definition, as a record fitted to the spec holds it.
-    HVVariable(const HVVarSpec& definition, bool initialised);
+    // definition, as a record fitted to the spec holds it. Inline: a fit makes
+    // one per definition.
+    HVVariable(const HVVarSpec& definition, bool initialised)
+        : HVVarSpec(definition, SharedDefinition()), m_isCached(true), m_isInitialised(initialised) {
+        register_own_class();
+    }
     // The same holding a value: one whose definition's text settles as it is
     // starts with its fitted value.
-    HVVariable(const HVVarSpec& definition, const std::string& value, bool initialised);
+    HVVariable(const HVVarSpec& definition, const std::string& value, bool initialised)
+        : HVVarSpec(definition, SharedDefinition()), m_value(value), m_isCached(true), m_isInitialised(initialised) {
+        register_own_class();
+    }
     // The copy is not cached: its record refreshes it before use.
     HVVariable(const HVVariable& other);
     ~HVVariable() override;
@@ -65,6 +73,10 @@ public:
     HVDBScriptCache& script_cache();
 
 private:
+    // register_class() without its call: the class id is read in place.
+    void register_own_class() { HVObject::register_class(s_classId, "HVVariable", &HVVariable::create); }
+
+    static std::atomic<int> s_classId;
     HVDBScriptCache m_scriptCache;
     std::string m_value;
     bool m_isCached;
