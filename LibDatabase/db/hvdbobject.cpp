@@ -1550,13 +1550,16 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     return HVErrC_ok;
 }
 
+namespace {
 // A variable as a plain definition's evaluation leaves it: holding the text,
 // settled unless it waits for a prompt's answer.
-inline void HVDBObject::add_settled(const HVVarSpec& definition, unsigned kind) {
-    impl->m_variable.add((kind & HVObjectSpec::FreshPlan::kEmptyText) != 0
-                             ? new HVVariable(definition, (kind & HVVarSpec::kPromptBit) == 0)
-                             : new HVVariable(definition, definition.spec(), (kind & HVVarSpec::kPromptBit) == 0));
+void add_settled(HVPtrArray<HVVariable>& list, const HVVarSpec& definition, unsigned kind, HVVariable::Blocks& blocks) {
+    const bool settled = (kind & HVVarSpec::kPromptBit) == 0;
+    list.add((kind & HVObjectSpec::FreshPlan::kEmptyText) != 0
+                 ? new (blocks) HVVariable(definition, settled)
+                 : new (blocks) HVVariable(definition, definition.spec(), settled));
 }
+}  // namespace
 
 // Fits a record without variables: one variable per tag in the spec's order (a
 // tag a stored spec holds twice keeps its one variable at the first place).
@@ -1573,7 +1576,9 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     const bool settled = plan.plain && unsettled && !has_variable_hooks();
     list.reserve(count);
     if (settled) {
-        for (int i = 0; i < count; ++i) add_settled(*definitions.at(i), plan.kinds[static_cast<std::size_t>(i)]);
+        HVVariable::Blocks blocks(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            add_settled(list, *definitions.at(i), plan.kinds[static_cast<std::size_t>(i)], blocks);
     } else if (plan.oneEach) {
         for (int i = 0; i < count; ++i) add_fitted(*definitions.at(i));
     } else {

@@ -208,7 +208,6 @@ private:
     int evaluate_fresh(const std::vector<unsigned char>& kinds);
     int expand_tracked(HVVariable& variable);
     void add_fitted(const HVVarSpec& definition);
-    void add_settled(const HVVarSpec& definition, unsigned kind);
     int fit_fresh(const HVObjectSpec& spec);
     // Tells the database what its next evaluation of all records must visit.
     void note_change(bool variables) const;

@@ -47,6 +47,33 @@ public:
     // pool, not one heap block each. A larger subclass takes the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size);
+    // Blocks of that pool taken in runs, for a fit that makes a variable per
+    // definition at once; the blocks left unused go back at the end.
+    class Blocks {
+    public:
+        explicit Blocks(std::size_t count) : m_wanted(count) {}
+        Blocks(const Blocks&) = delete;
+        Blocks& operator=(const Blocks&) = delete;
+        ~Blocks();
+        void* take() {
+            if (m_next == m_taken) take_run();
+            return m_block[m_next++];
+        }
+        void give_back(void* block);
+
+    private:
+        static constexpr std::size_t kRun = 64;
+        void take_run();
+        void* m_block[kRun];
+        // Blocks still to take from the pool, and those taken and handed out.
+        std::size_t m_wanted;
+        std::size_t m_taken = 0;
+        std::size_t m_next = 0;
+    };
+    // A variable in the next of the blocks, which fit this class (a larger
+    // subclass needs its own); the block goes back when its making fails.
+    static void* operator new(std::size_t, Blocks& blocks) { return blocks.take(); }
+    static void operator delete(void* block, Blocks& blocks) { blocks.give_back(block); }
 
     const std::string& value() const { return m_value; }
     bool is_cached() const { return m_isCached; }

@@ -163,6 +163,19 @@ TEST(RecordFitWays, AFreshFitEndsAsTheGeneralFit) {
     }
 }
 
+// A food's spec is forty empty system values; one longer than the runs in which
+// a fit takes its variables' blocks ends alike too.
+TEST(RecordFitWays, AManyValuedPlainSpecEndsAlike) {
+    hvtest::QuietErrors quiet;
+    HVFixedClock clock(recordtest::kNow);
+    HVObjectSpec spec("Kind");
+    for (int i = 0; i < 150; ++i)
+        spec.add_var_spec(new HVVarSpec("Value" + std::to_string(i), i % 7 == 0 ? "seven" : "", false, false,
+                                        i % 3 != 0, false, false, 'n', ""));
+    expect_alike(spec, "");
+    expect_quietly_alike(spec);
+}
+
 // A class that adds a variable while it takes a value: the rest of the list is
 // still evaluated as the general way does.
 TEST(RecordFitWays, AListGrownByTheRecordsClassEndsAlike) {
