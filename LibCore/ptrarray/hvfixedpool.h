@@ -40,6 +40,53 @@ public:
 
     void* allocate() {
         SpinLock lock(m_busy);
+        return take_block();
+    }
+    // count blocks under one lock, for a caller that makes many objects at
+    // once: all or, when a new slab cannot be had, none (the error goes on).
+    void allocate_run(std::size_t count, void** blocks) {
+        SpinLock lock(m_busy);
+        std::size_t taken = 0;
+        try {
+            for (; taken < count; ++taken) blocks[taken] = take_block();
+        } catch (...) {
+            while (taken > 0) put_back(blocks[--taken]);
+            throw;
+        }
+    }
+
+    void release(void* block) {
+        if (block == nullptr) return;
+        SpinLock lock(m_busy);
+        put_back(block);
+    }
+
+    // For a class's own operator new and delete: a block of the pool for an
+    // object of the pool's class, the heap for a larger subclass.
+    void* allocate(std::size_t size) { return size == m_objectSize ? allocate() : ::operator new(size); }
+    void release(void* block, std::size_t size) {
+        // The unsized delete: clang offers the sized one only when asked to.
+        if (size == m_objectSize)
+            release(block);
+        else
+            ::operator delete(block);
+    }
+
+private:
+    // Both called with the lock held.
+    void put_back(void* block) {
+        Slab* slab = slab_of(block);
+        // A slab with room already is marked, and no lower than the current one.
+        const bool wasFull = slab->free == nullptr && slab->cut == slab->end;
+        FreeBlock* freed = static_cast<FreeBlock*>(block);
+        freed->next = slab->free;
+        slab->free = freed;
+        poison(block, m_blockSize);
+        if (--slab->live == 0) cut_again(slab);
+        if (wasFull) mark_room(slab);
+    }
+
+    void* take_block() {
         if (m_currentSlab == nullptr) add_slab();
         Slab* slab = m_currentSlab;
         void* block;
@@ -57,32 +104,6 @@ public:
         return block;
     }
 
-    void release(void* block) {
-        if (block == nullptr) return;
-        SpinLock lock(m_busy);
-        Slab* slab = slab_of(block);
-        // A slab with room already is marked, and no lower than the current one.
-        const bool wasFull = slab->free == nullptr && slab->cut == slab->end;
-        FreeBlock* freed = static_cast<FreeBlock*>(block);
-        freed->next = slab->free;
-        slab->free = freed;
-        poison(block, m_blockSize);
-        if (--slab->live == 0) cut_again(slab);
-        if (wasFull) mark_room(slab);
-    }
-
-    // For a class's own operator new and delete: a block of the pool for an
-    // object of the pool's class, the heap for a larger subclass.
-    void* allocate(std::size_t size) { return size == m_objectSize ? allocate() : ::operator new(size); }
-    void release(void* block, std::size_t size) {
-        // The unsized delete: clang offers the sized one only when asked to.
-        if (size == m_objectSize)
-            release(block);
-        else
-            ::operator delete(block);
-    }
-
-private:
     struct FreeBlock {
         FreeBlock* next;
     };

@@ -100,6 +100,50 @@ TEST(FixedPool, AllBlocksBackAreCutAgainInTheFirstOrder) {
     }
 }
 
+// A run of blocks taken under one lock is what as many single takings give:
+// from a fresh pool, after every block is back, and from the holes of held slabs.
+TEST(FixedPool, ARunTakesTheBlocksSingleTakingsWould) {
+    for (const char* state : {"fresh", "all back", "holes"}) {
+        SCOPED_TRACE(state);
+        HVFixedPool singly(136);
+        HVFixedPool inRuns(136);
+        const std::size_t count = blocks_of_slabs(singly);
+        std::vector<void*> heldSingly, heldInRuns;
+        if (std::strcmp(state, "fresh") != 0) {
+            heldSingly = take(singly, count);
+            heldInRuns = take(inRuns, count);
+            for (std::size_t i = 0; i < count; i += std::strcmp(state, "holes") == 0 ? 3 : 1) {
+                singly.release(heldSingly[i]);
+                inRuns.release(heldInRuns[i]);
+            }
+        }
+        const std::vector<void*> single = take(singly, count);
+        std::vector<void*> run(count);
+        inRuns.allocate_run(count, run.data());
+        ASSERT_EQ(std::set<void*>(run.begin(), run.end()).size(), count);
+        // Each block as its place among those first taken from its pool.
+        const auto places = [](const std::vector<void*>& blocks, const std::vector<void*>& first) {
+            std::vector<std::ptrdiff_t> at;
+            for (void* block : blocks) {
+                const auto found = std::find(first.begin(), first.end(), block);
+                at.push_back(found == first.end() ? -1 : found - first.begin());
+            }
+            return at;
+        };
+        const auto lengths = [](const std::vector<std::vector<void*>>& runs) {
+            std::vector<std::size_t> sizes;
+            for (const std::vector<void*>& r : runs) sizes.push_back(r.size());
+            return sizes;
+        };
+        if (heldSingly.empty()) {
+            EXPECT_EQ(lengths(slab_runs(run, inRuns.block_size())), lengths(slab_runs(single, singly.block_size())));
+        } else {
+            EXPECT_EQ(places(run, heldInRuns), places(single, heldSingly));
+        }
+        for (void* block : run) EXPECT_TRUE(pool_block_aligned(block));
+    }
+}
+
 // Some blocks back while others are held: the blocks taken again are distinct,
 // aligned, among those released, and come from the lowest slab with room
 // before any later slab or a new one.

@@ -1550,6 +1550,17 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     return HVErrC_ok;
 }
 
+namespace {
+// A variable as a plain definition's evaluation leaves it: holding the text,
+// settled unless it waits for a prompt's answer.
+void add_settled(HVPtrArray<HVVariable>& list, const HVVarSpec& definition, unsigned kind, HVVariable::Blocks& blocks) {
+    const bool settled = (kind & HVVarSpec::kPromptBit) == 0;
+    list.add((kind & HVObjectSpec::FreshPlan::kEmptyText) != 0
+                 ? new (blocks) HVVariable(definition, settled)
+                 : new (blocks) HVVariable(definition, definition.spec(), settled));
+}
+}  // namespace
+
 // Fits a record without variables: one variable per tag in the spec's order (a
 // tag a stored spec holds twice keeps its one variable at the first place).
 int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
@@ -1557,8 +1568,18 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     const HVPtrArray<HVVarSpec>& definitions = spec.var_specs();
     const HVObjectSpec::FreshPlan& plan = spec.fresh_plan();
     const int count = definitions.size();
+    // Values read from a file are settled already: only then do they not all
+    // start unsettled.
+    const bool unsettled = !impl->m_objectSerialised;
+    // Each value would settle as its definition's text, and no hook of the
+    // class would see it: the variables are made as the evaluation leaves them.
+    const bool settled = plan.plain && unsettled && !has_variable_hooks();
     list.reserve(count);
-    if (plan.oneEach) {
+    if (settled) {
+        HVVariable::Blocks blocks(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            add_settled(list, *definitions.at(i), plan.kinds[static_cast<std::size_t>(i)], blocks);
+    } else if (plan.oneEach) {
         for (int i = 0; i < count; ++i) add_fitted(*definitions.at(i));
     } else {
         FirstTags firstTags(count);
@@ -1572,15 +1593,19 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
         }
     }
     if (list.size() > 0) request_variable_update();
-    // Values read from a file are settled already: only then do they not all
-    // start unsettled.
-    const bool unsettled = !impl->m_objectSerialised;
     impl->m_objectSerialised = false;
     // The kinds describe one variable per definition, in the list's order.
     const bool described = static_cast<std::size_t>(list.size()) == plan.kinds.size();
-    const int status = plan.plain && unsettled && described ? evaluate_fresh(plan.kinds) : evaluate_variables();
+    // Variables made settled leave the evaluation only its bookkeeping. The
+    // records that read this one compare nothing then, but were told of the
+    // new variables above.
+    const int status = settled                               ? finish_evaluation(begin_evaluation())
+                       : plan.plain && unsettled && described ? evaluate_fresh(plan.kinds)
+                                                              : evaluate_variables();
     return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
 }
+
+bool HVDBObject::has_variable_hooks() const { return true; }
 
 // ---------------------------------------------------------------------------
 // Event scripts

@@ -165,6 +165,14 @@ public:
     // cycle ends the walk there.
     static constexpr int kMaxParentDepth = 10000;
 
+protected:
+    // False only when the class's variable hooks (provides_variable,
+    // system_value, system_value_of, on_association_set, on_variable_set) are
+    // all the base's, which provide nothing and do nothing: a fit may then
+    // leave them uncalled. A subclass that overrides one of them, or
+    // request_variable_update without calling the base's, answers true.
+    virtual bool has_variable_hooks() const;
+
 private:
     void stamp(const std::string& location);
     // The record levels parents up, or null when one is missing.

@@ -7,6 +7,7 @@
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -23,6 +24,21 @@ void HVVariable::operator delete(void* block, std::size_t size) {
     hv_pool_of<HVVariable>().release(block, size);
 }
 
+HVVariable::Blocks::~Blocks() {
+    while (m_next < m_taken) give_back(m_block[m_next++]);
+}
+
+// As many blocks as are still wanted, up to a run, and at least one.
+void HVVariable::Blocks::take_run() {
+    const std::size_t count = std::min(std::max<std::size_t>(m_wanted, 1), kRun);
+    hv_pool_of<HVVariable>().allocate_run(count, m_block);
+    m_wanted -= std::min(m_wanted, count);
+    m_taken = count;
+    m_next = 0;
+}
+
+void HVVariable::Blocks::give_back(void* block) { hv_pool_of<HVVariable>().release(block); }
+
 HVVariable::HVVariable() : m_isCached(true), m_isInitialised(false) {
     register_class();
 }
@@ -32,11 +48,6 @@ HVVariable::HVVariable(const std::string& tag, const std::string& value, bool in
       m_value(value),
       m_isCached(true),
       m_isInitialised(initialised) {
-    register_class();
-}
-
-HVVariable::HVVariable(const HVVarSpec& definition, bool initialised)
-    : HVVarSpec(definition, SharedDefinition()), m_isCached(true), m_isInitialised(initialised) {
     register_class();
 }
 
@@ -70,10 +81,9 @@ int HVVariable::create(HVObject** out, const HVObject* source) {
     return hv_create_object<HVVariable>(out, source, "HVVariable");
 }
 
-void HVVariable::register_class() {
-    static std::atomic<int> classId{-1};
-    HVObject::register_class(classId, "HVVariable", &HVVariable::create);
-}
+std::atomic<int> HVVariable::s_classId{-1};
+
+void HVVariable::register_class() { register_own_class(); }
 
 int HVVariable::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) {
     try {

@@ -4,6 +4,7 @@
 #include "LibDatabase/db/hvdbscriptcache.h"
 #include "LibDatabase/db/hvvarspec.h"
 
+#include <atomic>
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -16,8 +17,18 @@ public:
     HVVariable();
     HVVariable(const std::string& tag, const std::string& value, bool initialised);
     // A variable without a value that shares the definition record of a spec's
-    // definition, as a record fitted to the spec holds it.
-    HVVariable(const HVVarSpec& definition, bool initialised);
+    // definition, as a record fitted to the spec holds it. Inline: a fit makes
+    // one per definition.
+    HVVariable(const HVVarSpec& definition, bool initialised)
+        : HVVarSpec(definition, SharedDefinition()), m_isCached(true), m_isInitialised(initialised) {
+        register_own_class();
+    }
+    // The same holding a value: one whose definition's text settles as it is
+    // starts with its fitted value.
+    HVVariable(const HVVarSpec& definition, const std::string& value, bool initialised)
+        : HVVarSpec(definition, SharedDefinition()), m_value(value), m_isCached(true), m_isInitialised(initialised) {
+        register_own_class();
+    }
     // The copy is not cached: its record refreshes it before use.
     HVVariable(const HVVariable& other);
     ~HVVariable() override;
@@ -36,6 +47,33 @@ public:
     // pool, not one heap block each. A larger subclass takes the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size);
+    // Blocks of that pool taken in runs, for a fit that makes a variable per
+    // definition at once; the blocks left unused go back at the end.
+    class Blocks {
+    public:
+        explicit Blocks(std::size_t count) : m_wanted(count) {}
+        Blocks(const Blocks&) = delete;
+        Blocks& operator=(const Blocks&) = delete;
+        ~Blocks();
+        void* take() {
+            if (m_next == m_taken) take_run();
+            return m_block[m_next++];
+        }
+        void give_back(void* block);
+
+    private:
+        static constexpr std::size_t kRun = 64;
+        void take_run();
+        void* m_block[kRun];
+        // Blocks still to take from the pool, and those taken and handed out.
+        std::size_t m_wanted;
+        std::size_t m_taken = 0;
+        std::size_t m_next = 0;
+    };
+    // A variable in the next of the blocks, which fit this class (a larger
+    // subclass needs its own); the block goes back when its making fails.
+    static void* operator new(std::size_t, Blocks& blocks) { return blocks.take(); }
+    static void operator delete(void* block, Blocks& blocks) { blocks.give_back(block); }
 
     const std::string& value() const { return m_value; }
     bool is_cached() const { return m_isCached; }
@@ -62,6 +100,10 @@ public:
     HVDBScriptCache& script_cache();
 
 private:
+    // register_class() without its call: the class id is read in place.
+    void register_own_class() { HVObject::register_class(s_classId, "HVVariable", &HVVariable::create); }
+
+    static std::atomic<int> s_classId;
     HVDBScriptCache m_scriptCache;
     std::string m_value;
     bool m_isCached;

@@ -1,12 +1,16 @@
 // A record without variables is fitted to its spec in one walk; a record that
 // already holds the same unsettled variables goes the general way. Both must end
 // alike: each variable's dump, the written record and every call the record's
-// class sees, in order.
+// class sees, in order. A class without variable hooks of its own has the
+// variables of a plain spec made as the evaluation leaves them, and must end as
+// both ways do.
 #include <gtest/gtest.h>
 
+#include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/db/hvvarspec.h"
+#include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
@@ -42,30 +46,48 @@ private:
     std::vector<std::string>& m_calls;
 };
 
+// A record whose class keeps no variable values and says so.
+class QuietRecord : public HVDBObject {
+protected:
+    bool has_variable_hooks() const override { return false; }
+};
+
 struct Ending {
     std::string variables;
     std::vector<std::string> calls;
 };
 
-// Fits a record, fresh or holding an unsettled variable sharing each definition,
-// below a parent, and evaluates it once more.
-Ending fitted(HVObjectSpec& spec, bool fresh, const std::string& provided, const std::string& grows = "") {
-    Ending ending;
+// Fits the record, fresh or holding an unsettled variable sharing each
+// definition, below a parent, and evaluates it once more; calls (when given)
+// gets what the record's class saw from the fit on.
+std::string fit_twice(HVObjectSpec& spec, bool fresh, HVDBObject& record, std::vector<std::string>* calls) {
     HVDBObject parent;
     parent.add_variable(new HVVariable("Family", "orchard", true));
-    NotingRecord record(provided, ending.calls);
-    record.grow_on(grows);
     record.attach_to_parent(&parent, "C", "M", nullptr);
     for (int i = 0; i < spec.var_spec_count() && !fresh; ++i) {
         const HVVarSpec& definition = *spec.var_spec_at(i);
         if (record.find_variable(definition.tag(), false) == nullptr) record.add_variable(new HVVariable(definition, false));
     }
-    ending.calls.clear();
+    if (calls != nullptr) calls->clear();
     EXPECT_FALSE(is_error(record.check_spec(&spec)));
-    ending.calls.push_back("evaluated again");
+    if (calls != nullptr) calls->push_back("evaluated again");
     EXPECT_FALSE(is_error(record.evaluate_variables()));
-    ending.variables = recordtest::described(record);
+    const std::string variables = recordtest::described(record);
+    record.attach_to_parent(nullptr, "", "", nullptr);
+    return variables;
+}
+
+Ending fitted(HVObjectSpec& spec, bool fresh, const std::string& provided, const std::string& grows = "") {
+    Ending ending;
+    NotingRecord record(provided, ending.calls);
+    record.grow_on(grows);
+    ending.variables = fit_twice(spec, fresh, record, &ending.calls);
     return ending;
+}
+
+std::string quietly_fitted(HVObjectSpec& spec, bool fresh) {
+    QuietRecord record;
+    return fit_twice(spec, fresh, record, nullptr);
 }
 
 void expect_alike(HVObjectSpec& spec, const std::string& provided, const std::string& grows = "") {
@@ -73,6 +95,14 @@ void expect_alike(HVObjectSpec& spec, const std::string& provided, const std::st
     const Ending general = fitted(spec, false, provided, grows);
     EXPECT_EQ(fresh.variables, general.variables);
     EXPECT_EQ(fresh.calls, general.calls);
+}
+
+// A class without hooks ends fresh as it does the general way, and as a class
+// whose hooks provide nothing.
+void expect_quietly_alike(HVObjectSpec& spec) {
+    const std::string fresh = quietly_fitted(spec, true);
+    EXPECT_EQ(fresh, quietly_fitted(spec, false));
+    EXPECT_EQ(fresh, fitted(spec, true, "").variables);
 }
 
 struct Case {
@@ -112,6 +142,13 @@ const Case kCases[] = {
      "Own"},
     {"an open reference",
      {{"Open", "$<Missing> stays", false, false, false, false}, {"Empty", "", false, false, true, false}}, ""},
+    {"plain texts of every kind",
+     {{"Fixed", "always", true, false, false, false}, {"Blank", "", true, false, true, false},
+      {"Count", "0099", false, false, false, true}, {"Ask", "who?", false, true, false, false},
+      {"AskSys", "", false, true, true, false}, {"AskRef", "$<Fixed> $=(1)", false, true, false, false},
+      {"SysText", "kept", false, false, true, false}, {"Empty", "", false, false, false, false}},
+     ""},
+    {"no definitions", {}, ""},
 };
 
 TEST(RecordFitWays, AFreshFitEndsAsTheGeneralFit) {
@@ -122,7 +159,21 @@ TEST(RecordFitWays, AFreshFitEndsAsTheGeneralFit) {
         HVObjectSpec spec("Kind");
         recordtest::add_definitions(spec, c.definitions);
         expect_alike(spec, c.provided);
+        expect_quietly_alike(spec);
     }
+}
+
+// A food's spec is forty empty system values; one longer than the runs in which
+// a fit takes its variables' blocks ends alike too.
+TEST(RecordFitWays, AManyValuedPlainSpecEndsAlike) {
+    hvtest::QuietErrors quiet;
+    HVFixedClock clock(recordtest::kNow);
+    HVObjectSpec spec("Kind");
+    for (int i = 0; i < 150; ++i)
+        spec.add_var_spec(new HVVarSpec("Value" + std::to_string(i), i % 7 == 0 ? "seven" : "", false, false,
+                                        i % 3 != 0, false, false, 'n', ""));
+    expect_alike(spec, "");
+    expect_quietly_alike(spec);
 }
 
 // A class that adds a variable while it takes a value: the rest of the list is
@@ -151,6 +202,7 @@ TEST(RecordFitWays, ATagDefinedTwiceEndsAlike) {
     ASSERT_NE(spec, nullptr);
     ASSERT_EQ(spec->var_spec_count(), 3);
     expect_alike(*spec, "");
+    expect_quietly_alike(*spec);
 }
 
 // What the spec knows of its definitions is made again after one changes: a
@@ -160,15 +212,64 @@ TEST(RecordFitWays, AChangedDefinitionIsSeenByTheNextFreshFit) {
     HVFixedClock clock(recordtest::kNow);
     HVObjectSpec spec("Kind");
     recordtest::add_definitions(spec, {{"First", "one", false, false, false, false}, {"Second", "", false, false, false, false}});
-    expect_alike(spec, "");
+    const auto expect_both_alike = [&spec] {
+        expect_alike(spec, "");
+        expect_quietly_alike(spec);
+    };
+    expect_both_alike();
     spec.var_spec_at(1)->set_spec("$<First> and two");
-    expect_alike(spec, "");
+    expect_both_alike();
     const Ending ending = fitted(spec, true, "");
     EXPECT_NE(ending.variables.find("one and two"), std::string::npos) << ending.variables;
+    EXPECT_NE(quietly_fitted(spec, true).find("one and two"), std::string::npos);
+    spec.var_spec_at(1)->set_spec("two");
+    expect_both_alike();
     spec.var_spec_at(0)->set_prompt(true);
-    expect_alike(spec, "");
-    recordtest::add_definitions(spec, {{"Third", "$=(3)", true, false, false, false}});
-    expect_alike(spec, "");
+    expect_both_alike();
+    recordtest::add_definitions(spec, {{"Third", "three", true, false, false, false}});
+    expect_both_alike();
+    recordtest::add_definitions(spec, {{"Fourth", "$=(4)", true, false, false, false}});
+    expect_both_alike();
+}
+
+// A node of the database that keeps no variable values and says so.
+class QuietNode : public hvtest::TestNode {
+protected:
+    bool has_variable_hooks() const override { return false; }
+};
+
+HVObjectSpec* added_spec(HVDatabase& database, const std::string& name, const char* text) {
+    HVObjectSpec* spec = new HVObjectSpec(name);
+    spec->set_text(text);
+    EXPECT_FALSE(is_error(database.add_objectspec(spec)));
+    EXPECT_FALSE(is_error(database.resolve_spec(spec, nullptr)));
+    return spec;
+}
+
+// The parent, filed without variables, is read by its child, then fitted to a
+// plain spec; what both hold after the database's next evaluation.
+std::string read_after_fit(HVDatabase& database, hvtest::TestNode* parent) {
+    HVObjectSpec* childSpec = added_spec(database, "Child", "$<Up> = eval(\"$<^Title> above\");\n");
+    HVObjectSpec* parentSpec = added_spec(database, "Parent", "$<Title> = init(\"Home\");\n$<Note> = init(\"\");\n");
+    EXPECT_FALSE(is_error(database.add_object(parent, nullptr, "", "", -1, "", -1)));
+    hvtest::TestNode* child = new hvtest::TestNode();
+    EXPECT_FALSE(is_error(database.add_object(child, parent, "CH", "", childSpec->id(), "", -1)));
+    EXPECT_FALSE(is_error(database.evaluate_all(-1, true)));
+    EXPECT_FALSE(is_error(parent->check_spec(parentSpec)));
+    EXPECT_FALSE(is_error(database.evaluate_all(-1, true)));
+    return recordtest::described(*parent) + recordtest::described(*child);
+}
+
+// A record whose values another reads compares them before and after its fit:
+// made settled, its variables must answer as the evaluated ones do.
+TEST(RecordFitWays, ARecordReadByAnotherEndsAlike) {
+    hvtest::QuietErrors quiet;
+    HVFixedClock clock(recordtest::kNow);
+    HV_LOADED_DATABASE(quietDatabase);
+    HV_LOADED_DATABASE(hookedDatabase);
+    const std::string quietly = read_after_fit(*quietDatabase, new QuietNode());
+    EXPECT_EQ(quietly, read_after_fit(*hookedDatabase, new hvtest::TestNode()));
+    EXPECT_NE(quietly.find("Home above"), std::string::npos) << quietly;
 }
 
 }  // namespace

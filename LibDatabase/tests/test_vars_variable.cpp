@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -156,6 +158,34 @@ TEST(VarsVariableCreate, ASourceIsCopied) {
     std::unique_ptr<HVObject> copy(made);
     ASSERT_NE(dynamic_cast<HVVariable*>(made), nullptr);
     EXPECT_TRUE(*static_cast<HVVariable*>(made) == source);
+}
+
+// Variables made in blocks taken in runs, one run and more than one, all of
+// them used or not: each variable has a block of its own and keeps what it was
+// made with; the blocks not used go back when the run's holder ends.
+TEST(VarsVariableBlocks, EachVariableHasABlockOfItsOwn) {
+    const HVVarSpec definition("Shared", "text", false, false, false, false, false, 'n', "");
+    const struct {
+        std::size_t wanted;
+        std::size_t made;
+    } cases[] = {{3, 3}, {5, 2}, {64, 64}, {130, 130}, {130, 70}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wanted) + " " + std::to_string(c.made));
+        std::vector<std::unique_ptr<HVVariable>> variables;
+        {
+            HVVariable::Blocks blocks(c.wanted);
+            for (std::size_t i = 0; i < c.made; ++i)
+                variables.emplace_back(new (blocks) HVVariable(definition, std::to_string(i), i % 2 == 0));
+        }
+        std::set<const HVVariable*> distinct;
+        for (std::size_t i = 0; i < c.made; ++i) {
+            distinct.insert(variables[i].get());
+            EXPECT_EQ(variables[i]->value(), std::to_string(i));
+            EXPECT_EQ(variables[i]->is_initialised(), i % 2 == 0);
+            EXPECT_EQ(variables[i]->tag(), "Shared");
+        }
+        EXPECT_EQ(distinct.size(), c.made);
+    }
 }
 
 }  // namespace

@@ -116,6 +116,8 @@ void HVDInput::register_class() {
     HVObject::register_class(classId, "HVDInput", &HVDInput::create);
 }
 
+bool HVDInput::has_variable_hooks() const { return false; }
+
 void HVDInput::reset(bool base) {
     if (base) HVDBObject::reset();
     m_name.clear();

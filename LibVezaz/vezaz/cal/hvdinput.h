@@ -117,6 +117,11 @@ public:
     int compute_totals(HVCalMgr* manager, int depth, bool ingredientsDone = false);
     void add_recent(const HVDate& recordDate, const HVDate& now, double quantity);
 
+protected:
+    // An input keeps no variable values of its own: its variables' hooks are
+    // the record's, and a new food's fit need not call them.
+    bool has_variable_hooks() const override;
+
 private:
     // Whether the entry's target exists, counts this input and is not Energy.
     bool counts_as_valued(const HVDInputTarget& entry, HVCalMgr* manager) const;
