@@ -142,6 +142,16 @@ int HVDBScriptCache::expand_expressions(std::string& text) {
     return failed ? HVErrC_okNotFinished : HVErrC_okFinished;
 }
 
+bool HVDBScriptCache::is_one_expression(const std::string& text) {
+    return text.compare(0, kExpressionStartLength, kExpressionStart) == 0 && expression_end(text, 0) == text.size();
+}
+
+int HVDBScriptCache::expand_one(std::string& text) {
+    const Entry& entry = entry_at(text, 0);
+    text = entry.m_result;
+    return entry.m_failed ? HVErrC_okNotFinished : HVErrC_okFinished;
+}
+
 std::ostream& HVDBScriptCache::dump(std::ostream& out, int indent) const {
     HVDump dump("HVDBScriptCache", &out, indent);
     for (size_t i = 0; i < m_cache.size(); ++i)

@@ -35,6 +35,11 @@ public:
     // so each expression is evaluated once and a value is never evaluated in
     // turn. HVErrC_okFinished, or HVErrC_okNotFinished when one failed.
     int expand_expressions(std::string& text);
+    // The text is one expression from its first character to its last.
+    static bool is_one_expression(const std::string& text);
+    // expand_expressions of such a text: it becomes the value of its one
+    // expression, without a search for it.
+    int expand_one(std::string& text);
 
 private:
     struct Entry {
