@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvfixedpool.h"
 #include "LibDatabase/db/hvscriptdepthguard.h"
 #include "LibDatabase/db/hvscriptevaluator.h"
 
@@ -79,6 +80,14 @@ bool evaluate_expression(const std::string& expression, std::string& result) {
 }
 
 }  // namespace
+
+HVDBScriptCache::Entry* HVDBScriptCache::EntryAllocator::allocate(std::size_t count) {
+    return static_cast<Entry*>(hv_pool_of<Entry>().allocate(count * sizeof(Entry)));
+}
+
+void HVDBScriptCache::EntryAllocator::deallocate(Entry* entries, std::size_t count) {
+    hv_pool_of<Entry>().release(entries, count * sizeof(Entry));
+}
 
 bool HVDBScriptCache::Entry::operator==(const Entry& other) const {
     return m_expression == other.m_expression && m_result == other.m_result &&

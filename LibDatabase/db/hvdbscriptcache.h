@@ -48,11 +48,24 @@ private:
         bool m_failed = false;
         bool operator==(const Entry& other) const;
     };
+    // The entries' room: a cache of one entry, the usual one, takes a block of
+    // a pool instead of the heap (each computed value of a record holds one).
+    struct EntryAllocator {
+        using value_type = Entry;
+        template <class U>
+        struct rebind {
+            using other = EntryAllocator;
+        };
+        Entry* allocate(std::size_t count);
+        void deallocate(Entry* entries, std::size_t count);
+        bool operator==(const EntryAllocator&) const { return true; }
+        bool operator!=(const EntryAllocator&) const { return false; }
+    };
 
     // The entry at position index, evaluated now when it holds another expression.
     const Entry& entry_at(const std::string& expression, std::size_t index);
 
-    std::vector<Entry> m_cache;
+    std::vector<Entry, EntryAllocator> m_cache;
 };
 
 #endif
