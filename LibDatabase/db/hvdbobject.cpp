@@ -1412,17 +1412,17 @@ int HVDBObject::expand_variable(HVVariable* variable) {
 // Expands a copy of the value as expand_variable does, the plan standing for
 // the search of its marks.
 int HVDBObject::expand_planned(HVVariable& variable, const HVDBTextPlan& plan) {
-    const bool advanceAuto = !variable.is_derived() && !variable.is_initialised();
-    std::string text;
     int status;
     if (plan.shape() == HVDBTextPlan::Shape::Expression) {
-        text = variable.value();
-        status = variable.script_cache().expand_one(text);
-    } else {
-        status = expand_planned_references(plan, advanceAuto, text, variable.script_cache());
+        const std::string& value = variable.script_cache().expand_one(variable.value(), status);
+        variable.set_value(value, status == HVErrC_okFinished);
+        return status;
     }
+    const bool advanceAuto = !variable.is_derived() && !variable.is_initialised();
+    std::string text;
+    status = expand_planned_references(plan, advanceAuto, text, variable.script_cache());
     if (is_error(status)) return trace_error(HV_LOCATION);
-    variable.set_value(text, status == HVErrC_okFinished);
+    variable.set_value(std::move(text), status == HVErrC_okFinished);
     return status;
 }
 

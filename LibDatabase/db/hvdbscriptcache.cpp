@@ -155,10 +155,10 @@ bool HVDBScriptCache::is_one_expression(const std::string& text) {
     return text.compare(0, kExpressionStartLength, kExpressionStart) == 0 && expression_end(text, 0) == text.size();
 }
 
-int HVDBScriptCache::expand_one(std::string& text) {
+const std::string& HVDBScriptCache::expand_one(const std::string& text, int& status) {
     const Entry& entry = entry_at(text, 0);
-    text = entry.m_result;
-    return entry.m_failed ? HVErrC_okNotFinished : HVErrC_okFinished;
+    status = entry.m_failed ? HVErrC_okNotFinished : HVErrC_okFinished;
+    return entry.m_result;
 }
 
 std::ostream& HVDBScriptCache::dump(std::ostream& out, int indent) const {

@@ -37,9 +37,10 @@ public:
     int expand_expressions(std::string& text);
     // The text is one expression from its first character to its last.
     static bool is_one_expression(const std::string& text);
-    // expand_expressions of such a text: it becomes the value of its one
-    // expression, without a search for it.
-    int expand_one(std::string& text);
+    // What expand_expressions makes of such a text, without a search: the value
+    // of its one expression (kept in the cache until its next evaluation), and
+    // in status HVErrC_okFinished or HVErrC_okNotFinished.
+    const std::string& expand_one(const std::string& text, int& status);
 
 private:
     struct Entry {

@@ -183,8 +183,9 @@ TEST(ScriptsCacheExpand, AWholeExpressionExpandsAsTheSearchDoes) {
         HVDBScriptCache whole;
         for (int round = 0; round < 2; ++round) {
             std::string bySearch = c.text;
-            std::string byWhole = c.text;
-            EXPECT_EQ(whole.expand_one(byWhole), searched.expand_expressions(bySearch));
+            int status = HVErrC_ok;
+            const std::string byWhole = whole.expand_one(c.text, status);
+            EXPECT_EQ(status, searched.expand_expressions(bySearch));
             EXPECT_EQ(byWhole, bySearch);
             EXPECT_EQ(dumped(whole), dumped(searched));
         }
