@@ -1437,7 +1437,7 @@ int HVDBObject::expand_planned_references(const HVDBTextPlan& plan, bool advance
     std::size_t from = 0;
     std::string value;
     for (const HVDBTextPlan::Reference& reference : plan.references()) {
-        text.append(source, from, reference.start - from);
+        if (reference.start > from) text.append(source, from, reference.start - from);
         from = reference.end + 1;
         ++scan.steps;
         if (!referenced_text(reference.name, reference.modifier, reference.levels, advanceAuto, value)) {
