@@ -1460,7 +1460,9 @@ int HVDBObject::expand_text(std::string& text, bool advanceAuto, HVDBScriptCache
     return expand_rest(text, advanceAuto, cache, ReferenceScan());
 }
 
-int HVDBObject::expand_rest(std::string& text, bool advanceAuto, HVDBScriptCache* cache, const ReferenceScan& scan) {
+// Inline, as referenced_text: the general expansion of every value goes through both.
+inline int HVDBObject::expand_rest(std::string& text, bool advanceAuto, HVDBScriptCache* cache,
+                                   const ReferenceScan& scan) {
     const int status = expand_references(text, advanceAuto, scan);
     if (is_error(status)) return trace_error(HV_LOCATION);
     if (status != HVErrC_okFinished) return status;
@@ -1469,8 +1471,8 @@ int HVDBObject::expand_rest(std::string& text, bool advanceAuto, HVDBScriptCache
     return scratch.expand_expressions(text);
 }
 
-bool HVDBObject::referenced_text(const std::string& name, char modifier, int levels, bool advanceAuto,
-                                 std::string& value) {
+inline bool HVDBObject::referenced_text(const std::string& name, char modifier, int levels, bool advanceAuto,
+                                        std::string& value) {
     HVDBObject* target = ancestor(levels);
     // A variable of the record's own list ties it to no ancestor; it is
     // what the search from the record would find first.
