@@ -47,7 +47,8 @@ struct Ending {
 
 // Evaluates a record holding an unsettled variable per definition (the typed
 // ones settled with their values) below a parent with a value and an
-// auto-number, twice: by the fit (planned) or by the general evaluation.
+// auto-number, twice, and then a copy of it: by the fit (planned) or by the
+// general evaluation.
 Ending evaluated(HVObjectSpec& spec, const std::vector<Typed>& typed, bool planned) {
     Ending ending;
     HVDBObject parent;
@@ -62,7 +63,15 @@ Ending evaluated(HVObjectSpec& spec, const std::vector<Typed>& typed, bool plann
         ending.calls.push_back("round");
         EXPECT_FALSE(is_error(planned ? record.check_spec(&spec) : record.evaluate_variables()));
     }
-    ending.described = recordtest::described(record) + "parent:\n" + recordtest::described(parent);
+    // A copy's values are not cached: a reference works the value out when it
+    // reads it. The general way shares the definitions as the fit does.
+    NotingRecord copied(record);
+    ending.calls.push_back("copied");
+    for (int i = 0; i < spec.var_spec_count() && !planned; ++i)
+        copied.variable_at(i, false)->share_definition(*spec.var_spec_at(i));
+    EXPECT_FALSE(is_error(planned ? copied.check_spec(&spec) : copied.evaluate_variables()));
+    ending.described = recordtest::described(record) + "copied:\n" + recordtest::described(copied) + "parent:\n" +
+                       recordtest::described(parent);
     return ending;
 }
 
