@@ -1414,7 +1414,7 @@ int HVDBObject::expand_variable(HVVariable* variable) {
 int HVDBObject::expand_planned(HVVariable& variable, const HVDBTextPlan& plan) {
     int status;
     if (plan.shape() == HVDBTextPlan::Shape::Expression) {
-        const std::string& value = variable.script_cache().expand_one(variable.value(), status);
+        const std::string& value = variable.script_cache().expand_one(variable.value(), status, plan.known_value());
         variable.set_value(value, status == HVErrC_okFinished);
         return status;
     }

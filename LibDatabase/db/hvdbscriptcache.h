@@ -37,10 +37,19 @@ public:
     int expand_expressions(std::string& text);
     // The text is one expression from its first character to its last.
     static bool is_one_expression(const std::string& text);
+    // The value of a constant expression as the values kept of such expressions
+    // held it when it was taken: it stands for them while they are unchanged.
+    struct KnownValue {
+        std::string expression;
+        unsigned long long changes = 0;
+        bool evaluated = false;
+        std::string result;
+    };
     // What expand_expressions makes of such a text, without a search: the value
     // of its one expression (kept in the cache until its next evaluation), and
-    // in status HVErrC_okFinished or HVErrC_okNotFinished.
-    const std::string& expand_one(const std::string& text, int& status);
+    // in status HVErrC_okFinished or HVErrC_okNotFinished. known, when given,
+    // is what the caller keeps of the expression's value.
+    const std::string& expand_one(const std::string& text, int& status, KnownValue* known = nullptr);
 
 private:
     struct Entry {
@@ -64,7 +73,7 @@ private:
     };
 
     // The entry at position index, evaluated now when it holds another expression.
-    const Entry& entry_at(const std::string& expression, std::size_t index);
+    const Entry& entry_at(const std::string& expression, std::size_t index, KnownValue* known = nullptr);
 
     std::vector<Entry, EntryAllocator> m_cache;
 };

@@ -1,6 +1,8 @@
 #ifndef HVDBTEXTPLAN_H
 #define HVDBTEXTPLAN_H
 
+#include "LibDatabase/db/hvdbscriptcache.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -30,6 +32,9 @@ public:
     const std::vector<Reference>& references() const { return m_references; }
     // The value is still the text the plan was made of.
     bool fits(const std::string& value) const { return m_shape != Shape::Other && value == m_text; }
+    // What the plan of a whole expression keeps of its value for the records
+    // of its spec (used on the thread that owns the database, as the spec).
+    HVDBScriptCache::KnownValue* known_value() const { return &m_known; }
     // No reference or expression mark can start anywhere in the text.
     static bool is_plain(const char* text, std::size_t length);
     static bool is_plain(const std::string& text) { return is_plain(text.data(), text.size()); }
@@ -40,6 +45,7 @@ private:
     std::string m_text;
     Shape m_shape = Shape::Other;
     std::vector<Reference> m_references;
+    mutable HVDBScriptCache::KnownValue m_known;
 };
 
 #endif

@@ -192,6 +192,35 @@ TEST(ScriptsCacheExpand, AWholeExpressionExpandsAsTheSearchDoes) {
     }
 }
 
+// A caller's kept value of a whole expression gives what the values of constant
+// expressions give: kept only for a constant expression, taken again once those
+// values changed, never used for another expression.
+TEST(ScriptsCacheExpand, AKeptValueGivesWhatTheKeptValuesGive) {
+    const char* const texts[] = {"$=(6*7)", "$=(1/)", "$=(Math.max(1, 2))", "$=(6*8)"};
+    HVDBScriptCache::KnownValue known;
+    int fresh = 0;
+    for (const char* text : texts) {
+        // Twice as it stands (the second use takes the kept value), then once
+        // after a new constant changed the kept values.
+        for (int use = 0; use < 3; ++use) {
+            SCOPED_TRACE(std::string(text) + ", use " + std::to_string(use));
+            if (use == 2) {
+                HVDBScriptCache other;
+                evaluated(other, "$=(" + std::to_string(++fresh) + "+0.25)", 0);
+            }
+            HVDBScriptCache withKnown;
+            HVDBScriptCache without;
+            int statusWith = HVErrC_ok;
+            int statusWithout = HVErrC_ok;
+            EXPECT_EQ(withKnown.expand_one(text, statusWith, &known), without.expand_one(text, statusWithout));
+            EXPECT_EQ(statusWith, statusWithout);
+            EXPECT_EQ(dumped(withKnown), dumped(without));
+            const bool constant = std::string(text).find("Math") == std::string::npos;
+            EXPECT_EQ(known.expression == text, constant);
+        }
+    }
+}
+
 // Caches of one entry, of several and empty ones, copied and assigned over each
 // other, keep their entries apart.
 TEST(ScriptsCacheEvaluate, CachesOfOneAndOfSeveralEntriesCopyApart) {
