@@ -12,6 +12,8 @@ using Readers = std::map<int, std::set<Entry>>;
 // Lists the record under each ancestor, or takes it off their lists once it
 // reads none of them any more.
 void list_as_reader(Readers& readers, const Entry& entry, const HVDBObject* parent, bool reads) {
+    // A record that reads no ancestor is on no list when no record reads one.
+    if (!reads && readers.empty()) return;
     int depth = 0;
     for (const HVDBObject* up = parent; up != nullptr && depth < HVDBObject::kMaxParentDepth;
          up = up->parent(), ++depth) {
@@ -46,8 +48,9 @@ void HVDBEvaluation::clear() {
 }
 
 bool HVDBEvaluation::entry_of(const HVDBObject* record, Entry& entry) {
-    if (record->table_order() < 0) return false;
-    entry = Entry(record->table_order(), record->id());
+    const long long order = record->table_order();
+    if (order < 0) return false;
+    entry = Entry(order, record->id());
     return true;
 }
 

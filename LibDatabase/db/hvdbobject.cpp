@@ -17,6 +17,7 @@
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvdbscriptcache.h"
 #include "LibDatabase/db/hvdbscriptlookup.h"
+#include "LibDatabase/db/hvdbtextplan.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDate/date/hvdate.h"
@@ -36,6 +37,7 @@
 #include <cctype>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -1261,10 +1263,10 @@ int HVDBObject::finish_evaluation(const EvaluationStart& start) {
 }
 
 // Expands the variable and notes whether the record now reads its ancestors.
-inline int HVDBObject::expand_tracked(HVVariable& variable) {
+inline int HVDBObject::expand_tracked(HVVariable& variable, const HVDBTextPlan* plan) {
     const bool readBefore = impl->m_readsAncestors;
     impl->m_readsAncestors = false;
-    const int status = expand_variable(&variable);
+    const int status = plan != nullptr ? expand_planned(variable, *plan) : expand_variable(&variable);
     // A typed value that settled is kept from now on: what it read of the
     // ancestors (an auto-number, say) no longer ties it to them.
     const bool kept = variable.is_initialised() && !variable.is_derived();
@@ -1274,14 +1276,15 @@ inline int HVDBObject::expand_tracked(HVVariable& variable) {
 
 // One variable's turn in an expansion pass; HVErrC_okFinished when it settled,
 // and a settled system value is handed to the record. The kind bits are the
-// spec's, or kKindUnknown to ask the variable.
-inline int HVDBObject::settle_variable(HVVariable& variable, int kind) {
+// spec's, or kKindUnknown to ask the variable; a plan, when given, is that of
+// the variable's value.
+inline int HVDBObject::settle_variable(HVVariable& variable, int kind, const HVDBTextPlan* plan) {
     // An empty value, the usual one, holds no reference or expression: it
     // settles as it is and reads nothing.
     if (variable.value().empty()) {
         variable.set_value(HVDBText_Empty, true);
     } else {
-        const int status = expand_tracked(variable);
+        const int status = expand_tracked(variable, plan);
         if (status != HVErrC_okFinished) return status;
         kind = kKindUnknown;
     }
@@ -1291,6 +1294,10 @@ inline int HVDBObject::settle_variable(HVVariable& variable, int kind) {
 }
 
 int HVDBObject::evaluate_variables() {
+    return evaluate_planned(nullptr);
+}
+
+int HVDBObject::evaluate_planned(const std::vector<HVDBTextPlan>* plans) {
     const EvaluationStart start = begin_evaluation();
     HVPtrArray<HVVariable>& list = impl->m_variable;
     for (int i = 0; i < list.size(); ++i) {
@@ -1303,14 +1310,17 @@ int HVDBObject::evaluate_variables() {
         else if (variable->is_sys_value())
             variable->set_value(system_value_of(variable->tag()), variable->is_initialised());
     }
-    return settle_variables(start, 0, 0, false);
+    return settle_variables(start, 0, 0, false, plans);
 }
 
 // The expansion passes, then the hand-over of the unsettled system values. The
 // given pass goes on from the variable at from (those before had their turn in
-// it, and settled tells whether one of them settled).
-int HVDBObject::settle_variables(const EvaluationStart& start, int pass, int from, bool settled) {
+// it, and settled tells whether one of them settled). A variable whose value is
+// the text of the plan at its place is expanded by that plan.
+int HVDBObject::settle_variables(const EvaluationStart& start, int pass, int from, bool settled,
+                                 const std::vector<HVDBTextPlan>* plans) {
     HVPtrArray<HVVariable>& list = impl->m_variable;
+    const int planned = plans != nullptr ? static_cast<int>(plans->size()) : 0;
     // Each pass settles at least one variable or ends the loop; the cap guards
     // against a subclass that unsettles variables while they are handed over.
     for (; pass <= list.size(); ++pass, from = 0, settled = false) {
@@ -1319,7 +1329,9 @@ int HVDBObject::settle_variables(const EvaluationStart& start, int pass, int fro
             if (variable == nullptr || variable->is_initialised() || variable->is_prompt() ||
                 is_provided(*variable))
                 continue;
-            const int status = settle_variable(*variable, kKindUnknown);
+            const HVDBTextPlan* plan = i < planned ? &(*plans)[static_cast<std::size_t>(i)] : nullptr;
+            const int status = settle_variable(*variable, kKindUnknown,
+                                               plan != nullptr && plan->fits(variable->value()) ? plan : nullptr);
             if (status == HVErrC_okFinished)
                 settled = true;
             else if (is_error(status))
@@ -1397,8 +1409,61 @@ int HVDBObject::expand_variable(HVVariable* variable) {
     return status;
 }
 
+// Expands a copy of the value as expand_variable does, the plan standing for
+// the search of its marks.
+int HVDBObject::expand_planned(HVVariable& variable, const HVDBTextPlan& plan) {
+    int status;
+    if (plan.shape() == HVDBTextPlan::Shape::Expression) {
+        const std::string& value = variable.script_cache().expand_one(variable.value(), status, plan.known_value());
+        variable.set_value(value, status == HVErrC_okFinished);
+        return status;
+    }
+    const bool advanceAuto = !variable.is_derived() && !variable.is_initialised();
+    std::string text;
+    status = expand_planned_references(plan, advanceAuto, text, variable.script_cache());
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    variable.set_value(std::move(text), status == HVErrC_okFinished);
+    return status;
+}
+
+// The references of the plan's text in the general expansion's order. While
+// each resolves to a plain text, the result holds no mark, so no expression
+// is left to evaluate; a value with a mark in it leaves the rest to the
+// general expansion, which goes on at that value.
+int HVDBObject::expand_planned_references(const HVDBTextPlan& plan, bool advanceAuto, std::string& text,
+                                          HVDBScriptCache& cache) {
+    const std::string& source = plan.text();
+    ReferenceScan scan;
+    std::size_t from = 0;
+    std::string value;
+    for (const HVDBTextPlan::Reference& reference : plan.references()) {
+        if (reference.start > from) text.append(source, from, reference.start - from);
+        from = reference.end + 1;
+        ++scan.steps;
+        if (!referenced_text(reference.name, reference.modifier, reference.levels, advanceAuto, value)) {
+            scan.finished = false;
+            text.append(source, reference.start, from - reference.start);
+            continue;
+        }
+        if (!HVDBTextPlan::is_plain(value)) {
+            scan.pos = static_cast<int>(text.size());
+            text.append(value).append(source, from, std::string::npos);
+            return expand_rest(text, advanceAuto, &cache, scan);
+        }
+        text.append(value);
+    }
+    text.append(source, from, std::string::npos);
+    return scan.finished ? HVErrC_okFinished : HVErrC_okNotFinished;
+}
+
 int HVDBObject::expand_text(std::string& text, bool advanceAuto, HVDBScriptCache* cache) {
-    const int status = expand_references(text, advanceAuto);
+    return expand_rest(text, advanceAuto, cache, ReferenceScan());
+}
+
+// Inline, as referenced_text: the general expansion of every value goes through both.
+inline int HVDBObject::expand_rest(std::string& text, bool advanceAuto, HVDBScriptCache* cache,
+                                   const ReferenceScan& scan) {
+    const int status = expand_references(text, advanceAuto, scan);
     if (is_error(status)) return trace_error(HV_LOCATION);
     if (status != HVErrC_okFinished) return status;
     if (cache != nullptr) return cache->expand_expressions(text);
@@ -1406,42 +1471,46 @@ int HVDBObject::expand_text(std::string& text, bool advanceAuto, HVDBScriptCache
     return scratch.expand_expressions(text);
 }
 
+inline bool HVDBObject::referenced_text(const std::string& name, char modifier, int levels, bool advanceAuto,
+                                        std::string& value) {
+    HVDBObject* target = ancestor(levels);
+    // A variable of the record's own list ties it to no ancestor; it is
+    // what the search from the record would find first.
+    HVVariable* own = levels == 0 ? variable_in(impl->m_variable, name) : nullptr;
+    HVVariable* variable = own != nullptr   ? own
+                           : target != nullptr ? target->find_variable(name, true)
+                                               : nullptr;
+    if (own == nullptr) impl->m_readsAncestors = true;
+    if (variable == nullptr || !variable->is_initialised()) return false;
+    value = target->text_of(variable, name, advanceAuto);
+    change_case(value, modifier);
+    return true;
+}
+
 // A resolved reference is replaced and the search goes on at the same place, so
 // references inside the value are resolved too; an unresolved one stays.
-int HVDBObject::expand_references(std::string& text, bool advanceAuto) {
-    bool finished = true;
-    int pos = 0;
-    int steps = 0;
-    for (; steps < kMaxReferenceSteps; ++steps) {
-        const int start = find_reference(text, pos);
+int HVDBObject::expand_references(std::string& text, bool advanceAuto, ReferenceScan scan) {
+    std::string name;
+    std::string value;
+    for (; scan.steps < kMaxReferenceSteps; ++scan.steps) {
+        const int start = find_reference(text, scan.pos);
         if (start >= static_cast<int>(text.size())) break;
-        std::string name;
         char modifier = 0;
         int levels = 0;
         const int end = parse_reference(text, start, name, modifier, levels);
-        HVDBObject* target = ancestor(levels);
-        // A variable of the record's own list ties it to no ancestor; it is
-        // what the search from the record would find first.
-        HVVariable* own = levels == 0 ? variable_in(impl->m_variable, name) : nullptr;
-        HVVariable* variable = own != nullptr   ? own
-                               : target != nullptr ? target->find_variable(name, true)
-                                                   : nullptr;
-        if (own == nullptr) impl->m_readsAncestors = true;
-        if (variable == nullptr || !variable->is_initialised()) {
-            finished = false;
-            pos = start + 1;
+        if (!referenced_text(name, modifier, levels, advanceAuto, value)) {
+            scan.finished = false;
+            scan.pos = start + 1;
             continue;
         }
-        std::string value = target->text_of(variable, name, advanceAuto);
-        change_case(value, modifier);
         text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start + 1),
                      value);
-        pos = start;
+        scan.pos = start;
     }
     // A reference left when the steps ran out is not resolved either.
-    if (steps == kMaxReferenceSteps && find_reference(text, pos) < static_cast<int>(text.size()))
-        finished = false;
-    return finished ? HVErrC_okFinished : HVErrC_okNotFinished;
+    if (scan.steps == kMaxReferenceSteps && find_reference(text, scan.pos) < static_cast<int>(text.size()))
+        scan.finished = false;
+    return scan.finished ? HVErrC_okFinished : HVErrC_okNotFinished;
 }
 
 int HVDBObject::find_reference(const std::string& text, int pos) {
@@ -1545,7 +1614,8 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
         stamp(HV_LOCATION);
     }
     impl->m_objectSerialised = false;
-    if (is_error(evaluate_variables())) return trace_error(HV_LOCATION);
+    const std::shared_ptr<const std::vector<HVDBTextPlan>> plans = spec->text_plans();
+    if (is_error(evaluate_planned(plans.get()))) return trace_error(HV_LOCATION);
     m_specId = spec->id();
     return HVErrC_ok;
 }

@@ -21,6 +21,7 @@ class HVDBObjectImpl;
 class HVDBObjectLink;
 class HVDBScript;
 class HVDBScriptCache;
+class HVDBTextPlan;
 class HVId;
 class HVObjectSpec;
 class HVVarSpec;
@@ -189,7 +190,18 @@ private:
     void restore_variables_from(const HVDBObject& backup);
     void tidy_stamps();
     void mark_prompts_answered();
-    int expand_references(std::string& text, bool advanceAuto);
+    // Where a scan of a text for references goes on: the position, the steps
+    // taken and whether every reference met so far was resolved.
+    struct ReferenceScan {
+        int pos = 0;
+        int steps = 0;
+        bool finished = true;
+    };
+    int expand_references(std::string& text, bool advanceAuto, ReferenceScan scan);
+    // expand_text from a scan that has reached the given place.
+    int expand_rest(std::string& text, bool advanceAuto, HVDBScriptCache* cache, const ReferenceScan& scan);
+    // The text a reference stands for, its case changed; false when it does not resolve.
+    bool referenced_text(const std::string& name, char modifier, int levels, bool advanceAuto, std::string& value);
     // The text of a variable found from this record by its name (its own or an
     // ancestor's); an auto-number advances, a value not yet worked out is.
     std::string text_of(HVVariable* variable, const std::string& name, bool advanceAuto);
@@ -202,11 +214,18 @@ private:
     };
     EvaluationStart begin_evaluation();
     int finish_evaluation(const EvaluationStart& start);
-    int settle_variables(const EvaluationStart& start, int pass, int from, bool settled);
+    int settle_variables(const EvaluationStart& start, int pass, int from, bool settled,
+                         const std::vector<HVDBTextPlan>* plans = nullptr);
     static constexpr int kKindUnknown = -1;
-    int settle_variable(HVVariable& variable, int kind);
+    int settle_variable(HVVariable& variable, int kind, const HVDBTextPlan* plan = nullptr);
+    // evaluate_variables with the plans of the spec's texts at their definitions' places.
+    int evaluate_planned(const std::vector<HVDBTextPlan>* plans);
+    // expand_variable of a variable whose value is the plan's text.
+    int expand_planned(HVVariable& variable, const HVDBTextPlan& plan);
+    int expand_planned_references(const HVDBTextPlan& plan, bool advanceAuto, std::string& text,
+                                  HVDBScriptCache& cache);
     int evaluate_fresh(const std::vector<unsigned char>& kinds);
-    int expand_tracked(HVVariable& variable);
+    int expand_tracked(HVVariable& variable, const HVDBTextPlan* plan);
     void add_fitted(const HVVarSpec& definition);
     int fit_fresh(const HVObjectSpec& spec);
     // Tells the database what its next evaluation of all records must visit.

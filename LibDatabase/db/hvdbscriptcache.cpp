@@ -2,11 +2,13 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvfixedpool.h"
 #include "LibDatabase/db/hvscriptdepthguard.h"
 #include "LibDatabase/db/hvscriptevaluator.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -51,6 +53,9 @@ struct ConstantValues {
     static const std::size_t kMost = 4096;
     std::mutex mutex;
     std::unordered_map<std::string, std::pair<bool, std::string>> values;
+    // Counts the changes of the values, made under the mutex; starts above the
+    // count of a value never taken.
+    std::atomic<unsigned long long> changes{1};
 };
 
 ConstantValues& constant_values() {
@@ -59,15 +64,26 @@ ConstantValues& constant_values() {
 }
 
 // The engine's answer, taken from the values of constant expressions where it
-// is one of them.
-bool evaluate_expression(const std::string& expression, std::string& result) {
-    if (!is_constant_expression(expression)) return HVScriptEvaluator::evaluate(expression, result);
+// is one of them; a caller's kept value of the expression stands for them while
+// they are unchanged, and is taken again from them otherwise.
+bool evaluate_expression(const std::string& expression, std::string& result, HVDBScriptCache::KnownValue* kept) {
     ConstantValues& known = constant_values();
+    if (kept != nullptr && kept->changes == known.changes.load(std::memory_order_acquire) &&
+        kept->expression == expression) {
+        result = kept->result;
+        return kept->evaluated;
+    }
+    if (!is_constant_expression(expression)) return HVScriptEvaluator::evaluate(expression, result);
+    const auto keep = [&](bool evaluated) {
+        if (kept == nullptr) return;
+        *kept = {expression, known.changes.load(std::memory_order_relaxed), evaluated, result};
+    };
     {
         std::lock_guard<std::mutex> lock(known.mutex);
         const auto found = known.values.find(expression);
         if (found != known.values.end()) {
             result = found->second.second;
+            keep(found->second.first);
             return found->second.first;
         }
     }
@@ -75,10 +91,20 @@ bool evaluate_expression(const std::string& expression, std::string& result) {
     std::lock_guard<std::mutex> lock(known.mutex);
     if (known.values.size() >= ConstantValues::kMost) known.values.clear();
     known.values[expression] = std::make_pair(evaluated, result);
+    known.changes.fetch_add(1, std::memory_order_release);
+    keep(evaluated);
     return evaluated;
 }
 
 }  // namespace
+
+HVDBScriptCache::Entry* HVDBScriptCache::EntryAllocator::allocate(std::size_t count) {
+    return static_cast<Entry*>(hv_pool_of<Entry>().allocate(count * sizeof(Entry)));
+}
+
+void HVDBScriptCache::EntryAllocator::deallocate(Entry* entries, std::size_t count) {
+    hv_pool_of<Entry>().release(entries, count * sizeof(Entry));
+}
 
 bool HVDBScriptCache::Entry::operator==(const Entry& other) const {
     return m_expression == other.m_expression && m_result == other.m_result &&
@@ -112,7 +138,8 @@ int HVDBScriptCache::evaluate(std::string& out, const std::string& expression, i
     return entry.m_failed ? HVErrC_okFailed : HVErrC_ok;
 }
 
-const HVDBScriptCache::Entry& HVDBScriptCache::entry_at(const std::string& expression, std::size_t index) {
+const HVDBScriptCache::Entry& HVDBScriptCache::entry_at(const std::string& expression, std::size_t index,
+                                                        KnownValue* known) {
     if (m_cache.size() <= index) m_cache.resize(index + 1);
     Entry& entry = m_cache[index];
     if (entry.m_expression != expression) {
@@ -120,7 +147,7 @@ const HVDBScriptCache::Entry& HVDBScriptCache::entry_at(const std::string& expre
         // Refused for the depth of this moment, not for its text: the entry is
         // left without an expression, so the next evaluation tries again.
         entry.m_expression = level.entered() ? expression : std::string();
-        entry.m_failed = !level.entered() || !evaluate_expression(expression, entry.m_result);
+        entry.m_failed = !level.entered() || !evaluate_expression(expression, entry.m_result, known);
         if (entry.m_failed) entry.m_result = expression;
     }
     return entry;
@@ -140,6 +167,16 @@ int HVDBScriptCache::expand_expressions(std::string& text) {
         from = start + entry.m_result.size();
     }
     return failed ? HVErrC_okNotFinished : HVErrC_okFinished;
+}
+
+bool HVDBScriptCache::is_one_expression(const std::string& text) {
+    return text.compare(0, kExpressionStartLength, kExpressionStart) == 0 && expression_end(text, 0) == text.size();
+}
+
+const std::string& HVDBScriptCache::expand_one(const std::string& text, int& status, KnownValue* known) {
+    const Entry& entry = entry_at(text, 0, known);
+    status = entry.m_failed ? HVErrC_okNotFinished : HVErrC_okFinished;
+    return entry.m_result;
 }
 
 std::ostream& HVDBScriptCache::dump(std::ostream& out, int indent) const {

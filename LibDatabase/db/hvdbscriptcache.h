@@ -35,6 +35,21 @@ public:
     // so each expression is evaluated once and a value is never evaluated in
     // turn. HVErrC_okFinished, or HVErrC_okNotFinished when one failed.
     int expand_expressions(std::string& text);
+    // The text is one expression from its first character to its last.
+    static bool is_one_expression(const std::string& text);
+    // The value of a constant expression as the values kept of such expressions
+    // held it when it was taken: it stands for them while they are unchanged.
+    struct KnownValue {
+        std::string expression;
+        unsigned long long changes = 0;
+        bool evaluated = false;
+        std::string result;
+    };
+    // What expand_expressions makes of such a text, without a search: the value
+    // of its one expression (kept in the cache until its next evaluation), and
+    // in status HVErrC_okFinished or HVErrC_okNotFinished. known, when given,
+    // is what the caller keeps of the expression's value.
+    const std::string& expand_one(const std::string& text, int& status, KnownValue* known = nullptr);
 
 private:
     struct Entry {
@@ -43,11 +58,24 @@ private:
         bool m_failed = false;
         bool operator==(const Entry& other) const;
     };
+    // The entries' room: a cache of one entry, the usual one, takes a block of
+    // a pool instead of the heap (each computed value of a record holds one).
+    struct EntryAllocator {
+        using value_type = Entry;
+        template <class U>
+        struct rebind {
+            using other = EntryAllocator;
+        };
+        Entry* allocate(std::size_t count);
+        void deallocate(Entry* entries, std::size_t count);
+        bool operator==(const EntryAllocator&) const { return true; }
+        bool operator!=(const EntryAllocator&) const { return false; }
+    };
 
     // The entry at position index, evaluated now when it holds another expression.
-    const Entry& entry_at(const std::string& expression, std::size_t index);
+    const Entry& entry_at(const std::string& expression, std::size_t index, KnownValue* known = nullptr);
 
-    std::vector<Entry> m_cache;
+    std::vector<Entry, EntryAllocator> m_cache;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvschemastartup.h"
 #include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/db/hvdbtextplan.h"
 #include "LibDatabase/db/hvdefinitionblock.h"
 #include "LibDatabase/db/hvobjectspecchild.h"
 #include "LibDatabase/db/hvspecparser.h"
@@ -22,9 +23,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <ostream>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +47,7 @@ struct HVObjectSpecImpl {
     std::string m_fileName;
     int m_fileLine = 0;
     HVObjectSpec::FreshPlan m_freshPlan;
+    std::shared_ptr<const std::vector<HVDBTextPlan>> m_textPlans;
     bool m_planMade = false;
     // HVVarSpec::definition_changes() when the plan was made.
     unsigned long long m_planChanges = 0;
@@ -153,10 +157,25 @@ static_assert(HVObjectSpec::FreshPlan::kEmptyText > (HVVarSpec::kDerivedBit | HV
 void HVObjectSpec::definitions_changed() { impl->m_planMade = false; }
 
 const HVObjectSpec::FreshPlan& HVObjectSpec::fresh_plan() const {
+    make_plans();
+    return impl->m_freshPlan;
+}
+
+std::shared_ptr<const std::vector<HVDBTextPlan>> HVObjectSpec::text_plans() const {
+    make_plans();
+    return impl->m_textPlans;
+}
+
+void HVObjectSpec::make_plans() const {
     FreshPlan& plan = impl->m_freshPlan;
     const unsigned long long changes = HVVarSpec::definition_changes();
-    if (impl->m_planMade && impl->m_planChanges == changes) return plan;
+    if (impl->m_planMade && impl->m_planChanges == changes) return;
     const HVPtrArray<HVVarSpec>& definitions = impl->m_varSpec;
+    auto textPlans = std::make_shared<std::vector<HVDBTextPlan>>();
+    textPlans->reserve(static_cast<std::size_t>(definitions.size()));
+    for (int i = 0; i < definitions.size(); ++i)
+        textPlans->emplace_back(definitions.at(i) != nullptr ? definitions.at(i)->spec() : std::string());
+    impl->m_textPlans = std::move(textPlans);
     plan.kinds.assign(static_cast<std::size_t>(definitions.size()), 0);
     plan.oneEach = true;
     plan.plain = true;
@@ -178,7 +197,6 @@ const HVObjectSpec::FreshPlan& HVObjectSpec::fresh_plan() const {
     plan.plain = plan.plain && plan.oneEach;
     impl->m_planMade = true;
     impl->m_planChanges = changes;
-    return plan;
 }
 
 int HVObjectSpec::child_count() const { return impl->m_child.size(); }

@@ -4,9 +4,11 @@
 #include "LibDatabase/db/hvdbobject.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
+class HVDBTextPlan;
 class HVObjectSpecChild;
 template <class T>
 class HVPtrArray;
@@ -71,6 +73,10 @@ public:
         std::vector<unsigned char> kinds;
     };
     const FreshPlan& fresh_plan() const;
+    // Each definition's text taken apart, at the definition's place (made and
+    // kept as the fresh plan is). Shared: a fit holds the plans it works with
+    // even when a definition changes meanwhile.
+    std::shared_ptr<const std::vector<HVDBTextPlan>> text_plans() const;
     int child_count() const;
     HVObjectSpecChild* child_at(int index) const;
     int inherit_count() const;
@@ -94,6 +100,8 @@ private:
     void take_name(const std::string& name);
     // The definition list changed: the fresh plan is made again when next asked.
     void definitions_changed();
+    // Makes both plans again when a definition changed since they were made.
+    void make_plans() const;
     void merge_variables(const HVObjectSpec& base);
     void merge_children(const HVObjectSpec& base);
     void merge_scripts(const HVObjectSpec& base);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <utility>
 
 // A record's variable: a definition and its current value. The value is cached
 // once it holds something usable, and initialised once it is settled (typed in,
@@ -81,6 +82,12 @@ public:
     void set_value(const std::string& value, bool initialised) {
         // Most values stay empty through an evaluation: nothing to copy then.
         if (!value.empty() || !m_value.empty()) m_value = value;
+        m_isCached = true;
+        m_isInitialised = initialised;
+    }
+    // As set_value, taking the value's text over.
+    void set_value(std::string&& value, bool initialised) {
+        if (!value.empty() || !m_value.empty()) m_value = std::move(value);
         m_isCached = true;
         m_isInitialised = initialised;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -159,6 +160,85 @@ TEST(ScriptsCacheExpand, EachExpressionIsReplacedByItsValueOnce) {
             << c.text;
         EXPECT_EQ(text, c.expanded) << c.text;
     }
+}
+
+// A text that is one expression from end to end expands without a search, as
+// the search would expand it: the same text, status and entry, also when the
+// entry is kept from before.
+TEST(ScriptsCacheExpand, AWholeExpressionExpandsAsTheSearchDoes) {
+    const struct {
+        const char* text;
+        bool whole;
+    } cases[] = {
+        {"$=(1+2)", true}, {"$=(1+)", true}, {"$=((1+2)*(3))", true}, {"$=('$=(' + '4)')", true},
+        // Left open, it runs to the end of the text.
+        {"$=(1+2", true}, {"$=((1)", true}, {"$=(", true},
+        {"$=(1) x", false}, {"x $=(1)", false}, {"$=(1)$=(2)", false}, {"$=", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(HVDBScriptCache::is_one_expression(c.text), c.whole);
+        if (!c.whole) continue;
+        HVDBScriptCache searched;
+        HVDBScriptCache whole;
+        for (int round = 0; round < 2; ++round) {
+            std::string bySearch = c.text;
+            int status = HVErrC_ok;
+            const std::string byWhole = whole.expand_one(c.text, status);
+            EXPECT_EQ(status, searched.expand_expressions(bySearch));
+            EXPECT_EQ(byWhole, bySearch);
+            EXPECT_EQ(dumped(whole), dumped(searched));
+        }
+    }
+}
+
+// A caller's kept value of a whole expression gives what the values of constant
+// expressions give: kept only for a constant expression, taken again once those
+// values changed, never used for another expression.
+TEST(ScriptsCacheExpand, AKeptValueGivesWhatTheKeptValuesGive) {
+    const char* const texts[] = {"$=(6*7)", "$=(1/)", "$=(Math.max(1, 2))", "$=(6*8)"};
+    HVDBScriptCache::KnownValue known;
+    int fresh = 0;
+    for (const char* text : texts) {
+        // Twice as it stands (the second use takes the kept value), then once
+        // after a new constant changed the kept values.
+        for (int use = 0; use < 3; ++use) {
+            SCOPED_TRACE(std::string(text) + ", use " + std::to_string(use));
+            if (use == 2) {
+                HVDBScriptCache other;
+                evaluated(other, "$=(" + std::to_string(++fresh) + "+0.25)", 0);
+            }
+            HVDBScriptCache withKnown;
+            HVDBScriptCache without;
+            int statusWith = HVErrC_ok;
+            int statusWithout = HVErrC_ok;
+            EXPECT_EQ(withKnown.expand_one(text, statusWith, &known), without.expand_one(text, statusWithout));
+            EXPECT_EQ(statusWith, statusWithout);
+            EXPECT_EQ(dumped(withKnown), dumped(without));
+            const bool constant = std::string(text).find("Math") == std::string::npos;
+            EXPECT_EQ(known.expression == text, constant);
+        }
+    }
+}
+
+// Caches of one entry, of several and empty ones, copied and assigned over each
+// other, keep their entries apart.
+TEST(ScriptsCacheEvaluate, CachesOfOneAndOfSeveralEntriesCopyApart) {
+    std::vector<HVDBScriptCache> caches(4);
+    evaluated(caches[1], "$=(1+1)", 0);
+    evaluated(caches[2], "$=(2+2)", 0);
+    evaluated(caches[2], "$=(3+3)", 2);
+    evaluated(caches[3], "$=(4+4)", 0);
+    const std::vector<HVDBScriptCache> kept = caches;
+    for (std::size_t to = 0; to < caches.size(); ++to)
+        for (std::size_t from = 0; from < caches.size(); ++from) {
+            HVDBScriptCache target = kept[to];
+            target = kept[from];
+            EXPECT_EQ(dumped(target), dumped(kept[from]));
+            evaluated(target, "$=(9)", 0);
+            EXPECT_EQ(dumped(caches[from]), dumped(kept[from]));
+        }
+    EXPECT_EQ(dumped(kept[1]), "HVDBScriptCache\n cache[0]: $=(1+1) = 2\n");
 }
 
 TEST(ScriptsCacheExpand, TheIthExpressionKeepsTheIthEntry) {
