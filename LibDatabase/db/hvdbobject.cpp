@@ -786,12 +786,12 @@ int HVDBObject::read_variable_entry(std::string_view entry) {
     const std::string_view tag = entry.substr(0, separator);
     const bool initialised = entry[separator + 1] == '1';
     std::string room;
-    const std::string value(typed_text(entry.substr(separator + 3), room));
+    std::string value(typed_text(entry.substr(separator + 3), room));
     HVVariable* variable = variable_in(impl->m_variable, tag);
     if (variable != nullptr)
         variable->set_value(value, initialised);
     else
-        add_variable(new HVVariable(std::string(tag), value, initialised));
+        add_variable(new HVVariable(tag, std::move(value), initialised));
     request_variable_update();
     return HVErrC_ok;
 }
