@@ -624,6 +624,10 @@ private:
 
 thread_local int VariableEntries::t_depth = 0;
 
+// A record's usual number of variables with its spec's: the room its list is
+// given when it is read with stored values.
+const int kVariableRoom = 8;
+
 }  // namespace
 
 // The fields as the keyed operations with their typed values read them (same
@@ -680,7 +684,10 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
 
     if (d.m_parentId == d.m_id) d.m_parentId = -1;
     mark_prompts_answered();
-    d.m_variable.reserve(d.m_variable.size() + static_cast<int>(variables.count()));
+    // Room for the variables a spec adds when the record is fitted too: one
+    // block for the list instead of a second one at the fit.
+    if (variables.count() > 0)
+        d.m_variable.reserve(std::max(d.m_variable.size() + static_cast<int>(variables.count()), kVariableRoom));
     for (std::size_t i = 0; i < variables.count(); ++i)
         if (failed(read_variable_entry(variables.at(i)))) return trace_error(HV_LOCATION);
     d.m_objectSerialised = true;
