@@ -329,6 +329,18 @@ bool skip_step(const HVDBIndex& index, const std::string& value, bool skipSaved)
     return !index.is_applied(number) || (skipSaved && number < index.last_save());
 }
 
+// Most blocks are plain records: their exact class answers the casts below
+// without a search of the class tree.
+HVDBObject* as_record(HVObject* object) {
+    if (object != nullptr && typeid(*object) == typeid(HVDBObject)) return static_cast<HVDBObject*>(object);
+    return dynamic_cast<HVDBObject*>(object);
+}
+
+const HVDatabase* as_database(const HVDBObject& record) {
+    if (typeid(record) == typeid(HVDBObject)) return nullptr;
+    return dynamic_cast<const HVDatabase*>(&record);
+}
+
 int refuse_record_id(int id, int line) {
     return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
                         "Record id %d at line %d of the database text is not valid (ids run from 1 to %d).", id,
@@ -430,15 +442,16 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
             const int line = fileEntry.line;
             if (is_error(step_at_line(line, [&] { return read_new_object(*entry, impl->m_appFileVersion, owned); })))
                 return trace_error(HV_LOCATION);
-            HVDBObject* record = dynamic_cast<HVDBObject*>(owned.get());
+            HVDBObject* record = as_record(owned.get());
             if (record == nullptr)
                 return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast to a HVDBObject.");
             const int id = record->id();
             // Only a database block is the header: a record of another kind under
             // the database's id would be read into the database as if it were.
-            const bool isDatabase = dynamic_cast<const HVDatabase*>(record) != nullptr;
+            const HVDatabase* const database = as_database(*record);
+            const bool isDatabase = database != nullptr;
             if (id == HVDBObject::id() && isDatabase) {
-                const int version = dynamic_cast<const HVDatabase*>(record)->stored_file_version();
+                const int version = database->stored_file_version();
                 if (is_error(check_header_id(*entry, impl->m_appFileVersion, version, line)))
                     return trace_error(HV_LOCATION);
                 impl->m_appFileVersion = version;
