@@ -418,6 +418,8 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
         if (sessionRead) return HVErrC_okDelete;
         return report_error(HVErrC_NotADatabase, HV_LOCATION, "The file you are opening is not a database file.");
     }
+    // The whole text is split and read: one search for lines to clean in it all.
+    text.set_clean_if_plain();
     std::vector<FileEntry> entries;
     if (is_error(split_entries(text, sessionRead, entries))) return trace_error(HV_LOCATION);
     bool skip = sessionRead && skipSaved && impl->m_dbIndex.last_save() > 0;
