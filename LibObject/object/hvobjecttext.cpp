@@ -619,13 +619,14 @@ int HVObject::take_ranges(EntryMatch match, std::string_view prefix, std::string
     taken = 0;
     int status = HVErrC_ok;
     for (int i = m_rangeSearch; i < m_rangeEnd; ++i) {
-        // A copy: reading a nested block adds to the array, which may move.
-        const HVEntryRange entry = ranges.at(i);
-        if (entry.type == HVEntryRange::kTaken) {
+        const HVEntryRange& at = ranges.at(i);
+        if (at.type == HVEntryRange::kTaken) {
             if (i == m_rangeSearch) ++m_rangeSearch;
             continue;
         }
-        if (!entry_matches(static_cast<int>(match), entry, prefix, tag)) continue;
+        if (!entry_matches(static_cast<int>(match), at, prefix, tag)) continue;
+        // A copy: reading a nested block adds to the array, which may move.
+        const HVEntryRange entry = at;
         status = take(entry);
         if (failed(status)) break;
         ranges.at(i).type = HVEntryRange::kTaken;
