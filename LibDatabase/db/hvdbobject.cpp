@@ -548,9 +548,25 @@ std::string_view typed_text(std::string_view text, std::string& room) {
     return room;
 }
 
+// Digits alone, few enough for any of them to fit an int: an id as records
+// mostly hold it.
+const std::size_t kPlainIdDigits = 9;
+
+bool read_plain_id(std::string_view text, int& value) {
+    if (text.empty() || text.size() > kPlainIdDigits) return false;
+    int number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+    }
+    value = number;
+    return true;
+}
+
 // An id field as its typed value reads it (its default -1 is set before): kept
 // so when its text is no number.
 void read_id(std::string_view text, int& value) {
+    if (read_plain_id(text, value)) return;
     std::string room;
     const std::string_view number = typed_text(text, room);
     hv_srl_parse_value(number.data(), number.data() + number.size(), value);
