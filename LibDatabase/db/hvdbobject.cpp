@@ -580,12 +580,12 @@ void read_date(std::string_view text, HVDate& date) {
 
 using Take = HVObject::FieldTake;
 
-// The fields read before the links, and those after them, each in one walk over
+// The fields read up to the links, and those after them, each in one walk over
 // the entries; none of their reads fails.
-enum LeadingField { kId, kState, kOldFlag, kParent, kContainer, kMember };
+enum LeadingField { kId, kState, kOldFlag, kParent, kContainer, kMember, kLink };
 const HVFieldTexts kLeadingFields{
-    {Take::ValueAnyPrefix, "I"}, {Take::Value, "S"}, {Take::Value, "E"},
-    {Take::Value, "P"},          {Take::Value, "C"}, {Take::Value, "M"},
+    {Take::ValueAnyPrefix, "I"}, {Take::Value, "S"}, {Take::Value, "E"}, {Take::Value, "P"},
+    {Take::Value, "C"},          {Take::Value, "M"}, {Take::TypedList, "L"},
 };
 enum TrailingField { kSpec, kVariable, kCreateTime, kCreateId, kModifyTime };
 const HVFieldTexts kTrailingFields{
@@ -657,6 +657,8 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     d.m_memberTag.clear();
     // The state is its first non-blank character.
     std::string state;
+    HVSrlValueVector<HVDBObjectLink> links(&d.m_link);
+    links.begin_read();
     if (failed(take_fields_texts(prefix, kLeadingFields,
                                  [&](int field, std::string_view text) {
                                      switch (field) {
@@ -665,15 +667,13 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
                                      case kParent: read_id(text, d.m_parentId); break;
                                      case kContainer: d.m_containerTag.assign(text); break;
                                      case kMember: d.m_memberTag.assign(text); break;
+                                     case kLink: return read_typed_text(links, text);
                                      default: break;  // an old flag, taken and dropped
                                      }
                                      return HVErrC_ok;
                                  })))
         return trace_error(HV_LOCATION);
     m_state = first_letter(state);
-
-    HVSrlValueVector<HVDBObjectLink> links(&d.m_link);
-    if (failed(serialise_value(&in, nullptr, prefix, "L", links))) return trace_error(HV_LOCATION);
 
     m_specId = -1;
     d.m_createID = -1;
