@@ -580,16 +580,15 @@ void read_date(std::string_view text, HVDate& date) {
 
 using Take = HVObject::FieldTake;
 
-// The fields read up to the links, and those after them, each in one walk over
-// the entries; none of their reads fails.
-enum LeadingField { kId, kState, kOldFlag, kParent, kContainer, kMember, kLink };
-const HVFieldTexts kLeadingFields{
-    {Take::ValueAnyPrefix, "I"}, {Take::Value, "S"}, {Take::Value, "E"}, {Take::Value, "P"},
-    {Take::Value, "C"},          {Take::Value, "M"}, {Take::TypedList, "L"},
+// The fields read before the children, in one walk over the entries: none of
+// their reads fails, and none depends on another's value.
+enum Field {
+    kId, kState, kOldFlag, kParent, kContainer, kMember, kLink, kSpec, kVariable, kCreateTime, kCreateId, kModifyTime
 };
-enum TrailingField { kSpec, kVariable, kCreateTime, kCreateId, kModifyTime };
-const HVFieldTexts kTrailingFields{
-    {Take::Value, "O"}, {Take::List, "V"}, {Take::Value, "CT"}, {Take::Value, "CI"}, {Take::Value, "MT"},
+const HVFieldTexts kFields{
+    {Take::ValueAnyPrefix, "I"}, {Take::Value, "S"},  {Take::Value, "E"},  {Take::Value, "P"},
+    {Take::Value, "C"},          {Take::Value, "M"},  {Take::TypedList, "L"}, {Take::Value, "O"},
+    {Take::List, "V"},           {Take::Value, "CT"}, {Take::Value, "CI"}, {Take::Value, "MT"},
 };
 
 // The stored variables' entries, kept in one text while the record's other
@@ -655,11 +654,16 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     d.m_parentId = -1;
     d.m_containerTag.clear();
     d.m_memberTag.clear();
+    m_specId = -1;
+    d.m_createID = -1;
+    d.m_createTime = HVDate::end_of_time();
+    d.m_modifyTime = HVDate::end_of_time();
     // The state is its first non-blank character.
     std::string state;
     HVSrlValueVector<HVDBObjectLink> links(&d.m_link);
     links.begin_read();
-    if (failed(take_fields_texts(prefix, kLeadingFields,
+    VariableEntries variables;
+    if (failed(take_fields_texts(prefix, kFields,
                                  [&](int field, std::string_view text) {
                                      switch (field) {
                                      case kId: read_id(text, d.m_id); break;
@@ -668,30 +672,17 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
                                      case kContainer: d.m_containerTag.assign(text); break;
                                      case kMember: d.m_memberTag.assign(text); break;
                                      case kLink: return read_typed_text(links, text);
+                                     case kSpec: read_id(text, m_specId); break;
+                                     case kVariable: variables.add(text); break;
+                                     case kCreateTime: read_date(text, d.m_createTime); break;
+                                     case kCreateId: read_id(text, d.m_createID); break;
+                                     case kModifyTime: read_date(text, d.m_modifyTime); break;
                                      default: break;  // an old flag, taken and dropped
                                      }
                                      return HVErrC_ok;
                                  })))
         return trace_error(HV_LOCATION);
     m_state = first_letter(state);
-
-    m_specId = -1;
-    d.m_createID = -1;
-    d.m_createTime = HVDate::end_of_time();
-    d.m_modifyTime = HVDate::end_of_time();
-    VariableEntries variables;
-    if (failed(take_fields_texts(prefix, kTrailingFields,
-                                 [&](int field, std::string_view text) {
-                                     switch (field) {
-                                     case kSpec: read_id(text, m_specId); break;
-                                     case kVariable: variables.add(text); break;
-                                     case kCreateTime: read_date(text, d.m_createTime); break;
-                                     case kCreateId: read_id(text, d.m_createID); break;
-                                     default: read_date(text, d.m_modifyTime); break;
-                                     }
-                                     return HVErrC_ok;
-                                 })))
-        return trace_error(HV_LOCATION);
 
     HVSrlObjectArray<HVDBObject> children(&d.m_child, version);
     if (failed(serialise_objects(&in, nullptr, prefix, "MC", children))) return trace_error(HV_LOCATION);
