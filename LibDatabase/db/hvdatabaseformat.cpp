@@ -38,19 +38,30 @@ const std::size_t kMaxEntries = 20000000;
 // Far longer than any line typed into a record: a longer one is damage.
 const std::size_t kMaxLineBytes = std::size_t(8) << 20;
 
-// One top-level entry of a database text, with the line it starts on.
-struct FileEntry {
-    std::unique_ptr<HVSerialisationEntry> entry;
-    int line;
-};
-
 bool is_tagged(const HVSerialisationEntry& entry, const char* tag) {
     return entry.type() == HVSerialisationEntry::Tagged && entry.tag() == tag;
 }
 
 bool is_object(const HVSerialisationEntry& entry) {
-    return entry.type() == HVSerialisationEntry::Nested && entry.tag().compare(0, 2, kObjectTag) == 0;
+    const std::string& tag = entry.tag();
+    return entry.type() == HVSerialisationEntry::Nested && tag.size() >= 2 && tag[0] == kObjectTag[0] &&
+           tag[1] == kObjectTag[1];
 }
+
+// One top-level entry of a database text, with the line it starts on. An
+// object's block that stays a range of the text (every record's, mostly) needs
+// no entry record: only its range is kept.
+struct FileEntry {
+    std::unique_ptr<HVSerialisationEntry> entry;
+    int line;
+    bool object;
+    const char* block;
+    std::size_t blockSize;
+    bool borrowed;
+
+    bool tagged(const char* tag) const { return entry && is_tagged(*entry, tag); }
+    std::string block_text() const { return std::string(block, blockSize); }
+};
 
 // The leading number of the text as atoi reads it, held to the int range.
 int leading_int(const std::string& text) {
@@ -120,15 +131,14 @@ int step_at_line(int line, Step step) {
 
 // The object of a block, owned by out however the reading ends: the reader
 // hands out what it made also when the block then fails.
-int read_new_object(const HVSerialisationEntry& block, int version, std::unique_ptr<HVObject>& out) {
+int read_new_object(const FileEntry& block, int version, std::unique_ptr<HVObject>& out) {
     HVObject* made = nullptr;
     int status;
     try {
         // The block is read where it stands in the database text. One found as a
         // range of it was looked at for carriage returns and NUL bytes then.
-        const char* const begin = block.block_data();
-        status = HVObject::read_new_from_text(begin, begin + block.block_size(), &made, version,
-                                              block.block_borrowed());
+        status = HVObject::read_new_from_text(block.block, block.block + block.blockSize, &made, version,
+                                              block.borrowed);
     } catch (...) {
         out.reset(made);
         throw;
@@ -139,7 +149,7 @@ int read_new_object(const HVSerialisationEntry& block, int version, std::unique_
 
 // A header found by its id in one format is read again in the format it names:
 // a damaged one can give another id there, which the database would then take.
-int check_header_id(const HVSerialisationEntry& block, int readWith, int version, int line) {
+int check_header_id(const FileEntry& block, int readWith, int version, int line) {
     if (version == readWith) return HVErrC_ok;
     std::unique_ptr<HVObject> again;
     if (is_error(step_at_line(line, [&] { return read_new_object(block, version, again); })))
@@ -272,7 +282,7 @@ int report_line_fault(LineFault fault, int line) {
 // to was cut short, so its commit never returned.
 void drop_torn_step(std::vector<FileEntry>& entries) {
     auto torn = std::find_if(entries.rbegin(), entries.rend(),
-                             [](const FileEntry& kept) { return is_tagged(*kept.entry, kTransactionTag); });
+                             [](const FileEntry& kept) { return kept.tagged(kTransactionTag); });
     entries.erase(torn == entries.rend() ? entries.begin() : std::prev(torn.base()), entries.end());
 }
 
@@ -284,13 +294,15 @@ void drop_torn_step(std::vector<FileEntry>& entries) {
 // format has no end marker.
 int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& entries) {
     int line = 2;
+    // Each entry is read into this record, which goes with the entry only when
+    // the entry needs it (anything but an object's block left in the text).
+    std::unique_ptr<HVSerialisationEntry> entry(new HVSerialisationEntry());
     for (;;) {
         const char* counted = in.position();
         if (entries.size() >= kMaxEntries)
             return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
                                 "The database text holds more than %zu entries (at line %d).", kMaxEntries,
                                 line);
-        std::unique_ptr<HVSerialisationEntry> entry(new HVSerialisationEntry());
         int status;
         try {
             // A block stays a range of the text, which outlives the entries.
@@ -315,7 +327,16 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
             if (!is_tagged(*entry, kTransactionTag)) drop_torn_step(entries);
             return HVErrC_ok;
         }
-        entries.push_back(FileEntry{std::move(entry), line});
+        const bool object = is_object(*entry);
+        const char* const block = entry->block_data();
+        const std::size_t blockSize = entry->block_size();
+        const bool borrowed = entry->block_borrowed();
+        if (object && borrowed) {
+            entries.push_back(FileEntry{nullptr, line, true, block, blockSize, true});
+        } else {
+            entries.push_back(FileEntry{std::move(entry), line, object, block, blockSize, false});
+            entry.reset(new HVSerialisationEntry());
+        }
         // The check counted the entry's lines: the next entry starts after them.
         line = faultLine;
     }
@@ -327,6 +348,18 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
 bool skip_step(const HVDBIndex& index, const std::string& value, bool skipSaved) {
     const int number = leading_digits(value);
     return !index.is_applied(number) || (skipSaved && number < index.last_save());
+}
+
+// Most blocks are plain records: their exact class answers the casts below
+// without a search of the class tree.
+HVDBObject* as_record(HVObject* object) {
+    if (object != nullptr && typeid(*object) == typeid(HVDBObject)) return static_cast<HVDBObject*>(object);
+    return dynamic_cast<HVDBObject*>(object);
+}
+
+const HVDatabase* as_database(const HVDBObject& record) {
+    if (typeid(record) == typeid(HVDBObject)) return nullptr;
+    return dynamic_cast<const HVDatabase*>(&record);
 }
 
 int refuse_record_id(int id, int line) {
@@ -406,6 +439,8 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
         if (sessionRead) return HVErrC_okDelete;
         return report_error(HVErrC_NotADatabase, HV_LOCATION, "The file you are opening is not a database file.");
     }
+    // The whole text is split and read: one search for lines to clean in it all.
+    text.set_clean_if_plain();
     std::vector<FileEntry> entries;
     if (is_error(split_entries(text, sessionRead, entries))) return trace_error(HV_LOCATION);
     bool skip = sessionRead && skipSaved && impl->m_dbIndex.last_save() > 0;
@@ -417,32 +452,33 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     for (FileEntry& fileEntry : entries) {
         // Each entry goes once handled: the text is held once, not twice.
         const std::unique_ptr<HVSerialisationEntry> entry = std::move(fileEntry.entry);
-        if (is_tagged(*entry, kVersionTag)) {
+        if (entry && is_tagged(*entry, kVersionTag)) {
             impl->m_databaseFileVersion = leading_int(entry->value());
             if (impl->m_databaseFileVersion != kHandledVersion)
                 return report_error(HVErrC_InvalidDatabaseVersion, HV_LOCATION,
                                     "Does not handle database version %d (max version handled is %d)",
                                     impl->m_databaseFileVersion, kHandledVersion);
-        } else if (is_tagged(*entry, kTransactionTag)) {
+        } else if (entry && is_tagged(*entry, kTransactionTag)) {
             if (sessionRead) skip = skip_step(impl->m_dbIndex, entry->value(), skipSaved);
-        } else if (is_object(*entry) && !skip) {
+        } else if (fileEntry.object && !skip) {
             std::unique_ptr<HVObject> owned;
             const int line = fileEntry.line;
-            if (is_error(step_at_line(line, [&] { return read_new_object(*entry, impl->m_appFileVersion, owned); })))
+            if (is_error(step_at_line(line, [&] { return read_new_object(fileEntry, impl->m_appFileVersion, owned); })))
                 return trace_error(HV_LOCATION);
-            HVDBObject* record = dynamic_cast<HVDBObject*>(owned.get());
+            HVDBObject* record = as_record(owned.get());
             if (record == nullptr)
                 return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast to a HVDBObject.");
             const int id = record->id();
             // Only a database block is the header: a record of another kind under
             // the database's id would be read into the database as if it were.
-            const bool isDatabase = dynamic_cast<const HVDatabase*>(record) != nullptr;
+            const HVDatabase* const database = as_database(*record);
+            const bool isDatabase = database != nullptr;
             if (id == HVDBObject::id() && isDatabase) {
-                const int version = dynamic_cast<const HVDatabase*>(record)->stored_file_version();
-                if (is_error(check_header_id(*entry, impl->m_appFileVersion, version, line)))
+                const int version = database->stored_file_version();
+                if (is_error(check_header_id(fileEntry, impl->m_appFileVersion, version, line)))
                     return trace_error(HV_LOCATION);
                 impl->m_appFileVersion = version;
-                header = entry->value();
+                header = fileEntry.block_text();
                 hasHeader = true;
             } else if (id < 1 || id > HVDatabase_maxRecordId) {
                 return refuse_record_id(id, line);
@@ -456,7 +492,7 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
                 // a second entry there is damage, which merging would hide.
                 if (!sessionRead && existing->table_order() >= firstFiled) return refuse_repeated_id(id, line);
                 if (is_error(step_at_line(line, [&] {
-                        return existing->read_from_text(entry->value(), impl->m_appFileVersion);
+                        return existing->read_from_text(fileEntry.block_text(), impl->m_appFileVersion);
                     })))
                     return trace_error(HV_LOCATION);
             } else {

@@ -550,9 +550,25 @@ std::string_view typed_text(std::string_view text, std::string& room) {
     return room;
 }
 
+// Digits alone, few enough for any of them to fit an int: an id as records
+// mostly hold it.
+const std::size_t kPlainIdDigits = 9;
+
+bool read_plain_id(std::string_view text, int& value) {
+    if (text.empty() || text.size() > kPlainIdDigits) return false;
+    int number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+    }
+    value = number;
+    return true;
+}
+
 // An id field as its typed value reads it (its default -1 is set before): kept
 // so when its text is no number.
 void read_id(std::string_view text, int& value) {
+    if (read_plain_id(text, value)) return;
     std::string room;
     const std::string_view number = typed_text(text, room);
     hv_srl_parse_value(number.data(), number.data() + number.size(), value);
@@ -566,16 +582,15 @@ void read_date(std::string_view text, HVDate& date) {
 
 using Take = HVObject::FieldTake;
 
-// The fields read before the links, and those after them, each in one walk over
-// the entries; none of their reads fails.
-enum LeadingField { kId, kState, kOldFlag, kParent, kContainer, kMember };
-const HVFieldTexts kLeadingFields{
-    {Take::ValueAnyPrefix, "I"}, {Take::Value, "S"}, {Take::Value, "E"},
-    {Take::Value, "P"},          {Take::Value, "C"}, {Take::Value, "M"},
+// The fields read before the children, in one walk over the entries: none of
+// their reads fails, and none depends on another's value.
+enum Field {
+    kId, kState, kOldFlag, kParent, kContainer, kMember, kLink, kSpec, kVariable, kCreateTime, kCreateId, kModifyTime
 };
-enum TrailingField { kSpec, kVariable, kCreateTime, kCreateId, kModifyTime };
-const HVFieldTexts kTrailingFields{
-    {Take::Value, "O"}, {Take::List, "V"}, {Take::Value, "CT"}, {Take::Value, "CI"}, {Take::Value, "MT"},
+const HVFieldTexts kFields{
+    {Take::ValueAnyPrefix, "I"}, {Take::Value, "S"},  {Take::Value, "E"},  {Take::Value, "P"},
+    {Take::Value, "C"},          {Take::Value, "M"},  {Take::TypedList, "L"}, {Take::Value, "O"},
+    {Take::List, "V"},           {Take::Value, "CT"}, {Take::Value, "CI"}, {Take::Value, "MT"},
 };
 
 // The stored variables' entries, kept in one text while the record's other
@@ -626,6 +641,10 @@ private:
 
 thread_local int VariableEntries::t_depth = 0;
 
+// A record's usual number of variables with its spec's: the room its list is
+// given when it is read with stored values.
+const int kVariableRoom = 8;
+
 }  // namespace
 
 // The fields as the keyed operations with their typed values read them (same
@@ -637,9 +656,16 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     d.m_parentId = -1;
     d.m_containerTag.clear();
     d.m_memberTag.clear();
+    m_specId = -1;
+    d.m_createID = -1;
+    d.m_createTime = HVDate::end_of_time();
+    d.m_modifyTime = HVDate::end_of_time();
     // The state is its first non-blank character.
     std::string state;
-    if (failed(take_fields_texts(prefix, kLeadingFields,
+    HVSrlValueVector<HVDBObjectLink> links(&d.m_link);
+    links.begin_read();
+    VariableEntries variables;
+    if (failed(take_fields_texts(prefix, kFields,
                                  [&](int field, std::string_view text) {
                                      switch (field) {
                                      case kId: read_id(text, d.m_id); break;
@@ -647,33 +673,18 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
                                      case kParent: read_id(text, d.m_parentId); break;
                                      case kContainer: d.m_containerTag.assign(text); break;
                                      case kMember: d.m_memberTag.assign(text); break;
+                                     case kLink: return read_typed_text(links, text);
+                                     case kSpec: read_id(text, m_specId); break;
+                                     case kVariable: variables.add(text); break;
+                                     case kCreateTime: read_date(text, d.m_createTime); break;
+                                     case kCreateId: read_id(text, d.m_createID); break;
+                                     case kModifyTime: read_date(text, d.m_modifyTime); break;
                                      default: break;  // an old flag, taken and dropped
                                      }
                                      return HVErrC_ok;
                                  })))
         return trace_error(HV_LOCATION);
     m_state = first_letter(state);
-
-    HVSrlValueVector<HVDBObjectLink> links(&d.m_link);
-    if (failed(serialise_value(&in, nullptr, prefix, "L", links))) return trace_error(HV_LOCATION);
-
-    m_specId = -1;
-    d.m_createID = -1;
-    d.m_createTime = HVDate::end_of_time();
-    d.m_modifyTime = HVDate::end_of_time();
-    VariableEntries variables;
-    if (failed(take_fields_texts(prefix, kTrailingFields,
-                                 [&](int field, std::string_view text) {
-                                     switch (field) {
-                                     case kSpec: read_id(text, m_specId); break;
-                                     case kVariable: variables.add(text); break;
-                                     case kCreateTime: read_date(text, d.m_createTime); break;
-                                     case kCreateId: read_id(text, d.m_createID); break;
-                                     default: read_date(text, d.m_modifyTime); break;
-                                     }
-                                     return HVErrC_ok;
-                                 })))
-        return trace_error(HV_LOCATION);
 
     HVSrlObjectArray<HVDBObject> children(&d.m_child, version);
     if (failed(serialise_objects(&in, nullptr, prefix, "MC", children))) return trace_error(HV_LOCATION);
@@ -682,7 +693,10 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
 
     if (d.m_parentId == d.m_id) d.m_parentId = -1;
     mark_prompts_answered();
-    d.m_variable.reserve(d.m_variable.size() + static_cast<int>(variables.count()));
+    // Room for the variables a spec adds when the record is fitted too: one
+    // block for the list instead of a second one at the fit.
+    if (variables.count() > 0)
+        d.m_variable.reserve(std::max(d.m_variable.size() + static_cast<int>(variables.count()), kVariableRoom));
     for (std::size_t i = 0; i < variables.count(); ++i)
         if (failed(read_variable_entry(variables.at(i)))) return trace_error(HV_LOCATION);
     d.m_objectSerialised = true;
@@ -788,12 +802,12 @@ int HVDBObject::read_variable_entry(std::string_view entry) {
     const std::string_view tag = entry.substr(0, separator);
     const bool initialised = entry[separator + 1] == '1';
     std::string room;
-    const std::string value(typed_text(entry.substr(separator + 3), room));
+    std::string value(typed_text(entry.substr(separator + 3), room));
     HVVariable* variable = variable_in(impl->m_variable, tag);
     if (variable != nullptr)
         variable->set_value(value, initialised);
     else
-        add_variable(new HVVariable(std::string(tag), value, initialised));
+        add_variable(new HVVariable(tag, std::move(value), initialised));
     request_variable_update();
     return HVErrC_ok;
 }

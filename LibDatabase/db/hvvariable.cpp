@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <ostream>
+#include <utility>
 
 namespace {
 // Registered before main, so that files naming the class read from the start.
@@ -43,9 +44,9 @@ HVVariable::HVVariable() : m_isCached(true), m_isInitialised(false) {
     register_class();
 }
 
-HVVariable::HVVariable(const std::string& tag, const std::string& value, bool initialised)
-    : HVVarSpec(tag, std::string(), false, false, false, false, false, 'n', std::string()),
-      m_value(value),
+HVVariable::HVVariable(std::string_view tag, std::string value, bool initialised)
+    : HVVarSpec(tag, TagOnly()),
+      m_value(std::move(value)),
       m_isCached(true),
       m_isInitialised(initialised) {
     register_class();

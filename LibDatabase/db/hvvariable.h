@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <string>
 #include <utility>
+#include <string_view>
 
 // A record's variable: a definition and its current value. The value is cached
 // once it holds something usable, and initialised once it is settled (typed in,
@@ -16,7 +17,7 @@
 class HVVariable : public HVVarSpec {
 public:
     HVVariable();
-    HVVariable(const std::string& tag, const std::string& value, bool initialised);
+    HVVariable(std::string_view tag, std::string value, bool initialised);
     // A variable without a value that shares the definition record of a spec's
     // definition, as a record fitted to the spec holds it. Inline: a fit makes
     // one per definition.

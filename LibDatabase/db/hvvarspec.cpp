@@ -89,6 +89,11 @@ HVVarSpec::HVVarSpec(const HVVarSpec& definition, SharedDefinition) : impl(defin
     ++impl->m_referenceCount;
 }
 
+// The same for a variable's own record with its tag (every variable read from a file).
+HVVarSpec::HVVarSpec(std::string_view tag, TagOnly)
+    : impl(new HVVarSpecImpl{std::string(tag), std::string(), false, false, false, false, false, 1, 'n',
+                             std::string()}) {}
+
 HVVarSpec::~HVVarSpec() {
     release_definition();
 }

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 struct HVVarSpecImpl;
 
@@ -28,6 +29,10 @@ protected:
     struct SharedDefinition {};
     // Shares the definition record of the given one from the start.
     HVVarSpec(const HVVarSpec& definition, SharedDefinition);
+    struct TagOnly {};
+    // A record of its own that holds only the tag, every other field at its
+    // default (as a variable read from a file is made).
+    HVVarSpec(std::string_view tag, TagOnly);
 
 public:
     std::ostream& dump(std::ostream& out, int indent) const override;

@@ -85,6 +85,9 @@ const AwkwardRead kReads[] = {
     {"an empty V list", "{HVDBObject\n!V!\n}\n"},
     {"a bad variable entry", "{HVDBObject\n!V!Good#1 g\n!V!NameOnly\n!V!After#1 a\n}\n"},
     {"a bad variable and a bad child", "{HVDBObject\n!V!NameOnly\n@MC\n{HVDBScript\n}\n}\n"},
+    {"links among other fields",
+     "{HVDBObject\n!L!P:12:\n!I!3\n!L!A:3:\n@L\n{HVDBNote\n!t!x\n}\n!L!B\\\\:7:x\n!Other+L!O:5:\n!L!\n"
+     "!L!E\\:9:\n!V!Name#1 a\n!L!Z:1:\n}\n"},
     {"a bad id", "{HVDBObject\n!I!abc\n!P!99999999999\n!O! 7x\n!CI!-\n}\n"},
     {"an id under another prefix", "{HVDBObject\n!Other+I!8\n!Other+P!4\n}\n"},
     {"repeated fields", "{HVDBObject\n!I!3\n!I!4\n!P!-1\n!P!5\n!E!1\n!E!x\n!CT!000012000202024000000\n"

@@ -76,10 +76,19 @@ void HVDate::set_fields(int year, int month, int day, int hour, int minute, int 
     month_day_to_day_of_year(year, month, day, &m_year, &m_dayOfYear);
     m_secondOfDay = 0;
     m_micro = micro;
-    add_parts(0, hour * 3600LL + minute * 60LL + second, 0);
+    const long long time = hour * 3600LL + minute * 60LL + second;
+    // Fields within their ranges, as those of every stored date are, carry
+    // nothing: no parts to add then.
+    const bool plain = time >= 0 && time < kSecondsPerDay && micro >= 0 && micro < kMicroPerSecond &&
+                       m_dayOfYear >= 0 && m_dayOfYear < days_in_year(m_year);
+    if (plain)
+        m_secondOfDay = static_cast<int>(time);
+    else
+        add_parts(0, time, 0);
     if (is_real_zone_code(code)) {
         m_timeZone = code;
-        add_parts(0, -zone_offset_seconds(code, true), 0);
+        const int offset = zone_offset_seconds(code, true);
+        if (!plain || offset != 0) add_parts(0, -offset, 0);
         return;
     }
     const long long wall = to_unix_seconds();

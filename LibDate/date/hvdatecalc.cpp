@@ -44,6 +44,8 @@ int days_in_year(int year) {
 }
 
 int days_in_month(int month, int year) {
+    // A month of the year itself, as nearly every one asked for is, carries nothing.
+    if (month >= 0 && month < 12) return month == 1 && is_leap_year(year) ? 29 : kMonthDays[month];
     long long carriedYear = static_cast<long long>(year) + floor_div(month, 12);
     int m = static_cast<int>(floor_mod(month, 12));
     if (m == 1 && is_leap_year(clamp_to_int(carriedYear))) return 29;

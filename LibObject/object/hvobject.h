@@ -123,8 +123,9 @@ public:
     // order, without the line's escaping (a typed value keeps its own), while the
     // entry is still there. A value field takes its first entry of the tag (its
     // first under any prefix when there is none, as anyPrefix reads), a list field
-    // every one (serialise_string_vector). A failure of read is traced and returned.
-    enum class FieldTake { Value, ValueAnyPrefix, List };
+    // every one (serialise_string_vector), a typed list field every tagged one (a
+    // list of typed values). A failure of read is traced and returned.
+    enum class FieldTake { Value, ValueAnyPrefix, List, TypedList };
     using FieldTextReader = int (*)(void* context, std::string_view text);
     int take_field_texts(FieldTake take, const std::string& prefix, std::string_view tag,
                          FieldTextReader read, void* context);
@@ -145,6 +146,9 @@ public:
         FieldTake take;
         std::string_view tag;
     };
+    // One element of a typed field from such a text, read as the keyed operation
+    // reads each entry of it (serialise_value).
+    static int read_typed_text(HVSrl& adapter, std::string_view text);
     using FieldsTextReader = int (*)(void* context, int field, std::string_view text);
     int take_fields_texts(const std::string& prefix, const HVFieldTexts& fields, FieldsTextReader read,
                           void* context);

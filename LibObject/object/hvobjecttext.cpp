@@ -619,13 +619,14 @@ int HVObject::take_ranges(EntryMatch match, std::string_view prefix, std::string
     taken = 0;
     int status = HVErrC_ok;
     for (int i = m_rangeSearch; i < m_rangeEnd; ++i) {
-        // A copy: reading a nested block adds to the array, which may move.
-        const HVEntryRange entry = ranges.at(i);
-        if (entry.type == HVEntryRange::kTaken) {
+        const HVEntryRange& at = ranges.at(i);
+        if (at.type == HVEntryRange::kTaken) {
             if (i == m_rangeSearch) ++m_rangeSearch;
             continue;
         }
-        if (!entry_matches(static_cast<int>(match), entry, prefix, tag)) continue;
+        if (!entry_matches(static_cast<int>(match), at, prefix, tag)) continue;
+        // A copy: reading a nested block adds to the array, which may move.
+        const HVEntryRange entry = at;
         status = take(entry);
         if (failed(status)) break;
         ranges.at(i).type = HVEntryRange::kTaken;
@@ -873,15 +874,20 @@ int HVObject::take_field_texts(FieldTake take, const std::string& prefix, std::s
     auto readText = [&](const HVEntryRange& entry) {
         return hand_text(entry, unescaped, [&](std::string_view text) { return read(context, text); });
     };
-    const bool list = take == FieldTake::List;
+    const bool list = take == FieldTake::List || take == FieldTake::TypedList;
     int taken = 0;
-    if (failed(take_entries(list ? EntryMatch::AnyExact : EntryMatch::TaggedExact, prefix, tag, list,
-                            taken, readText)))
+    if (failed(take_entries(take == FieldTake::List ? EntryMatch::AnyExact : EntryMatch::TaggedExact, prefix, tag,
+                            list, taken, readText)))
         return trace_error(HV_LOCATION);
     if (take != FieldTake::ValueAnyPrefix || taken > 0) return HVErrC_ok;
     if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, tag, false, taken, readText)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+int HVObject::read_typed_text(HVSrl& adapter, std::string_view text) {
+    // The line's escaping is off already: the value's own layer is left.
+    return value_input().read(adapter, text.data(), text.data() + text.size(), 1, false);
 }
 
 int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& fields, FieldsTextReader read,
@@ -915,9 +921,12 @@ int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& f
         }
         const int index = field_of(at, prefix, fields);
         if (index < 0) continue;
-        const bool list = fields.at(index).take == FieldTake::List;
+        const FieldTake take = fields.at(index).take;
+        const bool list = take == FieldTake::List || take == FieldTake::TypedList;
         const std::uint32_t bit = std::uint32_t(1) << index;
-        if (!list && (at.type != HVSerialisationEntry::Tagged || (taken & bit) != 0)) continue;
+        // A list takes any entry of its tag; the others, tagged ones only.
+        if (take != FieldTake::List && (at.type != HVSerialisationEntry::Tagged || (!list && (taken & bit) != 0)))
+            continue;
         const HVEntryRange entry = at;  // a copy: a read may add to the array, which may move
         const int status =
             hand_text(entry, unescaped, [&](std::string_view text) { return read(context, index, text); });

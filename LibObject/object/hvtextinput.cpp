@@ -180,6 +180,10 @@ bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEn
     return true;
 }
 
+void HVTextInput::set_clean_if_plain() {
+    if (!holds_return_or_nul(position(), text_end())) m_clean = true;
+}
+
 const char* HVTextInput::position() const { return m_buffer.position(); }
 
 const char* HVTextInput::text_end() const { return m_buffer.last(); }

@@ -47,6 +47,10 @@ public:
     // before it is read.
     bool clean() const { return m_clean; }
     void set_clean() { m_clean = true; }
+    // Sets the text clean when what is left of it holds no carriage return and no
+    // NUL byte: for a reader that takes all of it, one search of the rest instead
+    // of one per line and block.
+    void set_clean_if_plain();
     // The reading position, the text's start and end, and going back to a position.
     const char* position() const;
     const char* text_begin() const { return m_buffer.first(); }

@@ -16,7 +16,7 @@
 namespace {
 
 const HVFieldTexts kWalkedFields{
-    {HVObject::FieldTake::ValueAnyPrefix, "I"}, {HVObject::FieldTake::Value, "C"}, {HVObject::FieldTake::List, "V"}, {HVObject::FieldTake::Value, "CT"}, {HVObject::FieldTake::Value, "CI"},
+    {HVObject::FieldTake::ValueAnyPrefix, "I"}, {HVObject::FieldTake::Value, "C"}, {HVObject::FieldTake::List, "V"}, {HVObject::FieldTake::Value, "CT"}, {HVObject::FieldTake::Value, "CI"}, {HVObject::FieldTake::TypedList, "L"},
 };
 
 // Reads the fields above under a prefix, in one walk or field by field, and notes
@@ -47,7 +47,7 @@ public:
 
     static bool s_oneWalk;
     static std::string s_prefix;
-    std::array<std::string, 5> m_taken;
+    std::array<std::string, 6> m_taken;
 };
 
 bool HVTestFieldReader::s_oneWalk = false;
@@ -89,6 +89,8 @@ TEST(ObjectFieldTexts, OneWalkTakesWhatEachFieldsLookUpTakes) {
         {"DB", "!DB+I!4\n!I!3\n!DB+C!IT\n!C!plain\n!DB+V!v\n!V!w\n!DB+CT!1\n"},
         {"DB", "!I!3\n!DBX+C!no\n!DB+!empty\n!D+C!no\n!DB+CI!2\n"},   // the id without the prefix
         {"DB", "!X+DB+I!5\n!DB+C!IT\n"},
+        {"", "!L!a\n@L\n{HVTestFieldReader\n}\n!L!b\\\\c\n!V!v\n@V\n{HVTestFieldReader\n}\n!L!\n"},  // typed lists
+        {"DB", "!DB+L!x\n!L!y\n@DB+L\n{HVTestFieldReader\n}\n!DB+L!z\n"},
     };
     for (const FieldTextsCase& c : cases) {
         HVTestFieldReader::s_prefix = c.prefix;
