@@ -17,6 +17,7 @@
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvdbscriptcache.h"
 #include "LibDatabase/db/hvdbscriptlookup.h"
+#include "LibDatabase/db/hvfilingtime.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDate/date/hvdate.h"
@@ -941,12 +942,21 @@ void HVDBObject::mark_modified(const std::string& location, bool stampNow) {
         return;
     }
     if (stampNow)
-        impl->m_modifyTime = HVDate::now();
+        stamp_time();
     else
         impl->m_modifyTime += HVDuration::from_parts(0, 0, 1);
     impl->m_modifyLoc = location;
     if (impl->m_id >= 0) bump();
     note_change(false);
+}
+
+// A filing under way holds the time its stamps take.
+void HVDBObject::stamp_time() {
+    const HVDate* held = HVFilingTime::held();
+    if (held != nullptr)
+        impl->m_modifyTime = *held;
+    else
+        impl->m_modifyTime = HVDate::now();
 }
 
 void HVDBObject::set_skip_next_mark(bool skip) {
