@@ -1011,9 +1011,11 @@ int HVDBObject::replace_id(int oldId, int newId) {
 void HVDBObject::attach_to_parent(HVDBObject* parent, const std::string& containerTag,
                                   const std::string& memberTag, HVDatabase* database) {
     HVDBObjectImpl& d = *impl;
+    // A top-level record's tags are empty; referred to, not copied.
+    static const std::string kNoTag;
     const int parentId = parent != nullptr ? parent->id() : -1;
-    const std::string& container = parent != nullptr ? containerTag : std::string();
-    const std::string& member = parent != nullptr ? memberTag : std::string();
+    const std::string& container = parent != nullptr ? containerTag : kNoTag;
+    const std::string& member = parent != nullptr ? memberTag : kNoTag;
     const bool changed =
         parentId != d.m_parentId || container != d.m_containerTag || member != d.m_memberTag;
     const bool moved = parentId != d.m_parentId;
