@@ -96,7 +96,6 @@ int HVDatabase::next_id() {
 }
 
 void HVDatabase::find_filing_places(HVDBObject* parent, const std::string& tag, HVFilingPlaces& places) const {
-    if (places.parent == parent && places.tag == tag) return;
     places.parent = parent;
     places.tag = tag;
     places.tagged = parent->find_container(tag);
@@ -105,7 +104,8 @@ void HVDatabase::find_filing_places(HVDBObject* parent, const std::string& tag, 
 }
 
 int HVDatabase::file_in_containers(HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places) {
-    find_filing_places(parent, record->container_tag(), places);
+    const std::string& tag = record->container_tag();
+    if (places.parent != parent || places.tag != tag) find_filing_places(parent, tag, places);
     HVDBContainerBase* const tagged = places.tagged;
     if (tagged != nullptr && is_error(tagged->add(record))) return trace_error(HV_LOCATION);
     HVDBContainerBase* const ofKind = places.ofKind;

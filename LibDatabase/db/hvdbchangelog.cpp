@@ -14,14 +14,10 @@ void HVDBChangeLog::clear() {
 }
 
 int HVDBChangeLog::cover(int stamp, int id) {
-    if (m_entries.empty()) {
-        m_entries.push_back(Entry{stamp, id});
-        return stamp;
-    }
-    const int counter = std::max(stamp, m_entries.back().counter);
+    const int counter = m_entries.empty() ? stamp : std::max(stamp, m_entries.back().counter);
     // The record's own last entry moves up: every mark below the new counter
     // still finds it there, and each record is checked by its own stamp.
-    if (m_entries.back().id == id) {
+    if (!m_entries.empty() && m_entries.back().id == id) {
         m_entries.back().counter = counter;
         return counter;
     }
