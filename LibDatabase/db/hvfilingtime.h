@@ -6,7 +6,8 @@
 // One clock read for the stamps of one filing. While a scope lives, every
 // stamp taken now on its thread takes the time read when the scope began
 // instead of reading the clock again: modify times keep whole seconds, and the
-// few stamps of one filing, taken within one call, read that second anyway.
+// few stamps of one filing, taken within one call, would read that second too
+// but when a second's boundary falls between them.
 class HVFilingTime {
 public:
     HVFilingTime();
