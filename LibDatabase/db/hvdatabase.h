@@ -277,6 +277,12 @@ private:
     // database's "DB:" one for the tag and the parent's untagged one, looked
     // up unless places holds them for the same parent and tag.
     int file_in_containers(HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places);
+    // Those containers of the parent for the tag.
+    void find_filing_places(HVDBObject* parent, const std::string& tag, HVFilingPlaces& places) const;
+    // A new record's id, its place below the parent (or at the top) and its
+    // entry in the object table.
+    int file_new_record(HVDBObject* record, HVDBObject* parent, const std::string& containerTag,
+                        const std::string& memberTag, int id);
     // One spec from its text, within the build pass under way.
     int build_spec(HVObjectSpec* spec, int* errorLine);
     int bind_child_specs(HVObjectSpec* spec, int* errorLine);

@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbconstants.h"
+#include "LibDatabase/db/hvfilingtime.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
 #include "LibDatabase/db/hvobjectspecchild.h"
 
@@ -94,15 +95,17 @@ int HVDatabase::next_id() {
     return id;
 }
 
+void HVDatabase::find_filing_places(HVDBObject* parent, const std::string& tag, HVFilingPlaces& places) const {
+    places.parent = parent;
+    places.tag = tag;
+    places.tagged = parent->find_container(tag);
+    places.ofKind = find_container(hvdbtags::kAllOfKind + tag);
+    places.untagged = parent->find_container(std::string());
+}
+
 int HVDatabase::file_in_containers(HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places) {
     const std::string& tag = record->container_tag();
-    if (places.parent != parent || places.tag != tag) {
-        places.parent = parent;
-        places.tag = tag;
-        places.tagged = parent->find_container(tag);
-        places.ofKind = find_container(hvdbtags::kAllOfKind + tag);
-        places.untagged = parent->find_container(std::string());
-    }
+    if (places.parent != parent || places.tag != tag) find_filing_places(parent, tag, places);
     HVDBContainerBase* const tagged = places.tagged;
     if (tagged != nullptr && is_error(tagged->add(record))) return trace_error(HV_LOCATION);
     HVDBContainerBase* const ofKind = places.ofKind;
@@ -110,6 +113,43 @@ int HVDatabase::file_in_containers(HVDBObject* record, HVDBObject* parent, HVFil
     HVDBContainerBase* const untagged = places.untagged;
     if (untagged != nullptr && untagged != tagged && is_error(untagged->add(record)))
         return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::file_new_record(HVDBObject* record, HVDBObject* parent, const std::string& containerTag,
+                                const std::string& memberTag, int id) {
+    // The stamps of the filing share one clock read.
+    const HVFilingTime filing;
+    if (id < 0) {
+        id = next_id();
+        if (id < 0) return trace_error(HV_LOCATION);
+    } else if (!is_record_id(id)) {
+        return refuse_record_id(id, "for a new record");
+    }
+    record->set_id(id, filing.time(), true);
+    if (parent != nullptr) {
+        std::string tag = memberTag;
+        const HVObjectSpec* parentSpec = find_object_spec(parent->spec_id());
+        if (tag.empty() && parentSpec != nullptr && parentSpec->child_count() > 0)
+            tag = parentSpec->child_at(0)->member_tag();
+        record->attach_to_parent(parent, containerTag, tag, this);
+        HVFilingPlaces places;
+        find_filing_places(parent, containerTag, places);
+        if (places.tagged == nullptr)
+            return report_error(HVErrC_NullPointer, HV_LOCATION, "The parent container tag %s could not be located.",
+                                containerTag.c_str());
+        if (is_error(file_in_containers(record, parent, places))) return trace_error(HV_LOCATION);
+        parent->mark_modified(HV_LOCATION, true);
+        impl->m_lastStructureChange = parent->last_update();
+    } else {
+        // A top-level record still knows its database (its scripts and
+        // file version are found through it).
+        record->set_parent(nullptr, this);
+        mark_modified(HV_LOCATION, true);
+        impl->m_lastStructureChange = last_update();
+    }
+    impl->m_object.add(record, id);
+    impl->m_evaluation.filed(record);
     return HVErrC_ok;
 }
 
@@ -125,39 +165,11 @@ int HVDatabase::add_object(HVDBObject* record, HVDBObject* parent, const std::st
                                 "The parent object of %d does not have a valid ID set (%d).", record->id(),
                                 parent->id());
     }
-    const HVDate now = HVDate::now();
-    if (id < 0) {
-        id = next_id();
-        if (id < 0) return trace_error(HV_LOCATION);
-    } else if (!is_record_id(id)) {
-        return refuse_record_id(id, "for a new record");
-    }
-    record->set_id(id, now, true);
-    int status = HVErrC_ok;
-    if (parent != nullptr) {
-        std::string tag = memberTag;
-        const HVObjectSpec* parentSpec = find_object_spec(parent->spec_id());
-        if (tag.empty() && parentSpec != nullptr && parentSpec->child_count() > 0)
-            tag = parentSpec->child_at(0)->member_tag();
-        record->attach_to_parent(parent, containerTag, tag, this);
-        if (parent->find_container(containerTag) == nullptr)
-            return report_error(HVErrC_NullPointer, HV_LOCATION, "The parent container tag %s could not be located.",
-                                containerTag.c_str());
-        HVFilingPlaces places;
-        if (is_error(file_in_containers(record, parent, places))) return trace_error(HV_LOCATION);
-        parent->mark_modified(HV_LOCATION, true);
-        impl->m_lastStructureChange = parent->last_update();
-    } else {
-        // A top-level record still knows its database (its scripts and
-        // file version are found through it).
-        record->set_parent(nullptr, this);
-        mark_modified(HV_LOCATION, true);
-        impl->m_lastStructureChange = last_update();
-    }
-    impl->m_object.add(record, id);
-    impl->m_evaluation.filed(record);
+    const int filed = file_new_record(record, parent, containerTag, memberTag, id);
+    if (is_error(filed)) return filed;
     if (is_error(record->after_add())) return trace_error(HV_LOCATION);
     if (is_error(add_pending_children(record))) return trace_error(HV_LOCATION);
+    int status = HVErrC_ok;
     if (record->uses_specs() && specId > 0 && specId != record->spec_id()) {
         status = apply_spec(record, specId, true);
         if (is_error(status)) {

@@ -9,11 +9,18 @@
 void HVDBChangeLog::clear() {
     m_entries.clear();
     m_unwatched.clear();
+    m_unique = 0;
     m_compactAt = kMinCompact;
 }
 
 int HVDBChangeLog::cover(int stamp, int id) {
     const int counter = m_entries.empty() ? stamp : std::max(stamp, m_entries.back().counter);
+    // The record's own last entry moves up: every mark below the new counter
+    // still finds it there, and each record is checked by its own stamp.
+    if (!m_entries.empty() && m_entries.back().id == id) {
+        m_entries.back().counter = counter;
+        return counter;
+    }
     m_entries.push_back(Entry{counter, id});
     if (m_entries.size() >= m_compactAt) compact();
     return counter;
@@ -33,10 +40,16 @@ void HVDBChangeLog::filed(const HVDBObject& record) {
 void HVDBChangeLog::restamped(const HVDBObject& record) { cover(record.last_update(), record.id()); }
 
 void HVDBChangeLog::compact() {
-    // A file's records are filed in id order: ids rising along the whole log
-    // repeat none, and there is nothing to drop.
+    // Records filed one after another add entries of rising ids, above every
+    // id logged before them: such entries after the part that holds each id
+    // once repeat none, and there is nothing to drop.
+    const auto added = m_entries.begin() + static_cast<std::ptrdiff_t>(m_unique);
     const auto notRising = [](const Entry& a, const Entry& b) { return a.id >= b.id; };
-    if (std::adjacent_find(m_entries.begin(), m_entries.end(), notRising) != m_entries.end()) {
+    const bool newIdsOnly =
+        std::adjacent_find(added, m_entries.end(), notRising) == m_entries.end() &&
+        (added == m_entries.end() ||
+         std::all_of(m_entries.begin(), added, [&added](const Entry& entry) { return entry.id < added->id; }));
+    if (!newIdsOnly) {
         std::unordered_set<int> seen;
         seen.reserve(m_entries.size());
         std::vector<Entry> kept;
@@ -45,6 +58,7 @@ void HVDBChangeLog::compact() {
         std::reverse(kept.begin(), kept.end());
         m_entries.swap(kept);
     }
+    m_unique = m_entries.size();
     m_compactAt = std::max(kMinCompact, 2 * m_entries.size());
 }
 

@@ -55,6 +55,8 @@ private:
     // Counters never decrease along the log.
     std::vector<Entry> m_entries;
     std::size_t m_compactAt = kMinCompact;
+    // The entries before this place hold each id once (as a compaction left them).
+    std::size_t m_unique = 0;
     // Filed records not yet seen bound to the owner, with the counter their
     // stamp was covered at.
     std::vector<Entry> m_unwatched;

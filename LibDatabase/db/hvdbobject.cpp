@@ -17,6 +17,7 @@
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvdbscriptcache.h"
 #include "LibDatabase/db/hvdbscriptlookup.h"
+#include "LibDatabase/db/hvfilingtime.h"
 #include "LibDatabase/db/hvdbtextplan.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -957,12 +958,21 @@ void HVDBObject::mark_modified(const std::string& location, bool stampNow) {
         return;
     }
     if (stampNow)
-        impl->m_modifyTime = HVDate::now();
+        stamp_time();
     else
         impl->m_modifyTime += HVDuration::from_parts(0, 0, 1);
     impl->m_modifyLoc = location;
     if (impl->m_id >= 0) bump();
     note_change(false);
+}
+
+// A filing under way holds the time its stamps take.
+void HVDBObject::stamp_time() {
+    const HVDate* held = HVFilingTime::held();
+    if (held != nullptr)
+        impl->m_modifyTime = *held;
+    else
+        impl->m_modifyTime = HVDate::now();
 }
 
 void HVDBObject::set_skip_next_mark(bool skip) {
@@ -1017,9 +1027,11 @@ int HVDBObject::replace_id(int oldId, int newId) {
 void HVDBObject::attach_to_parent(HVDBObject* parent, const std::string& containerTag,
                                   const std::string& memberTag, HVDatabase* database) {
     HVDBObjectImpl& d = *impl;
+    // A top-level record's tags are empty; referred to, not copied.
+    static const std::string kNoTag;
     const int parentId = parent != nullptr ? parent->id() : -1;
-    const std::string& container = parent != nullptr ? containerTag : std::string();
-    const std::string& member = parent != nullptr ? memberTag : std::string();
+    const std::string& container = parent != nullptr ? containerTag : kNoTag;
+    const std::string& member = parent != nullptr ? memberTag : kNoTag;
     const bool changed =
         parentId != d.m_parentId || container != d.m_containerTag || member != d.m_memberTag;
     const bool moved = parentId != d.m_parentId;

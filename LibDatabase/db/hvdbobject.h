@@ -176,6 +176,8 @@ protected:
 
 private:
     void stamp(const std::string& location);
+    // The modify time becomes now.
+    void stamp_time();
     // The record levels parents up, or null when one is missing.
     HVDBObject* ancestor(int levels) const;
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,

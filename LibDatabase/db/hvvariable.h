@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 // A record's variable: a definition and its current value. The value is cached
 // once it holds something usable, and initialised once it is settled (typed in,

@@ -170,4 +170,42 @@ TEST(SessionChanges, EveryStepHoldsWhatAScanOfAllRecordsFinds) {
     EXPECT_EQ(reopened.find_object(tree.children[1])->state(), 'D');
 }
 
+// Thousands of changes in a row, past the change log's compactions: records
+// filed one after another, records changed in turns or one alone again and
+// again, and records filed after those; marks taken all along still find what
+// a scan finds.
+TEST(SessionChanges, LongRunsOfChangesAgreeWithAScan) {
+    Tree tree("sessionchangeruns");
+    std::unique_ptr<HVDatabase> database(new HVDatabase(sessiontest::kAppType));
+    ASSERT_EQ(database->open(tree.path, false, std::string(), true, true, false), HVErrC_ok);
+    HVDatabase& db = *database;
+    std::vector<int> filed;
+    const auto file_one = [&](int) {
+        filed.push_back(add_node(db, nullptr));
+        return filed.back() > 0 ? HVErrC_ok : static_cast<int>(HVErrC_Error);
+    };
+    const int kRun = 5000;
+    const struct {
+        const char* what;
+        std::function<int(int)> each;
+    } runs[] = {
+        {"records filed one after another", file_one},
+        {"two records changed in turns",
+         [&](int i) { return set_value(db, i % 2 == 0 ? tree.lone : tree.children[0], std::to_string(i)); }},
+        {"one record changed again and again", [&](int i) { return set_value(db, tree.parents[0], std::to_string(i)); }},
+        {"records filed after those", file_one},
+        {"a filed record and an old one in turns",
+         [&](int i) { return set_value(db, i % 2 == 0 ? filed.front() : tree.children[3], std::to_string(i)); }},
+    };
+    std::vector<int> marks = {-1};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        for (int i = 0; i < kRun; ++i) {
+            if (i % 250 == 0) marks.push_back(HVUpdateCounter::main_counter(false));
+            ASSERT_FALSE(is_error(run.each(i)));
+        }
+        for (const int mark : marks) EXPECT_EQ(logged_ids(db, mark), scanned_ids(db, mark)) << "since " << mark;
+    }
+}
+
 }  // namespace

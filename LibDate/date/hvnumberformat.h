@@ -1,6 +1,7 @@
 #ifndef HVNUMBERFORMAT_H
 #define HVNUMBERFORMAT_H
 
+#include <array>
 #include <bitset>
 #include <cstddef>
 #include <string>
@@ -31,6 +32,9 @@ private:
     std::string m_decimal;
     // The first characters of those parts.
     std::bitset<256> m_partStart;
+    // What each character can be in a short decimal read without cleaning:
+    // the digits, '.' and '-' are what they are unless a part begins with them.
+    std::array<unsigned char, 256> m_shortClass;
 };
 
 #endif

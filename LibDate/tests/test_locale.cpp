@@ -289,7 +289,7 @@ TEST(Locale, PlainNumbers) {
 }
 
 // Whole plain numbers skip the text's cleaning and strtod; every text must still
-// read as strtod reads its plain form, to the bit.
+// read as strtod reads its plain form, to the bit, whatever the format's parts.
 TEST(Locale, NumberFormatReadsAsThePlainText) {
     DateTestLocale test;
     HVLocale& locale = test.locale();
@@ -301,27 +301,48 @@ TEST(Locale, NumberFormatReadsAsThePlainText) {
                                  "123456789012345", "1234567890123456", "-99999999999999.9", "0.000000000000001",
                                  "0.0000000000000001", "9007199254740993", "2.675", "1.005", "-.5", "007.50",
                                  "-0", "1.2.3", "--1", "1-", ".", "-.", "12 5",
+                                 "999999999999999", "-999999999999999", "3.14159265358979", "31415926535897.9",
+                                 "314159265358979.3", "0.1000000000000000", "00000000000000001",
+                                 // digits past what a 64-bit whole number holds (one wraps round to 1)
+                                 "99999999999999999999", "18446744073709551617", "1844674407370955.1617",
+                                 // signs, exponents, blanks around and inside
+                                 "+12.5", "-+1", "+-1", "1e5", "1.5E-3", "-12.50e2", "12.", "-12.", "1..2", "1-2",
+                                 "12e", "1.2e3", " 12.5", "12.5 ", "\t12.5", "12.5\n", "1 000", "- 5",
                                  // a part's first character alone, and the whole part
-                                 "k5", "kr5", "5kr", "1k2"};
-    for (const char* currency : {"$", "kr"}) {
-        locale.set_currency(currency);
-        for (const char* decimal : {".", ","}) {
-            locale.set_decimal_point(decimal);
-            locale.set_group_separator(std::string(decimal) == "." ? "," : ".");
-            const HVNumberFormat format(locale);
-            for (const char* text : texts) {
-                const std::string plain = format.to_plain_number(text);
-                const double expected = plain.empty() ? 0.0 : std::strtod(plain.c_str(), nullptr);
-                const double read = format.parse_real(text);
-                EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
-                    << text << " with " << decimal << " and " << currency;
-            }
+                                 "k5", "kr5", "5kr", "1k2", "-$5", "$-5", "\xe2\x82\xac" "5", "5\xe2\x82\xac",
+                                 "\xe2" "5", "12,5", "12'5", "1'234.5", "1 234,5", "15", "1.5", "51"};
+    const struct {
+        const char* currency;
+        const char* decimal;
+        const char* group;
+    } formats[] = {
+        {"$", ".", ","}, {"$", ",", "."}, {"kr", ".", ","}, {"kr", ",", "."}, {"", ",", " "}, {"", ".", "'"},
+        {"\xe2\x82\xac", ",", "."},
+        // parts that begin like a sign or a digit of a number
+        {"-", ".", ","}, {"1", ".", ","}, {"", "..", ","}, {"", ".", ""},
+    };
+    for (const auto& format : formats) {
+        locale.set_currency(format.currency);
+        locale.set_decimal_point(format.decimal);
+        locale.set_group_separator(format.group);
+        const HVNumberFormat numbers(locale);
+        for (const char* text : texts) {
+            const std::string plain = numbers.to_plain_number(text);
+            const double expected = plain.empty() ? 0.0 : std::strtod(plain.c_str(), nullptr);
+            const double read = numbers.parse_real(text);
+            EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
+                << text << " with " << format.currency << " " << format.decimal << " " << format.group;
         }
     }
+    locale.set_currency("$");
     locale.set_decimal_point(".");
     locale.set_group_separator(",");
     EXPECT_EQ(HVNumberFormat(locale).parse_real("12.5"), 12.5);
+    EXPECT_EQ(HVNumberFormat(locale).parse_real("-12.5"), -12.5);
     EXPECT_EQ(HVNumberFormat(locale).parse_real("1,234.5"), 1234.5);
+    EXPECT_EQ(HVNumberFormat(locale).parse_real("18446744073709551617"), 18446744073709551617.0);
+    locale.set_currency("-");
+    EXPECT_EQ(HVNumberFormat(locale).parse_real("-12.5"), 12.5) << "the currency, not a sign";
 }
 
 TEST(Locale, Dump) {

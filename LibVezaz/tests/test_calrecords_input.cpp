@@ -211,6 +211,46 @@ TEST(CalInput, AmountsSetTogetherGiveTheEntriesOfSettingEachInTurn) {
     EXPECT_FALSE(is_marked(together)) << "nothing changed";
 }
 
+// A new input's amounts filled at once give the entries, in the same order with
+// the same amounts and totals, that setting each in turn gives: targets in
+// rising order (the import's columns), out of order, twice, unknown amounts.
+TEST(CalInput, AmountsOfANewInputGiveTheEntriesOfSettingEachInTurn) {
+    const double nan = std::nan("");
+    const std::vector<std::vector<std::pair<int, double>>> lists = {
+        {},
+        {{4, 12.5}},
+        {{1, 50}, {2, 0}, {5, 7.25}, {9, 1e6}},
+        {{1, 50}, {2, -1}, {3, nan}, {4, 8}},
+        {{2, -1}, {3, -0.5}},
+        {{3, 10}, {1, 20}, {2, 30}},
+        {{1, 10}, {1, 20}, {2, 30}},
+        {{1, 10}, {2, 20}, {2, 20}},
+        {{1, -1}, {1, 5}},
+        {{-1, 3}, {0, 4}, {6, 5}},
+    };
+    for (const auto& amounts : lists) {
+        const std::string what = ::testing::PrintToString(amounts);
+        HVDInput each(true);
+        bool anyAdded = false;
+        for (const auto& amount : amounts) {
+            const int before = each.target_entry_count();
+            each.set_target_amount(amount.first, amount.second, nullptr, false);
+            anyAdded = anyAdded || each.target_entry_count() > before;
+        }
+        HVDInput together(true);
+        EXPECT_EQ(together.assign_target_amounts(amounts), anyAdded) << what;
+        ASSERT_EQ(together.target_entry_count(), each.target_entry_count()) << what;
+        for (int i = 0; i < each.target_entry_count(); ++i) {
+            const HVDInputTarget* expected = each.target_entry_at(i);
+            const HVDInputTarget* entry = together.target_entry_at(i);
+            EXPECT_EQ(entry->target(), expected->target()) << what << " entry " << i;
+            EXPECT_EQ(entry->amount(), expected->amount()) << what << " entry " << i;
+            EXPECT_EQ(entry->total(), expected->total()) << what << " entry " << i;
+        }
+        EXPECT_TRUE(together.same_values(each)) << what;
+    }
+}
+
 // Aligning the entries with a list of target ids keeps the entries of listed
 // ids with their amounts and order, adds the missing ones after them, drops the
 // others, and marks the input only when it added or dropped one.

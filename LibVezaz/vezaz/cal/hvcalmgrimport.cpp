@@ -12,6 +12,7 @@
 
 #include <fstream>
 #include <functional>
+#include <memory_resource>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -117,7 +118,10 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
         targets.push_back({held ? target->id() : -1, HVUnits::to_base_conversion(unit)});
     }
 
-    std::unordered_set<ServingKey, ServingKeyHash> known;
+    // The set lives for one import: its nodes come from one growing buffer
+    // that is given back whole at the end, not one heap block each.
+    std::pmr::monotonic_buffer_resource keyBuffer;
+    std::pmr::unordered_set<ServingKey, ServingKeyHash> known(&keyBuffer);
     each_live(m_calData->m_inputs, [&known](HVDInput* input) { known.insert(key_of(*input)); });
     std::vector<std::string> row;
     std::vector<std::pair<int, double>> amounts;

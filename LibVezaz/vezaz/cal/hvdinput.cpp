@@ -31,6 +31,20 @@ const double kSecondsPerMinute = 60;
 // Older files filed inputs under "I".
 const int kInputTagVersion = 10;
 
+// An entry of a target's amount, total and rating not yet worked out.
+HVDInputTarget* new_target_entry(int targetId, double amount) {
+    HVDInputTarget* entry = new HVDInputTarget(targetId);
+    entry->set_amount(amount);
+    return entry;
+}
+
+// Each target after the one before it: no two amounts for one target.
+bool rising_targets(const std::vector<std::pair<int, double>>& amounts) {
+    for (std::size_t i = 1; i < amounts.size(); ++i)
+        if (amounts[i].first <= amounts[i - 1].first) return false;
+    return true;
+}
+
 // Different length, or an element differs (one null, or not the same).
 template <class T, class Same>
 bool lists_differ(const HVPtrArray<T>& a, const HVPtrArray<T>& b, Same same) {
@@ -270,6 +284,18 @@ void HVDInput::set_target_amounts(const std::vector<std::pair<int, double>>& amo
 bool HVDInput::assign_target_amounts(const std::vector<std::pair<int, double>>& amounts) {
     m_target.reserve(m_target.size() + static_cast<int>(amounts.size()));
     bool changed = false;
+    // A new input's amounts, one per target, find no entry to change: each
+    // known one is added as it comes.
+    if (m_target.size() == 0 && rising_targets(amounts)) {
+        for (const auto& amount : amounts) {
+            // Not for an unknown amount (negative, or not a number), as below.
+            if (amount.second >= 0) {
+                m_target.add(new_target_entry(amount.first, amount.second));
+                changed = true;
+            }
+        }
+        return changed;
+    }
     for (const auto& amount : amounts) {
         bool added = false;
         if (put_target_amount(amount.first, amount.second, added) > 0 || added) changed = true;
@@ -290,11 +316,7 @@ int HVDInput::put_target_amount(int targetId, double amount, bool& added) {
         ++changed;
     }
     added = !found && amount >= 0;
-    if (added) {
-        HVDInputTarget* entry = new HVDInputTarget(targetId);
-        entry->set_amount(amount);
-        m_target.add(entry);
-    }
+    if (added) m_target.add(new_target_entry(targetId, amount));
     return changed;
 }
 
