@@ -164,10 +164,12 @@ int HVPtrArray<T>::find(const T* element, int start) const {
     return -1;
 }
 
+// Asked once, not of every element: an array that owns none reads none.
 template <class T>
 int HVPtrArray<T>::clear() {
     const int former = size();
-    for (T* element : m_items) delete_owned(element);
+    if (m_manageDeletion)
+        for (T* element : m_items) delete element;
     m_items.clear();
     return former;
 }

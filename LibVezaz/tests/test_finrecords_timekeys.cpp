@@ -68,4 +68,35 @@ TEST(FinTimeKeys, SlotComparisonsAgreeWithTheSlots) {
     }
 }
 
+// Over every sequence of three of the dates (and each rising run of the
+// valid ones), a key said to have none earlier after it has none, as the
+// dates tell; in a rising run of valid dates every key is said so.
+TEST(FinTimeKeys, SequenceTellsOnlyOfKeysWithNoneEarlierAfter) {
+    const std::vector<NamedDate> all = dates();
+    const auto check = [](const std::vector<NamedDate>& taken) {
+        HVDTimeKey::Sequence sequence;
+        for (const NamedDate& d : taken) sequence.take(HVDTimeKey(d.date));
+        for (size_t at = 0; at < taken.size(); ++at) {
+            if (!sequence.none_earlier_after(HVDTimeKey(taken[at].date))) continue;
+            std::string names;
+            for (const NamedDate& d : taken) names += d.name + "; ";
+            EXPECT_TRUE(taken[at].date.is_valid()) << names << at;
+            for (size_t later = at + 1; later < taken.size(); ++later)
+                EXPECT_FALSE(taken[later].date < taken[at].date) << names << at << " before " << later;
+        }
+        return sequence;
+    };
+    for (const NamedDate& a : all)
+        for (const NamedDate& b : all)
+            for (const NamedDate& c : all) check({a, b, c});
+    const HVDate noon = utc(2026, 12, 15, 12);
+    const std::vector<NamedDate> rising = {{"a second earlier", utc(2026, 12, 15, 11, 59, 59)},
+                                           {"noon", noon},
+                                           {"noon in another zone", in_zone(noon, 72000)},
+                                           {"a microsecond later", with_micro(noon, 1)},
+                                           {"next year", utc(2027, 1, 1)}};
+    const HVDTimeKey::Sequence sequence = check(rising);
+    for (const NamedDate& d : rising) EXPECT_TRUE(sequence.none_earlier_after(HVDTimeKey(d.date))) << d.name;
+}
+
 }  // namespace

@@ -3,17 +3,20 @@
 // sums and stable parts, and the same budget state as the plain walk over the
 // budget's transactions, over a first pass and a second one that keeps a
 // stable part a register has sorted.
+#include "LibDate/tests/dateexptestsupport.h"
 #include "LibVezaz/tests/finmgrtestsupport.h"
 #include "LibVezaz/vezaz/finance/hvdtransactionset.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using datetest::in_zone;
 using finmgrtest::utc;
 
 const int kMonthlyRebuilt = 13;
@@ -265,5 +268,78 @@ TEST_F(FinUpdateRebuild, SetsKeptOrMadeAgainMatchThoseFilledOneByOneAfterEachCha
         expect_all(c.label);
     }
 }
+
+// The stable date found from the order the transactions are filed in: each
+// case files one account's expenses (a time, and whether locked on the
+// account) in its order. The sets made by the walk after emptied sets, and
+// again by the next pass after a change, are those filled one by one.
+struct Filed {
+    HVDate when;
+    bool locked;
+};
+struct FiledOrder {
+    const char* label;
+    std::vector<Filed> filed;
+};
+void PrintTo(const FiledOrder& order, std::ostream* out) { *out << order.label; }
+
+class FinUpdateFiledOrder : public FinUpdateRebuild, public ::testing::WithParamInterface<FiledOrder> {};
+
+TEST_P(FinUpdateFiledOrder, SetsMatchThoseFilledOneByOne) {
+    HVDAccount* cheque = account("Cheque");
+    HVDBudget* food = budget("Food", kMonthlyRebuilt, utc(2026, 12, 1), -300);
+    std::vector<HVDTransaction*> made;
+    for (const Filed& f : GetParam().filed) {
+        made.push_back(expense(f.when, 10 + made.size(), cheque->id(), food->id()));
+        if (f.locked) made.back()->set_state(cheque->id(), kLockedSide, true);
+    }
+    HVDTransactionSet plainCheque;
+    HVDTransactionSet plainFood;
+    HVDTransactionSet plainAll;
+    const auto expect_all = [&](const std::string& pass) {
+        expect_as_plain(*cheque, plainCheque, cheque->id(), pass + ": cheque");
+        expect_as_plain(*food, plainFood, food->id(), pass + ": food");
+        expect_as_plain(mgr(), plainAll, -1, pass + ": all");
+    };
+    ASSERT_EQ(mgr().rebuild_balances(), 0);
+    ASSERT_EQ(mgr().daily_update(2), 0);
+    expect_all("first pass");
+    made.back()->set_amount(1.5);
+    ASSERT_EQ(mgr().daily_update(0), 0);
+    expect_all("after a change");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, FinUpdateFiledOrder,
+    ::testing::Values(
+        FiledOrder{"InTimeOrderLockedFirst",
+                   {{utc(2026, 10, 1), true}, {utc(2026, 10, 2), true}, {utc(2026, 10, 3), false},
+                    {utc(2026, 12, 4), false}}},
+        FiledOrder{"InTimeOrderLockedAmongOpen",
+                   {{utc(2026, 10, 1), true}, {utc(2026, 10, 2), false}, {utc(2026, 10, 3), true},
+                    {utc(2026, 12, 4), false}, {utc(2026, 12, 5), true}}},
+        FiledOrder{"LaterOneFiledFirst",
+                   {{utc(2026, 12, 20), false}, {utc(2026, 10, 1), true}, {utc(2026, 10, 2), false},
+                    {utc(2026, 10, 3), false}}},
+        FiledOrder{"EarlierOneFiledLast",
+                   {{utc(2026, 10, 1), true}, {utc(2026, 10, 5), false}, {utc(2026, 10, 6), false},
+                    {utc(2026, 10, 2), false}}},
+        FiledOrder{"EarlierLockedFiledLast",
+                   {{utc(2026, 10, 3), true}, {utc(2026, 10, 5), false}, {utc(2026, 10, 1), true}}},
+        FiledOrder{"OutOfOrderOnlyAfterTheEarliestOpen",
+                   {{utc(2026, 10, 1), true}, {utc(2026, 10, 2), false}, {utc(2027, 1, 10), false},
+                    {utc(2026, 12, 4), false}}},
+        FiledOrder{"EveryOneLockedOutOfOrder",
+                   {{utc(2026, 10, 3), true}, {utc(2026, 10, 1), true}, {utc(2026, 10, 2), true}}},
+        FiledOrder{"TheSameInstantInTwoZones",
+                   {{utc(2026, 10, 1), true}, {in_zone(utc(2026, 10, 5), 72000), false}, {utc(2026, 10, 5), false},
+                    {utc(2026, 10, 7), false}}},
+        FiledOrder{"TheSameInstantInTwoZonesLockedFirst",
+                   {{utc(2026, 10, 5), true}, {in_zone(utc(2026, 10, 5), 72000), false}, {utc(2026, 10, 7), false}}},
+        FiledOrder{"OneBeyondTheKeysYearsFiledFirst",
+                   {{utc(20000, 1, 1), false}, {utc(2026, 10, 1), true}, {utc(2026, 10, 2), false}}},
+        FiledOrder{"OneBeyondTheKeysYearsFiledLast",
+                   {{utc(2026, 10, 1), true}, {utc(2026, 10, 2), false}, {utc(20000, 1, 1), false}}}),
+    [](const ::testing::TestParamInfo<FiledOrder>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 // A date's instant as one integer that orders as HVDate's comparisons do,
 // taken once per transaction so that a walk over many of them compares
@@ -40,6 +42,8 @@ public:
 
     // A slot with the keys of its ends.
     class Slot;
+    // Keys taken in turn.
+    class Sequence;
 
 private:
     // Keys of valid dates are never negative: one test of both together.
@@ -69,6 +73,33 @@ private:
     const HVDateSlot& m_slot;
     HVDTimeKey m_start;
     HVDTimeKey m_end;
+};
+
+// Keys taken in turn, as a walk over transactions in their order meets
+// them: they nearly always rise, but for a few that come before a key taken
+// earlier (the repeating templates, filed long ago, wait at their next
+// occurrence).
+class HVDTimeKey::Sequence {
+public:
+    // A branch: nearly every key rises.
+    void take(const HVDTimeKey& key) {
+        if (key.m_key < m_highest)
+            m_leastDrop = std::min(m_leastDrop, key.m_key);
+        else
+            m_highest = key.m_key;
+    }
+    // For a key taken: whether every key taken after it is at or after it,
+    // as HVDate's comparisons tell. True when it is of a valid date and at or
+    // before every key that came before a higher one: a later key that did
+    // not is at or after every key before it. A key that is not of a valid
+    // date is below every valid one, and so comes before a higher one.
+    bool none_earlier_after(const HVDTimeKey& taken) const { return taken.m_key >= 0 && taken.m_key <= m_leastDrop; }
+
+private:
+    static constexpr std::int64_t kNoDrop = std::numeric_limits<std::int64_t>::max();
+    // The highest taken so far, starting below every valid key.
+    std::int64_t m_highest = 0;
+    std::int64_t m_leastDrop = kNoDrop;
 };
 
 #endif

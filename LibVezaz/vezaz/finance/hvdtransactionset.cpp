@@ -149,8 +149,17 @@ std::vector<HVDTransactionSet::Entry> HVDTransactionSet::entries_of(
 }
 
 // The earliest time that is not locked for the owner, else one second after
-// the latest locked one.
-HVDate HVDTransactionSet::stable_date_of(const std::vector<Entry>& added) const {
+// the latest locked one. The first entry not locked is the earliest when
+// none taken after it is earlier: then it is found without reading the
+// entries after it, nearly always among the first few (the locked ones are
+// the oldest).
+HVDate HVDTransactionSet::stable_date_of(const std::vector<Entry>& added, const HVDTimeKey::Sequence* taken) const {
+    if (taken != nullptr) {
+        const auto firstOpen = std::find_if(added.begin(), added.end(),
+                                            [](const Entry& entry) { return entry.state < HVDTransaction::Locked; });
+        if (firstOpen != added.end() && taken->none_earlier_after(firstOpen->when))
+            return firstOpen->transaction->when();
+    }
     const Entry* earliestOpen = nullptr;
     const Entry* latestLocked = nullptr;
     for (const Entry& entry : added) {
@@ -229,9 +238,9 @@ struct HVDTransactionSet::Totals {
 
 // The entries are put in the list's order where they stand, and the whole
 // becomes the set's entries. With totals, the walk that lists them sums them too.
-void HVDTransactionSet::merge(std::vector<Entry>&& added, Totals* totals) {
+void HVDTransactionSet::merge(std::vector<Entry>&& added, Totals* totals, const HVDTimeKey::Sequence* taken) {
     unmark();
-    const HVDate stableDate = stable_date_of(added);
+    const HVDate stableDate = stable_date_of(added, taken);
     if (stableDate == m_stableDate || !list_in_place(added, stableDate, totals)) list_merged(added, stableDate, totals);
     m_unstableSorted = false;
     m_entries.swap(added);
@@ -302,9 +311,10 @@ void HVDTransactionSet::list_merged(std::vector<Entry>& added, const HVDate& sta
     }
 }
 
-void HVDTransactionSet::merge_and_sum(std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span) {
+void HVDTransactionSet::merge_and_sum(std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span,
+                                      const HVDTimeKey::Sequence* taken) {
     Totals totals(boundary, span);
-    merge(std::move(added), &totals);
+    merge(std::move(added), &totals, taken);
     take_totals(totals);
 }
 
@@ -330,10 +340,10 @@ int HVDTransactionSet::update(int ownerId, const HVDate& boundary, const HVDateS
 }
 
 int HVDTransactionSet::update(int ownerId, std::vector<Entry>&& added, const HVDate& boundary,
-                              const HVDateSlot& span, const ReadMark* read) {
+                              const HVDateSlot& span, const ReadMark* read, const HVDTimeKey::Sequence* taken) {
     if (added.empty()) return update(ownerId, boundary, span);
     m_id = ownerId;
-    merge_and_sum(std::move(added), boundary, span);
+    merge_and_sum(std::move(added), boundary, span, taken);
     m_asUpdated = true;
     m_entriesMarked = read != nullptr;
     if (read != nullptr) m_entriesRead = *read;

@@ -77,9 +77,11 @@ public:
     // The entries' room is the set's afterwards. With a mark, the entries
     // (each naming the owner, or one of every transaction for the owner -1)
     // hold what the transactions held at it: a selection may read them
-    // instead.
+    // instead. With the sequence of keys the entries' transactions were
+    // taken from (in the same order), the stable date is nearly always found
+    // without a walk over them all.
     int update(int ownerId, std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span,
-               const ReadMark* read = nullptr);
+               const ReadMark* read = nullptr, const HVDTimeKey::Sequence* taken = nullptr);
     // The room of the entries, emptied, for making the next update's in: the
     // list is not in step with its entries until that update.
     std::vector<Entry> take_entry_room();
@@ -172,13 +174,13 @@ private:
     static std::string value_of(const Choices& table, const std::string& name);
 
     std::vector<Entry> entries_of(const std::vector<HVDTransaction*>& transactions) const;
-    HVDate stable_date_of(const std::vector<Entry>& added) const;
+    HVDate stable_date_of(const std::vector<Entry>& added, const HVDTimeKey::Sequence* taken) const;
     // Whether the stable part holds exactly these transactions.
     bool stable_part_is(const std::vector<HVDTransaction*>& before) const;
     struct Totals;
     // Merges the added entries into the list, the entries following it;
     // totals, when given, takes in each entry.
-    void merge(std::vector<Entry>&& added, Totals* totals = nullptr);
+    void merge(std::vector<Entry>&& added, Totals* totals = nullptr, const HVDTimeKey::Sequence* taken = nullptr);
     // The two ways merge lists the entries: where they stand, when that is the
     // list's order for a new stable date, or moved into it.
     bool list_in_place(const std::vector<Entry>& added, const HVDate& stableDate, Totals* totals);
@@ -186,7 +188,8 @@ private:
     // The totals over the entries.
     void sum(const HVDate& boundary, const HVDateSlot& span);
     void take_totals(const Totals& totals);
-    void merge_and_sum(std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span);
+    void merge_and_sum(std::vector<Entry>&& added, const HVDate& boundary, const HVDateSlot& span,
+                       const HVDTimeKey::Sequence* taken = nullptr);
     void truncate_to(int count);
     void sort_range(int first);
     // Forgets what the entries and picks were read as.

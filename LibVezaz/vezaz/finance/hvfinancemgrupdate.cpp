@@ -496,6 +496,8 @@ int HVFinanceMgr::rebuild(const HVDate& now, FirstPassMarks* marks) {
         all = take_entry_room();
         all.reserve(static_cast<size_t>(container.size()));
     }
+    // The order of the walk's keys, for the sets' stable dates.
+    HVDTimeKey::Sequence taking;
     SpanGrowth growth;
     std::optional<PrefetchedWalk> reading;
     if (!kept) reading.emplace(container);
@@ -504,15 +506,18 @@ int HVFinanceMgr::rebuild(const HVDate& now, FirstPassMarks* marks) {
         const HVDTransactionCache::Walked& walked = reading ? m_walked.append(reading->next(i)) : m_walked.at(i);
         if (marks != nullptr && reading) marks->push_back(first_pass_mark(*walked.record, now));
         if (!walked.live) continue;
+        taking.take(walked.when);
         if (walked.spans) grow_span(growth, *walked.record, walked.when);
         owners.add(walked);
         if (!allKept)
             append_entry(all, Entry{walked.record, walked.when, walked.money.signed_amount(-1), walked.money.state_for(-1)});
     }
     const HVDateSlot span = breakdown_span(now, growth.span());
+    // A copy for the sets, so that the walk's own need not leave its registers.
+    const HVDTimeKey::Sequence taken = taking;
     const auto update_owner = [&](HVDTransactionSet* set, int id) {
         if (owners.kept(id, set) && set->keep_update(id, endOfToday, span, &read)) return HVErrC_ok;
-        return set->update(id, owners.take(id, set), endOfToday, span, &read);
+        return set->update(id, owners.take(id, set), endOfToday, span, &read, &taken);
     };
     for (HVDAccount* account : accounts)
         if (is_error(update_owner(account, account->id()))) return trace_error(HV_LOCATION);
@@ -521,7 +526,7 @@ int HVFinanceMgr::rebuild(const HVDate& now, FirstPassMarks* marks) {
         budget->update_interval(m_vezaz);
     }
     if (!(allKept && keep_update(-1, endOfToday, span, &read)) &&
-        is_error(update(-1, std::move(all), endOfToday, span, &read)))
+        is_error(update(-1, std::move(all), endOfToday, span, &read, &taken)))
         return trace_error(HV_LOCATION);
     m_data->m_changeMark = m_vezaz->max_change_count(m_walked);
     return HVErrC_ok;
