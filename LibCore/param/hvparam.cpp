@@ -38,7 +38,6 @@ public:
 namespace {
 const char* const kSystemName = "System";
 const char* const kIgnoredArgument = "-extra-args";
-const char* const kUserSource = "User";
 const int kQuitSeverity = 4;
 const int kShownSeverity = 2;
 }  // namespace
