@@ -50,13 +50,14 @@ bool is_object(const HVSerialisationEntry& entry) {
 
 // One top-level entry of a database text, with the line it starts on. An
 // object's block that stays a range of the text (every record's, mostly) needs
-// no entry record: only its range is kept.
+// no entry record: only its range is kept. The flags stand beside the line, so
+// that an entry (one per record of a large file) takes four words, not five.
 struct FileEntry {
     std::unique_ptr<HVSerialisationEntry> entry;
-    int line;
-    bool object;
     const char* block;
     std::size_t blockSize;
+    int line;
+    bool object;
     bool borrowed;
 
     bool tagged(const char* tag) const { return entry && is_tagged(*entry, tag); }
@@ -332,9 +333,9 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
         const std::size_t blockSize = entry->block_size();
         const bool borrowed = entry->block_borrowed();
         if (object && borrowed) {
-            entries.push_back(FileEntry{nullptr, line, true, block, blockSize, true});
+            entries.push_back(FileEntry{nullptr, block, blockSize, line, true, true});
         } else {
-            entries.push_back(FileEntry{std::move(entry), line, object, block, blockSize, false});
+            entries.push_back(FileEntry{std::move(entry), block, blockSize, line, object, false});
             entry.reset(new HVSerialisationEntry());
         }
         // The check counted the entry's lines: the next entry starts after them.
