@@ -363,6 +363,12 @@ const HVDatabase* as_database(const HVDBObject& record) {
     return dynamic_cast<const HVDatabase*>(&record);
 }
 
+void make_room_for_objects(HVDatabaseImpl& impl, const std::vector<FileEntry>& entries) {
+    const auto objects = std::count_if(entries.begin(), entries.end(), [](const FileEntry& e) { return e.object; });
+    impl.m_object.make_room(static_cast<int>(objects));
+    impl.m_evaluation.make_room(static_cast<std::size_t>(objects));
+}
+
 int refuse_record_id(int id, int line) {
     return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
                         "Record id %d at line %d of the database text is not valid (ids run from 1 to %d).", id,
@@ -444,6 +450,9 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     text.set_clean_if_plain();
     std::vector<FileEntry> entries;
     if (is_error(split_entries(text, sessionRead, entries))) return trace_error(HV_LOCATION);
+    // A whole file's records are each filed once: their room is made at once,
+    // not grown by copies. A session repeats records, and merges most of them.
+    if (!sessionRead) make_room_for_objects(*impl, entries);
     bool skip = sessionRead && skipSaved && impl->m_dbIndex.last_save() > 0;
     int maxId = impl->m_uniqueId;
     std::string header;
