@@ -21,6 +21,9 @@ public:
     ~HVPtrArrayIndex();
 
     int add(T* element, const K& key);
+    // Room for so many more elements at once (a file read whole): the array
+    // and the look-up by key do not grow step by step while they come.
+    void make_room(int more);
     T* find(const K& key) const;
     int remove(const K& key);
     T* take(const K& key);
@@ -223,6 +226,13 @@ bool HVPtrArrayIndex<K, T>::held_elsewhere(const T* element, int index) const {
 }
 
 template <class K, class T>
+void HVPtrArrayIndex<K, T>::make_room(int more) {
+    if (more <= 0) return;
+    m_array.reserve(m_array.size() + more);
+    if constexpr (std::is_integral<K>::value) m_direct.reserve(m_direct.size() + static_cast<std::size_t>(more));
+}
+
+template <class K, class T>
 void HVPtrArrayIndex<K, T>::set_key(const K& key, T* element) {
     if constexpr (std::is_integral<K>::value) {
         m_keys.insert_or_assign(key, element);
@@ -232,7 +242,10 @@ void HVPtrArrayIndex<K, T>::set_key(const K& key, T* element) {
         if (slot >= held) {
             const std::size_t most = std::max<std::size_t>(1024, 2 * m_keys.size());
             if (slot >= most) return;
-            m_direct.resize(std::min(most, std::max(slot + 1, 2 * held)), nullptr);
+            std::size_t grown = std::min(most, std::max(slot + 1, 2 * held));
+            // Room made ahead is taken whole rather than left for a larger block.
+            if (grown > m_direct.capacity() && slot < m_direct.capacity()) grown = m_direct.capacity();
+            m_direct.resize(grown, nullptr);
             // The keys already held in the new part of the range.
             for (auto entry = m_keys.lower_bound(static_cast<K>(held));
                  entry != m_keys.end() && static_cast<std::size_t>(entry->first) < m_direct.size(); ++entry)

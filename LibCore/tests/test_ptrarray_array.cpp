@@ -506,6 +506,41 @@ TEST_F(PtrArrayTest, IndexWithIntegerKeysFindsWhatAPlainMapFinds) {
     agree("cleared");
 }
 
+// Room made ahead for a number of elements (as a file's read makes it) leaves
+// what is found and the array's order as they are: keys within the room,
+// beyond it, far above it and below zero, added in rising order or not.
+TEST_F(PtrArrayTest, IndexWithRoomMadeAheadFindsWhatAPlainMapFinds) {
+    struct Case {
+        int room;
+        std::vector<int> keys;
+    };
+    std::vector<int> rising;
+    for (int key = 1; key <= 3000; ++key) rising.push_back(key);
+    std::vector<int> mixed = {2999, 7, -4, 0, 100000};
+    for (int key = 8; key < 2500; key += 3) mixed.push_back(key);
+    const Case cases[] = {
+        {3000, rising}, {1200, rising}, {1, rising}, {5000, rising}, {2000, mixed}, {10, mixed},
+    };
+    for (const Case& c : cases) {
+        HVPtrArrayIndex<int, Item> index(true);
+        std::map<int, Item*> model;
+        index.make_room(c.room);
+        for (int key : c.keys) {
+            Item* item = new Item(key);
+            index.add(item, key);
+            model[key] = item;
+        }
+        ASSERT_EQ(index.array().size(), static_cast<int>(c.keys.size())) << c.room;
+        for (std::size_t i = 0; i < c.keys.size(); ++i)
+            ASSERT_EQ(index.array().at(static_cast<int>(i))->key, c.keys[i]) << c.room << " position " << i;
+        for (int key = -5; key < 6000; ++key) {
+            const auto found = model.find(key);
+            ASSERT_EQ(index.find(key), found == model.end() ? nullptr : found->second) << c.room << " key " << key;
+        }
+        EXPECT_EQ(index.find(100000), model.count(100000) != 0 ? model[100000] : nullptr) << c.room;
+    }
+}
+
 TEST_F(PtrArrayTest, IndexSortsItsArray) {
     HVPtrArrayIndex<int, Item> index(true);
     index.add(new Item(1), 1);

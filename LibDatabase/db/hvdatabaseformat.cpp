@@ -50,13 +50,14 @@ bool is_object(const HVSerialisationEntry& entry) {
 
 // One top-level entry of a database text, with the line it starts on. An
 // object's block that stays a range of the text (every record's, mostly) needs
-// no entry record: only its range is kept.
+// no entry record: only its range is kept. The flags stand beside the line, so
+// that an entry (one per record of a large file) takes four words, not five.
 struct FileEntry {
     std::unique_ptr<HVSerialisationEntry> entry;
-    int line;
-    bool object;
     const char* block;
     std::size_t blockSize;
+    int line;
+    bool object;
     bool borrowed;
 
     bool tagged(const char* tag) const { return entry && is_tagged(*entry, tag); }
@@ -332,9 +333,9 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
         const std::size_t blockSize = entry->block_size();
         const bool borrowed = entry->block_borrowed();
         if (object && borrowed) {
-            entries.push_back(FileEntry{nullptr, line, true, block, blockSize, true});
+            entries.push_back(FileEntry{nullptr, block, blockSize, line, true, true});
         } else {
-            entries.push_back(FileEntry{std::move(entry), line, object, block, blockSize, false});
+            entries.push_back(FileEntry{std::move(entry), block, blockSize, line, object, false});
             entry.reset(new HVSerialisationEntry());
         }
         // The check counted the entry's lines: the next entry starts after them.
@@ -360,6 +361,12 @@ HVDBObject* as_record(HVObject* object) {
 const HVDatabase* as_database(const HVDBObject& record) {
     if (typeid(record) == typeid(HVDBObject)) return nullptr;
     return dynamic_cast<const HVDatabase*>(&record);
+}
+
+void make_room_for_objects(HVDatabaseImpl& impl, const std::vector<FileEntry>& entries) {
+    const auto objects = std::count_if(entries.begin(), entries.end(), [](const FileEntry& e) { return e.object; });
+    impl.m_object.make_room(static_cast<int>(objects));
+    impl.m_evaluation.make_room(static_cast<std::size_t>(objects));
 }
 
 int refuse_record_id(int id, int line) {
@@ -443,6 +450,9 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     text.set_clean_if_plain();
     std::vector<FileEntry> entries;
     if (is_error(split_entries(text, sessionRead, entries))) return trace_error(HV_LOCATION);
+    // A whole file's records are each filed once: their room is made at once,
+    // not grown by copies. A session repeats records, and merges most of them.
+    if (!sessionRead) make_room_for_objects(*impl, entries);
     bool skip = sessionRead && skipSaved && impl->m_dbIndex.last_save() > 0;
     int maxId = impl->m_uniqueId;
     std::string header;

@@ -37,6 +37,11 @@ void HVDBChangeLog::filed(const HVDBObject& record) {
     m_unwatched.push_back(Entry{cover(record.last_update(), record.id()), record.id()});
 }
 
+void HVDBChangeLog::make_room(std::size_t more) {
+    m_entries.reserve(m_entries.size() + more);
+    m_unwatched.reserve(m_unwatched.size() + more);
+}
+
 void HVDBChangeLog::restamped(const HVDBObject& record) { cover(record.last_update(), record.id()); }
 
 void HVDBChangeLog::compact() {

@@ -31,6 +31,8 @@ public:
     void stamped(const HVDBObject& record);
     // The record came into the table.
     void filed(const HVDBObject& record);
+    // Room for so many records filed next, made at once.
+    void make_room(std::size_t more);
     // The record was given back an earlier stamp, not taken from the counter.
     void restamped(const HVDBObject& record);
     // Takes the filed records now bound to the owner off the list of those

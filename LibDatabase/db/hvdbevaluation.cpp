@@ -40,6 +40,11 @@ void HVDBEvaluation::filed_in_place(HVDBObject* record, long long order) {
     m_changes.filed(*record);
 }
 
+void HVDBEvaluation::make_room(std::size_t more) {
+    m_pending.make_room(more);
+    m_changes.make_room(more);
+}
+
 void HVDBEvaluation::clear() {
     m_pending.clear();
     m_readers.clear();

@@ -4,6 +4,7 @@
 #include "LibDatabase/db/hvdbchangelog.h"
 #include "LibDatabase/db/hvdbpendingset.h"
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <utility>
@@ -28,6 +29,8 @@ public:
     void filed(HVDBObject* record);
     // The record took the place in the table of one filed at that order.
     void filed_in_place(HVDBObject* record, long long order);
+    // Room for so many records filed next (a file read whole), made at once.
+    void make_room(std::size_t more);
     // The place in the table's order the next record filed takes.
     long long next_order() const { return m_nextOrder; }
     void clear();

@@ -36,6 +36,8 @@ void HVDBPendingSet::erase(const Entry& entry) {
     if (2 * m_listed <= m_run.size()) drop_left();
 }
 
+void HVDBPendingSet::make_room(std::size_t more) { m_run.reserve(m_run.size() + more); }
+
 void HVDBPendingSet::clear() {
     Run().swap(m_run);
     m_listed = 0;

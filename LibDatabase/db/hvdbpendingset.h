@@ -19,6 +19,8 @@ public:
     void insert(const Entry& entry);
     void erase(const Entry& entry);
     void clear();
+    // Room for so many entries above all others, made at once.
+    void make_room(std::size_t more);
     // The lowest entry, or the lowest above after; false when there is none.
     bool first(Entry& entry) const;
     bool first_above(const Entry& after, Entry& entry) const;

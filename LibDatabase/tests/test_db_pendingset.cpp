@@ -31,9 +31,11 @@ std::string walked(const std::set<Entry>& expected) {
 }
 
 // Applies "+order" (insert) and "-order" (erase) steps, the id being the order
-// plus 100, and compares the walk with the set's after each step.
-void check_steps(const std::string& steps) {
+// plus 100, and compares the walk with the set's after each step. Room made
+// ahead for some entries (as a file's read makes it) changes nothing.
+void check_steps(const std::string& steps, std::size_t room) {
     HVDBPendingSet pending;
+    pending.make_room(room);
     std::set<Entry> expected;
     std::istringstream in(steps);
     std::string step;
@@ -47,7 +49,7 @@ void check_steps(const std::string& steps) {
             pending.erase(entry);
             expected.erase(entry);
         }
-        ASSERT_EQ(walked(pending), walked(expected)) << steps << " after " << step;
+        ASSERT_EQ(walked(pending), walked(expected)) << steps << " room " << room << " after " << step;
     }
 }
 
@@ -64,7 +66,9 @@ TEST(DBPendingSet, WalksTheEntriesOfAnOrderedSet) {
         // The same entry filed twice; everything gone, then filing again.
         "+3 +3 -3 +3 -3 +4 +2 -4 -2 +1",
     };
-    for (const char* steps : cases) check_steps(steps);
+    const std::size_t rooms[] = {0, 2, 100};
+    for (const char* steps : cases)
+        for (std::size_t room : rooms) check_steps(steps, room);
 }
 
 TEST(DBPendingSet, FirstAboveSkipsWhatLeftAndMixesBothKinds) {
