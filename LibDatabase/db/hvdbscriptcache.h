@@ -14,11 +14,12 @@ public:
     // At most this many expressions of one text are evaluated.
     static constexpr int kMaxExpressions = 100;
 
-    // Inline: every variable holds one, mostly never used.
+    // Inline, and no virtual functions: every variable holds one, mostly never
+    // used, and a table pointer would make each variable a block larger.
     HVDBScriptCache() = default;
     HVDBScriptCache(const HVDBScriptCache& other);
-    virtual ~HVDBScriptCache();
-    virtual std::ostream& dump(std::ostream& out, int indent) const;
+    ~HVDBScriptCache();
+    std::ostream& dump(std::ostream& out, int indent) const;
 
     HVDBScriptCache& operator=(const HVDBScriptCache& other);
     bool operator==(const HVDBScriptCache& other) const;
