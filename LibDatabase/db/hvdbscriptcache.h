@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,10 +74,20 @@ private:
         bool operator!=(const EntryAllocator&) const { return false; }
     };
 
+    // The list itself from a pool too: a record made from text evaluates its
+    // computed values, each making its list once.
+    struct Entries : std::vector<Entry, EntryAllocator> {
+        static void* operator new(std::size_t size);
+        static void operator delete(void* block, std::size_t size);
+    };
+
     // The entry at position index, evaluated now when it holds another expression.
     const Entry& entry_at(const std::string& expression, std::size_t index, KnownValue* known = nullptr);
+    std::size_t size() const { return m_cache ? m_cache->size() : 0; }
 
-    std::vector<Entry, EntryAllocator> m_cache;
+    // Made at the first evaluation: most caches never hold an entry, and one
+    // pointer keeps every variable a block smaller than the list itself would.
+    std::unique_ptr<Entries> m_cache;
 };
 
 #endif
