@@ -47,8 +47,9 @@ TEST(ServingKeySet, SecondKeyIsAddedUnlessEqualInEveryField) {
     EXPECT_TRUE(nans.insert({"Odd", "", "", "", nan}).second) << "a size that is not a number equals none";
 }
 
-// Far past the first table: every key stays found, with its own texts, after
-// the table grew many times; keys alike but for one field stay apart.
+// Far past the first table and the first chunk of keys: every key stays found,
+// with its own texts and at its address, after the table grew many times; keys
+// alike but for one field stay apart.
 TEST(ServingKeySet, KeysStayFoundAsTheTableGrows) {
     HVServingKeySet set;
     const int count = 5000;
@@ -56,9 +57,17 @@ TEST(ServingKeySet, KeysStayFoundAsTheTableGrows) {
         return Key{"Food " + std::to_string(i), "Cat " + std::to_string(i % 7), "Serve", i % 2 ? "g" : "ml",
                    static_cast<double>(i % 13)};
     };
+    std::vector<const Key*> held;
     for (int i = 0; i < count; ++i) {
-        EXPECT_TRUE(set.insert(key(i)).second) << i;
+        const auto placed = set.insert(key(i));
+        EXPECT_TRUE(placed.second) << i;
+        held.push_back(placed.first);
         EXPECT_FALSE(set.insert(key(i / 2)).second) << i;
+    }
+    // A key stays where it was put while more come.
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(held[i]->name, "Food " + std::to_string(i));
+        EXPECT_EQ(set.insert(key(i)).first, held[i]) << i;
     }
     for (int i = 0; i < count; ++i) {
         const auto placed = set.insert(key(i));

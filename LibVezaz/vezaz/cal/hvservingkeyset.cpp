@@ -25,13 +25,20 @@ std::pair<const HVServingKeySet::Key*, bool> HVServingKeySet::insert(Key&& key) 
     std::size_t slot = first_slot(hash);
     for (; m_slots[slot].place != 0; slot = (slot + 1) & m_mask) {
         const Slot& held = m_slots[slot];
-        if (held.hash == hash && m_keys[held.place - 1] == key) return {&m_keys[held.place - 1], false};
+        if (held.hash == hash && key_at(held.place - 1) == key) return {&key_at(held.place - 1), false};
     }
-    m_keys.push_back(std::move(key));
-    m_slots[slot] = Slot{hash, m_keys.size()};
+    const Key& added = append(std::move(key));
+    m_slots[slot] = Slot{hash, m_count};
     // At most half full, so that a miss ends within a few slots.
-    if (2 * m_keys.size() > m_slots.size()) grow();
-    return {&m_keys.back(), true};
+    if (2 * m_count > m_slots.size()) grow();
+    return {&added, true};
+}
+
+HVServingKeySet::Key& HVServingKeySet::append(Key&& key) {
+    if ((m_count >> kChunkBits) == m_chunks.size()) m_chunks.emplace_back(new Key[std::size_t{1} << kChunkBits]);
+    Key& added = key_at(m_count++);
+    added = std::move(key);
+    return added;
 }
 
 void HVServingKeySet::grow() {

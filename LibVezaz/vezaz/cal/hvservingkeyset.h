@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +31,7 @@ public:
 
     HVServingKeySet();
     // The held key equal to the given one, and whether the given one was added
-    // now. The address stays valid until the next insertion.
+    // now. The address stays valid while the set lives.
     std::pair<const Key*, bool> insert(Key&& key);
 
 private:
@@ -46,11 +47,18 @@ private:
     }
     // Twice the slots, the keys' places set again from their hashes.
     void grow();
+    // The keys lie in chunks of a fixed count, so that none moves as more come.
+    static constexpr int kChunkBits = 8;
+    Key& key_at(std::size_t place) {
+        return m_chunks[place >> kChunkBits][place & ((std::size_t{1} << kChunkBits) - 1)];
+    }
+    Key& append(Key&& key);
 
     int m_bits;
     std::size_t m_mask;
     std::vector<Slot> m_slots;
-    std::vector<Key> m_keys;
+    std::vector<std::unique_ptr<Key[]>> m_chunks;
+    std::size_t m_count = 0;
 };
 
 #endif
