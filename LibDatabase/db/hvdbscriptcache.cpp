@@ -106,26 +106,44 @@ void HVDBScriptCache::EntryAllocator::deallocate(Entry* entries, std::size_t cou
     hv_pool_of<Entry>().release(entries, count * sizeof(Entry));
 }
 
+void* HVDBScriptCache::Entries::operator new(std::size_t size) {
+    return hv_pool_of<Entries>().allocate(size);
+}
+
+void HVDBScriptCache::Entries::operator delete(void* block, std::size_t size) {
+    hv_pool_of<Entries>().release(block, size);
+}
+
 bool HVDBScriptCache::Entry::operator==(const Entry& other) const {
     return m_expression == other.m_expression && m_result == other.m_result &&
            m_failed == other.m_failed;
 }
 
-HVDBScriptCache::HVDBScriptCache(const HVDBScriptCache& other) = default;
+HVDBScriptCache::HVDBScriptCache(const HVDBScriptCache& other) {
+    *this = other;
+}
 
 HVDBScriptCache::~HVDBScriptCache() = default;
 
 HVDBScriptCache& HVDBScriptCache::operator=(const HVDBScriptCache& other) {
-    if (this != &other) m_cache = other.m_cache;
+    if (this == &other) return *this;
+    if (other.size() == 0)
+        clear();
+    else if (m_cache)
+        *m_cache = *other.m_cache;
+    else
+        m_cache.reset(new Entries(*other.m_cache));
     return *this;
 }
 
 bool HVDBScriptCache::operator==(const HVDBScriptCache& other) const {
-    return m_cache == other.m_cache;
+    // No list and an empty one hold the same: no entry.
+    if (size() == 0 || other.size() == 0) return size() == other.size();
+    return *m_cache == *other.m_cache;
 }
 
 void HVDBScriptCache::clear() {
-    m_cache.clear();
+    if (m_cache) m_cache->clear();
 }
 
 int HVDBScriptCache::evaluate(std::string& out, const std::string& expression, int index) {
@@ -140,8 +158,9 @@ int HVDBScriptCache::evaluate(std::string& out, const std::string& expression, i
 
 const HVDBScriptCache::Entry& HVDBScriptCache::entry_at(const std::string& expression, std::size_t index,
                                                         KnownValue* known) {
-    if (m_cache.size() <= index) m_cache.resize(index + 1);
-    Entry& entry = m_cache[index];
+    if (!m_cache) m_cache.reset(new Entries());
+    if (m_cache->size() <= index) m_cache->resize(index + 1);
+    Entry& entry = (*m_cache)[index];
     if (entry.m_expression != expression) {
         const HVScriptDepthGuard level;
         // Refused for the depth of this moment, not for its text: the entry is
@@ -181,7 +200,7 @@ const std::string& HVDBScriptCache::expand_one(const std::string& text, int& sta
 
 std::ostream& HVDBScriptCache::dump(std::ostream& out, int indent) const {
     HVDump dump("HVDBScriptCache", &out, indent);
-    for (size_t i = 0; i < m_cache.size(); ++i)
-        dump.add("m_cache", m_cache[i].m_expression + " = " + m_cache[i].m_result, static_cast<int>(i));
+    for (size_t i = 0; i < size(); ++i)
+        dump.add("m_cache", (*m_cache)[i].m_expression + " = " + (*m_cache)[i].m_result, static_cast<int>(i));
     return out;
 }

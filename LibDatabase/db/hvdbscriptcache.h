@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,12 @@ public:
     // At most this many expressions of one text are evaluated.
     static constexpr int kMaxExpressions = 100;
 
-    // Inline: every variable holds one, mostly never used.
+    // Inline, and no virtual functions: every variable holds one, mostly never
+    // used, and a table pointer would make each variable a block larger.
     HVDBScriptCache() = default;
     HVDBScriptCache(const HVDBScriptCache& other);
-    virtual ~HVDBScriptCache();
-    virtual std::ostream& dump(std::ostream& out, int indent) const;
+    ~HVDBScriptCache();
+    std::ostream& dump(std::ostream& out, int indent) const;
 
     HVDBScriptCache& operator=(const HVDBScriptCache& other);
     bool operator==(const HVDBScriptCache& other) const;
@@ -72,10 +74,20 @@ private:
         bool operator!=(const EntryAllocator&) const { return false; }
     };
 
+    // The list itself from a pool too: a record made from text evaluates its
+    // computed values, each making its list once.
+    struct Entries : std::vector<Entry, EntryAllocator> {
+        static void* operator new(std::size_t size);
+        static void operator delete(void* block, std::size_t size);
+    };
+
     // The entry at position index, evaluated now when it holds another expression.
     const Entry& entry_at(const std::string& expression, std::size_t index, KnownValue* known = nullptr);
+    std::size_t size() const { return m_cache ? m_cache->size() : 0; }
 
-    std::vector<Entry, EntryAllocator> m_cache;
+    // Made at the first evaluation: most caches never hold an entry, and one
+    // pointer keeps every variable a block smaller than the list itself would.
+    std::unique_ptr<Entries> m_cache;
 };
 
 #endif

@@ -135,6 +135,38 @@ TEST(ScriptsCacheEvaluate, CopiesCompareEntryByEntry) {
     EXPECT_FALSE(copy == cache);
 }
 
+// A cache never used, one cleared after use and one holding entries, copied
+// and assigned onto each other: the result holds the source's entries and is
+// its own (a later evaluation in it leaves the source as it was).
+TEST(ScriptsCacheEvaluate, CopiesAndAssignmentsBetweenUsedAndUnusedCaches) {
+    enum State { Unused, Cleared, Holding };
+    const auto made = [](State state, HVDBScriptCache& cache) {
+        if (state == Unused) return;
+        evaluated(cache, "$=(4+4)", 1);
+        if (state == Cleared) cache.clear();
+    };
+    for (State from : {Unused, Cleared, Holding}) {
+        HVDBScriptCache source;
+        made(from, source);
+        const std::string sourceDump = dumped(source);
+        HVDBScriptCache copy(source);
+        EXPECT_TRUE(copy == source) << from;
+        EXPECT_EQ(dumped(copy), sourceDump) << from;
+        evaluated(copy, "$=(1+2)", 0);
+        EXPECT_EQ(dumped(source), sourceDump) << from;
+        for (State onto : {Unused, Cleared, Holding}) {
+            HVDBScriptCache assigned;
+            made(onto, assigned);
+            assigned = source;
+            EXPECT_TRUE(assigned == source) << from << " onto " << onto;
+            EXPECT_EQ(dumped(assigned), sourceDump) << from << " onto " << onto;
+            evaluated(assigned, "$=(5+5)", 2);
+            EXPECT_EQ(dumped(source), sourceDump) << from << " onto " << onto;
+            EXPECT_FALSE(assigned == source) << from << " onto " << onto;
+        }
+    }
+}
+
 TEST(ScriptsCacheExpand, EachExpressionIsReplacedByItsValueOnce) {
     const struct {
         const char* text;

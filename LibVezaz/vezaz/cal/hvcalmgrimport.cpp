@@ -9,12 +9,10 @@
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvservingkeyset.h"
 
 #include <fstream>
-#include <functional>
-#include <memory_resource>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -23,32 +21,7 @@ namespace {
 // Category, name, serving name, serving size and serving units come first.
 const int kFixedColumns = 5;
 
-// What makes a row the same input as one the vezaz holds.
-struct ServingKey {
-    std::string name;
-    std::string category;
-    std::string servingName;
-    std::string servingUnits;
-    double servingSize;
-
-    bool operator==(const ServingKey& other) const {
-        return servingSize == other.servingSize && name == other.name && category == other.category &&
-               servingName == other.servingName && servingUnits == other.servingUnits;
-    }
-};
-
-struct ServingKeyHash {
-    std::size_t operator()(const ServingKey& key) const {
-        std::size_t seed = std::hash<std::string>()(key.name);
-        const auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
-        mix(std::hash<std::string>()(key.category));
-        mix(std::hash<std::string>()(key.servingName));
-        mix(std::hash<std::string>()(key.servingUnits));
-        // -0.0 equals 0.0, so both must hash alike.
-        mix(std::hash<double>()(key.servingSize == 0 ? 0.0 : key.servingSize));
-        return seed;
-    }
-};
+using ServingKey = HVServingKeySet::Key;
 
 ServingKey key_of(const HVDInput& input) {
     return {input.name(), input.category(), input.serving_name(), input.serving_units(), input.serving_size()};
@@ -118,10 +91,7 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
         targets.push_back({held ? target->id() : -1, HVUnits::to_base_conversion(unit)});
     }
 
-    // The set lives for one import: its nodes come from one growing buffer
-    // that is given back whole at the end, not one heap block each.
-    std::pmr::monotonic_buffer_resource keyBuffer;
-    std::pmr::unordered_set<ServingKey, ServingKeyHash> known(&keyBuffer);
+    HVServingKeySet known;
     each_live(m_calData->m_inputs, [&known](HVDInput* input) { known.insert(key_of(*input)); });
     std::vector<std::string> row;
     std::vector<std::pair<int, double>> amounts;

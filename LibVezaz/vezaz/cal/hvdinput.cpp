@@ -3,6 +3,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
+#include "LibCore/ptrarray/hvfixedpool.h"
 #include "LibCore/textstr/hvid.h"
 #include "LibCore/textstr/hvidstring.h"
 #include "LibDate/date/hvdate.h"
@@ -70,6 +71,14 @@ bool reaches(HVCalMgr* manager, const HVDInput* from, int soughtId, int depth, s
 }
 
 }  // namespace
+
+void* HVDInput::operator new(std::size_t size) {
+    return hv_pool_of<HVDInput>().allocate(size);
+}
+
+void HVDInput::operator delete(void* block, std::size_t size) {
+    hv_pool_of<HVDInput>().release(block, size);
+}
 
 HVDInput::HVDInput(bool food) : m_target(true), m_link(true) {
     reset(false);

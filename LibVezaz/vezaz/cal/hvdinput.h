@@ -6,6 +6,7 @@
 #include "LibVezaz/vezaz/cal/hvdinputlink.h"
 #include "LibVezaz/vezaz/cal/hvdinputtarget.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -33,6 +34,10 @@ public:
     bool operator==(const HVDInput& other) const;
 
     static int create(HVObject** out, const HVObject* source);
+    // An import makes foods by the thousand: they come from a pool, whose
+    // slabs a later import reuses, not one heap block each.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
     static HVIdString& edit_values_names(HVIdString& out);
     // Sorting by name: the second's name orders before the first's.
     static int compare_names(const HVDInput* first, const HVDInput* second);

@@ -21,16 +21,16 @@ void HVDInputTarget::operator delete(void* block, std::size_t size) {
     hv_pool_of<HVDInputTarget>().release(block, size);
 }
 
-HVDInputTarget::HVDInputTarget(int targetId) : m_target(targetId), m_amount(kUnknown), m_total(0), m_rating(0) {
+HVDInputTarget::HVDInputTarget(int targetId) : m_target(targetId), m_rating(0), m_amount(kUnknown), m_total(0) {
     register_class();
 }
 
 HVDInputTarget::HVDInputTarget(const HVDInputTarget& other)
     : HVObject(other),
       m_target(other.m_target),
+      m_rating(other.m_rating),
       m_amount(other.m_amount),
-      m_total(other.m_total),
-      m_rating(other.m_rating) {
+      m_total(other.m_total) {
     register_class();
 }
 

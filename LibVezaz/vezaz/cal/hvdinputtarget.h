@@ -46,10 +46,11 @@ public:
     void rate(double need, double needMargin, double allowance, double portion, double periodTotal);
 
 private:
+    // The two ints side by side: no padding, a smaller pool block.
     int m_target;
+    int m_rating;
     double m_amount;
     double m_total;
-    int m_rating;
 };
 
 #endif
