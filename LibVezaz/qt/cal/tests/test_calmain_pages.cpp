@@ -186,7 +186,9 @@ TEST_F(CalMainPages, UserDetailsAreCommittedOnlyAfterOk) {
         EXPECT_EQ(weighings(), c.committed ? weighed + 1 : weighed) << c.button;
         EXPECT_EQ(vezaz->undo_label(), c.committed ? "User Details" : label) << c.button;
         EXPECT_EQ(hvtest::read_file(session) != stored, c.committed) << c.button;
-        if (c.committed) EXPECT_GT(window->redraws, redraws);
+        if (c.committed) {
+            EXPECT_GT(window->redraws, redraws);
+        }
     }
 }
 
