@@ -515,13 +515,14 @@ int HVSaveFile::copy_into_place(const std::string& source, const std::string& ta
     return status;
 }
 
-int HVSaveFile::move_into_place(const std::string& source, const std::string& target, bool replace) {
+int HVSaveFile::move_into_place(const std::string& source, const std::string& target, bool replace, bool synced) {
     std::string real;
     const int linkError = resolve_links(target, real);
     const int status = check_target(target, real, linkError);
     if (is_error(status)) return status;
     HVIosSeam& seam = HVIosSeam::current();
     if (seam.rename(source.c_str(), real.c_str(), replace) == 0) {
+        if (!synced) return HVErrC_ok;
         seam.sync_folder(folder_of(real));
         if (folder_of(source) != folder_of(real)) seam.sync_folder(folder_of(source));
         return HVErrC_ok;

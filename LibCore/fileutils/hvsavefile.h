@@ -72,8 +72,11 @@ public:
     // The source's content and permissions as the target's new content.
     static int copy_into_place(const std::string& source, const std::string& target, bool replace = true);
     // Renames the source over the target in one step (a copy through a save
-    // file when they lie on different file systems), then syncs both folders.
-    static int move_into_place(const std::string& source, const std::string& target, bool replace = true);
+    // file when they lie on different file systems), then syncs both folders
+    // unless asked not to: a caller moving several files within one folder
+    // syncs it once, with its last move.
+    static int move_into_place(const std::string& source, const std::string& target, bool replace = true,
+                               bool synced = true);
 
     HVSaveFile(const HVSaveFile&) = delete;
     HVSaveFile& operator=(const HVSaveFile&) = delete;

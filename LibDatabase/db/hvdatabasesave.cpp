@@ -44,9 +44,7 @@ const char* const kLastKnownGoodSuffix = ".lkg";
 
 typedef HVDatabaseImpl::FileIdentity FileIdentity;
 
-std::string backup_path(const std::string& file, int number) {
-    return companion_file_path(file) + ".bk" + std::to_string(number);
-}
+std::string backup_path(const std::string& companions, int number) { return companions + ".bk" + std::to_string(number); }
 
 // The file a path names (links followed); false when there is none.
 bool identity_of(const std::string& path, FileIdentity& identity) {
@@ -91,17 +89,18 @@ bool backup_due(const HVDatabaseImpl& impl, const HVDate& now) {
 }
 
 // Shifts the backups up by one, the oldest wanted one overwritten, and makes
-// the previous content the newest.
+// the previous content the newest. The backups share one folder: the shifts
+// are synced with the last move, which syncs that folder and the main file's.
 int rotate_backups(const std::string& file, const std::string& previous, int count) {
-    const std::string folder = companion_file_path(file);
-    const std::string companions = folder.substr(0, folder.rfind('/'));
-    if (!HVIosSeam::current().make_folders(companions, kPrivateFolderMode))
-        return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create %s (%s)", companions.c_str(),
+    const std::string companions = companion_file_path(file);
+    const std::string folder = companions.substr(0, companions.rfind('/'));
+    if (!HVIosSeam::current().make_folders(folder, kPrivateFolderMode))
+        return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create %s (%s)", folder.c_str(),
                               std::strerror(errno));
     for (int n = count - 1; n >= 0; --n) {
-        const std::string source = n == 0 ? previous : backup_path(file, n - 1);
+        const std::string source = n == 0 ? previous : backup_path(companions, n - 1);
         if (!file_exists(source)) continue;
-        const int moved = HVSaveFile::move_into_place(source, backup_path(file, n));
+        const int moved = HVSaveFile::move_into_place(source, backup_path(companions, n), true, n == 0);
         if (is_error(moved)) return moved;
     }
     return HVErrC_ok;

@@ -210,4 +210,32 @@ TEST_F(CrashTest, AKillDuringRecoveryLosesNoCommit) {
     crash_everywhere(steps, {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, recovered);
 }
 
+// The backups move up by one in a save without a sync of their folder after
+// each move: a power loss right after the save returned keeps every one.
+TEST_F(CrashTest, APowerLossRightAfterASaveKeepsEveryBackup) {
+    const std::string backup = HVDatabase::scratch_file_path(m_file) + ".bk";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(reltest::companion_folder(m_file))));
+    ASSERT_TRUE(hvtest::write_file(backup + "0", "older"));
+    ASSERT_TRUE(hvtest::write_file(backup + "1", "oldest"));
+    const std::string saved = hvtest::read_file(m_file);
+    const std::vector<Step> steps = {{Action::Edit, 0, "a1"}, {Action::Save, 0, ""}};
+    reltest::FolderCopy start;
+    start.take(m_folders);
+    const hvtest::ChildEnd whole = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+        return child(steps, HVCrashPoint{0, HVCrashPoint::Before, HVPowerLoss::DropUnsynced}, channel);
+    });
+    ASSERT_EQ(0, whole.exitCode) << whole.describe();
+    const int points = last_number(whole, "points");
+    start.put_back();
+    // Killed after the save's last disk call: the disk holds what was synced.
+    const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+        return child(steps, HVCrashPoint{points, HVCrashPoint::After, HVPowerLoss::DropUnsynced}, channel);
+    });
+    ASSERT_EQ(SIGKILL, end.signal) << end.describe();
+    EXPECT_EQ(saved, hvtest::read_file(backup + "0"));
+    EXPECT_EQ("older", hvtest::read_file(backup + "1"));
+    EXPECT_EQ("oldest", hvtest::read_file(backup + "2"));
+    start.put_back();
+}
+
 }  // namespace
