@@ -34,6 +34,7 @@
 #include "LibObject/object/hvtagline.h"
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -58,6 +59,10 @@ const int kStaleLocationSeconds = 86400;
 // handed out, a copied value filled): a record whose evaluation made one must
 // be evaluated again by every pass, as it would give something new.
 thread_local int t_sideEffects = 0;
+
+// The records of the program holding at least one event script. Most hold
+// none: while none does, an event has nothing to run and is not looked up.
+std::atomic<long> s_scriptHolders{0};
 
 void mix_into(std::size_t& hash, std::size_t value) {
     hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
@@ -240,7 +245,18 @@ class HVDBObjectImpl {
 public:
     HVDBObjectImpl()
         : m_containers(false), m_variable(true), m_notify(true), m_child(true), m_script(true) {}
-    ~HVDBObjectImpl() { delete m_backup; }
+    ~HVDBObjectImpl() {
+        delete m_backup;
+        if (m_holdsScripts) s_scriptHolders.fetch_sub(1, std::memory_order_relaxed);
+    }
+    // After every change of the script list: keeps the count of the records
+    // holding scripts.
+    void scripts_changed() {
+        const bool holds = m_script.size() > 0;
+        if (holds == m_holdsScripts) return;
+        m_holdsScripts = holds;
+        s_scriptHolders.fetch_add(holds ? 1 : -1, std::memory_order_relaxed);
+    }
     // One per record: a pool serves them.
     static void* operator new(std::size_t size) { return hv_pool_of<HVDBObjectImpl>().allocate(size); }
     static void operator delete(void* block, std::size_t size) { hv_pool_of<HVDBObjectImpl>().release(block, size); }
@@ -269,6 +285,8 @@ public:
     std::string m_modifyLoc;
     // Makes the next mark_modified do nothing; never stored or copied.
     bool m_skipNextMark = false;
+    // Counted among the records holding scripts.
+    bool m_holdsScripts = false;
     HVPtrArray<HVNotifyItem> m_notify;
     int m_alertState = 0;
     HVPtrArray<HVDBObject> m_child;
@@ -324,6 +342,7 @@ void HVDBObject::reset() {
     impl->m_alertState = 0;
     impl->m_child.clear();
     impl->m_script.clear();
+    impl->scripts_changed();
     register_class();
 }
 
@@ -347,6 +366,7 @@ HVDBObject& HVDBObject::copy_from(const HVDBObject& source) {
         impl->m_notify = from.m_notify;
         impl->m_alertState = from.m_alertState;
         impl->m_script = from.m_script;
+        impl->scripts_changed();
         impl->m_child.clear();
         for (int i = 0; i < from.m_child.size(); ++i) {
             HVObject* copy = from.m_child.at(i)->clone();
@@ -690,7 +710,9 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     HVSrlObjectArray<HVDBObject> children(&d.m_child, version);
     if (failed(serialise_objects(&in, nullptr, prefix, "MC", children))) return trace_error(HV_LOCATION);
     HVSrlObjectArray<HVDBScript> scripts(&d.m_script, version);
-    if (failed(serialise_objects(&in, nullptr, prefix, "SC", scripts))) return trace_error(HV_LOCATION);
+    const int scriptsRead = serialise_objects(&in, nullptr, prefix, "SC", scripts);
+    d.scripts_changed();
+    if (failed(scriptsRead)) return trace_error(HV_LOCATION);
 
     if (d.m_parentId == d.m_id) d.m_parentId = -1;
     mark_prompts_answered();
@@ -1708,6 +1730,7 @@ bool HVDBObject::has_variable_hooks() const { return true; }
 
 int HVDBObject::add_script(HVDBScript* script) {
     impl->m_script.add(script);
+    impl->scripts_changed();
     return HVErrC_ok;
 }
 
@@ -1721,11 +1744,13 @@ HVDBScript* HVDBObject::script_at(int index) const {
 
 int HVDBObject::remove_script_at(int index) {
     if (index >= 0 && index < impl->m_script.size()) impl->m_script.remove_at(index);
+    impl->scripts_changed();
     return HVErrC_ok;
 }
 
 int HVDBObject::clear_scripts() {
     impl->m_script.clear();
+    impl->scripts_changed();
     return HVErrC_ok;
 }
 
@@ -1737,7 +1762,11 @@ HVDBScript* HVDBObject::find_script(const std::string& name) const {
     return lookup_script(name);
 }
 
+bool HVDBObject::any_holds_scripts() { return s_scriptHolders.load(std::memory_order_relaxed) > 0; }
+
 int HVDBObject::run_script_event(const std::string& event) {
+    // Without a script anywhere there is no name to make and nothing to find.
+    if (!any_holds_scripts()) return HVErrC_ok;
     HVDBScript* script = lookup_script(HVDBEvent_Prefix + event);
     if (script == nullptr) return HVErrC_ok;
     return script->run(this, false);

@@ -161,6 +161,9 @@ public:
     HVDBScript* lookup_script(const std::string& name) const;
     HVDBScript* find_script(const std::string& name) const;
     int run_script_event(const std::string& event);
+    // Whether any record of the program holds an event script: while none
+    // does, no look-up finds one.
+    static bool any_holds_scripts();
 
     // The most records a walk up the parents visits: stored data with a parent
     // cycle ends the walk there.

@@ -21,6 +21,7 @@ HVDBScriptLookup::HVDBScriptLookup(const HVDatabase* database, const std::string
     : m_database(database), m_name(name) {}
 
 HVDBScript* HVDBScriptLookup::find(const HVDBObject& record) {
+    if (!HVDBObject::any_holds_scripts()) return nullptr;
     if (HVDBScript* script = own_script(&record, m_name)) return script;
     if (m_database == nullptr) return nullptr;
     if (HVDBScript* script = spec_script(record.spec_id())) return script;

@@ -25,21 +25,6 @@ void HVVariable::operator delete(void* block, std::size_t size) {
     hv_pool_of<HVVariable>().release(block, size);
 }
 
-HVVariable::Blocks::~Blocks() {
-    while (m_next < m_taken) give_back(m_block[m_next++]);
-}
-
-// As many blocks as are still wanted, up to a run, and at least one.
-void HVVariable::Blocks::take_run() {
-    const std::size_t count = std::min(std::max<std::size_t>(m_wanted, 1), kRun);
-    hv_pool_of<HVVariable>().allocate_run(count, m_block);
-    m_wanted -= std::min(m_wanted, count);
-    m_taken = count;
-    m_next = 0;
-}
-
-void HVVariable::Blocks::give_back(void* block) { hv_pool_of<HVVariable>().release(block); }
-
 HVVariable::HVVariable() : m_isCached(true), m_isInitialised(false) {
     register_class();
 }

@@ -2,6 +2,7 @@
 #define HVVARIABLE_H
 
 #include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/hvpoolrun.h"
 #include "LibDatabase/db/hvvarspec.h"
 
 #include <atomic>
@@ -50,28 +51,8 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size);
     // Blocks of that pool taken in runs, for a fit that makes a variable per
-    // definition at once; the blocks left unused go back at the end.
-    class Blocks {
-    public:
-        explicit Blocks(std::size_t count) : m_wanted(count) {}
-        Blocks(const Blocks&) = delete;
-        Blocks& operator=(const Blocks&) = delete;
-        ~Blocks();
-        void* take() {
-            if (m_next == m_taken) take_run();
-            return m_block[m_next++];
-        }
-        void give_back(void* block);
-
-    private:
-        static constexpr std::size_t kRun = 64;
-        void take_run();
-        void* m_block[kRun];
-        // Blocks still to take from the pool, and those taken and handed out.
-        std::size_t m_wanted;
-        std::size_t m_taken = 0;
-        std::size_t m_next = 0;
-    };
+    // definition at once.
+    using Blocks = HVPoolRun<HVVariable>;
     // A variable in the next of the blocks, which fit this class (a larger
     // subclass needs its own); the block goes back when its making fails.
     static void* operator new(std::size_t, Blocks& blocks) { return blocks.take(); }

@@ -1,13 +1,12 @@
 #ifndef HVVARSPEC_H
 #define HVVARSPEC_H
 
+#include "LibDatabase/db/hvvarspecimpl.h"
 #include "LibObject/object/hvobject.h"
 
 #include <iosfwd>
 #include <string>
 #include <string_view>
-
-struct HVVarSpecImpl;
 
 // The definition of one variable of a record type: its tag, its definition text
 // (default value, expression or first counter value), its kind flags and its
@@ -27,8 +26,10 @@ public:
 
 protected:
     struct SharedDefinition {};
-    // Shares the definition record of the given one from the start.
-    HVVarSpec(const HVVarSpec& definition, SharedDefinition);
+    // Shares the definition record of the given one from the start. Only a
+    // variable is made this way, and it registers its own class. Inline, with
+    // the record's layout known here: a fit makes one per definition.
+    HVVarSpec(const HVVarSpec& definition, SharedDefinition) : impl(definition.impl) { ++impl->m_referenceCount; }
     struct TagOnly {};
     // A record of its own that holds only the tag, every other field at its
     // default (as a variable read from a file is made).

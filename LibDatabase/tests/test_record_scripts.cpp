@@ -3,7 +3,12 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/db/hvdbscript.h"
+#include "LibDatabase/tests/recordtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -42,6 +47,72 @@ TEST(RecordScripts, ListOperations) {
 TEST(RecordScripts, EventWithoutAScriptSucceeds) {
     HVDBObject record;
     EXPECT_EQ(record.run_script_event("edit"), HVErrC_ok);
+}
+
+// However a record comes to hold a script (added, read, copied, assigned), it
+// is found; however the last holder lets it go, nothing is found after.
+TEST(RecordScripts, AScriptIsFoundHoweverItsRecordCameToHoldIt) {
+    ASSERT_FALSE(HVDBObject::any_holds_scripts());
+    std::string text;
+    {
+        HVDBObject source;
+        source.add_script(new HVDBScript("on_x", "held", ""));
+        text = recordtest::written(source);
+    }
+    ASSERT_FALSE(HVDBObject::any_holds_scripts());
+    using Make = std::function<std::unique_ptr<HVDBObject>()>;
+    const struct {
+        const char* way;
+        Make make;
+    } ways[] = {
+        {"added",
+         [] {
+             auto record = std::make_unique<HVDBObject>();
+             record->add_script(new HVDBScript("on_x", "held", ""));
+             return record;
+         }},
+        {"read", [&] { return recordtest::read_record(text); }},
+        {"copied", [&] { return std::make_unique<HVDBObject>(*recordtest::read_record(text)); }},
+        {"assigned",
+         [&] {
+             auto record = std::make_unique<HVDBObject>();
+             record->copy_from(*recordtest::read_record(text));
+             return record;
+         }},
+    };
+    using LetGo = std::function<void(std::unique_ptr<HVDBObject>&)>;
+    const struct {
+        const char* way;
+        LetGo letGo;
+    } endings[] = {
+        {"removed", [](std::unique_ptr<HVDBObject>& record) { record->remove_script_at(0); }},
+        {"cleared", [](std::unique_ptr<HVDBObject>& record) { record->clear_scripts(); }},
+        {"reset", [](std::unique_ptr<HVDBObject>& record) { record->reset(); }},
+        {"assigned over", [](std::unique_ptr<HVDBObject>& record) { record->copy_from(HVDBObject()); }},
+        {"deleted", [](std::unique_ptr<HVDBObject>& record) { record.reset(new HVDBObject()); }},
+    };
+    for (const auto& way : ways) {
+        for (const auto& ending : endings) {
+            std::unique_ptr<HVDBObject> record = way.make();
+            ASSERT_TRUE(record) << way.way;
+            EXPECT_TRUE(HVDBObject::any_holds_scripts()) << way.way;
+            ASSERT_NE(record->lookup_script("on_x"), nullptr) << way.way;
+            EXPECT_EQ(record->lookup_script("on_x")->script(), "held") << way.way;
+            ending.letGo(record);
+            EXPECT_FALSE(HVDBObject::any_holds_scripts()) << way.way << ", " << ending.way;
+            EXPECT_EQ(record->lookup_script("on_x"), nullptr) << way.way << ", " << ending.way;
+        }
+    }
+    // Two holders: the program still holds a script when one lets go.
+    HVDBObject first;
+    HVDBObject second;
+    first.add_script(new HVDBScript("on_x", "first", ""));
+    second.add_script(new HVDBScript("on_x", "second", ""));
+    first.clear_scripts();
+    ASSERT_NE(second.lookup_script("on_x"), nullptr);
+    EXPECT_EQ(second.lookup_script("on_x")->script(), "second");
+    second.clear_scripts();
+    EXPECT_FALSE(HVDBObject::any_holds_scripts());
 }
 
 }  // namespace

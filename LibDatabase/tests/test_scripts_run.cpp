@@ -145,3 +145,25 @@ TEST_F(ScriptsRun, StartupFindsEachRecordsScriptWhereverTheOthersFoundTheirs) {
     for (std::size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(records[i]->find_variable("ran", false)->value(), cases[i].ran) << i;
 }
+
+// A new record runs its spec's create script, and none once the spec has let
+// it go (then no record of the program may hold one).
+TEST_F(ScriptsRun, ANewRecordRunsTheCreateScriptItsSpecHolds) {
+    HV_LOADED_DATABASE(database);
+    auto* spec = new HVObjectSpec("Created");
+    spec->add_var_spec(new HVVarSpec("ran", "no", false, false, false, false, false, 'n', ""));
+    ASSERT_EQ(database->add_objectspec(spec), HVErrC_ok);
+    spec->add_script(trusted("on_create", "HVSet('ran', 'yes');"));
+    const struct {
+        bool held;
+        const char* ran;
+    } cases[] = {{true, "yes"}, {false, "no"}, {true, "yes"}};
+    for (const auto& c : cases) {
+        if (!c.held) spec->clear_scripts();
+        if (c.held && spec->script_count() == 0) spec->add_script(trusted("on_create", "HVSet('ran', 'yes');"));
+        auto* record = new hvtest::TestNode();
+        ASSERT_EQ(database->add_object(record, nullptr, "", "", spec->id(), "", -1), HVErrC_ok);
+        ASSERT_NE(record->find_variable("ran", false), nullptr);
+        EXPECT_EQ(record->find_variable("ran", false)->value(), c.ran) << c.held;
+    }
+}

@@ -15,11 +15,6 @@ int HVErrC_ObjectNotRegistered = HVError::instance()->register_code(
 int HVErrC_ObjectUnknown = HVError::instance()->register_code(
     "HVErrC_ObjectUnknown", "Could not find a reference to the supplied object name.");
 
-HVObject::HVObject()
-    : m_readEntries(nullptr), m_connectionData(nullptr),
-      m_classId(-1), m_takenEntries(0), m_frontTaken(0), m_searchFrom(0), m_ranges(nullptr),
-      m_rangeEnd(0), m_rangeSearch(0) {}
-
 HVObject::HVObject(const HVObject& other) : HVObject() { *this = other; }
 
 HVObject::~HVObject() {

@@ -35,7 +35,10 @@ typedef int (*HVCreateFunction)(HVObject** out, const HVObject* source);
 // data of other versions survives) and an optional record of signal connections.
 class HVObject {
 public:
-    HVObject();
+    // Inline: every variable of every record makes one.
+    HVObject()
+        : m_readEntries(nullptr), m_connectionData(nullptr), m_classId(-1), m_takenEntries(0), m_frontTaken(0),
+          m_searchFrom(0), m_ranges(nullptr), m_rangeEnd(0), m_rangeSearch(0) {}
     HVObject(const HVObject& other);
     virtual ~HVObject();
     virtual std::ostream& dump(std::ostream& out, int indent) const;

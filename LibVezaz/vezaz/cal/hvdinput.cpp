@@ -33,8 +33,7 @@ const double kSecondsPerMinute = 60;
 const int kInputTagVersion = 10;
 
 // An entry of a target's amount, total and rating not yet worked out.
-HVDInputTarget* new_target_entry(int targetId, double amount) {
-    HVDInputTarget* entry = new HVDInputTarget(targetId);
+HVDInputTarget* with_amount(HVDInputTarget* entry, double amount) {
     entry->set_amount(amount);
     return entry;
 }
@@ -296,10 +295,11 @@ bool HVDInput::assign_target_amounts(const std::vector<std::pair<int, double>>& 
     // A new input's amounts, one per target, find no entry to change: each
     // known one is added as it comes.
     if (m_target.size() == 0 && rising_targets(amounts)) {
+        HVDInputTarget::Blocks blocks(amounts.size());
         for (const auto& amount : amounts) {
             // Not for an unknown amount (negative, or not a number), as below.
             if (amount.second >= 0) {
-                m_target.add(new_target_entry(amount.first, amount.second));
+                m_target.add(with_amount(new (blocks) HVDInputTarget(amount.first), amount.second));
                 changed = true;
             }
         }
@@ -325,7 +325,7 @@ int HVDInput::put_target_amount(int targetId, double amount, bool& added) {
         ++changed;
     }
     added = !found && amount >= 0;
-    if (added) m_target.add(new_target_entry(targetId, amount));
+    if (added) m_target.add(with_amount(new HVDInputTarget(targetId), amount));
     return changed;
 }
 

@@ -9,7 +9,6 @@
 #include <ostream>
 
 namespace {
-const double kUnknown = -1.0;
 enum Rating { None = 0, ContributesToNeed = 1, OverShare = 2, CoversNeed = 3, OverAllowance = 4 };
 }  // namespace
 
@@ -21,9 +20,8 @@ void HVDInputTarget::operator delete(void* block, std::size_t size) {
     hv_pool_of<HVDInputTarget>().release(block, size);
 }
 
-HVDInputTarget::HVDInputTarget(int targetId) : m_target(targetId), m_rating(0), m_amount(kUnknown), m_total(0) {
-    register_class();
-}
+std::atomic<int> HVDInputTarget::s_oldNameId{-1};
+std::atomic<int> HVDInputTarget::s_classId{-1};
 
 HVDInputTarget::HVDInputTarget(const HVDInputTarget& other)
     : HVObject(other),
@@ -56,13 +54,7 @@ int HVDInputTarget::create(HVObject** out, const HVObject* source) {
     return HVErrC_ok;
 }
 
-// The older name first: the name registered last is the one written.
-void HVDInputTarget::register_class() {
-    static std::atomic<int> oldNameId{-1};
-    static std::atomic<int> classId{-1};
-    HVObject::register_class(oldNameId, "InputTarget", &HVDInputTarget::create);
-    HVObject::register_class(classId, "HVDInputTarget", &HVDInputTarget::create);
-}
+void HVDInputTarget::register_class() { register_own_class(); }
 
 void HVDInputTarget::reset_total() { m_total = m_amount > 0 ? m_amount : 0; }
 

@@ -1,8 +1,10 @@
 #ifndef HVDINPUTTARGET_H
 #define HVDINPUTTARGET_H
 
+#include "LibDatabase/db/hvpoolrun.h"
 #include "LibObject/object/hvobject.h"
 
+#include <atomic>
 #include <cstddef>
 #include <iosfwd>
 #include <string>
@@ -12,7 +14,10 @@
 // the rating against the target's need, both worked out on every update pass.
 class HVDInputTarget : public HVObject {
 public:
-    explicit HVDInputTarget(int targetId);
+    // Inline: a new food makes one per target.
+    explicit HVDInputTarget(int targetId) : m_target(targetId), m_rating(0), m_amount(kUnknown), m_total(0) {
+        register_own_class();
+    }
     HVDInputTarget(const HVDInputTarget& other);
     HVDInputTarget& operator=(const HVDInputTarget&) = delete;
     ~HVDInputTarget() override;
@@ -31,6 +36,11 @@ public:
     // thousand: entries come from a pool, not one heap block each.
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size);
+    // An entry in the next block of a run, for an input given its amounts at
+    // once; the block goes back when its making fails.
+    using Blocks = HVPoolRun<HVDInputTarget>;
+    static void* operator new(std::size_t, Blocks& blocks) { return blocks.take(); }
+    static void operator delete(void* block, Blocks& blocks) { blocks.give_back(block); }
 
     int target() const { return m_target; }
     void set_target(int targetId) { m_target = targetId; }
@@ -46,6 +56,16 @@ public:
     void rate(double need, double needMargin, double allowance, double portion, double periodTotal);
 
 private:
+    static constexpr double kUnknown = -1.0;
+    // register_class() without its call. The older name first: the name
+    // registered last is the one written.
+    void register_own_class() {
+        HVObject::register_class(s_oldNameId, "InputTarget", &HVDInputTarget::create);
+        HVObject::register_class(s_classId, "HVDInputTarget", &HVDInputTarget::create);
+    }
+
+    static std::atomic<int> s_oldNameId;
+    static std::atomic<int> s_classId;
     // The two ints side by side: no padding, a smaller pool block.
     int m_target;
     int m_rating;
