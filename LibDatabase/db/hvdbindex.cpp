@@ -187,13 +187,6 @@ int HVDBIndex::redo_step() {
 }
 
 int HVDBIndex::mark_saved() {
-    // Without a step and without a file the mark could change no replay: a
-    // missing index replays nothing, and a later step's entry replays over
-    // the file saved now. Nothing is written, so a plain save makes no index.
-    if (size() == 0 && m_pending.empty() && !m_rewrite && !file_exists(m_fileName)) {
-        m_lastSave = 0;
-        return HVErrC_ok;
-    }
     m_pending.push_back({kSaveMark, m_lastSave});
     m_lastSave = size();
     if (is_error(write_pending())) return trace_error(HV_LOCATION);

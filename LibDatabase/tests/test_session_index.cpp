@@ -62,21 +62,6 @@ TEST(SessionIndex, FirstStepAndSaveWriteTheTenLines) {
               "@T:\n{HVDBTransaction\n!id!0\n!st!0\n!op!Edit Prayer\n}\n@I:\n{HVDBIndex\n!lastSave!1\n}\n");
 }
 
-// A save before any step leaves nothing a replay could use: no file is made,
-// and the first step's entry after it stands alone, replayed over that save.
-TEST(SessionIndex, ASaveBeforeAnyStepWritesNothing) {
-    IndexFile file("indexsavefirst");
-    ASSERT_EQ(file.index.mark_saved(), HVErrC_ok);
-    EXPECT_EQ(file.index.last_save(), 0);
-    EXPECT_EQ(read_file(file.path), "");
-    file.add("Edit Prayer");
-    EXPECT_EQ(read_file(file.path), step_entry(0, 0, "Edit Prayer"));
-    EXPECT_TRUE(file.read_back()->is_applied(0));
-    // With a step, a save writes its mark.
-    ASSERT_EQ(file.index.mark_saved(), HVErrC_ok);
-    EXPECT_EQ(read_file(file.path), step_entry(0, 0, "Edit Prayer") + save_entry(1));
-}
-
 TEST(SessionIndex, NewIndexHasNothingToUndoOrRedo) {
     HVDBIndex index;
     EXPECT_FALSE(index.can_undo());
