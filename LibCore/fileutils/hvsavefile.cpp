@@ -603,6 +603,10 @@ int sync_new_entries(HVIosSeam& seam, const std::string& path, const std::string
     }
 }
 
+int sync_folder_of(const std::string& path) {
+    return sync_new_entries(HVIosSeam::current(), path, folder_of(path));
+}
+
 int append_private_file(const std::string& path, const std::string& text, bool sync) {
     struct stat before;
     const bool created = ::stat(path.c_str(), &before) != 0;

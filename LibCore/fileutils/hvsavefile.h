@@ -90,6 +90,9 @@ private:
 // sync, the text is on disk when the call returns. Failures are warnings
 // that carry the system's reason.
 int append_private_file(const std::string& path, const std::string& text, bool sync = false);
+// Syncs the folder holding the path, so that a file made there without a
+// sync keeps its name after a power loss. A failure is a warning.
+int sync_folder_of(const std::string& path);
 
 // Reads a whole file into text. HVErrC_okEndOfFile (nothing reported) when
 // it does not exist; any other failure, or a file larger than maxBytes, is

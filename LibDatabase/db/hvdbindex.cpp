@@ -48,6 +48,7 @@ HVDBIndex& HVDBIndex::operator=(const HVDBIndex& other) {
     m_fileName = other.m_fileName;
     m_transaction = other.m_transaction;
     m_lastSave = other.m_lastSave;
+    m_unsynced = other.m_unsynced;
     m_pending.clear();
     return *this;
 }
@@ -97,6 +98,7 @@ int HVDBIndex::clear() {
 
 int HVDBIndex::set_file_name(const std::string& fileName) {
     m_fileName = fileName;
+    m_unsynced = false;
     return HVErrC_ok;
 }
 
@@ -136,7 +138,11 @@ int HVDBIndex::ledger_text(std::string& text) const {
     return HVErrC_ok;
 }
 
-int HVDBIndex::write_pending() {
+int HVDBIndex::write_pending() { return write_entries(true); }
+
+// Once the file holds a step, it and its name in the folder are synced with
+// the step's entry: an entry written unsynced before goes to disk with it.
+int HVDBIndex::write_entries(bool synced) {
     if (m_fileName.empty()) {
         m_pending.clear();
         m_rewrite = false;
@@ -146,15 +152,17 @@ int HVDBIndex::write_pending() {
     int status = HVErrC_ok;
     if (m_rewrite) {
         status = ledger_text(text);
-        if (!is_error(status)) status = HVSaveFile::write_file(m_fileName, text);
+        if (!is_error(status)) status = HVSaveFile::write_file(m_fileName, text, synced);
     } else {
         for (const Pending& change : m_pending)
             if (is_error(status = entry_text(change, text))) break;
-        if (!is_error(status)) status = append_private_file(m_fileName, text, true);
+        if (!is_error(status)) status = append_private_file(m_fileName, text, synced);
+        if (!is_error(status) && synced && m_unsynced) status = sync_folder_of(m_fileName);
         // A part of the text may have reached the file.
         m_rewrite = is_error(status);
     }
     if (is_error(status)) return trace_error(HV_LOCATION, "Could not create the file %s", m_fileName.c_str());
+    m_unsynced = !synced;
     m_rewrite = false;
     m_pending.clear();
     return HVErrC_ok;
@@ -186,10 +194,12 @@ int HVDBIndex::redo_step() {
     return HVErrC_ok;
 }
 
+// Without a step the mark changes nothing a replay does: it is written
+// without syncs, and the first step's entry syncs it.
 int HVDBIndex::mark_saved() {
     m_pending.push_back({kSaveMark, m_lastSave});
     m_lastSave = size();
-    if (is_error(write_pending())) return trace_error(HV_LOCATION);
+    if (is_error(write_entries(size() > 0))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

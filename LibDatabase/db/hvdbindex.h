@@ -84,6 +84,7 @@ private:
 
     int change_status(int id, int from, int to);
     void add_step(HVDBTransaction* step);
+    int write_entries(bool synced);
     int entry_text(const Pending& change, std::string& text) const;
     int ledger_text(std::string& text) const;
     int take_entry(const std::string& tag, const std::string& block);
@@ -95,6 +96,9 @@ private:
     std::vector<Pending> m_pending;
     // The file may end in a cut entry: the next write replaces it whole.
     bool m_rewrite;
+    // The last write was not synced: the next synced one syncs the folder too,
+    // which may not yet hold the file's name on disk.
+    bool m_unsynced = false;
 };
 
 #endif

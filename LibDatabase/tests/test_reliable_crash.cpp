@@ -198,6 +198,43 @@ TEST_F(CrashTest, APowerLossKeepingNamesButNotDataKeepsEveryReturnedCommit) {
     crash_everywhere(commit_save_undo(), {HVCrashPoint::Before}, HVPowerLoss::KeepNamesDropData, kMade);
 }
 
+// A save before the session's first step writes the index's mark without a
+// sync: killed with a power loss right after the commit that follows, the
+// file holds the save and the commit.
+TEST_F(CrashTest, APowerLossAfterASaveWithoutStepsKeepsTheNextCommit) {
+    const auto run = [&](const HVCrashPoint& point, hvtest::ChildChannel& channel) {
+        hvtest::QuietErrors quiet;
+        HVCrashSeam seam(point, m_folders);
+        HVDatabase database(reltest::kAppType);
+        if (reltest::open_database(database, m_file).failed()) return 2;
+        // A change outside any step, so that the save has something to write.
+        database.find_object(m_ids[0])->set_variable(reltest::kNoteTag, "s1", false);
+        if (reltest::attempt([&] { return database.save(true, false, false); }).failed()) return 3;
+        if (reltest::edit(database, m_ids[1], "b1").failed()) return 4;
+        channel.send("points " + std::to_string(seam.points()));
+        return 0;
+    };
+    reltest::FolderCopy start;
+    start.take(m_folders);
+    const hvtest::ChildEnd whole = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+        return run(HVCrashPoint{0, HVCrashPoint::Before, HVPowerLoss::None}, channel);
+    });
+    ASSERT_EQ(0, whole.exitCode) << whole.describe();
+    const int points = last_number(whole, "points");
+    const std::string expected = std::to_string(m_ids[0]) + "=s1|" + std::to_string(m_ids[1]) + "=b1|" +
+                                 std::to_string(m_ids[2]) + "=v0";
+    for (HVPowerLoss loss : {HVPowerLoss::DropUnsynced, HVPowerLoss::KeepNamesDropData}) {
+        start.put_back();
+        const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+            return run(HVCrashPoint{points, HVCrashPoint::After, loss}, channel);
+        });
+        ASSERT_EQ(SIGKILL, end.signal) << end.describe();
+        hvtest::QuietErrors quiet;
+        EXPECT_EQ(expected, reltest::reopened_state(m_file)) << loss_name(loss);
+    }
+    start.put_back();
+}
+
 // A session left by a program that ended without saving is replayed by the
 // child, which then saves and commits: a crash during that recovery loses
 // nothing that was committed before it.

@@ -62,6 +62,28 @@ TEST(SessionIndex, FirstStepAndSaveWriteTheTenLines) {
               "@T:\n{HVDBTransaction\n!id!0\n!st!0\n!op!Edit Prayer\n}\n@I:\n{HVDBIndex\n!lastSave!1\n}\n");
 }
 
+// Before the first step the save's mark changes no replay: it goes out
+// without syncs, and the first step's entry syncs the file and its folder.
+TEST(SessionIndex, AMarkBeforeAnyStepIsSyncedWithTheFirstStep) {
+    IndexFile file("indexmarkfirst");
+    HVTestIosSeam seam;
+    ASSERT_EQ(file.index.mark_saved(), HVErrC_ok);
+    EXPECT_EQ(read_file(file.path), save_entry(0));
+    EXPECT_EQ(seam.count(HVIosSeam::Sync) + seam.count(HVIosSeam::SyncFolder), 0) << seam.sequence();
+    seam.clear();
+    file.add("Edit Prayer");
+    EXPECT_EQ(read_file(file.path), save_entry(0) + step_entry(0, 0, "Edit Prayer"));
+    EXPECT_EQ(seam.count(HVIosSeam::Sync), 1) << seam.sequence();
+    EXPECT_EQ(seam.count(HVIosSeam::SyncFolder), 1) << seam.sequence();
+    // Synced once, the folder is not synced again; a mark with a step is synced.
+    seam.clear();
+    ASSERT_EQ(file.index.mark_saved(), HVErrC_ok);
+    file.add("Pray");
+    EXPECT_EQ(seam.count(HVIosSeam::Sync), 2) << seam.sequence();
+    EXPECT_EQ(seam.count(HVIosSeam::SyncFolder), 0) << seam.sequence();
+    EXPECT_EQ(file.read_back()->last_save(), 1);
+}
+
 TEST(SessionIndex, NewIndexHasNothingToUndoOrRedo) {
     HVDBIndex index;
     EXPECT_FALSE(index.can_undo());
