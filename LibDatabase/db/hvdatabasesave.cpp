@@ -44,7 +44,9 @@ const char* const kLastKnownGoodSuffix = ".lkg";
 
 typedef HVDatabaseImpl::FileIdentity FileIdentity;
 
-std::string backup_path(const std::string& companions, int number) { return companions + ".bk" + std::to_string(number); }
+std::string backup_path(const std::string& companions, int number) {
+    return companions + ".bk" + std::to_string(number);
+}
 
 // The file a path names (links followed); false when there is none.
 bool identity_of(const std::string& path, FileIdentity& identity) {

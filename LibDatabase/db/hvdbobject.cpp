@@ -34,8 +34,8 @@
 #include "LibObject/object/hvtagline.h"
 
 #include <algorithm>
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <functional>
