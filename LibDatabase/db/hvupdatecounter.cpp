@@ -7,9 +7,8 @@
 #include <cstdint>
 
 namespace {
-std::int64_t clock_seconds() {
-    return HVDateClock::current().ticks() / HVDateClock::kTicksPerSecond;
-}
+// Every change of any record takes this time: a cheap read of whole seconds.
+std::int64_t clock_seconds() { return HVDateClock::current().seconds(); }
 
 // Process-wide, shared by every object of every database; atomic, since the
 // database's worker thread may stamp records too.

@@ -1,6 +1,7 @@
 #include "LibDate/date/hvdateclock.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace {
 class HVSystemClock : public HVDateClock {
@@ -9,6 +10,7 @@ public:
         using Ticks = std::chrono::duration<long long, std::ratio<1, 10000000>>;
         return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
     }
+    long long seconds() const override { return static_cast<long long>(std::time(nullptr)); }
 };
 
 const HVDateClock*& installed_clock() {

@@ -8,6 +8,9 @@ public:
     virtual ~HVDateClock();
     // 100-nanosecond ticks since 1970-01-01 00:00:00 UTC.
     virtual long long ticks() const = 0;
+    // Whole seconds since 1970; the system clock answers the C library's
+    // current time, which is read without asking the hardware clock.
+    virtual long long seconds() const { return ticks() / kTicksPerSecond; }
 
     // The clock in use: the installed one, else the system clock.
     static const HVDateClock& current();

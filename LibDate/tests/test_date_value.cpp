@@ -1,5 +1,6 @@
 // The time value: construction, special values, comparison, arithmetic and the clock.
 #include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdateclock.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
@@ -181,6 +182,23 @@ TEST_F(DateValue, NowComesFromTheClockInTheDefaultZone) {
     m_locale.locale().set_default_zone(72000);
     EXPECT_EQ(HVDate::now().zone(), 72000);
     EXPECT_EQ(HVDate::now().second_of_day(), 80060);
+}
+
+// Its seconds are read from a coarser clock than its ticks: they may lag a
+// little, never by a whole second more.
+TEST(DateClock, SecondsOfTheSystemClockAgreeWithItsTicks) {
+    const HVDateClock& clock = HVDateClock::current();
+    const long long before = clock.ticks() / HVDateClock::kTicksPerSecond;
+    const long long seconds = clock.seconds();
+    const long long after = clock.ticks() / HVDateClock::kTicksPerSecond;
+    EXPECT_GE(seconds, before - 1);
+    EXPECT_LE(seconds, after);
+}
+
+TEST(DateClock, SecondsOfAnInstalledClockAreItsWholeSeconds) {
+    HVFixedClock clock(1700000000);
+    clock.set_unix_seconds(1700000000, 999999);
+    EXPECT_EQ(HVDateClock::current().seconds(), 1700000000);
 }
 
 TEST_F(DateValue, ExpressionsAreEvaluatedFromTheBase) {
