@@ -138,6 +138,14 @@ public:
 
     std::vector<int> m_tags;
     std::vector<int> m_rTags;
+
+protected:
+    // Before the time slot: they move its fields into one cache line, which
+    // a walk over all records reads.
+    bool m_bookmark;
+    bool m_preserve;
+
+public:
     HVCalcPair<HVDateSlot> m_time;
     HVCalcPair<HVDate> m_start;
     HVCalcPair<HVDate> m_due;
@@ -154,8 +162,6 @@ protected:
     // Subclasses read older stored forms straight into these.
     std::string m_summary;
     std::string m_text;
-    bool m_bookmark;
-    bool m_preserve;
 
 private:
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
