@@ -171,7 +171,6 @@ void select(HVDTransListQt* list, const std::unordered_set<int>& ids) {
 }
 
 QTreeWidget* tree_of(HVDTransListQt* list) { return list->transaction_list(); }
-QTreeWidget* tree_of(QTreeWidget* list) { return list; }
 
 void half_way(QTreeWidget* tree) { tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2); }
 

@@ -115,7 +115,9 @@ TEST(CalSummaryTable, DaysStartAtTheFirstLiveRecordWhenItIsLater) {
         History history;
         history.eat(utc(2026, 12, 13, 12), 1);
         HVDRecord* early = history.world.record(utc(2026, 12, 1, 12), history.lunch, history.cake);
-        if (c.earlyDeleted) ASSERT_EQ(history.world.vezaz().delete_object(early->id(), "Delete"), 0);
+        if (c.earlyDeleted) {
+            ASSERT_EQ(history.world.vezaz().delete_object(early->id(), "Delete"), 0);
+        }
         ASSERT_EQ(history.build(0, 7), 0);
         const std::vector<std::string> days = headers(history.table);
         ASSERT_EQ(days.size(), c.columns);

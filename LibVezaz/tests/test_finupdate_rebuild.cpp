@@ -39,7 +39,9 @@ protected:
                          const std::string& label) {
         plain.reset(false);
         for (HVDTransaction* t : mgr().live_transactions())
-            if (names(*t, owner)) ASSERT_EQ(plain.add(t), 0);
+            if (names(*t, owner)) {
+                ASSERT_EQ(plain.add(t), 0);
+            }
         ASSERT_EQ(plain.update(owner, HVDate::now().end_of_day(), mgr().transaction_span()), 0);
         EXPECT_EQ(listed(rebuilt), listed(plain)) << label;
         EXPECT_EQ(rebuilt.balance(), plain.balance()) << label;

@@ -55,7 +55,9 @@ protected:
     // the records.
     void expect_seen(const Choice& c, bool emptied, const std::function<void()>& change,
                      const std::vector<std::pair<int, HVDTransactionSet*>>& owners, const std::string& label) {
-        if (emptied) ASSERT_EQ(mgr().rebuild_balances(), 0);
+        if (emptied) {
+            ASSERT_EQ(mgr().rebuild_balances(), 0);
+        }
         m_spare->set_name(label + (emptied ? " after emptied sets" : " after the kept walk"));
         ASSERT_EQ(mgr().daily_update(0), 0) << label;
         for (const auto& owner : owners) ids_of(owner.first, c);

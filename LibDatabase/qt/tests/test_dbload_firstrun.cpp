@@ -49,7 +49,7 @@ TEST_F(FirstRunLoad, OpensTheInstalledSharedFile) {
         for (const char* button : {"initCloudButton", "cloudNextButton1", "googleButton"})
             modal->findChild<QPushButton*>(button)->click();
         // The wizard polls for the list and the file, then closes itself.
-        QTest::qWaitFor([modal] { return !modal->isVisible(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([modal] { return !modal->isVisible(); }, 5000));
     });
     load(m_window->default_file(), answers);
     const std::string installed = HVApplication::app_data_dir() + "/Shared.hvprayer";

@@ -185,7 +185,9 @@ TEST_F(DateSelect, APickedDateEmitsChangedOnceAfterTheFieldsShowIt) {
     });
     answerer.run([&] { QTest::mouseClick(m_select->findChild<QPushButton*>("expandButton"), Qt::LeftButton); });
     QSignalSpy changed(m_select.get(), &HVDateSelectQt::changed);
-    if (shownAtChange.empty()) ASSERT_TRUE(changed.wait());
+    if (shownAtChange.empty()) {
+        ASSERT_TRUE(changed.wait());
+    }
     EXPECT_EQ(shownAtChange, std::vector<QString>{"02/12/2025"});
     EXPECT_EQ(m_select->get_date().format("%Y-%m-%d"), "2025-12-02");
 }
@@ -209,7 +211,9 @@ TEST_F(DateSelect, TheBlankDateClearsTheFieldsAndCancelLeavesThem) {
             ADD_FAILURE() << "no " << c.button;
         });
         answerer.run([&] { QTest::mouseClick(m_select->findChild<QPushButton*>("expandButton"), Qt::LeftButton); });
-        if (c.changes) ASSERT_TRUE(changed.wait()) << c.button;
+        if (c.changes) {
+            ASSERT_TRUE(changed.wait()) << c.button;
+        }
         QCoreApplication::processEvents();
         EXPECT_EQ(changed.count(), c.changes) << c.button;
         EXPECT_EQ(texts(), c.shown) << c.button;

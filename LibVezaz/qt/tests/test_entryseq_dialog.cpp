@@ -194,7 +194,7 @@ TEST_F(EntrySequence, TheRepeatPagesRequestOpensItAndItsCloseEndsTheEditDialog) 
     answerer.run([&] { emit dialog->repeat_page()->repeat_form()->create_sequence_sig(3); });
     HVDEntryEditQt::set_sequence_opener(nullptr);
     flush_deletes();
-    QTest::qWaitFor([&editResult] { return editResult != -1; }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&editResult] { return editResult != -1; }, 3000));
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(editResult, HVErrC_ok);
     EXPECT_FALSE(data().any_locked());
