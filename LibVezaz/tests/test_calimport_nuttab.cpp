@@ -2,6 +2,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibVezaz/tests/calimporttestsupport.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvnuttab.h"
 
@@ -118,6 +119,45 @@ TEST_F(CalNuttabRead, ValuesGoToTheirFoodsAndSaturatedFatIsAShareOfTheFoodsFat) 
     // unknown food and a code in the wrong case are skipped.
     EXPECT_EQ(butter->target_amount(m_saturated), 0);
     EXPECT_EQ(butter->target_amount(m_protein), 0);
+}
+
+// As the real files come: the foods' lines interleaved. Each food's own lines
+// keep their order (the last amount stands, a fat line after the saturated one
+// settles it), and an id that two foods hold fills the first of them.
+TEST_F(CalNuttabRead, InterleavedLinesFillEachFoodInItsOwnLinesOrder) {
+    caltest::ScratchFile files;
+    const std::string foodLine = R"(","","","","","","","1","","","","Dairy","",""
+)";
+    files.write("NUTTABFood.txt", "\"header\"\n\"F1\",\"Cheese" + foodLine + "\"F2\",\"Milk" + foodLine +
+                                      "\"F1\",\"Copy" + foodLine);
+    files.write("NUTTABVals.txt", "\"header\"\n"
+                                  "\"F2\",\"TOTAL_SATURAT-04\",\"Sat\",\"g\",\"40\",\"\",\"\"\n"
+                                  "\"F1\",\"FAT\",\"Fat\",\"g\",\"10\",\"\",\"\"\n"
+                                  "\"F2\",\"PROT\",\"Protein\",\"g\",\"3\",\"\",\"\"\n"
+                                  "\"F1\",\"TOTAL_SATURAT-04\",\"Sat\",\"g\",\"50\",\"\",\"\"\n"
+                                  "\"F2\",\"FAT\",\"Fat\",\"g\",\"20\",\"\",\"\"\n"
+                                  "\"F1\",\"PROT\",\"Protein\",\"g\",\"1\",\"\",\"\"\n"
+                                  "\"F1\",\"PROT\",\"Protein\",\"g\",\"2\",\"\",\"\"\n"
+                                  "\"F2\",\"FAT\",\"Fat\",\"g\",\"30\",\"\",\"\"\n");
+    m_table.set_table_folder(files.folder());
+    ASSERT_EQ(m_table.read_foods(), 0);
+    ASSERT_EQ(m_table.read_values(), 0);
+    const HVDInput* cheese = food_with_ext_id(manager(), "F1");
+    const HVDInput* milk = food_with_ext_id(manager(), "F2");
+    ASSERT_EQ(cheese->name(), "Cheese");
+    EXPECT_EQ(cheese->target_amount(m_fat), 10);
+    EXPECT_DOUBLE_EQ(cheese->target_amount(m_saturated), 5);
+    EXPECT_EQ(cheese->target_amount(m_protein), 2);
+    EXPECT_EQ(milk->target_amount(m_fat), 30);
+    EXPECT_DOUBLE_EQ(milk->target_amount(m_saturated), 8);
+    EXPECT_EQ(milk->target_amount(m_protein), 3);
+    const HVDInput* copy = nullptr;
+    each_live(manager().cal_data()->m_inputs, [&copy](HVDInput* input) {
+        if (input->name() == "Copy") copy = input;
+    });
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->target_amount(m_fat), 0);
+    EXPECT_EQ(copy->target_amount(m_protein), 0);
 }
 
 TEST_F(CalNuttabRead, AMissingFileIsNamedWithItsFullPath) {

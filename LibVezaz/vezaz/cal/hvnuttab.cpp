@@ -17,8 +17,10 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <unordered_map>
 
 namespace {
@@ -71,6 +73,121 @@ int each_table_line(const std::string& path, std::size_t fieldCount, const HVThr
     }
     return HVErrC_ok;
 }
+
+// One line of the values file that names a known food and value.
+struct ValueLine {
+    std::uint32_t food;
+    int valueId;
+    double amount;
+};
+const std::uint32_t kNoFood = UINT32_MAX;
+
+// The first food of each external id, looked up once per value line: an
+// open-addressing table of hash tags and places, at most half full, the ids
+// in one array beside it (a node map chased two scattered pointers a line).
+class ExtIdTable {
+public:
+    explicit ExtIdTable(std::size_t count) {
+        std::size_t size = 16;
+        while (size < 2 * count) size *= 2;
+        m_slots.assign(size, Slot{0, 0});
+        m_mask = size - 1;
+        m_ids.reserve(count);
+    }
+    // Gives the id the next place; false, adding nothing, when it has one.
+    // Never more ids than the count made for.
+    bool add(const std::string& id) {
+        const std::size_t hash = std::hash<std::string>()(id);
+        std::size_t at = hash & m_mask;
+        for (; m_slots[at].place != 0; at = (at + 1) & m_mask)
+            if (holds(m_slots[at], hash, id)) return false;
+        m_ids.push_back(id);
+        m_slots[at] = Slot{tag_of(hash), static_cast<std::uint32_t>(m_ids.size())};
+        return true;
+    }
+    // The id's place, kNoFood for none.
+    std::uint32_t find(const std::string& id) const {
+        const std::size_t hash = std::hash<std::string>()(id);
+        for (std::size_t at = hash & m_mask; m_slots[at].place != 0; at = (at + 1) & m_mask)
+            if (holds(m_slots[at], hash, id)) return m_slots[at].place - 1;
+        return kNoFood;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t tag;
+        // One past the id's place; 0 for an empty slot.
+        std::uint32_t place;
+    };
+    // The slot's place comes from the hash's low bits, its tag from the high.
+    static std::uint32_t tag_of(std::size_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
+    bool holds(const Slot& slot, std::size_t hash, const std::string& id) const {
+        return slot.tag == tag_of(hash) && m_ids[slot.place - 1] == id;
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_mask;
+    std::vector<std::string> m_ids;
+};
+
+// Orders the lines by food, each food's in the file's order (a counting
+// sort); answers where each food's lines start, and their end last.
+std::vector<std::uint32_t> group_by_food(std::vector<ValueLine>& lines, std::size_t foods) {
+    std::vector<std::uint32_t> starts(foods + 1, 0);
+    for (const ValueLine& line : lines) ++starts[line.food + 1];
+    for (std::size_t f = 0; f < foods; ++f) starts[f + 1] += starts[f];
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    std::vector<ValueLine> grouped(lines.size());
+    for (const ValueLine& line : lines) grouped[next[line.food]++] = line;
+    lines.swap(grouped);
+    return starts;
+}
+
+// Sets one food's amounts from its lines. Saturated fat comes as a share of
+// the same food's total fat, which may come later in the file.
+class FoodValues {
+public:
+    explicit FoodValues(HVCalMgr& manager)
+        : m_manager(manager), m_saturatedTarget(manager.target_id_for_value(kSaturatedFatValue)) {}
+
+    void apply(HVDInput& food, const ValueLine* begin, const ValueLine* end) {
+        bool fatKnown = false;
+        double fat = 0;
+        bool waiting = false;
+        double waitingPercent = 0;
+        for (const ValueLine* line = begin; line != end; ++line) {
+            if (line->valueId == kSaturatedFatValue) {
+                if (fatKnown) set_saturated(food, line->amount, fat);
+                waiting = !fatKnown;
+                waitingPercent = line->amount;
+                continue;
+            }
+            if (line->valueId == kFatValue) {
+                fatKnown = true;
+                fat = line->amount;
+                if (waiting) set_saturated(food, waitingPercent, fat);
+                waiting = false;
+            }
+            const int targetId = target_of(line->valueId);
+            if (targetId >= 0) food.set_target_amount(targetId, line->amount, &m_manager, false);
+        }
+    }
+
+private:
+    void set_saturated(HVDInput& food, double percent, double fat) {
+        if (m_saturatedTarget >= 0) food.set_target_amount(m_saturatedTarget, percent * fat / 100, &m_manager, false);
+    }
+    // The targets stay as they are while the table is read.
+    int target_of(int valueId) {
+        const auto found = m_targets.find(valueId);
+        if (found != m_targets.end()) return found->second;
+        return m_targets.emplace(valueId, m_manager.target_id_for_value(valueId)).first->second;
+    }
+
+    HVCalMgr& m_manager;
+    const int m_saturatedTarget;
+    std::unordered_map<int, int> m_targets;
+};
 
 }  // namespace
 
@@ -231,45 +348,38 @@ int HVNuttab::read_foods() {
 }
 
 int HVNuttab::read_values() {
-    std::unordered_map<std::string, HVDInput*> byExtId;
-    each_live(m_calData->m_inputs, [&byExtId](HVDInput* input) { byExtId.emplace(input->ext_id(), input); });
-    // Saturated fat comes as a share of the same food's total fat, which may
-    // come later in the file.
-    std::unordered_map<HVDInput*, double> fatOf;
-    std::unordered_map<HVDInput*, double> waitingSaturated;
-    const int saturatedTarget = m_calMgr->target_id_for_value(kSaturatedFatValue);
-    const auto set_saturated = [&](HVDInput* food, double percent, double fat) {
-        if (saturatedTarget >= 0) food->set_target_amount(saturatedTarget, percent * fat / 100, m_calMgr, false);
-    };
-    HVDInput* previous = nullptr;
-    return each_table_line(table_path(kValuesFile), kValueFields, m_loader,
-                           [&](const std::vector<std::string>& fields) {
-        if (previous == nullptr || previous->ext_id() != fields[0]) {
-            const auto found = byExtId.find(fields[0]);
-            previous = found != byExtId.end() ? found->second : nullptr;
+    // The first input of each external id, in container order.
+    std::vector<HVDInput*> foods;
+    ExtIdTable byExtId(static_cast<std::size_t>(m_calData->m_inputs.size()));
+    each_live(m_calData->m_inputs, [&](HVDInput* input) {
+        if (byExtId.add(input->ext_id())) foods.push_back(input);
+    });
+    std::vector<ValueLine> lines;
+    std::string previousId;
+    std::uint32_t previous = kNoFood;
+    bool looked = false;
+    const int status = each_table_line(table_path(kValuesFile), kValueFields, m_loader,
+                                       [&](const std::vector<std::string>& fields) {
+        if (!looked || previousId != fields[0]) {
+            previous = byExtId.find(fields[0]);
+            previousId = fields[0];
+            looked = true;
         }
-        HVDInput* food = previous;
         const int valueId = value_for_code(fields[1]);
-        if (food == nullptr || valueId < 0) return HVErrC_ok;
-        const double amount = HVUnits::to_base_unit(plain_number(fields[4]), HVUnits::unit_from_name(fields[3]));
-        if (valueId == kSaturatedFatValue) {
-            const auto fat = fatOf.find(food);
-            if (fat != fatOf.end()) set_saturated(food, amount, fat->second);
-            else waitingSaturated[food] = amount;
-            return HVErrC_ok;
-        }
-        if (valueId == kFatValue) {
-            fatOf[food] = amount;
-            const auto waiting = waitingSaturated.find(food);
-            if (waiting != waitingSaturated.end()) {
-                set_saturated(food, waiting->second, amount);
-                waitingSaturated.erase(waiting);
-            }
-        }
-        const int targetId = m_calMgr->target_id_for_value(valueId);
-        if (targetId >= 0) food->set_target_amount(targetId, amount, m_calMgr, false);
+        if (previous == kNoFood || valueId < 0) return HVErrC_ok;
+        lines.push_back({previous, valueId,
+                         HVUnits::to_base_unit(plain_number(fields[4]), HVUnits::unit_from_name(fields[3]))});
         return HVErrC_ok;
     });
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    // A file's lines come in any order of foods: each food takes its own
+    // lines at once, in their order, instead of its record being fetched
+    // from memory again for each line.
+    const std::vector<std::uint32_t> starts = group_by_food(lines, foods.size());
+    FoodValues values(*m_calMgr);
+    for (std::size_t f = 0; f < foods.size() && !m_loader.stop_requested(); ++f)
+        values.apply(*foods[f], &lines[starts[f]], &lines[starts[f + 1]]);
+    return HVErrC_ok;
 }
 
 void HVNuttab::split_quoted_fields(const std::string& line, std::vector<std::string>& fields) {
