@@ -169,6 +169,28 @@ TEST(TextWhitespace, TidyWorksOnStrings) {
     EXPECT_EQ(text, "one");
 }
 
+// Without trimming: each flag changes only its own characters, and a NUL
+// ends the text whatever the flags.
+TEST(TextWhitespace, TidyWithoutTrimmingChangesOnlyWhatTheFlagsName) {
+    struct Case {
+        std::string text;
+        bool tabs;
+        bool breaks;
+        std::string tidied;
+    };
+    const Case cases[] = {
+        {"a\tb\r\n", true, true, "a b"},   {"a\tb\r\n", true, false, "a b\r\n"},
+        {"a\tb\r\n", false, true, "a\tb"}, {"a\tb\r\n", false, false, "a\tb\r\n"},
+        {" a  b ", true, true, " a  b "},  {std::string("a\0b\tc", 5), true, true, "a"},
+        {std::string("a\0b", 3), false, false, "a"},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        tidy_whitespace(text, c.tabs, c.breaks, false, false);
+        EXPECT_EQ(text, c.tidied) << c.tabs << c.breaks;
+    }
+}
+
 TEST(TextWhitespace, JoinWrappedLinesMakesParagraphs) {
     std::string out;
     EXPECT_EQ(join_wrapped_lines(out, "one two \nthree\n\nfour"), "one two three \n\nfour ");

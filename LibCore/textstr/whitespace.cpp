@@ -3,6 +3,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/extract.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -115,11 +116,17 @@ std::string& normalise_whitespace(std::string& output, const std::string& text, 
 
 void tidy_whitespace(std::string& text, bool tabsToSpaces, bool removeNewlines, bool trimStart,
                      bool trimEnd) {
-    // Line breaks only, the common case of the object text reader: no copy needed.
-    static const std::string breaksAndEnd("\r\n\0", 3);
-    if (!tabsToSpaces && removeNewlines && !trimStart && !trimEnd &&
-        text.find_first_of(breaksAndEnd) == std::string::npos)
-        return;
+    // Without trimming, a text holding none of the characters the edit would
+    // change or cut at (a NUL ends a C text) stays as it is: no copy needed.
+    // Line breaks only is the common case of the object text reader, tabs and
+    // line breaks that of the table files' lines. One pass over the text: a
+    // search for any of a set asks the set once per character.
+    if (!trimStart && !trimEnd) {
+        const auto changes = [tabsToSpaces, removeNewlines](char c) {
+            return c == '\0' || (tabsToSpaces && c == '\t') || (removeNewlines && (c == '\n' || c == '\r'));
+        };
+        if (std::find_if(text.begin(), text.end(), changes) == text.end()) return;
+    }
     std::string copy(text.c_str());  // a C text ends at its first NUL byte
     whitespace_edit(&copy[0], tabsToSpaces, removeNewlines, trimStart, trimEnd);
     text.assign(copy.c_str());
