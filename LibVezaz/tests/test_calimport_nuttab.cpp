@@ -160,6 +160,15 @@ TEST_F(CalNuttabRead, InterleavedLinesFillEachFoodInItsOwnLinesOrder) {
     EXPECT_EQ(copy->target_amount(m_protein), 0);
 }
 
+TEST_F(CalNuttabRead, AHeaderOnlyValuesFileLeavesTheFoodsAsRead) {
+    ASSERT_EQ(m_table.read_foods(), 0);
+    caltest::ScratchFile files;
+    files.write("NUTTABVals.txt", "\"Food ID\",\"Code\",\"Name\",\"Unit\",\"Value\",\"x\",\"y\"\n");
+    m_table.set_table_folder(files.folder());
+    EXPECT_EQ(m_table.read_values(), 0);
+    EXPECT_EQ(food_with_ext_id(manager(), "F1")->target_amount(m_fat), 0);
+}
+
 TEST_F(CalNuttabRead, AMissingFileIsNamedWithItsFullPath) {
     caltest::ScratchFile files;
     m_table.set_table_folder(files.folder());

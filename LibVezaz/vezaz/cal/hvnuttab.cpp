@@ -378,7 +378,7 @@ int HVNuttab::read_values() {
     const std::vector<std::uint32_t> starts = group_by_food(lines, foods.size());
     FoodValues values(*m_calMgr);
     for (std::size_t f = 0; f < foods.size() && !m_loader.stop_requested(); ++f)
-        values.apply(*foods[f], &lines[starts[f]], &lines[starts[f + 1]]);
+        values.apply(*foods[f], lines.data() + starts[f], lines.data() + starts[f + 1]);
     return HVErrC_ok;
 }
 
