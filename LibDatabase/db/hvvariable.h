@@ -1,8 +1,8 @@
 #ifndef HVVARIABLE_H
 #define HVVARIABLE_H
 
+#include "LibCore/ptrarray/hvpoolrun.h"
 #include "LibDatabase/db/hvdbscriptcache.h"
-#include "LibDatabase/db/hvpoolrun.h"
 #include "LibDatabase/db/hvvarspec.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #ifndef HVDINPUTTARGET_H
 #define HVDINPUTTARGET_H
 
-#include "LibDatabase/db/hvpoolrun.h"
+#include "LibCore/ptrarray/hvpoolrun.h"
 #include "LibObject/object/hvobject.h"
 
 #include <atomic>
