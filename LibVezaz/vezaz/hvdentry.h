@@ -140,8 +140,9 @@ public:
     std::vector<int> m_rTags;
 
 protected:
-    // Before the time slot: they move its fields into one cache line, which
-    // a walk over all records reads.
+    // Subclasses read older stored forms straight into these too. Before the
+    // time slot: they move its fields into one cache line, which a walk over
+    // all records reads.
     bool m_bookmark;
     bool m_preserve;
 

@@ -185,8 +185,9 @@ public:
 
     // Asks the memory for what a walk over all transactions reads of this one
     // (its change stamp, edit lock and record state, which lie together after
-    // the class pointers, its time, whose slot's fields lie in the line of its last byte, amount, sides
-    // and states), a few records ahead of the walk: only a hint, nothing changes.
+    // the class pointers, its time, whose slot's fields lie in the line of the
+    // slot's last byte, amount, sides and states), a few records ahead of the
+    // walk: only a hint, nothing changes.
     void prefetch_walked() const {
         __builtin_prefetch(static_cast<const HVLockable*>(this));
         __builtin_prefetch(reinterpret_cast<const char*>(&time()) + sizeof(HVDateSlot) - 1);
