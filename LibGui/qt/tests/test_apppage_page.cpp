@@ -56,7 +56,7 @@ TEST_F(AppPage, OneWindowGivesSettingsThenTheOwnEntriesAndNoSwitchButtons) {
     EXPECT_EQ(column_texts(left(p)), joined({"Settings", "-"}, kOwnEntries));
     EXPECT_EQ(p->windowTitle(), "Application Menu");
     EXPECT_EQ(p->findChild<QLabel*>("appLabel")->text(), "HarvoltPrayer");
-    EXPECT_EQ(p->findChild<QLabel*>("appIcon")->pixmap()->size(), QSize(30, 30));
+    EXPECT_EQ(p->findChild<QLabel*>("appIcon")->pixmap(Qt::ReturnByValue).size(), QSize(30, 30));
 }
 
 TEST_F(AppPage, AnEmptySettingsSlotLeavesOutSettingsAndItsSeparator) {
@@ -268,7 +268,9 @@ TEST_F(AppPage, AMenuItemOpensItsMenuListAndClosePageDecidesAboutThePage) {
         answers.run([&] { QTest::mouseClick(button_named(right(p), "&Records"), Qt::LeftButton); });
         EXPECT_EQ(answers.titles().size(), 1u) << closePage;
         EXPECT_EQ(closing.count(), closePage ? 1 : 0);
-        if (!closePage) EXPECT_TRUE(p->isVisible());
+        if (!closePage) {
+            EXPECT_TRUE(p->isVisible());
+        }
     }
 }
 

@@ -147,7 +147,9 @@ TEST_F(GraphView, ValuesOnBothSidesOfZeroDrawTheZeroLine) {
     draw(value_table({{"-2", "3"}}), 1);
     ASSERT_EQ(zero_lines(), 1);
     for (QGraphicsLineItem* line : lines_in(QColor(Qt::black)))
-        if (line->line().x1() == 0 && line->line().x2() == w()) EXPECT_DOUBLE_EQ(line->line().y1(), h() * 3 / 5);
+        if (line->line().x1() == 0 && line->line().x2() == w()) {
+            EXPECT_DOUBLE_EQ(line->line().y1(), h() * 3 / 5);
+        }
 }
 
 TEST_F(GraphView, MarkersCarryColumnValueAndRowInTheirToolTips) {

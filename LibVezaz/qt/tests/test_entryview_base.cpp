@@ -167,7 +167,9 @@ TEST_F(EntryViewBase, DeleteAsksAndMovesOnOnlyAfterADelete) {
         HVDEntryViewQt own(nullptr);
         ASSERT_EQ(own.set_entries(data.db(), ids_of({a, b}), 0, false), HVErrC_ok);
         auto* page = dynamic_cast<EventTestView*>(own.current_page());
-        if (c.lockFirst) ASSERT_EQ(data.db()->begin_edit(id, false, -1), HVErrC_ok);
+        if (c.lockFirst) {
+            ASSERT_EQ(data.db()->begin_edit(id, false, -1), HVErrC_ok);
+        }
         QString text;
         ModalAnswerer answerer;
         answerer.then([&](QWidget* box) {

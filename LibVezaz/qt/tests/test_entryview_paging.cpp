@@ -246,7 +246,9 @@ TEST_F(EntryViewPaging, AfterADeleteTheViewGoesBackOnOrCloses) {
         QSignalSpy closed(&paging, &HVWidgetQt::widget_closed);
         paging.current_page()->confirm_delete("Yes#Default#Shortcut:y");
         EXPECT_EQ(closed.count(), c.closes ? 1 : 0) << c.name;
-        if (!c.closes) EXPECT_EQ(paging.current_page()->entry()->display_name(), c.after) << c.name;
+        if (!c.closes) {
+            EXPECT_EQ(paging.current_page()->entry()->display_name(), c.after) << c.name;
+        }
         EXPECT_EQ(paging.list().size(), 3) << c.name;
     }
 }

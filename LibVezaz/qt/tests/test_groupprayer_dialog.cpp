@@ -36,7 +36,9 @@ protected:
     HVDGroupPrayerQt* open() {
         EXPECT_EQ(HVDGroupPrayerQt::open(data.db(), group->id(), &window), HVErrC_ok);
         HVDGroupPrayerQt* dialog = shown<HVDGroupPrayerQt>();
-        if (dialog != nullptr) EXPECT_EQ(dialog->update_display(), HVErrC_ok);
+        if (dialog != nullptr) {
+            EXPECT_EQ(dialog->update_display(), HVErrC_ok);
+        }
         return dialog;
     }
     static std::vector<std::string> rows(HVDGroupPrayerQt* dialog) { return column_texts(dialog->prayer_list(), 1); }

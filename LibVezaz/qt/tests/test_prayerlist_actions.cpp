@@ -25,7 +25,9 @@ protected:
     HVDPrayerListQt* open(bool review, std::vector<int> types) {
         EXPECT_EQ(HVDPrayerListQt::open(data.db(), types, review, &window), HVErrC_ok);
         HVDPrayerListQt* list = top_of<HVDPrayerListQt>();
-        if (list != nullptr) EXPECT_EQ(list->update_display(), HVErrC_ok);
+        if (list != nullptr) {
+            EXPECT_EQ(list->update_display(), HVErrC_ok);
+        }
         return list;
     }
     std::string label(HVDPrayerListQt* list) const {

@@ -46,10 +46,14 @@ TEST_P(ChainCounter, CountsTheScreensAndNextOnTheLastEndsTheChain) {
         EXPECT_EQ(label_text(screen), counter(position, prayer_at(ids, i)));
         EXPECT_TRUE(marked(ids, i));
         screen->next_pressed();
-        if (i + 1 < c.total) ASSERT_TRUE(wait_for_screens(i + 2));
+        if (i + 1 < c.total) {
+            ASSERT_TRUE(wait_for_screens(i + 2));
+        }
     }
     EXPECT_TRUE(wait_for_screens(0));
-    if (c.listSize > c.total) EXPECT_FALSE(marked(ids, c.total));
+    if (c.listSize > c.total) {
+        EXPECT_FALSE(marked(ids, c.total));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ChainCounter,
