@@ -6,6 +6,7 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibObject/object/hvconnectiondata.h"
 #include "LibObject/object/hvobjectindex.h"
+#include "LibObject/object/hvobjectseldom.h"
 #include "LibObject/object/hvserialisationentry.h"
 
 int HVErrC_ObjectFuncNotRegistered = HVError::instance()->register_code(
@@ -17,36 +18,30 @@ int HVErrC_ObjectUnknown = HVError::instance()->register_code(
 
 HVObject::HVObject(const HVObject& other) : HVObject() { *this = other; }
 
-HVObject::~HVObject() {
-    delete m_readEntries;
-    delete m_connectionData;
-}
+HVObject::~HVObject() { delete m_seldom; }
 
 HVObject& HVObject::operator=(const HVObject& other) {
     if (&other == this) return *this;
     m_classId = other.m_classId;
     other.settle_read_entries();
-    if (other.entry_list_size() > 0)
-        entry_list() = *other.m_readEntries;
-    else if (m_readEntries)
-        m_readEntries->clear();
-    m_takenEntries = 0;
-    m_frontTaken = 0;
-    m_searchFrom = 0;
-    delete m_connectionData;
-    m_connectionData =
-        other.m_connectionData ? new HVConnectionData(*other.m_connectionData, this) : nullptr;
+    clear_read_entries();
+    if (other.entry_list_size() > 0) entry_list() = other.m_seldom->m_entries;
+    const HVConnectionData* theirs = other.connections();
+    if (theirs == nullptr && m_seldom == nullptr) return *this;
+    delete m_seldom->m_connections;
+    m_seldom->m_connections = nullptr;
+    if (theirs) m_seldom->m_connections = new HVConnectionData(*theirs, this);
     return *this;
 }
 
 bool HVObject::operator==(const HVObject& other) const {
     settle_read_entries();
     other.settle_read_entries();
-    if (m_classId != other.m_classId || m_connectionData != other.m_connectionData) return false;
+    if (m_classId != other.m_classId || connections() != other.connections()) return false;
     if (entry_list_size() != other.entry_list_size()) return false;
     for (int i = 0; i < entry_list_size(); ++i) {
-        const HVSerialisationEntry* mine = m_readEntries->at(i);
-        const HVSerialisationEntry* theirs = other.m_readEntries->at(i);
+        const HVSerialisationEntry* mine = m_seldom->m_entries.at(i);
+        const HVSerialisationEntry* theirs = other.m_seldom->m_entries.at(i);
         if (!(mine == theirs || (mine && theirs && *mine == *theirs))) return false;
     }
     return true;
@@ -57,20 +52,26 @@ std::ostream& HVObject::dump(std::ostream& out, int indent) const {
     HVDump d("HVObject", &out, indent);
     d.write_line("Read Entries");
     for (int i = 0; i < entry_list_size(); ++i)
-        if (m_readEntries->at(i)) m_readEntries->at(i)->dump(out, indent + 1);
+        if (m_seldom->m_entries.at(i)) m_seldom->m_entries.at(i)->dump(out, indent + 1);
     d.write_line("Connections");
-    if (m_connectionData) m_connectionData->dump(out, indent + 1);
+    if (connections()) connections()->dump(out, indent + 1);
     return out;
 }
 
 int HVObject::serialise(std::istream*, std::ostream*, const std::string&, int) { return HVErrC_ok; }
 
-HVPtrArray<HVSerialisationEntry>& HVObject::entry_list() const {
-    if (m_readEntries == nullptr) m_readEntries = new HVPtrArray<HVSerialisationEntry>(true);
-    return *m_readEntries;
+HVObject::Seldom& HVObject::seldom() const {
+    if (m_seldom == nullptr) m_seldom = new Seldom();
+    return *m_seldom;
 }
 
-int HVObject::entry_list_size() const { return m_readEntries ? m_readEntries->size() : 0; }
+HVPtrArray<HVSerialisationEntry>& HVObject::entry_list() const { return seldom().m_entries; }
+
+int HVObject::entry_list_size() const { return m_seldom ? m_seldom->m_entries.size() : 0; }
+
+int HVObject::front_taken() const { return m_seldom ? m_seldom->m_frontTaken : 0; }
+
+HVConnectionData* HVObject::connections() const { return m_seldom ? m_seldom->m_connections : nullptr; }
 
 void HVObject::register_class() {}
 
@@ -131,12 +132,12 @@ HVObject* HVObject::clone() const {
 }
 
 int HVObject::emit_signal(const HVSignal* key, void* data) {
-    if (m_connectionData == nullptr) return HVErrC_ok;
-    if (is_error(m_connectionData->emit(key, data))) return trace_error(HV_LOCATION);
+    if (connections() == nullptr) return HVErrC_ok;
+    if (is_error(connections()->emit(key, data))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 int HVObject::drop_connections_with(HVObject* other) {
-    if (m_connectionData == nullptr) return HVErrC_ok;
-    return m_connectionData->disconnect(other);
+    if (connections() == nullptr) return HVErrC_ok;
+    return connections()->disconnect(other);
 }

@@ -36,9 +36,7 @@ typedef int (*HVCreateFunction)(HVObject** out, const HVObject* source);
 class HVObject {
 public:
     // Inline: every variable of every record makes one.
-    HVObject()
-        : m_readEntries(nullptr), m_connectionData(nullptr), m_classId(-1), m_takenEntries(0), m_frontTaken(0),
-          m_searchFrom(0), m_ranges(nullptr), m_rangeEnd(0), m_rangeSearch(0) {}
+    HVObject() : m_seldom(nullptr), m_rangeTake(nullptr), m_classId(-1) {}
     HVObject(const HVObject& other);
     virtual ~HVObject();
     virtual std::ostream& dump(std::ostream& out, int indent) const;
@@ -212,23 +210,29 @@ private:
     void settle_read_entries() const;
     void settle_unless_front_only() const;
 
-    // The read entries' list, made when the first is kept: most objects never
-    // keep one (their fields take every entry), and many are never read.
+    // What few objects ever hold, made at first need: the read entries that no
+    // field took (most objects' fields take every entry, and many are never
+    // read) with the places keyed reading took of them, and signal connections.
+    // Every variable of every record is an object: it holds only a pointer.
+    struct Seldom;
+    Seldom& seldom() const;
     HVPtrArray<HVSerialisationEntry>& entry_list() const;
     int entry_list_size() const;
+    // Entries removed one by one from the front, counted without a pass.
+    int front_taken() const;
+    HVConnectionData* connections() const;
 
-    mutable HVPtrArray<HVSerialisationEntry>* m_readEntries;
-    HVConnectionData* m_connectionData;
+    // While a block read from a text is being taken: the reader's array, this
+    // block's entries in it, and where searches start.
+    struct RangeTake {
+        HVEntryRanges* ranges;
+        int end;
+        int search;
+    };
+
+    mutable Seldom* m_seldom;
+    mutable RangeTake* m_rangeTake;
     int m_classId;
-    mutable int m_takenEntries;
-    mutable int m_frontTaken;
-    // Every place before this one is null: searches start here.
-    mutable int m_searchFrom;
-    // While a block read from a text is being taken: the reader's array (null
-    // otherwise), this block's entries in it, and where searches start.
-    mutable HVEntryRanges* m_ranges;
-    int m_rangeEnd;
-    int m_rangeSearch;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "LibCore/textstr/escapetext.h"
 #include "LibObject/object/hvobject.h"
 #include "LibObject/object/hvobjectindex.h"
+#include "LibObject/object/hvobjectseldom.h"
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibObject/object/hvsrl.h"
 #include "LibObject/object/hvtextinput.h"
@@ -297,6 +298,8 @@ int HVObject::read_block_ranges(HVTextInput& in, int version) {
     HVEntryRanges& ranges = HVEntryRanges::instance();
     const int first = ranges.size();
     if (first == 0) ranges.begin_text(in);
+    // Outlives the guard below, which may still read it.
+    RangeTake take{&ranges, first, first};
     // Whichever way this ends, what no field took is kept in the object, and the
     // ranges of this block (and of the blocks in it) leave the array.
     struct Done {
@@ -310,18 +313,16 @@ int HVObject::read_block_ranges(HVTextInput& in, int version) {
     } done{*this, ranges, first};
     clear_read_entries();
     // What was read before a failure stays in the object, as from any stream.
-    m_ranges = &ranges;
-    m_rangeSearch = first;
-    m_rangeEnd = first;
+    m_rangeTake = &take;
     bool closed = false;
     int read;
     try {
         read = ranges.read_block(in, closed);
     } catch (...) {
-        m_rangeEnd = ranges.size();
+        take.end = ranges.size();
         rethrow_traced_error(HV_LOCATION);
     }
-    m_rangeEnd = ranges.size();
+    take.end = ranges.size();
     if (failed(read)) return trace_error(HV_LOCATION);
     if (!closed) return HVSerialisationEntry::report_missing_close(HV_LOCATION);
     const int status = serialise(&in, nullptr, "", version);
@@ -332,16 +333,17 @@ int HVObject::read_block_ranges(HVTextInput& in, int version) {
 }
 
 void HVObject::materialise_ranges() const {
-    if (m_ranges == nullptr) return;
-    HVEntryRanges& ranges = *m_ranges;
-    for (int i = m_rangeSearch; i < m_rangeEnd; ++i)
-        if (ranges.at(i).type != HVEntryRange::kTaken) entry_list().add(HVEntryRanges::to_entry(ranges.at(i)));
-    m_ranges = nullptr;
+    if (m_rangeTake == nullptr) return;
+    const RangeTake& take = *m_rangeTake;
+    for (int i = take.search; i < take.end; ++i)
+        if (take.ranges->at(i).type != HVEntryRange::kTaken)
+            entry_list().add(HVEntryRanges::to_entry(take.ranges->at(i)));
+    m_rangeTake = nullptr;
 }
 
 void HVObject::keep_borrowed_blocks() const {
     for (int i = 0; i < entry_list_size(); ++i)
-        if (const HVSerialisationEntry* entry = m_readEntries->at(i)) entry->keep_block();
+        if (const HVSerialisationEntry* entry = m_seldom->m_entries.at(i)) entry->keep_block();
 }
 
 int HVObject::read(std::istream& in, int version) {
@@ -399,34 +401,35 @@ int HVObject::read_block_entries(std::istream& in, bool& closed, bool borrow) {
 
 int HVObject::read_entry_count() const {
     settle_unless_front_only();
-    return entry_list_size() - m_frontTaken;
+    return entry_list_size() - front_taken();
 }
 
 const HVSerialisationEntry* HVObject::read_entry_at(int index) const {
     settle_unless_front_only();
-    if (index < 0 || index >= entry_list_size() - m_frontTaken) return nullptr;
-    return m_readEntries->at(index + m_frontTaken);
+    if (index < 0 || index >= entry_list_size() - front_taken()) return nullptr;
+    return m_seldom->m_entries.at(index + m_seldom->m_frontTaken);
 }
 
 void HVObject::remove_read_entry(int index) {
     settle_unless_front_only();
     // The database reader takes its entries from the front, one at a time.
-    if (index == 0 && entry_list_size() > m_frontTaken) {
-        m_readEntries->replace_at(m_frontTaken, nullptr);
-        ++m_frontTaken;
-        ++m_takenEntries;
+    if (index == 0 && entry_list_size() > front_taken()) {
+        m_seldom->m_entries.replace_at(m_seldom->m_frontTaken, nullptr);
+        ++m_seldom->m_frontTaken;
+        ++m_seldom->m_takenEntries;
         return;
     }
     settle_read_entries();
     entry_list().remove_at(index);
-    m_searchFrom = 0;
+    m_seldom->m_searchFrom = 0;
 }
 
 void HVObject::clear_read_entries() {
-    if (m_readEntries) m_readEntries->clear();
-    m_takenEntries = 0;
-    m_frontTaken = 0;
-    m_searchFrom = 0;
+    if (m_seldom == nullptr) return;
+    m_seldom->m_entries.clear();
+    m_seldom->m_takenEntries = 0;
+    m_seldom->m_frontTaken = 0;
+    m_seldom->m_searchFrom = 0;
 }
 
 int HVObject::write(std::ostream& out, int version) const {
@@ -538,7 +541,7 @@ int HVObject::write_entries_no_field_takes(std::ostream& out,
                                            const std::vector<HVWrittenField>* fields) const {
     settle_read_entries();
     for (int i = 0; i < entry_list_size(); ++i) {
-        const HVSerialisationEntry* entry = m_readEntries->at(i);
+        const HVSerialisationEntry* entry = m_seldom->m_entries.at(i);
         if (entry == nullptr || (fields && taken_by_field(*entry, *fields))) continue;
         if (failed(entry->write(out))) return trace_error(HV_LOCATION);
     }
@@ -566,18 +569,20 @@ inline void HVObject::note_field(std::ostream& out, EntryMatch match, const std:
 }
 
 bool HVObject::entries_left() const {
-    return m_ranges ? m_rangeSearch < m_rangeEnd : m_searchFrom < entry_list_size();
+    if (m_rangeTake) return m_rangeTake->search < m_rangeTake->end;
+    return m_seldom && m_seldom->m_searchFrom < m_seldom->m_entries.size();
 }
 
 int HVObject::count_matches(EntryMatch match, std::string_view prefix, std::string_view tag) const {
     int count = 0;
-    if (m_ranges) {
-        for (int i = m_rangeSearch; i < m_rangeEnd; ++i)
-            if (entry_matches(static_cast<int>(match), m_ranges->at(i), prefix, tag)) ++count;
+    if (m_rangeTake) {
+        for (int i = m_rangeTake->search; i < m_rangeTake->end; ++i)
+            if (entry_matches(static_cast<int>(match), m_rangeTake->ranges->at(i), prefix, tag)) ++count;
         return count;
     }
-    for (int i = m_searchFrom; i < entry_list_size(); ++i) {
-        const HVSerialisationEntry* entry = m_readEntries->at(i);
+    if (m_seldom == nullptr) return 0;
+    for (int i = m_seldom->m_searchFrom; i < m_seldom->m_entries.size(); ++i) {
+        const HVSerialisationEntry* entry = m_seldom->m_entries.at(i);
         if (entry && entry_matches(static_cast<int>(match), view_of(*entry), prefix, tag)) ++count;
     }
     return count;
@@ -588,22 +593,24 @@ int HVObject::count_matches(EntryMatch match, std::string_view prefix, std::stri
 template <class Take>
 int HVObject::take_entries(EntryMatch match, std::string_view prefix, std::string_view tag,
                            bool all, int& taken, Take take) {
-    if (m_ranges) return take_ranges(match, prefix, tag, all, taken, take);
+    if (m_rangeTake) return take_ranges(match, prefix, tag, all, taken, take);
     taken = 0;
+    if (m_seldom == nullptr) return HVErrC_ok;
+    Seldom& kept = *m_seldom;
     int status = HVErrC_ok;
-    const int count = entry_list_size();
-    for (int i = m_searchFrom; i < count; ++i) {
-        const HVSerialisationEntry* entry = m_readEntries->at(i);
+    const int count = kept.m_entries.size();
+    for (int i = kept.m_searchFrom; i < count; ++i) {
+        const HVSerialisationEntry* entry = kept.m_entries.at(i);
         if (entry == nullptr) {
-            if (i == m_searchFrom) ++m_searchFrom;  // fields mostly come in file order
+            if (i == kept.m_searchFrom) ++kept.m_searchFrom;  // fields mostly come in file order
             continue;
         }
         const HVEntryRange view = view_of(*entry);
         if (!entry_matches(static_cast<int>(match), view, prefix, tag)) continue;
         status = take(view);
         if (failed(status)) break;
-        m_readEntries->replace_at(i, nullptr);
-        ++m_takenEntries;
+        kept.m_entries.replace_at(i, nullptr);
+        ++kept.m_takenEntries;
         ++taken;
         if (!all) break;
     }
@@ -615,13 +622,14 @@ int HVObject::take_entries(EntryMatch match, std::string_view prefix, std::strin
 template <class Take>
 int HVObject::take_ranges(EntryMatch match, std::string_view prefix, std::string_view tag,
                           bool all, int& taken, Take take) {
-    HVEntryRanges& ranges = *m_ranges;
+    RangeTake& block = *m_rangeTake;
+    HVEntryRanges& ranges = *block.ranges;
     taken = 0;
     int status = HVErrC_ok;
-    for (int i = m_rangeSearch; i < m_rangeEnd; ++i) {
+    for (int i = block.search; i < block.end; ++i) {
         const HVEntryRange& at = ranges.at(i);
         if (at.type == HVEntryRange::kTaken) {
-            if (i == m_rangeSearch) ++m_rangeSearch;
+            if (i == block.search) ++block.search;
             continue;
         }
         if (!entry_matches(static_cast<int>(match), at, prefix, tag)) continue;
@@ -630,7 +638,7 @@ int HVObject::take_ranges(EntryMatch match, std::string_view prefix, std::string
         status = take(entry);
         if (failed(status)) break;
         ranges.at(i).type = HVEntryRange::kTaken;
-        if (i == m_rangeSearch) ++m_rangeSearch;
+        if (i == block.search) ++block.search;
         ++taken;
         if (!all) break;
     }
@@ -640,28 +648,28 @@ int HVObject::take_ranges(EntryMatch match, std::string_view prefix, std::string
 
 void HVObject::settle_read_entries() const {
     materialise_ranges();
-    if (m_takenEntries == 0) return;
-    m_searchFrom = 0;
-    if (m_takenEntries == m_readEntries->size()) {  // all taken: only null places left
-        m_readEntries->clear();
-        m_takenEntries = 0;
-        m_frontTaken = 0;
+    if (m_seldom == nullptr || m_seldom->m_takenEntries == 0) return;
+    Seldom& read = *m_seldom;
+    read.m_searchFrom = 0;
+    const bool allTaken = read.m_takenEntries == read.m_entries.size();  // only null places left
+    read.m_takenEntries = 0;
+    read.m_frontTaken = 0;
+    if (allTaken) {
+        read.m_entries.clear();
         return;
     }
     std::vector<HVSerialisationEntry*> kept;
-    kept.reserve(static_cast<std::size_t>(m_readEntries->size()));
-    while (m_readEntries->size() > 0) {
-        HVSerialisationEntry* entry = m_readEntries->take_at(m_readEntries->size() - 1);
+    kept.reserve(static_cast<std::size_t>(read.m_entries.size()));
+    while (read.m_entries.size() > 0) {
+        HVSerialisationEntry* entry = read.m_entries.take_at(read.m_entries.size() - 1);
         if (entry) kept.push_back(entry);
     }
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it) m_readEntries->add(*it);
-    m_takenEntries = 0;
-    m_frontTaken = 0;
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) read.m_entries.add(*it);
 }
 
 void HVObject::settle_unless_front_only() const {
     materialise_ranges();
-    if (m_takenEntries != m_frontTaken) settle_read_entries();
+    if (m_seldom && m_seldom->m_takenEntries != m_seldom->m_frontTaken) settle_read_entries();
 }
 
 int HVObject::serialise_string(std::istream* in, std::ostream* out, const std::string& prefix,
@@ -902,7 +910,7 @@ int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& f
         return one.read(one.context, one.index, text);
     };
     // Entries kept as a list are taken field by field.
-    if (m_ranges == nullptr) {
+    if (m_rangeTake == nullptr) {
         for (int i = 0; i < fields.size(); ++i) {
             Field field{read, context, i};
             if (failed(take_field_texts(fields.at(i).take, prefix, fields.at(i).tag, readOne, &field)))
@@ -910,13 +918,14 @@ int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& f
         }
         return HVErrC_ok;
     }
-    HVEntryRanges& ranges = *m_ranges;
+    RangeTake& block = *m_rangeTake;
+    HVEntryRanges& ranges = *block.ranges;
     std::string unescaped;
     std::uint32_t taken = 0;  // a bit for each value field that took its entry
-    for (int i = m_rangeSearch; i < m_rangeEnd; ++i) {
+    for (int i = block.search; i < block.end; ++i) {
         const HVEntryRange& at = ranges.at(i);
         if (at.type == HVEntryRange::kTaken) {
-            if (i == m_rangeSearch) ++m_rangeSearch;
+            if (i == block.search) ++block.search;
             continue;
         }
         const int index = field_of(at, prefix, fields);
@@ -932,7 +941,7 @@ int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& f
             hand_text(entry, unescaped, [&](std::string_view text) { return read(context, index, text); });
         if (failed(status)) return trace_error(HV_LOCATION);
         ranges.at(i).type = HVEntryRange::kTaken;
-        if (i == m_rangeSearch) ++m_rangeSearch;
+        if (i == block.search) ++block.search;
         if (!list) taken |= bit;
     }
     // A value field read under any prefix takes its first entry of the bare tag when
