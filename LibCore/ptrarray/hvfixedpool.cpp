@@ -1,11 +1,12 @@
 #include "LibCore/ptrarray/hvfixedpool.h"
 
+#include <algorithm>
 
 namespace {
 constexpr std::size_t kSlabBytes = 64 * 1024;
 
-std::size_t aligned_size(std::size_t size) {
-    const std::size_t align = alignof(std::max_align_t);
+std::size_t aligned_size(std::size_t size, std::size_t alignment) {
+    const std::size_t align = std::max(alignment, alignof(void*));
     if (size < sizeof(void*)) size = sizeof(void*);
     return (size + align - 1) / align * align;
 }
@@ -18,10 +19,10 @@ std::size_t slab_bytes(std::size_t least) {
 }
 }  // namespace
 
-HVFixedPool::HVFixedPool(std::size_t objectSize)
+HVFixedPool::HVFixedPool(std::size_t objectSize, std::size_t alignment)
     : m_objectSize(objectSize),
-      m_blockSize(aligned_size(objectSize)),
-      m_headBytes(aligned_size(sizeof(Slab))),
+      m_blockSize(aligned_size(objectSize, alignment)),
+      m_headBytes(aligned_size(sizeof(Slab), std::max(alignment, alignof(Slab)))),
       m_slabBytes(slab_bytes(m_headBytes + m_blockSize)) {}
 
 HVFixedPool::~HVFixedPool() {

@@ -30,12 +30,14 @@
 // thread may take or release a block.
 class HVFixedPool {
 public:
-    explicit HVFixedPool(std::size_t objectSize);
+    // Blocks are aligned for the objects' alignment (any type's by default) and
+    // for the free list's link.
+    explicit HVFixedPool(std::size_t objectSize, std::size_t alignment = alignof(std::max_align_t));
     HVFixedPool(const HVFixedPool&) = delete;
     HVFixedPool& operator=(const HVFixedPool&) = delete;
     ~HVFixedPool();
 
-    // The size asked for, rounded up so that every block is aligned for any type.
+    // The size asked for, rounded up so that every block keeps the alignment.
     std::size_t block_size() const { return m_blockSize; }
 
     void* allocate() {
@@ -180,7 +182,7 @@ private:
 // by other objects' destructors at exit still hand their blocks back.
 template <class T>
 HVFixedPool& hv_pool_of() {
-    static HVFixedPool* pool = new HVFixedPool(sizeof(T));
+    static HVFixedPool* pool = new HVFixedPool(sizeof(T), alignof(T));
     return *pool;
 }
 

@@ -14,29 +14,36 @@
 
 namespace {
 
-bool pool_block_aligned(const void* block) {
-    return reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t) == 0;
+bool pool_block_aligned(const void* block, std::size_t alignment = alignof(std::max_align_t)) {
+    return reinterpret_cast<std::uintptr_t>(block) % alignment == 0;
 }
 
 // Blocks from several slabs, each filled whole with its own byte: no block
-// overlaps another, and each is as large as asked.
+// overlaps another, each is as large as asked and keeps the alignment asked for
+// (at least a pointer's, for the free list), no more.
 TEST(FixedPool, BlocksAreAlignedAndApartAcrossSlabs) {
-    for (std::size_t size : {std::size_t{1}, std::size_t{8}, std::size_t{17}, std::size_t{136},
-                             std::size_t{70000}}) {
-        SCOPED_TRACE(size);
-        HVFixedPool pool(size);
-        EXPECT_GE(pool.block_size(), size);
-        EXPECT_EQ(pool.block_size() % alignof(std::max_align_t), 0u);
-        const int count = size > 1000 ? 4 : 2000;
+    struct Case {
+        std::size_t size;
+        std::size_t alignment;
+        std::size_t blockSize;
+    };
+    const std::size_t any = alignof(std::max_align_t);
+    for (const Case& c : {Case{1, any, any}, Case{8, any, any}, Case{17, any, 2 * any}, Case{136, any, 144},
+                          Case{70000, any, 70000}, Case{88, 8, 88}, Case{56, 8, 56}, Case{4, 4, 8}, Case{12, 4, 16},
+                          Case{40, 32, 64}}) {
+        SCOPED_TRACE(testing::Message() << c.size << " aligned " << c.alignment);
+        HVFixedPool pool(c.size, c.alignment);
+        EXPECT_EQ(pool.block_size(), c.blockSize);
+        const int count = c.size > 1000 ? 4 : 2000;
         std::vector<unsigned char*> blocks;
         for (int i = 0; i < count; ++i) {
             auto* block = static_cast<unsigned char*>(pool.allocate());
-            ASSERT_TRUE(pool_block_aligned(block));
-            std::memset(block, i % 251, size);
+            ASSERT_TRUE(pool_block_aligned(block, std::max(c.alignment, alignof(void*))));
+            std::memset(block, i % 251, c.size);
             blocks.push_back(block);
         }
         for (int i = 0; i < count; ++i)
-            for (std::size_t at : {std::size_t{0}, size - 1}) ASSERT_EQ(blocks[i][at], i % 251);
+            for (std::size_t at : {std::size_t{0}, c.size - 1}) ASSERT_EQ(blocks[i][at], i % 251);
         for (unsigned char* block : blocks) pool.release(block);
     }
 }
