@@ -1,6 +1,7 @@
 #ifndef HVFIXEDPOOL_H
 #define HVFIXEDPOOL_H
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +51,7 @@ public:
         SpinLock lock(m_busy);
         std::size_t taken = 0;
         try {
-            for (; taken < count; ++taken) blocks[taken] = take_block();
+            while (taken < count) taken += take_blocks(count - taken, blocks + taken);
         } catch (...) {
             while (taken > 0) put_back(blocks[--taken]);
             throw;
@@ -104,6 +105,25 @@ private:
         ++slab->live;
         if (slab->free == nullptr && slab->cut == slab->end) take_from_next_slab();
         return block;
+    }
+
+    // Up to count blocks, at least one, as that many calls of take_block would
+    // give them: a slab without a free list hands out its next uncut blocks in
+    // one step, without a store and a load of its header for each.
+    std::size_t take_blocks(std::size_t count, void** blocks) {
+        if (m_currentSlab == nullptr) add_slab();
+        Slab* slab = m_currentSlab;
+        if (slab->free != nullptr) {
+            blocks[0] = take_block();
+            return 1;
+        }
+        const std::size_t taken = std::min(count, static_cast<std::size_t>(slab->end - slab->cut) / m_blockSize);
+        for (std::size_t i = 0; i < taken; ++i) blocks[i] = slab->cut + i * m_blockSize;
+        unpoison(slab->cut, taken * m_blockSize);
+        slab->cut += taken * m_blockSize;
+        slab->live += taken;
+        if (slab->cut == slab->end) take_from_next_slab();
+        return taken;
     }
 
     struct FreeBlock {

@@ -142,8 +142,15 @@ TEST(FixedPool, ARunTakesTheBlocksSingleTakingsWould) {
             for (const std::vector<void*>& r : runs) sizes.push_back(r.size());
             return sizes;
         };
+        // Where each block lies in its slab of 64 KB.
+        const auto offsets = [](const std::vector<void*>& blocks) {
+            std::vector<std::uintptr_t> at;
+            for (void* block : blocks) at.push_back(reinterpret_cast<std::uintptr_t>(block) % (64 * 1024));
+            return at;
+        };
         if (heldSingly.empty()) {
             EXPECT_EQ(lengths(slab_runs(run, inRuns.block_size())), lengths(slab_runs(single, singly.block_size())));
+            EXPECT_EQ(offsets(run), offsets(single));
         } else {
             EXPECT_EQ(places(run, heldInRuns), places(single, heldSingly));
         }
