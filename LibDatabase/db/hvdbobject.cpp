@@ -301,7 +301,7 @@ HVDBObject::HVDBObject() : impl(new HVDBObjectImpl()) {
 }
 
 HVDBObject::HVDBObject(const HVDBObject& source)
-    : HVObject(source), HVUpdateCounter(), HVLockable(), impl(new HVDBObjectImpl()) {
+    : HVObject(source), HVLockable(), HVUpdateCounter(), impl(new HVDBObjectImpl()) {
     reset();
     copy_from(source);
 }

@@ -30,8 +30,10 @@ class HVVariable;
 // The stored record: the base of everything that lives in a database file. It
 // carries the record's id, its place below a parent, its links, its variables
 // and event scripts, its change stamps and its edit lock. All state lives in a
-// private record.
-class HVDBObject : public HVObject, public HVUpdateCounter, public HVLockable {
+// private record. The change stamp comes after the edit lock, so that the
+// state fills the room the stamp leaves: a walk over many records reads all
+// three, and they lie in one cache line.
+class HVDBObject : public HVObject, public HVLockable, public HVUpdateCounter {
 public:
     HVDBObject();
     HVDBObject(const HVDBObject& source);
@@ -95,6 +97,13 @@ public:
     bool is_creating() const;
     bool is_locked() const;
     char state() const;
+    // Asks the memory for the lines of the change stamp, the edit lock and the
+    // state, which a walk over many records reads of each, a few records
+    // ahead: only a hint, nothing changes.
+    void prefetch_stamps() const {
+        __builtin_prefetch(static_cast<const HVUpdateCounter*>(this));
+        __builtin_prefetch(&m_state);
+    }
     HVId make_id(int seq) const;
     const std::vector<HVDBObjectLink>& links() const;
     // The record's place in its database's object table (-1 when not filed).
@@ -238,11 +247,11 @@ private:
     HVDBObject* holder_of(const HVVariable* variable);
     std::size_t variables_fingerprint() const;
 
-    HVDBObjectImpl* impl;
     // Every walk over many records asks for the state first, and every look-up
-    // of a record's spec for its spec id: both live in the record, beside the
-    // impl pointer and the change stamp, not in the impl.
+    // of a record's spec for its spec id: both live in the record, right after
+    // the change stamp and beside the impl pointer, not in the impl.
     char m_state = 'N';
+    HVDBObjectImpl* impl;
     int m_specId = -1;
 };
 

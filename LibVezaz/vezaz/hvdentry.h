@@ -140,19 +140,20 @@ public:
     std::vector<int> m_rTags;
 
 protected:
-    // Subclasses read older stored forms straight into these too. Before the
-    // time slot: they move its fields into one cache line, which a walk over
-    // all records reads.
+    // Subclasses read older stored forms straight into these too.
     bool m_bookmark;
     bool m_preserve;
 
 public:
+    // Before the time slot, with the flags above: they move the slot's dates
+    // into one cache line of a transaction (which lies on a line's start),
+    // and a walk over all records reads them.
+    HVCalcPair<int> m_person;
     HVCalcPair<HVDateSlot> m_time;
     HVCalcPair<HVDate> m_start;
     HVCalcPair<HVDate> m_due;
     HVCalcPair<double> m_priority;
     HVCalcPair<HVProgress> m_duration;
-    HVCalcPair<int> m_person;
     HVCalcPair<int> m_timeType;
     HVDate m_ackTime;
 

@@ -184,12 +184,11 @@ public:
     bool may_repeat() const { return m_mayRepeat; }
 
     // Asks the memory for what a walk over all transactions reads of this one
-    // (its change stamp, edit lock and record state, which lie together after
-    // the class pointers, its time, whose slot's fields lie in the line of the
-    // slot's last byte, amount, sides and states), a few records ahead of the
-    // walk: only a hint, nothing changes.
+    // (its stamps, its time, whose slot's dates lie in the line of the slot's
+    // last byte, amount, sides and states), a few records ahead of the walk:
+    // only a hint, nothing changes.
     void prefetch_walked() const {
-        __builtin_prefetch(static_cast<const HVLockable*>(this));
+        prefetch_stamps();
         __builtin_prefetch(reinterpret_cast<const char*>(&time()) + sizeof(HVDateSlot) - 1);
         __builtin_prefetch(&m_amount);
     }
