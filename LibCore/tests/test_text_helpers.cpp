@@ -191,6 +191,28 @@ TEST(TextWhitespace, TidyWithoutTrimmingChangesOnlyWhatTheFlagsName) {
     }
 }
 
+// With trimming the text is edited where it lies: the blanks at its ends go,
+// and a NUL still ends it.
+TEST(TextWhitespace, TidyWithTrimmingCutsTheEnds) {
+    struct Case {
+        std::string text;
+        bool tabs;
+        bool trimStart;
+        bool trimEnd;
+        std::string tidied;
+    };
+    const Case cases[] = {
+        {"\t x\r\n ", true, true, true, "x"},      {"\t x \t", false, true, false, "x \t"},
+        {"\t x \t", false, false, true, "\t x"},    {std::string("  a \0b ", 7), false, true, true, "a"},
+        {"", true, true, true, ""},                 {" \t\n ", true, true, true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        tidy_whitespace(text, c.tabs, true, c.trimStart, c.trimEnd);
+        EXPECT_EQ(text, c.tidied) << c.tabs << c.trimStart << c.trimEnd;
+    }
+}
+
 TEST(TextWhitespace, JoinWrappedLinesMakesParagraphs) {
     std::string out;
     EXPECT_EQ(join_wrapped_lines(out, "one two \nthree\n\nfour"), "one two three \n\nfour ");

@@ -127,9 +127,10 @@ void tidy_whitespace(std::string& text, bool tabsToSpaces, bool removeNewlines, 
         };
         if (std::find_if(text.begin(), text.end(), changes) == text.end()) return;
     }
-    std::string copy(text.c_str());  // a C text ends at its first NUL byte
-    whitespace_edit(&copy[0], tabsToSpaces, removeNewlines, trimStart, trimEnd);
-    text.assign(copy.c_str());
+    if (text.empty()) return;
+    // Edited in place as a C text, which ends at its first NUL byte.
+    whitespace_edit(&text[0], tabsToSpaces, removeNewlines, trimStart, trimEnd);
+    text.resize(std::strlen(text.c_str()));
 }
 
 void whitespace_edit(char* strng, bool tabsToSpaces, bool removeNewlines, bool trimStart,
