@@ -122,6 +122,8 @@ bool HVNumberFormat::part_at(const std::string& text, std::size_t at) const {
            (m_decimal != "." && starts(m_decimal));
 }
 
+double HVNumberFormat::read_c_number(const std::string& text) { return read_plain(text); }
+
 double HVNumberFormat::parse_real(const std::string& text) const {
     // The usual cell, a short decimal without any part to clean away, is read
     // in the pass that finds it plain: it is what reading its plain text gives.

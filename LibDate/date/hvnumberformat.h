@@ -21,6 +21,10 @@ public:
     std::string to_plain_number(const std::string& text) const;
     // 0 when the text holds no number.
     double parse_real(const std::string& text) const;
+    // What strtod reads of the text (the program reads numbers in the C
+    // locale), 0 when it begins with no number; the usual decimal is read far
+    // faster.
+    static double read_c_number(const std::string& text);
 
 private:
     bool is_plain(const std::string& text) const;

@@ -8,7 +8,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 HVFixedLocaleSource source_with_date_format(const std::string& format) {
@@ -333,6 +336,14 @@ TEST(Locale, NumberFormatReadsAsThePlainText) {
             EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0)
                 << text << " with " << format.currency << " " << format.decimal << " " << format.group;
         }
+    }
+    // The C reading of a text as it stands, a NUL inside included.
+    std::vector<std::string> asTheyStand(std::begin(texts), std::end(texts));
+    asTheyStand.push_back(std::string("1\0 2", 4));
+    for (const std::string& text : asTheyStand) {
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const double read = HVNumberFormat::read_c_number(text);
+        EXPECT_EQ(std::memcmp(&read, &expected, sizeof read), 0) << text;
     }
     locale.set_currency("$");
     locale.set_decimal_point(".");
