@@ -41,10 +41,15 @@ TEST(CalNuttabFields, OnlyTextBetweenPairedQuotesIsAField) {
         {"no quotes, at all", {}},
         {std::string("\"x\0y\",\"\"", 8), {std::string("x\0y", 3), ""}},
     };
+    // One list split into again and again, as the table reader does, holds
+    // each line's fields alone.
+    std::vector<std::string> reused{"left", "over", "fields"};
     for (const SplitCase& c : cases) {
         std::vector<std::string> fields{"left over"};
         HVNuttab::split_quoted_fields(c.line, fields);
         EXPECT_EQ(fields, c.fields) << c.line;
+        HVNuttab::split_quoted_fields(c.line, reused);
+        EXPECT_EQ(reused, c.fields) << c.line;
     }
 }
 

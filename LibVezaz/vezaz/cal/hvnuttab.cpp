@@ -18,10 +18,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -51,9 +51,7 @@ int value_for_code(const std::string& code) {
 }
 
 // The C library's reading: text that is no number gives 0.
-double plain_number(const std::string& text) {
-    return std::strtod(text.c_str(), nullptr);
-}
+double plain_number(const std::string& text) { return HVNumberFormat::read_c_number(text); }
 
 // Reads a table file line by line after its header, each line tidied and split
 // into its quoted fields; the visit sees the lines of the file's field count.
@@ -73,6 +71,23 @@ int each_table_line(const std::string& path, std::size_t fieldCount, const HVThr
     }
     return HVErrC_ok;
 }
+
+// The unit of each name, looked up once per name: a table names a few units
+// on its every line. The first names met are kept, up to a handful.
+class UnitNames {
+public:
+    int unit_of(const std::string& name) {
+        for (const auto& known : m_known)
+            if (known.first == name) return known.second;
+        const int unit = HVUnits::unit_from_name(name);
+        if (m_known.size() < kKept) m_known.emplace_back(name, unit);
+        return unit;
+    }
+
+private:
+    static constexpr std::size_t kKept = 16;
+    std::vector<std::pair<std::string, int>> m_known;
+};
 
 // One line of the values file that names a known food and value.
 struct ValueLine {
@@ -358,6 +373,7 @@ int HVNuttab::read_values() {
     std::string previousId;
     std::uint32_t previous = kNoFood;
     bool looked = false;
+    UnitNames units;
     const int status = each_table_line(table_path(kValuesFile), kValueFields, m_loader,
                                        [&](const std::vector<std::string>& fields) {
         if (!looked || previousId != fields[0]) {
@@ -368,7 +384,7 @@ int HVNuttab::read_values() {
         const int valueId = value_for_code(fields[1]);
         if (previous == kNoFood || valueId < 0) return HVErrC_ok;
         lines.push_back({previous, valueId,
-                         HVUnits::to_base_unit(plain_number(fields[4]), HVUnits::unit_from_name(fields[3]))});
+                         HVUnits::to_base_unit(plain_number(fields[4]), units.unit_of(fields[3]))});
         return HVErrC_ok;
     });
     if (is_error(status)) return trace_error(HV_LOCATION);
@@ -382,13 +398,24 @@ int HVNuttab::read_values() {
     return HVErrC_ok;
 }
 
+// Fields are short: a plain walk beats a search call per quote, and the
+// list's texts are written over, keeping their room from the line before.
 void HVNuttab::split_quoted_fields(const std::string& line, std::vector<std::string>& fields) {
-    fields.clear();
-    std::string::size_type open = line.find('"');
-    while (open != std::string::npos) {
-        const std::string::size_type close = line.find('"', open + 1);
-        if (close == std::string::npos) return;
-        fields.emplace_back(line, open + 1, close - open - 1);
-        open = line.find('"', close + 1);
+    std::size_t count = 0;
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    for (;;) {
+        while (at != end && *at != '"') ++at;
+        if (at == end) break;
+        const char* const first = ++at;
+        while (at != end && *at != '"') ++at;
+        if (at == end) break;
+        if (count < fields.size())
+            fields[count].assign(first, at);
+        else
+            fields.emplace_back(first, at);
+        ++count;
+        ++at;
     }
+    fields.resize(count);
 }
