@@ -257,6 +257,26 @@ public:
         m_holdsScripts = holds;
         s_scriptHolders.fetch_add(holds ? 1 : -1, std::memory_order_relaxed);
     }
+    // The variables. A new record fitted to a plain spec shares the spec's
+    // settled variables until the first look at its own: an import makes
+    // thousands of records that nothing reads before they are written.
+    HVPtrArray<HVVariable>& variables() {
+        if (m_sharedVariables) make_own_variables();
+        return m_variable;
+    }
+    // The variables as they stand, for walks that read their values only.
+    const HVPtrArray<HVVariable>& current_variables() const {
+        return m_sharedVariables ? *m_sharedVariables : m_variable;
+    }
+    void share_variables(std::shared_ptr<const HVPtrArray<HVVariable>> shared) {
+        m_variable.clear();
+        m_sharedVariables = std::move(shared);
+    }
+    void drop_variables() {
+        m_variable.clear();
+        m_sharedVariables.reset();
+    }
+
     // One per record: a pool serves them.
     static void* operator new(std::size_t size) { return hv_pool_of<HVDBObjectImpl>().allocate(size); }
     static void operator delete(void* block, std::size_t size) { hv_pool_of<HVDBObjectImpl>().release(block, size); }
@@ -272,7 +292,6 @@ public:
     HVDBObject* m_backup = nullptr;
     HVPtrArrayIndex<std::string, HVDBContainerBase> m_containers;
     std::vector<HVDBObjectLink> m_link;
-    HVPtrArray<HVVariable> m_variable;
     bool m_objectSerialised = false;
     bool m_triggerUpdateVars = false;
     // The last evaluation looked at an ancestor's variables.
@@ -291,6 +310,26 @@ public:
     int m_alertState = 0;
     HVPtrArray<HVDBObject> m_child;
     HVPtrArray<HVDBScript> m_script;
+
+private:
+    // What the fit would have made: each variable shares its definition and
+    // holds its value and flags.
+    void make_own_variables() {
+        const std::shared_ptr<const HVPtrArray<HVVariable>> shared = std::move(m_sharedVariables);
+        m_sharedVariables.reset();
+        const int count = shared->size();
+        m_variable.reserve(count);
+        HVVariable::Blocks blocks(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const HVVariable& variable = *shared->at(i);
+            m_variable.add(variable.value().empty()
+                               ? new (blocks) HVVariable(variable, variable.is_initialised())
+                               : new (blocks) HVVariable(variable, variable.value(), variable.is_initialised()));
+        }
+    }
+
+    HVPtrArray<HVVariable> m_variable;
+    std::shared_ptr<const HVPtrArray<HVVariable>> m_sharedVariables;
 };
 
 // ---------------------------------------------------------------------------
@@ -332,7 +371,7 @@ void HVDBObject::reset() {
     impl->m_database = nullptr;
     impl->m_link.clear();
     m_specId = -1;
-    impl->m_variable.clear();
+    impl->drop_variables();
     impl->m_objectSerialised = false;
     impl->m_triggerUpdateVars = false;
     impl->m_createTime.set_end_of_time();
@@ -358,7 +397,7 @@ HVDBObject& HVDBObject::copy_from(const HVDBObject& source) {
         impl->m_memberTag = from.m_memberTag;
         impl->m_link = from.m_link;
         m_specId = source.m_specId;
-        impl->m_variable = from.m_variable;
+        impl->variables() = source.impl->variables();
         impl->m_objectSerialised = from.m_objectSerialised;
         impl->m_createTime = from.m_createTime;
         impl->m_modifyTime = from.m_modifyTime;
@@ -387,7 +426,7 @@ bool HVDBObject::same_content(const HVDBObject& other) const {
     const HVDBObjectImpl& b = *other.impl;
     return m_state == other.m_state && a.m_containerTag == b.m_containerTag &&
            a.m_memberTag == b.m_memberTag && a.m_link == b.m_link &&
-           same_lists(a.m_variable, b.m_variable,
+           same_lists(impl->variables(), other.impl->variables(),
                       [](const HVVariable& x, const HVVariable& y) { return x == y; }) &&
            same_lists(a.m_child, b.m_child,
                       [](const HVDBObject& x, const HVDBObject& y) { return x.same_content(y); }) &&
@@ -719,7 +758,7 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     // Room for the variables a spec adds when the record is fitted too: one
     // block for the list instead of a second one at the fit.
     if (variables.count() > 0)
-        d.m_variable.reserve(std::max(d.m_variable.size() + static_cast<int>(variables.count()), kVariableRoom));
+        d.variables().reserve(std::max(d.variables().size() + static_cast<int>(variables.count()), kVariableRoom));
     for (std::size_t i = 0; i < variables.count(); ++i)
         if (failed(read_variable_entry(variables.at(i)))) return trace_error(HV_LOCATION);
     d.m_objectSerialised = true;
@@ -795,8 +834,9 @@ void HVDBObject::write_variable_lines(HVBlockOutput& out, const std::string& pre
     note_list_field(out, prefix, "V");
     const HVTagLine line(HVTagLine::Tagged, prefix, "V");
     std::string head;
-    for (int i = 0; i < impl->m_variable.size(); ++i) {
-        const HVVariable* variable = impl->m_variable.at(i);
+    const HVPtrArray<HVVariable>& variables = impl->current_variables();
+    for (int i = 0; i < variables.size(); ++i) {
+        const HVVariable* variable = variables.at(i);
         if (variable == nullptr || !is_stored(*variable)) continue;
         head.assign(variable->tag()).append(variable->is_initialised() ? "#1 " : "#0 ");
         line.write_parts(out, head, variable->value());
@@ -826,7 +866,7 @@ int HVDBObject::read_variable_entry(std::string_view entry) {
     const bool initialised = entry[separator + 1] == '1';
     std::string room;
     std::string value(typed_text(entry.substr(separator + 3), room));
-    HVVariable* variable = variable_in(impl->m_variable, tag);
+    HVVariable* variable = variable_in(impl->variables(), tag);
     if (variable != nullptr)
         variable->set_value(value, initialised);
     else
@@ -847,8 +887,8 @@ void HVDBObject::tidy_stamps() {
 
 void HVDBObject::mark_prompts_answered() {
     bool answered = false;
-    for (int i = 0; i < impl->m_variable.size(); ++i) {
-        HVVariable* variable = impl->m_variable.at(i);
+    for (int i = 0; i < impl->variables().size(); ++i) {
+        HVVariable* variable = impl->variables().at(i);
         if (variable == nullptr || variable->is_initialised()) continue;
         answered = variable->mark_answered() || answered;
     }
@@ -874,7 +914,7 @@ std::ostream& HVDBObject::dump(std::ostream& out, int indent) const {
         for (std::size_t i = 0; i < d.m_link.size(); ++i)
             dump.add("impl->m_link", dump_text(d.m_link[i]), static_cast<int>(i));
         dump.add("m_specId", dump_text(m_specId));
-        dump_rows(dump, "impl->m_variable", d.m_variable);
+        dump_rows(dump, "impl->m_variable", d.current_variables());
         dump.add("impl->m_objectSerialised", dump_text(d.m_objectSerialised));
         dump.add("impl->m_triggerUpdateVars", dump_text(d.m_triggerUpdateVars));
         dump.add("impl->m_createID", dump_text(d.m_createID));
@@ -956,18 +996,19 @@ int HVDBObject::cancel_edit() {
 // definition the record's variable of its tag shares (its spec's), if any.
 void HVDBObject::restore_variables_from(const HVDBObject& backup) {
     HVPtrArray<HVVariable> restored(false);
-    const HVPtrArray<HVVariable>& saved = backup.impl->m_variable;
+    const HVPtrArray<HVVariable>& saved = backup.impl->variables();
     for (int i = 0; i < saved.size(); ++i) {
         const HVVariable* variable = saved.at(i);
         if (variable == nullptr) continue;
         auto* copy = new HVVariable(*variable);
         copy->set_value(variable->value(), variable->is_initialised());
-        const HVVariable* current = variable_in(impl->m_variable, variable->tag());
+        const HVVariable* current = variable_in(impl->variables(), variable->tag());
         if (current != nullptr) copy->share_definition(*current);
         restored.add(copy);
     }
-    impl->m_variable.clear();
-    for (int i = 0; i < restored.size(); ++i) impl->m_variable.add(restored.at(i));
+    HVPtrArray<HVVariable>& own = impl->variables();
+    own.clear();
+    for (int i = 0; i < restored.size(); ++i) own.add(restored.at(i));
     request_variable_update();
 }
 
@@ -1149,7 +1190,7 @@ HVDBObject* HVDBObject::take_pending_child() {
 // Variables
 
 HVVariable* HVDBObject::add_variable(HVVariable* variable) {
-    impl->m_variable.add(variable);
+    impl->variables().add(variable);
     request_variable_update();
     return variable;
 }
@@ -1157,7 +1198,7 @@ HVVariable* HVDBObject::add_variable(HVVariable* variable) {
 HVVariable* HVDBObject::find_variable(const std::string& tag, bool searchParents) const {
     HVVariable* found = nullptr;
     walk_up(this, searchParents, [&](const HVDBObject& record) {
-        found = variable_in(record.impl->m_variable, tag);
+        found = variable_in(record.impl->variables(), tag);
         return found != nullptr;
     });
     return found;
@@ -1166,7 +1207,7 @@ HVVariable* HVDBObject::find_variable(const std::string& tag, bool searchParents
 int HVDBObject::variable_count(bool includeParents) const {
     int count = 0;
     walk_up(this, includeParents, [&](const HVDBObject& record) {
-        count += record.impl->m_variable.size();
+        count += record.impl->variables().size();
         return false;
     });
     return count;
@@ -1176,7 +1217,7 @@ HVVariable* HVDBObject::variable_at(int index, bool includeParents) const {
     if (index < 0) return nullptr;
     HVVariable* found = nullptr;
     walk_up(this, includeParents, [&](const HVDBObject& record) {
-        const HVPtrArray<HVVariable>& list = record.impl->m_variable;
+        const HVPtrArray<HVVariable>& list = record.impl->variables();
         if (index < list.size()) {
             found = list.at(index);
             return true;
@@ -1249,7 +1290,7 @@ std::string HVDBObject::text_of(HVVariable* variable, const std::string& name, b
 HVDBObject* HVDBObject::holder_of(const HVVariable* variable) {
     HVDBObject* holder = this;
     walk_up(this, true, [&](const HVDBObject& record) {
-        if (record.impl->m_variable.find(variable, 0) < 0) return false;
+        if (record.impl->variables().find(variable, 0) < 0) return false;
         holder = const_cast<HVDBObject*>(&record);
         return true;
     });
@@ -1264,8 +1305,8 @@ bool HVDBObject::validate_variable(const std::string& tag, const std::string& va
 }
 
 bool HVDBObject::validate_variables(std::string& error) {
-    for (int i = 0; i < impl->m_variable.size(); ++i) {
-        const HVVariable* variable = impl->m_variable.at(i);
+    for (int i = 0; i < impl->variables().size(); ++i) {
+        const HVVariable* variable = impl->variables().at(i);
         if (variable == nullptr) continue;
         const std::string tag = variable->tag();
         if (!validate_variable(tag, variable_text(tag, false, false), error)) return false;
@@ -1283,7 +1324,7 @@ inline bool HVDBObject::is_provided(const HVVariable& variable) const {
 
 // What the records below read of this one's variables.
 std::size_t HVDBObject::variables_fingerprint() const {
-    const HVPtrArray<HVVariable>& list = impl->m_variable;
+    const HVPtrArray<HVVariable>& list = impl->variables();
     std::size_t hash = static_cast<std::size_t>(list.size());
     for (int i = 0; i < list.size(); ++i) {
         const HVVariable* variable = list.at(i);
@@ -1347,7 +1388,7 @@ int HVDBObject::evaluate_variables() {
 
 int HVDBObject::evaluate_planned(const std::vector<HVDBTextPlan>* plans) {
     const EvaluationStart start = begin_evaluation();
-    HVPtrArray<HVVariable>& list = impl->m_variable;
+    HVPtrArray<HVVariable>& list = impl->variables();
     for (int i = 0; i < list.size(); ++i) {
         HVVariable* variable = list.at(i);
         if (variable == nullptr) continue;
@@ -1367,7 +1408,7 @@ int HVDBObject::evaluate_planned(const std::vector<HVDBTextPlan>* plans) {
 // the text of the plan at its place is expanded by that plan.
 int HVDBObject::settle_variables(const EvaluationStart& start, int pass, int from, bool settled,
                                  const std::vector<HVDBTextPlan>* plans) {
-    HVPtrArray<HVVariable>& list = impl->m_variable;
+    HVPtrArray<HVVariable>& list = impl->variables();
     const int planned = plans != nullptr ? static_cast<int>(plans->size()) : 0;
     // Each pass settles at least one variable or ends the loop; the cap guards
     // against a subclass that unsettles variables while they are handed over.
@@ -1402,7 +1443,7 @@ int HVDBObject::settle_variables(const EvaluationStart& start, int pass, int fro
 // unsettled by the first pass, leaves the rest to the general passes.
 int HVDBObject::evaluate_fresh(const std::vector<unsigned char>& kinds) {
     const EvaluationStart start = begin_evaluation();
-    HVPtrArray<HVVariable>& list = impl->m_variable;
+    HVPtrArray<HVVariable>& list = impl->variables();
     // The kinds describe the list as it was made, one variable per definition.
     const int described = static_cast<int>(kinds.size());
     bool kept = false;
@@ -1524,7 +1565,7 @@ inline bool HVDBObject::referenced_text(const std::string& name, char modifier, 
     HVDBObject* target = ancestor(levels);
     // A variable of the record's own list ties it to no ancestor; it is
     // what the search from the record would find first.
-    HVVariable* own = levels == 0 ? variable_in(impl->m_variable, name) : nullptr;
+    HVVariable* own = levels == 0 ? variable_in(impl->variables(), name) : nullptr;
     HVVariable* variable = own != nullptr   ? own
                            : target != nullptr ? target->find_variable(name, true)
                                                : nullptr;
@@ -1601,8 +1642,8 @@ int HVDBObject::parse_reference_name(const std::string& text, int pos, std::stri
 void HVDBObject::advance_numbers(int step) {
     evaluate_variables();
     std::vector<std::pair<std::string, std::string>> advanced;
-    for (int i = 0; i < impl->m_variable.size(); ++i) {
-        const HVVariable* variable = impl->m_variable.at(i);
+    for (int i = 0; i < impl->variables().size(); ++i) {
+        const HVVariable* variable = impl->variables().at(i);
         if (variable == nullptr || variable->is_derived()) continue;
         std::string value = variable->value();
         for (int n = 0; n < kMaxNumberMarkers && advance_first_marker(value, step); ++n) {
@@ -1615,14 +1656,14 @@ void HVDBObject::advance_numbers(int step) {
 // A new variable for a definition the record lacks, sharing that definition. A
 // record just read from a file keeps its empty values as answered.
 inline void HVDBObject::add_fitted(const HVVarSpec& definition) {
-    impl->m_variable.add(new HVVariable(definition, impl->m_objectSerialised && !definition.is_derived()));
+    impl->variables().add(new HVVariable(definition, impl->m_objectSerialised && !definition.is_derived()));
 }
 
 int HVDBObject::check_spec(HVObjectSpec* spec) {
     if (!uses_specs())
         return report_error(HVErrC_InvalidObjectSpec, HV_LOCATION,
                             "This object does not use object specs.");
-    HVPtrArray<HVVariable>& list = impl->m_variable;
+    HVPtrArray<HVVariable>& list = impl->variables();
     // A record without variables is fitted in one step: every variable comes
     // from a definition, so there is nothing to search for or to take away.
     if (list.size() == 0) {
@@ -1668,21 +1709,9 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     return HVErrC_ok;
 }
 
-namespace {
-// A variable as a plain definition's evaluation leaves it: holding the text,
-// settled unless it waits for a prompt's answer.
-void add_settled(HVPtrArray<HVVariable>& list, const HVVarSpec& definition, unsigned kind, HVVariable::Blocks& blocks) {
-    const bool settled = (kind & HVVarSpec::kPromptBit) == 0;
-    list.add((kind & HVObjectSpec::FreshPlan::kEmptyText) != 0
-                 ? new (blocks) HVVariable(definition, settled)
-                 : new (blocks) HVVariable(definition, definition.spec(), settled));
-}
-}  // namespace
-
 // Fits a record without variables: one variable per tag in the spec's order (a
 // tag a stored spec holds twice keeps its one variable at the first place).
 int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
-    HVPtrArray<HVVariable>& list = impl->m_variable;
     const HVPtrArray<HVVarSpec>& definitions = spec.var_specs();
     const HVObjectSpec::FreshPlan& plan = spec.fresh_plan();
     const int count = definitions.size();
@@ -1690,30 +1719,32 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     // start unsettled.
     const bool unsettled = !impl->m_objectSerialised;
     // Each value would settle as its definition's text, and no hook of the
-    // class would see it: the variables are made as the evaluation leaves them.
+    // class would see it: the record shares the variables the evaluation
+    // would leave until it needs its own.
     const bool settled = plan.plain && unsettled && !has_variable_hooks();
-    list.reserve(count);
     if (settled) {
-        HVVariable::Blocks blocks(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i)
-            add_settled(list, *definitions.at(i), plan.kinds[static_cast<std::size_t>(i)], blocks);
-    } else if (plan.oneEach) {
-        for (int i = 0; i < count; ++i) add_fitted(*definitions.at(i));
+        impl->share_variables(plan.variables);
     } else {
-        FirstTags firstTags(count);
-        for (int i = 0; i < count; ++i) {
-            const HVVarSpec* definition = definitions.at(i);
-            if (definition == nullptr) continue;
-            if (firstTags.is_first(definition->tag()))
-                add_fitted(*definition);
-            else
-                variable_in(list, definition->tag())->share_definition(*definition);
+        HVPtrArray<HVVariable>& list = impl->variables();
+        list.reserve(count);
+        if (plan.oneEach) {
+            for (int i = 0; i < count; ++i) add_fitted(*definitions.at(i));
+        } else {
+            FirstTags firstTags(count);
+            for (int i = 0; i < count; ++i) {
+                const HVVarSpec* definition = definitions.at(i);
+                if (definition == nullptr) continue;
+                if (firstTags.is_first(definition->tag()))
+                    add_fitted(*definition);
+                else
+                    variable_in(list, definition->tag())->share_definition(*definition);
+            }
         }
     }
-    if (list.size() > 0) request_variable_update();
+    if (impl->current_variables().size() > 0) request_variable_update();
     impl->m_objectSerialised = false;
     // The kinds describe one variable per definition, in the list's order.
-    const bool described = static_cast<std::size_t>(list.size()) == plan.kinds.size();
+    const bool described = static_cast<std::size_t>(impl->current_variables().size()) == plan.kinds.size();
     // Variables made settled leave the evaluation only its bookkeeping. The
     // records that read this one compare nothing then, but were told of the
     // new variables above.

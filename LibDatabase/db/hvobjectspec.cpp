@@ -15,6 +15,7 @@
 #include "LibDatabase/db/hvdefinitionblock.h"
 #include "LibDatabase/db/hvobjectspecchild.h"
 #include "LibDatabase/db/hvspecparser.h"
+#include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/db/hvvarspec.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
@@ -166,6 +167,25 @@ std::shared_ptr<const std::vector<HVDBTextPlan>> HVObjectSpec::text_plans() cons
     return impl->m_textPlans;
 }
 
+namespace {
+// A plain plan's variables as its fit leaves them: each holding its
+// definition's text, settled unless it waits for a prompt's answer.
+std::shared_ptr<const HVPtrArray<HVVariable>> settled_variables(const HVPtrArray<HVVarSpec>& definitions,
+                                                                const std::vector<unsigned char>& kinds) {
+    auto variables = std::make_shared<HVPtrArray<HVVariable>>();
+    variables->reserve(definitions.size());
+    for (int i = 0; i < definitions.size(); ++i) {
+        const HVVarSpec& definition = *definitions.at(i);
+        const unsigned kind = kinds[static_cast<std::size_t>(i)];
+        const bool settled = (kind & HVVarSpec::kPromptBit) == 0;
+        variables->add((kind & HVObjectSpec::FreshPlan::kEmptyText) != 0
+                           ? new HVVariable(definition, settled)
+                           : new HVVariable(definition, definition.spec(), settled));
+    }
+    return variables;
+}
+}  // namespace
+
 void HVObjectSpec::make_plans() const {
     FreshPlan& plan = impl->m_freshPlan;
     const unsigned long long changes = HVVarSpec::definition_changes();
@@ -195,6 +215,7 @@ void HVObjectSpec::make_plans() const {
         if (expands && (kind & HVVarSpec::kPromptBit) == 0) plan.plain = false;
     }
     plan.plain = plan.plain && plan.oneEach;
+    plan.variables = plan.plain ? settled_variables(definitions, plan.kinds) : nullptr;
     impl->m_planMade = true;
     impl->m_planChanges = changes;
 }

@@ -13,6 +13,7 @@ class HVObjectSpecChild;
 template <class T>
 class HVPtrArray;
 class HVVarSpec;
+class HVVariable;
 struct HVObjectSpecImpl;
 
 // A record type of a database: its variables, child definitions, scripts and
@@ -71,6 +72,9 @@ public:
         // each value settles as its definition's text at the first pass.
         bool plain = false;
         std::vector<unsigned char> kinds;
+        // With a plain plan, the variables its fit makes, in the definitions'
+        // order: a record fitted then shares them until it needs its own.
+        std::shared_ptr<const HVPtrArray<HVVariable>> variables;
     };
     const FreshPlan& fresh_plan() const;
     // Each definition's text taken apart, at the definition's place (made and

@@ -15,6 +15,7 @@
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,70 @@ TEST(RecordFitWays, AChangedDefinitionIsSeenByTheNextFreshFit) {
     expect_both_alike();
     recordtest::add_definitions(spec, {{"Fourth", "$=(4)", true, false, false, false}});
     expect_both_alike();
+}
+
+// Records fitted to one plain spec share its settled variables until each needs
+// its own: what one record is given reaches no other, a text changed after a fit
+// reaches only the later fits, and a flag changed reaches every variable of the
+// definition, as it does when each record holds its own from the fit on.
+TEST(RecordFitWays, RecordsSharingASpecsVariablesKeepTheirOwnValues) {
+    hvtest::QuietErrors quiet;
+    HVFixedClock clock(recordtest::kNow);
+    HVObjectSpec spec("Kind");
+    recordtest::add_definitions(spec, {{"Plain", "apple", false, false, false, false},
+                                       {"Ask", "who?", false, true, false, false},
+                                       {"Empty", "", false, false, false, false},
+                                       {"Sys", "", false, false, true, false}});
+    const auto fitted_record = [&spec] {
+        auto record = std::make_unique<QuietRecord>();
+        EXPECT_FALSE(is_error(record->check_spec(&spec)));
+        return record;
+    };
+    // The dump without the count of a definition's sharers, which the fit's
+    // sharing changes.
+    const auto dumped = [](const HVDBObject& record) {
+        std::ostringstream out;
+        record.dump(out, 0);
+        std::istringstream lines(out.str());
+        std::string kept;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("referenceCount:") == std::string::npos) kept += line + '\n';
+        return kept;
+    };
+    const std::unique_ptr<QuietRecord> first = fitted_record();
+    const std::unique_ptr<QuietRecord> second = fitted_record();
+    const std::unique_ptr<QuietRecord> kept = fitted_record();
+    const std::unique_ptr<QuietRecord> flagged = fitted_record();
+
+    // Written and dumped, a record reads as it does once its own are made.
+    const std::string text = recordtest::written(*first);
+    const std::string dump = dumped(*first);
+    EXPECT_NE(text.find("Ask#0 who?"), std::string::npos) << text;
+    EXPECT_NE(text.find("Plain#1 apple"), std::string::npos) << text;
+    EXPECT_EQ(recordtest::variable(*first, "Plain").value(), "apple");
+    EXPECT_EQ(recordtest::written(*first), text);
+    EXPECT_EQ(dumped(*first), dump);
+
+    first->set_variable("Plain", "pear", false);
+    EXPECT_EQ(recordtest::variable(*second, "Plain").value(), "apple");
+    EXPECT_EQ(recordtest::variable(*fitted_record(), "Plain").value(), "apple");
+
+    // A copy holds what its source holds, in variables of its own.
+    QuietRecord copy;
+    copy.copy_from(*kept);
+    EXPECT_TRUE(copy.same_content(*kept));
+    copy.set_variable("Empty", "filled", false);
+    EXPECT_TRUE(recordtest::variable(*kept, "Empty").value().empty());
+
+    spec.var_spec_at(0)->set_spec("banana");
+    EXPECT_EQ(recordtest::variable(*kept, "Plain").value(), "apple");
+    EXPECT_EQ(recordtest::variable(*fitted_record(), "Plain").value(), "banana");
+    spec.var_spec_at(2)->set_derived(true);
+    HVVariable& derived = recordtest::variable(*flagged, "Empty");
+    EXPECT_TRUE(derived.is_derived());
+    spec.var_spec_at(2)->set_spec("$=(6*7)");
+    EXPECT_FALSE(is_error(flagged->evaluate_variables()));
+    EXPECT_EQ(derived.value(), "42");
 }
 
 // A node of the database that keeps no variable values and says so.
