@@ -244,7 +244,7 @@ bool advance_first_marker(std::string& text, int step) {
 class HVDBObjectImpl {
 public:
     HVDBObjectImpl()
-        : m_containers(false), m_variable(true), m_notify(true), m_child(true), m_script(true) {}
+        : m_containers(false), m_notify(true), m_child(true), m_script(true), m_variable(true) {}
     ~HVDBObjectImpl() {
         delete m_backup;
         if (m_holdsScripts) s_scriptHolders.fetch_sub(1, std::memory_order_relaxed);
