@@ -37,6 +37,14 @@ void PrayerDB::register_class() { HVObject::register_class("PrayerDB", &PrayerDB
 
 HVDatabase* PrayerDB::create_empty(const std::string& /*appType*/) const { return new PrayerDB(); }
 
+int PrayerDB::after_load(bool keepGoing) {
+    int status = HVVezaz::after_load(keepGoing);
+    // A scratch database without a file (one that checks definitions) keeps
+    // only the specs it is given.
+    if (!is_error(status) && !is_read_only() && !file_name().empty()) status = install_missing_default_specs();
+    return is_error(status) ? trace_failure(status, HV_LOCATION) : status;
+}
+
 int PrayerDB::serialise(std::istream* in, std::ostream* out, const std::string& /*prefix*/, int version) {
     try {
         const int status = HVVezaz::serialise(in, out, kDatabaseTag, version);

@@ -25,6 +25,9 @@ public:
     using HVObject::register_class;
     // A new, empty database of the same class.
     HVDatabase* create_empty(const std::string& appType) const override;
+    // A file that can be written holds the specs its prayers, people, groups,
+    // updates and events are filed by, a new one too.
+    int after_load(bool keepGoing) override;
 
     // The class registry's create function of "PrayerDB".
     static int create(HVObject** out, const HVObject* source);

@@ -186,6 +186,7 @@ public:
 
     // State queries.
     bool is_loaded() const;
+    bool is_read_only() const;
     bool changed_since_full_write() const;
     bool any_object_locked() const;
     bool has_open_notes(int kind) const;

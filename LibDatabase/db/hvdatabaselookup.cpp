@@ -331,6 +331,8 @@ std::string HVDatabase::cloud_report() const {
 
 bool HVDatabase::is_loaded() const { return impl->m_isLoaded; }
 
+bool HVDatabase::is_read_only() const { return impl->m_readOnly; }
+
 bool HVDatabase::changed_since_full_write() const { return has_changes_since(impl->m_lastFullWrite, false); }
 
 bool HVDatabase::any_object_locked() const {

@@ -82,6 +82,9 @@ public:
 
     // Default specs of a file from before version 10, and the adoption of its records.
     int install_default_specs();
+    // The default specs a file lacks (made without them, or deleted since), and
+    // the adoption of the records that took the generic spec in their place.
+    int install_missing_default_specs();
     int adopt_default_spec(HVDBObject* record, const std::string& specName, const std::string& tag);
 
 private:
@@ -97,6 +100,7 @@ private:
     // Runs the hook on each manager until one fails.
     template <class Hook>
     int each_manager(Hook hook, bool prayerFirst);
+    int adopt_all_records();
     template <class T>
     int adopt_all(const HVDBContainer<T>& container, const std::string& specName, const std::string& tag);
 

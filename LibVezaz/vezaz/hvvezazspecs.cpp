@@ -91,6 +91,28 @@ int HVVezaz::install_default_specs() {
         const int status = define_spec_text(spec.first, spec.second, false);
         if (is_error(status)) return traced(status, HV_LOCATION);
     }
+    return adopt_all_records();
+}
+
+// Only what is missing is defined: a spec that is there keeps its text as the
+// user left it, and the engine's own top level spec takes the vezaz's members
+// once.
+int HVVezaz::install_missing_default_specs() {
+    bool defined = false;
+    for (const auto& spec : default_specs()) {
+        const HVObjectSpec* present = find_spec_by_name(spec.first);
+        const bool complete = spec.first == kTopLevelSpec
+                                  ? present != nullptr && present->find_child(HVVezazTag_Prayer) != nullptr
+                                  : present != nullptr;
+        if (complete) continue;
+        const int status = define_spec_text(spec.first, spec.second, false);
+        if (is_error(status)) return traced(status, HV_LOCATION);
+        defined = true;
+    }
+    return defined ? adopt_all_records() : HVErrC_ok;
+}
+
+int HVVezaz::adopt_all_records() {
     int status = adopt_all(m_prayerData->m_prayers, HVVezazSpec_DefaultPrayer, HVVezazTag_Prayer);
     if (!is_error(status)) status = adopt_all(m_personData->m_groups, HVVezazSpec_DefaultGroup, HVVezazTag_Group);
     if (!is_error(status))
