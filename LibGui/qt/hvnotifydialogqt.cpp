@@ -108,6 +108,9 @@ void HVNotifyDialogQt::retranslate() {
 void HVNotifyDialogQt::apply_window_flags() {
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // It stands beside the main window, without a parent: an alert that is up
+    // must not keep the program running once the main window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 void HVNotifyDialogQt::show_logo() {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace hvguitest;
@@ -241,6 +242,25 @@ TEST_F(NotifyDialogTest, EscapeHidesTheDialogWhichComesBackForTheNextReminder) {
     EXPECT_TRUE(m_dialog.isVisible());
     EXPECT_EQ(2, m_dialog.waiting_count());
     EXPECT_EQ("two", shown());
+}
+
+// The alert stands beside the main window; closing that window ends the
+// program even while an alert is up.
+TEST_F(NotifyDialogTest, AnAlertThatIsUpDoesNotKeepTheProgramRunning) {
+    QWidget window;
+    window.show();
+    ASSERT_EQ(HVErrC_ok, m_dialog.add(reminder("one", 1, 1.0)));
+    ASSERT_TRUE(m_dialog.isVisible());
+    const bool quitOnLast = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(true);
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    stuck.start(5000);
+    const int ended = QApplication::exec();
+    QApplication::setQuitOnLastWindowClosed(quitOnLast);
+    EXPECT_EQ(ended, 0) << "the event loop went on after the main window closed";
 }
 
 }  // namespace
