@@ -58,6 +58,8 @@ bool HVNotifySettingsQt::tray_available() const {
     return list != nullptr && list->tray_port() != nullptr && list->tray_port()->available();
 }
 
+bool HVNotifySettingsQt::tray_choice_shown() const { return tray_available() && m_list->has_tray_icon(); }
+
 int HVNotifySettingsQt::update_display() {
     if (m_list == nullptr) return HVErrC_ok;
     m_schemeList->clear();
@@ -70,7 +72,7 @@ int HVNotifySettingsQt::update_display() {
         m_schemeList->setItemWidget(row, 1, choice);
     }
     m_schemeList->resizeColumnToContents(0);
-    if (tray_available() && m_list->has_tray_icon()) {
+    if (tray_choice_shown()) {
         m_systemTrayCheck->show();
         m_systemTrayCheck->setChecked(m_list->use_tray());
     } else {
@@ -87,7 +89,8 @@ int HVNotifySettingsQt::apply_settings() {
             auto* choice = row ? qobject_cast<HVComboBoxQt*>(m_schemeList->itemWidget(row, 1)) : nullptr;
             if (choice) m_list->scheme_at(i)->set_response(choice->current_id().m_id);
         }
-        if (tray_available()) m_list->set_use_tray(m_systemTrayCheck->isChecked());
+        // A box the user was not shown leaves the flag as it was.
+        if (tray_choice_shown()) m_list->set_use_tray(m_systemTrayCheck->isChecked());
         if (is_error(m_list->save_settings())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (...) {

@@ -33,6 +33,8 @@ private:
     void build_widgets();
     // The desktop has a tray, as the list's own tray port answers.
     bool tray_available() const;
+    // The page offers the tray box: a tray and an icon to put in it.
+    bool tray_choice_shown() const;
 
     QVBoxLayout* m_verticalLayout;
     HVTreeWidgetQt* m_schemeList;

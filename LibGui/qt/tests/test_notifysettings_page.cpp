@@ -130,16 +130,16 @@ TEST_F(NotifyPage, WithATrayAndAnIconTheBoxFollowsTheFlag) {
     EXPECT_TRUE(has_line("UseSystemTray=0"));
 }
 
-TEST_F(NotifyPage, WithATrayButNoIconTheBoxIsHiddenAndTheFlagCleared) {
+// A box the user never saw changes nothing: the flag stays as it was.
+TEST_F(NotifyPage, WithATrayButNoIconTheBoxIsHiddenAndTheFlagKept) {
     set_up(false);
     add_scheme(1, "Prayer", 100, true);
     m_list.set_use_tray(true);
     ASSERT_EQ(m_page.update_display(), HVErrC_ok);
     EXPECT_TRUE(m_page.system_tray_check()->isHidden());
-    EXPECT_FALSE(m_page.system_tray_check()->isChecked());
     ASSERT_EQ(m_page.apply_settings(), HVErrC_ok);
-    EXPECT_FALSE(m_list.use_tray());
-    EXPECT_TRUE(has_line("UseSystemTray=0"));
+    EXPECT_TRUE(m_list.use_tray());
+    EXPECT_TRUE(has_line("UseSystemTray=1"));
 }
 
 TEST_F(NotifyPage, WithoutATrayTheFlagIsKeptButStillWritten) {
