@@ -55,5 +55,7 @@ bool HVLabelQt::swipe(HVSwipeGesture* gesture) {
 }
 
 void HVLabelQt::set_text(QLabel* label, const std::string& text) {
+    // Record text is what the user typed: a "<b>" in it is shown, not rendered.
+    label->setTextFormat(Qt::PlainText);
     label->setText(QString::fromUtf8(text.c_str()));
 }

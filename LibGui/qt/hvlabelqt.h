@@ -19,7 +19,7 @@ public:
     std::ostream& dump(std::ostream& out, int indent) const override;
     bool swipe(HVSwipeGesture* gesture) override;
 
-    // Any label's text from an 8-bit string, read as UTF-8.
+    // Any label's text from an 8-bit string, read as UTF-8 and shown as plain text.
     static void set_text(QLabel* label, const std::string& text);
 
 signals:

@@ -133,6 +133,18 @@ TEST_F(PrayerViewPage, TheFieldsShowThePrayerAsUtf8AndItsDetailsAsPlainText) {
     EXPECT_EQ(page->details_field()->toPlainText(), "<b>Bold?</b> &amp; more");
 }
 
+// A summary or a name is what the user typed, never markup the label renders.
+TEST_F(PrayerViewPage, MarkupTypedIntoASummaryOrANameShowsAsTyped) {
+    HVDPrayer* prayer = add_prayer("Pray for <b>Tom</b>");
+    prayer->set_person_id(data.add_person("<i>Ann</i> Lee")->id());
+    HVDPrayerViewQt* page = open({prayer});
+    ASSERT_NE(page, nullptr);
+    for (QLabel* field : {page->summary_field(), page->person_field(), page->type_field()})
+        EXPECT_EQ(field->textFormat(), Qt::PlainText) << field->objectName().toStdString();
+    EXPECT_EQ(page->summary_field()->text(), "Pray for <b>Tom</b>");
+    EXPECT_EQ(page->person_field()->text(), "<i>Ann</i> Lee");
+}
+
 TEST_F(PrayerViewPage, TheCountShowsOnlyForAPrayerToPrayNowWithItsUnit) {
     HVDPrayer* prayer = add_prayer("A");
     HVDPrayerViewQt* page = open({prayer});
