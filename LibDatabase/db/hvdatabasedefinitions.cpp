@@ -3,6 +3,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdefinitionblock.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
@@ -181,6 +182,9 @@ int HVDatabase::export_definitions(const std::string& fileName) {
         if (is_error(object_spec_at(i)->write_definition(text))) return trace_error(HV_LOCATION);
     for (int i = 0; i < query_count(); ++i)
         if (is_error(query_at(i)->write_definition(text))) return trace_error(HV_LOCATION);
+    // A folder the user chose that is not there is not made for them.
+    if (!directory_exists(directory_part(fileName)))
+        return refuse_file("Could not create the file " + fileName, false);
     HVSaveFile file(fileName);
     if (is_error(file.open())) return refuse_file("Could not create the file " + fileName, true);
     file.write(text.str());

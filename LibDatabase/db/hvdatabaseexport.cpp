@@ -6,6 +6,7 @@
 
 #include "LibCore/application/hvappstatussetter.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
@@ -55,8 +56,9 @@ int HVDatabase::export_database(const std::string& fileName, std::string* text, 
         return HVErrC_ok;
     }
     HVSaveFile file(fileName);
-    // The save file's report beneath names the system's reason.
-    if (is_error(file.open()))
+    // A folder the user chose that is not there is not made for them; the save
+    // file's report beneath names the system's reason.
+    if (!directory_exists(directory_part(fileName)) || is_error(file.open()))
         return report_user_error(HVErrC_FileCreate, HV_LOCATION, "Could not create the file %s", fileName.c_str());
     file.write(out);
     if (is_error(file.commit()))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
@@ -168,6 +169,16 @@ TEST(DefinitionFiles, AMissingFileCannotBeOpened) {
     EXPECT_EQ(take_message(), "Could not open the file " + path);
     EXPECT_TRUE(is_error(database->import_definitions(path)));
     EXPECT_EQ(first_line(take_message()), "Could not open the file " + path);
+}
+
+TEST(DefinitionFiles, AnExportIntoAFolderThatIsNotThereMakesNone) {
+    hvtest::QuietErrors quiet;
+    HV_LOADED_DATABASE(database);
+    const std::string folder = hvtest::fresh_dir("defs_nofolder") + "/missing";
+    const std::string path = folder + "/schema.hvo";
+    EXPECT_TRUE(is_error(database->export_definitions(path)));
+    EXPECT_EQ(take_message(), "Could not create the file " + path);
+    EXPECT_FALSE(directory_exists(folder));
 }
 
 // Comments and blank lines outside blocks are skipped; inside they are text.

@@ -102,6 +102,17 @@ TEST_F(ExportTest, AReadOnlyDatabaseIsNotWritten) {
 // Every disk call of an export over an existing file, failed in turn: the
 // file there is left byte for byte, no temporary stays behind, the type is
 // the database's own again; a fault after the rename is absorbed.
+// The user chose a folder that is not there (gone since, or mistyped): the
+// export says so instead of making a folder chain nobody asked for.
+TEST_F(ExportTest, AFolderThatIsNotThereIsNotMade) {
+    create();
+    const std::string file = path("missing/deeper/export.hvprayer");
+    const reltest::Attempt exported = export_to(file);
+    EXPECT_EQ(100000 + HVErrC_FileCreate, exported.status);
+    EXPECT_EQ("Could not create the file " + file, exported.message);
+    EXPECT_FALSE(exists(path("missing")));
+}
+
 TEST_F(ExportTest, AFaultAtAnyDiskCallLeavesThePreviousFile) {
     create();
     edit();
