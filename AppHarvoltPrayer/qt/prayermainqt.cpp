@@ -28,6 +28,8 @@
 
 namespace {
 const int kTraySchemeResponse = 80;
+// The program's own icon at the size trays draw.
+const char* const kTrayIcon = ":/HVVezazImages/images/32/HarvoltPrayer.png";
 const int kListLimit = 100000;
 
 struct SchemeRow {
@@ -282,7 +284,7 @@ void PrayerMainQt::add_notify_schemes() {
 int PrayerMainQt::show_window() {
     int status = set_notes_toolbar(m_ui.notesBar);
     if (is_error(status)) return trace_error(HV_LOCATION);
-    status = attach_notify_bar(m_ui.notifyBar, std::string(), std::string());
+    status = attach_notify_bar(m_ui.notifyBar, kTrayIcon, std::string());
     if (is_error(status)) return trace_error(HV_LOCATION);
     // The bars first, then the window itself is restored and shown.
     status = HVDBManagerQt::show_window();

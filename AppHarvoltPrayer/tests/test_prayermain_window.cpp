@@ -5,6 +5,7 @@
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
+#include "LibGui/qt/tests/notifylistqttestsupport.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvnotifybarqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
@@ -14,11 +15,13 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -43,6 +46,22 @@ protected:
         return out;
     }
 };
+
+// Where the desktop has a tray, the program's own icon stands in it.
+TEST_F(PrayerMainWindow, TheTrayShowsTheProgramsIcon) {
+    auto* notify = dynamic_cast<HVNotifyListQt*>(window.notify_list());
+    ASSERT_NE(notify, nullptr);
+    auto tray = std::make_unique<hvguitest::RecordingTray>();
+    hvguitest::RecordingTray* recorded = tray.get();
+    notify->set_tray_port(std::move(tray));
+    ASSERT_EQ(window.show_window(), HVErrC_ok);
+    ASSERT_EQ(notify->refresh(), HVErrC_ok);
+    EXPECT_TRUE(notify->has_tray_icon());
+    const auto icon = std::find_if(recorded->calls.begin(), recorded->calls.end(),
+                                   [](const std::string& call) { return call.rfind("icon ", 0) == 0; });
+    ASSERT_NE(icon, recorded->calls.end());
+    EXPECT_FALSE(QPixmap(QString::fromStdString(icon->substr(5))).isNull()) << *icon;
+}
 
 TEST_F(PrayerMainWindow, IsBuiltWithItsNamesMenusAndHiddenBars) {
     EXPECT_EQ(window.objectName().toStdString(), "PrayerMainQt");
