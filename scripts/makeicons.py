@@ -282,6 +282,8 @@ def icons():
     return {
         "Add": [(plus(), GREEN)],
         "Appointment": calendar_page(),
+        # The date picker's "Go to today": one day of the sheet picked out.
+        "Today": calendar_page()[:4] + [(box(0.38, 0.48, 0.62, 0.74, 0.03), ORANGE)],
         "Back": [(arrow("left"), BLUE)],
         "Forward": [(arrow("right"), BLUE)],
         "Up": [(arrow("up"), BLUE)],
@@ -403,6 +405,8 @@ def vezaz_icons():
             "AddAppointment": with_corner_plus(calendar_page()),
             "AddJournal": with_corner_plus(journal_page()),
             "HarvoltPrayer": [(box(0.06, 0.06, 0.94, 0.94, 0.18), BLUE)] + prayer_hands(None)[:1],
+            # The finance window's icon: the green disc of its background at window-icon size.
+            "HarvoltFinance": [(circle(0.5, 0.5, 0.46), (22, 112, 92))],
             # The event view: an event turned into a note, a dismissed warning, a completed event.
             "ToJournal": [(frame(0.4, 0.12, 0.88, 0.88, 0.05), GREY)]
             + [(line([(0.52, y), (0.76, y)], 0.06), BLUE) for y in (0.34, 0.5, 0.66)]

@@ -69,7 +69,7 @@ HVQueryEditQt::~HVQueryEditQt() = default;
 void HVQueryEditQt::build_form() {
     setObjectName("HVQueryEditQt");
     setWindowTitle("Edit Query");
-    setWindowIcon(QIcon(":/images/hvspecedit.png"));
+    setWindowIcon(QIcon(":/LibGui/images/32/Edit.png"));
     resize(601, 668);
     auto* layout = new QVBoxLayout(this);
     m_topBox = new_raised_button_box(this, "mButtonBox");

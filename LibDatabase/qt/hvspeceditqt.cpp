@@ -74,7 +74,7 @@ HVSpecEditQt::~HVSpecEditQt() = default;
 void HVSpecEditQt::build_form() {
     setObjectName("HVSpecEditQt");
     setWindowTitle("Edit Object Spec");
-    setWindowIcon(QIcon(":/images/hvspecedit.png"));
+    setWindowIcon(QIcon(":/LibGui/images/32/Edit.png"));
     resize(601, 668);
     auto* layout = new QVBoxLayout(this);
     m_topBox = new_raised_button_box(this, "mButtonBox");

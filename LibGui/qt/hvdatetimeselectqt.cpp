@@ -142,7 +142,7 @@ void HVDateTimeSelectQt::set_up_controls(bool again) {
     m_buttonBox->set_linked_box(m_mButtonBox);
     m_buttonBox->add_button_connected(":/LibGui/images/32/Delete.png", "Use a blank date.", true, true, this,
                                       &HVDateTimeSelectQt::blank_date, "Ctrl+B");
-    m_buttonBox->add_button_connected(":/images/32/CalGoToday.png", "Go to today.", true, true, this,
+    m_buttonBox->add_button_connected(":/LibGui/images/32/Today.png", "Go to today.", true, true, this,
                                       &HVDateTimeSelectQt::go_today, "Ctrl+T");
     m_buttonBox->add_ok_cancel_connected(this, &HVDateTimeSelectQt::ok_pressed, this,
                                          &HVDateTimeSelectQt::cancel_pressed);
@@ -239,7 +239,9 @@ void HVDateTimeSelectQt::back_pressed() {
 }
 
 void HVDateTimeSelectQt::go_today() {
-    m_calendarWidget->setSelectedDate(QDate::currentDate());
+    // The program's today, which may run on a clock of its own.
+    QDate today;
+    m_calendarWidget->setSelectedDate(qdate_from_hvdate(today, HVDate::now()));
     m_calendarWidget->update();
 }
 

@@ -1,5 +1,7 @@
 // What leaves the picker: Ok with and without the time, the blank date,
 // Cancel, "Go to today" and "Now", through pick_date and pick_date_text.
+#include "LibDate/date/hvdateclock.h"
+#include "LibDate/date/hvfixedclock.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvdatetimeselectqt.h"
 #include "LibGui/qt/hvqtconvert.h"
@@ -155,20 +157,25 @@ TEST_F(PickResult, AStartThatIsNotSetOpensOnNow) {
     }
 }
 
+// Today is the program's today, which a clock of its own may set.
 TEST_F(PickResult, GoToTodayMovesOnlyTheCalendar) {
     const HVDate start = HVDate::from_fields(2023, 6, 14, 8, 45, 30, 0, HVDate::now().zone());
+    HVFixedClock clock(HVDate::from_fields(2031, 1, 19, 12, 0, 0, 0, HVDate::now().zone()));
+    HVDateClock::install(&clock);
+    const std::unique_ptr<HVFixedClock, void (*)(HVFixedClock*)> uninstall(
+        &clock, [](HVFixedClock*) { HVDateClock::install(nullptr); });
     auto picker = std::make_unique<HVDateTimeSelectQt>(start, true, nullptr);
     hvguitest::show_active(picker.get());
     picker->update_display();
     click(box_button(picker.get(), "Go to today."));
-    EXPECT_EQ(calendar(picker.get())->selectedDate(), QDate::currentDate());
+    EXPECT_EQ(calendar(picker.get())->selectedDate(), QDate(2031, 2, 20));
     EXPECT_EQ(picker->date(), start);
     EXPECT_EQ(picker->findChild<HVTimeSelectQt*>("timeEdit")->get_time(), start);
     QSignalSpy picked(picker.get(), &HVDateTimeSelectQt::date_selected);
     click(box_button(picker.get(), "Ok"));
     ASSERT_EQ(picked.count(), 1);
     HVDate expected;
-    hvdate_from_qdate_keep_time(expected, QDate::currentDate(), start);
+    hvdate_from_qdate_keep_time(expected, QDate(2031, 2, 20), start);
     EXPECT_EQ(picked.at(0).at(0).value<HVDate>(), expected);
 }
 

@@ -28,7 +28,7 @@ const IconCase kIcons[] = {
     {32, "Menu"}, {32, "Merge"}, {32, "MultiSelect"}, {32, "Next"}, {32, "Person"},
     {32, "Previous"}, {32, "Refresh"}, {32, "Repeat"}, {32, "SelectAll"}, {32, "SelectCancel"},
     {32, "SelectMid"}, {32, "SelectNone"}, {32, "SelectOff"}, {32, "SelectOn"}, {32, "SendURL"},
-    {32, "Settings"}, {32, "Tick"}, {32, "Up"}, {32, "Warning"}, {32, "Web"},
+    {32, "Settings"}, {32, "Tick"}, {32, "Today"}, {32, "Up"}, {32, "Warning"}, {32, "Web"},
     {64, "Add"}, {64, "Expand"}, {64, "Harvolt"}, {64, "Web"},
     {128, "Harvolt"}, {128, "Web"},
 };

@@ -121,8 +121,8 @@ void HVCalMainQt::create_actions() {
     actionMissingMeal = new_action(this, "actionMissingMeal", "Missing Meal");
     actionWeeks = new_action(this, "actionWeeks", "Weeks");
     actionWeeks->setCheckable(true);
-    actionNextDay->setIcon(QIcon(":/LibGui/images/32/Right.png"));
-    actionLastDay->setIcon(QIcon(":/LibGui/images/32/Left.png"));
+    actionNextDay->setIcon(QIcon(":/LibGui/images/32/Next.png"));
+    actionLastDay->setIcon(QIcon(":/LibGui/images/32/Previous.png"));
     actionAdd->setIcon(QIcon(":/LibGui/images/32/Add.png"));
     // There is no buffer shared between programs here unless one is installed.
     if (!HVDataBuffer::available())
