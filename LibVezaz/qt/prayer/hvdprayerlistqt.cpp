@@ -159,9 +159,9 @@ void HVDPrayerListQt::next_type() {
 std::string HVDPrayerListQt::daily_text(const std::string& typeName, int dailyCount) {
     if (dailyCount < 0) return "Only " + typeName + " prayers that have a fixed schedule will be prayed.";
     if (dailyCount == 0) return "The " + typeName + " prayers are not prayed each day.";
-    std::string text = "Will pray " + std::to_string(dailyCount) + " " + typeName;
-    if (dailyCount > 1 && text.back() != 's') text += "s";
-    return text + " each day.";
+    // The type's name stays as the user wrote it: an added "s" made "Familys".
+    return "Will pray " + std::to_string(dailyCount) + " " + typeName + (dailyCount == 1 ? " prayer" : " prayers") +
+           " each day.";
 }
 
 int HVDPrayerListQt::update_display() {

@@ -48,10 +48,11 @@ TEST_P(DailyText, TellsHowManyOfTheTypeArePrayedEachDay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, DailyText,
-    ::testing::Values(DailyCase{"Family", 1, "Will pray 1 Family each day."},
-                      DailyCase{"Family", 3, "Will pray 3 Familys each day."},
-                      DailyCase{"Friends", 3, "Will pray 3 Friends each day."},
-                      DailyCase{"Friends", 1, "Will pray 1 Friends each day."},
+    ::testing::Values(DailyCase{"Family", 1, "Will pray 1 Family prayer each day."},
+                      DailyCase{"Family", 3, "Will pray 3 Family prayers each day."},
+                      DailyCase{"Friends", 3, "Will pray 3 Friends prayers each day."},
+                      DailyCase{"Friends", 1, "Will pray 1 Friends prayer each day."},
+                      DailyCase{"Church", 2, "Will pray 2 Church prayers each day."},
                       DailyCase{"Family", -1, "Only Family prayers that have a fixed schedule will be prayed."},
                       DailyCase{"Family", 0, "The Family prayers are not prayed each day."}));
 
@@ -67,7 +68,7 @@ TEST_F(PrayerList, TheLabelShowsTheTypesDailyCount) {
         int prayerCount;
         std::string text;
     };
-    for (const Case& c : {Case{1, "Will pray 1 Family each day."}, Case{3, "Will pray 3 Familys each day."},
+    for (const Case& c : {Case{1, "Will pray 1 Family prayer each day."}, Case{3, "Will pray 3 Family prayers each day."},
                           Case{0, "The Family prayers are not prayed each day."},
                           Case{-1, "Only Family prayers that have a fixed schedule will be prayed."}}) {
         type->set_prayer_count(c.prayerCount);
