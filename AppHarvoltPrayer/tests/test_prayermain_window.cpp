@@ -5,6 +5,7 @@
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"
+#include "LibGui/qt/tests/lineedittestsupport.h"
 #include "LibGui/qt/tests/notifylistqttestsupport.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvnotifybarqt.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
 
@@ -167,6 +169,26 @@ TEST_F(PrayerMainWindow, ClickOnAPrayerTypeRowPraysThatType) {
     EXPECT_EQ(window.handed[0].what, "pray");
     EXPECT_EQ(window.handed[0].ids, std::vector<int>{type->id()});
     EXPECT_EQ(window.handed[0].max, -1);
+}
+
+// The keyboard's way to a type: Tab into the list, then Return or Space on the row.
+TEST_F(PrayerMainWindow, ReturnOrSpaceOnAPrayerTypeRowPraysThatType) {
+    HVDPrayerType* type = data.add_type("Mission");
+    ASSERT_NE(data.add_prayer(type, "Abroad", -1), nullptr);
+    hvguitest::show_active(&window);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        window.handed.clear();
+        ASSERT_EQ(window.update_display(), HVErrC_ok);
+        ASSERT_EQ(ui().prayList->topLevelItemCount(), 1);
+        ui().prayList->clearSelection();
+        ui().prayList->setCurrentItem(nullptr);
+        ui().prayList->clearFocus();
+        ui().prayList->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui().prayList, key);
+        ASSERT_EQ(window.handed.size(), 1u) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(window.handed[0].what, "pray");
+        EXPECT_EQ(window.handed[0].ids, std::vector<int>{type->id()});
+    }
 }
 
 TEST_F(PrayerMainWindow, ReviewGuideButtonGivesTypesAReviewCount) {

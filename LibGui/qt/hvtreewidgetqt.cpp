@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QIcon>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QScrollBar>
@@ -376,12 +377,28 @@ bool HVTreeWidgetQt::event(QEvent* event) {
     return QTreeWidget::event(event);
 }
 
+// Reached by the keyboard, the list shows where Enter would act: its first
+// row becomes current, still unselected, so nothing happens until a key.
+void HVTreeWidgetQt::focusInEvent(QFocusEvent* event) {
+    QTreeWidget::focusInEvent(event);
+    if (event->reason() == Qt::MouseFocusReason || currentItem() != nullptr || topLevelItemCount() == 0) return;
+    selectionModel()->setCurrentIndex(indexFromItem(topLevelItem(0)), QItemSelectionModel::NoUpdate);
+}
+
+// Return and Space act on the current row as a click does (the keypad's Enter
+// goes to the view, which activates the row). The row a Tab into the list
+// made current is not selected yet: it is selected first.
 void HVTreeWidgetQt::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Return) {
+    const int key = event->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Space) {
         QTreeWidget::keyPressEvent(event);
         return;
     }
-    if (currentItem()) item_clicked(currentItem(), 0);
+    QTreeWidgetItem* row = currentItem();
+    if (row != nullptr) {
+        if (!row->isSelected()) setCurrentItem(row);
+        item_clicked(row, 0);
+    }
     event->accept();
 }
 

@@ -66,6 +66,20 @@ TEST_F(ClickedList, ReturnWithoutACurrentRowDoesNothing) {
     EXPECT_EQ(activated.count(), 0);
 }
 
+// Reached by Tab, the first row is where the keys act, and only a key acts.
+TEST_F(ClickedList, TabIntoTheListThenSpaceActsOnTheFirstRow) {
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
+    list->clearFocus();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(list->currentItem(), row(0));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(selected.count(), 0);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(selected.count(), 1);
+    EXPECT_EQ(list->m_selectedIds.ids(), std::vector<int>({1}));
+}
+
 TEST_F(ClickedList, KeypadEnterGoesToTheViewWhichActivates) {
     list->setFocus();
     list->setCurrentItem(row(1));
