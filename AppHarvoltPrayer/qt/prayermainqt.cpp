@@ -100,6 +100,7 @@ void PrayerMainQt::setup_ui() {
     m_ui.notesBar->setObjectName("notesBar");
     m_ui.scrollArea = new HVScrollAreaQt(m_ui.mainWidget);
     m_ui.scrollArea->setObjectName("scrollArea");
+    m_ui.scrollArea->setAccessibleName("Today's lists");
     m_ui.scrollArea->setWidgetResizable(true);
     m_ui.scrollAreaWidget = new QWidget();
     m_ui.scrollAreaWidget->setObjectName("scrollAreaWidget");
@@ -194,6 +195,7 @@ void PrayerMainQt::retranslate_ui() {
     const QString prayTip = "<html><head/><body><p>The list of prayer types that you need to pray today.</p></body></html>";
     const auto head = [](HVTreeWidgetQt* list, const char* heading, const QString& tip) {
         list->headerItem()->setText(0, heading);
+        list->setAccessibleName(QString(heading).trimmed());
         list->setToolTip(tip);
     };
     head(m_ui.reviewList, " Prayers to review...",

@@ -4,6 +4,7 @@
 #include "AppHarvoltPrayer/qt/typelistqt.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
+#include "LibGui/qt/tests/accessibletestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/lineedittestsupport.h"
 #include "LibGui/qt/tests/notifylistqttestsupport.h"
@@ -63,6 +64,15 @@ TEST_F(PrayerMainWindow, TheTrayShowsTheProgramsIcon) {
                                    [](const std::string& call) { return call.rfind("icon ", 0) == 0; });
     ASSERT_NE(icon, recorded->calls.end());
     EXPECT_FALSE(QPixmap(QString::fromStdString(icon->substr(5))).isNull()) << *icon;
+}
+
+// A screen reader can name every control the keyboard reaches.
+TEST_F(PrayerMainWindow, EveryReachableControlHasAName) {
+    HVDPrayerType* type = data.add_type("Mission");
+    ASSERT_NE(data.add_prayer(type, "Abroad", -1), nullptr);
+    hvguitest::show_active(&window);
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    EXPECT_EQ(hvguitest::unnamed_controls(&window), std::vector<std::string>{});
 }
 
 TEST_F(PrayerMainWindow, IsBuiltWithItsNamesMenusAndHiddenBars) {

@@ -5,6 +5,9 @@
 #include "LibGui/qt/hvwindowqt.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 
 HVButtonQt::HVButtonQt(const std::string& text, QWidget* parent)
     : QPushButton(QString::fromStdString(text), parent), m_action(nullptr), m_hideDisabled(true) {}
@@ -29,6 +32,15 @@ std::ostream& HVButtonQt::dump(std::ostream& out, int indent) const {
     HVDump d("HVButtonQt", &out, indent);
     d.add("m_hideDisabled", dump_text(m_hideDisabled));
     return d.flush();
+}
+
+bool HVButtonQt::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTipChange && text().isEmpty()) {
+        const QString tip = Qt::mightBeRichText(toolTip()) ? QTextDocumentFragment::fromHtml(toolTip()).toPlainText()
+                                                           : toolTip();
+        setAccessibleName(tip.trimmed().section('\n', 0, 0).trimmed());
+    }
+    return QPushButton::event(event);
 }
 
 void HVButtonQt::button_pressed() {

@@ -29,6 +29,11 @@ public:
 public slots:
     void button_pressed();
 
+protected:
+    // A button that shows only an icon is named for screen readers by the
+    // first line of its tool tip.
+    bool event(QEvent* event) override;
+
 private:
     QAction* m_action;
     bool m_hideDisabled;
