@@ -45,4 +45,45 @@ ReaderRun run_python(const std::string& python, const std::string& program, cons
     return run;
 }
 
+const char* const kNoHtmlReader = "no python3 with html5lib to read the page (Debian's python3-html5lib)";
+
+namespace {
+const char* const kStrictHtmlParser =
+    "import html5lib, sys\n"
+    "def parse(text):\n"
+    "    return html5lib.HTMLParser(strict=True, namespaceHTMLElements=False).parse(text)\n";
+
+ReaderRun run_html_reader(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& input) {
+    const std::string python = python_with("html5lib");
+    if (python.empty()) {
+        ReaderRun none;
+        none.err = kNoHtmlReader;
+        return none;
+    }
+    return run_python(python, kStrictHtmlParser + program, arguments, input);
+}
+}  // namespace
+
+ReaderRun read_html(const std::string& page) {
+    return run_html_reader("try:\n"
+                           "    document = parse(sys.stdin.buffer.read().decode('utf-8'))\n"
+                           "except html5lib.html5parser.ParseError as error:\n"
+                           "    sys.exit('parse error: %s' % error)\n"
+                           "lines = ['href ' + a.get('href') for a in document.iter('a') if a.get('href') is not None]\n"
+                           "lines.append(''.join(document.find('body').itertext()))\n"
+                           "sys.stdout.buffer.write('\\n'.join(lines).encode('utf-8'))\n",
+                           {}, page);
+}
+
+ReaderRun check_html_files(const std::vector<std::string>& paths) {
+    return run_html_reader("for path in sys.argv[1:]:\n"
+                           "    try:\n"
+                           "        parse(open(path, 'rb').read().decode('utf-8'))\n"
+                           "        print(path + ': ok')\n"
+                           "    except html5lib.html5parser.ParseError as error:\n"
+                           "        print(path + ': parse error: %s' % error)\n",
+                           paths, std::string());
+}
+
 }  // namespace hvtest

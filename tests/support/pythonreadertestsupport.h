@@ -24,6 +24,16 @@ struct ReaderRun {
 ReaderRun run_python(const std::string& python, const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& input);
 
+extern const char* const kNoHtmlReader;
+
+// A page as html5lib's strict parser reads it: a line "href " and the link for
+// each link in document order, then the text of the body. Any parse error
+// fails the read and is in err; without html5lib err is kNoHtmlReader.
+ReaderRun read_html(const std::string& page);
+// Pages in files, read the same way in one run: a line for each, its path,
+// ": " and "ok" or its first parse error.
+ReaderRun check_html_files(const std::vector<std::string>& paths);
+
 }  // namespace hvtest
 
 #endif
