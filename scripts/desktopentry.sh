@@ -11,13 +11,31 @@ program=$(realpath "$1")
 folder="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
 entry="$folder/harvoltprayer.desktop"
 
+# The program as one argument of the entry's Exec line, by the Desktop Entry
+# Specification: inside double quotes a backslash, double quote, backquote or
+# dollar sign takes a backslash; then the value's own escaping doubles every
+# backslash and writes line feeds, tabs and carriage returns as \n, \t and \r.
+# A percent sign, which would start a field code, is doubled.
+exec_argument() {
+    local text=$1 bs='\'
+    text=${text//"$bs"/"$bs$bs"}
+    text=${text//'"'/"$bs\""}
+    text=${text//'`'/"$bs\`"}
+    text=${text//'$'/"$bs\$"}
+    text=${text//"$bs"/"$bs$bs"}
+    text=${text//$'\n'/"${bs}n"}
+    text=${text//$'\t'/"${bs}t"}
+    text=${text//$'\r'/"${bs}r"}
+    text=${text//'%'/%%}
+    printf '"%s"' "$text"
+}
+
 # A plain path stands as it is (the generic xdg-open reads no quotes); any
-# other is quoted for the desktop's command line: backslash, double quote,
-# backquote and dollar escaped inside the quotes, a percent sign doubled.
+# other is quoted.
 if [[ "$program" =~ ^[A-Za-z0-9/._+-]+$ ]]; then
     command="$program"
 else
-    command="\"$(printf '%s' "$program" | sed -e 's/[\\"`$]/\\\\&/g' -e 's/%/%%/g')\""
+    command=$(exec_argument "$program")
 fi
 
 mkdir -p "$folder"
