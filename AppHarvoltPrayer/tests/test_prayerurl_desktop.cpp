@@ -24,8 +24,13 @@ namespace {
 
 const int kToolMs = 30000;
 
-// The test folder's data folder need not exist: its path is resolved as text.
-QString script() { return QDir::cleanPath(QString::fromStdString(HV_TEST_DATA("../../../scripts/desktopentry.sh"))); }
+// A file of the checkout. The test folder's data folder need not exist: its
+// path is resolved as text.
+std::string in_checkout(const std::string& path) {
+    return QDir::cleanPath(QString::fromStdString(HV_TEST_DATA("../../../" + path))).toStdString();
+}
+
+QString script() { return QString::fromStdString(in_checkout("scripts/desktopentry.sh")); }
 
 // A home of the test's own for the desktop's folders.
 struct DesktopHome {
@@ -75,10 +80,15 @@ TEST(DesktopEntry, IsWrittenIntoTheUsersFolderAndMadeTheDefault) {
               "Type=Application\n"
               "Name=Harvolt Prayer\n"
               "Comment=Prayer notes and reminders\n"
+              "Icon=harvoltprayer\n"
               "Exec=" + program + " %u\n"
               "Terminal=false\n"
               "MimeType=x-scheme-handler/harvoltprayer;\n"
               "Categories=Utility;\n");
+    // The icon the entry and the program's desktop messages name, in the user's own icon theme.
+    const std::string icon = hvtest::read_file(home.root + "/data/icons/hicolor/256x256/apps/harvoltprayer.png");
+    EXPECT_FALSE(icon.empty());
+    EXPECT_TRUE(icon == hvtest::read_file(in_checkout("LibVezaz/images/256/HarvoltPrayer.png")));
     if (!have("desktop-file-validate") || !have("xdg-mime"))
         GTEST_SKIP() << "desktop-file-utils or xdg-utils is not installed (scripts/setup.sh installs them)";
     EXPECT_EQ(home.run("desktop-file-validate", {QString::fromStdString(home.entry())}), "");
