@@ -5,6 +5,7 @@
 #include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"
 #include "AppHarvoltPrayer/tests/prayerurltestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
+#include "LibProcess/tests/shellscripttestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,13 @@ namespace {
 
 const int kToolMs = 30000;
 
-// The test folder's data folder need not exist: its path is resolved as text.
-QString script() { return QDir::cleanPath(QString::fromStdString(HV_TEST_DATA("../../../scripts/desktopentry.sh"))); }
+// A file of the checkout. The test folder's data folder need not exist: its
+// path is resolved as text.
+std::string in_checkout(const std::string& path) {
+    return QDir::cleanPath(QString::fromStdString(HV_TEST_DATA("../../../" + path))).toStdString();
+}
+
+QString script() { return QString::fromStdString(in_checkout("scripts/desktopentry.sh")); }
 
 // A home of the test's own for the desktop's folders.
 struct DesktopHome {
@@ -74,10 +80,15 @@ TEST(DesktopEntry, IsWrittenIntoTheUsersFolderAndMadeTheDefault) {
               "Type=Application\n"
               "Name=Harvolt Prayer\n"
               "Comment=Prayer notes and reminders\n"
+              "Icon=harvoltprayer\n"
               "Exec=" + program + " %u\n"
               "Terminal=false\n"
               "MimeType=x-scheme-handler/harvoltprayer;\n"
               "Categories=Utility;\n");
+    // The icon the entry and the program's desktop messages name, in the user's own icon theme.
+    const std::string icon = hvtest::read_file(home.root + "/data/icons/hicolor/256x256/apps/harvoltprayer.png");
+    EXPECT_FALSE(icon.empty());
+    EXPECT_TRUE(icon == hvtest::read_file(in_checkout("LibVezaz/images/256/HarvoltPrayer.png")));
     if (!have("desktop-file-validate") || !have("xdg-mime"))
         GTEST_SKIP() << "desktop-file-utils or xdg-utils is not installed (scripts/setup.sh installs them)";
     EXPECT_EQ(home.run("desktop-file-validate", {QString::fromStdString(home.entry())}), "");
@@ -97,6 +108,28 @@ TEST(DesktopEntry, AnOddProgramPathIsQuoted) {
         << hvtest::read_file(home.entry());
     if (!have("desktop-file-validate")) GTEST_SKIP() << "desktop-file-utils is not installed";
     EXPECT_EQ(home.run("desktop-file-validate", {QString::fromStdString(home.entry())}), "");
+}
+
+// A backslash, blanks, quotes and a dollar sign in the program's path: the
+// entry is valid, and the desktop's launcher starts that very program with the link.
+TEST(DesktopEntry, AProgramPathWithABackslashValidatesAndLaunches) {
+    DesktopHome home;
+    const std::string folder = hvtest::fresh_dir("desktop back\\slash 'it' \"q\" $HOME");
+    const std::string received = folder + "/received";
+    // It finds its folder through its own name, which no quoting of ours can spoil.
+    const std::string program = hvtest::write_script(folder + "/harvolt\\prayer `x`",
+                                                     "here=$(dirname \"$0\")\n"
+                                                     "printf '%s\\n' \"$@\" > \"$here/received.tmp\"\n"
+                                                     "mv \"$here/received.tmp\" \"$here/received\"\n");
+    ASSERT_TRUE(home.write_entry(program));
+    if (!have("desktop-file-validate")) GTEST_SKIP() << "desktop-file-utils is not installed";
+    EXPECT_EQ(home.run("desktop-file-validate", {QString::fromStdString(home.entry())}), "");
+    if (!have("gio")) GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
+    EXPECT_NE(home.run("gio", {"launch", QString::fromStdString(home.entry()), "harvoltprayer://PrayDue/"}),
+              "<failed>");
+    const QString receivedPath = QString::fromStdString(received);
+    EXPECT_TRUE(QTest::qWaitFor([&receivedPath] { return QFile::exists(receivedPath); }, kToolMs));
+    EXPECT_EQ(hvtest::read_file(received), "harvoltprayer://PrayDue/\n");
 }
 
 // As a desktop opens a link: xdg-open on a virtual X server starts the built

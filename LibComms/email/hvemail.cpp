@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 std::string s_mailProgram = "sendmail";
@@ -45,13 +47,36 @@ int bad_address(const std::string& address) {
     return report_warning(HVErrC_InvalidValue, HV_LOCATION, "Not an e-mail address: %s", address.c_str());
 }
 
-int split_recipients(const std::string& to, std::vector<std::string>& recipients) {
+bool is_control(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+}
+
+// A subject is one line of text: what a mail program or a link would take for
+// the end of its header, or show as garbage, is left out. A tab stays a blank.
+std::string without_controls(const std::string& text) {
+    std::string kept;
+    for (char c : text)
+        if (c == '\t' || !is_control(c)) kept += c;
+    return kept;
+}
+
+// The addresses of a list with "," or ";" between them, trimmed; empty ones
+// are skipped. Both forms of sending read a list the same way.
+std::vector<std::string> split_addresses(const std::string& to) {
     std::string list = to;
     for (char& c : list)
         if (c == ';') c = ',';
+    std::vector<std::string> addresses;
     for (std::string address : split_text(list, ',')) {
         tidy_whitespace(address, true, false, true, true);
-        if (address.empty()) continue;
+        if (!address.empty()) addresses.push_back(address);
+    }
+    return addresses;
+}
+
+int split_recipients(const std::string& to, std::vector<std::string>& recipients) {
+    for (const std::string& address : split_addresses(to)) {
         if (!is_plain_address(address)) return bad_address(address);
         recipients.push_back(address);
     }
@@ -65,10 +90,9 @@ bool is_ascii(const std::string& text) {
     return true;
 }
 
-// RFC 2047: a value outside ASCII as UTF-8 encoded words, each short enough for a
-// header line of 76 characters and never cutting a character in two.
-std::string encoded_header(const std::string& value) {
-    if (is_ascii(value)) return value;
+// RFC 2047: the value as UTF-8 encoded words, each short enough for a header
+// line of 76 characters and never cutting a character in two.
+std::string encoded_words(const std::string& value) {
     const std::string::size_type chunk = 39;
     std::string encoded;
     for (std::string::size_type start = 0; start < value.size();) {
@@ -81,14 +105,112 @@ std::string encoded_header(const std::string& value) {
     return encoded;
 }
 
+// The longest header line RFC 5322 recommends, and the longest line of a body.
+const std::string::size_type kHeaderWidth = 78;
+const std::string::size_type kLongestLine = 998;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The value cut before each run of blanks that a word follows: the places
+// where a header may be folded without a line of blanks only.
+std::vector<std::string> fold_pieces(const std::string& value) {
+    std::vector<std::string> pieces(1);
+    for (std::string::size_type i = 0; i < value.size(); ++i) {
+        if (i > 0 && is_blank(value[i]) && !is_blank(value[i - 1])) pieces.emplace_back();
+        pieces.back() += value[i];
+    }
+    return pieces;
+}
+
+// The field folded before blanks, no line longer than kHeaderWidth; false when
+// a word is too long for that.
+bool folded_field(const std::string& start, const std::string& value, std::string& field) {
+    field = start;
+    std::string::size_type width = start.size();
+    const std::vector<std::string> pieces = fold_pieces(value);
+    for (std::vector<std::string>::size_type i = 0; i < pieces.size(); ++i) {
+        const bool blanksOnly = pieces[i].find_first_not_of(" \t") == std::string::npos;
+        if (i > 0 && !blanksOnly && width + pieces[i].size() > kHeaderWidth) {
+            field += "\n";
+            width = 0;
+        }
+        field += pieces[i];
+        width += pieces[i].size();
+        if (width > kHeaderWidth) return false;
+    }
+    return true;
+}
+
+// Plain ASCII folded at blanks; anything else as encoded words: text outside
+// ASCII, a word too long to fold, and a text a reader would take for an
+// encoded word of its own.
+std::string subject_field(const std::string& subject) {
+    const std::string start = "Subject: ";
+    std::string field;
+    if (is_ascii(subject) && subject.find("=?") == std::string::npos && folded_field(start, subject, field))
+        return field;
+    return start + encoded_words(subject);
+}
+
+// The lines of a text, each without its line end ("\n" or "\r\n"); a text
+// that ends with a line end has an empty last line.
+std::vector<std::string> lines_without_ends(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\n') {
+            if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+bool has_long_line(const std::string& text) {
+    for (const std::string& line : lines_without_ends(text))
+        if (line.size() > kLongestLine) return true;
+    return false;
+}
+
+// RFC 2045 quoted-printable of one line: no encoded line over 76 characters,
+// a soft break "=" where it goes on; a blank at its end is encoded.
+std::string quoted_printable_line(const std::string& line) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    std::string::size_type width = 0;
+    for (std::string::size_type i = 0; i < line.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        const bool last = i + 1 == line.size();
+        std::string piece;
+        if ((c >= 33 && c <= 126 && c != '=') || (is_blank(line[i]) && !last))
+            piece = std::string(1, line[i]);
+        else
+            piece = {'=', hex[c >> 4], hex[c & 0x0f]};
+        if (width + piece.size() > (last ? 76u : 75u)) {
+            out += "=\n";
+            width = 0;
+        }
+        out += piece;
+        width += piece.size();
+    }
+    return out;
+}
+
+std::string quoted_printable(const std::string& text) {
+    std::string out;
+    const std::vector<std::string> lines = lines_without_ends(text);
+    for (std::vector<std::string>::size_type i = 0; i < lines.size(); ++i)
+        out += (i > 0 ? "\n" : "") + quoted_printable_line(lines[i]);
+    return out;
+}
+
 // The recipients a mail link can carry, joined with "," as RFC 6068 writes
 // them: the status of the last one left out, or success.
 int link_recipients(const std::string& to, std::string& kept) {
     int status = HVErrC_ok;
     kept.clear();
-    for (std::string address : split_text(to, ',')) {
-        tidy_whitespace(address, true, false, true, true);
-        if (address.empty()) continue;
+    for (const std::string& address : split_addresses(to)) {
         if (!HVEMail::is_link_address(address)) {
             status = HVEMail::report_refused_address(address);
             continue;
@@ -146,18 +268,20 @@ int HVEMail::send_mime_mail(const std::string& subject, const std::string& to, c
 }
 
 bool HVEMail::is_link_address(const std::string& address) {
-    return address.find_first_of("?&,") == std::string::npos;
+    return address.find_first_of("?&,;") == std::string::npos &&
+           std::none_of(address.begin(), address.end(), is_control);
 }
 
 int HVEMail::report_refused_address(const std::string& address) {
     return report_user_error(HVErrC_InvalidValue, HV_LOCATION,
-                             "The e-mail address \"%s\" was left out: an address cannot hold \"?\", \"&\" or \",\".",
+                             "The e-mail address \"%s\" was left out: an address cannot hold \"?\", \"&\", \",\", \";\" "
+                             "or a control character.",
                              address.c_str());
 }
 
 QUrl HVEMail::mailto_url(const std::string& subject, const std::string& to, const std::string& body) {
     QByteArray link = "mailto:" + percent_encoded(to, "@,");
-    link += "?Subject=" + percent_encoded(subject);
+    link += "?Subject=" + percent_encoded(without_controls(subject));
     link += "&body=" + percent_encoded(crlf_lines(body));
     return QUrl(QString::fromLatin1(link), QUrl::TolerantMode);
 }
@@ -178,12 +302,15 @@ int HVEMail::compose(const std::string& subject, const std::string& to, const st
     std::string toLine;
     for (const std::string& address : recipients) toLine += (toLine.empty() ? "" : ", ") + address;
     message += "To: " + toLine + "\n";
-    message += "Subject: " + encoded_header(subject) + "\n";
+    message += subject_field(without_controls(subject)) + "\n";
     message += "Mime-Version: 1.0\n";
     const bool html = body.find("<html") != std::string::npos;
     message += std::string("Content-Type: ") + (html ? "text/html" : "text/plain") + "; charset=utf-8\n";
-    message += "Content-Transfer-Encoding: 8bit\n\n";
-    message += body;
+    // A line of mail holds at most 998 octets; prayers are often one long line.
+    if (has_long_line(body))
+        message += "Content-Transfer-Encoding: quoted-printable\n\n" + quoted_printable(body);
+    else
+        message += "Content-Transfer-Encoding: 8bit\n\n" + body;
     return HVErrC_ok;
 }
 

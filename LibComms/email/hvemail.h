@@ -24,17 +24,22 @@ public:
                               const std::string& from);
 
     // "mailto:" recipient "?Subject=" subject "&body=" body, each percent-encoded
-    // (RFC 6068: line ends in the body become CR LF).
+    // (RFC 6068: line ends in the body become CR LF); control characters are
+    // left out of the subject.
     static QUrl mailto_url(const std::string& subject, const std::string& to, const std::string& body);
     // Whether a mail link can carry the address as one recipient: it holds no
-    // "?" or "&" (which would end the recipients) and no "," (which would split it).
+    // "?" or "&" (which would end the recipients), no "," or ";" (which would
+    // split it) and no control character (which could start a header of its own).
     static bool is_link_address(const std::string& address);
     // Tells the user that the address was left out; answers the status.
     static int report_refused_address(const std::string& address);
 
     // The message for the mail program and the program's arguments. The recipients
-    // ("," or ";" between them) and the from address (may be empty) must be plain
-    // addresses; a header value that holds a line end is refused.
+    // ("," or ";" between them, as in a link) and the from address (may be empty)
+    // must be plain addresses; a subject that holds a line end is refused, its
+    // other control characters are left out. The subject is folded to lines of
+    // 78 characters or encoded (RFC 2047); a body with a line over 998 octets
+    // goes quoted-printable.
     static int compose(const std::string& subject, const std::string& to, const std::string& body,
                        const std::string& from, std::string& message, std::vector<std::string>& arguments);
 

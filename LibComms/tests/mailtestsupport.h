@@ -8,6 +8,7 @@
 #include "LibComms/email/hvurlopener.h"
 #include "LibProcess/tests/shellscripttestsupport.h"
 #include "tests/support/hometestsupport.h"
+#include "tests/support/pythonreadertestsupport.h"
 
 #include <QFile>
 #include <QUrl>
@@ -56,6 +57,38 @@ private:
     std::string m_dir;
     std::string m_former;
 };
+
+// An ASCII subject that a mail reader would decode if it went out as it is.
+const char* const kEncodedLookingSubject = "=?utf-8?B?SGFja2Vk?= subject";
+const char* const kNoReader = "no python3 to read the message with its email module";
+
+// A message as Python's email parser reads it with the strict policy, any
+// defect in it or in a header failing the read: the subject, a line "--" and
+// the body, decoded.
+inline hvtest::ReaderRun read_message(const std::string& message) {
+    const std::string python = hvtest::python_with("email.policy");
+    if (python.empty()) {
+        hvtest::ReaderRun none;
+        none.err = kNoReader;
+        return none;
+    }
+    return hvtest::run_python(python,
+                              "import email, email.policy, sys\n"
+                              "msg = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.strict)\n"
+                              "defects = list(msg.defects)\n"
+                              "for name, value in msg.items():\n"
+                              "    defects += list(value.defects)\n"
+                              "if defects:\n"
+                              "    sys.exit('defects: %r' % defects)\n"
+                              "text = str(msg['Subject']) + '\\n--\\n' + msg.get_content()\n"
+                              "sys.stdout.buffer.write(text.encode('utf-8'))\n",
+                              {}, message);
+}
+
+// What read_message prints for a message of this subject and body.
+inline std::string read_back(const std::string& subject, const std::string& body) {
+    return subject + "\n--\n" + body;
+}
 
 }  // namespace mailtest
 

@@ -118,6 +118,70 @@ TEST(MailProgram, LineEndInTheSubjectIsRefusedBeforeAnythingRuns) {
     EXPECT_FALSE(program.ran());
 }
 
+TEST(MailProgram, ControlCharactersLeaveTheSubject) {
+    std::string message;
+    std::vector<std::string> arguments;
+    const std::string subject("Pray\0 for\x0b you\x0c\x7f\x1b today\tand\x01 ever", 33);
+    ASSERT_EQ(HVErrC_ok, HVEMail::compose(subject, "a@b.example", "b", "", message, arguments));
+    EXPECT_EQ(std::vector<std::string>{"Subject: Pray for you today\tand ever"}, subject_lines(message));
+}
+
+// A message whose body has a line over the 998 octets a line of mail may hold
+// and whose subject would read as an encoded word.
+TEST(MailProgram, LongBodyLineAndEncodedLookingSubjectMatchTheGoldenMessage) {
+    std::string line;
+    while (line.size() < 1480) line += "Give thanks for the rain = growth, caf\xc3\xa9 friends. ";
+    const std::string body = "Dear friend,\n" + line + "\nAmen.\n";
+    std::string message;
+    std::vector<std::string> arguments;
+    ASSERT_EQ(HVErrC_ok, HVEMail::compose(mailtest::kEncodedLookingSubject, "you@y.example", body, "me@x.example",
+                                          message, arguments));
+    EXPECT_EQ(hvtest::read_file(HV_TEST_DATA("mail/long_line.eml")), message);
+    for (const std::string& text : hvtest::lines_of(message)) EXPECT_LE(text.size(), 78u) << text;
+    const hvtest::ReaderRun read = mailtest::read_message(message);
+    if (read.err == mailtest::kNoReader) GTEST_SKIP() << read.err;
+    ASSERT_TRUE(read.ok) << read.err;
+    EXPECT_EQ(mailtest::read_back(mailtest::kEncodedLookingSubject, body), read.out);
+}
+
+// Subjects as a strict reader takes them: exactly the text given, on header
+// lines of at most 78 characters.
+TEST(MailProgram, SubjectsReadBackExactlyOnShortLines) {
+    std::string longSubject;
+    for (int i = 0; longSubject.size() < 313; ++i) longSubject += "prayer" + std::to_string(i) + " for the team, ";
+    longSubject.resize(313);
+    std::string longWord(120, 'w');
+    const std::string subjects[] = {"Prayer for today", longSubject, mailtest::kEncodedLookingSubject,
+                                    "see =?iso-8859-1?Q?x?=", "a " + longWord + " b", "ends with blanks   ",
+                                    "Gr\xc3\xbc\xc3\x9f" "e aus =?utf-8?Q?x?="};
+    for (const std::string& subject : subjects) {
+        std::string message;
+        std::vector<std::string> arguments;
+        ASSERT_EQ(HVErrC_ok, HVEMail::compose(subject, "a@b.example", "b", "", message, arguments));
+        for (const std::string& text : subject_lines(message)) {
+            EXPECT_LE(text.size(), 78u) << text;
+            EXPECT_NE(text.find_first_not_of(" \t"), std::string::npos) << subject;
+        }
+        const hvtest::ReaderRun read = mailtest::read_message(message);
+        if (read.err == mailtest::kNoReader) GTEST_SKIP() << read.err;
+        ASSERT_TRUE(read.ok) << subject << "\n" << read.err;
+        EXPECT_EQ(mailtest::read_back(subject, "b"), read.out) << subject;
+    }
+}
+
+TEST(MailProgram, ALongAsciiSubjectIsFoldedAtBlanks) {
+    std::string subject;
+    for (int i = 0; i < 20; ++i) subject += "word" + std::to_string(i) + " ";
+    subject += "end";
+    std::string message;
+    std::vector<std::string> arguments;
+    ASSERT_EQ(HVErrC_ok, HVEMail::compose(subject, "a@b.example", "b", "", message, arguments));
+    const std::vector<std::string> lines = subject_lines(message);
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("Subject: word0 word1 word2 word3 word4 word5 word6 word7 word8 word9 word10", lines[0]);
+    EXPECT_EQ(" word11 word12 word13 word14 word15 word16 word17 word18 word19 end", lines[1]);
+}
+
 TEST(MailProgram, OnlyPlainAddressesAreSentTo) {
     hvtest::QuietErrors quiet;
     MailProgramDouble program(test_name());
@@ -131,6 +195,9 @@ TEST(MailProgram, OnlyPlainAddressesAreSentTo) {
         {"a@", "a@"},
         {"a@x.example, -t@y", "-t@y"},
         {"a\n@x.example", "a\n@x.example"},
+        {"friend@example.org\r\nBcc: spy@example.org", "friend@example.org\r\nBcc: spy@example.org"},
+        {"a\x0b@x.example", "a\x0b@x.example"},
+        {"a@x.exa\x0cmple", "a@x.exa\x0cmple"},
     };
     for (const auto& c : badRecipients) {
         EXPECT_EQ(2, status_severity(HVEMail::send_mime_mail("s", c.first, "b", "")));

@@ -15,11 +15,25 @@ const int kListOrNothing = 60;
 const int kListOnly = 40;
 const int kNothing = 20;
 
+// The kind of reminder as the registering code shows it: an alert is critical,
+// a pop-up normal, the list alone or nothing low.
+HVNotifyScheme::Urgency urgency_of(int response) {
+    if (response >= kAlertDialog) return HVNotifyScheme::CriticalUrgency;
+    if (response >= kTrayMessage) return HVNotifyScheme::NormalUrgency;
+    return HVNotifyScheme::LowUrgency;
+}
+
 }  // namespace
 
 HVNotifyScheme::HVNotifyScheme(int id, const std::string& name, int response, const std::string& icon,
                                bool hasList, const HVColour& colour)
-    : m_id(id), m_name(name), m_response(0), m_hasList(hasList), m_icon(icon), m_colour(colour) {
+    : m_id(id),
+      m_name(name),
+      m_response(0),
+      m_hasList(hasList),
+      m_icon(icon),
+      m_colour(colour),
+      m_urgency(urgency_of(response)) {
     m_response = normalised(response);
 }
 

@@ -16,6 +16,10 @@ public:
     // Answers whether the system tray can show messages now. The GUI installs
     // the real one; until then the answer is no.
     typedef bool (*TrayMessageProbe)();
+    // How urgent its reminders are, whatever the user chose to see of them: by
+    // the response the scheme is registered with (an alert dialog is
+    // critical, a pop-up normal, the list alone or nothing low).
+    enum Urgency { LowUrgency = 0, NormalUrgency = 1, CriticalUrgency = 2 };
 
     HVNotifyScheme(int id, const std::string& name, int response, const std::string& icon, bool hasList,
                    const HVColour& colour);
@@ -35,6 +39,7 @@ public:
     bool has_list() const { return m_hasList; }
     const std::string& icon() const { return m_icon; }
     const HVColour& colour() const { return m_colour; }
+    Urgency urgency() const { return m_urgency; }
 
     // Null removes the probe.
     static void set_tray_message_probe(TrayMessageProbe probe);
@@ -51,6 +56,7 @@ private:
     bool m_hasList;
     std::string m_icon;
     HVColour m_colour;
+    Urgency m_urgency;
 };
 
 #endif

@@ -75,8 +75,23 @@ QString HVDBusNotifierQt::escaped_body(const std::string& text) {
     return body;
 }
 
+// The name of the program's desktop entry, which names its icon too.
+QString HVDBusNotifierQt::desktop_entry() {
+    return QString::fromStdString(HVApplication::instance()->application_name()).toLower();
+}
+
+namespace {
+
+// What one message carries from the question to the service on to its Notify call.
+void carry_message(const QObject* from, QObject* to) {
+    for (const char* name : {"ticket", "title", "text", "urgency"}) to->setProperty(name, from->property(name));
+}
+
+}  // namespace
+
 // Asked without waiting: a service that is slow or gone never holds the GUI.
-int HVDBusNotifierQt::show_message(const std::string& title, const std::string& text) {
+// The service is asked first whether it reads markup in the body.
+int HVDBusNotifierQt::show_message(const std::string& title, const std::string& text, int urgency) {
     const int ticket = ++m_lastTicket;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -84,16 +99,34 @@ int HVDBusNotifierQt::show_message(const std::string& title, const std::string& 
             this, [this, ticket, title, text] { emit message_failed(ticket, title, text); }, Qt::QueuedConnection);
         return ticket;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
-    const QString application = QString::fromStdString(HVApplication::instance()->application_name());
-    call << application << uint(0) << QString("dialog-warning") << QString::fromStdString(title)
-         << escaped_body(text) << QStringList{kDefaultAction, "Go"} << QVariantMap() << int(kExpireMs);
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    const QDBusMessage question = QDBusMessage::createMethodCall(kService, kPath, kInterface, "GetCapabilities");
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(question), this);
     watcher->setProperty("ticket", ticket);
     watcher->setProperty("title", QString::fromStdString(title));
     watcher->setProperty("text", QString::fromStdString(text));
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, &HVDBusNotifierQt::notify_finished);
+    watcher->setProperty("urgency", urgency);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, &HVDBusNotifierQt::capabilities_finished);
     return ticket;
+}
+
+// A service that cannot say what it reads gets the text as it is; whether it
+// can show the message at all, its answer to Notify tells.
+void HVDBusNotifierQt::capabilities_finished(QDBusPendingCallWatcher* question) {
+    question->deleteLater();
+    const QDBusPendingReply<QStringList> capabilities = *question;
+    const bool markup = !capabilities.isError() && capabilities.value().contains("body-markup");
+    const QString text = question->property("text").toString();
+    QVariantMap hints;
+    hints.insert("desktop-entry", desktop_entry());
+    hints.insert("urgency", QVariant::fromValue(static_cast<uchar>(question->property("urgency").toInt())));
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Notify");
+    const QString application = QString::fromStdString(HVApplication::instance()->application_name());
+    call << application << uint(0) << desktop_entry() << question->property("title").toString()
+         << (markup ? escaped_body(text.toStdString()) : text) << QStringList{kDefaultAction, "Go"} << hints
+         << int(kExpireMs);
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    carry_message(question, watcher);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, &HVDBusNotifierQt::notify_finished);
 }
 
 void HVDBusNotifierQt::notify_finished(QDBusPendingCallWatcher* call) {

@@ -12,8 +12,10 @@ class QDBusPendingCallWatcher;
 
 // Messages through the freedesktop notification service on the session bus.
 // The service can show messages while it has an owner on the bus. A message is
-// one Notify call (a warning icon, one default action, shown for 5000 ms); the
-// default action invoked on one of our notifications is the click.
+// a question for the service's capabilities, then one Notify call (the
+// program's icon, one default action, the hints "desktop-entry" and
+// "urgency", shown for 5000 ms); the default action invoked on one of our
+// notifications is the click.
 class HVDBusNotifierQt : public HVDesktopNotifyPortQt {
     Q_OBJECT
 
@@ -22,7 +24,7 @@ public:
     ~HVDBusNotifierQt() override;
 
     bool can_show_messages() override;
-    int show_message(const std::string& title, const std::string& text) override;
+    int show_message(const std::string& title, const std::string& text, int urgency) override;
 
     // At the program's start: the real port becomes the installed one and the
     // notification schemes ask it whether messages can be shown; at its end
@@ -30,8 +32,12 @@ public:
     static void install_at_start();
     static void remove_at_end();
 
-    // The service may read markup in the body, and our texts are never markup.
+    // A service that reads markup in the body gets the text escaped: our texts
+    // are never markup.
     static QString escaped_body(const std::string& text);
+    // The program's desktop entry ("harvoltprayer" for HarvoltPrayer), which
+    // names its icon too.
+    static QString desktop_entry();
 
     static const char* const kService;
     static const char* const kPath;
@@ -39,6 +45,7 @@ public:
     static const int kExpireMs = 5000;
 
 private slots:
+    void capabilities_finished(QDBusPendingCallWatcher* question);
     void notify_finished(QDBusPendingCallWatcher* call);
     void action_invoked(uint id, const QString& action);
     void notification_closed(uint id, uint reason);

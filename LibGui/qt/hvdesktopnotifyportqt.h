@@ -21,9 +21,10 @@ public:
     ~HVDesktopNotifyPortQt() override;
 
     virtual bool can_show_messages() = 0;
-    // Asks for the message; answers its ticket (1 or more). Its failure comes
-    // later, never from within this call.
-    virtual int show_message(const std::string& title, const std::string& text) = 0;
+    // Asks for the message, as urgent as its kind of reminder
+    // (HVNotifyScheme::Urgency); answers its ticket (1 or more). Its failure
+    // comes later, never from within this call.
+    virtual int show_message(const std::string& title, const std::string& text, int urgency) = 0;
 
     // Installs a port (not owned; null for none) and answers the former one.
     static HVDesktopNotifyPortQt* install(HVDesktopNotifyPortQt* port);

@@ -143,15 +143,15 @@ void HVNotifyListQt::show_new_reminders() {
     while (HVNotifyItem* item = take_new()) {
         const HVNotifyScheme* scheme = find_scheme(item->m_scheme);
         if (scheme && scheme->shows_dialog()) m_dialog.add(*item);
-        if (scheme && scheme->shows_tray_message()) show_balloon(*item);
+        if (scheme && scheme->shows_tray_message()) show_balloon(*item, scheme->urgency());
         delete item;
     }
 }
 
-void HVNotifyListQt::show_balloon(const HVNotifyItem& item) {
+void HVNotifyListQt::show_balloon(const HVNotifyItem& item, int urgency) {
     HVDesktopNotifyPortQt* port = HVDesktopNotifyPortQt::current();
     if (!port) return;
-    m_tickets.push_back(port->show_message(HVApplication::instance()->application_name(), item.m_message));
+    m_tickets.push_back(port->show_message(HVApplication::instance()->application_name(), item.m_message, urgency));
     if (m_tickets.size() > kKeptTickets) m_tickets.pop_front();
     m_balloonId = item.m_objectId.m_id;
 }

@@ -82,7 +82,7 @@ private slots:
 private:
     void show_new_reminders();
     void withdraw_removed_reminders();
-    void show_balloon(const HVNotifyItem& item);
+    void show_balloon(const HVNotifyItem& item, int urgency);
     void choose_tray_icon();
     const HVNotifyScheme* top_scheme() const;
     void select_only(const HVId& id);

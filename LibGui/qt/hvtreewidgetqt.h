@@ -113,7 +113,9 @@ public:
     // which tree and table lists both have.
     static int export_csv(QWidget* list);
     int csv_depth(QTreeWidgetItem* row) const;
-    int write_csv_rows(QTreeWidgetItem* row, std::ostream& out, std::vector<std::string>& path) const;
+    // A leaf's line has depth fields for the names of its branch, empty ones
+    // past its own, so that each value stands under its heading.
+    int write_csv_rows(QTreeWidgetItem* row, std::ostream& out, std::vector<std::string>& path, int depth) const;
 
     QAbstractButton* multiselect_button() const { return m_multiSelectButton; }
     QAbstractButton* selectcancel_button() const { return m_cancelButton; }
@@ -188,7 +190,8 @@ private:
     // True when all rows measure alike; then Qt measures only the first.
     bool rows_alike();
     void rows_changed();
-    std::string csv_header_line() const;
+    int csv_list_depth() const;
+    std::string csv_header_line(int depth) const;
 
     HVListMenuQt m_listMenu;
     int m_mode;

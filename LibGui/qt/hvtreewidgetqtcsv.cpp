@@ -1,5 +1,5 @@
 // The tree list written to a CSV file: one line per row without children,
-// led by the texts of its ancestors.
+// led by the texts of its ancestors, every line as many fields as the heading.
 #include "LibGui/qt/hvtreewidgetqt.h"
 
 #include "LibCore/application/hvapplication.h"
@@ -37,10 +37,14 @@ int HVTreeWidgetQt::csv_depth(QTreeWidgetItem* row) const {
     return deepest + 1;
 }
 
-std::string HVTreeWidgetQt::csv_header_line() const {
+int HVTreeWidgetQt::csv_list_depth() const {
     int depth = 1;
     for (int i = 0; i < topLevelItemCount(); ++i)
         if (QTreeWidgetItem* row = topLevelItem(i)) depth = std::max(depth, csv_depth(row));
+    return depth;
+}
+
+std::string HVTreeWidgetQt::csv_header_line(int depth) const {
     std::string line;
     const QTreeWidgetItem* head = headerItem();
     for (int column = 0; column < columnCount(); ++column) {
@@ -50,11 +54,12 @@ std::string HVTreeWidgetQt::csv_header_line() const {
     return line + "\n";
 }
 
-int HVTreeWidgetQt::write_csv_rows(QTreeWidgetItem* row, std::ostream& out, std::vector<std::string>& path) const {
+int HVTreeWidgetQt::write_csv_rows(QTreeWidgetItem* row, std::ostream& out, std::vector<std::string>& path,
+                                   int depth) const {
     if (row->childCount() > 0) {
         path.push_back(utf8(row->text(0)));
         for (int i = 0; i < row->childCount(); ++i) {
-            const int status = write_csv_rows(row->child(i), out, path);
+            const int status = write_csv_rows(row->child(i), out, path, depth);
             if (is_error(status)) {
                 path.pop_back();
                 return trace_error(HV_LOCATION);
@@ -64,21 +69,26 @@ int HVTreeWidgetQt::write_csv_rows(QTreeWidgetItem* row, std::ostream& out, std:
         return HVErrC_ok;
     }
     std::string line;
-    for (const std::string& text : path) write_csv_entry(line, text);
-    for (int column = 0; column < row->columnCount(); ++column) write_csv_entry(line, utf8(row->text(column)));
+    if (columnCount() > 0) {
+        for (const std::string& text : path) write_csv_entry(line, text);
+        write_csv_entry(line, utf8(row->text(0)));
+        for (int level = static_cast<int>(path.size()) + 1; level < depth; ++level) write_csv_entry(line, "");
+    }
+    for (int column = 1; column < columnCount(); ++column) write_csv_entry(line, utf8(row->text(column)));
     out << line << "\n";
     return HVErrC_ok;
 }
 
 void HVTreeWidgetQt::confirm_export_csv(string fileName) {
     if (fileName.empty()) return;
+    const int depth = csv_list_depth();
     std::ostringstream out;
-    out << csv_header_line();
+    out << csv_header_line(depth);
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = topLevelItem(i);
         if (!row) continue;
         std::vector<std::string> path;
-        if (display_error_status(write_csv_rows(row, out, path), 2) >= 2) break;
+        if (display_error_status(write_csv_rows(row, out, path, depth), 2) >= 2) break;
     }
     save_csv_file(fileName, out.str());
 }

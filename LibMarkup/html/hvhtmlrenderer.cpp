@@ -1,5 +1,6 @@
 #include "LibMarkup/html/hvhtmlrenderer.h"
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 
@@ -13,11 +14,25 @@
 
 namespace {
 
-const char kEscapeByte = 27;
+// The indent of one level, as wide as a list's.
+const int kIndentPixels = 40;
+
+// C0 controls other than white space (tab, line feed, form feed, carriage
+// return) and DEL: a page may not hold them, nor refer to them.
+bool is_control_byte(unsigned char byte) {
+    return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\f' && byte != '\r') || byte == 0x7f;
+}
+
+// A C1 control (U+0080 to U+009F) starts at i: two bytes in UTF-8.
+bool is_c1_control_at(const std::string& text, std::string::size_type i) {
+    return static_cast<unsigned char>(text[i]) == 0xc2 && i + 1 < text.size() &&
+           static_cast<unsigned char>(text[i + 1]) >= 0x80 && static_cast<unsigned char>(text[i + 1]) <= 0x9f;
+}
 
 // The markup characters as entities; the double quote only where it would end
 // an attribute value.
 void append_escaped(std::string& out, char byte, bool inAttribute) {
+    if (is_control_byte(static_cast<unsigned char>(byte))) return;
     switch (byte) {
     case '>': out += "&gt;"; break;
     case '<': out += "&lt;"; break;
@@ -29,11 +44,22 @@ void append_escaped(std::string& out, char byte, bool inAttribute) {
     }
 }
 
+// Each character of the text through the writer, control characters left out.
+template <typename Writer>
+void for_each_kept(const std::string& text, Writer write) {
+    for (std::string::size_type i = 0; i < text.size(); ++i) {
+        if (is_c1_control_at(text, i))
+            ++i;
+        else
+            write(text[i]);
+    }
+}
+
 // Stored values go into attributes and the title: escaped, so that none can
 // end the value or add markup of its own.
 std::string attribute_text(const std::string& value) {
     std::string out;
-    for (const char byte : value) append_escaped(out, byte, true);
+    for_each_kept(value, [&out](char byte) { append_escaped(out, byte, true); });
     return out;
 }
 
@@ -46,8 +72,9 @@ bool is_heading(const HVMarkupParagraph& paragraph) {
     return paragraph.m_headerLevel >= 1 && paragraph.m_headerLevel <= 7;
 }
 
-void write_repeated(std::ostream& out, const char* tag, int count) {
-    for (int i = 0; i < count; ++i) out << tag;
+// The paragraph's element: a heading of its level (HTML has six), else "p".
+std::string block_tag(const HVMarkupParagraph& paragraph) {
+    return is_heading(paragraph) ? "h" + std::to_string(std::min(paragraph.m_headerLevel, 6)) : "p";
 }
 
 }  // namespace
@@ -91,21 +118,24 @@ int HVHtmlRenderer::close_attributes(const HVMarkupElement& element, std::ostrea
     return HVErrC_ok;
 }
 
-// Escape bytes are left out: the byte after one is escaped like any other, so
-// a stored text cannot pass its own markup through.
+// Escape bytes are left out with the other control characters: the byte after
+// one is escaped like any other, so a stored text cannot pass its own markup
+// through.
 std::string& HVHtmlRenderer::escape_html(std::string& out, const std::string& text) {
     out.clear();
-    for (const char byte : text) {
-        if (byte == kEscapeByte) continue;
+    for_each_kept(text, [&out](char byte) {
         if (byte == '\n')
             out += "<br>";
         else
             append_escaped(out, byte, false);
-    }
+    });
     return out;
 }
 
+// A standards-mode page: without the doctype browsers read it in quirks mode.
 int HVHtmlRenderer::begin_page(const HVMarkupPage& page, std::ostream& out) {
+    out << "<!DOCTYPE html>";
+    new_line(out);
     quoted(out << "<html lang=", "en") << '>';
     new_line(out);
     out << "<head>";
@@ -130,33 +160,31 @@ int HVHtmlRenderer::end_page(const HVMarkupPage&, std::ostream& out) {
     return HVErrC_ok;
 }
 
+// An indent is a margin: a list or a block inside a paragraph would end the
+// paragraph early.
 int HVHtmlRenderer::begin_paragraph(const HVMarkupParagraph& paragraph, std::ostream& out) {
-    if (is_heading(paragraph))
-        out << "<h" << paragraph.m_headerLevel << '>';
-    else
-        out << "<p>";
-    write_repeated(out, "<UL>", paragraph.m_indentLevel);
+    out << '<' << block_tag(paragraph);
+    if (paragraph.m_indentLevel > 0)
+        quoted(out << " style=", "margin-left:" + std::to_string(paragraph.m_indentLevel * kIndentPixels) + "px");
+    out << '>';
     return open_attributes(paragraph, out);
 }
 
 int HVHtmlRenderer::end_paragraph(const HVMarkupParagraph& paragraph, std::ostream& out) {
     close_attributes(paragraph, out);
-    write_repeated(out, "</UL>", paragraph.m_indentLevel);
-    if (is_heading(paragraph))
-        out << "</h" << paragraph.m_headerLevel << '>';
-    else
-        out << "</p>";
+    out << "</" << block_tag(paragraph) << '>';
     new_line(out);
     return HVErrC_ok;
 }
 
+// A preformatted run stays within its paragraph, as a span that keeps its blanks.
 int HVHtmlRenderer::render_text(const HVMarkupTextElement& text, std::ostream& out) {
-    if (text.m_preformatted) out << "<pre>";
+    if (text.m_preformatted) quoted(out << "<span style=", "white-space:pre;font-family:monospace") << '>';
     open_attributes(text, out);
     std::string escaped;
     out << escape_html(escaped, text.m_text);
     close_attributes(text, out);
-    if (text.m_preformatted) out << "</pre>";
+    if (text.m_preformatted) out << "</span>";
     return HVErrC_ok;
 }
 
@@ -165,7 +193,7 @@ int HVHtmlRenderer::render_image(const HVMarkupImage& image, std::ostream& out) 
     if (source.compare(0, 6, ":image") == 0) source = "qrc" + source;
     if (source.empty()) return HVErrC_ok;
     if (!image.m_anchor.empty()) quoted(out << "<a href=", image.m_anchor) << '>';
-    quoted(out << "<img src=", source) << '>';
+    quoted(out << "<img src=", source) << " alt=\"\">";
     new_line(out);
     if (!image.m_anchor.empty()) out << "</a>";
     return HVErrC_ok;

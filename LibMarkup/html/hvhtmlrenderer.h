@@ -5,8 +5,9 @@
 
 #include "LibMarkup/markup/hvmarkuprenderer.h"
 
-// Writes a report page as a small HTML document: headings, paragraphs, lists
-// for indents, font tags for colours, bordered tables and image tags.
+// Writes a report page as a small standards-mode HTML document: headings,
+// paragraphs with margins for indents, font tags for colours, bordered tables
+// and image tags.
 class HVHtmlRenderer : public HVMarkupRenderer {
 public:
     explicit HVHtmlRenderer(const HVMarkupPage* page);

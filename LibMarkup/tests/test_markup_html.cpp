@@ -10,10 +10,11 @@
 #include "LibMarkup/markup/hvmarkuptable.h"
 #include "LibMarkup/markup/hvmarkuptextelement.h"
 #include "LibMarkup/tests/markuptestsupport.h"
+#include "tests/support/pythonreadertestsupport.h"
 
 namespace {
 
-const std::string kHead = "<html lang=\"en\">\n<head>\n<title></title>\n</head>\n<body>\n";
+const std::string kHead = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<title></title>\n</head>\n<body>\n";
 const std::string kTail = "</body>\n</html>\n";
 
 // The body of a blank page that holds only the element.
@@ -56,6 +57,13 @@ TEST(MarkupHtml, TextIsEscaped) {
         {std::string("a\x1b\nb"), "a<br>b"},
         {std::string("end\x1b"), "end"},
         {"caf\xc3\xa9", "caf\xc3\xa9"},
+        // Control characters have no place in a page; white space stays.
+        {"bell\x07 ring\x7f", "bell ring"},
+        {std::string("a\0b\x01\x1f", 5), "ab"},
+        {std::string("\x1b\x07x"), "x"},
+        {"next\xc2\x85line\xc2\x9f", "nextline"},
+        {"tab\tfeed\x0c\r", "tab\tfeed\x0c\r"},
+        {"no\xc2\xa0" "break", "no\xc2\xa0" "break"},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -102,10 +110,11 @@ TEST(MarkupHtml, HeaderLevelsAndIndents) {
         {8, 0, "<p>x</p>\n"},
         {0, 0, "<p>x</p>\n"},
         {-1, 0, "<p>x</p>\n"},
-        {7, 0, "<h7>x</h7>\n"},
+        {7, 0, "<h6>x</h6>\n"},
+        {6, 0, "<h6>x</h6>\n"},
         {1, 0, "<h1>x</h1>\n"},
-        {0, 2, "<p><UL><UL>x</UL></UL></p>\n"},
-        {3, 1, "<h3><UL>x</UL></h3>\n"},
+        {0, 2, "<p style=\"margin-left:80px\">x</p>\n"},
+        {3, 1, "<h3 style=\"margin-left:40px\">x</h3>\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(body_of(paragraph("x", c.header, c.indent)), c.line) << c.header << "/" << c.indent;
@@ -140,8 +149,9 @@ TEST(MarkupHtml, RunsAndImages) {
     empty->set_link("1");
     runs->add_element(empty);
     EXPECT_EQ(body_of(runs),
-              "<p>a<pre><a href=\"7\">b&lt;</a></pre><img src=\":/images/32/Gold.png\">\n"
-              "<a href=\"9\"><img src=\"qrc:images/x.png\">\n</a></p>\n");
+              "<p>a<span style=\"white-space:pre;font-family:monospace\"><a href=\"7\">b&lt;</a></span>"
+              "<img src=\":/images/32/Gold.png\" alt=\"\">\n"
+              "<a href=\"9\"><img src=\"qrc:images/x.png\" alt=\"\">\n</a></p>\n");
 }
 
 TEST(MarkupHtml, Tables) {
@@ -157,6 +167,31 @@ TEST(MarkupHtml, Tables) {
               "<td  bgcolor=\"#eee\"><p>a</p>\n</td>\n"
               "<td  style=\"color:red\" bgcolor=\"#eee\"><p>b</p>\n</td>\n"
               "</tr>\n</table>\n");
+}
+
+// What a browser reads: a page of indented paragraphs, a heading, a control
+// character, a preformatted run, an image and a link holding a double quote
+// parses without a single error, and the link and the text arrive whole.
+TEST(MarkupHtml, APageWithIndentsAControlCharacterAndAQuotedLinkReadsWithoutErrors) {
+    HVMarkupPage page(false);
+    page.m_title = "Notes";
+    page.add(paragraph("Answered", 2, 1));
+    page.add(paragraph("Rain came\x07 at last", 0, 2));
+    HVMarkupParagraph* linked = paragraph("See ", 0, 1);
+    auto* link = new HVMarkupTextElement("the \"notes\"", false);
+    link->set_link("https://harvolt.example/?q=\"a\"&b=1");
+    linked->add_element(link);
+    linked->add_element(new HVMarkupTextElement("  kept  as  typed", true));
+    linked->add_element(new HVMarkupImage(":/images/32/Gold.png"));
+    page.add(linked);
+    const std::string html = HVHtmlRenderer::page_to_html(page);
+    EXPECT_EQ(html, hvtest::markup_golden("indented_page.html"));
+    const hvtest::ReaderRun read = hvtest::read_html(html);
+    if (read.err == hvtest::kNoHtmlReader) GTEST_SKIP() << read.err;
+    ASSERT_TRUE(read.ok) << read.err;
+    EXPECT_EQ(read.out,
+              "href https://harvolt.example/?q=\"a\"&b=1\n"
+              "\nAnswered\nRain came at last\nSee the \"notes\"  kept  as  typed\n\n\n\n");
 }
 
 TEST(MarkupHtml, ErrorPageShowsTheEscapedUserText) {

@@ -53,7 +53,7 @@ public:
     RecordingNotifier() : m_former(install(this)) {}
     ~RecordingNotifier() override { install(m_former); }
     bool can_show_messages() override { return canShow; }
-    int show_message(const std::string& title, const std::string& text) override {
+    int show_message(const std::string& title, const std::string& text, int /*urgency*/) override {
         messages.emplace_back(title, text);
         const int ticket = static_cast<int>(messages.size());
         // Later, as the service's answer comes.

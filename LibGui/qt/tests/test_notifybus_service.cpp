@@ -54,8 +54,11 @@ public:
 
     std::vector<NotifyCall> calls;
     bool fail = false;
+    // What the service says it can do.
+    QStringList capabilities{"actions", "body"};
 
 public slots:
+    QStringList GetCapabilities() { return capabilities; }
     uint Notify(const QString& application, uint replacesId, const QString& icon, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout);
 
@@ -118,6 +121,13 @@ public:
     void add_scheme(int id, int response, bool hasList) {
         m_list.add_scheme(new HVNotifyScheme(id, "scheme", response, "", hasList, HVColour(90, 90, 90, 100)));
     }
+    // A scheme registered as the code means it, shown as desktop messages by
+    // the user's choice.
+    void add_message_scheme(int id, int registered) {
+        auto* scheme = new HVNotifyScheme(id, "scheme", registered, "", true, HVColour(90, 90, 90, 100));
+        scheme->set_response(80);
+        m_list.add_scheme(scheme);
+    }
     void pass(const std::string& message, int id, int scheme) {
         m_list.start_check();
         m_list.add_item(HVNotifyItem(message, HVId(id, 3, 4), scheme, 1.0, HVDate::end_of_time()));
@@ -154,11 +164,17 @@ TEST_F(NotifyBus, MessageIsOneNotifyCallAndItsDefaultActionOpensTheReminder) {
     const NotifyCall& call = m_fake->calls[0];
     EXPECT_EQ("HarvoltPrayer", call.application.toStdString());
     EXPECT_EQ(0u, call.replacesId);
-    EXPECT_EQ("dialog-warning", call.icon.toStdString());
+    // The program's own icon, as its desktop entry names it.
+    EXPECT_EQ("harvoltprayer", call.icon.toStdString());
     EXPECT_EQ("HarvoltPrayer", call.summary.toStdString());
-    EXPECT_EQ("Pray for &lt;Anna&gt; &amp; Tom", call.body.toStdString());
+    // This service reads no markup: the text goes as it is.
+    EXPECT_EQ("Pray for <Anna> & Tom", call.body.toStdString());
     EXPECT_EQ((QStringList{"default", "Go"}), call.actions);
-    EXPECT_TRUE(call.hints.isEmpty());
+    EXPECT_EQ((QStringList{"desktop-entry", "urgency"}), call.hints.keys());
+    EXPECT_EQ("harvoltprayer", call.hints.value("desktop-entry").toString().toStdString());
+    // A byte on the bus, as the notification specification has it.
+    EXPECT_EQ(QMetaType::UChar, static_cast<int>(call.hints.value("urgency").type()));
+    EXPECT_EQ(1, call.hints.value("urgency").toInt());
     EXPECT_EQ(5000, call.expireTimeout);
 
     QSignalSpy selected(&list.m_list, &HVNotifyListQt::select_list);
@@ -171,6 +187,32 @@ TEST_F(NotifyBus, MessageIsOneNotifyCallAndItsDefaultActionOpensTheReminder) {
     QCoreApplication::processEvents();
     ASSERT_EQ(1, selected.count());
     EXPECT_EQ(HVId(17, -1, -1), selected.at(0).at(0).value<HVIdList>().first());
+}
+
+TEST_F(NotifyBus, TheBodyIsEscapedOnlyForAServiceThatReadsMarkup) {
+    m_fake->capabilities << "body-markup";
+    NotifyBusList list;
+    list.add_scheme(1000, 80, true);
+    list.pass("Pray for <Anna> & Tom", 17, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fake->calls.size(), size_t(1), 5000);
+    EXPECT_EQ("Pray for &lt;Anna&gt; &amp; Tom", m_fake->calls[0].body.toStdString());
+}
+
+// How urgent a reminder is goes by its kind: the way its scheme is registered,
+// whatever the user chose to see.
+TEST_F(NotifyBus, UrgencyFollowsTheKindOfReminder) {
+    NotifyBusList list;
+    const struct {
+        int scheme;
+        int registered;
+        int urgency;
+    } kinds[] = {{1000, 100, 2}, {1001, 80, 1}, {1002, 60, 0}, {1003, 20, 0}};
+    for (const auto& kind : kinds) list.add_message_scheme(kind.scheme, kind.registered);
+    for (size_t i = 0; i < sizeof kinds / sizeof kinds[0]; ++i) {
+        list.pass("Reminder " + std::to_string(i), 30 + static_cast<int>(i), kinds[i].scheme);
+        QTRY_COMPARE_WITH_TIMEOUT(m_fake->calls.size(), i + 1, 5000);
+        EXPECT_EQ(kinds[i].urgency, m_fake->calls[i].hints.value("urgency").toInt()) << kinds[i].registered;
+    }
 }
 
 TEST_F(NotifyBus, MessageTheServiceRefusesShowsInTheWindowAndItsClickOpensTheReminder) {

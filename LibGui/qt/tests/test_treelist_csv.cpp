@@ -4,7 +4,9 @@
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/treelisttestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
+#include "tests/support/hometestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
+#include "tests/support/pythonreadertestsupport.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -63,7 +65,7 @@ TEST_F(CsvList, ParentsLeadTheLinesOfTheirLeaves) {
     EXPECT_EQ(exported(), "\"Item\",\"Item\",\n\"P\",\"a\",\n\"P\",\"b\",\n");
 }
 
-TEST_F(CsvList, AShallowLeafInADeeperListWritesOneFieldFewer) {
+TEST_F(CsvList, AShallowLeafIsPaddedToTheListsDepth) {
     list->setColumnCount(2);
     list->setHeaderLabels({"Item", "Note"});
     list->begin_fill();
@@ -73,8 +75,42 @@ TEST_F(CsvList, AShallowLeafInADeeperListWritesOneFieldFewer) {
     list->end_fill();
     EXPECT_EQ(exported(),
               "\"Item\",\"Item\",\"Note\",\n"
-              "\"flat\",\"f\",\n"
+              "\"flat\",\"\",\"f\",\n"
               "\"P\",\"leaf\",\"l\",\n");
+}
+
+// Rows at three depths, one of them with no text past its name: as a
+// spreadsheet reads the file, each value stands under its own heading.
+TEST_F(CsvList, RowsAtMixedDepthsReadUnderTheirHeadings) {
+    list->setColumnCount(3);
+    list->setHeaderLabels({"Item", "Score", "Note"});
+    list->begin_fill();
+    list->add_item(HVId(1, -1, -1), "flat", "10", "top");
+    QTreeWidgetItem* group = list->add_item(HVId(2, -1, -1), "Group");
+    list->add_child_item(group, HVId(3, -1, -1), "child", "20", "middle");
+    QTreeWidgetItem* sub = list->add_child_item(group, HVId(4, -1, -1), "Sub");
+    list->add_child_item(sub, HVId(5, -1, -1), "grandchild", "30", "deep");
+    list->end_fill();
+    auto* bare = new QTreeWidgetItem(QStringList{"bare"});
+    list->addTopLevelItem(bare);
+    ASSERT_EQ(bare->columnCount(), 1);
+    const std::string csv = exported();
+    EXPECT_EQ(csv, hvtest::read_file(HV_TEST_DATA("treelist/mixed_depths.csv")));
+
+    const std::string python = hvtest::python_with("csv");
+    if (python.empty()) GTEST_SKIP() << "no python3 to read the file back with its csv module";
+    const hvtest::ReaderRun read = hvtest::run_python(python,
+                                                      "import csv, sys\n"
+                                                      "rows = list(csv.reader(sys.stdin))\n"
+                                                      "for row in rows[1:]:\n"
+                                                      "    print(len(row) == len(rows[0]), row[3], row[4])\n",
+                                                      {}, csv);
+    ASSERT_TRUE(read.ok) << read.err;
+    EXPECT_EQ(read.out,
+              "True 10 top\n"
+              "True 20 middle\n"
+              "True 30 deep\n"
+              "True  \n");
 }
 
 TEST_F(CsvList, IconCellsAndHiddenColumnsAreWritten) {

@@ -196,7 +196,8 @@ TEST_F(PrayerEmail, AnAddressTheLinkCannotCarryIsLeftOutAndTheUserTold) {
     EXPECT_EQ(urls.urls, std::vector<std::string>{std::string("mailto:a@x.org") + kLinkEnd});
     ASSERT_EQ(errors.shown().size(), 1u);
     EXPECT_EQ(errors.shown()[0].message(0), "The e-mail address \"d@z.org?cc=spy@evil.example\" was left out: an "
-                                            "address cannot hold \"?\", \"&\" or \",\".");
+                                            "address cannot hold \"?\", \"&\", \",\", \";\" or a control "
+                                            "character.");
 }
 
 TEST_F(PrayerEmail, OpeningWithoutAListIsRefused) {
