@@ -32,6 +32,8 @@ public:
     std::ostream& dump(std::ostream& out, int indent) const override;
     int apply(bool ok) override;
     int update_display() override;
+    // A prayer that names neither what nor whom to pray for is not stored.
+    bool can_apply() override;
 
     HVDPrayer* prayer() const { return m_prayer; }
     HVGuideFormQt* urgency_guide() const { return m_urgencyGuide; }

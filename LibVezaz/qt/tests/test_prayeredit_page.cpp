@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -73,6 +74,36 @@ TEST_F(PrayerEditPage, OkStoresTheTypedFieldsAsEditPrayer) {
     EXPECT_EQ(prayer(id)->summary(), "Healing for Anna");
     EXPECT_EQ(prayer(id)->text(), "New details");
     EXPECT_EQ(data.db()->undo_label(), "Edit Prayer");
+    EXPECT_FALSE(data.any_locked());
+}
+
+// A prayer with neither a summary nor a person says nothing: Ok tells the user
+// and the editor stays open with nothing stored.
+TEST_F(PrayerEditPage, APrayerWithoutSummaryOrPersonIsRefusedAndTheEditorStaysOpen) {
+    const int before = data.db()->prayer_mgr()->prayer_count();
+    QString told;
+    ModalAnswerer answerer;
+    // Ok is clicked from the event loop: the box it opens runs a loop of its own,
+    // which the answerer's poll must reach.
+    answerer.then([](QWidget* modal) {
+                QApplication::setActiveWindow(modal);
+                prayeredit::type_into(prayeredit::page_of(modal)->summary_field(), "   ");
+                QPushButton* ok = prayeredit::bar_button(modal, "Ok");
+                QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+            })
+        .then([&told](QWidget* box) {
+            if (auto* message = box->findChild<QLabel*>("messageField")) told = message->text();
+            box->close();
+        })
+        .then(on_page([](HVDPrayerEditQt*) {}, "Cancel"));
+    answerer.run([&] {
+        EXPECT_EQ(HVDEntryEditQt::edit_prayer(data.db(), -1, data.type()->id(), -1, false, HVSlotQt(), nullptr), 0);
+    });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answerer.titles().size(), 3u);
+    EXPECT_EQ(answerer.titles()[2], "Prayer");
+    EXPECT_EQ(told.toStdString(), "A prayer needs a summary or a person to pray for.");
+    EXPECT_EQ(data.db()->prayer_mgr()->prayer_count(), before);
     EXPECT_FALSE(data.any_locked());
 }
 
