@@ -12,6 +12,7 @@ hv_zone_test(zone_tests_lordhowe zone_tests "ZoneLordHowe.*" "Australia/Lord_How
 hv_zone_test(zone_tests_moscow zone_tests "ZoneMoscow.*" "Europe/Moscow")
 hv_zone_test(zone_tests_kathmandu zone_tests "ZoneKathmandu.*" "Asia/Kathmandu")
 hv_zone_test(zone_tests_havana zone_tests "ZoneHavana.*" "America/Havana")
+hv_zone_test(qtapp_tests_dublin qtapp_tests "ConvertDublin.*" "Europe/Dublin")
 hv_zone_test(calview_tests_newyork calview_tests "CalviewNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 hv_zone_test(caldue_tests_sydney caldue_tests "CalDueSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
 hv_zone_test(caldue_tests_newyork caldue_tests "CalDueNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
@@ -26,6 +27,7 @@ endif()
 # The calorie totals over weeks in which the clocks change.
 hv_zone_test(caltotals_tests_newyork caltotals_tests "CalTotalsNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 hv_zone_test(caltotals_tests_sydney caltotals_tests "CalTotalsSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
+hv_zone_test(caltotals_tests_dublin caltotals_tests "CalTotalsDublin.*" "Europe/Dublin")
 
 # The calorie day page on the days the clocks change.
 hv_zone_test(calpage_tests_newyork calpage_tests "CalPageNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
