@@ -128,10 +128,7 @@ void HVDateDetails::carry_fields() {
 void HVDateDetails::follow_system_dst() {
     const long long day = day_number(m_year, m_dayYear);
     const long long wall = wall_seconds();
-    long long instant = 0;
-    if ((m_labelDay == kAnyDay || m_labelDay == day) &&
-        system_instant_of_labelled_wall(wall, zone_code_has_dst(m_timeZone), &instant) &&
-        system_local_code_at(instant) == m_timeZone && instant + zone_offset_at(m_timeZone, instant) == wall)
+    if ((m_labelDay == kAnyDay || m_labelDay == day) && system_shows_wall_with_dst(wall, zone_code_has_dst(m_timeZone)))
         return;
     m_timeZone = set_zone_dst(HVLocale::instance()->local_zone(), system_dst_of_wall(wall));
     m_labelDay = kNoDay;

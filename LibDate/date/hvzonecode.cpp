@@ -168,6 +168,13 @@ bool system_dst_of_wall(long long wallSeconds) {
     return showings.count > 0 ? showings.dst[0] : showings.before.dst;
 }
 
+bool system_shows_wall_with_dst(long long wallSeconds, bool dst) {
+    const WallShowings showings = showings_of(wallSeconds);
+    for (int i = 0; i < showings.count; ++i)
+        if (showings.dst[i] == dst) return true;
+    return false;
+}
+
 bool system_instant_of_labelled_wall(long long wallSeconds, bool dst, long long* instant) {
     const WallShowings showings = showings_of(wallSeconds);
     for (int i = 0; i < showings.count; ++i) {

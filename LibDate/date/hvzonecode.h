@@ -51,6 +51,8 @@ long long system_local_instant_of_wall(long long wallSeconds);
 // skipped time with the offset of the side of the change that has it. False when the system
 // does not show the time with that label there.
 bool system_instant_of_labelled_wall(long long wallSeconds, bool dst, long long* instant);
+// Whether the system's clock shows a wall time with a DST label.
+bool system_shows_wall_with_dst(long long wallSeconds, bool dst);
 // The DST label of the reading that system_local_instant_of_wall takes (for a skipped time,
 // that of the side before the change).
 bool system_dst_of_wall(long long wallSeconds);
