@@ -5,6 +5,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdateexp.h"
+#include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/zonetestsupport.h"
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // Named, as the suites of one executable are built as one unit.
 namespace tzdatazone {
@@ -111,6 +113,35 @@ void expect_day_step(long long t, int days) {
     EXPECT_FALSE(wall_ever_shown_near(wanted, at)) << system_text(t) << " " << days;
 }
 
+HVDateSlot slot_of(const HVDate& date, int kind) {
+    if (kind == 0) return HVDateSlot::day_of(date);
+    return kind == 1 ? HVDateSlot::week_of(date) : HVDateSlot::month_of(date);
+}
+
+// Days, weeks and months one after the other with no second between them or twice in
+// them, each the one its start lies in, each beginning a new day of the clock.
+void expect_periods(long long first, long long last) {
+    for (int kind = 0; kind < 3; ++kind) {
+        const std::vector<HVDateSlot> periods =
+            HVDateSlot::split_into_periods(local_date_at(first), local_date_at(last), kind);
+        ASSERT_FALSE(periods.empty());
+        for (size_t i = 0; i < periods.size(); ++i) {
+            const HVDateSlot& period = periods[i];
+            const long long start = period.m_start.to_unix_seconds();
+            const long long end = period.m_end.to_unix_seconds();
+            const HVDateSlot own = slot_of(period.m_start, kind);
+            EXPECT_EQ(own.m_start.to_unix_seconds(), start) << kind << " " << system_text(start);
+            EXPECT_EQ(own.m_end.to_unix_seconds(), end) << kind << " " << system_text(start);
+            EXPECT_TRUE(period.m_start.zone_is_system_local()) << kind << " " << system_text(start);
+            EXPECT_NE(day_of_wall(wall_at(start - 1)), day_of_wall(wall_at(start))) << kind << " " << system_text(start);
+            EXPECT_NE(day_of_wall(wall_at(end)), day_of_wall(wall_at(end + 1))) << kind << " " << system_text(end);
+            if (i + 1 < periods.size()) {
+                EXPECT_EQ(periods[i + 1].m_start.to_unix_seconds(), end + 1) << kind << " " << system_text(end);
+            }
+        }
+    }
+}
+
 // Every hour from the first instant up to the last one: what is shown, what a shown wall
 // time reads back as, the day it lies in and the days either side.
 void expect_as_the_system_shows(long long first, long long last) {
@@ -177,8 +208,10 @@ void expect_zone(std::initializer_list<ShownCase> cases, std::initializer_list<i
         EXPECT_EQ(local_date_at(at).format("%Y-%m-%d %H:%M"), c.shown) << c.utc;
         EXPECT_EQ(local_of_text(c.shown).to_unix_seconds(), at) << c.shown;
     }
-    for (int year : years)
+    for (int year : years) {
         expect_as_the_system_shows(utc_seconds(year, 1, 1) - kDay, utc_seconds(year + 1, 1, 1) + kDay);
+        expect_periods(utc_seconds(year, 1, 1), utc_seconds(year + 1, 1, 1));
+    }
 }
 
 std::string utc_text(HVDate date) {
