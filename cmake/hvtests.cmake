@@ -14,6 +14,7 @@ hv_zone_test(zone_tests_kathmandu zone_tests "ZoneKathmandu.*" "Asia/Kathmandu")
 hv_zone_test(zone_tests_havana zone_tests "ZoneHavana.*" "America/Havana")
 hv_zone_test(qtapp_tests_dublin qtapp_tests "ConvertDublin.*" "Europe/Dublin")
 hv_zone_test(calview_tests_newyork calview_tests "CalviewNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
+hv_zone_test(calview_tests_midnightend calview_tests "CalviewMidnightEnd.*" "BRT3BRST,M10.3.0/0,M2.3.0/0")
 hv_zone_test(caldue_tests_sydney caldue_tests "CalDueSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
 hv_zone_test(caldue_tests_newyork caldue_tests "CalDueNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 

@@ -2,6 +2,7 @@
 // own conversion (localtime_r): daylight time below the standard offset, a half-hour
 // shift, standard offsets that changed in the past, and changes at midnight. Each suite
 // runs as its own CTest entry with TZ set (see zonetestsupport.h).
+#include "LibDate/calendar/hvcalendarquery.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdateexp.h"
@@ -234,6 +235,25 @@ void expect_day_bounds(std::initializer_list<DayBoundsCase> cases) {
     }
 }
 
+// A query over local times split into days: each the whole of its day of the clock, the next
+// starting one second after it ends.
+void expect_calendar_days(const char* from, const char* to, int days) {
+    HVCalendarQuery query;
+    query.set_range(HVDateSlot::from_range(local_of_text(from), local_of_text(to), true), true);
+    ASSERT_EQ(query.sub_query_count(), days) << from;
+    for (int i = 0; i < days; ++i) {
+        const HVDateSlot& day = query.sub_query_at(i)->range();
+        const long long start = day.m_start.to_unix_seconds();
+        const long long end = day.m_end.to_unix_seconds();
+        EXPECT_EQ(day.m_start.to_unix_seconds(), day.m_start.start_of_day().to_unix_seconds()) << from << " " << i;
+        EXPECT_NE(day_of_wall(wall_at(start - 1)), day_of_wall(wall_at(start))) << from << " " << i;
+        EXPECT_NE(day_of_wall(wall_at(end)), day_of_wall(wall_at(end + 1))) << from << " " << i;
+        if (i + 1 < days) {
+            EXPECT_EQ(query.sub_query_at(i + 1)->range().m_start.to_unix_seconds(), end + 1) << from << " " << i;
+        }
+    }
+}
+
 }  // namespace tzdatazone
 
 TEST(ZoneDublin, WinterTimeIsGreenwichTime) {
@@ -289,6 +309,8 @@ TEST(ZoneHavana, MidnightComesTwiceInNovember) {
                                    {"2023-11-05 00:30", "2023-11-05 04:00:00", "2023-11-06 04:59:59"},
                                    {"2023-03-12 12:00", "2023-03-12 05:00:00", "2023-03-13 03:59:59"},
                                    {"2023-03-11 12:00", "2023-03-11 05:00:00", "2023-03-12 04:59:59"}});
+    tzdatazone::expect_calendar_days("2023-11-04 12:00", "2023-11-06 12:00", 3);
+    tzdatazone::expect_calendar_days("2023-03-11 12:00", "2023-03-13 12:00", 3);
     // The second 00:30 of 5 November starts the same day.
     const HVDate secondHalfPast = tzdatazone::local_date_at(tzdatazone::utc_seconds(2023, 11, 5, 5, 30));
     EXPECT_EQ(secondHalfPast.start_of_day().to_unix_seconds(), tzdatazone::utc_seconds(2023, 11, 5, 4));
@@ -300,6 +322,8 @@ TEST(ZoneMidnightEnd, ADayEndsWhenTheNextBegins) {
     tzdatazone::expect_day_bounds({{"2023-02-18 20:00", "2023-02-18 02:00:00", "2023-02-19 02:59:59"},
                                    {"2023-02-18 23:30", "2023-02-18 02:00:00", "2023-02-19 02:59:59"},
                                    {"2023-10-15 12:00", "2023-10-15 03:00:00", "2023-10-16 01:59:59"}});
+    tzdatazone::expect_calendar_days("2023-02-17 12:00", "2023-02-20 12:00", 4);
+    tzdatazone::expect_calendar_days("2023-10-14 12:00", "2023-10-16 12:00", 3);
     const HVDate evening = HVDate::from_fields(2023, 1, 17, 20, 0, 0, 0, HVZoneSystemLocal);
     EXPECT_EQ(evening.end_of_day().format("%Y-%m-%d %H:%M:%S"), "2023-02-18 23:59:59");
     tzdatazone::expect_zone({}, {2023});
