@@ -1,9 +1,20 @@
 # Extra CTest entries: suites whose results depend on the system's time zone,
-# run again under fixed POSIX zone rules (no tzdata needed).
+# run again under fixed zone rules: POSIX rules first, then zones of tzdata.
 hv_zone_test(zone_tests_utc zone_tests "ZoneUtc.*" "UTC0")
 hv_zone_test(zone_tests_sydney zone_tests "ZoneSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
 hv_zone_test(zone_tests_newyork zone_tests "ZoneNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
+hv_zone_test(zone_tests_midnightend zone_tests "ZoneMidnightEnd.*" "BRT3BRST,M10.3.0/0,M2.3.0/0")
+# The same under zones of tzdata (the test command installs it): daylight time below the
+# standard offset, a half-hour shift, standard offsets that changed, changes at midnight.
+hv_zone_test(zone_tests_dublin zone_tests "ZoneDublin.*" "Europe/Dublin")
+hv_zone_test(zone_tests_casablanca zone_tests "ZoneCasablanca.*" "Africa/Casablanca")
+hv_zone_test(zone_tests_lordhowe zone_tests "ZoneLordHowe.*" "Australia/Lord_Howe")
+hv_zone_test(zone_tests_moscow zone_tests "ZoneMoscow.*" "Europe/Moscow")
+hv_zone_test(zone_tests_kathmandu zone_tests "ZoneKathmandu.*" "Asia/Kathmandu")
+hv_zone_test(zone_tests_havana zone_tests "ZoneHavana.*" "America/Havana")
+hv_zone_test(qtapp_tests_dublin qtapp_tests "ConvertDublin.*" "Europe/Dublin")
 hv_zone_test(calview_tests_newyork calview_tests "CalviewNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
+hv_zone_test(calview_tests_midnightend calview_tests "CalviewMidnightEnd.*" "BRT3BRST,M10.3.0/0,M2.3.0/0")
 hv_zone_test(caldue_tests_sydney caldue_tests "CalDueSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
 hv_zone_test(caldue_tests_newyork caldue_tests "CalDueNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 
@@ -17,6 +28,7 @@ endif()
 # The calorie totals over weeks in which the clocks change.
 hv_zone_test(caltotals_tests_newyork caltotals_tests "CalTotalsNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 hv_zone_test(caltotals_tests_sydney caltotals_tests "CalTotalsSydney.*" "AEST-10AEDT,M10.1.0,M4.1.0/3")
+hv_zone_test(caltotals_tests_dublin caltotals_tests "CalTotalsDublin.*" "Europe/Dublin")
 
 # The calorie day page on the days the clocks change.
 hv_zone_test(calpage_tests_newyork calpage_tests "CalPageNewYork.*" "EST5EDT,M3.2.0,M11.1.0")

@@ -14,7 +14,7 @@ cd "$top"
 packages=(build-essential cmake ninja-build ccache clang libclang-rt-14-dev
           qtbase5-dev qtscript5-dev libqt5networkauth5-dev qtkeychain-qt5-dev gnome-keyring dbus
           libgtest-dev libgmock-dev googletest libbenchmark-dev rapidjson-dev libsqlite3-dev
-          fonts-dejavu-core xdg-utils desktop-file-utils
+          fonts-dejavu-core xdg-utils desktop-file-utils tzdata
           python3-html5lib libglib2.0-bin)
 
 install_missing() {

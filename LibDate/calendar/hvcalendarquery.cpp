@@ -58,23 +58,19 @@ void HVCalendarQuery::split_into_days() {
     const HVDate& end = impl->m_range.m_end;
     if (!end.is_valid()) return;
     HVDateDetails first = HVDateDetails::from_date(start, HVZoneKeep);
-    HVDateDetails last = first;
     first.m_hour = 0;
     first.m_minute = 0;
     first.m_second = 0;
-    last.m_hour = 23;
-    last.m_minute = 59;
-    last.m_second = 59;
     first.m_timeZone = HVZoneDefault;
-    last.m_timeZone = HVZoneDefault;
     for (int day = 0; day < s_maxDays; ++day) {
-        const HVDateSlot dayRange = HVDateSlot::from_range(first.to_date(HVZoneKeep), last.to_date(HVZoneKeep), true);
+        const HVDate dayStart = first.to_date(HVZoneKeep);
+        // A day ends one second before the next begins, also where the clocks go back at midnight.
+        const HVDateSlot dayRange = HVDateSlot::from_range(dayStart, dayStart.end_of_day(), true);
         if (!(dayRange.m_start < end)) break;
         HVCalendarQuery* query = new HVCalendarQuery(impl->m_source);
         query->set_range(dayRange, false);
         impl->m_subQuery.add(query);
         first.m_dayMonth += 1;
-        last.m_dayMonth += 1;
     }
 }
 

@@ -192,7 +192,7 @@ int HVDate::set_zone(int code) {
 HVDate HVDate::wall_clock_as_utc() const {
     HVDate date = *this;
     date.m_timeZone = 0;
-    date.add_parts(0, zone_offset_seconds(m_timeZone, true), 0);
+    date.add_parts(0, zone_offset_at(m_timeZone, to_unix_seconds()), 0);
     return date;
 }
 
@@ -304,11 +304,16 @@ void set_time(HVDateDetails& local, int hour, int minute, int second) {
 HVDate moved_to(const HVDate& date, Position position) {
     if (!date.is_valid()) return date;
     HVDateDetails local = HVDateDetails::from_date(date, HVZoneKeep);
+    // From a day on, the fields are a new wall time: a time shown twice is its first showing.
+    if (position != Position::Minute && position != Position::Hour) local.forget_dst_label();
     switch (position) {
     case Position::Minute: local.m_second = 0; break;
     case Position::Hour: set_time(local, local.m_hour, 0, 0); break;
     case Position::Day: set_time(local, 0, 0, 0); break;
-    case Position::DayEnd: set_time(local, 23, 59, 59); break;
+    case Position::DayEnd:
+        local.m_dayMonth += 1;
+        set_time(local, 0, 0, 0);
+        break;
     case Position::Week:
         local.m_dayMonth -=
             static_cast<int>(floor_mod(static_cast<long long>(local.m_dayWeek) - HVLocale::instance()->first_day(), 7));
@@ -319,17 +324,21 @@ HVDate moved_to(const HVDate& date, Position position) {
         set_time(local, 0, 0, 0);
         break;
     case Position::Year:
+    case Position::YearEnd:
+        local.m_year += position == Position::YearEnd ? 1 : 0;
         local.m_month = 0;
         local.m_dayMonth = 0;
         set_time(local, 0, 0, 0);
         break;
-    case Position::YearEnd:
-        local.m_month = 11;
-        local.m_dayMonth = 30;
-        set_time(local, 23, 59, 59);
-        break;
     }
-    return local.to_date(HVZoneKeep);
+    HVDate moved = local.to_date(HVZoneKeep);
+    if (position != Position::DayEnd && position != Position::YearEnd) return moved;
+    // A day (or year) ends one second before the next one starts, also where the clocks
+    // go back at midnight and its last hour comes twice.
+    const bool systemLocal = moved.zone_is_system_local();
+    moved -= HVDuration::from_seconds(1);
+    if (systemLocal) moved.set_zone(HVZoneSystemLocal);
+    return moved;
 }
 }  // namespace
 

@@ -37,7 +37,8 @@ HVDateDetails::HVDateDetails()
       m_micro(0),
       m_timeZone(HVLocale::instance()->default_zone()),
       m_isDST(false),
-      m_forceDST(false) {}
+      m_forceDST(false),
+      m_labelDay(kAnyDay) {}
 
 HVDateDetails::~HVDateDetails() = default;
 
@@ -55,11 +56,14 @@ void HVDateDetails::set_from_date(const HVDate& date, int zone) {
     m_second = second % 60;
     m_micro = date.micro();
     m_timeZone = resolve_zone_code(zone, date);
+    const long long instant = date.to_unix_seconds();
     // A code of the system's standard offset whose DST bit is not the system's at this
     // instant shows the date at its own offset: the bit was chosen, and stays.
-    if (has_system_standard_offset(m_timeZone) && system_dst_at(date.to_unix_seconds()) != zone_code_has_dst(m_timeZone))
+    if (has_system_standard_offset(m_timeZone) && system_dst_at(instant) != zone_code_has_dst(m_timeZone))
         m_forceDST = true;
-    m_second += zone_offset_seconds(m_timeZone, true);
+    m_second += zone_offset_at(m_timeZone, instant);
+    carry_fields();
+    m_labelDay = day_number(m_year, m_dayYear);
     normalise();
 }
 
@@ -70,9 +74,27 @@ HVDate HVDateDetails::to_date(int zone) {
     if (zone == HVZoneKeep || (!is_real_zone_code(zone) && zone != HVZoneSystemLocal && zone != HVZoneDefault))
         resultZone = follows_system_dst() ? HVZoneSystemLocal : m_timeZone;
     if (resultZone == HVZoneDefault) resultZone = HVLocale::instance()->default_zone();
-    HVDate date = HVDate::from_fields(m_year, m_month, m_dayMonth, m_hour, m_minute, m_second, m_micro, m_timeZone);
+    HVDate date = follows_system_dst() ? system_local_date()
+                                       : HVDate::from_fields(m_year, m_month, m_dayMonth, m_hour, m_minute,
+                                                             m_second, m_micro, m_timeZone);
     date.set_zone(resultZone);
     return date;
+}
+
+// Normalised fields of the system's zone: the instant at which its clock shows them with
+// their DST label (for a skipped time, the reading of the side of the change with it).
+HVDate HVDateDetails::system_local_date() const {
+    long long instant = 0;
+    if (!system_instant_of_labelled_wall(wall_seconds(), zone_code_has_dst(m_timeZone), &instant))
+        return HVDate::from_fields(m_year, m_month, m_dayMonth, m_hour, m_minute, m_second, m_micro, m_timeZone);
+    HVDate date;
+    date.set_from_unix_seconds(instant, m_timeZone);
+    date.set_micro(m_micro);
+    return date;
+}
+
+long long HVDateDetails::wall_seconds() const {
+    return day_number(m_year, m_dayYear) * 86400LL + m_hour * 3600LL + m_minute * 60LL + m_second;
 }
 
 void HVDateDetails::normalise() {
@@ -98,16 +120,22 @@ void HVDateDetails::carry_fields() {
     m_weekMonth = (daysLeftInWeek + m_dayMonth) / 7;
 }
 
-// The fields are wall-clock time of the system's zone: a DST bit that fits them is kept (so
-// a date in the second 01:30 of an autumn night stays there); otherwise the system's rules
-// for that wall time decide. A time that the spring change skips takes the standard offset
-// it had before the change, so that as a date it lies the shift later on the clock.
+// The fields are wall-clock time of the system's zone. A DST label that the clock shows them
+// with is kept on the day it was taken for (so a date in the second 01:30 of an autumn night
+// stays there), and wherever it was set by hand; otherwise the system's rules for that wall
+// time decide: a time shown twice is its first showing, and a time that the spring change
+// skips takes the side before the change, so that as a date it lies the shift later.
 void HVDateDetails::follow_system_dst() {
-    const long long wall = day_number(m_year, m_dayYear) * 86400LL + m_hour * 3600LL + m_minute * 60LL + m_second;
-    if (system_dst_at(wall - zone_offset_seconds(m_timeZone, true)) == zone_code_has_dst(m_timeZone)) return;
-    const int localZone = HVLocale::instance()->local_zone();
-    const long long standardReading = wall - zone_offset_seconds(localZone, false);
-    m_timeZone = set_zone_dst(localZone, system_local_instant_of_wall(wall) != standardReading);
+    const long long day = day_number(m_year, m_dayYear);
+    const long long wall = wall_seconds();
+    if ((m_labelDay == kAnyDay || m_labelDay == day) && system_shows_wall_with_dst(wall, zone_code_has_dst(m_timeZone)))
+        return;
+    m_timeZone = set_zone_dst(HVLocale::instance()->local_zone(), system_dst_of_wall(wall));
+    m_labelDay = kNoDay;
+}
+
+void HVDateDetails::forget_dst_label() {
+    m_labelDay = kNoDay;
 }
 
 bool HVDateDetails::is_work_day() const {

@@ -1,6 +1,7 @@
 #ifndef HVDATEDETAILS_H
 #define HVDATEDETAILS_H
 
+#include <climits>
 #include <iosfwd>
 
 class HVDate;
@@ -27,6 +28,9 @@ public:
     void set_weekday_in_week(int weekday, int day, int month, int year);
     // n = 0 for the first ... 4 for the fifth occurrence; 5 for the last.
     void set_nth_weekday(int weekday, int n, int month, int year);
+    // The fields are a new wall time from here: the DST label taken from the date they were
+    // broken down from no longer picks the second showing of a time the clock shows twice.
+    void forget_dst_label();
 
     int m_year;
     int m_weekYear;
@@ -44,7 +48,15 @@ public:
     bool m_forceDST;
 
 private:
+    // The local day (day number) for which the DST label of m_timeZone was taken from an
+    // instant; any day for a label set by hand, none once the day has moved.
+    static constexpr long long kAnyDay = LLONG_MIN;
+    static constexpr long long kNoDay = LLONG_MAX;
+    long long m_labelDay;
+
     void carry_fields();
+    long long wall_seconds() const;
+    HVDate system_local_date() const;
     bool follows_system_dst() const;
     void follow_system_dst();
 };

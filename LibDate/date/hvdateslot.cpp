@@ -12,15 +12,23 @@
 namespace {
 const char* const kDayKeyPattern = "%Y%m%d";
 
-// 23:59:59 of the local day some days or months after the date.
+// The end of the local day some days or months after the date (its last second, which is
+// not 23:59:59 where the clocks change at midnight).
 HVDate end_of_day_after(const HVDate& date, int days, int months) {
     HVDateDetails local = HVDateDetails::from_date(date, HVZoneKeep);
+    local.forget_dst_label();
     local.m_dayMonth += days;
     local.m_month += months;
-    local.m_hour = 23;
-    local.m_minute = 59;
-    local.m_second = 59;
-    return local.to_date(HVZoneKeep);
+    local.m_hour = 12;
+    local.m_minute = 0;
+    local.m_second = 0;
+    return local.to_date(HVZoneKeep).end_of_day();
+}
+
+// The end of a period of a kind (0 day, 1 week, 2 month) that starts at the date.
+HVDate end_of_period(const HVDate& start, int kind) {
+    if (kind == 0) return start.end_of_day();
+    return kind == 1 ? end_of_day_after(start, 6, 0) : end_of_day_after(start, -1, 1);
 }
 
 HVDate date_of_day_key(const std::string& text, int position) {
@@ -69,13 +77,13 @@ HVDateSlot HVDateSlot::day_of(const HVDate& date) {
 HVDateSlot HVDateSlot::week_of(const HVDate& date) {
     if (!date.is_valid()) return s_invalid;
     HVDate start = date.start_of_week();
-    return from_range(start, end_of_day_after(start, 6, 0), true);
+    return from_range(start, end_of_period(start, 1), true);
 }
 
 HVDateSlot HVDateSlot::month_of(const HVDate& date) {
     if (!date.is_valid()) return s_invalid;
     HVDate start = date.start_of_month();
-    return from_range(start, end_of_day_after(start, -1, 1), true);
+    return from_range(start, end_of_period(start, 2), true);
 }
 
 HVDateSlot HVDateSlot::year_of(const HVDate& date) {
@@ -248,16 +256,11 @@ std::vector<HVDateSlot> HVDateSlot::split_into_periods(const HVDate& start, cons
     // The last period is the one the end falls in, also when the end is
     // exactly at its start.
     while (p <= end && periods.size() < s_periodLimit) {
-        HVDateDetails local = HVDateDetails::from_date(p, HVZoneKeep);
-        local.m_hour = 0;
-        local.m_minute = 0;
-        local.m_second = -1;
-        if (kind == 2)
-            local.m_month += 1;
-        else
-            local.m_dayMonth += kind == 0 ? 1 : 7;
-        HVDate e = local.to_date(HVZoneKeep);
+        HVDate e = end_of_period(p, kind);
         HVDate next = e + oneSecond;
+        // The next period starts in the system's zone as it stands then, also when the
+        // clocks change at midnight.
+        if (e.zone_is_system_local()) next.set_zone(HVZoneSystemLocal);
         // Years are held at the ends of the int range: there the steps stop moving on.
         if (!(e > p && next > e)) break;
         periods.push_back(from_range(p, e, true));

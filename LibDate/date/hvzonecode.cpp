@@ -99,22 +99,96 @@ bool system_dst_on(int day, int month, int year) {
     return fields.tm_isdst > 0;
 }
 
-bool system_dst_at(long long unixSeconds) {
+namespace {
+// The system's clock at an instant: its offset east of UTC and whether it is daylight time.
+struct SystemClock {
+    long long offset;
+    bool dst;
+};
+
+SystemClock system_clock_at(long long unixSeconds) {
     const std::time_t seconds = static_cast<std::time_t>(unixSeconds);
     std::tm fields{};
-    return localtime_r(&seconds, &fields) != nullptr && fields.tm_isdst > 0;
+    if (localtime_r(&seconds, &fields) == nullptr)
+        return {zone_offset_seconds(HVLocale::instance()->local_zone(), false), false};
+    return {fields.tm_gmtoff, fields.tm_isdst > 0};
+}
+
+// The instants at which the system's clock shows a wall time, in time order: none for a
+// time that a change skips, two for one shown twice. A wall time lies within a day of its
+// instant, and changes are further apart than that, so the clocks a day either side hold
+// every offset that can show it.
+struct WallShowings {
+    SystemClock before;
+    SystemClock after;
+    long long at[2];
+    bool dst[2];
+    int count;
+};
+
+WallShowings showings_of(long long wallSeconds) {
+    const long long day = 86400;
+    WallShowings showings{system_clock_at(wallSeconds - day), system_clock_at(wallSeconds + day), {0, 0},
+                          {false, false}, 0};
+    for (const SystemClock& side : {showings.before, showings.after}) {
+        const long long instant = wallSeconds - side.offset;
+        const SystemClock there = system_clock_at(instant);
+        if (there.offset != side.offset || (showings.count == 1 && showings.at[0] == instant)) continue;
+        showings.at[showings.count] = instant;
+        showings.dst[showings.count] = there.dst;
+        ++showings.count;
+    }
+    return showings;
+}
+}  // namespace
+
+bool system_dst_at(long long unixSeconds) {
+    return system_clock_at(unixSeconds).dst;
 }
 
 int system_local_code_at(long long unixSeconds) {
     return set_zone_dst(HVLocale::instance()->local_zone(), system_dst_at(unixSeconds));
 }
 
-// Of the two readings of a wall time (with the DST offset and with the standard one) the
-// DST reading is the earlier: it is taken whenever the system is in DST at that instant.
+int zone_offset_at(int code, long long unixSeconds) {
+    if (has_system_standard_offset(code)) {
+        const SystemClock clock = system_clock_at(unixSeconds);
+        if (clock.dst == zone_code_has_dst(code)) return static_cast<int>(clock.offset);
+    }
+    return zone_offset_seconds(code, true);
+}
+
 long long system_local_instant_of_wall(long long wallSeconds) {
-    const long long standard = zone_offset_seconds(HVLocale::instance()->local_zone(), false);
-    const long long summer = wallSeconds - standard - 3600;
-    return system_dst_at(summer) ? summer : wallSeconds - standard;
+    const WallShowings showings = showings_of(wallSeconds);
+    return showings.count > 0 ? showings.at[0] : wallSeconds - showings.before.offset;
+}
+
+bool system_dst_of_wall(long long wallSeconds) {
+    const WallShowings showings = showings_of(wallSeconds);
+    return showings.count > 0 ? showings.dst[0] : showings.before.dst;
+}
+
+bool system_shows_wall_with_dst(long long wallSeconds, bool dst) {
+    const WallShowings showings = showings_of(wallSeconds);
+    for (int i = 0; i < showings.count; ++i)
+        if (showings.dst[i] == dst) return true;
+    return false;
+}
+
+bool system_instant_of_labelled_wall(long long wallSeconds, bool dst, long long* instant) {
+    const WallShowings showings = showings_of(wallSeconds);
+    for (int i = 0; i < showings.count; ++i) {
+        if (showings.dst[i] != dst) continue;
+        *instant = showings.at[i];
+        return true;
+    }
+    if (showings.count > 0) return false;
+    for (const SystemClock& side : {showings.before, showings.after}) {
+        if (side.dst != dst) continue;
+        *instant = wallSeconds - side.offset;
+        return true;
+    }
+    return false;
 }
 
 bool system_dst_now() {

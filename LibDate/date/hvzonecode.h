@@ -38,10 +38,24 @@ bool system_dst_on(int day, int month, int year);
 bool system_dst_at(long long unixSeconds);
 // The system's zone code at an instant: its standard offset with the DST bit of that instant.
 int system_local_code_at(long long unixSeconds);
+// The offset east of UTC in which a date of a code is shown at an instant. A code of the
+// system's zone with the system's DST bit of that instant is the system's clock, whatever
+// offset that had then (daylight time below the standard offset, a half-hour shift, a
+// standard offset since changed); any other code is its own offset.
+int zone_offset_at(int code, long long unixSeconds);
 // The instant (Unix seconds) of a wall-clock time of the system's zone, given as Unix seconds as
 // if the wall clock were UTC. A time that exists twice (autumn) is the first; one that the spring
 // change skips is read with the offset before the change, so it moves forward by the shift.
 long long system_local_instant_of_wall(long long wallSeconds);
+// The same with a DST label: of two showings of a wall time the one with that label; a
+// skipped time with the offset of the side of the change that has it. False when the system
+// does not show the time with that label there.
+bool system_instant_of_labelled_wall(long long wallSeconds, bool dst, long long* instant);
+// Whether the system's clock shows a wall time with a DST label.
+bool system_shows_wall_with_dst(long long wallSeconds, bool dst);
+// The DST label of the reading that system_local_instant_of_wall takes (for a skipped time,
+// that of the side before the change).
+bool system_dst_of_wall(long long wallSeconds);
 // Whether the system's zone was in DST when first asked in this process.
 bool system_dst_now();
 

@@ -23,13 +23,18 @@ namespace {
 // The month grid: six weeks and one day.
 const int kGridDays = 43;
 
-// The day of the details at the time given, read in the locale's default zone.
-HVDate day_at(HVDateDetails day, int hour, int minute, int second) {
-    day.m_hour = hour;
-    day.m_minute = minute;
-    day.m_second = second;
+// The start of the day of the details, read in the locale's default zone.
+HVDate start_of(HVDateDetails day) {
+    day.m_hour = 0;
+    day.m_minute = 0;
+    day.m_second = 0;
     day.m_timeZone = HVZoneDefault;
     return day.to_date(HVZoneKeep);
+}
+
+// The last second of the day of the details: one before the next day starts.
+HVDate end_of(const HVDateDetails& day) {
+    return start_of(day).end_of_day();
 }
 
 // The start of the given weekday of the week (from the locale's first day) of the day.
@@ -79,19 +84,17 @@ std::ostream& HVCalendarMgrQt::dump(std::ostream& out, int indent) const {
 }
 
 // The ends are set by calendar fields, not by adding seconds: a week or grid
-// across a daylight-saving change still ends at 23:59:59 of its last day.
+// across a daylight-saving change still ends with the last second of its last day.
 void HVCalendarMgrQt::set_date(const HVDate& date) {
     const HVDate old = m_date;
     const HVDateDetails day = HVDateDetails::from_date(date, HVZoneKeep);
-    m_dayQuery.set_range(HVDateSlot::from_range(day_at(day, 0, 0, 0), day_at(day, 23, 59, 59), true), false);
+    m_dayQuery.set_range(HVDateSlot::from_range(start_of(day), end_of(day), true), false);
 
     const int first = HVLocale::instance()->first_day();
     // The week's range ends with the day after its last day: eight days less a second.
     HVDateDetails dayAfterWeek = weekday_of(day, (first + 6) % 7);
     dayAfterWeek.m_dayMonth += 1;
-    m_weekQuery.set_range(
-        HVDateSlot::from_range(day_at(weekday_of(day, first), 0, 0, 0), day_at(dayAfterWeek, 23, 59, 59), true),
-        true);
+    m_weekQuery.set_range(HVDateSlot::from_range(start_of(weekday_of(day, first)), end_of(dayAfterWeek), true), true);
 
     HVDateDetails firstOfMonth = day;
     firstOfMonth.m_dayMonth = 0;
@@ -99,8 +102,7 @@ void HVCalendarMgrQt::set_date(const HVDate& date) {
     const HVDateDetails gridStart = weekday_of(firstOfMonth, first);
     HVDateDetails gridLast = gridStart;
     gridLast.m_dayMonth += kGridDays - 1;
-    m_monthQuery.set_range(HVDateSlot::from_range(day_at(gridStart, 0, 0, 0), day_at(gridLast, 23, 59, 59), true),
-                           true);
+    m_monthQuery.set_range(HVDateSlot::from_range(start_of(gridStart), end_of(gridLast), true), true);
 
     HVDateDetails noon = day;
     noon.m_hour = 12;

@@ -9,12 +9,23 @@
 #include <cstring>
 
 // Suites that follow the system's zone rules run as their own CTest entries with TZ set
-// to a POSIX rule; under any other zone they are skipped.
+// to a POSIX rule or to a zone of tzdata; under any other zone they are skipped.
 namespace zonetest {
 
 const char* const kUtc = "UTC0";
 const char* const kSydney = "AEST-10AEDT,M10.1.0,M4.1.0/3";
 const char* const kNewYork = "EST5EDT,M3.2.0,M11.1.0";
+// Daylight time that ends at midnight, so that the last hour of a day comes twice.
+const char* const kMidnightEnd = "BRT3BRST,M10.3.0/0,M2.3.0/0";
+// Zones of tzdata: daylight time below the standard offset (Dublin's winter, Casablanca's
+// Ramadan), a half-hour shift (Lord Howe), standard offsets that changed (Moscow in 2011
+// and 2014, Kathmandu in 1986), a change at midnight (Havana).
+const char* const kDublin = "Europe/Dublin";
+const char* const kCasablanca = "Africa/Casablanca";
+const char* const kLordHowe = "Australia/Lord_Howe";
+const char* const kMoscow = "Europe/Moscow";
+const char* const kKathmandu = "Asia/Kathmandu";
+const char* const kHavana = "America/Havana";
 
 inline bool running_under(const char* rule) {
     const char* tz = std::getenv("TZ");

@@ -59,11 +59,10 @@ QDate& qdate_from_hvdate(QDate& out, const HVDate& date) {
 
 QDateTime& qdatetime_from_hvdate(QDateTime& out, const HVDate& date) {
     const HVDateDetails details = HVDateDetails::from_date(date, HVZoneKeep);
-    // System local time has the zone of that day.
-    const int zone = date.zone_is_system_local() ? resolve_zone_code(date.zone(), date) : date.zone();
+    // System local time has the offset of the system's clock at that instant.
     out = QDateTime(QDate(details.m_year, details.m_month + 1, details.m_dayMonth + 1),
                     QTime(details.m_hour, details.m_minute, details.m_second),
-                    QTimeZone(zone_offset_seconds(zone, true)));
+                    QTimeZone(zone_offset_at(date.zone(), date.to_unix_seconds())));
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/zonetestsupport.h"
 #include "LibVezaz/tests/caltotalstestsupport.h"
+#include "LibVezaz/vezaz/cal/hvcalrecordindex.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,30 @@ TEST(CalTotalsNewYork, TotalsAndPeriodsAcrossTheSpringChange) {
 TEST(CalTotalsSydney, TotalsAndPeriodsAcrossTheAutumnChange) {
     HV_REQUIRE_ZONE(zonetest::kSydney);
     totals_follow_the_wall_clock(locale.locale(), {2026, 4, 5});
+}
+
+// Winter time below the standard offset: the records' days are those of the clock.
+TEST(CalTotalsDublin, TotalsAndPeriodsAcrossTheSpringChange) {
+    HV_REQUIRE_ZONE(zonetest::kDublin);
+    totals_follow_the_wall_clock(locale.locale(), {2026, 3, 29});
+}
+
+// The index of records keys each start by the wall clock it was written by.
+TEST(CalTotalsDublin, TheRecordIndexKeysStartsByTheClock) {
+    HV_REQUIRE_ZONE(zonetest::kDublin);
+    HVFixedClock clock(local(2026, 3, 30, 10));
+    CalWorld world;
+    const HVDMeal* lunch = world.meal("Lunch", 12);
+    const HVDInput* bread = world.input(true, {});
+    for (int day : {28, 29, 30}) world.record(local(2026, 3, day, 23, 30), lunch, bread);
+    HVCalRecordIndex index;
+    index.build(world.data().m_records);
+    int visited = 0;
+    index.each_wall_start([&visited](const HVDRecord* record, long long wall) {
+        EXPECT_EQ(wall, record->time().m_start.wall_clock_as_utc().to_unix_seconds());
+        ++visited;
+    });
+    EXPECT_EQ(visited, 3);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvzonecode.h"
+#include "LibDate/tests/zonetestsupport.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -69,6 +70,19 @@ TEST(Convert, SystemLocalTimeIsResolvedForThatDay) {
     qdatetime_from_hvdate(moment, date);
     EXPECT_EQ(moment.offsetFromUtc(), zone_offset_seconds(resolve_zone_code(HVZoneSystemLocal, date), true));
     EXPECT_EQ(moment.time(), QTime(12, 0, 0));
+}
+
+// Dublin's winter time is daylight time below the standard offset: Qt gets the clock's offset.
+TEST(ConvertDublin, SystemLocalTimeGoesToQtAtTheOffsetOfTheClock) {
+    HV_REQUIRE_ZONE(zonetest::kDublin);
+    for (int month : {0, 6}) {
+        const HVDate date = HVDate::from_fields(2023, month, 0, 12, 0, 0, 0, HVZoneSystemLocal);
+        QDateTime moment;
+        qdatetime_from_hvdate(moment, date);
+        EXPECT_EQ(moment.time(), QTime(12, 0, 0)) << month;
+        EXPECT_EQ(moment.offsetFromUtc(), month == 0 ? 0 : 3600) << month;
+        EXPECT_EQ(moment.toUTC(), QDateTime(QDate(2023, month + 1, 1), QTime(month == 0 ? 12 : 11, 0), Qt::UTC));
+    }
 }
 
 }  // namespace

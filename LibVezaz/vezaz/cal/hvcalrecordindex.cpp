@@ -15,7 +15,8 @@ const long long kMicroPerSecond = 1000000;
 // date: the zone's offset added to the instant.
 HVCalRecordIndex::Key HVCalRecordIndex::key_of(const HVDate& date) {
     const long long micro = date.micro();
-    return {date.to_unix_seconds() + zone_offset_seconds(date.zone(), true) + floor_div(micro, kMicroPerSecond),
+    const long long instant = date.to_unix_seconds();
+    return {instant + zone_offset_at(date.zone(), instant) + floor_div(micro, kMicroPerSecond),
             static_cast<int>(floor_mod(micro, kMicroPerSecond))};
 }
 

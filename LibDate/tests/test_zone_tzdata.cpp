@@ -1,0 +1,345 @@
+// The system's local time under zones of tzdata, held hour by hour against the system's
+// own conversion (localtime_r): daylight time below the standard offset, a half-hour
+// shift, standard offsets that changed in the past, and changes at midnight. Each suite
+// runs as its own CTest entry with TZ set (see zonetestsupport.h).
+#include "LibDate/calendar/hvcalendarquery.h"
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdatedetails.h"
+#include "LibDate/date/hvdateexp.h"
+#include "LibDate/date/hvdateslot.h"
+#include "LibDate/date/hvfixedclock.h"
+#include "LibDate/date/hvzonecode.h"
+#include "LibDate/tests/zonetestsupport.h"
+
+#include <cstdio>
+#include <ctime>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// Named, as the suites of one executable are built as one unit.
+namespace tzdatazone {
+
+const long long kHour = 3600;
+const long long kDay = 86400;
+const long long kQuarter = 900;
+// Further back than any shift of the clocks: an earlier showing of a wall time lies within it.
+const long long kLongestShift = 4 * kHour;
+
+std::tm system_local(long long t) {
+    const std::time_t seconds = static_cast<std::time_t>(t);
+    std::tm tm{};
+    localtime_r(&seconds, &tm);
+    return tm;
+}
+
+// The system's wall clock at an instant, as seconds as if it were UTC.
+long long wall_at(long long t) {
+    return t + system_local(t).tm_gmtoff;
+}
+
+long long day_of_wall(long long wall) {
+    return wall >= 0 ? wall / kDay : (wall - kDay + 1) / kDay;
+}
+
+std::string system_text(long long t) {
+    const std::tm tm = system_local(t);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
+}
+
+long long utc_seconds(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    return static_cast<long long>(timegm(&tm));
+}
+
+HVDate local_date_at(long long t) {
+    HVDate date;
+    date.set_from_unix_seconds(t, HVZoneSystemLocal);
+    return date;
+}
+
+// Every zone here is a whole number of quarter hours from UTC: an earlier instant that
+// shows the same wall time lies a whole number of quarters back. With sameDst, only one
+// with the same DST flag counts (the flag tells the two showings apart otherwise).
+bool shown_earlier(long long t, bool sameDst = false) {
+    for (long long back = kQuarter; back <= kLongestShift; back += kQuarter)
+        if (wall_at(t - back) == wall_at(t) &&
+            (!sameDst || system_local(t - back).tm_isdst == system_local(t).tm_isdst))
+            return true;
+    return false;
+}
+
+bool wall_ever_shown_near(long long wall, long long near) {
+    for (long long t = near - kLongestShift; t <= near + kLongestShift; t += kQuarter)
+        if (wall_at(t) == wall) return true;
+    return false;
+}
+
+// A day's start is its first second: the second before lies in another day.
+void expect_start_of_day(long long t) {
+    const long long start = local_date_at(t).start_of_day().to_unix_seconds();
+    EXPECT_LE(start, t) << system_text(t);
+    EXPECT_EQ(day_of_wall(wall_at(start)), day_of_wall(wall_at(t))) << system_text(t);
+    EXPECT_NE(day_of_wall(wall_at(start - 1)), day_of_wall(wall_at(t))) << system_text(t);
+}
+
+// A day's end is its last second: the second after begins the next day.
+void expect_end_of_day(long long t) {
+    const HVDate end = local_date_at(t).end_of_day();
+    EXPECT_GE(end.to_unix_seconds(), t) << system_text(t);
+    EXPECT_EQ(day_of_wall(wall_at(end.to_unix_seconds())), day_of_wall(wall_at(t))) << system_text(t);
+    EXPECT_EQ(day_of_wall(wall_at(end.to_unix_seconds() + 1)), day_of_wall(wall_at(t)) + 1) << system_text(t);
+    EXPECT_TRUE(end.zone_is_system_local()) << system_text(t);
+}
+
+// A day stepped lands on the same wall time that many days on, the first time the clock
+// shows it; a wall time that the clocks skip comes out later on that day.
+void expect_day_step(long long t, int days) {
+    const HVDate base = local_date_at(t);
+    const HVDate stepped = evaluate_date_expression("+" + std::to_string(days) + " Day", nullptr, &base);
+    const long long at = stepped.to_unix_seconds();
+    const long long wanted = wall_at(t) + days * kDay;
+    EXPECT_FALSE(shown_earlier(at)) << system_text(t) << " " << days;
+    if (wall_at(at) == wanted) return;
+    EXPECT_EQ(day_of_wall(wall_at(at)), day_of_wall(wanted)) << system_text(t) << " " << days;
+    EXPECT_GT(wall_at(at), wanted) << system_text(t) << " " << days;
+    EXPECT_FALSE(wall_ever_shown_near(wanted, at)) << system_text(t) << " " << days;
+}
+
+HVDateSlot slot_of(const HVDate& date, int kind) {
+    if (kind == 0) return HVDateSlot::day_of(date);
+    return kind == 1 ? HVDateSlot::week_of(date) : HVDateSlot::month_of(date);
+}
+
+// Days, weeks and months one after the other with no second between them or twice in
+// them, each the one its start lies in, each beginning a new day of the clock.
+void expect_periods(long long first, long long last) {
+    for (int kind = 0; kind < 3; ++kind) {
+        const std::vector<HVDateSlot> periods =
+            HVDateSlot::split_into_periods(local_date_at(first), local_date_at(last), kind);
+        ASSERT_FALSE(periods.empty());
+        for (size_t i = 0; i < periods.size(); ++i) {
+            const HVDateSlot& period = periods[i];
+            const long long start = period.m_start.to_unix_seconds();
+            const long long end = period.m_end.to_unix_seconds();
+            const HVDateSlot own = slot_of(period.m_start, kind);
+            EXPECT_EQ(own.m_start.to_unix_seconds(), start) << kind << " " << system_text(start);
+            EXPECT_EQ(own.m_end.to_unix_seconds(), end) << kind << " " << system_text(start);
+            EXPECT_TRUE(period.m_start.zone_is_system_local()) << kind << " " << system_text(start);
+            EXPECT_NE(day_of_wall(wall_at(start - 1)), day_of_wall(wall_at(start))) << kind << " " << system_text(start);
+            EXPECT_NE(day_of_wall(wall_at(end)), day_of_wall(wall_at(end + 1))) << kind << " " << system_text(end);
+            if (i + 1 < periods.size()) {
+                EXPECT_EQ(periods[i + 1].m_start.to_unix_seconds(), end + 1) << kind << " " << system_text(end);
+            }
+        }
+    }
+}
+
+// Every hour from the first instant up to the last one: what is shown, what a shown wall
+// time reads back as, the day it lies in and the days either side.
+void expect_as_the_system_shows(long long first, long long last) {
+    for (long long t = first; t < last; t += kHour) {
+        const HVDate date = local_date_at(t);
+        HVDateDetails local = HVDateDetails::from_date(date, HVZoneKeep);
+        const std::tm tm = system_local(t);
+        EXPECT_EQ(local.m_year, tm.tm_year + 1900) << system_text(t);
+        EXPECT_EQ(local.m_dayYear, tm.tm_yday) << system_text(t);
+        EXPECT_EQ(local.m_hour * kHour + local.m_minute * 60 + local.m_second,
+                  tm.tm_hour * kHour + tm.tm_min * 60 + tm.tm_sec)
+            << system_text(t);
+        EXPECT_EQ(date.format("%Y-%m-%d %H:%M:%S"), system_text(t));
+        EXPECT_TRUE(date.zone_is_system_local()) << system_text(t);
+        EXPECT_EQ(date.wall_clock_as_utc().to_unix_seconds(), wall_at(t)) << system_text(t);
+
+        const HVDate read = HVDate::from_fields(local.m_year, local.m_month, local.m_dayMonth, local.m_hour,
+                                                local.m_minute, local.m_second, 0, HVZoneSystemLocal);
+        if (!shown_earlier(t)) {
+            EXPECT_EQ(read.to_unix_seconds(), t) << system_text(t);
+        }
+        EXPECT_EQ(wall_at(read.to_unix_seconds()), wall_at(t)) << system_text(t);
+        // The broken-down date is its instant again, unless both showings have one DST flag.
+        const long long back = local.to_date(HVZoneKeep).to_unix_seconds();
+        EXPECT_EQ(wall_at(back), wall_at(t)) << system_text(t);
+        if (!shown_earlier(t, true)) {
+            EXPECT_EQ(back, t) << system_text(t);
+        }
+
+        expect_start_of_day(t);
+        expect_end_of_day(t);
+        expect_day_step(t, 1);
+        expect_day_step(t, -1);
+    }
+}
+
+// "YYYY-MM-DD HH:MM" as Unix seconds when the text is UTC.
+long long utc_of_text(const char* text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    EXPECT_EQ(std::sscanf(text, "%d-%d-%d %d:%d", &year, &month, &day, &hour, &minute), 5) << text;
+    return utc_seconds(year, month, day, hour, minute);
+}
+
+// "YYYY-MM-DD HH:MM" read as the system's local time.
+HVDate local_of_text(const char* text) {
+    const long long wall = utc_of_text(text);
+    return HVDate::from_fields(1970, 0, static_cast<int>(wall / kDay), 0, 0, static_cast<int>(wall % kDay), 0,
+                               HVZoneSystemLocal);
+}
+
+// An instant in UTC and the system's local time that shows it.
+struct ShownCase {
+    const char* utc;
+    const char* shown;
+};
+
+// Each instant is shown (also as now) as the system shows it and the shown time reads back
+// as that instant; then every hour of the years given.
+void expect_zone(std::initializer_list<ShownCase> cases, std::initializer_list<int> years) {
+    for (const ShownCase& c : cases) {
+        const long long at = utc_of_text(c.utc);
+        HVFixedClock clock(at);
+        EXPECT_EQ(HVDate::now().format("%Y-%m-%d %H:%M"), c.shown) << c.utc;
+        EXPECT_EQ(local_date_at(at).format("%Y-%m-%d %H:%M"), c.shown) << c.utc;
+        EXPECT_EQ(local_of_text(c.shown).to_unix_seconds(), at) << c.shown;
+    }
+    for (int year : years) {
+        expect_as_the_system_shows(utc_seconds(year, 1, 1) - kDay, utc_seconds(year + 1, 1, 1) + kDay);
+        expect_periods(utc_seconds(year, 1, 1), utc_seconds(year + 1, 1, 1));
+    }
+}
+
+std::string utc_text(HVDate date) {
+    date.set_zone(0);
+    return date.format("%Y-%m-%d %H:%M:%S");
+}
+
+// A local time (its first showing) and the UTC start and end of its day.
+struct DayBoundsCase {
+    const char* local;
+    const char* start;
+    const char* end;
+};
+
+void expect_day_bounds(std::initializer_list<DayBoundsCase> cases) {
+    for (const DayBoundsCase& c : cases) {
+        const HVDate date = local_of_text(c.local);
+        EXPECT_EQ(utc_text(date.start_of_day()), c.start) << c.local;
+        EXPECT_EQ(utc_text(date.end_of_day()), c.end) << c.local;
+    }
+}
+
+// A query over local times split into days: each the whole of its day of the clock, the next
+// starting one second after it ends.
+void expect_calendar_days(const char* from, const char* to, int days) {
+    HVCalendarQuery query;
+    query.set_range(HVDateSlot::from_range(local_of_text(from), local_of_text(to), true), true);
+    ASSERT_EQ(query.sub_query_count(), days) << from;
+    for (int i = 0; i < days; ++i) {
+        const HVDateSlot& day = query.sub_query_at(i)->range();
+        const long long start = day.m_start.to_unix_seconds();
+        const long long end = day.m_end.to_unix_seconds();
+        EXPECT_EQ(day.m_start.to_unix_seconds(), day.m_start.start_of_day().to_unix_seconds()) << from << " " << i;
+        EXPECT_NE(day_of_wall(wall_at(start - 1)), day_of_wall(wall_at(start))) << from << " " << i;
+        EXPECT_NE(day_of_wall(wall_at(end)), day_of_wall(wall_at(end + 1))) << from << " " << i;
+        if (i + 1 < days) {
+            EXPECT_EQ(query.sub_query_at(i + 1)->range().m_start.to_unix_seconds(), end + 1) << from << " " << i;
+        }
+    }
+}
+
+}  // namespace tzdatazone
+
+TEST(ZoneDublin, WinterTimeIsGreenwichTime) {
+    HV_REQUIRE_ZONE(zonetest::kDublin);
+    tzdatazone::expect_zone({{"2023-01-01 00:00", "2023-01-01 00:00"},
+                             {"2023-07-01 12:00", "2023-07-01 13:00"},
+                             {"2023-03-26 00:59", "2023-03-26 00:59"},
+                             {"2023-03-26 01:00", "2023-03-26 02:00"},
+                             {"2023-10-29 00:30", "2023-10-29 01:30"}},
+                            {2023});
+}
+
+TEST(ZoneCasablanca, RamadanTimeIsAnHourBehind) {
+    HV_REQUIRE_ZONE(zonetest::kCasablanca);
+    tzdatazone::expect_zone({{"2023-01-01 00:00", "2023-01-01 01:00"},
+                             {"2023-04-01 12:00", "2023-04-01 12:00"},
+                             {"2023-03-19 01:30", "2023-03-19 02:30"},
+                             {"2023-04-23 02:00", "2023-04-23 03:00"}},
+                            {2023});
+}
+
+TEST(ZoneLordHowe, DaylightTimeIsHalfAnHourOn) {
+    HV_REQUIRE_ZONE(zonetest::kLordHowe);
+    tzdatazone::expect_zone({{"2023-01-01 00:00", "2023-01-01 11:00"},
+                             {"2023-07-01 00:00", "2023-07-01 10:30"},
+                             {"2023-09-30 15:30", "2023-10-01 02:30"}},
+                            {2023});
+}
+
+TEST(ZoneMoscow, StandardTimeAsItWasThen) {
+    HV_REQUIRE_ZONE(zonetest::kMoscow);
+    tzdatazone::expect_zone({{"2014-01-01 00:00", "2014-01-01 04:00"},
+                             {"2010-01-01 00:00", "2010-01-01 03:00"},
+                             {"2010-07-01 00:00", "2010-07-01 04:00"},
+                             {"2012-01-01 00:00", "2012-01-01 04:00"},
+                             {"2023-01-01 00:00", "2023-01-01 03:00"}},
+                            {2011, 2014});
+}
+
+TEST(ZoneKathmandu, FifteenMinutesOnFrom1986) {
+    HV_REQUIRE_ZONE(zonetest::kKathmandu);
+    tzdatazone::expect_zone({{"1985-01-01 00:00", "1985-01-01 05:30"},
+                             {"1985-12-31 18:29", "1985-12-31 23:59"},
+                             {"1985-12-31 18:30", "1986-01-01 00:15"},
+                             {"1986-01-01 00:00", "1986-01-01 05:45"},
+                             {"2023-01-01 00:00", "2023-01-01 05:45"}},
+                            {1985});
+}
+
+TEST(ZoneHavana, MidnightComesTwiceInNovember) {
+    HV_REQUIRE_ZONE(zonetest::kHavana);
+    tzdatazone::expect_day_bounds({{"2023-11-05 12:00", "2023-11-05 04:00:00", "2023-11-06 04:59:59"},
+                                   {"2023-11-05 00:30", "2023-11-05 04:00:00", "2023-11-06 04:59:59"},
+                                   {"2023-03-12 12:00", "2023-03-12 05:00:00", "2023-03-13 03:59:59"},
+                                   {"2023-03-11 12:00", "2023-03-11 05:00:00", "2023-03-12 04:59:59"}});
+    tzdatazone::expect_calendar_days("2023-11-04 12:00", "2023-11-06 12:00", 3);
+    tzdatazone::expect_calendar_days("2023-03-11 12:00", "2023-03-13 12:00", 3);
+    // The second 00:30 of 5 November starts the same day.
+    const HVDate secondHalfPast = tzdatazone::local_date_at(tzdatazone::utc_seconds(2023, 11, 5, 5, 30));
+    EXPECT_EQ(secondHalfPast.start_of_day().to_unix_seconds(), tzdatazone::utc_seconds(2023, 11, 5, 4));
+    tzdatazone::expect_zone({}, {2023});
+}
+
+TEST(ZoneMidnightEnd, ADayEndsWhenTheNextBegins) {
+    HV_REQUIRE_ZONE(zonetest::kMidnightEnd);
+    tzdatazone::expect_day_bounds({{"2023-02-18 20:00", "2023-02-18 02:00:00", "2023-02-19 02:59:59"},
+                                   {"2023-02-18 23:30", "2023-02-18 02:00:00", "2023-02-19 02:59:59"},
+                                   {"2023-10-15 12:00", "2023-10-15 03:00:00", "2023-10-16 01:59:59"}});
+    tzdatazone::expect_calendar_days("2023-02-17 12:00", "2023-02-20 12:00", 4);
+    tzdatazone::expect_calendar_days("2023-10-14 12:00", "2023-10-16 12:00", 3);
+    const HVDate evening = HVDate::from_fields(2023, 1, 17, 20, 0, 0, 0, HVZoneSystemLocal);
+    EXPECT_EQ(evening.end_of_day().format("%Y-%m-%d %H:%M:%S"), "2023-02-18 23:59:59");
+    tzdatazone::expect_zone({}, {2023});
+}
+
+TEST(ZoneNewYork, ADayBackFromTheDayAfterTakesTheFirstOfADoubledHour) {
+    HV_REQUIRE_ZONE(zonetest::kNewYork);
+    const HVDate base = HVDate::from_fields(2023, 10, 5, 1, 0, 0, 0, HVZoneSystemLocal);
+    ASSERT_EQ(base.to_unix_seconds(), tzdatazone::utc_seconds(2023, 11, 6, 6));
+    EXPECT_EQ(evaluate_date_expression("+-1 Day", nullptr, &base).to_unix_seconds(),
+              tzdatazone::utc_seconds(2023, 11, 5, 5));
+    EXPECT_EQ(evaluate_date_expression("+-1 Week", nullptr, &base).to_unix_seconds(),
+              tzdatazone::utc_seconds(2023, 10, 30, 5));
+    const HVDate secondOneThirty = tzdatazone::local_date_at(tzdatazone::utc_seconds(2023, 11, 5, 6, 30));
+    EXPECT_EQ(secondOneThirty.start_of_hour().to_unix_seconds(), tzdatazone::utc_seconds(2023, 11, 5, 6));
+    EXPECT_EQ(evaluate_date_expression("+1 Day", nullptr, &secondOneThirty).to_unix_seconds(),
+              tzdatazone::utc_seconds(2023, 11, 6, 6, 30));
+    tzdatazone::expect_zone({}, {2023});
+}
