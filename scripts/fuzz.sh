@@ -9,6 +9,8 @@ cd "$top"
 ls fuzz/*.cpp >/dev/null 2>&1 || exit 0
 
 runs=${HV_FUZZ_RUNS:-20000}
+# Targets whose every run reads and writes files on disk run a tenth as often.
+disk_targets="cloudshare"
 seed=${HV_FUZZ_SEED:-1}
 build=${HV_FUZZ_BUILD:-fuzz-build}
 only=${HV_FUZZ_ONLY:-}
@@ -23,12 +25,13 @@ cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz_%s ' $names)
 
 # Each run is single-threaded: as many at once as there are cores.
 run_one() {
-    local name=$1 corpus="fuzz/corpus/$1" work
+    local name=$1 corpus="fuzz/corpus/$1" work runs_here=$runs
+    case " $disk_targets " in *" $name "*) runs_here=$(((runs + 9) / 10)) ;; esac
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
-    if TZ=UTC0 "$build/fuzz/fuzz_$name" -runs="$runs" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
+    if TZ=UTC0 "$build/fuzz/fuzz_$name" -runs="$runs_here" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
         -max_len=4096 "$work" >"$work.log" 2>&1; then
-        echo "fuzz $name: $runs runs"
+        echo "fuzz $name: $runs_here runs"
         rm -rf "$work" "$work.log"
     else
         echo "fuzz $name failed:"

@@ -172,6 +172,8 @@ private:
     int store_url_note(const std::string& text);
 
     PrayerDB* m_database;
+    // A URL command is running: the praying screens it opens wait for the person.
+    bool m_runningLink = false;
     PrayerMainUi m_ui;
 };
 

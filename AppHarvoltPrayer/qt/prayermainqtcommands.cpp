@@ -72,7 +72,7 @@ bool PrayerMainQt::selected_row(const HVTreeWidgetQt& list, HVIdList& ids, int& 
 }
 
 int PrayerMainQt::pray_types(const std::vector<int>& typeIds, int max) {
-    return HVDPrayerPrayQt::pray_types(m_database, typeIds, false, max, this);
+    return HVDPrayerPrayQt::pray_types(m_database, typeIds, false, max, this, m_runningLink);
 }
 
 int PrayerMainQt::pray_prayers(const HVIdList& ids, int index, bool immediate, int max) {

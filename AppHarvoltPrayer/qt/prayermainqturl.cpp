@@ -3,6 +3,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibCore/textstr/extract.h"
+#include "LibCore/textstr/hvscopeguard.h"
 #include "LibCore/textstr/hvtagvalue.h"
 #include "LibCore/textstr/whitespace.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
@@ -53,8 +54,10 @@ int PrayerMainQt::handle_url(const std::string& command, const std::string& rest
     return HVErrC_ok;
 }
 
-// The commands report their own failures: none is passed on.
+// The commands report their own failures: none is passed on. Any web page
+// can send a URL, so what it opens changes nothing until the person acts.
 void PrayerMainQt::run_url_command(const std::string& command, const std::string& rest, const HVTagValue& query) {
+    HVScopeGuard byLink(&m_runningLink);
     if (equal_ignore_case(command, "Note")) {
         display_error_status(guarded_step([this, &rest] { return open_url_note(rest); }, HV_LOCATION), 2);
     } else if (equal_ignore_case(command, "Start")) {

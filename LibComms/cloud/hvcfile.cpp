@@ -92,12 +92,14 @@ void HVCFile::note_copy_time(const HVDate& modified) {
     if (modified.is_valid() && modified > m_lastModified) m_lastModified = modified;
 }
 
-int HVCFile::read_if_changed(const std::string& path) {
+int HVCFile::read_if_changed(const std::string& path, size_t maxBytes) {
     const HVDate modified = file_modified_time(path);
     if (m_lastModified.is_valid() && !(modified > m_lastModified)) return HVErrC_ok;
-    const int status = read_text_file(path, m_pendingText, true);
+    std::string text;
+    const int status = read_text_file(path, text, maxBytes);
     if (is_error(status)) return trace_error(HV_LOCATION);
     if (status == HVErrC_ok) {
+        m_pendingText.swap(text);
         m_lastModified = modified;
         m_lastRead = m_lastWrite;
     }

@@ -4,6 +4,7 @@
 #include "LibDate/date/hvdate.h"
 #include "LibObject/object/hvobject.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -33,9 +34,10 @@ public:
     // share on another machine keeps that machine's clock), so that the copy
     // just written is not taken for a change.
     void note_copy_time(const HVDate& modified);
-    // Reads the copy at the path into the pending text when it changed since
-    // the last read; a copy that cannot be read changes nothing.
-    int read_if_changed(const std::string& path);
+    // Reads the copy at the path (a regular file of at most maxBytes) into the
+    // pending text when it changed since the last read; a copy that is missing
+    // or cannot be read changes nothing, the latter an error.
+    int read_if_changed(const std::string& path, size_t maxBytes);
     bool has_pending_text() const { return !m_pendingText.empty(); }
     std::string take_pending_text();
     void reset_read_state();

@@ -16,12 +16,15 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/log/hvlog.h"
+#include "LibCore/param/hvparam.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdlib>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -42,18 +45,58 @@ int caught_status(Step step) {
     }
 }
 
-// Replaces the file whole; a failure is reported with the message of an index
-// or of a copy, the save's own reason added to its trail.
+// Replaces the file whole, following no link; a failure is reported with the
+// message of an index or of a copy, the save's own reason added to its trail.
 int save_text(const std::string& path, const std::string& text, bool isIndex) {
     std::string reason;
     {
         HVErrorSilence silence;
-        if (!is_error(HVSaveFile::write_file(path, text))) return HVErrC_ok;
+        if (!is_error(HVSaveFile::write_shared_file(path, text))) return HVErrC_ok;
         reason = silence.latest_message();
     }
     report_warning(HVErrC_FileWrite, HV_LOCATION,
                    isIndex ? "Could not write the index file %s" : "Could not write the file %s", path.c_str());
     return trace_error(HV_LOCATION, "%s", reason.c_str());
+}
+
+// A size setting in bytes; the default when it is unset, zero or no number.
+size_t setting_bytes(const char* key, size_t fallback) {
+    const std::string value = HVParam::instance()->system_value(key, "");
+    char* end = nullptr;
+    const unsigned long long bytes = std::strtoull(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || bytes == 0) return fallback;
+    return static_cast<size_t>(bytes);
+}
+
+size_t index_cap() {
+    return setting_bytes("CloudIndexMaxBytes", HVCloudService::kIndexMaxBytes);
+}
+
+size_t copy_cap() {
+    return setting_bytes("CloudCopyMaxBytes", HVCloudService::kCopyMaxBytes);
+}
+
+// Why the entry at the path is no plain file of at most maxBytes (the entry
+// itself: a link is not followed); empty when it is one, or is not there.
+std::string entry_refusal(const std::string& path, size_t maxBytes) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0) return std::string();
+    if (S_ISLNK(status.st_mode)) return path + " is a link; links in a shared folder are not followed.";
+    if (!S_ISREG(status.st_mode)) return path + " is not a regular file.";
+    if (static_cast<unsigned long long>(status.st_size) > maxBytes)
+        return path + " is larger than " + std::to_string(maxBytes) + " bytes.";
+    return std::string();
+}
+
+// Line ends of a text read whole as a line-by-line reading would give them.
+void normalise_line_ends(std::string& text) {
+    size_t kept = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] == '\n')) continue;
+        text[kept++] = text[i];
+    }
+    text.resize(kept);
+    if (!text.empty() && text.back() != '\n') text += '\n';
 }
 
 }  // namespace
@@ -128,10 +171,14 @@ int HVCloudService::read_index() {
 }
 
 int HVCloudService::read_index_file(bool keepOwn) {
-    if (m_indexFile.empty() || !file_exists(m_indexFile)) return HVErrC_ok;
-    std::ifstream in(m_indexFile, std::ios::binary);
-    if (!in) return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not read the index file %s",
-                                   m_indexFile.c_str());
+    const size_t cap = index_cap();
+    if (m_indexFile.empty() || skips_entry(m_indexFile, cap)) return HVErrC_ok;
+    std::string text;
+    const int status = read_shared_file_text(m_indexFile, text, cap);
+    if (status == HVErrC_okEndOfFile) return HVErrC_ok;
+    if (is_error(status)) return trace_error(HV_LOCATION, "Could not read the index file %s", m_indexFile.c_str());
+    std::istringstream in(text);
+    text.clear();
     HVPtrArray<HVCFile> read;
     if (is_error(read_records(in, read))) return trace_error(HV_LOCATION);
     const int count = read.size();
@@ -140,12 +187,15 @@ int HVCloudService::read_index_file(bool keepOwn) {
     return HVErrC_ok;
 }
 
+bool HVCloudService::is_bare_record(const HVCFile& record) {
+    return is_plain_name(record.host()) && is_plain_name(record.file_name()) && is_plain_name(record.host_file());
+}
+
 // A record under a name that is not plain would name a path outside the
 // shared place: it is refused, and the refusal logged.
 void HVCloudService::merge_record(HVCFile* record, bool keepOwn) {
     std::unique_ptr<HVCFile> read(record);
-    if (!is_plain_name(read->host()) || !is_plain_name(read->file_name()) ||
-        !is_plain_name(read->host_file())) {
+    if (!is_bare_record(*read)) {
         HVLog::instance()->write(kCloudLog, "Refused an index record with the host \"" + read->host() +
                                                 "\" and the file \"" + read->file_name() + "\"");
         return;
@@ -169,9 +219,38 @@ int HVCloudService::write_index() {
     if (m_indexFile.empty() || !index_writable()) return HVErrC_ok;
     std::ostringstream text;
     for (int i = 0; i < m_file.size(); ++i)
-        if (is_error(m_file.at(i)->write(text, 0))) return trace_error(HV_LOCATION);
-    if (is_error(save_text(m_indexFile, text.str(), true)))
-        return trace_error(HV_LOCATION);
+        if (is_bare_record(*m_file.at(i)) && is_error(m_file.at(i)->write(text, 0))) return trace_error(HV_LOCATION);
+    if (is_error(save_shared_text(m_indexFile, text.str(), true))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+bool HVCloudService::skips_entry(const std::string& path, size_t maxBytes) {
+    const std::string refusal = entry_refusal(path, maxBytes);
+    if (refusal.empty()) return false;
+    HVMutexLocker lock(&m_skippedMutex);
+    if (m_skipped.insert(path).second) {
+        HVLog::instance()->write(kCloudLog, "Skipped: " + refusal);
+        m_untold.push_back(refusal);
+    }
+    return true;
+}
+
+void HVCloudService::tell_skipped() {
+    if (HVError::instance()->has_detail()) return;
+    std::vector<std::string> untold;
+    {
+        HVMutexLocker lock(&m_skippedMutex);
+        untold.swap(m_untold);
+    }
+    for (const std::string& refusal : untold)
+        display_error_status(
+            report_user_error(HVErrC_FileInvalid, HV_LOCATION, "Skipped in the shared folder: %s", refusal.c_str()),
+            2);
+}
+
+int HVCloudService::save_shared_text(const std::string& path, const std::string& text, bool isIndex) {
+    if (skips_entry(path, std::numeric_limits<size_t>::max())) return HVErrC_ok;
+    if (is_error(save_text(path, text, isIndex))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -237,6 +316,7 @@ int HVCloudService::record_write(const std::string& fileName) {
 }
 
 bool HVCloudService::changed_elsewhere(const std::string& fileName) {
+    tell_skipped();
     HVMutexLocker lock(&m_mutex, kPollWaitMs);
     if (!lock.is_locked()) return false;
     if (!is_running() && is_error(refresh())) {
@@ -256,6 +336,7 @@ bool HVCloudService::changed_elsewhere(const std::string& fileName) {
 // else holds it, so the answer is the same and every path is guarded.
 int HVCloudService::take_remote_text(const std::string& fileName, std::string& text) {
     text.clear();
+    tell_skipped();
     HVMutexLocker lock(&m_mutex, kPollWaitMs);
     if (!lock.is_locked()) return HVErrC_ok;
     if (!is_running() && is_error(refresh())) return trace_error(HV_LOCATION);
@@ -267,6 +348,7 @@ int HVCloudService::take_remote_text(const std::string& fileName, std::string& t
 }
 
 std::vector<std::string> HVCloudService::file_names() {
+    tell_skipped();
     HVMutexLocker lock(&m_mutex);
     if (!is_running()) caught_status([this] { return refresh(); });
     std::vector<std::string> names;
@@ -336,17 +418,27 @@ std::string HVCloudService::own_copy_path(const std::string& fileName) const {
     return is_plain_name(copy) ? file_path(copy) : std::string();
 }
 
+// A copy skipped is not recorded: the index keeps telling the others of the
+// last copy this computer really wrote.
 int HVCloudService::write_copy(const std::string& fileName, const std::string& text) {
-    if (is_error(write_text_file(own_copy_path(fileName), text))) return trace_error(HV_LOCATION);
-    if (is_error(record_write(file_name_part(fileName)))) return trace_error(HV_LOCATION);
+    const std::string path = own_copy_path(fileName);
+    const bool skipped = !path.empty() && skips_entry(path, std::numeric_limits<size_t>::max());
+    if (!skipped && is_error(write_text_file(path, text))) return trace_error(HV_LOCATION);
+    if (!skipped && is_error(record_write(file_name_part(fileName)))) return trace_error(HV_LOCATION);
+    tell_skipped();
     return HVErrC_ok;
 }
 
+// A copy that cannot be read is tried again at the next refresh; nobody is told.
 void HVCloudService::read_active_copies(bool ownToo) {
+    const size_t cap = copy_cap();
     for (int i = 0; i < m_file.size(); ++i) {
         HVCFile* record = m_file.at(i);
         if (!record->is_active() || (!ownToo && record->host() == m_hostName)) continue;
-        if (is_error(record->read_if_changed(file_path(record->host_file())))) trace_error(HV_LOCATION);
+        const std::string path = file_path(record->host_file());
+        if (skips_entry(path, cap)) continue;
+        HVErrorSilence silence;
+        record->read_if_changed(path, cap);
     }
 }
 
@@ -373,18 +465,11 @@ std::ostream& HVCloudService::dump(std::ostream& out, int indent) const {
     return out;
 }
 
-int read_text_file(const std::string& path, std::string& text, bool quiet) {
-    text.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (quiet) return HVErrC_FileOpen;
-        return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not read the file %s", path.c_str());
-    }
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        text += line;
-        text += '\n';
-    }
+int read_text_file(const std::string& path, std::string& text, size_t maxBytes) {
+    const int status = read_shared_file_text(path, text, maxBytes);
+    if (status == HVErrC_okEndOfFile) return status;
+    if (is_error(status)) return trace_error(HV_LOCATION, "Could not read the file %s", path.c_str());
+    normalise_line_ends(text);
     return HVErrC_ok;
 }
 

@@ -6,7 +6,9 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDate/date/hvdate.h"
 
+#include <cstddef>
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,9 @@ public:
     // Names taken from shared data (host labels, file names): no separator, no
     // "..", no control character, no leading dot, not empty.
     static bool is_plain_name(const std::string& name);
+    // A record whose host label, file name and copy name are all plain: only
+    // such a record is used or written to an index.
+    static bool is_bare_record(const HVCFile& record);
     // The folder, "/" and the name; empty when the folder is empty or the name
     // is not plain, so that no path leaves its folder.
     static std::string path_in(const std::string& folder, const std::string& name);
@@ -67,6 +72,10 @@ public:
 
     static const int kPollWaitMs = 100;
     static const int kRefreshIntervalMs = 5000;
+    // Far above any real index or data file; the settings "CloudIndexMaxBytes"
+    // and "CloudCopyMaxBytes" may set others.
+    static const size_t kIndexMaxBytes = size_t(64) << 20;
+    static const size_t kCopyMaxBytes = size_t(1) << 30;
 
     HVCloudService(const HVCloudService&) = delete;
     HVCloudService& operator=(const HVCloudService&) = delete;
@@ -87,6 +96,16 @@ private:
     // Reads the index file and merges it; with keepOwn this computer's
     // records keep their own times.
     int read_index_file(bool keepOwn);
+    // An entry of the shared place that is not a plain file of a sensible
+    // size (a link, a pipe, a device, a huge file) is neither read nor
+    // replaced: true when the path names one. The user hears of each such
+    // entry once in a run, at the next tell_skipped.
+    bool skips_entry(const std::string& path, size_t maxBytes);
+    // Tells the user of the entries skipped since the last call. Only from the
+    // GUI thread, with the index's mutex free and no error detail pending.
+    void tell_skipped();
+    // Replaces the file whole, unless skips_entry passes it over.
+    int save_shared_text(const std::string& path, const std::string& text, bool isIndex);
     void merge_index_before_write();
     std::string own_copy_path(const std::string& fileName) const;
     void merge_record(HVCFile* record, bool keepOwn);
@@ -96,13 +115,19 @@ private:
     HVDate m_indexRead;
     std::string m_hostName;
     mutable HVMutex m_mutex;
+    // The entries skipped in this run, and those the user has not heard of
+    // yet; guarded by their own mutex, since entries are skipped under the
+    // index's and told outside it.
+    std::set<std::string> m_skipped;
+    std::vector<std::string> m_untold;
+    HVMutex m_skippedMutex;
 };
 
-// The whole text of a file, each line ended by "\n" (a "\r\n" end read as
-// "\n"). Quiet: a file that cannot be opened gives the plain code
-// HVErrC_FileOpen and no report.
-int read_text_file(const std::string& path, std::string& text, bool quiet);
-// Replaces the file whole or not at all.
+// The whole text of a file in a shared place, each line ended by "\n" (a
+// "\r\n" end read as "\n"): only a regular file, no link followed, at most
+// maxBytes (read_shared_file_text). HVErrC_okEndOfFile when it is missing.
+int read_text_file(const std::string& path, std::string& text, size_t maxBytes);
+// Replaces the file whole or not at all, following no link.
 int write_text_file(const std::string& path, const std::string& text);
 
 #endif

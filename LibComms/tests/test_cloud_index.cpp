@@ -130,7 +130,7 @@ TEST(CloudRecord, TakingPendingTextActivatesAndEmpties) {
     HVCFile record;
     const std::string path = hvtest::fresh_dir("cloud-take") + "/copy";
     ASSERT_TRUE(hvtest::write_file(path, "one\ntwo"));
-    ASSERT_EQ(HVErrC_ok, record.read_if_changed(path));
+    ASSERT_EQ(HVErrC_ok, record.read_if_changed(path, HVCloudService::kCopyMaxBytes));
     ASSERT_TRUE(record.has_pending_text());
     EXPECT_EQ("one\ntwo\n", record.take_pending_text());
     EXPECT_TRUE(record.is_active());
@@ -141,21 +141,21 @@ TEST(CloudRecord, TakingPendingTextActivatesAndEmpties) {
 TEST(CloudRecord, CopyIsReadOnlyWhenItChanged) {
     const std::string path = hvtest::fresh_dir("cloud-changed") + "/copy";
     HVCFile record;
-    EXPECT_EQ(HVErrC_ok, record.read_if_changed(path));  // no copy yet: nothing changes
+    EXPECT_EQ(HVErrC_ok, record.read_if_changed(path, HVCloudService::kCopyMaxBytes));  // no copy yet: nothing changes
     EXPECT_FALSE(record.last_modified().is_valid());
     ASSERT_TRUE(hvtest::write_file(path, "first\n"));
     cloudtest::backdate(path, 20);
-    ASSERT_EQ(HVErrC_ok, record.read_if_changed(path));
+    ASSERT_EQ(HVErrC_ok, record.read_if_changed(path, HVCloudService::kCopyMaxBytes));
     EXPECT_EQ("first\n", record.take_pending_text());
     ASSERT_TRUE(hvtest::write_file(path, "second\n"));
     cloudtest::backdate(path, 20);  // the same time as the copy read: not read again
-    ASSERT_EQ(HVErrC_ok, record.read_if_changed(path));
+    ASSERT_EQ(HVErrC_ok, record.read_if_changed(path, HVCloudService::kCopyMaxBytes));
     EXPECT_FALSE(record.has_pending_text());
     cloudtest::backdate(path, 10);
-    ASSERT_EQ(HVErrC_ok, record.read_if_changed(path));
+    ASSERT_EQ(HVErrC_ok, record.read_if_changed(path, HVCloudService::kCopyMaxBytes));
     EXPECT_EQ("second\n", record.take_pending_text());
     record.reset_read_state();
-    ASSERT_EQ(HVErrC_ok, record.read_if_changed(path));
+    ASSERT_EQ(HVErrC_ok, record.read_if_changed(path, HVCloudService::kCopyMaxBytes));
     EXPECT_EQ("second\n", record.take_pending_text());
 }
 

@@ -52,7 +52,9 @@ TEST(CloudThread, ServiceThreadRefreshesUntilStopped) {
 TEST(CloudThread, FailedRefreshEndsTheThread) {
     cloudtest::application();
     hvtest::QuietErrors quiet;
-    IndexAtService service(hvtest::fresh_dir("cloud-thread-folder"));  // a folder cannot be the index
+    const std::string index = hvtest::fresh_dir("cloud-thread-corrupt") + "/index.txt";
+    ASSERT_TRUE(hvtest::write_file(index, "{HVCFile\n!f!cut short"));  // a block that never ends
+    IndexAtService service(index);
     ASSERT_EQ(HVErrC_ok, service.start_service_thread());
     service.wait();
     EXPECT_TRUE(is_error(service.status()));

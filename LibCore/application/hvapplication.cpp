@@ -1,5 +1,6 @@
 #include "LibCore/application/hvapplication.h"
 
+#include "LibCore/application/hvcoredumps.h"
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverrhandlerlogfile.h"
@@ -54,6 +55,8 @@ const char* const kLastFile = "LastFile";
 const char* const kLastSession = "LastSession";
 const char* const kNumLastFiles = "NumLastFiles";
 const char* const kHostname = "Hostname";
+// For debugging, "1": a crash may write a core file, tokens and all.
+const char* const kAllowCoreDumps = "AllowCoreDumps";
 const char* const kRecentKeyPrefix = "RecentBookmark";
 
 QString qt_text(const std::string& text) { return QString::fromStdString(text); }
@@ -255,6 +258,9 @@ void HVApplication::remove_error_handlers() {
 // The configuration folder is made only once the informational options are
 // served: help and version work even where it cannot be made.
 int HVApplication::init_params() {
+    // Before anything the program may hold a token in; allowed again once the
+    // settings say so.
+    if (is_error(HVCoreDumps::forbid())) trace_error(HV_LOCATION);
     HVParam* store = new HVParam(m_argc, m_argv, m_application, m_release, m_description, m_company, m_authors,
                                  m_date, version_name(), m_tag);
     HVParam::replace_instance(store);
@@ -271,6 +277,7 @@ int HVApplication::init_params() {
     if (is_error(status)) return trace_failure(status, HV_LOCATION);
     if (status == HVErrC_okShutdown) return status;
     if (is_error(make_config_folder())) return trace_error(HV_LOCATION);
+    if (text_to_bool(system_value(kAllowCoreDumps), false) && is_error(HVCoreDumps::allow())) trace_error(HV_LOCATION);
     return status;
 }
 

@@ -96,12 +96,21 @@ int resolve_links(const std::string& path, std::string& real) {
 
 // Only a regular file (or nothing yet) can be replaced: a folder, device or
 // pipe is refused before anything is written.
-int check_target(const std::string& target, const std::string& real, int linkError) {
+int report_shared_link(const std::string& path) {
+    return report_warning(HVErrC_FileInvalid, HV_LOCATION, "%s is a link; links in a shared folder are not followed.",
+                          path.c_str());
+}
+
+// In a shared folder the entry itself is judged (lstat): a link is refused,
+// never resolved.
+int check_target(const std::string& target, const std::string& real, int linkError, bool shared = false) {
     if (linkError != 0)
         return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not follow the links of %s (%s)", target.c_str(),
                               std::strerror(linkError));
     struct stat status;
-    if (::stat(real.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return HVErrC_ok;
+    const int found = shared ? ::lstat(real.c_str(), &status) : ::stat(real.c_str(), &status);
+    if (found != 0 || S_ISREG(status.st_mode)) return HVErrC_ok;
+    if (S_ISLNK(status.st_mode)) return report_shared_link(target);
     if (S_ISDIR(status.st_mode))
         return report_warning(HVErrC_FileInvalid, HV_LOCATION, "%s is a folder, not a file.", target.c_str());
     return report_warning(HVErrC_FileInvalid, HV_LOCATION, "%s is not a regular file.", target.c_str());
@@ -204,6 +213,8 @@ struct HVSaveFileImpl {
     bool m_fixedTemporary = false;
     bool m_keepPrevious = false;
     bool m_synced = true;
+    // A folder others can write to: the target is never resolved.
+    bool m_shared = false;
     // The previous content was kept by the last commit.
     bool m_keptPrevious = false;
     // The first failure since open; commit returns it.
@@ -240,7 +251,7 @@ struct HVSaveFileImpl {
         struct stat status;
         if (m_permissions >= 0)
             m_resultMode = static_cast<mode_t>(m_permissions) & kPermissionBits;
-        else if (::stat(m_realTarget.c_str(), &status) == 0)
+        else if ((m_shared ? ::lstat(m_realTarget.c_str(), &status) : ::stat(m_realTarget.c_str(), &status)) == 0)
             m_resultMode = status.st_mode & kPermissionBits;
         else
             m_resultMode = kNewFileMode;
@@ -378,7 +389,7 @@ std::ostream& HVSaveFile::dump(std::ostream& out, int indent) const {
 
 int HVSaveFile::lock(int timeoutMs) {
     if (m_impl->m_lock) return HVErrC_ok;
-    int status = check_target(m_impl->m_target, m_impl->m_realTarget, m_impl->m_linkError);
+    int status = check_target(m_impl->m_target, m_impl->m_realTarget, m_impl->m_linkError, m_impl->m_shared);
     if (!is_error(status)) status = make_folders_of(m_impl->m_realTarget);
     if (!is_error(status)) status = m_impl->take_lock(timeoutMs);
     return status;
@@ -404,6 +415,15 @@ void HVSaveFile::set_synced(bool synced) {
     m_impl->m_synced = synced;
 }
 
+void HVSaveFile::set_shared_folder(bool shared) {
+    m_impl->m_shared = shared;
+    m_impl->m_linkError = 0;
+    if (shared)
+        m_impl->m_realTarget = m_impl->m_target;
+    else
+        m_impl->m_linkError = resolve_links(m_impl->m_target, m_impl->m_realTarget);
+}
+
 int HVSaveFile::open() {
     if (is_open())
         return report_warning(HVErrC_FileAlreadyOpen, HV_LOCATION, "%s is already open for saving.",
@@ -411,7 +431,7 @@ int HVSaveFile::open() {
     m_impl->m_status = HVErrC_ok;
     m_impl->m_buffer.clear();
     m_impl->m_keptPrevious = false;
-    int status = check_target(m_impl->m_target, m_impl->m_realTarget, m_impl->m_linkError);
+    int status = check_target(m_impl->m_target, m_impl->m_realTarget, m_impl->m_linkError, m_impl->m_shared);
     if (!is_error(status)) status = make_folders_of(m_impl->m_realTarget);
     if (is_error(status)) return m_impl->failed(status);
     m_impl->choose_mode();
@@ -473,13 +493,26 @@ bool HVSaveFile::kept_previous() const {
     return m_impl->m_keptPrevious;
 }
 
-int HVSaveFile::write_file(const std::string& target, const std::string& text, bool synced) {
+namespace {
+
+int write_whole(const std::string& target, const std::string& text, bool synced, bool shared) {
     HVSaveFile save(target);
     save.set_synced(synced);
+    save.set_shared_folder(shared);
     const int status = save.open();
     if (is_error(status)) return status;
     save.write(text);
     return save.commit();
+}
+
+}  // namespace
+
+int HVSaveFile::write_file(const std::string& target, const std::string& text, bool synced) {
+    return write_whole(target, text, synced, false);
+}
+
+int HVSaveFile::write_shared_file(const std::string& target, const std::string& text) {
+    return write_whole(target, text, true, true);
 }
 
 namespace {
@@ -627,10 +660,26 @@ int append_private_file(const std::string& path, const std::string& text, bool s
     return sync_new_entries(seam, path, existing);
 }
 
-int read_file_text(const std::string& path, std::string& text, size_t maxBytes) {
+namespace {
+
+// A shared folder's entry is read only when it is a regular file itself.
+int check_shared_entry(int fd, const std::string& path) {
+    if (fd < 0 && errno == ELOOP) return report_shared_link(path);
+    struct stat status;
+    if (fd >= 0 && ::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode))
+        return report_warning(HVErrC_FileInvalid, HV_LOCATION, "%s is not a regular file.", path.c_str());
+    return HVErrC_ok;
+}
+
+int read_text_of(const std::string& path, std::string& text, size_t maxBytes, bool shared) {
     text.clear();
     HVIosSeam& seam = HVIosSeam::current();
-    const int fd = seam.open(path.c_str(), kReadFlags, 0);
+    const int fd = seam.open(path.c_str(), shared ? kReadFlags | O_NOFOLLOW : kReadFlags, 0);
+    const int refused = shared ? check_shared_entry(fd, path) : HVErrC_ok;
+    if (is_error(refused)) {
+        if (fd >= 0) seam.close(fd);
+        return refused;
+    }
     if (fd < 0 && errno == ENOENT) return HVErrC_okEndOfFile;
     if (fd < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", path.c_str(), reason());
     // A file of known size is read into room made once, not into a text grown by
@@ -646,4 +695,14 @@ int read_file_text(const std::string& path, std::string& text, size_t maxBytes) 
     seam.close(fd);
     if (is_error(result)) text.clear();
     return result;
+}
+
+}  // namespace
+
+int read_file_text(const std::string& path, std::string& text, size_t maxBytes) {
+    return read_text_of(path, text, maxBytes, false);
+}
+
+int read_shared_file_text(const std::string& path, std::string& text, size_t maxBytes) {
+    return read_text_of(path, text, maxBytes, true);
 }

@@ -12,7 +12,7 @@ struct HVSaveFileImpl;
 // target + ".new"), which commit syncs and renames over the target, then
 // syncs the folder; when asked, the previous content is kept first as target
 // + ".old". Until commit the target is untouched; a failed step leaves it as
-// it was and removes the temporary file (and an ".old" it made). A symlinked target is resolved and the link kept; a folder
+// it was and removes the temporary file (and an ".old" it made). A symlinked target is resolved and the link kept (not in a shared folder: see set_shared_folder); a folder
 // (or any other entry that is not a regular file) is refused. An existing
 // target keeps its permissions, a new one is made 0600 (missing folders
 // 0700). Every call goes through HVIosSeam; failures are warnings that carry
@@ -48,6 +48,12 @@ public:
     // The rename still puts the whole new content in place at once.
     void set_synced(bool synced);
 
+    // For a folder other people can write to: no link is followed. A link at
+    // the target (dangling or not), like any entry that is not a regular
+    // file, is refused and left as it is; the new content only ever goes to
+    // a temporary file of this save's own, renamed over the target.
+    void set_shared_folder(bool shared);
+
     // Makes the temporary file; stale temporaries of this target left by
     // killed saves are removed first.
     int open();
@@ -69,6 +75,8 @@ public:
 
     // The whole text as the file's new content (synced unless asked not to).
     static int write_file(const std::string& target, const std::string& text, bool synced = true);
+    // The same in a folder other people can write to (set_shared_folder).
+    static int write_shared_file(const std::string& target, const std::string& text);
     // The source's content and permissions as the target's new content.
     static int copy_into_place(const std::string& source, const std::string& target, bool replace = true);
     // Renames the source over the target in one step (a copy through a save
@@ -99,5 +107,9 @@ int sync_folder_of(const std::string& path);
 // reported as a warning with the system's reason, and text is left empty.
 // A pipe is read without waiting for a writer.
 int read_file_text(const std::string& path, std::string& text, size_t maxBytes);
+// As read_file_text, for a folder other people can write to: a link is not
+// followed and only a regular file is read (a link, pipe or device is
+// refused with a warning of HVErrC_FileInvalid), so nothing waits for a writer.
+int read_shared_file_text(const std::string& path, std::string& text, size_t maxBytes);
 
 #endif

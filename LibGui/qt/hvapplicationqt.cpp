@@ -159,11 +159,20 @@ int HVApplicationQt::replay_pending_url() {
     return HVErrC_ok;
 }
 
+// A text that begins with the program's scheme came from a link: it is a URL
+// or refused, never taken for the name of a database.
 int HVApplicationQt::take_url_argument(std::string& fileArgument) {
-    if (find_ignore_case(application_name() + "://", fileArgument) != 0) return HVErrC_ok;
-    m_pendingUrl = std::move(fileArgument);
+    if (find_ignore_case(application_name() + ":", fileArgument) != 0) return HVErrC_ok;
+    const std::string argument = std::move(fileArgument);
     fileArgument.clear();
-    return HVErrC_ok;
+    if (find_ignore_case(application_name() + "://", argument) == 0) {
+        m_pendingUrl = argument;
+        return HVErrC_ok;
+    }
+    const QString scheme = QString::fromStdString(application_name()).toLower() + "://";
+    return report_user_error(HVErrC_InvalidValue, HV_LOCATION,
+                             "\"%s\" is not a link this program can open: its links begin with \"%s\".",
+                             argument.c_str(), scheme.toStdString().c_str());
 }
 
 int HVApplicationQt::register_window(HVDBManagerQt* window) {

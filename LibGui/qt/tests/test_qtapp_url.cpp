@@ -3,6 +3,7 @@
 #include "LibGui/qt/tests/guiapptestsupport.h"
 
 #include "LibComms/email/hvurlopener.h"
+#include "tests/support/errorcapturetestsupport.h"
 
 #include <QDesktopServices>
 #include <QFileOpenEvent>
@@ -116,11 +117,27 @@ TEST(PendingUrl, AFileArgumentNamingTheProgramInAnyCaseBecomesThePendingUrl) {
     EXPECT_EQ(app.take_url_argument(argument), HVErrC_ok);
     EXPECT_EQ(argument, "");
     EXPECT_EQ(app.pending_url(), "HARVOLTPRAYER://x");
-    for (std::string kept : {"/home/me/prayers.hvprayer", "harvoltprayer:x", "x harvoltprayer://x"}) {
+    for (std::string kept : {"/home/me/prayers.hvprayer", "x harvoltprayer://x", "harvoltprayer.hvprayer"}) {
         EXPECT_EQ(app.take_url_argument(kept), HVErrC_ok);
         EXPECT_NE(kept, "");
     }
     EXPECT_EQ(app.pending_url(), "HARVOLTPRAYER://x");
+}
+
+TEST(PendingUrl, TextThatBeginsWithTheSchemeButIsNoLinkIsRefusedAndNeverAFileName) {
+    TestAppQt app;
+    hvtest::QuietErrors quiet;
+    for (const std::string text : {"harvoltprayer:/etc/passwd", "HarvoltPrayer:x", "harvoltprayer:", "harvoltprayer:/"}) {
+        std::string argument = text;
+        const int status = app.take_url_argument(argument);
+        EXPECT_TRUE(is_error(status)) << text;
+        EXPECT_EQ("\"" + text + "\" is not a link this program can open: its links begin with \"harvoltprayer://\".",
+                  current_user_message())
+            << text;
+        HVError::instance()->clear_details();
+        EXPECT_EQ(argument, "") << text;
+        EXPECT_EQ(app.pending_url(), "") << text;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QPointer>
@@ -35,6 +37,7 @@ HVDPrayerPrayQt::HVDPrayerPrayQt(HVVezaz* database, const HVIdList& ids, QWidget
       m_immediate(false),
       m_maxCount(-1),
       m_allowNext(false),
+      m_awaitingPerson(false),
       m_verticalLayout2(nullptr),
       m_mButtonBox(nullptr),
       m_mainFrame(nullptr),
@@ -109,20 +112,16 @@ int HVDPrayerPrayQt::clamp_delay(int seconds) { return std::min(std::max(seconds
 // ---------------------------------------------------------------- openers
 
 int HVDPrayerPrayQt::open(HVVezaz* database, const HVIdList& ids, int index, bool immediate, int maxCount,
-                          QWidget* parent) {
+                          QWidget* parent, bool byLink) {
     if (ids.size() == 0) return HVErrC_ok;
     QPointer<HVDPrayerPrayQt> screen = new HVDPrayerPrayQt(database, ids, parent);
     screen->m_index = index;
     screen->m_immediate = immediate;
     screen->m_maxCount = ids.size() < maxCount ? ids.size() : maxCount;
-    if (immediate) {
-        screen->allow_timer_expired();
-        screen->m_allowNext = true;
-    } else {
-        screen->m_allowNext = false;
-        const int delay = clamp_delay(database->prayer_mgr()->delay());
-        QTimer::singleShot(delay * 1000, screen.data(), &HVDPrayerPrayQt::allow_timer_expired);
-    }
+    if (byLink)
+        screen->await_person();
+    else
+        screen->arm_delay();
     if (is_error(HVWidgetMgrQt::open_widget(screen, true, index > 0))) {
         const int status = trace_error(HV_LOCATION);
         if (screen) screen->deleteLater();
@@ -134,6 +133,50 @@ int HVDPrayerPrayQt::open(HVVezaz* database, const HVIdList& ids, int index, boo
     return HVErrC_ok;
 }
 
+void HVDPrayerPrayQt::arm_delay() {
+    if (m_immediate) {
+        allow_timer_expired();
+        m_allowNext = true;
+        return;
+    }
+    m_allowNext = false;
+    const int delay = clamp_delay(m_database->prayer_mgr()->delay());
+    QTimer::singleShot(delay * 1000, this, &HVDPrayerPrayQt::allow_timer_expired);
+}
+
+void HVDPrayerPrayQt::await_person() {
+    m_allowNext = false;
+    m_awaitingPerson = true;
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+namespace {
+
+// A key, a click or a touch: what only a person at the computer gives.
+bool is_persons_act(const QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+// The first act anywhere in the screen's window starts the delay; the act
+// itself goes on as usual (Close as the first act closes with nothing marked).
+bool HVDPrayerPrayQt::eventFilter(QObject* watched, QEvent* event) {
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (m_awaitingPerson && is_persons_act(event) && target != nullptr && target->window() == window()) {
+        m_awaitingPerson = false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        arm_delay();
+    }
+    return HVDialogQt::eventFilter(watched, event);
+}
+
 int HVDPrayerPrayQt::pray_type(HVVezaz* database, int typeId, bool immediate, int maxCount, QWidget* parent) {
     if (is_error(open(database, database->prayer_mgr()->prayers_of_type(typeId), 0, immediate, maxCount, parent)))
         return trace_error(HV_LOCATION);
@@ -141,8 +184,9 @@ int HVDPrayerPrayQt::pray_type(HVVezaz* database, int typeId, bool immediate, in
 }
 
 int HVDPrayerPrayQt::pray_types(HVVezaz* database, std::vector<int> typeIds, bool immediate, int maxCount,
-                                QWidget* parent) {
-    if (is_error(open(database, database->prayer_mgr()->prayers_of_types(typeIds), 0, immediate, maxCount, parent)))
+                                QWidget* parent, bool byLink) {
+    if (is_error(open(database, database->prayer_mgr()->prayers_of_types(typeIds), 0, immediate, maxCount, parent,
+                      byLink)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

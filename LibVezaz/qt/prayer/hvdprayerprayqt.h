@@ -16,6 +16,7 @@ class HVDate;
 class HVLabelQt;
 class HVTextBrowserQt;
 class HVVezaz;
+class QEvent;
 class QFrame;
 class QPushButton;
 class QShortcut;
@@ -29,12 +30,15 @@ class HVDPrayerPrayQt : public HVDialogQt {
 
 public:
     // Opens one screen on the list at the index; an empty list opens nothing.
+    // A screen a link opened (byLink) marks nothing, and starts no delay,
+    // until the person at the computer has acted in its window: a link may
+    // come from any web page.
     static int open(HVVezaz* database, const HVIdList& ids, int index, bool immediate, int maxCount,
-                    QWidget* parent);
+                    QWidget* parent, bool byLink = false);
     static int pray_type(HVVezaz* database, int typeId, bool immediate, int maxCount, QWidget* parent);
     // The id -10 stands for the prayers in focus.
     static int pray_types(HVVezaz* database, std::vector<int> typeIds, bool immediate, int maxCount,
-                          QWidget* parent);
+                          QWidget* parent, bool byLink = false);
 
     // The praying delay in seconds as the screen arms its timer: 0 to 3600.
     static int clamp_delay(int seconds);
@@ -70,8 +74,16 @@ public slots:
     void quick_note();
     void cancel_pressed();
 
+protected:
+    // Watches the application's input while the screen waits for the person.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     HVDPrayerPrayQt(HVVezaz* database, const HVIdList& ids, QWidget* parent);
+
+    // Immediate: marks now; otherwise starts the delay.
+    void arm_delay();
+    void await_person();
 
     void setup_form();
     void setup_screen();
@@ -97,6 +109,8 @@ private:
     bool m_immediate;
     int m_maxCount;
     bool m_allowNext;
+    // Opened by a link and nobody has acted in the window yet.
+    bool m_awaitingPerson;
 
     QVBoxLayout* m_verticalLayout2;
     HVButtonBoxQt* m_mButtonBox;

@@ -132,7 +132,9 @@ int HVDPrayerPrayQt::mark_prayer() {
     return HVErrC_ok;
 }
 
+// A screen on its way out marks nothing: closed before its delay ended.
 void HVDPrayerPrayQt::allow_timer_expired() {
+    if (is_closing()) return;
     guard_slot([this] { return mark_prayer(); }, HV_LOCATION);
     m_allowNext = true;
     guard_slot([this] { return update_display(); }, HV_LOCATION);

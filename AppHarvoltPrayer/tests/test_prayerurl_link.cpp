@@ -1,0 +1,50 @@
+// A web page's link opens the praying screen of the running program: the
+// screen shows, but no prayer is marked prayed until the person at the
+// computer has acted in it, even with no praying delay.
+#include "AppHarvoltPrayer/main/appharvoltprayer.h"
+#include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"
+#include "AppHarvoltPrayer/tests/prayerurltestsupport.h"
+#include "LibGui/qt/tests/windowtestsupport.h"
+#include "LibDate/date/hvduration.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+#include "tests/support/hometestsupport.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(PrayerLink, PrayAllWithNoDelayMarksNothingUntilAKey) {
+    roadtest::Program program;
+    hvguitest::WindowSettings settings("prayerlink");
+    const std::string file = roadtest::make_prayer_file(hvtest::fresh_dir("prayerlink"), {"Healing"});
+    ASSERT_FALSE(file.empty());
+    ASSERT_EQ(program.app().add_recent_file(file, 0), HVErrC_ok);
+    std::vector<QString> modals;
+    ASSERT_TRUE(program.start(modals));
+    program.prayers().set_delay(0);
+    PrayerMainQt* window = program.window();
+    program.app().url_scheme(QUrl("harvoltprayer://PrayAll/"));
+    ASSERT_TRUE(QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, 5000));
+    HVDPrayerPrayQt* screen = urltest::top_screen(window);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    const HVDPrayer* prayer = program.prayers().find_prayer(screen->ids().at(0).m_id);
+    ASSERT_NE(prayer, nullptr);
+    // The file's prayer was made, and so counts as prayed, three days ago.
+    const HVDate yesterday = HVDate::now() - HVDuration::from_parts(1, 0, 0);
+    EXPECT_TRUE(yesterday > prayer->last_prayer());
+    EXPECT_FALSE(screen->allow_next());
+    EXPECT_NE(window->database()->undo_label(), "Prayed");
+    QTest::keyClick(screen, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->allow_next(); }, 5000));
+    EXPECT_TRUE(prayer->last_prayer() > yesterday);
+    EXPECT_EQ(window->database()->undo_label(), "Prayed");
+    window->ui().centralwidget->close_all();
+}
+
+}  // namespace
