@@ -29,6 +29,7 @@ HVScriptValuePass::HVScriptValuePass()
     : m_outermost(t_pass == nullptr), m_budgetMs(budget_ms()), m_spentMs(0), m_shortfalls(0) {
     if (!m_outermost) return;
     t_pass = this;
+    HVScriptEvaluator::start_fresh();
 }
 
 HVScriptValuePass::~HVScriptValuePass() {

@@ -8,8 +8,9 @@
 // evaluated while it lasts share one time budget, so that no file, whatever
 // its values hold, keeps the program from going on. An expression that ran
 // out of time is not run again in the pass, and once the budget is used none
-// runs at all. At its end the user is told which records' values were not
-// computed. Passes nest; only the outermost on a thread counts, and the
+// runs at all. The pass's first expression runs in a fresh engine: no file's
+// expressions see what another's left behind. At its end the user is told
+// which records' values were not computed. Passes nest; only the outermost on a thread counts, and the
 // evaluations of other threads are outside it.
 class HVScriptValuePass {
 public:
