@@ -23,6 +23,8 @@ std::atomic<int>& budget() {
 // and the details of its own outcome stay as they are.
 const int kWarning = 2;
 const int kNeverQuit = 5;
+// The user reads the same words as the log.
+const int kBothTexts = 2;
 }  // namespace
 
 HVScriptValuePass::HVScriptValuePass()
@@ -90,7 +92,8 @@ void HVScriptValuePass::tell_user() const {
                          "Records: %s.",
                 static_cast<int>(m_records.size()), named.c_str());
     HVErrDetails detail;
-    HVError::instance()->fill_detail(detail, HVErrC_ValuesNotComputed, kWarning, message, 0, HVDate(), HV_LOCATION);
+    HVError::instance()->fill_detail(detail, HVErrC_ValuesNotComputed, kWarning, message, kBothTexts, HVDate(),
+                                     HV_LOCATION);
     if (const HVErrorPresenter presenter = error_presenter())
         presenter(detail, kNeverQuit);
     else

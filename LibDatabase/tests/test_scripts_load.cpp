@@ -28,8 +28,11 @@ std::vector<std::string>& shown() {
     return messages;
 }
 
+// The text the user reads; the log's is the same.
 void record_shown(const HVErrDetails& detail, int) {
-    shown().push_back(detail.message(0));
+    shown().push_back(detail.message(1));
+    EXPECT_EQ(detail.message(0), detail.message(1));
+    EXPECT_EQ(detail.severity(), 2);
 }
 
 // The processes this test has started that are running now (not waiting).
