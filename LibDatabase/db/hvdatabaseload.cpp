@@ -180,7 +180,7 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
     FailedLoadGuard guard(*this, *impl);
     // However many records evaluate their values as they are read, replayed
     // and fitted, the load's expressions have one time budget.
-    const HVScriptValuePass values;
+    const HVScriptValuePass values(nullptr);
     set_file_names(fileName);
     impl->m_readOnly = readOnly;
     if (fileName.empty()) {

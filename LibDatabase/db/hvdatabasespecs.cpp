@@ -181,7 +181,7 @@ int HVDatabase::check_queries(bool keepGoing) {
 int HVDatabase::after_load(bool keepGoing) {
     // The records' values, and what the start-up scripts make of them, have
     // one time budget.
-    const HVScriptValuePass values;
+    const HVScriptValuePass values(this);
     if (is_error(resolve_when_reshaped()) || is_error(resolve_all_specs(keepGoing)) || is_error(reapply_specs()) ||
         is_error(parse_all_queries(keepGoing)))
         return trace_error(HV_LOCATION);

@@ -1391,7 +1391,7 @@ int HVDBObject::evaluate_variables() {
 }
 
 int HVDBObject::evaluate_planned(const std::vector<HVDBTextPlan>* plans) {
-    const HVScriptValuePass values;
+    const HVScriptValuePass values(impl->m_database);
     const EvaluationStart start = begin_evaluation();
     HVPtrArray<HVVariable>& list = impl->variables();
     for (int i = 0; i < list.size(); ++i) {
@@ -1447,7 +1447,7 @@ int HVDBObject::settle_variables(const EvaluationStart& start, int pass, int fro
 // steps with the spec's knowledge. A value the record keeps, or one left
 // unsettled by the first pass, leaves the rest to the general passes.
 int HVDBObject::evaluate_fresh(const std::vector<unsigned char>& kinds) {
-    const HVScriptValuePass values;
+    const HVScriptValuePass values(impl->m_database);
     const EvaluationStart start = begin_evaluation();
     HVPtrArray<HVVariable>& list = impl->variables();
     // The kinds describe the list as it was made, one variable per definition.

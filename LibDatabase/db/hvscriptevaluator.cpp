@@ -26,6 +26,7 @@ struct HVEvaluatorState {
     std::unique_ptr<HVScriptEvaluatorProcess> m_process;
     pid_t m_pid = 0;
     bool m_fresh = false;
+    const void* m_file = nullptr;
     std::atomic<long long> m_runs{0};
     // A child made by fork does not share its parent's process: what it
     // inherited stays reachable here, never used.
@@ -104,10 +105,11 @@ bool HVScriptEvaluator::evaluate(const std::string& expression, std::string& res
     return evaluate_value(expression, result) == Evaluated;
 }
 
-void HVScriptEvaluator::start_fresh() {
+void HVScriptEvaluator::begin_file(const void* file) {
     HVEvaluatorState& s = state();
     std::lock_guard<std::mutex> lock(s.m_mutex);
-    s.m_fresh = true;
+    if (file == nullptr || file != s.m_file) s.m_fresh = true;
+    s.m_file = file;
 }
 
 long long HVScriptEvaluator::runs() {

@@ -24,8 +24,10 @@ enum Outcome {
 Outcome evaluate_value(const std::string& expression, std::string& result);
 // The string form of the expression's value; false when it does not evaluate.
 bool evaluate(const std::string& expression, std::string& result);
-// The next expression runs in a new engine.
-void start_fresh();
+// The expressions that follow are those of the file (a database; null when
+// none is known): the next one runs in a new engine unless the last
+// expressions were the same file's.
+void begin_file(const void* file);
 // The expressions handed to an engine since the program started.
 long long runs();
 

@@ -27,11 +27,11 @@ const int kNeverQuit = 5;
 const int kBothTexts = 2;
 }  // namespace
 
-HVScriptValuePass::HVScriptValuePass()
+HVScriptValuePass::HVScriptValuePass(const void* file)
     : m_outermost(t_pass == nullptr), m_budgetMs(budget_ms()), m_spentMs(0), m_shortfalls(0) {
     if (!m_outermost) return;
     t_pass = this;
-    HVScriptEvaluator::start_fresh();
+    HVScriptEvaluator::begin_file(file);
 }
 
 HVScriptValuePass::~HVScriptValuePass() {

@@ -8,7 +8,8 @@
 // evaluated while it lasts share one time budget, so that no file, whatever
 // its values hold, keeps the program from going on. An expression that ran
 // out of time is not run again in the pass, and once the budget is used none
-// runs at all. The pass's first expression runs in a fresh engine: no file's
+// runs at all. A pass of another file than the last (or of no known file,
+// or a load) has its first expression run in a fresh engine: no file's
 // expressions see what another's left behind. At its end the user is told
 // which records' values were not computed. Passes nest; only the outermost on a thread counts, and the
 // evaluations of other threads are outside it.
@@ -18,7 +19,9 @@ public:
     // The most records the message names one by one.
     static constexpr int kMostNamed = 20;
 
-    HVScriptValuePass();
+    // The file (a database) whose records the pass evaluates; null for a
+    // load, whose file is new, and when none is known.
+    explicit HVScriptValuePass(const void* file);
     ~HVScriptValuePass();
 
     // The outermost pass under way on the calling thread, or null.

@@ -34,9 +34,9 @@ TEST(ScriptsValues, NoExpressionSeesWhatAnotherDid) {
 }
 
 // What an expression leaves deeper in the standard objects than the check
-// after each expression looks is gone for the next load or pass: each file's
-// expressions start in a pristine engine.
-TEST(ScriptsValues, EachPassStartsInAPristineEngine) {
+// after each expression looks is gone for the expressions of another file,
+// and for a load: each file's expressions start in a pristine engine.
+TEST(ScriptsValues, AnotherFilesExpressionsStartInAPristineEngine) {
     const struct {
         const char* left;
         const char* seen;
@@ -46,15 +46,18 @@ TEST(ScriptsValues, EachPassStartsInAPristineEngine) {
         {"$=(Math.max.leak = 2)", "$=(typeof Math.max.leak)", "undefined"},
         {"$=(Array.prototype.push.call = 7)", "$=(typeof Array.prototype.push.call)", "function"},
     };
-    for (const auto& c : cases) {
-        std::string result;
-        {
-            const HVScriptValuePass file;
-            ASSERT_TRUE(HVScriptEvaluator::evaluate(c.left, result)) << c.left;
+    const int first = 0, second = 0;
+    for (const void* next : {static_cast<const void*>(&second), static_cast<const void*>(nullptr)}) {
+        for (const auto& c : cases) {
+            std::string result;
+            {
+                const HVScriptValuePass file(&first);
+                ASSERT_TRUE(HVScriptEvaluator::evaluate(c.left, result)) << c.left;
+            }
+            const HVScriptValuePass another(next);
+            ASSERT_TRUE(HVScriptEvaluator::evaluate(c.seen, result)) << c.left;
+            EXPECT_EQ(result, c.result) << c.left;
         }
-        const HVScriptValuePass another;
-        ASSERT_TRUE(HVScriptEvaluator::evaluate(c.seen, result)) << c.left;
-        EXPECT_EQ(result, c.result) << c.left;
     }
 }
 
