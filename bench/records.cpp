@@ -2,7 +2,10 @@
 // adding them, finding them by id, by spec name and by container tag,
 // evaluating all their variables and deleting a group of a tenth of them.
 // Each figure is wanted linear in the count: ten times the records for at
-// most eleven times the time.
+// most eleven times the time. Value expressions that are not constant go
+// through the evaluator's own process, against the bare engine on this thread.
+#include "LibDatabase/db/hvscriptbareengine.h"
+#include "LibDatabase/db/hvscriptevaluator.h"
 #include "bench/benchmain.h"
 #include "bench/benchrecords.h"
 
@@ -10,6 +13,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,6 +103,29 @@ void BM_DeleteGroup(benchmark::State& state) {
     }
 }
 
+// The same expressions, none of them constant, through the process that can be
+// stopped and in a bare engine on this thread (the engine's own cost, the
+// limit): the ratio is what the process adds.
+void BM_ValueExpressions(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::string> expressions;
+    for (int i = 0; i < count; ++i) expressions.push_back("$=('item ' + " + std::to_string(i) + ")");
+    std::string value;
+    // The process is started before the clock runs.
+    HVScriptEvaluator::evaluate("$=('started')", value);
+    for (auto _ : state) {
+        const double viaProcess = seconds_of([&] {
+            for (const std::string& expression : expressions) HVScriptEvaluator::evaluate(expression, value);
+        });
+        HVScriptBareEngine engine;
+        const double inThread = seconds_of([&] {
+            for (const std::string& expression : expressions) engine.evaluate(expression, value);
+        });
+        report(state, "expressions", viaProcess, count);
+        state.counters["ratio_in_thread"] = viaProcess / inThread;
+    }
+}
+
 void counts(benchmark::internal::Benchmark* bench) {
     bench->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
@@ -109,6 +136,7 @@ BENCHMARK(BM_FindSpecByName)->Apply(counts);
 BENCHMARK(BM_FindByContainerTag)->Apply(counts);
 BENCHMARK(BM_EvaluateAll)->Apply(counts);
 BENCHMARK(BM_DeleteGroup)->Apply(counts);
+BENCHMARK(BM_ValueExpressions)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "LibCore/textstr/hvscopeguard.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvscriptvaluepass.h"
 #include "LibObject/object/hvtextinput.h"
 
 #include <string>
@@ -177,6 +178,9 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
         return report_error(HVErrC_DatabaseAlreadyLoaded, HV_LOCATION, "Database file %s already loaded.",
                             impl->m_completeFile.c_str());
     FailedLoadGuard guard(*this, *impl);
+    // However many records evaluate their values as they are read, replayed
+    // and fitted, the load's expressions have one time budget.
+    const HVScriptValuePass values(nullptr);
     set_file_names(fileName);
     impl->m_readOnly = readOnly;
     if (fileName.empty()) {

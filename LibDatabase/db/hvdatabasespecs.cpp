@@ -12,6 +12,7 @@
 #include "LibDatabase/db/hvobjectspecchild.h"
 #include "LibDatabase/db/hvdbparser.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
+#include "LibDatabase/db/hvscriptvaluepass.h"
 #include "LibDatabase/db/hvvariable.h"
 
 #include <algorithm>
@@ -178,6 +179,9 @@ int HVDatabase::check_queries(bool keepGoing) {
 }
 
 int HVDatabase::after_load(bool keepGoing) {
+    // The records' values, and what the start-up scripts make of them, have
+    // one time budget.
+    const HVScriptValuePass values(this);
     if (is_error(resolve_when_reshaped()) || is_error(resolve_all_specs(keepGoing)) || is_error(reapply_specs()) ||
         is_error(parse_all_queries(keepGoing)))
         return trace_error(HV_LOCATION);

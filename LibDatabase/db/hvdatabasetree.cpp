@@ -9,6 +9,7 @@
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvdbscriptlookup.h"
 #include "LibDatabase/db/hvscripttrust.h"
+#include "LibDatabase/db/hvscriptvaluepass.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ int HVDatabase::resolve_when_reshaped() {
 }
 
 int HVDatabase::evaluate_all(int underId, bool notify) {
+    const HVScriptValuePass values(this);
     // Only the records whose evaluation could give something new are visited.
     if (is_error(impl->m_evaluation.run(*this, impl->m_object, underId))) return trace_error(HV_LOCATION);
     if (notify && is_error(update(2))) return trace_error(HV_LOCATION);

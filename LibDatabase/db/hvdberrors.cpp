@@ -29,3 +29,4 @@ int HVErrC_UnfilledVariables = code("HVErrC_UnfilledVariables", "Not all variabl
 int HVErrC_WrongAppType = code("HVErrC_WrongAppType", "Database file for different application type.");
 int HVErrC_ObjectLocked = code("HVErrC_ObjectLocked", "The specified record is locked elsewhere.");
 int HVErrC_ObjectNotLocked = code("HVErrC_ObjectNotLocked", "Attempting to edit a record that is not locked.");
+int HVErrC_ValuesNotComputed = code("HVErrC_ValuesNotComputed", "Some values were not computed.");

@@ -20,5 +20,6 @@ extern int HVErrC_UnfilledVariables;
 extern int HVErrC_WrongAppType;
 extern int HVErrC_ObjectLocked;
 extern int HVErrC_ObjectNotLocked;
+extern int HVErrC_ValuesNotComputed;
 
 #endif

@@ -20,6 +20,7 @@
 #include "LibDatabase/db/hvdbtextplan.h"
 #include "LibDatabase/db/hvfilingtime.h"
 #include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/hvscriptvaluepass.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvduration.h"
@@ -1340,11 +1341,14 @@ HVDBObject::EvaluationStart HVDBObject::begin_evaluation() {
     // with none, the change is told without looking (telling nobody).
     const bool read = impl->m_database != nullptr && impl->m_database->note_evaluating(this);
     impl->m_readsAncestors = false;
-    return {read, read ? variables_fingerprint() : 0, t_sideEffects};
+    const HVScriptValuePass* pass = HVScriptValuePass::current();
+    return {read, read ? variables_fingerprint() : 0, t_sideEffects, pass != nullptr ? pass->shortfalls() : 0};
 }
 
 int HVDBObject::finish_evaluation(const EvaluationStart& start) {
     impl->m_triggerUpdateVars = false;
+    HVScriptValuePass* pass = HVScriptValuePass::current();
+    if (pass != nullptr && pass->shortfalls() != start.shortfalls) pass->not_computed(id());
     if (impl->m_database != nullptr)
         impl->m_database->note_evaluated(this, !start.read || variables_fingerprint() != start.before,
                                          impl->m_readsAncestors, t_sideEffects != start.sideEffects);
@@ -1387,6 +1391,7 @@ int HVDBObject::evaluate_variables() {
 }
 
 int HVDBObject::evaluate_planned(const std::vector<HVDBTextPlan>* plans) {
+    const HVScriptValuePass values(impl->m_database);
     const EvaluationStart start = begin_evaluation();
     HVPtrArray<HVVariable>& list = impl->variables();
     for (int i = 0; i < list.size(); ++i) {
@@ -1442,6 +1447,7 @@ int HVDBObject::settle_variables(const EvaluationStart& start, int pass, int fro
 // steps with the spec's knowledge. A value the record keeps, or one left
 // unsettled by the first pass, leaves the rest to the general passes.
 int HVDBObject::evaluate_fresh(const std::vector<unsigned char>& kinds) {
+    const HVScriptValuePass values(impl->m_database);
     const EvaluationStart start = begin_evaluation();
     HVPtrArray<HVVariable>& list = impl->variables();
     // The kinds describe the list as it was made, one variable per definition.

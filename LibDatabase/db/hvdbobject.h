@@ -225,6 +225,8 @@ private:
         bool read;
         std::size_t before;
         int sideEffects;
+        // The values the value pass had not computed when the evaluation began.
+        unsigned long long shortfalls;
     };
     EvaluationStart begin_evaluation();
     int finish_evaluation(const EvaluationStart& start);

@@ -5,6 +5,8 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbscriptengineqt.h"
 #include "LibDatabase/db/hvscriptdepthguard.h"
+#include "LibDatabase/db/hvscriptrunclock.h"
+#include "LibDatabase/db/hvscriptwatchdog.h"
 #include "LibDatabase/db/hvscripttrust.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
@@ -146,11 +148,16 @@ int HVDBScript::run(HVDBObject* object, bool saveAfter) {
     std::string text;
     {
         const HVScriptDepthGuard level;
-        if (level.entered()) {
-            HVDBScriptEngineQt::run_script(object, name, std::string(m_script), line, text);
-        } else {
+        const std::shared_ptr<HVScriptRunClock> clock = HVScriptRunClock::of_nest();
+        if (!level.entered()) {
             line = 0;
             text = HVScriptDepthGuard::kDepthMessage;
+        } else if (clock->counted_ms() >= HVScriptWatchdog::time_limit_ms()) {
+            // The nest has used its time: this run would only be stopped.
+            line = 0;
+            text = HVScriptWatchdog::time_limit_message();
+        } else {
+            HVDBScriptEngineQt::run_script(object, name, std::string(m_script), clock, line, text);
         }
     }
     if (line >= 0) set_error(line, std::move(text));

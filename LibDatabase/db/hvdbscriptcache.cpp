@@ -63,17 +63,23 @@ ConstantValues& constant_values() {
     return values;
 }
 
+HVScriptEvaluator::Outcome kept_outcome(bool evaluated) {
+    return evaluated ? HVScriptEvaluator::Evaluated : HVScriptEvaluator::Threw;
+}
+
 // The engine's answer, taken from the values of constant expressions where it
 // is one of them; a caller's kept value of the expression stands for them while
-// they are unchanged, and is taken again from them otherwise.
-bool evaluate_expression(const std::string& expression, std::string& result, HVDBScriptCache::KnownValue* kept) {
+// they are unchanged, and is taken again from them otherwise. Only what the
+// expression itself gives is kept: a value not computed in time is not.
+HVScriptEvaluator::Outcome evaluate_expression(const std::string& expression, std::string& result,
+                                               HVDBScriptCache::KnownValue* kept) {
     ConstantValues& known = constant_values();
     if (kept != nullptr && kept->changes == known.changes.load(std::memory_order_acquire) &&
         kept->expression == expression) {
         result = kept->result;
-        return kept->evaluated;
+        return kept_outcome(kept->evaluated);
     }
-    if (!is_constant_expression(expression)) return HVScriptEvaluator::evaluate(expression, result);
+    if (!is_constant_expression(expression)) return HVScriptEvaluator::evaluate_value(expression, result);
     const auto keep = [&](bool evaluated) {
         if (kept == nullptr) return;
         *kept = {expression, known.changes.load(std::memory_order_relaxed), evaluated, result};
@@ -84,16 +90,18 @@ bool evaluate_expression(const std::string& expression, std::string& result, HVD
         if (found != known.values.end()) {
             result = found->second.second;
             keep(found->second.first);
-            return found->second.first;
+            return kept_outcome(found->second.first);
         }
     }
-    const bool evaluated = HVScriptEvaluator::evaluate(expression, result);
+    const HVScriptEvaluator::Outcome outcome = HVScriptEvaluator::evaluate_value(expression, result);
+    if (outcome != HVScriptEvaluator::Evaluated && outcome != HVScriptEvaluator::Threw) return outcome;
+    const bool evaluated = outcome == HVScriptEvaluator::Evaluated;
     std::lock_guard<std::mutex> lock(known.mutex);
     if (known.values.size() >= ConstantValues::kMost) known.values.clear();
     known.values[expression] = std::make_pair(evaluated, result);
     known.changes.fetch_add(1, std::memory_order_release);
     keep(evaluated);
-    return evaluated;
+    return outcome;
 }
 
 }  // namespace
@@ -163,10 +171,13 @@ const HVDBScriptCache::Entry& HVDBScriptCache::entry_at(const std::string& expre
     Entry& entry = (*m_cache)[index];
     if (entry.m_expression != expression) {
         const HVScriptDepthGuard level;
-        // Refused for the depth of this moment, not for its text: the entry is
-        // left without an expression, so the next evaluation tries again.
-        entry.m_expression = level.entered() ? expression : std::string();
-        entry.m_failed = !level.entered() || !evaluate_expression(expression, entry.m_result, known);
+        const HVScriptEvaluator::Outcome outcome =
+            level.entered() ? evaluate_expression(expression, entry.m_result, known) : HVScriptEvaluator::NotRun;
+        // Refused for the depth or the pass of this moment, not for its text:
+        // the entry is left without an expression, so the next evaluation
+        // tries again.
+        entry.m_expression = outcome == HVScriptEvaluator::NotRun ? std::string() : expression;
+        entry.m_failed = outcome != HVScriptEvaluator::Evaluated;
         if (entry.m_failed) entry.m_result = expression;
     }
     return entry;

@@ -15,11 +15,13 @@
 namespace {
 
 struct HVScriptRunJob {
-    HVScriptRunJob(HVDBObject* object, const std::string& scriptName, const std::string& source)
-        : m_object(object), m_scriptName(scriptName), m_source(source) {}
+    HVScriptRunJob(HVDBObject* object, const std::string& scriptName, const std::string& source,
+                   const std::shared_ptr<HVScriptRunClock>& clock)
+        : m_object(object), m_scriptName(scriptName), m_source(source), m_clock(clock) {}
     HVDBObject* m_object;
     const std::string& m_scriptName;
     const std::string& m_source;
+    const std::shared_ptr<HVScriptRunClock>& m_clock;
     HVScriptCallPort m_port;
     int m_errorLine = -1;
     std::string m_errorText;
@@ -30,7 +32,7 @@ int run_job(void* data) {
     {
         HVDBScriptEngineQt engine(job.m_object, job.m_scriptName, &job.m_port);
         engine.add_natives();
-        HVScriptWatchdog watchdog(engine);
+        HVScriptWatchdog watchdog(engine, job.m_clock);
         engine.set_watchdog(&watchdog);
         const QScriptValue result = engine.evaluate(
             QString::fromUtf8(job.m_source.data(), static_cast<int>(job.m_source.size())), QString(), 1);
@@ -97,8 +99,9 @@ void HVDBScriptEngineQt::set_watchdog(HVScriptWatchdog* watchdog) {
 }
 
 void HVDBScriptEngineQt::run_script(HVDBObject* object, const std::string& scriptName, const std::string& source,
-                                    int& errorLine, std::string& errorText) {
-    HVScriptRunJob job(object, scriptName, source);
+                                    const std::shared_ptr<HVScriptRunClock>& clock, int& errorLine,
+                                    std::string& errorText) {
+    HVScriptRunJob job(object, scriptName, source, clock);
     HVThread worker;
     if (is_error(worker.start(&job, &run_job, 0))) {
         trace_error(HV_LOCATION);
@@ -124,6 +127,9 @@ QScriptValue HVDBScriptEngineQt::call_native(QScriptContext* context, QScriptEng
     HVScriptReply reply;
     const HVScriptCaller caller{own->m_object, own->m_scriptName};
     own->on_owner_thread([&] { native.m_body(caller, args, reply); }, native.m_waitsForUser, reply.m_error);
+    // A native that ran the nest out of time (a call of other scripts) ends
+    // this run too, before the script can start another.
+    if (own->m_watchdog != nullptr && own->m_watchdog->check()) return engine->undefinedValue();
     if (!reply.m_error.empty())
         return context->throwError(
             QString::fromUtf8(reply.m_error.data(), static_cast<int>(reply.m_error.size())));

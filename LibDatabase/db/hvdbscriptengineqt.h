@@ -4,9 +4,11 @@
 #include <QScriptEngine>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class HVDBObject;
+class HVScriptRunClock;
 class HVScriptCallPort;
 class HVScriptWatchdog;
 
@@ -25,10 +27,11 @@ public:
     void set_watchdog(HVScriptWatchdog* watchdog);
 
     // Runs the source for the record on a thread of its own, under the time
-    // limit, while this thread does the database work its natives ask for.
-    // errorLine stays -1 when the run ends without an uncaught exception.
+    // limit of its nest's clock, while this thread does the database work its
+    // natives ask for. errorLine stays -1 when the run ends without an
+    // uncaught exception.
     static void run_script(HVDBObject* object, const std::string& scriptName, const std::string& source,
-                           int& errorLine, std::string& errorText);
+                           const std::shared_ptr<HVScriptRunClock>& clock, int& errorLine, std::string& errorText);
 
     HVDBObject* m_object;
     std::string m_scriptName;

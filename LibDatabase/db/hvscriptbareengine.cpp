@@ -15,7 +15,7 @@ bool same_value(const QScriptValue& a, const QScriptValue& b) {
 }
 }  // namespace
 
-HVScriptBareEngine::HVScriptBareEngine() : m_reusable(true) {
+HVScriptBareEngine::HVScriptBareEngine() : m_reusable(true), m_ranOut(false) {
     const QScriptValue global = m_engine.globalObject();
     m_shapes.push_back(shape_of(global));
     for (const Property& property : std::vector<Property>(m_shapes.front().m_properties)) {
@@ -30,6 +30,10 @@ HVScriptBareEngine::~HVScriptBareEngine() = default;
 
 bool HVScriptBareEngine::reusable() const {
     return m_reusable;
+}
+
+bool HVScriptBareEngine::ran_out() const {
+    return m_ranOut;
 }
 
 HVScriptBareEngine::Shape HVScriptBareEngine::shape_of(const QScriptValue& object) {
@@ -83,12 +87,13 @@ bool HVScriptBareEngine::evaluate(const std::string& expression, std::string& re
         m_engine.pushContext();
         const QScriptValue value = m_engine.evaluate(
             QString::fromUtf8(expression.data(), static_cast<int>(expression.size())), QString(), 1);
-        failed = watchdog.timed_out() || m_engine.hasUncaughtException();
+        m_ranOut = watchdog.timed_out();
+        failed = m_ranOut || m_engine.hasUncaughtException();
         if (!failed) result = value.toString().toUtf8().toStdString();
         m_engine.popContext();
         m_engine.clearExceptions();
         // An engine stopped in the middle of a run is not trusted again.
-        if (watchdog.timed_out()) m_reusable = false;
+        if (m_ranOut) m_reusable = false;
     }
     remove_added_globals();
     if (m_reusable && !standard_objects_unchanged()) m_reusable = false;

@@ -24,6 +24,8 @@ public:
     // result, when it throws or runs over the limit.
     bool evaluate(const std::string& expression, std::string& result);
     bool reusable() const;
+    // The last evaluation was stopped for running over the limit.
+    bool ran_out() const;
 
     HVScriptBareEngine(const HVScriptBareEngine&) = delete;
     HVScriptBareEngine& operator=(const HVScriptBareEngine&) = delete;
@@ -50,6 +52,7 @@ private:
     // The global object first, then every object it holds and their prototypes.
     std::vector<Shape> m_shapes;
     bool m_reusable;
+    bool m_ranOut;
 };
 
 #endif

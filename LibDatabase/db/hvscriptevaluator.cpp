@@ -1,88 +1,36 @@
 #include "LibDatabase/db/hvscriptevaluator.h"
 
-#include "LibComms/thread/hvthread.h"
-#include "LibCore/error/hverror.h"
-#include "LibDatabase/db/hvscriptbareengine.h"
+#include "LibDatabase/db/hvscriptevaluatorprocess.h"
+#include "LibDatabase/db/hvscriptvaluepass.h"
+#include "LibDatabase/db/hvscriptwatchdog.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <unistd.h>
 
-#include <condition_variable>
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace {
 
-// The evaluating thread and the one expression handed to it at a time.
-class HVEvaluatorThread {
-public:
-    HVEvaluatorThread() : m_expression(nullptr), m_result(nullptr), m_ok(false), m_stop(false) {
-        if (is_error(m_worker.start(this, &HVEvaluatorThread::loop, 0))) trace_error(HV_LOCATION);
-    }
-    ~HVEvaluatorThread() { stop(); }
-
-    bool evaluate(const std::string& expression, std::string& result) {
-        std::lock_guard<std::mutex> turn(m_turn);
-        if (!m_worker.is_running()) return false;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_expression = &expression;
-        m_result = &result;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_expression == nullptr; });
-        return m_ok;
-    }
-
-    void stop() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-            m_changed.notify_all();
-        }
-        m_worker.wait_finished();
-    }
-
-private:
-    static int loop(void* data) {
-        static_cast<HVEvaluatorThread*>(data)->serve();
-        return HVErrC_ok;
-    }
-
-    // The engine is made, used and destroyed here, on the evaluating thread.
-    void serve() {
-        std::unique_ptr<HVScriptBareEngine> engine;
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return m_expression != nullptr || m_stop; });
-            if (m_stop) return;
-            lock.unlock();
-            if (!engine || !engine->reusable()) engine.reset(new HVScriptBareEngine());
-            const bool ok = engine->evaluate(*m_expression, *m_result);
-            lock.lock();
-            m_ok = ok;
-            m_expression = nullptr;
-            m_changed.notify_all();
-        }
-    }
-
-    HVThread m_worker;
-    std::mutex m_turn;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    const std::string* m_expression;
-    std::string* m_result;
-    bool m_ok;
-    bool m_stop;
-};
+// The process gets its own limit's worth of time to stop a loop of script
+// code itself, and keep its engine, before it is stopped from outside.
+const int kMostGraceMs = 500;
 
 struct HVEvaluatorState {
     std::mutex m_mutex;
-    std::unique_ptr<HVEvaluatorThread> m_thread;
+    std::unique_ptr<HVScriptEvaluatorProcess> m_process;
     pid_t m_pid = 0;
-    // A child made by fork has no evaluating thread; what it inherited stays
-    // reachable here, never used.
-    std::vector<HVEvaluatorThread*> m_inherited;
+    bool m_fresh = false;
+    const void* m_file = nullptr;
+    std::atomic<long long> m_runs{0};
+    // A child made by fork does not share its parent's process: what it
+    // inherited stays reachable here, never used.
+    std::vector<HVScriptEvaluatorProcess*> m_inherited;
 };
 
 HVEvaluatorState& state() {
@@ -90,27 +38,80 @@ HVEvaluatorState& state() {
     return *s;
 }
 
-// The thread ends with the application object, before the statics go.
-void stop_thread() {
+// The process ends with the application object, before the statics go.
+void stop_process() {
     HVEvaluatorState& s = state();
     std::lock_guard<std::mutex> lock(s.m_mutex);
-    if (s.m_pid == getpid()) s.m_thread.reset();
+    if (s.m_pid == getpid()) s.m_process.reset();
 }
 
-HVEvaluatorThread* current_thread() {
-    HVEvaluatorState& s = state();
-    std::lock_guard<std::mutex> lock(s.m_mutex);
-    if (s.m_thread && s.m_pid != getpid()) s.m_inherited.push_back(s.m_thread.release());
-    if (!s.m_thread) {
-        s.m_thread.reset(new HVEvaluatorThread());
-        if (s.m_pid == 0) qAddPostRoutine(&stop_thread);
+// Called with the state's mutex held.
+HVScriptEvaluatorProcess& current_process(HVEvaluatorState& s) {
+    if (s.m_process && s.m_pid != getpid()) s.m_inherited.push_back(s.m_process.release());
+    if (!s.m_process) {
+        s.m_process.reset(new HVScriptEvaluatorProcess());
+        if (s.m_pid == 0) qAddPostRoutine(&stop_process);
         s.m_pid = getpid();
     }
-    return s.m_thread.get();
+    return *s.m_process;
+}
+
+int wait_ms(int limitMs) {
+    return limitMs + std::min(limitMs, kMostGraceMs);
 }
 
 }  // namespace
 
+HVScriptEvaluator::Outcome HVScriptEvaluator::evaluate_value(const std::string& expression, std::string& result) {
+    HVScriptValuePass* pass = HVScriptValuePass::current();
+    const int limitMs = HVScriptWatchdog::time_limit_ms();
+    int waitMs = wait_ms(limitMs);
+    if (pass != nullptr) {
+        const long long left = pass->left_ms();
+        if (left <= 0 || pass->ran_out_before(expression)) {
+            pass->fell_short(expression, false);
+            result.clear();
+            return NotRun;
+        }
+        waitMs = static_cast<int>(std::min<long long>(waitMs, left));
+    }
+    HVEvaluatorState& s = state();
+    QElapsedTimer clock;
+    HVScriptEvaluatorProcess::Outcome outcome;
+    {
+        std::lock_guard<std::mutex> turn(s.m_mutex);
+        HVScriptEvaluatorProcess& process = current_process(s);
+        clock.start();
+        outcome = process.evaluate(expression, s.m_fresh, limitMs, waitMs, result);
+        s.m_fresh = false;
+        ++s.m_runs;
+    }
+    if (pass != nullptr) {
+        pass->spend(clock.elapsed());
+        if (outcome == HVScriptEvaluatorProcess::RanOut) pass->fell_short(expression, true);
+    }
+    switch (outcome) {
+    case HVScriptEvaluatorProcess::Evaluated:
+        return Evaluated;
+    case HVScriptEvaluatorProcess::Threw:
+        return Threw;
+    case HVScriptEvaluatorProcess::RanOut:
+        break;
+    }
+    return RanOut;
+}
+
 bool HVScriptEvaluator::evaluate(const std::string& expression, std::string& result) {
-    return current_thread()->evaluate(expression, result);
+    return evaluate_value(expression, result) == Evaluated;
+}
+
+void HVScriptEvaluator::begin_file(const void* file) {
+    HVEvaluatorState& s = state();
+    std::lock_guard<std::mutex> lock(s.m_mutex);
+    if (file == nullptr || file != s.m_file) s.m_fresh = true;
+    s.m_file = file;
+}
+
+long long HVScriptEvaluator::runs() {
+    return state().m_runs.load();
 }

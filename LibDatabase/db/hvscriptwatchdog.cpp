@@ -1,11 +1,14 @@
 #include "LibDatabase/db/hvscriptwatchdog.h"
 
 #include "LibCore/textstr/formattext.h"
+#include "LibDatabase/db/hvscriptrunclock.h"
 
 #include <QScriptEngine>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 // Read on the threads that evaluate, set by tests on theirs.
@@ -20,21 +23,21 @@ std::atomic<int>& time_limit() {
 
 const char* const HVScriptWatchdog::kTimeLimitMessage = HV_TIME_LIMIT_MESSAGE;
 
-HVScriptWatchdog::HVScriptWatchdog(QScriptEngine& engine)
+HVScriptWatchdog::HVScriptWatchdog(QScriptEngine& engine, std::shared_ptr<HVScriptRunClock> clock)
     : m_engine(engine),
       m_timer(new QTimer()),
       m_timedOut(false),
-      m_pausedMs(0),
-      m_pauseStart(-1),
+      m_paused(false),
+      m_clock(clock ? std::move(clock) : std::make_shared<HVScriptRunClock>()),
       m_limitMs(time_limit_ms()) {
     m_timer->setSingleShot(true);
     QObject::connect(m_timer, &QTimer::timeout, [this] { abort_evaluation(); });
     m_engine.setProcessEventsInterval(kCheckIntervalMs);
-    m_clock.start();
-    m_timer->start(m_limitMs);
+    m_timer->start(static_cast<int>(std::max<qint64>(0, left_ms())));
 }
 
 HVScriptWatchdog::~HVScriptWatchdog() {
+    resume();
     m_engine.setProcessEventsInterval(-1);
     delete m_timer;
 }
@@ -52,18 +55,27 @@ void HVScriptWatchdog::set_time_limit_ms(int limitMs) {
 }
 
 void HVScriptWatchdog::pause() {
-    if (m_pauseStart < 0) m_pauseStart = m_clock.elapsed();
+    if (m_paused) return;
+    m_paused = true;
+    m_clock->pause();
 }
 
 void HVScriptWatchdog::resume() {
-    if (m_pauseStart < 0) return;
-    m_pausedMs += m_clock.elapsed() - m_pauseStart;
-    m_pauseStart = -1;
+    if (!m_paused) return;
+    m_paused = false;
+    m_clock->resume();
 }
 
-qint64 HVScriptWatchdog::counted_ms() const {
-    const qint64 pausedNow = m_pauseStart < 0 ? 0 : m_clock.elapsed() - m_pauseStart;
-    return m_clock.elapsed() - m_pausedMs - pausedNow;
+qint64 HVScriptWatchdog::left_ms() const {
+    return m_limitMs - m_clock->counted_ms();
+}
+
+bool HVScriptWatchdog::check() {
+    if (!m_timedOut && left_ms() <= 0) {
+        m_timedOut = true;
+        m_engine.abortEvaluation();
+    }
+    return m_timedOut;
 }
 
 std::string HVScriptWatchdog::time_limit_message() {
@@ -74,7 +86,7 @@ std::string HVScriptWatchdog::time_limit_message() {
 void HVScriptWatchdog::abort_evaluation() {
     if (!m_engine.isEvaluating()) return;
     // The timer may come due after a pause: the rest of the limit is waited out.
-    const qint64 left = m_limitMs - counted_ms();
+    const qint64 left = left_ms();
     if (left > 0) {
         m_timer->start(static_cast<int>(left));
         return;

@@ -1,10 +1,12 @@
 #ifndef HVSCRIPTWATCHDOG_H
 #define HVSCRIPTWATCHDOG_H
 
-#include <QElapsedTimer>
+#include <QtGlobal>
 
+#include <memory>
 #include <string>
 
+class HVScriptRunClock;
 class QScriptEngine;
 class QTimer;
 
@@ -13,6 +15,7 @@ class QTimer;
 // Made on the engine's thread just before the evaluation and kept for its length:
 // the engine then lets that thread's events through at short intervals, and the
 // watchdog's timer among them aborts the evaluation once the limit has passed.
+// The runs of one nest share a clock, and so the limit.
 class HVScriptWatchdog {
 public:
     // Every script run and every value expression shares this limit.
@@ -22,7 +25,8 @@ public:
     // The error text of a run that was aborted, with the limit in seconds.
     static const char* const kTimeLimitMessage;
 
-    explicit HVScriptWatchdog(QScriptEngine& engine);
+    // Without a clock the evaluation is timed on its own.
+    explicit HVScriptWatchdog(QScriptEngine& engine, std::shared_ptr<HVScriptRunClock> clock = nullptr);
     ~HVScriptWatchdog();
 
     // The evaluation was aborted for running over the limit.
@@ -31,6 +35,9 @@ public:
     // evaluation is paused from pause to resume.
     void pause();
     void resume();
+    // Aborts the evaluation now when the limit has passed (the engine stops as
+    // soon as the native that called this returns); true when it has.
+    bool check();
 
     static int time_limit_ms();
     // kTimeLimitMessage for the current limit, rounded up to whole seconds.
@@ -44,14 +51,13 @@ public:
 
 private:
     void abort_evaluation();
-    qint64 counted_ms() const;
+    qint64 left_ms() const;
 
     QScriptEngine& m_engine;
     QTimer* m_timer;
     bool m_timedOut;
-    QElapsedTimer m_clock;
-    qint64 m_pausedMs;
-    qint64 m_pauseStart;
+    bool m_paused;
+    std::shared_ptr<HVScriptRunClock> m_clock;
     int m_limitMs;
 };
 

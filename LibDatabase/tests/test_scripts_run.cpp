@@ -98,6 +98,23 @@ TEST_F(ScriptsRun, AScriptCallingItselfStopsAtTheCap) {
     EXPECT_EQ(HVScriptDepthGuard::depth(), 0);
 }
 
+// A script that calls itself twice per run nests a tree of runs that the
+// depth cap alone would let grow to 2^33: the time limit covers the outermost
+// run with all it calls, and each run past it ends at once.
+TEST_F(ScriptsRun, ATreeOfNestedRunsEndsWithinTheOuterRunsLimit) {
+    HVScriptWatchdog::set_time_limit_ms(20);
+    HVDBObject record;
+    add_variable(record, "runs", "0");
+    HVDBScript* script = trusted("on_tree",
+                                 "HVSet('runs', String(Number(HVGet('runs')) + 1));\n"
+                                 "HVCallSelf('on_tree');\nHVCallSelf('on_tree');");
+    record.add_script(script);
+    EXPECT_EQ(script->run(&record, false), HVErrC_okCancel);
+    EXPECT_EQ(script->error_text(), HVScriptWatchdog::time_limit_message());
+    EXPECT_LT(std::stoi(record.find_variable("runs", false)->value()), 1 << 12);
+    EXPECT_EQ(HVScriptDepthGuard::depth(), 0);
+}
+
 // The called script's failure is its own; the caller goes on.
 TEST_F(ScriptsRun, ACalledScriptThatFailsLeavesTheCallerRunning) {
     HVDBObject record;

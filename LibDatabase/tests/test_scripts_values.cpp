@@ -1,6 +1,7 @@
 // Value expressions share one kept bare engine; none sees what another did.
 #include "LibDatabase/db/hvscriptbareengine.h"
 #include "LibDatabase/db/hvscriptevaluator.h"
+#include "LibDatabase/db/hvscriptvaluepass.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,34 @@ TEST(ScriptsValues, NoExpressionSeesWhatAnotherDid) {
         HVScriptEvaluator::evaluate(c.first, result);
         ASSERT_TRUE(HVScriptEvaluator::evaluate(c.second, result)) << c.first;
         EXPECT_EQ(result, c.result) << c.first;
+    }
+}
+
+// What an expression leaves deeper in the standard objects than the check
+// after each expression looks is gone for the expressions of another file,
+// and for a load: each file's expressions start in a pristine engine.
+TEST(ScriptsValues, AnotherFilesExpressionsStartInAPristineEngine) {
+    const struct {
+        const char* left;
+        const char* seen;
+        const char* result;
+    } cases[] = {
+        {"$=(Object.prototype.toString.leak3 = 42)", "$=(typeof Object.prototype.toString.leak3)", "undefined"},
+        {"$=(Math.max.leak = 2)", "$=(typeof Math.max.leak)", "undefined"},
+        {"$=(Array.prototype.push.call = 7)", "$=(typeof Array.prototype.push.call)", "function"},
+    };
+    const int first = 0, second = 0;
+    for (const void* next : {static_cast<const void*>(&second), static_cast<const void*>(nullptr)}) {
+        for (const auto& c : cases) {
+            std::string result;
+            {
+                const HVScriptValuePass file(&first);
+                ASSERT_TRUE(HVScriptEvaluator::evaluate(c.left, result)) << c.left;
+            }
+            const HVScriptValuePass another(next);
+            ASSERT_TRUE(HVScriptEvaluator::evaluate(c.seen, result)) << c.left;
+            EXPECT_EQ(result, c.result) << c.left;
+        }
     }
 }
 
