@@ -1,6 +1,7 @@
 #include "LibComms/web/hvgoogleservice.h"
 
 #include "LibComms/web/hvdrivelisting.h"
+#include "LibComms/web/hvsigninlistener.h"
 #include "LibComms/web/hvtokenstore.h"
 #include "LibComms/web/hvwebfile.h"
 #include "LibCore/application/hvapplication.h"
@@ -13,10 +14,8 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QNetworkReply>
-#include <QOAuthHttpServerReplyHandler>
 #include <QOAuthOobReplyHandler>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -241,9 +240,9 @@ int HVGoogleService::start_full_grant() {
     delete m_replyHandler;
     // The redirect comes from this computer's browser: nothing else may reach
     // the listener.
-    m_replyHandler = new QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), sign_in_port());
-    m_replyHandler->setCallbackPath(kCallbackPath);
-    if (!m_replyHandler->isListening()) {
+    m_replyHandler = new HVSignInListener(sign_in_port(), kCallbackPath);
+    connect(m_replyHandler, &HVSignInListener::expired, this, &HVGoogleService::sign_in_expired);
+    if (!m_replyHandler->is_listening()) {
         return report_warning(HVErrC_InvalidState, HV_LOCATION,
                               "Could not listen on 127.0.0.1 port %d for the sign-in's answer.", sign_in_port());
     }
@@ -279,7 +278,10 @@ void HVGoogleService::token_reply_finished(QNetworkReply* reply) {
     std::string line = "The token service refused the ";
     line += m_refreshing ? "refresh" : "sign-in";
     HVLog::instance()->write("cloud", line + " (HTTP " + std::to_string(http) + ").");
-    if (!m_refreshing) return;
+    if (!m_refreshing) {
+        if (m_replyHandler) m_replyHandler->close();
+        return;
+    }
     // The refresh token is no good any more: the user is asked again.
     m_refreshing = false;
     m_refreshToken.clear();
@@ -381,6 +383,10 @@ int HVGoogleService::run_pass() {
     }
     if (is_error(HVWebService::run_pass())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+void HVGoogleService::sign_in_expired() {
+    HVLog::instance()->write("cloud", "The sign-in was not answered in time; its listener is closed.");
 }
 
 void HVGoogleService::open_browser(const QUrl& url) {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+class HVSignInListener;
 class HVTokenStore;
 class QNetworkReply;
 class QNetworkRequest;
-class QOAuthHttpServerReplyHandler;
 class QOAuthOobReplyHandler;
 class QUrl;
 struct HVDriveItem;
@@ -97,6 +97,7 @@ private slots:
     void tokens_loaded();
     void token_reply_finished(QNetworkReply* reply);
     void open_browser(const QUrl& url);
+    void sign_in_expired();
 
 private:
     void configure_flow();
@@ -130,7 +131,7 @@ private:
     HVDate m_lastList;
     QNetworkAccessManager m_network;
     QOAuth2AuthorizationCodeFlow m_flow;
-    QOAuthHttpServerReplyHandler* m_replyHandler;
+    HVSignInListener* m_replyHandler;
     QOAuthOobReplyHandler* m_refreshHandler;
     QNetworkReply* m_listReply;
     std::vector<HVDriveItem> m_listItems;
