@@ -104,6 +104,9 @@ public:
     int dropUploads = 0;
     // So many downloads are answered with a server error.
     int failDownloads = 0;
+    // The drive's own clock: a content upload or metadata update dates the
+    // file with it unless the request asks for another date.
+    std::string serverNow = "2026-12-19T16:00:00.000Z";
     // Set by the browser step: the code it hands over and the challenge seen.
     std::string code = "4/code-one";
     std::string challenge;
@@ -216,12 +219,13 @@ private:
         if (request.method == "POST" && request.path == files) return create(request);
         const std::string upload = "/upload" + files + "/";
         if (request.method == "PUT" && request.path.rfind(upload, 0) == 0)
-            return store(request.path.substr(upload.size()), request.body);
+            return store(request.path.substr(upload.size()), request);
         if (request.path.rfind(files + "/", 0) != 0) return json(404, {});
         FakeDriveItem* found = item(QUrl::fromPercentEncoding(QByteArray::fromStdString(request.path.substr(files.size() + 1))).toStdString());
         if (!found) return json(404, {});
         if (request.method == "PUT") {
-            found->modified = request.json().value("modifiedDate").toString().toStdString();
+            found->modified = dates_from_body(request) ? request.json().value("modifiedDate").toString().toStdString()
+                                                       : serverNow;
             return json(200, describe(*found));
         }
         if (failDownloads > 0) {
@@ -293,10 +297,21 @@ private:
         return json(200, describe(made));
     }
 
-    Answer store(const std::string& id, const QByteArray& content) {
+    static std::string query_value(const FakeDriveRequest& request, const char* key) {
+        return QUrlQuery(QString::fromStdString(request.query)).queryItemValue(key).toStdString();
+    }
+    // A metadata update keeps the date of its body only when asked to.
+    static bool dates_from_body(const FakeDriveRequest& request) {
+        const std::string behaviour = query_value(request, "modifiedDateBehavior");
+        if (!behaviour.empty()) return behaviour.rfind("fromBody", 0) == 0;
+        return query_value(request, "setModifiedDate") == "true";
+    }
+
+    Answer store(const std::string& id, const FakeDriveRequest& request) {
         FakeDriveItem* found = item(id);
         if (!found) return json(404, {});
-        found->content = content;
+        found->content = request.body;
+        if (query_value(request, "modifiedDateBehavior") != "noChange") found->modified = serverNow;
         return json(200, describe(*found));
     }
 

@@ -6,6 +6,7 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -110,6 +111,7 @@ TEST_F(DriveTest, ANewLocalFileIsCreatedUploadedAndDated) {
     const hvtest::FakeDriveRequest* update = m_drive.last("PUT", "/drive/v2/files/");
     ASSERT_NE(nullptr, update);
     EXPECT_EQ("2026-03-04T12:00:00.000Z", update->json().value("modifiedDate").toString());
+    EXPECT_EQ("setModifiedDate=true&modifiedDateBehavior=fromBody", update->query);
 
     const hvtest::FakeDriveItem* item = m_drive.item_titled("me@prayers.hvp");
     ASSERT_NE(nullptr, item);
@@ -246,6 +248,40 @@ TEST_F(DriveTest, AFailedDownloadIsTriedAgainAfterTheNextListing) {
     pass_and_settle();
     EXPECT_EQ("copy", hvtest::read_file(file_path("a@prayers.hvp")));
     EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("a@prayers.hvp")->state());
+}
+
+long long iso_seconds(const std::string& text) {
+    return QDateTime::fromString(QString::fromStdString(text), Qt::ISODateWithMs).toSecsSinceEpoch();
+}
+
+TEST_F(DriveTest, TheStoreKeepsTheLocalDateOfAnUploadAndNothingComesBack) {
+    struct Case {
+        const char* name;
+        bool changedAfterwards;
+    };
+    for (const Case& c : {Case{"a new file", false}, Case{"a changed file", true}}) {
+        SCOPED_TRACE(c.name);
+        m_service.reset();
+        m_drive.items.clear();
+        m_drive.requests.clear();
+        QFile::remove(QString::fromStdString(file_path("me@prayers.hvp")));
+        start_signed_in();
+        put("me@prayers.hvp", "my copy\n", kNoonMarch4);
+        pass_and_settle();
+        long long local = kNoonMarch4;
+        if (c.changedAfterwards) {
+            local += 60;
+            put("me@prayers.hvp", "changed\n", local);
+            pass_and_settle();
+        }
+        const hvtest::FakeDriveItem* item = m_drive.item_titled("me@prayers.hvp");
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(local, iso_seconds(item->modified)) << item->modified;
+        pass_and_settle();
+        EXPECT_EQ(0, m_drive.count("GET", "/drive/v2/files/")) << "our own upload is not downloaded back";
+        EXPECT_EQ(local, file_seconds("me@prayers.hvp"));
+        EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("me@prayers.hvp")->state());
+    }
 }
 
 }  // namespace

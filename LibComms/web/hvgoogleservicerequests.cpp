@@ -304,8 +304,11 @@ void HVGoogleService::upload_complete() {
 int HVGoogleService::update_metadata(HVWebFile* file) {
     QJsonObject update = file_names(*file);
     update.insert("modifiedDate", date_text(file->modified_time()));
-    QNetworkReply* reply = send("PUT", api_url("/drive/v2/files/" + id_segment(file->id())), json_body(update), kJson,
-                                file->file_name());
+    // Without asking, the drive would date the file with its own clock, and
+    // the next listing would bring our own upload back as a newer copy.
+    QUrl url = api_url("/drive/v2/files/" + id_segment(file->id()));
+    url.setQuery("setModifiedDate=true&modifiedDateBehavior=fromBody");
+    QNetworkReply* reply = send("PUT", url, json_body(update), kJson, file->file_name());
     if (!reply) return HVErrC_okNotFinished;
     connect(reply, &QNetworkReply::finished, this, &HVGoogleService::update_complete);
     return HVErrC_ok;
