@@ -126,6 +126,16 @@ public:
         }
         return nullptr;
     }
+    // The drive no longer takes the tokens it gave (they expired early).
+    void revoke_tokens() { validTokens.clear(); }
+    // A request of that kind came after the last token request.
+    bool came_after_token(const std::string& method, const std::string& pathStart) const {
+        for (auto r = requests.rbegin(); r != requests.rend(); ++r) {
+            if (r->path == "/token") return false;
+            if (r->method == method && r->path.rfind(pathStart, 0) == 0) return true;
+        }
+        return false;
+    }
     FakeDriveItem* item(const std::string& id) {
         for (FakeDriveItem& i : items) {
             if (i.id == id) return &i;

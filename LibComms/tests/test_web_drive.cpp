@@ -284,4 +284,39 @@ TEST_F(DriveTest, TheStoreKeepsTheLocalDateOfAnUploadAndNothingComesBack) {
     }
 }
 
+TEST_F(DriveTest, AfterARefusedTokenAndOneRefreshTheRequestIsRetriedAtOnce) {
+    struct Case {
+        const char* name;
+        const char* method;
+        const char* path;
+        bool changeLocalFile;
+    };
+    const Case cases[] = {{"listing", "GET", "/drive/v2/files", false},
+                          {"content upload", "PUT", "/upload/drive/v2/files/", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_service.reset();
+        m_drive.requests.clear();
+        m_drive.items.clear();
+        set("LastSyncGDrive", "");
+        put("me@prayers.hvp", "my copy\n", kNoonMarch4);
+        start_signed_in();
+        pass_and_settle();
+        ASSERT_EQ(1, m_drive.count("PUT", "/upload/"));
+        m_drive.revoke_tokens();
+        if (c.changeLocalFile) put("me@prayers.hvp", "changed\n", kNoonMarch4 + 60);
+        service().run_pass();
+        ASSERT_TRUE(hvtest::wait_until([&] { return m_drive.count("POST", "/token") > 0; }));
+        // Well inside the first poll interval: only a retry of its own gets there.
+        EXPECT_TRUE(hvtest::wait_until([&] { return m_drive.came_after_token(c.method, c.path); }, 5000));
+        EXPECT_TRUE(settled());
+        EXPECT_TRUE(service().is_connected());
+        if (c.changeLocalFile) {
+            EXPECT_EQ("changed\n", m_drive.item_titled("me@prayers.hvp")->content.toStdString());
+        }
+        EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("me@prayers.hvp")->state());
+        EXPECT_EQ(0, m_browserOpened);
+    }
+}
+
 }  // namespace

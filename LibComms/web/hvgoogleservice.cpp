@@ -77,6 +77,9 @@ HVGoogleService::HVGoogleService()
     : m_refreshing(false),
       m_startWanted(false),
       m_listFailed(false),
+      m_retryWanted(false),
+      m_retriedAtOnce(false),
+      m_uploadAfterListing(false),
       m_expires(HVDate::end_of_time()),
       m_lastList(HVDate::end_of_time()),
       m_replyHandler(nullptr),
@@ -267,6 +270,7 @@ int HVGoogleService::start_refresh() {
 }
 
 void HVGoogleService::recover_token() {
+    m_retryWanted = !m_retriedAtOnce;
     m_accessToken.clear();
     const int status = sign_in(true);
     display_error_status(status, 2);
@@ -301,6 +305,13 @@ void HVGoogleService::authorised() {
         m_expires = HVDate::now() + HVDuration::from_seconds(QDateTime::currentDateTime().secsTo(expiry));
     store_tokens();
     if (m_replyHandler) m_replyHandler->close();
+    if (m_retryWanted && is_started()) {
+        m_retryWanted = false;
+        m_retriedAtOnce = true;
+        // Uploads wait for a listing: they follow the retried one.
+        m_uploadAfterListing = true;
+        wake_up();
+    }
     int status = HVErrC_ok;
     try {
         status = start();

@@ -106,10 +106,14 @@ private:
     int start_refresh();
     // A refused token: a refresh, or a new sign-in when none can be had.
     void recover_token();
+    // A reply refused for the sign-in starts the recovery; true when it was one.
+    bool recover_if_refused(const QNetworkReply* reply);
     void store_tokens();
     void clear_tokens();
     void abandon_listing();
     int request_list_page(const std::string& pageToken);
+    // Downloads, and the uploads a retry left waiting for the listing.
+    int after_listing();
     void apply_listing(const std::vector<HVDriveItem>& items);
     HVWebFile* listed_file(const std::string& title);
     void upload_failed(const std::string& name);
@@ -127,6 +131,11 @@ private:
     bool m_refreshing;
     bool m_startWanted;
     bool m_listFailed;
+    // What a refused token left undone is done as soon as a new one comes,
+    // once until a listing succeeds again.
+    bool m_retryWanted;
+    bool m_retriedAtOnce;
+    bool m_uploadAfterListing;
     HVDate m_expires;
     HVDate m_lastList;
     QNetworkAccessManager m_network;

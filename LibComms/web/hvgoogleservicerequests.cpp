@@ -78,6 +78,12 @@ QNetworkReply* HVGoogleService::send(const char* method, const QUrl& url, const 
     return reply;
 }
 
+bool HVGoogleService::recover_if_refused(const QNetworkReply* reply) {
+    if (!refused_sign_in(reply)) return false;
+    if (!m_refreshing) recover_token();
+    return true;
+}
+
 QNetworkReply* HVGoogleService::reply_of_sender() const {
     return qobject_cast<QNetworkReply*>(sender());
 }
@@ -120,8 +126,7 @@ void HVGoogleService::list_complete() {
     std::string nextPage;
     if (reply->error() != QNetworkReply::NoError) {
         m_listed = false;
-        m_listFailed = !refused_sign_in(reply);
-        if (!m_listFailed) recover_token();
+        m_listFailed = !recover_if_refused(reply);
         emit state_changed();
         return;
     }
@@ -138,16 +143,26 @@ void HVGoogleService::list_complete() {
     }
     m_listed = true;
     m_listFailed = false;
+    m_retriedAtOnce = false;
     m_lastList = HVDate::now();
     apply_listing(HVDriveListing::newest_per_title(m_listItems));
     m_listItems.clear();
-    const int status = guarded([this] { return start_next_download(); });
+    const int status = guarded([this] { return after_listing(); });
     if (is_error(status)) trace_error(HV_LOCATION);
     if (display_error_status(status, 2) < 2) {
         const int stored = HVParam::instance()->set_system_value(kLastSyncKey, HVDate::now().format("%D %T %Z"));
         if (is_error(stored)) HVError::instance()->clear_details();
     }
     emit state_changed();
+}
+
+int HVGoogleService::after_listing() {
+    if (m_uploadAfterListing) {
+        m_uploadAfterListing = false;
+        if (is_error(upload_due_files())) return trace_error(HV_LOCATION);
+    }
+    if (is_error(start_next_download())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
 }
 
 void HVGoogleService::apply_listing(const std::vector<HVDriveItem>& items) {
@@ -193,6 +208,7 @@ void HVGoogleService::download_complete() {
     HVWebFile* file = find_by_id(reply->property(kIdProperty).toString().toStdString());
     if (reply->error() != QNetworkReply::NoError) {
         reply->readAll();
+        recover_if_refused(reply);
         // Due again: the next listing starts it once more.
         if (file && file->is_downloading_or_due()) file->set_download_due();
         HVLog::instance()->write("cloud", "A download from the drive failed; it is tried again after the next listing.");
@@ -246,6 +262,7 @@ void HVGoogleService::create_complete() {
     const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
     const std::string id = document.object().value("id").toString().toStdString();
     HVWebFile* file = find_by_name(name);
+    recover_if_refused(reply);
     if (reply->error() != QNetworkReply::NoError || id.empty() || !file) {
         upload_failed(name);
         return;
@@ -288,6 +305,7 @@ void HVGoogleService::upload_complete() {
     reply->readAll();
     const std::string name = reply->property(kFileProperty).toString().toStdString();
     HVWebFile* file = find_by_name(name);
+    recover_if_refused(reply);
     if (reply->error() != QNetworkReply::NoError || !file) {
         upload_failed(name);
         return;
@@ -321,6 +339,7 @@ void HVGoogleService::update_complete() {
     reply->readAll();
     const std::string name = reply->property(kFileProperty).toString().toStdString();
     if (reply->error() != QNetworkReply::NoError) {
+        recover_if_refused(reply);
         upload_failed(name);
         return;
     }

@@ -64,6 +64,8 @@ public slots:
 protected:
     // Stops the timer without a last pass; a later start polls again.
     void halt_polling();
+    // Step of a pass: every file due for upload; the first failure ends it.
+    int upload_due_files();
     void set_poll_interval(int milliseconds);
 
     HVPtrArray<HVWebFile> m_file;
