@@ -2,6 +2,7 @@
 
 #include "LibComms/web/hvdrivelisting.h"
 #include "LibComms/web/hvsigninlistener.h"
+#include "LibComms/web/hvstoredtime.h"
 #include "LibComms/web/hvtokenstore.h"
 #include "LibComms/web/hvwebfile.h"
 #include "LibCore/application/hvapplication.h"
@@ -117,9 +118,9 @@ void HVGoogleService::set_browser(Browser hook) {
 
 int HVGoogleService::configure(const std::string& folder, const std::string& clientId,
                                const std::string& clientSecret) {
-    HVDate date = HVDate::beginning_of_time();
-    const std::string text = HVParam::instance()->system_value(kLastSyncKey, "");
-    if (!text.empty()) date = HVDate::parse_expression(text);
+    // Without a readable last synchronisation every local file is offered.
+    HVDate date = HVStoredTime::read_setting(kLastSyncKey);
+    if (!date.is_valid()) date = HVDate::beginning_of_time();
     if (is_error(set_folder(folder, date))) return trace_error(HV_LOCATION);
     m_clientId = clientId;
     m_clientSecret = clientSecret;
@@ -327,7 +328,7 @@ void HVGoogleService::authorised() {
 void HVGoogleService::store_tokens() {
     m_tokens->set_value(kAuthTokenKey, m_accessToken);
     m_tokens->set_value(kRefreshTokenKey, m_refreshToken);
-    ignore_setting_status(HVParam::instance()->set_system_value(kExpiresKey, m_expires.format("%D %T")));
+    ignore_setting_status(HVStoredTime::write_setting(kExpiresKey, m_expires));
 }
 
 void HVGoogleService::clear_tokens() {
@@ -346,7 +347,7 @@ int HVGoogleService::ensure_token() {
         }
         m_accessToken = m_tokens->value(kAuthTokenKey);
         m_refreshToken = m_tokens->value(kRefreshTokenKey);
-        m_expires = HVDate::parse_expression(HVParam::instance()->system_value(kExpiresKey, ""));
+        m_expires = HVStoredTime::read_setting(kExpiresKey);
         if (m_accessToken.empty() || !m_expires.is_valid() || m_expires < HVDate::now()) {
             if (is_error(sign_in(true))) return trace_error(HV_LOCATION);
             return HVErrC_okNotFinished;

@@ -65,6 +65,7 @@ public:
     bool is_download_busy() const;
     bool is_upload_busy() const;
     const HVDate& last_list() const { return m_lastList; }
+    const HVDate& expires() const { return m_expires; }
     HVTokenStore& token_store() const { return *m_tokens; }
 
     // Installed by the GUI (the desktop's URL opener); tests install theirs.

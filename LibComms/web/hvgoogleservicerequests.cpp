@@ -2,12 +2,12 @@
 #include "LibComms/cloud/hvcloudservice.h"
 #include "LibComms/web/hvdrivelisting.h"
 #include "LibComms/web/hvgoogleservice.h"
+#include "LibComms/web/hvstoredtime.h"
 #include "LibComms/web/hvwebfile.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/log/hvlog.h"
-#include "LibCore/param/hvparam.h"
 #include "LibDate/date/hvduration.h"
 
 #include <QDateTime>
@@ -150,7 +150,7 @@ void HVGoogleService::list_complete() {
     const int status = guarded([this] { return after_listing(); });
     if (is_error(status)) trace_error(HV_LOCATION);
     if (display_error_status(status, 2) < 2) {
-        const int stored = HVParam::instance()->set_system_value(kLastSyncKey, HVDate::now().format("%D %T %Z"));
+        const int stored = HVStoredTime::write_setting(kLastSyncKey, HVDate::now());
         if (is_error(stored)) HVError::instance()->clear_details();
     }
     emit state_changed();

@@ -45,6 +45,7 @@ public:
     int file_count() const { return m_file.size(); }
     HVWebFile* file_at(int index) const { return m_file.at(index); }
     const std::string& folder() const { return m_dir; }
+    const HVDate& last_sync() const { return m_lastSync; }
     bool is_started() const { return m_started; }
     bool is_polling() const { return m_timer.isActive(); }
     int poll_interval() const { return m_timer.interval(); }
