@@ -102,6 +102,8 @@ public:
     int listStatus = 0;
     // So many content uploads lose their connection before an answer.
     int dropUploads = 0;
+    // Every content upload is answered "not found", whatever the id.
+    bool uploadsNotFound = false;
     // So many downloads are answered with a server error.
     int failDownloads = 0;
     // The drive's own clock: a content upload or metadata update dates the
@@ -125,6 +127,15 @@ public:
             if (r->method == method && r->path.rfind(pathStart, 0) == 0) return &*r;
         }
         return nullptr;
+    }
+    // The file is gone from the store (the user cleared the app's data).
+    void remove(const std::string& id) {
+        for (auto i = items.begin(); i != items.end(); ++i) {
+            if (i->id == id) {
+                items.erase(i);
+                return;
+            }
+        }
     }
     // The drive no longer takes the tokens it gave (they expired early).
     void revoke_tokens() { validTokens.clear(); }
@@ -319,7 +330,7 @@ private:
 
     Answer store(const std::string& id, const FakeDriveRequest& request) {
         FakeDriveItem* found = item(id);
-        if (!found) return json(404, {});
+        if (!found || uploadsNotFound) return json(404, QJsonObject{{"error", "notFound"}});
         found->content = request.body;
         if (query_value(request, "modifiedDateBehavior") != "noChange") found->modified = serverNow;
         return json(200, describe(*found));

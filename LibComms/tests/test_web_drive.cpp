@@ -2,6 +2,7 @@
 // listing in pages, downloads, the three-step upload, refused tokens, lost
 // connections and names that would leave the mirror folder.
 #include "LibComms/tests/webtestsupport.h"
+#include "LibCore/error/hverrorhooks.h"
 #include "LibCore/fileutils/hvfile.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
@@ -317,6 +318,55 @@ TEST_F(DriveTest, AfterARefusedTokenAndOneRefreshTheRequestIsRetriedAtOnce) {
         EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("me@prayers.hvp")->state());
         EXPECT_EQ(0, m_browserOpened);
     }
+}
+
+std::vector<std::string>& shown_messages() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+void record_shown(const HVErrDetails& detail, int /*quitSeverity*/) {
+    shown_messages().push_back(detail.message(0));
+}
+
+TEST_F(DriveTest, AFileGoneFromTheStoreIsCreatedAgainAndTheUserToldWhenItKeepsFailing) {
+    struct Case {
+        const char* name;
+        bool everyUploadNotFound;
+        int shown;
+        int state;
+    };
+    const Case cases[] = {{"gone once", false, 0, HVWebFile::WebInStep},
+                          {"never found", true, 1, HVWebFile::WebUploadDue}};
+    const HVErrorPresenter before = set_error_presenter(record_shown);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_service.reset();
+        m_drive.items.clear();
+        m_drive.uploadsNotFound = false;
+        shown_messages().clear();
+        set("LastSyncGDrive", "");
+        put("me@prayers.hvp", "my copy\n", kNoonMarch4);
+        start_signed_in();
+        pass_and_settle();
+        const std::string firstId = service().find_by_name("me@prayers.hvp")->id();
+        ASSERT_FALSE(firstId.empty());
+        m_drive.remove(firstId);
+        m_drive.uploadsNotFound = c.everyUploadNotFound;
+        put("me@prayers.hvp", "changed\n", kNoonMarch4 + 60);
+        pass_and_settle();
+        HVWebFile* file = service().find_by_name("me@prayers.hvp");
+        EXPECT_EQ(c.state, file->state());
+        EXPECT_EQ(static_cast<size_t>(c.shown), shown_messages().size());
+        if (c.shown > 0) {
+            EXPECT_NE(std::string::npos, shown_messages().back().find("me@prayers.hvp")) << shown_messages().back();
+            continue;
+        }
+        EXPECT_NE(firstId, file->id());
+        ASSERT_NE(nullptr, m_drive.item(file->id()));
+        EXPECT_EQ("changed\n", m_drive.item(file->id())->content.toStdString());
+    }
+    set_error_presenter(before);
 }
 
 }  // namespace

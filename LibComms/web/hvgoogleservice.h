@@ -117,7 +117,10 @@ private:
     int after_listing();
     void apply_listing(const std::vector<HVDriveItem>& items);
     HVWebFile* listed_file(const std::string& title);
-    void upload_failed(const std::string& name);
+    // The file is due again; gone (the store no longer knows its id): its id
+    // is forgotten and it is created again at once. After a few failures
+    // in a row the user is told and the next pass tries again.
+    void upload_failed(const std::string& name, bool gone = false);
     // A request with the bearer token, or null (nothing sent) without one.
     QNetworkReply* send(const char* method, const QUrl& url, const QByteArray& body, const char* contentType,
                         const std::string& fileName);

@@ -27,6 +27,8 @@ const char* const kIdProperty = "hvFileId";
 const char* const kJson = "application/json";
 // A hung server gives up its request after this long; the next pass tries again.
 const int kTransferTimeoutMs = 120000;
+// The user hears of an upload that failed so many times in a row.
+const int kUploadFailuresTold = 3;
 // Larger data files than this are not sent.
 const size_t kMostUploadBytes = size_t(1) << 30;
 
@@ -53,6 +55,10 @@ bool refused_sign_in(const QNetworkReply* reply) {
     const int http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     return http == 401 || http == 403 || reply->error() == QNetworkReply::ContentAccessDenied ||
            reply->error() == QNetworkReply::AuthenticationRequiredError;
+}
+
+bool not_found(const QNetworkReply* reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 404;
 }
 
 int guarded(const std::function<int()>& step) {
@@ -307,7 +313,7 @@ void HVGoogleService::upload_complete() {
     HVWebFile* file = find_by_name(name);
     recover_if_refused(reply);
     if (reply->error() != QNetworkReply::NoError || !file) {
-        upload_failed(name);
+        upload_failed(name, not_found(reply));
         return;
     }
     const int status = guarded([this, file] { return update_metadata(file); });
@@ -340,18 +346,32 @@ void HVGoogleService::update_complete() {
     const std::string name = reply->property(kFileProperty).toString().toStdString();
     if (reply->error() != QNetworkReply::NoError) {
         recover_if_refused(reply);
-        upload_failed(name);
+        upload_failed(name, not_found(reply));
         return;
     }
     // The store's copy now carries the local date: the upload is complete.
     HVWebFile* file = find_by_name(name);
+    if (file) file->clear_upload_failures();
     if (file && file->is_uploading()) file->set_in_step();
     emit state_changed();
 }
 
-void HVGoogleService::upload_failed(const std::string& name) {
+void HVGoogleService::upload_failed(const std::string& name, bool gone) {
     HVWebFile* file = find_by_name(name);
-    if (file && file->is_uploading()) file->set_upload_due();
     HVLog::instance()->write("cloud", "The upload of " + name + " failed; it is tried again at the next pass.");
+    if (!file || !file->is_uploading()) {
+        emit state_changed();
+        return;
+    }
+    file->set_upload_due();
+    if (gone) file->set_id("");
+    const int failures = file->note_upload_failure();
+    int status = HVErrC_ok;
+    if (failures == kUploadFailuresTold)
+        status = report_warning(HVErrC_FileWrite, HV_LOCATION,
+                                "Could not upload %s to Google Drive; it is tried again later.", name.c_str());
+    else if (gone && failures < kUploadFailuresTold)
+        status = guarded([this, file] { return upload_file(file); });
+    display_error_status(status, 2);
     emit state_changed();
 }

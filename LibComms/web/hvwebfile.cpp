@@ -8,7 +8,8 @@
 #include <QByteArray>
 
 HVWebFile::HVWebFile(const HVFile& entry)
-    : HVFile(entry), m_state(WebInStep), m_localSync(entry.modified_time()), m_remoteDate(HVDate::end_of_time()) {}
+    : HVFile(entry), m_state(WebInStep), m_localSync(entry.modified_time()), m_remoteDate(HVDate::end_of_time()),
+      m_uploadFailures(0) {}
 
 HVWebFile::~HVWebFile() {}
 

@@ -42,12 +42,16 @@ public:
     void set_download_due() { m_state = WebDownloadDue; }
     int set_downloading();
     void set_missing(bool missing);
+    // Uploads that failed one after another; answers the new count.
+    int note_upload_failure() { return ++m_uploadFailures; }
+    void clear_upload_failures() { m_uploadFailures = 0; }
 
 private:
     int m_state;
     HVDate m_localSync;
     HVDate m_remoteDate;
     std::string m_id;
+    int m_uploadFailures;
 };
 
 #endif
