@@ -14,12 +14,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,6 +102,8 @@ public:
     bool refreshGivesNewRefreshToken = false;
     // Answered instead of every listing while not 0 (401, 403, 500 ...).
     int listStatus = 0;
+    // So many creates make the file and lose the connection before the answer.
+    int dropCreates = 0;
     // So many content uploads lose their connection before an answer.
     int dropUploads = 0;
     // Every content upload is answered "not found", whatever the id.
@@ -121,7 +125,18 @@ public:
         for (const FakeDriveRequest& r : requests) n += r.method == method && r.path.rfind(pathStart, 0) == 0;
         return n;
     }
-    int listings() const { return count("GET", "/drive/v2/files") - count("GET", "/drive/v2/files/"); }
+    int downloads() const {
+        int n = 0;
+        for (const FakeDriveRequest& r : requests) n += r.method == "GET" && r.query == "alt=media";
+        return n;
+    }
+    // Whole listings, not the searches by title.
+    int listings() const {
+        int n = 0;
+        for (const FakeDriveRequest& r : requests)
+            n += r.method == "GET" && r.path == "/drive/v2/files" && r.query.find("q=") == std::string::npos;
+        return n;
+    }
     const FakeDriveRequest* last(const std::string& method, const std::string& pathStart) const {
         for (auto r = requests.rbegin(); r != requests.rend(); ++r) {
             if (r->method == method && r->path.rfind(pathStart, 0) == 0) return &*r;
@@ -211,6 +226,10 @@ private:
         buffer.clear();
         requests.push_back(request);
         const Answer answer = respond(requests.back());
+        if (answer.drop) {
+            socket->abort();
+            return;
+        }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: " +
                            answer.type + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
                            "\r\nConnection: close\r\n\r\n" + answer.body;
@@ -238,6 +257,7 @@ private:
         const std::string files = "/drive/v2/files";
         if (request.method == "GET" && request.path == files) return listing(request);
         if (request.method == "POST" && request.path == files) return create(request);
+        if (request.method == "GET" && request.path == files + "/generateIds") return generate_ids(request);
         const std::string upload = "/upload" + files + "/";
         if (request.method == "PUT" && request.path.rfind(upload, 0) == 0)
             return store(request.path.substr(upload.size()), request);
@@ -299,23 +319,57 @@ private:
         const QUrlQuery query(QString::fromStdString(request.query));
         if (query.queryItemValue("spaces") != "appDataFolder") return json(400, {});
         const size_t first = query.queryItemValue("pageToken").toUInt();
+        const QString search = query.queryItemValue("q", QUrl::FullyDecoded);
         QJsonArray page;
-        for (size_t i = first; i < items.size() && i < first + static_cast<size_t>(pageSize); ++i)
-            page.append(describe(items[i]));
+        for (size_t i = first; i < items.size() && i < first + static_cast<size_t>(pageSize); ++i) {
+            if (matches(search, items[i])) page.append(describe(items[i]));
+        }
         QJsonObject object{{"items", page}};
         if (first + static_cast<size_t>(pageSize) < items.size())
             object.insert("nextPageToken", QString::number(first + static_cast<size_t>(pageSize)));
         return json(200, object);
     }
 
+    // The search terms of the drive's query language the client uses:
+    // title = '...', 'appDataFolder' in parents, trashed = false.
+    static bool matches(const QString& search, const FakeDriveItem& item) {
+        if (search.isEmpty()) return true;
+        static const QRegularExpression titleTerm("title = '((?:[^'\\\\]|\\\\.)*)'");
+        const QRegularExpressionMatch title = titleTerm.match(search);
+        if (title.hasMatch()) {
+            QString wanted = title.captured(1);
+            wanted.replace(QRegularExpression("\\\\(.)"), "\\1");
+            if (wanted.toStdString() != item.title) return false;
+        }
+        if (search.contains("trashed = false") && item.trashed) return false;
+        return true;
+    }
+
+    Answer generate_ids(const FakeDriveRequest& request) {
+        if (query_value(request, "space") != "appDataFolder") return json(400, {});
+        QJsonArray ids;
+        const int wanted = std::max(1, std::stoi("0" + query_value(request, "maxResults")));
+        for (int i = 0; i < wanted; ++i) ids.append(QString::fromStdString("gen-" + std::to_string(++issued)));
+        return json(200, QJsonObject{{"ids", ids}});
+    }
+
+    // A create that names an id made already is refused, as the drive does.
     Answer create(const FakeDriveRequest& request) {
         const QJsonObject body = request.json();
         FakeDriveItem made;
-        made.id = "id-" + std::to_string(++issued);
+        made.id = body.value("id").toString().toStdString();
+        if (!made.id.empty() && item(made.id))
+            return json(409, QJsonObject{{"error", QJsonObject{{"code", 409}, {"message", "duplicate"}}}});
+        if (made.id.empty()) made.id = "id-" + std::to_string(++issued);
         made.title = body.value("title").toString().toStdString();
         made.modified = body.value("modifiedDate").toString().toStdString();
         items.push_back(made);
-        return json(200, describe(made));
+        Answer answer = json(200, describe(made));
+        if (dropCreates > 0) {
+            --dropCreates;
+            answer.drop = true;
+        }
+        return answer;
     }
 
     static std::string query_value(const FakeDriveRequest& request, const char* key) {

@@ -56,10 +56,10 @@ TEST_F(DriveTest, EveryPageOfTheListingIsFollowedAndEachCopyDownloadedOnce) {
         EXPECT_EQ(kNoonMarch4 + i, file_seconds(name)) << "the store's date";
         EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name(name)->state());
     }
-    const int downloads = m_drive.count("GET", "/drive/v2/files/");
+    const int downloads = m_drive.downloads();
     EXPECT_EQ(5, downloads);
     pass_and_settle();
-    EXPECT_EQ(downloads, m_drive.count("GET", "/drive/v2/files/")) << "nothing newer the second time";
+    EXPECT_EQ(downloads, m_drive.downloads()) << "nothing newer the second time";
     EXPECT_FALSE(setting("LastSyncGDrive").empty());
 }
 
@@ -74,7 +74,7 @@ TEST_F(DriveTest, ListingItemsThatAreNotLivePlainFilesChangeNothing) {
     start_signed_in();
     ASSERT_TRUE(settled());
     EXPECT_EQ(0, service().file_count());
-    EXPECT_EQ(0, m_drive.count("GET", "/drive/v2/files/"));
+    EXPECT_EQ(0, m_drive.downloads());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_home + "/escape.hvp")));
     EXPECT_TRUE(QDir(QString::fromStdString(m_mirror)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
@@ -87,7 +87,7 @@ TEST_F(DriveTest, TheNewestItemOfATitleGivesItsId) {
     ASSERT_TRUE(settled());
     EXPECT_EQ("id-new", service().find_by_name("a@prayers.hvp")->id());
     EXPECT_EQ("new", hvtest::read_file(file_path("a@prayers.hvp")));
-    EXPECT_EQ(1, m_drive.count("GET", "/drive/v2/files/"));
+    EXPECT_EQ(1, m_drive.downloads());
 }
 
 TEST_F(DriveTest, ANewLocalFileIsCreatedUploadedAndDated) {
@@ -279,7 +279,7 @@ TEST_F(DriveTest, TheStoreKeepsTheLocalDateOfAnUploadAndNothingComesBack) {
         ASSERT_NE(nullptr, item);
         EXPECT_EQ(local, iso_seconds(item->modified)) << item->modified;
         pass_and_settle();
-        EXPECT_EQ(0, m_drive.count("GET", "/drive/v2/files/")) << "our own upload is not downloaded back";
+        EXPECT_EQ(0, m_drive.downloads()) << "our own upload is not downloaded back";
         EXPECT_EQ(local, file_seconds("me@prayers.hvp"));
         EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("me@prayers.hvp")->state());
     }
@@ -367,6 +367,49 @@ TEST_F(DriveTest, AFileGoneFromTheStoreIsCreatedAgainAndTheUserToldWhenItKeepsFa
         EXPECT_EQ("changed\n", m_drive.item(file->id())->content.toStdString());
     }
     set_error_presenter(before);
+}
+
+int titled(const hvtest::FakeDrive& drive, const std::string& title, bool trashed) {
+    int n = 0;
+    for (const hvtest::FakeDriveItem& item : drive.items) n += item.title == title && item.trashed == trashed;
+    return n;
+}
+
+TEST_F(DriveTest, AFileTheStoreHasAlreadyIsReusedNotCreatedTwice) {
+    struct Case {
+        const char* name;
+        int lostCreates;
+        bool trashedNamesake;
+    };
+    const Case cases[] = {{"the create's answer lost", 2, false}, {"a namesake in the trash", 0, true}};
+    const std::string name = "it's me@prayers.hvp";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_service.reset();
+        m_drive.items.clear();
+        m_drive.requests.clear();
+        if (c.trashedNamesake) {
+            m_drive.items.push_back(stored("id-old", name, "2026-03-04T11:00:00Z", "old"));
+            m_drive.items.back().trashed = true;
+        }
+        set("LastSyncGDrive", "");
+        QFile::remove(QString::fromStdString(file_path(name)));
+        start_signed_in();
+        put(name, "my copy\n", kNoonMarch4);
+        m_drive.dropCreates = c.lostCreates;
+        pass_and_settle();
+        for (int lost = 0; lost < c.lostCreates; ++lost) pass_and_settle();
+        if (c.lostCreates > 0) {
+            EXPECT_LE(2, m_drive.count("POST", "/drive/v2/files")) << "the create went more than once";
+        }
+        EXPECT_EQ(1, titled(m_drive, name, false)) << "no orphan of the same title";
+        EXPECT_EQ(c.trashedNamesake ? 1 : 0, titled(m_drive, name, true));
+        const hvtest::FakeDriveItem* item = m_drive.item(service().find_by_name(name)->id());
+        ASSERT_NE(nullptr, item);
+        EXPECT_FALSE(item->trashed);
+        EXPECT_EQ("my copy\n", item->content.toStdString());
+        EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name(name)->state());
+    }
 }
 
 }  // namespace

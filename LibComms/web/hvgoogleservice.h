@@ -52,6 +52,11 @@ public:
     int list_files() override;
     int upload_content(HVWebFile* file);
     int update_metadata(HVWebFile* file);
+    // The first upload step of a file without an id: a live file of its
+    // title in the store, or else a create.
+    int look_up(HVWebFile* file);
+    int request_new_id(HVWebFile* file);
+    int create(HVWebFile* file, const std::string& id);
 
     bool has_access_token() const { return !m_accessToken.empty(); }
     // A client identifier is set (a secret only where the provider wants one).
@@ -89,6 +94,8 @@ public slots:
     void check_sign_in();
     void authorised();
     void list_complete();
+    void lookup_complete();
+    void new_id_complete();
     void create_complete();
     void upload_complete();
     void update_complete();
@@ -121,6 +128,20 @@ private:
     // is forgotten and it is created again at once. After a few failures
     // in a row the user is told and the next pass tries again.
     void upload_failed(const std::string& name, bool gone = false);
+    // The next request of an upload; its failure makes the file due again.
+    void next_upload_step(const std::string& name, const std::function<int()>& step);
+    // What an upload step's reply brought; the reply is released later.
+    struct StepReply {
+        std::string name;
+        std::string id;
+        HVWebFile* file = nullptr;
+        QByteArray body;
+        int http = 0;
+        // Answered without error, for a file still known.
+        bool ok = false;
+    };
+    // False (after a state signal) when the sender is no reply.
+    bool take_step_reply(StepReply& step);
     // A request with the bearer token, or null (nothing sent) without one.
     QNetworkReply* send(const char* method, const QUrl& url, const QByteArray& body, const char* contentType,
                         const std::string& fileName);

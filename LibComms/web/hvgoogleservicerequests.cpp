@@ -241,46 +241,135 @@ void HVGoogleService::download_complete() {
 
 int HVGoogleService::upload_file(HVWebFile* file) {
     if (!m_listed || file->is_uploading() || m_accessToken.empty()) return HVErrC_okNotFinished;
-    if (!file->id().empty()) {
-        if (is_error(upload_content(file))) return trace_error(HV_LOCATION);
-    } else {
-        QJsonObject create = file_names(*file);
-        create.insert("modifiedDate", date_text(file->modified_time() - HVDuration::from_seconds(1)));
-        create.insert("createdDate", date_text(file->modified_time()));
-        create.insert("parents", QJsonArray{QJsonObject{{"id", "appDataFolder"}}});
-        QNetworkReply* reply = send("POST", api_url("/drive/v2/files"), json_body(create), kJson, file->file_name());
-        if (!reply) return HVErrC_okNotFinished;
-        connect(reply, &QNetworkReply::finished, this, &HVGoogleService::create_complete);
-    }
+    const int status = file->id().empty() ? look_up(file) : upload_content(file);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (status == HVErrC_okNotFinished) return status;
     file->set_uploading();
     emit state_changed();
     return HVErrC_ok;
 }
 
-void HVGoogleService::create_complete() {
+namespace {
+
+// A text in quotes of the drive's query language.
+QString quoted(const std::string& text) {
+    QString value = QString::fromStdString(text);
+    value.replace('\\', "\\\\");
+    value.replace('\'', "\\'");
+    return "'" + value + "'";
+}
+
+}  // namespace
+
+// A create whose answer was lost has made the file all the same: before a
+// create, the store is asked for a live file of that title.
+int HVGoogleService::look_up(HVWebFile* file) {
+    QUrl url = api_url("/drive/v2/files");
+    QUrlQuery query;
+    query.addQueryItem("spaces", "appDataFolder");
+    const QString search = "title = " + quoted(file->file_name()) + " and 'appDataFolder' in parents and trashed = false";
+    query.addQueryItem("q", QString::fromLatin1(QUrl::toPercentEncoding(search)));
+    url.setQuery(query);
+    QNetworkReply* reply = send("GET", url, QByteArray(), nullptr, file->file_name());
+    if (!reply) return HVErrC_okNotFinished;
+    connect(reply, &QNetworkReply::finished, this, &HVGoogleService::lookup_complete);
+    return HVErrC_ok;
+}
+
+void HVGoogleService::lookup_complete() {
+    StepReply step;
+    if (!take_step_reply(step)) return;
+    std::vector<HVDriveItem> items;
+    std::string nextPage;
+    if (!step.ok || !HVDriveListing::parse_page(step.body, items, nextPage)) {
+        upload_failed(step.name);
+        return;
+    }
+    HVWebFile* file = step.file;
+    const std::vector<HVDriveItem> found = HVDriveListing::newest_per_title(items);
+    if (!found.empty()) file->set_id(found.front().id);
+    next_upload_step(step.name,
+                     [this, file] { return file->id().empty() ? request_new_id(file) : upload_content(file); });
+}
+
+// The create names an id the drive made for it: should the connection drop
+// after the drive made the file, the request sent again (by the network
+// layer or the next pass) is refused as a duplicate instead of making a
+// second file.
+int HVGoogleService::request_new_id(HVWebFile* file) {
+    QUrl url = api_url("/drive/v2/files/generateIds");
+    url.setQuery("space=appDataFolder&maxResults=1");
+    QNetworkReply* reply = send("GET", url, QByteArray(), nullptr, file->file_name());
+    if (!reply) return HVErrC_okNotFinished;
+    connect(reply, &QNetworkReply::finished, this, &HVGoogleService::new_id_complete);
+    return HVErrC_ok;
+}
+
+void HVGoogleService::new_id_complete() {
+    StepReply step;
+    if (!take_step_reply(step)) return;
+    const QJsonArray ids = QJsonDocument::fromJson(step.body).object().value("ids").toArray();
+    const std::string id = ids.at(0).toString().toStdString();
+    if (!step.ok || id.empty()) {
+        upload_failed(step.name);
+        return;
+    }
+    HVWebFile* file = step.file;
+    next_upload_step(step.name, [this, file, id] { return create(file, id); });
+}
+
+bool HVGoogleService::take_step_reply(StepReply& step) {
     QNetworkReply* reply = reply_of_sender();
     if (!reply) {
         emit state_changed();
-        return;
+        return false;
     }
     reply->deleteLater();
-    const std::string name = reply->property(kFileProperty).toString().toStdString();
-    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
-    const std::string id = document.object().value("id").toString().toStdString();
-    HVWebFile* file = find_by_name(name);
+    step.body = reply->readAll();
+    step.name = reply->property(kFileProperty).toString().toStdString();
+    step.id = reply->property(kIdProperty).toString().toStdString();
+    step.file = find_by_name(step.name);
+    step.http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    step.ok = reply->error() == QNetworkReply::NoError && step.file;
     recover_if_refused(reply);
-    if (reply->error() != QNetworkReply::NoError || id.empty() || !file) {
-        upload_failed(name);
-        return;
-    }
-    file->set_id(id);
-    const int status = guarded([this, file] { return upload_content(file); });
+    return true;
+}
+
+void HVGoogleService::next_upload_step(const std::string& name, const std::function<int()>& step) {
+    const int status = guarded(step);
     if (is_error(status)) trace_error(HV_LOCATION);
     if (display_error_status(status, 2) >= 2 || status == HVErrC_okNotFinished) {
         upload_failed(name);
         return;
     }
     emit state_changed();
+}
+
+int HVGoogleService::create(HVWebFile* file, const std::string& id) {
+    QJsonObject create = file_names(*file);
+    create.insert("id", QString::fromStdString(id));
+    create.insert("modifiedDate", date_text(file->modified_time() - HVDuration::from_seconds(1)));
+    create.insert("createdDate", date_text(file->modified_time()));
+    create.insert("parents", QJsonArray{QJsonObject{{"id", "appDataFolder"}}});
+    QNetworkReply* reply = send("POST", api_url("/drive/v2/files"), json_body(create), kJson, file->file_name());
+    if (!reply) return HVErrC_okNotFinished;
+    reply->setProperty(kIdProperty, QString::fromStdString(id));
+    connect(reply, &QNetworkReply::finished, this, &HVGoogleService::create_complete);
+    return HVErrC_ok;
+}
+
+void HVGoogleService::create_complete() {
+    StepReply step;
+    if (!take_step_reply(step)) return;
+    // Refused as a duplicate: an earlier sending of this create made it.
+    const bool made = step.ok || (step.http == 409 && step.file);
+    if (!made || step.id.empty()) {
+        upload_failed(step.name);
+        return;
+    }
+    HVWebFile* file = step.file;
+    file->set_id(step.id);
+    next_upload_step(step.name, [this, file] { return upload_content(file); });
 }
 
 int HVGoogleService::upload_content(HVWebFile* file) {
@@ -302,27 +391,14 @@ int HVGoogleService::upload_content(HVWebFile* file) {
 }
 
 void HVGoogleService::upload_complete() {
-    QNetworkReply* reply = reply_of_sender();
-    if (!reply) {
-        emit state_changed();
+    StepReply step;
+    if (!take_step_reply(step)) return;
+    if (!step.ok) {
+        upload_failed(step.name, step.http == 404);
         return;
     }
-    reply->deleteLater();
-    reply->readAll();
-    const std::string name = reply->property(kFileProperty).toString().toStdString();
-    HVWebFile* file = find_by_name(name);
-    recover_if_refused(reply);
-    if (reply->error() != QNetworkReply::NoError || !file) {
-        upload_failed(name, not_found(reply));
-        return;
-    }
-    const int status = guarded([this, file] { return update_metadata(file); });
-    if (is_error(status)) trace_error(HV_LOCATION);
-    if (display_error_status(status, 2) >= 2 || status == HVErrC_okNotFinished) {
-        upload_failed(name);
-        return;
-    }
-    emit state_changed();
+    HVWebFile* file = step.file;
+    next_upload_step(step.name, [this, file] { return update_metadata(file); });
 }
 
 int HVGoogleService::update_metadata(HVWebFile* file) {
