@@ -108,6 +108,12 @@ public:
     int dropUploads = 0;
     // Every content upload is answered "not found", whatever the id.
     bool uploadsNotFound = false;
+    // So many downloads end after cutAt bytes of the body, the connection
+    // closed: announced with its whole Content-Length, or sent in chunks
+    // without the closing one.
+    int cutDownloads = 0;
+    int cutAt = 300;
+    bool cutChunked = false;
     // So many downloads are answered with a server error.
     int failDownloads = 0;
     // The drive's own clock: a content upload or metadata update dates the
@@ -181,6 +187,7 @@ private:
         QByteArray body;
         const char* type = "application/json";
         bool drop = false;
+        bool cut = false;
     };
 
     void accept() {
@@ -230,10 +237,25 @@ private:
             socket->abort();
             return;
         }
+        if (answer.cut) {
+            send_cut(socket, answer.body);
+            return;
+        }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: " +
                            answer.type + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
                            "\r\nConnection: close\r\n\r\n" + answer.body;
         socket->write(reply);
+        socket->disconnectFromHost();
+    }
+
+    void send_cut(QTcpSocket* socket, const QByteArray& body) {
+        QByteArray head = "HTTP/1.1 200 Answer\r\nContent-Type: application/octet-stream\r\n";
+        const QByteArray part = body.left(cutAt);
+        if (cutChunked)
+            head += "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+        else
+            head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + part;
+        socket->write(head);
         socket->disconnectFromHost();
     }
 
@@ -276,6 +298,10 @@ private:
         Answer content;
         content.body = found->content;
         content.type = "application/octet-stream";
+        if (cutDownloads > 0) {
+            --cutDownloads;
+            content.cut = true;
+        }
         return content;
     }
 
@@ -311,6 +337,8 @@ private:
                            {"modifiedDate", QString::fromStdString(item.modified)}};
         if (item.trashed) object.insert("explicitlyTrashed", true);
         if (item.downloadable) object.insert("downloadUrl", QString::fromStdString(address() + "/d/" + item.id));
+        object.insert("fileSize", QString::number(item.content.size()));
+        object.insert("md5Checksum", QString::fromLatin1(QCryptographicHash::hash(item.content, QCryptographicHash::Md5).toHex()));
         return object;
     }
 

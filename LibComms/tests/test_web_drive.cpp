@@ -412,4 +412,30 @@ TEST_F(DriveTest, AFileTheStoreHasAlreadyIsReusedNotCreatedTwice) {
     }
 }
 
+TEST_F(DriveTest, ADownloadCutShortIsNotKeptAndIsFetchedAgain) {
+    struct Case {
+        const char* name;
+        bool chunked;
+    };
+    std::string copy;
+    for (int i = 0; copy.size() < 4407; ++i) copy += "record " + std::to_string(i) + "\n";
+    copy.resize(4407);
+    for (const Case& c : {Case{"with its length", false}, Case{"in chunks", true}}) {
+        SCOPED_TRACE(c.name);
+        m_service.reset();
+        m_drive.items.clear();
+        QFile::remove(QString::fromStdString(file_path("a@prayers.hvp")));
+        m_drive.items.push_back(stored("id-1", "a@prayers.hvp", "2026-03-04T12:00:00Z", copy));
+        m_drive.cutDownloads = 1;
+        m_drive.cutChunked = c.chunked;
+        start_signed_in();
+        ASSERT_TRUE(settled());
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(file_path("a@prayers.hvp")))) << "nothing half kept";
+        EXPECT_EQ(HVWebFile::WebDownloadDue, service().find_by_name("a@prayers.hvp")->state());
+        pass_and_settle();
+        EXPECT_TRUE(copy == hvtest::read_file(file_path("a@prayers.hvp"))) << "the whole copy";
+        EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("a@prayers.hvp")->state());
+    }
+}
+
 }  // namespace

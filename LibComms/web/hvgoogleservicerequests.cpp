@@ -174,7 +174,9 @@ int HVGoogleService::after_listing() {
 void HVGoogleService::apply_listing(const std::vector<HVDriveItem>& items) {
     for (const HVDriveItem& item : items) {
         HVWebFile* file = listed_file(item.title);
-        if (file) file->note_remote(item.id, item.modified);
+        if (!file) continue;
+        file->note_remote(item.id, item.modified);
+        file->set_remote_content(item.size, item.md5);
     }
 }
 
@@ -212,8 +214,10 @@ void HVGoogleService::download_complete() {
     }
     reply->deleteLater();
     HVWebFile* file = find_by_id(reply->property(kIdProperty).toString().toStdString());
-    if (reply->error() != QNetworkReply::NoError) {
-        reply->readAll();
+    const QByteArray bytes = reply->readAll();
+    // A body cut short can arrive without an error: only the size and the
+    // checksum the listing gave tell.
+    if (reply->error() != QNetworkReply::NoError || (file && !file->is_remote_content(bytes))) {
         recover_if_refused(reply);
         // Due again: the next listing starts it once more.
         if (file && file->is_downloading_or_due()) file->set_download_due();
@@ -222,7 +226,6 @@ void HVGoogleService::download_complete() {
         return;
     }
     if (file) {
-        const QByteArray bytes = reply->readAll();
         const int status = guarded([file, &bytes] { return file->store_download(bytes); });
         if (is_error(status)) trace_error(HV_LOCATION);
         if (display_error_status(status, 2) >= 2) {
