@@ -102,6 +102,12 @@ public:
     bool refreshGivesNewRefreshToken = false;
     // Answered instead of every listing while not 0 (401, 403, 500 ...).
     int listStatus = 0;
+    // Answered, one each, to the next listings, downloads or token requests
+    // (403 is the drive's user rate limit); with Retry-After when not 0.
+    std::vector<int> listAnswers;
+    std::vector<int> downloadAnswers;
+    std::vector<int> tokenAnswers;
+    int retryAfter = 0;
     // So many creates make the file and lose the connection before the answer.
     int dropCreates = 0;
     // So many content uploads lose their connection before an answer.
@@ -114,7 +120,7 @@ public:
     int cutDownloads = 0;
     int cutAt = 300;
     bool cutChunked = false;
-    // So many downloads are answered with a server error.
+    // So many downloads are refused (not for a busy drive: that is downloadAnswers).
     int failDownloads = 0;
     // The drive's own clock: a content upload or metadata update dates the
     // file with it unless the request asks for another date.
@@ -186,6 +192,7 @@ private:
         int status = 200;
         QByteArray body;
         const char* type = "application/json";
+        QByteArray headers;
         bool drop = false;
         bool cut = false;
     };
@@ -242,7 +249,7 @@ private:
             return;
         }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: " +
-                           answer.type + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                           answer.type + "\r\n" + answer.headers + "Content-Length: " + QByteArray::number(answer.body.size()) +
                            "\r\nConnection: close\r\n\r\n" + answer.body;
         socket->write(reply);
         socket->disconnectFromHost();
@@ -257,6 +264,18 @@ private:
             head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + part;
         socket->write(head);
         socket->disconnectFromHost();
+    }
+
+    // The next of the answers a test queued for this kind of request.
+    bool queued(std::vector<int>& answers, Answer& answer) {
+        if (answers.empty()) return false;
+        const int status = answers.front();
+        answers.erase(answers.begin());
+        QJsonObject error{{"code", status}, {"message", "busy"}};
+        if (status == 403) error.insert("errors", QJsonArray{QJsonObject{{"reason", "userRateLimitExceeded"}}});
+        answer = json(status, QJsonObject{{"error", error}});
+        if (retryAfter > 0) answer.headers = "Retry-After: " + QByteArray::number(retryAfter) + "\r\n";
+        return true;
     }
 
     static Answer json(int status, const QJsonObject& object) {
@@ -291,9 +310,11 @@ private:
                                                        : serverNow;
             return json(200, describe(*found));
         }
+        Answer busy;
+        if (queued(downloadAnswers, busy)) return busy;
         if (failDownloads > 0) {
             --failDownloads;
-            return json(500, {});
+            return json(400, {});
         }
         Answer content;
         content.body = found->content;
@@ -306,6 +327,8 @@ private:
     }
 
     Answer token(const FakeDriveRequest& request) {
+        Answer busy;
+        if (queued(tokenAnswers, busy)) return busy;
         const QUrlQuery form = request.form();
         const std::string grant = form.queryItemValue("grant_type", QUrl::FullyDecoded).toStdString();
         QJsonObject tokens{{"token_type", "Bearer"}, {"expires_in", expiresIn}};
@@ -344,6 +367,8 @@ private:
 
     Answer listing(const FakeDriveRequest& request) {
         if (listStatus != 0) return json(listStatus, QJsonObject{{"error", "refused"}});
+        Answer busy;
+        if (queued(listAnswers, busy)) return busy;
         const QUrlQuery query(QString::fromStdString(request.query));
         if (query.queryItemValue("spaces") != "appDataFolder") return json(400, {});
         const size_t first = query.queryItemValue("pageToken").toUInt();

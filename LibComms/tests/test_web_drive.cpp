@@ -228,7 +228,7 @@ TEST_F(DriveTest, TheInMemoryExpiryIsCheckedBeforeEachPass) {
 
 TEST_F(DriveTest, WhileListingsFailTheServiceIsNotConnected) {
     start_signed_in();
-    m_drive.listStatus = 500;
+    m_drive.listStatus = 400;
     pass_and_settle();
     EXPECT_FALSE(service().is_connected());
     EXPECT_TRUE(service().is_listing_failing());
@@ -436,6 +436,57 @@ TEST_F(DriveTest, ADownloadCutShortIsNotKeptAndIsFetchedAgain) {
         EXPECT_TRUE(copy == hvtest::read_file(file_path("a@prayers.hvp"))) << "the whole copy";
         EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("a@prayers.hvp")->state());
     }
+}
+
+TEST_F(DriveTest, RateLimitsAndServerErrorsAreRetriedAfterTheirBackOffWithoutASignIn) {
+    struct Case {
+        const char* name;
+        std::vector<int> listAnswers;
+        std::vector<int> downloadAnswers;
+        std::vector<int> tokenAnswers;
+        int retryAfter;
+        bool tokenRefused;
+        std::vector<int> delays;
+    };
+    const Case cases[] = {
+        {"listing rate-limited", {403}, {}, {}, 0, false, {1000}},
+        {"listing unavailable, retry after 7 s", {503}, {}, {}, 7, false, {7000}},
+        {"listing failing twice", {500, 502}, {}, {}, 0, false, {1000, 2000}},
+        {"download unavailable, retry after 2 s", {}, {503}, {}, 2, false, {2000}},
+        {"token service failing on a refresh", {}, {}, {500}, 0, true, {1000}},
+    };
+    std::vector<int> delays;
+    HVGoogleService::set_backoff([&delays](int wanted) {
+        delays.push_back(wanted);
+        return 0;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_service.reset();
+        m_drive.items.clear();
+        m_drive.requests.clear();
+        QFile::remove(QString::fromStdString(file_path("a@prayers.hvp")));
+        m_drive.items.push_back(stored("id-1", "a@prayers.hvp", "2026-03-04T12:00:00Z", "copy"));
+        start_signed_in();
+        ASSERT_TRUE(settled());
+        delays.clear();
+        m_drive.items.back().modified = "2026-03-04T13:00:00Z";
+        m_drive.items.back().content = "newer copy";
+        m_drive.listAnswers = c.listAnswers;
+        m_drive.downloadAnswers = c.downloadAnswers;
+        m_drive.tokenAnswers = c.tokenAnswers;
+        m_drive.retryAfter = c.retryAfter;
+        if (c.tokenRefused) m_drive.revoke_tokens();
+        service().run_pass();
+        EXPECT_TRUE(hvtest::wait_until([&] { return hvtest::read_file(file_path("a@prayers.hvp")) == "newer copy"; }));
+        EXPECT_TRUE(settled());
+        EXPECT_EQ(c.delays, delays);
+        EXPECT_TRUE(service().is_connected());
+        EXPECT_EQ(0, m_browserOpened);
+        EXPECT_EQ(c.tokenRefused ? 2 : 0, m_drive.count("POST", "/token")) << "a refresh only for a refused token";
+        EXPECT_EQ("refresh-0", service().token_store().value("GoogleRefreshToken"));
+    }
+    HVGoogleService::set_backoff([](int) { return 0; });
 }
 
 }  // namespace

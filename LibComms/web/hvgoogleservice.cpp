@@ -15,11 +15,15 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QOAuthOobReplyHandler>
 #include <QRandomGenerator>
 #include <QUrl>
+
+#include <algorithm>
 
 const char* const HVGoogleService::kAuthTokenKey = "GoogleAuthToken";
 const char* const HVGoogleService::kRefreshTokenKey = "GoogleRefreshToken";
@@ -36,9 +40,21 @@ const char* const kCallbackPath = "cb";
 const int kDefaultPort = 8080;
 // A token this close to its expiry is refreshed before it is sent.
 const int kExpiryMarginSeconds = 60;
+// The exponential back-off of a busy drive: its first wait and its longest;
+// a Retry-After longer than an hour is taken as an hour.
+const int kFirstBackoffMs = 1000;
+const int kLongestBackoffMs = 64000;
+const long long kLongestRetryAfterSeconds = 3600;
+// Enough of an error answer to see its name.
+const qint64 kMostErrorBytes = 65536;
 
 HVGoogleService::Browser& browser() {
     static HVGoogleService::Browser hook;
+    return hook;
+}
+
+HVGoogleService::Backoff& backoff() {
+    static HVGoogleService::Backoff hook;
     return hook;
 }
 
@@ -68,6 +84,20 @@ QByteArray random_text(int bytes) {
     return base64_url(raw);
 }
 
+// Retry-After in seconds or as an HTTP date; -1 when absent or unreadable.
+int retry_after_ms(const QNetworkReply* reply) {
+    const QByteArray text = reply->rawHeader("Retry-After").trimmed();
+    if (text.isEmpty()) return -1;
+    bool number = false;
+    long long seconds = text.toLongLong(&number);
+    if (!number) {
+        const QDateTime when = QDateTime::fromString(QString::fromLatin1(text), Qt::RFC2822Date);
+        if (!when.isValid()) return -1;
+        seconds = std::max<long long>(0, QDateTime::currentDateTimeUtc().secsTo(when));
+    }
+    return static_cast<int>(std::min<long long>(std::max<long long>(seconds, 0), kLongestRetryAfterSeconds) * 1000);
+}
+
 void ignore_setting_status(int status) {
     if (is_error(status)) HVError::instance()->clear_details();
 }
@@ -81,6 +111,7 @@ HVGoogleService::HVGoogleService()
       m_retryWanted(false),
       m_retriedAtOnce(false),
       m_uploadAfterListing(false),
+      m_backoffSteps(0),
       m_expires(HVDate::end_of_time()),
       m_lastList(HVDate::end_of_time()),
       m_replyHandler(nullptr),
@@ -95,6 +126,8 @@ HVGoogleService::HVGoogleService()
     connect(&m_flow, &QAbstractOAuth::authorizeWithBrowser, this, &HVGoogleService::open_browser);
     connect(&m_network, &QNetworkAccessManager::finished, this, &HVGoogleService::token_reply_finished);
     connect(m_tokens, &HVTokenStore::loaded, this, &HVGoogleService::tokens_loaded);
+    m_backoff.setSingleShot(true);
+    connect(&m_backoff, &QTimer::timeout, this, &HVGoogleService::backoff_over);
 }
 
 HVGoogleService::~HVGoogleService() {
@@ -114,6 +147,10 @@ std::ostream& HVGoogleService::dump(std::ostream& out, int indent) const {
 
 void HVGoogleService::set_browser(Browser hook) {
     browser() = std::move(hook);
+}
+
+void HVGoogleService::set_backoff(Backoff hook) {
+    backoff() = std::move(hook);
 }
 
 int HVGoogleService::configure(const std::string& folder, const std::string& clientId,
@@ -287,15 +324,41 @@ void HVGoogleService::token_reply_finished(QNetworkReply* reply) {
         if (m_replyHandler) m_replyHandler->close();
         return;
     }
-    // The refresh token is no good any more: the user is asked again.
     m_refreshing = false;
+    m_flow.give_up_refresh();
+    // Left unread for the flow: only a look at the error's name.
+    const QJsonObject answer = QJsonDocument::fromJson(reply->peek(kMostErrorBytes)).object();
+    if (answer.value("error").toString() != "invalid_grant") {
+        // A busy or failing token service says nothing of the refresh token.
+        back_off(reply);
+        return;
+    }
+    // The refresh token is no good any more: the user is asked again.
     m_refreshToken.clear();
     m_tokens->set_value(kRefreshTokenKey, "");
     display_error_status(sign_in(true), 2);
 }
 
+void HVGoogleService::back_off(const QNetworkReply* reply) {
+    int wanted = retry_after_ms(reply);
+    if (wanted < 0) wanted = std::min(kFirstBackoffMs << std::min(m_backoffSteps, 6), kLongestBackoffMs);
+    ++m_backoffSteps;
+    const int wait = backoff() ? backoff()(wanted) : wanted;
+    HVLog::instance()->write("cloud", "The drive is busy; it is asked again in " + std::to_string(wanted / 1000) + " s.");
+    if (!m_backoff.isActive() || m_backoff.remainingTime() < wait) m_backoff.start(wait);
+}
+
+void HVGoogleService::backoff_over() {
+    if (!has_access_token() && !m_refreshToken.empty() && !m_refreshing) {
+        display_error_status(sign_in(true), 2);
+        return;
+    }
+    if (is_started()) timer_triggred();
+}
+
 void HVGoogleService::authorised() {
     m_refreshing = false;
+    m_backoffSteps = 0;
     m_accessToken = m_flow.token().toStdString();
     // A refresh reply may bring a new refresh token; without one ours stays.
     if (!m_flow.refreshToken().isEmpty()) m_refreshToken = m_flow.refreshToken().toStdString();
@@ -387,6 +450,7 @@ int HVGoogleService::start() {
 }
 
 int HVGoogleService::run_pass() {
+    if (m_backoff.isActive()) return HVErrC_ok;
     const bool expiring = m_expires.is_valid() &&
                           !(m_expires > HVDate::now() + HVDuration::from_seconds(kExpiryMarginSeconds));
     if (has_access_token() && expiring && !m_refreshing) {

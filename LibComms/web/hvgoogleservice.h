@@ -1,12 +1,13 @@
 #ifndef HVGOOGLESERVICE_H
 #define HVGOOGLESERVICE_H
 
+#include "LibComms/web/hvoauthflow.h"
 #include "LibComms/web/hvwebservice.h"
 #include "LibCore/ptrarray/hvsingleton.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
-#include <QOAuth2AuthorizationCodeFlow>
+#include <QTimer>
 
 #include <functional>
 #include <iosfwd>
@@ -75,6 +76,10 @@ public:
 
     // Installed by the GUI (the desktop's URL opener); tests install theirs.
     static void set_browser(Browser browser);
+    // Maps the back-off a busy drive asks for to the milliseconds waited:
+    // tests record it and wait nothing. Null waits what is asked.
+    using Backoff = std::function<int(int wantedMs)>;
+    static void set_backoff(Backoff backoff);
 
     // Settings keys.
     static const char* const kAuthTokenKey;
@@ -115,7 +120,14 @@ private:
     // A refused token: a refresh, or a new sign-in when none can be had.
     void recover_token();
     // A reply refused for the sign-in starts the recovery; true when it was one.
-    bool recover_if_refused(const QNetworkReply* reply);
+    bool recover_if_refused(const QNetworkReply* reply, const QByteArray& body);
+    // A busy drive (rate limit, server error): the work waits its back-off,
+    // then a pass runs; true when it was busy.
+    bool back_off_if_busy(const QNetworkReply* reply, const QByteArray& body);
+    // What the reply's Retry-After asks, else the next step of the
+    // exponential back-off.
+    void back_off(const QNetworkReply* reply);
+    void backoff_over();
     void store_tokens();
     void clear_tokens();
     void abandon_listing();
@@ -161,10 +173,13 @@ private:
     bool m_retryWanted;
     bool m_retriedAtOnce;
     bool m_uploadAfterListing;
+    // While it runs, passes send nothing.
+    QTimer m_backoff;
+    int m_backoffSteps;
     HVDate m_expires;
     HVDate m_lastList;
     QNetworkAccessManager m_network;
-    QOAuth2AuthorizationCodeFlow m_flow;
+    HVOAuthFlow m_flow;
     HVSignInListener* m_replyHandler;
     QOAuthOobReplyHandler* m_refreshHandler;
     QNetworkReply* m_listReply;

@@ -18,6 +18,7 @@
 #include <QNetworkRequest>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -51,14 +52,33 @@ QJsonObject file_names(const HVWebFile& file) {
     return object;
 }
 
-bool refused_sign_in(const QNetworkReply* reply) {
-    const int http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return http == 401 || http == 403 || reply->error() == QNetworkReply::ContentAccessDenied ||
-           reply->error() == QNetworkReply::AuthenticationRequiredError;
+int http_status(const QNetworkReply* reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// The drive answers its rate limits with 403 too; their reason tells.
+bool rate_limited(const QByteArray& body) {
+    const QJsonArray errors = QJsonDocument::fromJson(body).object().value("error").toObject().value("errors").toArray();
+    for (const QJsonValue error : errors) {
+        const QString reason = error.toObject().value("reason").toString();
+        if (reason == "rateLimitExceeded" || reason == "userRateLimitExceeded") return true;
+    }
+    return false;
+}
+
+bool refused_sign_in(const QNetworkReply* reply, const QByteArray& body) {
+    const int http = http_status(reply);
+    if (http == 401 || reply->error() == QNetworkReply::AuthenticationRequiredError) return true;
+    return (http == 403 || reply->error() == QNetworkReply::ContentAccessDenied) && !rate_limited(body);
+}
+
+bool busy(const QNetworkReply* reply, const QByteArray& body) {
+    const int http = http_status(reply);
+    return http == 429 || (http >= 500 && http < 600) || (http == 403 && rate_limited(body));
 }
 
 bool not_found(const QNetworkReply* reply) {
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 404;
+    return http_status(reply) == 404;
 }
 
 int guarded(const std::function<int()>& step) {
@@ -84,9 +104,15 @@ QNetworkReply* HVGoogleService::send(const char* method, const QUrl& url, const 
     return reply;
 }
 
-bool HVGoogleService::recover_if_refused(const QNetworkReply* reply) {
-    if (!refused_sign_in(reply)) return false;
+bool HVGoogleService::recover_if_refused(const QNetworkReply* reply, const QByteArray& body) {
+    if (!refused_sign_in(reply, body)) return false;
     if (!m_refreshing) recover_token();
+    return true;
+}
+
+bool HVGoogleService::back_off_if_busy(const QNetworkReply* reply, const QByteArray& body) {
+    if (!busy(reply, body)) return false;
+    back_off(reply);
     return true;
 }
 
@@ -130,13 +156,15 @@ void HVGoogleService::list_complete() {
     m_listReply = nullptr;
     reply->deleteLater();
     std::string nextPage;
+    const QByteArray body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError) {
         m_listed = false;
-        m_listFailed = !recover_if_refused(reply);
+        m_listFailed = !recover_if_refused(reply, body);
+        back_off_if_busy(reply, body);
         emit state_changed();
         return;
     }
-    if (!HVDriveListing::parse_page(reply->readAll(), m_listItems, nextPage)) {
+    if (!HVDriveListing::parse_page(body, m_listItems, nextPage)) {
         m_listed = false;
         m_listFailed = true;
         HVLog::instance()->write("cloud", "The drive's listing could not be read.");
@@ -150,6 +178,7 @@ void HVGoogleService::list_complete() {
     m_listed = true;
     m_listFailed = false;
     m_retriedAtOnce = false;
+    m_backoffSteps = 0;
     m_lastList = HVDate::now();
     apply_listing(HVDriveListing::newest_per_title(m_listItems));
     m_listItems.clear();
@@ -218,7 +247,8 @@ void HVGoogleService::download_complete() {
     // A body cut short can arrive without an error: only the size and the
     // checksum the listing gave tell.
     if (reply->error() != QNetworkReply::NoError || (file && !file->is_remote_content(bytes))) {
-        recover_if_refused(reply);
+        recover_if_refused(reply, bytes);
+        back_off_if_busy(reply, bytes);
         // Due again: the next listing starts it once more.
         if (file && file->is_downloading_or_due()) file->set_download_due();
         HVLog::instance()->write("cloud", "A download from the drive failed; it is tried again after the next listing.");
@@ -334,7 +364,8 @@ bool HVGoogleService::take_step_reply(StepReply& step) {
     step.file = find_by_name(step.name);
     step.http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     step.ok = reply->error() == QNetworkReply::NoError && step.file;
-    recover_if_refused(reply);
+    recover_if_refused(reply, step.body);
+    back_off_if_busy(reply, step.body);
     return true;
 }
 
@@ -421,10 +452,11 @@ void HVGoogleService::update_complete() {
     QNetworkReply* reply = reply_of_sender();
     if (!reply) return;
     reply->deleteLater();
-    reply->readAll();
+    const QByteArray body = reply->readAll();
     const std::string name = reply->property(kFileProperty).toString().toStdString();
     if (reply->error() != QNetworkReply::NoError) {
-        recover_if_refused(reply);
+        recover_if_refused(reply, body);
+        back_off_if_busy(reply, body);
         upload_failed(name, not_found(reply));
         return;
     }
