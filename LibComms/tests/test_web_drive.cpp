@@ -360,7 +360,13 @@ TEST_F(DriveTest, AFileGoneFromTheStoreIsCreatedAgainAndTheUserToldWhenItKeepsFa
         EXPECT_EQ(static_cast<size_t>(c.shown), shown_messages().size());
         if (c.shown > 0) {
             EXPECT_NE(std::string::npos, shown_messages().back().find("me@prayers.hvp")) << shown_messages().back();
-            continue;
+            // The next run still knows the file is to be sent.
+            m_service.reset();
+            m_drive.uploadsNotFound = false;
+            start_signed_in();
+            pass_and_settle();
+            file = service().find_by_name("me@prayers.hvp");
+            EXPECT_EQ(HVWebFile::WebInStep, file->state());
         }
         EXPECT_NE(firstId, file->id());
         ASSERT_NE(nullptr, m_drive.item(file->id()));

@@ -134,6 +134,7 @@ private:
     int request_list_page(const std::string& pageToken);
     // Downloads, and the uploads a retry left waiting for the listing.
     int after_listing();
+    bool has_pending_upload() const;
     void apply_listing(const std::vector<HVDriveItem>& items);
     HVWebFile* listed_file(const std::string& title);
     // The file is due again; gone (the store no longer knows its id): its id

@@ -184,11 +184,20 @@ void HVGoogleService::list_complete() {
     m_listItems.clear();
     const int status = guarded([this] { return after_listing(); });
     if (is_error(status)) trace_error(HV_LOCATION);
-    if (display_error_status(status, 2) < 2) {
+    // The next run offers what changed after this time: not while a change
+    // here still waits to be sent.
+    if (display_error_status(status, 2) < 2 && !has_pending_upload()) {
         const int stored = HVStoredTime::write_setting(kLastSyncKey, HVDate::now());
         if (is_error(stored)) HVError::instance()->clear_details();
     }
     emit state_changed();
+}
+
+bool HVGoogleService::has_pending_upload() const {
+    for (int i = 0; i < m_file.size(); ++i) {
+        if (m_file.at(i)->is_upload_due() || m_file.at(i)->is_uploading()) return true;
+    }
+    return false;
 }
 
 int HVGoogleService::after_listing() {
