@@ -2,6 +2,7 @@
 // last synchronisation) mean the same instant whatever date style the user
 // has when they are read back.
 #include "LibComms/tests/webtestsupport.h"
+#include "LibComms/web/hvstoredtime.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvlocalesource.h"
@@ -117,6 +118,19 @@ TEST_F(StoredTimeTest, AnOldValueInTheUsersStyleIsReadOnceAndRewritten) {
         EXPECT_EQ(kInstant + 3600, expiry_read()) << "rewritten in the fixed form";
         EXPECT_EQ(kInstant, service().last_sync().to_unix_seconds());
     }
+}
+
+TEST(StoredTimeText, OneFixedFormInUtcAndNothingElseReadAsIt) {
+    HVDate instant;
+    instant.set_from_unix_seconds(kInstant, 0);
+    EXPECT_EQ("2026-12-01T16:47:43Z", HVStoredTime::text(instant));
+    EXPECT_EQ("", HVStoredTime::text(HVDate::end_of_time()));
+    HVDate read;
+    ASSERT_TRUE(HVStoredTime::from_text("2026-12-01T16:47:43Z", read));
+    EXPECT_EQ(kInstant, read.to_unix_seconds());
+    for (const char* other : {"", "12/01/26 16:47:43", "01.12.26 16:47:43", "2026-12-01T16:47:43", "2026-12-01 16:47:43Z",
+                              "2026-13-01T16:47:43Z", "2026-12-01T16:47:43Z junk"})
+        EXPECT_FALSE(HVStoredTime::from_text(other, read)) << other;
 }
 
 }  // namespace

@@ -260,6 +260,7 @@ int HVGoogleService::sign_in(bool on) {
         m_flow.setRefreshToken(QString());
         m_refreshing = false;
         m_startWanted = false;
+        m_backoff.stop();
         halt_polling();
         abandon_listing();
         m_listed = false;
@@ -344,7 +345,7 @@ void HVGoogleService::back_off(const QNetworkReply* reply) {
     if (wanted < 0) wanted = std::min(kFirstBackoffMs << std::min(m_backoffSteps, 6), kLongestBackoffMs);
     ++m_backoffSteps;
     const int wait = backoff() ? backoff()(wanted) : wanted;
-    HVLog::instance()->write("cloud", "The drive is busy; it is asked again in " + std::to_string(wanted / 1000) + " s.");
+    HVLog::instance()->write("cloud", "Google Drive is busy; it is asked again in " + std::to_string(wanted / 1000) + " s.");
     if (!m_backoff.isActive() || m_backoff.remainingTime() < wait) m_backoff.start(wait);
 }
 
