@@ -495,4 +495,19 @@ TEST_F(DriveTest, RateLimitsAndServerErrorsAreRetriedAfterTheirBackOffWithoutASi
     HVGoogleService::set_backoff([](int) { return 0; });
 }
 
+TEST_F(DriveTest, DuringABackOffPassesSendNothingAndASignOutEndsIt) {
+    HVGoogleService::set_backoff([](int) { return 3600000; });
+    start_signed_in();
+    ASSERT_TRUE(settled());
+    m_drive.listAnswers = {503};
+    pass_and_settle();
+    ASSERT_TRUE(service().is_backing_off());
+    const size_t requests = m_drive.requests.size();
+    put("me@prayers.hvp", "my copy\n", kNoonMarch4);
+    pass_and_settle();
+    EXPECT_EQ(requests, m_drive.requests.size());
+    ASSERT_EQ(0, service().sign_in(false));
+    EXPECT_FALSE(service().is_backing_off());
+}
+
 }  // namespace

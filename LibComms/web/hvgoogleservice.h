@@ -68,6 +68,8 @@ public:
     bool is_listing_failing() const { return m_listFailed; }
     // A listing request is under way.
     bool is_listing() const { return m_listReply != nullptr; }
+    // A busy drive is waited out: passes send nothing.
+    bool is_backing_off() const { return m_backoff.isActive(); }
     bool is_download_busy() const;
     bool is_upload_busy() const;
     const HVDate& last_list() const { return m_lastList; }
