@@ -7,8 +7,6 @@
 #include <QUrlQuery>
 #include <QVariantMap>
 
-#include <algorithm>
-
 namespace {
 
 HVSignInListener::Limits& installed_limits() {
@@ -43,7 +41,7 @@ HVSignInListener::Limits HVSignInListener::limits() {
 }
 
 HVSignInListener::HVSignInListener(quint16 port, const QString& callbackPath)
-    : m_limits(installed_limits()), m_path("/" + callbackPath), m_open(0), m_mostOpen(0), m_mostHeld(0) {
+    : m_limits(installed_limits()), m_path("/" + callbackPath), m_open(0) {
     // Connections over the cap wait in the system's queue, not here.
     m_server.setMaxPendingConnections(m_limits.connections);
     connect(&m_server, &QTcpServer::newConnection, this, &HVSignInListener::accept);
@@ -81,7 +79,8 @@ void HVSignInListener::accept() {
             continue;
         }
         ++m_open;
-        m_mostOpen = std::max(m_mostOpen, m_open);
+        // The toolkit's own buffer holds no more than a request head either.
+        socket->setReadBufferSize(m_limits.headBytes + 1);
         QTimer* idle = new QTimer(socket);
         idle->setSingleShot(true);
         // Idle while open: dropped; idle while closing: cut off.
@@ -102,7 +101,6 @@ void HVSignInListener::accept() {
 void HVSignInListener::read(QTcpSocket* socket) {
     QByteArray held = socket->property(kHeldProperty).toByteArray();
     held += socket->read(m_limits.headBytes + 1 - held.size());
-    m_mostHeld = std::max(m_mostHeld, held.size());
     const int end = head_end(held);
     if (end >= 0) {
         answer(socket, held.left(end));

@@ -35,11 +35,6 @@ public:
     void close();
     QString callback() const override;
 
-    int connection_count() const { return m_open; }
-    // The most connections and request bytes held at once since the start.
-    int most_connections() const { return m_mostOpen; }
-    int most_held_bytes() const { return m_mostHeld; }
-
     // Tests make them small; a listener takes the limits set when it is made.
     static void set_limits(const Limits& limits);
     static Limits limits();
@@ -59,9 +54,8 @@ private:
     QString m_path;
     QTcpServer m_server;
     QTimer m_lifetime;
+    // Connections taken and not yet dropped.
     int m_open;
-    int m_mostOpen;
-    int m_mostHeld;
 };
 
 #endif
