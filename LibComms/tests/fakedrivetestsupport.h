@@ -14,12 +14,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,10 +102,29 @@ public:
     bool refreshGivesNewRefreshToken = false;
     // Answered instead of every listing while not 0 (401, 403, 500 ...).
     int listStatus = 0;
+    // Answered, one each, to the next listings, downloads or token requests
+    // (403 is the drive's user rate limit); with Retry-After when not 0.
+    std::vector<int> listAnswers;
+    std::vector<int> downloadAnswers;
+    std::vector<int> tokenAnswers;
+    int retryAfter = 0;
+    // So many creates make the file and lose the connection before the answer.
+    int dropCreates = 0;
     // So many content uploads lose their connection before an answer.
     int dropUploads = 0;
-    // So many downloads are answered with a server error.
+    // Every content upload is answered "not found", whatever the id.
+    bool uploadsNotFound = false;
+    // So many downloads end after cutAt bytes of the body, the connection
+    // closed: announced with its whole Content-Length, or sent in chunks
+    // without the closing one.
+    int cutDownloads = 0;
+    int cutAt = 300;
+    bool cutChunked = false;
+    // So many downloads are refused (not for a busy drive: that is downloadAnswers).
     int failDownloads = 0;
+    // The drive's own clock: a content upload or metadata update dates the
+    // file with it unless the request asks for another date.
+    std::string serverNow = "2026-12-19T16:00:00.000Z";
     // Set by the browser step: the code it hands over and the challenge seen.
     std::string code = "4/code-one";
     std::string challenge;
@@ -116,12 +137,42 @@ public:
         for (const FakeDriveRequest& r : requests) n += r.method == method && r.path.rfind(pathStart, 0) == 0;
         return n;
     }
-    int listings() const { return count("GET", "/drive/v2/files") - count("GET", "/drive/v2/files/"); }
+    int downloads() const {
+        int n = 0;
+        for (const FakeDriveRequest& r : requests) n += r.method == "GET" && r.query == "alt=media";
+        return n;
+    }
+    // Whole listings, not the searches by title.
+    int listings() const {
+        int n = 0;
+        for (const FakeDriveRequest& r : requests)
+            n += r.method == "GET" && r.path == "/drive/v2/files" && r.query.find("q=") == std::string::npos;
+        return n;
+    }
     const FakeDriveRequest* last(const std::string& method, const std::string& pathStart) const {
         for (auto r = requests.rbegin(); r != requests.rend(); ++r) {
             if (r->method == method && r->path.rfind(pathStart, 0) == 0) return &*r;
         }
         return nullptr;
+    }
+    // The file is gone from the store (the user cleared the app's data).
+    void remove(const std::string& id) {
+        for (auto i = items.begin(); i != items.end(); ++i) {
+            if (i->id == id) {
+                items.erase(i);
+                return;
+            }
+        }
+    }
+    // The drive no longer takes the tokens it gave (they expired early).
+    void revoke_tokens() { validTokens.clear(); }
+    // A request of that kind came after the last token request.
+    bool came_after_token(const std::string& method, const std::string& pathStart) const {
+        for (auto r = requests.rbegin(); r != requests.rend(); ++r) {
+            if (r->path == "/token") return false;
+            if (r->method == method && r->path.rfind(pathStart, 0) == 0) return true;
+        }
+        return false;
     }
     FakeDriveItem* item(const std::string& id) {
         for (FakeDriveItem& i : items) {
@@ -141,7 +192,9 @@ private:
         int status = 200;
         QByteArray body;
         const char* type = "application/json";
+        QByteArray headers;
         bool drop = false;
+        bool cut = false;
     };
 
     void accept() {
@@ -187,11 +240,42 @@ private:
         buffer.clear();
         requests.push_back(request);
         const Answer answer = respond(requests.back());
+        if (answer.drop) {
+            socket->abort();
+            return;
+        }
+        if (answer.cut) {
+            send_cut(socket, answer.body);
+            return;
+        }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: " +
-                           answer.type + "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                           answer.type + "\r\n" + answer.headers + "Content-Length: " + QByteArray::number(answer.body.size()) +
                            "\r\nConnection: close\r\n\r\n" + answer.body;
         socket->write(reply);
         socket->disconnectFromHost();
+    }
+
+    void send_cut(QTcpSocket* socket, const QByteArray& body) {
+        QByteArray head = "HTTP/1.1 200 Answer\r\nContent-Type: application/octet-stream\r\n";
+        const QByteArray part = body.left(cutAt);
+        if (cutChunked)
+            head += "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+        else
+            head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + part;
+        socket->write(head);
+        socket->disconnectFromHost();
+    }
+
+    // The next of the answers a test queued for this kind of request.
+    bool queued(std::vector<int>& answers, Answer& answer) {
+        if (answers.empty()) return false;
+        const int status = answers.front();
+        answers.erase(answers.begin());
+        QJsonObject error{{"code", status}, {"message", "busy"}};
+        if (status == 403) error.insert("errors", QJsonArray{QJsonObject{{"reason", "userRateLimitExceeded"}}});
+        answer = json(status, QJsonObject{{"error", error}});
+        if (retryAfter > 0) answer.headers = "Retry-After: " + QByteArray::number(retryAfter) + "\r\n";
+        return true;
     }
 
     static Answer json(int status, const QJsonObject& object) {
@@ -214,27 +298,37 @@ private:
         const std::string files = "/drive/v2/files";
         if (request.method == "GET" && request.path == files) return listing(request);
         if (request.method == "POST" && request.path == files) return create(request);
+        if (request.method == "GET" && request.path == files + "/generateIds") return generate_ids(request);
         const std::string upload = "/upload" + files + "/";
         if (request.method == "PUT" && request.path.rfind(upload, 0) == 0)
-            return store(request.path.substr(upload.size()), request.body);
+            return store(request.path.substr(upload.size()), request);
         if (request.path.rfind(files + "/", 0) != 0) return json(404, {});
         FakeDriveItem* found = item(QUrl::fromPercentEncoding(QByteArray::fromStdString(request.path.substr(files.size() + 1))).toStdString());
         if (!found) return json(404, {});
         if (request.method == "PUT") {
-            found->modified = request.json().value("modifiedDate").toString().toStdString();
+            found->modified = dates_from_body(request) ? request.json().value("modifiedDate").toString().toStdString()
+                                                       : serverNow;
             return json(200, describe(*found));
         }
+        Answer busy;
+        if (queued(downloadAnswers, busy)) return busy;
         if (failDownloads > 0) {
             --failDownloads;
-            return json(500, {});
+            return json(400, {});
         }
         Answer content;
         content.body = found->content;
         content.type = "application/octet-stream";
+        if (cutDownloads > 0) {
+            --cutDownloads;
+            content.cut = true;
+        }
         return content;
     }
 
     Answer token(const FakeDriveRequest& request) {
+        Answer busy;
+        if (queued(tokenAnswers, busy)) return busy;
         const QUrlQuery form = request.form();
         const std::string grant = form.queryItemValue("grant_type", QUrl::FullyDecoded).toStdString();
         QJsonObject tokens{{"token_type", "Bearer"}, {"expires_in", expiresIn}};
@@ -266,37 +360,86 @@ private:
                            {"modifiedDate", QString::fromStdString(item.modified)}};
         if (item.trashed) object.insert("explicitlyTrashed", true);
         if (item.downloadable) object.insert("downloadUrl", QString::fromStdString(address() + "/d/" + item.id));
+        object.insert("fileSize", QString::number(item.content.size()));
+        object.insert("md5Checksum", QString::fromLatin1(QCryptographicHash::hash(item.content, QCryptographicHash::Md5).toHex()));
         return object;
     }
 
     Answer listing(const FakeDriveRequest& request) {
         if (listStatus != 0) return json(listStatus, QJsonObject{{"error", "refused"}});
+        Answer busy;
+        if (queued(listAnswers, busy)) return busy;
         const QUrlQuery query(QString::fromStdString(request.query));
         if (query.queryItemValue("spaces") != "appDataFolder") return json(400, {});
         const size_t first = query.queryItemValue("pageToken").toUInt();
+        const QString search = query.queryItemValue("q", QUrl::FullyDecoded);
         QJsonArray page;
-        for (size_t i = first; i < items.size() && i < first + static_cast<size_t>(pageSize); ++i)
-            page.append(describe(items[i]));
+        for (size_t i = first; i < items.size() && i < first + static_cast<size_t>(pageSize); ++i) {
+            if (matches(search, items[i])) page.append(describe(items[i]));
+        }
         QJsonObject object{{"items", page}};
         if (first + static_cast<size_t>(pageSize) < items.size())
             object.insert("nextPageToken", QString::number(first + static_cast<size_t>(pageSize)));
         return json(200, object);
     }
 
+    // The search terms of the drive's query language the client uses:
+    // title = '...', 'appDataFolder' in parents, trashed = false.
+    static bool matches(const QString& search, const FakeDriveItem& item) {
+        if (search.isEmpty()) return true;
+        static const QRegularExpression titleTerm("title = '((?:[^'\\\\]|\\\\.)*)'");
+        const QRegularExpressionMatch title = titleTerm.match(search);
+        if (title.hasMatch()) {
+            QString wanted = title.captured(1);
+            wanted.replace(QRegularExpression("\\\\(.)"), "\\1");
+            if (wanted.toStdString() != item.title) return false;
+        }
+        if (search.contains("trashed = false") && item.trashed) return false;
+        return true;
+    }
+
+    Answer generate_ids(const FakeDriveRequest& request) {
+        if (query_value(request, "space") != "appDataFolder") return json(400, {});
+        QJsonArray ids;
+        const int wanted = std::max(1, std::stoi("0" + query_value(request, "maxResults")));
+        for (int i = 0; i < wanted; ++i) ids.append(QString::fromStdString("gen-" + std::to_string(++issued)));
+        return json(200, QJsonObject{{"ids", ids}});
+    }
+
+    // A create that names an id made already is refused, as the drive does.
     Answer create(const FakeDriveRequest& request) {
         const QJsonObject body = request.json();
         FakeDriveItem made;
-        made.id = "id-" + std::to_string(++issued);
+        made.id = body.value("id").toString().toStdString();
+        if (!made.id.empty() && item(made.id))
+            return json(409, QJsonObject{{"error", QJsonObject{{"code", 409}, {"message", "duplicate"}}}});
+        if (made.id.empty()) made.id = "id-" + std::to_string(++issued);
         made.title = body.value("title").toString().toStdString();
         made.modified = body.value("modifiedDate").toString().toStdString();
         items.push_back(made);
-        return json(200, describe(made));
+        Answer answer = json(200, describe(made));
+        if (dropCreates > 0) {
+            --dropCreates;
+            answer.drop = true;
+        }
+        return answer;
     }
 
-    Answer store(const std::string& id, const QByteArray& content) {
+    static std::string query_value(const FakeDriveRequest& request, const char* key) {
+        return QUrlQuery(QString::fromStdString(request.query)).queryItemValue(key).toStdString();
+    }
+    // A metadata update keeps the date of its body only when asked to.
+    static bool dates_from_body(const FakeDriveRequest& request) {
+        const std::string behaviour = query_value(request, "modifiedDateBehavior");
+        if (!behaviour.empty()) return behaviour.rfind("fromBody", 0) == 0;
+        return query_value(request, "setModifiedDate") == "true";
+    }
+
+    Answer store(const std::string& id, const FakeDriveRequest& request) {
         FakeDriveItem* found = item(id);
-        if (!found) return json(404, {});
-        found->content = content;
+        if (!found || uploadsNotFound) return json(404, QJsonObject{{"error", "notFound"}});
+        found->content = request.body;
+        if (query_value(request, "modifiedDateBehavior") != "noChange") found->modified = serverNow;
         return json(200, describe(*found));
     }
 

@@ -2,10 +2,12 @@
 // listing in pages, downloads, the three-step upload, refused tokens, lost
 // connections and names that would leave the mirror folder.
 #include "LibComms/tests/webtestsupport.h"
+#include "LibCore/error/hverrorhooks.h"
 #include "LibCore/fileutils/hvfile.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -54,10 +56,10 @@ TEST_F(DriveTest, EveryPageOfTheListingIsFollowedAndEachCopyDownloadedOnce) {
         EXPECT_EQ(kNoonMarch4 + i, file_seconds(name)) << "the store's date";
         EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name(name)->state());
     }
-    const int downloads = m_drive.count("GET", "/drive/v2/files/");
+    const int downloads = m_drive.downloads();
     EXPECT_EQ(5, downloads);
     pass_and_settle();
-    EXPECT_EQ(downloads, m_drive.count("GET", "/drive/v2/files/")) << "nothing newer the second time";
+    EXPECT_EQ(downloads, m_drive.downloads()) << "nothing newer the second time";
     EXPECT_FALSE(setting("LastSyncGDrive").empty());
 }
 
@@ -72,7 +74,7 @@ TEST_F(DriveTest, ListingItemsThatAreNotLivePlainFilesChangeNothing) {
     start_signed_in();
     ASSERT_TRUE(settled());
     EXPECT_EQ(0, service().file_count());
-    EXPECT_EQ(0, m_drive.count("GET", "/drive/v2/files/"));
+    EXPECT_EQ(0, m_drive.downloads());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(m_home + "/escape.hvp")));
     EXPECT_TRUE(QDir(QString::fromStdString(m_mirror)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
@@ -85,7 +87,7 @@ TEST_F(DriveTest, TheNewestItemOfATitleGivesItsId) {
     ASSERT_TRUE(settled());
     EXPECT_EQ("id-new", service().find_by_name("a@prayers.hvp")->id());
     EXPECT_EQ("new", hvtest::read_file(file_path("a@prayers.hvp")));
-    EXPECT_EQ(1, m_drive.count("GET", "/drive/v2/files/"));
+    EXPECT_EQ(1, m_drive.downloads());
 }
 
 TEST_F(DriveTest, ANewLocalFileIsCreatedUploadedAndDated) {
@@ -110,6 +112,7 @@ TEST_F(DriveTest, ANewLocalFileIsCreatedUploadedAndDated) {
     const hvtest::FakeDriveRequest* update = m_drive.last("PUT", "/drive/v2/files/");
     ASSERT_NE(nullptr, update);
     EXPECT_EQ("2026-03-04T12:00:00.000Z", update->json().value("modifiedDate").toString());
+    EXPECT_EQ("setModifiedDate=true&modifiedDateBehavior=fromBody", update->query);
 
     const hvtest::FakeDriveItem* item = m_drive.item_titled("me@prayers.hvp");
     ASSERT_NE(nullptr, item);
@@ -225,7 +228,7 @@ TEST_F(DriveTest, TheInMemoryExpiryIsCheckedBeforeEachPass) {
 
 TEST_F(DriveTest, WhileListingsFailTheServiceIsNotConnected) {
     start_signed_in();
-    m_drive.listStatus = 500;
+    m_drive.listStatus = 400;
     pass_and_settle();
     EXPECT_FALSE(service().is_connected());
     EXPECT_TRUE(service().is_listing_failing());
@@ -246,6 +249,265 @@ TEST_F(DriveTest, AFailedDownloadIsTriedAgainAfterTheNextListing) {
     pass_and_settle();
     EXPECT_EQ("copy", hvtest::read_file(file_path("a@prayers.hvp")));
     EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("a@prayers.hvp")->state());
+}
+
+long long iso_seconds(const std::string& text) {
+    return QDateTime::fromString(QString::fromStdString(text), Qt::ISODateWithMs).toSecsSinceEpoch();
+}
+
+TEST_F(DriveTest, TheStoreKeepsTheLocalDateOfAnUploadAndNothingComesBack) {
+    struct Case {
+        const char* name;
+        bool changedAfterwards;
+    };
+    for (const Case& c : {Case{"a new file", false}, Case{"a changed file", true}}) {
+        SCOPED_TRACE(c.name);
+        m_service.reset();
+        m_drive.items.clear();
+        m_drive.requests.clear();
+        QFile::remove(QString::fromStdString(file_path("me@prayers.hvp")));
+        start_signed_in();
+        put("me@prayers.hvp", "my copy\n", kNoonMarch4);
+        pass_and_settle();
+        long long local = kNoonMarch4;
+        if (c.changedAfterwards) {
+            local += 60;
+            put("me@prayers.hvp", "changed\n", local);
+            pass_and_settle();
+        }
+        const hvtest::FakeDriveItem* item = m_drive.item_titled("me@prayers.hvp");
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(local, iso_seconds(item->modified)) << item->modified;
+        pass_and_settle();
+        EXPECT_EQ(0, m_drive.downloads()) << "our own upload is not downloaded back";
+        EXPECT_EQ(local, file_seconds("me@prayers.hvp"));
+        EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("me@prayers.hvp")->state());
+    }
+}
+
+TEST_F(DriveTest, AfterARefusedTokenAndOneRefreshTheRequestIsRetriedAtOnce) {
+    struct Case {
+        const char* name;
+        const char* method;
+        const char* path;
+        bool changeLocalFile;
+    };
+    const Case cases[] = {{"listing", "GET", "/drive/v2/files", false},
+                          {"content upload", "PUT", "/upload/drive/v2/files/", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_service.reset();
+        m_drive.requests.clear();
+        m_drive.items.clear();
+        set("LastSyncGDrive", "");
+        put("me@prayers.hvp", "my copy\n", kNoonMarch4);
+        start_signed_in();
+        pass_and_settle();
+        ASSERT_EQ(1, m_drive.count("PUT", "/upload/"));
+        m_drive.revoke_tokens();
+        if (c.changeLocalFile) put("me@prayers.hvp", "changed\n", kNoonMarch4 + 60);
+        service().run_pass();
+        ASSERT_TRUE(hvtest::wait_until([&] { return m_drive.count("POST", "/token") > 0; }));
+        // Well inside the first poll interval: only a retry of its own gets there.
+        EXPECT_TRUE(hvtest::wait_until([&] { return m_drive.came_after_token(c.method, c.path); }, 5000));
+        EXPECT_TRUE(settled());
+        EXPECT_TRUE(service().is_connected());
+        if (c.changeLocalFile) {
+            EXPECT_EQ("changed\n", m_drive.item_titled("me@prayers.hvp")->content.toStdString());
+        }
+        EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("me@prayers.hvp")->state());
+        EXPECT_EQ(0, m_browserOpened);
+    }
+}
+
+std::vector<std::string>& shown_messages() {
+    static std::vector<std::string> shown;
+    return shown;
+}
+
+void record_shown(const HVErrDetails& detail, int /*quitSeverity*/) {
+    shown_messages().push_back(detail.message(0));
+}
+
+TEST_F(DriveTest, AFileGoneFromTheStoreIsCreatedAgainAndTheUserToldWhenItKeepsFailing) {
+    struct Case {
+        const char* name;
+        bool everyUploadNotFound;
+        int shown;
+        int state;
+    };
+    const Case cases[] = {{"gone once", false, 0, HVWebFile::WebInStep},
+                          {"never found", true, 1, HVWebFile::WebUploadDue}};
+    const HVErrorPresenter before = set_error_presenter(record_shown);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_service.reset();
+        m_drive.items.clear();
+        m_drive.uploadsNotFound = false;
+        shown_messages().clear();
+        set("LastSyncGDrive", "");
+        put("me@prayers.hvp", "my copy\n", kNoonMarch4);
+        start_signed_in();
+        pass_and_settle();
+        const std::string firstId = service().find_by_name("me@prayers.hvp")->id();
+        ASSERT_FALSE(firstId.empty());
+        m_drive.remove(firstId);
+        m_drive.uploadsNotFound = c.everyUploadNotFound;
+        put("me@prayers.hvp", "changed\n", kNoonMarch4 + 60);
+        pass_and_settle();
+        HVWebFile* file = service().find_by_name("me@prayers.hvp");
+        EXPECT_EQ(c.state, file->state());
+        EXPECT_EQ(static_cast<size_t>(c.shown), shown_messages().size());
+        if (c.shown > 0) {
+            EXPECT_NE(std::string::npos, shown_messages().back().find("me@prayers.hvp")) << shown_messages().back();
+            // The next run still knows the file is to be sent.
+            m_service.reset();
+            m_drive.uploadsNotFound = false;
+            start_signed_in();
+            pass_and_settle();
+            file = service().find_by_name("me@prayers.hvp");
+            EXPECT_EQ(HVWebFile::WebInStep, file->state());
+        }
+        EXPECT_NE(firstId, file->id());
+        ASSERT_NE(nullptr, m_drive.item(file->id()));
+        EXPECT_EQ("changed\n", m_drive.item(file->id())->content.toStdString());
+    }
+    set_error_presenter(before);
+}
+
+int titled(const hvtest::FakeDrive& drive, const std::string& title, bool trashed) {
+    int n = 0;
+    for (const hvtest::FakeDriveItem& item : drive.items) n += item.title == title && item.trashed == trashed;
+    return n;
+}
+
+TEST_F(DriveTest, AFileTheStoreHasAlreadyIsReusedNotCreatedTwice) {
+    struct Case {
+        const char* name;
+        int lostCreates;
+        bool trashedNamesake;
+    };
+    const Case cases[] = {{"the create's answer lost", 2, false}, {"a namesake in the trash", 0, true}};
+    const std::string name = "it's me@prayers.hvp";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_service.reset();
+        m_drive.items.clear();
+        m_drive.requests.clear();
+        if (c.trashedNamesake) {
+            m_drive.items.push_back(stored("id-old", name, "2026-03-04T11:00:00Z", "old"));
+            m_drive.items.back().trashed = true;
+        }
+        set("LastSyncGDrive", "");
+        QFile::remove(QString::fromStdString(file_path(name)));
+        start_signed_in();
+        put(name, "my copy\n", kNoonMarch4);
+        m_drive.dropCreates = c.lostCreates;
+        pass_and_settle();
+        for (int lost = 0; lost < c.lostCreates; ++lost) pass_and_settle();
+        if (c.lostCreates > 0) {
+            EXPECT_LE(2, m_drive.count("POST", "/drive/v2/files")) << "the create went more than once";
+        }
+        EXPECT_EQ(1, titled(m_drive, name, false)) << "no orphan of the same title";
+        EXPECT_EQ(c.trashedNamesake ? 1 : 0, titled(m_drive, name, true));
+        const hvtest::FakeDriveItem* item = m_drive.item(service().find_by_name(name)->id());
+        ASSERT_NE(nullptr, item);
+        EXPECT_FALSE(item->trashed);
+        EXPECT_EQ("my copy\n", item->content.toStdString());
+        EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name(name)->state());
+    }
+}
+
+TEST_F(DriveTest, ADownloadCutShortIsNotKeptAndIsFetchedAgain) {
+    struct Case {
+        const char* name;
+        bool chunked;
+    };
+    std::string copy;
+    for (int i = 0; copy.size() < 4407; ++i) copy += "record " + std::to_string(i) + "\n";
+    copy.resize(4407);
+    for (const Case& c : {Case{"with its length", false}, Case{"in chunks", true}}) {
+        SCOPED_TRACE(c.name);
+        m_service.reset();
+        m_drive.items.clear();
+        QFile::remove(QString::fromStdString(file_path("a@prayers.hvp")));
+        m_drive.items.push_back(stored("id-1", "a@prayers.hvp", "2026-03-04T12:00:00Z", copy));
+        m_drive.cutDownloads = 1;
+        m_drive.cutChunked = c.chunked;
+        start_signed_in();
+        ASSERT_TRUE(settled());
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(file_path("a@prayers.hvp")))) << "nothing half kept";
+        EXPECT_EQ(HVWebFile::WebDownloadDue, service().find_by_name("a@prayers.hvp")->state());
+        pass_and_settle();
+        EXPECT_TRUE(copy == hvtest::read_file(file_path("a@prayers.hvp"))) << "the whole copy";
+        EXPECT_EQ(HVWebFile::WebInStep, service().find_by_name("a@prayers.hvp")->state());
+    }
+}
+
+TEST_F(DriveTest, RateLimitsAndServerErrorsAreRetriedAfterTheirBackOffWithoutASignIn) {
+    struct Case {
+        const char* name;
+        std::vector<int> listAnswers;
+        std::vector<int> downloadAnswers;
+        std::vector<int> tokenAnswers;
+        int retryAfter;
+        bool tokenRefused;
+        std::vector<int> delays;
+    };
+    const Case cases[] = {
+        {"listing rate-limited", {403}, {}, {}, 0, false, {1000}},
+        {"listing unavailable, retry after 7 s", {503}, {}, {}, 7, false, {7000}},
+        {"listing failing twice", {500, 502}, {}, {}, 0, false, {1000, 2000}},
+        {"download unavailable, retry after 2 s", {}, {503}, {}, 2, false, {2000}},
+        {"token service failing on a refresh", {}, {}, {500}, 0, true, {1000}},
+    };
+    std::vector<int> delays;
+    HVGoogleService::set_backoff([&delays](int wanted) {
+        delays.push_back(wanted);
+        return 0;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_service.reset();
+        m_drive.items.clear();
+        m_drive.requests.clear();
+        QFile::remove(QString::fromStdString(file_path("a@prayers.hvp")));
+        m_drive.items.push_back(stored("id-1", "a@prayers.hvp", "2026-03-04T12:00:00Z", "copy"));
+        start_signed_in();
+        ASSERT_TRUE(settled());
+        delays.clear();
+        m_drive.items.back().modified = "2026-03-04T13:00:00Z";
+        m_drive.items.back().content = "newer copy";
+        m_drive.listAnswers = c.listAnswers;
+        m_drive.downloadAnswers = c.downloadAnswers;
+        m_drive.tokenAnswers = c.tokenAnswers;
+        m_drive.retryAfter = c.retryAfter;
+        if (c.tokenRefused) m_drive.revoke_tokens();
+        service().run_pass();
+        EXPECT_TRUE(hvtest::wait_until([&] { return hvtest::read_file(file_path("a@prayers.hvp")) == "newer copy"; }));
+        EXPECT_TRUE(settled());
+        EXPECT_EQ(c.delays, delays);
+        EXPECT_TRUE(service().is_connected());
+        EXPECT_EQ(0, m_browserOpened);
+        EXPECT_EQ(c.tokenRefused ? 2 : 0, m_drive.count("POST", "/token")) << "a refresh only for a refused token";
+        EXPECT_EQ("refresh-0", service().token_store().value("GoogleRefreshToken"));
+    }
+    HVGoogleService::set_backoff([](int) { return 0; });
+}
+
+TEST_F(DriveTest, DuringABackOffPassesSendNothingAndASignOutEndsIt) {
+    HVGoogleService::set_backoff([](int) { return 3600000; });
+    start_signed_in();
+    ASSERT_TRUE(settled());
+    m_drive.listAnswers = {503};
+    pass_and_settle();
+    ASSERT_TRUE(service().is_backing_off());
+    const size_t requests = m_drive.requests.size();
+    put("me@prayers.hvp", "my copy\n", kNoonMarch4);
+    pass_and_settle();
+    EXPECT_EQ(requests, m_drive.requests.size());
+    ASSERT_EQ(0, service().sign_in(false));
+    EXPECT_FALSE(service().is_backing_off());
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST_F(GCloudTest, ALocationShowsTheStateOfTheDrive) {
     ASSERT_TRUE(hvtest::wait_until([&] { return web->is_connected(); }));
     EXPECT_EQ(4, place.cloud_state());
 
-    m_drive.listStatus = 500;
+    m_drive.listStatus = 400;
     web->run_pass();
     ASSERT_TRUE(hvtest::wait_until([&] { return !web->is_listing(); }));
     EXPECT_EQ(1, place.cloud_state()) << "listings fail";

@@ -76,4 +76,27 @@ TEST(ListingTest, TheNewestItemOfEachTitleWinsAndTheFirstOfEqualOnes) {
     EXPECT_EQ("b1", newest[1].id);
 }
 
+TEST(ListingTest, TheSizeAndChecksumOfTheContentAreKeptWhenGiven) {
+    struct Case {
+        const char* extra;
+        long long size;
+        const char* md5;
+    };
+    const Case cases[] = {
+        {R"(,"fileSize":"4407","md5Checksum":"0CC175B9C0F1B6A831C399E269772661")", 4407,
+         "0cc175b9c0f1b6a831c399e269772661"},
+        {"", -1, ""},
+        {R"(,"fileSize":"many")", -1, ""},
+        {R"(,"fileSize":"-5")", -1, ""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<HVDriveItem> items = parsed(page_of(
+            std::string(R"({"id":"i","title":"a.hvp","modifiedDate":"2026-03-04T12:00:00Z","downloadUrl":"u")") +
+            c.extra + "}"));
+        ASSERT_EQ(1u, items.size()) << c.extra;
+        EXPECT_EQ(c.size, items[0].size) << c.extra;
+        EXPECT_EQ(c.md5, items[0].md5) << c.extra;
+    }
+}
+
 }  // namespace

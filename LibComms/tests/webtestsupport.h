@@ -49,10 +49,13 @@ protected:
         set("GoogleTokenAddress", m_drive.address());
         set("GoogleSignInPort", std::to_string(free_port()));
         HVGoogleService::set_browser([this](const std::string& url) { return agree(url); });
+        // No test waits out a back-off.
+        HVGoogleService::set_backoff([](int) { return 0; });
     }
     void TearDown() override {
         m_service.reset();
         HVGoogleService::set_browser(nullptr);
+        HVGoogleService::set_backoff(nullptr);
         HVTokenStore::set_keyring_enabled(true);
         HVParam::release_instance();
     }

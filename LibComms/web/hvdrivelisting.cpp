@@ -24,6 +24,10 @@ bool read_item(const QJsonObject& object, HVDriveItem& item) {
     if (item.id.empty() || !HVCloudService::is_plain_name(item.title)) return false;
     const QDateTime modified = QDateTime::fromString(object.value("modifiedDate").toString(), Qt::ISODateWithMs);
     if (!modified.isValid()) return false;
+    bool sized = false;
+    const long long size = object.value("fileSize").toString().toLongLong(&sized);
+    item.size = sized && size >= 0 ? size : -1;
+    item.md5 = object.value("md5Checksum").toString().toLower().toStdString();
     hvdate_from_qdatetime(item.modified, modified);
     item.modified.set_zone(kLocalZone);
     return item.modified.is_valid();

@@ -13,6 +13,10 @@ struct HVDriveItem {
     std::string title;
     std::string id;
     HVDate modified;
+    // What the store says of its content, to check a download by: the size
+    // (-1 when not given) and the MD5 in hex ("" when not given).
+    long long size = -1;
+    std::string md5;
 };
 
 // The reader of the drive's listing replies, which come from the network.

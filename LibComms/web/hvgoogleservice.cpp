@@ -1,6 +1,8 @@
 #include "LibComms/web/hvgoogleservice.h"
 
 #include "LibComms/web/hvdrivelisting.h"
+#include "LibComms/web/hvsigninlistener.h"
+#include "LibComms/web/hvstoredtime.h"
 #include "LibComms/web/hvtokenstore.h"
 #include "LibComms/web/hvwebfile.h"
 #include "LibCore/application/hvapplication.h"
@@ -13,13 +15,15 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkReply>
-#include <QOAuthHttpServerReplyHandler>
 #include <QOAuthOobReplyHandler>
 #include <QRandomGenerator>
 #include <QUrl>
+
+#include <algorithm>
 
 const char* const HVGoogleService::kAuthTokenKey = "GoogleAuthToken";
 const char* const HVGoogleService::kRefreshTokenKey = "GoogleRefreshToken";
@@ -36,9 +40,21 @@ const char* const kCallbackPath = "cb";
 const int kDefaultPort = 8080;
 // A token this close to its expiry is refreshed before it is sent.
 const int kExpiryMarginSeconds = 60;
+// The exponential back-off of a busy drive: its first wait and its longest;
+// a Retry-After longer than an hour is taken as an hour.
+const int kFirstBackoffMs = 1000;
+const int kLongestBackoffMs = 64000;
+const long long kLongestRetryAfterSeconds = 3600;
+// Enough of an error answer to see its name.
+const qint64 kMostErrorBytes = 65536;
 
 HVGoogleService::Browser& browser() {
     static HVGoogleService::Browser hook;
+    return hook;
+}
+
+HVGoogleService::Backoff& backoff() {
+    static HVGoogleService::Backoff hook;
     return hook;
 }
 
@@ -68,6 +84,20 @@ QByteArray random_text(int bytes) {
     return base64_url(raw);
 }
 
+// Retry-After in seconds or as an HTTP date; -1 when absent or unreadable.
+int retry_after_ms(const QNetworkReply* reply) {
+    const QByteArray text = reply->rawHeader("Retry-After").trimmed();
+    if (text.isEmpty()) return -1;
+    bool number = false;
+    long long seconds = text.toLongLong(&number);
+    if (!number) {
+        const QDateTime when = QDateTime::fromString(QString::fromLatin1(text), Qt::RFC2822Date);
+        if (!when.isValid()) return -1;
+        seconds = std::max<long long>(0, QDateTime::currentDateTimeUtc().secsTo(when));
+    }
+    return static_cast<int>(std::min<long long>(std::max<long long>(seconds, 0), kLongestRetryAfterSeconds) * 1000);
+}
+
 void ignore_setting_status(int status) {
     if (is_error(status)) HVError::instance()->clear_details();
 }
@@ -78,6 +108,10 @@ HVGoogleService::HVGoogleService()
     : m_refreshing(false),
       m_startWanted(false),
       m_listFailed(false),
+      m_retryWanted(false),
+      m_retriedAtOnce(false),
+      m_uploadAfterListing(false),
+      m_backoffSteps(0),
       m_expires(HVDate::end_of_time()),
       m_lastList(HVDate::end_of_time()),
       m_replyHandler(nullptr),
@@ -92,6 +126,8 @@ HVGoogleService::HVGoogleService()
     connect(&m_flow, &QAbstractOAuth::authorizeWithBrowser, this, &HVGoogleService::open_browser);
     connect(&m_network, &QNetworkAccessManager::finished, this, &HVGoogleService::token_reply_finished);
     connect(m_tokens, &HVTokenStore::loaded, this, &HVGoogleService::tokens_loaded);
+    m_backoff.setSingleShot(true);
+    connect(&m_backoff, &QTimer::timeout, this, &HVGoogleService::backoff_over);
 }
 
 HVGoogleService::~HVGoogleService() {
@@ -113,11 +149,15 @@ void HVGoogleService::set_browser(Browser hook) {
     browser() = std::move(hook);
 }
 
+void HVGoogleService::set_backoff(Backoff hook) {
+    backoff() = std::move(hook);
+}
+
 int HVGoogleService::configure(const std::string& folder, const std::string& clientId,
                                const std::string& clientSecret) {
-    HVDate date = HVDate::beginning_of_time();
-    const std::string text = HVParam::instance()->system_value(kLastSyncKey, "");
-    if (!text.empty()) date = HVDate::parse_expression(text);
+    // Without a readable last synchronisation every local file is offered.
+    HVDate date = HVStoredTime::read_setting(kLastSyncKey);
+    if (!date.is_valid()) date = HVDate::beginning_of_time();
     if (is_error(set_folder(folder, date))) return trace_error(HV_LOCATION);
     m_clientId = clientId;
     m_clientSecret = clientSecret;
@@ -220,6 +260,7 @@ int HVGoogleService::sign_in(bool on) {
         m_flow.setRefreshToken(QString());
         m_refreshing = false;
         m_startWanted = false;
+        m_backoff.stop();
         halt_polling();
         abandon_listing();
         m_listed = false;
@@ -241,9 +282,9 @@ int HVGoogleService::start_full_grant() {
     delete m_replyHandler;
     // The redirect comes from this computer's browser: nothing else may reach
     // the listener.
-    m_replyHandler = new QOAuthHttpServerReplyHandler(QHostAddress(QHostAddress::LocalHost), sign_in_port());
-    m_replyHandler->setCallbackPath(kCallbackPath);
-    if (!m_replyHandler->isListening()) {
+    m_replyHandler = new HVSignInListener(sign_in_port(), kCallbackPath);
+    connect(m_replyHandler, &HVSignInListener::expired, this, &HVGoogleService::sign_in_expired);
+    if (!m_replyHandler->is_listening()) {
         return report_warning(HVErrC_InvalidState, HV_LOCATION,
                               "Could not listen on 127.0.0.1 port %d for the sign-in's answer.", sign_in_port());
     }
@@ -268,6 +309,7 @@ int HVGoogleService::start_refresh() {
 }
 
 void HVGoogleService::recover_token() {
+    m_retryWanted = !m_retriedAtOnce;
     m_accessToken.clear();
     const int status = sign_in(true);
     display_error_status(status, 2);
@@ -279,16 +321,45 @@ void HVGoogleService::token_reply_finished(QNetworkReply* reply) {
     std::string line = "The token service refused the ";
     line += m_refreshing ? "refresh" : "sign-in";
     HVLog::instance()->write("cloud", line + " (HTTP " + std::to_string(http) + ").");
-    if (!m_refreshing) return;
-    // The refresh token is no good any more: the user is asked again.
+    if (!m_refreshing) {
+        if (m_replyHandler) m_replyHandler->close();
+        return;
+    }
     m_refreshing = false;
+    m_flow.give_up_refresh();
+    // Left unread for the flow: only a look at the error's name.
+    const QJsonObject answer = QJsonDocument::fromJson(reply->peek(kMostErrorBytes)).object();
+    if (answer.value("error").toString() != "invalid_grant") {
+        // A busy or failing token service says nothing of the refresh token.
+        back_off(reply);
+        return;
+    }
+    // The refresh token is no good any more: the user is asked again.
     m_refreshToken.clear();
     m_tokens->set_value(kRefreshTokenKey, "");
     display_error_status(sign_in(true), 2);
 }
 
+void HVGoogleService::back_off(const QNetworkReply* reply) {
+    int wanted = retry_after_ms(reply);
+    if (wanted < 0) wanted = std::min(kFirstBackoffMs << std::min(m_backoffSteps, 6), kLongestBackoffMs);
+    ++m_backoffSteps;
+    const int wait = backoff() ? backoff()(wanted) : wanted;
+    HVLog::instance()->write("cloud", "Google Drive is busy; it is asked again in " + std::to_string(wanted / 1000) + " s.");
+    if (!m_backoff.isActive() || m_backoff.remainingTime() < wait) m_backoff.start(wait);
+}
+
+void HVGoogleService::backoff_over() {
+    if (!has_access_token() && !m_refreshToken.empty() && !m_refreshing) {
+        display_error_status(sign_in(true), 2);
+        return;
+    }
+    if (is_started()) timer_triggred();
+}
+
 void HVGoogleService::authorised() {
     m_refreshing = false;
+    m_backoffSteps = 0;
     m_accessToken = m_flow.token().toStdString();
     // A refresh reply may bring a new refresh token; without one ours stays.
     if (!m_flow.refreshToken().isEmpty()) m_refreshToken = m_flow.refreshToken().toStdString();
@@ -299,6 +370,13 @@ void HVGoogleService::authorised() {
         m_expires = HVDate::now() + HVDuration::from_seconds(QDateTime::currentDateTime().secsTo(expiry));
     store_tokens();
     if (m_replyHandler) m_replyHandler->close();
+    if (m_retryWanted && is_started()) {
+        m_retryWanted = false;
+        m_retriedAtOnce = true;
+        // Uploads wait for a listing: they follow the retried one.
+        m_uploadAfterListing = true;
+        wake_up();
+    }
     int status = HVErrC_ok;
     try {
         status = start();
@@ -314,7 +392,7 @@ void HVGoogleService::authorised() {
 void HVGoogleService::store_tokens() {
     m_tokens->set_value(kAuthTokenKey, m_accessToken);
     m_tokens->set_value(kRefreshTokenKey, m_refreshToken);
-    ignore_setting_status(HVParam::instance()->set_system_value(kExpiresKey, m_expires.format("%D %T")));
+    ignore_setting_status(HVStoredTime::write_setting(kExpiresKey, m_expires));
 }
 
 void HVGoogleService::clear_tokens() {
@@ -333,7 +411,7 @@ int HVGoogleService::ensure_token() {
         }
         m_accessToken = m_tokens->value(kAuthTokenKey);
         m_refreshToken = m_tokens->value(kRefreshTokenKey);
-        m_expires = HVDate::parse_expression(HVParam::instance()->system_value(kExpiresKey, ""));
+        m_expires = HVStoredTime::read_setting(kExpiresKey);
         if (m_accessToken.empty() || !m_expires.is_valid() || m_expires < HVDate::now()) {
             if (is_error(sign_in(true))) return trace_error(HV_LOCATION);
             return HVErrC_okNotFinished;
@@ -373,6 +451,7 @@ int HVGoogleService::start() {
 }
 
 int HVGoogleService::run_pass() {
+    if (m_backoff.isActive()) return HVErrC_ok;
     const bool expiring = m_expires.is_valid() &&
                           !(m_expires > HVDate::now() + HVDuration::from_seconds(kExpiryMarginSeconds));
     if (has_access_token() && expiring && !m_refreshing) {
@@ -381,6 +460,10 @@ int HVGoogleService::run_pass() {
     }
     if (is_error(HVWebService::run_pass())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+void HVGoogleService::sign_in_expired() {
+    HVLog::instance()->write("cloud", "The sign-in was not answered in time; its listener is closed.");
 }
 
 void HVGoogleService::open_browser(const QUrl& url) {

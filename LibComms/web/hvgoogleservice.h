@@ -1,22 +1,23 @@
 #ifndef HVGOOGLESERVICE_H
 #define HVGOOGLESERVICE_H
 
+#include "LibComms/web/hvoauthflow.h"
 #include "LibComms/web/hvwebservice.h"
 #include "LibCore/ptrarray/hvsingleton.h"
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
-#include <QOAuth2AuthorizationCodeFlow>
+#include <QTimer>
 
 #include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+class HVSignInListener;
 class HVTokenStore;
 class QNetworkReply;
 class QNetworkRequest;
-class QOAuthHttpServerReplyHandler;
 class QOAuthOobReplyHandler;
 class QUrl;
 struct HVDriveItem;
@@ -52,6 +53,11 @@ public:
     int list_files() override;
     int upload_content(HVWebFile* file);
     int update_metadata(HVWebFile* file);
+    // The first upload step of a file without an id: a live file of its
+    // title in the store, or else a create.
+    int look_up(HVWebFile* file);
+    int request_new_id(HVWebFile* file);
+    int create(HVWebFile* file, const std::string& id);
 
     bool has_access_token() const { return !m_accessToken.empty(); }
     // A client identifier is set (a secret only where the provider wants one).
@@ -62,13 +68,20 @@ public:
     bool is_listing_failing() const { return m_listFailed; }
     // A listing request is under way.
     bool is_listing() const { return m_listReply != nullptr; }
+    // A busy drive is waited out: passes send nothing.
+    bool is_backing_off() const { return m_backoff.isActive(); }
     bool is_download_busy() const;
     bool is_upload_busy() const;
     const HVDate& last_list() const { return m_lastList; }
+    const HVDate& expires() const { return m_expires; }
     HVTokenStore& token_store() const { return *m_tokens; }
 
     // Installed by the GUI (the desktop's URL opener); tests install theirs.
     static void set_browser(Browser browser);
+    // Maps the back-off a busy drive asks for to the milliseconds waited:
+    // tests record it and wait nothing. Null waits what is asked.
+    using Backoff = std::function<int(int wantedMs)>;
+    static void set_backoff(Backoff backoff);
 
     // Settings keys.
     static const char* const kAuthTokenKey;
@@ -88,6 +101,8 @@ public slots:
     void check_sign_in();
     void authorised();
     void list_complete();
+    void lookup_complete();
+    void new_id_complete();
     void create_complete();
     void upload_complete();
     void update_complete();
@@ -97,6 +112,7 @@ private slots:
     void tokens_loaded();
     void token_reply_finished(QNetworkReply* reply);
     void open_browser(const QUrl& url);
+    void sign_in_expired();
 
 private:
     void configure_flow();
@@ -105,13 +121,42 @@ private:
     int start_refresh();
     // A refused token: a refresh, or a new sign-in when none can be had.
     void recover_token();
+    // A reply refused for the sign-in starts the recovery; true when it was one.
+    bool recover_if_refused(const QNetworkReply* reply, const QByteArray& body);
+    // A busy drive (rate limit, server error): the work waits its back-off,
+    // then a pass runs; true when it was busy.
+    bool back_off_if_busy(const QNetworkReply* reply, const QByteArray& body);
+    // What the reply's Retry-After asks, else the next step of the
+    // exponential back-off.
+    void back_off(const QNetworkReply* reply);
+    void backoff_over();
     void store_tokens();
     void clear_tokens();
     void abandon_listing();
     int request_list_page(const std::string& pageToken);
+    // Downloads, and the uploads a retry left waiting for the listing.
+    int after_listing();
+    bool has_pending_upload() const;
     void apply_listing(const std::vector<HVDriveItem>& items);
     HVWebFile* listed_file(const std::string& title);
-    void upload_failed(const std::string& name);
+    // The file is due again; gone (the store no longer knows its id): its id
+    // is forgotten and it is created again at once. After a few failures
+    // in a row the user is told and the next pass tries again.
+    void upload_failed(const std::string& name, bool gone = false);
+    // The next request of an upload; its failure makes the file due again.
+    void next_upload_step(const std::string& name, const std::function<int()>& step);
+    // What an upload step's reply brought; the reply is released later.
+    struct StepReply {
+        std::string name;
+        std::string id;
+        HVWebFile* file = nullptr;
+        QByteArray body;
+        int http = 0;
+        // Answered without error, for a file still known.
+        bool ok = false;
+    };
+    // False (after a state signal) when the sender is no reply.
+    bool take_step_reply(StepReply& step);
     // A request with the bearer token, or null (nothing sent) without one.
     QNetworkReply* send(const char* method, const QUrl& url, const QByteArray& body, const char* contentType,
                         const std::string& fileName);
@@ -126,11 +171,19 @@ private:
     bool m_refreshing;
     bool m_startWanted;
     bool m_listFailed;
+    // What a refused token left undone is done as soon as a new one comes,
+    // once until a listing succeeds again.
+    bool m_retryWanted;
+    bool m_retriedAtOnce;
+    bool m_uploadAfterListing;
+    // While it runs, passes send nothing.
+    QTimer m_backoff;
+    int m_backoffSteps;
     HVDate m_expires;
     HVDate m_lastList;
     QNetworkAccessManager m_network;
-    QOAuth2AuthorizationCodeFlow m_flow;
-    QOAuthHttpServerReplyHandler* m_replyHandler;
+    HVOAuthFlow m_flow;
+    HVSignInListener* m_replyHandler;
     QOAuthOobReplyHandler* m_refreshHandler;
     QNetworkReply* m_listReply;
     std::vector<HVDriveItem> m_listItems;

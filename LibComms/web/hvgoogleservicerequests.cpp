@@ -2,12 +2,12 @@
 #include "LibComms/cloud/hvcloudservice.h"
 #include "LibComms/web/hvdrivelisting.h"
 #include "LibComms/web/hvgoogleservice.h"
+#include "LibComms/web/hvstoredtime.h"
 #include "LibComms/web/hvwebfile.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/log/hvlog.h"
-#include "LibCore/param/hvparam.h"
 #include "LibDate/date/hvduration.h"
 
 #include <QDateTime>
@@ -18,6 +18,7 @@
 #include <QNetworkRequest>
 #include <QUrlQuery>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -27,6 +28,8 @@ const char* const kIdProperty = "hvFileId";
 const char* const kJson = "application/json";
 // A hung server gives up its request after this long; the next pass tries again.
 const int kTransferTimeoutMs = 120000;
+// The user hears of an upload that failed so many times in a row.
+const int kUploadFailuresTold = 3;
 // Larger data files than this are not sent.
 const size_t kMostUploadBytes = size_t(1) << 30;
 
@@ -49,10 +52,33 @@ QJsonObject file_names(const HVWebFile& file) {
     return object;
 }
 
-bool refused_sign_in(const QNetworkReply* reply) {
-    const int http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return http == 401 || http == 403 || reply->error() == QNetworkReply::ContentAccessDenied ||
-           reply->error() == QNetworkReply::AuthenticationRequiredError;
+int http_status(const QNetworkReply* reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// The drive answers its rate limits with 403 too; their reason tells.
+bool rate_limited(const QByteArray& body) {
+    const QJsonArray errors = QJsonDocument::fromJson(body).object().value("error").toObject().value("errors").toArray();
+    for (const QJsonValue error : errors) {
+        const QString reason = error.toObject().value("reason").toString();
+        if (reason == "rateLimitExceeded" || reason == "userRateLimitExceeded") return true;
+    }
+    return false;
+}
+
+bool refused_sign_in(const QNetworkReply* reply, const QByteArray& body) {
+    const int http = http_status(reply);
+    if (http == 401 || reply->error() == QNetworkReply::AuthenticationRequiredError) return true;
+    return (http == 403 || reply->error() == QNetworkReply::ContentAccessDenied) && !rate_limited(body);
+}
+
+bool busy(const QNetworkReply* reply, const QByteArray& body) {
+    const int http = http_status(reply);
+    return http == 429 || (http >= 500 && http < 600) || (http == 403 && rate_limited(body));
+}
+
+bool not_found(const QNetworkReply* reply) {
+    return http_status(reply) == 404;
 }
 
 int guarded(const std::function<int()>& step) {
@@ -76,6 +102,18 @@ QNetworkReply* HVGoogleService::send(const char* method, const QUrl& url, const 
     QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
     reply->setProperty(kFileProperty, QString::fromStdString(fileName));
     return reply;
+}
+
+bool HVGoogleService::recover_if_refused(const QNetworkReply* reply, const QByteArray& body) {
+    if (!refused_sign_in(reply, body)) return false;
+    if (!m_refreshing) recover_token();
+    return true;
+}
+
+bool HVGoogleService::back_off_if_busy(const QNetworkReply* reply, const QByteArray& body) {
+    if (!busy(reply, body)) return false;
+    back_off(reply);
+    return true;
 }
 
 QNetworkReply* HVGoogleService::reply_of_sender() const {
@@ -118,14 +156,15 @@ void HVGoogleService::list_complete() {
     m_listReply = nullptr;
     reply->deleteLater();
     std::string nextPage;
+    const QByteArray body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError) {
         m_listed = false;
-        m_listFailed = !refused_sign_in(reply);
-        if (!m_listFailed) recover_token();
+        m_listFailed = !recover_if_refused(reply, body);
+        back_off_if_busy(reply, body);
         emit state_changed();
         return;
     }
-    if (!HVDriveListing::parse_page(reply->readAll(), m_listItems, nextPage)) {
+    if (!HVDriveListing::parse_page(body, m_listItems, nextPage)) {
         m_listed = false;
         m_listFailed = true;
         HVLog::instance()->write("cloud", "The drive's listing could not be read.");
@@ -138,22 +177,44 @@ void HVGoogleService::list_complete() {
     }
     m_listed = true;
     m_listFailed = false;
+    m_retriedAtOnce = false;
+    m_backoffSteps = 0;
     m_lastList = HVDate::now();
     apply_listing(HVDriveListing::newest_per_title(m_listItems));
     m_listItems.clear();
-    const int status = guarded([this] { return start_next_download(); });
+    const int status = guarded([this] { return after_listing(); });
     if (is_error(status)) trace_error(HV_LOCATION);
-    if (display_error_status(status, 2) < 2) {
-        const int stored = HVParam::instance()->set_system_value(kLastSyncKey, HVDate::now().format("%D %T %Z"));
+    // The next run offers what changed after this time: not while a change
+    // here still waits to be sent.
+    if (display_error_status(status, 2) < 2 && !has_pending_upload()) {
+        const int stored = HVStoredTime::write_setting(kLastSyncKey, HVDate::now());
         if (is_error(stored)) HVError::instance()->clear_details();
     }
     emit state_changed();
 }
 
+bool HVGoogleService::has_pending_upload() const {
+    for (int i = 0; i < m_file.size(); ++i) {
+        if (m_file.at(i)->is_upload_due() || m_file.at(i)->is_uploading()) return true;
+    }
+    return false;
+}
+
+int HVGoogleService::after_listing() {
+    if (m_uploadAfterListing) {
+        m_uploadAfterListing = false;
+        if (is_error(upload_due_files())) return trace_error(HV_LOCATION);
+    }
+    if (is_error(start_next_download())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 void HVGoogleService::apply_listing(const std::vector<HVDriveItem>& items) {
     for (const HVDriveItem& item : items) {
         HVWebFile* file = listed_file(item.title);
-        if (file) file->note_remote(item.id, item.modified);
+        if (!file) continue;
+        file->note_remote(item.id, item.modified);
+        file->set_remote_content(item.size, item.md5);
     }
 }
 
@@ -191,8 +252,12 @@ void HVGoogleService::download_complete() {
     }
     reply->deleteLater();
     HVWebFile* file = find_by_id(reply->property(kIdProperty).toString().toStdString());
-    if (reply->error() != QNetworkReply::NoError) {
-        reply->readAll();
+    const QByteArray bytes = reply->readAll();
+    // A body cut short can arrive without an error: only the size and the
+    // checksum the listing gave tell.
+    if (reply->error() != QNetworkReply::NoError || (file && !file->is_remote_content(bytes))) {
+        recover_if_refused(reply, bytes);
+        back_off_if_busy(reply, bytes);
         // Due again: the next listing starts it once more.
         if (file && file->is_downloading_or_due()) file->set_download_due();
         HVLog::instance()->write("cloud", "A download from the drive failed; it is tried again after the next listing.");
@@ -200,7 +265,6 @@ void HVGoogleService::download_complete() {
         return;
     }
     if (file) {
-        const QByteArray bytes = reply->readAll();
         const int status = guarded([file, &bytes] { return file->store_download(bytes); });
         if (is_error(status)) trace_error(HV_LOCATION);
         if (display_error_status(status, 2) >= 2) {
@@ -219,45 +283,136 @@ void HVGoogleService::download_complete() {
 
 int HVGoogleService::upload_file(HVWebFile* file) {
     if (!m_listed || file->is_uploading() || m_accessToken.empty()) return HVErrC_okNotFinished;
-    if (!file->id().empty()) {
-        if (is_error(upload_content(file))) return trace_error(HV_LOCATION);
-    } else {
-        QJsonObject create = file_names(*file);
-        create.insert("modifiedDate", date_text(file->modified_time() - HVDuration::from_seconds(1)));
-        create.insert("createdDate", date_text(file->modified_time()));
-        create.insert("parents", QJsonArray{QJsonObject{{"id", "appDataFolder"}}});
-        QNetworkReply* reply = send("POST", api_url("/drive/v2/files"), json_body(create), kJson, file->file_name());
-        if (!reply) return HVErrC_okNotFinished;
-        connect(reply, &QNetworkReply::finished, this, &HVGoogleService::create_complete);
-    }
+    const int status = file->id().empty() ? look_up(file) : upload_content(file);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (status == HVErrC_okNotFinished) return status;
     file->set_uploading();
     emit state_changed();
     return HVErrC_ok;
 }
 
-void HVGoogleService::create_complete() {
+namespace {
+
+// A text in quotes of the drive's query language.
+QString quoted(const std::string& text) {
+    QString value = QString::fromStdString(text);
+    value.replace('\\', "\\\\");
+    value.replace('\'', "\\'");
+    return "'" + value + "'";
+}
+
+}  // namespace
+
+// A create whose answer was lost has made the file all the same: before a
+// create, the store is asked for a live file of that title.
+int HVGoogleService::look_up(HVWebFile* file) {
+    QUrl url = api_url("/drive/v2/files");
+    QUrlQuery query;
+    query.addQueryItem("spaces", "appDataFolder");
+    const QString search = "title = " + quoted(file->file_name()) + " and 'appDataFolder' in parents and trashed = false";
+    query.addQueryItem("q", QString::fromLatin1(QUrl::toPercentEncoding(search)));
+    url.setQuery(query);
+    QNetworkReply* reply = send("GET", url, QByteArray(), nullptr, file->file_name());
+    if (!reply) return HVErrC_okNotFinished;
+    connect(reply, &QNetworkReply::finished, this, &HVGoogleService::lookup_complete);
+    return HVErrC_ok;
+}
+
+void HVGoogleService::lookup_complete() {
+    StepReply step;
+    if (!take_step_reply(step)) return;
+    std::vector<HVDriveItem> items;
+    std::string nextPage;
+    if (!step.ok || !HVDriveListing::parse_page(step.body, items, nextPage)) {
+        upload_failed(step.name);
+        return;
+    }
+    HVWebFile* file = step.file;
+    const std::vector<HVDriveItem> found = HVDriveListing::newest_per_title(items);
+    if (!found.empty()) file->set_id(found.front().id);
+    next_upload_step(step.name,
+                     [this, file] { return file->id().empty() ? request_new_id(file) : upload_content(file); });
+}
+
+// The create names an id the drive made for it: should the connection drop
+// after the drive made the file, the request sent again (by the network
+// layer or the next pass) is refused as a duplicate instead of making a
+// second file.
+int HVGoogleService::request_new_id(HVWebFile* file) {
+    QUrl url = api_url("/drive/v2/files/generateIds");
+    url.setQuery("space=appDataFolder&maxResults=1");
+    QNetworkReply* reply = send("GET", url, QByteArray(), nullptr, file->file_name());
+    if (!reply) return HVErrC_okNotFinished;
+    connect(reply, &QNetworkReply::finished, this, &HVGoogleService::new_id_complete);
+    return HVErrC_ok;
+}
+
+void HVGoogleService::new_id_complete() {
+    StepReply step;
+    if (!take_step_reply(step)) return;
+    const QJsonArray ids = QJsonDocument::fromJson(step.body).object().value("ids").toArray();
+    const std::string id = ids.at(0).toString().toStdString();
+    if (!step.ok || id.empty()) {
+        upload_failed(step.name);
+        return;
+    }
+    HVWebFile* file = step.file;
+    next_upload_step(step.name, [this, file, id] { return create(file, id); });
+}
+
+bool HVGoogleService::take_step_reply(StepReply& step) {
     QNetworkReply* reply = reply_of_sender();
     if (!reply) {
         emit state_changed();
-        return;
+        return false;
     }
     reply->deleteLater();
-    const std::string name = reply->property(kFileProperty).toString().toStdString();
-    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
-    const std::string id = document.object().value("id").toString().toStdString();
-    HVWebFile* file = find_by_name(name);
-    if (reply->error() != QNetworkReply::NoError || id.empty() || !file) {
-        upload_failed(name);
-        return;
-    }
-    file->set_id(id);
-    const int status = guarded([this, file] { return upload_content(file); });
+    step.body = reply->readAll();
+    step.name = reply->property(kFileProperty).toString().toStdString();
+    step.id = reply->property(kIdProperty).toString().toStdString();
+    step.file = find_by_name(step.name);
+    step.http = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    step.ok = reply->error() == QNetworkReply::NoError && step.file;
+    recover_if_refused(reply, step.body);
+    back_off_if_busy(reply, step.body);
+    return true;
+}
+
+void HVGoogleService::next_upload_step(const std::string& name, const std::function<int()>& step) {
+    const int status = guarded(step);
     if (is_error(status)) trace_error(HV_LOCATION);
     if (display_error_status(status, 2) >= 2 || status == HVErrC_okNotFinished) {
         upload_failed(name);
         return;
     }
     emit state_changed();
+}
+
+int HVGoogleService::create(HVWebFile* file, const std::string& id) {
+    QJsonObject create = file_names(*file);
+    create.insert("id", QString::fromStdString(id));
+    create.insert("modifiedDate", date_text(file->modified_time() - HVDuration::from_seconds(1)));
+    create.insert("createdDate", date_text(file->modified_time()));
+    create.insert("parents", QJsonArray{QJsonObject{{"id", "appDataFolder"}}});
+    QNetworkReply* reply = send("POST", api_url("/drive/v2/files"), json_body(create), kJson, file->file_name());
+    if (!reply) return HVErrC_okNotFinished;
+    reply->setProperty(kIdProperty, QString::fromStdString(id));
+    connect(reply, &QNetworkReply::finished, this, &HVGoogleService::create_complete);
+    return HVErrC_ok;
+}
+
+void HVGoogleService::create_complete() {
+    StepReply step;
+    if (!take_step_reply(step)) return;
+    // Refused as a duplicate: an earlier sending of this create made it.
+    const bool made = step.ok || (step.http == 409 && step.file);
+    if (!made || step.id.empty()) {
+        upload_failed(step.name);
+        return;
+    }
+    HVWebFile* file = step.file;
+    file->set_id(step.id);
+    next_upload_step(step.name, [this, file] { return upload_content(file); });
 }
 
 int HVGoogleService::upload_content(HVWebFile* file) {
@@ -279,33 +434,24 @@ int HVGoogleService::upload_content(HVWebFile* file) {
 }
 
 void HVGoogleService::upload_complete() {
-    QNetworkReply* reply = reply_of_sender();
-    if (!reply) {
-        emit state_changed();
+    StepReply step;
+    if (!take_step_reply(step)) return;
+    if (!step.ok) {
+        upload_failed(step.name, step.http == 404);
         return;
     }
-    reply->deleteLater();
-    reply->readAll();
-    const std::string name = reply->property(kFileProperty).toString().toStdString();
-    HVWebFile* file = find_by_name(name);
-    if (reply->error() != QNetworkReply::NoError || !file) {
-        upload_failed(name);
-        return;
-    }
-    const int status = guarded([this, file] { return update_metadata(file); });
-    if (is_error(status)) trace_error(HV_LOCATION);
-    if (display_error_status(status, 2) >= 2 || status == HVErrC_okNotFinished) {
-        upload_failed(name);
-        return;
-    }
-    emit state_changed();
+    HVWebFile* file = step.file;
+    next_upload_step(step.name, [this, file] { return update_metadata(file); });
 }
 
 int HVGoogleService::update_metadata(HVWebFile* file) {
     QJsonObject update = file_names(*file);
     update.insert("modifiedDate", date_text(file->modified_time()));
-    QNetworkReply* reply = send("PUT", api_url("/drive/v2/files/" + id_segment(file->id())), json_body(update), kJson,
-                                file->file_name());
+    // Without asking, the drive would date the file with its own clock, and
+    // the next listing would bring our own upload back as a newer copy.
+    QUrl url = api_url("/drive/v2/files/" + id_segment(file->id()));
+    url.setQuery("setModifiedDate=true&modifiedDateBehavior=fromBody");
+    QNetworkReply* reply = send("PUT", url, json_body(update), kJson, file->file_name());
     if (!reply) return HVErrC_okNotFinished;
     connect(reply, &QNetworkReply::finished, this, &HVGoogleService::update_complete);
     return HVErrC_ok;
@@ -315,21 +461,37 @@ void HVGoogleService::update_complete() {
     QNetworkReply* reply = reply_of_sender();
     if (!reply) return;
     reply->deleteLater();
-    reply->readAll();
+    const QByteArray body = reply->readAll();
     const std::string name = reply->property(kFileProperty).toString().toStdString();
     if (reply->error() != QNetworkReply::NoError) {
-        upload_failed(name);
+        recover_if_refused(reply, body);
+        back_off_if_busy(reply, body);
+        upload_failed(name, not_found(reply));
         return;
     }
     // The store's copy now carries the local date: the upload is complete.
     HVWebFile* file = find_by_name(name);
+    if (file) file->clear_upload_failures();
     if (file && file->is_uploading()) file->set_in_step();
     emit state_changed();
 }
 
-void HVGoogleService::upload_failed(const std::string& name) {
+void HVGoogleService::upload_failed(const std::string& name, bool gone) {
     HVWebFile* file = find_by_name(name);
-    if (file && file->is_uploading()) file->set_upload_due();
     HVLog::instance()->write("cloud", "The upload of " + name + " failed; it is tried again at the next pass.");
+    if (!file || !file->is_uploading()) {
+        emit state_changed();
+        return;
+    }
+    file->set_upload_due();
+    if (gone) file->set_id("");
+    const int failures = file->note_upload_failure();
+    int status = HVErrC_ok;
+    if (failures == kUploadFailuresTold)
+        status = report_warning(HVErrC_FileWrite, HV_LOCATION,
+                                "Could not upload %s to Google Drive; it is tried again later.", name.c_str());
+    else if (gone && failures < kUploadFailuresTold)
+        status = guarded([this, file] { return upload_file(file); });
+    display_error_status(status, 2);
     emit state_changed();
 }

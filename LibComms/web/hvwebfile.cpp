@@ -6,9 +6,12 @@
 #include "LibDate/date/hvduration.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 
 HVWebFile::HVWebFile(const HVFile& entry)
-    : HVFile(entry), m_state(WebInStep), m_localSync(entry.modified_time()), m_remoteDate(HVDate::end_of_time()) {}
+    : HVFile(entry), m_state(WebInStep), m_localSync(entry.modified_time()), m_remoteDate(HVDate::end_of_time()),
+      m_remoteSize(-1),
+      m_uploadFailures(0) {}
 
 HVWebFile::~HVWebFile() {}
 
@@ -45,6 +48,17 @@ int HVWebFile::note_remote(const std::string& id, const HVDate& remoteDate) {
     }
     m_state = WebDownloadDue;
     return HVErrC_ok;
+}
+
+void HVWebFile::set_remote_content(long long size, const std::string& md5) {
+    m_remoteSize = size;
+    m_remoteMd5 = md5;
+}
+
+bool HVWebFile::is_remote_content(const QByteArray& bytes) const {
+    if (m_remoteSize >= 0 && bytes.size() != m_remoteSize) return false;
+    if (m_remoteMd5.empty()) return true;
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString() == m_remoteMd5;
 }
 
 int HVWebFile::store_download(const QByteArray& bytes) {

@@ -22,6 +22,10 @@ public:
     int mark_changed(const HVFile& entry, bool force, const HVDate& lastSync);
     // A store item of this name seen by a listing.
     int note_remote(const std::string& id, const HVDate& remoteDate);
+    // What the store copy's content must be: its size (-1 unknown) and MD5 in
+    // hex ("" unknown). A download that differs was cut short or spoilt.
+    void set_remote_content(long long size, const std::string& md5);
+    bool is_remote_content(const QByteArray& bytes) const;
     // The downloaded content becomes the local file, dated as the store copy.
     int store_download(const QByteArray& bytes);
 
@@ -42,12 +46,18 @@ public:
     void set_download_due() { m_state = WebDownloadDue; }
     int set_downloading();
     void set_missing(bool missing);
+    // Uploads that failed one after another; answers the new count.
+    int note_upload_failure() { return ++m_uploadFailures; }
+    void clear_upload_failures() { m_uploadFailures = 0; }
 
 private:
     int m_state;
     HVDate m_localSync;
     HVDate m_remoteDate;
     std::string m_id;
+    long long m_remoteSize;
+    std::string m_remoteMd5;
+    int m_uploadFailures;
 };
 
 #endif

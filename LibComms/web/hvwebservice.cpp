@@ -55,11 +55,16 @@ void HVWebService::halt_polling() {
 
 int HVWebService::run_pass() {
     if (is_error(rescan_local())) return trace_error(HV_LOCATION);
+    if (is_error(upload_due_files())) return trace_error(HV_LOCATION);
+    if (is_error(list_files())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVWebService::upload_due_files() {
     for (int i = 0; i < m_file.size(); ++i) {
         HVWebFile* file = m_file.at(i);
         if (file->is_upload_due() && is_error(upload_file(file))) return trace_error(HV_LOCATION);
     }
-    if (is_error(list_files())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -45,6 +45,7 @@ public:
     int file_count() const { return m_file.size(); }
     HVWebFile* file_at(int index) const { return m_file.at(index); }
     const std::string& folder() const { return m_dir; }
+    const HVDate& last_sync() const { return m_lastSync; }
     bool is_started() const { return m_started; }
     bool is_polling() const { return m_timer.isActive(); }
     int poll_interval() const { return m_timer.interval(); }
@@ -64,6 +65,8 @@ public slots:
 protected:
     // Stops the timer without a last pass; a later start polls again.
     void halt_polling();
+    // Step of a pass: every file due for upload; the first failure ends it.
+    int upload_due_files();
     void set_poll_interval(int milliseconds);
 
     HVPtrArray<HVWebFile> m_file;

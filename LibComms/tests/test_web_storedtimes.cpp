@@ -1,0 +1,136 @@
+// Times the cloud-drive client stores for itself (the token's expiry, the
+// last synchronisation) mean the same instant whatever date style the user
+// has when they are read back.
+#include "LibComms/tests/webtestsupport.h"
+#include "LibComms/web/hvstoredtime.h"
+#include "LibDate/date/hvfixedclock.h"
+#include "LibDate/date/hvlocale.h"
+#include "LibDate/date/hvlocalesource.h"
+
+#include <QLocale>
+
+namespace {
+
+using webtest::WebTest;
+
+// The regional settings of a named system locale.
+class NamedLocaleSource : public HVLocaleSource {
+public:
+    explicit NamedLocaleSource(const char* name) : m_locale(name) {}
+    std::string short_date_format() const override { return m_locale.dateFormat(QLocale::ShortFormat).toStdString(); }
+    std::string short_time_format() const override { return m_locale.timeFormat(QLocale::ShortFormat).toStdString(); }
+    int first_day_of_week() const override { return static_cast<int>(m_locale.firstDayOfWeek()); }
+    std::string weekday_name(int day, bool shortName) const override {
+        return m_locale.dayName(day == 0 ? 7 : day, shortName ? QLocale::ShortFormat : QLocale::LongFormat)
+            .toStdString();
+    }
+    std::string month_name(int month, bool shortName) const override {
+        return m_locale.monthName(month + 1, shortName ? QLocale::ShortFormat : QLocale::LongFormat).toStdString();
+    }
+    std::string currency_symbol() const override { return m_locale.currencySymbol().toStdString(); }
+    std::string group_separator() const override { return QString(m_locale.groupSeparator()).toStdString(); }
+    std::string decimal_point() const override { return QString(m_locale.decimalPoint()).toStdString(); }
+    bool uses_metric_system() const override { return m_locale.measurementSystem() == QLocale::MetricSystem; }
+
+private:
+    QLocale m_locale;
+};
+
+const char* const kLocales[] = {"en_US", "en_GB", "de_DE", "fr_FR", "ar_EG"};
+// 2026-12-01 16:47:43 UTC: day and month both read as either.
+const long long kInstant = 1796143663;
+
+class StoredTimeTest : public WebTest {
+protected:
+    void TearDown() override {
+        HVLocale::set_source(nullptr);
+        HVLocale::instance()->load_system_defaults();
+        WebTest::TearDown();
+    }
+    void use_locale(const char* name) {
+        m_source.reset(new NamedLocaleSource(name));
+        HVLocale::set_source(m_source.get());
+        HVLocale::instance()->load_system_defaults();
+    }
+    // A service of a new run reads what the settings hold.
+    void new_run() {
+        m_service.reset();
+        service();
+    }
+    // The expiry as a new run reads it with the stored token.
+    long long expiry_read() {
+        new_run();
+        set("GoogleAuthToken", "access-0");
+        service().ensure_token();
+        EXPECT_TRUE(hvtest::wait_until([this] { return service().token_store().is_loaded(); }));
+        EXPECT_EQ(HVErrC_ok, service().ensure_token());
+        return service().expires().to_unix_seconds();
+    }
+
+    std::unique_ptr<NamedLocaleSource> m_source;
+};
+
+TEST_F(StoredTimeTest, TheLastSyncWrittenUnderOneLocaleIsTheSameInstantUnderEach) {
+    HVFixedClock clock(kInstant);
+    use_locale("en_US");
+    start_signed_in();
+    ASSERT_TRUE(settled());
+    for (const char* name : kLocales) {
+        SCOPED_TRACE(name);
+        use_locale(name);
+        new_run();
+        EXPECT_EQ(kInstant, service().last_sync().to_unix_seconds()) << setting("LastSyncGDrive");
+    }
+}
+
+TEST_F(StoredTimeTest, TheTokenExpiryWrittenUnderOneLocaleIsTheSameInstantUnderEach) {
+    HVFixedClock clock(kInstant);
+    use_locale("en_US");
+    hvtest::SignalCounter approved(&service(), &HVGoogleService::service_approved);
+    service().start();
+    ASSERT_TRUE(approved.wait(10000));
+    const long long written = service().expires().to_unix_seconds();
+    ASSERT_GE(written, kInstant + 3599);
+    ASSERT_LE(written, kInstant + 3600);
+    for (const char* name : kLocales) {
+        SCOPED_TRACE(name);
+        use_locale(name);
+        EXPECT_EQ(written, expiry_read()) << setting("GoogleAuthExpires");
+    }
+}
+
+TEST_F(StoredTimeTest, AnOldValueInTheUsersStyleIsReadOnceAndRewritten) {
+    HVFixedClock clock(kInstant);
+    HVDate instant;
+    instant.set_from_unix_seconds(kInstant, 0);
+    for (const char* name : kLocales) {
+        SCOPED_TRACE(name);
+        use_locale(name);
+        const std::string lastSync = instant.format("%D %T %Z");
+        const std::string expires = (instant + HVDuration::from_seconds(3600)).format("%D %T");
+        set("LastSyncGDrive", lastSync);
+        set("GoogleAuthExpires", expires);
+        EXPECT_EQ(kInstant + 3600, expiry_read());
+        EXPECT_EQ(kInstant, service().last_sync().to_unix_seconds());
+        EXPECT_NE(lastSync, setting("LastSyncGDrive"));
+        EXPECT_NE(expires, setting("GoogleAuthExpires"));
+        use_locale(name == std::string("en_US") ? "en_GB" : "en_US");
+        EXPECT_EQ(kInstant + 3600, expiry_read()) << "rewritten in the fixed form";
+        EXPECT_EQ(kInstant, service().last_sync().to_unix_seconds());
+    }
+}
+
+TEST(StoredTimeText, OneFixedFormInUtcAndNothingElseReadAsIt) {
+    HVDate instant;
+    instant.set_from_unix_seconds(kInstant, 0);
+    EXPECT_EQ("2026-12-01T16:47:43Z", HVStoredTime::text(instant));
+    EXPECT_EQ("", HVStoredTime::text(HVDate::end_of_time()));
+    HVDate read;
+    ASSERT_TRUE(HVStoredTime::from_text("2026-12-01T16:47:43Z", read));
+    EXPECT_EQ(kInstant, read.to_unix_seconds());
+    for (const char* other : {"", "12/01/26 16:47:43", "01.12.26 16:47:43", "2026-12-01T16:47:43", "2026-12-01 16:47:43Z",
+                              "2026-13-01T16:47:43Z", "2026-12-01T16:47:43Z junk"})
+        EXPECT_FALSE(HVStoredTime::from_text(other, read)) << other;
+}
+
+}  // namespace
