@@ -3,6 +3,7 @@
 #include "LibCore/textstr/hvtokenset.h"
 #include "LibCore/textstr/whitespace.h"
 #include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdatecalc.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdateexp.h"
 #include "LibDate/date/hvlocale.h"
@@ -16,6 +17,8 @@ namespace {
 // Numbers of an expression are cut to this size: no date needs more, and it
 // keeps every later field sum well inside an int.
 const long long s_maxNumber = 1000000;
+// A leap year, for a day and month given without their year.
+const int kAnyLeapYear = 2000;
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -67,6 +70,7 @@ private:
     Step read_number(const std::string& token);
     Step read_clock(int hour);
     Step read_date(int first, int firstDigits);
+    Step set_day_of_month(int day, int month, int year, bool hasYear);
     Step read_add();
     void read_clock_time(int hour, int minute, int second, int micro, bool always, bool hourOnly);
 
@@ -315,19 +319,27 @@ DateExpReader::Step DateExpReader::read_number(const std::string& token) {
     int month = next_month();
     if (month >= 0) {
         pop();
-        add(HVDateExpTerm::SetDay, n - 1);
-        add(HVDateExpTerm::SetMonth, month);
         m_tokens.take_char('.');
-        return Continue;
+        return set_day_of_month(n, month, 0, false);
     }
     if (n > 100) {
         add(HVDateExpTerm::SetYear, n);
         return Continue;
     }
     if (m_pendingMonth < 0) return Stop;
-    add(HVDateExpTerm::SetDay, n - 1);
-    add(HVDateExpTerm::SetMonth, m_pendingMonth);
+    const int pending = m_pendingMonth;
     m_pendingMonth = -1;
+    return set_day_of_month(n, pending, 0, false);
+}
+
+// A day the month does not have is a slip of typing, not a later day; without
+// a year, 29 February stands.
+DateExpReader::Step DateExpReader::set_day_of_month(int day, int month, int year, bool hasYear) {
+    if (month < 0 || month > 11 || day < 1 || day > days_in_month(month, hasYear ? year : kAnyLeapYear))
+        return Reject;
+    add(HVDateExpTerm::SetDay, day - 1);
+    add(HVDateExpTerm::SetMonth, month);
+    if (hasYear) add(HVDateExpTerm::SetYear, year);
     return Continue;
 }
 
@@ -429,10 +441,7 @@ DateExpReader::Step DateExpReader::read_date(int first, int firstDigits) {
         month = (style == 1 ? second : first) - 1;
         year = expand_two_digit_year(third);
     }
-    add(HVDateExpTerm::SetDay, day - 1);
-    add(HVDateExpTerm::SetMonth, month);
-    if (hasYear) add(HVDateExpTerm::SetYear, year);
-    return Continue;
+    return set_day_of_month(day, month, year, hasYear);
 }
 
 // "+6Hours", "+-1 Day", "+2 WorkDay", "+1:30": an amount and its unit.

@@ -160,6 +160,18 @@ TEST_F(DateExpParse, NumericDatesFollowTheLocaleOrder) {
     }
 }
 
+// A day the month does not have is a slip of typing: refused, never carried
+// into the next month (31-Feb-2027 is no 3-Mar-2027).
+TEST_F(DateExpParse, ADayTheMonthDoesNotHaveIsRefused) {
+    HVLocale::instance()->set_date_style(0);
+    for (const char* text : {"31-Feb-2027", "29-Feb-2027", "32-Jan-2027", "31/4/2027", "0/3/2027", "3/13/2027",
+                             "30-Feb", "Feb 30"})
+        EXPECT_EQ(terms({{T::Invalid}}), parse_date_expression(text)) << text;
+    EXPECT_EQ(terms({{T::SetDay, 28}, {T::SetMonth, 1}, {T::SetYear, 2028}}), parse_date_expression("29-Feb-2028"));
+    EXPECT_EQ(terms({{T::SetDay, 28}, {T::SetMonth, 1}}), parse_date_expression("29-Feb"));
+    EXPECT_EQ(terms({{T::SetDay, 30}, {T::SetMonth, 11}, {T::SetYear, 2027}}), parse_date_expression("31-Dec-2027"));
+}
+
 TEST_F(DateExpParse, TwoDigitYearsStayWithinTenYearsAhead) {
     set_now(datetest::at(2026, 7, 1));
     EXPECT_EQ(2036, expand_two_digit_year(36));

@@ -7,6 +7,8 @@
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvformqt.h"
+#include "LibGui/qt/hvformitemqt.h"
+#include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvscrollareaqt.h"
 #include "LibGui/qt/hvtexteditqt.h"
@@ -328,7 +330,25 @@ void HVDEntryEditDetailsQt::on_resourceCombo_idSelected(HVId id) {
 
 // ---------------------------------------------------------------- the repeat question
 
+// A field edit the entry could not take was passed over as it was typed: at Ok
+// the user is told, and the dialog stays open on that field.
+bool HVDEntryEditDetailsQt::fields_readable() {
+    for (int i = 0; i < m_variableForm->count(); ++i) {
+        HVFormItemQt* item = m_variableForm->item(i);
+        const HVLineEditQt* field = item == nullptr ? nullptr : item->line_edit();
+        if (field == nullptr || item->data_type() != HVFormItemQt::TypeDate) continue;
+        const std::string typed = field->text().trimmed().toStdString();
+        std::string error;
+        if (typed.empty() || m_entry->validate_variable(item->label(), typed, error)) continue;
+        HVMessageBoxQt::show_message("Details", error, this);
+        item->take_focus();
+        return false;
+    }
+    return true;
+}
+
 bool HVDEntryEditDetailsQt::can_apply() {
+    if (!fields_readable()) return false;
     if (m_confirmed) return true;
     // The rule the repeat tab shows now is the one checked, so that the
     // answer keeps what the user changed there.

@@ -62,6 +62,7 @@ private:
     void fit_to_screen();
     int show_row(const std::string& tag, const std::string& toolTip);
     int set_default_times();
+    bool fields_readable();
     // The typed text into the entry's variable or field of that name.
     int write_field(const std::string& tag, const std::string& text);
     // The time rows after a field change: the start keeps the length, the end sets it.

@@ -277,7 +277,9 @@ int HVDPrayerEditQt::apply(bool ok) {
 }
 
 bool HVDPrayerEditQt::can_apply() {
-    if (!tidied(m_summaryField->get_text()).empty() || m_prayer->person_id() >= 0) return true;
+    if (!tidied(m_summaryField->get_text()).empty() || !tidied(m_detailsField->get_text()).empty() ||
+        m_prayer->person_id() >= 0)
+        return true;
     HVMessageBoxQt::show_message("Prayer", "A prayer needs a summary or a person to pray for.", this);
     m_summaryField->setFocus();
     return false;

@@ -32,7 +32,7 @@ public:
     std::ostream& dump(std::ostream& out, int indent) const override;
     int apply(bool ok) override;
     int update_display() override;
-    // A prayer that names neither what nor whom to pray for is not stored.
+    // An empty prayer (no summary, no details, nobody to pray for) is not stored.
     bool can_apply() override;
 
     HVDPrayer* prayer() const { return m_prayer; }

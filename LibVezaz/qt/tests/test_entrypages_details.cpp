@@ -17,6 +17,7 @@
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -136,6 +137,34 @@ TEST_F(EditedEntry, MovingTheStartKeepsTheLengthAndMovingTheEndChangesIt) {
     EXPECT_EQ(details()->kept_length(), HVDuration::from_seconds(7200));
     details()->titleform_modified("Start_Time", QString::fromStdString(vzqt::at(16, 0).format(std::string())));
     EXPECT_TRUE(entry->time() == vzqt::slot(vzqt::at(16, 0), vzqt::at(18, 0)));
+}
+
+// A start the field cannot hold is said at Ok, and the dialog stays open; a
+// cleared one is "not set" and passes.
+TEST_F(EditedEntry, AStartTimeThatIsNoTimeIsSaidAtOk) {
+    open(data.add_event("Walk", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0))), false);
+    HVLineEditQt* field = details()->variable_form()->find_item("Start_Time")->line_edit();
+    ASSERT_NE(field, nullptr);
+    // Shown so that the field keeps what is typed while it has the focus; not
+    // modal, so that the box is the one modal widget.
+    dialog->setWindowModality(Qt::NonModal);
+    dialog->show();
+    for (const char* typed : {"abc", "31-Feb-2027"}) {
+        QApplication::setActiveWindow(dialog);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QString told;
+        ModalAnswerer answerer;
+        answerer.then([&told](QWidget* box) {
+            if (auto* message = box->findChild<QLabel*>("messageField")) told = message->text();
+            box->close();
+        });
+        answerer.run([&] { EXPECT_FALSE(details()->can_apply()) << typed; });
+        EXPECT_EQ(told.toStdString(), std::string("Start_Time: Invalid date value: ") + typed);
+    }
+    field->clear();
+    EXPECT_TRUE(details()->can_apply());
 }
 
 TEST_F(EditedEntry, TheDetailsTextGoesIntoTheEntryAtOnce) {
