@@ -281,6 +281,8 @@ public:
 private:
     // The entries of write_file, into the block output of the write.
     int write_entries(HVBlockOutput& out, int since, bool startOfSession, const std::string& transactionLabel);
+    // The records a complete write holds, in table order.
+    std::vector<const HVDBObject*> records_written_whole() const;
     // Files a record below its parent's containers: the tagged one, the
     // database's "DB:" one for the tag and the parent's untagged one, looked
     // up unless places holds them for the same parent and tag.

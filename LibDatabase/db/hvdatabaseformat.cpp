@@ -1,6 +1,7 @@
 // Writing and reading the database file format: the magic line, the
-// "Version" and "Transaction" entries and one "O:" block per stored object,
-// the database's own header first. Complete files and session files share it.
+// "Version" entry, a complete file's "Blocks" count or a step's "Transaction"
+// entry, and one "O:" block per stored object, the database's own header
+// first. Complete files and session files share it.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibCore/application/hvapplication.h"
@@ -33,6 +34,9 @@ const char* const kMagicLine = "HVDatabase:7685";
 const char* const kVersionTag = "Version";
 const char* const kTransactionTag = "Transaction";
 const char* const kObjectTag = "O:";
+// A complete text names how many "O:" blocks it holds, the header's included,
+// so that one cut right after a block's closing line is known to be short.
+const char* const kBlocksTag = "Blocks";
 const char* const kTombstoneAge = "now +-1 Week";
 const char kDeleted = 'D';
 const int kHandledVersion = 0;
@@ -293,8 +297,8 @@ void drop_torn_step(std::vector<FileEntry>& entries) {
 // top-level "}" line; every line is checked to be UTF-8 and of a sane length.
 // A session file whose last step is cut short loses that step only. A
 // complete file that cannot be split is refused with the line it failed at;
-// one cut exactly between two blocks reads as a shorter whole file, as the
-// format has no end marker.
+// one cut exactly between two blocks is found short by its count of blocks
+// (a file written before the count was reads as a shorter whole file).
 int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& entries) {
     int line = 2;
     // Each entry is read into this record, which goes with the entry only when
@@ -343,6 +347,19 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
         // The check counted the entry's lines: the next entry starts after them.
         line = faultLine;
     }
+}
+
+// A complete text that names its count of blocks holds that many.
+int check_block_count(const std::vector<FileEntry>& entries, int named) {
+    const auto held = std::count_if(entries.begin(), entries.end(), [](const FileEntry& e) { return e.object; });
+    if (held == named) return HVErrC_ok;
+    if (held < named)
+        return report_error(HVErrC_FileTooShort, HV_LOCATION,
+                            "The database text is cut short: it holds %d of the %d blocks its start names.",
+                            static_cast<int>(held), named);
+    return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
+                        "The database text holds %d blocks, not the %d its start names.", static_cast<int>(held),
+                        named);
 }
 
 // Whether the objects of a session's step are left out: a step the index does
@@ -493,6 +510,13 @@ int HVDatabase::write_entries(HVBlockOutput& out, int since, bool startOfSession
         if (is_error(HVSerialisationEntry::write_tagged_format(kVersionTag, out, "%d", impl->m_databaseFileVersion)))
             return trace_error(HV_LOCATION);
     }
+    // A complete write: the records it holds, counted before they are written.
+    std::vector<const HVDBObject*> whole;
+    if (since == 0) {
+        whole = records_written_whole();
+        if (is_error(HVSerialisationEntry::write_tagged_format(kBlocksTag, out, "%zu", whole.size() + 1)))
+            return trace_error(HV_LOCATION);
+    }
     if (!transactionLabel.empty() && since > 0) {
         impl->m_appRelease = HVApplication::instance()->release();
         std::string transaction;
@@ -511,15 +535,23 @@ int HVDatabase::write_entries(HVBlockOutput& out, int since, bool startOfSession
                 return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
+    for (const HVDBObject* record : whole)
+        if (is_error(HVSerialisationEntry::write_object(kObjectTag, *record, out, version)))
+            return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// Every record of the table in its order, but tombstones older than a week.
+std::vector<const HVDBObject*> HVDatabase::records_written_whole() const {
     const HVDate oldestTombstone = HVDate::from_expression(kTombstoneAge);
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    std::vector<const HVDBObject*> records;
+    records.reserve(static_cast<std::size_t>(table.size()));
     for (int i = 0; i < table.size(); ++i) {
-        const HVDBObject& record = *table.at(i);
-        const bool written = !(record.state() == kDeleted && record.modify_time() < oldestTombstone);
-        if (written && is_error(HVSerialisationEntry::write_object(kObjectTag, record, out, version)))
-            return trace_error(HV_LOCATION);
+        const HVDBObject* record = table.at(i);
+        if (!(record->state() == kDeleted && record->modify_time() < oldestTombstone)) records.push_back(record);
     }
-    return HVErrC_ok;
+    return records;
 }
 
 int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
@@ -543,6 +575,8 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     int maxId = impl->m_uniqueId;
     std::string header;
     bool hasHeader = false;
+    bool countNamed = false;
+    int namedBlocks = 0;
     // The records this read files take their places in the table's order from here on.
     const long long firstFiled = impl->m_evaluation.next_order();
     for (FileEntry& fileEntry : entries) {
@@ -556,6 +590,9 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
                                     impl->m_databaseFileVersion, kHandledVersion);
         } else if (entry && is_tagged(*entry, kTransactionTag)) {
             if (sessionRead) skip = skip_step(impl->m_dbIndex, entry->value(), skipSaved);
+        } else if (entry && is_tagged(*entry, kBlocksTag)) {
+            countNamed = !sessionRead;
+            namedBlocks = leading_int(entry->value());
         } else if (fileEntry.object && !skip) {
             std::unique_ptr<HVObject> owned;
             const int line = fileEntry.line;
@@ -599,6 +636,8 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
             if (id >= maxId) maxId = id + 1;
         }
     }
+    // A file written before complete texts named their count names none.
+    if (countNamed && is_error(check_block_count(entries, namedBlocks))) return trace_error(HV_LOCATION);
     if (hasHeader) {
         if (is_error(HVDBObject::read_from_text(header, impl->m_appFileVersion))) return trace_error(HV_LOCATION);
     } else if (!sessionRead) {
