@@ -107,6 +107,10 @@ int check_target(const std::string& target, const std::string& real, int linkErr
     return report_warning(HVErrC_FileInvalid, HV_LOCATION, "%s is not a regular file.", target.c_str());
 }
 
+int report_not_on_disk(const std::string& path) {
+    return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk (%s)", path.c_str(), reason());
+}
+
 int make_folders_of(const std::string& path) {
     const std::string folder = folder_of(path);
     if (HVIosSeam::current().make_folders(folder, kFolderMode)) return HVErrC_ok;
@@ -206,6 +210,8 @@ struct HVSaveFileImpl {
     bool m_synced = true;
     // The previous content was kept by the last commit.
     bool m_keptPrevious = false;
+    // The last commit renamed the new content over the target.
+    bool m_replaced = false;
     // The first failure since open; commit returns it.
     int m_status = 0;
     std::string m_buffer;
@@ -314,9 +320,10 @@ struct HVSaveFileImpl {
             return failed(report_warning(HVErrC_FileRename, HV_LOCATION, "Could not rename %s to %s (%s)",
                                          m_temporary.c_str(), m_realTarget.c_str(), reason()));
         m_temporary.clear();
-        // The file is whole in its place already: a folder that cannot be
-        // synced only leaves the rename to the system's own schedule.
-        if (m_synced) seam().sync_folder(folder_of(m_realTarget));
+        m_replaced = true;
+        // The file is whole in its place, but only a synced folder keeps the
+        // rename through a power loss: until then the save has not happened.
+        if (m_synced && seam().sync_folder(folder_of(m_realTarget)) != 0) return failed(report_not_on_disk(m_target));
         return HVErrC_ok;
     }
 
@@ -370,6 +377,7 @@ std::ostream& HVSaveFile::dump(std::ostream& out, int indent) const {
     dump.add("impl->m_keepPrevious", dump_text(m_impl->m_keepPrevious));
     dump.add("impl->m_synced", dump_text(m_impl->m_synced));
     dump.add("impl->m_keptPrevious", dump_text(m_impl->m_keptPrevious));
+    dump.add("impl->m_replaced", dump_text(m_impl->m_replaced));
     dump.add("impl->m_status", dump_text(m_impl->m_status));
     dump.add("impl->m_buffer", dump_text(m_impl->m_buffer.size()) + " bytes");
     dump.add("impl->m_lock", m_impl->m_lock ? "held" : "none");
@@ -411,6 +419,7 @@ int HVSaveFile::open() {
     m_impl->m_status = HVErrC_ok;
     m_impl->m_buffer.clear();
     m_impl->m_keptPrevious = false;
+    m_impl->m_replaced = false;
     int status = check_target(m_impl->m_target, m_impl->m_realTarget, m_impl->m_linkError);
     if (!is_error(status)) status = make_folders_of(m_impl->m_realTarget);
     if (is_error(status)) return m_impl->failed(status);
@@ -473,6 +482,10 @@ bool HVSaveFile::kept_previous() const {
     return m_impl->m_keptPrevious;
 }
 
+bool HVSaveFile::replaced() const {
+    return m_impl->m_replaced;
+}
+
 int HVSaveFile::write_file(const std::string& target, const std::string& text, bool synced) {
     HVSaveFile save(target);
     save.set_synced(synced);
@@ -523,8 +536,9 @@ int HVSaveFile::move_into_place(const std::string& source, const std::string& ta
     HVIosSeam& seam = HVIosSeam::current();
     if (seam.rename(source.c_str(), real.c_str(), replace) == 0) {
         if (!synced) return HVErrC_ok;
-        seam.sync_folder(folder_of(real));
-        if (folder_of(source) != folder_of(real)) seam.sync_folder(folder_of(source));
+        if (seam.sync_folder(folder_of(real)) != 0) return report_not_on_disk(target);
+        if (folder_of(source) != folder_of(real) && seam.sync_folder(folder_of(source)) != 0)
+            return report_not_on_disk(target);
         return HVErrC_ok;
     }
     if (errno != EXDEV)
@@ -535,7 +549,7 @@ int HVSaveFile::move_into_place(const std::string& source, const std::string& ta
     if (is_error(copied)) return copied;
     if (seam.unlink(source.c_str()) != 0)
         return report_warning(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s (%s)", source.c_str(), reason());
-    seam.sync_folder(folder_of(source));
+    if (seam.sync_folder(folder_of(source)) != 0) return report_not_on_disk(target);
     return HVErrC_ok;
 }
 

@@ -66,6 +66,9 @@ public:
     std::string previous_path() const;
     // The last commit kept the previous content (there was a target).
     bool kept_previous() const;
+    // The last commit renamed the new content over the target: also when it
+    // failed after, because the folder could not be synced.
+    bool replaced() const;
 
     // The whole text as the file's new content (synced unless asked not to).
     static int write_file(const std::string& target, const std::string& text, bool synced = true);

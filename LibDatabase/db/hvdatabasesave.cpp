@@ -151,6 +151,18 @@ void stamp_linked_copies(HVDatabaseImpl& impl, bool stampWrite, bool allLinks) {
     }
 }
 
+// A commit that failed after its rename left the new file in place, not yet
+// known to be on disk: it is the file this program wrote, so the next save
+// replaces it, and nothing counts as saved until one does.
+int failed_commit(HVDatabaseImpl& impl, const HVSaveFile& out) {
+    if (!out.replaced()) return trace_error(HV_LOCATION, "Failed write of %s", out.fixed_temporary_path().c_str());
+    impl.remember_file_identity();
+    return trace_error(HV_LOCATION,
+                       "%s was written, but the system could not confirm that it is on disk: the edits stay to be "
+                       "saved again.",
+                       impl.m_completeFile.c_str());
+}
+
 }  // namespace
 
 void HVDatabaseImpl::remember_file_identity() {
@@ -199,8 +211,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
         return trace_error(HV_LOCATION, "Could not create the file %s", out.fixed_temporary_path().c_str());
     out.write(text);
     if (is_error(make_base_file(*impl, file, text))) return trace_error(HV_LOCATION);
-    if (is_error(out.commit()))
-        return trace_error(HV_LOCATION, "Failed write of %s", out.fixed_temporary_path().c_str());
+    if (is_error(out.commit())) return failed_commit(*impl, out);
     impl->remember_file_identity();
 
     const bool hadPrevious = out.kept_previous();

@@ -101,7 +101,8 @@ TEST_F(ExportTest, AReadOnlyDatabaseIsNotWritten) {
 
 // Every disk call of an export over an existing file, failed in turn: the
 // file there is left byte for byte, no temporary stays behind, the type is
-// the database's own again; a fault after the rename is absorbed.
+// the database's own again; a folder not synced after the rename fails the
+// export with the new text in place, not known to be on disk.
 TEST_F(ExportTest, AFaultAtAnyDiskCallLeavesThePreviousFile) {
     create();
     edit();
@@ -130,7 +131,8 @@ TEST_F(ExportTest, AFaultAtAnyDiskCallLeavesThePreviousFile) {
             EXPECT_EQ(exported, hvtest::read_file(file));
             continue;
         }
-        EXPECT_EQ(previous, hvtest::read_file(file));
+        const bool renamed = seam.calls()[static_cast<size_t>(number) - 1].call == HVIosSeam::SyncFolder;
+        EXPECT_EQ(renamed ? exported : previous, hvtest::read_file(file));
         const bool created = result.status == 100000 + HVErrC_FileCreate;
         EXPECT_TRUE(created || result.status == 300000 + HVErrC_FileWrite) << result.text();
         EXPECT_EQ((created ? "Could not create the file " : "Failed write of ") + file, result.message);
