@@ -497,13 +497,14 @@ int HVSaveFile::write_file(const std::string& target, const std::string& text, b
 
 namespace {
 
-// Copies what is left of an open source into a save file of the target.
-int copy_from(int in, const std::string& source, const std::string& target, bool replace) {
+// Copies what is left of an open source into a save file of the target,
+// with the source's permissions unless a mode is given.
+int copy_from(int in, const std::string& source, const std::string& target, bool replace, int mode) {
     struct stat status;
     if (::fstat(in, &status) != 0)
         return report_warning(HVErrC_FileRead, HV_LOCATION, "Could not read %s (%s)", source.c_str(), reason());
     HVSaveFile save(target);
-    save.set_permissions(static_cast<int>(status.st_mode & kPermissionBits));
+    save.set_permissions(mode >= 0 ? mode : static_cast<int>(status.st_mode & kPermissionBits));
     save.set_replace_existing(replace);
     const int opened = save.open();
     if (is_error(opened)) return opened;
@@ -517,23 +518,38 @@ int copy_from(int in, const std::string& source, const std::string& target, bool
     }
 }
 
+// The source's own permissions set to the mode, through the file itself.
+int set_mode_of(HVIosSeam& seam, const std::string& source, int mode) {
+    const int fd = seam.open(source.c_str(), kReadFlags | O_NOFOLLOW, 0);
+    if (fd < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", source.c_str(), reason());
+    const int changed = seam.change_mode(fd, static_cast<mode_t>(mode) & kPermissionBits);
+    const int error = errno;
+    seam.close(fd);
+    errno = error;
+    if (changed == 0) return HVErrC_ok;
+    return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not set the permissions of %s (%s)", source.c_str(),
+                          reason());
+}
+
 }  // namespace
 
-int HVSaveFile::copy_into_place(const std::string& source, const std::string& target, bool replace) {
+int HVSaveFile::copy_into_place(const std::string& source, const std::string& target, bool replace, int mode) {
     HVIosSeam& seam = HVIosSeam::current();
     const int in = seam.open(source.c_str(), kReadFlags, 0);
     if (in < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", source.c_str(), reason());
-    const int status = copy_from(in, source, target, replace);
+    const int status = copy_from(in, source, target, replace, mode);
     seam.close(in);
     return status;
 }
 
-int HVSaveFile::move_into_place(const std::string& source, const std::string& target, bool replace, bool synced) {
+int HVSaveFile::move_into_place(const std::string& source, const std::string& target, bool replace, bool synced,
+                                int mode) {
     std::string real;
     const int linkError = resolve_links(target, real);
     const int status = check_target(target, real, linkError);
     if (is_error(status)) return status;
     HVIosSeam& seam = HVIosSeam::current();
+    if (mode >= 0 && is_error(set_mode_of(seam, source, mode))) return current_error_status();
     if (seam.rename(source.c_str(), real.c_str(), replace) == 0) {
         if (!synced) return HVErrC_ok;
         if (seam.sync_folder(folder_of(real)) != 0) return report_not_on_disk(target);
@@ -545,7 +561,7 @@ int HVSaveFile::move_into_place(const std::string& source, const std::string& ta
         return report_warning(HVErrC_FileRename, HV_LOCATION, "Could not rename %s to %s (%s)", source.c_str(),
                               target.c_str(), reason());
     // Another file system cannot take a rename: the content goes over as a copy.
-    const int copied = copy_into_place(source, real, replace);
+    const int copied = copy_into_place(source, real, replace, mode);
     if (is_error(copied)) return copied;
     if (seam.unlink(source.c_str()) != 0)
         return report_warning(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s (%s)", source.c_str(), reason());

@@ -509,6 +509,34 @@ TEST_P(SaveModes, FollowTheTargetOrTheChoice) {
 INSTANTIATE_TEST_SUITE_P(Files, SaveModes, ::testing::ValuesIn(kModeCases),
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
+// A copy or a move keeps the source's mode unless it is given another; a
+// move across file systems (a copy) too.
+TEST_F(SaveFile, CopiesAndMovesTakeTheModeGivenOrKeepTheSources) {
+    const struct {
+        const char* name;
+        bool move;
+        bool acrossFileSystems;
+        int mode;
+        int expected;
+    } cases[] = {
+        {"copy", false, false, -1, 0644}, {"copy", false, false, 0600, 0600}, {"move", true, false, -1, 0644},
+        {"move", true, false, 0600, 0600}, {"move", true, true, 0600, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.mode) + (c.acrossFileSystems ? " across" : ""));
+        empty_dir();
+        ASSERT_TRUE(hvtest::write_file(path("source.txt"), kNew));
+        ::chmod(path("source.txt").c_str(), 0644);
+        HVTestIosSeam seam;
+        if (c.acrossFileSystems) seam.fail_kind(S::Rename, EXDEV, 1);
+        const int status = c.move ? HVSaveFile::move_into_place(path("source.txt"), path("target.txt"), true, true, c.mode)
+                                  : HVSaveFile::copy_into_place(path("source.txt"), path("target.txt"), true, c.mode);
+        EXPECT_EQ(0, status);
+        EXPECT_EQ(kNew, hvtest::read_file(path("target.txt")));
+        EXPECT_EQ(c.expected, mode_of(path("target.txt")));
+    }
+}
+
 // A process number that is certainly not running: a child that has ended.
 pid_t ended_process() {
     const pid_t child = ::fork();

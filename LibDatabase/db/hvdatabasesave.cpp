@@ -39,6 +39,8 @@ const int kBackupSeconds = 7200;
 const int kSnapshotSlots = 10;
 const char* const kCloudLog = "cloud";
 const mode_t kPrivateFolderMode = 0700;
+// Backups and copies are the user's own, whatever mode the database file has.
+const int kPrivateFileMode = 0600;
 const char* const kBaseSuffix = ".hvdbbase";
 const char* const kLastKnownGoodSuffix = ".lkg";
 
@@ -102,7 +104,7 @@ int rotate_backups(const std::string& file, const std::string& previous, int cou
     for (int n = count - 1; n >= 0; --n) {
         const std::string source = n == 0 ? previous : backup_path(companions, n - 1);
         if (!file_exists(source)) continue;
-        const int moved = HVSaveFile::move_into_place(source, backup_path(companions, n), true, n == 0);
+        const int moved = HVSaveFile::move_into_place(source, backup_path(companions, n), true, n == 0, kPrivateFileMode);
         if (is_error(moved)) return moved;
     }
     return HVErrC_ok;
@@ -128,7 +130,7 @@ int make_base_file(HVDatabaseImpl& impl, const std::string& file, const std::str
     if (noSteps)
         status = HVSaveFile::write_file(base, text, false);
     else if (file_exists(file))
-        status = HVSaveFile::copy_into_place(file, base);
+        status = HVSaveFile::copy_into_place(file, base, true, kPrivateFileMode);
     if (!is_error(status)) impl.m_baseFile = base;
     return status;
 }
@@ -319,7 +321,8 @@ int HVDatabase::keep_last_known_good(const std::string& fileName, const std::str
         HVLog::instance()->write(kCloudLog, "@verify Failed");
         return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "Unable to load database %s.", fileName.c_str());
     }
-    if (is_error(copy_file(fileName, companion_file_path(impl->m_completeFile) + kLastKnownGoodSuffix, true, true)))
+    if (is_error(HVSaveFile::copy_into_place(fileName, companion_file_path(impl->m_completeFile) + kLastKnownGoodSuffix,
+                                             true, kPrivateFileMode)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

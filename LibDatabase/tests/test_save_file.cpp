@@ -70,6 +70,14 @@ const std::vector<SaveFault>& save_faults() {
         {S::Sync, EIO, HVErrC_FileWrite, "Could not write {I} to disk (Input/output error)\nCould not create the file {I}",
          true},
         {S::Close, EIO, HVErrC_FileClose, "Could not close {I} (Input/output error)\nCould not create the file {I}", true},
+        // The previous file made the user's own, then backup 0.
+        {S::Open, EACCES, HVErrC_FileOpen,
+         "Could not open {F}.old (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
+        {S::ChangeMode, EPERM, HVErrC_FileWrite,
+         "Could not set the permissions of {F}.old (Operation not permitted)\n{F} was saved, but its backups could "
+         "not be kept.",
+         true},
+        {S::Close, EIO, 0, "", true},
         {S::Rename, EACCES, HVErrC_FileRename,
          "Could not rename {F}.old to {B} (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
         {S::SyncFolder, EIO, HVErrC_FileWrite,
@@ -122,9 +130,9 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
     }
     EXPECT_NE(before, after);
     // The new file, the previous one kept, the new one in place, the index's
-    // save mark, the previous one made backup 0.
-    EXPECT_EQ("unlink open write change_mode sync close unlink link rename sync_folder open write sync close rename "
-              "sync_folder sync_folder",
+    // save mark, the previous one made private and backup 0.
+    EXPECT_EQ("unlink open write change_mode sync close unlink link rename sync_folder open write sync close open "
+              "change_mode close rename sync_folder sync_folder",
               sequence);
 }
 
