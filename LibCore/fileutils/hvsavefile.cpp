@@ -116,6 +116,10 @@ int check_target(const std::string& target, const std::string& real, int linkErr
     return report_warning(HVErrC_FileInvalid, HV_LOCATION, "%s is not a regular file.", target.c_str());
 }
 
+int report_not_on_disk(const std::string& path) {
+    return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not write %s to disk (%s)", path.c_str(), reason());
+}
+
 int make_folders_of(const std::string& path) {
     const std::string folder = folder_of(path);
     if (HVIosSeam::current().make_folders(folder, kFolderMode)) return HVErrC_ok;
@@ -217,6 +221,8 @@ struct HVSaveFileImpl {
     bool m_shared = false;
     // The previous content was kept by the last commit.
     bool m_keptPrevious = false;
+    // The last commit renamed the new content over the target.
+    bool m_replaced = false;
     // The first failure since open; commit returns it.
     int m_status = 0;
     std::string m_buffer;
@@ -325,9 +331,10 @@ struct HVSaveFileImpl {
             return failed(report_warning(HVErrC_FileRename, HV_LOCATION, "Could not rename %s to %s (%s)",
                                          m_temporary.c_str(), m_realTarget.c_str(), reason()));
         m_temporary.clear();
-        // The file is whole in its place already: a folder that cannot be
-        // synced only leaves the rename to the system's own schedule.
-        if (m_synced) seam().sync_folder(folder_of(m_realTarget));
+        m_replaced = true;
+        // The file is whole in its place, but only a synced folder keeps the
+        // rename through a power loss: until then the save has not happened.
+        if (m_synced && seam().sync_folder(folder_of(m_realTarget)) != 0) return failed(report_not_on_disk(m_target));
         return HVErrC_ok;
     }
 
@@ -381,6 +388,7 @@ std::ostream& HVSaveFile::dump(std::ostream& out, int indent) const {
     dump.add("impl->m_keepPrevious", dump_text(m_impl->m_keepPrevious));
     dump.add("impl->m_synced", dump_text(m_impl->m_synced));
     dump.add("impl->m_keptPrevious", dump_text(m_impl->m_keptPrevious));
+    dump.add("impl->m_replaced", dump_text(m_impl->m_replaced));
     dump.add("impl->m_status", dump_text(m_impl->m_status));
     dump.add("impl->m_buffer", dump_text(m_impl->m_buffer.size()) + " bytes");
     dump.add("impl->m_lock", m_impl->m_lock ? "held" : "none");
@@ -431,6 +439,7 @@ int HVSaveFile::open() {
     m_impl->m_status = HVErrC_ok;
     m_impl->m_buffer.clear();
     m_impl->m_keptPrevious = false;
+    m_impl->m_replaced = false;
     int status = check_target(m_impl->m_target, m_impl->m_realTarget, m_impl->m_linkError, m_impl->m_shared);
     if (!is_error(status)) status = make_folders_of(m_impl->m_realTarget);
     if (is_error(status)) return m_impl->failed(status);
@@ -493,6 +502,10 @@ bool HVSaveFile::kept_previous() const {
     return m_impl->m_keptPrevious;
 }
 
+bool HVSaveFile::replaced() const {
+    return m_impl->m_replaced;
+}
+
 namespace {
 
 int write_whole(const std::string& target, const std::string& text, bool synced, bool shared) {
@@ -517,13 +530,14 @@ int HVSaveFile::write_shared_file(const std::string& target, const std::string& 
 
 namespace {
 
-// Copies what is left of an open source into a save file of the target.
-int copy_from(int in, const std::string& source, const std::string& target, bool replace) {
+// Copies what is left of an open source into a save file of the target,
+// with the source's permissions unless a mode is given.
+int copy_from(int in, const std::string& source, const std::string& target, bool replace, int mode) {
     struct stat status;
     if (::fstat(in, &status) != 0)
         return report_warning(HVErrC_FileRead, HV_LOCATION, "Could not read %s (%s)", source.c_str(), reason());
     HVSaveFile save(target);
-    save.set_permissions(static_cast<int>(status.st_mode & kPermissionBits));
+    save.set_permissions(mode >= 0 ? mode : static_cast<int>(status.st_mode & kPermissionBits));
     save.set_replace_existing(replace);
     const int opened = save.open();
     if (is_error(opened)) return opened;
@@ -537,38 +551,54 @@ int copy_from(int in, const std::string& source, const std::string& target, bool
     }
 }
 
+// The source's own permissions set to the mode, through the file itself.
+int set_mode_of(HVIosSeam& seam, const std::string& source, int mode) {
+    const int fd = seam.open(source.c_str(), kReadFlags | O_NOFOLLOW, 0);
+    if (fd < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", source.c_str(), reason());
+    const int changed = seam.change_mode(fd, static_cast<mode_t>(mode) & kPermissionBits);
+    const int error = errno;
+    seam.close(fd);
+    errno = error;
+    if (changed == 0) return HVErrC_ok;
+    return report_warning(HVErrC_FileWrite, HV_LOCATION, "Could not set the permissions of %s (%s)", source.c_str(),
+                          reason());
+}
+
 }  // namespace
 
-int HVSaveFile::copy_into_place(const std::string& source, const std::string& target, bool replace) {
+int HVSaveFile::copy_into_place(const std::string& source, const std::string& target, bool replace, int mode) {
     HVIosSeam& seam = HVIosSeam::current();
     const int in = seam.open(source.c_str(), kReadFlags, 0);
     if (in < 0) return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not open %s (%s)", source.c_str(), reason());
-    const int status = copy_from(in, source, target, replace);
+    const int status = copy_from(in, source, target, replace, mode);
     seam.close(in);
     return status;
 }
 
-int HVSaveFile::move_into_place(const std::string& source, const std::string& target, bool replace, bool synced) {
+int HVSaveFile::move_into_place(const std::string& source, const std::string& target, bool replace, bool synced,
+                                int mode) {
     std::string real;
     const int linkError = resolve_links(target, real);
     const int status = check_target(target, real, linkError);
     if (is_error(status)) return status;
     HVIosSeam& seam = HVIosSeam::current();
+    if (mode >= 0 && is_error(set_mode_of(seam, source, mode))) return current_error_status();
     if (seam.rename(source.c_str(), real.c_str(), replace) == 0) {
         if (!synced) return HVErrC_ok;
-        seam.sync_folder(folder_of(real));
-        if (folder_of(source) != folder_of(real)) seam.sync_folder(folder_of(source));
+        if (seam.sync_folder(folder_of(real)) != 0) return report_not_on_disk(target);
+        if (folder_of(source) != folder_of(real) && seam.sync_folder(folder_of(source)) != 0)
+            return report_not_on_disk(target);
         return HVErrC_ok;
     }
     if (errno != EXDEV)
         return report_warning(HVErrC_FileRename, HV_LOCATION, "Could not rename %s to %s (%s)", source.c_str(),
                               target.c_str(), reason());
     // Another file system cannot take a rename: the content goes over as a copy.
-    const int copied = copy_into_place(source, real, replace);
+    const int copied = copy_into_place(source, real, replace, mode);
     if (is_error(copied)) return copied;
     if (seam.unlink(source.c_str()) != 0)
         return report_warning(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s (%s)", source.c_str(), reason());
-    seam.sync_folder(folder_of(source));
+    if (seam.sync_folder(folder_of(source)) != 0) return report_not_on_disk(target);
     return HVErrC_ok;
 }
 

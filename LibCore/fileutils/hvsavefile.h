@@ -72,19 +72,25 @@ public:
     std::string previous_path() const;
     // The last commit kept the previous content (there was a target).
     bool kept_previous() const;
+    // The last commit renamed the new content over the target: also when it
+    // failed after, because the folder could not be synced.
+    bool replaced() const;
 
     // The whole text as the file's new content (synced unless asked not to).
     static int write_file(const std::string& target, const std::string& text, bool synced = true);
     // The same in a folder other people can write to (set_shared_folder).
     static int write_shared_file(const std::string& target, const std::string& text);
-    // The source's content and permissions as the target's new content.
-    static int copy_into_place(const std::string& source, const std::string& target, bool replace = true);
+    // The source's content and permissions (or the mode given) as the
+    // target's new content.
+    static int copy_into_place(const std::string& source, const std::string& target, bool replace = true,
+                               int mode = -1);
     // Renames the source over the target in one step (a copy through a save
     // file when they lie on different file systems), then syncs both folders
     // unless asked not to: a caller moving several files within one folder
-    // syncs it once, with its last move.
+    // syncs it once, with its last move. A mode given is the source's before
+    // it takes the target's name.
     static int move_into_place(const std::string& source, const std::string& target, bool replace = true,
-                               bool synced = true);
+                               bool synced = true, int mode = -1);
 
     HVSaveFile(const HVSaveFile&) = delete;
     HVSaveFile& operator=(const HVSaveFile&) = delete;

@@ -127,11 +127,12 @@ TEST_F(ConfigFaults, FailedSaveAtAnyCallLeavesTheFileAndNoTemporary) {
         seam.fail_call(number, ENOSPC);
         const int status = parser.file.write();
         const std::string call = HVIosSeam::call_name(seam.calls()[number - 1].call);
-        // Either the save failed, was reported and changed nothing, or (a
-        // failure that does not matter, such as the folder's sync after the
-        // rename) it is whole.
+        // Either the save failed, was reported and changed nothing (but a
+        // folder not synced after the rename, which leaves the new content in
+        // place, not known to be on disk), or it is whole.
+        const bool renamed = seam.calls()[number - 1].call == HVIosSeam::SyncFolder;
         if (is_error(status)) {
-            EXPECT_EQ(present, hvtest::read_file(path)) << call;
+            EXPECT_EQ(renamed ? saved : present, hvtest::read_file(path)) << call;
             EXPECT_NE(std::string::npos, only_message().find("(No space left on device)")) << call;
         } else {
             EXPECT_EQ(saved, hvtest::read_file(path)) << call;

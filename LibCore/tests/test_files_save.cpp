@@ -110,7 +110,7 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::Sync, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", false},
           {S::Close, EDQUOT, HVErrC_FileClose, "Could not close {T} (Disk quota exceeded)", false},
           {S::Rename, EBUSY, HVErrC_FileRename, "Could not rename {P} to {T} (Device or resource busy)", false},
-          {S::SyncFolder, EIO, 0, "", true}}},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
         {"ReplaceKeepingThePrevious", "", "target.txt", 0640, false, false, side_files_run, "old content|",
          "new content|old content",
          {{S::Unlink, EACCES, 0, "", true},
@@ -123,7 +123,7 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::Unlink, EACCES, 0, "", true},
           {S::Link, EPERM, 0, "", true},
           {S::Rename, EBUSY, HVErrC_FileRename, "Could not rename {T}.new to {T} (Device or resource busy)", false},
-          {S::SyncFolder, EIO, 0, "", true}}},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
         {"NewKeepingThePrevious", "", "target.txt", 0, false, false, side_files_run, "|", "new content|",
          {{S::Unlink, ENOENT, 0, "", true},
           {S::Open, EMFILE, HVErrC_FileCreate, "Could not create {T}.new (Too many open files)", false},
@@ -132,7 +132,7 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::Sync, ENOSPC, HVErrC_FileWrite, "Could not write {T} to disk (No space left on device)", false},
           {S::Close, EIO, HVErrC_FileClose, "Could not close {T} (Input/output error)", false},
           {S::Rename, ENOSPC, HVErrC_FileRename, "Could not rename {T}.new to {T} (No space left on device)", false},
-          {S::SyncFolder, EIO, 0, "", true}}},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
         {"NewInMissingFolders", "", "new/deeper/target.txt", 0, false, false, save_run, "", kNew,
          {{S::MakeFolder, EACCES, HVErrC_FileCreate, "Could not create {D} (Permission denied)", false},
           {S::MakeFolder, ENOSPC, HVErrC_FileCreate, "Could not create {D} (No space left on device)", false},
@@ -142,7 +142,7 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::Sync, ENOSPC, HVErrC_FileWrite, "Could not write {T} to disk (No space left on device)", false},
           {S::Close, EIO, HVErrC_FileClose, "Could not close {T} (Input/output error)", false},
           {S::Rename, ENOSPC, HVErrC_FileRename, "Could not rename {P} to {T} (No space left on device)", false},
-          {S::SyncFolder, EIO, 0, "", true}}},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
         {"CopyOverExisting", "source.txt", "target.txt", 0600, false, false, copy_run, kOld, kNew,
          {{S::Open, EACCES, HVErrC_FileOpen, "Could not open {S} (Permission denied)", false},
           {S::MakeTemporary, ENOSPC, HVErrC_FileCreate, "Could not create a temporary file for {T} (No space left on device)", false},
@@ -153,12 +153,12 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::Sync, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", false},
           {S::Close, EIO, HVErrC_FileClose, "Could not close {T} (Input/output error)", false},
           {S::Rename, EXDEV, HVErrC_FileRename, "Could not rename {P} to {T} (Invalid cross-device link)", false},
-          {S::SyncFolder, EIO, 0, "", true},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true},
           {S::Close, EIO, 0, "", true}}},
         {"MoveAcrossFolders", "in/source.txt", "out/target.txt", 0600, false, false, move_run, kOld, kNew,
          {{S::Rename, ENOENT, HVErrC_FileRename, "Could not rename {S} to {T} (No such file or directory)", false},
-          {S::SyncFolder, EIO, 0, "", true},
-          {S::SyncFolder, EIO, 0, "", true}}},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
         {"MoveAcrossFileSystems", "in/source.txt", "out/target.txt", 0600, true, false, move_run, kOld, kNew,
          {{S::Rename, EIO, HVErrC_FileRename, "Could not rename {S} to {T} (Input/output error)", false},
           {S::Open, EACCES, HVErrC_FileOpen, "Could not open {S} (Permission denied)", false},
@@ -170,10 +170,10 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::Sync, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", false},
           {S::Close, EIO, HVErrC_FileClose, "Could not close {T} (Input/output error)", false},
           {S::Rename, ENOSPC, HVErrC_FileRename, "Could not rename {P} to {T} (No space left on device)", false},
-          {S::SyncFolder, EIO, 0, "", true},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true},
           {S::Close, EIO, 0, "", true},
           {S::Unlink, EACCES, HVErrC_FileDelete, "Could not delete {S} (Permission denied)", true},
-          {S::SyncFolder, EIO, 0, "", true}}},
+          {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
         {"AppendToAWideFile", "", "logs/named.log", 0644, false, false, append_run, kOld, "old contentnew content",
          {{S::Open, EACCES, HVErrC_FileOpen, "Could not open {T} (Permission denied)", false},
           {S::ChangeMode, EPERM, HVErrC_FileWrite, "Could not set the permissions of {T} (Operation not permitted)", false},
@@ -509,6 +509,34 @@ TEST_P(SaveModes, FollowTheTargetOrTheChoice) {
 INSTANTIATE_TEST_SUITE_P(Files, SaveModes, ::testing::ValuesIn(kModeCases),
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return info.param.name; });
 
+// A copy or a move keeps the source's mode unless it is given another; a
+// move across file systems (a copy) too.
+TEST_F(SaveFile, CopiesAndMovesTakeTheModeGivenOrKeepTheSources) {
+    const struct {
+        const char* name;
+        bool move;
+        bool acrossFileSystems;
+        int mode;
+        int expected;
+    } cases[] = {
+        {"copy", false, false, -1, 0644}, {"copy", false, false, 0600, 0600}, {"move", true, false, -1, 0644},
+        {"move", true, false, 0600, 0600}, {"move", true, true, 0600, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.mode) + (c.acrossFileSystems ? " across" : ""));
+        empty_dir();
+        ASSERT_TRUE(hvtest::write_file(path("source.txt"), kNew));
+        ::chmod(path("source.txt").c_str(), 0644);
+        HVTestIosSeam seam;
+        if (c.acrossFileSystems) seam.fail_kind(S::Rename, EXDEV, 1);
+        const int status = c.move ? HVSaveFile::move_into_place(path("source.txt"), path("target.txt"), true, true, c.mode)
+                                  : HVSaveFile::copy_into_place(path("source.txt"), path("target.txt"), true, c.mode);
+        EXPECT_EQ(0, status);
+        EXPECT_EQ(kNew, hvtest::read_file(path("target.txt")));
+        EXPECT_EQ(c.expected, mode_of(path("target.txt")));
+    }
+}
+
 // A process number that is certainly not running: a child that has ended.
 pid_t ended_process() {
     const pid_t child = ::fork();
@@ -651,6 +679,28 @@ TEST_F(SaveFile, AnUnsyncedSaveReplacesTheFileWithoutSyncing) {
     EXPECT_EQ(std::vector<std::string>{"t.txt"}, files_below(m_dir));
 }
 
+// The new content is in place but not known to be on disk: the commit fails,
+// and says that the file was replaced.
+TEST_F(SaveFile, AFolderThatCannotBeSyncedFailsTheCommitAfterTheRename) {
+    ASSERT_TRUE(hvtest::write_file(path("t.txt"), kOld));
+    HVSaveFile save(path("t.txt"));
+    ASSERT_EQ(0, save.open());
+    save.write(kNew);
+    EXPECT_FALSE(save.replaced());
+    HVTestIosSeam seam;
+    seam.fail_kind(S::SyncFolder, EIO, 1);
+    const Reported result = reported([&] { return save.commit(); });
+    EXPECT_EQ(warning(HVErrC_FileWrite), result.status);
+    EXPECT_EQ("Could not write " + path("t.txt") + " to disk (Input/output error)", result.message);
+    EXPECT_TRUE(save.replaced());
+    EXPECT_EQ(kNew, hvtest::read_file(path("t.txt")));
+    EXPECT_EQ(std::vector<std::string>{"t.txt"}, files_below(m_dir));
+    seam.clear();
+    ASSERT_EQ(0, save.open());
+    EXPECT_FALSE(save.replaced());
+    save.cancel();
+}
+
 TEST_F(SaveFile, WithoutReplacingAFileThatAppearedStays) {
     ASSERT_TRUE(hvtest::write_file(path("source.txt"), kNew));
     HVSaveFile save(path("t.txt"));
@@ -702,7 +752,7 @@ TEST_F(SaveFile, DumpShowsTheState) {
               " fixedTemporary: 0\n"
               " keepPrevious:   0\n"
               " synced:         1\n"
-              " keptPrevious:   0\n"
+              " keptPrevious:   0\n" " replaced:       0\n"
               " status:         0\n"
               " buffer:         0 bytes\n"
               " lock:           none\n",

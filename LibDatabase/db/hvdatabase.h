@@ -4,6 +4,7 @@
 #include "LibComms/thread/hvthread.h"
 #include "LibDatabase/db/hvdbobject.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ class HVQuery;
 // The highest id a record may have. Ids near INT_MAX are refused, so that
 // handing out the next id can never wrap.
 extern const int HVDatabase_maxRecordId;
+
+// The longest line a database file may hold (its line end left out): the
+// reader refuses a longer one as damage, so the writer never writes one.
+extern const std::size_t HVDatabase_maxLineBytes;
 
 // The base path of a database's companion files (its session, index, base
 // copy, lock and backups add their endings to it): the file name inside a
@@ -238,9 +243,12 @@ public:
     int replace_from_text(const std::string& text);
     int write_file(std::ostream& out, int since, bool startOfSession, const std::string& transactionLabel);
     // The same text appended to text (left as it was on a failure), with room
-    // made for sizeHint characters.
+    // made for sizeHint characters. A text that would hold a line longer than
+    // HVDatabase_maxLineBytes is refused, in words, and nothing appended.
     int write_file_text(std::string& text, int since, bool startOfSession, const std::string& transactionLabel,
                         std::size_t sizeHint);
+    // Refuses, in words, a record whose text would make such a line.
+    int check_fits_in_file(const HVDBObject& record) const;
     int read_file(std::istream& in, bool sessionRead, bool skipSaved);
     std::string session_file_path(const std::string& fileName) const;
     int delete_session_files(const std::string& fileName);
@@ -274,6 +282,8 @@ public:
 private:
     // The entries of write_file, into the block output of the write.
     int write_entries(HVBlockOutput& out, int since, bool startOfSession, const std::string& transactionLabel);
+    // The records a complete write holds, in table order.
+    std::vector<const HVDBObject*> records_written_whole() const;
     // Files a record below its parent's containers: the tagged one, the
     // database's "DB:" one for the tag and the parent's untagged one, looked
     // up unless places holds them for the same parent and tag.

@@ -1,11 +1,13 @@
 // Writing and reading the database file format: the magic line, the
-// "Version" and "Transaction" entries and one "O:" block per stored object,
-// the database's own header first. Complete files and session files share it.
+// "Version" entry, a complete file's "Blocks" count or a step's "Transaction"
+// entry, and one "O:" block per stored object, the database's own header
+// first. Complete files and session files share it.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/textstr/formattext.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibObject/object/hvblockoutput.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -23,20 +26,23 @@
 #include <typeinfo>
 #include <vector>
 
+const std::size_t HVDatabase_maxLineBytes = std::size_t(8) << 20;
+
 namespace {
 
 const char* const kMagicLine = "HVDatabase:7685";
 const char* const kVersionTag = "Version";
 const char* const kTransactionTag = "Transaction";
 const char* const kObjectTag = "O:";
+// A complete text names how many "O:" blocks it holds, the header's included,
+// so that one cut right after a block's closing line is known to be short.
+const char* const kBlocksTag = "Blocks";
 const char* const kTombstoneAge = "now +-1 Week";
 const char kDeleted = 'D';
 const int kHandledVersion = 0;
 // More top-level entries than any database of this program holds: a text
 // beyond it is refused before it is taken apart.
 const std::size_t kMaxEntries = 20000000;
-// Far longer than any line typed into a record: a longer one is damage.
-const std::size_t kMaxLineBytes = std::size_t(8) << 20;
 
 bool is_tagged(const HVSerialisationEntry& entry, const char* tag) {
     return entry.type() == HVSerialisationEntry::Tagged && entry.tag() == tag;
@@ -201,7 +207,7 @@ LineFault check_line(const unsigned char* p, const unsigned char* end) {
         if (left < kWordBytes || !plain_word(p)) size = *p < 0x80 ? 1 : utf8_sequence(p, left);
         if (size == 0) return LineFault::NotUtf8;
         length += size;
-        if (length > kMaxLineBytes) return LineFault::TooLong;
+        if (length > HVDatabase_maxLineBytes) return LineFault::TooLong;
         p += size;
     }
     return LineFault::None;
@@ -245,7 +251,7 @@ LineFault check_lines(const char* begin, const char* end, int& line) {
     // A record's block is mostly plain ASCII and far shorter than a line may
     // be: none of its lines can be at fault, so they are only counted.
     int lines = 0;
-    if (static_cast<std::size_t>(stop - p) <= kMaxLineBytes && plain_range(p, stop, lines)) {
+    if (static_cast<std::size_t>(stop - p) <= HVDatabase_maxLineBytes && plain_range(p, stop, lines)) {
         line += lines;
         return LineFault::None;
     }
@@ -274,7 +280,7 @@ int report_line_fault(LineFault fault, int line) {
         return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "Line %d of the database text is cut short.", line);
     if (fault == LineFault::TooLong)
         return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
-                            "Line %d of the database text is longer than %zu bytes.", line, kMaxLineBytes);
+                            "Line %d of the database text is longer than %zu bytes.", line, HVDatabase_maxLineBytes);
     return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "Line %d of the database text is not valid UTF-8.",
                         line);
 }
@@ -291,8 +297,8 @@ void drop_torn_step(std::vector<FileEntry>& entries) {
 // top-level "}" line; every line is checked to be UTF-8 and of a sane length.
 // A session file whose last step is cut short loses that step only. A
 // complete file that cannot be split is refused with the line it failed at;
-// one cut exactly between two blocks reads as a shorter whole file, as the
-// format has no end marker.
+// one cut exactly between two blocks is found short by its count of blocks
+// (a file written before the count was reads as a shorter whole file).
 int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& entries) {
     int line = 2;
     // Each entry is read into this record, which goes with the entry only when
@@ -343,6 +349,19 @@ int split_entries(HVTextInput& in, bool sessionRead, std::vector<FileEntry>& ent
     }
 }
 
+// A complete text that names its count of blocks holds that many.
+int check_block_count(const std::vector<FileEntry>& entries, int named) {
+    const auto held = std::count_if(entries.begin(), entries.end(), [](const FileEntry& e) { return e.object; });
+    if (held == named) return HVErrC_ok;
+    if (held < named)
+        return report_error(HVErrC_FileTooShort, HV_LOCATION,
+                            "The database text is cut short: it holds %d of the %d blocks its start names.",
+                            static_cast<int>(held), named);
+    return report_error(HVErrC_CorruptDatabase, HV_LOCATION,
+                        "The database text holds %d blocks, not the %d its start names.", static_cast<int>(held),
+                        named);
+}
+
 // Whether the objects of a session's step are left out: a step the index does
 // not hold as applied (undone, discarded, or never committed: its entry
 // never reached the index), or with skipSaved one that a full save holds.
@@ -380,13 +399,97 @@ int refuse_repeated_id(int id, int line) {
                         "Record id %d is in the database text twice (again at line %d).", id, line);
 }
 
+// Where the first line longer than a line may be begins, at from or after;
+// npos when none is. A window of that many bytes and one more holds a line
+// feed unless such a line fills it: one look per window, however long the lines.
+std::size_t long_line_at(const std::string& text, std::size_t from) {
+    const char* p = text.data() + from;
+    const char* const end = text.data() + text.size();
+    while (static_cast<std::size_t>(end - p) > HVDatabase_maxLineBytes) {
+        const void* feed = ::memrchr(p, '\n', HVDatabase_maxLineBytes + 1);
+        if (feed == nullptr) return static_cast<std::size_t>(p - text.data());
+        p = static_cast<const char*>(feed) + 1;
+    }
+    return std::string::npos;
+}
+
+std::size_t line_length_at(const std::string& text, std::size_t at) {
+    const std::size_t feed = text.find('\n', at);
+    return (feed == std::string::npos ? text.size() : feed) - at;
+}
+
+// Whether the line [begin, end) of the text is the "I" entry, under any prefix.
+bool is_id_line(const std::string& text, std::size_t begin, std::size_t end) {
+    if (text[begin] != '!') return false;
+    const std::size_t mark = text.find('!', begin + 1);
+    return mark < end && text[mark - 1] == 'I' && (mark == begin + 2 || text[mark - 2] == '+');
+}
+
+// The id of the record whose block holds the offset: the "I" entry of its own
+// block (not of a block nested in it); -1 when none is found.
+int record_id_at(const std::string& text, std::size_t at) {
+    const std::string blockLine = std::string("\n@") + kObjectTag + "\n";
+    const std::size_t begin = text.rfind(blockLine, at);
+    const std::size_t next = text.find(blockLine, at);
+    const std::size_t end = next == std::string::npos ? text.size() : next;
+    int depth = 0;
+    for (std::size_t line = begin == std::string::npos ? 0 : begin + 1; line < end;) {
+        const std::size_t feed = text.find('\n', line);
+        const std::size_t lineEnd = feed == std::string::npos ? text.size() : feed;
+        if (text[line] == '{') ++depth;
+        if (text[line] == '}') --depth;
+        if (depth == 1 && is_id_line(text, line, lineEnd)) {
+            const std::size_t value = text.find('!', line + 1) + 1;
+            return leading_digits(text.substr(value, lineEnd - value));
+        }
+        line = lineEnd + 1;
+    }
+    return -1;
+}
+
+// A refusal the user reads as it stands.
+int refuse_in_words(const char* format, ...) __attribute__((format(printf, 1, 2)));
+int refuse_in_words(const char* format, ...) {
+    std::string message;
+    va_list args;
+    va_start(args, format);
+    format_text_v(message, format, args);
+    va_end(args);
+    report_warning(HVErrC_InvalidValue, HV_LOCATION, "%s", message.c_str());
+    set_user_message("%s", message.c_str());
+    return current_error_status();
+}
+
 }  // namespace
+
+int HVDatabase::check_fits_in_file(const HVDBObject& record) const {
+    // A database without a file writes no step: there is nothing to refuse.
+    if (impl->m_completeFile.empty()) return HVErrC_ok;
+    std::string text;
+    if (is_error(record.write_to_text(text, impl->m_appFileVersion))) return trace_error(HV_LOCATION);
+    const std::size_t longLine = long_line_at(text, 0);
+    if (longLine == std::string::npos) return HVErrC_ok;
+    return refuse_in_words("This record's text is too long to be kept: a line of it would be %zu bytes "
+                                       "long, more than the %zu bytes a line of a database file may hold. Shorten "
+                                       "it or cancel the edit.",
+                           line_length_at(text, longLine), HVDatabase_maxLineBytes);
+}
 
 int HVDatabase::write_file_text(std::string& text, int since, bool startOfSession,
                                 const std::string& transactionLabel, std::size_t sizeHint) {
-    return HVBlockOutput::write_into_text(text, sizeHint, [&](HVBlockOutput& block) {
+    const std::size_t start = text.size();
+    const int status = HVBlockOutput::write_into_text(text, sizeHint, [&](HVBlockOutput& block) {
         return write_file(block, since, startOfSession, transactionLabel);
     });
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    const std::size_t longLine = long_line_at(text, start);
+    if (longLine == std::string::npos) return status;
+    const int id = record_id_at(text, longLine);
+    const std::size_t length = line_length_at(text, longLine);
+    text.resize(start);
+    return refuse_in_words("A line of record %d would be %zu bytes long, more than the %zu bytes a line "
+                                       "of a database file may hold: nothing was written.",
+                           id, length, HVDatabase_maxLineBytes);
 }
 
 int HVDatabase::write_file(std::ostream& out, int since, bool startOfSession, const std::string& transactionLabel) {
@@ -407,6 +510,13 @@ int HVDatabase::write_entries(HVBlockOutput& out, int since, bool startOfSession
         if (is_error(HVSerialisationEntry::write_tagged_format(kVersionTag, out, "%d", impl->m_databaseFileVersion)))
             return trace_error(HV_LOCATION);
     }
+    // A complete write: the records it holds, counted before they are written.
+    std::vector<const HVDBObject*> whole;
+    if (since == 0) {
+        whole = records_written_whole();
+        if (is_error(HVSerialisationEntry::write_tagged_format(kBlocksTag, out, "%zu", whole.size() + 1)))
+            return trace_error(HV_LOCATION);
+    }
     if (!transactionLabel.empty() && since > 0) {
         impl->m_appRelease = HVApplication::instance()->release();
         std::string transaction;
@@ -425,15 +535,23 @@ int HVDatabase::write_entries(HVBlockOutput& out, int since, bool startOfSession
                 return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
+    for (const HVDBObject* record : whole)
+        if (is_error(HVSerialisationEntry::write_object(kObjectTag, *record, out, version)))
+            return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// Every record of the table in its order, but tombstones older than a week.
+std::vector<const HVDBObject*> HVDatabase::records_written_whole() const {
     const HVDate oldestTombstone = HVDate::from_expression(kTombstoneAge);
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+    std::vector<const HVDBObject*> records;
+    records.reserve(static_cast<std::size_t>(table.size()));
     for (int i = 0; i < table.size(); ++i) {
-        const HVDBObject& record = *table.at(i);
-        const bool written = !(record.state() == kDeleted && record.modify_time() < oldestTombstone);
-        if (written && is_error(HVSerialisationEntry::write_object(kObjectTag, record, out, version)))
-            return trace_error(HV_LOCATION);
+        const HVDBObject* record = table.at(i);
+        if (!(record->state() == kDeleted && record->modify_time() < oldestTombstone)) records.push_back(record);
     }
-    return HVErrC_ok;
+    return records;
 }
 
 int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
@@ -457,6 +575,8 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     int maxId = impl->m_uniqueId;
     std::string header;
     bool hasHeader = false;
+    bool countNamed = false;
+    int namedBlocks = 0;
     // The records this read files take their places in the table's order from here on.
     const long long firstFiled = impl->m_evaluation.next_order();
     for (FileEntry& fileEntry : entries) {
@@ -470,6 +590,9 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
                                     impl->m_databaseFileVersion, kHandledVersion);
         } else if (entry && is_tagged(*entry, kTransactionTag)) {
             if (sessionRead) skip = skip_step(impl->m_dbIndex, entry->value(), skipSaved);
+        } else if (entry && is_tagged(*entry, kBlocksTag)) {
+            countNamed = !sessionRead;
+            namedBlocks = leading_int(entry->value());
         } else if (fileEntry.object && !skip) {
             std::unique_ptr<HVObject> owned;
             const int line = fileEntry.line;
@@ -513,6 +636,8 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
             if (id >= maxId) maxId = id + 1;
         }
     }
+    // A file written before complete texts named their count names none.
+    if (countNamed && is_error(check_block_count(entries, namedBlocks))) return trace_error(HV_LOCATION);
     if (hasHeader) {
         if (is_error(HVDBObject::read_from_text(header, impl->m_appFileVersion))) return trace_error(HV_LOCATION);
     } else if (!sessionRead) {

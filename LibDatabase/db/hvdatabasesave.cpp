@@ -39,6 +39,8 @@ const int kBackupSeconds = 7200;
 const int kSnapshotSlots = 10;
 const char* const kCloudLog = "cloud";
 const mode_t kPrivateFolderMode = 0700;
+// Backups and copies are the user's own, whatever mode the database file has.
+const int kPrivateFileMode = 0600;
 const char* const kBaseSuffix = ".hvdbbase";
 const char* const kLastKnownGoodSuffix = ".lkg";
 
@@ -102,7 +104,7 @@ int rotate_backups(const std::string& file, const std::string& previous, int cou
     for (int n = count - 1; n >= 0; --n) {
         const std::string source = n == 0 ? previous : backup_path(companions, n - 1);
         if (!file_exists(source)) continue;
-        const int moved = HVSaveFile::move_into_place(source, backup_path(companions, n), true, n == 0);
+        const int moved = HVSaveFile::move_into_place(source, backup_path(companions, n), true, n == 0, kPrivateFileMode);
         if (is_error(moved)) return moved;
     }
     return HVErrC_ok;
@@ -128,7 +130,7 @@ int make_base_file(HVDatabaseImpl& impl, const std::string& file, const std::str
     if (noSteps)
         status = HVSaveFile::write_file(base, text, false);
     else if (file_exists(file))
-        status = HVSaveFile::copy_into_place(file, base);
+        status = HVSaveFile::copy_into_place(file, base, true, kPrivateFileMode);
     if (!is_error(status)) impl.m_baseFile = base;
     return status;
 }
@@ -149,6 +151,18 @@ void stamp_linked_copies(HVDatabaseImpl& impl, bool stampWrite, bool allLinks) {
         if (copy != nullptr && (allLinks || !copy->is_manual()) && copy->is_ready_to_push())
             copy->set_last_push_time(impl.m_writeTime);
     }
+}
+
+// A commit that failed after its rename left the new file in place, not yet
+// known to be on disk: it is the file this program wrote, so the next save
+// replaces it, and nothing counts as saved until one does.
+int failed_commit(HVDatabaseImpl& impl, const HVSaveFile& out) {
+    if (!out.replaced()) return trace_error(HV_LOCATION, "Failed write of %s", out.fixed_temporary_path().c_str());
+    impl.remember_file_identity();
+    return trace_error(HV_LOCATION,
+                       "%s was written, but the system could not confirm that it is on disk: the edits stay to be "
+                       "saved again.",
+                       impl.m_completeFile.c_str());
 }
 
 }  // namespace
@@ -199,8 +213,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
         return trace_error(HV_LOCATION, "Could not create the file %s", out.fixed_temporary_path().c_str());
     out.write(text);
     if (is_error(make_base_file(*impl, file, text))) return trace_error(HV_LOCATION);
-    if (is_error(out.commit()))
-        return trace_error(HV_LOCATION, "Failed write of %s", out.fixed_temporary_path().c_str());
+    if (is_error(out.commit())) return failed_commit(*impl, out);
     impl->remember_file_identity();
 
     const bool hadPrevious = out.kept_previous();
@@ -308,7 +321,8 @@ int HVDatabase::keep_last_known_good(const std::string& fileName, const std::str
         HVLog::instance()->write(kCloudLog, "@verify Failed");
         return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "Unable to load database %s.", fileName.c_str());
     }
-    if (is_error(copy_file(fileName, companion_file_path(impl->m_completeFile) + kLastKnownGoodSuffix, true, true)))
+    if (is_error(HVSaveFile::copy_into_place(fileName, companion_file_path(impl->m_completeFile) + kLastKnownGoodSuffix,
+                                             true, kPrivateFileMode)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -99,9 +99,6 @@ TEST_F(ExportTest, AReadOnlyDatabaseIsNotWritten) {
     EXPECT_FALSE(exists(path("export.hvprayer")));
 }
 
-// Every disk call of an export over an existing file, failed in turn: the
-// file there is left byte for byte, no temporary stays behind, the type is
-// the database's own again; a fault after the rename is absorbed.
 // The user chose a folder that is not there (gone since, or mistyped): the
 // export says so instead of making a folder chain nobody asked for.
 TEST_F(ExportTest, AFolderThatIsNotThereIsNotMade) {
@@ -113,6 +110,10 @@ TEST_F(ExportTest, AFolderThatIsNotThereIsNotMade) {
     EXPECT_FALSE(exists(path("missing")));
 }
 
+// Every disk call of an export over an existing file, failed in turn: the
+// file there is left byte for byte, no temporary stays behind, the type is
+// the database's own again; a folder not synced after the rename fails the
+// export with the new text in place, not known to be on disk.
 TEST_F(ExportTest, AFaultAtAnyDiskCallLeavesThePreviousFile) {
     create();
     edit();
@@ -141,7 +142,8 @@ TEST_F(ExportTest, AFaultAtAnyDiskCallLeavesThePreviousFile) {
             EXPECT_EQ(exported, hvtest::read_file(file));
             continue;
         }
-        EXPECT_EQ(previous, hvtest::read_file(file));
+        const bool renamed = seam.calls()[static_cast<size_t>(number) - 1].call == HVIosSeam::SyncFolder;
+        EXPECT_EQ(renamed ? exported : previous, hvtest::read_file(file));
         const bool created = result.status == 100000 + HVErrC_FileCreate;
         EXPECT_TRUE(created || result.status == 300000 + HVErrC_FileWrite) << result.text();
         EXPECT_EQ((created ? "Could not create the file " : "Failed write of ") + file, result.message);

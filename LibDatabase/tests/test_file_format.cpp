@@ -199,8 +199,8 @@ TEST(FileRead, ATruncatedFileIsRefusedWithTheLineItFailedAt) {
     }
 }
 
-// Only a cut right after a block's closing line leaves a whole shorter file:
-// the format has no end marker.
+// A file written before complete files named their count of blocks: only a
+// cut right after a block's closing line leaves a whole shorter file.
 TEST(FileRead, ACutAtAnyOtherPlaceOfTheLastEntryIsRefused) {
     hvtest::QuietErrors quiet;
     const std::string text = small_file();
@@ -563,6 +563,75 @@ TEST(FileWrite, AFullWriteMatchesTheGoldenFile) {
     const int parent = add_node(database, nullptr);
     add_node(database, database.find_object(parent), "Child");
     EXPECT_EQ(written(database), hvtest::read_file(HV_TEST_DATA("file/small.hvdb")));
+}
+
+// A database of a few records in a tree, written whole.
+std::string complete_text() {
+    HVFixedClock clock(kNow);
+    HVDatabase database("HarvoltTest");
+    const int parent = add_node(database, nullptr);
+    add_node(database, database.find_object(parent), "Child");
+    add_node(database, nullptr, "Other");
+    return written(database);
+}
+
+// Cut at any byte, a file written whole is refused or reads whole: a cut
+// right after a block's closing line no longer leaves a shorter file that
+// reads as complete.
+TEST(FileRead, ACompleteFileCutAtAnyByteIsRefusedOrReadWhole) {
+    hvtest::QuietErrors quiet;
+    const std::string text = complete_text();
+    HVDatabase whole("HarvoltTest");
+    ASSERT_EQ(read_text(whole, text), HVErrC_ok);
+    int refused = 0;
+    for (std::size_t cut = 0; cut < text.size(); ++cut) {
+        HVDatabase database("HarvoltTest");
+        int status = HVErrC_ok;
+        const std::string message = thrown_message([&] { status = read_text(database, text.substr(0, cut)); });
+        HVError::instance()->clear_details();
+        if (!message.empty() || is_error(status)) {
+            ++refused;
+            continue;
+        }
+        EXPECT_EQ(table_ids(database), table_ids(whole)) << "cut at " << cut;
+    }
+    EXPECT_GE(refused, static_cast<int>(text.size()) - 1);
+}
+
+struct CountCase {
+    const char* name;
+    std::string text;
+    const char* message;
+};
+
+class FileBlockCount : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(FileBlockCount, ACountThatDisagreesWithTheBlocksIsRefused) {
+    hvtest::QuietErrors quiet;
+    HVDatabase database("HarvoltTest");
+    EXPECT_EQ(thrown_message([&] { read_text(database, GetParam().text); }), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileBlockCount,
+    ::testing::Values(
+        CountCase{"CutAfterABlock", complete_text().substr(0, complete_text().rfind("@O:")),
+                  "The database text is cut short: it holds 3 of the 4 blocks its start names."},
+        CountCase{"OneBlockMore", complete_text() + node_block(9),
+                  "The database text holds 5 blocks, not the 4 its start names."},
+        CountCase{"NoNumber", std::string(kMagic) + "!Version!0\n!Blocks!many\n" + header_block("") + node_block(1),
+                  "The database text holds 2 blocks, not the 0 its start names."}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+
+// A session's steps and a file written before the count was: no count, no check.
+TEST(FileRead, TextsWithoutACountAreReadAsBefore) {
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(read_text(database, small_file()), HVErrC_ok);
+    EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2}));
+    add_steps(database, 1);
+    const int mark = HVUpdateCounter::main_counter(true);
+    add_node(database, nullptr);
+    EXPECT_EQ(written(database, mark, true).find("!Blocks!"), std::string::npos);
 }
 
 TEST(FileWrite, AWrittenFileReadsBackToTheSameText) {

@@ -14,8 +14,10 @@ using reltest::Attempt;
 
 // The whole-file refusals, which name no line.
 bool names_no_line(const std::string& message) {
+    static const std::regex cutShort("The database text is cut short: it holds [0-9]+ of the [0-9]+ blocks its "
+                                     "start names\\.");
     return message == "The file you are opening is not a database file." ||
-           message == "Could not locate database information in DB file.";
+           message == "Could not locate database information in DB file." || std::regex_match(message, cutShort);
 }
 
 bool names_a_line(const std::string& message) {
@@ -67,17 +69,12 @@ protected:
         return m_text.substr(start + 1, (next == std::string::npos ? m_text.size() - 1 : next) - start);
     }
 
-    // The state is the full file's first records, each whole.
-    bool whole_records_of(const std::string& state) const {
-        return state.empty() || state == m_state || m_state.compare(0, state.size() + 1, state + "|") == 0;
-    }
-
     std::string m_file;
     std::string m_text;
     std::string m_state;
 };
 
-TEST_F(DamagedFile, ACutFileIsRefusedWithItsLineOrHoldsOnlyWholeRecords) {
+TEST_F(DamagedFile, ACutFileIsRefusedWithItsLineOrReadsWhole) {
     hvtest::QuietErrors quiet;
     ASSERT_NE(0u, m_state.find("refused: ")) << m_state;
     for (size_t cut = 0; cut < m_text.size(); ++cut) {
@@ -87,11 +84,10 @@ TEST_F(DamagedFile, ACutFileIsRefusedWithItsLineOrHoldsOnlyWholeRecords) {
             EXPECT_TRUE(names_a_line(message) || names_no_line(message)) << "cut at " << cut << ": " << message;
             continue;
         }
-        // The format has no end mark: a cut just after a record's block is a
-        // shorter file. It holds whole records only, as they were.
-        EXPECT_TRUE(cut == 0 || m_text[cut - 1] == '\n' || m_text[cut] == '\n')
-            << "cut at " << cut << " read as " << state << ": [" << m_text.substr(cut > 40 ? cut - 40 : 0, std::min<size_t>(cut, 40)) << "|" << m_text.substr(cut, 20) << "]";
-        EXPECT_TRUE(whole_records_of(state)) << "cut at " << cut << " read as " << state;
+        // A complete file names its count of blocks: a cut just after a
+        // record's block is refused, so only the last line end may be missing.
+        EXPECT_EQ(cut, m_text.size() - 1) << "cut at " << cut << " read as " << state;
+        EXPECT_EQ(state, m_state) << "cut at " << cut;
     }
 }
 

@@ -111,6 +111,31 @@ TEST_F(SaveBackups, ANewFileWithStepsBeforeItsFirstSaveHasNoBaseYet) {
     EXPECT_FALSE(exists(companion(".hvdbbase")));
 }
 
+// Backups, the base copy and the last-known-good copy are the user's own,
+// like every companion file, whatever mode the user gave the database file.
+TEST_F(SaveBackups, CompanionFilesAreTheUsersOwnWhateverTheFilesMode) {
+    create(3);
+    ASSERT_EQ(0, ::chmod(m_file.c_str(), 0644));
+    // Opened again with a step taken: the base is the file as it was.
+    m_database.reset(new HVDatabase("HarvoltTest"));
+    ASSERT_EQ("", hvtest::thrown_message([&] {
+        EXPECT_EQ(0, m_database->open(m_file, false, std::string(), true, true, false));
+    }));
+    edit();
+    ASSERT_EQ(0, m_database->save_changes("Add node"));
+    m_clock.advance_seconds(7201);
+    ASSERT_EQ(0, m_database->save(true, false, true));
+    save_after(7201);
+    ASSERT_EQ(0, m_database->take_snapshot(false));
+    EXPECT_EQ(0644, savetest::mode_of(m_file));
+    for (const std::string& made : {backup(0), backup(1), companion(".hvdbbase"), companion(".lkg")})
+        EXPECT_TRUE(exists(made)) << made;
+    const std::string companions = companion_file_path(m_file);
+    const std::string folder = companions.substr(0, companions.rfind('/'));
+    for (const std::string& name : savetest::files_below(folder))
+        EXPECT_EQ(0600, savetest::mode_of(folder + "/" + name)) << name;
+}
+
 TEST_F(SaveBackups, ASnapshotWithoutBackupsRotatesTenSlotsOnce) {
     create(0);
     std::vector<std::string> planted;

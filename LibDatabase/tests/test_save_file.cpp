@@ -26,6 +26,9 @@ typedef HVIosSeam S;
 
 class SaveFileTest : public DatabaseSaveTest {};
 
+const char* const kNotOnDisk =
+    "{F} was written, but the system could not confirm that it is on disk: the edits stay to be saved again.";
+
 // Each disk call of a save (no verification, the first of the session, so
 // the previous file becomes backup 0), failed in turn.
 struct SaveFault {
@@ -34,7 +37,7 @@ struct SaveFault {
     // 0: the save succeeds; else the warning's code.
     int code;
     // {F} the file, {P} the failed call's path.
-    const char* message;
+    std::string message;
     // The new content is in place afterwards.
     bool saved;
 };
@@ -57,7 +60,9 @@ const std::vector<SaveFault>& save_faults() {
         {S::Link, EPERM, 0, "", true},
         {S::Rename, EBUSY, HVErrC_FileRename,
          "Could not rename {F}.new to {F} (Device or resource busy)\nFailed write of {F}.new", false},
-        {S::SyncFolder, EIO, 0, "", true},
+        // The new file is in place but not known to be on disk: the save has not happened.
+        {S::SyncFolder, EIO, HVErrC_FileWrite,
+         "Could not write {F} to disk (Input/output error)\n" + std::string(kNotOnDisk), true},
         // The index's save mark: the file is in place, the save is reported failed.
         {S::Open, EACCES, HVErrC_FileOpen, "Could not open {I} (Permission denied)\nCould not create the file {I}", true},
         {S::Write, ENOSPC, HVErrC_FileWrite,
@@ -65,10 +70,20 @@ const std::vector<SaveFault>& save_faults() {
         {S::Sync, EIO, HVErrC_FileWrite, "Could not write {I} to disk (Input/output error)\nCould not create the file {I}",
          true},
         {S::Close, EIO, HVErrC_FileClose, "Could not close {I} (Input/output error)\nCould not create the file {I}", true},
+        // The previous file made the user's own, then backup 0.
+        {S::Open, EACCES, HVErrC_FileOpen,
+         "Could not open {F}.old (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
+        {S::ChangeMode, EPERM, HVErrC_FileWrite,
+         "Could not set the permissions of {F}.old (Operation not permitted)\n{F} was saved, but its backups could "
+         "not be kept.",
+         true},
+        {S::Close, EIO, 0, "", true},
         {S::Rename, EACCES, HVErrC_FileRename,
          "Could not rename {F}.old to {B} (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
-        {S::SyncFolder, EIO, 0, "", true},
-        {S::SyncFolder, EIO, 0, "", true},
+        {S::SyncFolder, EIO, HVErrC_FileWrite,
+         "Could not write {B} to disk (Input/output error)\n{F} was saved, but its backups could not be kept.", true},
+        {S::SyncFolder, EIO, HVErrC_FileWrite,
+         "Could not write {B} to disk (Input/output error)\n{F} was saved, but its backups could not be kept.", true},
     };
     return faults;
 }
@@ -115,10 +130,34 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
     }
     EXPECT_NE(before, after);
     // The new file, the previous one kept, the new one in place, the index's
-    // save mark, the previous one made backup 0.
-    EXPECT_EQ("unlink open write change_mode sync close unlink link rename sync_folder open write sync close rename "
-              "sync_folder sync_folder",
+    // save mark, the previous one made private and backup 0.
+    EXPECT_EQ("unlink open write change_mode sync close unlink link rename sync_folder open write sync close open "
+              "change_mode close rename sync_folder sync_folder",
               sequence);
+}
+
+// The main file's folder cannot be synced after the rename: the session's
+// steps are not marked saved, since a power loss may still bring back the
+// previous file; the next save, its folder synced, marks them.
+TEST_F(SaveFileTest, AFolderNotSyncedAfterTheRenameLeavesTheStepsUnsaved) {
+    create(3);
+    m_clock.advance_seconds(10);
+    edit();
+    ASSERT_EQ(0, m_database->save_changes("Add node"));
+    const std::string index = hvtest::read_file(companion(".hvdbindex"));
+    HVTestIosSeam seam;
+    seam.fail_kind(S::SyncFolder, EIO, 1);
+    const Reported result = reported([&] { return m_database->save(true, false, false); });
+    EXPECT_EQ(warning(HVErrC_FileWrite), result.status);
+    EXPECT_EQ(filled("Could not write {F} to disk (Input/output error)\n" + std::string(kNotOnDisk), {{"{F}", m_file}}),
+              result.message);
+    EXPECT_EQ(index, hvtest::read_file(companion(".hvdbindex")));
+    EXPECT_TRUE(m_database->changed_since_full_write());
+    seam.clear();
+    const Reported again = reported([&] { return m_database->save(true, false, false); });
+    EXPECT_EQ(0, again.status) << again.message;
+    EXPECT_NE(index, hvtest::read_file(companion(".hvdbindex")));
+    EXPECT_FALSE(m_database->changed_since_full_write());
 }
 
 // Another program replaced, cut or removed the file while edits were unsaved.

@@ -86,15 +86,31 @@ char* put_escaped(char* p, std::string_view text) {
     return p;
 }
 
+// A nested block's tag is read as the rest of its line, so it is written as it
+// is: escaping its backslashes would double them at every save. Only what
+// would end the line early goes as escape_into puts it.
+char* put_verbatim(char* p, std::string_view text) {
+    for (const char c : text) {
+        if (c == '\n') {
+            *p++ = '\\';
+            *p++ = 'n';
+        } else if (c != '\r' && c != 0) {
+            *p++ = c;
+        }
+    }
+    return p;
+}
+
 }  // namespace
 
 inline char* HVTagLine::put(char* p) const {
+    char* (*const put_tag)(char*, std::string_view) = m_open == '@' ? put_verbatim : put_escaped;
     *p++ = m_open;
     if (!m_prefix.empty()) {
-        p = put_escaped(p, m_prefix);
+        p = put_tag(p, m_prefix);
         *p++ = '+';
     }
-    p = put_escaped(p, m_tag);
+    p = put_tag(p, m_tag);
     *p++ = m_close;
     return p;
 }

@@ -12,8 +12,9 @@ class HVSrl;
 
 // The start of the lines of one tag, escaped straight into each line written under
 // it: "!" + tag + "!" for tagged values, "@" + tag + line feed before a nested
-// block. The tag is a prefix, "+" and a field's tag when a prefix is given. Tags are
-// short and mostly plain: escaping one in place costs what copying it would.
+// block (whose tag stands as it is, as its reader takes it). The tag is a prefix,
+// "+" and a field's tag when a prefix is given. Tags are short and mostly plain:
+// escaping one in place costs what copying it would.
 class HVTagLine {
 public:
     enum Kind { Tagged, Nested };

@@ -116,6 +116,27 @@ public:
     int m_extra = 0;
 };
 
+// A branch holding branches in its object list "branch": blocks read by fields
+// at any depth.
+class HVTestBranch : public HVObject {
+public:
+    HVTestBranch() : m_branch(true) { register_class(); }
+    HVTestBranch(const HVTestBranch& other) : HVObject(other), m_branch(other.m_branch) { register_class(); }
+    HVTestBranch& operator=(const HVTestBranch& other) = default;
+    void register_class() override { HVObject::register_class("HVTestBranch", &create); }
+    static int create(HVObject** out, const HVObject* source) {
+        return hv_create_object<HVTestBranch>(out, source, "HVTestBranch");
+    }
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
+                  int version) override {
+        HVSrlObjectArray<HVTestBranch> branch(&m_branch, version);
+        if (is_error(serialise_objects(in, out, prefix, "branch", branch))) return trace_error(HV_LOCATION);
+        return HVObject::serialise(in, out, "HVObject", version);
+    }
+
+    HVPtrArray<HVTestBranch> m_branch;
+};
+
 // A record with one field of each wrapper kind; base fields under "HVTestRecordBase".
 class HVTestRecord : public HVObject {
 public:
@@ -180,5 +201,6 @@ inline const HVObjectRegistrar kRegisterLeafOld("Leaf", &HVTestLeaf::create);
 inline const HVObjectRegistrar kRegisterLeaf("HVTestLeaf", &HVTestLeaf::create);
 inline const HVObjectRegistrar kRegisterLeafPlus("HVTestLeafPlus", &HVTestLeafPlus::create);
 inline const HVObjectRegistrar kRegisterRecord("HVTestRecord", &HVTestRecord::create);
+inline const HVObjectRegistrar kRegisterBranch("HVTestBranch", &HVTestBranch::create);
 
 #endif

@@ -130,6 +130,89 @@ TEST(ObjectText, AwkwardValuesSurviveEveryLayer) {
     }
 }
 
+// Texts that escaping changes, or that look like another kind of line, as the
+// tag of a tagged line (which a "!" would end) and of a nested one (a line of
+// its own) and as values.
+const char* const kEntryTexts[] = {
+    "plain", "note\\x", "\\", "\\\\x", "end\\", "\\n", "a\\\\\\b", "@at", "{", "}", " lead",
+};
+const char* const kValueOnlyTexts[] = {"two\nlines", "x!y", ""};
+
+// A tagged entry, a nested one and a bare one made by the writers.
+std::string written_entries(const std::string& tag, const std::string& value) {
+    std::ostringstream out;
+    HVSerialisationEntry::write_tagged(tag, value, out);
+    HVTestLeaf leaf;
+    leaf.m_text = value;
+    HVSerialisationEntry::write_object(tag, leaf, out, 0);
+    HVSerialisationEntry::write_value(value, out);
+    return out.str();
+}
+
+// The entries in the innermost of depth + 1 branches, each read by its field.
+std::string branch_text(const std::string& entries, int depth) {
+    std::string text = "{HVTestBranch\n" + entries + "}\n";
+    for (int i = 0; i < depth; ++i) text = "{HVTestBranch\n@branch\n" + text + "}\n";
+    return text;
+}
+
+std::unique_ptr<HVTestBranch> branch_read(const std::string& text, bool fromText) {
+    if (fromText) return read_as<HVTestBranch>(text);
+    std::istringstream in(text);
+    HVObject* object = nullptr;
+    EXPECT_EQ(HVObject::read_new(in, &object, 0), HVErrC_ok);
+    return std::unique_ptr<HVTestBranch>(dynamic_cast<HVTestBranch*>(object));
+}
+
+const HVTestBranch* innermost(const HVTestBranch& branch, int depth) {
+    const HVTestBranch* at = &branch;
+    for (int i = 0; i < depth && at != nullptr; ++i) at = at->m_branch.size() == 1 ? at->m_branch.at(0) : nullptr;
+    return at;
+}
+
+// What the writers wrote reads back as the texts they were given, at every
+// depth, from a text and from a stream, and writing it again gives the same
+// bytes, save after save.
+TEST(ObjectText, EntriesNobodyReadsKeepTheirTextsAtEveryDepth) {
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const char* tag : kEntryTexts) {
+        for (const char* value : kEntryTexts) cases.emplace_back(tag, value);
+        for (const char* value : kValueOnlyTexts) cases.emplace_back(tag, value);
+    }
+    for (const auto& c : cases)
+        for (int depth = 0; depth <= 3; ++depth)
+            for (bool fromText : {true, false}) {
+                SCOPED_TRACE("tag [" + c.first + "] value [" + c.second + "] depth " + std::to_string(depth) +
+                             (fromText ? " text" : " stream"));
+                const std::string written = branch_text(written_entries(c.first, c.second), depth);
+                std::string text = written;
+                for (int save = 0; save < 5; ++save) {
+                    std::unique_ptr<HVTestBranch> branch = branch_read(text, fromText);
+                    ASSERT_TRUE(branch);
+                    const HVTestBranch* inner = innermost(*branch, depth);
+                    ASSERT_NE(inner, nullptr);
+                    ASSERT_EQ(inner->read_entry_count(), 3);
+                    EXPECT_EQ(inner->read_entry_at(0)->tag(), c.first);
+                    EXPECT_EQ(inner->read_entry_at(0)->value(), c.second);
+                    EXPECT_EQ(inner->read_entry_at(1)->tag(), c.first);
+                    EXPECT_EQ(inner->read_entry_at(2)->value(), c.second);
+                    text = text_of(*branch);
+                    ASSERT_EQ(text, written) << "after save " << save + 1;
+                }
+            }
+}
+
+// A nested tag of an older file, escaped by the writer of its day or not, is
+// written back as it stands.
+TEST(ObjectText, NestedTagsOfOlderFilesAreWrittenBackAsTheyStand) {
+    for (const char* tag : {"note\\x", "note\\\\x", "note\\\\\\\\\\\\\\\\x", "end\\"}) {
+        const std::string text = "{HVTestBranch\n@" + std::string(tag) + "\n{HVTestLeaf\n}\n}\n";
+        std::string again = text;
+        for (int save = 0; save < 5; ++save) again = text_of(*read_as<HVTestBranch>(again));
+        EXPECT_EQ(again, text) << tag;
+    }
+}
+
 TEST(ObjectText, CarriageReturnsAndNulBytesAreDropped) {
     HVTestLeaf leaf;
     leaf.m_text = std::string("a\r\nb\0c", 6);
