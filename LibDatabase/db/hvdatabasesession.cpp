@@ -34,30 +34,25 @@ int refuse_unloaded(const std::string& fileName) {
     return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.", fileName.c_str());
 }
 
-// The length of the session text that holds committed steps only. A step
-// that a crash cut short, and a last step whose index entry never reached the
-// disk, are left out: their commits never returned. A top-level "}" line ends
-// what the reader takes, so nothing appended after it would ever be read.
+// The length of the session text that holds committed steps only: its whole
+// entries, up to the first of a tail of steps that the index does not know.
+// A step whose index entry never reached the disk, and an entry that a crash
+// cut short, belong to commits that never returned; every step before them
+// has its entry and stays. A top-level "}" line ends what the reader takes,
+// so nothing appended after it would ever be read.
 size_t committed_length(const std::string& text, const HVDBIndex& index) {
     HVDBEntryScan scan(text);
-    size_t stepStart = 0;
     size_t length = 0;
     size_t unknownFrom = std::string::npos;
     while (scan.next()) {
         if (scan.is_tagged(kTransactionTag)) {
             const int id = HVDBTransaction::id_from_name(scan.value());
             const bool known = id >= 0 && id < index.size();
-            // Only a tail of unknown steps is the uncommitted end.
             if (known) unknownFrom = std::string::npos;
             if (!known && unknownFrom == std::string::npos) unknownFrom = scan.start();
-            stepStart = scan.start();
         }
         length = scan.end();
     }
-    if (scan.torn())
-        length = stepStart;
-    else if (scan.start() < text.size())
-        length = scan.start();
     return std::min(length, unknownFrom);
 }
 
