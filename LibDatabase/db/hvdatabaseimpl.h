@@ -115,6 +115,8 @@ public:
     };
     // Takes the identity of m_completeFile as it is on disk now.
     void remember_file_identity();
+    // Where the base copy of the journal lives for the main file.
+    std::string base_file_path() const;
     bool m_autoSave;
     std::string m_appType;
     int m_loadID;

@@ -39,7 +39,8 @@ const int kBackupSeconds = 7200;
 const int kSnapshotSlots = 10;
 const char* const kCloudLog = "cloud";
 const mode_t kPrivateFolderMode = 0700;
-const char* const kBaseSuffix = ".hvdbbase";
+// Changes that no labelled step holds, journaled before a full save.
+const char* const kPendingLabel = "Other changes";
 const char* const kLastKnownGoodSuffix = ".lkg";
 
 typedef HVDatabaseImpl::FileIdentity FileIdentity;
@@ -115,22 +116,45 @@ int drop_previous(const std::string& previous) {
 }
 
 // The base file holds the state before the session's first step, which undo
-// replays from: while the index holds no step that is the new text; when
-// the base is first named with steps already taken, the file as it is
-// before this save. Neither: the name is set without a file. Only this run
-// reads the base (an open forgets it: the session then replays over the
-// main file), so its text is not synced: after a crash nothing reads it.
-int make_base_file(HVDatabaseImpl& impl, const std::string& file, const std::string& text) {
+// replays from: while the index holds no step that is the new text; when the
+// base is first named with steps already taken, the file as it is before
+// this save. It is synced before the save replaces the file: after a crash
+// the load takes it up again for undo. Without a base (the state before the
+// first step is in no file) undo reaches back only to this save: false.
+bool make_base_file(HVDatabaseImpl& impl, const std::string& file, const std::string& text, int& status) {
+    status = HVErrC_ok;
     const bool noSteps = impl.m_dbIndex.transaction_count() == 0;
-    if (!impl.m_baseFile.empty() && !noSteps) return HVErrC_ok;
-    const std::string base = impl.m_baseFile.empty() ? companion_file_path(file) + kBaseSuffix : impl.m_baseFile;
-    int status = HVErrC_ok;
+    if (!impl.m_baseFile.empty() && !noSteps) return true;
+    const std::string base = impl.base_file_path();
     if (noSteps)
-        status = HVSaveFile::write_file(base, text, false);
-    else if (file_exists(file))
+        status = HVSaveFile::write_file(base, text);
+    else if (impl.m_dbIndex.undo_floor() == 0 && file_exists(file))
         status = HVSaveFile::copy_into_place(file, base);
+    else
+        return false;
     if (!is_error(status)) impl.m_baseFile = base;
-    return status;
+    return true;
+}
+
+// Changes that no step holds become one before a save while the session has
+// steps: undo rebuilds the database from the base and the steps, and would
+// otherwise take back what only this save wrote. When the step cannot be
+// written the save still goes ahead; undo then reaches back only to it.
+bool journal_pending_changes(HVDatabase& database, HVDatabaseImpl& impl) {
+    if (impl.m_dbIndex.transaction_count() == 0 || !database.has_changes_since(impl.m_lastPartialWrite, false))
+        return true;
+    if (!is_error(database.write_session_step(kPendingLabel))) return true;
+    if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
+    return false;
+}
+
+// Undo no longer reaches the steps the main file now holds: the base copy,
+// if any, no longer belongs to a reachable state.
+int raise_undo_floor(HVDatabaseImpl& impl) {
+    impl.m_dbIndex.set_undo_floor(impl.m_dbIndex.last_save());
+    if (impl.m_baseFile.empty()) return HVErrC_ok;
+    impl.m_baseFile.clear();
+    return drop_previous(impl.base_file_path());
 }
 
 // Cloud copies are named after the database. A stamping save records its
@@ -182,6 +206,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
         !changed_since_full_write() && impl->m_appFileVersion == file_version())
         return HVErrC_ok;
 
+    const bool journaled = journal_pending_changes(*this, *impl);
     impl->m_appFileVersion = file_version();
     stamp_linked_copies(*impl, stampWrite, allLinks);
     std::string text;
@@ -198,7 +223,9 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     if (is_error(out.open()))
         return trace_error(HV_LOCATION, "Could not create the file %s", out.fixed_temporary_path().c_str());
     out.write(text);
-    if (is_error(make_base_file(*impl, file, text))) return trace_error(HV_LOCATION);
+    int based = HVErrC_ok;
+    const bool hasBase = make_base_file(*impl, file, text, based);
+    if (is_error(based)) return trace_error(HV_LOCATION);
     if (is_error(out.commit()))
         return trace_error(HV_LOCATION, "Failed write of %s", out.fixed_temporary_path().c_str());
     impl->remember_file_identity();
@@ -225,6 +252,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
 
     impl->m_upgradeWritePending = false;
     if (is_error(impl->m_dbIndex.mark_saved())) return trace_error(HV_LOCATION);
+    if ((!journaled || !hasBase) && is_error(raise_undo_floor(*impl))) return trace_error(HV_LOCATION);
     impl->m_lastPartialWrite = impl->m_lastFullWrite = HVUpdateCounter::main_counter(true);
     impl->remember_file_identity();
 
@@ -251,7 +279,7 @@ int HVDatabase::save_as(const std::string& fileName, bool allLinks) {
     const std::string oldBase = impl->m_baseFile;
     const std::string oldSession = impl->m_partialFile;
     if (is_error(set_file_names(fileName))) return trace_error(HV_LOCATION);
-    if (!oldBase.empty()) impl->m_baseFile = companion_file_path(impl->m_completeFile) + kBaseSuffix;
+    if (!oldBase.empty()) impl->m_baseFile = impl->base_file_path();
     const std::pair<const std::string&, const std::string&> moves[] = {
         {oldIndex, impl->m_indexFile}, {oldBase, impl->m_baseFile}, {oldSession, impl->m_partialFile}};
     for (const auto& move : moves) {

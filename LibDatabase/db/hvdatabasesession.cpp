@@ -23,6 +23,7 @@ const std::string kTransactionTag = "Transaction";
 // Changes not yet in any step when an undo or redo re-reads the database go
 // into a step of their own under this label, so no undo takes them along.
 const std::string kPendingLabel = "Other changes";
+const char* const kBaseSuffix = ".hvdbbase";
 // A session holds the records changed between two full saves.
 const size_t kMaxSessionBytes = size_t(1) << 30;
 
@@ -76,9 +77,13 @@ int prepare_session_file(HVDatabaseImpl& impl, bool& startOfSession) {
     if (is_error(status)) return trace_error(HV_LOCATION);
     HVDBIndex& index = impl.m_dbIndex;
     if (text.empty()) {
-        // A new session: an index left without its session names no step of it.
+        // A new session: an index left without its session names no step of
+        // it, and a base copy that this run did not make holds the state
+        // before another session's steps.
         if (index.size() == 0 && !index.file_name().empty() &&
             is_error(delete_file(index.file_name(), false)))
+            return trace_error(HV_LOCATION);
+        if (impl.m_baseFile.empty() && is_error(delete_file(impl.base_file_path(), false)))
             return trace_error(HV_LOCATION);
         startOfSession = true;
     } else {
@@ -92,6 +97,52 @@ int prepare_session_file(HVDatabaseImpl& impl, bool& startOfSession) {
     }
     impl.m_checkSessionTail = false;
     return HVErrC_ok;
+}
+
+// A session whose index file is gone still holds committed steps: the
+// index is made again from their "Transaction" entries, every step applied
+// (which were undone is lost with the file), so that no later commit cuts
+// them away as steps without an entry. Whether it was made again.
+bool rebuild_lost_index(HVDatabaseImpl& impl, const std::string& text) {
+    HVDBIndex& index = impl.m_dbIndex;
+    if (impl.m_readOnly || index.size() > 0 || index.file_name().empty() || file_exists(index.file_name()))
+        return false;
+    HVDBEntryScan scan(text);
+    std::string name;
+    while (scan.next()) {
+        if (!scan.is_tagged(kTransactionTag)) continue;
+        const std::string value = scan.value();
+        const size_t colon = value.find(':');
+        if (HVDBTransaction::id_from_name(value) != index.size() || colon == std::string::npos) continue;
+        index.add_transaction(value.substr(colon + 1), name, impl.m_appFileVersion);
+    }
+    if (index.size() == 0) return false;
+    // Written now if it can be; else the next index write takes the entries along.
+    if (is_error(index.write_pending())) HVError::instance()->pop_detail();
+    return true;
+}
+
+// After a load replayed the session: undo reads the base copy that the
+// session's first save left, which holds the state before its first step.
+// Without one the main file stands in, and undo reaches back only to the
+// steps it does not hold: those after its last save, none when the index
+// was lost with the save mark.
+void take_up_base(HVDatabaseImpl& impl, bool rebuiltIndex) {
+    HVDBIndex& index = impl.m_dbIndex;
+    if (index.size() == 0 || !impl.m_baseFile.empty()) return;
+    if (file_exists(impl.base_file_path())) {
+        impl.m_baseFile = impl.base_file_path();
+        index.set_undo_floor(0);
+    } else {
+        index.set_undo_floor(rebuiltIndex ? index.size() : std::max(0, index.last_save()));
+    }
+}
+
+// Whether a step that the last save wrote into the main file is no longer applied.
+bool holds_step_taken_back(const HVDBIndex& index) {
+    for (int id = 0; id < index.last_save() && id < index.size(); ++id)
+        if (!index.is_applied(id)) return true;
+    return false;
 }
 
 // Changes not in a step yet become a step of their own.
@@ -133,6 +184,10 @@ int finish_undo_redo(HVDatabase& database, HVDatabaseImpl& impl) {
 }
 
 }  // namespace
+
+std::string HVDatabaseImpl::base_file_path() const {
+    return m_completeFile.empty() ? std::string() : companion_file_path(m_completeFile) + kBaseSuffix;
+}
 
 int HVDatabase::delete_session_files(const std::string& fileName) {
     if (impl->m_readOnly) return refuse_read_only();
@@ -187,11 +242,13 @@ int HVDatabase::replay_session(bool skipSaved) {
     if (impl->m_completeFile.empty() || impl->m_partialFile.empty() || !file_exists(impl->m_partialFile))
         return HVErrC_ok;
     // Read once per load: from then on the index in memory is the newer one.
-    if (impl->m_dbIndex.size() == 0 && is_error(impl->m_dbIndex.read())) return trace_error(HV_LOCATION);
+    const bool firstReplay = impl->m_dbIndex.size() == 0;
+    if (firstReplay && is_error(impl->m_dbIndex.read())) return trace_error(HV_LOCATION);
     std::string text;
     if (is_error(read_file_text(impl->m_partialFile, text, kMaxSessionBytes)))
         return report_error(HVErrC_CorruptPartial, HV_LOCATION, "Could not open the file %s",
                             impl->m_partialFile.c_str());
+    const bool rebuilt = firstReplay && rebuild_lost_index(*impl, text);
     HVTextInput in(text);
     const int status = read_file(in, true, skipSaved);
     if (status == HVErrC_okDelete) {
@@ -207,6 +264,12 @@ int HVDatabase::replay_session(bool skipSaved) {
     // but what was read is what the session holds: nothing waits for a step.
     mark_modified(HV_LOCATION, true);
     impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
+    if (firstReplay) take_up_base(*impl, rebuilt);
+    // A step that the main file holds and that was undone after its save: the
+    // main file is no longer the state to build on, the base is.
+    if (firstReplay && !impl->m_baseFile.empty() && holds_step_taken_back(impl->m_dbIndex) &&
+        is_error(reload()))
+        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -222,7 +285,9 @@ int HVDatabase::reload() {
     impl->m_isResolved = false;
     if (is_error(read_base_file(*this, *impl))) return trace_error(HV_LOCATION);
     impl->m_isLoaded = true;
-    if (is_error(replay_session(false))) return trace_error(HV_LOCATION);
+    // Over the main file, the steps it already holds are not replayed again.
+    const bool overMainFile = impl->m_baseFile.empty() && impl->m_dbIndex.undo_floor() > 0;
+    if (is_error(replay_session(overMainFile))) return trace_error(HV_LOCATION);
     for (int i = 0; i < table.size(); ++i) {
         const auto found = counters.find(table.at(i)->id());
         if (found == counters.end()) continue;

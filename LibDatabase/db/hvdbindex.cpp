@@ -13,6 +13,7 @@
 #include "LibObject/object/hvsrlvalue.h"
 #include "LibObject/object/hvtextinput.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -49,6 +50,7 @@ HVDBIndex& HVDBIndex::operator=(const HVDBIndex& other) {
     m_transaction = other.m_transaction;
     m_lastSave = other.m_lastSave;
     m_unsynced = other.m_unsynced;
+    m_undoFloor = other.m_undoFloor;
     m_pending.clear();
     return *this;
 }
@@ -93,6 +95,7 @@ int HVDBIndex::clear() {
     m_transaction.clear();
     m_lastSave = -1;
     m_pending.clear();
+    m_undoFloor = 0;
     return HVErrC_ok;
 }
 
@@ -184,14 +187,20 @@ int HVDBIndex::undo_step() { return undo_step(last_applied()); }
 
 int HVDBIndex::undo_step(int id) {
     change_status(id, HVDBTransaction::Applied, HVDBTransaction::Undone);
-    if (is_error(write_pending())) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+    return write_or_take_back();
 }
 
 int HVDBIndex::redo_step() {
     change_status(first_undone(), HVDBTransaction::Undone, HVDBTransaction::Applied);
-    if (is_error(write_pending())) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+    return write_or_take_back();
+}
+
+// An undo or redo that did not reach the file did not happen: kept waiting,
+// it would be written with the next commit's entry.
+int HVDBIndex::write_or_take_back() {
+    if (!is_error(write_pending())) return HVErrC_ok;
+    cancel_pending();
+    return trace_error(HV_LOCATION);
 }
 
 // Without a step the mark changes nothing a replay does: it is written
@@ -265,13 +274,13 @@ bool HVDBIndex::can_undo() const { return last_applied() >= 0; }
 bool HVDBIndex::can_redo() const { return first_undone() >= 0; }
 
 int HVDBIndex::last_applied() const {
-    for (int id = size() - 1; id >= 0; --id)
+    for (int id = size() - 1; id >= std::max(0, m_undoFloor); --id)
         if (m_transaction.at(id)->status() == HVDBTransaction::Applied) return id;
     return -1;
 }
 
 int HVDBIndex::first_undone() const {
-    for (int id = 0; id < size(); ++id)
+    for (int id = std::max(0, m_undoFloor); id < size(); ++id)
         if (m_transaction.at(id)->status() == HVDBTransaction::Undone) return id;
     return -1;
 }

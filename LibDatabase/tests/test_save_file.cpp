@@ -73,10 +73,12 @@ const std::vector<SaveFault>& save_faults() {
     return faults;
 }
 
+// The edit is in a step of the session already: the save's own calls alone.
 TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceeds) {
     create(3);
     m_clock.advance_seconds(10);
     edit();
+    ASSERT_EQ(0, m_database->write_session_step("Added"));
     const std::string before = content();
     std::string sequence;
     {
@@ -93,6 +95,7 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
         create(3);
         m_clock.advance_seconds(10);
         edit();
+        ASSERT_EQ(0, m_database->write_session_step("Added"));
         const std::string original = content();
         ASSERT_FALSE(HVError::instance()->has_detail()) << HVError::instance()->current_message(0);
         HVTestIosSeam seam;
