@@ -232,7 +232,13 @@ int HVDatabase::write_session_step(const std::string& undoLabel) {
         return report_error(HVErrC_FileWrite, HV_LOCATION, "Failed write of %s", impl->m_partialFile.c_str());
     }
     impl->m_firstPartialWrite = false;
-    if (is_error(index.write_pending())) return trace_error(HV_LOCATION);
+    // Without its index entry the step is not committed: the index does not
+    // offer it, the next step cuts it away and carries its changes.
+    if (is_error(index.write_pending())) {
+        index.cancel_pending();
+        impl->m_checkSessionTail = true;
+        return trace_error(HV_LOCATION);
+    }
     impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
     return HVErrC_ok;
 }

@@ -154,4 +154,25 @@ TEST(SessionUndo, AFailedIndexWriteLeavesTheStepAsItWas) {
     EXPECT_EQ(values(*file.open(true), file), "0 2");
 }
 
+// A commit whose step reached the session but whose index entry did not has
+// failed: the index does not offer it for undo (the edit waits in memory for
+// the next step), so an undo never names it while its records stay behind.
+TEST(SessionUndo, ACommitWhoseIndexEntryFailedIsNotOfferedForUndo) {
+    hvtest::QuietErrors quiet;
+    SessionFile file("undofailedcommit", 2);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+    {
+        HVTestIosSeam seam;
+        seam.fail_kind(HVIosSeam::Write, ENOSPC, 2);
+        EXPECT_TRUE(reltest::attempt([&] { return edit(*database, file, 1, "2", "B"); }).failed());
+    }
+    EXPECT_EQ(database->undo_label(), "A");
+    SESSION_OK(database->undo());
+    EXPECT_EQ(values(*database, file), "0 2");
+    EXPECT_EQ(database->undo_label(), "Other changes");
+    database.reset();
+    EXPECT_EQ(values(*file.open(true), file), "0 2");
+}
+
 }  // namespace
