@@ -408,6 +408,8 @@ int HVDatabase::create(const std::string& fileName, bool overwrite) {
     if (!fileName.empty() && is_error(check_intermediate_files(false, true))) return trace_error(HV_LOCATION);
     names.keep = true;
     impl->m_isLoaded = true;
+    // No main file yet: the session's first steps name none.
+    impl->m_mainDigest.clear();
     // The steps taken before the first save (the default specs) build on the
     // empty database, which no main file holds yet: undo reads it from the base.
     std::string empty;

@@ -80,6 +80,9 @@ public:
     std::string m_partialFile;
     std::string m_baseFile;
     std::string m_indexFile;
+    // The digest of the main file text as this database last read or wrote
+    // it whole: the state a new session builds on.
+    std::string m_mainDigest;
     bool m_readOnly;
     bool m_isLoaded;
     bool m_isResolved;
@@ -117,6 +120,8 @@ public:
     void remember_file_identity();
     // Where the base copy of the journal lives for the main file.
     std::string base_file_path() const;
+    // Names the main file text a save wrote at the end of the session.
+    void tie_session_to_save(const std::string& digest);
     bool m_autoSave;
     std::string m_appType;
     int m_loadID;
@@ -154,5 +159,8 @@ public:
     // m_objectSpec by name.
     HVSpecNameIndex m_specByName;
 };
+
+// The digest that ties a journal to the main file text it builds on.
+std::string journal_digest(const std::string& text);
 
 #endif

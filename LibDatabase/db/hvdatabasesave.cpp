@@ -148,6 +148,15 @@ bool journal_pending_changes(HVDatabase& database, HVDatabaseImpl& impl) {
     return false;
 }
 
+// While the session has steps, the index learns which text is about to
+// replace the main file. Without the note a crash before the save mark only
+// makes the next load keep the journal aside (the main file holds its
+// steps), so a note that cannot be written does not stop the save.
+void note_saving(HVDatabaseImpl& impl, const std::string& digest) {
+    if (impl.m_dbIndex.transaction_count() == 0 || !is_error(impl.m_dbIndex.note_saving(digest))) return;
+    if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
+}
+
 // Undo no longer reaches the steps the main file now holds: the base copy,
 // if any, no longer belongs to a reachable state.
 int raise_undo_floor(HVDatabaseImpl& impl) {
@@ -226,6 +235,8 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     int based = HVErrC_ok;
     const bool hasBase = make_base_file(*impl, file, text, based);
     if (is_error(based)) return trace_error(HV_LOCATION);
+    const std::string digest = journal_digest(text);
+    note_saving(*impl, digest);
     if (is_error(out.commit()))
         return trace_error(HV_LOCATION, "Failed write of %s", out.fixed_temporary_path().c_str());
     impl->remember_file_identity();
@@ -251,7 +262,9 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     }
 
     impl->m_upgradeWritePending = false;
-    if (is_error(impl->m_dbIndex.mark_saved())) return trace_error(HV_LOCATION);
+    impl->m_mainDigest = digest;
+    if (is_error(impl->m_dbIndex.mark_saved(digest))) return trace_error(HV_LOCATION);
+    impl->tie_session_to_save(digest);
     if ((!journaled || !hasBase) && is_error(raise_undo_floor(*impl))) return trace_error(HV_LOCATION);
     impl->m_lastPartialWrite = impl->m_lastFullWrite = HVUpdateCounter::main_counter(true);
     impl->remember_file_identity();

@@ -14,6 +14,8 @@
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibObject/object/hvtextinput.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <algorithm>
 #include <unordered_map>
 
@@ -24,6 +26,8 @@ const std::string kTransactionTag = "Transaction";
 // into a step of their own under this label, so no undo takes them along.
 const std::string kPendingLabel = "Other changes";
 const char* const kBaseSuffix = ".hvdbbase";
+// The entry at the start of a session that names the main file it builds on.
+const std::string kJournalTag = "Journal";
 // A session holds the records changed between two full saves.
 const size_t kMaxSessionBytes = size_t(1) << 30;
 
@@ -97,6 +101,29 @@ int prepare_session_file(HVDatabaseImpl& impl, bool& startOfSession) {
     }
     impl.m_checkSessionTail = false;
     return HVErrC_ok;
+}
+
+// The first step of a session names the main file it builds on, after the
+// magic and version lines; readers take the entry as a value and go on.
+void tie_to_main_file(std::string& step, const HVDatabaseImpl& impl) {
+    const size_t afterVersion = step.find('\n', step.find('\n') + 1);
+    if (!impl.m_mainDigest.empty() && afterVersion != std::string::npos)
+        step.insert(afterVersion + 1, "!" + kJournalTag + "!" + impl.m_mainDigest + "\n");
+}
+
+// The journal was written for the main file as it was read: the digest of the
+// last save mark (or of a save noted before it replaced the file, whose mark
+// a crash stopped), else the one the session named when it last started. A
+// journal without either comes from before the tie and is taken as it is.
+bool belongs_to_main_file(HVDatabaseImpl& impl, const std::string& session) {
+    HVDBIndex& index = impl.m_dbIndex;
+    std::string expected = index.main_digest();
+    if (expected.empty()) {
+        HVDBEntryScan scan(session);
+        while (scan.next())
+            if (scan.is_tagged(kJournalTag)) expected = scan.value();
+    }
+    return expected.empty() || impl.m_mainDigest == expected || index.take_noted_save(impl.m_mainDigest);
 }
 
 // A session whose index file is gone still holds committed steps: the
@@ -185,6 +212,20 @@ int finish_undo_redo(HVDatabase& database, HVDatabaseImpl& impl) {
 
 }  // namespace
 
+std::string journal_digest(const std::string& text) {
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<int>(text.size()));
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+// After a save the session names the file that now holds its steps: with a
+// lost index, that is what the next load checks. Synced with the next step.
+void HVDatabaseImpl::tie_session_to_save(const std::string& digest) {
+    if (m_dbIndex.transaction_count() == 0 || m_partialFile.empty()) return;
+    if (!is_error(append_private_file(m_partialFile, "!" + kJournalTag + "!" + digest + "\n", false))) return;
+    HVError::instance()->pop_detail();
+    m_checkSessionTail = true;
+}
+
 std::string HVDatabaseImpl::base_file_path() const {
     return m_completeFile.empty() ? std::string() : companion_file_path(m_completeFile) + kBaseSuffix;
 }
@@ -212,6 +253,7 @@ int HVDatabase::write_session_step(const std::string& undoLabel) {
     int status = HVErrC_ok;
     try {
         status = write_file_text(step, impl->m_lastPartialWrite, startOfSession, undoLabel, 0);
+        if (startOfSession && !is_error(status)) tie_to_main_file(step, *impl);
     } catch (...) {
         index.cancel_pending();
         rethrow_traced_error(HV_LOCATION);
@@ -254,6 +296,12 @@ int HVDatabase::replay_session(bool skipSaved) {
     if (is_error(read_file_text(impl->m_partialFile, text, kMaxSessionBytes)))
         return report_error(HVErrC_CorruptPartial, HV_LOCATION, "Could not open the file %s",
                             impl->m_partialFile.c_str());
+    // Another database's journal, or one of this file before it was replaced,
+    // would put its edits on records that only share their ids.
+    if (firstReplay && !belongs_to_main_file(*impl, text))
+        return report_error(HVErrC_CorruptPartial, HV_LOCATION,
+                            "The session %s was not written for %s as it is now.", impl->m_partialFile.c_str(),
+                            impl->m_completeFile.c_str());
     const bool rebuilt = firstReplay && rebuild_lost_index(*impl, text);
     HVTextInput in(text);
     const int status = read_file(in, true, skipSaved);

@@ -51,8 +51,19 @@ public:
     int undo_step();
     int undo_step(int id);
     int redo_step();
-    // The number of steps becomes the save mark, written at once.
-    int mark_saved();
+    // The number of steps becomes the save mark, written at once, with the
+    // digest of the main file text that the save wrote: the journal belongs
+    // to that file.
+    int mark_saved(const std::string& mainDigest = std::string());
+    // The digest the last save mark carried; empty when none did.
+    const std::string& main_digest() const { return m_mainDigest; }
+    // Before a save replaces the main file: the digest of the text it writes
+    // and the number of steps it holds, appended and synced. A crash before
+    // the save mark then still shows which file the journal belongs to.
+    int note_saving(const std::string& mainDigest);
+    // The main file is the one the last noted save wrote, though its mark
+    // never landed: the mark is taken as made (memory only).
+    bool take_noted_save(const std::string& mainDigest);
     // Steps below the floor are out of reach of undo and redo: the state
     // undo reads again already holds them (the main file, when no base copy
     // holds the state before the first step). Memory only.
@@ -108,6 +119,10 @@ private:
     // which may not yet hold the file's name on disk.
     bool m_unsynced = false;
     int m_undoFloor = 0;
+    std::string m_mainDigest;
+    // What the last noted save was writing: -1 when none was noted.
+    int m_savingLastSave = -1;
+    std::string m_savingDigest;
 };
 
 #endif

@@ -44,6 +44,12 @@ const std::vector<SaveFault>& save_faults() {
         {S::Unlink, EACCES, 0, "", true},
         {S::Open, EACCES, HVErrC_FileCreate,
          "Could not create {F}.new (Permission denied)\nCould not create the file {F}.new", false},
+        // The note of the text about to replace the file: without it a crash
+        // before the save mark only keeps the journal aside.
+        {S::Open, EACCES, 0, "", true},
+        {S::Write, ENOSPC, 0, "", true},
+        {S::Sync, EIO, 0, "", true},
+        {S::Close, EIO, 0, "", true},
         {S::Write, ENOSPC, HVErrC_FileWrite, "Could not write {F} (No space left on device)\nFailed write of {F}.new",
          false},
         {S::ChangeMode, EPERM, HVErrC_FileWrite,
@@ -65,6 +71,10 @@ const std::vector<SaveFault>& save_faults() {
         {S::Sync, EIO, HVErrC_FileWrite, "Could not write {I} to disk (Input/output error)\nCould not create the file {I}",
          true},
         {S::Close, EIO, HVErrC_FileClose, "Could not close {I} (Input/output error)\nCould not create the file {I}", true},
+        // The session names the file that holds its steps; only a lost index needs it.
+        {S::Open, EACCES, 0, "", true},
+        {S::Write, ENOSPC, 0, "", true},
+        {S::Close, EIO, 0, "", true},
         {S::Rename, EACCES, HVErrC_FileRename,
          "Could not rename {F}.old to {B} (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
         {S::SyncFolder, EIO, 0, "", true},
@@ -85,6 +95,7 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
         HVTestIosSeam seam;
         ASSERT_EQ(0, m_database->save(true, false, false));
         sequence = seam.sequence();
+
     }
     const std::string after = content();
     for (size_t n = 0; n < save_faults().size(); ++n) {
@@ -117,10 +128,11 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
         EXPECT_FALSE(m_database->changed_since_full_write());
     }
     EXPECT_NE(before, after);
-    // The new file, the previous one kept, the new one in place, the index's
-    // save mark, the previous one made backup 0.
-    EXPECT_EQ("unlink open write change_mode sync close unlink link rename sync_folder open write sync close rename "
-              "sync_folder sync_folder",
+    // The new file opened, the index's note of it, the new file written, the
+    // previous one kept, the new one in place, the index's save mark, the
+    // session's note of it, the previous one made backup 0.
+    EXPECT_EQ("unlink open open write sync close write change_mode sync close unlink link rename sync_folder open "
+              "write sync close open write close rename sync_folder sync_folder",
               sequence);
 }
 
