@@ -341,7 +341,17 @@ int HVDatabase::reload() {
     impl->m_isLoaded = true;
     // Over the main file, the steps it already holds are not replayed again.
     const bool overMainFile = impl->m_baseFile.empty() && impl->m_dbIndex.undo_floor() > 0;
+    // Half read is not loaded, however the replay fails: a save or commit
+    // would write the base's state over the steps that did not replay.
+    struct UnloadUnlessReplayed {
+        bool& loaded;
+        bool replayed;
+        ~UnloadUnlessReplayed() {
+            if (!replayed) loaded = false;
+        }
+    } unloading{impl->m_isLoaded, false};
     if (is_error(replay_session(overMainFile))) return trace_error(HV_LOCATION);
+    unloading.replayed = true;
     for (int i = 0; i < table.size(); ++i) {
         const auto found = counters.find(table.at(i)->id());
         if (found == counters.end()) continue;
