@@ -143,7 +143,11 @@ bool make_base_file(HVDatabaseImpl& impl, const std::string& file, const std::st
 bool journal_pending_changes(HVDatabase& database, HVDatabaseImpl& impl) {
     if (impl.m_dbIndex.transaction_count() == 0 || !database.has_changes_since(impl.m_lastPartialWrite, false))
         return true;
-    if (!is_error(database.write_session_step(kPendingLabel))) return true;
+    // A failed write is severe, and so thrown.
+    try {
+        if (!is_error(database.write_session_step(kPendingLabel))) return true;
+    } catch (const HVErrDetails&) {
+    }
     if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
     return false;
 }

@@ -15,6 +15,7 @@
 namespace {
 
 using reltest::Attempt;
+using hvtest::read_file;
 using reltest::state_of;
 using sessiontest::edit;
 using sessiontest::SessionFile;
@@ -24,7 +25,7 @@ using sessiontest::values;
 #define SESSION_OK(call)                                                   \
     do {                                                                   \
         const Attempt done = reltest::attempt([&] { return (call); });     \
-        ASSERT_FALSE(done.failed()) << #call << ": " << done.text();       \
+        ASSERT_FALSE(done.failed()) << #call << ": " << done.text(); \
     } while (0)
 
 struct NewFileCase {
@@ -173,6 +174,72 @@ TEST(SessionUndo, ACommitWhoseIndexEntryFailedIsNotOfferedForUndo) {
     EXPECT_EQ(database->undo_label(), "Other changes");
     database.reset();
     EXPECT_EQ(values(*file.open(true), file), "0 2");
+}
+
+// A crash that left the saved steps without the base: the main file holds
+// them, so undo reaches back only to the steps after the last save.
+TEST(SessionUndo, WithoutTheBaseUndoReachesBackOnlyToTheLastSave) {
+    SessionFile file("undonobase", 2);
+    {
+        std::unique_ptr<HVDatabase> database = file.open();
+        ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+        SESSION_OK(database->save(true, false, false));
+        ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+    }
+    const std::string base = companion_file_path(file.path) + ".hvdbbase";
+    ASSERT_TRUE(file_exists(base));
+    ASSERT_EQ(delete_file(base, true), HVErrC_ok);
+    std::unique_ptr<HVDatabase> database = file.open();
+    EXPECT_EQ(database->undo_label(), "B");
+    SESSION_OK(database->undo());
+    EXPECT_EQ(values(*database, file), "1 0");
+    EXPECT_FALSE(database->can_undo());
+    SESSION_OK(database->redo());
+    EXPECT_EQ(values(*database, file), "1 2");
+}
+
+// A base left by an earlier session holds the state before other steps.
+TEST(SessionUndo, ANewSessionDoesNotTakeUpABaseLeftBefore) {
+    SessionFile file("undostalebase", 1);
+    const std::string base = companion_file_path(file.path) + ".hvdbbase";
+    {
+        std::unique_ptr<HVDatabase> other = file.open();
+        ASSERT_EQ(edit(*other, file, 0, "9", "Stale"), HVErrC_ok);
+        SESSION_OK(other->save(true, false, false));
+    }
+    ASSERT_TRUE(file_exists(base));
+    ASSERT_EQ(delete_file(file.session_path(), true), HVErrC_ok);
+    ASSERT_EQ(delete_file(file.index_path(), true), HVErrC_ok);
+    {
+        std::unique_ptr<HVDatabase> database = file.open();
+        ASSERT_EQ(edit(*database, file, 0, "3", "A"), HVErrC_ok);
+    }
+    EXPECT_FALSE(file_exists(base)) << "the new session's first step removed it";
+    std::unique_ptr<HVDatabase> database = file.open();
+    SESSION_OK(database->undo());
+    EXPECT_EQ(values(*database, file), "9");
+}
+
+// A save whose step of pending changes cannot be written still saves; undo
+// then reaches back only to it, as the main file holds what no step does.
+TEST(SessionUndo, ASaveWhoseJournalStepFailsStillSavesAndUndoStopsThere) {
+    hvtest::QuietErrors quiet;
+    SessionFile file("undosavenostep", 2);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+    ASSERT_EQ(edit(*database, file, 1, "5", ""), HVErrC_ok);
+    {
+        HVTestIosSeam seam;
+        seam.fail_kind(HVIosSeam::Write, ENOSPC, 1);
+        SESSION_OK(database->save(true, false, false));
+    }
+    EXPECT_FALSE(database->can_undo());
+    EXPECT_FALSE(file_exists(companion_file_path(file.path) + ".hvdbbase"));
+    ASSERT_EQ(edit(*database, file, 0, "2", "B"), HVErrC_ok);
+    SESSION_OK(database->undo());
+    EXPECT_EQ(values(*database, file), "1 5");
+    database.reset();
+    EXPECT_EQ(values(*file.open(true), file), "1 5");
 }
 
 }  // namespace
