@@ -83,6 +83,9 @@ public:
     // The digest of the main file text as this database last read or wrote
     // it whole: the state a new session builds on.
     std::string m_mainDigest;
+    // A save wrote the session's steps into the main file: the next step
+    // names it.
+    bool m_tieToMainFile = false;
     bool m_readOnly;
     bool m_isLoaded;
     bool m_isResolved;
@@ -120,8 +123,6 @@ public:
     void remember_file_identity();
     // Where the base copy of the journal lives for the main file.
     std::string base_file_path() const;
-    // Names the main file text a save wrote at the end of the session.
-    void tie_session_to_save(const std::string& digest);
     bool m_autoSave;
     std::string m_appType;
     int m_loadID;

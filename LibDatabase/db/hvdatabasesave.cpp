@@ -268,7 +268,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     impl->m_upgradeWritePending = false;
     impl->m_mainDigest = digest;
     if (is_error(impl->m_dbIndex.mark_saved(digest))) return trace_error(HV_LOCATION);
-    impl->tie_session_to_save(digest);
+    impl->m_tieToMainFile = impl->m_dbIndex.transaction_count() > 0;
     if ((!journaled || !hasBase) && is_error(raise_undo_floor(*impl))) return trace_error(HV_LOCATION);
     impl->m_lastPartialWrite = impl->m_lastFullWrite = HVUpdateCounter::main_counter(true);
     impl->remember_file_identity();

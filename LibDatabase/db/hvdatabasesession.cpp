@@ -104,11 +104,18 @@ int prepare_session_file(HVDatabaseImpl& impl, bool& startOfSession) {
 }
 
 // The first step of a session names the main file it builds on, after the
-// magic and version lines; readers take the entry as a value and go on.
-void tie_to_main_file(std::string& step, const HVDatabaseImpl& impl) {
+// magic and version lines, and so does the first step after each save that
+// wrote the session's steps into it: a load whose index is lost checks the
+// last one. Readers take the entry as a value and go on.
+void tie_to_main_file(std::string& step, bool startOfSession, const HVDatabaseImpl& impl) {
+    if (impl.m_mainDigest.empty() || (!startOfSession && !impl.m_tieToMainFile)) return;
+    const std::string entry = "!" + kJournalTag + "!" + impl.m_mainDigest + "\n";
+    if (!startOfSession) {
+        step.insert(0, entry);
+        return;
+    }
     const size_t afterVersion = step.find('\n', step.find('\n') + 1);
-    if (!impl.m_mainDigest.empty() && afterVersion != std::string::npos)
-        step.insert(afterVersion + 1, "!" + kJournalTag + "!" + impl.m_mainDigest + "\n");
+    if (afterVersion != std::string::npos) step.insert(afterVersion + 1, entry);
 }
 
 // The journal was written for the main file as it was read: the digest of the
@@ -217,15 +224,6 @@ std::string journal_digest(const std::string& text) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
 }
 
-// After a save the session names the file that now holds its steps: with a
-// lost index, that is what the next load checks. Synced with the next step.
-void HVDatabaseImpl::tie_session_to_save(const std::string& digest) {
-    if (m_dbIndex.transaction_count() == 0 || m_partialFile.empty()) return;
-    if (!is_error(append_private_file(m_partialFile, "!" + kJournalTag + "!" + digest + "\n", false))) return;
-    HVError::instance()->pop_detail();
-    m_checkSessionTail = true;
-}
-
 std::string HVDatabaseImpl::base_file_path() const {
     return m_completeFile.empty() ? std::string() : companion_file_path(m_completeFile) + kBaseSuffix;
 }
@@ -253,7 +251,7 @@ int HVDatabase::write_session_step(const std::string& undoLabel) {
     int status = HVErrC_ok;
     try {
         status = write_file_text(step, impl->m_lastPartialWrite, startOfSession, undoLabel, 0);
-        if (startOfSession && !is_error(status)) tie_to_main_file(step, *impl);
+        if (!is_error(status)) tie_to_main_file(step, startOfSession, *impl);
     } catch (...) {
         index.cancel_pending();
         rethrow_traced_error(HV_LOCATION);
@@ -281,6 +279,7 @@ int HVDatabase::write_session_step(const std::string& undoLabel) {
         impl->m_checkSessionTail = true;
         return trace_error(HV_LOCATION);
     }
+    impl->m_tieToMainFile = false;
     impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
     return HVErrC_ok;
 }

@@ -71,10 +71,6 @@ const std::vector<SaveFault>& save_faults() {
         {S::Sync, EIO, HVErrC_FileWrite, "Could not write {I} to disk (Input/output error)\nCould not create the file {I}",
          true},
         {S::Close, EIO, HVErrC_FileClose, "Could not close {I} (Input/output error)\nCould not create the file {I}", true},
-        // The session names the file that holds its steps; only a lost index needs it.
-        {S::Open, EACCES, 0, "", true},
-        {S::Write, ENOSPC, 0, "", true},
-        {S::Close, EIO, 0, "", true},
         {S::Rename, EACCES, HVErrC_FileRename,
          "Could not rename {F}.old to {B} (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
         {S::SyncFolder, EIO, 0, "", true},
@@ -130,9 +126,9 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
     EXPECT_NE(before, after);
     // The new file opened, the index's note of it, the new file written, the
     // previous one kept, the new one in place, the index's save mark, the
-    // session's note of it, the previous one made backup 0.
+    // previous one made backup 0.
     EXPECT_EQ("unlink open open write sync close write change_mode sync close unlink link rename sync_folder open "
-              "write sync close open write close rename sync_folder sync_folder",
+              "write sync close rename sync_folder sync_folder",
               sequence);
 }
 
