@@ -4,6 +4,7 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbconstants.h"
@@ -407,6 +408,15 @@ int HVDatabase::create(const std::string& fileName, bool overwrite) {
     if (!fileName.empty() && is_error(check_intermediate_files(false, true))) return trace_error(HV_LOCATION);
     names.keep = true;
     impl->m_isLoaded = true;
+    // No main file yet: the session's first steps name none.
+    impl->m_mainDigest.clear();
+    // The steps taken before the first save (the default specs) build on the
+    // empty database, which no main file holds yet: undo reads it from the base.
+    std::string empty;
+    if (!fileName.empty() && (is_error(write_file_text(empty, 0, false, std::string(), 0)) ||
+                              is_error(HVSaveFile::write_file(impl->base_file_path(), empty))))
+        return trace_error(HV_LOCATION);
+    if (!fileName.empty()) impl->m_baseFile = impl->base_file_path();
     if (is_error(after_load(true))) return trace_error(HV_LOCATION);
     if (is_error(save(true, true, false))) return trace_error(HV_LOCATION);
     return HVErrC_ok;

@@ -80,6 +80,12 @@ public:
     std::string m_partialFile;
     std::string m_baseFile;
     std::string m_indexFile;
+    // The digest of the main file text as this database last read or wrote
+    // it whole: the state a new session builds on.
+    std::string m_mainDigest;
+    // A save wrote the session's steps into the main file: the next step
+    // names it.
+    bool m_tieToMainFile = false;
     bool m_readOnly;
     bool m_isLoaded;
     bool m_isResolved;
@@ -115,6 +121,8 @@ public:
     };
     // Takes the identity of m_completeFile as it is on disk now.
     void remember_file_identity();
+    // Where the base copy of the journal lives for the main file.
+    std::string base_file_path() const;
     bool m_autoSave;
     std::string m_appType;
     int m_loadID;
@@ -152,5 +160,8 @@ public:
     // m_objectSpec by name.
     HVSpecNameIndex m_specByName;
 };
+
+// The digest that ties a journal to the main file text it builds on.
+std::string journal_digest(const std::string& text);
 
 #endif

@@ -106,6 +106,7 @@ int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string
     const int status = guarded_read([&] { return database.read_file(in, false, false); });
     if (!is_error(status)) {
         mark_all_written(impl);
+        impl.m_mainDigest = journal_digest(text);
         return HVErrC_ok;
     }
     trace_error(HV_LOCATION);

@@ -41,7 +41,8 @@ const char* const kCloudLog = "cloud";
 const mode_t kPrivateFolderMode = 0700;
 // Backups and copies are the user's own, whatever mode the database file has.
 const int kPrivateFileMode = 0600;
-const char* const kBaseSuffix = ".hvdbbase";
+// Changes that no labelled step holds, journaled before a full save.
+const char* const kPendingLabel = "Other changes";
 const char* const kLastKnownGoodSuffix = ".lkg";
 
 typedef HVDatabaseImpl::FileIdentity FileIdentity;
@@ -117,22 +118,58 @@ int drop_previous(const std::string& previous) {
 }
 
 // The base file holds the state before the session's first step, which undo
-// replays from: while the index holds no step that is the new text; when
-// the base is first named with steps already taken, the file as it is
-// before this save. Neither: the name is set without a file. Only this run
-// reads the base (an open forgets it: the session then replays over the
-// main file), so its text is not synced: after a crash nothing reads it.
-int make_base_file(HVDatabaseImpl& impl, const std::string& file, const std::string& text) {
+// replays from: while the index holds no step that is the new text; when the
+// base is first named with steps already taken, the file as it is before
+// this save. It is synced before the save replaces the file: after a crash
+// the load takes it up again for undo. Without a base (the state before the
+// first step is in no file) undo reaches back only to this save: false.
+bool make_base_file(HVDatabaseImpl& impl, const std::string& file, const std::string& text, int& status) {
+    status = HVErrC_ok;
     const bool noSteps = impl.m_dbIndex.transaction_count() == 0;
-    if (!impl.m_baseFile.empty() && !noSteps) return HVErrC_ok;
-    const std::string base = impl.m_baseFile.empty() ? companion_file_path(file) + kBaseSuffix : impl.m_baseFile;
-    int status = HVErrC_ok;
+    if (!impl.m_baseFile.empty() && !noSteps) return true;
+    const std::string base = impl.base_file_path();
     if (noSteps)
-        status = HVSaveFile::write_file(base, text, false);
-    else if (file_exists(file))
+        status = HVSaveFile::write_file(base, text);
+    else if (impl.m_dbIndex.undo_floor() == 0 && file_exists(file))
         status = HVSaveFile::copy_into_place(file, base, true, kPrivateFileMode);
+    else
+        return false;
     if (!is_error(status)) impl.m_baseFile = base;
-    return status;
+    return true;
+}
+
+// Changes that no step holds become one before a save while the session has
+// steps: undo rebuilds the database from the base and the steps, and would
+// otherwise take back what only this save wrote. When the step cannot be
+// written the save still goes ahead; undo then reaches back only to it.
+bool journal_pending_changes(HVDatabase& database, HVDatabaseImpl& impl) {
+    if (impl.m_dbIndex.transaction_count() == 0 || !database.has_changes_since(impl.m_lastPartialWrite, false))
+        return true;
+    // A failed write is severe, and so thrown.
+    try {
+        if (!is_error(database.write_session_step(kPendingLabel))) return true;
+    } catch (const HVErrDetails&) {
+    }
+    if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
+    return false;
+}
+
+// While the session has steps, the index learns which text is about to
+// replace the main file. Without the note a crash before the save mark only
+// makes the next load keep the journal aside (the main file holds its
+// steps), so a note that cannot be written does not stop the save.
+void note_saving(HVDatabaseImpl& impl, const std::string& digest) {
+    if (impl.m_dbIndex.transaction_count() == 0 || !is_error(impl.m_dbIndex.note_saving(digest))) return;
+    if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
+}
+
+// Undo no longer reaches the steps the main file now holds: the base copy,
+// if any, no longer belongs to a reachable state.
+int raise_undo_floor(HVDatabaseImpl& impl) {
+    impl.m_dbIndex.set_undo_floor(impl.m_dbIndex.last_save());
+    if (impl.m_baseFile.empty()) return HVErrC_ok;
+    impl.m_baseFile.clear();
+    return drop_previous(impl.base_file_path());
 }
 
 // Cloud copies are named after the database. A stamping save records its
@@ -196,6 +233,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
         !changed_since_full_write() && impl->m_appFileVersion == file_version())
         return HVErrC_ok;
 
+    const bool journaled = journal_pending_changes(*this, *impl);
     impl->m_appFileVersion = file_version();
     stamp_linked_copies(*impl, stampWrite, allLinks);
     std::string text;
@@ -212,7 +250,11 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     if (is_error(out.open()))
         return trace_error(HV_LOCATION, "Could not create the file %s", out.fixed_temporary_path().c_str());
     out.write(text);
-    if (is_error(make_base_file(*impl, file, text))) return trace_error(HV_LOCATION);
+    int based = HVErrC_ok;
+    const bool hasBase = make_base_file(*impl, file, text, based);
+    if (is_error(based)) return trace_error(HV_LOCATION);
+    const std::string digest = journal_digest(text);
+    note_saving(*impl, digest);
     if (is_error(out.commit())) return failed_commit(*impl, out);
     impl->remember_file_identity();
 
@@ -237,7 +279,10 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     }
 
     impl->m_upgradeWritePending = false;
-    if (is_error(impl->m_dbIndex.mark_saved())) return trace_error(HV_LOCATION);
+    impl->m_mainDigest = digest;
+    if (is_error(impl->m_dbIndex.mark_saved(digest))) return trace_error(HV_LOCATION);
+    impl->m_tieToMainFile = impl->m_dbIndex.transaction_count() > 0;
+    if ((!journaled || !hasBase) && is_error(raise_undo_floor(*impl))) return trace_error(HV_LOCATION);
     impl->m_lastPartialWrite = impl->m_lastFullWrite = HVUpdateCounter::main_counter(true);
     impl->remember_file_identity();
 
@@ -264,7 +309,7 @@ int HVDatabase::save_as(const std::string& fileName, bool allLinks) {
     const std::string oldBase = impl->m_baseFile;
     const std::string oldSession = impl->m_partialFile;
     if (is_error(set_file_names(fileName))) return trace_error(HV_LOCATION);
-    if (!oldBase.empty()) impl->m_baseFile = companion_file_path(impl->m_completeFile) + kBaseSuffix;
+    if (!oldBase.empty()) impl->m_baseFile = impl->base_file_path();
     const std::pair<const std::string&, const std::string&> moves[] = {
         {oldIndex, impl->m_indexFile}, {oldBase, impl->m_baseFile}, {oldSession, impl->m_partialFile}};
     for (const auto& move : moves) {

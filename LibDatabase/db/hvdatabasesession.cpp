@@ -14,6 +14,8 @@
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibObject/object/hvtextinput.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <algorithm>
 #include <unordered_map>
 
@@ -23,6 +25,9 @@ const std::string kTransactionTag = "Transaction";
 // Changes not yet in any step when an undo or redo re-reads the database go
 // into a step of their own under this label, so no undo takes them along.
 const std::string kPendingLabel = "Other changes";
+const char* const kBaseSuffix = ".hvdbbase";
+// The entry at the start of a session that names the main file it builds on.
+const std::string kJournalTag = "Journal";
 // A session holds the records changed between two full saves.
 const size_t kMaxSessionBytes = size_t(1) << 30;
 
@@ -34,30 +39,25 @@ int refuse_unloaded(const std::string& fileName) {
     return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.", fileName.c_str());
 }
 
-// The length of the session text that holds committed steps only. A step
-// that a crash cut short, and a last step whose index entry never reached the
-// disk, are left out: their commits never returned. A top-level "}" line ends
-// what the reader takes, so nothing appended after it would ever be read.
+// The length of the session text that holds committed steps only: its whole
+// entries, up to the first of a tail of steps that the index does not know.
+// A step whose index entry never reached the disk, and an entry that a crash
+// cut short, belong to commits that never returned; every step before them
+// has its entry and stays. A top-level "}" line ends what the reader takes,
+// so nothing appended after it would ever be read.
 size_t committed_length(const std::string& text, const HVDBIndex& index) {
     HVDBEntryScan scan(text);
-    size_t stepStart = 0;
     size_t length = 0;
     size_t unknownFrom = std::string::npos;
     while (scan.next()) {
         if (scan.is_tagged(kTransactionTag)) {
             const int id = HVDBTransaction::id_from_name(scan.value());
             const bool known = id >= 0 && id < index.size();
-            // Only a tail of unknown steps is the uncommitted end.
             if (known) unknownFrom = std::string::npos;
             if (!known && unknownFrom == std::string::npos) unknownFrom = scan.start();
-            stepStart = scan.start();
         }
         length = scan.end();
     }
-    if (scan.torn())
-        length = stepStart;
-    else if (scan.start() < text.size())
-        length = scan.start();
     return std::min(length, unknownFrom);
 }
 
@@ -81,9 +81,13 @@ int prepare_session_file(HVDatabaseImpl& impl, bool& startOfSession) {
     if (is_error(status)) return trace_error(HV_LOCATION);
     HVDBIndex& index = impl.m_dbIndex;
     if (text.empty()) {
-        // A new session: an index left without its session names no step of it.
+        // A new session: an index left without its session names no step of
+        // it, and a base copy that this run did not make holds the state
+        // before another session's steps.
         if (index.size() == 0 && !index.file_name().empty() &&
             is_error(delete_file(index.file_name(), false)))
+            return trace_error(HV_LOCATION);
+        if (impl.m_baseFile.empty() && is_error(delete_file(impl.base_file_path(), false)))
             return trace_error(HV_LOCATION);
         startOfSession = true;
     } else {
@@ -97,6 +101,82 @@ int prepare_session_file(HVDatabaseImpl& impl, bool& startOfSession) {
     }
     impl.m_checkSessionTail = false;
     return HVErrC_ok;
+}
+
+// The first step of a session names the main file it builds on, after the
+// magic and version lines, and so does the first step after each save that
+// wrote the session's steps into it: a load whose index is lost checks the
+// last one. Readers take the entry as a value and go on.
+void tie_to_main_file(std::string& step, bool startOfSession, const HVDatabaseImpl& impl) {
+    if (impl.m_mainDigest.empty() || (!startOfSession && !impl.m_tieToMainFile)) return;
+    const std::string entry = "!" + kJournalTag + "!" + impl.m_mainDigest + "\n";
+    if (!startOfSession) {
+        step.insert(0, entry);
+        return;
+    }
+    const size_t afterVersion = step.find('\n', step.find('\n') + 1);
+    if (afterVersion != std::string::npos) step.insert(afterVersion + 1, entry);
+}
+
+// The journal was written for the main file as it was read: the digest of the
+// last save mark (or of a save noted before it replaced the file, whose mark
+// a crash stopped), else the one the session named when it last started. A
+// journal without either comes from before the tie and is taken as it is.
+bool belongs_to_main_file(HVDatabaseImpl& impl, const std::string& session) {
+    HVDBIndex& index = impl.m_dbIndex;
+    std::string expected = index.main_digest();
+    if (expected.empty()) {
+        HVDBEntryScan scan(session);
+        while (scan.next())
+            if (scan.is_tagged(kJournalTag)) expected = scan.value();
+    }
+    return expected.empty() || impl.m_mainDigest == expected || index.take_noted_save(impl.m_mainDigest);
+}
+
+// A session whose index file is gone still holds committed steps: the
+// index is made again from their "Transaction" entries, every step applied
+// (which were undone is lost with the file), so that no later commit cuts
+// them away as steps without an entry. Whether it was made again.
+bool rebuild_lost_index(HVDatabaseImpl& impl, const std::string& text) {
+    HVDBIndex& index = impl.m_dbIndex;
+    if (impl.m_readOnly || index.size() > 0 || index.file_name().empty() || file_exists(index.file_name()))
+        return false;
+    HVDBEntryScan scan(text);
+    std::string name;
+    while (scan.next()) {
+        if (!scan.is_tagged(kTransactionTag)) continue;
+        const std::string value = scan.value();
+        const size_t colon = value.find(':');
+        if (HVDBTransaction::id_from_name(value) != index.size() || colon == std::string::npos) continue;
+        index.add_transaction(value.substr(colon + 1), name, impl.m_appFileVersion);
+    }
+    if (index.size() == 0) return false;
+    // Written now if it can be; else the next index write takes the entries along.
+    if (is_error(index.write_pending())) HVError::instance()->pop_detail();
+    return true;
+}
+
+// After a load replayed the session: undo reads the base copy that the
+// session's first save left, which holds the state before its first step.
+// Without one the main file stands in, and undo reaches back only to the
+// steps it does not hold: those after its last save, none when the index
+// was lost with the save mark.
+void take_up_base(HVDatabaseImpl& impl, bool rebuiltIndex) {
+    HVDBIndex& index = impl.m_dbIndex;
+    if (index.size() == 0 || !impl.m_baseFile.empty()) return;
+    if (file_exists(impl.base_file_path())) {
+        impl.m_baseFile = impl.base_file_path();
+        index.set_undo_floor(0);
+    } else {
+        index.set_undo_floor(rebuiltIndex ? index.size() : std::max(0, index.last_save()));
+    }
+}
+
+// Whether a step that the last save wrote into the main file is no longer applied.
+bool holds_step_taken_back(const HVDBIndex& index) {
+    for (int id = 0; id < index.last_save() && id < index.size(); ++id)
+        if (!index.is_applied(id)) return true;
+    return false;
 }
 
 // Changes not in a step yet become a step of their own.
@@ -139,6 +219,15 @@ int finish_undo_redo(HVDatabase& database, HVDatabaseImpl& impl) {
 
 }  // namespace
 
+std::string journal_digest(const std::string& text) {
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<int>(text.size()));
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+std::string HVDatabaseImpl::base_file_path() const {
+    return m_completeFile.empty() ? std::string() : companion_file_path(m_completeFile) + kBaseSuffix;
+}
+
 int HVDatabase::delete_session_files(const std::string& fileName) {
     if (impl->m_readOnly) return refuse_read_only();
     if (!fileName.empty()) {
@@ -162,6 +251,7 @@ int HVDatabase::write_session_step(const std::string& undoLabel) {
     int status = HVErrC_ok;
     try {
         status = write_file_text(step, impl->m_lastPartialWrite, startOfSession, undoLabel, 0);
+        if (!is_error(status)) tie_to_main_file(step, startOfSession, *impl);
     } catch (...) {
         index.cancel_pending();
         rethrow_traced_error(HV_LOCATION);
@@ -182,7 +272,14 @@ int HVDatabase::write_session_step(const std::string& undoLabel) {
         return report_error(HVErrC_FileWrite, HV_LOCATION, "Failed write of %s", impl->m_partialFile.c_str());
     }
     impl->m_firstPartialWrite = false;
-    if (is_error(index.write_pending())) return trace_error(HV_LOCATION);
+    // Without its index entry the step is not committed: the index does not
+    // offer it, the next step cuts it away and carries its changes.
+    if (is_error(index.write_pending())) {
+        index.cancel_pending();
+        impl->m_checkSessionTail = true;
+        return trace_error(HV_LOCATION);
+    }
+    impl->m_tieToMainFile = false;
     impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
     return HVErrC_ok;
 }
@@ -192,11 +289,19 @@ int HVDatabase::replay_session(bool skipSaved) {
     if (impl->m_completeFile.empty() || impl->m_partialFile.empty() || !file_exists(impl->m_partialFile))
         return HVErrC_ok;
     // Read once per load: from then on the index in memory is the newer one.
-    if (impl->m_dbIndex.size() == 0 && is_error(impl->m_dbIndex.read())) return trace_error(HV_LOCATION);
+    const bool firstReplay = impl->m_dbIndex.size() == 0;
+    if (firstReplay && is_error(impl->m_dbIndex.read())) return trace_error(HV_LOCATION);
     std::string text;
     if (is_error(read_file_text(impl->m_partialFile, text, kMaxSessionBytes)))
         return report_error(HVErrC_CorruptPartial, HV_LOCATION, "Could not open the file %s",
                             impl->m_partialFile.c_str());
+    // Another database's journal, or one of this file before it was replaced,
+    // would put its edits on records that only share their ids.
+    if (firstReplay && !belongs_to_main_file(*impl, text))
+        return report_error(HVErrC_CorruptPartial, HV_LOCATION,
+                            "The session %s was not written for %s as it is now.", impl->m_partialFile.c_str(),
+                            impl->m_completeFile.c_str());
+    const bool rebuilt = firstReplay && rebuild_lost_index(*impl, text);
     HVTextInput in(text);
     const int status = read_file(in, true, skipSaved);
     if (status == HVErrC_okDelete) {
@@ -212,6 +317,12 @@ int HVDatabase::replay_session(bool skipSaved) {
     // but what was read is what the session holds: nothing waits for a step.
     mark_modified(HV_LOCATION, true);
     impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
+    if (firstReplay) take_up_base(*impl, rebuilt);
+    // A step that the main file holds and that was undone after its save: the
+    // main file is no longer the state to build on, the base is.
+    if (firstReplay && !impl->m_baseFile.empty() && holds_step_taken_back(impl->m_dbIndex) &&
+        is_error(reload()))
+        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -227,7 +338,19 @@ int HVDatabase::reload() {
     impl->m_isResolved = false;
     if (is_error(read_base_file(*this, *impl))) return trace_error(HV_LOCATION);
     impl->m_isLoaded = true;
-    if (is_error(replay_session(false))) return trace_error(HV_LOCATION);
+    // Over the main file, the steps it already holds are not replayed again.
+    const bool overMainFile = impl->m_baseFile.empty() && impl->m_dbIndex.undo_floor() > 0;
+    // Half read is not loaded, however the replay fails: a save or commit
+    // would write the base's state over the steps that did not replay.
+    struct UnloadUnlessReplayed {
+        bool& loaded;
+        bool replayed;
+        ~UnloadUnlessReplayed() {
+            if (!replayed) loaded = false;
+        }
+    } unloading{impl->m_isLoaded, false};
+    if (is_error(replay_session(overMainFile))) return trace_error(HV_LOCATION);
+    unloading.replayed = true;
     for (int i = 0; i < table.size(); ++i) {
         const auto found = counters.find(table.at(i)->id());
         if (found == counters.end()) continue;

@@ -13,6 +13,7 @@
 #include "LibObject/object/hvsrlvalue.h"
 #include "LibObject/object/hvtextinput.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -22,6 +23,7 @@ const HVObjectRegistrar s_registrar("HVDBIndex", &HVDBIndex::create);
 
 const char* const kStepTag = "T:";
 const char* const kSaveTag = "I:";
+const char* const kSavingTag = "N:";
 // This program writes the entry of every step, in id order; an entry far
 // beyond the steps known is not its own, and would only make placeholders.
 const int kMaxIdGap = 64;
@@ -49,6 +51,10 @@ HVDBIndex& HVDBIndex::operator=(const HVDBIndex& other) {
     m_transaction = other.m_transaction;
     m_lastSave = other.m_lastSave;
     m_unsynced = other.m_unsynced;
+    m_undoFloor = other.m_undoFloor;
+    m_mainDigest = other.m_mainDigest;
+    m_savingLastSave = other.m_savingLastSave;
+    m_savingDigest = other.m_savingDigest;
     m_pending.clear();
     return *this;
 }
@@ -63,6 +69,7 @@ int HVDBIndex::serialise(std::istream* in, std::ostream* out, const std::string&
     try {
         HVSrlValue<int> lastSave(&m_lastSave, -1);
         if (is_error(serialise_value(in, out, prefix, "lastSave", lastSave)) ||
+            is_error(serialise_string(in, out, prefix, "mainDigest", m_mainDigest, true)) ||
             is_error(HVObject::serialise(in, out, "HVObject", version)))
             return trace_error(HV_LOCATION);
         return HVErrC_ok;
@@ -93,6 +100,10 @@ int HVDBIndex::clear() {
     m_transaction.clear();
     m_lastSave = -1;
     m_pending.clear();
+    m_undoFloor = 0;
+    m_mainDigest.clear();
+    m_savingLastSave = -1;
+    m_savingDigest.clear();
     return HVErrC_ok;
 }
 
@@ -184,23 +195,57 @@ int HVDBIndex::undo_step() { return undo_step(last_applied()); }
 
 int HVDBIndex::undo_step(int id) {
     change_status(id, HVDBTransaction::Applied, HVDBTransaction::Undone);
-    if (is_error(write_pending())) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+    return write_or_take_back();
 }
 
 int HVDBIndex::redo_step() {
     change_status(first_undone(), HVDBTransaction::Undone, HVDBTransaction::Applied);
-    if (is_error(write_pending())) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+    return write_or_take_back();
+}
+
+// An undo or redo that did not reach the file did not happen: kept waiting,
+// it would be written with the next commit's entry.
+int HVDBIndex::write_or_take_back() {
+    if (!is_error(write_pending())) return HVErrC_ok;
+    cancel_pending();
+    return trace_error(HV_LOCATION);
 }
 
 // Without a step the mark changes nothing a replay does: it is written
 // without syncs, and the first step's entry syncs it.
-int HVDBIndex::mark_saved() {
+int HVDBIndex::mark_saved(const std::string& mainDigest) {
     m_pending.push_back({kSaveMark, m_lastSave});
     m_lastSave = size();
+    m_mainDigest = mainDigest;
     if (is_error(write_entries(size() > 0))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+int HVDBIndex::note_saving(const std::string& mainDigest) {
+    if (m_fileName.empty()) return HVErrC_ok;
+    HVDBIndex saving;
+    saving.m_lastSave = size();
+    saving.m_mainDigest = mainDigest;
+    std::string text;
+    const int status = HVBlockOutput::write_into_text(text, 0, [&](HVBlockOutput& out) {
+        return HVSerialisationEntry::write_object(kSavingTag, saving, out, m_fileVersion);
+    });
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    // A rewrite still due puts the whole ledger first; this entry follows.
+    if (is_error(write_entries(true)) || is_error(append_private_file(m_fileName, text, true))) {
+        m_rewrite = true;
+        return trace_error(HV_LOCATION, "Could not create the file %s", m_fileName.c_str());
+    }
+    if (m_unsynced && is_error(sync_folder_of(m_fileName))) return trace_error(HV_LOCATION);
+    m_unsynced = false;
+    return HVErrC_ok;
+}
+
+bool HVDBIndex::take_noted_save(const std::string& mainDigest) {
+    if (m_savingLastSave < 0 || mainDigest.empty() || mainDigest != m_savingDigest) return false;
+    m_lastSave = std::min(m_savingLastSave, size());
+    m_mainDigest = m_savingDigest;
+    return true;
 }
 
 int HVDBIndex::read() {
@@ -225,7 +270,8 @@ int HVDBIndex::read() {
 
 int HVDBIndex::take_entry(const std::string& tag, const std::string& block) {
     const bool step = begins_with(tag, kStepTag);
-    if (!step && !begins_with(tag, kSaveTag)) return HVErrC_ok;
+    const bool saving = begins_with(tag, kSavingTag);
+    if (!step && !saving && !begins_with(tag, kSaveTag)) return HVErrC_ok;
     // A block that fails part-way still hands over the object it was read into.
     HVObject* made = nullptr;
     int status = HVErrC_ok;
@@ -240,7 +286,13 @@ int HVDBIndex::take_entry(const std::string& tag, const std::string& block) {
     if (!step) {
         const HVDBIndex* saved = dynamic_cast<const HVDBIndex*>(made);
         if (saved == nullptr) return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast to a HVDBIndex.");
-        m_lastSave = saved->m_lastSave;
+        if (saving) {
+            m_savingLastSave = saved->m_lastSave;
+            m_savingDigest = saved->m_mainDigest;
+        } else {
+            m_lastSave = saved->m_lastSave;
+            m_mainDigest = saved->m_mainDigest;
+        }
         return HVErrC_ok;
     }
     HVDBTransaction* read = dynamic_cast<HVDBTransaction*>(made);
@@ -265,13 +317,13 @@ bool HVDBIndex::can_undo() const { return last_applied() >= 0; }
 bool HVDBIndex::can_redo() const { return first_undone() >= 0; }
 
 int HVDBIndex::last_applied() const {
-    for (int id = size() - 1; id >= 0; --id)
+    for (int id = size() - 1; id >= std::max(0, m_undoFloor); --id)
         if (m_transaction.at(id)->status() == HVDBTransaction::Applied) return id;
     return -1;
 }
 
 int HVDBIndex::first_undone() const {
-    for (int id = 0; id < size(); ++id)
+    for (int id = std::max(0, m_undoFloor); id < size(); ++id)
         if (m_transaction.at(id)->status() == HVDBTransaction::Undone) return id;
     return -1;
 }

@@ -46,12 +46,29 @@ public:
     void cancel_pending();
     bool has_pending() const { return !m_pending.empty(); }
     // The newest applied step, or the applied step of that id, becomes undone;
-    // the oldest undone one becomes applied again. Written at once.
+    // the oldest undone one becomes applied again. Written at once; a change
+    // that cannot be written is taken back.
     int undo_step();
     int undo_step(int id);
     int redo_step();
-    // The number of steps becomes the save mark, written at once.
-    int mark_saved();
+    // The number of steps becomes the save mark, written at once, with the
+    // digest of the main file text that the save wrote: the journal belongs
+    // to that file.
+    int mark_saved(const std::string& mainDigest = std::string());
+    // The digest the last save mark carried; empty when none did.
+    const std::string& main_digest() const { return m_mainDigest; }
+    // Before a save replaces the main file: the digest of the text it writes
+    // and the number of steps it holds, appended and synced. A crash before
+    // the save mark then still shows which file the journal belongs to.
+    int note_saving(const std::string& mainDigest);
+    // The main file is the one the last noted save wrote, though its mark
+    // never landed: the mark is taken as made (memory only).
+    bool take_noted_save(const std::string& mainDigest);
+    // Steps below the floor are out of reach of undo and redo: the state
+    // undo reads again already holds them (the main file, when no base copy
+    // holds the state before the first step). Memory only.
+    void set_undo_floor(int floor) { m_undoFloor = floor; }
+    int undo_floor() const { return m_undoFloor; }
     // Rebuilds the index from its file. A missing file leaves it as it is; a
     // last entry that a crash cut short is left out (its change never
     // completed) and the file is rewritten whole before the next append.
@@ -61,7 +78,8 @@ public:
     bool can_redo() const;
     std::string undo_label() const;
     std::string redo_label() const;
-    // The newest applied step's id and the oldest undone one's; -1 for none.
+    // The newest applied step's id and the oldest undone one's at or above
+    // the floor; -1 for none.
     int last_applied() const;
     int first_undone() const;
     // The status of a step; 0 for an id the index does not know.
@@ -83,6 +101,7 @@ private:
     static const int kSaveMark = -1;
 
     int change_status(int id, int from, int to);
+    int write_or_take_back();
     void add_step(HVDBTransaction* step);
     int write_entries(bool synced);
     int entry_text(const Pending& change, std::string& text) const;
@@ -99,6 +118,11 @@ private:
     // The last write was not synced: the next synced one syncs the folder too,
     // which may not yet hold the file's name on disk.
     bool m_unsynced = false;
+    int m_undoFloor = 0;
+    std::string m_mainDigest;
+    // What the last noted save was writing: -1 when none was noted.
+    int m_savingLastSave = -1;
+    std::string m_savingDigest;
 };
 
 #endif

@@ -1,5 +1,5 @@
-// Crashes at every point: a child process opens a database, commits, saves
-// and undoes, and is killed (SIGKILL) before or after each call that changes
+// Crashes at every point: a child process opens a database, commits, saves,
+// undoes and redoes, and is killed (SIGKILL) before or after each call that changes
 // the disk, with or without a power loss that drops what was not synced.
 // The parent then reopens the file as the program does and finds the state
 // before or after the step under way, with every commit that returned.
@@ -14,7 +14,9 @@ namespace {
 
 using reltest::Attempt;
 
-enum class Action { Edit, Save, Undo };
+// SaveChange: a change outside any step (the record's note) saved at once;
+// while the session has steps the save journals it as a step of its own.
+enum class Action { Edit, Save, Undo, Redo, SaveChange };
 
 struct Step {
     Action action;
@@ -27,6 +29,10 @@ Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& 
         case Action::Edit: return reltest::edit(database, ids[static_cast<size_t>(step.record)], step.note);
         case Action::Save: return reltest::attempt([&] { return database.save(true, false, true); });
         case Action::Undo: return reltest::attempt([&] { return database.undo(); });
+        case Action::Redo: return reltest::attempt([&] { return database.redo(); });
+        case Action::SaveChange:
+            database.find_object(ids[static_cast<size_t>(step.record)])->set_variable(reltest::kNoteTag, step.note, false);
+            return reltest::attempt([&] { return database.save(true, false, true); });
     }
     return Attempt();
 }
@@ -34,9 +40,20 @@ Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& 
 typedef std::vector<std::string> Notes;
 
 // The records' state after each step from the given notes, the first entry
-// before any step.
+// before any step. A saved change counts as a step: the scenarios take one
+// only after a commit.
 std::vector<std::string> expected_states(const std::vector<int>& ids, Notes notes, const std::vector<Step>& steps) {
+    // Each step as the record and the note it replaced (undoable) or brings back (redoable).
     std::vector<std::pair<int, std::string>> undoable;
+    std::vector<std::pair<int, std::string>> redoable;
+    const auto swap_note = [&](std::vector<std::pair<int, std::string>>& from,
+                               std::vector<std::pair<int, std::string>>& to) {
+        if (from.empty()) return;
+        std::string& note = notes[static_cast<size_t>(from.back().first)];
+        to.emplace_back(from.back().first, note);
+        note = from.back().second;
+        from.pop_back();
+    };
     auto text = [&] {
         std::string out;
         for (size_t n = 0; n < ids.size(); ++n) out += (n == 0 ? "" : "|") + std::to_string(ids[n]) + "=" + notes[n];
@@ -44,12 +61,14 @@ std::vector<std::string> expected_states(const std::vector<int>& ids, Notes note
     };
     std::vector<std::string> states{text()};
     for (const Step& step : steps) {
-        if (step.action == Action::Edit) {
+        if (step.action == Action::Edit || step.action == Action::SaveChange) {
             undoable.emplace_back(step.record, notes[static_cast<size_t>(step.record)]);
             notes[static_cast<size_t>(step.record)] = step.note;
-        } else if (step.action == Action::Undo && !undoable.empty()) {
-            notes[static_cast<size_t>(undoable.back().first)] = undoable.back().second;
-            undoable.pop_back();
+            redoable.clear();
+        } else if (step.action == Action::Undo) {
+            swap_note(undoable, redoable);
+        } else if (step.action == Action::Redo) {
+            swap_note(redoable, undoable);
         }
         states.push_back(text());
     }
@@ -121,8 +140,10 @@ protected:
 
     // Every crash point of the steps, at the given moments and loss: the
     // reopened state is the one before or after the step under way.
+    // With undoAll, every undo the reopened file offers is taken as well, and
+    // together they lead back to the state before the steps.
     void crash_everywhere(const std::vector<Step>& steps, const std::vector<HVCrashPoint::Moment>& moments,
-                          HVPowerLoss loss, const Notes& startNotes) {
+                          HVPowerLoss loss, const Notes& startNotes, bool undoAll = false) {
         const std::vector<std::string> states = expected_states(m_ids, startNotes, steps);
         reltest::FolderCopy start;
         start.take(m_folders);
@@ -157,8 +178,22 @@ protected:
                                    state == states[static_cast<size_t>(done) + 1];
                 EXPECT_TRUE(before || after) << where << "\nreopened: " << state << "\nbefore:   "
                                              << states[static_cast<size_t>(done)];
+                if (undoAll) EXPECT_EQ(states.front(), state_after_every_undo(steps.size())) << where;
             }
         start.put_back();
+    }
+
+    // The state of the reopened file once every undo it offers (at most one
+    // per step) is taken; the disk is put back by the caller.
+    std::string state_after_every_undo(size_t steps) {
+        std::unique_ptr<HVDatabase> database;
+        const Attempt opened = reltest::reopen(database, m_file);
+        if (opened.failed()) return "open failed: " + opened.text();
+        for (size_t n = 0; n < steps && database->can_undo(); ++n) {
+            const Attempt undone = reltest::attempt([&] { return database->undo(); });
+            if (undone.failed()) return "undo failed: " + undone.text();
+        }
+        return database->can_undo() ? "more undo offered than steps taken" : reltest::state_of(*database);
     }
 
     std::string m_file;
@@ -179,6 +214,38 @@ const std::vector<Step>& commit_save_undo() {
 const std::vector<Step>& commit_undo() {
     static const std::vector<Step> steps = {{Action::Edit, 0, "a1"}, {Action::Edit, 1, "b1"}, {Action::Undo, 0, ""}};
     return steps;
+}
+
+// Undo reaches back past a save to the base, and redo forward again.
+const std::vector<Step>& undo_redo_across_a_save() {
+    static const std::vector<Step> steps = {{Action::Edit, 0, "a1"}, {Action::Save, 0, ""}, {Action::Edit, 1, "b1"},
+                                            {Action::Undo, 0, ""},   {Action::Undo, 0, ""}, {Action::Redo, 0, ""},
+                                            {Action::Redo, 0, ""}};
+    return steps;
+}
+
+// A change that only a save wrote survives the undo of a later step.
+const std::vector<Step>& saved_change_then_undo() {
+    static const std::vector<Step> steps = {{Action::Edit, 0, "a1"},
+                                            {Action::SaveChange, 2, "c1"},
+                                            {Action::Edit, 1, "b1"},
+                                            {Action::Undo, 0, ""},
+                                            {Action::Save, 0, ""}};
+    return steps;
+}
+
+// After the crash, every undo offered takes back its step, back to the start.
+TEST_F(CrashTest, AKillOrPowerLossDuringUndoAndRedoAcrossASaveKeepsEveryReturnedStep) {
+    crash_everywhere(undo_redo_across_a_save(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, kMade,
+                     true);
+    crash_everywhere(undo_redo_across_a_save(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, kMade, true);
+    crash_everywhere(undo_redo_across_a_save(), {HVCrashPoint::Before}, HVPowerLoss::KeepNamesDropData, kMade, true);
+}
+
+TEST_F(CrashTest, AKillOrPowerLossAroundASavedChangeKeepsItThroughAnUndo) {
+    crash_everywhere(saved_change_then_undo(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, kMade,
+                     true);
+    crash_everywhere(saved_change_then_undo(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, kMade, true);
 }
 
 TEST_F(CrashTest, AKillOrPowerLossDuringCommitsAndUndoKeepsEveryReturnedCommit) {

@@ -183,4 +183,54 @@ TEST_P(CommitFault, LeavesTheSessionReadableAndTheEditPending) {
 INSTANTIATE_TEST_SUITE_P(Reliable, CommitFault, ::testing::ValuesIn(kCommitFaults),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
+// An undo or a redo that fails at a disk call leaves the file reopening to
+// the state before or after it, and the database goes on: the next commit
+// and everything before it reach the disk.
+class UndoRedoFault : public FaultTest {
+protected:
+    // Two committed edits, the second undone first when redoing.
+    void prepare(bool redo) {
+        ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a1").failed());
+        ASSERT_FALSE(reltest::edit(*m_database, m_ids[1], "b1").failed());
+        if (redo) ASSERT_FALSE(reltest::attempt([&] { return m_database->undo(); }).failed());
+    }
+    Attempt operate(bool redo) {
+        return reltest::attempt([&] { return redo ? m_database->redo() : m_database->undo(); });
+    }
+};
+
+TEST_P(UndoRedoFault, LeavesTheFileBeforeOrAfterAndTheDatabaseGoingOn) {
+    const FaultCase& c = GetParam();
+    hvtest::QuietErrors quiet;
+    for (bool redo : {false, true}) {
+        const std::string kind = redo ? "Redo" : "Undo";
+        const int calls = calls_of(
+            c.call, kind + c.name, [&] { prepare(redo); }, [&] { return operate(redo); });
+        for (int number = 1; number <= calls; ++number)
+            for (bool persistent : {false, true}) {
+                const std::string run = kind + run_name(c, number, persistent);
+                SCOPED_TRACE(run);
+                RELTEST_MAKE_OR_FAIL(run);
+                prepare(redo);
+                const std::string before = state();
+                under_fault(c, number, persistent, [&] { return operate(redo); });
+                const std::string reopened = reltest::reopened_state(m_file);
+                const std::string withB = std::to_string(m_ids[0]) + "=a1|" + std::to_string(m_ids[1]) + "=b1";
+                const std::string withoutB = std::to_string(m_ids[0]) + "=a1|" + std::to_string(m_ids[1]) + "=v0";
+                EXPECT_TRUE(reopened == withB || reopened == withoutB) << reopened << " from " << before;
+                // A reload that failed part-way leaves the database unloaded,
+                // never half read: the window opens the file again.
+                if (!m_database->is_loaded()) {
+                    m_database.reset(new HVDatabase(reltest::kAppType));
+                    ASSERT_FALSE(reltest::open_database(*m_database, m_file).failed());
+                }
+                ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a2").failed());
+                EXPECT_EQ(state(), reltest::reopened_state(m_file));
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reliable, UndoRedoFault, ::testing::ValuesIn(kCommitFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
 }  // namespace

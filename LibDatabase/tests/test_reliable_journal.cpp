@@ -24,6 +24,8 @@ protected:
         ASSERT_FALSE(edited.failed()) << edited.text();
         m_session = session_path(m_file);
         m_journal = hvtest::read_file(m_session);
+        m_index = companion_file_path(m_file) + ".hvdbindex";
+        m_indexText = hvtest::read_file(m_index);
         m_recovered = reltest::reopened_state(m_file);
     }
 
@@ -68,6 +70,8 @@ protected:
     std::string m_made;
     std::string m_session;
     std::string m_journal;
+    std::string m_index;
+    std::string m_indexText;
     std::string m_recovered;
 };
 
@@ -82,6 +86,24 @@ TEST_F(Journal, ATornLastStepIsLeftOutAndTheStepsBeforeItKept) {
     for (size_t cut = 1; cut < step.size(); ++cut) {
         ASSERT_TRUE(hvtest::write_file(m_session, m_journal + step.substr(0, cut)));
         EXPECT_EQ(m_recovered, reltest::reopened_state(m_file)) << "step cut at " << cut << " of " << step.size();
+    }
+}
+
+// The next commit after such a recovery keeps every step that came before
+// the torn one, and its own.
+TEST_F(Journal, ACommitAfterATornStepKeepsEveryCommittedStep) {
+    hvtest::QuietErrors quiet;
+    const std::string step = next_step();
+    const std::string committed = m_recovered.substr(0, m_recovered.rfind('=')) + "=c1";
+    for (size_t cut = 1; cut < step.size(); ++cut) {
+        SCOPED_TRACE("step cut at " + std::to_string(cut) + " of " + std::to_string(step.size()));
+        ASSERT_TRUE(hvtest::write_file(m_session, m_journal + step.substr(0, cut)));
+        ASSERT_EQ(m_recovered, reltest::reopened_state(m_file));
+        const Attempt more = commit_and_end(m_file, {{m_ids[2], "c1"}});
+        ASSERT_FALSE(more.failed()) << more.text();
+        ASSERT_EQ(committed, reltest::reopened_state(m_file));
+        ASSERT_TRUE(hvtest::write_file(m_session, m_journal));
+        ASSERT_TRUE(hvtest::write_file(m_index, m_indexText));
     }
 }
 

@@ -99,16 +99,19 @@ TEST_F(SaveBackups, TheFirstSaveOfANewFileWithoutStepsMakesTheBaseAsACopy) {
     EXPECT_EQ(0600, savetest::mode_of(companion(".hvdbbase")));
 }
 
-// Creating takes steps (the default specs) before the first save: the state
-// before them is no file at all, so the base is named but not made.
-TEST_F(SaveBackups, ANewFileWithStepsBeforeItsFirstSaveHasNoBaseYet) {
+// Creating takes steps (the default specs) before the first save: they
+// build on the empty database, which the base holds from the start.
+TEST_F(SaveBackups, ANewFileWithStepsBeforeItsFirstSaveHasTheEmptyDatabaseAsItsBase) {
     create(3);
     EXPECT_FALSE(exists(backup(0)));
     EXPECT_FALSE(exists(m_file + ".old"));
-    EXPECT_FALSE(exists(companion(".hvdbbase")));
-    // Later saves leave the base as the first one decided.
+    const std::string base = hvtest::read_file(companion(".hvdbbase"));
+    EXPECT_EQ(0600, savetest::mode_of(companion(".hvdbbase")));
+    EXPECT_EQ(std::string::npos, base.find("{HVObjectSpec")) << base;
+    EXPECT_NE(std::string::npos, content().find("{HVObjectSpec")) << content();
+    // Later saves leave the base as it is: the steps still build on it.
     save_after(7201);
-    EXPECT_FALSE(exists(companion(".hvdbbase")));
+    EXPECT_EQ(base, hvtest::read_file(companion(".hvdbbase")));
 }
 
 // Backups, the base copy and the last-known-good copy are the user's own,

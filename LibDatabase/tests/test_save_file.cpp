@@ -47,6 +47,12 @@ const std::vector<SaveFault>& save_faults() {
         {S::Unlink, EACCES, 0, "", true},
         {S::Open, EACCES, HVErrC_FileCreate,
          "Could not create {F}.new (Permission denied)\nCould not create the file {F}.new", false},
+        // The note of the text about to replace the file: without it a crash
+        // before the save mark only keeps the journal aside.
+        {S::Open, EACCES, 0, "", true},
+        {S::Write, ENOSPC, 0, "", true},
+        {S::Sync, EIO, 0, "", true},
+        {S::Close, EIO, 0, "", true},
         {S::Write, ENOSPC, HVErrC_FileWrite, "Could not write {F} (No space left on device)\nFailed write of {F}.new",
          false},
         {S::ChangeMode, EPERM, HVErrC_FileWrite,
@@ -88,16 +94,19 @@ const std::vector<SaveFault>& save_faults() {
     return faults;
 }
 
+// The edit is in a step of the session already: the save's own calls alone.
 TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceeds) {
     create(3);
     m_clock.advance_seconds(10);
     edit();
+    ASSERT_EQ(0, m_database->write_session_step("Added"));
     const std::string before = content();
     std::string sequence;
     {
         HVTestIosSeam seam;
         ASSERT_EQ(0, m_database->save(true, false, false));
         sequence = seam.sequence();
+
     }
     const std::string after = content();
     for (size_t n = 0; n < save_faults().size(); ++n) {
@@ -108,6 +117,7 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
         create(3);
         m_clock.advance_seconds(10);
         edit();
+        ASSERT_EQ(0, m_database->write_session_step("Added"));
         const std::string original = content();
         ASSERT_FALSE(HVError::instance()->has_detail()) << HVError::instance()->current_message(0);
         HVTestIosSeam seam;
@@ -129,10 +139,11 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
         EXPECT_FALSE(m_database->changed_since_full_write());
     }
     EXPECT_NE(before, after);
-    // The new file, the previous one kept, the new one in place, the index's
-    // save mark, the previous one made private and backup 0.
-    EXPECT_EQ("unlink open write change_mode sync close unlink link rename sync_folder open write sync close open "
-              "change_mode close rename sync_folder sync_folder",
+    // The new file opened, the index's note of it, the new file written, the
+    // previous one kept, the new one in place, the index's save mark, the
+    // previous one made private and backup 0.
+    EXPECT_EQ("unlink open open write sync close write change_mode sync close unlink link rename sync_folder open "
+              "write sync close open change_mode close rename sync_folder sync_folder",
               sequence);
 }
 

@@ -34,7 +34,8 @@ TEST(SessionJournal, TheFirstCommitStartsTheSessionAndTheSecondAppends) {
     const std::string first = file.session();
     EXPECT_EQ(hvtest::lines_of(first).at(0), "HVDatabase:7685");
     EXPECT_EQ(hvtest::lines_of(first).at(1), "!Version!0");
-    EXPECT_EQ(hvtest::lines_of(first).at(2), "!Transaction!0:Prayed");
+    EXPECT_EQ(hvtest::lines_of(first).at(2).rfind("!Journal!", 0), 0u) << "the main file it builds on";
+    EXPECT_EQ(hvtest::lines_of(first).at(3), "!Transaction!0:Prayed");
     ASSERT_EQ(edit(*database, file, 1, "1", "Edit Prayer"), HVErrC_ok);
     const std::string both = file.session();
     ASSERT_EQ(both.compare(0, first.size(), first), 0);
@@ -202,6 +203,94 @@ TEST(SessionJournal, AnotherFilesJournalIsNeverReplayed) {
     EXPECT_EQ(values(*mine.open(true), mine), "0");
     EXPECT_EQ(values(*other.open(true), other), "7");
 }
+
+// A journal is replayed only over the main file it was written for: the
+// session and index of another database, or a main file replaced since, keep
+// the journal aside and say so. A journal that carries no tie (written before
+// there was one) still replays.
+struct ForeignCase {
+    const char* name;
+    // Breaks the tie between the file's waiting journal and its main file;
+    // other is another database file, with records of the same ids.
+    void (*change)(const SessionFile& file, const SessionFile& other, const std::string& savedMain);
+    // The values the file opens with, and whether the journal was kept aside.
+    const char* values;
+    bool keptAside;
+};
+
+void copy_over(const std::string& from, const std::string& to) { ASSERT_TRUE(write_file(to, read_file(from))); }
+
+// Without the lines that tie it: what a journal of an older release holds.
+std::string untied(const std::string& text) {
+    std::string kept;
+    for (const std::string& line : hvtest::lines_of(text))
+        if (line.rfind("!Journal!", 0) != 0 && line.rfind("!mainDigest!", 0) != 0) kept += line + "\n";
+    return kept;
+}
+
+const ForeignCase kForeignCases[] = {
+    {"AnotherDatabasesJournal",
+     [](const SessionFile& file, const SessionFile& other, const std::string&) {
+         std::unique_ptr<HVDatabase> database = other.open();
+         ASSERT_EQ(edit(*database, other, 0, "7", "Prayed"), HVErrC_ok);
+         database.reset();
+         copy_over(other.session_path(), file.session_path());
+         copy_over(other.index_path(), file.index_path());
+     },
+     "1", true},
+    {"MainFileReplacedByAnotherDatabase",
+     [](const SessionFile& file, const SessionFile& other, const std::string&) { copy_over(other.path, file.path); },
+     "0", true},
+    {"MainFileReplacedByItsCopyBeforeTheLastSave",
+     [](const SessionFile& file, const SessionFile&, const std::string& savedMain) {
+         ASSERT_TRUE(write_file(file.path, savedMain));
+     },
+     "0", true},
+    {"AJournalWrittenBeforeTheTie",
+     [](const SessionFile& file, const SessionFile&, const std::string&) {
+         ASSERT_TRUE(write_file(file.session_path(), untied(file.session())));
+         ASSERT_TRUE(write_file(file.index_path(), untied(read_file(file.index_path()))));
+     },
+     "2", false},
+    {"NothingChanged", [](const SessionFile&, const SessionFile&, const std::string&) {}, "2", false},
+};
+
+class ForeignJournal : public ::testing::TestWithParam<ForeignCase> {};
+
+TEST_P(ForeignJournal, IsKeptAsideAndNeverReplayed) {
+    const ForeignCase& c = GetParam();
+    hvtest::QuietErrors quiet;
+    SessionFile file((std::string("foreignmine") + c.name).c_str(), 1);
+    SessionFile other((std::string("foreignother") + c.name).c_str(), 1);
+    ASSERT_EQ(file.ids, other.ids);
+    const std::string savedMain = read_file(file.path);
+    {
+        std::unique_ptr<HVDatabase> database = file.open();
+        ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+        ASSERT_EQ(database->save(true, false, false), HVErrC_ok);
+        ASSERT_EQ(edit(*database, file, 0, "2", "B"), HVErrC_ok);
+        // The process dies here: the journal waits.
+    }
+    c.change(file, other, savedMain);
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::string session = file.session();
+    HVDatabase database(sessiontest::kAppType);
+    const int status = database.open(file.path, false, std::string(), true, true, false);
+    EXPECT_EQ(values(database, file), c.values);
+    if (!c.keptAside) {
+        EXPECT_EQ(status, HVErrC_ok) << HVError::instance()->current_message(0);
+        return;
+    }
+    EXPECT_EQ(status_severity(status), 2);
+    EXPECT_EQ(HVError::instance()->current_message(0), "The session of " + file.path +
+                                                           " could not be replayed; it was kept as " +
+                                                           file.session_path() + ".bad.");
+    EXPECT_EQ(read_file(file.session_path() + ".bad"), session);
+    EXPECT_FALSE(file_exists(file.session_path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, ForeignJournal, ::testing::ValuesIn(kForeignCases),
+                         [](const ::testing::TestParamInfo<ForeignCase>& info) { return info.param.name; });
 
 TEST(SessionJournal, ASessionWithoutTheMagicLineIsKeptAsideAnEmptyOneDeleted) {
     hvtest::QuietErrors quiet;

@@ -1,0 +1,245 @@
+// Undo and redo against what reached the disk: a new file, full saves that
+// write changes no step holds, a reopen after a crash, a lost index and a
+// failed index write.
+#include <gtest/gtest.h>
+
+#include "LibDatabase/tests/reliabletestsupport.h"
+#include "LibDatabase/tests/sessiontestsupport.h"
+#include "tests/support/iosseamtestsupport.h"
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using reltest::Attempt;
+using hvtest::read_file;
+using reltest::state_of;
+using sessiontest::edit;
+using sessiontest::SessionFile;
+using sessiontest::values;
+
+// A call that must succeed, its error text shown when it does not.
+#define SESSION_OK(call)                                                   \
+    do {                                                                   \
+        const Attempt done = reltest::attempt([&] { return (call); });     \
+        ASSERT_FALSE(done.failed()) << #call << ": " << done.text(); \
+    } while (0)
+
+struct NewFileCase {
+    const char* name;
+    // Full saves right after creating, and right after the first edit.
+    bool saveCreated;
+    bool saveFirstEdit;
+    // The record's note after undoing the second edit, then the first; "" when
+    // the record itself is gone.
+    const char* afterOneUndo;
+    const char* afterTwoUndos;
+};
+
+const NewFileCase kNewFileCases[] = {
+    {"NoSave", false, false, "a", ""},
+    {"SavedWhenCreated", true, false, "a", "v0"},
+    {"SavedAfterTheFirstEdit", false, true, "a", ""},
+    {"SavedBoth", true, true, "a", "v0"},
+};
+
+class NewFileUndo : public ::testing::TestWithParam<NewFileCase> {};
+
+std::string note_state(int id, const char* note) {
+    return *note == '\0' ? std::string() : std::to_string(id) + "=" + note;
+}
+
+TEST_P(NewFileUndo, WorksFromTheFirstEditAndReopensAlike) {
+    const NewFileCase& c = GetParam();
+    const std::string file = hvtest::fresh_dir(std::string("newfileundo") + c.name) + "/prayers.hvprayer";
+    reltest::register_test_records();
+    std::unique_ptr<HVDatabase> database(new HVDatabase(reltest::kAppType));
+    SESSION_OK(database->create(file, false));
+    const int id = reltest::add_records(*database, 1).at(0);
+    if (c.saveCreated) SESSION_OK(database->save(true, true, false));
+    ASSERT_FALSE(reltest::edit(*database, id, "a", "A").failed());
+    if (c.saveFirstEdit) SESSION_OK(database->save(true, true, true));
+    ASSERT_FALSE(reltest::edit(*database, id, "b", "B").failed());
+    SESSION_OK(database->undo());
+    EXPECT_EQ(state_of(*database), note_state(id, c.afterOneUndo));
+    SESSION_OK(database->undo());
+    EXPECT_EQ(state_of(*database), note_state(id, c.afterTwoUndos));
+    EXPECT_EQ(reltest::reopened_state(file), state_of(*database));
+    SESSION_OK(database->redo());
+    SESSION_OK(database->redo());
+    EXPECT_EQ(state_of(*database), note_state(id, "b"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, NewFileUndo, ::testing::ValuesIn(kNewFileCases),
+                         [](const ::testing::TestParamInfo<NewFileCase>& info) { return info.param.name; });
+
+// A change without a label reaches the disk only through a full save; an
+// undo of a later step must not take it back.
+TEST(SessionUndo, KeepsWhatOnlyAFullSaveWrote) {
+    SessionFile file("undosavedchange", 3);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", "Prayed"), HVErrC_ok);
+    SESSION_OK(database->save(true, false, false));
+    ASSERT_EQ(edit(*database, file, 1, "5", ""), HVErrC_ok);
+    SESSION_OK(database->save(true, false, false));
+    ASSERT_EQ(edit(*database, file, 2, "2", "Prayed"), HVErrC_ok);
+    SESSION_OK(database->undo());
+    EXPECT_EQ(values(*database, file), "1 5 0");
+    SESSION_OK(database->save(true, false, false));
+    database.reset();
+    EXPECT_EQ(values(*file.open(true), file), "1 5 0");
+}
+
+// After a crash the steps replay over the main file, which holds those taken
+// before its last save; each undo offered still takes back its own step.
+TEST(SessionUndo, AfterACrashEveryOfferedUndoUndoesItsStep) {
+    SessionFile file("undoaftercrash", 3);
+    {
+        std::unique_ptr<HVDatabase> database = file.open();
+        ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+        ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+        SESSION_OK(database->save(true, false, false));
+        ASSERT_EQ(edit(*database, file, 2, "3", "C"), HVErrC_ok);
+        // The process dies here: nothing is unloaded.
+    }
+    std::unique_ptr<HVDatabase> database = file.open();
+    const char* const after[] = {"1 2 0", "1 0 0", "0 0 0"};
+    for (const char* expected : after) {
+        ASSERT_TRUE(database->can_undo()) << expected;
+        SESSION_OK(database->undo());
+        EXPECT_EQ(values(*database, file), expected);
+    }
+    EXPECT_FALSE(database->can_undo());
+    SESSION_OK(database->redo());
+    EXPECT_EQ(values(*database, file), "1 0 0");
+}
+
+// An index lost with the steps still in the session: the steps stay.
+TEST(SessionUndo, AMissingIndexKeepsTheStepsAfterTheLastSave) {
+    SessionFile file("undonoindex", 3);
+    {
+        std::unique_ptr<HVDatabase> database = file.open();
+        ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+        SESSION_OK(database->save(true, false, false));
+        ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+    }
+    ASSERT_TRUE(file_exists(file.index_path()));
+    ASSERT_EQ(delete_file(file.index_path(), true), HVErrC_ok);
+    std::unique_ptr<HVDatabase> database = file.open();
+    EXPECT_EQ(values(*database, file), "1 2 0");
+    ASSERT_EQ(edit(*database, file, 2, "3", "C"), HVErrC_ok);
+    database.reset();
+    EXPECT_EQ(values(*file.open(true), file), "1 2 3");
+}
+
+// An undo or redo whose index entry cannot be written changes nothing: the
+// index does not keep the new state to write it with a later commit.
+TEST(SessionUndo, AFailedIndexWriteLeavesTheStepAsItWas) {
+    hvtest::QuietErrors quiet;
+    SessionFile file("undofailedindex", 2);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+    SESSION_OK(database->undo());
+    {
+        HVTestIosSeam seam;
+        seam.fail_kind(HVIosSeam::Write, ENOSPC);
+        EXPECT_TRUE(reltest::attempt([&] { return database->redo(); }).failed());
+    }
+    EXPECT_EQ(database->redo_label(), "A");
+    EXPECT_EQ(values(*database, file), "0 0");
+    ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+    database.reset();
+    EXPECT_EQ(values(*file.open(true), file), "0 2");
+}
+
+// A commit whose step reached the session but whose index entry did not has
+// failed: the index does not offer it for undo (the edit waits in memory for
+// the next step), so an undo never names it while its records stay behind.
+TEST(SessionUndo, ACommitWhoseIndexEntryFailedIsNotOfferedForUndo) {
+    hvtest::QuietErrors quiet;
+    SessionFile file("undofailedcommit", 2);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+    {
+        HVTestIosSeam seam;
+        seam.fail_kind(HVIosSeam::Write, ENOSPC, 2);
+        EXPECT_TRUE(reltest::attempt([&] { return edit(*database, file, 1, "2", "B"); }).failed());
+    }
+    EXPECT_EQ(database->undo_label(), "A");
+    SESSION_OK(database->undo());
+    EXPECT_EQ(values(*database, file), "0 2");
+    EXPECT_EQ(database->undo_label(), "Other changes");
+    database.reset();
+    EXPECT_EQ(values(*file.open(true), file), "0 2");
+}
+
+// A crash that left the saved steps without the base: the main file holds
+// them, so undo reaches back only to the steps after the last save.
+TEST(SessionUndo, WithoutTheBaseUndoReachesBackOnlyToTheLastSave) {
+    SessionFile file("undonobase", 2);
+    {
+        std::unique_ptr<HVDatabase> database = file.open();
+        ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+        SESSION_OK(database->save(true, false, false));
+        ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+    }
+    const std::string base = companion_file_path(file.path) + ".hvdbbase";
+    ASSERT_TRUE(file_exists(base));
+    ASSERT_EQ(delete_file(base, true), HVErrC_ok);
+    std::unique_ptr<HVDatabase> database = file.open();
+    EXPECT_EQ(database->undo_label(), "B");
+    SESSION_OK(database->undo());
+    EXPECT_EQ(values(*database, file), "1 0");
+    EXPECT_FALSE(database->can_undo());
+    SESSION_OK(database->redo());
+    EXPECT_EQ(values(*database, file), "1 2");
+}
+
+// A base left by an earlier session holds the state before other steps.
+TEST(SessionUndo, ANewSessionDoesNotTakeUpABaseLeftBefore) {
+    SessionFile file("undostalebase", 1);
+    const std::string base = companion_file_path(file.path) + ".hvdbbase";
+    {
+        std::unique_ptr<HVDatabase> other = file.open();
+        ASSERT_EQ(edit(*other, file, 0, "9", "Stale"), HVErrC_ok);
+        SESSION_OK(other->save(true, false, false));
+    }
+    ASSERT_TRUE(file_exists(base));
+    ASSERT_EQ(delete_file(file.session_path(), true), HVErrC_ok);
+    ASSERT_EQ(delete_file(file.index_path(), true), HVErrC_ok);
+    {
+        std::unique_ptr<HVDatabase> database = file.open();
+        ASSERT_EQ(edit(*database, file, 0, "3", "A"), HVErrC_ok);
+    }
+    EXPECT_FALSE(file_exists(base)) << "the new session's first step removed it";
+    std::unique_ptr<HVDatabase> database = file.open();
+    SESSION_OK(database->undo());
+    EXPECT_EQ(values(*database, file), "9");
+}
+
+// A save whose step of pending changes cannot be written still saves; undo
+// then reaches back only to it, as the main file holds what no step does.
+TEST(SessionUndo, ASaveWhoseJournalStepFailsStillSavesAndUndoStopsThere) {
+    hvtest::QuietErrors quiet;
+    SessionFile file("undosavenostep", 2);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+    ASSERT_EQ(edit(*database, file, 1, "5", ""), HVErrC_ok);
+    {
+        HVTestIosSeam seam;
+        seam.fail_kind(HVIosSeam::Write, ENOSPC, 1);
+        SESSION_OK(database->save(true, false, false));
+    }
+    EXPECT_FALSE(database->can_undo());
+    EXPECT_FALSE(file_exists(companion_file_path(file.path) + ".hvdbbase"));
+    ASSERT_EQ(edit(*database, file, 0, "2", "B"), HVErrC_ok);
+    SESSION_OK(database->undo());
+    EXPECT_EQ(values(*database, file), "1 5");
+    database.reset();
+    EXPECT_EQ(values(*file.open(true), file), "1 5");
+}
+
+}  // namespace
