@@ -20,6 +20,7 @@ const char* const kSessionEnding = ".bpu";
 const char* const kIndexEnding = ".hvdbindex";
 const char* const kNewEnding = ".new";
 const char* const kOldEnding = ".old";
+const char* const kBadEnding = ".bad";
 // Hex digits of the path's digest in the folder name.
 const int kDigestDigits = 16;
 
@@ -57,7 +58,40 @@ int remove_if_there(const std::string& path) {
     return HVErrC_ok;
 }
 
+// Everything in memory is in the main file (its last full save succeeded
+// and nothing changed since), and memory holds the session: a session that
+// an open kept without replaying it is in neither.
+bool main_file_holds_journal(const HVDatabase& database, const HVDatabaseImpl& impl) {
+    if (!impl.m_isLoaded || database.changed_since_full_write()) return false;
+    return impl.m_dbIndex.size() > 0 || !file_exists(impl.m_partialFile);
+}
+
+// The first name, from name + ".bad" on, that no file has: a file kept
+// aside never replaces one kept before.
+std::string free_bad_name(const std::string& name) {
+    std::string candidate = name + kBadEnding;
+    for (int n = 1; file_exists(candidate); ++n) candidate = name + kBadEnding + std::to_string(n);
+    return candidate;
+}
+
+// The journal of data that is not in memory (a file about to be created or
+// read afresh) would be replayed over other data: it goes aside, kept.
+int set_journal_aside(HVDatabaseImpl& impl) {
+    std::string kept;
+    for (const std::string* file : {&impl.m_partialFile, &impl.m_indexFile})
+        if (!file->empty() && file_exists(*file) && is_error(keep_file_aside(*file, kept)))
+            return trace_error(HV_LOCATION);
+    if (is_error(impl.m_dbIndex.clear())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 }  // namespace
+
+int keep_file_aside(const std::string& file, std::string& kept) {
+    kept = free_bad_name(file);
+    if (is_error(move_file(file, kept, false, false))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
 
 std::string companion_file_path(const std::string& path) {
     std::string name;
@@ -101,6 +135,8 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
         // The session, its index and the base are one journal: a kept session
         // replays only the steps its index holds, and undo needs the base.
         if (keepSession) return HVErrC_ok;
+        // Edits the main file lacks stay in the journal for the next open.
+        if (!main_file_holds_journal(*this, *impl)) return impl->m_isLoaded ? HVErrC_ok : set_journal_aside(*impl);
         if (is_error(remove_if_there(impl->m_partialFile))) return trace_error(HV_LOCATION);
         if (!impl->m_baseFile.empty()) {
             if (is_error(remove_if_there(impl->m_baseFile))) return trace_error(HV_LOCATION);

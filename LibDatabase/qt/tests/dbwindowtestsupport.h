@@ -14,6 +14,7 @@
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "tests/support/hometestsupport.h"
 
+#include <QDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -167,6 +168,9 @@ inline std::string make_database_file(const std::string& folder, const std::stri
     for (int i = 0; i < count; ++i) hvtest::add_node(*source, nullptr);
     std::ostringstream out;
     const std::string path = folder + "/" + name;
+    // A journal that an earlier test left for a file of this name (a close
+    // keeps unsaved edits) belongs to other data.
+    QDir(QString::fromStdString(directory_part(companion_file_path(path)))).removeRecursively();
     if (is_error(source->write_file(out, 0, false, std::string())) || !hvtest::write_file(path, out.str()))
         return std::string();
     return path;
