@@ -11,6 +11,7 @@
 #include "LibDatabase/qt/hvdbunloadqt.h"
 #include "LibGui/qt/hvanimatedqt.h"
 #include "LibGui/qt/hvfileselectqt.h"
+#include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtavrenloadqt.h"
 
@@ -183,10 +184,27 @@ void HVDBLoadQt::lock_choice(string answer) {
         load_step5();
         return;
     }
-    // A live holder keeps its lock: the refusal is shown (without ending the
-    // program) and the question comes again.
-    display_error_status(status, 3);
-    load_step4();
+    // A live holder keeps its lock: the file is opened read-only, which
+    // changes nothing of the holder's.
+    if (HVError::instance()->current_code() != HVErrC_FileOpen) {
+        display_error_status(status, 3);
+        load_step4();
+        return;
+    }
+    HVError::instance()->clear_details();
+    open_read_only();
+}
+
+void HVDBLoadQt::open_read_only() {
+    const std::string holder = m_window->database_lock_holder();
+    const bool session = m_database->has_session_file(m_fileName);
+    if (stopped(wizard_status([&] { return m_database->open_read_only(m_fileName, true, session); }))) return;
+    HVMessageBoxQt::show_message(
+        "Load File",
+        m_fileName + " is open in another copy of the program" + (holder.empty() ? "" : " (" + holder + ")") +
+            ", so it was opened read-only: changes made here cannot be saved.",
+        m_window);
+    complete();
 }
 
 int HVDBLoadQt::open_file(bool keepSession, bool replaySession, bool removeLeftovers) {
