@@ -103,3 +103,62 @@ TEST(ReliableCloseKept, ASessionKeptWithoutReplayOutlivesTheUnload) {
 }
 
 }  // namespace reliableclose
+
+namespace reliableclose {
+
+// What a save killed before its rename leaves beside the main file: ".new".
+struct LeftNewCase {
+    const char* name;
+    // The ".new" holds a change that no commit put in the session.
+    bool uncommittedChange;
+    // Only the first half of it was written.
+    bool cut;
+    // It is kept aside rather than deleted.
+    bool kept;
+};
+
+void PrintTo(const LeftNewCase& c, std::ostream* out) { *out << c.name; }
+
+const LeftNewCase kLeftNewCases[] = {
+    {"NothingMore", false, false, false},
+    {"AnUncommittedChange", true, false, true},
+    {"Cut", false, true, true},
+};
+
+class ReliableLeftNew : public ::testing::TestWithParam<LeftNewCase> {};
+
+// Deleting the left-overs of a save ("Delete" on the question about them)
+// deletes a ".new" only when the main file with its session holds all of it.
+TEST_P(ReliableLeftNew, ANewFileGoesOnlyWhenTheMainFileAndSessionHoldIt) {
+    const LeftNewCase& c = GetParam();
+    hvtest::QuietErrors quiet;
+    const std::string file = hvtest::fresh_dir(std::string("Reliable.LeftNew.") + c.name) + "/prayers.hvdb";
+    QDir(QString::fromStdString(reltest::companion_folder(file))).removeRecursively();
+    std::vector<int> ids;
+    ASSERT_FALSE(reltest::make_database(file, 2, ids).failed());
+    std::string committed;
+    {
+        HVDatabase database(reltest::kAppType);
+        ASSERT_FALSE(reltest::open_database(database, file).failed());
+        ASSERT_FALSE(reltest::edit(database, ids[0], "a1").failed());
+        committed = reltest::state_of(database);
+        if (c.uncommittedChange) database.find_object(ids[1])->set_variable(reltest::kNoteTag, "b1", false);
+        std::string text;
+        ASSERT_FALSE(reltest::attempt([&] { return database.write_file_text(text, 0, false, std::string(), 0); })
+                         .failed());
+        ASSERT_TRUE(hvtest::write_file(file + ".new", c.cut ? text.substr(0, text.size() / 2) : text));
+        // The program ends here, as a killed one does: nothing is closed.
+    }
+    std::unique_ptr<HVDatabase> reopened;
+    const Attempt opened = reltest::reopen(reopened, file);
+    ASSERT_FALSE(opened.failed()) << opened.text();
+    EXPECT_EQ(committed, reltest::state_of(*reopened));
+    EXPECT_FALSE(file_exists(file + ".new"));
+    EXPECT_EQ(c.kept, file_exists(file + ".new.bad"));
+    reopened->unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reliable, ReliableLeftNew, ::testing::ValuesIn(kLeftNewCases),
+                         [](const ::testing::TestParamInfo<LeftNewCase>& info) { return info.param.name; });
+
+}  // namespace reliableclose
