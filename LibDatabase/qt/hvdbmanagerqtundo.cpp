@@ -73,7 +73,8 @@ void HVDBManagerQt::run_history_step(const std::string& title, int (HVDatabase::
 // A step that failed while it read the database again left nothing loaded:
 // the file is read again as it is on disk (its main file and session), so
 // that no command meets an unloaded database. Should that fail too, the
-// file is closed as a close does.
+// file is opened as at the start, whose questions lead to a loaded file or
+// to the program's end.
 void HVDBManagerQt::read_again_after(const std::string& title) {
     HVDatabase* db = database();
     const std::string file = db->file_name();
@@ -85,7 +86,8 @@ void HVDBManagerQt::read_again_after(const std::string& title) {
         HV_LOCATION);
     if (is_error(status)) {
         display_error_status(status, 3);
-        show_status(guarded_step([this] { return close_database(); }, HV_LOCATION));
+        show_status(guarded_step([this, &file] { return load_database(file, std::string(), false, false); },
+                                 HV_LOCATION));
         return;
     }
     HVMessageBoxQt::show_message(title, title + " could not be completed: " + file + " was read again as it is on disk.",
