@@ -29,6 +29,17 @@ const char* const kAutoSaved = "Auto-Saved";
 
 const std::vector<std::string>& recent_files() { return HVApplication::instance()->recent_files(); }
 
+// The last of the names a file is kept aside under (".bad", ".bad1", ...)
+// that is taken; empty when none is.
+std::string last_kept_aside(const std::string& file) {
+    std::string last;
+    for (int n = 0;; ++n) {
+        const std::string name = file + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+        if (!file_exists(name)) return last;
+        last = name;
+    }
+}
+
 }  // namespace
 
 void HVDBLoadQt::load_step1() {
@@ -263,7 +274,15 @@ void HVDBLoadQt::handle_partial(string answer) {
     // cannot be read is kept aside, never deleted.
     if (sessionCorrupt && stopped(set_session_aside())) return;
     const bool session = !sessionCorrupt && m_database->has_session_file(m_fileName);
+    const std::string newFile = m_fileName + ".new";
+    const std::string keptBefore = last_kept_aside(newFile);
     if (stopped(open_file(true, session, true))) return;
+    const std::string kept = last_kept_aside(newFile);
+    if (kept != keptBefore)
+        HVMessageBoxQt::show_message("Temp Files",
+                                     newFile + " may hold changes that " + file_name_part(m_fileName) +
+                                         " lacks, so it was kept as " + kept + ".",
+                                     m_window);
     complete();
 }
 

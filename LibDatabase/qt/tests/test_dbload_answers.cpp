@@ -93,7 +93,7 @@ const AnswerCase kCases[] = {
     {"PartialDelete", &LoadAnswers::corrupt_session, {press("Delete")}, "complete", true, false},
     {"PartialQuit", &LoadAnswers::corrupt_session, {press("Quit")}, "failed", false, false},
     {"PartialClosed", &LoadAnswers::corrupt_session, {close_box()}, "failed", false, false},
-    {"TempDelete", &LoadAnswers::left_over_files, {press("Delete")}, "complete", true, false},
+    {"TempDelete", &LoadAnswers::left_over_files, {press("Delete"), press("Ok")}, "complete", true, false},
     {"TempQuit", &LoadAnswers::left_over_files, {press("Quit")}, "failed", false, false},
     {"TempClosed", &LoadAnswers::left_over_files, {close_box()}, "failed", false, false},
     {"CorruptOk", [](LoadAnswers& t) { return t.corrupt_file(); }, {press("Ok")}, "failed", false, false},

@@ -378,16 +378,20 @@ TEST_F(LoadTest, TempFilesDeleteKeepsEveryCommittedEdit) {
     hvtest::write_file(path + ".new", "half written\n");
     std::vector<std::string> texts;
     ModalAnswerer answers;
-    answers.then(wizardtest::read_and(texts, press("Delete")));
+    answers.then(wizardtest::read_and(texts, press("Delete"))).then(wizardtest::read_and(texts, press("Ok")));
     load(path, answers);
-    EXPECT_EQ((std::vector<QString>{"Temp Files"}), answers.titles());
-    EXPECT_EQ(std::vector<std::string>{"Some temporary files from killed.hvprayer have been located.\nThe application "
-                                       "may not have been shut down cleanly last time is was run.  You can delete "
-                                       "these files, or just quit."},
+    EXPECT_EQ((std::vector<QString>{"Temp Files", "Temp Files"}), answers.titles());
+    // The half-written ".new" may hold what nothing else does: it is kept.
+    EXPECT_EQ((std::vector<std::string>{"Some temporary files from killed.hvprayer have been located.\nThe application "
+                                        "may not have been shut down cleanly last time is was run.  You can delete "
+                                        "these files, or just quit.",
+                                        path + ".new may hold changes that killed.hvprayer lacks, so it was kept as " +
+                                            path + ".new.bad."}),
               texts);
     EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
     EXPECT_EQ(3, record_count());
     EXPECT_FALSE(file_exists(path + ".new"));
+    EXPECT_EQ(hvtest::read_file(path + ".new.bad"), "half written\n");
 }
 
 TEST_F(LoadTest, CorruptFileTextAndDeleteConfirmation) {
