@@ -19,6 +19,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -260,43 +261,63 @@ TEST_F(LockFileContent, ALockHeldOnAnotherComputerIsNotStaleByItsProcessNumber) 
     EXPECT_TRUE(lock.holder_is_gone());
 }
 
-// A kill at any disk call of the lock's making leaves no lock, or a whole
-// one naming the killed holder, which is then gone: the file opens at once.
-TEST_F(LockFileTest, AKillWhileTheLockIsMadeNeverLeavesALockThatBlocks) {
-    const std::vector<std::string> folders{directory_part(lock_path())};
-    ASSERT_EQ(make_directory(folders[0], true), HVErrC_ok);
-    const hvtest::ChildEnd whole = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
-        HVCrashSeam seam(HVCrashPoint{0, HVCrashPoint::Before, HVPowerLoss::None}, folders);
-        HVLockFile lock;
-        const int status = lock.lock(file, false);
-        channel.send("points " + std::to_string(seam.points()));
-        return status == HVErrC_ok ? 0 : 1;
-    });
-    ASSERT_EQ(whole.exitCode, 0) << whole.describe();
-    ASSERT_FALSE(whole.lines.empty());
-    const int points = std::stoi(whole.lines.back().substr(7));
-    ASSERT_GT(points, 0) << "the lock is made through the I/O seam";
-    for (int number = 1; number <= points; ++number)
-        for (HVCrashPoint::Moment moment : {HVCrashPoint::Before, HVCrashPoint::After}) {
-            ASSERT_EQ(unlink(lock_path().c_str()) == 0 || errno == ENOENT, true);
-            const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel&) {
-                HVCrashSeam seam(HVCrashPoint{number, moment, HVPowerLoss::None}, folders);
-                HVLockFile lock;
-                lock.lock(file, false);
-                return 0;
-            });
-            SCOPED_TRACE("kill " + std::string(moment == HVCrashPoint::Before ? "before" : "after") + " disk call " +
-                         std::to_string(number) + ": " + end.describe());
+// A crash at every disk call of the lock's making, with the power loss given.
+class LockCreationCrash : public LockFileTest {
+protected:
+    // The calls of one whole making.
+    int disk_calls() {
+        const hvtest::ChildEnd whole = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+            HVCrashSeam seam(HVCrashPoint{0, HVCrashPoint::Before, HVPowerLoss::None}, folders());
             HVLockFile lock;
-            int status = lock.lock(file, false);
-            if (status == HVErrC_FileOpen) {
-                EXPECT_NE(lock.holder(), "") << "the lock names its holder";
-                EXPECT_TRUE(lock.holder_is_gone());
-                status = lock.lock(file, true);
+            const int status = lock.lock(file, false);
+            channel.send("points " + std::to_string(seam.points()));
+            return status == HVErrC_ok ? 0 : 1;
+        });
+        EXPECT_EQ(whole.exitCode, 0) << whole.describe();
+        return whole.lines.empty() ? 0 : std::stoi(whole.lines.back().substr(7));
+    }
+    // After each crash the file opens as the window opens it: at once, or,
+    // when the lock is there, once it is found gone (after a power loss the
+    // program starts again later).
+    void crash_everywhere(HVPowerLoss loss) {
+        ASSERT_EQ(make_directory(folders()[0], true), HVErrC_ok);
+        const int points = disk_calls();
+        ASSERT_GT(points, 0) << "the lock is made through the I/O seam";
+        for (int number = 1; number <= points; ++number)
+            for (HVCrashPoint::Moment moment : {HVCrashPoint::Before, HVCrashPoint::After}) {
+                ASSERT_EQ(unlink(lock_path().c_str()) == 0 || errno == ENOENT, true);
+                const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel&) {
+                    HVCrashSeam seam(HVCrashPoint{number, moment, loss}, folders());
+                    HVLockFile lock;
+                    lock.lock(file, false);
+                    return 0;
+                });
+                SCOPED_TRACE(std::string(moment == HVCrashPoint::Before ? "before" : "after") + " disk call " +
+                             std::to_string(number) + ": " + end.describe());
+                HVFixedClock later(std::time(nullptr) + (loss == HVPowerLoss::None ? 0 : HVLockFile::kUnreadableGraceSeconds));
+                HVLockFile lock;
+                int status = lock.lock(file, false);
+                if (status == HVErrC_FileOpen) {
+                    if (loss == HVPowerLoss::None) EXPECT_NE(lock.holder(), "") << "the lock names its holder";
+                    EXPECT_TRUE(lock.holder_is_gone());
+                    status = lock.lock(file, true);
+                }
+                EXPECT_EQ(status, HVErrC_ok);
+                EXPECT_EQ(lock.holder(), holder_text(getpid()));
             }
-            EXPECT_EQ(status, HVErrC_ok);
-            EXPECT_EQ(lock.holder(), holder_text(getpid()));
-        }
+    }
+    std::vector<std::string> folders() const { return {directory_part(lock_path())}; }
+};
+
+// A kill leaves no lock, or a whole one naming the killed holder, which is
+// then gone: the file opens at once.
+TEST_F(LockCreationCrash, AKillWhileTheLockIsMadeNeverLeavesALockThatBlocks) { crash_everywhere(HVPowerLoss::None); }
+
+// A power loss may leave the lock's name without its text: once the
+// program runs again, that lock is stale.
+TEST_F(LockCreationCrash, APowerLossWhileTheLockIsMadeNeverLeavesALockThatBlocks) {
+    crash_everywhere(HVPowerLoss::DropUnsynced);
+    crash_everywhere(HVPowerLoss::KeepNamesDropData);
 }
 
 }  // namespace toolslock
