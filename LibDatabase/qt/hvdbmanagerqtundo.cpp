@@ -90,8 +90,8 @@ void HVDBManagerQt::read_again_after(const std::string& title) {
                                  HV_LOCATION));
         return;
     }
-    HVMessageBoxQt::show_message(title, title + " could not be completed: " + file + " was read again as it is on disk.",
-                                 this);
+    HVMessageBoxQt::show_message(
+        title, title + " could not be completed: " + file + " was read again as it is on disk.", this);
     show_status(guarded_step([this] { return update_display(); }, HV_LOCATION));
 }
 
