@@ -37,6 +37,10 @@ const int kNoteClosed = 2;
 const int kNoteUsedOnce = 0;
 }  // namespace hvdbtags
 
+// Moves the file to the first free ".bad" name beside it (kept): recovery
+// data that cannot be used now is never deleted.
+int keep_file_aside(const std::string& file, std::string& kept);
+
 // One pass of spec building: the specs built so far (each is built once per
 // pass, however many specs inherit it) and the chain of specs under
 // construction, through which a spec that inherits itself is found.

@@ -19,7 +19,6 @@ namespace {
 
 // Larger database files than any this program writes are refused unread.
 const size_t kMaxFileBytes = size_t(1) << 30;
-const char* const kBadEnding = ".bad";
 const int kWarning = 2;
 
 // A read that returned a failure or threw one: the status of the failure.
@@ -30,14 +29,6 @@ int guarded_read(Read read) {
     } catch (const HVErrDetails&) {
         return current_error_status();
     }
-}
-
-// The first name, from name + ".bad" on, that no file has: a session kept
-// aside never replaces one kept before.
-std::string free_bad_name(const std::string& name) {
-    std::string candidate = name + kBadEnding;
-    for (int n = 1; file_exists(candidate); ++n) candidate = name + kBadEnding + std::to_string(n);
-    return candidate;
 }
 
 // The records go, and the containers that list them first: records point
@@ -128,13 +119,6 @@ int read_whole_file(const std::string& path, std::string& text) {
     return current_error_status();
 }
 
-// Moves the file to the first free ".bad" name beside it, which is returned.
-int keep_aside(const std::string& file, std::string& kept) {
-    kept = free_bad_name(file);
-    if (is_error(move_file(file, kept, false, false))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
 // Replays the session over the main file's content. A session that cannot be
 // replayed is kept aside with its index (in place when read-only), nothing deleted, and the main
 // file's content is read again (the replay may have applied part of it);
@@ -145,8 +129,8 @@ int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::
     // A database opened read-only leaves every file where it is.
     std::string keptSession = impl.m_partialFile;
     std::string keptIndex;
-    if (!impl.m_readOnly && (is_error(keep_aside(impl.m_partialFile, keptSession)) ||
-                             (file_exists(impl.m_indexFile) && is_error(keep_aside(impl.m_indexFile, keptIndex)))))
+    if (!impl.m_readOnly && (is_error(keep_file_aside(impl.m_partialFile, keptSession)) ||
+                             (file_exists(impl.m_indexFile) && is_error(keep_file_aside(impl.m_indexFile, keptIndex)))))
         return trace_error(HV_LOCATION);
     if (is_error(impl.m_dbIndex.clear())) return trace_error(HV_LOCATION);
     drop_records(database, impl);

@@ -2,6 +2,7 @@
 // broken save or session left behind.
 #include "LibDatabase/db/hvdatabase.h"
 
+#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/standardfolders.h"
@@ -14,12 +15,15 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <memory>
+
 namespace {
 
 const char* const kSessionEnding = ".bpu";
 const char* const kIndexEnding = ".hvdbindex";
 const char* const kNewEnding = ".new";
 const char* const kOldEnding = ".old";
+const char* const kBadEnding = ".bad";
 // Hex digits of the path's digest in the folder name.
 const int kDigestDigits = 16;
 
@@ -57,7 +61,94 @@ int remove_if_there(const std::string& path) {
     return HVErrC_ok;
 }
 
+// Everything in memory is in the main file (its last full save succeeded
+// and nothing changed since), and memory holds the session: a session that
+// an open kept without replaying it is in neither.
+bool main_file_holds_journal(const HVDatabase& database, const HVDatabaseImpl& impl) {
+    if (!impl.m_isLoaded || database.changed_since_full_write()) return false;
+    return impl.m_dbIndex.size() > 0 || !file_exists(impl.m_partialFile);
+}
+
+// The first name, from name + ".bad" on, that no file has: a file kept
+// aside never replaces one kept before.
+std::string free_bad_name(const std::string& name) {
+    std::string candidate = name + kBadEnding;
+    for (int n = 1; file_exists(candidate); ++n) candidate = name + kBadEnding + std::to_string(n);
+    return candidate;
+}
+
+// The journal of data that is not in memory (a file about to be created or
+// read afresh) would be replayed over other data: it goes aside, kept.
+int set_journal_aside(HVDatabaseImpl& impl) {
+    std::string kept;
+    for (const std::string* file : {&impl.m_partialFile, &impl.m_indexFile})
+        if (!file->empty() && file_exists(*file) && is_error(keep_file_aside(*file, kept)))
+            return trace_error(HV_LOCATION);
+    if (is_error(impl.m_dbIndex.clear())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// The records of a file, read only to be looked at: read-only (so it owns
+// none of the file's companions), no scripts, null when it cannot be read.
+std::unique_ptr<HVDatabase> read_for_check(const HVDatabase& like, const std::string& appType,
+                                           const std::string& file, bool replaySession) {
+    std::unique_ptr<HVDatabase> scratch(like.create_empty(appType));
+    scratch->set_scripts_enabled(false);
+    int status = HVErrC_ok;
+    try {
+        status = scratch->load(file, true, false, std::string(), true, replaySession, false, true);
+    } catch (const HVErrDetails&) {
+        status = current_error_status();
+    }
+    if (!is_error(status)) return scratch;
+    HVError::instance()->clear_details();
+    return nullptr;
+}
+
+std::string record_text(const HVDBObject& record, int version) {
+    std::string text;
+    if (is_error(record.write_to_text(text, version))) {
+        HVError::instance()->clear_details();
+        return std::string();
+    }
+    return text;
+}
+
+// Every record of one database is in the other as it is there.
+bool holds_all_of(const HVDatabase& holder, const HVDatabase& other, int version) {
+    for (int i = 0; i < other.object_slot_count(); ++i) {
+        const HVDBObject* record = other.object_at(i);
+        if (record == nullptr) continue;
+        const HVDBObject* kept = holder.find_object(record->id());
+        if (kept == nullptr || record_text(*kept, version) != record_text(*record, version)) return false;
+    }
+    return true;
+}
+
+// The ".new" of a save that never finished: it goes when the main file and
+// its session hold all it holds, else it is kept aside (a save cut short
+// holds edits that may be nowhere else).
+int retire_new_file(const HVDatabase& database, const HVDatabaseImpl& impl, const std::string& newFile) {
+    if (!file_exists(newFile)) return HVErrC_ok;
+    const std::string mainFile = newFile.substr(0, newFile.size() - std::string(kNewEnding).size());
+    const std::unique_ptr<HVDatabase> saved = read_for_check(database, impl.m_appType, newFile, false);
+    const std::unique_ptr<HVDatabase> held =
+        saved ? read_for_check(database, impl.m_appType, mainFile, true) : std::unique_ptr<HVDatabase>();
+    if (held && holds_all_of(*held, *saved, impl.m_appFileVersion) &&
+        held->object_slot_count() == saved->object_slot_count())
+        return remove_if_there(newFile);
+    std::string kept;
+    if (is_error(keep_file_aside(newFile, kept))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 }  // namespace
+
+int keep_file_aside(const std::string& file, std::string& kept) {
+    kept = free_bad_name(file);
+    if (is_error(move_file(file, kept, false, false))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
 
 std::string companion_file_path(const std::string& path) {
     std::string name;
@@ -97,10 +188,13 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
     const std::string newFile = mainFile + kNewEnding;
     const std::string oldFile = mainFile + kOldEnding;
     if (remove) {
-        if (is_error(remove_if_there(newFile)) || is_error(remove_if_there(oldFile))) return trace_error(HV_LOCATION);
+        if (is_error(retire_new_file(*this, *impl, newFile)) || is_error(remove_if_there(oldFile)))
+            return trace_error(HV_LOCATION);
         // The session, its index and the base are one journal: a kept session
         // replays only the steps its index holds, and undo needs the base.
         if (keepSession) return HVErrC_ok;
+        // Edits the main file lacks stay in the journal for the next open.
+        if (!main_file_holds_journal(*this, *impl)) return impl->m_isLoaded ? HVErrC_ok : set_journal_aside(*impl);
         if (is_error(remove_if_there(impl->m_partialFile))) return trace_error(HV_LOCATION);
         if (!impl->m_baseFile.empty()) {
             if (is_error(remove_if_there(impl->m_baseFile))) return trace_error(HV_LOCATION);

@@ -26,9 +26,10 @@ int guarded(Call call) {
 }
 
 // Loads the database's file afresh: nothing of a session or a half-done save
-// carries over into data that has just replaced the file.
+// carries over into data that has just replaced the file. The session of the
+// data before goes aside (the safety copy holds that data too).
 int load_afresh(HVDatabase& database, const std::string& file) {
-    return guarded([&] { return database.load(file, false, false, std::string(), false, false, true, true); });
+    return guarded([&] { return database.load(file, false, false, std::string(), false, false, true, false); });
 }
 
 // The file as the safety copy holds it, loaded again; the copy stays.

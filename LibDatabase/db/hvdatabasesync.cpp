@@ -483,14 +483,15 @@ int HVDatabase::sync_linked_copy(HVExternalDB* copy, bool allowReplace, std::str
 }
 
 int HVDatabase::close_session() {
-    if (is_error(check_intermediate_files(false, true))) return trace_error(HV_LOCATION);
     // The main file takes what the session held, also when nothing counts as
-    // changed since it was read (the data just replaced from a copy).
+    // changed since it was read (the data just replaced from a copy). Only
+    // then does the journal go: a save that fails keeps it.
     const bool forced = impl->m_forceFullWrite;
     impl->m_forceFullWrite = true;
     const int saved = save(false, false, false);
     impl->m_forceFullWrite = forced;
     if (is_error(saved)) return trace_error(HV_LOCATION);
+    if (is_error(check_intermediate_files(false, true))) return trace_error(HV_LOCATION);
     impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
     impl->m_firstPartialWrite = true;
     impl->m_lastFullWrite = impl->m_lastPartialWrite;

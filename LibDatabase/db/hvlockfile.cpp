@@ -3,36 +3,100 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hviosseam.h"
+#include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDate/date/hvdateclock.h"
 
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <ostream>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
 const char* const kLockSuffix = ".dblock";
+// A lock file is a few short lines; a larger one names no holder.
+const size_t kMaxLockBytes = 4096;
 
 struct LockHolder {
-    qint64 pid = 0;
-    QString host;
-    QString program;
+    long long pid = 0;
+    std::string program;
+    std::string host;
 };
 
-bool read_holder(const QLockFile& lock, LockHolder& holder) {
-    return lock.getLockInfo(&holder.pid, &holder.host, &holder.program);
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos) break;
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
 }
 
-QString qt_path(const std::string& path) { return QFile::decodeName(path.c_str()); }
+// The holder a lock file's text names: its first three whole lines, the
+// first a process number.
+bool parse_holder(const std::string& text, LockHolder& holder) {
+    const std::vector<std::string> lines = lines_of(text);
+    if (lines.size() < 3 || lines[0].empty() || lines[0].find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    holder.pid = std::strtoll(lines[0].c_str(), nullptr, 10);
+    holder.program = lines[1];
+    holder.host = lines[2];
+    return holder.pid > 0;
+}
+
+// The lock file's text; empty when it cannot be read.
+std::string lock_text(const std::string& path) {
+    std::string text;
+    if (read_file_text(path, text, kMaxLockBytes) != HVErrC_ok) {
+        HVError::instance()->clear_details();
+        text.clear();
+    }
+    return text;
+}
+
+// This process as a lock names it: its number, its program file and this computer.
+std::string own_text() {
+    const QString program =
+        QCoreApplication::instance() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName() : QString();
+    return std::to_string(QCoreApplication::applicationPid()) + "\n" + program.toStdString() + "\n" +
+           QSysInfo::machineHostName().toStdString() + "\n";
+}
+
+bool process_is_gone(long long pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) == -1 && errno == ESRCH;
+}
+
+// Seconds since the file last changed, by the clock in use.
+long long age_of(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return 0;
+    return HVDateClock::current().seconds() - static_cast<long long>(info.st_mtime);
+}
+
+// A holder known to have run on this computer whose process no longer
+// exists is gone; a holder elsewhere may be at work, whatever its number.
+bool text_holder_is_gone(const std::string& path, const std::string& text) {
+    LockHolder holder;
+    if (!parse_holder(text, holder)) return age_of(path) >= HVLockFile::kUnreadableGraceSeconds;
+    if (!holder.host.empty() && holder.host != QSysInfo::machineHostName().toStdString()) return false;
+    return process_is_gone(holder.pid);
+}
 
 }  // namespace
 
-HVLockFile::HVLockFile() : m_lock(nullptr) {}
+const long long HVLockFile::kUnreadableGraceSeconds = 30;
+
+HVLockFile::HVLockFile() : m_held(false) {}
 
 HVLockFile::~HVLockFile() { release(); }
 
@@ -48,50 +112,67 @@ int HVLockFile::lock(const std::string& fileName, bool force) {
     m_fileName = fileName;
     m_lockFileName = companion_file_path(fileName) + kLockSuffix;
     if (is_error(make_directory(directory_part(m_lockFileName), true))) return trace_error(HV_LOCATION);
-    m_lock = new QLockFile(qt_path(m_lockFileName));
-    // Age never makes a lock stale: only a holder that is gone does.
-    m_lock->setStaleLockTime(0);
-    // Qt would take over a dead holder's lock by itself; without force any
-    // lock file present is somebody else's, however old.
-    if (!force && QFileInfo::exists(qt_path(m_lockFileName))) return HVErrC_FileOpen;
-    if (m_lock->tryLock(0)) return locked();
-    if (!force) return HVErrC_FileOpen;
-    if (holder_is_gone() && m_lock->removeStaleLockFile() && m_lock->tryLock(0)) return locked();
+    int status = create();
+    if (status != HVErrC_FileOpen || !force) return status;
+    // Open Anyway: a lock that names no holder is nobody's to keep.
+    LockHolder holder;
+    const std::string text = lock_text(m_lockFileName);
+    const bool taken = !parse_holder(text, holder) || text_holder_is_gone(m_lockFileName, text);
+    if (taken && remove_stale(text)) status = create();
+    if (status == HVErrC_ok || is_error(status)) return status;
     return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not lock %s", m_lockFileName.c_str());
 }
 
 int HVLockFile::unlock() {
-    if (m_lock != nullptr) m_lock->unlock();
+    release();
     m_fileName.clear();
     m_lockFileName.clear();
-    release();
     return HVErrC_ok;
 }
 
 std::string HVLockFile::holder() const {
     LockHolder holder;
-    if (m_lockFileName.empty() || !read_holder(QLockFile(qt_path(m_lockFileName)), holder))
-        return std::string();
-    return "process " + std::to_string(holder.pid) + " of " + holder.program.toStdString() + " on " +
-           holder.host.toStdString();
+    if (m_lockFileName.empty() || !parse_holder(lock_text(m_lockFileName), holder)) return std::string();
+    return "process " + std::to_string(holder.pid) + " of " + holder.program + " on " + holder.host;
 }
 
-// Only a holder known to have run on this computer, whose process no longer
-// exists, is gone; a holder elsewhere or unreadable may still be at work.
 bool HVLockFile::holder_is_gone() const {
-    LockHolder holder;
-    if (!read_holder(*m_lock, holder) || holder.pid <= 0) return false;
-    if (!holder.host.isEmpty() && holder.host != QSysInfo::machineHostName()) return false;
-    return ::kill(static_cast<pid_t>(holder.pid), 0) == -1 && errno == ESRCH;
+    if (m_lockFileName.empty()) return false;
+    if (!file_exists(m_lockFileName)) return true;
+    return text_holder_is_gone(m_lockFileName, lock_text(m_lockFileName));
 }
 
-// The lock file holds the user's pid, program and host: readable by the user only.
-int HVLockFile::locked() {
-    QFile::setPermissions(qt_path(m_lockFileName), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return HVErrC_ok;
+// The lock's text is written whole beside it, then put in place without
+// replacing a lock that is there: nobody ever sees a lock without its
+// holder. Not synced: after a power loss no holder runs any more. The bare
+// HVErrC_FileOpen when a lock is there.
+int HVLockFile::create() {
+    HVSaveFile save(m_lockFileName);
+    save.set_replace_existing(false);
+    save.set_synced(false);
+    int status = save.open();
+    if (!is_error(status)) {
+        save.write(own_text());
+        status = save.commit();
+    }
+    if (!is_error(status)) {
+        m_held = true;
+        return HVErrC_ok;
+    }
+    if (!file_exists(m_lockFileName)) return trace_error(HV_LOCATION);
+    // Somebody else's lock, not a failure of ours.
+    HVError::instance()->pop_detail();
+    return HVErrC_FileOpen;
+}
+
+// Removes a stale lock, unless it changed since it was judged (another
+// program took it over meanwhile).
+bool HVLockFile::remove_stale(const std::string& judged) {
+    if (lock_text(m_lockFileName) != judged) return false;
+    return HVIosSeam::current().unlink(m_lockFileName.c_str()) == 0 || errno == ENOENT;
 }
 
 void HVLockFile::release() {
-    delete m_lock;
-    m_lock = nullptr;
+    if (m_held) HVIosSeam::current().unlink(m_lockFileName.c_str());
+    m_held = false;
 }

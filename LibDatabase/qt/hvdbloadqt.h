@@ -96,6 +96,8 @@ private:
     void run_first_run_wizard();
     void ask_missing_file();
     void ask_locked_file();
+    // The file another copy holds, read-only; the user is told so.
+    void open_read_only();
     void ask_about_open_failure();
     // Closes what a failed open left loaded and takes the file's lock again.
     int close_keeping_lock();

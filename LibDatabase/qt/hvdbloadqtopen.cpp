@@ -11,6 +11,7 @@
 #include "LibDatabase/qt/hvdbunloadqt.h"
 #include "LibGui/qt/hvanimatedqt.h"
 #include "LibGui/qt/hvfileselectqt.h"
+#include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvslotqt.h"
 #include "LibGui/qt/hvtavrenloadqt.h"
 
@@ -27,6 +28,17 @@ const char* const kOk = "Ok#Default";
 const char* const kAutoSaved = "Auto-Saved";
 
 const std::vector<std::string>& recent_files() { return HVApplication::instance()->recent_files(); }
+
+// The last of the names a file is kept aside under (".bad", ".bad1", ...)
+// that is taken; empty when none is.
+std::string last_kept_aside(const std::string& file) {
+    std::string last;
+    for (int n = 0;; ++n) {
+        const std::string name = file + ".bad" + (n == 0 ? std::string() : std::to_string(n));
+        if (!file_exists(name)) return last;
+        last = name;
+    }
+}
 
 }  // namespace
 
@@ -183,10 +195,27 @@ void HVDBLoadQt::lock_choice(string answer) {
         load_step5();
         return;
     }
-    // A live holder keeps its lock: the refusal is shown (without ending the
-    // program) and the question comes again.
-    display_error_status(status, 3);
-    load_step4();
+    // A live holder keeps its lock: the file is opened read-only, which
+    // changes nothing of the holder's.
+    if (HVError::instance()->current_code() != HVErrC_FileOpen) {
+        display_error_status(status, 3);
+        load_step4();
+        return;
+    }
+    HVError::instance()->clear_details();
+    open_read_only();
+}
+
+void HVDBLoadQt::open_read_only() {
+    const std::string holder = m_window->database_lock_holder();
+    const bool session = m_database->has_session_file(m_fileName);
+    if (stopped(wizard_status([&] { return m_database->open_read_only(m_fileName, true, session); }))) return;
+    HVMessageBoxQt::show_message(
+        "Load File",
+        m_fileName + " is open in another copy of the program" + (holder.empty() ? "" : " (" + holder + ")") +
+            ", so it was opened read-only: changes made here cannot be saved.",
+        m_window);
+    complete();
 }
 
 int HVDBLoadQt::open_file(bool keepSession, bool replaySession, bool removeLeftovers) {
@@ -245,7 +274,15 @@ void HVDBLoadQt::handle_partial(string answer) {
     // cannot be read is kept aside, never deleted.
     if (sessionCorrupt && stopped(set_session_aside())) return;
     const bool session = !sessionCorrupt && m_database->has_session_file(m_fileName);
+    const std::string newFile = m_fileName + ".new";
+    const std::string keptBefore = last_kept_aside(newFile);
     if (stopped(open_file(true, session, true))) return;
+    const std::string kept = last_kept_aside(newFile);
+    if (kept != keptBefore)
+        HVMessageBoxQt::show_message("Temp Files",
+                                     newFile + " may hold changes that " + file_name_part(m_fileName) +
+                                         " lacks, so it was kept as " + kept + ".",
+                                     m_window);
     complete();
 }
 

@@ -213,6 +213,7 @@ protected:
     bool is_suspended() const;
     // The undo or redo step itself, refused while a record is held by an open edit.
     void run_history_step(const std::string& title, int (HVDatabase::*step)());
+    void read_again_after(const std::string& title);
 
     bool m_sessionCreate;
     bool m_started;

@@ -115,7 +115,7 @@ int HVDBManagerQt::start_unload(bool waitForSync, const HVSlotQt& completeTarget
     if (!db || !db->is_loaded()) return release_database_lock();
     const bool changed = db->changed_since_full_write();
     if ((!changed || db->auto_save()) && !db->linked_copies_busy() && !db->linked_copies_behind()) {
-        if (changed && is_error(db->save(true, true, true))) return trace_error(HV_LOCATION);
+        if (changed && is_error(HVDBUnloadQt::save_for_close(*db))) return trace_error(HV_LOCATION);
         if (is_error(close_database())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }

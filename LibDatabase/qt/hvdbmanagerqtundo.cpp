@@ -60,7 +60,38 @@ void HVDBManagerQt::run_history_step(const std::string& title, int (HVDatabase::
     HVDatabase* db = database();
     if (db == nullptr || history_refused(title)) return;
     close_embedded_windows();
-    if (display_error_status(guarded_step([db, step] { return (db->*step)(); }, HV_LOCATION), 2) >= 2) return;
+    const int status = guarded_step([db, step] { return (db->*step)(); }, HV_LOCATION);
+    if (!db->is_loaded()) {
+        display_error_status(status, 3);
+        read_again_after(title);
+        return;
+    }
+    if (display_error_status(status, 2) >= 2) return;
+    show_status(guarded_step([this] { return update_display(); }, HV_LOCATION));
+}
+
+// A step that failed while it read the database again left nothing loaded:
+// the file is read again as it is on disk (its main file and session), so
+// that no command meets an unloaded database. Should that fail too, the
+// file is opened as at the start, whose questions lead to a loaded file or
+// to the program's end.
+void HVDBManagerQt::read_again_after(const std::string& title) {
+    HVDatabase* db = database();
+    const std::string file = db->file_name();
+    const int status = guarded_step(
+        [db, &file] {
+            if (is_error(db->unload())) return trace_error(HV_LOCATION);
+            return db->open(file, false, std::string(), true, db->has_session_file(file), false);
+        },
+        HV_LOCATION);
+    if (is_error(status)) {
+        display_error_status(status, 3);
+        show_status(guarded_step([this, &file] { return load_database(file, std::string(), false, false); },
+                                 HV_LOCATION));
+        return;
+    }
+    HVMessageBoxQt::show_message(
+        title, title + " could not be completed: " + file + " was read again as it is on disk.", this);
     show_status(guarded_step([this] { return update_display(); }, HV_LOCATION));
 }
 

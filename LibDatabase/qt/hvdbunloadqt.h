@@ -69,6 +69,11 @@ public:
 
     std::ostream& dump(std::ostream& out, int indent) const override;
 
+    // The full save before a close. A failure leaves every committed edit in
+    // the journal, which the close keeps for the next open; the user is told
+    // why the save failed and that the edits are kept.
+    static int save_for_close(HVDatabase& database);
+
     // How long a running sync is waited for before the user is asked.
     static const int SyncWaitSeconds;
     // How often a running sync is looked at (1000 ms); tests shorten it.

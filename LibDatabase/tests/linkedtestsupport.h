@@ -138,6 +138,22 @@ protected:
         return db(host).pull_linked_copies(!db(host).changed_since_full_write());
     }
 
+    // Both hosts hold the same file with the record "base" (alpha made it,
+    // beta carried it over, its id in m_base); each is linked and alpha has
+    // written its copy.
+    void share_base() {
+        open(kAlpha);
+        m_base = add(kAlpha, "base");
+        save(kAlpha);
+        carry_file(kAlpha, kBeta);
+        link(kAlpha);
+        save(kAlpha);
+        open(kBeta, false);
+        link(kBeta);
+        // Saved without a stamp: beta has not written its copy yet.
+        ASSERT_FALSE(is_error(db(kBeta).save(false, false, false))) << message();
+    }
+
     std::string text(int host, int id) {
         const HVDBObject* record = db(host).find_object(id);
         if (record == nullptr) return "<none>";
@@ -186,6 +202,7 @@ protected:
     std::vector<SimulatedHost> m_hosts;
     std::unique_ptr<HVDatabase> m_db[2];
     std::vector<std::pair<std::string, std::string>> m_environment;
+    int m_base = -1;
 };
 
 inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -286,8 +287,14 @@ TEST(FileUnload, UnloadingAWritableDatabaseRemovesItsCompanions) {
     DatabaseFile file("unload_writable");
     HVDatabase database("HarvoltTest");
     ASSERT_EQ(open_file(database, file.path), HVErrC_ok);
-    for (const std::string& path : {file.companion(".bpu"), file.companion(".hvdbindex"), file.path + ".old"})
-        ASSERT_TRUE(make_file(path, "x"));
+    // A committed step that a full save took in: the main file holds the journal.
+    std::unique_ptr<hvtest::TestNode> node(new hvtest::TestNode());
+    ASSERT_EQ(database.add_object(node.get(), nullptr, std::string(), std::string(), -1, "Add", -1), HVErrC_ok);
+    node.release();
+    ASSERT_EQ(database.save(true, false, false), HVErrC_ok);
+    ASSERT_TRUE(make_file(file.path + ".old", "x"));
+    for (const std::string& path : {file.companion(".bpu"), file.companion(".hvdbindex")})
+        ASSERT_TRUE(file_exists(path)) << path;
     ASSERT_EQ(database.unload(), HVErrC_ok);
     EXPECT_FALSE(database.is_loaded());
     EXPECT_EQ(database.file_name(), "");
@@ -297,7 +304,7 @@ TEST(FileUnload, UnloadingAWritableDatabaseRemovesItsCompanions) {
     EXPECT_TRUE(file_exists(file.path));
     // Unloaded, it loads again.
     ASSERT_EQ(open_file(database, file.path), HVErrC_ok);
-    EXPECT_EQ(database.object_slot_count(), kSmallSlots);
+    EXPECT_EQ(database.object_slot_count(), kSmallSlots + 1);
 }
 
 TEST(FileUnload, UnloadingAReadOnlyDatabaseDeletesNoFile) {

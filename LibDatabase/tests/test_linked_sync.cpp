@@ -12,24 +12,7 @@ namespace {
 
 using namespace linkedtest;
 
-class LinkedSync : public TwoHosts {
-protected:
-    // Both hosts hold the same file with the record "base" (alpha made it,
-    // beta carried it over); each is linked and has written its copy.
-    void share_base() {
-        open(kAlpha);
-        m_base = add(kAlpha, "base");
-        save(kAlpha);
-        carry_file(kAlpha, kBeta);
-        link(kAlpha);
-        save(kAlpha);
-        open(kBeta, false);
-        link(kBeta);
-        // Saved without a stamp: beta has not written its copy yet.
-        ASSERT_FALSE(is_error(db(kBeta).save(false, false, false))) << message();
-    }
-    int m_base = -1;
-};
+class LinkedSync : public TwoHosts {};
 
 TEST_F(LinkedSync, ACopyWithNoNewDataTakesNothingAndLogsNothing) {
     open(kAlpha);

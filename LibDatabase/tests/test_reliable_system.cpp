@@ -3,13 +3,13 @@
 // up; without it they skip and say why.
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
+#include "tests/support/fulldisktestsupport.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,63 +20,17 @@ using reltest::Attempt;
 const char* const kNoSpace = "No space left on device";
 const char* const kDenied = "Permission denied";
 
-// Sets an environment variable for its lifetime.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, const std::string& value) : m_name(name) {
-        const char* old = std::getenv(name);
-        m_had = old != nullptr;
-        if (m_had) m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentValue() {
-        if (m_had)
-            ::setenv(m_name, m_old.c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    EnvironmentValue(const EnvironmentValue&) = delete;
-    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
-
-private:
-    const char* m_name;
-    std::string m_old;
-    bool m_had;
-};
-
-// Writes to the file until the disk is full; false when it never fills.
-bool fill_disk(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const std::string block(4096, 'f');
-    bool full = false;
-    for (int n = 0; n < 1024 && !full; ++n) full = ::write(fd, block.data(), block.size()) < 0 && errno == ENOSPC;
-    for (int n = 0; n < 4096 && full; ++n)
-        if (::write(fd, "f", 1) < 0) break;
-    ::close(fd);
-    return full;
-}
-
 class FullDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!hvtest::running_as_root())
-            GTEST_SKIP() << "a full disk needs root to mount a tmpfs; running as uid " << ::geteuid();
-        m_mount = hvtest::fresh_dir("Reliable.FullDisk");
-        if (::mount("tmpfs", m_mount.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
-            GTEST_SKIP() << "the system refused to mount a tmpfs: " << std::strerror(errno);
-        m_mounted = true;
-        // The companion files go to the full disk too.
-        m_data.reset(new EnvironmentValue("XDG_DATA_HOME", m_mount + "/data"));
+        m_disk.reset(new hvtest::FullDisk("Reliable.FullDisk"));
+        if (!m_disk->skip_reason().empty()) GTEST_SKIP() << m_disk->skip_reason();
+        m_mount = m_disk->folder();
     }
-    void TearDown() override {
-        m_data.reset();
-        if (m_mounted) ::umount2(m_mount.c_str(), MNT_DETACH);
-    }
+    void TearDown() override { m_disk.reset(); }
 
+    std::unique_ptr<hvtest::FullDisk> m_disk;
     std::string m_mount;
-    bool m_mounted = false;
-    std::unique_ptr<EnvironmentValue> m_data;
 };
 
 TEST_F(FullDisk, SaveAndCommitFailCleanlyAndSucceedOnceThereIsRoom) {
@@ -90,7 +44,7 @@ TEST_F(FullDisk, SaveAndCommitFailCleanlyAndSucceedOnceThereIsRoom) {
     ASSERT_FALSE(reltest::edit(database, ids[0], "a1").failed());
     const std::string saved = hvtest::read_file(file);
     const std::string session = hvtest::read_file(database.session_file_path(std::string()));
-    ASSERT_TRUE(fill_disk(m_mount + "/filler"));
+    ASSERT_TRUE(m_disk->fill());
 
     // A small step may still fit in the session file's last block.
     const Attempt committed = reltest::edit(database, ids[1], "b1");
@@ -106,7 +60,7 @@ TEST_F(FullDisk, SaveAndCommitFailCleanlyAndSucceedOnceThereIsRoom) {
     EXPECT_TRUE(database.changed_since_full_write());
     const std::string edited = reltest::state_of(database);
 
-    ASSERT_EQ(0, ::unlink((m_mount + "/filler").c_str()));
+    ASSERT_TRUE(m_disk->empty());
     const Attempt savedAgain = reltest::attempt([&] { return database.save(true, false, true); });
     EXPECT_FALSE(savedAgain.failed()) << savedAgain.text();
     EXPECT_EQ(edited, reltest::reopened_state(file));

@@ -5,6 +5,9 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvlockfile.h"
+#include "LibDate/date/hvfixedclock.h"
+#include "tests/support/childprocesstestsupport.h"
+#include "tests/support/crashseamtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
@@ -14,7 +17,9 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -189,3 +194,130 @@ TEST_F(LockFileTest, AFolderThatCannotBeMadeIsAnError) {
 }
 
 }  // namespace
+
+namespace toolslock {
+
+// A process number that no process has any more: a child that has ended.
+pid_t ended_pid() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+class LockFileContent : public LockFileTest {
+protected:
+    // A lock file with this content, as another program left it; its time.
+    long long leave_lock(const std::string& content) {
+        EXPECT_EQ(make_directory(directory_part(lock_path()), true), HVErrC_ok);
+        EXPECT_TRUE(hvtest::write_file(lock_path(), content));
+        struct stat info;
+        EXPECT_EQ(stat(lock_path().c_str(), &info), 0);
+        return static_cast<long long>(info.st_mtime);
+    }
+};
+
+// A program killed between making its lock file and writing it leaves an
+// empty or cut one: it names no holder, so it is nobody's for long.
+TEST_F(LockFileContent, AnUnreadableLockIsStaleAfterAShortGraceAndOpenAnywayTakesIt) {
+    const struct {
+        const char* name;
+        const char* content;
+    } cases[] = {{"Empty", ""}, {"Garbage", "\x01\x02 not a lock\n"}, {"Cut", "4242\nharvolt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long long made = leave_lock(c.content);
+        HVFixedClock clock(made + 2);
+        HVLockFile lock;
+        EXPECT_EQ(lock.lock(file, false), HVErrC_FileOpen);
+        EXPECT_FALSE(HVError::instance()->has_detail());
+        EXPECT_EQ(lock.holder(), "");
+        EXPECT_FALSE(lock.holder_is_gone()) << "a lock still being written is somebody's";
+        clock.set_unix_seconds(made + HVLockFile::kUnreadableGraceSeconds);
+        EXPECT_TRUE(lock.holder_is_gone());
+        clock.set_unix_seconds(made + 2);
+        EXPECT_EQ(lock.lock(file, true), HVErrC_ok);
+        EXPECT_EQ(lock.holder(), holder_text(getpid()));
+        EXPECT_EQ(lock.unlock(), HVErrC_ok);
+    }
+}
+
+// The process number of a lock written on another computer says nothing of
+// this one's processes: that holder is never taken for gone.
+TEST_F(LockFileContent, ALockHeldOnAnotherComputerIsNotStaleByItsProcessNumber) {
+    const pid_t gone = ended_pid();
+    const std::string elsewhere = "not-" + QSysInfo::machineHostName().toStdString();
+    leave_lock(std::to_string(gone) + "\nharvoltprayer\n" + elsewhere + "\n");
+    HVLockFile lock;
+    EXPECT_EQ(lock.lock(file, false), HVErrC_FileOpen);
+    EXPECT_EQ(lock.holder(), "process " + std::to_string(gone) + " of harvoltprayer on " + elsewhere);
+    EXPECT_FALSE(lock.holder_is_gone());
+    EXPECT_EQ(status_severity(lock.lock(file, true)), 2);
+    HVError::instance()->clear_details();
+    EXPECT_TRUE(file_exists(lock_path()));
+    // The same holder on this computer is gone.
+    leave_lock(std::to_string(gone) + "\nharvoltprayer\n" + QSysInfo::machineHostName().toStdString() + "\n");
+    EXPECT_EQ(lock.lock(file, false), HVErrC_FileOpen);
+    EXPECT_TRUE(lock.holder_is_gone());
+}
+
+// A crash at every disk call of the lock's making, with the power loss given.
+class LockCreationCrash : public LockFileTest {
+protected:
+    // The calls of one whole making.
+    int disk_calls() {
+        const hvtest::ChildEnd whole = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+            HVCrashSeam seam(HVCrashPoint{0, HVCrashPoint::Before, HVPowerLoss::None}, folders());
+            HVLockFile lock;
+            const int status = lock.lock(file, false);
+            channel.send("points " + std::to_string(seam.points()));
+            return status == HVErrC_ok ? 0 : 1;
+        });
+        EXPECT_EQ(whole.exitCode, 0) << whole.describe();
+        return whole.lines.empty() ? 0 : std::stoi(whole.lines.back().substr(7));
+    }
+    // After each crash the file opens as the window opens it: at once, or,
+    // when the lock is there, once it is found gone (after a power loss the
+    // program starts again later).
+    void crash_everywhere(HVPowerLoss loss) {
+        ASSERT_EQ(make_directory(folders()[0], true), HVErrC_ok);
+        const int points = disk_calls();
+        ASSERT_GT(points, 0) << "the lock is made through the I/O seam";
+        for (int number = 1; number <= points; ++number)
+            for (HVCrashPoint::Moment moment : {HVCrashPoint::Before, HVCrashPoint::After}) {
+                ASSERT_EQ(unlink(lock_path().c_str()) == 0 || errno == ENOENT, true);
+                const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel&) {
+                    HVCrashSeam seam(HVCrashPoint{number, moment, loss}, folders());
+                    HVLockFile lock;
+                    lock.lock(file, false);
+                    return 0;
+                });
+                SCOPED_TRACE(std::string(moment == HVCrashPoint::Before ? "before" : "after") + " disk call " +
+                             std::to_string(number) + ": " + end.describe());
+                HVFixedClock later(std::time(nullptr) + (loss == HVPowerLoss::None ? 0 : HVLockFile::kUnreadableGraceSeconds));
+                HVLockFile lock;
+                int status = lock.lock(file, false);
+                if (status == HVErrC_FileOpen) {
+                    if (loss == HVPowerLoss::None) EXPECT_NE(lock.holder(), "") << "the lock names its holder";
+                    EXPECT_TRUE(lock.holder_is_gone());
+                    status = lock.lock(file, true);
+                }
+                EXPECT_EQ(status, HVErrC_ok);
+                EXPECT_EQ(lock.holder(), holder_text(getpid()));
+            }
+    }
+    std::vector<std::string> folders() const { return {directory_part(lock_path())}; }
+};
+
+// A kill leaves no lock, or a whole one naming the killed holder, which is
+// then gone: the file opens at once.
+TEST_F(LockCreationCrash, AKillWhileTheLockIsMadeNeverLeavesALockThatBlocks) { crash_everywhere(HVPowerLoss::None); }
+
+// A power loss may leave the lock's name without its text: once the
+// program runs again, that lock is stale.
+TEST_F(LockCreationCrash, APowerLossWhileTheLockIsMadeNeverLeavesALockThatBlocks) {
+    crash_everywhere(HVPowerLoss::DropUnsynced);
+    crash_everywhere(HVPowerLoss::KeepNamesDropData);
+}
+
+}  // namespace toolslock

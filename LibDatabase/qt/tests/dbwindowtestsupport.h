@@ -161,6 +161,12 @@ struct NotifyPeek : HVNotifyList {
     }
 };
 
+// A journal that an earlier test left for a file of this path (a close keeps
+// unsaved edits) belongs to other data than a file the test makes anew.
+inline void forget_companions(const std::string& path) {
+    QDir(QString::fromStdString(directory_part(companion_file_path(path)))).removeRecursively();
+}
+
 // A database file of count top-level records in the folder; its path.
 inline std::string make_database_file(const std::string& folder, const std::string& name, int count) {
     std::unique_ptr<HVDatabase> source = hvtest::loaded_database();
@@ -168,9 +174,7 @@ inline std::string make_database_file(const std::string& folder, const std::stri
     for (int i = 0; i < count; ++i) hvtest::add_node(*source, nullptr);
     std::ostringstream out;
     const std::string path = folder + "/" + name;
-    // A new file: the journal an earlier test left for this path is not its own.
-    const std::string companions = companion_file_path(path);
-    QDir(QString::fromStdString(companions.substr(0, companions.rfind('/')))).removeRecursively();
+    forget_companions(path);
     if (is_error(source->write_file(out, 0, false, std::string())) || !hvtest::write_file(path, out.str()))
         return std::string();
     return path;

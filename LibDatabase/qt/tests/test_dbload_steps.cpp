@@ -194,17 +194,45 @@ TEST_F(LoadTest, LockedFileQuestionNamesTheHolder) {
     EXPECT_EQ(std::vector<std::string>{"failed"}, m_ends);
 }
 
-TEST_F(LoadTest, OpenAnywayNeverOverridesALiveHolder) {
+// Another copy at work keeps its lock: Open Anyway opens the file read-only
+// and says so, in words.
+TEST_F(LoadTest, OpenAnywayOnALiveHoldersFileOpensItReadOnlyAndSaysSo) {
     const std::string path = new_file("locked.hvprayer");
     add_recent(path);
     wizardtest::OtherInstance other(path);
+    std::vector<std::string> texts;
     ModalAnswerer answers;
-    answers.then(press("Open Anyway")).then(press("Quit"));
+    answers.then(press("Open Anyway")).then(wizardtest::read_and(texts, press("Ok")));
     load(path, answers);
     EXPECT_EQ((std::vector<QString>{"Load File", "Load File"}), answers.titles());
-    ASSERT_EQ(1u, hvguitest::RecordedDialogs::shown().size());
-    EXPECT_NE(std::string::npos, hvguitest::RecordedDialogs::shown()[0].message(0).find("Could not lock"));
-    EXPECT_EQ(std::vector<std::string>{"failed"}, m_ends);
+    EXPECT_TRUE(hvguitest::RecordedDialogs::shown().empty());
+    ASSERT_EQ(1u, texts.size());
+    EXPECT_EQ(0u, texts[0].find(path + " is open in another copy of the program")) << texts[0];
+    EXPECT_NE(std::string::npos, texts[0].find("opened read-only")) << texts[0];
+    EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
+    EXPECT_TRUE(loaded(path));
+    EXPECT_EQ(hvtest::thrown_message([&] { m_window->db()->save(true, false, false); }),
+              "This database was opened read-only.");
+    HVLockFile mine;
+    EXPECT_EQ(HVErrC_FileOpen, mine.lock(path, false)) << "the other copy keeps its lock";
+}
+
+// A lock that names no holder (its program was killed while it made it)
+// is nobody's: Open Anyway takes it and opens the file for writing.
+TEST_F(LoadTest, OpenAnywayTakesALockThatNamesNoHolder) {
+    const std::string path = new_file("unnamed.hvprayer");
+    add_recent(path);
+    const std::string lock = companion_file_path(path) + ".dblock";
+    ASSERT_EQ(HVErrC_ok, make_directory(directory_part(lock), true));
+    ASSERT_TRUE(hvtest::write_file(lock, ""));
+    ModalAnswerer answers;
+    answers.then(press("Open Anyway"));
+    load(path, answers);
+    EXPECT_EQ(std::vector<QString>{"Load File"}, answers.titles());
+    EXPECT_TRUE(hvguitest::RecordedDialogs::shown().empty());
+    EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
+    EXPECT_TRUE(loaded(path));
+    EXPECT_EQ(HVErrC_ok, m_window->db()->save(true, false, false));
 }
 
 TEST_F(LoadTest, TryAgainContinuesOnceTheOtherInstanceHasLetGo) {
@@ -350,16 +378,20 @@ TEST_F(LoadTest, TempFilesDeleteKeepsEveryCommittedEdit) {
     hvtest::write_file(path + ".new", "half written\n");
     std::vector<std::string> texts;
     ModalAnswerer answers;
-    answers.then(wizardtest::read_and(texts, press("Delete")));
+    answers.then(wizardtest::read_and(texts, press("Delete"))).then(wizardtest::read_and(texts, press("Ok")));
     load(path, answers);
-    EXPECT_EQ((std::vector<QString>{"Temp Files"}), answers.titles());
-    EXPECT_EQ(std::vector<std::string>{"Some temporary files from killed.hvprayer have been located.\nThe application "
-                                       "may not have been shut down cleanly last time is was run.  You can delete "
-                                       "these files, or just quit."},
+    EXPECT_EQ((std::vector<QString>{"Temp Files", "Temp Files"}), answers.titles());
+    // The half-written ".new" may hold what nothing else does: it is kept.
+    EXPECT_EQ((std::vector<std::string>{"Some temporary files from killed.hvprayer have been located.\nThe application "
+                                        "may not have been shut down cleanly last time is was run.  You can delete "
+                                        "these files, or just quit.",
+                                        path + ".new may hold changes that killed.hvprayer lacks, so it was kept as " +
+                                            path + ".new.bad."}),
               texts);
     EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
     EXPECT_EQ(3, record_count());
     EXPECT_FALSE(file_exists(path + ".new"));
+    EXPECT_EQ(hvtest::read_file(path + ".new.bad"), "half written\n");
 }
 
 TEST_F(LoadTest, CorruptFileTextAndDeleteConfirmation) {

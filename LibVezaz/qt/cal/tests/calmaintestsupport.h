@@ -193,6 +193,7 @@ protected:
           vezaz(new HVVezaz(HVVezaz_AppType)) {
         std::ostringstream text;
         EXPECT_EQ(world.vezaz().write_file(text, 0, false, std::string()), 0);
+        dbwintest::forget_companions(path);
         EXPECT_TRUE(hvtest::write_file(path, text.str()));
         window.reset(new CountingCalMain(vezaz.get()));
     }

@@ -45,6 +45,7 @@ protected:
     void open_with(const Records& records, int width = HVFinanceMainQt::kWideWidth) {
         std::string text;
         ASSERT_TRUE(finfixture::file_text(records, text));
+        dbwintest::forget_companions(path);
         ASSERT_TRUE(hvtest::write_file(path, text));
         reopen(width);
     }
