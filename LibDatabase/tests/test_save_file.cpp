@@ -149,7 +149,8 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
 
 // The main file's folder cannot be synced after the rename: the session's
 // steps are not marked saved, since a power loss may still bring back the
-// previous file; the next save, its folder synced, marks them.
+// previous file (the index holds only the note of the save under way, no
+// save mark); the next save, its folder synced, marks them.
 TEST_F(SaveFileTest, AFolderNotSyncedAfterTheRenameLeavesTheStepsUnsaved) {
     create(3);
     m_clock.advance_seconds(10);
@@ -162,7 +163,10 @@ TEST_F(SaveFileTest, AFolderNotSyncedAfterTheRenameLeavesTheStepsUnsaved) {
     EXPECT_EQ(warning(HVErrC_FileWrite), result.status);
     EXPECT_EQ(filled("Could not write {F} to disk (Input/output error)\n" + std::string(kNotOnDisk), {{"{F}", m_file}}),
               result.message);
-    EXPECT_EQ(index, hvtest::read_file(companion(".hvdbindex")));
+    const std::string noted = hvtest::read_file(companion(".hvdbindex"));
+    ASSERT_EQ(index, noted.substr(0, index.size()));
+    EXPECT_EQ(noted.find("@I:", index.size()), std::string::npos) << noted.substr(index.size());
+    EXPECT_NE(noted.find("@N:", index.size()), std::string::npos);
     EXPECT_TRUE(m_database->changed_since_full_write());
     seam.clear();
     const Reported again = reported([&] { return m_database->save(true, false, false); });
