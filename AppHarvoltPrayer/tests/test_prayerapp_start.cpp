@@ -2,6 +2,8 @@
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "LibCore/error/hverrorcodes.h"
+#include "LibDatabase/db/hvscripthooks.h"
+#include "LibDatabase/qt/hvscripthooksqt.h"
 #include "LibGui/qt/hvqtapp.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
@@ -71,8 +73,11 @@ TEST(PrayerStart, OpensTheGivenFileAndListsItsPrayers) {
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "Family");
     EXPECT_EQ(window->database()->file_name(), path);
+    // Scripts ask through the windows while the program runs, and only then.
+    EXPECT_NE(dynamic_cast<HVScriptHooksQt*>(script_hooks()), nullptr);
     app.close_all();
     EXPECT_EQ(app.main_window(), nullptr);
+    EXPECT_EQ(script_hooks(), nullptr);
 }
 
 // A file on the command line that is no database: the user is told, and the
