@@ -19,6 +19,7 @@
 #include "LibCore/param/hvparamsettingstore.h"
 #include "LibCore/param/hvparamvalue.h"
 #include "LibCore/param/hvparamvaluegroup.h"
+#include "LibDatabase/qt/hvscripthooksqt.h"
 #include "LibGui/qt/hvqtapp.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"
 #include "LibVezaz/qt/hvdentrysequenceqt.h"
@@ -84,6 +85,7 @@ void AppHarvoltPrayer::close_all() {
     delete m_mainWindow;
     m_mainWindow = nullptr;
     m_databases.clear();
+    m_scriptHooks.reset();
 }
 
 int AppHarvoltPrayer::open_file(const std::string& path) {
@@ -126,6 +128,8 @@ int AppHarvoltPrayer::start() {
         // The cloud drive's consent page opens through the one URL function.
         HVGoogleService::set_browser(
             [](const std::string& url) { return HVUrlOpener::open(QUrl(QString::fromStdString(url))); });
+        // Installed before the file opens: its scripts may ask at start.
+        if (!m_scriptHooks) m_scriptHooks.reset(new HVScriptHooksQt());
         HVDEntryEditQt::set_type_editor(&HVDPrayerTypeEditQt::open_new);
         HVDEntryEditQt::set_sequence_opener(&HVDEntrySequenceQt::open);
         status = open_prayer_database();

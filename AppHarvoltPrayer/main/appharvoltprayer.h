@@ -7,6 +7,7 @@
 #include <string>
 
 class HVQtApp;
+class HVScriptHooksQt;
 class InstanceChannelQt;
 class PrayerMainQt;
 
@@ -52,6 +53,8 @@ private:
     PrayerMainQt* m_mainWindow;
     HVPtrArray<HVDatabase> m_databases;
     std::unique_ptr<InstanceChannelQt> m_channel;
+    // What scripts ask of the windows, installed while the program runs.
+    std::unique_ptr<HVScriptHooksQt> m_scriptHooks;
 };
 
 // True when a window can be shown: a platform is named or a display is set.

@@ -146,6 +146,7 @@ void PrayerMainQt::create_actions() {
     m_ui.actionQuickNote = make_action(this, "actionQuickNote");
     m_ui.actionQuickNote->setIcon(QIcon(":/LibGui/images/32/Jot.png"));
     m_ui.actionPrayerTypes = make_action(this, "actionPrayerTypes");
+    m_ui.actionSchema = make_action(this, "actionSchema");
     m_ui.actionAbout = make_action(this, "actionAbout");
     m_ui.actionUserManual = make_action(this, "actionUserManual");
 }
@@ -187,6 +188,7 @@ void PrayerMainQt::create_menus() {
     m_ui.menuEdit->addSeparator();
     m_ui.menuEdit->addAction(m_ui.actionQuickNote);
     m_ui.menuTools->addAction(m_ui.actionPrayerTypes);
+    m_ui.menuTools->addAction(m_ui.actionSchema);
     m_ui.menuHelp->addAction(m_ui.actionAbout);
 }
 
@@ -226,6 +228,8 @@ void PrayerMainQt::retranslate_ui() {
     m_ui.actionQuickNote->setToolTip("Jot down a quick note.");
     act(m_ui.actionPrayerTypes, "Prayer Types", "");
     m_ui.actionPrayerTypes->setToolTip("Add or remove extra prayer types.");
+    act(m_ui.actionSchema, "Database Schema...", "");
+    m_ui.actionSchema->setToolTip("The specs, queries and scripts of this file.");
     act(m_ui.actionAbout, "About", "");
     act(m_ui.actionUserManual, "User Manual", "");
     m_ui.menuFile->setTitle("File");
@@ -263,6 +267,7 @@ void PrayerMainQt::setup_window(bool wireTimers) {
     connect(m_ui.actionQuickNote, &QAction::triggered, this, &PrayerMainQt::quick_note);
     connect(m_ui.notesBar, &HVNotesToolbarQt::do_go_note, this, &PrayerMainQt::go_note);
     connect(m_ui.actionPrayerTypes, &QAction::triggered, this, &PrayerMainQt::typesButton_pressed);
+    connect(m_ui.actionSchema, &QAction::triggered, this, &PrayerMainQt::schema_triggered);
     fill_recent_menu(m_ui.menuRecent, this, "1recentFileSelected( )");
     for (QWidget* w : std::initializer_list<QWidget*>{m_ui.buttonBox, m_ui.shortcutButtonbox, m_ui.reviewList,
                                                       m_ui.prayList, m_ui.focusList, m_ui.contactList,

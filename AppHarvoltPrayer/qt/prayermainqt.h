@@ -62,6 +62,7 @@ struct PrayerMainUi {
     QAction* actionPreferences = nullptr;
     QAction* actionQuickNote = nullptr;
     QAction* actionPrayerTypes = nullptr;
+    QAction* actionSchema = nullptr;
     QAction* actionAbout = nullptr;
     QAction* actionUserManual = nullptr;
 };
@@ -110,6 +111,8 @@ public slots:
     void do_skip_review();
     void do_all_focus(int max);
     void on_reviewList_idSelected();
+    // The "Database Schema" dialog of the open file, from the Tools menu.
+    void schema_triggered();
     void on_prayList_idSelected();
     void on_prayersList_idSelected();
     void on_focusList_idSelected();

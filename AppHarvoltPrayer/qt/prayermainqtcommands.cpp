@@ -138,6 +138,10 @@ void PrayerMainQt::on_reviewList_idSelected() {
         HV_LOCATION);
 }
 
+void PrayerMainQt::schema_triggered() {
+    run_slot([this] { return open_spec_list(-1); }, HV_LOCATION);
+}
+
 void PrayerMainQt::on_prayList_idSelected() {
     run_slot(
         [this] {

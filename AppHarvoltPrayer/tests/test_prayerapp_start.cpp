@@ -2,6 +2,8 @@
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "LibCore/error/hverrorcodes.h"
+#include "LibDatabase/db/hvscripthooks.h"
+#include "LibDatabase/qt/hvscripthooksqt.h"
 #include "LibGui/qt/hvqtapp.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
@@ -71,8 +73,39 @@ TEST(PrayerStart, OpensTheGivenFileAndListsItsPrayers) {
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "Family");
     EXPECT_EQ(window->database()->file_name(), path);
+    // Scripts ask through the windows while the program runs, and only then.
+    EXPECT_NE(dynamic_cast<HVScriptHooksQt*>(script_hooks()), nullptr);
     app.close_all();
     EXPECT_EQ(app.main_window(), nullptr);
+    EXPECT_EQ(script_hooks(), nullptr);
+}
+
+// A file on the command line that is no database: the user is told, and the
+// program goes on to the file it opens every day instead of ending.
+TEST(PrayerStart, AGivenFileThatIsNoDatabaseIsSaidAndTheUsualFileOpens) {
+    hvguitest::WindowSettings settings("prayerstartnodb");
+    const std::string usual = make_prayer_file(hvtest::fresh_dir("prayerstartusual"));
+    ASSERT_FALSE(usual.empty());
+    const std::string notes = hvtest::fresh_dir("prayerstartnotes") + "/shopping.txt";
+    ASSERT_TRUE(hvtest::write_file(notes, "milk\neggs\n"));
+    std::string program = "harvoltprayer";
+    char* argv[] = {&program[0], nullptr};
+    AppHarvoltPrayer app(1, argv, static_cast<HVQtApp*>(QCoreApplication::instance()));
+    ASSERT_EQ(app.add_recent_file(usual, 0), HVErrC_ok);
+    ASSERT_EQ(app.open_file(notes), HVErrC_ok);
+    hvguitest::ModalAnswerer answerer;
+    answerer.then([](QWidget* modal) { modal->close(); });
+    bool loaded = false;
+    answerer.run([&app, &loaded] {
+        ASSERT_EQ(app.start(), HVErrC_ok);
+        PrayerMainQt* started = app.main_window();
+        ASSERT_NE(started, nullptr);
+        loaded = QTest::qWaitFor([started] { return started->database()->is_loaded(); }, 20000);
+    });
+    EXPECT_EQ(answerer.titles().size(), 1u) << "the message about the file given";
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(app.main_window()->database()->file_name(), usual);
+    app.close_all();
 }
 
 TEST(PrayerStart, FreshHomeCreatesTheDefaultFileAndWelcomes) {

@@ -284,6 +284,18 @@ TEST_F(PrayerMainWindow, PreferencesShowThePrayerPageLoadedFromTheDatabase) {
 
 }  // namespace
 
+// The schema of the file is reached from the Tools menu, not only from an error.
+TEST_F(PrayerMainWindow, TheToolsMenuOpensTheDatabaseSchema) {
+    EXPECT_EQ(visible_texts(ui().menuTools), (std::vector<std::string>{"Prayer Types", "Database Schema..."}));
+    hvguitest::ModalAnswerer answerer;
+    answerer.then(hvguitest::close_it());
+    answerer.run([this] {
+        ui().actionSchema->trigger();
+        QCoreApplication::processEvents();
+    });
+    EXPECT_EQ(answerer.titles(), std::vector<QString>{"Database Schema"});
+}
+
 TEST_F(PrayerMainWindow, PrayerTypesOpensTheTypeList) {
     bool typeList = false;
     hvguitest::ModalAnswerer answerer;

@@ -112,8 +112,13 @@ int HVDBManagerQt::start(const std::string& fileName, bool sessionCreate, int pe
     m_defaultName = defaultName;
     std::string file = fileName;
     const bool isNew = HVDBManager::resolve_file_name(file, defaultName, false);
+    // A file named at start that cannot be opened gives way to the file the
+    // program opens without one (or its wizard), not to the program's end.
+    std::string usual;
+    if (!fileName.empty()) HVDBManager::resolve_file_name(usual, defaultName, false);
+    if (usual == file) usual.clear();
     if (is_error(show_window())) return trace_error(HV_LOCATION);
-    if (is_error(load_database(file, std::string(), isNew, true))) return trace_error(HV_LOCATION);
+    if (is_error(load_database(file, usual, isNew, true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -214,6 +214,9 @@ protected:
     // The undo or redo step itself, refused while a record is held by an open edit.
     void run_history_step(const std::string& title, int (HVDatabase::*step)());
     void read_again_after(const std::string& title);
+    // The "Database Schema" dialog, with that spec selected (-1: none), as the
+    // window's menu or a spec's error opens it.
+    int open_spec_list(int specId);
 
     bool m_sessionCreate;
     bool m_started;
@@ -241,7 +244,6 @@ private:
     void close_embedded_windows();
     // The first script with an error; objectId or specId tell its owner.
     bool first_script_error(HVDBScript*& script, int& objectId, int& specId) const;
-    int open_spec_list(int specId);
     int open_script_error();
     int select_notified(HVIdList ids);
     int trigger_notified(const HVId& id);
