@@ -63,6 +63,7 @@ function(hv_layer name)
         set_property(GLOBAL PROPERTY "hv_layer_of:${rel}" ${name})
         set_property(GLOBAL APPEND PROPERTY HV_LAYER_SOURCES "${name} ${rel}")
     endforeach()
+    set_property(GLOBAL APPEND PROPERTY HV_LAYERS ${name})
     add_library(layer_${name} OBJECT ${srcs})
     set_target_properties(layer_${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
     target_include_directories(layer_${name} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -88,6 +89,12 @@ function(hv_layer_target name kind)
     target_link_libraries(${name} PUBLIC ${T_LINKS})
     if(kind STREQUAL "SHARED")
         target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+        # A call into a layer above leaves a symbol that no library beneath
+        # defines: the link fails. Clang's sanitizer and fuzzer runtimes come
+        # with the program, not with each library, so those builds do without.
+        if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (HV_SANITIZE OR HV_FUZZ OR HV_TSAN)))
+            target_link_options(${name} PRIVATE -Wl,--no-undefined)
+        endif()
     endif()
     foreach(layer IN LISTS T_LAYERS)
         target_link_libraries(${name} PUBLIC layer_${layer})
@@ -103,11 +110,23 @@ function(hv_layer_target name kind)
 endfunction()
 
 # Writes the sources of every layer, one "<layer> <path>" line each, for the check
-# of the layers; called once every layer is declared.
+# of the layers; called once every layer is declared. Every layer's compile then
+# waits for the check (tests/layers/layercheck.cpp), so an include of a layer the
+# table closes to a file fails the build, not only a test. The checker is a tool
+# of the build: no sanitizer or fuzzer instruments it.
 function(hv_write_layer_sources path)
     get_property(lines GLOBAL PROPERTY HV_LAYER_SOURCES)
     list(JOIN lines "\n" text)
     file(CONFIGURE OUTPUT ${path} CONTENT "${text}\n" @ONLY)
+    add_executable(layercheck ${CMAKE_SOURCE_DIR}/tests/layers/layercheck.cpp)
+    set_target_properties(layercheck PROPERTIES COMPILE_OPTIONS "${HV_WARNINGS}" LINK_OPTIONS "")
+    add_custom_target(layer_includes
+        COMMAND layercheck ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/cmake/layers.txt ${path}
+        COMMENT "Checking every include against cmake/layers.txt" VERBATIM)
+    get_property(layers GLOBAL PROPERTY HV_LAYERS)
+    foreach(layer IN LISTS layers)
+        add_dependencies(layer_${layer} layer_includes)
+    endforeach()
 endfunction()
 
 # Seconds a test suite may run, also under the sanitizers on two cores.

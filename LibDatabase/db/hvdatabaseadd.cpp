@@ -381,7 +381,7 @@ int HVDatabase::link_external(int dbType, const std::string& fileName, int mode,
 
 int HVDatabase::create(const std::string& fileName, bool overwrite) {
     if (impl->m_readOnly)
-        return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
+        return refuse_read_only(HV_LOCATION);
     if (impl->m_isLoaded)
         return report_error(HVErrC_DatabaseAlreadyLoaded, HV_LOCATION, "Database file %s already loaded.",
                             impl->m_completeFile.c_str());

@@ -494,7 +494,7 @@ int HVDatabase::write_file_text(std::string& text, int since, bool startOfSessio
 
 int HVDatabase::write_file(std::ostream& out, int since, bool startOfSession, const std::string& transactionLabel) {
     if (impl->m_readOnly)
-        return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
+        return refuse_read_only(HV_LOCATION);
     // Every entry goes into one block output: the stream's own, or one made for
     // this write and handed over at its end.
     return HVBlockOutput::write_through(out, HVBlockOutput::kBufferSize, true, [&](HVBlockOutput& block) {

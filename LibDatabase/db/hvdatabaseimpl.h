@@ -37,6 +37,10 @@ const int kNoteClosed = 2;
 const int kNoteUsedOnce = 0;
 }  // namespace hvdbtags
 
+// A change refused because the database was opened read-only, with the words
+// the user sees.
+int refuse_read_only(const std::string& location);
+
 // Moves the file to the first free ".bad" name beside it (kept): recovery
 // data that cannot be used now is never deleted.
 int keep_file_aside(const std::string& file, std::string& kept);

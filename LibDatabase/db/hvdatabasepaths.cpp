@@ -19,6 +19,10 @@
 
 namespace {
 
+const char* const kReadOnlyText = "This database was opened read-only.";
+// The aspect of an error detail that the user reads.
+const int kUserAspect = 1;
+
 const char* const kSessionEnding = ".bpu";
 const char* const kIndexEnding = ".hvdbindex";
 const char* const kNewEnding = ".new";
@@ -144,6 +148,18 @@ int retire_new_file(const HVDatabase& database, const HVDatabaseImpl& impl, cons
 
 }  // namespace
 
+// The refusal is severe, and so thrown: its words for the user go into the
+// detail on the way.
+int refuse_read_only(const std::string& location) {
+    try {
+        return report_error(HVErrC_DatabaseReadOnly, location, "%s", kReadOnlyText);
+    } catch (HVErrDetails& details) {
+        details.set_message(kReadOnlyText, kUserAspect);
+        set_user_message("%s", kReadOnlyText);
+        throw;
+    }
+}
+
 int keep_file_aside(const std::string& file, std::string& kept) {
     kept = free_bad_name(file);
     if (is_error(move_file(file, kept, false, false))) return trace_error(HV_LOCATION);
@@ -181,7 +197,7 @@ int HVDatabase::set_file_names(const std::string& fileName) {
 
 int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
     if (impl->m_readOnly)
-        return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
+        return refuse_read_only(HV_LOCATION);
     if (impl->m_completeFile.empty()) return HVErrC_ok;
     // A save through a link writes beside the file the link names.
     const std::string mainFile = linked_file(impl->m_completeFile);

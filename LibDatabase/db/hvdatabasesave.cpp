@@ -214,7 +214,7 @@ void HVDatabaseImpl::remember_file_identity() {
 int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     HVAppStatusSetter status("Saving...", true, kStatusDelayMicroseconds);
     if (impl->m_readOnly)
-        return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
+        return refuse_read_only(HV_LOCATION);
     if (!impl->m_isLoaded)
         return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.",
                             impl->m_completeFile.c_str());

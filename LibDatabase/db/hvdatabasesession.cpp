@@ -31,10 +31,6 @@ const std::string kJournalTag = "Journal";
 // A session holds the records changed between two full saves.
 const size_t kMaxSessionBytes = size_t(1) << 30;
 
-int refuse_read_only() {
-    return report_error(HVErrC_DatabaseReadOnly, HV_LOCATION, "This database was opened read-only.");
-}
-
 int refuse_unloaded(const std::string& fileName) {
     return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.", fileName.c_str());
 }
@@ -229,7 +225,7 @@ std::string HVDatabaseImpl::base_file_path() const {
 }
 
 int HVDatabase::delete_session_files(const std::string& fileName) {
-    if (impl->m_readOnly) return refuse_read_only();
+    if (impl->m_readOnly) return refuse_read_only(HV_LOCATION);
     if (!fileName.empty()) {
         if (is_error(delete_file(session_file_path(fileName), false))) return trace_error(HV_LOCATION);
         return HVErrC_ok;
@@ -241,7 +237,7 @@ int HVDatabase::delete_session_files(const std::string& fileName) {
 }
 
 int HVDatabase::write_session_step(const std::string& undoLabel) {
-    if (impl->m_readOnly) return refuse_read_only();
+    if (impl->m_readOnly) return refuse_read_only(HV_LOCATION);
     if (!impl->m_isLoaded) return refuse_unloaded(impl->m_completeFile);
     if (impl->m_completeFile.empty()) return HVErrC_ok;
     bool startOfSession = false;
@@ -364,7 +360,7 @@ int HVDatabase::reload() {
 int HVDatabase::undo() {
     HVDBIndex& index = impl->m_dbIndex;
     if (!index.can_undo()) return HVErrC_ok;
-    if (impl->m_readOnly) return refuse_read_only();
+    if (impl->m_readOnly) return refuse_read_only(HV_LOCATION);
     // The step that the undo command named, before pending changes make a step of their own.
     const int step = index.last_applied();
     if (is_error(save_pending_step(*this, *impl)) || is_error(index.undo_step(step))) return trace_error(HV_LOCATION);
@@ -375,7 +371,7 @@ int HVDatabase::undo() {
 int HVDatabase::redo() {
     HVDBIndex& index = impl->m_dbIndex;
     if (!index.can_redo()) return HVErrC_ok;
-    if (impl->m_readOnly) return refuse_read_only();
+    if (impl->m_readOnly) return refuse_read_only(HV_LOCATION);
     // Redone first: the step of pending changes would abandon it.
     if (is_error(index.redo_step()) || is_error(save_pending_step(*this, *impl))) return trace_error(HV_LOCATION);
     if (is_error(finish_undo_redo(*this, *impl))) return trace_error(HV_LOCATION);

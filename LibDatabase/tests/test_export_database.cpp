@@ -97,6 +97,10 @@ TEST_F(ExportTest, AReadOnlyDatabaseIsNotWritten) {
     EXPECT_EQ(300000 + HVErrC_DatabaseReadOnly, exported.status);
     EXPECT_EQ("This database was opened read-only.", exported.message);
     EXPECT_FALSE(exists(path("export.hvprayer")));
+    // The user is told so in words, not "Internal program error.".
+    const HVErrDetails refused =
+        hvtest::thrown_detail([&] { m_database->export_database(path("export.hvprayer"), nullptr, false, ""); });
+    EXPECT_EQ("This database was opened read-only.", refused.message(1));
 }
 
 // The user chose a folder that is not there (gone since, or mistyped): the
