@@ -3,14 +3,24 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbcontainer.h"
 #include "LibObject/object/hvcreateobject.h"
+
+#include <QDir>
+#include <QString>
 
 #include <memory>
 #include <string>
 
 namespace hvtest {
+
+// A journal that an earlier test left for a file of this path (a close keeps
+// unsaved edits) belongs to other data than a file the test makes anew.
+inline void forget_companions(const std::string& path) {
+    QDir(QString::fromStdString(directory_part(companion_file_path(path)))).removeRecursively();
+}
 
 // A record that holds children in one container, under the tag "CH".
 class TestNode : public HVDBObject {

@@ -30,6 +30,7 @@ struct SessionFile {
             source->find_object(ids.back())->set_variable("v", "0", false);
         }
         std::ostringstream out;
+        hvtest::forget_companions(path);
         if (is_error(source->write_file(out, 0, false, std::string())) || !hvtest::write_file(path, out.str()))
             throw std::runtime_error("no database file at " + path);
     }

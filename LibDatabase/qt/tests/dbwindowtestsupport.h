@@ -14,7 +14,6 @@
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "tests/support/hometestsupport.h"
 
-#include <QDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -161,11 +160,7 @@ struct NotifyPeek : HVNotifyList {
     }
 };
 
-// A journal that an earlier test left for a file of this path (a close keeps
-// unsaved edits) belongs to other data than a file the test makes anew.
-inline void forget_companions(const std::string& path) {
-    QDir(QString::fromStdString(directory_part(companion_file_path(path)))).removeRecursively();
-}
+using hvtest::forget_companions;
 
 // A database file of count top-level records in the folder; its path.
 inline std::string make_database_file(const std::string& folder, const std::string& name, int count) {
