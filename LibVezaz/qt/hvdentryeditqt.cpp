@@ -239,7 +239,7 @@ void HVDEntryEditQt::sequence_created() { close_dialog(HVErrC_ok, false); }
 void HVDEntryEditQt::dialog_open() { QTimer::singleShot(150, this, &HVDEntryEditQt::dialog_rendered); }
 
 void HVDEntryEditQt::dialog_rendered() {
-    for (PageSlot slot : {DetailsPage, PersonPage, TransactionPage})
+    for (PageSlot slot : {DetailsPage, PrayerPage, PersonPage, TransactionPage})
         if (m_pages[slot] != nullptr) {
             m_pages[slot]->focus_first();
             break;

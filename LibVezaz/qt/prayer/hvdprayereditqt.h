@@ -32,6 +32,8 @@ public:
     std::ostream& dump(std::ostream& out, int indent) const override;
     int apply(bool ok) override;
     int update_display() override;
+    // Summary: a new user starts there, whether the guide shows or not.
+    int focus_first() override;
 
     HVDPrayer* prayer() const { return m_prayer; }
     HVGuideFormQt* urgency_guide() const { return m_urgencyGuide; }
