@@ -132,8 +132,9 @@ HVDEntryEditRepeatQt* HVDEntryEditQt::repeat_page() const {
 
 void HVDEntryEditQt::set_page(PageSlot slot, HVDEntryEditPageQt* page) { m_pages[slot] = page; }
 
-void HVDEntryEditQt::add_tab(HVDEntryEditPageQt* page, const std::string& icon) {
-    m_tabWidget->addTab(page, QIcon(QString::fromStdString(icon)), QString());
+void HVDEntryEditQt::add_tab(HVDEntryEditPageQt* page, const std::string& icon, const std::string& name) {
+    const int tab = m_tabWidget->addTab(page, QIcon(QString::fromStdString(icon)), QString());
+    m_tabWidget->tabBar()->setAccessibleTabName(tab, QString::fromStdString(name));
 }
 
 void HVDEntryEditQt::place_in_stack(HVDEntryEditPageQt* page) {
