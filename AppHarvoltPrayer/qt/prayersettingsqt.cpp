@@ -91,6 +91,7 @@ void PrayerSettingsQt::setup_ui() {
 
 void PrayerSettingsQt::retranslate_ui() {
     setWindowTitle("Form");
+    setAccessibleName("Prayer");
     m_delayLabel->setText("Wait between prayers\n(in seconds)");
     m_delayField->setToolTip(
         "<html><head/><body><p>To stop you whizzing through the prayers without really praying, you can set a "

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <gtest/gtest.h>
@@ -307,3 +308,31 @@ TEST_F(PrayerMainWindow, PrayerTypesOpensTheTypeList) {
     EXPECT_EQ(answerer.run([&] { ui().actionPrayerTypes->trigger(); }), 1);
     EXPECT_TRUE(typeList);
 }
+
+namespace {
+
+// Every page of Preferences, each shown in turn: its tabs and the controls
+// the keyboard reaches there have names a screen reader reads.
+TEST_F(PrayerMainWindow, EveryPreferencesControlHasAName) {
+    std::vector<std::string> unnamed;
+    int tabs = 0;
+    hvguitest::ModalAnswerer answerer;
+    answerer.then([&](QWidget* modal) {
+        auto* pages = modal->findChild<QTabWidget*>("tabWidget");
+        ASSERT_NE(pages, nullptr);
+        tabs = pages->count();
+        for (int i = 0; i < pages->count(); ++i) {
+            pages->setCurrentIndex(i);
+            for (const std::string& name : hvguitest::unnamed_controls(modal))
+                unnamed.push_back("page " + std::to_string(i) + ": " + name);
+        }
+        modal->close();
+    });
+    answerer.run([this] { ui().actionPreferences->trigger(); });
+    EXPECT_GE(tabs, 5);
+    std::sort(unnamed.begin(), unnamed.end());
+    unnamed.erase(std::unique(unnamed.begin(), unnamed.end()), unnamed.end());
+    EXPECT_EQ(unnamed, std::vector<std::string>{});
+}
+
+}  // namespace

@@ -217,6 +217,7 @@ void HVDateRepeatFormQt::setup_days_page() {
         *lists[i] = named<HVTreeWidgetQt>(onDaysPage, names[i]);
         (*lists[i])->setColumnCount(2);
         (*lists[i])->setHeaderLabels({QString(), QString()});
+        (*lists[i])->setHeaderHidden(true);
         horizontalLayout_7->addWidget(*lists[i]);
     }
     verticalLayout_8->addLayout(horizontalLayout_7);

@@ -153,6 +153,7 @@ void HVLocaleQt::set_tab_order() {
 
 void HVLocaleQt::texts() {
     setWindowTitle(translated("Form"));
+    setAccessibleName(translated("Date and Time"));
     m_weekStartLabel->setText(translated("First Day of the Week"));
     m_dateLabel->setText(translated("Date Format"));
     m_localCheckbox->setText(translated("Local Day and Month names"));

@@ -114,6 +114,19 @@ void HVButtonBoxQt::place_button(QWidget* widget, const std::string& toolTip, bo
     if (!toolTip.empty()) widget->setToolTip(qt_text(toolTip));
     if (needs_spacer(atStart, separate)) insert_spacer(atStart);
     m_buttonLayout->insertWidget(atStart ? 0 : -1, widget);
+    order_tabs();
+}
+
+// Buttons put at the start come later in the focus chain than those right of
+// them: Tab is set to go along the bar from the left, as it reads.
+void HVButtonBoxQt::order_tabs() {
+    QWidget* previous = nullptr;
+    for (int i = 0; i < m_buttonLayout->count(); ++i) {
+        QWidget* widget = m_buttonLayout->itemAt(i)->widget();
+        if (widget == nullptr) continue;
+        if (previous != nullptr) QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 void HVButtonBoxQt::add_stretch(bool atStart) { insert_spacer(atStart); }

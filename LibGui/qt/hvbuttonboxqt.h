@@ -115,6 +115,7 @@ private:
                                      bool withShortcuts);
     bool needs_spacer(bool atStart, bool separate) const;
     void insert_spacer(bool atStart);
+    void order_tabs();
     void set_button_margins(bool shown);
     int refresh_buttons(bool& anyVisible);
     void move_sub_boxes(int width, bool& anyVisible);

@@ -3,11 +3,17 @@
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -19,7 +25,55 @@ void raise_panel(QFrame* frame, const char* name) {
     frame->setFrameShadow(QFrame::Raised);
 }
 
+QString first_line(const QString& text) {
+    const QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    for (const QString& line : plain.split('\n'))
+        if (!line.trimmed().isEmpty()) return line.trimmed();
+    return QString();
+}
+
+bool holds(QLayoutItem* item, const QWidget* widget) {
+    return item->widget() == widget || (item->layout() != nullptr && item->layout()->indexOf(const_cast<QWidget*>(widget)) >= 0);
+}
+
+// The label at the start of the widget's row in a grid of its parent, the
+// widget there on its own or in a row of its own.
+QString row_label(const QWidget* widget) {
+    QWidget* parent = widget->parentWidget();
+    if (parent == nullptr) return QString();
+    for (QGridLayout* grid : parent->findChildren<QGridLayout*>()) {
+        for (int i = 0; i < grid->count(); ++i) {
+            if (!holds(grid->itemAt(i), widget)) continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            QLayoutItem* first = column > 0 ? grid->itemAtPosition(row, 0) : nullptr;
+            if (auto* label = qobject_cast<QLabel*>(first != nullptr ? first->widget() : nullptr))
+                return first_line(label->text().replace('\n', ' '));
+        }
+    }
+    return QString();
+}
+
+QString name_for(const QWidget* widget) {
+    QString name = first_line(widget->toolTip());
+    if (name.isEmpty()) name = row_label(widget);
+    if (name.isEmpty()) name = widget->property("placeholderText").toString().trimmed();
+    // A panel, a scroll area or a set of pages is the window's own.
+    if (name.isEmpty()) name = widget->window()->windowTitle();
+    return name;
+}
+
 }  // namespace
+
+void name_reachable_controls(QWidget* root) {
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->accessibleName().isEmpty()) continue;
+        const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        if (face != nullptr && !face->text(QAccessible::Name).trimmed().isEmpty()) continue;
+        const QString name = name_for(widget);
+        if (!name.isEmpty()) widget->setAccessibleName(name);
+    }
+}
 
 QFrame* new_raised_frame(QWidget* parent, const char* name) {
     auto* frame = new QFrame(parent);

@@ -43,6 +43,12 @@ Widget* named(Widget* widget, const char* name) {
 // A named line edit that asks the input method for the given kind of text.
 HVLineEditQt* new_hinted_field(QWidget* parent, const char* name, int inputMethodHints);
 
+// Gives every control below the root that the keyboard reaches and that has
+// no accessible name one a screen reader reads: the first line of its tool
+// tip, else the text of the label that starts its row, else its placeholder,
+// else (a panel, a scroll area) the title of its window.
+void name_reachable_controls(QWidget* root);
+
 // Shows the logo image square in the label, as large as the label's smaller
 // side allows but between 10 and 256 pixels.
 void fit_logo(QLabel* label, const std::string& logo);

@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 
 #include <QMetaMethod>
 
@@ -110,6 +111,7 @@ QWidget* HVDialogQt::widget() { return this; }
 
 int HVDialogQt::opened() {
     if (is_error(HVAnimatedQt::opened())) return trace_error(HV_LOCATION);
+    name_reachable_controls(this);
     setFocus(Qt::OtherFocusReason);
     focus_first_child();
     if (!isSignalConnected(QMetaMethod::fromSignal(&HVDialogQt::swipe_right)))

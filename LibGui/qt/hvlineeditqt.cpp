@@ -23,6 +23,8 @@ bool is_word_char(QChar c) {
     return c.isLetterOrNumber();
 }
 
+bool is_function_key(const QKeyEvent* event) { return event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35; }
+
 }  // namespace
 
 HVLineEditQt::HVLineEditQt(QWidget* parent)
@@ -206,8 +208,9 @@ void HVLineEditQt::highlight_word() {
 }
 
 bool HVLineEditQt::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Every key goes to the field as a key press: no window shortcut over it.
+    if (event->type() == QEvent::ShortcutOverride && !is_function_key(static_cast<QKeyEvent*>(event))) {
+        // Every key goes to the field as a key press: no window shortcut over
+        // it, but for the function keys, which type nothing.
         event->accept();
         return true;
     }

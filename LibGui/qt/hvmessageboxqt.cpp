@@ -85,7 +85,8 @@ void HVMessageBoxQt::setup_form() {
     QFrame* messageFrame = plain_frame("messageFrame", this);
     auto* messageRow = new QHBoxLayout(messageFrame);
     messageRow->setSpacing(10);
-    messageRow->setContentsMargins(5, 5, 5, 0);
+    // The text keeps as clear of the right edge as of the icon on its left.
+    messageRow->setContentsMargins(5, 5, 15, 0);
     m_iconLabel = new QLabel(messageFrame);
     m_iconLabel->setObjectName("iconLabel");
     m_iconLabel->setFixedSize(kIconSide, kIconSide);

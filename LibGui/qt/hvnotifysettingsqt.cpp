@@ -39,7 +39,9 @@ void HVNotifySettingsQt::build_widgets() {
     m_systemTrayCheck->setObjectName("systemTrayCheck");
     m_verticalLayout->addWidget(m_systemTrayCheck);
     setWindowTitle(QCoreApplication::translate("HVNotifySettingsQt", "Form"));
+    setAccessibleName(QCoreApplication::translate("HVNotifySettingsQt", "Reminders"));
     m_systemTrayCheck->setText(QCoreApplication::translate("HVNotifySettingsQt", "Show system tray icon"));
+    m_schemeList->setAccessibleName(QCoreApplication::translate("HVNotifySettingsQt", "How each kind of reminder shows"));
 }
 
 std::ostream& HVNotifySettingsQt::dump(std::ostream& out, int indent) const {

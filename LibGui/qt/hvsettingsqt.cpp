@@ -12,9 +12,11 @@
 #include "LibGui/qt/hvnotifysettingsqt.h"
 #include "LibGui/qt/hvsettingsformqt.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QIcon>
 #include <QSpacerItem>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +24,13 @@ namespace {
 
 bool is_resource_icon(const std::string& text) {
     return !text.empty() && text[0] == ':' && text.find(".png") != std::string::npos;
+}
+
+// What a screen reader calls a tab that shows only its icon: the page's own
+// name, else the icon's file name.
+QString icon_tab_name(const QWidget* page, const std::string& icon) {
+    if (!page->accessibleName().isEmpty()) return page->accessibleName();
+    return QFileInfo(QString::fromStdString(icon)).completeBaseName();
 }
 
 }  // namespace
@@ -34,6 +43,7 @@ HVSettingsQt::HVSettingsQt(QWidget* parent)
     m_buttonBox->set_linked_box(m_mButtonBox);
     m_buttonBox->add_ok_cancel_connected(this, &HVSettingsQt::ok_pressed, this, &HVSettingsQt::cancel_pressed);
     m_tabWidget->setTabIcon(0, QIcon(QString::fromStdString(HVApplication::instance()->logo())));
+    m_tabWidget->tabBar()->setAccessibleTabName(0, "Settings");
 }
 
 // The pages are the tab widget's children; only the entries are owned here.
@@ -52,6 +62,7 @@ void HVSettingsQt::build_layout() {
     layout->addItem(new QSpacerItem(20, 12, QSizePolicy::Minimum, QSizePolicy::Fixed));
     m_tabWidget = new QTabWidget(this);
     m_tabWidget->setObjectName("tabWidget");
+    m_tabWidget->setAccessibleName(windowTitle());
     m_tabWidget->setStyleSheet(QString());
     m_tabWidget->setIconSize(QSize(24, 24));
     m_tabWidget->setDocumentMode(false);
@@ -86,10 +97,12 @@ std::ostream& HVSettingsQt::dump(std::ostream& out, int indent) const {
 int HVSettingsQt::add_form(HVSettingsFormQt* page, const std::string& iconOrTitle) {
     if (page == nullptr) return report_null_entry(HV_LOCATION);
     m_form.add(page);
-    if (is_resource_icon(iconOrTitle))
-        m_tabWidget->addTab(page, QIcon(QString::fromStdString(iconOrTitle)), QString());
-    else
+    if (is_resource_icon(iconOrTitle)) {
+        const int tab = m_tabWidget->addTab(page, QIcon(QString::fromStdString(iconOrTitle)), QString());
+        m_tabWidget->tabBar()->setAccessibleTabName(tab, icon_tab_name(page, iconOrTitle));
+    } else {
         m_tabWidget->addTab(page, QString::fromStdString(iconOrTitle));
+    }
     return HVErrC_ok;
 }
 

@@ -52,11 +52,11 @@ int build_event_pages(HVDEntryEditQt& dialog) {
     if (dynamic_cast<HVDEvent*>(entry) == nullptr) return HVErrC_ok;
     dialog.setWindowTitle("Event");
     HVDEntryEditDetailsQt* details = add_details_page(dialog);
-    dialog.add_tab(details, kHomeIcon);
+    dialog.add_tab(details, kHomeIcon, "Details");
     if (is_error(details->load())) return trace_error(HV_LOCATION);
     auto* repeat = new HVDEntryEditRepeatQt(dialog.database(), entry, dialog.is_new(), &dialog);
     dialog.set_page(HVDEntryEditQt::RepeatPage, repeat);
-    dialog.add_tab(repeat, kRepeatIcon);
+    dialog.add_tab(repeat, kRepeatIcon, "Repeat");
     if (is_error(repeat->initialise(entry, entry->time(), true))) return trace_error(HV_LOCATION);
     dialog.add_ok_cancel();
     QObject::connect(repeat, &HVDEntryEditPageQt::show_hide_toolbar_sig, &dialog, &HVDEntryEditQt::show_hide_toolbar);

@@ -132,8 +132,9 @@ HVDEntryEditRepeatQt* HVDEntryEditQt::repeat_page() const {
 
 void HVDEntryEditQt::set_page(PageSlot slot, HVDEntryEditPageQt* page) { m_pages[slot] = page; }
 
-void HVDEntryEditQt::add_tab(HVDEntryEditPageQt* page, const std::string& icon) {
-    m_tabWidget->addTab(page, QIcon(QString::fromStdString(icon)), QString());
+void HVDEntryEditQt::add_tab(HVDEntryEditPageQt* page, const std::string& icon, const std::string& name) {
+    const int tab = m_tabWidget->addTab(page, QIcon(QString::fromStdString(icon)), QString());
+    m_tabWidget->tabBar()->setAccessibleTabName(tab, QString::fromStdString(name));
 }
 
 void HVDEntryEditQt::place_in_stack(HVDEntryEditPageQt* page) {
@@ -239,7 +240,7 @@ void HVDEntryEditQt::sequence_created() { close_dialog(HVErrC_ok, false); }
 void HVDEntryEditQt::dialog_open() { QTimer::singleShot(150, this, &HVDEntryEditQt::dialog_rendered); }
 
 void HVDEntryEditQt::dialog_rendered() {
-    for (PageSlot slot : {DetailsPage, PersonPage, TransactionPage})
+    for (PageSlot slot : {DetailsPage, PrayerPage, PersonPage, TransactionPage})
         if (m_pages[slot] != nullptr) {
             m_pages[slot]->focus_first();
             break;

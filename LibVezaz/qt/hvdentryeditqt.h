@@ -102,7 +102,8 @@ public:
     QTabWidget* tab_widget() const { return m_tabWidget; }
     void set_page(PageSlot slot, HVDEntryEditPageQt* page);
     // A tab of the tab widget with an icon and no text.
-    void add_tab(HVDEntryEditPageQt* page, const std::string& icon);
+    // An icon tab, named for a screen reader.
+    void add_tab(HVDEntryEditPageQt* page, const std::string& icon, const std::string& name);
     // Hides the tab page, adds the page to the stack and makes it current.
     void place_in_stack(HVDEntryEditPageQt* page);
     // The dialog's own Ok and Cancel on the bottom bar.

@@ -102,6 +102,14 @@ TEST_F(RepeatPages, AWeekRuleFillsTheFirstListOnly) {
     EXPECT_EQ(form->repeat().days(), (std::vector<int>{1, 5}));
 }
 
+// The day lists have nothing to head their columns with: no empty row above them.
+TEST_F(RepeatPages, TheDayListsHaveNoEmptyHeader) {
+    TestConfig config;
+    load(make_rule(3, config), &config);
+    expand("onField");
+    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(list(n)->isHeaderHidden()) << n;
+}
+
 TEST_F(RepeatPages, AddingMonthDaysOfAYearEncodesThemAndReturnsToTheList) {
     TestConfig config;
     HVDateRepeat rule = make_rule(5, config);

@@ -235,3 +235,29 @@ TEST_F(ButtonBoxLayout, TheBarIsAWhiteFrameAndDumpsItsFlags) {
 }
 
 #include "test_buttonbox_layout.moc"
+
+// Tab goes along the bar from the left, however the buttons were added.
+TEST_F(ButtonBoxLayout, TabFollowsTheBarFromTheLeft) {
+    QWidget window;
+    auto* box = new HVButtonBoxQt(&window);
+    box->setObjectName("bar");
+    box->add_close_button("", "", false, nullptr);
+    box->add_add_button("", "Add", false, nullptr);
+    box->add_edit_button("", "Edit", false, nullptr);
+    box->add_ok_cancel("", "", nullptr);
+    box->add_delete_button("", "Delete", true, nullptr);
+    Row shown;
+    for (const std::string& name : row_of(*box))
+        if (name != "|") shown.push_back(name);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* first = box->findChild<QWidget*>(QString::fromStdString(shown.front()));
+    ASSERT_NE(first, nullptr);
+    first->setFocus(Qt::TabFocusReason);
+    Row reached{shown.front()};
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    EXPECT_EQ(reached, shown);
+}

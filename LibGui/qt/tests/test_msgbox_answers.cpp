@@ -209,3 +209,15 @@ TEST(MsgBoxAnswers, AParentDeletedWhileTheBoxIsOpenTakesTheBoxAlong) {
     deliver_answers();
     EXPECT_TRUE(asker.log.empty());
 }
+
+// The message keeps clear of the box's right edge as of its left.
+TEST(MsgBoxAnswers, TheMessageKeepsAMarginFromTheRightEdge) {
+    AnswerRecorder asker;
+    std::unique_ptr<HVMessageBoxQt> box = box_about(HVIdList(), "Ok", asker);
+    box->show();
+    QCoreApplication::processEvents();
+    auto* message = box->findChild<QWidget*>("messageField");
+    ASSERT_NE(message, nullptr);
+    const int right = box->width() - message->geometry().translated(message->parentWidget()->pos()).right() - 1;
+    EXPECT_GE(right, 10);
+}

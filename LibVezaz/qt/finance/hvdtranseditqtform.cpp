@@ -43,11 +43,11 @@ int build_transaction_pages(HVDEntryEditQt& dialog) {
     dialog.setWindowTitle("Transaction");
     auto* page = new HVDTransEditQt(vezaz, transaction, dialog.is_new(), &dialog);
     dialog.set_page(HVDEntryEditQt::TransactionPage, page);
-    dialog.add_tab(page, kHomeIcon);
+    dialog.add_tab(page, kHomeIcon, "Details");
     if (transaction->linked_repeat() < 0) {
         auto* repeat = new HVDEntryEditRepeatQt(vezaz, transaction, dialog.is_new(), &dialog);
         dialog.set_page(HVDEntryEditQt::RepeatPage, repeat);
-        dialog.add_tab(repeat, kRepeatIcon);
+        dialog.add_tab(repeat, kRepeatIcon, "Repeat");
         if (is_error(repeat->initialise(transaction, transaction->time(), true))) return trace_error(HV_LOCATION);
     }
     dialog.connect_own_buttons(page);

@@ -225,14 +225,13 @@ void HVDPrayerEditQt::fill_person_choices() {
 // ---------------------------------------------------------------- redraw
 
 int HVDPrayerEditQt::update_display() {
+    // The guide reads beside the fields: they keep the keyboard and their Tab order.
     if (m_urgencyGuide->is_closed(kGuidePage)) {
         m_urgencyGuide->hide();
     } else {
-        m_summaryField->setFocusPolicy(Qt::ClickFocus);
         if (is_error(m_urgencyGuide->set_page(kGuidePage, true))) return trace_error(HV_LOCATION);
         m_urgencyGuide->setMinimumHeight(250);
         m_urgencyGuide->show();
-        m_urgencyGuide->setFocus();
     }
     // A field the user is in, or has changed, keeps what was typed.
     if (!changed(m_summaryField)) m_summaryField->set_text(m_prayer->display_name(), true, true);
@@ -248,7 +247,11 @@ int HVDPrayerEditQt::update_display() {
         m_detailsField->set_text(m_prayer->text());
         m_filling = false;
     }
-    if (!m_urgencyGuide->isHidden()) m_urgencyGuide->setFocus();
+    return HVErrC_ok;
+}
+
+int HVDPrayerEditQt::focus_first() {
+    m_summaryField->setFocus(Qt::OtherFocusReason);
     return HVErrC_ok;
 }
 

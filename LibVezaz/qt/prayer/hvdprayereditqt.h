@@ -34,6 +34,8 @@ public:
     int update_display() override;
     // An empty prayer (no summary, no details, nobody to pray for) is not stored.
     bool can_apply() override;
+    // Summary: a new user starts there, whether the guide shows or not.
+    int focus_first() override;
 
     HVDPrayer* prayer() const { return m_prayer; }
     HVGuideFormQt* urgency_guide() const { return m_urgencyGuide; }

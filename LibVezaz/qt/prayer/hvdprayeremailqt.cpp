@@ -13,6 +13,7 @@
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -68,6 +69,13 @@ void HVDPrayerEmailQt::setup_ui() {
     emailList->setSortingEnabled(true);
     emailList->setAllColumnsShowFocus(true);
     verticalLayout->addWidget(emailList);
+    hintLabel = named(new QLabel(this), "hintLabel");
+    hintLabel->setWordWrap(true);
+    hintLabel->setMargin(12);
+    hintLabel->setText(
+        tr_text("Nobody has an e-mail address yet. Add one in a person's details to send this by e-mail."));
+    hintLabel->hide();
+    verticalLayout->addWidget(hintLabel);
     buttonBox = new_raised_button_box(this, "buttonBox");
     verticalLayout->addWidget(buttonBox);
 }
@@ -97,6 +105,8 @@ int HVDPrayerEmailQt::update_display() {
     }
     emailList->set_selected_ids(*m_personIds);
     if (is_error(emailList->end_fill())) return trace_error(HV_LOCATION);
+    // An empty list would leave the user guessing why Ok sends nothing.
+    hintLabel->setVisible(emailList->topLevelItemCount() == 0);
     return HVErrC_ok;
 }
 

@@ -11,6 +11,7 @@
 class HVButtonBoxQt;
 class HVDatabase;
 class HVSelectListQt;
+class QLabel;
 class QVBoxLayout;
 
 // Lets the user pick, from the people who have an e-mail address, who gets a
@@ -64,6 +65,7 @@ private:
     QVBoxLayout* verticalLayout;
     HVButtonBoxQt* mButtonBox;
     HVSelectListQt* emailList;
+    QLabel* hintLabel;
     HVButtonBoxQt* buttonBox;
 };
 

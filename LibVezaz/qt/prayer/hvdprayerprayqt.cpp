@@ -86,6 +86,7 @@ void HVDPrayerPrayQt::setup_form() {
 }
 
 void HVDPrayerPrayQt::setup_screen() {
+    setFocusPolicy(Qt::StrongFocus);
     m_buttonBox->set_linked_box(m_mButtonBox);
     m_buttonBox->set_min_button_width(60);
     connect(this, &HVDialogQt::swipe_left, this, &HVDPrayerPrayQt::next_pressed);
@@ -127,6 +128,8 @@ int HVDPrayerPrayQt::open(HVVezaz* database, const HVIdList& ids, int index, boo
         if (screen) screen->deleteLater();
         return status;
     }
+    // The screen takes the keyboard as it opens: Right and Esc work at once.
+    if (screen) screen->setFocus(Qt::OtherFocusReason);
     auto* below = dynamic_cast<HVDPrayerPrayQt*>(parent);
     if (screen && index > 0 && below != nullptr)
         connect(screen.data(), &HVDialogQt::finished_closing, below, &HVDPrayerPrayQt::recent_closed);

@@ -136,14 +136,11 @@ int HVDPrayerTypeEditQt::apply(bool ok) {
     return HVErrC_ok;
 }
 
+// Tab goes down the form as it reads, the reminder's hours and minutes in turn.
 void HVDPrayerTypeEditQt::set_tab_order() {
-    QWidget::setTabOrder(nameField, scheduleButton);
-    QWidget::setTabOrder(scheduleButton, reviewField);
-    QWidget::setTabOrder(reviewField, prayField);
-    QWidget::setTabOrder(prayField, maxScoreField);
-    QWidget::setTabOrder(maxScoreField, countField);
-    QWidget::setTabOrder(countField, focusCheckbox);
-    QWidget::setTabOrder(focusCheckbox, addButton);
+    QWidget* chain[] = {nameField,     scheduleButton, reviewField,   prayField,    focusCheckbox,
+                        countField,    reminderField,  maxScoreField, shortcutList, addButton};
+    for (std::size_t i = 1; i < sizeof(chain) / sizeof(chain[0]); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void HVDPrayerTypeEditQt::fill_fields() {

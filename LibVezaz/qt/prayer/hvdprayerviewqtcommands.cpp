@@ -110,6 +110,8 @@ int HVDPrayerViewQt::update_needed() {
 
 int HVDPrayerViewQt::do_email() {
     m_emailIds = m_prayer->email_list();
+    // Never e-mailed before: the prayer's own person is the one to tell.
+    if (m_emailIds.empty() && m_prayer->person_id() >= 0) m_emailIds.push_back(m_prayer->person_id());
     m_emailPrayer = m_prayer->id();
     m_emailDue = false;
     draw_email_button();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -210,3 +211,28 @@ TEST_F(PrayerEmail, OpeningWithoutAListIsRefused) {
 }  // namespace
 
 #include "test_prayeremail_dialog.moc"
+
+namespace {
+
+// With nobody to write to, the page says why the list is empty; with people
+// it has no such word.
+TEST_F(PrayerEmail, AnEmptyListSaysHowToGetAnAddress) {
+    HVDPrayerEmailQt* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    auto* hint = dialog->findChild<QLabel*>("hintLabel");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->isVisible());
+    dialog->cancel_pressed();
+    ASSERT_TRUE(wait_closed());
+    anna->set_email("");
+    ben->set_email("");
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    hint = dialog->findChild<QLabel*>("hintLabel");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text().toStdString(),
+              "Nobody has an e-mail address yet. Add one in a person's details to send this by e-mail.");
+}
+
+}  // namespace

@@ -465,3 +465,24 @@ TEST_F(ShortcutChain, AShortcutFromTheMoreMenuRunsOnceTheMenuHasReturned) {
 
 }  // namespace
 
+
+namespace {
+
+// A prayer never e-mailed before starts with its own person ticked.
+TEST_F(PrayerViewCommands, TheEmailOfAPrayerStartsWithItsOwnPerson) {
+    prayer = add_prayer("A");
+    HVDPerson* anna = data.add_person("Anna Lee");
+    anna->set_email("anna@x.org");
+    data.add_person("Ben Cole")->set_email("ben@y.org");
+    prayer->set_person_id(anna->id());
+    HVDPrayerViewQt* page = open({prayer});
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->email_button(), Qt::LeftButton);
+    auto* dialog = qobject_cast<HVDPrayerEmailQt*>(top());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->email_list()->m_tickedIds.ids(), std::vector<int>{anna->id()});
+    dialog->cancel_pressed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<HVDPrayerEmailQt*>(top()) == nullptr; }, 5000));
+}
+
+}  // namespace

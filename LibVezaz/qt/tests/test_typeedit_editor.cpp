@@ -265,3 +265,32 @@ TEST_F(TypeEdit, AMissingTypeIsAnInternalErrorAndOpensNothing) {
         EXPECT_FALSE(vezaz.any_locked());
     }
 }
+
+namespace {
+
+// The fields Tab reaches from the name on, by object name, until it leaves
+// the form for the button bar.
+std::vector<std::string> tab_walk(HVDPrayerTypeEditQt* editor) {
+    QApplication::setActiveWindow(editor);
+    QWidget* form = editor->findChild<QWidget*>("scrollAreaWidgetContents");
+    editor->findChild<QWidget*>("nameField")->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> reached;
+    for (int i = 0; i < 20 && form->isAncestorOf(QApplication::focusWidget()); ++i) {
+        reached.push_back(QApplication::focusWidget()->objectName().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return reached;
+}
+
+}  // namespace
+
+TEST_F(TypeEdit, TabGoesThroughTheFieldsInReadingOrder) {
+    std::vector<std::string> reached;
+    run(-1, true, [&reached](HVDPrayerTypeEditQt* editor) {
+        reached = tab_walk(editor);
+        click(box_button(editor, "Cancel"));
+    });
+    EXPECT_EQ(reached, (std::vector<std::string>{"nameField", "scheduleButton", "reviewField", "prayField",
+                                                 "focusCheckbox", "countField", "hoursField", "minutesField",
+                                                 "maxScoreField", "shortcutList", "addButton"}));
+}

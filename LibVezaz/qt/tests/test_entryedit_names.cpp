@@ -1,0 +1,75 @@
+#include "LibGui/qt/tests/accessibletestsupport.h"
+#include "LibGui/qt/tests/guitestsupport.h"
+#include "LibVezaz/qt/hvdentryeditqt.h"
+#include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
+#include "LibVezaz/qt/tests/vezazdbtestsupport.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using hvguitest::ModalAnswerer;
+
+struct EditorCase {
+    const char* name;
+    std::function<int(vzqt::VezazDB&, int typeId)> open;
+};
+
+class EditorNames : public ::testing::TestWithParam<EditorCase> {};
+
+// Every page of the editor, each shown in turn: its tabs and the controls the
+// keyboard reaches there have names a screen reader reads.
+TEST_P(EditorNames, EveryReachableControlHasAName) {
+    vzqt::VezazDB data;
+    HVDPrayerType* type = data.add_prayer_type();
+    ASSERT_NE(type, nullptr);
+    std::vector<std::string> unnamed;
+    ModalAnswerer answerer;
+    answerer.then([&unnamed](QWidget* modal) {
+        QApplication::setActiveWindow(modal);
+        QCoreApplication::processEvents();
+        auto* pages = modal->findChild<QTabWidget*>();
+        const int count = pages != nullptr && pages->isVisibleTo(modal) ? pages->count() : 1;
+        for (int i = 0; i < count; ++i) {
+            if (pages != nullptr && pages->isVisibleTo(modal)) pages->setCurrentIndex(i);
+            for (const std::string& name : hvguitest::unnamed_controls(modal))
+                unnamed.push_back("page " + std::to_string(i) + ": " + name);
+        }
+        modal->close();
+    });
+    answerer.run([&] { EXPECT_EQ(GetParam().open(data, type->id()), 0); });
+    EXPECT_EQ(answerer.titles().size(), 1u);
+    EXPECT_EQ(unnamed, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Editors, EditorNames,
+    ::testing::Values(
+        EditorCase{"Prayer",
+                   [](vzqt::VezazDB& data, int typeId) {
+                       return HVDEntryEditQt::edit_prayer(data.db(), -1, typeId, -1, false, HVSlotQt(), nullptr);
+                   }},
+        EditorCase{"Event",
+                   [](vzqt::VezazDB& data, int) {
+                       return HVDEntryEditQt::edit_event(data.db(), -1, -1, false, HVSlotQt(), nullptr);
+                   }},
+        EditorCase{"Person",
+                   [](vzqt::VezazDB& data, int) {
+                       return HVDEntryEditQt::edit_person(data.db(), -1, "Anna Smith", "", false, HVSlotQt(),
+                                                          nullptr);
+                   }},
+        EditorCase{"PrayerType",
+                   [](vzqt::VezazDB& data, int typeId) {
+                       QWidget caller;
+                       return HVDPrayerTypeEditQt::open(data.db(), typeId, true, &caller);
+                   }}),
+    [](const ::testing::TestParamInfo<EditorCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
