@@ -54,8 +54,8 @@ Dialog* wait_for_top(const PrayerMainQt* window) {
         return dialog != nullptr && !dialog->is_moving() && !dialog->is_closing() &&
                window->rect().contains(dialog->mapTo(window, dialog->rect().bottomRight()));
     };
-    QTest::qWaitFor(arrived, kWaitMs);
-    return arrived() ? qobject_cast<Dialog*>(top_dialog(window)) : nullptr;
+    if (!QTest::qWaitFor(arrived, kWaitMs)) return nullptr;
+    return qobject_cast<Dialog*>(top_dialog(window));
 }
 
 // A step of the road that did not come about.

@@ -4,11 +4,13 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDate/date/hvdate.h"
+#include "tests/support/childprocesstestsupport.h"
 #include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 
 #include <algorithm>
 #include <csignal>
@@ -54,10 +56,6 @@ std::vector<std::string> names_in(const std::string& folder) {
     return names;
 }
 
-bool running_as_root() {
-    return ::geteuid() == 0;
-}
-
 class FilesDisk : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,6 +69,60 @@ protected:
     std::string path(const std::string& name) const { return m_dir + "/" + name; }
 
     std::string m_dir;
+};
+
+// Permission bits stop every user but root. As root, the folder lies outside
+// the run's home (root's alone) and belongs to "nobody", and each checked call
+// runs in a child that has become "nobody".
+class FilesDiskAsUser : public FilesDisk {
+protected:
+    void SetUp() override {
+        FilesDisk::SetUp();
+        if (!hvtest::running_as_root()) return;
+        if (!hvtest::nobody_user(m_nobody))
+            GTEST_SKIP() << "permission bits do not stop root, and this system has no user \"nobody\"";
+        std::string base = "/tmp/hvfilesdisk.XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(&base[0]));
+        m_base = base;
+        m_dir = base;
+    }
+    void TearDown() override {
+        if (!m_base.empty()) QDir(QString::fromStdString(m_base)).removeRecursively();
+        FilesDisk::TearDown();
+    }
+
+    // The operation's report as an unprivileged user would get it.
+    template <class Operation>
+    Outcome as_user(Operation operation) {
+        if (!hvtest::running_as_root()) return outcome_of(operation);
+        give_folder_to_nobody();
+        const hvtest::ChildEnd end = hvtest::run_in_child(
+            [&](hvtest::ChildChannel& channel) {
+                const Outcome result = outcome_of(operation);
+                channel.send(std::to_string(result.status));
+                channel.send(std::to_string(result.severity));
+                channel.send(result.message);
+                return 0;
+            },
+            &m_nobody);
+        if (end.exitCode != 0 || end.lines.size() != 3) {
+            ADD_FAILURE() << "the unprivileged child failed: " << end.describe();
+            return Outcome{-1, -1, end.describe()};
+        }
+        return Outcome{std::stoi(end.lines[0]), std::stoi(end.lines[1]), end.lines[2]};
+    }
+
+private:
+    void give_folder_to_nobody() const {
+        ASSERT_EQ(0, ::lchown(m_dir.c_str(), m_nobody.uid, m_nobody.gid));
+        const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+        QDirIterator entries(QString::fromStdString(m_dir), all, QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            ASSERT_EQ(0, ::lchown(entries.next().toLocal8Bit().constData(), m_nobody.uid, m_nobody.gid));
+    }
+
+    hvtest::ChildUser m_nobody{0, 0};
+    std::string m_base;
 };
 
 TEST_F(FilesDisk, ExistenceFollowsTheKindOfEntry) {
@@ -93,12 +145,11 @@ TEST_F(FilesDisk, PathsWrittenWithBackSlashesReachTheSameEntries) {
     EXPECT_FALSE(file_exists(path("a.txt")));
 }
 
-TEST_F(FilesDisk, AnUnreadableFileStillExists) {
-    if (running_as_root()) GTEST_SKIP() << "permission bits do not stop root";
+TEST_F(FilesDiskAsUser, AnUnreadableFileStillExists) {
     ASSERT_TRUE(hvtest::write_file(path("locked"), "x"));
     ::chmod(path("locked").c_str(), 0);
-    EXPECT_TRUE(file_exists(path("locked")));
-    EXPECT_EQ(0, delete_file(path("locked"), true));
+    EXPECT_EQ(1, as_user([&] { return file_exists(path("locked")); }).status);
+    EXPECT_EQ(0, as_user([&] { return delete_file(path("locked"), true); }).status);
     EXPECT_FALSE(file_exists(path("locked")));
 }
 
@@ -137,11 +188,10 @@ TEST_F(FilesDisk, DeleteFileOfAMissingFile) {
     EXPECT_EQ("The file " + path("missing") + " does not exist.", strict.message);
 }
 
-TEST_F(FilesDisk, DeleteFileReportsAFileItCouldNotRemove) {
-    if (running_as_root()) GTEST_SKIP() << "permission bits do not stop root";
+TEST_F(FilesDiskAsUser, DeleteFileReportsAFileItCouldNotRemove) {
     ASSERT_TRUE(hvtest::write_file(path("a.txt"), "x"));
     ::chmod(m_dir.c_str(), 0500);
-    const Outcome result = outcome_of([&] { return delete_file(path("a.txt"), false); });
+    const Outcome result = as_user([&] { return delete_file(path("a.txt"), false); });
     ::chmod(m_dir.c_str(), 0700);
     EXPECT_EQ(300000 + HVErrC_FileDelete, result.status);
     EXPECT_EQ("Could not delete " + path("a.txt") + " (error 13 - Permission denied)", result.message);
@@ -323,14 +373,13 @@ TEST_F(FilesDisk, MoveOntoItselfKeepsTheFileAndReportsIt) {
     EXPECT_EQ("content", hvtest::read_file(path("a.txt")));
 }
 
-TEST_F(FilesDisk, CopyIntoAReadOnlyFolderLeavesTheTargetWhole) {
-    if (running_as_root()) GTEST_SKIP() << "permission bits do not stop root";
+TEST_F(FilesDiskAsUser, CopyIntoAReadOnlyFolderLeavesTheTargetWhole) {
     ASSERT_TRUE(hvtest::write_file(path("source.txt"), "new"));
     ASSERT_EQ(0, make_directory(path("out"), false));
     ASSERT_TRUE(hvtest::write_file(path("out/target.txt"), "old"));
     ::chmod(path("out").c_str(), 0500);
-    const Outcome copied = outcome_of([&] { return copy_file(path("source.txt"), path("out/target.txt"), true, false); });
-    const Outcome moved = outcome_of([&] { return move_file(path("source.txt"), path("out/target.txt"), true, false); });
+    const Outcome copied = as_user([&] { return copy_file(path("source.txt"), path("out/target.txt"), true, false); });
+    const Outcome moved = as_user([&] { return move_file(path("source.txt"), path("out/target.txt"), true, false); });
     ::chmod(path("out").c_str(), 0700);
     EXPECT_EQ("Could not copy " + path("source.txt") + " to " + path("out/target.txt"), copied.message);
     EXPECT_EQ("Could not rename " + path("source.txt") + " to " + path("out/target.txt"), moved.message);

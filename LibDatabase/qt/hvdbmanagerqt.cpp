@@ -168,8 +168,6 @@ int HVDBManagerQt::new_file() {
 
 bool HVDBManagerQt::multiple_windows() { return false; }
 
-bool HVDBManagerQt::first_run_import() { return false; }
-
 int HVDBManagerQt::open_in_new_window(const std::string& /*fileName*/, bool /*create*/, HVDBManagerQt*& window) {
     window = nullptr;
     return HVErrC_okCancel;

@@ -52,7 +52,6 @@ public:
     // What an application window overrides.
     virtual int new_file();
     virtual bool multiple_windows();
-    virtual bool first_run_import();
     virtual int open_in_new_window(const std::string& fileName, bool create, HVDBManagerQt*& window);
     virtual int recalculate_app();
     virtual int collect_notifications(HVNotifyList& list);

@@ -73,7 +73,6 @@ int HVTavrenLoadQt::open(HVDBManagerQt* manager, const std::string& name, int mo
 void HVTavrenLoadQt::connect_signals(bool again) {
     if (again) initialise_dialog();
     connect(m_initNewButton, &QPushButton::clicked, this, &HVTavrenLoadQt::new_pressed);
-    connect(m_initImportButton, &QPushButton::clicked, this, &HVTavrenLoadQt::go_other);
     connect(m_initCloudButton, &QPushButton::clicked, this, &HVTavrenLoadQt::go_cloud1);
     connect(m_cloudNextButton1, &QPushButton::clicked, this, &HVTavrenLoadQt::go_cloud2);
     connect(m_cloudBackButton1, &QPushButton::clicked, this, &HVTavrenLoadQt::go_initial);
@@ -83,20 +82,9 @@ void HVTavrenLoadQt::connect_signals(bool again) {
     }
     connect(m_cloudShareButton, &QPushButton::clicked, this, &HVTavrenLoadQt::cloud_share);
     connect(m_googleButton, &QPushButton::clicked, this, &HVTavrenLoadQt::google_drive);
-    for (QPushButton* app : m_appButtons) {
-        connect(app, &QPushButton::clicked, this, &HVTavrenLoadQt::go_other_mac);
-    }
-    connect(m_backOtherButton, &QPushButton::clicked, this, &HVTavrenLoadQt::go_initial);
-    connect(m_otherMacBack, &QPushButton::clicked, this, &HVTavrenLoadQt::go_other);
-    connect(m_otherIOSBack, &QPushButton::clicked, this, &HVTavrenLoadQt::go_other);
-    connect(m_otherMacButton, &QPushButton::clicked, this, &HVTavrenLoadQt::import_mac);
-    connect(m_otherIOSButton, &QPushButton::clicked, this, &HVTavrenLoadQt::import_ios);
     connect(this, &HVDialogQt::reject_dialog, this, &HVTavrenLoadQt::cancelled);
     connect(m_fileList, &HVTreeWidgetQt::idSelected, this, &HVTavrenLoadQt::file_selected);
     connect(this, &HVDialogQt::finish_opening100, this, &HVTavrenLoadQt::dialog_started);
-    // The Apple cloud is not offered on this platform.
-    m_iCloudButton->hide();
-    m_initImportButton->setVisible(m_manager != nullptr && m_manager->first_run_import());
 }
 
 std::ostream& HVTavrenLoadQt::dump(std::ostream& out, int indent) const {
@@ -149,30 +137,6 @@ void HVTavrenLoadQt::go_cloud2() {
     show_page(m_cloudPage2);
     m_fileName.clear();
 }
-
-void HVTavrenLoadQt::icloud_drive() {}
-
-void HVTavrenLoadQt::go_selectfile() {}
-
-void HVTavrenLoadQt::go_other() { show_page(m_otherPage); }
-
-// The step texts name the application whose button was pressed; this
-// program lists none, so a press from anywhere else leaves them.
-void HVTavrenLoadQt::go_other_mac() {
-    for (QPushButton* app : m_appButtons) {
-        if (sender() == app) m_openAppLabel->setText(tr("Open the ") + app->text().trimmed() + tr(" app"));
-    }
-    show_page(m_otherMacPage);
-}
-
-void HVTavrenLoadQt::go_other_ios() { show_page(m_otherIOSPage); }
-
-// The window's import wizard is not part of this program, which offers no
-// application to import from: the import path is never reachable here.
-void HVTavrenLoadQt::import_mac() {}
-
-// The platform has no named data buffer to import from.
-void HVTavrenLoadQt::import_ios() {}
 
 void HVTavrenLoadQt::cancelled() { finish(HVErrC_okCancel); }
 

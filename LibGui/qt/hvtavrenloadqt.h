@@ -7,7 +7,6 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 class QFrame;
 class QLabel;
@@ -79,18 +78,11 @@ public slots:
     void cloud_share();
     void complete_cloud_setup();
     void confirm_transfer_file(string path);
-    void icloud_drive();
     void google_drive();
     void go_waitlist();
     void file_selected();
-    void go_selectfile();
     void refresh_wait();
     void wait_back();
-    void go_other();
-    void go_other_mac();
-    void go_other_ios();
-    void import_mac();
-    void import_ios();
     void cancelled();
 
 private slots:
@@ -109,9 +101,6 @@ private:
     QWidget* build_file_list_page();
     QWidget* build_cloud_page3();
     QWidget* build_wait_list_page();
-    QWidget* build_other_page();
-    QWidget* build_other_mac_page();
-    QWidget* build_other_ios_page();
     void show_page(QWidget* page);
     // A wait that starts acts on this choice, not on an earlier Back.
     void begin_wait();
@@ -145,14 +134,12 @@ private:
     QLabel* m_label;
     QPushButton* m_initNewButton;
     QPushButton* m_initCloudButton;
-    QPushButton* m_initImportButton;
     QWidget* m_cloudPage1;
     QLabel* m_cloudLabel1;
     QPushButton* m_cloudBackButton1;
     QPushButton* m_cloudNextButton1;
     QWidget* m_cloudPage2;
     QLabel* m_cloudLabel2;
-    QPushButton* m_iCloudButton;
     QPushButton* m_googleButton;
     QPushButton* m_cloudShareButton;
     QPushButton* m_cloudBackButton2;
@@ -165,24 +152,6 @@ private:
     QWidget* m_waitListPage;
     QLabel* m_cloudWaitLabel4;
     QPushButton* m_cloudBackButton4;
-    QWidget* m_otherPage;
-    QLabel* m_otherLabel;
-    std::vector<QPushButton*> m_appButtons;
-    QPushButton* m_backOtherButton;
-    QWidget* m_otherMacPage;
-    QLabel* m_openAppLabel;
-    QLabel* m_fileMenuLabel;
-    QLabel* m_subMenuLabel;
-    QLabel* m_exportLabel;
-    QLabel* m_importLabel;
-    QPushButton* m_otherMacBack;
-    QPushButton* m_otherMacButton;
-    QWidget* m_otherIOSPage;
-    QLabel* m_iosStep1Label;
-    QLabel* m_iosMenuLabel;
-    QLabel* m_iosReturnLabel;
-    QPushButton* m_otherIOSBack;
-    QPushButton* m_otherIOSButton;
 };
 
 #endif

@@ -7,7 +7,6 @@
 #include "LibGui/qt/hvtreewidgetqt.h"
 
 #include <QFrame>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -76,18 +75,6 @@ QHBoxLayout* button_row(QPushButton* left, QPushButton* right) {
     return row;
 }
 
-QGroupBox* new_step(QWidget* parent, const char* name, QLabel* first, QLabel* second = nullptr) {
-    auto* box = new QGroupBox(parent);
-    box->setObjectName(name);
-    auto* layout = new QVBoxLayout(box);
-    first->setParent(box);
-    layout->addWidget(first);
-    if (second != nullptr) {
-        second->setParent(box);
-        layout->addWidget(second);
-    }
-    return box;
-}
 
 QString emphasised(const QString& text) {
     return "<span style=\" font-weight:600; color:#fd8008;\">" + text + "</span>";
@@ -116,9 +103,6 @@ void HVTavrenLoadQt::setup_ui() {
     m_fileListPage = build_file_list_page();
     m_cloudPage3 = build_cloud_page3();
     m_waitListPage = build_wait_list_page();
-    m_otherPage = build_other_page();
-    m_otherMacPage = build_other_mac_page();
-    m_otherIOSPage = build_other_ios_page();
     retranslate_ui();
     m_stackedWidget->setCurrentWidget(m_introPage);
 }
@@ -147,9 +131,6 @@ QWidget* HVTavrenLoadQt::build_intro_page() {
     m_initCloudButton = new_button(m_introFrame, "initCloudButton", kCloudIcon);
     m_initCloudButton->setFlat(false);
     layout->addWidget(m_initCloudButton);
-    layout->addItem(vertical_spacer());
-    m_initImportButton = new_button(m_introFrame, "initImportButton", ":/LibGui/images/32/Import.png");
-    layout->addWidget(m_initImportButton);
     return page;
 }
 
@@ -173,8 +154,6 @@ QWidget* HVTavrenLoadQt::build_cloud_page2() {
     m_cloudLabel2 = new_label<QLabel>(frame, "cloudLabel2");
     layout->addWidget(m_cloudLabel2);
     layout->addItem(vertical_spacer());
-    m_iCloudButton = new_button(frame, "iCloudButton", kCloudIcon);
-    layout->addWidget(m_iCloudButton);
     m_googleButton = new_button(frame, "googleButton", kCloudIcon);
     layout->addWidget(m_googleButton);
     m_cloudShareButton = new_button(frame, "cloudShareButton", kCloudIcon);
@@ -220,61 +199,11 @@ QWidget* HVTavrenLoadQt::build_wait_list_page() {
     return page;
 }
 
-// The maker's other applications are listed here; this program offers none
-// to import from, so the list is empty.
-QWidget* HVTavrenLoadQt::build_other_page() {
-    QWidget* page = new_page(m_stackedWidget, "otherPage");
-    QFrame* frame = new_page_frame(page, "otherFrame");
-    auto* layout = new QVBoxLayout(frame);
-    m_otherLabel = new_label<QLabel>(frame, "otherLabel");
-    layout->addWidget(m_otherLabel);
-    layout->addItem(vertical_spacer());
-    m_backOtherButton = new_button(frame, "backOtherButton", nullptr);
-    layout->addLayout(button_row(m_backOtherButton, nullptr));
-    return page;
-}
-
-QWidget* HVTavrenLoadQt::build_other_mac_page() {
-    QWidget* page = new_page(m_stackedWidget, "otherMacPage");
-    QFrame* frame = new_page_frame(page, "otherMacFrame");
-    auto* layout = new QVBoxLayout(frame);
-    m_openAppLabel = new_label<QLabel>(frame, "openAppLabel_2");
-    m_fileMenuLabel = new_label<QLabel>(frame, "fileMenuLabel_2");
-    m_subMenuLabel = new_label<QLabel>(frame, "subMenuLabel_2");
-    m_exportLabel = new_label<QLabel>(frame, "label_5");
-    m_importLabel = new_label<QLabel>(frame, "importLabel_3");
-    layout->addWidget(new_step(frame, "otherMacStep1", m_openAppLabel));
-    layout->addWidget(new_step(frame, "otherMacStep2", m_fileMenuLabel, m_subMenuLabel));
-    layout->addWidget(new_step(frame, "otherMacStep3", m_exportLabel));
-    layout->addWidget(new_step(frame, "otherMacStep4", m_importLabel));
-    m_otherMacBack = new_button(frame, "otherMacBack", nullptr);
-    m_otherMacButton = new_button(frame, "otherMacButton", nullptr);
-    layout->addLayout(button_row(m_otherMacBack, m_otherMacButton));
-    return page;
-}
-
-QWidget* HVTavrenLoadQt::build_other_ios_page() {
-    QWidget* page = new_page(m_stackedWidget, "otherIOSPage");
-    auto* layout = new QVBoxLayout(page);
-    m_iosStep1Label = new_label<QLabel>(page, "iosStep1Label");
-    m_iosMenuLabel = new_label<QLabel>(page, "fileMenuLabel_4");
-    m_iosMenuLabel->setTextFormat(Qt::RichText);
-    m_iosReturnLabel = new_label<QLabel>(page, "label_6");
-    layout->addWidget(new_step(page, "otherIOSStep1", m_iosStep1Label));
-    layout->addWidget(new_step(page, "otherIOSStep2", m_iosMenuLabel));
-    layout->addWidget(new_step(page, "otherIOSStep3", m_iosReturnLabel));
-    m_otherIOSBack = new_button(page, "otherIOSBack", nullptr);
-    m_otherIOSButton = new_button(page, "otherIOSButton", nullptr);
-    layout->addLayout(button_row(m_otherIOSBack, m_otherIOSButton));
-    return page;
-}
-
 void HVTavrenLoadQt::retranslate_ui() {
     setWindowTitle(tr("Database Load"));
     m_label->setText(tr("How would you like to set up your data?"));
     m_initNewButton->setText(tr("    Create a new file"));
     m_initCloudButton->setText(tr("    Sync from another device"));
-    m_initImportButton->setText(tr("    Import from another \n    Harvolt App"));
     m_cloudLabel1->setText(
         "<html><head/><body>" +
         paragraph(tr("If you run this app on another device, you can share data between your devices using the "
@@ -293,7 +222,6 @@ void HVTavrenLoadQt::retranslate_ui() {
     m_cloudBackButton1->setText(tr("Back"));
     m_cloudNextButton1->setText(tr("Next"));
     m_cloudLabel2->setText(tr("Select the cloud service to use..."));
-    m_iCloudButton->setText(tr("    Use iCloud"));
     m_googleButton->setText(tr("    Use Google Drive"));
     m_cloudShareButton->setText(tr("    Use Cloud Share Folder"));
     m_cloudBackButton2->setText(tr("Back"));
@@ -303,19 +231,4 @@ void HVTavrenLoadQt::retranslate_ui() {
     m_cloudBackButton3->setText(tr("Back"));
     m_cloudWaitLabel4->setText(tr("Waiting for the file list..."));
     m_cloudBackButton4->setText(tr("Back"));
-    m_otherLabel->setText(tr("Which app do you want to import from?"));
-    m_backOtherButton->setText(tr("Back"));
-    for (QGroupBox* step : findChildren<QGroupBox*>()) {
-        step->setTitle(tr("Step %1").arg(step->objectName().right(1)));
-    }
-    m_openAppLabel->setText(tr("Leaving this dialog open, go to the other app."));
-    m_fileMenuLabel->setText(tr("From the file menu, select:"));
-    m_exportLabel->setText(tr("Export the file to Documents, and remember the file name."));
-    m_importLabel->setText(tr("When that is finished, press Import, and select the file you just exported."));
-    m_otherMacBack->setText(tr("Back"));
-    m_otherMacButton->setText(tr("Import"));
-    m_iosStep1Label->setText(tr("Leaving this dialog open, go to the other app."));
-    m_iosReturnLabel->setText(tr("Come back to this app and press Import."));
-    m_otherIOSBack->setText(tr("Back"));
-    m_otherIOSButton->setText(tr("Import"));
 }

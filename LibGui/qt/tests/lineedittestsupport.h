@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace hvguitest {
 
@@ -12,7 +13,7 @@ namespace hvguitest {
 inline void show_active(QWidget* window) {
     window->show();
     QApplication::setActiveWindow(window);
-    (void)QTest::qWaitForWindowActive(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window never took the keyboard";
 }
 
 }  // namespace hvguitest

@@ -74,13 +74,10 @@ private:
     }
 };
 
-// The window the wizard installs its file for; it offers the import path
-// only when asked to.
+// The window the wizard installs its file for.
 class FirstRunWindow : public HVDBManagerQt {
 public:
     explicit FirstRunWindow(HVDatabase* database) : HVDBManagerQt(database) {}
-    bool first_run_import() override { return offersImport; }
-    bool offersImport = false;
 };
 
 // A shared-folder service that holds its lock for the first few questions

@@ -25,7 +25,7 @@ protected:
         area.setWidget(content);
         area.resize(size);
         area.show();
-        (void)QTest::qWaitForWindowExposed(&area);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&area)) << "the area was never shown";
     }
     // A second resize, so that the scroll bar the first fit brought is counted.
     void resize_again(QSize size) {

@@ -12,12 +12,11 @@ class TavrenPages : public TavrenTest {};
 
 }  // namespace
 
-TEST_F(TavrenPages, TheNinePagesStandInOrderWithTheIntroShown) {
+TEST_F(TavrenPages, TheSixPagesStandInOrderWithTheIntroShown) {
     open_wizard(0);
     QStackedWidget* stack = wizard()->stacked_widget();
-    const std::vector<QString> expected = {"introPage",   "cloudPage1",   "cloudPage2",
-                                           "fileListPage", "cloudPage3",  "waitListPage",
-                                           "otherPage",   "otherMacPage", "otherIOSPage"};
+    const std::vector<QString> expected = {"introPage",    "cloudPage1", "cloudPage2",
+                                           "fileListPage", "cloudPage3", "waitListPage"};
     ASSERT_EQ(stack->count(), static_cast<int>(expected.size()));
     for (int i = 0; i < stack->count(); ++i) EXPECT_EQ(stack->widget(i)->objectName(), expected[i]) << i;
     EXPECT_EQ(page(), "introPage");
@@ -36,28 +35,17 @@ TEST_F(TavrenPages, TheIntroGreetsWithTheApplicationsName) {
     EXPECT_EQ(child<QLabel>("label")->text(), "How would you like to set up your data?");
     EXPECT_EQ(child<QPushButton>("initNewButton")->text(), "    Create a new file");
     EXPECT_EQ(child<QPushButton>("initCloudButton")->text(), "    Sync from another device");
-    EXPECT_EQ(child<QPushButton>("initImportButton")->text(), "    Import from another \n    Harvolt App");
     EXPECT_EQ(child<QPushButton>("initNewButton")->iconSize(), QSize(32, 32));
 }
 
 TEST_F(TavrenPages, TheAppleCloudAndTheImportAreNotOffered) {
     open_wizard(0);
-    EXPECT_FALSE(child<QPushButton>("initImportButton")->isVisible());
+    EXPECT_EQ(wizard()->findChild<QPushButton*>("initImportButton"), nullptr);
+    EXPECT_EQ(wizard()->findChild<QPushButton*>("iCloudButton"), nullptr);
     click("initCloudButton");
     click("cloudNextButton1");
-    EXPECT_FALSE(child<QPushButton>("iCloudButton")->isVisible());
     EXPECT_TRUE(child<QPushButton>("googleButton")->isVisible());
     EXPECT_TRUE(child<QPushButton>("cloudShareButton")->isVisible());
-}
-
-TEST_F(TavrenPages, TheImportShowsWhenTheWindowOffersIt) {
-    window->offersImport = true;
-    open_wizard(0);
-    EXPECT_TRUE(child<QPushButton>("initImportButton")->isVisible());
-    click("initImportButton");
-    EXPECT_EQ(page(), "otherPage");
-    click("backOtherButton");
-    EXPECT_EQ(page(), "introPage");
 }
 
 TEST_F(TavrenPages, BackAndNextWalkTheExplanation) {

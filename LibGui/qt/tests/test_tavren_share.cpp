@@ -83,7 +83,7 @@ TEST_F(TavrenShare, TheQuestionAndTheChooserLeadToTheWaitForTheList) {
     answerer.then(press_ok(&question)).then(choose_path(copy_of_other("Prayer.hvprayer"), &chooser));
     EXPECT_EQ(answerer.run([&] {
         click("cloudShareButton");
-        QTest::qWaitFor([&] { return page() == "fileListPage"; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page() == "fileListPage"; }, 5000)) << "the file list never came";
     }),
               2);
     EXPECT_EQ(answerer.titles(), (std::vector<QString>{"Cloud Share", "Transfer File"}));
@@ -112,7 +112,7 @@ TEST_F(TavrenShare, ModeThreeAsksAtOnce) {
     answerer.then(press_ok(&question)).then(hvguitest::close_it());
     answerer.run([&] {
         open_wizard(3);
-        QTest::qWaitFor([&] { return answerer.titles().size() == 2; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answerer.titles().size() == 2; }, 5000)) << "not both questions came";
     });
     EXPECT_EQ(answerer.titles(), (std::vector<QString>{"Cloud Share", "Transfer File"}));
     EXPECT_EQ(question, "Please select the file in your cloud share directory that your other device has written.");
@@ -326,7 +326,7 @@ TEST_F(TavrenShare, BackInModeThreeCancels) {
     answerer.then(press_ok(&question)).then(choose_path(copy_of_other("Prayer.hvprayer"), &chooser));
     answerer.run([&] {
         open_wizard(3);
-        QTest::qWaitFor([&] { return page() == "fileListPage"; }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page() == "fileListPage"; }, 5000)) << "the file list never came";
     });
     ASSERT_EQ(page(), "fileListPage");
     click("fileListBack");

@@ -145,6 +145,22 @@ TEST_F(Chain, ReviewOnTheLastCommitsTheReviewAndClosesTheChain) {
     EXPECT_FALSE(data.any_locked());
 }
 
+// Undo takes back the review alone: the prayer stays prayed.
+TEST_F(Chain, AReviewIsAJournalStepOfItsOwnAfterPrayed) {
+    const HVIdList ids = add_prayers(1);
+    ASSERT_EQ(HVDPrayerPrayQt::open(data.db(), ids, 0, true, -1, &window), HVErrC_ok);
+    ASSERT_NE(top(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top()->allow_next(); }, 5000)) << "the prayer was never marked";
+    EXPECT_EQ(last_label(), "Prayed");
+    top()->review_pressed();
+    ASSERT_TRUE(wait_for_screens(0));
+    EXPECT_EQ(last_label(), "Mark Review");
+    ASSERT_EQ(data.db()->undo(), HVErrC_ok);
+    EXPECT_FALSE(prayer_at(ids, 0)->manual_review());
+    EXPECT_TRUE(marked(ids, 0));
+    EXPECT_EQ(last_label(), "Prayed");
+}
+
 TEST_F(Chain, TheDelayIsHeldBetweenNoneAndAnHour) {
     EXPECT_EQ(HVDPrayerPrayQt::clamp_delay(-5), 0);
     EXPECT_EQ(HVDPrayerPrayQt::clamp_delay(0), 0);
