@@ -45,6 +45,19 @@ std::string make_prayer_file(const std::string& folder) {
     return path;
 }
 
+// Starts the program with the answerer taking its modal windows; true once
+// its main window has the database loaded.
+bool start_and_load(AppHarvoltPrayer& app, hvguitest::ModalAnswerer& answerer) {
+    bool loaded = false;
+    answerer.run([&app, &loaded] {
+        ASSERT_EQ(app.start(), HVErrC_ok);
+        PrayerMainQt* started = app.main_window();
+        ASSERT_NE(started, nullptr);
+        loaded = QTest::qWaitFor([started] { return started->database()->is_loaded(); }, 20000);
+    });
+    return loaded;
+}
+
 TEST(PrayerStart, OpensTheGivenFileAndListsItsPrayers) {
     hvguitest::WindowSettings settings("prayerstart");
     const std::string path = make_prayer_file(hvtest::fresh_dir("prayerstartfile"));
@@ -58,13 +71,7 @@ TEST(PrayerStart, OpensTheGivenFileAndListsItsPrayers) {
     EXPECT_EQ(app.prayer_db(), path);
     hvguitest::ModalAnswerer answerer;
     answerer.then([](QWidget* modal) { modal->close(); });
-    bool loaded = false;
-    answerer.run([&app, &loaded] {
-        ASSERT_EQ(app.start(), HVErrC_ok);
-        PrayerMainQt* started = app.main_window();
-        ASSERT_NE(started, nullptr);
-        loaded = QTest::qWaitFor([started] { return started->database()->is_loaded(); }, 20000);
-    });
+    const bool loaded = start_and_load(app, answerer);
     for (const QString& title : answerer.titles()) ADD_FAILURE() << title.toStdString();
     ASSERT_TRUE(loaded);
     PrayerMainQt* window = app.main_window();
@@ -95,13 +102,7 @@ TEST(PrayerStart, AGivenFileThatIsNoDatabaseIsSaidAndTheUsualFileOpens) {
     ASSERT_EQ(app.open_file(notes), HVErrC_ok);
     hvguitest::ModalAnswerer answerer;
     answerer.then([](QWidget* modal) { modal->close(); });
-    bool loaded = false;
-    answerer.run([&app, &loaded] {
-        ASSERT_EQ(app.start(), HVErrC_ok);
-        PrayerMainQt* started = app.main_window();
-        ASSERT_NE(started, nullptr);
-        loaded = QTest::qWaitFor([started] { return started->database()->is_loaded(); }, 20000);
-    });
+    const bool loaded = start_and_load(app, answerer);
     EXPECT_EQ(answerer.titles().size(), 1u) << "the message about the file given";
     ASSERT_TRUE(loaded);
     EXPECT_EQ(app.main_window()->database()->file_name(), usual);
@@ -120,13 +121,7 @@ TEST(PrayerStart, FreshHomeCreatesTheDefaultFileAndWelcomes) {
         if (create != nullptr) create->click();
         else modal->close();
     });
-    bool loaded = false;
-    answerer.run([&app, &loaded] {
-        ASSERT_EQ(app.start(), HVErrC_ok);
-        PrayerMainQt* started = app.main_window();
-        ASSERT_NE(started, nullptr);
-        loaded = QTest::qWaitFor([started] { return started->database()->is_loaded(); }, 20000);
-    });
+    const bool loaded = start_and_load(app, answerer);
     ASSERT_TRUE(loaded);
     PrayerMainQt* window = app.main_window();
     EXPECT_EQ(window->database()->file_name(), window->default_file());
@@ -150,12 +145,7 @@ TEST(PrayerStart, UrlArgumentOpensTheRecentFileAndWaits) {
         ASSERT_EQ(app.open_file(url), HVErrC_ok);
         hvguitest::ModalAnswerer answerer;
         answerer.then([](QWidget* modal) { modal->close(); });
-        bool loaded = false;
-        answerer.run([&app, &loaded] {
-            ASSERT_EQ(app.start(), HVErrC_ok);
-            PrayerMainQt* started = app.main_window();
-            loaded = QTest::qWaitFor([started] { return started->database()->is_loaded(); }, 20000);
-        });
+        const bool loaded = start_and_load(app, answerer);
         for (const QString& title : answerer.titles()) ADD_FAILURE() << title.toStdString();
         ASSERT_TRUE(loaded) << url;
         EXPECT_EQ(app.prayer_db(), "") << url;
