@@ -158,11 +158,21 @@ TEST_F(CloudHostile, CopyThatIsNoPlainFileIsSkippedWithoutWaiting) {
         ASSERT_EQ(HVErrC_ok, b->write_file("Prayer.hvprayer", "text of B\n"));
         const std::string copy = in_share("HostB@Prayer.hvprayer");
         ASSERT_EQ(0, ::unlink(copy.c_str()));
-        if (c.entry == HostileCopy::kPipe) ASSERT_EQ(0, ::mkfifo(copy.c_str(), 0600));
-        if (c.entry == HostileCopy::kLinkToZero) ASSERT_EQ(0, ::symlink("/dev/zero", copy.c_str()));
-        if (c.entry == HostileCopy::kLinkToALocalFile) ASSERT_EQ(0, ::symlink(victim.c_str(), copy.c_str()));
-        if (c.entry == HostileCopy::kDanglingLink) ASSERT_EQ(0, ::symlink("/nowhere/at/all", copy.c_str()));
-        if (c.entry == HostileCopy::kOversized) ASSERT_TRUE(hvtest::write_file(copy, std::string(1001, 'x')));
+        if (c.entry == HostileCopy::kPipe) {
+            ASSERT_EQ(0, ::mkfifo(copy.c_str(), 0600));
+        }
+        if (c.entry == HostileCopy::kLinkToZero) {
+            ASSERT_EQ(0, ::symlink("/dev/zero", copy.c_str()));
+        }
+        if (c.entry == HostileCopy::kLinkToALocalFile) {
+            ASSERT_EQ(0, ::symlink(victim.c_str(), copy.c_str()));
+        }
+        if (c.entry == HostileCopy::kDanglingLink) {
+            ASSERT_EQ(0, ::symlink("/nowhere/at/all", copy.c_str()));
+        }
+        if (c.entry == HostileCopy::kOversized) {
+            ASSERT_TRUE(hvtest::write_file(copy, std::string(1001, 'x')));
+        }
         std::unique_ptr<HVLocalService> a = host("HostA");
         EXPECT_FALSE(a->changed_elsewhere("Prayer.hvprayer")) << c.name;
         EXPECT_FALSE(a->changed_elsewhere("Prayer.hvprayer")) << c.name;

@@ -55,11 +55,19 @@ TEST_F(SharedFolderFile, PlantedEntryIsNeitherWrittenThroughNorReplaced) {
         ASSERT_TRUE(hvtest::write_file(victim, "the user's own\n"));
         ::chmod(victim.c_str(), 0644);
         const std::string missing = outside("not-there");
-        if (c.entry == PlantedCase::kLinkToAFile) ASSERT_EQ(0, ::symlink(victim.c_str(), target.c_str()));
-        if (c.entry == PlantedCase::kDanglingLink) ASSERT_EQ(0, ::symlink(missing.c_str(), target.c_str()));
+        if (c.entry == PlantedCase::kLinkToAFile) {
+            ASSERT_EQ(0, ::symlink(victim.c_str(), target.c_str()));
+        }
+        if (c.entry == PlantedCase::kDanglingLink) {
+            ASSERT_EQ(0, ::symlink(missing.c_str(), target.c_str()));
+        }
         const std::string relative = "../" + file_name_part(m_outside) + "/.bashrc";
-        if (c.entry == PlantedCase::kRelativeLink) ASSERT_EQ(0, ::symlink(relative.c_str(), target.c_str()));
-        if (c.entry == PlantedCase::kPipe) ASSERT_EQ(0, ::mkfifo(target.c_str(), 0600));
+        if (c.entry == PlantedCase::kRelativeLink) {
+            ASSERT_EQ(0, ::symlink(relative.c_str(), target.c_str()));
+        }
+        if (c.entry == PlantedCase::kPipe) {
+            ASSERT_EQ(0, ::mkfifo(target.c_str(), 0600));
+        }
         const std::string before = link_target(target);
         const Reported result = reported([&] { return HVSaveFile::write_shared_file(target, "the whole database\n"); });
         EXPECT_EQ(warning(HVErrC_FileInvalid), result.status) << c.name;
@@ -115,12 +123,22 @@ TEST_P(SharedFolderRead, ReadsOnlyARegularFileWithinTheCap) {
     const std::string target = path("HostB@Prayer.hvprayer");
     const std::string local = outside("secret.txt");
     ASSERT_TRUE(hvtest::write_file(local, "local secret\n"));
-    if (c.entry == SharedReadCase::kFile) ASSERT_TRUE(hvtest::write_file(target, "B's copy\n"));
-    if (c.entry == SharedReadCase::kLinkToAFile) ASSERT_EQ(0, ::symlink(local.c_str(), target.c_str()));
-    if (c.entry == SharedReadCase::kLinkToZero) ASSERT_EQ(0, ::symlink("/dev/zero", target.c_str()));
-    if (c.entry == SharedReadCase::kDanglingLink) ASSERT_EQ(0, ::symlink(outside("gone").c_str(), target.c_str()));
+    if (c.entry == SharedReadCase::kFile) {
+        ASSERT_TRUE(hvtest::write_file(target, "B's copy\n"));
+    }
+    if (c.entry == SharedReadCase::kLinkToAFile) {
+        ASSERT_EQ(0, ::symlink(local.c_str(), target.c_str()));
+    }
+    if (c.entry == SharedReadCase::kLinkToZero) {
+        ASSERT_EQ(0, ::symlink("/dev/zero", target.c_str()));
+    }
+    if (c.entry == SharedReadCase::kDanglingLink) {
+        ASSERT_EQ(0, ::symlink(outside("gone").c_str(), target.c_str()));
+    }
     // Opened for reading with no writer, a pipe would wait for ever.
-    if (c.entry == SharedReadCase::kPipe) ASSERT_EQ(0, ::mkfifo(target.c_str(), 0600));
+    if (c.entry == SharedReadCase::kPipe) {
+        ASSERT_EQ(0, ::mkfifo(target.c_str(), 0600));
+    }
     std::string text = "left over";
     const Reported result = reported([&] { return read_shared_file_text(target, text, c.cap); });
     const int expected = c.status == -1 ? HVErrC_okEndOfFile : c.status == 0 ? 0 : warning(c.code);

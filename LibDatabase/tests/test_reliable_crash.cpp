@@ -178,7 +178,9 @@ protected:
                                    state == states[static_cast<size_t>(done) + 1];
                 EXPECT_TRUE(before || after) << where << "\nreopened: " << state << "\nbefore:   "
                                              << states[static_cast<size_t>(done)];
-                if (undoAll) EXPECT_EQ(states.front(), state_after_every_undo(steps.size())) << where;
+                if (undoAll) {
+                    EXPECT_EQ(states.front(), state_after_every_undo(steps.size())) << where;
+                }
             }
         start.put_back();
     }

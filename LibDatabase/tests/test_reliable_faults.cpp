@@ -192,7 +192,9 @@ protected:
     void prepare(bool redo) {
         ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a1").failed());
         ASSERT_FALSE(reltest::edit(*m_database, m_ids[1], "b1").failed());
-        if (redo) ASSERT_FALSE(reltest::attempt([&] { return m_database->undo(); }).failed());
+        if (redo) {
+            ASSERT_FALSE(reltest::attempt([&] { return m_database->undo(); }).failed());
+        }
     }
     Attempt operate(bool redo) {
         return reltest::attempt([&] { return redo ? m_database->redo() : m_database->undo(); });

@@ -298,7 +298,9 @@ protected:
                 HVLockFile lock;
                 int status = lock.lock(file, false);
                 if (status == HVErrC_FileOpen) {
-                    if (loss == HVPowerLoss::None) EXPECT_NE(lock.holder(), "") << "the lock names its holder";
+                    if (loss == HVPowerLoss::None) {
+                        EXPECT_NE(lock.holder(), "") << "the lock names its holder";
+                    }
                     EXPECT_TRUE(lock.holder_is_gone());
                     status = lock.lock(file, true);
                 }
