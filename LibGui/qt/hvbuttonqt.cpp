@@ -2,12 +2,11 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrorcodes.h"
+#include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvwindowqt.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QTextDocument>
-#include <QTextDocumentFragment>
 
 HVButtonQt::HVButtonQt(const std::string& text, QWidget* parent)
     : QPushButton(QString::fromStdString(text), parent), m_action(nullptr), m_hideDisabled(true) {}
@@ -35,11 +34,7 @@ std::ostream& HVButtonQt::dump(std::ostream& out, int indent) const {
 }
 
 bool HVButtonQt::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTipChange && text().isEmpty()) {
-        const QString tip = Qt::mightBeRichText(toolTip()) ? QTextDocumentFragment::fromHtml(toolTip()).toPlainText()
-                                                           : toolTip();
-        setAccessibleName(tip.trimmed().section('\n', 0, 0).trimmed());
-    }
+    if (event->type() == QEvent::ToolTipChange && text().isEmpty()) setAccessibleName(plain_first_line(toolTip()));
     return QPushButton::event(event);
 }
 

@@ -25,12 +25,6 @@ void raise_panel(QFrame* frame, const char* name) {
     frame->setFrameShadow(QFrame::Raised);
 }
 
-QString first_line(const QString& text) {
-    const QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
-    for (const QString& line : plain.split('\n'))
-        if (!line.trimmed().isEmpty()) return line.trimmed();
-    return QString();
-}
 
 bool holds(QLayoutItem* item, const QWidget* widget) {
     return item->widget() == widget || (item->layout() != nullptr && item->layout()->indexOf(const_cast<QWidget*>(widget)) >= 0);
@@ -48,14 +42,14 @@ QString row_label(const QWidget* widget) {
             grid->getItemPosition(i, &row, &column, &rows, &columns);
             QLayoutItem* first = column > 0 ? grid->itemAtPosition(row, 0) : nullptr;
             if (auto* label = qobject_cast<QLabel*>(first != nullptr ? first->widget() : nullptr))
-                return first_line(label->text().replace('\n', ' '));
+                return plain_first_line(label->text().replace('\n', ' '));
         }
     }
     return QString();
 }
 
 QString name_for(const QWidget* widget) {
-    QString name = first_line(widget->toolTip());
+    QString name = plain_first_line(widget->toolTip());
     if (name.isEmpty()) name = row_label(widget);
     if (name.isEmpty()) name = widget->property("placeholderText").toString().trimmed();
     // A panel, a scroll area or a set of pages is the window's own.
@@ -64,6 +58,13 @@ QString name_for(const QWidget* widget) {
 }
 
 }  // namespace
+
+QString plain_first_line(const QString& text) {
+    const QString plain = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+    for (const QString& line : plain.split('\n'))
+        if (!line.trimmed().isEmpty()) return line.trimmed();
+    return QString();
+}
 
 void name_reachable_controls(QWidget* root) {
     for (QWidget* widget : root->findChildren<QWidget*>()) {

@@ -6,6 +6,7 @@
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QString;
 class QVBoxLayout;
 class QWidget;
 class HVButtonBoxQt;
@@ -42,6 +43,10 @@ Widget* named(Widget* widget, const char* name) {
 
 // A named line edit that asks the input method for the given kind of text.
 HVLineEditQt* new_hinted_field(QWidget* parent, const char* name, int inputMethodHints);
+
+// The first line of a text that is not blank, as plain text (a tool tip may
+// be rich text); empty when there is none.
+QString plain_first_line(const QString& text);
 
 // Gives every control below the root that the keyboard reaches and that has
 // no accessible name one a screen reader reads: the first line of its tool
