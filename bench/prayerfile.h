@@ -1,0 +1,244 @@
+#ifndef PRAYERFILE_H
+#define PRAYERFILE_H
+
+// A prayer file as a user's grows, made through the program's own classes, and
+// the same rows in SQLite for the peer. For N prayers: 20 prayer types; every
+// prayer with a title and details, a person for every other one, urgency 1-20,
+// a weekly rule for one in 25 and a last prayer up to 60 days back; N/20 people,
+// N/50 events and an update for one prayer in four.
+#include "AppHarvoltPrayer/prayer/prayerdb.h"
+#include "LibCore/error/hverror.h"
+#include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvdateslot.h"
+#include "LibDate/date/hvfixedclock.h"
+#include "LibVezaz/vezaz/hvdevent.h"
+#include "LibVezaz/vezaz/hvdjournal.h"
+#include "LibVezaz/vezaz/hvdperson.h"
+#include "LibVezaz/vezaz/hveventmgr.h"
+#include "LibVezaz/vezaz/hvjournalmgr.h"
+#include "LibVezaz/vezaz/hvpersonmgr.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+#include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+#include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+
+#include <sqlite3.h>
+
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace prayerfile {
+
+const long long kToday = 1773100800;  // 2026-03-10 00:00:00 UTC
+const long long kNoon = kToday + 12 * 3600;
+const int kTypes = 20;
+
+inline void check(int status, const char* what) {
+    if (is_error(status)) throw std::runtime_error(what);
+}
+
+struct TypeRow {
+    std::string name;
+    int prayerCount;
+    int reviewCount;
+};
+
+struct PrayerRow {
+    int type;    // index into the types
+    int person;  // index into the people, or -1
+    std::string title;
+    std::string details;
+    double urgency;
+    bool weekly;
+    long long lastPrayed;  // Unix seconds, or 0 for never
+    bool update;           // has an update under it
+    bool event;            // has an event under it
+};
+
+// The rows of a file of a size, the same in every run.
+struct PrayerRows {
+    std::vector<TypeRow> types;
+    std::vector<std::string> people;
+    std::vector<PrayerRow> prayers;
+};
+
+inline PrayerRows prayer_rows(int prayers) {
+    static const char* const kWords[] = {"healing", "strength", "guidance", "peace", "work", "family", "travel", "exams"};
+    PrayerRows rows;
+    std::mt19937 random(1234u);
+    for (int t = 0; t < kTypes; ++t) rows.types.push_back({"Type " + std::to_string(t), 1 + t % 6, t % 3});
+    for (int p = 0; p < prayers / 20; ++p) rows.people.push_back("Person " + std::to_string(p));
+    for (int p = 0; p < prayers; ++p) {
+        PrayerRow row;
+        row.type = p % kTypes;
+        row.person = p % 2 == 0 && !rows.people.empty() ? static_cast<int>((p / 2) % rows.people.size()) : -1;
+        const char* word = kWords[random() % 8];
+        row.title = "Prayer " + std::to_string(p) + " for " + word;
+        row.details = std::string("Asked on a Sunday: pray for ") + word + " and for the days ahead, number " +
+                      std::to_string(p) + ".";
+        row.urgency = 1.0 + static_cast<double>(random() % 20);
+        row.weekly = p % 25 == 0;
+        const long long days = static_cast<long long>(random() % 70) - 10;
+        row.lastPrayed = days >= 0 ? kToday - days * 86400 + static_cast<long long>(random() % 86400) : 0;
+        row.update = p % 4 == 0;
+        row.event = p % 50 == 0;
+        rows.prayers.push_back(row);
+    }
+    return rows;
+}
+
+inline HVDate at_seconds(long long seconds) {
+    HVDate date;
+    date.set_from_unix_seconds(seconds, 0);
+    return date;
+}
+
+// Fills an empty prayer database with the rows; the clock ends at noon today.
+inline void fill_prayer_db(PrayerDB& database, const PrayerRows& rows, HVFixedClock& clock) {
+    HVPrayerMgr& prayers = *database.prayer_mgr();
+    std::vector<int> people;
+    for (const std::string& name : rows.people) {
+        HVDPerson* person = nullptr;
+        check(database.person_mgr()->new_person(person, name), "person");
+        people.push_back(person->id());
+    }
+    std::vector<HVDPrayerType*> types;
+    for (const TypeRow& row : rows.types) {
+        HVDPrayerType* type = nullptr;
+        check(prayers.new_prayer_type(type), "prayer type");
+        type->set_name(row.name);
+        type->set_prayer_count(row.prayerCount);
+        type->set_review_count(row.reviewCount);
+        types.push_back(type);
+    }
+    for (const PrayerRow& row : rows.prayers) {
+        HVDPrayer* prayer = nullptr;
+        check(prayers.new_prayer(prayer, types[static_cast<size_t>(row.type)]->id()), "prayer");
+        prayer->set_summary(row.title);
+        prayer->set_text(row.details);
+        if (row.person >= 0) prayer->set_person_id(people[static_cast<size_t>(row.person)]);
+        prayer->edit_schedule().set_urgency(row.urgency);
+        if (row.weekly) {
+            prayer->edit_schedule().repeat().set_type(2);
+            prayer->edit_schedule().repeat().set_interval(7);
+        }
+        if (row.lastPrayed != 0) {
+            clock.set_unix_seconds(row.lastPrayed);
+            prayer->mark_prayed(types[static_cast<size_t>(row.type)]->max_score());
+        }
+        clock.set_unix_seconds(kNoon);
+        if (row.update) {
+            HVDBObject* made = nullptr;
+            check(database.journal_mgr()->new_journal(prayer, &made), "update");
+            auto* update = dynamic_cast<HVDJournal*>(made);
+            update->set_summary("An answer in part");
+            update->set_text("Heard back this week; keep praying for " + row.title + ".");
+        }
+        if (row.event) {
+            HVDBObject* made = nullptr;
+            check(database.event_mgr()->new_event(prayer, &made), "event");
+            auto* event = dynamic_cast<HVDEvent*>(made);
+            event->set_summary("Visit for " + row.title);
+            const long long start = kToday + static_cast<long long>(row.type - 10) * 86400 + 9 * 3600;
+            event->set_time(HVDateSlot::from_range(at_seconds(start), at_seconds(start + 3600), false));
+        }
+    }
+}
+
+// Writes the file of the rows at the path, made and saved as the program makes it.
+inline void write_prayer_file(const std::string& path, const PrayerRows& rows) {
+    HVFixedClock clock(kNoon);
+    PrayerDB database;
+    check(database.create(path, true), "create");
+    fill_prayer_db(database, rows, clock);
+    check(database.save(true, false, false), "save");
+    check(database.unload(), "unload");
+}
+
+// The peer: the same rows in SQLite, prepared as a program prepares them.
+class PrayerSqlite {
+public:
+    // WAL or the rollback journal, with full syncs either way.
+    PrayerSqlite(const std::string& path, bool wal) {
+        std::remove(path.c_str());
+        std::remove((path + "-wal").c_str());
+        std::remove((path + "-shm").c_str());
+        if (sqlite3_open(path.c_str(), &m_db) != SQLITE_OK) throw std::runtime_error("sqlite open");
+        exec(wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
+        exec("PRAGMA synchronous=FULL");
+        exec("CREATE TABLE types (id INTEGER PRIMARY KEY, name TEXT, pray INTEGER, review INTEGER)");
+        exec("CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT)");
+        exec("CREATE TABLE prayers (id INTEGER PRIMARY KEY, type INTEGER, person INTEGER, title TEXT, "
+             "details TEXT, urgency REAL, weekly INTEGER, last_prayed INTEGER)");
+        exec("CREATE TABLE updates (id INTEGER PRIMARY KEY, prayer INTEGER, summary TEXT, details TEXT)");
+        exec("CREATE TABLE events (id INTEGER PRIMARY KEY, prayer INTEGER, summary TEXT, start INTEGER)");
+    }
+    ~PrayerSqlite() {
+        sqlite3_finalize(m_prayed);
+        sqlite3_close(m_db);
+    }
+    PrayerSqlite(const PrayerSqlite&) = delete;
+    PrayerSqlite& operator=(const PrayerSqlite&) = delete;
+
+    void fill(const PrayerRows& rows) {
+        exec("BEGIN");
+        for (size_t t = 0; t < rows.types.size(); ++t)
+            run("INSERT INTO types VALUES (?, ?, ?, ?)", {std::to_string(t), rows.types[t].name,
+                                                          std::to_string(rows.types[t].prayerCount),
+                                                          std::to_string(rows.types[t].reviewCount)});
+        for (size_t p = 0; p < rows.people.size(); ++p)
+            run("INSERT INTO people VALUES (?, ?)", {std::to_string(p), rows.people[p]});
+        for (size_t p = 0; p < rows.prayers.size(); ++p) {
+            const PrayerRow& row = rows.prayers[p];
+            const std::string id = std::to_string(p);
+            run("INSERT INTO prayers VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                {id, std::to_string(row.type), std::to_string(row.person), row.title, row.details,
+                 std::to_string(row.urgency), row.weekly ? "1" : "0", std::to_string(row.lastPrayed)});
+            if (row.update)
+                run("INSERT INTO updates (prayer, summary, details) VALUES (?, ?, ?)",
+                    {id, "An answer in part", "Heard back this week; keep praying for " + row.title + "."});
+            if (row.event)
+                run("INSERT INTO events (prayer, summary, start) VALUES (?, ?, ?)",
+                    {id, "Visit for " + row.title, std::to_string(kToday)});
+        }
+        exec("COMMIT");
+    }
+
+    // One committed "Prayed": the one-row UPDATE, prepared once.
+    void prayed(int prayer, long long when) {
+        if (m_prayed == nullptr) m_prayed = prepare("UPDATE prayers SET last_prayed = ? WHERE id = ?");
+        sqlite3_bind_int64(m_prayed, 1, when);
+        sqlite3_bind_int(m_prayed, 2, prayer);
+        if (sqlite3_step(m_prayed) != SQLITE_DONE) throw std::runtime_error("sqlite update");
+        sqlite3_reset(m_prayed);
+    }
+
+    sqlite3* handle() const { return m_db; }
+    void exec(const char* sql) {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sql);
+    }
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) throw std::runtime_error(sql);
+        return statement;
+    }
+
+private:
+    void run(const char* sql, const std::vector<std::string>& values) {
+        sqlite3_stmt* statement = prepare(sql);
+        for (size_t v = 0; v < values.size(); ++v)
+            sqlite3_bind_text(statement, static_cast<int>(v + 1), values[v].data(), static_cast<int>(values[v].size()),
+                              SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) != SQLITE_DONE) throw std::runtime_error(sql);
+        sqlite3_finalize(statement);
+    }
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_prayed = nullptr;
+};
+
+}  // namespace prayerfile
+
+#endif

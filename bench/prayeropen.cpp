@@ -1,0 +1,109 @@
+// Opening a user's prayer file (see prayerfile.h) at 1,000, 10,000 and 100,000
+// prayers, beside SQLite reading the same rows into objects.
+#include "bench/benchmain.h"
+#include "bench/prayerfile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace prayerfile;
+
+std::string folder_of_run() {
+    static QTemporaryDir dir(QDir::currentPath() + "/bench_prayeropen-XXXXXX");
+    return dir.path().toStdString();
+}
+
+struct Files {
+    std::string prayerFile;
+    std::string sqliteFile;
+};
+
+// Both files of a size, made once per run.
+const Files& files(int prayers) {
+    static std::map<int, std::unique_ptr<Files>> made;
+    std::unique_ptr<Files>& entry = made[prayers];
+    if (entry) return *entry;
+    entry.reset(new Files);
+    const PrayerRows rows = prayer_rows(prayers);
+    entry->prayerFile = folder_of_run() + "/Prayer" + std::to_string(prayers) + ".hvprayer";
+    write_prayer_file(entry->prayerFile, rows);
+    entry->sqliteFile = folder_of_run() + "/Prayer" + std::to_string(prayers) + ".sqlite";
+    PrayerSqlite(entry->sqliteFile, true).fill(rows);
+    return *entry;
+}
+
+template <class F>
+double seconds_of(F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What a program keeps of a row read from SQLite: its id and its columns.
+struct PeerRow {
+    long long id;
+    std::vector<std::string> columns;
+};
+
+size_t read_table(sqlite3* db, const char* sql, std::vector<std::unique_ptr<PeerRow>>& rows) {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &select, nullptr) != SQLITE_OK) throw std::runtime_error(sql);
+    const int count = sqlite3_column_count(select);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        std::unique_ptr<PeerRow> row(new PeerRow);
+        row->id = sqlite3_column_int64(select, 0);
+        for (int c = 1; c < count; ++c) {
+            const unsigned char* text = sqlite3_column_text(select, c);
+            row->columns.emplace_back(text == nullptr ? "" : reinterpret_cast<const char*>(text));
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(select);
+    return rows.size();
+}
+
+// Every table, as the file holds every record.
+size_t read_peer(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("sqlite open");
+    std::vector<std::unique_ptr<PeerRow>> rows;
+    for (const char* sql : {"SELECT * FROM types", "SELECT * FROM people", "SELECT * FROM prayers",
+                            "SELECT * FROM updates", "SELECT * FROM events"})
+        read_table(db, sql, rows);
+    sqlite3_close(db);
+    return rows.size();
+}
+
+// The open of the file, read-only so that no session or lock is made, beside
+// SQLite reading the prayers into objects.
+void BM_OpenPrayerFile(benchmark::State& state) {
+    const Files& made = files(static_cast<int>(state.range(0)));
+    HVFixedClock clock(kNoon);
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        ours += seconds_of([&] {
+            PrayerDB database;
+            check(database.open_read_only(made.prayerFile, false, false), "open");
+            benchmark::DoNotOptimize(database.prayer_mgr()->prayer_count());
+            database.unload();
+        });
+        peer += seconds_of([&] { benchmark::DoNotOptimize(read_peer(made.sqliteFile)); });
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / runs * 1e3;
+    state.counters["sqlite_ms"] = peer / runs * 1e3;
+    state.counters["ratio"] = ours / peer;
+}
+
+BENCHMARK(BM_OpenPrayerFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_qt_benchmarks(argc, argv); }
