@@ -106,6 +106,10 @@ private:
     int open_file(bool keepSession, bool replaySession, bool removeLeftovers);
     // The session and the damaged file are kept aside under free names.
     int set_session_aside();
+    void tell_kept_aside(const std::string& title, const std::string& file, const std::string& kept);
+    static std::string last_kept_aside(const std::string& file);
+    int open_telling_kept(const std::string& title, const std::string& companion, bool keepSession,
+                          bool replaySession, bool removeLeftovers);
     int keep_damaged_file();
     int restore_auto_saved();
     bool is_loaded() const;

@@ -9,6 +9,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDatabase/qt/hvdbunloadqt.h"
+#include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvselectboxqt.h"
 
 #include <memory>
@@ -24,11 +25,14 @@ std::string first_free_name(const std::string& name) {
     return candidate;
 }
 
-// Moves the file, when there is one, to the first free name from name + ending.
-int keep_aside(const std::string& file, const std::string& ending) {
+// Moves the file, when there is one, to the first free name from name + ending,
+// and gives that name; empty when there was no file.
+int keep_aside(const std::string& file, const std::string& ending, std::string& kept) {
+    kept.clear();
     if (file.empty() || !file_exists(file)) return HVErrC_ok;
-    const std::string kept = first_free_name(file + ending);
-    if (is_error(wizard_status([&] { return move_file(file, kept, false, true); }))) return trace_error(HV_LOCATION);
+    const std::string name = first_free_name(file + ending);
+    if (is_error(wizard_status([&] { return move_file(file, name, false, true); }))) return trace_error(HV_LOCATION);
+    kept = name;
     return HVErrC_ok;
 }
 
@@ -83,7 +87,9 @@ void HVDBLoadQt::create_step2() {
 
 void HVDBLoadQt::create_step3() {
     m_createFile = true;
-    if (stopped(open_file(true, false, true))) return;
+    // A session left by a file of this name is kept aside by the create.
+    const std::string session = m_database->session_file_path(m_fileName);
+    if (stopped(open_telling_kept("Partial Save", session, true, false, true))) return;
     complete();
 }
 
@@ -159,13 +165,26 @@ void HVDBLoadQt::create_base_selected(string label) {
     create_step3();
 }
 
+// The session may hold the only copy of the edits since the last full save,
+// so the user is told where it went.
 int HVDBLoadQt::set_session_aside() {
-    if (is_error(keep_aside(m_database->session_file_path(m_fileName), ".bad"))) return trace_error(HV_LOCATION);
+    const std::string session = m_database->session_file_path(m_fileName);
+    std::string kept;
+    if (is_error(keep_aside(session, ".bad", kept))) return trace_error(HV_LOCATION);
+    if (!kept.empty()) tell_kept_aside("Partial Save", session, kept);
     return HVErrC_ok;
 }
 
+void HVDBLoadQt::tell_kept_aside(const std::string& title, const std::string& file, const std::string& kept) {
+    HVMessageBoxQt::show_message(title,
+                                 file + " may hold changes that " + file_name_part(m_fileName) +
+                                     " lacks, so it was kept as " + kept + ".",
+                                 m_window);
+}
+
 int HVDBLoadQt::keep_damaged_file() {
-    if (is_error(keep_aside(m_fileName, ".bak"))) return trace_error(HV_LOCATION);
+    std::string kept;
+    if (is_error(keep_aside(m_fileName, ".bak", kept))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -29,9 +29,11 @@ const char* const kAutoSaved = "Auto-Saved";
 
 const std::vector<std::string>& recent_files() { return HVApplication::instance()->recent_files(); }
 
+}  // namespace
+
 // The last of the names a file is kept aside under (".bad", ".bad1", ...)
 // that is taken; empty when none is.
-std::string last_kept_aside(const std::string& file) {
+std::string HVDBLoadQt::last_kept_aside(const std::string& file) {
     std::string last;
     for (int n = 0;; ++n) {
         const std::string name = file + ".bad" + (n == 0 ? std::string() : std::to_string(n));
@@ -39,8 +41,6 @@ std::string last_kept_aside(const std::string& file) {
         last = name;
     }
 }
-
-}  // namespace
 
 void HVDBLoadQt::load_step1() {
     if (!recent_files().empty()) {
@@ -224,6 +224,17 @@ int HVDBLoadQt::open_file(bool keepSession, bool replaySession, bool removeLefto
     });
 }
 
+// The open may keep a companion file aside rather than use it: the user is
+// told its new name, as it may hold edits the file lacks.
+int HVDBLoadQt::open_telling_kept(const std::string& title, const std::string& companion, bool keepSession,
+                                  bool replaySession, bool removeLeftovers) {
+    const std::string keptBefore = last_kept_aside(companion);
+    const int status = open_file(keepSession, replaySession, removeLeftovers);
+    const std::string kept = last_kept_aside(companion);
+    if (!is_error(status) && kept != keptBefore) tell_kept_aside(title, companion, kept);
+    return status;
+}
+
 void HVDBLoadQt::load_step5() {
     if (is_loaded()) {
         complete();
@@ -272,17 +283,13 @@ void HVDBLoadQt::handle_partial(string answer) {
     // Left-over save files say nothing against the session: it holds every
     // committed edit since the last full save, and is read. A session that
     // cannot be read is kept aside, never deleted.
+    const std::string sessionFile = m_database->session_file_path(m_fileName);
+    // An open that could not replay the session has kept it aside already.
+    const std::string keptByOpen = sessionCorrupt && !file_exists(sessionFile) ? last_kept_aside(sessionFile) : "";
     if (sessionCorrupt && stopped(set_session_aside())) return;
+    if (!keptByOpen.empty()) tell_kept_aside("Partial Save", sessionFile, keptByOpen);
     const bool session = !sessionCorrupt && m_database->has_session_file(m_fileName);
-    const std::string newFile = m_fileName + ".new";
-    const std::string keptBefore = last_kept_aside(newFile);
-    if (stopped(open_file(true, session, true))) return;
-    const std::string kept = last_kept_aside(newFile);
-    if (kept != keptBefore)
-        HVMessageBoxQt::show_message("Temp Files",
-                                     newFile + " may hold changes that " + file_name_part(m_fileName) +
-                                         " lacks, so it was kept as " + kept + ".",
-                                     m_window);
+    if (stopped(open_telling_kept("Temp Files", m_fileName + ".new", true, session, true))) return;
     complete();
 }
 

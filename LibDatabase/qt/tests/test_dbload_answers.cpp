@@ -90,7 +90,7 @@ const AnswerCase kCases[] = {
      false},
     {"LockedTryAgainAsksAgain", &LoadAnswers::locked_file, {press("Try Again"), press("Quit")}, "failed", false, false},
     {"LockedClosed", &LoadAnswers::locked_file, {close_box()}, "failed", false, false},
-    {"PartialDelete", &LoadAnswers::corrupt_session, {press("Delete")}, "complete", true, false},
+    {"PartialDelete", &LoadAnswers::corrupt_session, {press("Delete"), press("Ok")}, "complete", true, false},
     {"PartialQuit", &LoadAnswers::corrupt_session, {press("Quit")}, "failed", false, false},
     {"PartialClosed", &LoadAnswers::corrupt_session, {close_box()}, "failed", false, false},
     {"TempDelete", &LoadAnswers::left_over_files, {press("Delete"), press("Ok")}, "complete", true, false},

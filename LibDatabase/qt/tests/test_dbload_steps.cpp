@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -40,6 +41,17 @@ protected:
         for (int i = 0; i < m_window->db()->object_slot_count(); ++i)
             if (dynamic_cast<hvtest::TestNode*>(m_window->db()->object_at(i))) ++count;
         return count;
+    }
+
+    // A recent file that cannot be read, with a last-known-good copy of three records.
+    std::string damaged_file_with_a_good_copy(const std::string& name) {
+        const std::string path = file(name);
+        add_recent(path);
+        hvtest::write_file(path, "damaged\n");
+        const std::string scratch = HVDatabase::scratch_file_path(path);
+        make_directory(directory_part(scratch), true);
+        copy_file(new_file("good.hvprayer", 3), scratch + ".lkg", true, true);
+        return path;
     }
 
     std::vector<std::string> m_templates;
@@ -352,16 +364,46 @@ TEST_F(LoadTest, PartialSaveDeleteSetsTheSessionAside) {
     hvtest::write_file(session, "not a session\n");
     std::vector<std::string> texts;
     ModalAnswerer answers;
-    answers.then(wizardtest::read_and(texts, press("Delete")));
+    answers.then(wizardtest::read_and(texts, press("Delete"))).then(wizardtest::read_and(texts, press("Ok")));
     load(path, answers);
-    EXPECT_EQ((std::vector<QString>{"Partial Save"}), answers.titles());
-    EXPECT_EQ(std::vector<std::string>{"A partially saved version of partial.hvprayer has been located, but is "
-                                       "corrupt.\nThe application may not have been shut down cleanly last time is "
-                                       "was run.  You can delete the file, or just quit."},
+    EXPECT_EQ((std::vector<QString>{"Partial Save", "Partial Save"}), answers.titles());
+    EXPECT_EQ((std::vector<std::string>{"A partially saved version of partial.hvprayer has been located, but is "
+                                        "corrupt.\nThe application may not have been shut down cleanly last time is "
+                                        "was run.  You can delete the file, or just quit.",
+                                        session + " may hold changes that partial.hvprayer lacks, so it was kept as " +
+                                            session + ".bad."}),
               texts);
     EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
     EXPECT_TRUE(loaded(path));
     EXPECT_EQ("not a session\n", hvtest::read_file(session + ".bad"));
+}
+
+// A damaged file put aside takes its session with it, and the user is told
+// where the session went: it may hold the only copy of the latest edits.
+TEST_F(LoadTest, ASessionKeptAsideIsNamedToTheUser) {
+    const struct {
+        const char* name;
+        std::vector<const char*> answers;
+    } cases[] = {{"autosavedsession.hvprayer", {"Auto-Saved", "Ok"}},
+                 {"deletedsession.hvprayer", {"Delete", "Ok", "Ok"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_ends.clear();
+        const std::string path = damaged_file_with_a_good_copy(c.name);
+        const std::string session = m_window->db()->session_file_path(path);
+        make_directory(directory_part(session), true);
+        hvtest::write_file(session, "not a session\n");
+        std::vector<std::string> texts;
+        ModalAnswerer answers;
+        for (const char* answer : c.answers) answers.then(wizardtest::read_and(texts, press(answer)));
+        load(path, answers);
+        EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
+        EXPECT_EQ("not a session\n", hvtest::read_file(session + ".bad"));
+        const std::string told = session + " may hold changes that " + c.name + " lacks, so it was kept as " +
+                                 session + ".bad.";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), told), texts.end()) << ::testing::PrintToString(texts);
+        EXPECT_EQ("Partial Save", answers.titles().back().toStdString());
+    }
 }
 
 TEST_F(LoadTest, TempFilesDeleteKeepsEveryCommittedEdit) {
@@ -433,6 +475,25 @@ TEST_F(LoadTest, OverwriteNoLeavesTheFileUntouched) {
     EXPECT_EQ(before, hvtest::read_file(path));
 }
 
+// A file moved or deleted outside the program leaves its session behind; a
+// new file of that name must not replay it, and the user learns where it went.
+TEST_F(LoadTest, ANewFileWhereAnOldSessionIsLeftKeepsItAsideAndSaysWhere) {
+    const std::string path = file("gone.hvprayer");
+    const std::string session = m_window->db()->session_file_path(path);
+    make_directory(directory_part(session), true);
+    hvtest::write_file(session, "edits of the old file\n");
+    std::vector<std::string> texts;
+    ModalAnswerer answers;
+    answers.then(wizardtest::read_and(texts, press("Ok")));
+    create(path, answers);
+    EXPECT_EQ(std::vector<std::string>{"complete " + path}, m_ends);
+    EXPECT_EQ("edits of the old file\n", hvtest::read_file(session + ".bad"));
+    EXPECT_EQ((std::vector<QString>{"Partial Save"}), answers.titles());
+    EXPECT_EQ(std::vector<std::string>{session + " may hold changes that gone.hvprayer lacks, so it was kept as " +
+                                       session + ".bad."},
+              texts);
+}
+
 TEST_F(LoadTest, CreateMakesANewFile) {
     const std::string path = file("new.hvprayer");
     ModalAnswerer none;
@@ -478,12 +539,7 @@ TEST_F(LoadTest, ADamagedFileThatCannotBeKeptAsideStaysInPlace) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_ends.clear();
-        const std::string path = file(c.name);
-        add_recent(path);
-        hvtest::write_file(path, "damaged\n");
-        const std::string scratch = HVDatabase::scratch_file_path(path);
-        make_directory(directory_part(scratch), true);
-        copy_file(new_file("good.hvprayer", 3), scratch + ".lkg", true, true);
+        const std::string path = damaged_file_with_a_good_copy(c.name);
         ModalAnswerer answers;
         for (const char* answer : c.answers) answers.then(press(answer));
         HVTestIosSeam seam;
