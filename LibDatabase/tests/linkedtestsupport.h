@@ -154,6 +154,15 @@ protected:
         ASSERT_FALSE(is_error(db(kBeta).save(false, false, false))) << message();
     }
 
+    // Both hosts share "base"; alpha changes it and writes its copy; beta
+    // then commits "beta only", which no full save of beta has taken in.
+    void diverge() {
+        share_base();
+        edit(kAlpha, m_base, "base edited");
+        save(kAlpha);
+        add(kBeta, "beta only");
+    }
+
     std::string text(int host, int id) {
         const HVDBObject* record = db(host).find_object(id);
         if (record == nullptr) return "<none>";

@@ -18,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // The database as the program uses it, for tests that break its files: a
 // small database made through its own create and save, its state as text,
@@ -141,18 +143,27 @@ inline std::string companion_folder(const std::string& file) {
     return QFileInfo(QString::fromStdString(HVDatabase::scratch_file_path(file))).path().toStdString();
 }
 
-// The regular files below some folders, kept in memory and put back whole:
-// each run of a crash test starts from the same disk.
+// The regular files below some folders, kept in memory and put back whole,
+// with their modes and modification times (a database notices a file changed
+// on disk by them): each run of a crash test starts from the same disk.
 class FolderCopy {
 public:
     void take(const std::vector<std::string>& folders) {
         m_folders = folders;
         m_files.clear();
+        m_folderModes.clear();
         for (const std::string& folder : folders) {
-            QDirIterator it(QString::fromStdString(folder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            QDirIterator it(QString::fromStdString(folder), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const std::string path = it.next().toStdString();
-                m_files[path] = hvtest::read_file(path);
+                struct stat status {};
+                ::stat(path.c_str(), &status);
+                const mode_t mode = status.st_mode & 07777;
+                if (S_ISDIR(status.st_mode))
+                    m_folderModes[path] = mode;
+                else
+                    m_files[path] = {hvtest::read_file(path), status.st_mtim, mode};
             }
         }
     }
@@ -163,13 +174,26 @@ public:
         }
         for (const auto& file : m_files) {
             QDir().mkpath(QFileInfo(QString::fromStdString(file.first)).path());
-            hvtest::write_file(file.first, file.second);
+            hvtest::write_file(file.first, file.second.text);
+            const struct timespec times[2] = {file.second.modified, file.second.modified};
+            ::utimensat(AT_FDCWD, file.first.c_str(), times, 0);
+            ::chmod(file.first.c_str(), file.second.mode);
+        }
+        for (const auto& folder : m_folderModes) {
+            QDir().mkpath(QString::fromStdString(folder.first));
+            ::chmod(folder.first.c_str(), folder.second);
         }
     }
 
 private:
+    struct Kept {
+        std::string text;
+        struct timespec modified;
+        mode_t mode;
+    };
     std::vector<std::string> m_folders;
-    std::map<std::string, std::string> m_files;
+    std::map<std::string, Kept> m_files;
+    std::map<std::string, mode_t> m_folderModes;
 };
 
 }  // namespace reltest

@@ -15,14 +15,6 @@ using namespace linkedtest;
 
 class LinkedJournal : public TwoHosts {
 protected:
-    // Both hosts share the record "base"; beta then commits "beta only",
-    // which no full save of beta has taken in, and alpha changes "base".
-    void diverge() {
-        share_base();
-        edit(kAlpha, m_base, "base edited");
-        save(kAlpha);
-        add(kBeta, "beta only");
-    }
     // Beta's file as its next start opens it: the main file and its session.
     std::vector<std::string> reopened_beta() {
         as(kBeta);
