@@ -213,6 +213,32 @@ TEST(ObjectText, NestedTagsOfOlderFilesAreWrittenBackAsTheyStand) {
     }
 }
 
+// A tagged line of another writer may escape what needs no escape ("\\x"
+// stands for "x"). Its tag and value are read the same before and after a save,
+// and from the first save on the text stays as it is.
+TEST(ObjectText, RedundantEscapesOfAnotherWriterKeepTheirMeaningAcrossSaves) {
+    const struct {
+        const char* line;
+        const char* tag;
+        const char* value;
+    } cases[] = {{"!note\\x!v", "notex", "v"}, {"!note!\\v\\a\\l", "note", "val"}, {"!n\\\\x!v", "n\\x", "v"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string text = "{HVTestBranch\n" + std::string(c.line) + "\n}\n";
+        std::string firstSave;
+        for (int save = 0; save < 3; ++save) {
+            std::unique_ptr<HVTestBranch> branch = read_as<HVTestBranch>(text);
+            ASSERT_TRUE(branch);
+            ASSERT_EQ(branch->read_entry_count(), 1);
+            EXPECT_EQ(branch->read_entry_at(0)->tag(), c.tag);
+            EXPECT_EQ(branch->read_entry_at(0)->value(), c.value);
+            text = text_of(*branch);
+            if (save == 0) firstSave = text;
+            EXPECT_EQ(text, firstSave);
+        }
+    }
+}
+
 TEST(ObjectText, CarriageReturnsAndNulBytesAreDropped) {
     HVTestLeaf leaf;
     leaf.m_text = std::string("a\r\nb\0c", 6);
