@@ -42,14 +42,14 @@ HVDatabaseImpl::HVDatabaseImpl()
       m_firstPartialWrite(true), m_lastStructureChange(0), m_readOnly(false), m_isLoaded(false),
       m_isResolved(false), m_backupCount(kDefaultBackups), m_lastBackup(HVDate::beginning_of_time()),
       m_autoSave(true), m_loadID(0), m_databaseFileVersion(0), m_appFileVersion(0), m_featureCount(0),
-      m_external(true), m_writeTime(HVDate::s_endOfTime), m_lastSyncIn(HVDate::s_notSet),
-      m_syncState(0), m_backgroundSignal(false), m_pauseBackground(false), m_actionMgr(nullptr),
+      m_writeTime(HVDate::s_endOfTime), m_backgroundSignal(false), m_pauseBackground(false), m_actionMgr(nullptr),
       m_applyDepth(0) {}
 
 HVDatabase::HVDatabase(const std::string& appType) : HVDBObject(), HVThread(), impl(new HVDatabaseImpl) {
     clear(true);
     impl->m_appType = appType;
     impl->m_checker.set_database(this);
+    impl->m_linked.set_database(this, impl);
 }
 
 HVDatabase::HVDatabase(const HVDatabase& other)
@@ -57,6 +57,7 @@ HVDatabase::HVDatabase(const HVDatabase& other)
     clear(true);
     *this = other;
     impl->m_checker.set_database(this);
+    impl->m_linked.set_database(this, impl);
 }
 
 HVDatabase::~HVDatabase() {
@@ -104,10 +105,9 @@ void HVDatabase::clear(bool resetRecord) {
     // cleared and reloaded database is checked as before.
     impl->m_checker.clear();
     impl->m_checker.set_database(this);
-    impl->m_external.clear();
+    impl->m_linked.clear();
     impl->m_writeTime = HVDate::s_endOfTime;
     impl->m_writeHost.clear();
-    impl->m_syncState = 0;
     impl->m_noteURL.clear();
     impl->m_backgroundSignal = false;
     impl->m_pauseBackground = false;
@@ -137,11 +137,7 @@ HVDatabase& HVDatabase::operator=(const HVDatabase& other) {
     impl->m_loadID = other.impl->m_loadID;
     impl->m_databaseFileVersion = other.impl->m_databaseFileVersion;
     impl->m_dbIndex = other.impl->m_dbIndex;
-    impl->m_external.clear();
-    for (int i = 0; i < other.impl->m_external.size(); ++i) {
-        const HVExternalDB* copy = other.impl->m_external.at(i);
-        impl->m_external.add(copy == nullptr ? nullptr : new HVExternalDB(*copy));
-    }
+    impl->m_linked.copy_from(other.impl->m_linked);
     impl->m_writeTime = other.impl->m_writeTime;
     impl->m_writeHost = other.impl->m_writeHost;
     impl->m_appFileVersion = other.impl->m_appFileVersion;
@@ -200,10 +196,8 @@ std::ostream& HVDatabase::dump(std::ostream& out, int indent) const {
     impl->m_dbIndex.dump(out, indent + 1);
     d.write_line("impl->m_checker");
     impl->m_checker.dump(out, indent + 1);
-    for (int i = 0; i < impl->m_external.size(); ++i) {
-        d.write_line("impl->m_external", i);
-        if (impl->m_external.at(i) != nullptr) impl->m_external.at(i)->dump(out, indent + 1);
-    }
+    d.write_line("impl->m_linked");
+    impl->m_linked.dump(out, indent + 1);
     d.add("impl->m_noteURL", impl->m_noteURL);
     if (impl->m_actionMgr != nullptr) {
         d.write_line("impl->m_actionMgr");
@@ -237,7 +231,7 @@ int HVDatabase::serialise(std::istream* in, std::ostream* out, const std::string
         status = serialise_value(in, nullptr, prefix, "BackupCount", backups);
         if (is_error(status)) return trace_error(HV_LOCATION);
     }
-    HVSrlObjectArray<HVExternalDB> external(&impl->m_external, version);
+    HVSrlObjectArray<HVExternalDB> external(&impl->m_linked.copies(), version);
     status = serialise_objects(in, out, prefix, "External", external);
     if (is_error(status)) return trace_error(HV_LOCATION);
     status = serialise_value(in, out, prefix, "WriteTime", writeTime);

@@ -280,6 +280,10 @@ public:
     bool linked_copies_behind() const;
 
 private:
+    // The parts a database owns reach the other side's data too.
+    friend class HVLinkedCopies;
+    friend class HVRecordMerge;
+
     // The entries of write_file, into the block output of the write.
     int write_entries(HVBlockOutput& out, int since, bool startOfSession, const std::string& transactionLabel);
     // The records a complete write holds, in table order.

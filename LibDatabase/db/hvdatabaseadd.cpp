@@ -362,7 +362,7 @@ void HVDatabase::activate_note(int noteId, int keep, int kind) {
 int HVDatabase::link_external(int dbType, const std::string& fileName, int mode, HVExternalDB** out) {
     HVExternalDB* copy = new HVExternalDB(dbType, fileName);
     if (out != nullptr) *out = copy;
-    impl->m_external.add(copy);
+    impl->m_linked.copies().add(copy);
     mark_modified(HV_LOCATION, true);
     int status = HVErrC_ok;
     if (mode == 1) {

@@ -9,7 +9,7 @@
 #include "LibDatabase/db/hvdbevaluation.h"
 #include "LibDatabase/db/hvdbindex.h"
 #include "LibDatabase/db/hvdbnote.h"
-#include "LibDatabase/db/hvexternaldb.h"
+#include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/db/hvspecnameindex.h"
@@ -141,11 +141,9 @@ public:
     std::string m_appRelease;
     HVDBIndex m_dbIndex;
     HVDBChecker m_checker;
-    HVPtrArray<HVExternalDB> m_external;
+    HVLinkedCopies m_linked;
     HVDate m_writeTime;
     std::string m_writeHost;
-    HVDate m_lastSyncIn;
-    int m_syncState;
     std::string m_noteURL;
     bool m_backgroundSignal;
     HVMutex m_signalMutex;

@@ -19,8 +19,6 @@
 
 namespace {
 
-const int kInStep = 4;
-const char* const kCopySeparator = "--------------\n";
 
 template <class T>
 T* item_at(const HVDBContainer<T>& container, int index) {
@@ -90,11 +88,9 @@ int HVDatabase::note_count() const { return impl->m_note.size(); }
 
 HVDBNote* HVDatabase::note_at(int index) const { return item_at(impl->m_note, index); }
 
-int HVDatabase::external_db_count() const { return impl->m_external.size(); }
+int HVDatabase::external_db_count() const { return impl->m_linked.copies().size(); }
 
-HVExternalDB* HVDatabase::external_db_at(int index) const {
-    return index >= 0 && index < impl->m_external.size() ? impl->m_external.at(index) : nullptr;
-}
+HVExternalDB* HVDatabase::external_db_at(int index) const { return impl->m_linked.at(index); }
 
 HVObjectSpec* HVDatabase::find_spec_by_name(const std::string& name) const {
     return impl->m_specByName.find(impl->m_objectSpec, name);
@@ -110,13 +106,7 @@ int HVDatabase::default_spec_id() const {
     return spec != nullptr ? spec->id() : -1;
 }
 
-HVExternalDB* HVDatabase::find_external_db(int dbType) const {
-    for (int i = 0; i < impl->m_external.size(); ++i) {
-        HVExternalDB* copy = impl->m_external.at(i);
-        if (copy != nullptr && copy->db_type() == dbType) return copy;
-    }
-    return nullptr;
-}
+HVExternalDB* HVDatabase::find_external_db(int dbType) const { return impl->m_linked.find(dbType); }
 
 const std::string& HVDatabase::file_name() const { return impl->m_completeFile; }
 
@@ -293,17 +283,10 @@ HVDBScript* HVDatabase::next_script(HVDBScript* after, int& objectId, int& specI
     return nullptr;
 }
 
-int HVDatabase::external_sync_state() const {
-    // The most urgent state wins: unavailable, initialising, upload, download, in step.
-    static const int kPrecedence[] = {1, 0, 3, 2};
-    for (int state : kPrecedence)
-        for (int i = 0; i < impl->m_external.size(); ++i)
-            if (impl->m_external.at(i) != nullptr && impl->m_external.at(i)->sync_state() == state) return state;
-    return kInStep;
-}
+int HVDatabase::external_sync_state() const { return impl->m_linked.copies_state(); }
 
 bool HVDatabase::linked_copies_settled(int graceSeconds) const {
-    if (external_sync_state() != kInStep) {
+    if (external_sync_state() != HVLinkedCopies::kInStep) {
         if (graceSeconds <= 0) return false;
         const long long started = HVApplication::instance()->start_time().to_unix_seconds();
         return HVDate::now().to_unix_seconds() - started >= graceSeconds;
@@ -311,23 +294,9 @@ bool HVDatabase::linked_copies_settled(int graceSeconds) const {
     return !changed_elsewhere();
 }
 
-bool HVDatabase::changed_elsewhere() const {
-    for (int i = 0; i < impl->m_external.size(); ++i) {
-        const HVExternalDB* copy = impl->m_external.at(i);
-        if (copy != nullptr && !copy->file_name().empty() && copy->changed_elsewhere()) return true;
-    }
-    return false;
-}
+bool HVDatabase::changed_elsewhere() const { return impl->m_linked.changed_elsewhere(); }
 
-std::string HVDatabase::cloud_report() const {
-    std::string report;
-    for (int i = 0; i < impl->m_external.size(); ++i) {
-        const HVExternalDB* copy = impl->m_external.at(i);
-        if (i > 0) report += kCopySeparator;
-        if (copy != nullptr) report += copy->details_text() + "\n" + copy->status_text();
-    }
-    return report + kCopySeparator + HVLog::instance()->read(HVDBLog_Cloud);
-}
+std::string HVDatabase::cloud_report() const { return impl->m_linked.report(); }
 
 bool HVDatabase::is_loaded() const { return impl->m_isLoaded; }
 
@@ -378,14 +347,8 @@ void HVDatabase::set_last_structure_change(int counter) {
 
 int HVDatabase::last_structure_change() const { return impl->m_lastStructureChange; }
 
-bool HVDatabase::linked_copies_busy() const {
-    for (int i = 0; i < impl->m_external.size(); ++i) {
-        const HVExternalDB* copy = impl->m_external.at(i);
-        if (copy != nullptr && (copy->is_downloading() || copy->is_uploading())) return true;
-    }
-    return false;
-}
+bool HVDatabase::linked_copies_busy() const { return impl->m_linked.busy(); }
 
 bool HVDatabase::linked_copies_behind() const {
-    return impl->m_external.size() > 0 && changed_since_full_write();
+    return impl->m_linked.copies().size() > 0 && changed_since_full_write();
 }

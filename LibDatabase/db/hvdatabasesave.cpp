@@ -172,22 +172,13 @@ int raise_undo_floor(HVDatabaseImpl& impl) {
     return drop_previous(impl.base_file_path());
 }
 
-// Cloud copies are named after the database. A stamping save records its
-// write time in every copy it is about to write, before the file is written,
-// so that the stored header already carries the new push times.
+// A stamping save takes its write time and host before the file is written.
 void stamp_linked_copies(HVDatabaseImpl& impl, bool stampWrite, bool allLinks) {
-    const std::string name = file_name_part(impl.m_completeFile);
-    for (int i = 0; i < impl.m_external.size(); ++i)
-        if (HVExternalDB* copy = impl.m_external.at(i)) copy->set_file_name(name);
-    if (!stampWrite) return;
-    impl.m_writeTime = HVDate::now();
-    impl.m_lastSyncIn.set_to_later(impl.m_writeTime);
-    impl.m_writeHost = HVApplication::instance()->host_name();
-    for (int i = 0; i < impl.m_external.size(); ++i) {
-        HVExternalDB* copy = impl.m_external.at(i);
-        if (copy != nullptr && (allLinks || !copy->is_manual()) && copy->is_ready_to_push())
-            copy->set_last_push_time(impl.m_writeTime);
+    if (stampWrite) {
+        impl.m_writeTime = HVDate::now();
+        impl.m_writeHost = HVApplication::instance()->host_name();
     }
+    impl.m_linked.stamp(file_name_part(impl.m_completeFile), stampWrite, allLinks, impl.m_writeTime);
 }
 
 // A commit that failed after its rename left the new file in place, not yet

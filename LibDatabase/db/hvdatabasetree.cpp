@@ -140,10 +140,7 @@ int HVDatabase::replace_id_everywhere(int oldId, int newId) {
 }
 
 int HVDatabase::remove_external_dbs(int dbType) {
-    for (int i = impl->m_external.size() - 1; i >= 0; --i) {
-        const HVExternalDB* copy = impl->m_external.at(i);
-        if (dbType < 0 || (copy != nullptr && copy->db_type() == dbType)) impl->m_external.remove_at(i);
-    }
+    impl->m_linked.remove(dbType);
     mark_modified(HV_LOCATION, true);
     return HVErrC_ok;
 }
@@ -173,4 +170,4 @@ void HVDatabase::set_note_url(const std::string& url) {
     mark_modified(HV_LOCATION, true);
 }
 
-int HVDatabase::sync_state() const { return impl->m_syncState; }
+int HVDatabase::sync_state() const { return impl->m_linked.pull_step(); }
