@@ -115,6 +115,10 @@ int HVQuery::bind_type(HVDatabase* db, HVQueryResult& result, int conditionIndex
 }
 
 int HVQuery::fill_cells(HVDatabase* db, HVQueryResult& result) {
+    // The table takes its final size at once instead of growing by a row
+    // at every row's first cell.
+    if (result.row_id_count() > 0 && result.column_field_count() > 0)
+        result.resize(result.column_field_count(), result.row_id_count());
     std::vector<HVDBObject*> rowRecords;
     std::vector<HVDBObject*> records;
     for (int row = 0; row < result.row_id_count(); ++row) {
