@@ -12,12 +12,11 @@
 #include "LibDatabase/db/hvqueryresult.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "bench/benchmain.h"
+#include "bench/sqliterows.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <ctime>
-#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -110,24 +109,7 @@ public:
         return result.row_id_count();
     }
 
-    // SQLite's: every row stepped and its texts copied out, as a table would
-    // hold them; the row count.
-    int run_sql(const char* sql) {
-        sqlite3_stmt* select = nullptr;
-        check(sqlite3_prepare_v2(m_sqlite, sql, -1, &select, nullptr) == SQLITE_OK, "prepare");
-        std::vector<std::vector<std::string>> table;
-        const int columns = sqlite3_column_count(select);
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int c = 0; c < columns; ++c) {
-                const unsigned char* text = sqlite3_column_text(select, c);
-                row.emplace_back(text == nullptr ? "" : reinterpret_cast<const char*>(text));
-            }
-            table.push_back(std::move(row));
-        }
-        sqlite3_finalize(select);
-        return static_cast<int>(table.size());
-    }
+    int run_sql(const char* sql) { return sqlite_rows(m_sqlite, sql); }
 
 private:
     void exec(const char* sql) { check(sqlite3_exec(m_sqlite, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql); }
@@ -167,14 +149,6 @@ private:
     std::map<std::string, sqlite3_stmt*> m_inserts;
 };
 
-// Processor time of this process: the machine is shared, and both sides run
-// on this one thread.
-double seconds_of(const std::function<void()>& work) {
-    const std::clock_t start = std::clock();
-    work();
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
-
 // Each iteration runs ours, then SQLite's, on the same rows; both must find
 // the same rows. Our time is the benchmark's time.
 void compare(benchmark::State& state, Rows& rows, const char* query, const char* sql) {
@@ -184,8 +158,8 @@ void compare(benchmark::State& state, Rows& rows, const char* query, const char*
     for (auto _ : state) {
         int ourRows = 0;
         int sqlRows = 0;
-        const double our = seconds_of([&] { ourRows = rows.run_query(query); });
-        const double their = seconds_of([&] { sqlRows = rows.run_sql(sql); });
+        const double our = cpu_seconds_of([&] { ourRows = rows.run_query(query); });
+        const double their = cpu_seconds_of([&] { sqlRows = rows.run_sql(sql); });
         check(ourRows == sqlRows, "the query and the SELECT found different rows");
         state.SetIterationTime(our);
         ours += our;

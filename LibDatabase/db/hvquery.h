@@ -104,6 +104,14 @@ private:
     HVPtrArray<HVQueryPrompt> m_prompt;
     std::string m_fileName;
     int m_fileLine;
+    // Per condition, its records and its value while a record is tested,
+    // kept from record to record so that testing one allocates nothing; not
+    // stored.
+    struct ConditionScratch {
+        std::vector<HVDBObject*> m_records;
+        std::string m_value;
+    };
+    std::vector<ConditionScratch> m_scratch;
 };
 
 #endif

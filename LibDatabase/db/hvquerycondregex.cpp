@@ -2,7 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibCore/textstr/extract.h"
+#include "LibDatabase/db/hvquerytextmatcher.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
 
@@ -21,7 +21,8 @@ HVQueryCondRegex::HVQueryCondRegex(const std::string& objectText, const std::str
     register_class();
 }
 
-HVQueryCondRegex::HVQueryCondRegex(const HVQueryCondRegex& other) : HVQueryCond(other), m_text(other.m_text) {
+HVQueryCondRegex::HVQueryCondRegex(const HVQueryCondRegex& other)
+    : HVQueryCond(other), m_text(other.m_text), m_matcher(other.m_matcher) {
     register_class();
 }
 
@@ -36,7 +37,8 @@ void HVQueryCondRegex::register_class() {
 }
 
 bool HVQueryCondRegex::match(const std::string& value, HVDatabase*) const {
-    return regex_match(m_text, value, false, false);
+    if (!m_matcher || m_matcher->pattern() != m_text) m_matcher = std::make_shared<const HVQueryTextMatcher>(m_text);
+    return m_matcher->matches(value);
 }
 
 int HVQueryCondRegex::serialise(std::istream* in, std::ostream* out, const std::string& prefix,

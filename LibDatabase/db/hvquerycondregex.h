@@ -3,6 +3,10 @@
 
 #include "LibDatabase/db/hvquerycond.h"
 
+#include <memory>
+
+class HVQueryTextMatcher;
+
 // A regular expression that must match the whole value, ignoring letter case. A
 // pattern that does not compile matches nothing.
 class HVQueryCondRegex : public HVQueryCond {
@@ -25,6 +29,9 @@ public:
 
 private:
     std::string m_text;
+    // The pattern compiled at its first match, and again when the pattern
+    // has changed since; copies share it.
+    mutable std::shared_ptr<const HVQueryTextMatcher> m_matcher;
 };
 
 #endif

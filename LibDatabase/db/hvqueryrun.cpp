@@ -72,17 +72,20 @@ int HVQuery::collect_rows(HVDatabase* db, HVQueryResult& result, int conditionIn
         return HVErrC_ok;
     }
     const HVQueryCond& condition = *m_condition.at(conditionIndex);
-    std::vector<HVDBObject*> records;
-    records.reserve(static_cast<size_t>(condition.object_count()));
+    // The search below this condition reuses its scratch only once the
+    // condition is done with it.
+    if (m_scratch.size() < static_cast<size_t>(m_condition.size())) m_scratch.resize(m_condition.size());
+    ConditionScratch& scratch = m_scratch[static_cast<size_t>(conditionIndex)];
+    scratch.m_records.clear();
     for (int t = 0; t < condition.object_count(); ++t) {
         const std::string& type = condition.object_at(t);
         HVDBObject* record = first_of_type(bound, type, db);
         if (record == nullptr) return bind_type(db, result, conditionIndex, bound, type);
-        records.push_back(record);
+        scratch.m_records.push_back(record);
     }
-    std::string value;
-    if (is_error(evaluate(db, records, condition, value))) return trace_error(HV_LOCATION);
-    if (!condition.match(value, db)) return HVErrC_ok;
+    scratch.m_value.clear();
+    if (is_error(evaluate(db, scratch.m_records, condition, scratch.m_value))) return trace_error(HV_LOCATION);
+    if (!condition.match(scratch.m_value, db)) return HVErrC_ok;
     if (is_error(collect_rows(db, result, conditionIndex + 1, bound))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -112,6 +115,10 @@ int HVQuery::bind_type(HVDatabase* db, HVQueryResult& result, int conditionIndex
 }
 
 int HVQuery::fill_cells(HVDatabase* db, HVQueryResult& result) {
+    // The table takes its final size at once instead of growing by a row
+    // at every row's first cell.
+    if (result.row_id_count() > 0 && result.column_field_count() > 0)
+        result.resize(result.column_field_count(), result.row_id_count());
     std::vector<HVDBObject*> rowRecords;
     std::vector<HVDBObject*> records;
     for (int row = 0; row < result.row_id_count(); ++row) {
