@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QRawFont>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
@@ -215,4 +216,11 @@ int HVTreeWidgetQt::fit_columns() {
         setColumnHidden(c, widths[column] == 0);
     }
     return HVErrC_ok;
+}
+
+// The columns were fitted to the width the list had: a narrower window would
+// leave them wider than the list, scrolling sideways.
+void HVTreeWidgetQt::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) fit_columns();
 }
