@@ -6,7 +6,7 @@
 #include "AppHarvoltPrayer/qt/typelistqt.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
-#include "LibDatabase/qt/hvdbmanagerqtimpl.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/qt/hvdbsettingsformqt.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDate/qt/hvlocaleqt.h"
@@ -36,11 +36,6 @@ const int kFocusTypeId = -10;
 const char* const kFileFilter = "*.hvprayer";
 
 int no_maximum(int max) { return max <= 0 ? -1 : max; }
-
-template <typename Step>
-void run_slot(Step step, const std::string& location) {
-    display_error_status(guarded_step(step, location), 2);
-}
 
 bool has_reviews(const HVPrayerMgr& m, int id) { return m.type_has_reviews(id); }
 bool due_reviews(const HVPrayerMgr& m, int id) { return m.type_has_reviews(id) && m.type_reminder_due(id); }
@@ -87,19 +82,19 @@ int PrayerMainQt::view_entries(const HVIdList& ids, int index) {
 }
 
 void PrayerMainQt::do_due_reviews() {
-    run_slot([this] { return list_prayers(types_where(&due_reviews), true); }, HV_LOCATION);
+    show_step([this] { return list_prayers(types_where(&due_reviews), true); }, HV_LOCATION);
 }
 
 void PrayerMainQt::do_all_reviews() {
-    run_slot([this] { return list_prayers(types_where(&has_reviews), true); }, HV_LOCATION);
+    show_step([this] { return list_prayers(types_where(&has_reviews), true); }, HV_LOCATION);
 }
 
 void PrayerMainQt::do_due_prayer(int max) {
-    run_slot([this, max] { return pray_types(types_where(&due_prayers), no_maximum(max)); }, HV_LOCATION);
+    show_step([this, max] { return pray_types(types_where(&due_prayers), no_maximum(max)); }, HV_LOCATION);
 }
 
 void PrayerMainQt::do_all_prayer(int max) {
-    run_slot(
+    show_step(
         [this, max] {
             std::vector<int> ids = types_where(&all_prayers);
             if (prayers().combine_focus()) ids.push_back(kFocusTypeId);
@@ -109,7 +104,7 @@ void PrayerMainQt::do_all_prayer(int max) {
 }
 
 void PrayerMainQt::do_all_focus(int max) {
-    run_slot(
+    show_step(
         [this, max] {
             std::vector<int> ids{kFocusTypeId};
             if (prayers().combine_focus())
@@ -120,12 +115,12 @@ void PrayerMainQt::do_all_focus(int max) {
 }
 
 void PrayerMainQt::do_skip_review() {
-    const int severity = display_error_status(guarded_step([this] { return prayers().skip_reviews(-1); }, HV_LOCATION), 2);
+    const int severity = show_step([this] { return prayers().skip_reviews(-1); }, HV_LOCATION);
     if (severity <= 1) update_display();
 }
 
 void PrayerMainQt::on_reviewList_idSelected() {
-    run_slot(
+    show_step(
         [this] {
             HVIdList ids;
             int index = -1;
@@ -139,11 +134,11 @@ void PrayerMainQt::on_reviewList_idSelected() {
 }
 
 void PrayerMainQt::schema_triggered() {
-    run_slot([this] { return open_spec_list(-1); }, HV_LOCATION);
+    show_step([this] { return open_spec_list(-1); }, HV_LOCATION);
 }
 
 void PrayerMainQt::on_prayList_idSelected() {
-    run_slot(
+    show_step(
         [this] {
             HVIdList ids;
             int index = -1;
@@ -161,7 +156,7 @@ void PrayerMainQt::on_focusList_idSelected() {
         do_all_focus(-1);
         return;
     }
-    run_slot(
+    show_step(
         [this] {
             if (m_ui.focusList->m_selectedIds.size() == 0) return HVErrC_ok;
             const HVIdList focusIds = prayers().focus_list();
@@ -173,7 +168,7 @@ void PrayerMainQt::on_focusList_idSelected() {
 }
 
 void PrayerMainQt::on_prayersList_idSelected() {
-    run_slot(
+    show_step(
         [this] {
             if (m_ui.prayersList->m_selectedIds.size() == 0) return HVErrC_ok;
             return list_prayers({m_ui.prayersList->m_selectedIds.first_id()}, false);
@@ -186,7 +181,7 @@ void PrayerMainQt::on_tomorrowList_idSelected() { view_selected(m_ui.tomorrowLis
 void PrayerMainQt::on_contactList_idSelected() { view_selected(m_ui.contactList); }
 
 void PrayerMainQt::view_selected(HVTreeWidgetQt* list) {
-    run_slot(
+    show_step(
         [this, list] {
             if (list->m_selectedIds.size() == 0) return HVErrC_ok;
             HVIdList one;
@@ -197,7 +192,7 @@ void PrayerMainQt::view_selected(HVTreeWidgetQt* list) {
 }
 
 void PrayerMainQt::addButton_pressed() {
-    run_slot(
+    show_step(
         [this] {
             const int status = HVDEntryEditQt::edit_prayer(m_database, -1, -1, -1, true, HVSlotQt(), this);
             if (is_error(status)) return status;
@@ -207,7 +202,7 @@ void PrayerMainQt::addButton_pressed() {
 }
 
 void PrayerMainQt::peopleButton_pressed() {
-    run_slot(
+    show_step(
         [this] {
             const int status = HVDPersonListQt::open(m_database, std::string(), std::string(),
                                                      "Enter the name of the new person.", this);
@@ -218,7 +213,7 @@ void PrayerMainQt::peopleButton_pressed() {
 }
 
 void PrayerMainQt::typesButton_pressed() {
-    run_slot(
+    show_step(
         [this] {
             const int status = TypeListQt::open(m_database, this);
             if (is_error(status)) return status;
@@ -228,7 +223,7 @@ void PrayerMainQt::typesButton_pressed() {
 }
 
 void PrayerMainQt::groupsButton_pressed() {
-    run_slot(
+    show_step(
         [this] {
             const int status = PrayerGroupListQt::open(m_database, this);
             if (is_error(status)) return status;
@@ -238,7 +233,7 @@ void PrayerMainQt::groupsButton_pressed() {
 }
 
 void PrayerMainQt::appButton_pressed() {
-    run_slot(
+    show_step(
         [this] {
             const std::vector<HVAppPageItem> items{
                 HVAppPageItem("Prayer Types", std::string(), this, "1typesButton_pressed( )"),
@@ -262,13 +257,13 @@ void PrayerMainQt::set_review() {
 }
 
 void PrayerMainQt::check_feedback() {
-    run_slot([this] { return HVFeedbackQt::check_feedback(this, false); }, HV_LOCATION);
+    show_step([this] { return HVFeedbackQt::check_feedback(this, false); }, HV_LOCATION);
 }
 
 void PrayerMainQt::quick_note() { m_ui.notesBar->add_note(this); }
 
 void PrayerMainQt::go_note(int id) {
-    run_slot([this, id] { return HVDPrayerNoteQt::open_note(m_database, id, this); }, HV_LOCATION);
+    show_step([this, id] { return HVDPrayerNoteQt::open_note(m_database, id, this); }, HV_LOCATION);
 }
 
 void PrayerMainQt::force_layout() {
@@ -316,7 +311,7 @@ void PrayerMainQt::on_actionImport_triggered() {
 
 int PrayerMainQt::after_import(const std::string& fileName) {
     const int status = HVDBManagerQt::after_import(fileName);
-    if (is_error(status)) return trace_error(HV_LOCATION);
+    HV_CHECK(status);
     return is_error(prayers().tidy_after_import()) ? trace_error(HV_LOCATION) : HVErrC_ok;
 }
 
@@ -326,15 +321,15 @@ void PrayerMainQt::on_actionImportBuffer_triggered() {
 }
 
 void PrayerMainQt::on_actionSave_triggered() {
-    run_slot([this] { return save(); }, HV_LOCATION);
+    show_step([this] { return save(); }, HV_LOCATION);
 }
 
 void PrayerMainQt::on_actionSaveAs_triggered() {
-    run_slot([this] { return select_save_as(); }, HV_LOCATION);
+    show_step([this] { return select_save_as(); }, HV_LOCATION);
 }
 
 void PrayerMainQt::on_actionExport_triggered() {
-    run_slot(
+    show_step(
         [this] {
             std::string errors;
             return select_export(std::string(), errors);
@@ -348,7 +343,7 @@ void PrayerMainQt::on_actionExportBuffer_triggered() {
 }
 
 void PrayerMainQt::on_actionQuit_triggered() {
-    run_slot(
+    show_step(
         [this] {
             m_ui.centralwidget->close_all();
             return quit_application(this, false);
@@ -359,11 +354,11 @@ void PrayerMainQt::on_actionQuit_triggered() {
 void PrayerMainQt::on_actionUserManual_triggered() { manual_selected(); }
 
 void PrayerMainQt::on_actionAbout_triggered() {
-    run_slot([this] { return HVAboutBoxQt::open(this); }, HV_LOCATION);
+    show_step([this] { return HVAboutBoxQt::open(this); }, HV_LOCATION);
 }
 
 void PrayerMainQt::on_actionPreferences_triggered() {
-    run_slot(
+    show_step(
         [this] {
             // Owned here until it runs: the dialog deletes itself once shown.
             std::unique_ptr<HVSettingsQt> settings(new HVSettingsQt(this));

@@ -2,11 +2,11 @@
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/hvscopeguard.h"
 #include "LibCore/textstr/hvtagvalue.h"
 #include "LibCore/textstr/whitespace.h"
-#include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvnoteentryqt.h"
 #include "LibGui/base/hvnotifyitem.h"
 #include "LibGui/base/hvnotifylist.h"
@@ -47,10 +47,9 @@ int url_count(const HVTagValue& query) { return query.get_int("count", -1); }
 }  // namespace
 
 int PrayerMainQt::handle_url(const std::string& command, const std::string& rest, const HVTagValue& query) {
-    if (is_error(guarded_step([this] { return prayers().recalculate(kDailyUpdate); }, HV_LOCATION)))
-        return trace_error(HV_LOCATION);
+    HV_CHECK(guarded_step([this] { return prayers().recalculate(kDailyUpdate); }, HV_LOCATION));
     run_url_command(command, rest, query);
-    if (is_error(guarded_step([this] { return update_after_edit(); }, HV_LOCATION))) return trace_error(HV_LOCATION);
+    HV_CHECK(guarded_step([this] { return update_after_edit(); }, HV_LOCATION));
     return HVErrC_ok;
 }
 
@@ -59,7 +58,7 @@ int PrayerMainQt::handle_url(const std::string& command, const std::string& rest
 void PrayerMainQt::run_url_command(const std::string& command, const std::string& rest, const HVTagValue& query) {
     HVScopeGuard byLink(&m_runningLink);
     if (equal_ignore_case(command, "Note")) {
-        display_error_status(guarded_step([this, &rest] { return open_url_note(rest); }, HV_LOCATION), 2);
+        show_step([this, &rest] { return open_url_note(rest); }, HV_LOCATION);
     } else if (equal_ignore_case(command, "Start")) {
         // The program is brought up and refreshed by the update that follows.
     } else if (equal_ignore_case(command, "ReviewDue")) {
@@ -73,7 +72,7 @@ void PrayerMainQt::run_url_command(const std::string& command, const std::string
     } else if (equal_ignore_case(command, "Focus")) {
         do_all_focus(url_count(query));
     } else if (equal_ignore_case(command, "Person")) {
-        display_error_status(guarded_step([this, &query] { return show_url_person(query); }, HV_LOCATION), 2);
+        show_step([this, &query] { return show_url_person(query); }, HV_LOCATION);
     }
 }
 
@@ -134,8 +133,7 @@ int PrayerMainQt::open_notified(const HVIdList& ids) {
                m_database->event_mgr()->find_event(id) != nullptr) {
         HVIdList one;
         one.append(HVId(id, -1, -1));
-        if (is_error(guarded_step([this, &one] { return view_entries(one, 0); }, HV_LOCATION)))
-            return trace_error(HV_LOCATION);
+        HV_CHECK(guarded_step([this, &one] { return view_entries(one, 0); }, HV_LOCATION));
     }
     m_ui.notifyBar->notify_list()->clear_selection();
     return HVErrC_ok;

@@ -36,35 +36,55 @@ protected:
         QTest::keyClick(target != nullptr ? target : &window, key, modifiers);
     }
 
+    // Two prayers of one type to pray, the day's only button ("Pray all
+    // prayers for today.") on the screen. A button the redraw made shows at
+    // the next turn of the event loop; till then its key is not live.
+    void two_prayers_to_pray() {
+        HVDPrayerType* family = data.add_type("Family");
+        ASSERT_NE(data.add_prayer(family, "Healing", -1), nullptr);
+        ASSERT_NE(data.add_prayer(family, "Work", -1), nullptr);
+        data.prayers().set_delay(0);
+        ASSERT_EQ(window.update_display(), HVErrC_ok);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return pray_all() != nullptr && pray_all()->isVisible(); }, 5000));
+    }
+    QPushButton* pray_all() const { return window.ui().shortcutButtonbox->findChild<QPushButton*>(); }
+    // The screen that opened takes the keyboard: Right goes on to the next
+    // prayer, Esc ends the praying.
+    void pray_on_by_keys() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return screen() != nullptr; }, 5000));
+        HVDPrayerPrayQt* first = screen();
+        ASSERT_TRUE(QTest::qWaitFor([first] { return first->allow_next() && first->isVisible(); }, 5000));
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(first->isAncestorOf(focus) || focus == first)
+            << "focus on " << (focus ? focus->objectName().toStdString() + " " + focus->metaObject()->className() : "");
+        press(Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor([this, first] { return screen() != nullptr && screen() != first; }, 5000));
+        HVDPrayerPrayQt* second = screen();
+        EXPECT_EQ(second->index(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([second] { return second->allow_next() && second->isVisible(); }, 5000));
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return screen() == nullptr; }, 5000));
+    }
+
     prayertest::PrayerStore data;
     PrayerMainQt window{data.db()};
 };
 
-// The keys the guide names work as soon as the praying screen opens: Right
-// goes on to the next prayer, Esc ends the praying.
+// By the mouse: the button clicked had the focus, on the page that slides away.
 TEST_F(PrayerMainKeys, ThePrayingScreenTakesTheKeyboardWhenItOpens) {
-    HVDPrayerType* family = data.add_type("Family");
-    ASSERT_NE(data.add_prayer(family, "Healing", -1), nullptr);
-    ASSERT_NE(data.add_prayer(family, "Work", -1), nullptr);
-    data.prayers().set_delay(0);
-    ASSERT_EQ(window.update_display(), HVErrC_ok);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window.ui().shortcutButtonbox->isVisible(); }, 5000));
-    // By the mouse: the button clicked had the focus, on the page that slides away.
-    QPushButton* prayAll = window.ui().shortcutButtonbox->findChild<QPushButton*>();
-    ASSERT_NE(prayAll, nullptr);
-    QTest::mouseClick(prayAll, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen() != nullptr; }, 5000));
-    HVDPrayerPrayQt* first = screen();
-    ASSERT_TRUE(QTest::qWaitFor([first] { return first->allow_next() && first->isVisible(); }, 5000));
-    EXPECT_TRUE(first->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == first)
-        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() + " " + QApplication::focusWidget()->metaObject()->className() : "");
-    press(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([this, first] { return screen() != nullptr && screen() != first; }, 5000));
-    HVDPrayerPrayQt* second = screen();
-    EXPECT_EQ(second->index(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([second] { return second->allow_next() && second->isVisible(); }, 5000));
-    press(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return screen() == nullptr; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(two_prayers_to_pray());
+    QTest::mouseClick(pray_all(), Qt::LeftButton);
+    pray_on_by_keys();
+}
+
+// By keys alone, from the list of prayers to pray, where the keyboard is
+// after Tab reaches the page.
+TEST_F(PrayerMainKeys, PrayAllByItsKeyFromThePrayList) {
+    ASSERT_NO_FATAL_FAILURE(two_prayers_to_pray());
+    window.ui().prayList->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window.ui().prayList->hasFocus(); }, 5000));
+    press(Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier);
+    pray_on_by_keys();
 }
 
 }  // namespace

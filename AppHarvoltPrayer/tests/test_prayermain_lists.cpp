@@ -2,6 +2,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDate/date/hvduration.h"
+#include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/qt/hvdentryviewqt.h"
@@ -12,10 +13,12 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,9 +39,41 @@ protected:
         return dynamic_cast<Dialog*>(window.ui().centralwidget->stack_top_dialog());
     }
 
+    // The lists shown that scroll sideways, with the width their rows take.
+    std::vector<std::string> sideways_lists() const {
+        std::vector<std::string> found;
+        const auto& ui = window.ui();
+        for (HVTreeWidgetQt* list : {ui.reviewList, ui.prayList, ui.focusList, ui.todayList, ui.tomorrowList,
+                                     ui.contactList, ui.prayersList})
+            if (list->isVisible() && list->horizontalScrollBar()->isVisible())
+                found.push_back(list->objectName().toStdString() + " " + std::to_string(list->columnWidth(0)) +
+                                " in " + std::to_string(list->viewport()->width()));
+        return found;
+    }
+
     prayertest::PrayerStore data;
     PrayerMainQt window{data.db()};
 };
+
+// Drawn wide, then made narrow by the user: a list of one row, a short one
+// or one longer than the page is wide, fits the page's width (a long row is
+// cut short rather than scrolled).
+TEST_F(PrayerMainLists, OneRowListsDoNotScrollSidewaysOnANarrowPage) {
+    ASSERT_NE(data.add_prayer(data.add_type("Family"), "Healing", -1), nullptr);
+    HVDPrayer* review = data.add_prayer(data.add_type("Friends and family of the church far away"), "Work", -1);
+    ASSERT_NE(review, nullptr);
+    review->request_review();
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    ASSERT_TRUE(window.ui().reviewList->isVisible() && window.ui().prayList->isVisible());
+    for (int width : {400, 300, 250}) {
+        window.resize(width, 700);
+        ASSERT_TRUE(QTest::qWaitFor([this, width] { return window.ui().prayList->width() < width; }, 5000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.ui().reviewList->topLevelItemCount(), 1);
+        EXPECT_EQ(window.ui().prayList->topLevelItemCount(), 1);
+        EXPECT_EQ(sideways_lists(), std::vector<std::string>{}) << "at " << width;
+    }
+}
 
 TEST_F(PrayerMainLists, TheReviewCommandOpensThePrayerListOverTheTypesWithReviews) {
     HVDPrayerType* family = data.add_type("Family");

@@ -140,6 +140,8 @@ void HVCloudSettingsFormQt::build_widgets() {
 
 void HVCloudSettingsFormQt::build_texts() {
     setWindowTitle(tr_page("Form"));
+    // Its tab shows an icon only: this is what a screen reader calls it.
+    setAccessibleName(tr_page("Cloud Sharing"));
     m_iCloudGroup->setTitle(tr_page("iCloud"));
     m_icloudCheck->setText(tr_page("Save to iCloud"));
     m_icloudCheck->setToolTip(tr_page(kShareTip));

@@ -4,6 +4,7 @@
 
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvdirectory.h"
 #include "LibDatabase/db/hvdatabase.h"
@@ -31,7 +32,8 @@ int keep_aside(const std::string& file, const std::string& ending, std::string& 
     kept.clear();
     if (file.empty() || !file_exists(file)) return HVErrC_ok;
     const std::string name = first_free_name(file + ending);
-    if (is_error(wizard_status([&] { return move_file(file, name, false, true); }))) return trace_error(HV_LOCATION);
+    const int moved = guarded_step([&] { return move_file(file, name, false, true); }, HV_LOCATION);
+    if (is_error(moved)) return moved;
     kept = name;
     return HVErrC_ok;
 }
@@ -61,8 +63,8 @@ void HVDBLoadQt::create_step1() {
 
 void HVDBLoadQt::create_choice(string answer) {
     if (answer == "Yes#Default#Shortcut:y") {
-        if (stopped(wizard_status([&] { return m_database->delete_session_files(m_fileName); }))) return;
-        if (stopped(wizard_status([&] { return delete_file(m_fileName, false); }))) return;
+        if (stopped(guarded_step([&] { return m_database->delete_session_files(m_fileName); }, HV_LOCATION))) return;
+        if (stopped(guarded_step([&] { return delete_file(m_fileName, false); }, HV_LOCATION))) return;
         create_step2();
     } else if (answer == "Quit#Shortcut:q") {
         failed();
@@ -73,7 +75,7 @@ void HVDBLoadQt::create_choice(string answer) {
 }
 
 void HVDBLoadQt::create_step2() {
-    const int status = wizard_status([&] { return m_window->lock_database_file(m_fileName, true); });
+    const int status = guarded_step([&] { return m_window->lock_database_file(m_fileName, true); }, HV_LOCATION);
     if (status != HVErrC_ok) {
         display_error_status(status, 2);
         failed();
@@ -110,18 +112,18 @@ void HVDBLoadQt::find_base(bool useFirst) {
     const auto chosen = m_createMode ? &HVDBLoadQt::create_base_selected : &HVDBLoadQt::load_base_selected;
     // A box closed by its window's frame hands over nothing: no template then.
     m_choiceAwaited = true;
-    const int status = wizard_status([&] {
+    const int status = guarded_step([&] {
         return HVSelectBoxQt::select(this, chosen, m_createMode ? "Create" : "Load", "Select a template to use", labels,
                                      false, m_window);
-    });
+    }, HV_LOCATION);
     if (stopped(status) || !m_choiceAwaited) return;
     (this->*chosen)(std::string());
 }
 
 int HVDBLoadQt::list_templates(std::vector<std::string>& files) const {
     HVDirectory folder(HVApplication::instance()->executable_dir());
-    if (is_error(wizard_status([&] { return folder.scan("*." + m_database->app_type(), false); })))
-        return trace_error(HV_LOCATION);
+    const int scanned = guarded_step([&] { return folder.scan("*." + m_database->app_type(), false); }, HV_LOCATION);
+    if (is_error(scanned)) return scanned;
     for (int i = 0; i < folder.size(); ++i) {
         const HVFile* entry = folder.file_at(i);
         if (entry && !dynamic_cast<const HVDirectory*>(entry)) files.push_back(entry->path_name());
@@ -133,14 +135,14 @@ int HVDBLoadQt::read_template_labels(const std::vector<std::string>& files, std:
     m_templates.clear();
     for (const std::string& file : files) {
         std::unique_ptr<HVObject> copy;
-        wizard_status([&] {
+        guarded_step([&] {
             copy.reset(m_database->clone());
             return HVErrC_ok;
-        });
+        }, HV_LOCATION);
         auto* reader = dynamic_cast<HVDatabase*>(copy.get());
         if (!reader) continue;
-        if (is_error(wizard_status([&] { return reader->open_read_only(file, true, true); })))
-            return trace_error(HV_LOCATION);
+        const int read = guarded_step([&] { return reader->open_read_only(file, true, true); }, HV_LOCATION);
+        if (is_error(read)) return read;
         const std::string label = remove_extension(file_name_part(file)) + " - " + reader->comment();
         labels.push_back(label);
         m_templates.emplace_back(label, file);
@@ -199,8 +201,8 @@ int HVDBLoadQt::restore_auto_saved() {
         return report_user_error(HVErrC_FileNotExist, HV_LOCATION, "No auto-saved copy of %s was found.",
                                  m_fileName.c_str());
     if (is_error(set_session_aside()) || is_error(keep_damaged_file())) return trace_error(HV_LOCATION);
-    if (is_error(wizard_status([&] { return copy_file(copy, m_fileName, true, true); })))
-        return trace_error(HV_LOCATION);
+    const int copied = guarded_step([&] { return copy_file(copy, m_fileName, true, true); }, HV_LOCATION);
+    if (is_error(copied)) return copied;
     if (is_error(open_file(true, false, false))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -4,6 +4,7 @@
 
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
@@ -51,7 +52,9 @@ void HVDBLoadQt::load_step1() {
     // file is never offered as a new one.
     const std::string defaultFile = m_window ? m_window->default_file() : std::string();
     if (!defaultFile.empty() && file_exists(defaultFile)) {
-        if (stopped(wizard_status([&] { return HVApplication::instance()->add_recent_file(defaultFile, 0); }))) return;
+        const int added = guarded_step([&] { return HVApplication::instance()->add_recent_file(defaultFile, 0); },
+                                       HV_LOCATION);
+        if (stopped(added)) return;
         load_step2(HVErrC_ok);
         return;
     }
@@ -136,11 +139,11 @@ void HVDBLoadQt::file_create_choice(string answer) {
         // The chooser hands a chosen file over before it returns; a cancel
         // hands over nothing, and the run fails as for an empty name.
         m_choiceAwaited = true;
-        const int status = wizard_status([&] {
+        const int status = guarded_step([&] {
             return HVFileSelectQt::select_file_to_open("Load File", app->app_data_dir(), "*" + app->extension(), false,
                                                        false, HVSlotQt(this, "1load_file_selected( string )"),
                                                        m_window);
-        });
+        }, HV_LOCATION);
         if (stopped(status) || !m_choiceAwaited) return;
         load_file_selected(std::string());
     } else if (answer == kCreateNew) {
@@ -165,7 +168,7 @@ void HVDBLoadQt::load_file_selected(string fileName) {
 }
 
 void HVDBLoadQt::load_step4() {
-    const int status = wizard_status([&] { return m_window->lock_database_file(m_fileName, false); });
+    const int status = guarded_step([&] { return m_window->lock_database_file(m_fileName, false); }, HV_LOCATION);
     if (status == HVErrC_ok) {
         load_step5();
         return;
@@ -190,7 +193,7 @@ void HVDBLoadQt::lock_choice(string answer) {
         failed();
         return;
     }
-    const int status = wizard_status([&] { return m_window->lock_database_file(m_fileName, true); });
+    const int status = guarded_step([&] { return m_window->lock_database_file(m_fileName, true); }, HV_LOCATION);
     if (status == HVErrC_ok) {
         load_step5();
         return;
@@ -209,7 +212,8 @@ void HVDBLoadQt::lock_choice(string answer) {
 void HVDBLoadQt::open_read_only() {
     const std::string holder = m_window->database_lock_holder();
     const bool session = m_database->has_session_file(m_fileName);
-    if (stopped(wizard_status([&] { return m_database->open_read_only(m_fileName, true, session); }))) return;
+    const int opened = guarded_step([&] { return m_database->open_read_only(m_fileName, true, session); }, HV_LOCATION);
+    if (stopped(opened)) return;
     HVMessageBoxQt::show_message(
         "Load File",
         m_fileName + " is open in another copy of the program" + (holder.empty() ? "" : " (" + holder + ")") +
@@ -219,9 +223,9 @@ void HVDBLoadQt::open_read_only() {
 }
 
 int HVDBLoadQt::open_file(bool keepSession, bool replaySession, bool removeLeftovers) {
-    return wizard_status([&] {
+    return guarded_step([&] {
         return m_database->open(m_fileName, m_createFile, m_templateFile, keepSession, replaySession, removeLeftovers);
-    });
+    }, HV_LOCATION);
 }
 
 // The open may keep a companion file aside rather than use it: the user is
@@ -321,7 +325,7 @@ void HVDBLoadQt::handle_delete_corrupt(string answer) {
         return;
     }
     HVError::instance()->clear_details();
-    if (stopped(wizard_status([&] { return m_window->close_database(); }))) return;
+    if (stopped(guarded_step([&] { return m_window->close_database(); }, HV_LOCATION))) return;
     // The damaged file goes aside with its session, which belongs to it and
     // must not be replayed over the new file.
     if (stopped(set_session_aside()) || stopped(keep_damaged_file())) return;
@@ -330,9 +334,10 @@ void HVDBLoadQt::handle_delete_corrupt(string answer) {
 }
 
 int HVDBLoadQt::close_keeping_lock() {
-    if (is_error(wizard_status([&] { return m_window->close_database(); }))) return trace_error(HV_LOCATION);
+    const int closed = guarded_step([&] { return m_window->close_database(); }, HV_LOCATION);
+    if (is_error(closed)) return closed;
     // Closing released the lock; the file is opened again under it.
-    const int status = wizard_status([&] { return m_window->lock_database_file(m_fileName, false); });
+    const int status = guarded_step([&] { return m_window->lock_database_file(m_fileName, false); }, HV_LOCATION);
     if (is_error(status)) return trace_error(HV_LOCATION);
     if (status != HVErrC_ok)
         return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not lock %s", m_fileName.c_str());
@@ -348,6 +353,6 @@ void HVDBLoadQt::refuse_recovery() {
 
 void HVDBLoadQt::fail_after_open() {
     // An open that only warned (a session kept aside) leaves the file loaded.
-    if (is_loaded() && stopped(wizard_status([&] { return m_window->close_database(); }))) return;
+    if (is_loaded() && stopped(guarded_step([&] { return m_window->close_database(); }, HV_LOCATION))) return;
     failed();
 }

@@ -1,8 +1,8 @@
 #ifndef HVDBMANAGERQTIMPL_H
 #define HVDBMANAGERQTIMPL_H
 
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/db/hvlockfile.h"
 #include "LibDatabase/qt/hvdbclipboardqt.h"
 #include "LibGui/qt/hvnotifylistqt.h"
@@ -35,24 +35,6 @@ public:
     bool m_checkQueries = true;
     bool m_queryErrors = false;
 };
-
-// Runs a step of a slot: a failure is traced, a thrown error detail becomes
-// its status, so that slots never throw.
-template <typename Step>
-int guarded_step(Step step, const std::string& location) {
-    try {
-        const int status = step();
-        return is_error(status) ? trace_error(location) : status;
-    } catch (const HVErrDetails&) {
-        return trace_error(location);
-    }
-}
-
-// One step of a slot, traced and shown in the error dialog; the severity shown.
-template <typename Step>
-int show_step(Step step, const std::string& location) {
-    return display_error_status(guarded_step(step, location), 2);
-}
 
 // A status shown with display mode 2; true when the chain may go on.
 inline bool shown_below_warning(int status) { return display_error_status(status, 2) < 2; }

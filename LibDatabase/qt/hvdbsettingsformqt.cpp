@@ -125,6 +125,8 @@ void HVDBSettingsFormQt::build_widgets() {
 
 void HVDBSettingsFormQt::build_texts() {
     setWindowTitle(tr_page("Form"));
+    // Its tab shows an icon only: this is what a screen reader calls it.
+    setAccessibleName(tr_page("Database"));
     m_autosaveLabel->setText(tr_page("Auto Save"));
     m_autosaveCheckbox->setText(tr_page("Save automatically"));
     m_autosaveCheckbox->setToolTip(tr_page("Save the file automatically after making changes and when quitting."));

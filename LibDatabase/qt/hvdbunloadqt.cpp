@@ -1,8 +1,8 @@
 #include "LibDatabase/qt/hvdbunloadqt.h"
 
 #include "LibCore/debug/hvdump.h"
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibDate/date/hvduration.h"
@@ -29,14 +29,6 @@ int& sync_check_interval() {
 }
 
 }  // namespace
-
-int wizard_status(const std::function<int()>& call) {
-    try {
-        return call();
-    } catch (const HVErrDetails&) {
-        return trace_error(HV_LOCATION);
-    }
-}
 
 int connect_wizard_targets(QObject* wizard, std::initializer_list<HVWizardTarget> targets) {
     for (const HVWizardTarget& target : targets) {
@@ -132,7 +124,7 @@ int HVDBUnloadQt::save_for_close(HVDatabase& database) {
 }
 
 int HVDBUnloadQt::save_database() {
-    return wizard_status([&] { return save_for_close(*m_database); });
+    return guarded_step([&] { return save_for_close(*m_database); }, HV_LOCATION);
 }
 
 // A box closed without a button keeps the database open, as Cancel does.
@@ -172,7 +164,7 @@ void HVDBUnloadQt::save_chosen(string answer) {
         }
         if (!stopped(status)) step2();
     } else if (answer == kDiscard) {
-        if (stopped(wizard_status([&] { return m_database->delete_session_files(std::string()); }))) return;
+        if (stopped(guarded_step([&] { return m_database->delete_session_files(std::string()); }, HV_LOCATION))) return;
         m_discarded = true;
         step2();
     } else if (answer == kCancel) {
@@ -213,7 +205,7 @@ void HVDBUnloadQt::sync_chosen(string answer) {
 }
 
 void HVDBUnloadQt::step3() {
-    const int status = wizard_status([&] { return m_window->close_database(); });
+    const int status = guarded_step([&] { return m_window->close_database(); }, HV_LOCATION);
     if (stopped(status)) return;
     if (status == HVErrC_ok)
         emit unload_complete();

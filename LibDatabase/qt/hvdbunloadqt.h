@@ -9,7 +9,6 @@
 
 #include <QPointer>
 
-#include <functional>
 #include <initializer_list>
 #include <iosfwd>
 #include <string>
@@ -20,10 +19,6 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
-
-// The status of one service call of a wizard's step: an error thrown as
-// details is traced and becomes the current status.
-int wizard_status(const std::function<int()>& call);
 
 // A wizard's terminal signal and the caller's slot that takes it.
 struct HVWizardTarget {

@@ -1,7 +1,7 @@
 #include "LibGui/qt/hvdialogqt.h"
 
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 #include "LibGui/qt/hvapplicationqt.h"
 
@@ -10,14 +10,7 @@ const int kUpdateDelayMs = 100;
 }  // namespace
 
 int HVDialogQt::guard_slot(const std::function<int()>& step, const std::string& location) {
-    int status = HVErrC_ok;
-    try {
-        status = step();
-        if (is_error(status)) status = trace_error(location);
-    } catch (const HVErrDetails&) {
-        status = trace_error(location);
-    }
-    return display_error_status(status, 2);
+    return show_step(step, location);
 }
 
 int HVDialogQt::update_data() { return HVWindowQt::update_data(); }
@@ -49,7 +42,7 @@ int HVDialogQt::forward_level(bool force, int (HVWindowQt::*allLevel)(bool), int
                 HVWindowQt* window = app->window(i);
                 if (!window) continue;
                 found = true;
-                if (is_error((window->*allLevel)(force))) return trace_error(HV_LOCATION);
+                HV_CHECK((window->*allLevel)(force));
             }
         }
         if ((!found || force) && is_error((this->*ownLevel)())) return trace_error(HV_LOCATION);

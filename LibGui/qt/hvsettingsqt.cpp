@@ -43,7 +43,8 @@ HVSettingsQt::HVSettingsQt(QWidget* parent)
     m_buttonBox->set_linked_box(m_mButtonBox);
     m_buttonBox->add_ok_cancel_connected(this, &HVSettingsQt::ok_pressed, this, &HVSettingsQt::cancel_pressed);
     m_tabWidget->setTabIcon(0, QIcon(QString::fromStdString(HVApplication::instance()->logo())));
-    m_tabWidget->tabBar()->setAccessibleTabName(0, "Settings");
+    m_settingsTab->setAccessibleName("Settings");
+    m_tabWidget->tabBar()->setAccessibleTabName(0, m_settingsTab->accessibleName());
 }
 
 // The pages are the tab widget's children; only the entries are owned here.

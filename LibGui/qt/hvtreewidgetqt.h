@@ -162,6 +162,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QTreeWidgetItem* fill_item(QTreeWidgetItem* row, const HVId& id, bool selected, const std::string* texts[9]);

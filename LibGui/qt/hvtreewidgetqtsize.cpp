@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QRawFont>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidgetItemIterator>
@@ -215,4 +216,17 @@ int HVTreeWidgetQt::fit_columns() {
         setColumnHidden(c, widths[column] == 0);
     }
     return HVErrC_ok;
+}
+
+// The columns were fitted to the width the list had: made narrower, the list
+// would scroll them sideways, so they are fitted again. Only the widths
+// follow the new size; a column its owner hid stays hidden.
+void HVTreeWidgetQt::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    if (event->size().width() >= event->oldSize().width() || header()->length() <= viewport()->width()) return;
+    std::vector<int> hidden;
+    for (int column = 0; column < columnCount(); ++column)
+        if (isColumnHidden(column)) hidden.push_back(column);
+    fit_columns();
+    for (int column : hidden) setColumnHidden(column, true);
 }

@@ -18,10 +18,19 @@ QSize image_size(const std::string& path) {
     return found->second;
 }
 
+// The backgrounds are light (a white wash, the light theme pictures), so the
+// words drawn straight on them are dark: a dark desktop scheme would draw them
+// white. Fields and buttons keep the scheme's own colours, drawn on their own.
+std::string dark_text_rule(const std::string& id) {
+    return id + ", " + id + " QLabel, " + id + " QCheckBox, " + id + " QRadioButton, " + id +
+           " QGroupBox\n{\ncolor: black;\n}\n";
+}
+
 // The same sheet again changes nothing, yet would polish every child anew (a
 // list lays out all its rows again): it is left as it is.
 void set_style_line(QWidget* w, const std::string& line) {
-    const QString sheet = QString::fromStdString("#" + w->objectName().toStdString() + "\n{\n" + line + "}\n");
+    const std::string id = "#" + w->objectName().toStdString();
+    const QString sheet = QString::fromStdString(id + "\n{\n" + line + "}\n" + dark_text_rule(id));
     if (w->styleSheet() != sheet) w->setStyleSheet(sheet);
 }
 

@@ -133,8 +133,10 @@ HVDEntryEditRepeatQt* HVDEntryEditQt::repeat_page() const {
 void HVDEntryEditQt::set_page(PageSlot slot, HVDEntryEditPageQt* page) { m_pages[slot] = page; }
 
 void HVDEntryEditQt::add_tab(HVDEntryEditPageQt* page, const std::string& icon, const std::string& name) {
+    // The tab shows the icon only; the page and its tab are read by one name.
+    page->setAccessibleName(QString::fromStdString(name));
     const int tab = m_tabWidget->addTab(page, QIcon(QString::fromStdString(icon)), QString());
-    m_tabWidget->tabBar()->setAccessibleTabName(tab, QString::fromStdString(name));
+    m_tabWidget->tabBar()->setAccessibleTabName(tab, page->accessibleName());
 }
 
 void HVDEntryEditQt::place_in_stack(HVDEntryEditPageQt* page) {

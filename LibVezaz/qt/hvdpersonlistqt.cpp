@@ -1,8 +1,8 @@
 #include "LibVezaz/qt/hvdpersonlistqt.h"
 
 #include "LibCore/debug/hvdump.h"
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibCore/textstr/hvidstring.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvdialogpartsqt.h"
@@ -29,16 +29,6 @@ namespace {
 
 const char kYes[] = "Yes#Default#Shortcut:y";
 const char kGuidePage[] = "prayer_guide_people.html";
-
-// An opener's body: a failure traced, a severe error traced and thrown on.
-int opener_step(const std::function<int()>& step) {
-    try {
-        if (is_error(step())) return trace_error(HV_LOCATION);
-    } catch (const HVErrDetails&) {
-        rethrow_traced_error(HV_LOCATION);
-    }
-    return HVErrC_ok;
-}
 
 }  // namespace
 
@@ -129,9 +119,9 @@ int HVDPersonListQt::update_display() {
         m_guideForm->hide();
     } else {
         m_guideForm->show();
-        if (is_error(m_guideForm->set_page(kGuidePage, false))) return trace_error(HV_LOCATION);
+        HV_CHECK(m_guideForm->set_page(kGuidePage, false));
     }
-    if (is_error(m_personList->fill_from_id_names(people->person_list(m_search)))) return trace_error(HV_LOCATION);
+    HV_CHECK(m_personList->fill_from_id_names(people->person_list(m_search)));
     return HVErrC_ok;
 }
 
@@ -139,15 +129,15 @@ int HVDPersonListQt::update_display() {
 
 int HVDPersonListQt::open(HVVezaz* database, const std::string& search, const std::string& instruction,
                           const std::string& prompt, QWidget* parent) {
-    return opener_step([&] {
+    return guarded_step([&] {
         auto* list = new HVDPersonListQt(database, false, -1, search, instruction, prompt, parent);
         return HVWidgetMgrQt::open_widget(list, false, false);
-    });
+    }, HV_LOCATION);
 }
 
 int HVDPersonListQt::select_person(HVVezaz* database, int personId, const std::string& search, HVSlotQt callback,
                                    const std::string& instruction, const std::string& prompt, QWidget* parent) {
-    return opener_step([&] {
+    return guarded_step([&] {
         HVPersonMgr* people = database->person_mgr();
         const int groupId = HVDPrayer::current_prayer_group();
         const int inGroup = groupId >= 0 ? people->group_people_list(groupId).size() : 0;
@@ -159,7 +149,7 @@ int HVDPersonListQt::select_person(HVVezaz* database, int personId, const std::s
             return status;
         }
         return HVWidgetMgrQt::open_widget(list, true, false);
-    });
+    }, HV_LOCATION);
 }
 
 int HVDPersonListQt::edit_new_person(HVVezaz* database, const std::string& search, const HVSlotQt& callback,
@@ -208,7 +198,7 @@ void HVDPersonListQt::person_added() {
     guard_slot(
         [this] {
             m_personId = HVDEntryEditQt::last_edited_id();
-            if (is_error(update_display())) return trace_error(HV_LOCATION);
+            HV_CHECK(update_display());
             if (m_selectMode && m_personId >= 0) return pick(m_personId);
             return HVErrC_ok;
         },

@@ -3,7 +3,9 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QRegularExpression>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <string>
@@ -17,9 +19,32 @@ inline QString accessible_name(QWidget* widget) {
     return face == nullptr ? QString() : face->text(QAccessible::Name).trimmed();
 }
 
+// A name in words: some lower-case letters, and no word in capitals alone
+// ("DB"), which a screen reader spells out letter by letter.
+inline bool in_words(const QString& name) {
+    static const QRegularExpression abbreviation("\\b[A-Z]{2,}\\b");
+    return name.contains(QRegularExpression("[a-z]")) && !name.contains(abbreviation);
+}
+
+// Why a screen reader could not name the tab, or empty when it can. A tab
+// shown by its icon alone takes the name its page gives itself, in words:
+// a name made from the icon (its file's name) says what the picture is, not
+// what the page holds.
+inline std::string tab_name_fault(const QTabBar* tabs, int index) {
+    if (!tabs->tabText(index).trimmed().isEmpty()) return std::string();
+    const QString name = tabs->accessibleTabName(index).trimmed();
+    if (name.isEmpty()) return "unnamed";
+    const auto* pages = qobject_cast<const QTabWidget*>(tabs->parentWidget());
+    const QWidget* page = pages != nullptr ? pages->widget(index) : nullptr;
+    if (page != nullptr && page->accessibleName().trimmed() != name)
+        return "named \"" + name.toStdString() + "\", not as its page";
+    if (!in_words(name)) return "named \"" + name.toStdString() + "\", not in words";
+    return std::string();
+}
+
 // The controls of the window a user can reach by the keyboard, shown now,
-// that a screen reader could not name, and the tabs it could not name, by
-// object name (or class where there is none).
+// that a screen reader could not name, and the tabs it could not name (with
+// why), by object name (or class where there is none).
 inline std::vector<std::string> unnamed_controls(QWidget* window) {
     std::vector<std::string> unnamed;
     const auto label = [](const QWidget* widget) {
@@ -29,10 +54,10 @@ inline std::vector<std::string> unnamed_controls(QWidget* window) {
     for (QWidget* widget : window->findChildren<QWidget*>()) {
         if (!widget->isVisibleTo(window)) continue;
         if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
-            for (int i = 0; i < tabs->count(); ++i)
-                if (tabs->isTabVisible(i) && tabs->tabText(i).trimmed().isEmpty() &&
-                    tabs->accessibleTabName(i).trimmed().isEmpty())
-                    unnamed.push_back(label(tabs) + " tab " + std::to_string(i));
+            for (int i = 0; i < tabs->count(); ++i) {
+                const std::string fault = tabs->isTabVisible(i) ? tab_name_fault(tabs, i) : std::string();
+                if (!fault.empty()) unnamed.push_back(label(tabs) + " tab " + std::to_string(i) + " " + fault);
+            }
             continue;
         }
         if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled()) continue;

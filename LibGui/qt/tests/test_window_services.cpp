@@ -66,20 +66,31 @@ TEST(IdCombo, FillsNamesWithIdsTheLastMatchCurrentAndNoSignals) {
     EXPECT_EQ(HVWindowQt::fill_id_combo(nullptr, names, 4), HVErrC_ok);
 }
 
+// The words drawn straight on a light background are dark, whatever the
+// desktop's scheme.
+std::string dark_text(const std::string& id) {
+    return id + ", " + id + " QLabel, " + id + " QCheckBox, " + id + " QRadioButton, " + id +
+           " QGroupBox\n{\ncolor: black;\n}\n";
+}
+
 TEST(Backgrounds, ColourAndImageStyleSheetsByTheImageSize) {
     QWidget top;
     top.resize(400, 300);
     auto* page = new QWidget(&top);
     page->setObjectName("page");
     HVWindowQt::set_background_colour(page, "#ffeedd");
-    EXPECT_EQ(page->styleSheet().toStdString(), "#page\n{\nbackground-color: #ffeedd;\n}\n");
+    EXPECT_EQ(page->styleSheet().toStdString(),
+              "#page\n{\nbackground-color: #ffeedd;\n}\n"
+              "#page, #page QLabel, #page QCheckBox, #page QRadioButton, #page QGroupBox\n{\ncolor: black;\n}\n");
     const std::string image = HV_TEST_DATA("window/tile32.png");
     HVWindowQt::set_background_image(page, image);
     EXPECT_EQ(page->styleSheet().toStdString(),
-              "#page\n{\nborder-image: url(\"" + image + "\") 0 0 0 0 stretch stretch;\n}\n");
+              "#page\n{\nborder-image: url(\"" + image + "\") 0 0 0 0 stretch stretch;\n}\n" +
+                  dark_text("#page"));
     top.resize(20, 20);
     HVWindowQt::set_background_image(page, image);
-    EXPECT_EQ(page->styleSheet().toStdString(), "#page\n{\nbackground-image: url(\"" + image + "\");\n}\n");
+    EXPECT_EQ(page->styleSheet().toStdString(),
+              "#page\n{\nbackground-image: url(\"" + image + "\");\n}\n" + dark_text("#page"));
 }
 
 // A square image with every pixel set (a new QImage holds whatever memory had).
@@ -119,9 +130,10 @@ TEST(Backgrounds, ApplyStylesTreesButtonBoxesTextEditsAndScrolledPagesOnly) {
     plain->setObjectName("plain");
     for (QWidget* w : std::initializer_list<QWidget*>{tree, edit, buttons, area, plain}) layout->addWidget(w);
     HVWindowQt::apply_background(&root, "/no/such/image.png", "white");
-    EXPECT_EQ(tree->styleSheet().toStdString(), "#tree\n{\nbackground-color: white;\n}\n");
-    EXPECT_EQ(edit->styleSheet().toStdString(), "#edit\n{\nbackground-color: white;\n}\n");
-    EXPECT_EQ(buttons->styleSheet().toStdString(), "#buttons\n{\nbackground-color: white;\n}\n");
+    EXPECT_EQ(tree->styleSheet().toStdString(), "#tree\n{\nbackground-color: white;\n}\n" + dark_text("#tree"));
+    EXPECT_EQ(edit->styleSheet().toStdString(), "#edit\n{\nbackground-color: white;\n}\n" + dark_text("#edit"));
+    EXPECT_EQ(buttons->styleSheet().toStdString(),
+              "#buttons\n{\nbackground-color: white;\n}\n" + dark_text("#buttons"));
     EXPECT_NE(inner->styleSheet().toStdString().find("url(\"/no/such/image.png\")"), std::string::npos);
     EXPECT_EQ(plain->styleSheet().toStdString(), "");
     EXPECT_EQ(root.styleSheet().toStdString(), "");

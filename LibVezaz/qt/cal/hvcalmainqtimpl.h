@@ -2,7 +2,7 @@
 #define HVCALMAINQTIMPL_H
 
 #include "LibCore/error/hverror.h"
-#include "LibDatabase/qt/hvdbmanagerqtimpl.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibDate/date/hvdate.h"
 #include "LibGui/base/hvtable.h"
 #include "LibObject/object/hvidlist.h"

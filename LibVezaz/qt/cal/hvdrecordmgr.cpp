@@ -1,7 +1,7 @@
 #include "LibVezaz/qt/cal/hvdrecordmgr.h"
 
-#include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibGui/qt/hvslotqt.h"
@@ -79,9 +79,8 @@ int HVDRecordMgr::next_step() {
         const bool measurement = anyKind || target;
         const HVPtrArray<HVDMeal> meals = manager->meals(food, exercise, false, measurement);
         if (meals.size() != 1) {
-            if (is_error(HVDMealSelectQt::open(m_database, food, exercise, measurement, m_planned, m_hidePlan, this,
-                                               "1meal_selected( int )", m_parent)))
-                return trace_error(HV_LOCATION);
+            HV_CHECK(HVDMealSelectQt::open(m_database, food, exercise, measurement, m_planned, m_hidePlan, this,
+                                           "1meal_selected( int )", m_parent));
             return HVErrC_ok;
         }
         m_mealId = meals.at(0)->id();
@@ -95,10 +94,8 @@ int HVDRecordMgr::next_step() {
         } else if (m_mealId == manager->day_meal_id()) {
             m_inputId = manager->day_input_id();
         } else if (meal != nullptr) {
-            if (is_error(HVDInputSelectQt::open(m_database, meal->is_food_meal(), m_planned, m_hidePlan,
-                                                meal->category(), m_searchText, nullptr,
-                                                HVSlotQt(this, "1input_selected( int )"), m_parent)))
-                return trace_error(HV_LOCATION);
+            HV_CHECK(HVDInputSelectQt::open(m_database, meal->is_food_meal(), m_planned, m_hidePlan, meal->category(),
+                                            m_searchText, nullptr, HVSlotQt(this, "1input_selected( int )"), m_parent));
             return HVErrC_ok;
         }
     }
@@ -111,8 +108,7 @@ int HVDRecordMgr::make_record() {
     const HVDate day = manager->day_page().date();
     const std::vector<int> before = meal_record_ids(*manager, day, m_mealId);
     HVDBObject* made = nullptr;
-    if (is_error(manager->add_record(day, m_mealId, m_inputId, m_planned, nullptr, made)))
-        return trace_error(HV_LOCATION);
+    HV_CHECK(manager->add_record(day, m_mealId, m_inputId, m_planned, nullptr, made));
     auto* added = dynamic_cast<HVDRecord*>(made);
     if (added == nullptr) return report_error(HVErrC_Assert, HV_LOCATION, "%s", "Assertion Failed: record != nullptr");
     m_recordId = added->id();
@@ -123,9 +119,8 @@ int HVDRecordMgr::make_record() {
         finish(m_recordId);
         return HVErrC_ok;
     }
-    if (is_error(HVDValueEditQt::open(m_database, added, added->one_off_input(), m_created,
-                                      HVSlotQt(this, "1one_off_edited( int )"), m_parent)))
-        return trace_error(HV_LOCATION);
+    HV_CHECK(HVDValueEditQt::open(m_database, added, added->one_off_input(), m_created,
+                                  HVSlotQt(this, "1one_off_edited( int )"), m_parent));
     return HVErrC_ok;
 }
 
@@ -142,14 +137,8 @@ int HVDRecordMgr::start_measurements(int targetId) {
 
 // A failing step ends the flow: the caller learns of it by the status and new_record(-1).
 int HVDRecordMgr::run_step(const std::function<int()>& step) {
-    int status = HVErrC_ok;
-    try {
-        status = step();
-    } catch (const HVErrDetails&) {
-        status = current_error_status();
-    }
+    const int status = guarded_step(step, HV_LOCATION);
     if (!is_error(status)) return HVErrC_ok;
-    status = trace_error(HV_LOCATION);
     end_without_record();
     return status;
 }
@@ -165,9 +154,8 @@ int HVDRecordMgr::open_next_measurement() {
     }
     const int targetId = m_targetQueue.front();
     m_targetQueue.pop_front();
-    if (is_error(HVDEntryEditQt::edit_measurement(m_database, -1, targetId, false,
-                                                  HVSlotQt(this, "1new_measurement_created( )"), m_parent)))
-        return trace_error(HV_LOCATION);
+    HV_CHECK(HVDEntryEditQt::edit_measurement(m_database, -1, targetId, false,
+                                              HVSlotQt(this, "1new_measurement_created( )"), m_parent));
     return HVErrC_ok;
 }
 

@@ -3,8 +3,8 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/db/hvdatabuffer.h"
-#include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvlocale.h"
@@ -335,10 +335,10 @@ int HVFinanceMainQt::fill_account_list() {
     // The list keeps only the selected ids of its top-level rows over a refill;
     // the records sit a level or two down.
     const HVIdList selected = accountList->m_selectedIds;
-    if (is_error(accountList->begin_fill())) return trace_error(HV_LOCATION);
+    HV_CHECK(accountList->begin_fill());
     add_records(accountList, kAccountsRow, "Accounts", accounts, finance->account_tree());
     add_records(accountList, kBudgetsRow, "Budgets", budgets, finance->budget_tree());
-    if (is_error(accountList->end_fill())) return trace_error(HV_LOCATION);
+    HV_CHECK(accountList->end_fill());
     accountList->m_selectedIds.clear();
     for (const HVId& id : selected)
         if (accountList->find_item(id) != nullptr) accountList->m_selectedIds.add_unique(id);
@@ -348,17 +348,17 @@ int HVFinanceMainQt::fill_account_list() {
 
 // The list keeps its selection and scroll over the refill.
 int HVFinanceMainQt::update_display() {
-    if (is_error(HVDBManagerQt::update_display())) return trace_error(HV_LOCATION);
+    HV_CHECK(HVDBManagerQt::update_display());
     if (!m_vezaz->is_loaded()) return HVErrC_ok;
-    if (is_error(fill_account_list())) return trace_error(HV_LOCATION);
-    if (is_error(show_selected(false))) return trace_error(HV_LOCATION);
+    HV_CHECK(fill_account_list());
+    HV_CHECK(show_selected(false));
     layout_changed();
     return HVErrC_ok;
 }
 
 int HVFinanceMainQt::show_selected(bool openPage) {
     if (!m_vezaz->is_loaded()) return HVErrC_ok;
-    if (is_error(accountPage->set_account(m_vezaz, -1))) return trace_error(HV_LOCATION);
+    HV_CHECK(accountPage->set_account(m_vezaz, -1));
     const int selection = selection_id();
     HVDFinRegisterQt* shown = register_of(selection);
     for (QWidget* page : embedded_pages()) page->hide();
@@ -373,7 +373,7 @@ int HVFinanceMainQt::show_selected(bool openPage) {
     for (QWidget* page : embedded_pages())
         if (page->isVisibleTo(this) && is_error(dynamic_cast<HVWindowQt*>(page)->update_display()))
             return trace_error(HV_LOCATION);
-    if (is_error(update_toolbar())) return trace_error(HV_LOCATION);
+    HV_CHECK(update_toolbar());
     return HVErrC_ok;
 }
 

@@ -4,8 +4,8 @@
 // data buffer.
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvmessagebox.h"
 #include "LibGui/qt/hvmessageboxqt.h"
@@ -225,9 +225,9 @@ HVDStatementQt* HVFinanceMainQt::own_statement() const {
 
 int HVFinanceMainQt::do_page_action(int action) {
     if (HVDStatementQt* statement = own_statement()) {
-        if (is_error(statement->transaction_action(action))) return trace_error(HV_LOCATION);
+        HV_CHECK(statement->transaction_action(action));
     } else if (HVDFinRegisterQt* page = register_of(selection_id())) {
-        if (is_error(page->do_action(action))) return trace_error(HV_LOCATION);
+        HV_CHECK(page->do_action(action));
     }
     if (widget_mgr() != nullptr && is_error(widget_mgr()->update_display())) return trace_error(HV_LOCATION);
     return HVErrC_ok;

@@ -2,8 +2,8 @@
 // commands, the settings dialog, the application page and quick notes.
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"
+#include "LibCore/error/hvstepguard.h"
 #include "LibDatabase/db/hvdatabase.h"
-#include "LibDatabase/qt/hvdbmanagerqtimpl.h"
 #include "LibDatabase/qt/hvdbsettingsformqt.h"
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDate/qt/hvlocaleqt.h"
@@ -84,8 +84,7 @@ void HVFinanceMainQt::preferences_selected() {
             settings->add_form(new HVFinSettingsQt(m_vezaz, this), ":/HVVezazImages/images/32/HarvoltFinance.png");
             settings->add_form(new HVLocaleQt(this), ":/LibGui/images/32/Clock.png");
             settings->add_notify_settings(notify_list());
-            if (is_error(HVDBSettingsFormQt::add_pages(settings.get(), m_vezaz, this, true)))
-                return trace_error(HV_LOCATION);
+            HV_CHECK(HVDBSettingsFormQt::add_pages(settings.get(), m_vezaz, this, true));
             settings->set_help_page("fin_settings.html");
             return settings.release()->show_settings(1);
         },
