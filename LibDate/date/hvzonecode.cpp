@@ -193,6 +193,11 @@ void set_remember_system_clock_readings(bool remember) {
     s_rememberReadings = remember;
 }
 
+int system_clock_readings_generation() {
+    return s_rememberReadings.load(std::memory_order_relaxed) ? s_zoneRulesGeneration.load(std::memory_order_relaxed)
+                                                              : -1;
+}
+
 bool system_dst_at(long long unixSeconds) {
     return system_clock_at(unixSeconds).dst;
 }

@@ -63,5 +63,8 @@ bool system_dst_now();
 void forget_system_clock_readings();
 // Tests compare what is found with and without remembered readings.
 void set_remember_system_clock_readings(bool remember);
+// What is worked out from the readings may be remembered while this stays the same;
+// -1 while readings are not remembered.
+int system_clock_readings_generation();
 
 #endif
