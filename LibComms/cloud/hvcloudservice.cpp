@@ -61,8 +61,9 @@ int save_text(const std::string& path, const std::string& text, bool isIndex) {
     return trace_error(HV_LOCATION, "%s", reason.c_str());
 }
 
-// A size setting in bytes; the default when it is unset, zero or no number.
-size_t setting_bytes(const char* key, size_t fallback) {
+// A whole-number setting (bytes, milliseconds); the default when it is unset, zero or
+// no number.
+size_t setting_number(const char* key, size_t fallback) {
     const std::string value = HVParam::instance()->system_value(key, "");
     char* end = nullptr;
     const unsigned long long bytes = std::strtoull(value.c_str(), &end, 10);
@@ -71,15 +72,15 @@ size_t setting_bytes(const char* key, size_t fallback) {
 }
 
 size_t index_cap() {
-    return setting_bytes("CloudIndexMaxBytes", HVCloudService::kIndexMaxBytes);
+    return setting_number("CloudIndexMaxBytes", HVCloudService::kIndexMaxBytes);
 }
 
 size_t copy_cap() {
-    return setting_bytes("CloudCopyMaxBytes", HVCloudService::kCopyMaxBytes);
+    return setting_number("CloudCopyMaxBytes", HVCloudService::kCopyMaxBytes);
 }
 
 int read_limit_ms() {
-    const size_t limit = setting_bytes("CloudReadLimitMs", HVCloudService::kReadLimitMs);
+    const size_t limit = setting_number("CloudReadLimitMs", HVCloudService::kReadLimitMs);
     return static_cast<int>(std::min<size_t>(limit, std::numeric_limits<int>::max()));
 }
 
@@ -336,10 +337,12 @@ int HVCloudService::record_write(const std::string& fileName) {
 
 bool HVCloudService::changed_elsewhere(const std::string& fileName) {
     tell_skipped();
-    if (is_error(refresh_for_question())) {
+    const int refreshed = refresh_for_question();
+    if (is_error(refreshed)) {
         trace_error(HV_LOCATION);
         return true;
     }
+    if (refreshed == HVErrC_okNotFinished) return false;
     HVMutexLocker lock(&m_mutex, kPollWaitMs);
     if (!lock.is_locked()) return false;
     for (int i = 0; i < m_file.size(); ++i) {
@@ -354,7 +357,9 @@ bool HVCloudService::changed_elsewhere(const std::string& fileName) {
 int HVCloudService::take_remote_text(const std::string& fileName, std::string& text) {
     text.clear();
     tell_skipped();
-    if (is_error(refresh_for_question())) return trace_error(HV_LOCATION);
+    const int refreshed = refresh_for_question();
+    if (is_error(refreshed)) return trace_error(HV_LOCATION);
+    if (refreshed == HVErrC_okNotFinished) return HVErrC_ok;
     HVMutexLocker lock(&m_mutex, kPollWaitMs);
     if (!lock.is_locked()) return HVErrC_ok;
     for (int i = 0; i < m_file.size() && text.empty(); ++i) {
@@ -366,8 +371,8 @@ int HVCloudService::take_remote_text(const std::string& fileName, std::string& t
 
 std::vector<std::string> HVCloudService::file_names() {
     tell_skipped();
-    refresh_for_question();
     std::vector<std::string> names;
+    if (refresh_for_question() == HVErrC_okNotFinished) return names;
     HVMutexLocker lock(&m_mutex, kPollWaitMs);
     if (!lock.is_locked()) return names;
     for (int i = 0; i < m_file.size(); ++i) {
@@ -378,21 +383,28 @@ std::vector<std::string> HVCloudService::file_names() {
 }
 
 // The refresh takes the lock on its own thread, so that a question never holds it
-// while the shared place keeps a read waiting.
+// while the shared place keeps a read waiting; a pass that has not ended holds it, so
+// the question does not wait for it either. An index busy elsewhere is waited for
+// as briefly as before, and then answers that nothing is new.
 int HVCloudService::refresh_for_question() {
     if (is_running()) return HVErrC_ok;
     int status = HVErrC_ok;
     const int limit = read_limit_ms();
-    const HVShareReader::Outcome outcome =
-        m_reader.run([this] { return caught_status([this] { return refresh_locked(); }); }, limit, &status);
-    if (outcome == HVShareReader::Done) return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
+    const HVShareReader::Outcome outcome = m_reader.run(
+        [this] {
+            HVMutexLocker lock(&m_mutex, kPollWaitMs);
+            if (!lock.is_locked()) return HVErrC_okNotFinished;
+            return caught_status([this] { return refresh(); });
+        },
+        limit, &status);
+    if (outcome == HVShareReader::Done) return is_error(status) ? trace_error(HV_LOCATION) : status;
     if (outcome == HVShareReader::TimedOut)
         display_error_status(report_user_error(HVErrC_FileRead, HV_LOCATION,
                                                "The shared folder did not answer within %d ms, so it was not read. "
                                                "It is read again once it answers.",
                                                limit),
                              2);
-    return HVErrC_ok;
+    return HVErrC_okNotFinished;
 }
 
 void HVCloudService::wait_for_reads() {

@@ -119,7 +119,8 @@ private:
     void tell_skipped();
     // The refresh a question of the window asks for, when no service thread runs:
     // off the window's thread, waited for a limited time. A shared place that does
-    // not answer in time is left to answer later, and the user told once.
+    // not answer in time is left to answer later, and the user told once; the status
+    // is then HVErrC_okNotFinished, and the question answers that nothing is new.
     int refresh_for_question();
     // Replaces the file whole, unless skips_entry passes it over.
     int save_shared_text(const std::string& path, const std::string& text, bool isIndex);
