@@ -411,8 +411,11 @@ void HVCloudService::wait_for_reads() {
     m_reader.wait_idle();
 }
 
+// Asked from the window: a pass of reads that a hung shared folder keeps waiting
+// holds the index, so it is waited for only briefly.
 std::string HVCloudService::status_text() const {
-    HVMutexLocker lock(&m_mutex);
+    HVMutexLocker lock(&m_mutex, kPollWaitMs);
+    if (!lock.is_locked()) return "The shared folder is not answering yet.\n";
     std::string others;
     std::string own;
     for (int i = 0; i < m_file.size(); ++i) {

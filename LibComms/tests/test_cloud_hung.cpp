@@ -131,6 +131,7 @@ TEST_F(CloudHung, QuestionsOfTheWindowGiveUpOnAHungShareFolderAndGoOn) {
     EXPECT_EQ(HVErrC_ok, a->take_remote_text("Prayer.hvprayer", text));
     EXPECT_EQ("", text);
     EXPECT_TRUE(a->file_names().empty());
+    EXPECT_EQ("The shared folder is not answering yet.\n", a->status_text());
     EXPECT_EQ(1, HungMount::instance().reads_waiting());
     EXPECT_EQ(1, times_told());
 
