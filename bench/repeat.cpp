@@ -1,6 +1,6 @@
 // Listing a span of occurrences for a table of typical rules, as occurrences per
-// second, for one year and for ten years (the cost should grow with the count only).
-// The limit beside it: the same number of dates made by plain date arithmetic.
+// second (items/s), for one year and for ten years (the cost should grow with the count
+// only). The limit beside it: the same number of dates made by plain date arithmetic.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdaterepeat.h"
@@ -8,6 +8,7 @@
 #include "LibDate/date/hvrepeatconfig.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -56,7 +57,7 @@ void BM_ListOccurrences(benchmark::State& state) {
     }
     state.SetLabel(std::string(rule.name) + ", " + std::to_string(years) + (years == 1 ? " year" : " years"));
     state.counters["occurrences"] = static_cast<double>(out.size());
-    state.counters["occ/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(static_cast<int64_t>(total));
 }
 
 // The limit: as many dates as the daily rule gives, each one step of plain arithmetic.
@@ -73,7 +74,7 @@ void BM_PlainDateSteps(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     state.SetLabel("plain date steps, " + std::to_string(years) + (years == 1 ? " year" : " years"));
-    state.counters["occ/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(static_cast<int64_t>(total));
 }
 
 void rule_arguments(benchmark::internal::Benchmark* b) {

@@ -30,6 +30,8 @@ namespace {
 
 const char* const kCloudLog = "cloud";
 
+HVCloudService::ReadHook s_readHook = nullptr;
+
 // The services in the order they are set up and reset; each is made on first use.
 std::vector<HVCloudService*> all_services() {
     return {HViCloudService::instance(), HVGCloudService::instance(), HVLocalService::instance()};
@@ -59,8 +61,9 @@ int save_text(const std::string& path, const std::string& text, bool isIndex) {
     return trace_error(HV_LOCATION, "%s", reason.c_str());
 }
 
-// A size setting in bytes; the default when it is unset, zero or no number.
-size_t setting_bytes(const char* key, size_t fallback) {
+// A whole-number setting (bytes, milliseconds); the default when it is unset, zero or
+// no number.
+size_t setting_number(const char* key, size_t fallback) {
     const std::string value = HVParam::instance()->system_value(key, "");
     char* end = nullptr;
     const unsigned long long bytes = std::strtoull(value.c_str(), &end, 10);
@@ -69,11 +72,16 @@ size_t setting_bytes(const char* key, size_t fallback) {
 }
 
 size_t index_cap() {
-    return setting_bytes("CloudIndexMaxBytes", HVCloudService::kIndexMaxBytes);
+    return setting_number("CloudIndexMaxBytes", HVCloudService::kIndexMaxBytes);
 }
 
 size_t copy_cap() {
-    return setting_bytes("CloudCopyMaxBytes", HVCloudService::kCopyMaxBytes);
+    return setting_number("CloudCopyMaxBytes", HVCloudService::kCopyMaxBytes);
+}
+
+int read_limit_ms() {
+    const size_t limit = setting_number("CloudReadLimitMs", HVCloudService::kReadLimitMs);
+    return static_cast<int>(std::min<size_t>(limit, std::numeric_limits<int>::max()));
 }
 
 // Why the entry at the path is no plain file of at most maxBytes (the entry
@@ -108,6 +116,7 @@ HVCloudService::HVCloudService() {
 // The thread uses the index, so it ends before the index goes; a wake-up lost
 // while it refreshes leaves it one interval to notice the stop.
 HVCloudService::~HVCloudService() {
+    wait_for_reads();
     if (!is_running()) return;
     request_stop();
     wake_condition().wake_all();
@@ -254,8 +263,19 @@ int HVCloudService::save_shared_text(const std::string& path, const std::string&
     return HVErrC_ok;
 }
 
+HVCloudService::ReadHook HVCloudService::set_read_hook(ReadHook hook) {
+    const ReadHook previous = s_readHook;
+    s_readHook = hook;
+    return previous;
+}
+
+void HVCloudService::before_reading(const std::string& place) {
+    if (s_readHook != nullptr) s_readHook(place);
+}
+
 int HVCloudService::refresh() {
     if (m_indexFile.empty()) m_indexFile = index_path();
+    before_reading(m_indexFile);
     const HVDate modified = file_modified_time(m_indexFile);
     // Any other time is a change: a copy that a drive brought keeps the
     // store's time, which may be earlier than the last one read.
@@ -317,12 +337,14 @@ int HVCloudService::record_write(const std::string& fileName) {
 
 bool HVCloudService::changed_elsewhere(const std::string& fileName) {
     tell_skipped();
-    HVMutexLocker lock(&m_mutex, kPollWaitMs);
-    if (!lock.is_locked()) return false;
-    if (!is_running() && is_error(refresh())) {
+    const int refreshed = refresh_for_question();
+    if (is_error(refreshed)) {
         trace_error(HV_LOCATION);
         return true;
     }
+    if (refreshed == HVErrC_okNotFinished) return false;
+    HVMutexLocker lock(&m_mutex, kPollWaitMs);
+    if (!lock.is_locked()) return false;
     for (int i = 0; i < m_file.size(); ++i) {
         HVCFile* record = m_file.at(i);
         if (record->file_name() != fileName || record->host() == m_hostName) continue;
@@ -332,14 +354,14 @@ bool HVCloudService::changed_elsewhere(const std::string& fileName) {
     return false;
 }
 
-// The refresh runs under the lock too: while no service thread runs, nothing
-// else holds it, so the answer is the same and every path is guarded.
 int HVCloudService::take_remote_text(const std::string& fileName, std::string& text) {
     text.clear();
     tell_skipped();
+    const int refreshed = refresh_for_question();
+    if (is_error(refreshed)) return trace_error(HV_LOCATION);
+    if (refreshed == HVErrC_okNotFinished) return HVErrC_ok;
     HVMutexLocker lock(&m_mutex, kPollWaitMs);
     if (!lock.is_locked()) return HVErrC_ok;
-    if (!is_running() && is_error(refresh())) return trace_error(HV_LOCATION);
     for (int i = 0; i < m_file.size() && text.empty(); ++i) {
         HVCFile* record = m_file.at(i);
         if (record->file_name() == fileName) text = record->take_pending_text();
@@ -349,9 +371,10 @@ int HVCloudService::take_remote_text(const std::string& fileName, std::string& t
 
 std::vector<std::string> HVCloudService::file_names() {
     tell_skipped();
-    HVMutexLocker lock(&m_mutex);
-    if (!is_running()) caught_status([this] { return refresh(); });
     std::vector<std::string> names;
+    if (refresh_for_question() == HVErrC_okNotFinished) return names;
+    HVMutexLocker lock(&m_mutex, kPollWaitMs);
+    if (!lock.is_locked()) return names;
     for (int i = 0; i < m_file.size(); ++i) {
         const std::string& name = m_file.at(i)->file_name();
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
@@ -359,8 +382,40 @@ std::vector<std::string> HVCloudService::file_names() {
     return names;
 }
 
+// The refresh takes the lock on its own thread, so that a question never holds it
+// while the shared place keeps a read waiting; a pass that has not ended holds it, so
+// the question does not wait for it either. An index busy elsewhere is waited for
+// as briefly as before, and then answers that nothing is new.
+int HVCloudService::refresh_for_question() {
+    if (is_running()) return HVErrC_ok;
+    int status = HVErrC_ok;
+    const int limit = read_limit_ms();
+    const HVShareReader::Outcome outcome = m_reader.run(
+        [this] {
+            HVMutexLocker lock(&m_mutex, kPollWaitMs);
+            if (!lock.is_locked()) return HVErrC_okNotFinished;
+            return caught_status([this] { return refresh(); });
+        },
+        limit, &status);
+    if (outcome == HVShareReader::Done) return is_error(status) ? trace_error(HV_LOCATION) : status;
+    if (outcome == HVShareReader::TimedOut)
+        display_error_status(report_user_error(HVErrC_FileRead, HV_LOCATION,
+                                               "The shared folder did not answer within %d ms, so it was not read. "
+                                               "It is read again once it answers.",
+                                               limit),
+                             2);
+    return HVErrC_okNotFinished;
+}
+
+void HVCloudService::wait_for_reads() {
+    m_reader.wait_idle();
+}
+
+// Asked from the window: a pass of reads that a hung shared folder keeps waiting
+// holds the index, so it is waited for only briefly.
 std::string HVCloudService::status_text() const {
-    HVMutexLocker lock(&m_mutex);
+    HVMutexLocker lock(&m_mutex, kPollWaitMs);
+    if (!lock.is_locked()) return "The shared folder is not answering yet.\n";
     std::string others;
     std::string own;
     for (int i = 0; i < m_file.size(); ++i) {

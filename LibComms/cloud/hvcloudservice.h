@@ -1,6 +1,7 @@
 #ifndef HVCLOUDSERVICE_H
 #define HVCLOUDSERVICE_H
 
+#include "LibComms/cloud/hvsharereader.h"
 #include "LibComms/thread/hvmutex.h"
 #include "LibComms/thread/hvthread.h"
 #include "LibCore/ptrarray/hvptrarray.h"
@@ -47,6 +48,9 @@ public:
     int start_service_thread();
     // Every record read again at the next refresh, this computer's own too.
     void reset_read_state();
+    // Waits for a pass of reads that did not end in time (a service waits for it
+    // before it goes).
+    void wait_for_reads();
 
     // Start-up of every service, and every copy of every service read again.
     static int init_services(const std::string& clientId, const std::string& clientSecret);
@@ -65,12 +69,20 @@ public:
     // classes are passed over. On failure the list is emptied.
     static int read_records(std::istream& in, HVPtrArray<HVCFile>& records);
 
+    // Called with the shared place's path before each pass of reads from it; tests
+    // set one that blocks, as a network mount that hangs does. Returns the previous.
+    using ReadHook = void (*)(const std::string& place);
+    static ReadHook set_read_hook(ReadHook hook);
+
     const std::string& host_name() const { return m_hostName; }
     const std::string& index_file() const { return m_indexFile; }
     // A copy of the index, taken under the mutex.
     std::vector<HVCFile> records() const;
 
     static const int kPollWaitMs = 100;
+    // How long a question of the window waits for the shared place's reads; the
+    // setting "CloudReadLimitMs" may set another.
+    static const int kReadLimitMs = 3000;
     static const int kRefreshIntervalMs = 5000;
     // Far above any real index or data file; the settings "CloudIndexMaxBytes"
     // and "CloudCopyMaxBytes" may set others.
@@ -82,6 +94,7 @@ public:
 
 protected:
     HVMutex& mutex() const { return m_mutex; }
+    static void before_reading(const std::string& place);
     // Writes this computer's copy of the file and records the write.
     int write_copy(const std::string& fileName, const std::string& text);
     // Reads the changed copies of the active records (of other computers only,
@@ -104,6 +117,11 @@ private:
     // Tells the user of the entries skipped since the last call. Only from the
     // GUI thread, with the index's mutex free and no error detail pending.
     void tell_skipped();
+    // The refresh a question of the window asks for, when no service thread runs:
+    // off the window's thread, waited for a limited time. A shared place that does
+    // not answer in time is left to answer later, and the user told once; the status
+    // is then HVErrC_okNotFinished, and the question answers that nothing is new.
+    int refresh_for_question();
     // Replaces the file whole, unless skips_entry passes it over.
     int save_shared_text(const std::string& path, const std::string& text, bool isIndex);
     void merge_index_before_write();
@@ -121,6 +139,7 @@ private:
     std::set<std::string> m_skipped;
     std::vector<std::string> m_untold;
     HVMutex m_skippedMutex;
+    HVShareReader m_reader;
 };
 
 // The whole text of a file in a shared place, each line ended by "\n" (a

@@ -10,7 +10,10 @@
 
 HVGCloudService::HVGCloudService(const std::string& mirror, HVGoogleService* web) : m_mirror(mirror), m_web(web) {}
 
-HVGCloudService::~HVGCloudService() = default;
+// A pass of reads left running uses the service, so it ends first.
+HVGCloudService::~HVGCloudService() {
+    wait_for_reads();
+}
 
 HVGCloudService* HVGCloudService::instance() {
     static HVGCloudService* const service = new HVGCloudService();

@@ -33,7 +33,10 @@ int store_share_folder(const std::string& folder) {
 
 HVLocalService::HVLocalService() = default;
 
-HVLocalService::~HVLocalService() = default;
+// A pass of reads left running uses the service, so it ends first.
+HVLocalService::~HVLocalService() {
+    wait_for_reads();
+}
 
 HVLocalService* HVLocalService::instance() {
     static HVLocalService* const service = [] {
@@ -83,6 +86,7 @@ std::string HVLocalService::file_path(const std::string& fileName) const {
 }
 
 int HVLocalService::refresh() {
+    before_reading(share_folder_text());
     if (!directory_exists(share_folder_text())) return HVErrC_ok;
     if (is_error(HVCloudService::refresh())) return trace_error(HV_LOCATION);
     read_active_copies(true);

@@ -60,9 +60,15 @@ int days_before_month(int month, int year) {
     return before + (month > 1 && is_leap_year(year) ? 1 : 0);
 }
 
+// Date arithmetic converts day numbers at nearly every step, so the divisions by
+// constants stay in line, where they cost a multiplication.
 long long day_number(int year, int dayOfYear) {
-    long long cycles = floor_div(year, 400);
-    long long yearInCycle = floor_mod(year, 400);
+    long long cycles = year / 400;
+    long long yearInCycle = year % 400;
+    if (yearInCycle < 0) {
+        yearInCycle += 400;
+        --cycles;
+    }
     return cycles * kDaysPer400Years + days_before_year_in_cycle(yearInCycle) + dayOfYear - kEpochFromYearZero;
 }
 
@@ -77,7 +83,8 @@ void day_number_to_year_day(long long dayNumber, int* outYear, int* outDayOfYear
 }
 
 int weekday_of_day_number(long long dayNumber) {
-    return static_cast<int>(floor_mod(dayNumber + 4, 7));  // 1 January 1970 was a Thursday
+    const long long weekday = (dayNumber + 4) % 7;  // 1 January 1970 was a Thursday
+    return static_cast<int>(weekday < 0 ? weekday + 7 : weekday);
 }
 
 void day_of_year_to_month_day(int dayOfYear, int year, int* outYear, int* outMonth, int* outDay) {

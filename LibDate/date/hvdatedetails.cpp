@@ -6,11 +6,14 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvzonecode.h"
 
+#include <array>
 #include <climits>
+#include <cstddef>
 
 namespace {
 // Carries a field into the next larger one by floor division, leaving it in 0 .. unit - 1.
 void carry(int& field, int& larger, int unit) {
+    if (field >= 0 && field < unit) return;
     long long carried = floor_div(field, unit);
     field = static_cast<int>(floor_mod(field, unit));
     long long sum = larger + carried;
@@ -20,6 +23,44 @@ void carry(int& field, int& larger, int unit) {
 int first_day_of_week() {
     return HVLocale::instance()->first_day();
 }
+
+// The weekday of a day given by fields that may lie outside their ranges, carried as
+// carry_fields carries them.
+int weekday_of_fields(int day, int month, int year) {
+    carry(month, year, 12);
+    int dayYear = 0;
+    month_day_to_day_of_year(year, month, day, &year, &dayYear);
+    day_of_year_to_month_day(dayYear, year, &year, &month, &day);
+    return weekday_of_day_number(day_number(year, dayYear));
+}
+
+// The values a remembered outcome depends on, compared whole.
+template <size_t N>
+struct RecentKey {
+    std::array<long long, N> values;
+
+    bool operator==(const RecentKey& other) const { return values == other.values; }
+    unsigned long long hash() const {
+        unsigned long long h = 0xCBF29CE484222325ULL;
+        for (long long value : values) h = (h ^ static_cast<unsigned long long>(value)) * 0x100000001B3ULL;
+        return h ^ (h >> 29);
+    }
+};
+
+// What normalising reads, and what it gives.
+struct Normalised {
+    RecentKey<13> key;
+    bool used = false;
+    HVDateDetails after;
+};
+
+// What a conversion in the fields' own zone depends on (the fields and the locale's
+// settings that normalising and resolving zones read), and what it gives.
+struct KeptDate {
+    RecentKey<19> key;
+    bool used = false;
+    HVDate date;
+};
 
 }  // namespace
 
@@ -81,6 +122,22 @@ HVDate HVDateDetails::to_date(int zone) {
     return date;
 }
 
+HVDate HVDateDetails::kept_date() const {
+    const int generation = system_clock_readings_generation();
+    if (generation < 0) return HVDateDetails(*this).to_date(HVZoneKeep);
+    const HVLocale* locale = HVLocale::instance();
+    const RecentKey<19> key{{m_year, m_weekYear, m_dayYear, m_month, m_weekMonth, m_dayMonth, m_dayWeek, m_hour, m_minute,
+                             m_second, m_micro, m_timeZone, m_isDST, m_forceDST, m_labelDay, locale->first_day(),
+                             locale->local_zone(), locale->default_zone(), generation}};
+    thread_local KeptDate recent[256];
+    KeptDate& slot = recent[key.hash() % 256];
+    if (slot.used && slot.key == key) return slot.date;
+    slot.date = HVDateDetails(*this).to_date(HVZoneKeep);
+    slot.key = key;
+    slot.used = true;
+    return slot.date;
+}
+
 // Normalised fields of the system's zone: the instant at which its clock shows them with
 // their DST label (for a skipped time, the reading of the side of the change with it).
 HVDate HVDateDetails::system_local_date() const {
@@ -97,7 +154,35 @@ long long HVDateDetails::wall_seconds() const {
     return day_number(m_year, m_dayYear) * 86400LL + m_hour * 3600LL + m_minute * 60LL + m_second;
 }
 
+// Every term of a date expression normalises its fields, mostly to states met before;
+// the outcome depends on the fields that carry_fields and follow_system_dst read and on
+// the locale's first day and zone, so recent outcomes are remembered, per thread, for
+// as long as the system's clock readings are.
 void HVDateDetails::normalise() {
+    const int generation = system_clock_readings_generation();
+    if (generation < 0) {
+        normalise_fields();
+        return;
+    }
+    const HVLocale* locale = HVLocale::instance();
+    const RecentKey<13> key{{m_year, m_month, m_dayMonth, m_hour, m_minute, m_second, m_micro, m_timeZone, m_forceDST,
+                             m_labelDay, locale->first_day(), locale->local_zone(), generation}};
+    thread_local Normalised recent[1024];
+    Normalised& slot = recent[key.hash() % 1024];
+    if (!slot.used || !(slot.key == key)) {
+        normalise_fields();
+        slot.key = key;
+        slot.after = *this;
+        slot.used = true;
+        return;
+    }
+    // Normalising never changes the DST flag, which the key leaves out.
+    const bool isDST = m_isDST;
+    *this = slot.after;
+    m_isDST = isDST;
+}
+
+void HVDateDetails::normalise_fields() {
     carry_fields();
     if (follows_system_dst()) follow_system_dst();
 }
@@ -163,16 +248,11 @@ void HVDateDetails::set_day_of_year(int day) {
 }
 
 void HVDateDetails::set_weekday_in_week(int weekday, int day, int month, int year) {
-    HVDateDetails scratch;
-    scratch.m_year = year;
-    scratch.m_month = month;
-    scratch.m_dayMonth = day;
-    scratch.normalise();
-    int first = first_day_of_week();
+    const int first = first_day_of_week();
     m_year = year;
     m_month = month;
     m_dayMonth = static_cast<int>(floor_mod(static_cast<long long>(weekday) - first, 7) -
-                                  floor_mod(static_cast<long long>(scratch.m_dayWeek) - first, 7)) +
+                                  floor_mod(static_cast<long long>(weekday_of_fields(day, month, year)) - first, 7)) +
                  day;
     normalise();
 }

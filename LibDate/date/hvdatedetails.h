@@ -21,6 +21,10 @@ public:
     static HVDateDetails from_date(const HVDate& date, int zone);
     void set_from_date(const HVDate& date, int zone);
     HVDate to_date(int zone);
+    // The date of the fields in their own zone (to_date with HVZoneKeep, on a copy).
+    // Date expressions convert the same fields over and over, so recent answers are
+    // remembered, per thread, for as long as the system's clock readings are.
+    HVDate kept_date() const;
 
     void normalise();
     bool is_work_day() const;
@@ -55,6 +59,7 @@ private:
     long long m_labelDay;
 
     void carry_fields();
+    void normalise_fields();
     long long wall_seconds() const;
     HVDate system_local_date() const;
     bool follows_system_dst() const;

@@ -9,6 +9,8 @@
 #include "LibDate/date/hvzonecode.h"
 
 #include <ostream>
+#include <utility>
+#include <vector>
 
 // Cost bound of one evaluation. Real expressions take a few hundred steps; a
 // stored or typed text of nested groups and Fixed terms could otherwise
@@ -35,8 +37,7 @@ bool same_state(const HVDateDetails& a, const HVDateDetails& b) {
 }
 
 HVDate as_date(const HVDateDetails& d) {
-    HVDateDetails copy(d);
-    return copy.to_date(HVZoneKeep);
+    return d.kept_date();
 }
 
 // Dates read from expression texts evaluate them here.
@@ -121,7 +122,10 @@ HVDate& HVDateExp::evaluate_range(HVDate& result, const HVDateDetails& from,
     if (first < 0) first = 0;
     if (end > size()) end = size();
     HVDateDetails d(from);
-    const HVDate start = as_date(d);
+    // The start is only compared with when a pass ends early, which few do: it is
+    // converted then.
+    HVDate start;
+    bool startKnown = false;
     for (int passes = 1;; ++passes) {
         HVDateDetails before(d);
         bool missingDay = false;
@@ -129,6 +133,10 @@ HVDate& HVDateExp::evaluate_range(HVDate& result, const HVDateDetails& from,
         if (is_error(status)) return result = HVDate::end_of_time();
         result = as_date(d);
         if (status == HVErrC_ok) return result;
+        if (!startKnown) {
+            start = as_date(from);
+            startKnown = true;
+        }
         if (!(start < result) || same_state(before, d)) return result;
         if (passes >= s_maxPasses || budget.exhausted()) return missingDay ? result = HVDate::end_of_time() : result;
     }
@@ -159,7 +167,16 @@ int HVDateExp::run_pass(HVDateDetails& d, HVRepeatConfig* config, int first, int
 // Returns the index of the group's ChoiceClose (applied as a no-op), or end.
 int HVDateExp::choose_alternative(HVDateDetails& d, HVRepeatConfig* config, int open, int end,
                                   Budget& budget) const {
-    std::vector<std::pair<int, int>> alternatives;
+    // Groups are small: their bounds are kept on the stack unless there are many.
+    std::pair<int, int> fewAlternatives[16];
+    std::vector<std::pair<int, int>> manyAlternatives;
+    int count = 0;
+    auto add_alternative = [&](int first, int last) {
+        if (count < 16) fewAlternatives[count] = {first, last};
+        if (count == 16) manyAlternatives.assign(fewAlternatives, fewAlternatives + 16);
+        if (count >= 16) manyAlternatives.emplace_back(first, last);
+        ++count;
+    };
     int begin = open;
     int i = open;
     int depth = 0;
@@ -170,20 +187,22 @@ int HVDateExp::choose_alternative(HVDateDetails& d, HVRepeatConfig* config, int 
         } else if (type == HVDateExpTerm::ChoiceClose && depth > 0) {
             --depth;
         } else if (depth == 0 && (type == HVDateExpTerm::ChoiceOr || type == HVDateExpTerm::ChoiceClose)) {
-            if (i > begin) alternatives.emplace_back(begin, i);
+            if (i > begin) add_alternative(begin, i);
             begin = i + 1;
             if (type == HVDateExpTerm::ChoiceClose) break;
         }
     }
     budget.steps += i - open;
-    if (i == end && begin < end) alternatives.emplace_back(begin, end);
+    if (i == end && begin < end) add_alternative(begin, end);
+    const std::pair<int, int>* alternatives = count <= 16 ? fewAlternatives : manyAlternatives.data();
     if (budget.depth >= Budget::s_maxDepth) return i;
 
     const HVDate current = as_date(d);
     HVDate earliest;
     bool moved = false;
     ++budget.depth;
-    for (const auto& range : alternatives) {
+    for (int a = 0; a < count; ++a) {
+        const std::pair<int, int>& range = alternatives[a];
         HVDate candidate;
         evaluate_range(candidate, d, config, range.first, range.second, budget);
         if (candidate > current && (!moved || candidate < earliest)) {

@@ -155,7 +155,7 @@ private:
     void compile_offset();
     int periods_back_to_walk(const HVDate& from) const;
     HVDate seconds_walk_point(const HVDate& from) const;
-    HVDate first_walk_point(const HVDate& from, HVRepeatConfig* config);
+    HVDate first_walk_point(const HVDate& from, HVRepeatConfig* config, HVDate* next, bool* nextKnown);
     std::string times_text() const;
     std::string set_dates_text() const;
     std::string work_list_name(int listId, HVRepeatConfig* config) const;

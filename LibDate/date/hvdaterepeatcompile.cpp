@@ -352,7 +352,10 @@ HVDate HVDateRepeat::seconds_walk_point(const HVDate& from) const {
 // walk from there meets another first occurrence inside the window than the walk from
 // its start, which skips the ones described above and, for a rule with several times,
 // takes a later time on the window's first day whether or not that day is listed.
-HVDate HVDateRepeat::first_walk_point(const HVDate& from, HVRepeatConfig* config) {
+// The next occurrence from the point returned, when it was found on the way, is in
+// *next and *nextKnown set.
+HVDate HVDateRepeat::first_walk_point(const HVDate& from, HVRepeatConfig* config, HVDate* next, bool* nextKnown) {
+    *nextKnown = false;
     if (m_type == Seconds) return seconds_walk_point(from);
     const int periodsBack = periods_back_to_walk(from);
     if (periodsBack < 0) return from;
@@ -365,7 +368,12 @@ HVDate HVDateRepeat::first_walk_point(const HVDate& from, HVRepeatConfig* config
     }
     const bool inWindow = g.is_valid() && g > probe && !(g < from);
     const HVDate fromStart = next_after(from, config);
-    if (inWindow && (g < fromStart || fromStart < g)) return probe;
+    *nextKnown = true;
+    if (inWindow && (g < fromStart || fromStart < g)) {
+        *next = g;
+        return probe;
+    }
+    *next = fromStart;
     return from;
 }
 
@@ -386,9 +394,12 @@ int HVDateRepeat::list_occurrences(const HVDateSlot& current, const HVDateSlot& 
     if (m_state == 0) compile(config);
     const size_t limit = static_cast<size_t>(maximum > 0 ? std::min(maximum, kMaxListing) : kMaxListing);
     const HVDate windowStart = from;
-    if (fromWindow) from = first_walk_point(from, config);
+    HVDate known;
+    bool nextKnown = false;
+    if (fromWindow) from = first_walk_point(from, config, &known, &nextKnown);
     for (int steps = 0; out.size() < limit && steps < kMaxListingSteps; ++steps) {
-        const HVDate g = next_after(from, config);
+        const HVDate g = nextKnown ? known : next_after(from, config);
+        nextKnown = false;
         if (!g.is_valid() || !(g > from) || g > window.m_end) break;
         if (m_end.is_valid() && g > m_end) break;
         HVDate h = g;

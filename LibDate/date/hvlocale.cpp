@@ -142,6 +142,7 @@ int style_of_date_codes(const std::string& codes) {
 
 int system_standard_offset() {
     tzset();
+    forget_system_clock_readings();
     return static_cast<int>(-timezone);
 }
 }  // namespace

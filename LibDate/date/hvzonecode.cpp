@@ -5,6 +5,7 @@
 #include "LibDate/date/hvdateclock.h"
 #include "LibDate/date/hvlocale.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 
@@ -106,12 +107,49 @@ struct SystemClock {
     bool dst;
 };
 
-SystemClock system_clock_at(long long unixSeconds) {
+SystemClock read_system_clock(long long unixSeconds) {
     const std::time_t seconds = static_cast<std::time_t>(unixSeconds);
     std::tm fields{};
     if (localtime_r(&seconds, &fields) == nullptr)
         return {zone_offset_seconds(HVLocale::instance()->local_zone(), false), false};
     return {fields.tm_gmtoff, fields.tm_isdst > 0};
+}
+
+// Listing a rule converts the same instants and wall times many times over (each step of
+// an expression converts its date, each conversion reads the clock a day either side), and
+// the system's conversion costs far more than the arithmetic around it. Readings are
+// remembered exactly, per thread, until the zone rules are read again.
+std::atomic<int> s_zoneRulesGeneration{0};
+std::atomic<bool> s_rememberReadings{true};
+
+template <typename Value, int Size>
+class RecentReadings {
+public:
+    template <typename Read>
+    Value get(long long key, Read read) {
+        if (!s_rememberReadings.load(std::memory_order_relaxed)) return read(key);
+        const int generation = s_zoneRulesGeneration.load(std::memory_order_relaxed);
+        Slot& slot = m_slots[((static_cast<unsigned long long>(key) * 0x9E3779B97F4A7C15ULL) >> 40) % Size];
+        if (slot.generation != generation || slot.key != key) {
+            slot.value = read(key);
+            slot.key = key;
+            slot.generation = generation;
+        }
+        return slot.value;
+    }
+
+private:
+    struct Slot {
+        long long key = 0;
+        int generation = -1;
+        Value value{};
+    };
+    Slot m_slots[Size];
+};
+
+SystemClock system_clock_at(long long unixSeconds) {
+    thread_local RecentReadings<SystemClock, 1024> readings;
+    return readings.get(unixSeconds, read_system_clock);
 }
 
 // The instants at which the system's clock shows a wall time, in time order: none for a
@@ -126,7 +164,7 @@ struct WallShowings {
     int count;
 };
 
-WallShowings showings_of(long long wallSeconds) {
+WallShowings read_showings(long long wallSeconds) {
     const long long day = 86400;
     WallShowings showings{system_clock_at(wallSeconds - day), system_clock_at(wallSeconds + day), {0, 0},
                           {false, false}, 0};
@@ -140,7 +178,25 @@ WallShowings showings_of(long long wallSeconds) {
     }
     return showings;
 }
+
+WallShowings showings_of(long long wallSeconds) {
+    thread_local RecentReadings<WallShowings, 256> readings;
+    return readings.get(wallSeconds, read_showings);
+}
 }  // namespace
+
+void forget_system_clock_readings() {
+    ++s_zoneRulesGeneration;
+}
+
+void set_remember_system_clock_readings(bool remember) {
+    s_rememberReadings = remember;
+}
+
+int system_clock_readings_generation() {
+    return s_rememberReadings.load(std::memory_order_relaxed) ? s_zoneRulesGeneration.load(std::memory_order_relaxed)
+                                                              : -1;
+}
 
 bool system_dst_at(long long unixSeconds) {
     return system_clock_at(unixSeconds).dst;

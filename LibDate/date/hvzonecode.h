@@ -58,5 +58,13 @@ bool system_shows_wall_with_dst(long long wallSeconds, bool dst);
 bool system_dst_of_wall(long long wallSeconds);
 // Whether the system's zone was in DST when first asked in this process.
 bool system_dst_now();
+// The system's clock readings are remembered (per thread) until the zone rules are read
+// again, which calls this.
+void forget_system_clock_readings();
+// Tests compare what is found with and without remembered readings.
+void set_remember_system_clock_readings(bool remember);
+// What is worked out from the readings may be remembered while this stays the same;
+// -1 while readings are not remembered.
+int system_clock_readings_generation();
 
 #endif

@@ -1,0 +1,49 @@
+#include "LibComms/cloud/hvsharereader.h"
+
+#include "LibCore/error/hverror.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// Shared by the caller and the pass's thread, so that a pass left behind owns its state.
+struct HVShareReader::Pass {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    int status = HVErrC_ok;
+};
+
+HVShareReader::HVShareReader() = default;
+
+HVShareReader::~HVShareReader() {
+    wait_idle();
+}
+
+HVShareReader::Outcome HVShareReader::run(std::function<int()> pass, int limitMs, int* status) {
+    if (m_pass) {
+        std::lock_guard<std::mutex> lock(m_pass->mutex);
+        if (!m_pass->done) return StillWaiting;
+    }
+    std::shared_ptr<Pass> state = std::make_shared<Pass>();
+    m_pass = state;
+    std::thread([state, pass]() {
+        const int result = pass();
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->status = result;
+        state->done = true;
+        state->ended.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> lock(state->mutex);
+    if (!state->ended.wait_for(lock, std::chrono::milliseconds(limitMs), [&state] { return state->done; }))
+        return TimedOut;
+    *status = state->status;
+    return Done;
+}
+
+void HVShareReader::wait_idle() {
+    if (!m_pass) return;
+    std::unique_lock<std::mutex> lock(m_pass->mutex);
+    m_pass->ended.wait(lock, [this] { return m_pass->done; });
+}
