@@ -3,6 +3,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,22 @@ TEST_F(LoadTest, OpeningTheOpenFileKeepsItLoaded) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->m_started; }, 5000));
     EXPECT_TRUE(window->db()->is_loaded());
     EXPECT_NE(window->db()->find_object(id), nullptr);
+}
+
+// Delivers only what is posted, never a timer: a step that waits for time
+// does not come. True once the condition holds.
+template <class Condition>
+bool posted_events_bring(Condition condition) {
+    for (int round = 0; round < 100 && !condition(); ++round) QCoreApplication::sendPostedEvents();
+    return condition();
+}
+
+TEST_F(LoadTest, TheOpenStartsWithoutWaitingForATimer) {
+    const std::string path = dbwintest::make_database_file(m_folder, "at-once.hvprayer", 2);
+    HVApplication::instance()->add_recent_file(path, 0);
+    TestDBWindow window;
+    ASSERT_EQ(window.start(path, false, 60000, 300000, 15000, "Prayer", 0), HVErrC_ok);
+    EXPECT_TRUE(posted_events_bring([&] { return window.db()->is_loaded(); }));
 }
 
 }  // namespace
