@@ -372,5 +372,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[2], "ours") == 0) return ours_child(argv[0], argv[3]);
         return peer_child(argv[3]);
     }
+    // The files this run makes, and the program's folders for them, stay in its folder.
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        qputenv(name, QString::fromStdString(run_folder() + "/" + name).toUtf8());
     return run_qt_benchmarks(argc, argv);
 }
