@@ -274,6 +274,7 @@ private:
     void keep_data_for_exit();
     void end_program(int status);
     bool is_active_here() const;
+    bool is_paint_here(const QObject* watched, const QEvent* event) const;
 
     std::string m_defaultName;
     HVDBManagerQtImpl* impl;

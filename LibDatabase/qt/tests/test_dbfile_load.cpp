@@ -7,6 +7,7 @@
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "tests/support/hometestsupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTest>
@@ -91,12 +92,14 @@ private:
     bool m_failingCopy;
 };
 
-// What the window's first paint found: whether the data was still unsaved.
+// What the window's first paint (of itself or of any widget in it) found:
+// whether the data was still unsaved.
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(TestDBWindow& window) : m_window(window) { window.installEventFilter(this); }
+    explicit FirstPaint(TestDBWindow& window) : m_window(window) { qApp->installEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &m_window && event->type() == QEvent::Paint && !painted && m_window.db()->is_loaded()) {
+        if (event->type() == QEvent::Paint && !painted && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &m_window && m_window.db()->is_loaded()) {
             painted = true;
             unsavedThen = m_window.db()->changed_since_full_write();
         }
@@ -112,11 +115,18 @@ private:
 class FirstSaveTest : public LoadTest {
 protected:
     // Starts a window on a file of two records; true once it has run its first pass.
-    bool start(bool failingCopy) {
+    // With covered, an opaque widget fills the window, which then has nothing
+    // of its own to paint.
+    bool start(bool failingCopy, bool covered = false) {
         m_path = dbwintest::make_database_file(m_folder, "first-save.hvprayer", 2);
         m_before = hvtest::read_file(m_path);
         HVApplication::instance()->add_recent_file(m_path, 0);
         m_window.reset(new TestDBWindow(std::unique_ptr<dbwintest::TestDatabase>(new FirstPassChanges(failingCopy))));
+        if (covered) {
+            auto* cover = new QWidget(m_window.get());
+            cover->setAutoFillBackground(true);
+            m_window->setCentralWidget(cover);
+        }
         m_paint.reset(new FirstPaint(*m_window));
         if (is_error(m_window->start(m_path, false, 60000, 300000, 15000, "Prayer", 0))) return false;
         return QTest::qWaitFor([&] { return m_window->m_started; }, 5000);
@@ -138,6 +148,14 @@ TEST_F(FirstSaveTest, TheWindowPaintsItsListsBeforeTheValidatingSave) {
     EXPECT_EQ(hvtest::read_file(m_path), hvtest::read_file(last_known_good()));
     EXPECT_NE(m_before, hvtest::read_file(m_path));
     EXPECT_TRUE(m_dialogs.shown().empty());
+}
+
+TEST_F(FirstSaveTest, AWindowItsWidgetsCoverSavesAfterTheirFirstPaint) {
+    ASSERT_TRUE(start(false, true));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changed_since_full_write(); }, 5000));
+    EXPECT_TRUE(m_paint->painted);
+    EXPECT_TRUE(m_paint->unsavedThen);
+    EXPECT_EQ(hvtest::read_file(m_path), hvtest::read_file(last_known_good()));
 }
 
 TEST_F(FirstSaveTest, AFailedValidationAfterThePaintIsToldAndKeepsThePreviousFile) {
