@@ -31,7 +31,6 @@
 #include <QTreeWidget>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,10 +73,12 @@ long long g_mainUs = 0;
 long long g_mainKib = 0;
 
 // The one line to the parent, when the lists are painted: the time main
-// began, the peak then and the time now; then the child ends at once, since
-// what the program does after is not measured.
+// began, the peak then, the time now and the peak so far; then the child
+// ends at once, since what the program does after is not measured. The
+// peak is the process's own: the system's figure for a child (wait4's)
+// keeps the parent's from before the exec.
 [[noreturn]] void report_painted() {
-    std::printf("painted %lld %lld %lld\n", g_mainUs, g_mainKib, monotonic_us());
+    std::printf("painted %lld %lld %lld %lld\n", g_mainUs, g_mainKib, monotonic_us(), peak_kib());
     std::fflush(stdout);
     _exit(0);
 }
@@ -278,18 +279,17 @@ ChildRun run_child(const std::string& kind, const std::string& file, const std::
     while ((got = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
     close(out[0]);
     int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
+    waitpid(child, &status, 0);
     ChildRun run;
-    run.peakMib = static_cast<double>(usage.ru_maxrss) / 1024.0;
     std::istringstream line(text);
     std::string mark;
-    long long mainUs = 0, mainKib = 0, paintedUs = 0;
-    if (!(line >> mark >> mainUs >> mainKib >> paintedUs) || mark != "painted")
+    long long mainUs = 0, mainKib = 0, paintedUs = 0, peakKib = 0;
+    if (!(line >> mark >> mainUs >> mainKib >> paintedUs >> peakKib) || mark != "painted")
         throw std::runtime_error(kind + " child did not paint: " + text);
     run.mainMs = static_cast<double>(mainUs - spawnUs) / 1e3;
     run.paintedMs = static_cast<double>(paintedUs - spawnUs) / 1e3;
     run.mainMib = static_cast<double>(mainKib) / 1024.0;
+    run.peakMib = static_cast<double>(peakKib) / 1024.0;
     return run;
 }
 
