@@ -2,6 +2,9 @@
 // types, 500 people and 200 events, with single prayers hidden and shown: its
 // redraw, the daily selection as its update pass runs it, and praying one
 // prayer. The limit beside them: a plain sort of the same prayers by score.
+// The database is a file, as the program's is: every "Prayed" is appended to
+// its session and synced before the commit returns. The run keeps its files
+// (and the program's scratch and cache folders) in a folder of its own.
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "LibCore/error/hverror.h"
@@ -19,10 +22,13 @@
 #include "bench/benchmain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,10 +46,23 @@ HVDate at_seconds(long long seconds) {
     return date;
 }
 
-// The database and the main window on it, the clock fixed at noon.
+// The folder of the run's files; the program's own folders are inside it.
+const QTemporaryDir& run_folder() {
+    static QTemporaryDir dir(QDir::currentPath() + "/bench_prayerwindow-XXXXXX");
+    return dir;
+}
+
+// A file of its own for every window, so that no session of another is found.
+std::string new_file_path() {
+    static int made = 0;
+    return run_folder().filePath("Prayer" + QString::number(made++) + ".hvprayer").toStdString();
+}
+
+// The database and the main window on it, the clock fixed at noon; the
+// database is saved to its file before the window opens on it.
 struct PrayerWindow {
     explicit PrayerWindow(bool showPrayer) : clock(kToday + 12 * 3600) {
-        database.create(std::string(), false);
+        if (is_error(database.create(new_file_path(), true))) throw std::runtime_error("create");
         HVPrayerMgr& prayers = *database.prayer_mgr();
         std::mt19937 random(1234u);
         std::vector<int> people;
@@ -81,6 +100,7 @@ struct PrayerWindow {
         }
         clock.set_unix_seconds(kToday + 12 * 3600);
         prayers.set_show_prayer(showPrayer);
+        if (is_error(database.save(true, false, false))) throw std::runtime_error("save");
         window.reset(new PrayerMainQt(&database));
         window->recalculate();
         window->update_display();
@@ -139,4 +159,8 @@ BENCHMARK(BM_DailySelection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrayOnePrayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdSortByScore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) { return run_qt_benchmarks<QApplication>(argc, argv); }
+int main(int argc, char** argv) {
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        qputenv(name, run_folder().filePath(name).toUtf8());
+    return run_qt_benchmarks<QApplication>(argc, argv);
+}

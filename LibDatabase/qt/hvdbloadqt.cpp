@@ -12,15 +12,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSpacerItem>
-#include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-// The chain starts once the panel has had time to show.
-const int kFirstStepMs = 200;
-
-}  // namespace
 
 HVDBLoadQt::HVDBLoadQt(HVDatabase* database, const std::string& fileName, const std::string& fallbackFile,
                        bool createMode, bool createIfMissing, bool unloadFirst, HVDBManagerQt* window)
@@ -121,7 +113,9 @@ void HVDBLoadQt::show_over_window(void (HVDBLoadQt::*step)()) {
     show();
     if (m_window) setGeometry(QRect(QPoint(0, 0), m_window->window()->geometry().size()));
     raise();
-    QTimer::singleShot(kFirstStepMs, this, step);
+    // Queued, so that the panel is laid out and shown before the first step
+    // works, without a fixed wait in front of every open.
+    QMetaObject::invokeMethod(this, step, Qt::QueuedConnection);
 }
 
 void HVDBLoadQt::finish() { close(); }

@@ -77,7 +77,8 @@ public slots:
 private:
     void setup_ui();
     void retranslate_ui();
-    // Shows the panel over the whole window and runs the step 200 ms later.
+    // Shows the panel over the whole window and runs the step once control
+    // returns to the event loop.
     void show_over_window(void (HVDBLoadQt::*step)());
     // Closes the panel, which deletes the wizard once control returns.
     void finish();

@@ -214,6 +214,7 @@ int HVDBManagerQt::update_other() { return HVErrC_ok; }
 // Ctrl+J in this window or one of its dialogs asks for a quick note.
 bool HVDBManagerQt::eventFilter(QObject* watched, QEvent* event) {
     if (is_user_input(event->type())) note_interaction();
+    if (impl->m_saveAfterPaint && is_paint_here(watched, event)) queue_first_save();
     // The key is taken also without a notes bar, so that it never reaches a
     // field as a typed letter.
     if (is_quick_note_key(event) && is_active_here()) {
@@ -221,6 +222,13 @@ bool HVDBManagerQt::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return HVMainWindowQt::eventFilter(watched, event);
+}
+
+// The window or any widget in it is painted: children that cover the whole
+// window leave the window itself nothing to paint.
+bool HVDBManagerQt::is_paint_here(const QObject* watched, const QEvent* event) const {
+    return event->type() == QEvent::Paint && watched->isWidgetType() &&
+           static_cast<const QWidget*>(watched)->window() == this;
 }
 
 bool HVDBManagerQt::is_active_here() const {

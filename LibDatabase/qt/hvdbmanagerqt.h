@@ -257,6 +257,10 @@ private:
     void add_error_items();
     int check_definitions(int (HVDatabase::*check)(bool), bool& pending, bool& faulty);
     void end_pass(bool merged);
+    int save_after_pass(bool validate);
+    // The save a first pass held back, queued once the window has painted.
+    void queue_first_save();
+    void first_save();
     void restart_periodic_timer();
     // The application-state saves.
     void save_for_state(bool fullUpdatePending);
@@ -270,6 +274,7 @@ private:
     void keep_data_for_exit();
     void end_program(int status);
     bool is_active_here() const;
+    bool is_paint_here(const QObject* watched, const QEvent* event) const;
 
     std::string m_defaultName;
     HVDBManagerQtImpl* impl;

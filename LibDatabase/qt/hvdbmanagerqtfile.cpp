@@ -337,7 +337,10 @@ void HVDBManagerQt::after_load(const std::string& fileName) {
         return;
     }
     if (!shown_below_warning(shown)) return;
-    if (!shown_below_warning(guarded_step([this] { return recalculate(); }, HV_LOCATION))) return;
+    impl->m_holdFirstSave = true;
+    const int passed = guarded_step([this] { return recalculate(); }, HV_LOCATION);
+    impl->m_holdFirstSave = false;
+    if (!shown_below_warning(passed)) return;
     if (m_periodicMs > 0) {
         impl->m_periodicTimer.start(m_periodicMs);
         impl->m_frequentTimer.start(kFrequentTimerMs);

@@ -25,6 +25,10 @@ public:
     HVLockFile m_lock;
     bool m_suspended = false;
     bool m_passRunning = false;
+    // The first pass after a load leaves its save for after the first paint.
+    bool m_holdFirstSave = false;
+    bool m_saveAfterPaint = false;
+    bool m_saveValidates = false;
     QTimer m_periodicTimer;
     QTimer m_frequentTimer;
     QTimer m_quietTimer;

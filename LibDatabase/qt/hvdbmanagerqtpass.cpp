@@ -76,12 +76,42 @@ int HVDBManagerQt::run_pass(bool locked) {
     if (!locked && is_error(update_database(merged, kind))) return trace_error(HV_LOCATION);
     if (is_error(collect_all_notifications(locked))) return trace_error(HV_LOCATION);
     // Only a quiet user's pass saves; a full update also validates what it writes.
-    if (!locked && !impl->m_interactTimer.isActive() && is_error(auto_save(kind == 2)))
+    if (!locked && !impl->m_interactTimer.isActive() && is_error(save_after_pass(kind == 2)))
         return trace_error(HV_LOCATION);
     set_state_icon(0);
     if (is_error(update_display_all(true))) return trace_error(HV_LOCATION);
     end_pass(merged);
     return HVErrC_ok;
+}
+
+// The first pass after a load saves once the window has painted the lists:
+// the user sees the day while the file is written whole and read back. A
+// window that is not on screen paints nothing, so it saves at once.
+int HVDBManagerQt::save_after_pass(bool validate) {
+    if (!impl->m_holdFirstSave) return auto_save(validate);
+    impl->m_holdFirstSave = false;
+    impl->m_saveValidates = validate;
+    if (isVisible() && !isMinimized()) {
+        impl->m_saveAfterPaint = true;
+    } else {
+        queue_first_save();
+    }
+    return HVErrC_ok;
+}
+
+void HVDBManagerQt::queue_first_save() {
+    impl->m_saveAfterPaint = false;
+    QMetaObject::invokeMethod(this, &HVDBManagerQt::first_save, Qt::QueuedConnection);
+}
+
+// As the pass would have saved: not while an editor holds a record or a pass
+// runs (the next quiet pass saves then), and a failure is told in words like
+// any failure of the pass.
+void HVDBManagerQt::first_save() {
+    HVDatabase* db = database();
+    if (!db || !db->is_loaded() || impl->m_passRunning || db->any_object_locked()) return;
+    show_step([this] { return auto_save(impl->m_saveValidates); }, HV_LOCATION);
+    emit push_state_changed();
 }
 
 // Linked copies first, then the database's and the application's own update.

@@ -13,11 +13,9 @@
 #include "LibVezaz/vezaz/cal/hvnuttab.h"
 
 #include <QDesktopServices>
-#include <QTimer>
 #include <QUrlQuery>
 
 namespace {
-const int kStartDelayMs = 100;
 const int kLongestUrl = 2048;
 }  // namespace
 
@@ -71,7 +69,8 @@ HVApplicationQt* HVApplicationQt::instance() {
 }
 
 int HVApplicationQt::run() {
-    QTimer::singleShot(kStartDelayMs, this, &HVApplicationQt::app_started);
+    // Queued, so that the start runs inside the event loop, as soon as it runs.
+    QMetaObject::invokeMethod(this, &HVApplicationQt::app_started, Qt::QueuedConnection);
     try {
         QApplication::exec();
     } catch (...) {

@@ -1,8 +1,15 @@
 // The load flow as the window drives it: the start, File > Open and the
 // wizard's result arriving at the window's slots.
 #include "LibCore/application/hvapplication.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
+#include "LibGui/qt/tests/guiapptestsupport.h"
+#include "tests/support/hometestsupport.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -43,6 +50,123 @@ TEST_F(LoadTest, OpeningTheOpenFileKeepsItLoaded) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->m_started; }, 5000));
     EXPECT_TRUE(window->db()->is_loaded());
     EXPECT_NE(window->db()->find_object(id), nullptr);
+}
+
+// Delivers only what is posted, never a timer: a step that waits for time
+// does not come. True once the condition holds.
+template <class Condition>
+bool posted_events_bring(Condition condition) {
+    for (int round = 0; round < 100 && !condition(); ++round) QCoreApplication::sendPostedEvents();
+    return condition();
+}
+
+TEST_F(LoadTest, TheOpenStartsWithoutWaitingForATimer) {
+    const std::string path = dbwintest::make_database_file(m_folder, "at-once.hvprayer", 2);
+    HVApplication::instance()->add_recent_file(path, 0);
+    TestDBWindow window;
+    ASSERT_EQ(window.start(path, false, 60000, 300000, 15000, "Prayer", 0), HVErrC_ok);
+    EXPECT_TRUE(posted_events_bring([&] { return window.db()->is_loaded(); }));
+}
+
+// A scratch copy that cannot read back what the save wrote.
+class UnreadableCopy : public HVDatabase {
+public:
+    using HVDatabase::HVDatabase;
+    int after_load(bool) override { return report_user_error(HVErrC_CorruptDatabase, HV_LOCATION, "unreadable"); }
+};
+
+// The first full update changes a record, so the pass that follows a load
+// has something to save; with failingCopy its validation fails.
+class FirstPassChanges : public dbwintest::TestDatabase {
+public:
+    explicit FirstPassChanges(bool failingCopy) : m_failingCopy(failingCopy) {}
+    int update(int kind) override {
+        if (kind == 2 && kinds.empty()) hvtest::add_node(*this, nullptr);
+        return TestDatabase::update(kind);
+    }
+    HVDatabase* create_empty(const std::string& appType) const override {
+        return m_failingCopy ? new UnreadableCopy(appType) : TestDatabase::create_empty(appType);
+    }
+
+private:
+    bool m_failingCopy;
+};
+
+// What the window's first paint (of itself or of any widget in it) found:
+// whether the data was still unsaved.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(TestDBWindow& window) : m_window(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == &m_window && m_window.db()->is_loaded()) {
+            painted = true;
+            unsavedThen = m_window.db()->changed_since_full_write();
+        }
+        return false;
+    }
+    bool painted = false;
+    bool unsavedThen = false;
+
+private:
+    TestDBWindow& m_window;
+};
+
+class FirstSaveTest : public LoadTest {
+protected:
+    // Starts a window on a file of two records; true once it has run its first pass.
+    // With covered, an opaque widget fills the window, which then has nothing
+    // of its own to paint.
+    bool start(bool failingCopy, bool covered = false) {
+        m_path = dbwintest::make_database_file(m_folder, "first-save.hvprayer", 2);
+        m_before = hvtest::read_file(m_path);
+        HVApplication::instance()->add_recent_file(m_path, 0);
+        m_window.reset(new TestDBWindow(std::unique_ptr<dbwintest::TestDatabase>(new FirstPassChanges(failingCopy))));
+        if (covered) {
+            auto* cover = new QWidget(m_window.get());
+            cover->setAutoFillBackground(true);
+            m_window->setCentralWidget(cover);
+        }
+        m_paint.reset(new FirstPaint(*m_window));
+        if (is_error(m_window->start(m_path, false, 60000, 300000, 15000, "Prayer", 0))) return false;
+        return QTest::qWaitFor([&] { return m_window->m_started; }, 5000);
+    }
+    std::string last_known_good() const { return HVDatabase::scratch_file_path(m_path) + ".lkg"; }
+
+    hvguitest::RecordedDialogs m_dialogs;
+    std::string m_path;
+    std::string m_before;
+    std::unique_ptr<TestDBWindow> m_window;
+    std::unique_ptr<FirstPaint> m_paint;
+};
+
+TEST_F(FirstSaveTest, TheWindowPaintsItsListsBeforeTheValidatingSave) {
+    ASSERT_TRUE(start(false));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changed_since_full_write(); }, 5000));
+    EXPECT_TRUE(m_paint->painted);
+    EXPECT_TRUE(m_paint->unsavedThen);
+    EXPECT_EQ(hvtest::read_file(m_path), hvtest::read_file(last_known_good()));
+    EXPECT_NE(m_before, hvtest::read_file(m_path));
+    EXPECT_TRUE(m_dialogs.shown().empty());
+}
+
+TEST_F(FirstSaveTest, AWindowItsWidgetsCoverSavesAfterTheirFirstPaint) {
+    ASSERT_TRUE(start(false, true));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->db()->changed_since_full_write(); }, 5000));
+    EXPECT_TRUE(m_paint->painted);
+    EXPECT_TRUE(m_paint->unsavedThen);
+    EXPECT_EQ(hvtest::read_file(m_path), hvtest::read_file(last_known_good()));
+}
+
+TEST_F(FirstSaveTest, AFailedValidationAfterThePaintIsToldAndKeepsThePreviousFile) {
+    ASSERT_TRUE(start(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.shown().empty(); }, 5000));
+    EXPECT_TRUE(m_paint->unsavedThen);
+    EXPECT_EQ("Unable to load database " + m_path + ".\nMoved " + m_path + ".old back to " + m_path,
+              m_dialogs.shown().front().message(0));
+    EXPECT_EQ(m_before, hvtest::read_file(m_path));
+    EXPECT_FALSE(file_exists(last_known_good()));
+    EXPECT_TRUE(m_window->db()->changed_since_full_write());
 }
 
 }  // namespace

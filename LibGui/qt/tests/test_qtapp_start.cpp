@@ -31,6 +31,23 @@ TEST(StartUp, TheProgramStartsInsideTheEventLoopAndRunsUntilItEnds) {
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// Nothing waits for time before the start: a timer of one millisecond armed
+// before the loop runs comes after it.
+TEST(StartUp, TheStartComesBeforeAnyTimer) {
+    TestAppQt app;
+    RecordedDialogs dialogs;
+    bool started = false;
+    bool timerFirst = false;
+    QTimer::singleShot(1, [&] { timerFirst = !started; });
+    app.onStart = [&] {
+        started = true;
+        QTimer::singleShot(5, [] { QCoreApplication::exit(0); });
+    };
+    EXPECT_EQ(app.run(), HVErrC_ok);
+    EXPECT_TRUE(started);
+    EXPECT_FALSE(timerFirst);
+}
+
 // The command line's informational choices last for the process, so the help
 // start runs in a child of its own.
 TEST(StartUp, OnlyTheHelpOptionEndsWithZeroAndNoDialog) {
