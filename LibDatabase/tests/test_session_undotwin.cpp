@@ -72,6 +72,7 @@ public:
             const Attempt opened = reltest::reopen(m_databases[side], m_files[side]);
             if (opened.failed()) return opened;
         }
+        twin().read_again_on_undo(true);
         return both("start", [&](HVDatabase& database) {
             m_root = hvtest::add_node(database, nullptr);
             for (int n = 0; n < 4; ++n) {
@@ -181,6 +182,7 @@ private:
             const Attempt opened = reltest::reopen(m_databases[side], m_files[side]);
             if (opened.failed()) failure = "reopen: " + opened.text();
         }
+        if (failure.empty()) twin().read_again_on_undo(true);
         return "crash";
     }
 
@@ -216,5 +218,34 @@ TEST_P(UndoTwin, EveryUndoAndRedoLeavesWhatTheFullReadGives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Session, UndoTwin, ::testing::Range(1u, 13u));
+
+}  // namespace
+
+namespace {
+
+// An edit of this run is taken back and given again from what its step
+// changed: neither the main file nor the base is read for it, so a main file
+// that can no longer be read does not stop them.
+TEST(UndoTwin, AnEditOfThisRunIsUndoneAndRedoneWithoutReadingTheFile) {
+    const std::string file = hvtest::fresh_dir("undotwinnoread") + "/prayers.hvprayer";
+    std::vector<int> ids;
+    ASSERT_FALSE(reltest::make_database(file, 2, ids).failed());
+    std::unique_ptr<HVDatabase> database;
+    ASSERT_FALSE(reltest::reopen(database, file).failed());
+    ASSERT_FALSE(reltest::edit(*database, ids[0], "one").failed());
+    ASSERT_FALSE(reltest::edit(*database, ids[1], "two").failed());
+    const std::string text = hvtest::read_file(file);
+    hvtest::write_file(file, "not a database\n");
+    const Attempt undone = attempt([&] { return database->undo(); });
+    const Attempt redone = attempt([&] { return database->redo(); });
+    const Attempt undoneAgain = attempt([&] { return database->undo(); });
+    hvtest::write_file(file, text);
+    EXPECT_FALSE(undone.failed()) << undone.text();
+    EXPECT_FALSE(redone.failed()) << redone.text();
+    EXPECT_FALSE(undoneAgain.failed()) << undoneAgain.text();
+    const std::string expected = std::to_string(ids[0]) + "=one|" + std::to_string(ids[1]) + "=v0";
+    EXPECT_EQ(reltest::state_of(*database), expected);
+    EXPECT_EQ(reltest::reopened_state(file), expected);
+}
 
 }  // namespace
