@@ -213,9 +213,22 @@ bool record_text(const HVDBObject& record, int version, std::string& text) {
     return false;
 }
 
+// A record's place in the tree, its spec and its state: what only a full
+// read puts right when it changes.
+HVDBStepImages::Before place_of(const HVDBObject& record) {
+    return HVDBStepImages::Before{std::string(), record.parent_id(), record.container_tag(),
+                                  record.member_tag(), record.spec_id(), record.state()};
+}
+
+bool same_place(const HVDBStepImages::Before& one, const HVDBStepImages::Before& other) {
+    return one.parentId == other.parentId && one.containerTag == other.containerTag &&
+           one.memberTag == other.memberTag && one.specId == other.specId && one.state == other.state;
+}
+
 // The records of the step just written, with their texts before and after,
 // when the step holds nothing else: no header, no spec, no record added,
-// moved or deleted, and each record kept as the previous step left it.
+// moved, deleted or given another spec, and each record kept as the
+// previous step left it.
 void note_step_images(const HVDatabase& database, HVDatabaseImpl& impl, int since, const std::string& label) {
     HVDBStepImages& images = impl.m_stepImages;
     const int step = impl.m_dbIndex.size() - 1;
@@ -224,8 +237,7 @@ void note_step_images(const HVDatabase& database, HVDatabaseImpl& impl, int sinc
     std::vector<HVDBStepImages::Record> records;
     for (const HVDBObject* record : database.records_changed_since(since)) {
         const HVDBStepImages::Before* before = images.before(record->id());
-        if (before == nullptr || record->is_object_spec() || before->parentId != record->parent_id() ||
-            before->state != record->state())
+        if (before == nullptr || record->is_object_spec() || !same_place(*before, place_of(*record)))
             return images.clear();
         records.push_back(HVDBStepImages::Record{record->id(), before->text, std::string()});
         if (!record_text(*record, impl.m_appFileVersion, records.back().after)) return images.clear();
@@ -366,7 +378,7 @@ void HVDatabase::keep_before_image(const HVDBObject& record, bool creating) {
     if (creating || impl->m_readOnly || impl->m_completeFile.empty() || record.updated_since(impl->m_lastPartialWrite) ||
         images.before(record.id()) != nullptr)
         return;
-    HVDBStepImages::Before before{std::string(), record.parent_id(), record.state()};
+    HVDBStepImages::Before before = place_of(record);
     if (record_text(record, impl->m_appFileVersion, before.text)) images.keep_before(record.id(), before);
 }
 

@@ -15,6 +15,9 @@ public:
     struct Before {
         std::string text;
         int parentId;
+        std::string containerTag;
+        std::string memberTag;
+        int specId;
         char state;
     };
     struct Record {
