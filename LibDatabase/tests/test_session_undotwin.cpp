@@ -1,8 +1,9 @@
-// Undo and redo against the files they leave: after random commits (edits,
-// adds, deletes and moves of records), saves, undos, redos and crashes, the
-// database in memory writes the same text, and offers the same undo and
-// redo, as a copy of its files opened afresh, which rebuilds from the base
-// and the applied steps.
+// Undo and redo against the full read: random commits (edits, adds,
+// deletes, moves and new member tags of records), saves, undos, redos and
+// crashes on two databases alike, one of them reading the base and the
+// applied steps at every undo and redo. After each undo and redo both write
+// the same text and offer the same undo and redo, and a copy of the files
+// opened afresh holds the same records.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/tests/reliabletestsupport.h"
@@ -86,7 +87,8 @@ public:
     // One random operation on both; its name.
     std::string step() {
         m_clock.advance_seconds(1);
-        const int pick = static_cast<int>(m_random() % 20);
+        const int pick = static_cast<int>(m_random() % 21);
+        if (pick == 20) return retag();
         if (pick < 6) return edit();
         if (pick < 8) return added();
         if (pick < 9) return remove();
@@ -139,6 +141,21 @@ private:
             if (done.failed()) failure = "edit: " + done.text();
         }
         return "edit " + std::to_string(id) + " " + note;
+    }
+
+    // An edit that files the record under another member tag of its parent.
+    std::string retag() {
+        const int id = pick_record();
+        if (id < 0) return "no retag";
+        const std::string tag = m_random() % 2 == 0 ? "Object" : "Other";
+        both("retag", [&](HVDatabase& database) {
+            const int begun = database.begin_edit(id, false, -1);
+            if (is_error(begun)) return begun;
+            HVDBObject* record = database.find_object(id);
+            record->attach_to_parent(record->parent(), "CH", tag, &database);
+            return database.commit_edit(id, "Retag");
+        });
+        return "retag " + std::to_string(id) + " " + tag;
     }
 
     int add(HVDatabase& database, const std::string& note) {
