@@ -147,7 +147,10 @@ public:
         exec("CREATE TABLE records (id INTEGER PRIMARY KEY, parent INTEGER, spec INTEGER, member TEXT, "
              "name TEXT, count TEXT, label TEXT, total TEXT, note TEXT)");
     }
-    ~SqliteRows() { sqlite3_close(m_db); }
+    ~SqliteRows() {
+        sqlite3_finalize(m_update);
+        sqlite3_close(m_db);
+    }
 
     void exec(const char* sql) {
         if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sql);
@@ -184,13 +187,14 @@ public:
         sqlite3_finalize(select);
         return rows;
     }
-    // One committed change of one row.
+    // One committed change of one row, through the statement prepared once,
+    // as a program keeps it.
     void update_one(int id, const std::string& name) {
-        sqlite3_stmt* update = prepare("UPDATE records SET name = ? WHERE id = ?");
-        bind_text(update, 1, name);
-        sqlite3_bind_int(update, 2, id);
-        if (sqlite3_step(update) != SQLITE_DONE) throw std::runtime_error("sqlite update");
-        sqlite3_finalize(update);
+        if (m_update == nullptr) m_update = prepare("UPDATE records SET name = ? WHERE id = ?");
+        bind_text(m_update, 1, name);
+        sqlite3_bind_int(m_update, 2, id);
+        if (sqlite3_step(m_update) != SQLITE_DONE) throw std::runtime_error("sqlite update");
+        sqlite3_reset(m_update);
     }
 
     SqliteRows(const SqliteRows&) = delete;
@@ -211,6 +215,7 @@ private:
     }
 
     sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_update = nullptr;
 };
 
 // The database file of a count, made once per run from the generated records,

@@ -83,6 +83,7 @@ void HVDatabase::clear(bool resetRecord) {
     impl->m_lastFullWrite = 0;
     impl->m_lastPartialWrite = 0;
     impl->m_firstPartialWrite = true;
+    impl->m_stepImages.clear();
     impl->m_lastStructureChange = 0;
     impl->m_resolvedAt = -1;
     impl->m_completeFile.clear();

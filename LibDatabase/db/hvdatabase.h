@@ -253,8 +253,15 @@ public:
     std::string session_file_path(const std::string& fileName) const;
     int delete_session_files(const std::string& fileName);
     int write_session_step(const std::string& undoLabel);
+    // Keeps the record's text before the edit that begins, when it is still
+    // as the last step left it.
+    void keep_before_image(const HVDBObject& record, bool creating);
     int replay_session(bool skipSaved);
     int reload();
+    // Undo and redo read the base and replay every applied step even where
+    // putting back the step's records alone gives the same: the reference
+    // the quick way is held against.
+    void read_again_on_undo(bool always);
     int undo();
     int redo();
     int save(bool stampWrite, bool allLinks, bool verify);

@@ -23,6 +23,7 @@ int HVDatabase::begin_edit(int id, bool creating, int lockOwner) {
     HVDBObject* record = find_object(id);
     if (record == nullptr)
         return report_error(HVErrC_ObjectIdNotFound, HV_LOCATION, "Could not edit - Object ID %d not found.", id);
+    keep_before_image(*record, creating);
     if (is_error(record->begin_edit(lockOwner, creating))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -9,6 +9,7 @@
 #include "LibDatabase/db/hvdbevaluation.h"
 #include "LibDatabase/db/hvdbindex.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbstepimages.h"
 #include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
@@ -94,6 +95,10 @@ public:
     // A save wrote the session's steps into the main file: the next step
     // names it.
     bool m_tieToMainFile = false;
+    // What this run's steps changed, for an undo or redo of one step.
+    HVDBStepImages m_stepImages;
+    // Undo and redo always read the database again (the reference for tests).
+    bool m_readAgainOnUndo = false;
     bool m_readOnly;
     bool m_isLoaded;
     bool m_isResolved;

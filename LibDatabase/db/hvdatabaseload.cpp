@@ -39,6 +39,7 @@ void drop_records(HVDatabase& database, HVDatabaseImpl& impl) {
     for (int i = 0; i < table.size(); ++i) table.at(i)->clear_containers();
     impl.m_object.clear();
     impl.m_evaluation.clear();
+    impl.m_stepImages.clear();
     impl.m_isLoaded = false;
     impl.m_isResolved = false;
     impl.m_resolvedAt = -1;
@@ -209,6 +210,8 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
     }
     if (!readOnly && is_error(upgrade())) return trace_error(HV_LOCATION);
     if (is_error(after_load(true))) return trace_error(HV_LOCATION);
+    // Read from the main file alone, the records are what undo would read.
+    if (impl->m_baseFile.empty() && impl->m_dbIndex.size() == 0) impl->m_stepImages.open();
     if (fromTemplate) {
         // Written once whatever changed: the copy carries this program's header.
         const HVScopeGuard forcing(&impl->m_forceFullWrite);
@@ -252,6 +255,7 @@ int HVDatabase::replace_from_text(const std::string& text) {
     set_file_names(file);
     mark_all_written(*impl);
     impl->m_firstPartialWrite = true;
+    impl->m_stepImages.clear();
     if (is_error(after_load(true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

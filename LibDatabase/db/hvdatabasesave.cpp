@@ -225,6 +225,9 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
         return HVErrC_ok;
 
     const bool journaled = journal_pending_changes(*this, *impl);
+    // Undo reads the state a save leaves again from the base: the records
+    // alone would not give it.
+    impl->m_stepImages.clear();
     impl->m_appFileVersion = file_version();
     stamp_linked_copies(*impl, stampWrite, allLinks);
     std::string text;

@@ -1,6 +1,7 @@
 // The session journal: every labelled commit appended as one step, the replay
-// of the steps after a crash, and undo and redo, which read the database again
-// from its base and replay the steps that are still applied.
+// of the steps after a crash, and undo and redo, which put back the records of
+// a step of this run that holds records alone, and otherwise read the database
+// again from its base and replay the steps that are still applied.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibCore/error/hverrdetails.h"
@@ -10,6 +11,7 @@
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdbentryscan.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbstepimages.h"
 #include "LibDatabase/db/hvdbtransaction.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibObject/object/hvtextinput.h"
@@ -203,8 +205,97 @@ int read_base_file(HVDatabase& database, const HVDatabaseImpl& impl) {
     return trace_error(HV_LOCATION);
 }
 
-int finish_undo_redo(HVDatabase& database, HVDatabaseImpl& impl) {
+// The text a step writes of a record; false after a failure, which is left
+// to the step itself to report.
+bool record_text(const HVDBObject& record, int version, std::string& text) {
+    if (!is_error(record.write_to_text(text, version))) return true;
+    HVError::instance()->clear_details();
+    return false;
+}
+
+// A record's place in the tree, its spec and its state: what only a full
+// read puts right when it changes.
+HVDBStepImages::Before place_of(const HVDBObject& record) {
+    return HVDBStepImages::Before{std::string(), record.parent_id(), record.container_tag(),
+                                  record.member_tag(), record.spec_id(), record.state()};
+}
+
+bool same_place(const HVDBStepImages::Before& one, const HVDBStepImages::Before& other) {
+    return one.parentId == other.parentId && one.containerTag == other.containerTag &&
+           one.memberTag == other.memberTag && one.specId == other.specId && one.state == other.state;
+}
+
+// The records of the step just written, with their texts before and after,
+// when the step holds nothing else: no header, no spec, no record added,
+// moved, deleted or given another spec, and each record kept as the
+// previous step left it.
+void note_step_images(const HVDatabase& database, HVDatabaseImpl& impl, int since, const std::string& label) {
+    HVDBStepImages& images = impl.m_stepImages;
+    const int step = impl.m_dbIndex.size() - 1;
+    if (label.empty() || step < 0) return images.clear();
+    if (database.HVDBObject::updated_since(since)) return images.clear();
+    std::vector<HVDBStepImages::Record> records;
+    for (const HVDBObject* record : database.records_changed_since(since)) {
+        const HVDBStepImages::Before* before = images.before(record->id());
+        if (before == nullptr || record->is_object_spec() || !same_place(*before, place_of(*record)))
+            return images.clear();
+        records.push_back(HVDBStepImages::Record{record->id(), before->text, std::string()});
+        if (!record_text(*record, impl.m_appFileVersion, records.back().after)) return images.clear();
+    }
+    images.step_written(step, std::move(records));
+}
+
+// The records of the step, when putting them back gives what reading the
+// database again would: a step of this run, nothing pending, no linked copies.
+const std::vector<HVDBStepImages::Record>* records_to_put_back(const HVDatabase& database,
+                                                                const HVDatabaseImpl& impl, int step) {
+    if (impl.m_readAgainOnUndo || database.external_db_count() > 0 ||
+        database.has_changes_since(impl.m_lastPartialWrite, false))
+        return nullptr;
+    const std::vector<HVDBStepImages::Record>* records = impl.m_stepImages.step(step);
+    if (records == nullptr) return nullptr;
+    for (const HVDBStepImages::Record& record : *records)
+        if (database.find_object(record.id) == nullptr) return nullptr;
+    return records;
+}
+
+// Each record read again from its text before (or after) the step, fitted to
+// its spec and evaluated as after a commit, so that the layers above see a
+// change of those records.
+int put_back(HVDatabase& database, const HVDatabaseImpl& impl, const std::vector<HVDBStepImages::Record>& records,
+             bool before) {
+    for (const HVDBStepImages::Record& image : records) {
+        HVDBObject* record = database.find_object(image.id);
+        if (is_error(record->read_from_text(before ? image.before : image.after, impl.m_appFileVersion)))
+            return trace_error(HV_LOCATION);
+        if (is_error(database.apply_spec(record, record->spec_id(), false))) return trace_error(HV_LOCATION);
+        database.note_record_changed(record, true);
+    }
+    if (is_error(database.evaluate_all(-1, true))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// Puts the step's records back, or, when that is not known to be sound or
+// fails part-way, reads the whole database again.
+int rebuild(HVDatabase& database, HVDatabaseImpl& impl, const std::vector<HVDBStepImages::Record>* records,
+            bool before) {
+    if (records != nullptr) {
+        const std::vector<HVDBStepImages::Record> taken = *records;
+        try {
+            if (!is_error(put_back(database, impl, taken, before))) return HVErrC_ok;
+        } catch (const HVErrDetails&) {
+        }
+        HVError::instance()->clear_details();
+        // What was put back part-way is no change of the user's: no step takes it.
+        impl.m_lastPartialWrite = HVUpdateCounter::main_counter(true);
+    }
     if (is_error(database.reload())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int finish_undo_redo(HVDatabase& database, HVDatabaseImpl& impl,
+                     const std::vector<HVDBStepImages::Record>* records, bool before) {
+    if (is_error(rebuild(database, impl, records, before))) return trace_error(HV_LOCATION);
     database.mark_modified(HV_LOCATION, true);
     // What was read is what the session holds: nothing waits for a step.
     impl.m_lastPartialWrite = HVUpdateCounter::main_counter(true);
@@ -233,6 +324,7 @@ int HVDatabase::delete_session_files(const std::string& fileName) {
     if (impl->m_completeFile.empty()) return HVErrC_ok;
     if (is_error(delete_file(impl->m_partialFile, false))) return trace_error(HV_LOCATION);
     impl->m_firstPartialWrite = true;
+    impl->m_stepImages.clear();
     return HVErrC_ok;
 }
 
@@ -276,9 +368,21 @@ int HVDatabase::write_session_step(const std::string& undoLabel) {
         return trace_error(HV_LOCATION);
     }
     impl->m_tieToMainFile = false;
+    note_step_images(*this, *impl, impl->m_lastPartialWrite, undoLabel);
     impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
     return HVErrC_ok;
 }
+
+void HVDatabase::keep_before_image(const HVDBObject& record, bool creating) {
+    HVDBStepImages& images = impl->m_stepImages;
+    if (creating || impl->m_readOnly || impl->m_completeFile.empty() || record.updated_since(impl->m_lastPartialWrite) ||
+        images.before(record.id()) != nullptr)
+        return;
+    HVDBStepImages::Before before = place_of(record);
+    if (record_text(record, impl->m_appFileVersion, before.text)) images.keep_before(record.id(), before);
+}
+
+void HVDatabase::read_again_on_undo(bool always) { impl->m_readAgainOnUndo = always; }
 
 int HVDatabase::replay_session(bool skipSaved) {
     if (!impl->m_isLoaded) return refuse_unloaded(impl->m_completeFile);
@@ -324,6 +428,7 @@ int HVDatabase::replay_session(bool skipSaved) {
 
 int HVDatabase::reload() {
     if (is_error(save_pending_step(*this, *impl))) return trace_error(HV_LOCATION);
+    impl->m_stepImages.clear();
     std::unordered_map<int, int> counters;
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
     for (int i = 0; i < table.size(); ++i) counters[table.at(i)->id()] = table.at(i)->last_update();
@@ -354,6 +459,7 @@ int HVDatabase::reload() {
         impl->m_evaluation.changes().restamped(*table.at(i));
     }
     if (is_error(after_load(true))) return trace_error(HV_LOCATION);
+    impl->m_stepImages.open();
     return HVErrC_ok;
 }
 
@@ -363,8 +469,9 @@ int HVDatabase::undo() {
     if (impl->m_readOnly) return refuse_read_only(HV_LOCATION);
     // The step that the undo command named, before pending changes make a step of their own.
     const int step = index.last_applied();
+    const std::vector<HVDBStepImages::Record>* records = records_to_put_back(*this, *impl, step);
     if (is_error(save_pending_step(*this, *impl)) || is_error(index.undo_step(step))) return trace_error(HV_LOCATION);
-    if (is_error(finish_undo_redo(*this, *impl))) return trace_error(HV_LOCATION);
+    if (is_error(finish_undo_redo(*this, *impl, records, true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -372,8 +479,9 @@ int HVDatabase::redo() {
     HVDBIndex& index = impl->m_dbIndex;
     if (!index.can_redo()) return HVErrC_ok;
     if (impl->m_readOnly) return refuse_read_only(HV_LOCATION);
+    const std::vector<HVDBStepImages::Record>* records = records_to_put_back(*this, *impl, index.first_undone());
     // Redone first: the step of pending changes would abandon it.
     if (is_error(index.redo_step()) || is_error(save_pending_step(*this, *impl))) return trace_error(HV_LOCATION);
-    if (is_error(finish_undo_redo(*this, *impl))) return trace_error(HV_LOCATION);
+    if (is_error(finish_undo_redo(*this, *impl, records, false))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -97,6 +97,9 @@ TEST(SessionJournal, UndoReadsTheMainFileBeforeTheFirstFullSaveAndTheBaseAfterIt
     SessionFile file("journalbase", 2);
     const std::string base = companion_file_path(file.path) + ".hvdbbase";
     std::unique_ptr<HVDatabase> database = file.open();
+    // Which file the full read takes, where putting back the step's records
+    // alone would read none.
+    database->read_again_on_undo(true);
     ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
     std::vector<std::string> opened = opened_by([&] { ASSERT_EQ(database->undo(), HVErrC_ok); });
     EXPECT_TRUE(holds(opened, file.path));

@@ -1,0 +1,90 @@
+// Undo and redo of one committed "Prayed" on a user's prayer file (see
+// prayerfile.h) at 1,000, 10,000 and 100,000 prayers, timed beside the commit
+// itself in the same run: an undo costs what its step changed, not the file.
+#include "bench/benchmain.h"
+#include "bench/prayerfile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace prayerfile;
+
+std::string folder_of_run() {
+    static QTemporaryDir dir(QDir::currentPath() + "/bench_prayerundo-XXXXXX");
+    return dir.path().toStdString();
+}
+
+// The file of a size, made once per run.
+const std::string& prayer_file(int prayers) {
+    static std::map<int, std::string> made;
+    std::string& path = made[prayers];
+    if (!path.empty()) return path;
+    path = folder_of_run() + "/Prayer" + std::to_string(prayers) + ".hvprayer";
+    write_prayer_file(path, prayer_rows(prayers));
+    return path;
+}
+
+template <class F>
+double seconds_of(F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One "Prayed" on the prayer, committed as the prayer screen commits it.
+void pray(PrayerDB& database, HVDPrayer* prayer) {
+    HVPrayerMgr& prayers = *database.prayer_mgr();
+    const int id = prayer->id();
+    check(database.begin_edit(id, false, -1), "begin");
+    prayers.mark_prayed(prayers.find_prayer_type(prayer->type_id())->max_score(), prayer);
+    check(database.commit_edit(id, "Prayed"), "commit");
+}
+
+// One "Prayed" committed, then undone and redone, on the file opened as the
+// program opens it. The first commit after the open also carries a change
+// of the database's header, which only a full read takes back: it is made,
+// undone and redone once before the timing. With the second argument 1
+// every undo and redo reads the file in full, as they all did before: the
+// reference in the same run.
+void BM_UndoPrayed(benchmark::State& state) {
+    const std::string& path = prayer_file(static_cast<int>(state.range(0)));
+    HVFixedClock clock(kNoon);
+    PrayerDB database;
+    check(database.open(path, false, std::string(), true, true, false), "open");
+    database.read_again_on_undo(state.range(1) == 1);
+    HVPrayerMgr& prayers = *database.prayer_mgr();
+    pray(database, prayers.prayer_at(0));
+    check(database.undo(), "undo");
+    check(database.redo(), "redo");
+    double commit = 0, undo = 0, redo = 0;
+    int next = 1;
+    for (auto _ : state) {
+        HVDPrayer* prayer = prayers.prayer_at(next++ % prayers.prayer_count());
+        clock.advance_seconds(1);
+        commit += seconds_of([&] { pray(database, prayer); });
+        undo += seconds_of([&] { check(database.undo(), "undo"); });
+        redo += seconds_of([&] { check(database.redo(), "redo"); });
+    }
+    check(database.unload(), "unload");
+    const double perRun = 1e3 / static_cast<double>(state.iterations());
+    state.counters["commit_ms"] = commit * perRun;
+    state.counters["undo_ms"] = undo * perRun;
+    state.counters["redo_ms"] = redo * perRun;
+    state.counters["undo_per_commit"] = undo / commit;
+}
+
+BENCHMARK(BM_UndoPrayed)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"prayers", "full_read"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) { return run_qt_benchmarks(argc, argv); }
