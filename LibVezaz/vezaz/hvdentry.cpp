@@ -5,6 +5,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvfieldtexts.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
@@ -123,8 +124,59 @@ int HVDEntry::serialise(std::istream* in, std::ostream* out, const std::string& 
     }
 }
 
+namespace {
+
+using Take = HVObject::FieldTake;
+
+// The entry's fields in stored order; files of the first version with entry
+// fields hold the texts and the flags only.
+enum EntryField { kSummary, kText };
+const HVFieldTexts kEntryFields{
+    {Take::Value, "s"}, {Take::Value, "t"}, {Take::Value, "T"}, {Take::Value, "S"},
+    {Take::Value, "D"}, {Take::Value, "p"}, {Take::Value, "d"}, {Take::Value, "P"},
+    {Take::Value, "Y"}, {Take::Value, "K"}, {Take::Value, "bm"}, {Take::Value, "ps"},
+};
+const HVFieldTexts kEntryTextFields{
+    {Take::Value, "s"}, {Take::Value, "t"}, {Take::Value, "bm"}, {Take::Value, "ps"},
+};
+
+}  // namespace
+
+// The fields as the keyed operations with their typed values read them, in
+// one walk over the entries.
+int HVDEntry::read_fields(const std::string& prefix, int version) {
+    const HVDate end = HVDate::end_of_time();
+    HVSrlValue<HVDateSlot> time(&m_time.orig, -1, open_slot());
+    HVSrlValue<HVDate> start(&m_start.orig, -1, end);
+    HVSrlValue<HVDate> due(&m_due.orig, -1, end);
+    HVSrlValue<double> priority(&m_priority.orig, -1, 0.0);
+    HVSrlValue<HVProgress> duration(&m_duration.orig, -1, HVProgress());
+    HVSrlValue<int> person(&m_person.orig, -1, -2);
+    HVSrlValue<int> timeType(&m_timeType.orig, -1, -2);
+    HVSrlValue<HVDate> ack(&m_ackTime, -1, end);
+    HVSrlValue<bool> bookmark(&m_bookmark, -1, false);
+    HVSrlValue<bool> preserve(&m_preserve, -1, false);
+    m_summary.clear();
+    m_text.clear();
+    const auto readText = [this](int field, std::string_view text) {
+        (field == kSummary ? m_summary : m_text).assign(text);
+        return HVErrC_ok;
+    };
+    int status;
+    if (version >= kEntryFieldsVersion) {
+        HVSrl* const adapters[] = {nullptr,   nullptr, &time,     &start, &due,      &priority,
+                                   &duration, &person, &timeType, &ack,   &bookmark, &preserve};
+        status = take_typed_fields(prefix, kEntryFields, adapters, readText);
+    } else {
+        HVSrl* const adapters[] = {nullptr, nullptr, &bookmark, &preserve};
+        status = take_typed_fields(prefix, kEntryTextFields, adapters, readText);
+    }
+    return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
+}
+
 int HVDEntry::serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                                int version) {
+    if (in != nullptr) return read_fields(prefix, version);
     auto value = [&](const char* tag, HVSrl&& adapter) {
         return serialise_value(in, out, prefix, tag, adapter);
     };

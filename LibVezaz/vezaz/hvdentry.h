@@ -166,6 +166,7 @@ protected:
     std::string m_text;
 
 private:
+    int read_fields(const std::string& prefix, int version);
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                          int version);
     void set_time_field(bool start, const std::string& value);
