@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -103,6 +105,44 @@ void BM_OpenPrayerFile(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenPrayerFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The heap in use, mapped blocks included.
+double heap_bytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// What a record holds in memory: the heap the opened file takes per record of
+// its table and per prayer, and the heap each further minimal record (a new
+// prayer with nothing set) adds.
+void BM_PrayerFileMemory(benchmark::State& state) {
+    const int prayers = static_cast<int>(state.range(0));
+    const Files& made = files(prayers);
+    HVFixedClock clock(kNoon);
+    double opened = 0, records = 0, added = 0;
+    const int kAdded = 1000;
+    for (auto _ : state) {
+        const double before = heap_bytes();
+        PrayerDB database;
+        check(database.open(made.prayerFile, false, std::string(), false, false, true), "open");
+        opened = heap_bytes() - before;
+        records = database.object_slot_count();
+        HVPrayerMgr& manager = *database.prayer_mgr();
+        const int type = manager.type_count() > 0 ? manager.type_at(0)->id() : -1;
+        const double beforeAdding = heap_bytes();
+        for (int i = 0; i < kAdded; ++i) {
+            HVDPrayer* prayer = nullptr;
+            check(manager.new_prayer(prayer, type), "prayer");
+        }
+        added = heap_bytes() - beforeAdding;
+        check(database.unload(), "unload");
+    }
+    state.counters["bytes_per_record"] = opened / records;
+    state.counters["bytes_per_prayer"] = opened / prayers;
+    state.counters["bytes_per_new_record"] = added / kAdded;
+}
+
+BENCHMARK(BM_PrayerFileMemory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
