@@ -2,7 +2,6 @@
 #include "LibVezaz/vezaz/hvdentry.h"
 
 #include "LibCore/error/hverror.h"
-#include "LibCore/textstr/textconvert.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -22,9 +21,9 @@ bool is_date_field(const std::string& name) {
            name == HVEntryField::StartAfter || name == HVEntryField::DueDate;
 }
 
+// As "%d" gives it, without a format read for each of the entry's numbers.
 std::string number_text(int value) {
-    std::string text;
-    return int_to_text(text, value, "%d");
+    return std::to_string(value);
 }
 
 std::string date_text(const HVDate& date) {
