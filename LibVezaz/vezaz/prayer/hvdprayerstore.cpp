@@ -39,22 +39,26 @@ int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int ver
     if (is_error(serialise_objects(&in, nullptr, prefix, "u", updates)) ||
         is_error(serialise_objects(&in, nullptr, prefix, "s", schedule)))
         return trace_error(HV_LOCATION);
-    const HVDate never = HVDate::end_of_time();
     HVSrlValue<int> type(&m_type, -1, -1);
     HVSrlValue<int> person(&m_person, -1, -1);
     HVSrlValueVector<int> email(&m_email);
-    HVSrlValue<HVDate> lastDetails(&m_lastDetails, -1, never);
-    HVSrlValue<HVDate> lastReview(&m_lastReview, -1, never);
-    HVSrlValue<HVDate> lastPrayer(&m_lastPrayer, -1, never);
     HVSrlValue<bool> manualReview(&m_manualReview, -1, false);
     HVSrlValue<int> manualSelected(&m_manualSelected, -1, 0);
     HVSrlValue<int> prayerCount(&m_prayerCount, -1, 0);
-    HVSrlValue<HVDate> focus(&m_focus, -1, never);
     HVSrlValue<bool> contact(&m_contact, -1, false);
     HVSrlValue<int> group(&m_prayerGroup, -1, -1);
-    HVSrl* const adapters[] = {&type,           &person,      &email, &lastDetails, &lastReview, &lastPrayer,
-                               &manualReview,   &manualSelected, &prayerCount, &focus, &contact, &group};
-    if (is_error(take_typed_fields(prefix, kPrayerFields, adapters, [](int, std::string_view) { return HVErrC_ok; })) ||
+    // The dates are read without an adapter, after their default.
+    HVDate* const dates[] = {nullptr, nullptr, nullptr, &m_lastDetails, &m_lastReview, &m_lastPrayer,
+                             nullptr, nullptr, nullptr, &m_focus,       nullptr,       nullptr};
+    for (HVDate* date : dates)
+        if (date != nullptr) *date = HVDate::end_of_time();
+    HVSrl* const adapters[] = {&type,        &person,         &email,       nullptr, nullptr,  nullptr,
+                               &manualReview, &manualSelected, &prayerCount, nullptr, &contact, &group};
+    const auto readDate = [&dates](int field, std::string_view text) {
+        read_date_text(text, *dates[field]);
+        return HVErrC_ok;
+    };
+    if (is_error(take_typed_fields(prefix, kPrayerFields, adapters, readDate)) ||
         is_error(HVDEntry::serialise(&in, nullptr, "D", version)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
