@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <map>
 #include <memory>
@@ -103,6 +105,59 @@ void BM_OpenPrayerFile(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OpenPrayerFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The heap in use, mapped blocks included.
+double heap_bytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+struct HeapFigures {
+    double opened = 0;  // the heap the open took
+    double records = 0;
+    double added = 0;   // the heap the new records took
+};
+
+const int kAddedRecords = 1000;
+
+// The open of the file read-write, then new minimal prayers (nothing set).
+HeapFigures heap_figures(const std::string& file) {
+    HeapFigures figures;
+    const double before = heap_bytes();
+    PrayerDB database;
+    check(database.open(file, false, std::string(), false, false, true), "open");
+    figures.opened = heap_bytes() - before;
+    figures.records = database.object_slot_count();
+    HVPrayerMgr& manager = *database.prayer_mgr();
+    const int type = manager.type_count() > 0 ? manager.type_at(0)->id() : -1;
+    const double beforeAdding = heap_bytes();
+    for (int i = 0; i < kAddedRecords; ++i) {
+        HVDPrayer* prayer = nullptr;
+        check(manager.new_prayer(prayer, type), "prayer");
+    }
+    figures.added = heap_bytes() - beforeAdding;
+    check(database.unload(), "unload");
+    return figures;
+}
+
+// What a record holds in memory: the heap the opened file takes per record of
+// its table and per prayer, and the heap each new minimal record adds. The
+// record pools keep their slabs for the life of the process, so a second open
+// would reuse the first's: the figures are those of the run's first open, and
+// hold only for a run of this benchmark alone, one size
+// (--benchmark_filter=BM_PrayerFileMemory/10000).
+void BM_PrayerFileMemory(benchmark::State& state) {
+    const int prayers = static_cast<int>(state.range(0));
+    const Files& made = files(prayers);
+    HVFixedClock clock(kNoon);
+    static const HeapFigures figures = heap_figures(made.prayerFile);
+    for (auto _ : state) benchmark::DoNotOptimize(figures.opened);
+    state.counters["bytes_per_record"] = figures.opened / figures.records;
+    state.counters["bytes_per_prayer"] = figures.opened / prayers;
+    state.counters["bytes_per_new_record"] = figures.added / kAddedRecords;
+}
+
+BENCHMARK(BM_PrayerFileMemory)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
+#include "LibCore/fileutils/hvsha256.h"
 #include "LibCore/textstr/hvscopeguard.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
@@ -98,7 +99,8 @@ int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string
     const int status = guarded_read([&] { return database.read_file(in, false, false); });
     if (!is_error(status)) {
         mark_all_written(impl);
-        impl.m_mainDigest = journal_digest(text);
+        // The digest the session ties itself to, as journal_digest makes it.
+        impl.m_mainDigest = sha256_hex(text);
         return HVErrC_ok;
     }
     trace_error(HV_LOCATION);

@@ -545,6 +545,10 @@ std::string HVDBObject::system_value(const std::string& name, const std::string&
 }
 
 std::string HVDBObject::system_value_of(const std::string& tag) const {
+    // The usual tag has no association: it is the name as it stands, asked
+    // for without copying it.
+    static const std::string noAssociation;
+    if (tag.find(':') == std::string::npos) return system_value(tag, noAssociation);
     std::string name, assoc;
     split_tag(tag, name, assoc);
     return system_value(name, assoc);

@@ -163,6 +163,23 @@ public:
             &read);
     }
 
+    // Such a walk where the fields with an adapter (adapters[field] not null) are
+    // typed values read as serialise_value reads them: each takes its default
+    // (a list is emptied) first, then the texts of its entries. The other
+    // fields' texts are handed to read.
+    int take_typed_fields(const std::string& prefix, const HVFieldTexts& fields, HVSrl* const* adapters,
+                          FieldsTextReader read, void* context);
+    template <class Read>
+    int take_typed_fields(const std::string& prefix, const HVFieldTexts& fields, HVSrl* const* adapters,
+                          Read read) {
+        return take_typed_fields(
+            prefix, fields, adapters,
+            [](void* context, int field, std::string_view text) {
+                return (*static_cast<Read*>(context))(field, text);
+            },
+            &read);
+    }
+
     // Object-level signals; nothing in this system adds a connection.
     int emit_signal(const HVSignal* key, void* data);
     int drop_connections_with(HVObject* other);

@@ -898,6 +898,21 @@ int HVObject::read_typed_text(HVSrl& adapter, std::string_view text) {
     return value_input().read(adapter, text.data(), text.data() + text.size(), 1, false);
 }
 
+int HVObject::take_typed_fields(const std::string& prefix, const HVFieldTexts& fields, HVSrl* const* adapters,
+                                FieldsTextReader read, void* context) {
+    for (int i = 0; i < fields.size(); ++i) {
+        HVSrl* const adapter = adapters[i];
+        if (adapter == nullptr) continue;
+        if (failed(adapter->begin_read())) return trace_error(HV_LOCATION);
+        adapter->apply_default();
+    }
+    const int status = take_fields_texts(prefix, fields, [&](int field, std::string_view text) {
+        HVSrl* const adapter = adapters[field];
+        return adapter != nullptr ? read_typed_text(*adapter, text) : read(context, field, text);
+    });
+    return failed(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
+}
+
 int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& fields, FieldsTextReader read,
                                 void* context) {
     struct Field {

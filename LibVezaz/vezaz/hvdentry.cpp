@@ -3,8 +3,10 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/textstr/escapetext.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvfieldtexts.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
@@ -123,8 +125,78 @@ int HVDEntry::serialise(std::istream* in, std::ostream* out, const std::string& 
     }
 }
 
+namespace {
+
+using Take = HVObject::FieldTake;
+
+// The entry's fields in stored order; files of the first version with entry
+// fields hold the texts and the flags only.
+enum EntryField { kSummary, kText, kTime, kStart, kDue, kPriority, kDuration, kPerson, kTimeType, kAck };
+const HVFieldTexts kEntryFields{
+    {Take::Value, "s"}, {Take::Value, "t"}, {Take::Value, "T"}, {Take::Value, "S"},
+    {Take::Value, "D"}, {Take::Value, "p"}, {Take::Value, "d"}, {Take::Value, "P"},
+    {Take::Value, "Y"}, {Take::Value, "K"}, {Take::Value, "bm"}, {Take::Value, "ps"},
+};
+const HVFieldTexts kEntryTextFields{
+    {Take::Value, "s"}, {Take::Value, "t"}, {Take::Value, "bm"}, {Take::Value, "ps"},
+};
+
+}  // namespace
+
+// The fields as the keyed operations with their typed values read them, in
+// one walk over the entries.
+int HVDEntry::read_fields(const std::string& prefix, int version) {
+    HVSrlValue<HVDateSlot> time(&m_time.orig, -1, open_slot());
+    HVSrlValue<double> priority(&m_priority.orig, -1, 0.0);
+    HVSrlValue<HVProgress> duration(&m_duration.orig, -1, HVProgress());
+    HVSrlValue<int> person(&m_person.orig, -1, -2);
+    HVSrlValue<int> timeType(&m_timeType.orig, -1, -2);
+    HVSrlValue<bool> bookmark(&m_bookmark, -1, false);
+    HVSrlValue<bool> preserve(&m_preserve, -1, false);
+    m_summary.clear();
+    m_text.clear();
+    // The texts and the dates are read without an adapter.
+    const auto readText = [this](int field, std::string_view text) {
+        switch (field) {
+        case kSummary: m_summary.assign(text); break;
+        case kText: m_text.assign(text); break;
+        case kStart: read_date_text(text, m_start.orig); break;
+        case kDue: read_date_text(text, m_due.orig); break;
+        case kAck: read_date_text(text, m_ackTime); break;
+        default: break;
+        }
+        return HVErrC_ok;
+    };
+    int status;
+    if (version >= kEntryFieldsVersion) {
+        const HVDate end = HVDate::end_of_time();
+        m_start.orig = end;
+        m_due.orig = end;
+        m_ackTime = end;
+        HVSrl* const adapters[] = {nullptr,   nullptr, &time,     nullptr, nullptr,   &priority,
+                                   &duration, &person, &timeType, nullptr, &bookmark, &preserve};
+        status = take_typed_fields(prefix, kEntryFields, adapters, readText);
+    } else {
+        HVSrl* const adapters[] = {nullptr, nullptr, &bookmark, &preserve};
+        status = take_typed_fields(prefix, kEntryTextFields, adapters, readText);
+    }
+    return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
+}
+
+// As a date's typed value reads it: the value's own escaping comes off first.
+void HVDEntry::read_date_text(std::string_view text, HVDate& date) {
+    if (text.find('\\') == std::string_view::npos) {
+        HVDate::read_compact(text, date);
+        return;
+    }
+    std::string unescaped;
+    append_unescaped(unescaped, text.data(), text.data() + text.size());
+    HVDate::read_compact(unescaped, date);
+}
+
 int HVDEntry::serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                                int version) {
+    if (in != nullptr) return read_fields(prefix, version);
     auto value = [&](const char* tag, HVSrl&& adapter) {
         return serialise_value(in, out, prefix, tag, adapter);
     };

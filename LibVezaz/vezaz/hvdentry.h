@@ -165,7 +165,12 @@ protected:
     std::string m_summary;
     std::string m_text;
 
+    // A date's text from a walk over the entries (the line's escaping off), read
+    // as the date's typed value reads it.
+    static void read_date_text(std::string_view text, HVDate& date);
+
 private:
+    int read_fields(const std::string& prefix, int version);
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                          int version);
     void set_time_field(bool start, const std::string& value);

@@ -2,7 +2,6 @@
 #include "LibVezaz/vezaz/hvdentry.h"
 
 #include "LibCore/error/hverror.h"
-#include "LibCore/textstr/textconvert.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -10,6 +9,7 @@
 #include "LibDate/date/hvlocale.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 namespace {
 
@@ -21,9 +21,9 @@ bool is_date_field(const std::string& name) {
            name == HVEntryField::StartAfter || name == HVEntryField::DueDate;
 }
 
+// As "%d" gives it, without a format read for each of the entry's numbers.
 std::string number_text(int value) {
-    std::string text;
-    return int_to_text(text, value, "%d");
+    return std::to_string(value);
 }
 
 std::string date_text(const HVDate& date) {
@@ -94,33 +94,71 @@ bool HVDEntry::matches_note(HVDBNote* note) {
     return note != nullptr && apply_note(*note);
 }
 
+namespace {
+
+// The fields an entry gives a text of; every other name gives none.
+enum class TextField {
+    None, Id, Spec, Title, Details, Children, EntryType, StartTime, EndTime, StartAfter, DueDate, Duration,
+    Remaining, Complete, Priority, TimeType, Bookmark, Preserve
+};
+
+// The field of a name, from a table made once: every system variable of every
+// entry asks for its text by name, so no chain of comparisons per name.
+TextField text_field_of(const std::string& name) {
+    static const std::unordered_map<std::string, TextField> kFields = {
+        {HVEntryField::Id, TextField::Id},
+        {HVEntryField::Spec, TextField::Spec},
+        {HVEntryField::Title, TextField::Title},
+        {HVEntryField::Details, TextField::Details},
+        {HVEntryField::Children, TextField::Children},
+        {HVEntryField::EntryType, TextField::EntryType},
+        {HVEntryField::StartTime, TextField::StartTime},
+        {HVEntryField::EndTime, TextField::EndTime},
+        {HVEntryField::StartAfter, TextField::StartAfter},
+        {HVEntryField::DueDate, TextField::DueDate},
+        {HVEntryField::Duration, TextField::Duration},
+        {HVEntryField::Remaining, TextField::Remaining},
+        {HVEntryField::Complete, TextField::Complete},
+        {HVEntryField::Priority, TextField::Priority},
+        {HVEntryField::TimeType, TextField::TimeType},
+        {HVEntryField::Bookmark, TextField::Bookmark},
+        {HVEntryField::Preserve, TextField::Preserve},
+    };
+    const auto found = kFields.find(name);
+    return found == kFields.end() ? TextField::None : found->second;
+}
+
+}  // namespace
+
 std::string HVDEntry::field_text(const std::string& name, const std::string&) const {
-    const HVLocale& locale = *HVLocale::instance();
     const HVProgress& progress = m_duration.orig;
-    if (name == HVEntryField::Id) return locale.format_integer(id(), "%d");
-    if (name == HVEntryField::Spec) {
+    switch (text_field_of(name)) {
+    case TextField::Id: return HVLocale::instance()->format_integer(id(), "%d");
+    case TextField::Spec: {
         const HVObjectSpec* spec = database() ? database()->find_object_spec(spec_id()) : nullptr;
         return spec ? spec->name() : std::string();
     }
-    if (name == HVEntryField::Title) return display_name();
-    if (name == HVEntryField::Details) return m_text;
-    if (name == HVEntryField::Children) return number_text(m_children.size());
-    if (name == HVEntryField::EntryType) return kind_text(kind());
-    if (name == HVEntryField::StartTime) return date_text(m_time.orig.m_start);
-    if (name == HVEntryField::EndTime) {
+    case TextField::Title: return display_name();
+    case TextField::Details: return m_text;
+    case TextField::Children: return number_text(m_children.size());
+    case TextField::EntryType: return kind_text(kind());
+    case TextField::StartTime: return date_text(m_time.orig.m_start);
+    case TextField::EndTime: {
         const HVDateSlot& slot = m_time.orig;
         if (slot.m_end.duration_since(slot.m_start) == HVDuration::s_zero) return std::string();
         return date_text(slot.m_end);
     }
-    if (name == HVEntryField::StartAfter) return date_text(m_start.orig);
-    if (name == HVEntryField::DueDate) return date_text(m_due.orig);
-    if (name == HVEntryField::Duration) return length_text(progress.duration());
-    if (name == HVEntryField::Remaining) return length_text(progress.remaining());
-    if (name == HVEntryField::Complete) return locale.format_number(progress.completion(), "%g%%");
-    if (name == HVEntryField::Priority) return locale.format_number(m_priority.orig, "%0.0f");
-    if (name == HVEntryField::TimeType) return number_text(m_timeType.orig);
-    if (name == HVEntryField::Bookmark) return number_text(m_bookmark ? 1 : 0);
-    if (name == HVEntryField::Preserve) return number_text(m_preserve ? 1 : 0);
+    case TextField::StartAfter: return date_text(m_start.orig);
+    case TextField::DueDate: return date_text(m_due.orig);
+    case TextField::Duration: return length_text(progress.duration());
+    case TextField::Remaining: return length_text(progress.remaining());
+    case TextField::Complete: return HVLocale::instance()->format_number(progress.completion(), "%g%%");
+    case TextField::Priority: return HVLocale::instance()->format_number(m_priority.orig, "%0.0f");
+    case TextField::TimeType: return number_text(m_timeType.orig);
+    case TextField::Bookmark: return number_text(m_bookmark ? 1 : 0);
+    case TextField::Preserve: return number_text(m_preserve ? 1 : 0);
+    case TextField::None: break;
+    }
     return std::string();
 }
 

@@ -131,6 +131,7 @@ private:
     void add_containers();
     // One old update filed under the prayer; on a failure it is as it was.
     int move_update(HVDJournal& update, HVDatabase& database);
+    int read_current(std::istream& in, const std::string& prefix, int version);
 
     HVPtrArray<HVDJournal>* m_upd;
     int m_type;

@@ -3,6 +3,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibObject/object/hvfieldtexts.h"
 #include "LibObject/object/hvsrlobject.h"
 #include "LibObject/object/hvsrlobjectarray.h"
 #include "LibObject/object/hvsrlvalue.h"
@@ -19,12 +20,55 @@ namespace {
 // prayer's own and the updates inside the prayer.
 const int kShortKeysVersion = 10;
 
+using Take = HVObject::FieldTake;
+
+// The prayer's value fields of current files, in stored order.
+const HVFieldTexts kPrayerFields{
+    {Take::Value, "t"},  {Take::Value, "p"},  {Take::TypedList, "e"}, {Take::Value, "ld"},
+    {Take::Value, "lr"}, {Take::Value, "lp"}, {Take::Value, "mr"},     {Take::Value, "ms"},
+    {Take::Value, "pc"}, {Take::Value, "fc"}, {Take::Value, "cn"},     {Take::Value, "g"},
+};
+
 }  // namespace
+
+// A current file's prayer as the keyed operations with their typed values read
+// it, its value fields in one walk over the entries.
+int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int version) {
+    HVSrlObjectArray<HVDJournal> updates(m_upd, version);
+    HVSrlObject<HVDPrayerSchedule> schedule(m_schedule, version);
+    if (is_error(serialise_objects(&in, nullptr, prefix, "u", updates)) ||
+        is_error(serialise_objects(&in, nullptr, prefix, "s", schedule)))
+        return trace_error(HV_LOCATION);
+    HVSrlValue<int> type(&m_type, -1, -1);
+    HVSrlValue<int> person(&m_person, -1, -1);
+    HVSrlValueVector<int> email(&m_email);
+    HVSrlValue<bool> manualReview(&m_manualReview, -1, false);
+    HVSrlValue<int> manualSelected(&m_manualSelected, -1, 0);
+    HVSrlValue<int> prayerCount(&m_prayerCount, -1, 0);
+    HVSrlValue<bool> contact(&m_contact, -1, false);
+    HVSrlValue<int> group(&m_prayerGroup, -1, -1);
+    // The dates are read without an adapter, after their default.
+    HVDate* const dates[] = {nullptr, nullptr, nullptr, &m_lastDetails, &m_lastReview, &m_lastPrayer,
+                             nullptr, nullptr, nullptr, &m_focus,       nullptr,       nullptr};
+    for (HVDate* date : dates)
+        if (date != nullptr) *date = HVDate::end_of_time();
+    HVSrl* const adapters[] = {&type,        &person,         &email,       nullptr, nullptr,  nullptr,
+                               &manualReview, &manualSelected, &prayerCount, nullptr, &contact, &group};
+    const auto readDate = [&dates](int field, std::string_view text) {
+        read_date_text(text, *dates[field]);
+        return HVErrC_ok;
+    };
+    if (is_error(take_typed_fields(prefix, kPrayerFields, adapters, readDate)) ||
+        is_error(HVDEntry::serialise(&in, nullptr, "D", version)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
 
 int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                          int version) {
     try {
         const bool old = version < kShortKeysVersion;
+        if (in != nullptr && !old) return read_current(*in, prefix, version);
         auto key = [old](const char* current, const char* older) { return old ? older : current; };
         auto value = [&](const char* tag, auto& field, auto fallback) {
             HVSrlValue<std::decay_t<decltype(field)>> adapter(&field, -1, fallback);
