@@ -172,7 +172,4 @@ public:
     HVSpecNameIndex m_specByName;
 };
 
-// The digest that ties a journal to the main file text it builds on.
-std::string journal_digest(const std::string& text);
-
 #endif

@@ -99,7 +99,7 @@ int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string
     const int status = guarded_read([&] { return database.read_file(in, false, false); });
     if (!is_error(status)) {
         mark_all_written(impl);
-        // The digest the session ties itself to, as journal_digest makes it.
+        // The digest the session ties itself to, as the save makes it.
         impl.m_mainDigest = sha256_hex(text);
         return HVErrC_ok;
     }

@@ -13,6 +13,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hviosseam.h"
 #include "LibCore/fileutils/hvsavefile.h"
+#include "LibCore/fileutils/hvsha256.h"
 #include "LibCore/log/hvlog.h"
 #include "LibCore/param/hvparam.h"
 #include "LibCore/textstr/hvscopeguard.h"
@@ -247,7 +248,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     int based = HVErrC_ok;
     const bool hasBase = make_base_file(*impl, file, text, based);
     if (is_error(based)) return trace_error(HV_LOCATION);
-    const std::string digest = journal_digest(text);
+    const std::string digest = sha256_hex(text);
     note_saving(*impl, digest);
     if (is_error(out.commit())) return failed_commit(*impl, out);
     impl->remember_file_identity();

@@ -16,8 +16,6 @@
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibObject/object/hvtextinput.h"
 
-#include <QByteArray>
-#include <QCryptographicHash>
 #include <algorithm>
 #include <unordered_map>
 
@@ -305,11 +303,6 @@ int finish_undo_redo(HVDatabase& database, HVDatabaseImpl& impl,
 }
 
 }  // namespace
-
-std::string journal_digest(const std::string& text) {
-    const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<int>(text.size()));
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
-}
 
 std::string HVDatabaseImpl::base_file_path() const {
     return m_completeFile.empty() ? std::string() : companion_file_path(m_completeFile) + kBaseSuffix;
