@@ -116,6 +116,8 @@ protected:
 };
 
 TEST_F(FinMainUser, ASessionFromANewFileToQuitAndASecondStart) {
+    // A new user: no session of an earlier test's file of this name is left.
+    dbwintest::forget_companions(path);
     vezaz.reset(new HVVezaz(HVVezaz_AppType));
     window.reset(new HVFinanceMainQt(vezaz.get()));
     window->resize(1280, 760);
