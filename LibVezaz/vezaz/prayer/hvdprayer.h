@@ -97,6 +97,9 @@ public:
     bool due_or_event_soon(bool withEvents) const;
     bool to_pray_now(bool manualAlways, bool countKeeps) const;
     bool needs_review() const;
+    // The day check plans the schedule towards linked events, from the time of
+    // day: the plan moves as the clock does.
+    bool plans_for_events() const;
     std::string state_text() const;
     // 00:00 of the current day (HVDate::now).
     static const HVDate& start_of_today();

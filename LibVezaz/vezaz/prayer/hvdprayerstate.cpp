@@ -166,6 +166,10 @@ bool HVDPrayer::next_event_start(HVDate& start) const {
     return found;
 }
 
+bool HVDPrayer::plans_for_events() const {
+    return m_schedule->is_event() && !schedule_repeats() && m_events->size() > 0;
+}
+
 int HVDPrayer::day_check(const HVDPrayerType* type) {
     const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
     if (is_error(m_schedule->update_next_repeat(reviewsOnly ? m_lastReview : m_lastPrayer)))

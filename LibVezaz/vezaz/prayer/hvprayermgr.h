@@ -7,9 +7,11 @@
 #include "LibVezaz/vezaz/hvvezazmgr.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class HVDate;
@@ -19,6 +21,7 @@ class HVDPrayerType;
 class HVDPrayerShortcut;
 class HVPersonData;
 class HVPrayerData;
+class HVPrayerPass;
 class HVVezaz;
 
 // The prayer domain's manager: finds, creates and deletes prayers, prayer types
@@ -30,12 +33,20 @@ public:
     ~HVPrayerMgr() override;
 
     std::ostream& dump(std::ostream& out, int indent) const override;
-    // The daily update; the pass kind is not consulted.
+    // The daily update, over the prayer types that what changed since the last
+    // pass can alter; the result is the whole procedure's.
     int recalculate(int kind) override;
     int upgrade() override;
     int merge_settings(HVVezaz* other) override;
+    // Records came back from a file, a copy or an undo: the next pass is whole.
+    int after_load() override;
+    int after_resolve() override;
+    int after_sync() override;
+    // Off, every pass runs the whole procedure (the reference the incremental
+    // pass is checked against).
+    void set_incremental(bool on);
 
-    // Daily selection.
+    // Daily selection: the whole procedure.
     int daily_update(int kind);
     int auto_select();
     // Empties prayers, makes it non-owning and appends the prayers of the type in
@@ -139,6 +150,16 @@ private:
     // (select), type by type.
     int check_and_select(PrayersByType& byType, bool check, bool select);
     int day_check_group(const std::vector<HVDPrayer*>& group);
+    // The whole procedure, and what it leaves for the next pass to build on.
+    int whole_pass(int kind);
+    // The prayers of each type id to select again, as the last pass filed them.
+    typedef std::vector<std::pair<int, std::vector<HVDPrayer*>>> RedoGroups;
+    bool groups_to_redo(const std::vector<int>& typeIds, RedoGroups& groups) const;
+    // The day checks and the selection of one type id's prayers.
+    int redo_group(int typeId, const std::vector<HVDPrayer*>& group);
+    // The first instant (Unix seconds) at which a time test of the type's
+    // selection may turn; now when one may turn at any moment.
+    long long stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group) const;
     void apply_current_group(HVDPrayer& prayer) const;
     template <class T>
     int add_new_record(T*& out, const std::string& tag, const std::string& memberTag, int specId);
@@ -149,6 +170,8 @@ private:
 
     HVPersonData* m_personData;
     HVPrayerData* m_prayerData;
+    std::unique_ptr<HVPrayerPass> m_pass;
+    bool m_incremental;
 
 public:
     // Today's lists, reminders, manual choices and share text.

@@ -32,8 +32,6 @@ int HVPrayerMgr::ranked_by_last_prayer(const Ranked* a, const Ranked* b) {
     return rule >= 0 ? rule : ranked_by_score(a, b);
 }
 
-int HVPrayerMgr::recalculate(int kind) { return daily_update(kind); }
-
 // The pass kind is not consulted: the whole procedure runs on every call.
 int HVPrayerMgr::daily_update(int /*kind*/) {
     try {

@@ -1,0 +1,175 @@
+// The update pass after a change: only the prayer types that the change (or the
+// clock) can alter are selected again, with the whole procedure's result.
+#include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvupdatecounter.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+#include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+#include "LibVezaz/vezaz/prayer/hvprayerpass.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+// Review scores closer than this may change places as the clock moves on:
+// each is computed afresh, rounded its own way.
+const double kReviewTie = 1e-6;
+// Seconds kept before a review score reaches the threshold, for its rounding.
+const long long kThresholdMargin = 2;
+
+struct ReviewKey {
+    double score;
+    double urgency;
+    long long lastReview;  // LLONG_MIN: never reviewed, the score is fixed
+};
+
+// The review order holds while the clock moves on: scores either apart or
+// computed alike (the same urgency and last review, or never reviewed).
+bool review_order_holds(std::vector<ReviewKey>& keys) {
+    std::sort(keys.begin(), keys.end(), [](const ReviewKey& a, const ReviewKey& b) { return a.score < b.score; });
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const ReviewKey& a = keys[i - 1];
+        const ReviewKey& b = keys[i];
+        const bool alike = a.lastReview == b.lastReview && (a.lastReview == LLONG_MIN || a.urgency == b.urgency);
+        if (!alike && std::fabs(b.score - a.score) <= kReviewTie) return false;
+    }
+    return true;
+}
+
+long long seconds_of(const HVDate& date) { return date.to_unix_seconds(); }
+
+}  // namespace
+
+int HVPrayerMgr::recalculate(int kind) {
+    if (!m_incremental) return daily_update(kind);
+    std::vector<int> typeIds;
+    RedoGroups groups;
+    if (m_vezaz->external_sync_state() == 0 ||
+        !m_pass->types_to_redo(*m_vezaz, prayer_count(), type_count(), event_contact(), typeIds) ||
+        !groups_to_redo(typeIds, groups))
+        return whole_pass(kind);
+    try {
+        m_pass->begin(HVUpdateCounter::main_counter(false));
+        repair_default_type();
+        for (const auto& group : groups)
+            if (is_error(redo_group(group.first, group.second))) {
+                m_pass->forget();
+                return trace_error(HV_LOCATION);
+            }
+        m_pass->finish(*m_vezaz);
+        return HVErrC_ok;
+    } catch (const HVErrDetails&) {
+        m_pass->forget();
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+int HVPrayerMgr::whole_pass(int kind) {
+    m_pass->forget();
+    const int mark = HVUpdateCounter::main_counter(false);
+    const int status = daily_update(kind);
+    // A copy still being set up selected nothing: nothing to build on.
+    if (is_error(status) || m_vezaz->external_sync_state() == 0) return status;
+    std::unordered_map<int, HVPrayerPass::Bucket> buckets;
+    for (const auto& group : prayers_by_type()) {
+        HVPrayerPass::Bucket& bucket = buckets[group.first];
+        for (const HVDPrayer* prayer : group.second) bucket.prayerIds.push_back(prayer->id());
+        bucket.stableUntil = stable_until(find_prayer_type(group.first), group.second);
+    }
+    m_pass->begin(mark);
+    m_pass->remember(std::move(buckets), prayer_count(), type_count(), event_contact());
+    m_pass->finish(*m_vezaz);
+    return status;
+}
+
+// Types in the order of the type container, then the type ids that name no
+// type (their prayers get only the day check), as the whole procedure goes.
+// False when a prayer of the last pass is gone.
+bool HVPrayerMgr::groups_to_redo(const std::vector<int>& typeIds, RedoGroups& groups) const {
+    std::unordered_set<int> redo(typeIds.begin(), typeIds.end());
+    std::vector<int> order;
+    for (int t = 0; t < type_count(); ++t)
+        if (redo.erase(type_at(t)->id()) != 0) order.push_back(type_at(t)->id());
+    order.insert(order.end(), redo.begin(), redo.end());
+    groups.clear();
+    for (int typeId : order) {
+        groups.emplace_back(typeId, std::vector<HVDPrayer*>());
+        for (int id : m_pass->bucket(typeId)->prayerIds) {
+            HVDPrayer* prayer = find_prayer(id);
+            if (prayer == nullptr) return false;
+            groups.back().second.push_back(prayer);
+        }
+    }
+    return true;
+}
+
+int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group) {
+    if (is_error(day_check_group(group))) return trace_error(HV_LOCATION);
+    const HVDPrayerType* type = find_prayer_type(typeId);
+    if (type != nullptr) {
+        HVPtrArray<HVDPrayer> prayers(false);
+        prayers.reserve(static_cast<int>(group.size()));
+        for (HVDPrayer* prayer : group) prayers.add(prayer);
+        if (is_error(select_for_type(*type, prayers))) return trace_error(HV_LOCATION);
+    }
+    m_pass->renew(typeId, stable_until(type, group));
+    return HVErrC_ok;
+}
+
+long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group) const {
+    const HVDate now = HVDate::now();
+    const long long nowSeconds = seconds_of(now);
+    const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
+    const bool reviews = type != nullptr && type->review_count() > 0;
+    long long until = LLONG_MAX;
+    std::vector<ReviewKey> keys;
+    for (const HVDPrayer* prayer : group) {
+        if (prayer->in_focus()) until = std::min(until, seconds_of(prayer->focus_end()));
+        if (prayer->schedule_repeats()) {
+            // Without a base the next repeat is found from the clock.
+            if (!(reviewsOnly ? prayer->last_review() : prayer->last_prayer()).is_valid()) return nowSeconds;
+            const HVDate& next = prayer->schedule().next_repeat();
+            if (next.is_valid() && !(next < now)) until = std::min(until, seconds_of(next));
+        }
+        if (prayer->plans_for_events()) return nowSeconds;
+        if (!reviews) continue;
+        const double score = prayer->review_score();
+        const HVDate& reviewed = prayer->last_review();
+        keys.push_back({score, prayer->schedule().urgency(), reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
+        if (!reviewed.is_valid() || !(score < type->max_score())) continue;
+        const double reaches = static_cast<double>(seconds_of(reviewed)) +
+                               (type->max_score() - prayer->schedule().urgency()) * 86400.0;
+        if (reaches < static_cast<double>(LLONG_MAX / 2))
+            until = std::min(until, static_cast<long long>(std::floor(reaches)) - kThresholdMargin);
+    }
+    if (reviews && !review_order_holds(keys)) return nowSeconds;
+    return until;
+}
+
+int HVPrayerMgr::after_load() {
+    m_pass->forget();
+    return HVErrC_ok;
+}
+
+int HVPrayerMgr::after_resolve() {
+    m_pass->forget();
+    return HVErrC_ok;
+}
+
+int HVPrayerMgr::after_sync() {
+    m_pass->forget();
+    return HVErrC_ok;
+}
+
+void HVPrayerMgr::set_incremental(bool on) {
+    m_incremental = on;
+    m_pass->forget();
+}
