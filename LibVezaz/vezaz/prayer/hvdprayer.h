@@ -103,6 +103,17 @@ public:
     std::string state_text() const;
     // 00:00 of the current day (HVDate::now).
     static const HVDate& start_of_today();
+    // HVDate::now, read again only when the clock moved on.
+    static const HVDate& current_time();
+    // Holds the time these tests read while it lives, so that a pass over many
+    // prayers reads the clock once and sees one instant throughout.
+    class TimePin {
+    public:
+        TimePin();
+        ~TimePin();
+        TimePin(const TimePin&) = delete;
+        TimePin& operator=(const TimePin&) = delete;
+    };
 
     // Predicates for HVPtrArray<T>::sort: true places a after b.
     static int by_score(const HVDPrayer* a, const HVDPrayer* b);

@@ -11,7 +11,6 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 class HVDate;
@@ -152,9 +151,8 @@ private:
     int day_check_group(const std::vector<HVDPrayer*>& group);
     // The whole procedure, and what it leaves for the next pass to build on.
     int whole_pass(int kind);
-    // The prayers of each type id to select again, as the last pass filed them.
-    typedef std::vector<std::pair<int, std::vector<HVDPrayer*>>> RedoGroups;
-    bool groups_to_redo(const std::vector<int>& typeIds, RedoGroups& groups) const;
+    // The type ids in the order the whole procedure goes through them.
+    std::vector<int> redo_order(const std::vector<int>& typeIds) const;
     // The day checks and the selection of one type id's prayers.
     int redo_group(int typeId, const std::vector<HVDPrayer*>& group);
     // The first instant (Unix seconds) at which a time test of the type's

@@ -50,17 +50,16 @@ long long seconds_of(const HVDate& date) { return date.to_unix_seconds(); }
 
 int HVPrayerMgr::recalculate(int kind) {
     if (!m_incremental) return daily_update(kind);
+    const HVDPrayer::TimePin time;
     std::vector<int> typeIds;
-    RedoGroups groups;
     if (m_vezaz->external_sync_state() == 0 ||
-        !m_pass->types_to_redo(*m_vezaz, prayer_count(), type_count(), event_contact(), typeIds) ||
-        !groups_to_redo(typeIds, groups))
+        !m_pass->types_to_redo(*m_vezaz, prayer_count(), type_count(), event_contact(), typeIds))
         return whole_pass(kind);
     try {
         m_pass->begin(HVUpdateCounter::main_counter(false));
         repair_default_type();
-        for (const auto& group : groups)
-            if (is_error(redo_group(group.first, group.second))) {
+        for (int typeId : redo_order(typeIds))
+            if (is_error(redo_group(typeId, m_pass->bucket(typeId)->prayers))) {
                 m_pass->forget();
                 return trace_error(HV_LOCATION);
             }
@@ -81,34 +80,24 @@ int HVPrayerMgr::whole_pass(int kind) {
     std::unordered_map<int, HVPrayerPass::Bucket> buckets;
     for (const auto& group : prayers_by_type()) {
         HVPrayerPass::Bucket& bucket = buckets[group.first];
-        for (const HVDPrayer* prayer : group.second) bucket.prayerIds.push_back(prayer->id());
+        bucket.prayers = group.second;
         bucket.stableUntil = stable_until(find_prayer_type(group.first), group.second);
     }
     m_pass->begin(mark);
-    m_pass->remember(std::move(buckets), prayer_count(), type_count(), event_contact());
+    m_pass->remember(std::move(buckets), *m_vezaz, prayer_count(), type_count(), event_contact());
     m_pass->finish(*m_vezaz);
     return status;
 }
 
 // Types in the order of the type container, then the type ids that name no
 // type (their prayers get only the day check), as the whole procedure goes.
-// False when a prayer of the last pass is gone.
-bool HVPrayerMgr::groups_to_redo(const std::vector<int>& typeIds, RedoGroups& groups) const {
+std::vector<int> HVPrayerMgr::redo_order(const std::vector<int>& typeIds) const {
     std::unordered_set<int> redo(typeIds.begin(), typeIds.end());
     std::vector<int> order;
     for (int t = 0; t < type_count(); ++t)
         if (redo.erase(type_at(t)->id()) != 0) order.push_back(type_at(t)->id());
     order.insert(order.end(), redo.begin(), redo.end());
-    groups.clear();
-    for (int typeId : order) {
-        groups.emplace_back(typeId, std::vector<HVDPrayer*>());
-        for (int id : m_pass->bucket(typeId)->prayerIds) {
-            HVDPrayer* prayer = find_prayer(id);
-            if (prayer == nullptr) return false;
-            groups.back().second.push_back(prayer);
-        }
-    }
-    return true;
+    return order;
 }
 
 int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group) {
@@ -125,7 +114,7 @@ int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group) {
 }
 
 long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group) const {
-    const HVDate now = HVDate::now();
+    const HVDate& now = HVDPrayer::current_time();
     const long long nowSeconds = seconds_of(now);
     const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
     const bool reviews = type != nullptr && type->review_count() > 0;

@@ -34,6 +34,7 @@ int HVPrayerMgr::ranked_by_last_prayer(const Ranked* a, const Ranked* b) {
 
 // The pass kind is not consulted: the whole procedure runs on every call.
 int HVPrayerMgr::daily_update(int /*kind*/) {
+    const HVDPrayer::TimePin time;
     try {
         repair_default_type();
         // A linked shared copy still being set up: its prayers are checked for

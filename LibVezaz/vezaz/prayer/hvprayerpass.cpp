@@ -10,7 +10,7 @@ HVPrayerPass::HVPrayerPass() { forget(); }
 
 void HVPrayerPass::forget() {
     m_known = false;
-    m_mark = m_nextMark = -1;
+    m_mark = m_nextMark = m_structure = -1;
     m_at = LLONG_MAX;
     m_prayers = m_types = -1;
     m_eventContact = false;
@@ -23,15 +23,17 @@ void HVPrayerPass::begin(int mark) {
     m_nextMark = mark;
 }
 
-void HVPrayerPass::remember(std::unordered_map<int, Bucket> buckets, int prayers, int types, bool eventContact) {
+void HVPrayerPass::remember(std::unordered_map<int, Bucket> buckets, const HVDatabase& database, int prayers,
+                            int types, bool eventContact) {
     m_buckets = std::move(buckets);
     m_typeOf.clear();
     for (const auto& bucket : m_buckets)
-        for (int id : bucket.second.prayerIds) m_typeOf[id] = bucket.first;
+        for (const HVDPrayer* prayer : bucket.second.prayers) m_typeOf[prayer->id()] = bucket.first;
+    m_structure = database.last_structure_change();
     m_prayers = prayers;
     m_types = types;
     m_eventContact = eventContact;
-    m_at = HVDate::now().to_unix_seconds();
+    m_at = HVDPrayer::current_time().to_unix_seconds();
     m_day = HVDPrayer::start_of_today();
     m_known = true;
 }
@@ -45,7 +47,7 @@ void HVPrayerPass::finish(const HVDatabase& database) {
     m_mark = m_nextMark;
     m_own.clear();
     for (const HVDBObject* record : database.records_changed_since(m_mark)) m_own[record->id()] = record->last_update();
-    m_at = HVDate::now().to_unix_seconds();
+    m_at = HVDPrayer::current_time().to_unix_seconds();
 }
 
 bool HVPrayerPass::owning_type(const HVDBObject& record, int& typeId) const {
@@ -63,16 +65,18 @@ bool HVPrayerPass::owning_type(const HVDBObject& record, int& typeId) const {
 }
 
 bool HVPrayerPass::same_day_and_later() const {
-    const long long now = HVDate::now().to_unix_seconds();
+    const long long now = HVDPrayer::current_time().to_unix_seconds();
     return now >= m_at && HVDPrayer::start_of_today() == m_day;
 }
 
 bool HVPrayerPass::types_to_redo(const HVDatabase& database, int prayers, int types, bool eventContact,
                                  std::vector<int>& typeIds) const {
     typeIds.clear();
-    if (!m_known || prayers != m_prayers || types != m_types || eventContact != m_eventContact) return false;
+    if (!m_known || prayers != m_prayers || types != m_types || eventContact != m_eventContact ||
+        database.last_structure_change() != m_structure)
+        return false;
     if (!same_day_and_later()) return false;
-    const long long now = HVDate::now().to_unix_seconds();
+    const long long now = HVDPrayer::current_time().to_unix_seconds();
     std::unordered_map<int, bool> redo;
     for (const auto& bucket : m_buckets)
         if (now >= bucket.second.stableUntil) redo[bucket.first] = true;

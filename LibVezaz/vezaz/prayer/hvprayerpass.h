@@ -9,18 +9,21 @@
 
 class HVDatabase;
 class HVDBObject;
+class HVDPrayer;
 
 // What the prayer manager's last update pass left behind, so that the next pass
 // can tell which prayer types a change since then can alter. A pass over one
 // type gives what the whole procedure gives for it as long as none of its
 // prayers (nor their events and updates) changed, the day is the same, and the
 // clock has not reached the first instant at which one of the type's time tests
-// (focus end, next repeat, review score against the threshold) turns.
+// (focus end, next repeat, review score against the threshold) turns. The
+// prayers are kept as records: while the database's structure stands (no record
+// added, moved or deleted since), each is still the record it was.
 class HVPrayerPass {
 public:
     // The prayers of one type id as the last pass found them, in container order.
     struct Bucket {
-        std::vector<int> prayerIds;
+        std::vector<HVDPrayer*> prayers;
         // Unix seconds: the type's result holds while the clock is before this.
         long long stableUntil = LLONG_MIN;
     };
@@ -34,7 +37,8 @@ public:
     // A pass begins: the counter mark before it changes anything, and the time.
     void begin(int mark);
     // A whole pass ended: the buckets it went through, and the counts it saw.
-    void remember(std::unordered_map<int, Bucket> buckets, int prayers, int types, bool eventContact);
+    void remember(std::unordered_map<int, Bucket> buckets, const HVDatabase& database, int prayers, int types,
+                  bool eventContact);
     // The bucket of the type id was worked through again.
     void renew(int typeId, long long stableUntil);
     // The pass ended: what it changed itself is taken from the database.
@@ -57,6 +61,7 @@ private:
     bool m_known;
     int m_mark;
     int m_nextMark;
+    int m_structure;
     long long m_at;
     HVDate m_day;
     int m_prayers;
