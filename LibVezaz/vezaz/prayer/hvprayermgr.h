@@ -153,8 +153,11 @@ private:
     int whole_pass(int kind);
     // The type ids in the order the whole procedure goes through them.
     std::vector<int> redo_order(const std::vector<int>& typeIds) const;
-    // The day checks and the selection of one type id's prayers.
-    int redo_group(int typeId, const std::vector<HVDPrayer*>& group);
+    // The day checks and the selection of one type id's prayers; changed: the
+    // ids of the prayers changed since the last pass.
+    int redo_group(int typeId, const std::vector<HVDPrayer*>& group, const std::unordered_set<int>& changed);
+    // The prayer's day check gives another result as the clock moves on.
+    static bool day_check_reads_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
     // The first instant (Unix seconds) at which a time test of the type's
     // selection may turn; now when one may turn at any moment.
     long long stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group) const;

@@ -52,14 +52,15 @@ int HVPrayerMgr::recalculate(int kind) {
     if (!m_incremental) return daily_update(kind);
     const HVDPrayer::TimePin time;
     std::vector<int> typeIds;
+    std::unordered_set<int> changed;
     if (m_vezaz->external_sync_state() == 0 ||
-        !m_pass->types_to_redo(*m_vezaz, prayer_count(), type_count(), event_contact(), typeIds))
+        !m_pass->types_to_redo(*m_vezaz, prayer_count(), type_count(), event_contact(), typeIds, changed))
         return whole_pass(kind);
     try {
         m_pass->begin(HVUpdateCounter::main_counter(false));
         repair_default_type();
         for (int typeId : redo_order(typeIds))
-            if (is_error(redo_group(typeId, m_pass->bucket(typeId)->prayers))) {
+            if (is_error(redo_group(typeId, m_pass->bucket(typeId)->prayers, changed))) {
                 m_pass->forget();
                 return trace_error(HV_LOCATION);
             }
@@ -100,9 +101,14 @@ std::vector<int> HVPrayerMgr::redo_order(const std::vector<int>& typeIds) const 
     return order;
 }
 
-int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group) {
-    if (is_error(day_check_group(group))) return trace_error(HV_LOCATION);
+// A day check of a prayer that did not change gives what it gave, unless it
+// reads the clock: only the changed prayers and those are checked again.
+int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group, const std::unordered_set<int>& changed) {
     const HVDPrayerType* type = find_prayer_type(typeId);
+    for (HVDPrayer* prayer : group)
+        if ((changed.count(prayer->id()) != 0 || day_check_reads_clock(*prayer, type)) &&
+            is_error(prayer->day_check(type)))
+            return trace_error(HV_LOCATION);
     if (type != nullptr) {
         HVPtrArray<HVDPrayer> prayers(false);
         prayers.reserve(static_cast<int>(group.size()));
@@ -116,19 +122,16 @@ int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group) {
 long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group) const {
     const HVDate& now = HVDPrayer::current_time();
     const long long nowSeconds = seconds_of(now);
-    const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
     const bool reviews = type != nullptr && type->review_count() > 0;
     long long until = LLONG_MAX;
     std::vector<ReviewKey> keys;
     for (const HVDPrayer* prayer : group) {
+        if (day_check_reads_clock(*prayer, type)) return nowSeconds;
         if (prayer->in_focus()) until = std::min(until, seconds_of(prayer->focus_end()));
         if (prayer->schedule_repeats()) {
-            // Without a base the next repeat is found from the clock.
-            if (!(reviewsOnly ? prayer->last_review() : prayer->last_prayer()).is_valid()) return nowSeconds;
             const HVDate& next = prayer->schedule().next_repeat();
             if (next.is_valid() && !(next < now)) until = std::min(until, seconds_of(next));
         }
-        if (prayer->plans_for_events()) return nowSeconds;
         if (!reviews) continue;
         const double score = prayer->review_score();
         const HVDate& reviewed = prayer->last_review();
@@ -141,6 +144,15 @@ long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector
     }
     if (reviews && !review_order_holds(keys)) return nowSeconds;
     return until;
+}
+
+// Without a base the next repeat is found from the clock; an event plan counts
+// the days to the event from now.
+bool HVPrayerMgr::day_check_reads_clock(const HVDPrayer& prayer, const HVDPrayerType* type) {
+    const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
+    if (prayer.schedule_repeats() && !(reviewsOnly ? prayer.last_review() : prayer.last_prayer()).is_valid())
+        return true;
+    return type != nullptr && prayer.plans_for_events();
 }
 
 int HVPrayerMgr::after_load() {

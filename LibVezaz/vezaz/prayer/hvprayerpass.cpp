@@ -50,9 +50,10 @@ void HVPrayerPass::finish(const HVDatabase& database) {
     m_at = HVDPrayer::current_time().to_unix_seconds();
 }
 
-bool HVPrayerPass::owning_type(const HVDBObject& record, int& typeId) const {
+bool HVPrayerPass::owning_type(const HVDBObject& record, int& prayerId, int& typeId) const {
     const HVDPrayer* prayer = dynamic_cast<const HVDPrayer*>(&record);
-    auto known = m_typeOf.find(prayer != nullptr ? record.id() : record.parent_id());
+    prayerId = prayer != nullptr ? record.id() : record.parent_id();
+    auto known = m_typeOf.find(prayerId);
     if (known == m_typeOf.end()) return false;
     if (prayer == nullptr) {
         // An event or update of a filed prayer.
@@ -70,8 +71,9 @@ bool HVPrayerPass::same_day_and_later() const {
 }
 
 bool HVPrayerPass::types_to_redo(const HVDatabase& database, int prayers, int types, bool eventContact,
-                                 std::vector<int>& typeIds) const {
+                                 std::vector<int>& typeIds, std::unordered_set<int>& changedPrayers) const {
     typeIds.clear();
+    changedPrayers.clear();
     if (!m_known || prayers != m_prayers || types != m_types || eventContact != m_eventContact ||
         database.last_structure_change() != m_structure)
         return false;
@@ -81,9 +83,10 @@ bool HVPrayerPass::types_to_redo(const HVDatabase& database, int prayers, int ty
     for (const auto& bucket : m_buckets)
         if (now >= bucket.second.stableUntil) redo[bucket.first] = true;
     for (const HVDBObject* record : database.records_changed_since(m_mark)) {
-        int typeId = 0;
-        if (owning_type(*record, typeId)) {
+        int prayerId = 0, typeId = 0;
+        if (owning_type(*record, prayerId, typeId)) {
             redo[typeId] = true;
+            changedPrayers.insert(prayerId);
             continue;
         }
         // A person asked for contact by the last pass: no selection reads it.

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class HVDatabase;
@@ -44,17 +45,18 @@ public:
     // The pass ended: what it changed itself is taken from the database.
     void finish(const HVDatabase& database);
 
-    // The type ids whose buckets must be worked through again, in no order;
-    // false when only the whole procedure will do.
+    // The type ids whose buckets must be worked through again, in no order,
+    // and the ids of the prayers that changed (or whose events or updates
+    // did); false when only the whole procedure will do.
     bool types_to_redo(const HVDatabase& database, int prayers, int types, bool eventContact,
-                       std::vector<int>& typeIds) const;
+                       std::vector<int>& typeIds, std::unordered_set<int>& changedPrayers) const;
 
     const Bucket* bucket(int typeId) const;
 
 private:
-    // The type id of the prayer that the record is or belongs to, when the last
-    // pass filed it; false for any other record.
-    bool owning_type(const HVDBObject& record, int& typeId) const;
+    // The prayer that the record is or belongs to, and its type id, when the
+    // last pass filed it under that type; false for any other record.
+    bool owning_type(const HVDBObject& record, int& prayerId, int& typeId) const;
     // The clock and the day are those the buckets were found at, or later the same day.
     bool same_day_and_later() const;
 
