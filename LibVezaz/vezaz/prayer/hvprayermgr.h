@@ -112,6 +112,12 @@ private:
         double score;
         double reviewScore;
         HVDPrayer* prayer;
+        // What the selection asks of each prayer again and again, none of
+        // which it changes: taken in the walk that scores the prayers.
+        bool prayedToday = false;
+        bool reviewedToday = false;
+        bool repeats = false;
+        bool dueOrEventSoon = false;
     };
     typedef int (*RankedOrder)(const Ranked* a, const Ranked* b);
     // The orders of HVDPrayer::by_score, by_review_score, by_review_date and
@@ -140,7 +146,7 @@ private:
     // select_prayer with the prayer's type already looked up (null: nothing to do).
     void select_prayer_of(const HVDPrayerType* type, bool flag, HVDPrayer* prayer);
     void select_reviews(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int reviews) const;
-    void review_if_wanted(HVDPrayer* prayer, int reviews) const;
+    void review_if_wanted(const Ranked& entry, int reviews) const;
     // The type's prayers (as collected) falling due per day.
     static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     static int quota_for(int wanted, double sum);
@@ -154,8 +160,9 @@ private:
     // The type ids in the order the whole procedure goes through them.
     std::vector<int> redo_order(const std::vector<int>& typeIds) const;
     // The day checks and the selection of one type id's prayers; changed: the
-    // ids of the prayers changed since the last pass.
-    int redo_group(int typeId, const std::vector<HVDPrayer*>& group, const std::unordered_set<int>& changed);
+    // prayers changed since the last pass.
+    int redo_group(int typeId, const std::vector<HVDPrayer*>& group,
+                   const std::unordered_set<const HVDPrayer*>& changed);
     // The prayer's day check gives another result as the clock moves on.
     static bool day_check_reads_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
     // The first instant (Unix seconds) at which a time test of the type's

@@ -52,7 +52,7 @@ int HVPrayerMgr::recalculate(int kind) {
     if (!m_incremental) return daily_update(kind);
     const HVDPrayer::TimePin time;
     std::vector<int> typeIds;
-    std::unordered_set<int> changed;
+    std::unordered_set<const HVDPrayer*> changed;
     if (m_vezaz->external_sync_state() == 0 ||
         !m_pass->types_to_redo(*m_vezaz, prayer_count(), type_count(), event_contact(), typeIds, changed))
         return whole_pass(kind);
@@ -103,10 +103,11 @@ std::vector<int> HVPrayerMgr::redo_order(const std::vector<int>& typeIds) const 
 
 // A day check of a prayer that did not change gives what it gave, unless it
 // reads the clock: only the changed prayers and those are checked again.
-int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group, const std::unordered_set<int>& changed) {
+int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group,
+                            const std::unordered_set<const HVDPrayer*>& changed) {
     const HVDPrayerType* type = find_prayer_type(typeId);
     for (HVDPrayer* prayer : group)
-        if ((changed.count(prayer->id()) != 0 || day_check_reads_clock(*prayer, type)) &&
+        if ((changed.count(prayer) != 0 || day_check_reads_clock(*prayer, type)) &&
             is_error(prayer->day_check(type)))
             return trace_error(HV_LOCATION);
     if (type != nullptr) {

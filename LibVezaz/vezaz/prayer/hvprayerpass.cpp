@@ -50,19 +50,15 @@ void HVPrayerPass::finish(const HVDatabase& database) {
     m_at = HVDPrayer::current_time().to_unix_seconds();
 }
 
-bool HVPrayerPass::owning_type(const HVDBObject& record, int& prayerId, int& typeId) const {
+bool HVPrayerPass::owning_type(const HVDBObject& record, const HVDPrayer*& owner, int& typeId) const {
     const HVDPrayer* prayer = dynamic_cast<const HVDPrayer*>(&record);
-    prayerId = prayer != nullptr ? record.id() : record.parent_id();
-    auto known = m_typeOf.find(prayerId);
+    auto known = m_typeOf.find(prayer != nullptr ? record.id() : record.parent_id());
     if (known == m_typeOf.end()) return false;
-    if (prayer == nullptr) {
-        // An event or update of a filed prayer.
-        typeId = known->second;
-        return dynamic_cast<const HVDPrayer*>(record.parent()) != nullptr;
-    }
-    // A prayer moved to another type changes the quotas of two types.
     typeId = known->second;
-    return prayer->type_id() == typeId;
+    // An event or update of a filed prayer.
+    owner = prayer != nullptr ? prayer : dynamic_cast<const HVDPrayer*>(record.parent());
+    // A prayer moved to another type changes the quotas of two types.
+    return owner != nullptr && owner->type_id() == typeId;
 }
 
 bool HVPrayerPass::same_day_and_later() const {
@@ -71,7 +67,7 @@ bool HVPrayerPass::same_day_and_later() const {
 }
 
 bool HVPrayerPass::types_to_redo(const HVDatabase& database, int prayers, int types, bool eventContact,
-                                 std::vector<int>& typeIds, std::unordered_set<int>& changedPrayers) const {
+                                 std::vector<int>& typeIds, std::unordered_set<const HVDPrayer*>& changedPrayers) const {
     typeIds.clear();
     changedPrayers.clear();
     if (!m_known || prayers != m_prayers || types != m_types || eventContact != m_eventContact ||
@@ -83,10 +79,11 @@ bool HVPrayerPass::types_to_redo(const HVDatabase& database, int prayers, int ty
     for (const auto& bucket : m_buckets)
         if (now >= bucket.second.stableUntil) redo[bucket.first] = true;
     for (const HVDBObject* record : database.records_changed_since(m_mark)) {
-        int prayerId = 0, typeId = 0;
-        if (owning_type(*record, prayerId, typeId)) {
+        const HVDPrayer* owner = nullptr;
+        int typeId = 0;
+        if (owning_type(*record, owner, typeId)) {
             redo[typeId] = true;
-            changedPrayers.insert(prayerId);
+            changedPrayers.insert(owner);
             continue;
         }
         // A person asked for contact by the last pass: no selection reads it.

@@ -46,17 +46,17 @@ public:
     void finish(const HVDatabase& database);
 
     // The type ids whose buckets must be worked through again, in no order,
-    // and the ids of the prayers that changed (or whose events or updates
+    // and the prayers that changed (or whose events or updates
     // did); false when only the whole procedure will do.
     bool types_to_redo(const HVDatabase& database, int prayers, int types, bool eventContact,
-                       std::vector<int>& typeIds, std::unordered_set<int>& changedPrayers) const;
+                       std::vector<int>& typeIds, std::unordered_set<const HVDPrayer*>& changedPrayers) const;
 
     const Bucket* bucket(int typeId) const;
 
 private:
     // The prayer that the record is or belongs to, and its type id, when the
     // last pass filed it under that type; false for any other record.
-    bool owning_type(const HVDBObject& record, int& prayerId, int& typeId) const;
+    bool owning_type(const HVDBObject& record, const HVDPrayer*& owner, int& typeId) const;
     // The clock and the day are those the buckets were found at, or later the same day.
     bool same_day_and_later() const;
 
