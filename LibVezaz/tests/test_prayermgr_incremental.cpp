@@ -6,6 +6,7 @@
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hveventmgr.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"
+#include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibGui/base/hvnotifyitem.h"
@@ -66,6 +67,13 @@ struct PrayerFile {
     HVVezaz vezaz;
 };
 
+// Every few hours (found again within the day), or every one to three days.
+void set_repeat(HVDPrayer& prayer, int rule) {
+    HVDateRepeat& repeat = prayer.edit_schedule().repeat();
+    repeat.set_type(rule < 3 ? HVDateRepeat::Seconds : HVDateRepeat::Days);
+    repeat.set_interval(rule < 3 ? 3600 * (5 + rule * 4) : rule - 2);
+}
+
 void add_type(PrayerFile& file, std::mt19937& random) {
     HVDPrayerType* type = nullptr;
     ASSERT_EQ(file.mgr().new_prayer_type(type), HVErrC_ok);
@@ -88,10 +96,7 @@ void add_prayer(PrayerFile& file, std::mt19937& random, HVFixedClock& clock) {
     if (type != nullptr) prayer->set_type(*type);
     prayer->edit_schedule().set_urgency(1.0 + static_cast<double>(random() % 20));
     prayer->edit_schedule().set_decrement(static_cast<double>(random() % 3) - 1.0);
-    if (random() % 6 == 0) {
-        prayer->edit_schedule().repeat().set_type(2);
-        prayer->edit_schedule().repeat().set_interval(1 + static_cast<int>(random() % 3));
-    }
+    if (random() % 5 == 0) set_repeat(*prayer, static_cast<int>(random() % 6));
     const long long now = HVDate::now().to_unix_seconds();
     const double ceiling = type != nullptr ? type->max_score() : 0.0;
     if (random() % 5 != 0) {
@@ -172,8 +177,10 @@ void edit(PrayerFile& file, int kind, size_t pick, int value, HVFixedClock& cloc
         case 3: file.commit(prayer, "Type", [&] { prayer->set_type(*type); }); break;
         case 4:
             file.commit(prayer, "Schedule", [&] {
-                prayer->edit_schedule().repeat().set_type(value % 2 == 0 ? 2 : 0);
-                prayer->edit_schedule().repeat().set_interval(1 + value % 3);
+                if (value % 2 == 0)
+                    set_repeat(*prayer, value % 6);
+                else
+                    prayer->edit_schedule().repeat().set_type(HVDateRepeat::NotRepeating);
             });
             break;
         case 5: file.commit(prayer, "Select", [&] { mgr.set_prayer_selection(value % 3, prayer); }); break;
@@ -237,9 +244,9 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
         const size_t pick = edits();
         const int value = static_cast<int>(edits() % 1000);
         if (kind >= 13) {
-            // Time goes by: seconds, hours, or past midnight.
-            const long long steps[] = {1, 37, 3 * 3600, 86400};
-            clock.advance_seconds(steps[value % 4]);
+            // Time goes by: seconds, minutes, hours, or past midnight.
+            const long long steps[] = {1, 37, 1200, 3 * 3600, 86400};
+            clock.advance_seconds(steps[value % 5]);
             pass(ours);
             pass(whole);
         } else {

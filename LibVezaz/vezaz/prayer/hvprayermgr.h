@@ -5,6 +5,7 @@
 #include "LibCore/textstr/hvidstring.h"
 #include "LibObject/object/hvidlist.h"
 #include "LibVezaz/vezaz/hvvezazmgr.h"
+#include "LibVezaz/vezaz/prayer/hvprayerpass.h"
 
 #include <iosfwd>
 #include <memory>
@@ -20,7 +21,6 @@ class HVDPrayerType;
 class HVDPrayerShortcut;
 class HVPersonData;
 class HVPrayerData;
-class HVPrayerPass;
 class HVVezaz;
 
 // The prayer domain's manager: finds, creates and deletes prayers, prayer types
@@ -165,9 +165,16 @@ private:
                    const std::unordered_set<const HVDPrayer*>& changed);
     // The prayer's day check gives another result as the clock moves on.
     static bool day_check_reads_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
-    // The first instant (Unix seconds) at which a time test of the type's
-    // selection may turn; now when one may turn at any moment.
-    long long stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group) const;
+    static bool repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
+    // The bucket's first instant (Unix seconds) at which a time test of the
+    // type's selection may turn (now when one may turn at any moment), and its
+    // prayers whose day check reads the clock.
+    void settle(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group, HVPrayerPass::Bucket& bucket) const;
+    // The day checks of the clock readers of the buckets not selected again;
+    // adds the type ids whose readers fell due or stopped being due.
+    int check_clock_readers(std::vector<int>& typeIds);
+    long long stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
+                           HVPrayerPass::Bucket& bucket) const;
     void apply_current_group(HVDPrayer& prayer) const;
     template <class T>
     int add_new_record(T*& out, const std::string& tag, const std::string& memberTag, int specId);

@@ -59,6 +59,10 @@ int HVPrayerMgr::recalculate(int kind) {
     try {
         m_pass->begin(HVUpdateCounter::main_counter(false));
         repair_default_type();
+        if (is_error(check_clock_readers(typeIds))) {
+            m_pass->forget();
+            return trace_error(HV_LOCATION);
+        }
         for (int typeId : redo_order(typeIds))
             if (is_error(redo_group(typeId, m_pass->bucket(typeId)->prayers, changed))) {
                 m_pass->forget();
@@ -82,7 +86,7 @@ int HVPrayerMgr::whole_pass(int kind) {
     for (const auto& group : prayers_by_type()) {
         HVPrayerPass::Bucket& bucket = buckets[group.first];
         bucket.prayers = group.second;
-        bucket.stableUntil = stable_until(find_prayer_type(group.first), group.second);
+        settle(find_prayer_type(group.first), group.second, bucket);
     }
     m_pass->begin(mark);
     m_pass->remember(std::move(buckets), *m_vezaz, prayer_count(), type_count(), event_contact());
@@ -116,20 +120,49 @@ int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group,
         for (HVDPrayer* prayer : group) prayers.add(prayer);
         if (is_error(select_for_type(*type, prayers))) return trace_error(HV_LOCATION);
     }
-    m_pass->renew(typeId, stable_until(type, group));
+    settle(type, group, m_pass->renew(typeId));
     return HVErrC_ok;
 }
 
-long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group) const {
+int HVPrayerMgr::check_clock_readers(std::vector<int>& typeIds) {
+    const std::unordered_set<int> redone(typeIds.begin(), typeIds.end());
+    for (auto& entry : m_pass->buckets()) {
+        const HVPrayerPass::Bucket& bucket = entry.second;
+        if (bucket.clockReaders.empty() || redone.count(entry.first) != 0) continue;
+        const HVDPrayerType* type = find_prayer_type(entry.first);
+        bool turned = false;
+        for (size_t i = 0; i < bucket.clockReaders.size(); ++i) {
+            HVDPrayer* reader = bucket.clockReaders[i];
+            if (is_error(reader->day_check(type))) return trace_error(HV_LOCATION);
+            turned = turned || reader->due_or_event_soon(false) != bucket.readersDue[i];
+        }
+        if (turned) typeIds.push_back(entry.first);
+    }
+    return HVErrC_ok;
+}
+
+void HVPrayerMgr::settle(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
+                         HVPrayerPass::Bucket& bucket) const {
+    bucket.clockReaders.clear();
+    bucket.readersDue.clear();
+    bucket.stableUntil = stable_until(type, group, bucket);
+}
+
+long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
+                                    HVPrayerPass::Bucket& bucket) const {
     const HVDate& now = HVDPrayer::current_time();
     const long long nowSeconds = seconds_of(now);
     const bool reviews = type != nullptr && type->review_count() > 0;
     long long until = LLONG_MAX;
     std::vector<ReviewKey> keys;
-    for (const HVDPrayer* prayer : group) {
-        if (day_check_reads_clock(*prayer, type)) return nowSeconds;
+    for (HVDPrayer* prayer : group) {
+        if (type != nullptr && prayer->plans_for_events()) return nowSeconds;
         if (prayer->in_focus()) until = std::min(until, seconds_of(prayer->focus_end()));
-        if (prayer->schedule_repeats()) {
+        if (repeats_from_clock(*prayer, type)) {
+            // Its next repeat moves with the clock: only whether it is due counts.
+            bucket.clockReaders.push_back(prayer);
+            bucket.readersDue.push_back(prayer->due_or_event_soon(false));
+        } else if (prayer->schedule_repeats()) {
             const HVDate& next = prayer->schedule().next_repeat();
             if (next.is_valid() && !(next < now)) until = std::min(until, seconds_of(next));
         }
@@ -147,13 +180,15 @@ long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector
     return until;
 }
 
-// Without a base the next repeat is found from the clock; an event plan counts
-// the days to the event from now.
-bool HVPrayerMgr::day_check_reads_clock(const HVDPrayer& prayer, const HVDPrayerType* type) {
+// Without a base the next repeat is found from the clock.
+bool HVPrayerMgr::repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type) {
     const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
-    if (prayer.schedule_repeats() && !(reviewsOnly ? prayer.last_review() : prayer.last_prayer()).is_valid())
-        return true;
-    return type != nullptr && prayer.plans_for_events();
+    return prayer.schedule_repeats() && !(reviewsOnly ? prayer.last_review() : prayer.last_prayer()).is_valid();
+}
+
+// An event plan counts the days to the event from now.
+bool HVPrayerMgr::day_check_reads_clock(const HVDPrayer& prayer, const HVDPrayerType* type) {
+    return repeats_from_clock(prayer, type) || (type != nullptr && prayer.plans_for_events());
 }
 
 int HVPrayerMgr::after_load() {

@@ -38,8 +38,6 @@ void HVPrayerPass::remember(std::unordered_map<int, Bucket> buckets, const HVDat
     m_known = true;
 }
 
-void HVPrayerPass::renew(int typeId, long long stableUntil) { m_buckets[typeId].stableUntil = stableUntil; }
-
 // Changes the pass made itself are seen by the next pass as changes since its
 // mark: a prayer's focus set here, say, makes the next pass find it urgent, as
 // the whole procedure's next run does.

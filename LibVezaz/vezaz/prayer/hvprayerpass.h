@@ -27,6 +27,11 @@ public:
         std::vector<HVDPrayer*> prayers;
         // Unix seconds: the type's result holds while the clock is before this.
         long long stableUntil = LLONG_MIN;
+        // Prayers whose next repeat the day check finds from the clock: checked
+        // on every pass; the type is selected again when one falls due or stops
+        // being due (readersDue: as they were at its selection).
+        std::vector<HVDPrayer*> clockReaders;
+        std::vector<bool> readersDue;
     };
 
     HVPrayerPass();
@@ -40,8 +45,9 @@ public:
     // A whole pass ended: the buckets it went through, and the counts it saw.
     void remember(std::unordered_map<int, Bucket> buckets, const HVDatabase& database, int prayers, int types,
                   bool eventContact);
-    // The bucket of the type id was worked through again.
-    void renew(int typeId, long long stableUntil);
+    // The bucket of the type id, to be worked through again.
+    Bucket& renew(int typeId) { return m_buckets[typeId]; }
+    std::unordered_map<int, Bucket>& buckets() { return m_buckets; }
     // The pass ended: what it changed itself is taken from the database.
     void finish(const HVDatabase& database);
 
