@@ -125,6 +125,10 @@ int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group,
 }
 
 int HVPrayerMgr::check_clock_readers(std::vector<int>& typeIds) {
+    // The second call of a vezaz pass, at the instant of the first.
+    const long long now = seconds_of(HVDPrayer::current_time());
+    if (m_pass->readers_checked_at() == now) return HVErrC_ok;
+    m_pass->readers_checked(now);
     const std::unordered_set<int> redone(typeIds.begin(), typeIds.end());
     for (auto& entry : m_pass->buckets()) {
         const HVPrayerPass::Bucket& bucket = entry.second;

@@ -12,6 +12,7 @@ void HVPrayerPass::forget() {
     m_known = false;
     m_mark = m_nextMark = m_structure = -1;
     m_at = LLONG_MAX;
+    m_readersChecked = LLONG_MIN;
     m_prayers = m_types = -1;
     m_eventContact = false;
     m_buckets.clear();

@@ -48,6 +48,10 @@ public:
     // The bucket of the type id, to be worked through again.
     Bucket& renew(int typeId) { return m_buckets[typeId]; }
     std::unordered_map<int, Bucket>& buckets() { return m_buckets; }
+    // The clock readers were day-checked at this instant (Unix seconds): at
+    // the same instant a check gives what it gave.
+    long long readers_checked_at() const { return m_readersChecked; }
+    void readers_checked(long long at) { m_readersChecked = at; }
     // The pass ended: what it changed itself is taken from the database.
     void finish(const HVDatabase& database);
 
@@ -71,6 +75,7 @@ private:
     int m_nextMark;
     int m_structure;
     long long m_at;
+    long long m_readersChecked;
     HVDate m_day;
     int m_prayers;
     int m_types;
