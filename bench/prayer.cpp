@@ -1,7 +1,9 @@
 // The prayer manager's update pass (both selection runs of a vezaz pass, the
-// reminders and today's praying list) over 1,000 and 10,000 prayers in 20 types,
-// and one "Prayed" (mark prayed and commit). The limit beside the pass: a plain
-// sort of the same prayers by a score computed beforehand.
+// reminders and today's praying list) over 1,000 and 10,000 prayers in 20 types;
+// the limit beside it: a plain sort of the same prayers by a score computed
+// beforehand. And one committed "Prayed" on a user's prayer file (prayerfile.h)
+// at 1,000, 10,000 and 100,000 prayers, beside SQLite's one-row UPDATE in WAL
+// and in rollback-journal mode.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDate/date/hvduration.h"
@@ -15,10 +17,13 @@
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 #include "bench/benchmain.h"
+#include "bench/prayerfile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -32,9 +37,7 @@ const int kTypes = 20;
 // A vezaz of prayers spread over 20 types, with mixed urgencies, last prayers up
 // to 60 days back, some never prayed, some on set days and some chosen by hand.
 struct PrayerSet {
-    explicit PrayerSet(int prayers, const std::string& file = std::string())
-        : clock(kToday + 12 * 3600), vezaz(HVVezaz_AppType) {
-        if (!file.empty()) vezaz.create(file, true);
+    explicit PrayerSet(int prayers) : clock(kToday + 12 * 3600), vezaz(HVVezaz_AppType) {
         HVPrayerMgr& mgr = *vezaz.prayer_mgr();
         std::mt19937 random(1234u);
         for (int t = 0; t < kTypes; ++t) {
@@ -123,22 +126,85 @@ void BM_PlainSortByScore(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-// One "Prayed" on a file-backed vezaz: the edit, the mark and the commit that
-// writes the session step.
+std::string folder_of_run() {
+    static QTemporaryDir dir(QDir::currentPath() + "/bench_prayer-XXXXXX");
+    return dir.path().toStdString();
+}
+
+template <class F>
+double seconds_of(F&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The files of a size, written once per run, and where the run has got to.
+struct PrayedFiles {
+    std::string prayerFile;
+    std::unique_ptr<prayerfile::PrayerSqlite> wal;
+    std::unique_ptr<prayerfile::PrayerSqlite> rollback;
+    long long seconds = 0;  // the clock, moving on from run to run
+    long long next = 0;     // the steps taken
+};
+
+PrayedFiles& prayed_files(int prayers) {
+    using namespace prayerfile;
+    static std::map<int, std::unique_ptr<PrayedFiles>> made;
+    std::unique_ptr<PrayedFiles>& entry = made[prayers];
+    if (entry) return *entry;
+    entry.reset(new PrayedFiles);
+    const PrayerRows rows = prayer_rows(prayers);
+    const std::string stem = folder_of_run() + "/Prayed" + std::to_string(prayers);
+    entry->prayerFile = stem + HVApplication::instance()->extension();
+    write_prayer_file(entry->prayerFile, rows);
+    entry->wal.reset(new PrayerSqlite(stem + ".wal.sqlite", true));
+    entry->wal->fill(rows);
+    entry->rollback.reset(new PrayerSqlite(stem + ".rollback.sqlite", false));
+    entry->rollback->fill(rows);
+    entry->seconds = kNoon;
+    return *entry;
+}
+
+// One committed "Prayed" on the opened file, durable as the program makes it:
+// the edit, the mark, and the commit with its update pass and the session step
+// written and synced. Beside it the same change in SQLite, full syncs, in WAL
+// and in rollback-journal mode. The first commits after the open evaluate what
+// the open left and are not timed.
 void BM_Prayed(benchmark::State& state) {
-    QTemporaryDir folder;
-    PrayerSet set(1000, QDir(folder.path()).filePath("bench").toStdString() + HVApplication::instance()->extension());
-    HVPrayerMgr& mgr = *set.vezaz.prayer_mgr();
-    set.pass();
-    int next = 0;
-    for (auto _ : state) {
-        HVDPrayer* prayer = mgr.prayer_at(next++ % mgr.prayer_count());
+    PrayedFiles& files = prayed_files(static_cast<int>(state.range(0)));
+    HVFixedClock clock(files.seconds);
+    PrayerDB database;
+    prayerfile::check(database.open(files.prayerFile, false, std::string(), false, true, true), "open");
+    HVPrayerMgr& mgr = *database.prayer_mgr();
+    auto prayed = [&] {
+        const int index = static_cast<int>((files.next++ * 7919) % mgr.prayer_count());
+        HVDPrayer* prayer = mgr.prayer_at(index);
         const HVDPrayerType* type = mgr.find_prayer_type(prayer->type_id());
-        set.clock.advance_seconds(1);
-        set.vezaz.begin_edit(prayer->id(), false, -1);
+        clock.advance_seconds(1);
+        const auto start = std::chrono::steady_clock::now();
+        prayerfile::check(database.begin_edit(prayer->id(), false, -1), "edit");
         mgr.mark_prayed(type->max_score(), prayer);
-        set.vezaz.commit_edit(prayer->id(), "Prayed");
+        prayerfile::check(database.commit_edit(prayer->id(), "Prayed"), "commit");
+        return std::make_pair(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), index);
+    };
+    prayerfile::check(database.update(0), "first pass");
+    for (int warm = 0; warm < 3; ++warm) prayed();
+    double ours = 0, walTime = 0, rollbackTime = 0;
+    for (auto _ : state) {
+        // Spread over the file: each step another prayer, of another type.
+        const std::pair<double, int> step = prayed();
+        ours += step.first;
+        const long long when = HVDate::now().to_unix_seconds();
+        walTime += seconds_of([&] { files.wal->prayed(step.second, when); });
+        rollbackTime += seconds_of([&] { files.rollback->prayed(step.second, when); });
     }
+    files.seconds = HVDate::now().to_unix_seconds();
+    prayerfile::check(database.unload(), "unload");
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = ours / runs * 1e3;
+    state.counters["wal_ms"] = walTime / runs * 1e3;
+    state.counters["rollback_ms"] = rollbackTime / runs * 1e3;
+    state.counters["ratio_wal"] = ours / walTime;
 }
 
 BENCHMARK(BM_UpdatePass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
@@ -146,7 +212,7 @@ BENCHMARK(BM_PassSelection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_PassReminders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_PassPrayingList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_PlainSortByScore)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
-BENCHMARK(BM_Prayed)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Prayed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -97,9 +97,23 @@ public:
     bool due_or_event_soon(bool withEvents) const;
     bool to_pray_now(bool manualAlways, bool countKeeps) const;
     bool needs_review() const;
+    // The day check plans the schedule towards linked events, from the time of
+    // day: the plan moves as the clock does.
+    bool plans_for_events() const;
     std::string state_text() const;
     // 00:00 of the current day (HVDate::now).
     static const HVDate& start_of_today();
+    // HVDate::now, read again only when the clock moved on.
+    static const HVDate& current_time();
+    // Holds the time these tests read while it lives, so that a pass over many
+    // prayers reads the clock once and sees one instant throughout.
+    class TimePin {
+    public:
+        TimePin();
+        ~TimePin();
+        TimePin(const TimePin&) = delete;
+        TimePin& operator=(const TimePin&) = delete;
+    };
 
     // Predicates for HVPtrArray<T>::sort: true places a after b.
     static int by_score(const HVDPrayer* a, const HVDPrayer* b);

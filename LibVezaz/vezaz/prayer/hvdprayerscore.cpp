@@ -40,25 +40,39 @@ private:
     int m_zone = 0;
 };
 
-// The bounds of the current day: its start, and the window of today and
-// tomorrow that events fall into to count as soon.
+// The current time and the bounds of its day: the start, and the window of
+// today and tomorrow that events fall into to count as soon.
 struct DayBounds {
+    HVDate now;
     HVDate start;
     HVDateSlot soon;
 };
 
+struct ClockState {
+    ClockReading reading;
+    DayBounds bounds;
+    // While above 0 the reading is held (HVDPrayer::TimePin).
+    int pins = 0;
+};
+
+ClockState& clock_state() {
+    static ClockState state;
+    return state;
+}
+
 // Sorting and the day checks ask these many times a pass and they are costly
-// to find: they are found again only when the current time moved on.
+// to find: they are found again only when the current time moved on, and not
+// at all while a pass holds the time.
 const DayBounds& today_bounds() {
-    static ClockReading reading;
-    static DayBounds bounds;
-    if (reading.moved_on()) {
-        const HVDate now = HVDate::now();
-        bounds.start = now.start_of_day();
-        bounds.soon = HVDateSlot::from_range(bounds.start, now.end_of_day() + HVDuration::from_seconds(kSecondsPerDay),
-                                             false);
+    ClockState& state = clock_state();
+    if (state.pins == 0 && state.reading.moved_on()) {
+        DayBounds& bounds = state.bounds;
+        bounds.now = HVDate::now();
+        bounds.start = bounds.now.start_of_day();
+        bounds.soon = HVDateSlot::from_range(
+            bounds.start, bounds.now.end_of_day() + HVDuration::from_seconds(kSecondsPerDay), false);
     }
-    return bounds;
+    return state.bounds;
 }
 
 // Valid and no earlier than the start of today.
@@ -76,6 +90,15 @@ const HVDate& HVDPrayer::start_of_today() {
     return today_bounds().start;
 }
 
+const HVDate& HVDPrayer::current_time() { return today_bounds().now; }
+
+HVDPrayer::TimePin::TimePin() {
+    today_bounds();
+    ++clock_state().pins;
+}
+
+HVDPrayer::TimePin::~TimePin() { --clock_state().pins; }
+
 double HVDPrayer::score() const {
     if (!m_lastPrayer.is_valid()) return kNeverScore;
     const double urgency = m_schedule->urgency();
@@ -87,7 +110,7 @@ double HVDPrayer::score() const {
 
 double HVDPrayer::review_score() const {
     if (!m_lastReview.is_valid()) return kNeverScore;
-    return m_schedule->urgency() + days_between(m_lastReview, HVDate::now());
+    return m_schedule->urgency() + days_between(m_lastReview, current_time());
 }
 
 bool HVDPrayer::prayed_today() const {
@@ -99,11 +122,11 @@ bool HVDPrayer::reviewed_today() const {
 }
 
 bool HVDPrayer::in_focus() const {
-    return m_focus.is_valid() && HVDate::now() < m_focus;
+    return m_focus.is_valid() && current_time() < m_focus;
 }
 
 bool HVDPrayer::repeat_due() const {
-    return schedule_repeats() && m_schedule->next_repeat() < HVDate::now();
+    return schedule_repeats() && m_schedule->next_repeat() < current_time();
 }
 
 bool HVDPrayer::has_event_soon() const {

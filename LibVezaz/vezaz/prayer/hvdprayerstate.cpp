@@ -154,7 +154,7 @@ void HVDPrayer::daily_reset() {
 bool HVDPrayer::next_event_start(HVDate& start) const {
     // Most prayers have no events: the time is asked only for those that do.
     if (m_events->size() == 0) return false;
-    const HVDate now = HVDate::now();
+    const HVDate& now = current_time();
     bool found = false;
     for (int i = 0; i < m_events->size(); ++i) {
         const HVDEvent* event = m_events->at(i);
@@ -164,6 +164,10 @@ bool HVDPrayer::next_event_start(HVDate& start) const {
         found = true;
     }
     return found;
+}
+
+bool HVDPrayer::plans_for_events() const {
+    return m_schedule->is_event() && !schedule_repeats() && m_events->size() > 0;
 }
 
 int HVDPrayer::day_check(const HVDPrayerType* type) {

@@ -14,6 +14,7 @@
 #include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayerdata.h"
+#include "LibVezaz/vezaz/prayer/hvprayerpass.h"
 
 #include <algorithm>
 #include <ostream>
@@ -34,7 +35,11 @@ T* find_record(const HVVezaz* vezaz, int id) {
 }  // namespace
 
 HVPrayerMgr::HVPrayerMgr(HVVezaz* vezaz, HVPersonData* personData, HVPrayerData* prayerData)
-    : HVVezazMgr(vezaz), m_personData(personData), m_prayerData(prayerData) {}
+    : HVVezazMgr(vezaz),
+      m_personData(personData),
+      m_prayerData(prayerData),
+      m_pass(new HVPrayerPass),
+      m_incremental(true) {}
 
 HVPrayerMgr::~HVPrayerMgr() = default;
 
@@ -63,6 +68,7 @@ int HVPrayerMgr::merge_settings(HVVezaz* other) {
     if (other == nullptr || other->prayer_mgr() == nullptr) return HVErrC_ok;
     const HVPrayerData& from = *other->prayer_mgr()->prayer_data();
     if (&from == m_prayerData) return HVErrC_ok;
+    m_pass->forget();
     m_prayerData->m_delay = from.m_delay;
     m_prayerData->m_defaultType = from.m_defaultType;
     m_prayerData->m_focusDays = from.m_focusDays;

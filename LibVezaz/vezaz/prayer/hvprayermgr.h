@@ -5,8 +5,10 @@
 #include "LibCore/textstr/hvidstring.h"
 #include "LibObject/object/hvidlist.h"
 #include "LibVezaz/vezaz/hvvezazmgr.h"
+#include "LibVezaz/vezaz/prayer/hvprayerpass.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -30,12 +32,20 @@ public:
     ~HVPrayerMgr() override;
 
     std::ostream& dump(std::ostream& out, int indent) const override;
-    // The daily update; the pass kind is not consulted.
+    // The daily update, over the prayer types that what changed since the last
+    // pass can alter; the result is the whole procedure's.
     int recalculate(int kind) override;
     int upgrade() override;
     int merge_settings(HVVezaz* other) override;
+    // Records came back from a file, a copy or an undo: the next pass is whole.
+    int after_load() override;
+    int after_resolve() override;
+    int after_sync() override;
+    // Off, every pass runs the whole procedure (the reference the incremental
+    // pass is checked against).
+    void set_incremental(bool on);
 
-    // Daily selection.
+    // Daily selection: the whole procedure.
     int daily_update(int kind);
     int auto_select();
     // Empties prayers, makes it non-owning and appends the prayers of the type in
@@ -102,6 +112,12 @@ private:
         double score;
         double reviewScore;
         HVDPrayer* prayer;
+        // What the selection asks of each prayer again and again, none of
+        // which it changes: taken in the walk that scores the prayers.
+        bool prayedToday = false;
+        bool reviewedToday = false;
+        bool repeats = false;
+        bool dueOrEventSoon = false;
     };
     typedef int (*RankedOrder)(const Ranked* a, const Ranked* b);
     // The orders of HVDPrayer::by_score, by_review_score, by_review_date and
@@ -130,7 +146,7 @@ private:
     // select_prayer with the prayer's type already looked up (null: nothing to do).
     void select_prayer_of(const HVDPrayerType* type, bool flag, HVDPrayer* prayer);
     void select_reviews(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int reviews) const;
-    void review_if_wanted(HVDPrayer* prayer, int reviews) const;
+    void review_if_wanted(const Ranked& entry, int reviews) const;
     // The type's prayers (as collected) falling due per day.
     static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     static int quota_for(int wanted, double sum);
@@ -139,6 +155,26 @@ private:
     // (select), type by type.
     int check_and_select(PrayersByType& byType, bool check, bool select);
     int day_check_group(const std::vector<HVDPrayer*>& group);
+    // The whole procedure, and what it leaves for the next pass to build on.
+    int whole_pass(int kind);
+    // The type ids in the order the whole procedure goes through them.
+    std::vector<int> redo_order(const std::vector<int>& typeIds) const;
+    // The day checks and the selection of one type id's prayers; changed: the
+    // prayers changed since the last pass.
+    int redo_group(int typeId, const std::vector<HVDPrayer*>& group,
+                   const std::unordered_set<const HVDPrayer*>& changed);
+    // The prayer's day check gives another result as the clock moves on.
+    static bool day_check_reads_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
+    static bool repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
+    // The bucket's first instant (Unix seconds) at which a time test of the
+    // type's selection may turn (now when one may turn at any moment), and its
+    // prayers whose day check reads the clock.
+    void settle(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group, HVPrayerPass::Bucket& bucket) const;
+    // The day checks of the clock readers of the buckets not selected again;
+    // adds the type ids whose readers fell due or stopped being due.
+    int check_clock_readers(std::vector<int>& typeIds);
+    long long stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
+                           HVPrayerPass::Bucket& bucket) const;
     void apply_current_group(HVDPrayer& prayer) const;
     template <class T>
     int add_new_record(T*& out, const std::string& tag, const std::string& memberTag, int specId);
@@ -149,6 +185,8 @@ private:
 
     HVPersonData* m_personData;
     HVPrayerData* m_prayerData;
+    std::unique_ptr<HVPrayerPass> m_pass;
+    bool m_incremental;
 
 public:
     // Today's lists, reminders, manual choices and share text.

@@ -32,10 +32,9 @@ int HVPrayerMgr::ranked_by_last_prayer(const Ranked* a, const Ranked* b) {
     return rule >= 0 ? rule : ranked_by_score(a, b);
 }
 
-int HVPrayerMgr::recalculate(int kind) { return daily_update(kind); }
-
 // The pass kind is not consulted: the whole procedure runs on every call.
 int HVPrayerMgr::daily_update(int /*kind*/) {
+    const HVDPrayer::TimePin time;
     try {
         repair_default_type();
         // A linked shared copy still being set up: its prayers are checked for
@@ -123,13 +122,21 @@ HVPrayerMgr::Ranked HVPrayerMgr::scored(HVDPrayer* prayer, bool withReview) {
     return {prayer->score(), withReview ? prayer->review_score() : 0.0, prayer};
 }
 
-// The prayers with their scores (the review score when asked), in their
-// order; entries holds them.
+// The prayers with their scores (the review score when asked) and their
+// states for the selection, in their order; entries holds them.
 void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, std::vector<Ranked>& entries,
                        HVPtrArray<Ranked>& ranked) {
     entries.clear();
     entries.reserve(static_cast<size_t>(prayers.size()));
-    for (int i = 0; i < prayers.size(); ++i) entries.push_back(scored(prayers.at(i), withReview));
+    for (int i = 0; i < prayers.size(); ++i) {
+        HVDPrayer* prayer = prayers.at(i);
+        entries.push_back(scored(prayer, withReview));
+        Ranked& entry = entries.back();
+        entry.prayedToday = prayer->prayed_today();
+        entry.reviewedToday = prayer->reviewed_today();
+        entry.repeats = prayer->schedule_repeats();
+        entry.dueOrEventSoon = prayer->due_or_event_soon(true);
+    }
     ranked.clear();
     ranked.reserve(prayers.size());
     for (Ranked& entry : entries) ranked.add(&entry);
@@ -209,11 +216,12 @@ int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVDPrayerType* f
                                const HVPtrArray<Ranked>& ranked) {
     int forced = 0;
     for (int i = 0; i < ranked.size(); ++i) {
-        HVDPrayer* prayer = ranked.at(i)->prayer;
-        if (!prayer->due_or_event_soon(true)) continue;
+        const Ranked& entry = *ranked.at(i);
+        if (!entry.dueOrEventSoon) continue;
         ++forced;
-        if (type.review_count() != 0 && !prayer->reviewed_today()) prayer->set_auto_review(true);
-        if (type.prayer_count() != 0 && !prayer->prayed_today() && prayer->manual_selection() == 0)
+        HVDPrayer* prayer = entry.prayer;
+        if (type.review_count() != 0 && !entry.reviewedToday) prayer->set_auto_review(true);
+        if (type.prayer_count() != 0 && !entry.prayedToday && prayer->manual_selection() == 0)
             select_prayer_of(found, true, prayer);
     }
     return forced;
@@ -223,10 +231,10 @@ int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVDPrayerType* f
 int HVPrayerMgr::count_covered(const HVPtrArray<Ranked>& ranked, int reviews) const {
     int done = 0;
     for (int i = 0; i < ranked.size(); ++i) {
-        HVDPrayer* prayer = ranked.at(i)->prayer;
-        if (!prayer->prayed_today() && prayer->manual_selection() != 1) continue;
+        const Ranked& entry = *ranked.at(i);
+        if (!entry.prayedToday && entry.prayer->manual_selection() != 1) continue;
         ++done;
-        review_if_wanted(prayer, reviews);
+        review_if_wanted(entry, reviews);
     }
     return done;
 }
@@ -236,27 +244,27 @@ int HVPrayerMgr::count_covered(const HVPtrArray<Ranked>& ranked, int reviews) co
 void HVPrayerMgr::select_by_score(const HVDPrayerType& type, const HVDPrayerType* found,
                                   const HVPtrArray<Ranked>& ranked, int wanted, int reviews) {
     for (int i = 0; i < ranked.size(); ++i) {
-        HVDPrayer* prayer = ranked.at(i)->prayer;
-        if (wanted <= 0 && ranked.at(i)->score < type.max_score()) return;
-        if (prayer->manual_selection() != 0 || prayer->schedule_repeats() || prayer->prayed_today()) continue;
-        select_prayer_of(found, true, prayer);
+        const Ranked& entry = *ranked.at(i);
+        if (wanted <= 0 && entry.score < type.max_score()) return;
+        if (entry.repeats || entry.prayedToday || entry.prayer->manual_selection() != 0) continue;
+        select_prayer_of(found, true, entry.prayer);
         --wanted;
-        review_if_wanted(prayer, reviews);
+        review_if_wanted(entry, reviews);
     }
 }
 
-void HVPrayerMgr::review_if_wanted(HVDPrayer* prayer, int reviews) const {
-    if (reviews > 0 && !prayer->reviewed_today()) prayer->set_auto_review(true);
+void HVPrayerMgr::review_if_wanted(const Ranked& entry, int reviews) const {
+    if (reviews > 0 && !entry.reviewedToday) entry.prayer->set_auto_review(true);
 }
 
 void HVPrayerMgr::select_reviews(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int reviews) const {
     for (int i = 0; i < ranked.size(); ++i)
-        if (ranked.at(i)->prayer->reviewed_today() || ranked.at(i)->prayer->auto_review()) --reviews;
+        if (ranked.at(i)->reviewedToday || ranked.at(i)->prayer->auto_review()) --reviews;
     for (int i = 0; i < ranked.size(); ++i) {
         const Ranked& entry = *ranked.at(i);
         HVDPrayer* prayer = entry.prayer;
         if (reviews <= 0 && type.max_score() > entry.reviewScore && type.max_score() > entry.score) return;
-        if (prayer->reviewed_today() || prayer->schedule_repeats() || prayer->auto_review()) continue;
+        if (entry.reviewedToday || entry.repeats || prayer->auto_review()) continue;
         prayer->set_auto_review(true);
         --reviews;
     }

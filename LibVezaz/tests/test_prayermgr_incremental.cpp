@@ -1,0 +1,267 @@
+// The pass after a commit recomputes only what the change can alter: after every
+// edit of a random prayer file its lists, scores, selection states and reminders
+// must be what the whole procedure gives on a twin file that got the same edits.
+#include "LibVezaz/tests/prayermgrtestsupport.h"
+#include "LibVezaz/vezaz/hvdevent.h"
+#include "LibVezaz/vezaz/hvdperson.h"
+#include "LibVezaz/vezaz/hveventmgr.h"
+#include "LibVezaz/vezaz/hvpersonmgr.h"
+#include "LibDate/date/hvdaterepeat.h"
+#include "LibDate/date/hvdateslot.h"
+#include "LibDate/date/hvduration.h"
+#include "LibGui/base/hvnotifyitem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using hvtest::kPrayerNow;
+using hvtest::kPrayerToday;
+
+HVDate incremental_at(long long seconds) {
+    HVDate date;
+    date.set_from_unix_seconds(seconds, 0);
+    return date;
+}
+
+std::string ids_text(const HVIdList& ids) {
+    std::ostringstream out;
+    ids.dump(out, 0);
+    return out.str();
+}
+
+std::string date_text(const HVDate& date) {
+    if (date.is_end_of_time()) return "end";
+    return date.is_valid() ? std::to_string(date.to_unix_seconds()) : "-";
+}
+
+// One file: a vezaz on disk whose edits are committed as the program commits them.
+struct PrayerFile {
+    PrayerFile(const std::string& name, bool incremental) : vezaz(HVVezaz_AppType) {
+        const std::string path = hvtest::fresh_dir(name) + "/" + name + HVApplication::instance()->extension();
+        hvtest::QuietErrors quiet;
+        EXPECT_EQ(vezaz.create(path, true), HVErrC_ok);
+        mgr().set_incremental(incremental);
+    }
+    HVPrayerMgr& mgr() { return *vezaz.prayer_mgr(); }
+    HVDPrayer* prayer(size_t pick) {
+        return mgr().prayer_count() == 0 ? nullptr : mgr().prayer_at(static_cast<int>(pick % mgr().prayer_count()));
+    }
+    HVDPrayerType* type(size_t pick) {
+        return mgr().type_count() == 0 ? nullptr : mgr().type_at(static_cast<int>(pick % mgr().type_count()));
+    }
+    // A change of one record, committed with its label.
+    template <class Change>
+    void commit(HVDBObject* record, const std::string& label, Change change) {
+        ASSERT_EQ(vezaz.begin_edit(record->id(), false, -1), HVErrC_ok);
+        change();
+        ASSERT_EQ(vezaz.commit_edit(record->id(), label), HVErrC_ok);
+    }
+
+    HVVezaz vezaz;
+};
+
+// Every few hours (found again within the day), or every one to three days.
+void set_repeat(HVDPrayer& prayer, int rule) {
+    HVDateRepeat& repeat = prayer.edit_schedule().repeat();
+    repeat.set_type(rule < 3 ? HVDateRepeat::Seconds : HVDateRepeat::Days);
+    repeat.set_interval(rule < 3 ? 3600 * (5 + rule * 4) : rule - 2);
+}
+
+void add_type(PrayerFile& file, std::mt19937& random) {
+    HVDPrayerType* type = nullptr;
+    ASSERT_EQ(file.mgr().new_prayer_type(type), HVErrC_ok);
+    type->set_name("Type " + std::to_string(type->id()));
+    type->set_prayer_count(static_cast<int>(random() % 5) - 1);
+    type->set_review_count(static_cast<int>(random() % 3));
+    type->set_max_score(8.0 + static_cast<double>(random() % 16));
+    type->set_pray_per_day(static_cast<int>(random() % 5) - 2);
+    type->set_focus(random() % 3 == 0);
+    const long long reminders[] = {100000, 9 * 3600, 20 * 3600};
+    type->set_reminder(HVDuration::from_seconds(reminders[random() % 3]));
+}
+
+void add_prayer(PrayerFile& file, std::mt19937& random, HVFixedClock& clock) {
+    HVPrayerMgr& mgr = file.mgr();
+    HVDPrayer* prayer = new HVDPrayer();
+    ASSERT_EQ(file.vezaz.add_object(prayer, &file.vezaz, HVVezazTag_Prayer, HVVezazTag_Prayer, -1, "", -1),
+              HVErrC_ok);
+    const HVDPrayerType* type = file.type(random());
+    if (type != nullptr) prayer->set_type(*type);
+    prayer->edit_schedule().set_urgency(1.0 + static_cast<double>(random() % 20));
+    prayer->edit_schedule().set_decrement(static_cast<double>(random() % 3) - 1.0);
+    if (random() % 5 == 0) set_repeat(*prayer, static_cast<int>(random() % 6));
+    const long long now = HVDate::now().to_unix_seconds();
+    const double ceiling = type != nullptr ? type->max_score() : 0.0;
+    if (random() % 5 != 0) {
+        clock.set_unix_seconds(now - static_cast<long long>(random() % (30 * 86400)));
+        prayer->mark_prayed(ceiling);
+    }
+    if (random() % 3 == 0) {
+        clock.set_unix_seconds(now - static_cast<long long>(random() % (20 * 86400)));
+        prayer->mark_reviewed();
+    }
+    clock.set_unix_seconds(now);
+    if (random() % 8 == 0) prayer->set_focus(incremental_at(now + static_cast<long long>(random() % 86400)), true);
+    if (random() % 4 == 0) prayer->set_contact_flag(true);
+    if (random() % 2 == 0 && mgr.person_data() != nullptr) {
+        HVDPerson* person = nullptr;
+        ASSERT_EQ(file.vezaz.person_mgr()->new_person(person, "Person " + std::to_string(prayer->id())), HVErrC_ok);
+        person->set_contact(random() % 2 == 0);
+        prayer->set_person_id(person->id());
+    }
+    if (random() % 5 == 0) {
+        HVDBObject* made = nullptr;
+        ASSERT_EQ(file.vezaz.event_mgr()->new_event(prayer, &made), HVErrC_ok);
+        const long long start = now + (static_cast<long long>(random() % 96) - 24) * 3600;
+        dynamic_cast<HVDEvent*>(made)->set_time(
+            HVDateSlot::from_range(incremental_at(start), incremental_at(start + 3600), false));
+        prayer->edit_schedule().set_event(random() % 2 == 0);
+    }
+    if (type != nullptr && random() % 7 == 0)
+        prayer->set_manual_selection(1 + static_cast<int>(random() % 2), type->pray_per_day(), type->focus());
+}
+
+// Everything the lists, the praying screen and the reminders read.
+std::string state_of(PrayerFile& file) {
+    HVPrayerMgr& mgr = file.mgr();
+    std::ostringstream out;
+    out << "default " << mgr.default_type() << "\n";
+    std::vector<int> every;
+    for (int t = 0; t < mgr.type_count(); ++t) {
+        const int id = mgr.type_at(t)->id();
+        every.push_back(id);
+        out << "type " << id << " pray " << ids_text(mgr.prayers_of_type(id)) << " review "
+            << ids_text(mgr.review_list(id)) << " quota " << mgr.daily_prayer_quota(id) << "\n";
+    }
+    every.push_back(-10);
+    out << "all " << ids_text(mgr.prayers_of_types(every)) << " focus " << ids_text(mgr.focus_list()) << "\n";
+    for (int i = 0; i < mgr.prayer_count(); ++i) {
+        const HVDPrayer& p = *mgr.prayer_at(i);
+        out << "prayer " << p.id() << " score " << p.score() << " review " << p.review_score() << " auto "
+            << p.auto_selected() << " manual " << p.manual_selection() << " autoReview " << p.auto_review()
+            << " urgent " << p.urgent() << " count " << p.remaining_count() << " focus " << date_text(p.focus_end())
+            << " next " << date_text(p.schedule().next_repeat()) << " urgency " << p.schedule().urgency()
+            << " decrement " << p.schedule().decrement() << " last " << date_text(p.last_prayer()) << " state "
+            << p.state_text() << "\n";
+    }
+    HVPtrArray<HVDPerson> people = mgr.people_to_contact();
+    for (int i = 0; i < people.size(); ++i)
+        out << "contact " << people.at(i)->id() << " " << date_text(people.at(i)->reminder()) << "\n";
+    std::unique_ptr<HVPtrArray<HVNotifyItem>> items(file.vezaz.notifications());
+    for (int i = 0; i < items->size(); ++i) items->at(i)->dump(out, 0);
+    return out.str();
+}
+
+// The edits a user makes, drawn once and made on both files alike.
+void edit(PrayerFile& file, int kind, size_t pick, int value, HVFixedClock& clock, std::mt19937& random) {
+    HVPrayerMgr& mgr = file.mgr();
+    HVDPrayer* prayer = file.prayer(pick);
+    HVDPrayerType* type = file.type(pick);
+    switch (prayer == nullptr || type == nullptr ? 9 : kind) {
+        case 0: {
+            const HVDPrayerType* own = mgr.find_prayer_type(prayer->type_id());
+            file.commit(prayer, "Prayed", [&] { mgr.mark_prayed(own != nullptr ? own->max_score() : 0.0, prayer); });
+            break;
+        }
+        case 1: file.commit(prayer, "Reviewed", [&] { prayer->mark_reviewed(); }); break;
+        case 2:
+            file.commit(prayer, "Urgency", [&] { prayer->edit_schedule().set_urgency(1.0 + value % 20); });
+            break;
+        case 3: file.commit(prayer, "Type", [&] { prayer->set_type(*type); }); break;
+        case 4:
+            file.commit(prayer, "Schedule", [&] {
+                if (value % 2 == 0)
+                    set_repeat(*prayer, value % 6);
+                else
+                    prayer->edit_schedule().repeat().set_type(HVDateRepeat::NotRepeating);
+            });
+            break;
+        case 5: file.commit(prayer, "Select", [&] { mgr.set_prayer_selection(value % 3, prayer); }); break;
+        case 6:
+            file.commit(prayer, "Focus", [&] {
+                if (value % 2 == 0)
+                    prayer->end_focus();
+                else
+                    prayer->set_focus(mgr.focus_end_date(), false);
+            });
+            break;
+        case 7: file.commit(type, "Type rules", [&] { type->set_prayer_count(value % 5 - 1); }); break;
+        case 8: ASSERT_EQ(mgr.delete_prayer(prayer), HVErrC_ok); break;
+        case 9: add_prayer(file, random, clock); break;
+        case 10: add_type(file, random); break;
+        case 11:
+            if (mgr.type_use_count(type->id()) == 0) ASSERT_EQ(mgr.delete_prayer_type(type), HVErrC_ok);
+            break;
+        case 12: {
+            HVDPerson* person = file.vezaz.person_mgr()->find_person(prayer->person_id());
+            if (person != nullptr) file.commit(person, "Contacted", [&] { person->mark_contacted(); });
+            break;
+        }
+        default: file.commit(prayer, "Prayed", [&] { mgr.mark_prayed(0.0, prayer); }); break;
+    }
+}
+
+// The passes of the database window's timers after time went by.
+void pass(PrayerFile& file) { ASSERT_EQ(file.vezaz.update(0), HVErrC_ok); }
+
+struct Seed {
+    unsigned seed;
+    int types;
+    int prayers;
+    int edits;
+};
+
+class PrayerIncremental : public ::testing::TestWithParam<Seed> {};
+
+TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
+    const Seed& s = GetParam();
+    HVFixedClock clock(kPrayerNow);
+    hvtest::QuietErrors quiet;
+    PrayerFile ours("incremental" + std::to_string(s.seed), true);
+    PrayerFile whole("whole" + std::to_string(s.seed), false);
+    std::mt19937 oursRandom(s.seed), wholeRandom(s.seed);
+    for (int t = 0; t < s.types; ++t) {
+        add_type(ours, oursRandom);
+        add_type(whole, wholeRandom);
+    }
+    for (int p = 0; p < s.prayers; ++p) {
+        add_prayer(ours, oursRandom, clock);
+        add_prayer(whole, wholeRandom, clock);
+    }
+    pass(ours);
+    pass(whole);
+    ASSERT_EQ(state_of(ours), state_of(whole));
+    std::mt19937 edits(s.seed * 7919u + 1u);
+    for (int e = 0; e < s.edits; ++e) {
+        const int kind = static_cast<int>(edits() % 16);
+        const size_t pick = edits();
+        const int value = static_cast<int>(edits() % 1000);
+        if (kind >= 13) {
+            // Time goes by: seconds, minutes, hours, or past midnight.
+            const long long steps[] = {1, 37, 1200, 3 * 3600, 86400};
+            clock.advance_seconds(steps[value % 5]);
+            pass(ours);
+            pass(whole);
+        } else {
+            edit(ours, kind, pick, value, clock, oursRandom);
+            edit(whole, kind, pick, value, clock, wholeRandom);
+        }
+        ASSERT_EQ(state_of(ours), state_of(whole)) << "after edit " << e << " of kind " << kind;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncremental,
+                         ::testing::Values(Seed{1u, 3, 12, 120}, Seed{2u, 2, 20, 120}, Seed{3u, 4, 8, 120},
+                                           Seed{4u, 1, 15, 120}, Seed{5u, 3, 25, 120}, Seed{6u, 5, 18, 120}),
+                         [](const ::testing::TestParamInfo<Seed>& info) {
+                             return "Seed" + std::to_string(info.param.seed);
+                         });
+
+}  // namespace

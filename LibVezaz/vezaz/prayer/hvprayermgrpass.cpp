@@ -1,0 +1,216 @@
+// The update pass after a change: only the prayer types that the change (or the
+// clock) can alter are selected again, with the whole procedure's result.
+#include "LibVezaz/vezaz/prayer/hvprayermgr.h"
+
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverror.h"
+#include "LibDatabase/db/hvupdatecounter.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+#include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+#include "LibVezaz/vezaz/prayer/hvprayerpass.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+// Review scores closer than this may change places as the clock moves on:
+// each is computed afresh, rounded its own way.
+const double kReviewTie = 1e-6;
+// Seconds kept before a review score reaches the threshold, for its rounding.
+const long long kThresholdMargin = 2;
+
+struct ReviewKey {
+    double score;
+    double urgency;
+    long long lastReview;  // LLONG_MIN: never reviewed, the score is fixed
+};
+
+// The review order holds while the clock moves on: scores either apart or
+// computed alike (the same urgency and last review, or never reviewed).
+bool review_order_holds(std::vector<ReviewKey>& keys) {
+    std::sort(keys.begin(), keys.end(), [](const ReviewKey& a, const ReviewKey& b) { return a.score < b.score; });
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const ReviewKey& a = keys[i - 1];
+        const ReviewKey& b = keys[i];
+        const bool alike = a.lastReview == b.lastReview && (a.lastReview == LLONG_MIN || a.urgency == b.urgency);
+        if (!alike && std::fabs(b.score - a.score) <= kReviewTie) return false;
+    }
+    return true;
+}
+
+long long seconds_of(const HVDate& date) { return date.to_unix_seconds(); }
+
+}  // namespace
+
+int HVPrayerMgr::recalculate(int kind) {
+    if (!m_incremental) return daily_update(kind);
+    const HVDPrayer::TimePin time;
+    std::vector<int> typeIds;
+    std::unordered_set<const HVDPrayer*> changed;
+    if (m_vezaz->external_sync_state() == 0 ||
+        !m_pass->types_to_redo(*m_vezaz, prayer_count(), type_count(), event_contact(), typeIds, changed))
+        return whole_pass(kind);
+    try {
+        m_pass->begin(HVUpdateCounter::main_counter(false));
+        repair_default_type();
+        if (is_error(check_clock_readers(typeIds))) {
+            m_pass->forget();
+            return trace_error(HV_LOCATION);
+        }
+        for (int typeId : redo_order(typeIds))
+            if (is_error(redo_group(typeId, m_pass->bucket(typeId)->prayers, changed))) {
+                m_pass->forget();
+                return trace_error(HV_LOCATION);
+            }
+        m_pass->finish(*m_vezaz);
+        return HVErrC_ok;
+    } catch (const HVErrDetails&) {
+        m_pass->forget();
+        rethrow_traced_error(HV_LOCATION);
+    }
+}
+
+int HVPrayerMgr::whole_pass(int kind) {
+    m_pass->forget();
+    const int mark = HVUpdateCounter::main_counter(false);
+    const int status = daily_update(kind);
+    // A copy still being set up selected nothing: nothing to build on.
+    if (is_error(status) || m_vezaz->external_sync_state() == 0) return status;
+    std::unordered_map<int, HVPrayerPass::Bucket> buckets;
+    for (const auto& group : prayers_by_type()) {
+        HVPrayerPass::Bucket& bucket = buckets[group.first];
+        bucket.prayers = group.second;
+        settle(find_prayer_type(group.first), group.second, bucket);
+    }
+    m_pass->begin(mark);
+    m_pass->remember(std::move(buckets), *m_vezaz, prayer_count(), type_count(), event_contact());
+    m_pass->finish(*m_vezaz);
+    return status;
+}
+
+// Types in the order of the type container, then the type ids that name no
+// type (their prayers get only the day check), as the whole procedure goes.
+std::vector<int> HVPrayerMgr::redo_order(const std::vector<int>& typeIds) const {
+    std::unordered_set<int> redo(typeIds.begin(), typeIds.end());
+    std::vector<int> order;
+    for (int t = 0; t < type_count(); ++t)
+        if (redo.erase(type_at(t)->id()) != 0) order.push_back(type_at(t)->id());
+    order.insert(order.end(), redo.begin(), redo.end());
+    return order;
+}
+
+// A day check of a prayer that did not change gives what it gave, unless it
+// reads the clock: only the changed prayers and those are checked again.
+int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group,
+                            const std::unordered_set<const HVDPrayer*>& changed) {
+    const HVDPrayerType* type = find_prayer_type(typeId);
+    for (HVDPrayer* prayer : group)
+        if ((changed.count(prayer) != 0 || day_check_reads_clock(*prayer, type)) &&
+            is_error(prayer->day_check(type)))
+            return trace_error(HV_LOCATION);
+    if (type != nullptr) {
+        HVPtrArray<HVDPrayer> prayers(false);
+        prayers.reserve(static_cast<int>(group.size()));
+        for (HVDPrayer* prayer : group) prayers.add(prayer);
+        if (is_error(select_for_type(*type, prayers))) return trace_error(HV_LOCATION);
+    }
+    settle(type, group, m_pass->renew(typeId));
+    return HVErrC_ok;
+}
+
+int HVPrayerMgr::check_clock_readers(std::vector<int>& typeIds) {
+    // The second call of a vezaz pass, at the instant of the first.
+    const long long now = seconds_of(HVDPrayer::current_time());
+    if (m_pass->readers_checked_at() == now) return HVErrC_ok;
+    m_pass->readers_checked(now);
+    const std::unordered_set<int> redone(typeIds.begin(), typeIds.end());
+    for (auto& entry : m_pass->buckets()) {
+        const HVPrayerPass::Bucket& bucket = entry.second;
+        if (bucket.clockReaders.empty() || redone.count(entry.first) != 0) continue;
+        const HVDPrayerType* type = find_prayer_type(entry.first);
+        bool turned = false;
+        for (size_t i = 0; i < bucket.clockReaders.size(); ++i) {
+            HVDPrayer* reader = bucket.clockReaders[i];
+            if (is_error(reader->day_check(type))) return trace_error(HV_LOCATION);
+            turned = turned || reader->due_or_event_soon(false) != bucket.readersDue[i];
+        }
+        if (turned) typeIds.push_back(entry.first);
+    }
+    return HVErrC_ok;
+}
+
+void HVPrayerMgr::settle(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
+                         HVPrayerPass::Bucket& bucket) const {
+    bucket.clockReaders.clear();
+    bucket.readersDue.clear();
+    bucket.stableUntil = stable_until(type, group, bucket);
+}
+
+long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
+                                    HVPrayerPass::Bucket& bucket) const {
+    const HVDate& now = HVDPrayer::current_time();
+    const long long nowSeconds = seconds_of(now);
+    const bool reviews = type != nullptr && type->review_count() > 0;
+    long long until = LLONG_MAX;
+    std::vector<ReviewKey> keys;
+    for (HVDPrayer* prayer : group) {
+        if (type != nullptr && prayer->plans_for_events()) return nowSeconds;
+        if (prayer->in_focus()) until = std::min(until, seconds_of(prayer->focus_end()));
+        if (repeats_from_clock(*prayer, type)) {
+            // Its next repeat moves with the clock: only whether it is due counts.
+            bucket.clockReaders.push_back(prayer);
+            bucket.readersDue.push_back(prayer->due_or_event_soon(false));
+        } else if (prayer->schedule_repeats()) {
+            const HVDate& next = prayer->schedule().next_repeat();
+            if (next.is_valid() && !(next < now)) until = std::min(until, seconds_of(next));
+        }
+        if (!reviews) continue;
+        const double score = prayer->review_score();
+        const HVDate& reviewed = prayer->last_review();
+        keys.push_back({score, prayer->schedule().urgency(), reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
+        if (!reviewed.is_valid() || !(score < type->max_score())) continue;
+        const double reaches = static_cast<double>(seconds_of(reviewed)) +
+                               (type->max_score() - prayer->schedule().urgency()) * 86400.0;
+        if (reaches < static_cast<double>(LLONG_MAX / 2))
+            until = std::min(until, static_cast<long long>(std::floor(reaches)) - kThresholdMargin);
+    }
+    if (reviews && !review_order_holds(keys)) return nowSeconds;
+    return until;
+}
+
+// Without a base the next repeat is found from the clock.
+bool HVPrayerMgr::repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type) {
+    const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
+    return prayer.schedule_repeats() && !(reviewsOnly ? prayer.last_review() : prayer.last_prayer()).is_valid();
+}
+
+// An event plan counts the days to the event from now.
+bool HVPrayerMgr::day_check_reads_clock(const HVDPrayer& prayer, const HVDPrayerType* type) {
+    return repeats_from_clock(prayer, type) || (type != nullptr && prayer.plans_for_events());
+}
+
+int HVPrayerMgr::after_load() {
+    m_pass->forget();
+    return HVErrC_ok;
+}
+
+int HVPrayerMgr::after_resolve() {
+    m_pass->forget();
+    return HVErrC_ok;
+}
+
+int HVPrayerMgr::after_sync() {
+    m_pass->forget();
+    return HVErrC_ok;
+}
+
+void HVPrayerMgr::set_incremental(bool on) {
+    m_incremental = on;
+    m_pass->forget();
+}
