@@ -153,6 +153,12 @@ endfunction()
 # Seconds a test suite may run, also under the sanitizers on two cores.
 set(HV_TEST_TIMEOUT 900)
 
+# Compile options of the test code alone, after the build's own. The test
+# command's build optimises the libraries (-O1, for the tests' and the fuzz
+# runs' speed) but not the tests (-O0): a suite's code runs once per case, and
+# unoptimised it compiles in a third of the time.
+set(HV_TEST_OPTIONS "" CACHE STRING "Compile options of the test code alone")
+
 # One kind of test suites: the precompiled header they share and, where MAIN names
 # them, the sources of their own entry (main) and helpers. Both are built once for
 # every suite of the kind instead of once per suite (which was a third of a cold
@@ -167,7 +173,7 @@ function(hv_test_kind name)
     endif()
     add_library(${name} OBJECT ${srcs})
     target_link_libraries(${name} PRIVATE hv_test_support ${K_LINKS} GTest::gtest GTest::gmock)
-    target_compile_options(${name} PRIVATE ${HV_WARNINGS})
+    target_compile_options(${name} PRIVATE ${HV_WARNINGS} ${HV_TEST_OPTIONS})
     target_precompile_headers(${name} PRIVATE ${K_HEADERS})
     set_property(TARGET ${name} PROPERTY HV_TEST_MAIN ${K_MAIN})
     if(K_AUTOMOC)
@@ -197,7 +203,7 @@ function(hv_test_folder)
             target_sources(${name} PRIVATE $<TARGET_OBJECTS:${T_KIND}>)
         endif()
         target_link_libraries(${name} PRIVATE hv_test_support ${T_LINKS} GTest::gtest GTest::gmock)
-        target_compile_options(${name} PRIVATE ${HV_WARNINGS})
+        target_compile_options(${name} PRIVATE ${HV_WARNINGS} ${HV_TEST_OPTIONS})
         # A suite's files compile a few at a time as one unit: they instantiate the
         # same test and Qt templates, which was most of each file's compile time.
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
