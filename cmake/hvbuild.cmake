@@ -21,6 +21,16 @@ if(HV_SANITIZE)
     set(HV_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_options(${HV_SANITIZER_FLAGS})
     add_link_options(${HV_SANITIZER_FLAGS})
+    # Clang puts its sanitizer runtime into programs only, unless it is the shared
+    # one: then every library links against it too, and so can be linked with
+    # --no-undefined. The runtime lives beside the compiler, so the build's
+    # programs are told where.
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        add_link_options(-shared-libsan)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER} --print-runtime-dir
+            OUTPUT_VARIABLE HV_SANITIZER_RUNTIME_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
+        list(APPEND CMAKE_BUILD_RPATH ${HV_SANITIZER_RUNTIME_DIR})
+    endif()
 endif()
 
 # ThreadSanitizer cannot share a build with AddressSanitizer: it has a build folder of
@@ -36,6 +46,16 @@ endif()
 # Fuzz builds instrument every library for coverage; the targets add the fuzzer main.
 if(HV_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
+    # How a target gets libFuzzer's main. Beside the shared sanitizer runtime the
+    # archive is named as a plain input: "-fsanitize=fuzzer" would put the C++
+    # library ahead of the runtime, which must be the first library loaded.
+    if(HV_SANITIZE)
+        execute_process(COMMAND ${CMAKE_CXX_COMPILER}
+            -print-file-name=libclang_rt.fuzzer-${CMAKE_SYSTEM_PROCESSOR}.a
+            OUTPUT_VARIABLE HV_FUZZER_LINK OUTPUT_STRIP_TRAILING_WHITESPACE)
+    else()
+        set(HV_FUZZER_LINK -fsanitize=fuzzer)
+    endif()
 endif()
 
 # Layers. A layer is an OBJECT library, layer_<name>, of the *.cpp files directly in
@@ -90,9 +110,10 @@ function(hv_layer_target name kind)
     if(kind STREQUAL "SHARED")
         target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
         # A call into a layer above leaves a symbol that no library beneath
-        # defines: the link fails. Clang's sanitizer and fuzzer runtimes come
-        # with the program, not with each library, so those builds do without.
-        if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (HV_SANITIZE OR HV_FUZZ OR HV_TSAN)))
+        # defines: the link fails. Clang's thread sanitizer runtime, and the
+        # fuzzer's without a shared sanitizer runtime, come with the program,
+        # not with each library, so those builds do without.
+        if(NOT (CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (HV_TSAN OR (HV_FUZZ AND NOT HV_SANITIZE))))
             target_link_options(${name} PRIVATE -Wl,--no-undefined)
         endif()
     endif()
@@ -132,6 +153,12 @@ endfunction()
 # Seconds a test suite may run, also under the sanitizers on two cores.
 set(HV_TEST_TIMEOUT 900)
 
+# Compile options of the test code alone, after the build's own. The test
+# command's build optimises the libraries (-O1, for the tests' and the fuzz
+# runs' speed) but not the tests (-O0): a suite's code runs once per case, and
+# unoptimised it compiles in a third of the time.
+set(HV_TEST_OPTIONS "" CACHE STRING "Compile options of the test code alone")
+
 # One kind of test suites: the precompiled header they share and, where MAIN names
 # them, the sources of their own entry (main) and helpers. Both are built once for
 # every suite of the kind instead of once per suite (which was a third of a cold
@@ -146,7 +173,7 @@ function(hv_test_kind name)
     endif()
     add_library(${name} OBJECT ${srcs})
     target_link_libraries(${name} PRIVATE hv_test_support ${K_LINKS} GTest::gtest GTest::gmock)
-    target_compile_options(${name} PRIVATE ${HV_WARNINGS})
+    target_compile_options(${name} PRIVATE ${HV_WARNINGS} ${HV_TEST_OPTIONS})
     target_precompile_headers(${name} PRIVATE ${K_HEADERS})
     set_property(TARGET ${name} PROPERTY HV_TEST_MAIN ${K_MAIN})
     if(K_AUTOMOC)
@@ -176,7 +203,7 @@ function(hv_test_folder)
             target_sources(${name} PRIVATE $<TARGET_OBJECTS:${T_KIND}>)
         endif()
         target_link_libraries(${name} PRIVATE hv_test_support ${T_LINKS} GTest::gtest GTest::gmock)
-        target_compile_options(${name} PRIVATE ${HV_WARNINGS})
+        target_compile_options(${name} PRIVATE ${HV_WARNINGS} ${HV_TEST_OPTIONS})
         # A suite's files compile a few at a time as one unit: they instantiate the
         # same test and Qt templates, which was most of each file's compile time.
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a fixed number of runs
-# over its seed corpus (fuzz/corpus/<name>/). Any crash, hang or sanitizer report fails.
+# Builds the libFuzzer targets in the test command's build (scripts/checkbuild.sh)
+# and runs each for a fixed number of runs over its seed corpus (fuzz/corpus/<name>/).
+# Any crash, hang or sanitizer report fails.
 # The mutations start from a fixed seed (HV_FUZZ_SEED), so a run can be repeated;
 # give another seed, or 0 for a fresh one each run, to search further.
 set -euo pipefail
@@ -12,13 +13,11 @@ runs=${HV_FUZZ_RUNS:-20000}
 # Targets whose every run reads and writes files on disk run a tenth as often.
 disk_targets="cloudshare"
 seed=${HV_FUZZ_SEED:-1}
-build=${HV_FUZZ_BUILD:-fuzz-build}
+build=${HV_FUZZ_BUILD:-build-test}
 only=${HV_FUZZ_ONLY:-}
 export CCACHE_BASEDIR="$top"
-# -O1 under the sanitizers: the runs take a fraction of an unoptimised build's
-# time (or cover more inputs in a timed run); assertions stay on.
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DHV_SANITIZE=ON -DHV_FUZZ=ON -DHV_TESTS=OFF -DHV_BENCH=OFF
+source scripts/checkbuild.sh
+configure_check_build "$build"
 names=$(cd fuzz && ls *.cpp | sed 's/\.cpp$//')
 [ -n "$only" ] && names=$only
 cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz_%s ' $names)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing from Debian's packages, configures and builds.
-#   scripts/setup.sh test        sanitizer build of every test, then runs them all
+#   scripts/setup.sh test        sanitizer build of every test and fuzz target (clang),
+#                                then runs the tests, then each fuzz target
 #   scripts/setup.sh run [args]  optimised build, makes the program the desktop's handler
 #                                of harvoltprayer:// links, then starts it with args
 #   scripts/setup.sh build       optimised build only
@@ -11,7 +12,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
-packages=(build-essential cmake ninja-build ccache clang libclang-rt-14-dev
+packages=(build-essential cmake ninja-build ccache clang libclang-rt-14-dev llvm
           qtbase5-dev qtscript5-dev libqt5networkauth5-dev qtkeychain-qt5-dev gnome-keyring dbus
           libgtest-dev libgmock-dev googletest libbenchmark-dev rapidjson-dev libsqlite3-dev
           fonts-dejavu-core xdg-utils desktop-file-utils tzdata
@@ -48,11 +49,13 @@ install_missing
 
 case "$mode" in
     test)
-        configure_and_build build-test -DCMAKE_BUILD_TYPE=Debug -DHV_SANITIZE=ON -DHV_BENCH=OFF
+        source scripts/checkbuild.sh
+        configure_check_build build-test
+        cmake --build build-test -j "$jobs"
         export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
         ctest --test-dir build-test --output-on-failure -j "$jobs"
-        [ -x scripts/fuzz.sh ] && scripts/fuzz.sh
+        HV_FUZZ_BUILD=build-test scripts/fuzz.sh
         ;;
     build)
         configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 
 #include <algorithm>
 #include <csignal>
@@ -71,40 +70,28 @@ protected:
     std::string m_dir;
 };
 
-// Permission bits stop every user but root. As root, the folder lies outside
-// the run's home (root's alone) and belongs to "nobody", and each checked call
-// runs in a child that has become "nobody".
+// As root each checked call runs in a child that has become "nobody", on the
+// files of a folder outside the run's home.
 class FilesDiskAsUser : public FilesDisk {
 protected:
     void SetUp() override {
         FilesDisk::SetUp();
         if (!hvtest::running_as_root()) return;
-        if (!hvtest::nobody_user(m_nobody))
-            GTEST_SKIP() << "permission bits do not stop root, and this system has no user \"nobody\"";
-        std::string base = "/tmp/hvfilesdisk.XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(&base[0]));
-        m_base = base;
-        m_dir = base;
-    }
-    void TearDown() override {
-        if (!m_base.empty()) QDir(QString::fromStdString(m_base)).removeRecursively();
-        FilesDisk::TearDown();
+        if (!m_folder.make("hvfilesdisk")) GTEST_SKIP() << m_folder.skip_reason();
+        m_dir = m_folder.path();
     }
 
     // The operation's report as an unprivileged user would get it.
     template <class Operation>
     Outcome as_user(Operation operation) {
         if (!hvtest::running_as_root()) return outcome_of(operation);
-        give_folder_to_nobody();
-        const hvtest::ChildEnd end = hvtest::run_in_child(
-            [&](hvtest::ChildChannel& channel) {
-                const Outcome result = outcome_of(operation);
-                channel.send(std::to_string(result.status));
-                channel.send(std::to_string(result.severity));
-                channel.send(result.message);
-                return 0;
-            },
-            &m_nobody);
+        const hvtest::ChildEnd end = m_folder.run([&](hvtest::ChildChannel& channel) {
+            const Outcome result = outcome_of(operation);
+            channel.send(std::to_string(result.status));
+            channel.send(std::to_string(result.severity));
+            channel.send(result.message);
+            return 0;
+        });
         if (end.exitCode != 0 || end.lines.size() != 3) {
             ADD_FAILURE() << "the unprivileged child failed: " << end.describe();
             return Outcome{-1, -1, end.describe()};
@@ -113,16 +100,7 @@ protected:
     }
 
 private:
-    void give_folder_to_nobody() const {
-        ASSERT_EQ(0, ::lchown(m_dir.c_str(), m_nobody.uid, m_nobody.gid));
-        const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-        QDirIterator entries(QString::fromStdString(m_dir), all, QDirIterator::Subdirectories);
-        while (entries.hasNext())
-            ASSERT_EQ(0, ::lchown(entries.next().toLocal8Bit().constData(), m_nobody.uid, m_nobody.gid));
-    }
-
-    hvtest::ChildUser m_nobody{0, 0};
-    std::string m_base;
+    hvtest::UnprivilegedFolder m_folder;
 };
 
 TEST_F(FilesDisk, ExistenceFollowsTheKindOfEntry) {

@@ -7,6 +7,7 @@
 #include "LibCore/log/hvlog.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/tests/dbsavetestsupport.h"
+#include "tests/support/childprocesstestsupport.h"
 #include "tests/support/iosseamtestsupport.h"
 
 #include <cerrno>
@@ -223,16 +224,26 @@ INSTANTIATE_TEST_SUITE_P(Save, SaveChangedUnderneath, ::testing::ValuesIn(kUnder
                          [](const ::testing::TestParamInfo<UnderneathCase>& info) { return info.param.name; });
 
 TEST_F(SaveFileTest, AReadOnlyFileIsNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file: run as another user to see the refusal";
+    hvtest::UnprivilegedFolder folder;
+    if (!folder.make("hvsavefile")) GTEST_SKIP() << folder.skip_reason();
+    m_file = folder.path() + "/prayers.hvprayer";
     create(3);
     edit();
     ASSERT_EQ(0, ::chmod(m_file.c_str(), 0400));
     const std::string before = content();
-    const Reported result = reported([&] { return m_database->save(true, false, false); });
-    EXPECT_EQ(100000 + HVErrC_FileWrite, result.status);
-    EXPECT_EQ(m_file + " is read-only, so it was not overwritten (Permission denied).", result.message);
+    const hvtest::ChildEnd end = folder.run([&](hvtest::ChildChannel& channel) {
+        const Reported result = reported([&] { return m_database->save(true, false, false); });
+        channel.send(std::to_string(result.status));
+        channel.send(result.message);
+        channel.send(m_database->changed_since_full_write() ? "changed" : "saved");
+        return 0;
+    });
+    ASSERT_EQ(0, end.exitCode) << end.describe();
+    ASSERT_EQ(3u, end.lines.size()) << end.describe();
+    EXPECT_EQ(std::to_string(100000 + HVErrC_FileWrite), end.lines[0]);
+    EXPECT_EQ(m_file + " is read-only, so it was not overwritten (Permission denied).", end.lines[1]);
+    EXPECT_EQ("changed", end.lines[2]);
     EXPECT_EQ(before, content());
-    EXPECT_TRUE(m_database->changed_since_full_write());
 }
 
 TEST_F(SaveFileTest, UnchangedDataWritesNothing) {

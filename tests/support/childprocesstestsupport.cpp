@@ -2,7 +2,11 @@
 
 #include "LibCore/error/hverrdetails.h"
 
+#include <QDir>
+#include <QDirIterator>
+
 #include <cerrno>
+#include <cstdlib>
 #include <exception>
 #include <grp.h>
 #include <pwd.h>
@@ -122,6 +126,44 @@ bool nobody_user(ChildUser& user) {
     const passwd* entry = ::getpwnam("nobody");
     if (entry == nullptr) return false;
     user = ChildUser{entry->pw_uid, entry->pw_gid};
+    return true;
+}
+
+UnprivilegedFolder::~UnprivilegedFolder() {
+    if (!m_path.empty()) QDir(QString::fromStdString(m_path)).removeRecursively();
+}
+
+bool UnprivilegedFolder::make(const std::string& prefix) {
+    if (running_as_root() && !nobody_user(m_nobody)) {
+        m_skipReason = "permission bits do not stop root, and this system has no user \"nobody\"";
+        return false;
+    }
+    std::string path = "/tmp/" + prefix + ".XXXXXX";
+    if (::mkdtemp(&path[0]) == nullptr) {
+        m_skipReason = "no folder could be made in /tmp";
+        return false;
+    }
+    m_path = path;
+    return true;
+}
+
+ChildEnd UnprivilegedFolder::run(const std::function<int(ChildChannel&)>& body) {
+    if (!running_as_root()) return run_in_child(body);
+    if (!give_to_nobody()) {
+        ChildEnd end;
+        end.lines.push_back("could not give " + m_path + " to \"nobody\"");
+        return end;
+    }
+    return run_in_child(body, &m_nobody);
+}
+
+bool UnprivilegedFolder::give_to_nobody() const {
+    if (::lchown(m_path.c_str(), m_nobody.uid, m_nobody.gid) != 0) return false;
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    QDirIterator entries(QString::fromStdString(m_path), all, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        if (::lchown(entries.next().toLocal8Bit().constData(), m_nobody.uid, m_nobody.gid) != 0) return false;
+    }
     return true;
 }
 

@@ -51,6 +51,33 @@ bool running_as_root();
 // The user "nobody", when the system has one.
 bool nobody_user(ChildUser& user);
 
+// Permission bits stop every user but root. A test of what they refuse works
+// in a folder of its own outside the run's home (root's alone) and makes the
+// checked call through run: under root in a child that has become "nobody",
+// once the folder and everything in it belong to "nobody".
+class UnprivilegedFolder {
+public:
+    UnprivilegedFolder() = default;
+    ~UnprivilegedFolder();
+    UnprivilegedFolder(const UnprivilegedFolder&) = delete;
+    UnprivilegedFolder& operator=(const UnprivilegedFolder&) = delete;
+
+    // Makes the folder, /tmp/<prefix>.XXXXXX; false when it cannot, or when
+    // root has no "nobody" to become: skip_reason says which.
+    bool make(const std::string& prefix);
+    const std::string& path() const { return m_path; }
+    const std::string& skip_reason() const { return m_skipReason; }
+    // The body run in a child, as "nobody" when the test runs as root.
+    ChildEnd run(const std::function<int(ChildChannel&)>& body);
+
+private:
+    bool give_to_nobody() const;
+
+    ChildUser m_nobody{0, 0};
+    std::string m_path;
+    std::string m_skipReason;
+};
+
 }  // namespace hvtest
 
 #endif

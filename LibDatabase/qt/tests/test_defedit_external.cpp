@@ -1,4 +1,6 @@
 #include "LibDatabase/qt/tests/defedittestsupport.h"
+#include "tests/support/childprocesstestsupport.h"
+#include "tests/support/fulldisktestsupport.h"
 
 #include <QKeySequence>
 
@@ -108,15 +110,24 @@ TEST_F(ExternalEdit, AFileThatCannotBeMadeIsReportedAndTheEditorNeverRuns) {
 }
 
 TEST_F(ExternalEdit, AReadOnlyCacheFolderIsReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
+    hvtest::UnprivilegedFolder folder;
+    if (!folder.make("hvdefedit")) GTEST_SKIP() << folder.skip_reason();
+    const hvtest::EnvironmentValue cache("XDG_CACHE_HOME", folder.path());
     use_editor(fake.command());
     make_directory(HVApplication::cache_dir(), true);
     ::chmod(HVApplication::cache_dir().c_str(), 0500);
-    EXPECT_EQ("unchanged", edit("x"));
+    const hvtest::ChildEnd end = folder.run([&](hvtest::ChildChannel& channel) {
+        channel.send(edit("x"));
+        channel.send(is_error(status) ? "failed" : "done");
+        channel.send(current_user_message());
+        return 0;
+    });
     ::chmod(HVApplication::cache_dir().c_str(), 0700);
-    ASSERT_TRUE(is_error(status));
-    EXPECT_EQ("Could not create the file " + path(), current_user_message());
-    HVError::instance()->clear_details();
+    ASSERT_EQ(0, end.exitCode) << end.describe();
+    ASSERT_EQ(3u, end.lines.size()) << end.describe();
+    EXPECT_EQ("unchanged", end.lines[0]);
+    EXPECT_EQ("failed", end.lines[1]);
+    EXPECT_EQ("Could not create the file " + path(), end.lines[2]);
 }
 
 TEST_F(ExternalEdit, AFileTheEditorRemovedIsReportedAndChangesNothing) {

@@ -24,12 +24,18 @@ namespace {
 
 using gesturetest::touch_device;
 
+// Whether taps count. A base before the handler: the handler's constructor
+// gives the widget its menu, and the event that sends reads the choice.
+struct TapChoice {
+    bool m_allowTap;
+};
+
 // A widget that mixes in the handler the way the program's widgets do and
 // records what reached the three operations.
-class GestureWidget : public QWidget, public HVGestureHandlerQt {
+class GestureWidget : public QWidget, private TapChoice, public HVGestureHandlerQt {
 public:
     explicit GestureWidget(bool allowTap, QWidget* parent = nullptr)
-        : QWidget(parent), HVGestureHandlerQt(0, this), m_allowTap(allowTap) {
+        : QWidget(parent), TapChoice{allowTap}, HVGestureHandlerQt(0, this) {
         grabGesture(swipe_gesture_type);
         grabGesture(Qt::TapGesture);
         grabGesture(Qt::TapAndHoldGesture);
@@ -66,9 +72,6 @@ protected:
         if (handle_gesture(event, pos(), m_allowTap, false)) return true;
         return QWidget::event(event);
     }
-
-private:
-    bool m_allowTap;
 };
 
 // Runs the event loop until the condition holds or a generous bound passes.
