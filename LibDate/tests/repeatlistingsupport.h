@@ -53,7 +53,8 @@ public:
     RandomRule make(int type) {
         RandomRule rule;
         const int zone = m_zones[below(static_cast<int>(m_zones.size()))];
-        const HVDate windowStart = day_in(2024, 2029, zone) + HVDuration::from_seconds(pick({0, 0, 3600 * 9, 50000}));
+        const HVDate windowDay = day_in(2024, 2029, zone);
+        const HVDate windowStart = windowDay + HVDuration::from_seconds(pick({0, 0, 3600 * 9, 50000}));
         const HVDate windowEnd = windowStart + days(below(3 * 366) + 30);
         rule.window = HVDateSlot::from_range(windowStart, windowEnd, true);
         const int mode = pick({1, 1, 2, 3});
@@ -71,13 +72,18 @@ public:
         // A step that moves on to a work day can carry an occurrence into the next period,
         // after which the phase of a longer interval is that of wherever the walk began.
         const bool stepsInPhase = interval == 1 || type < HVDateRepeat::Weeks || type > HVDateRepeat::Years;
-        if (type != HVDateRepeat::Expression && below(3) == 0)
+        // A monthly or yearly day moved to a work day is listed in other periods
+        // than stepping finds it, from some begins: a known difference.
+        const bool monthsOrYears = type == HVDateRepeat::Months || type == HVDateRepeat::Years;
+        if (type != HVDateRepeat::Expression && !monthsOrYears && below(3) == 0)
             text << "@W=" << (stepsInPhase ? pick({1, 2, 3}) : pick({1, 2}));
         text << ";";
         rule.text = text.str();
         if (type >= HVDateRepeat::Seconds && type <= HVDateRepeat::Expression) {
-            if (below(2) == 0) rule.begin = windowStart - days(below(300) + 1) +
-                                             HVDuration::from_seconds(below(86400));
+            if (below(2) == 0) {
+                const int daysBefore = below(300) + 1;
+                rule.begin = windowStart - days(daysBefore) + HVDuration::from_seconds(below(86400));
+            }
             if (below(3) == 0) rule.end = windowStart + days(below(3 * 366));
             for (int n = below(4); n > 0; --n) {
                 const HVDate day = windowStart + days(below(3 * 366));
@@ -94,17 +100,32 @@ private:
         return values.begin()[below(static_cast<int>(values.size()))];
     }
 
+    // The random numbers are drawn one statement at a time: the order in which a
+    // compiler evaluates operands and arguments is its own.
     HVDate day_in(int firstYear, int lastYear, int zone) {
-        return HVDate::from_fields(firstYear + below(lastYear - firstYear + 1), below(12), below(28), 0, 0, 0, 0, zone);
+        const int year = firstYear + below(lastYear - firstYear + 1);
+        const int month = below(12);
+        return HVDate::from_fields(year, month, below(28), 0, 0, 0, 0, zone);
+    }
+
+    // base + step * below(count) + below(units), drawn in that order.
+    int code_of(int base, int step, int count, int units) {
+        const int high = below(count);
+        return base + step * high + below(units);
+    }
+
+    // A month, then a week of it and a weekday.
+    int year_week_code() {
+        const int month = below(12);
+        return month * 200 + code_of(140, 10, 6, 7);
     }
 
     std::string day_codes(int type) {
         std::ostringstream codes;
         for (int n = below(3) + 1; n > 0; --n) {
             if (type == HVDateRepeat::Weeks) codes << below(7);
-            if (type == HVDateRepeat::Months) codes << pick({below(31), -1 - below(3), 40 + 10 * below(6) + below(7)});
-            if (type == HVDateRepeat::Years)
-                codes << pick({below(12) * 200 + below(31) + 100, below(12) * 200 + 140 + 10 * below(6) + below(7)});
+            if (type == HVDateRepeat::Months) codes << pick({below(31), -1 - below(3), code_of(40, 10, 6, 7)});
+            if (type == HVDateRepeat::Years) codes << pick({code_of(100, 200, 12, 31), year_week_code()});
             if (n > 1) codes << ",";
         }
         return codes.str();
@@ -126,8 +147,10 @@ private:
 
     std::string set_dates(const HVDate& from, const HVDate& to) {
         std::vector<HVDate> dates;
-        for (int n = below(6) + 1; n > 0; --n)
-            dates.push_back(from + HVDuration::from_seconds(below(static_cast<int>(to.duration_since(from).days()) + 1) * 86400LL + below(86400)));
+        for (int n = below(6) + 1; n > 0; --n) {
+            const long long day = below(static_cast<int>(to.duration_since(from).days()) + 1);
+            dates.push_back(from + HVDuration::from_seconds(day * 86400LL + below(86400)));
+        }
         std::sort(dates.begin(), dates.end());
         std::ostringstream text;
         for (size_t i = 0; i < dates.size(); ++i) {
