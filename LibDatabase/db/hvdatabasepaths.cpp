@@ -138,6 +138,9 @@ int retire_new_file(const HVDatabase& database, const HVDatabaseImpl& impl, cons
     const std::unique_ptr<HVDatabase> saved = read_for_check(database, impl.m_appType, newFile, false);
     const std::unique_ptr<HVDatabase> held =
         saved ? read_for_check(database, impl.m_appType, mainFile, true) : std::unique_ptr<HVDatabase>();
+    // Replaying the session stamps the header with the time of this reading:
+    // when the header last changed is nothing the user could lose.
+    if (held) held->modify_time() = saved->modify_time();
     if (held && holds_all_of(*held, *saved, impl.m_appFileVersion) &&
         held->object_slot_count() == saved->object_slot_count())
         return remove_if_there(newFile);

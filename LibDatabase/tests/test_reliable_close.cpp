@@ -4,6 +4,7 @@
 // index and the base where the next open finds them.
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDate/date/hvfixedclock.h"
 #include "tests/support/iosseamtestsupport.h"
 
 #include <cerrno>
@@ -132,6 +133,7 @@ class ReliableLeftNew : public ::testing::TestWithParam<LeftNewCase> {};
 TEST_P(ReliableLeftNew, ANewFileGoesOnlyWhenTheMainFileAndSessionHoldIt) {
     const LeftNewCase& c = GetParam();
     hvtest::QuietErrors quiet;
+    HVFixedClock clock(HVDate::from_fields(2026, 2, 10, 9, 0, 0, 0, 0));
     const std::string file = hvtest::fresh_dir(std::string("Reliable.LeftNew.") + c.name) + "/prayers.hvdb";
     QDir(QString::fromStdString(reltest::companion_folder(file))).removeRecursively();
     std::vector<int> ids;
@@ -142,6 +144,8 @@ TEST_P(ReliableLeftNew, ANewFileGoesOnlyWhenTheMainFileAndSessionHoldIt) {
         ASSERT_FALSE(reltest::open_database(database, file).failed());
         ASSERT_FALSE(reltest::edit(database, ids[0], "a1").failed());
         committed = reltest::state_of(database);
+        // The save comes a while after the last commit, as the quiet timer's does.
+        clock.advance_seconds(60);
         if (c.uncommittedChange) database.find_object(ids[1])->set_variable(reltest::kNoteTag, "b1", false);
         std::string text;
         ASSERT_FALSE(reltest::attempt([&] { return database.write_file_text(text, 0, false, std::string(), 0); })
@@ -149,6 +153,8 @@ TEST_P(ReliableLeftNew, ANewFileGoesOnlyWhenTheMainFileAndSessionHoldIt) {
         ASSERT_TRUE(hvtest::write_file(file + ".new", c.cut ? text.substr(0, text.size() / 2) : text));
         // The program ends here, as a killed one does: nothing is closed.
     }
+    // The program starts again later still.
+    clock.advance_seconds(600);
     std::unique_ptr<HVDatabase> reopened;
     const Attempt opened = reltest::reopen(reopened, file);
     ASSERT_FALSE(opened.failed()) << opened.text();
