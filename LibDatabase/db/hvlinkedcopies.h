@@ -9,7 +9,7 @@
 #include <string>
 
 class HVDatabase;
-struct HVDatabaseImpl;
+class HVDatabaseImpl;
 
 // A database's linked copies (a share folder, a cloud drive): the list of
 // copies its header holds, the newest write taken in, the step of the pull

@@ -7,7 +7,7 @@
 
 class HVDatabase;
 class HVDBObject;
-struct HVDatabaseImpl;
+class HVDatabaseImpl;
 
 // Merges the records of another copy of a database into this one: every
 // incoming record is first matched to ours (by id, else origin and create
