@@ -13,6 +13,13 @@
 #include <string>
 #include <vector>
 
+// Qt 5.15's JSON reader itself leaks parts of a document it refuses (keys
+// given twice before a syntax error); the leak check passes over Qt's reader.
+// Qt has no frame pointers, so only the slow unwinder finds that reader on
+// the stack of an allocation.
+extern "C" const char* __lsan_default_suppressions() { return "leak:QJsonDocument::fromJson\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::quiet_errors();
     const QByteArray body(reinterpret_cast<const char*>(data), static_cast<int>(size));
