@@ -155,7 +155,7 @@ void PrayerMainQt::create_menus() {
     m_ui.menubar = new QMenuBar(this);
     m_ui.menubar->setObjectName("menubar");
     m_ui.menubar->setGeometry(0, 0, 817, 24);
-    const auto menu = [this](QWidget* parent, const char* name) {
+    const auto menu = [](QWidget* parent, const char* name) {
         QMenu* made = new QMenu(parent);
         made->setObjectName(name);
         return made;

@@ -62,7 +62,7 @@ public:
     static void follow_record_link(HVDEntryViewBaseQt* page, const QUrl& url);
 
     const HVDEntryReportUi& ui() const { return m_ui; }
-    HVDEvent* event() const { return m_event; }
+    HVDEvent* shown_event() const { return m_event; }
     // The event's own buttons now in the bar, in the order they were placed.
     std::vector<QPushButton*> event_buttons() const;
 

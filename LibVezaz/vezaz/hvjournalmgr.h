@@ -27,7 +27,8 @@ public:
     int event_to_journal(int eventId);
 
 private:
-    HVJournalData* m_data;
+    // Journal entries have no settings yet: the holder is kept for them.
+    [[maybe_unused]] HVJournalData* m_data;
 };
 
 #endif

@@ -123,7 +123,7 @@ TEST_F(EventView, AReusedPageKeepsOneSetOfButtonsForItsLatestEvent) {
     view.next_pressed();
     view.next_pressed();
     ASSERT_EQ(current<HVDEventViewQt>(), first);
-    EXPECT_EQ(first->event(), done);
+    EXPECT_EQ(first->shown_event(), done);
     EXPECT_EQ(bar_buttons(first->ui().buttonBox),
               (std::vector<std::string>{kHelp, kEdit, kDelete, kAcknowledge, kConvert,
                                         "Go to the previous entry in the list", "Go to the next entry in the list",
@@ -249,7 +249,7 @@ TEST_F(EventView, AClickedParentLinkOpensAFurtherViewOnTheParent) {
     answerer.run([&] { emit page->ui().textBrowser->anchorClicked(QUrl(QString::number(parent->id()))); });
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first_id(), parent->id());
-    EXPECT_EQ(current<HVDEventViewQt>()->event(), event);
+    EXPECT_EQ(current<HVDEventViewQt>()->shown_event(), event);
 }
 
 TEST_F(EventView, AClickedPersonLinkOpensAFurtherViewShowingThePerson) {
