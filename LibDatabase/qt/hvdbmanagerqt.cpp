@@ -4,6 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/qt/hvdbmanagerqtimpl.h"
+#include "LibDatabase/qt/hvnotestoolbarqt.h"
 #include "LibDate/date/hvduration.h"
 #include "LibGui/qt/hvapplicationqt.h"
 #include "LibGui/qt/hvnotifybarqt.h"
@@ -324,4 +325,13 @@ void HVDBManagerQt::do_update_data() {
 
 void HVDBManagerQt::gui_started() {
     display_error_status(guarded_step([this] { return refresh_layout(); }, HV_LOCATION), 2);
+}
+
+// The window's side of the quick-notes bar.
+int HVDBManagerQt::set_notes_toolbar(HVNotesToolbarQt* bar) {
+    m_notesToolbar = bar;
+    if (bar == nullptr) return HVErrC_ok;
+    if (is_error(bar->set_database(database()))) return trace_error(HV_LOCATION);
+    connect(bar, &HVNotesToolbarQt::do_update_display, this, &HVDBManagerQt::do_update_display, Qt::UniqueConnection);
+    return HVErrC_ok;
 }
