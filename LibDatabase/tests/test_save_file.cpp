@@ -260,6 +260,20 @@ TEST_F(SaveFileTest, UnchangedDataWritesNothing) {
     EXPECT_FALSE(stamp == stamp_of(m_file));
 }
 
+// A fold of the session whose save is refused (the database was opened
+// read-only) leaves later saves as they were: unchanged data writes nothing.
+TEST_F(SaveFileTest, ARefusedFoldOfTheSessionLeavesLaterSavesAlone) {
+    create(3);
+    m_database.reset(new HVDatabase("HarvoltTest"));
+    ASSERT_EQ(0, m_database->open_read_only(m_file, true, false));
+    EXPECT_EQ(HVErrC_DatabaseReadOnly, hvtest::thrown_detail([&] { m_database->close_session(); }).code());
+    ASSERT_EQ(0, m_database->unload());
+    ASSERT_EQ(0, m_database->open(m_file, false, std::string(), true, false, false));
+    const savetest::FileStamp stamp = stamp_of(m_file);
+    ASSERT_EQ(0, m_database->save(true, false, false));
+    EXPECT_TRUE(stamp == stamp_of(m_file));
+}
+
 TEST_F(SaveFileTest, SavingThroughALinkKeepsTheLink) {
     ASSERT_EQ(0, ::mkdir(path("data").c_str(), 0700));
     const std::string real = path("data/real.hvprayer");
