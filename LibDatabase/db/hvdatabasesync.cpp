@@ -27,12 +27,7 @@ int HVDatabase::close_session() {
     int saved = HVErrC_ok;
     {
         // Put back however the save ends: a refused one throws.
-        struct Restore {
-            bool& flag;
-            const bool was;
-            ~Restore() { flag = was; }
-        } restore{impl->m_forceFullWrite, impl->m_forceFullWrite};
-        impl->m_forceFullWrite = true;
+        const HVDBFileStore::ForcedWrite forcing(impl->m_store);
         saved = save(false, false, false);
     }
     if (is_error(saved)) return trace_error(HV_LOCATION);

@@ -21,6 +21,8 @@ using savetest::filled;
 using savetest::reported;
 using savetest::Reported;
 using savetest::stamp_of;
+using savetest::kUnderneath;
+using savetest::UnderneathCase;
 using savetest::warning;
 
 typedef HVIosSeam S;
@@ -177,21 +179,6 @@ TEST_F(SaveFileTest, AFolderNotSyncedAfterTheRenameLeavesTheStepsUnsaved) {
 }
 
 // Another program replaced, cut or removed the file while edits were unsaved.
-struct UnderneathCase {
-    const char* name;
-    void (*change)(const std::string& file);
-};
-
-const UnderneathCase kUnderneath[] = {
-    {"Replaced",
-     [](const std::string& file) {
-         hvtest::write_file(file + ".other", "HVDatabase:7685\n!Version!0\n");
-         std::rename((file + ".other").c_str(), file.c_str());
-     }},
-    {"Truncated", [](const std::string& file) { ::truncate(file.c_str(), 20); }},
-    {"Deleted", [](const std::string& file) { ::unlink(file.c_str()); }},
-};
-
 class SaveChangedUnderneath : public SaveFileTest, public ::testing::WithParamInterface<UnderneathCase> {};
 
 TEST_P(SaveChangedUnderneath, IsRefusedAndTheDataStaysToBeSaved) {
