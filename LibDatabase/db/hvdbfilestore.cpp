@@ -288,7 +288,8 @@ HVDBFileStore::ForcedWrite::~ForcedWrite() { m_store.m_forceFullWrite = m_forced
 
 HVDBFileStore::SnapshotScope::SnapshotScope(HVDBFileStore& store)
     : m_store(store), m_backupCount(store.m_backupCount), m_forced(store) {
-    if (m_store.m_backupCount == 0) m_store.m_backupCount = kSnapshotSlots;
+    // A count below zero keeps no backups, as 0 does.
+    if (m_store.m_backupCount < 1) m_store.m_backupCount = kSnapshotSlots;
     m_store.restart_backup_interval();
 }
 

@@ -156,6 +156,19 @@ TEST_F(FileStore, ASnapshotWritesTheUnchangedFileAndRotatesWhateverTheSettings) 
     EXPECT_EQ((std::vector<std::string>{"B", "A", "A"}), backups(3));
 }
 
+// A count below zero keeps no backups, as 0 does; a snapshot is still taken.
+TEST_F(FileStore, ASnapshotRotatesAlsoWhenTheCountIsNegative) {
+    m_store.set_backup_count(-1);
+    save("A", 1);
+    {
+        const HVDBFileStore::SnapshotScope scope(m_store);
+        EXPECT_EQ(10, m_store.backup_count());
+        save("B", 1);
+    }
+    EXPECT_EQ(-1, m_store.backup_count());
+    EXPECT_EQ((std::vector<std::string>{"A", ""}), backups(2));
+}
+
 TEST_F(FileStore, AForcedWriteScopePutsTheFlagBackAsItWas) {
     {
         const HVDBFileStore::ForcedWrite outer(m_store);
