@@ -25,7 +25,6 @@ namespace {
 const HVObjectRegistrar s_registrar("HVDatabase", &HVDatabase::create_instance);
 
 const int kWorkerWaitMs = 10000;
-const int kDefaultBackups = 5;
 
 template <class T>
 void dump_container_rows(HVDump& d, const char* member, const HVDBContainer<T>& container) {
@@ -40,7 +39,7 @@ HVDatabaseImpl::HVDatabaseImpl()
     : m_object(true), m_objectSpec(hvdbtags::kSpecs), m_query(hvdbtags::kQueries),
       m_note(hvdbtags::kNotes), m_uniqueId(1), m_lastFullWrite(0), m_lastPartialWrite(0),
       m_firstPartialWrite(true), m_lastStructureChange(0), m_readOnly(false), m_isLoaded(false),
-      m_isResolved(false), m_backupCount(kDefaultBackups), m_lastBackup(HVDate::beginning_of_time()),
+      m_isResolved(false),
       m_autoSave(true), m_loadID(0), m_databaseFileVersion(0), m_appFileVersion(0), m_featureCount(0),
       m_writeTime(HVDate::s_endOfTime), m_backgroundSignal(false), m_pauseBackground(false), m_actionMgr(nullptr),
       m_applyDepth(0) {}
@@ -93,7 +92,7 @@ void HVDatabase::clear(bool resetRecord) {
     impl->m_readOnly = false;
     impl->m_isLoaded = false;
     impl->m_isResolved = false;
-    impl->m_lastBackup = HVDate::beginning_of_time();
+    impl->m_store.restart_backup_interval();
     impl->m_appType.clear();
     impl->m_loadID = 0;
     impl->m_databaseFileVersion = 0;
@@ -117,7 +116,7 @@ void HVDatabase::clear(bool resetRecord) {
     set_id(next_id(), create_time(), true);
     HVParam* settings = HVParam::instance();
     impl->m_autoSave = text_to_bool(settings->system_value("AutoSave", ""), true);
-    impl->m_backupCount = text_to_int(settings->system_value("Backups", ""), kDefaultBackups);
+    impl->m_store.set_backup_count(text_to_int(settings->system_value("Backups", ""), HVDBFileStore::kDefaultBackups));
 }
 
 HVDatabase& HVDatabase::operator=(const HVDatabase& other) {
@@ -133,7 +132,7 @@ HVDatabase& HVDatabase::operator=(const HVDatabase& other) {
     impl->m_baseFile = other.impl->m_baseFile;
     impl->m_indexFile = other.impl->m_indexFile;
     impl->m_readOnly = other.impl->m_readOnly;
-    impl->m_backupCount = other.impl->m_backupCount;
+    impl->m_store.set_backup_count(other.impl->m_store.backup_count());
     impl->m_appType = other.impl->m_appType;
     impl->m_loadID = other.impl->m_loadID;
     impl->m_databaseFileVersion = other.impl->m_databaseFileVersion;
@@ -185,7 +184,6 @@ std::ostream& HVDatabase::dump(std::ostream& out, int indent) const {
     d.add("impl->m_readOnly", dump_text(impl->m_readOnly));
     d.add("impl->m_isLoaded", dump_text(impl->m_isLoaded));
     d.add("impl->m_isResolved", dump_text(impl->m_isResolved));
-    d.add("impl->m_backupCount", std::to_string(impl->m_backupCount));
     d.add("impl->m_appType", impl->m_appType);
     d.add("impl->m_loadID", std::to_string(impl->m_loadID));
     d.add("impl->m_databaseFileVersion", std::to_string(impl->m_databaseFileVersion));
@@ -199,6 +197,8 @@ std::ostream& HVDatabase::dump(std::ostream& out, int indent) const {
     impl->m_checker.dump(out, indent + 1);
     d.write_line("impl->m_linked");
     impl->m_linked.dump(out, indent + 1);
+    d.write_line("impl->m_store");
+    impl->m_store.dump(out, indent + 1);
     d.add("impl->m_noteURL", impl->m_noteURL);
     if (impl->m_actionMgr != nullptr) {
         d.write_line("impl->m_actionMgr");
@@ -228,9 +228,11 @@ int HVDatabase::serialise(std::istream* in, std::ostream* out, const std::string
     if (is_error(status)) return trace_error(HV_LOCATION);
     if (in != nullptr) {
         // Files of older releases kept the number of backups in the header.
-        HVSrlValue<int> backups(&impl->m_backupCount, -1);
+        int backupCount = impl->m_store.backup_count();
+        HVSrlValue<int> backups(&backupCount, -1);
         status = serialise_value(in, nullptr, prefix, "BackupCount", backups);
         if (is_error(status)) return trace_error(HV_LOCATION);
+        impl->m_store.set_backup_count(backupCount);
     }
     HVSrlObjectArray<HVExternalDB> external(&impl->m_linked.copies(), version);
     status = serialise_objects(in, out, prefix, "External", external);

@@ -7,6 +7,7 @@
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcontainer.h"
 #include "LibDatabase/db/hvdbevaluation.h"
+#include "LibDatabase/db/hvdbfilestore.h"
 #include "LibDatabase/db/hvdbindex.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvdbstepimages.h"
@@ -102,38 +103,8 @@ public:
     bool m_readOnly;
     bool m_isLoaded;
     bool m_isResolved;
-    int m_backupCount;
-    HVDate m_lastBackup;
-    // The main file (links followed) as this database last read or wrote
-    // it, taken when m_lastFullWrite had the value in counter: a save
-    // refuses to replace a file that was replaced, cut or removed since.
-    struct FileIdentity {
-        std::string path;
-        int counter = -1;
-        long long device = -1;
-        long long inode = -1;
-        long long size = -1;
-        long long modifiedNs = -1;
-    };
-    FileIdentity m_fileIdentity;
-    // The next save writes even when nothing changed (a snapshot).
-    bool m_forceFullWrite = false;
-    // While one lives, saves write even when nothing changed and rotate the
-    // file they replace into the newest backup, also when none are kept; it
-    // puts the settings back when it ends.
-    class SnapshotScope {
-    public:
-        explicit SnapshotScope(HVDatabaseImpl& impl);
-        ~SnapshotScope();
-        SnapshotScope(const SnapshotScope&) = delete;
-        SnapshotScope& operator=(const SnapshotScope&) = delete;
-
-    private:
-        HVDatabaseImpl& m_impl;
-        const int m_backupCount;
-    };
-    // Takes the identity of m_completeFile as it is on disk now.
-    void remember_file_identity();
+    // The main file, its backups, snapshots and the last-known-good copy.
+    HVDBFileStore m_store;
     // Where the base copy of the journal lives for the main file.
     std::string base_file_path() const;
     bool m_autoSave;

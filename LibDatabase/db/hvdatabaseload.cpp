@@ -8,7 +8,6 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/fileutils/hvsha256.h"
-#include "LibCore/textstr/hvscopeguard.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvscriptvaluepass.h"
@@ -89,7 +88,7 @@ void mark_all_written(HVDatabaseImpl& impl) {
     impl.m_lastPartialWrite = counter;
     impl.m_lastFullWrite = counter;
     // A save then finds out whether the file was changed underneath.
-    impl.remember_file_identity();
+    impl.m_store.remember_identity(impl.m_completeFile, counter);
 }
 
 // The main file's text as a complete read. A failure carries the user text
@@ -216,7 +215,7 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
     if (impl->m_baseFile.empty() && impl->m_dbIndex.size() == 0) impl->m_stepImages.open();
     if (fromTemplate) {
         // Written once whatever changed: the copy carries this program's header.
-        const HVScopeGuard forcing(&impl->m_forceFullWrite);
+        const HVDBFileStore::ForcedWrite forcing(impl->m_store);
         if (is_error(save(true, true, false))) return trace_error(HV_LOCATION);
     }
     return guard.succeed(replayed);

@@ -122,7 +122,7 @@ int HVDatabase::load_id() const { return impl->m_loadID; }
 
 int HVDatabase::stored_file_version() const { return impl->m_appFileVersion; }
 
-int HVDatabase::backup_count() const { return impl->m_backupCount; }
+int HVDatabase::backup_count() const { return impl->m_store.backup_count(); }
 
 bool HVDatabase::auto_save() const { return impl->m_autoSave; }
 

@@ -5,15 +5,8 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
-#include "LibCore/fileutils/standardfolders.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
-
-#include <QByteArray>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFileInfo>
-#include <QString>
 
 #include <memory>
 
@@ -25,39 +18,6 @@ const int kUserAspect = 1;
 
 const char* const kSessionEnding = ".bpu";
 const char* const kIndexEnding = ".hvdbindex";
-const char* const kNewEnding = ".new";
-const char* const kOldEnding = ".old";
-const char* const kBadEnding = ".bad";
-// Hex digits of the path's digest in the folder name.
-const int kDigestDigits = 16;
-
-// The path with links and "." and ".." resolved: the file's own when it
-// exists, else its folder's (the file is about to be made there), else the
-// cleaned absolute path.
-QString canonical_path(const QString& path) {
-    const QFileInfo file(path);
-    const QString own = file.canonicalFilePath();
-    if (!own.isEmpty()) return own;
-    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    if (!folder.isEmpty()) return folder + "/" + file.fileName();
-    return QDir::cleanPath(file.absoluteFilePath());
-}
-
-// The file name of the canonical path and the first hex digits of its digest.
-void canonical_name_and_digest(const std::string& path, std::string& name, std::string& digest) {
-    const QString canonical = canonical_path(QString::fromStdString(path));
-    name = QFileInfo(canonical).fileName().toStdString();
-    const QByteArray hash = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex();
-    digest = hash.left(kDigestDigits).toStdString();
-}
-
-// The file a link leads to; any other path as it is.
-std::string linked_file(const std::string& path) {
-    const QFileInfo file(QString::fromStdString(path));
-    if (!file.isSymLink()) return path;
-    const QString target = file.canonicalFilePath();
-    return target.isEmpty() ? path : target.toStdString();
-}
 
 // Deletes the file when it is there; a failure is traced and returned.
 int remove_if_there(const std::string& path) {
@@ -71,14 +31,6 @@ int remove_if_there(const std::string& path) {
 bool main_file_holds_journal(const HVDatabase& database, const HVDatabaseImpl& impl) {
     if (!impl.m_isLoaded || database.changed_since_full_write()) return false;
     return impl.m_dbIndex.size() > 0 || !file_exists(impl.m_partialFile);
-}
-
-// The first name, from name + ".bad" on, that no file has: a file kept
-// aside never replaces one kept before.
-std::string free_bad_name(const std::string& name) {
-    std::string candidate = name + kBadEnding;
-    for (int n = 1; file_exists(candidate); ++n) candidate = name + kBadEnding + std::to_string(n);
-    return candidate;
 }
 
 // The journal of data that is not in memory (a file about to be created or
@@ -129,24 +81,18 @@ bool holds_all_of(const HVDatabase& holder, const HVDatabase& other, int version
     return true;
 }
 
-// The ".new" of a save that never finished: it goes when the main file and
-// its session hold all it holds, else it is kept aside (a save cut short
-// holds edits that may be nowhere else).
-int retire_new_file(const HVDatabase& database, const HVDatabaseImpl& impl, const std::string& newFile) {
-    if (!file_exists(newFile)) return HVErrC_ok;
-    const std::string mainFile = newFile.substr(0, newFile.size() - std::string(kNewEnding).size());
+// The main file and its session hold every record of the ".new" of a save
+// that never finished.
+bool new_file_is_held(const HVDatabase& database, const HVDatabaseImpl& impl, const std::string& newFile) {
+    const std::string mainFile = newFile.substr(0, newFile.size() - std::string(".new").size());
     const std::unique_ptr<HVDatabase> saved = read_for_check(database, impl.m_appType, newFile, false);
     const std::unique_ptr<HVDatabase> held =
         saved ? read_for_check(database, impl.m_appType, mainFile, true) : std::unique_ptr<HVDatabase>();
     // Replaying the session stamps the header with the time of this reading:
     // when the header last changed is nothing the user could lose.
     if (held) held->modify_time() = saved->modify_time();
-    if (held && holds_all_of(*held, *saved, impl.m_appFileVersion) &&
-        held->object_slot_count() == saved->object_slot_count())
-        return remove_if_there(newFile);
-    std::string kept;
-    if (is_error(keep_file_aside(newFile, kept))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+    return held && holds_all_of(*held, *saved, impl.m_appFileVersion) &&
+           held->object_slot_count() == saved->object_slot_count();
 }
 
 }  // namespace
@@ -163,18 +109,9 @@ int refuse_read_only(const std::string& location) {
     }
 }
 
-int keep_file_aside(const std::string& file, std::string& kept) {
-    kept = free_bad_name(file);
-    if (is_error(move_file(file, kept, false, false))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
+int keep_file_aside(const std::string& file, std::string& kept) { return HVDBFileStore::keep_aside(file, kept); }
 
-std::string companion_file_path(const std::string& path) {
-    std::string name;
-    std::string digest;
-    canonical_name_and_digest(path, name, digest);
-    return standard_scratch_dir() + "/" + name + "-" + digest + "/" + name;
-}
+std::string companion_file_path(const std::string& path) { return HVDBFileStore::companion_path(path); }
 
 std::string HVDatabase::scratch_file_path(const std::string& path) { return companion_file_path(path); }
 
@@ -202,13 +139,9 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
     if (impl->m_readOnly)
         return refuse_read_only(HV_LOCATION);
     if (impl->m_completeFile.empty()) return HVErrC_ok;
-    // A save through a link writes beside the file the link names.
-    const std::string mainFile = linked_file(impl->m_completeFile);
-    const std::string newFile = mainFile + kNewEnding;
-    const std::string oldFile = mainFile + kOldEnding;
     if (remove) {
-        if (is_error(retire_new_file(*this, *impl, newFile)) || is_error(remove_if_there(oldFile)))
-            return trace_error(HV_LOCATION);
+        const auto held = [&](const std::string& left) { return new_file_is_held(*this, *impl, left); };
+        if (is_error(impl->m_store.retire_left_files(impl->m_completeFile, held))) return trace_error(HV_LOCATION);
         // The session, its index and the base are one journal: a kept session
         // replays only the steps its index holds, and undo needs the base.
         if (keepSession) return HVErrC_ok;
@@ -224,6 +157,8 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
         if (is_error(impl->m_dbIndex.clear())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
+    const std::string newFile = HVDBFileStore::new_file_path(impl->m_completeFile);
+    const std::string oldFile = HVDBFileStore::old_file_path(impl->m_completeFile);
     // The session and its index may stay when the caller keeps the session.
     const struct {
         const std::string& path;

@@ -1,9 +1,8 @@
-// Full saves. The whole database text replaces the main file through the
-// save file: ".new" written and synced, the previous content kept as ".old",
-// ".new" renamed over the file, the folder synced; so the main file is never
-// absent or partial. The previous content then becomes the newest backup or
-// is dropped. Also snapshots, the last-known-good copy and the settings that
-// steer saving.
+// Full saves: the whole database text replaces the main file through the
+// file store, in step with the journal (a step of what no step holds first,
+// the base, the index's note and save mark around the rename); then the
+// previous file becomes a backup and the linked copies are written. Also
+// snapshots, the last-known-good check and the settings that steer saving.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibCore/application/hvapplication.h"
@@ -11,7 +10,6 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
-#include "LibCore/fileutils/hviosseam.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/fileutils/hvsha256.h"
 #include "LibCore/log/hvlog.h"
@@ -21,102 +19,18 @@
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvupdatecounter.h"
-#include "LibDate/date/hvduration.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 // "Saving..." shows when the save takes longer than this.
 const int kStatusDelayMicroseconds = 1000000;
-// Backups rotate at most once in this time, however often the program saves.
-const int kBackupSeconds = 7200;
-// A snapshot of a database that keeps no backups rotates these many slots.
-const int kSnapshotSlots = 10;
 const char* const kCloudLog = "cloud";
-const mode_t kPrivateFolderMode = 0700;
-// Backups and copies are the user's own, whatever mode the database file has.
+// The base is the user's own, whatever mode the database file has.
 const int kPrivateFileMode = 0600;
 // Changes that no labelled step holds, journaled before a full save.
 const char* const kPendingLabel = "Other changes";
-const char* const kLastKnownGoodSuffix = ".lkg";
-
-typedef HVDatabaseImpl::FileIdentity FileIdentity;
-
-std::string backup_path(const std::string& companions, int number) {
-    return companions + ".bk" + std::to_string(number);
-}
-
-// The file a path names (links followed); false when there is none.
-bool identity_of(const std::string& path, FileIdentity& identity) {
-    struct stat status;
-    if (path.empty() || ::stat(path.c_str(), &status) != 0) return false;
-    identity.path = path;
-    identity.device = static_cast<long long>(status.st_dev);
-    identity.inode = static_cast<long long>(status.st_ino);
-    identity.size = static_cast<long long>(status.st_size);
-    identity.modifiedNs = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
-    return true;
-}
-
-bool same_file(const FileIdentity& a, const FileIdentity& b) {
-    return a.device == b.device && a.inode == b.inode && a.size == b.size && a.modifiedNs == b.modifiedNs;
-}
-
-// The identity was taken of this file since it was last read or written in full.
-bool identity_known(const HVDatabaseImpl& impl) {
-    const FileIdentity& known = impl.m_fileIdentity;
-    return !known.path.empty() && known.path == impl.m_completeFile && known.counter == impl.m_lastFullWrite;
-}
-
-// A main file that another program replaced, cut or removed is never
-// overwritten: the data stays in memory, still to be saved.
-int check_not_changed_underneath(const HVDatabaseImpl& impl) {
-    if (!identity_known(impl)) return HVErrC_ok;
-    FileIdentity now;
-    if (identity_of(impl.m_completeFile, now) && same_file(now, impl.m_fileIdentity)) return HVErrC_ok;
-    return report_user_error(HVErrC_InvalidState, HV_LOCATION,
-                             "%s was changed or removed by another program since it was last read or saved here, "
-                             "so it was not overwritten. Your changes are kept: save them under another name.",
-                             impl.m_completeFile.c_str());
-}
-
-// A backup is due more than the rotation time after the last one. The times
-// are compared field by field, so the beginning of time (no backup yet in
-// this session) is always long enough ago.
-bool backup_due(const HVDatabaseImpl& impl, const HVDate& now) {
-    if (impl.m_backupCount < 1) return false;
-    return now > impl.m_lastBackup + HVDuration::from_seconds(kBackupSeconds);
-}
-
-// Shifts the backups up by one, the oldest wanted one overwritten, and makes
-// the previous content the newest. The backups share one folder: the shifts
-// are synced with the last move, which syncs that folder and the main file's.
-int rotate_backups(const std::string& file, const std::string& previous, int count) {
-    const std::string companions = companion_file_path(file);
-    const std::string folder = companions.substr(0, companions.rfind('/'));
-    if (!HVIosSeam::current().make_folders(folder, kPrivateFolderMode))
-        return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create %s (%s)", folder.c_str(),
-                              std::strerror(errno));
-    for (int n = count - 1; n >= 0; --n) {
-        const std::string source = n == 0 ? previous : backup_path(companions, n - 1);
-        if (!file_exists(source)) continue;
-        const int moved = HVSaveFile::move_into_place(source, backup_path(companions, n), true, n == 0, kPrivateFileMode);
-        if (is_error(moved)) return moved;
-    }
-    return HVErrC_ok;
-}
-
-int drop_previous(const std::string& previous) {
-    if (HVIosSeam::current().unlink(previous.c_str()) == 0 || errno == ENOENT) return HVErrC_ok;
-    return report_warning(HVErrC_FileDelete, HV_LOCATION, "Could not delete %s (%s)", previous.c_str(),
-                          std::strerror(errno));
-}
 
 // The base file holds the state before the session's first step, which undo
 // replays from: while the index holds no step that is the new text; when the
@@ -170,7 +84,7 @@ int raise_undo_floor(HVDatabaseImpl& impl) {
     impl.m_dbIndex.set_undo_floor(impl.m_dbIndex.last_save());
     if (impl.m_baseFile.empty()) return HVErrC_ok;
     impl.m_baseFile.clear();
-    return drop_previous(impl.base_file_path());
+    return HVDBFileStore::remove(impl.base_file_path());
 }
 
 // A stamping save takes its write time and host before the file is written.
@@ -182,26 +96,7 @@ void stamp_linked_copies(HVDatabaseImpl& impl, bool stampWrite, bool allLinks) {
     impl.m_linked.stamp(file_name_part(impl.m_completeFile), stampWrite, allLinks, impl.m_writeTime);
 }
 
-// A commit that failed after its rename left the new file in place, not yet
-// known to be on disk: it is the file this program wrote, so the next save
-// replaces it, and nothing counts as saved until one does.
-int failed_commit(HVDatabaseImpl& impl, const HVSaveFile& out) {
-    if (!out.replaced()) return trace_error(HV_LOCATION, "Failed write of %s", out.fixed_temporary_path().c_str());
-    impl.remember_file_identity();
-    return trace_error(HV_LOCATION,
-                       "%s was written, but the system could not confirm that it is on disk: the edits stay to be "
-                       "saved again.",
-                       impl.m_completeFile.c_str());
-}
-
 }  // namespace
-
-void HVDatabaseImpl::remember_file_identity() {
-    FileIdentity identity;
-    if (!identity_of(m_completeFile, identity)) identity = FileIdentity();
-    identity.counter = m_lastFullWrite;
-    m_fileIdentity = identity;
-}
 
 int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     HVAppStatusSetter status("Saving...", true, kStatusDelayMicroseconds);
@@ -212,17 +107,14 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
                             impl->m_completeFile.c_str());
     const std::string file = impl->m_completeFile;
     if (file.empty()) return HVErrC_ok;
-    if (is_error(check_not_changed_underneath(*impl))) return trace_error(HV_LOCATION);
-    // Replacing needs only the folder's permission: a file the user made
-    // read-only is left alone.
-    if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
-        return report_user_error(HVErrC_FileWrite, HV_LOCATION, "%s is read-only, so it was not overwritten (%s).",
-                                 file.c_str(), std::strerror(errno));
+    HVDBFileStore& store = impl->m_store;
+    if (is_error(store.check_replaceable(file, impl->m_lastFullWrite))) return trace_error(HV_LOCATION);
     // Nothing changed since the file was last read or written whole: it is
     // left alone, its time too. A push of every link still goes out: the
     // manual copies are written by it alone.
-    if (!allLinks && !impl->m_forceFullWrite && !impl->m_upgradeWritePending && identity_known(*impl) &&
-        !changed_since_full_write() && impl->m_appFileVersion == file_version())
+    if (!allLinks && !store.forced_write() && !impl->m_upgradeWritePending &&
+        store.identity_known(file, impl->m_lastFullWrite) && !changed_since_full_write() &&
+        impl->m_appFileVersion == file_version())
         return HVErrC_ok;
 
     const bool journaled = journal_pending_changes(*this, *impl);
@@ -235,26 +127,24 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     {
         const HVScopeGuard dropping(impl->m_upgradeWritePending ? HVObject::drop_unread_entries_flag() : nullptr);
         // Room for about the text the file holds, so that it is seldom moved.
-        const std::size_t sizeHint = static_cast<std::size_t>(std::max(0LL, impl->m_fileIdentity.size)) * 9 / 8;
-        if (is_error(write_file_text(text, 0, false, std::string(), sizeHint))) return trace_error(HV_LOCATION);
+        if (is_error(write_file_text(text, 0, false, std::string(), store.text_size_hint())))
+            return trace_error(HV_LOCATION);
     }
 
-    HVSaveFile out(file);
-    out.set_fixed_temporary(true);
-    out.set_keep_previous(true);
-    if (is_error(out.open()))
-        return trace_error(HV_LOCATION, "Could not create the file %s", out.fixed_temporary_path().c_str());
-    out.write(text);
-    int based = HVErrC_ok;
-    const bool hasBase = make_base_file(*impl, file, text, based);
-    if (is_error(based)) return trace_error(HV_LOCATION);
+    // The base and the index's note are on disk before the main file is
+    // replaced: after a crash the load takes them up again.
+    bool hasBase = true;
     const std::string digest = sha256_hex(text);
-    note_saving(*impl, digest);
-    if (is_error(out.commit())) return failed_commit(*impl, out);
-    impl->remember_file_identity();
+    const auto journalBeforeRename = [&] {
+        int based = HVErrC_ok;
+        hasBase = make_base_file(*impl, file, text, based);
+        if (is_error(based)) return based;
+        note_saving(*impl, digest);
+        return HVErrC_ok;
+    };
+    if (is_error(store.write_main_file(file, text, impl->m_lastFullWrite, journalBeforeRename)))
+        return trace_error(HV_LOCATION);
 
-    const bool hadPrevious = out.kept_previous();
-    const std::string previous = out.previous_path();
     if (verify || verify_each_save()) {
         int verified = HVErrC_ok;
         try {
@@ -264,12 +154,8 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
         }
         if (is_severe_error(verified)) {
             HVLog::instance()->write(kCloudLog, "!Failed Validate");
-            if (!hadPrevious) return verified;
-            const int moved = HVSaveFile::move_into_place(previous, file);
-            if (is_error(moved)) return moved;
-            impl->remember_file_identity();
-            trace_error(HV_LOCATION, "Moved %s back to %s", previous.c_str(), file.c_str());
-            return verified;
+            const int moved = store.put_previous_back(file, impl->m_lastFullWrite);
+            return is_error(moved) ? moved : verified;
         }
     }
 
@@ -279,19 +165,11 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     impl->m_tieToMainFile = impl->m_dbIndex.transaction_count() > 0;
     if ((!journaled || !hasBase) && is_error(raise_undo_floor(*impl))) return trace_error(HV_LOCATION);
     impl->m_lastPartialWrite = impl->m_lastFullWrite = HVUpdateCounter::main_counter(true);
-    impl->remember_file_identity();
+    store.remember_identity(file, impl->m_lastFullWrite);
 
     // The data is on disk now; a backup that cannot be made is reported, and
     // the save stands.
-    const HVDate now = HVDate::now();
-    int kept = HVErrC_ok;
-    if (hadPrevious && backup_due(*impl, now)) {
-        kept = rotate_backups(file, previous, impl->m_backupCount);
-        if (!is_error(kept)) impl->m_lastBackup = now;
-    } else if (hadPrevious) {
-        kept = drop_previous(previous);
-    }
-    if (is_error(kept)) return trace_error(HV_LOCATION, "%s was saved, but its backups could not be kept.", file.c_str());
+    if (is_error(store.keep_previous(file, HVDate::now()))) return trace_error(HV_LOCATION);
 
     if (stampWrite && external_db_count() > 0 && is_error(write_linked_copies(allLinks, false)))
         return trace_error(HV_LOCATION);
@@ -312,7 +190,7 @@ int HVDatabase::save_as(const std::string& fileName, bool allLinks) {
         if (is_error(move_file(move.first, move.second, true, true))) return trace_error(HV_LOCATION);
     }
     // The user chose the new file: it is written whatever lies there.
-    impl->m_fileIdentity = FileIdentity();
+    impl->m_store.forget_identity();
     if (impl->m_completeFile != oldFile && file_exists(oldFile) &&
         is_error(copy_file(oldFile, impl->m_completeFile, true, true)))
         return trace_error(HV_LOCATION);
@@ -320,22 +198,9 @@ int HVDatabase::save_as(const std::string& fileName, bool allLinks) {
     return HVErrC_ok;
 }
 
-HVDatabaseImpl::SnapshotScope::SnapshotScope(HVDatabaseImpl& impl) : m_impl(impl), m_backupCount(impl.m_backupCount) {
-    if (m_impl.m_backupCount == 0) m_impl.m_backupCount = kSnapshotSlots;
-    m_impl.m_lastBackup = HVDate::beginning_of_time();
-    m_impl.m_forceFullWrite = true;
-}
-
-// Afterwards the settings are as before, and the next save rotates as well.
-HVDatabaseImpl::SnapshotScope::~SnapshotScope() {
-    m_impl.m_backupCount = m_backupCount;
-    m_impl.m_lastBackup = HVDate::beginning_of_time();
-    m_impl.m_forceFullWrite = false;
-}
-
 // A snapshot is a save that writes and rotates whatever the settings say.
 int HVDatabase::take_snapshot(bool allLinks) {
-    HVDatabaseImpl::SnapshotScope snapshot(*impl);
+    const HVDBFileStore::SnapshotScope snapshot(impl->m_store);
     return save(true, allLinks, true);
 }
 
@@ -344,25 +209,15 @@ int HVDatabase::keep_last_known_good(const std::string& fileName, const std::str
         return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.",
                             impl->m_completeFile.c_str());
     if (impl->m_completeFile.empty()) return HVErrC_ok;
-    int loaded = HVErrC_ok;
-    {
-        // Only read to check the file: read-only, so the scratch copy owns
-        // none of the file's companions (the session stays the database's),
-        // and none of its scripts runs or is offered to the user.
+    // Only read to check the file: read-only, so the scratch copy owns none
+    // of the file's companions (the session stays the database's), and none
+    // of its scripts runs or is offered to the user.
+    const auto readBack = [&] {
         std::unique_ptr<HVDatabase> scratch(create_empty(appType));
         scratch->set_scripts_enabled(false);
-        try {
-            loaded = scratch->load(fileName, true, false, std::string(), true, false, false, true);
-        } catch (const HVErrDetails& details) {
-            loaded = details.status();
-        }
-    }
-    if (is_error(loaded)) {
-        HVLog::instance()->write(kCloudLog, "@verify Failed");
-        return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "Unable to load database %s.", fileName.c_str());
-    }
-    if (is_error(HVSaveFile::copy_into_place(fileName, companion_file_path(impl->m_completeFile) + kLastKnownGoodSuffix,
-                                             true, kPrivateFileMode)))
+        return scratch->load(fileName, true, false, std::string(), true, false, false, true);
+    };
+    if (is_error(impl->m_store.keep_last_known_good(fileName, impl->m_completeFile, readBack)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -374,6 +229,6 @@ void HVDatabase::set_auto_save(bool on) {
 }
 
 void HVDatabase::set_backup_count(int count) {
-    impl->m_backupCount = count;
+    impl->m_store.set_backup_count(count);
     HVParam::instance()->set_system_value("Backups", std::to_string(count));
 }

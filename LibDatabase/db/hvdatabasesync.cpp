@@ -24,10 +24,12 @@ int HVDatabase::close_session() {
     // The main file takes what the session held, also when nothing counts as
     // changed since it was read (the data just replaced from a copy). Only
     // then does the journal go: a save that fails keeps it.
-    const bool forced = impl->m_forceFullWrite;
-    impl->m_forceFullWrite = true;
-    const int saved = save(false, false, false);
-    impl->m_forceFullWrite = forced;
+    int saved = HVErrC_ok;
+    {
+        // Put back however the save ends: a refused one throws.
+        const HVDBFileStore::ForcedWrite forcing(impl->m_store);
+        saved = save(false, false, false);
+    }
     if (is_error(saved)) return trace_error(HV_LOCATION);
     if (is_error(check_intermediate_files(false, true))) return trace_error(HV_LOCATION);
     impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);

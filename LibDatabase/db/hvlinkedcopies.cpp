@@ -332,7 +332,7 @@ int HVLinkedCopies::pull(HVExternalDB* copy, bool allowReplace, std::string& det
         cloud_log("Replacing...");
         details += "Loaded new data file written at " + their.m_writeTime.format(kDetailsTime) + ".\n";
         // The data as it was goes into the newest backup when the new data is saved.
-        HVDatabaseImpl::SnapshotScope snapshot(*m_impl);
+        HVDBFileStore::SnapshotScope snapshot(m_impl->m_store);
         const int replaced = m_database->replace_from_text(text);
         if (is_error(replaced)) return trace_error(HV_LOCATION);
         if (replaced != HVErrC_ok) {

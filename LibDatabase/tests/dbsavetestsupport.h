@@ -13,10 +13,12 @@
 
 #include <QDir>
 
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace savetest {
 
@@ -37,6 +39,23 @@ inline FileStamp stamp_of(const std::string& path) {
     return FileStamp{true, static_cast<long long>(status.st_ino),
                      static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec};
 }
+
+// Another program changes a database file: replaces it, cuts it (to 20
+// bytes) or removes it.
+struct UnderneathCase {
+    const char* name;
+    void (*change)(const std::string& file);
+};
+
+const UnderneathCase kUnderneath[] = {
+    {"Replaced",
+     [](const std::string& file) {
+         hvtest::write_file(file + ".other", "HVDatabase:7685\n!Version!0\n");
+         std::rename((file + ".other").c_str(), file.c_str());
+     }},
+    {"Truncated", [](const std::string& file) { ::truncate(file.c_str(), 20); }},
+    {"Deleted", [](const std::string& file) { ::unlink(file.c_str()); }},
+};
 
 // A database file in the test's own folder, made by create under a fixed
 // clock; every test starts with its companion folder empty.

@@ -159,6 +159,17 @@ TEST_F(SaveBackups, ASnapshotWithoutBackupsRotatesTenSlotsOnce) {
     EXPECT_FALSE(exists(m_file + ".old"));
 }
 
+// A count below zero (a setting written by hand) keeps no backups, and the
+// snapshot the user asks for is still taken.
+TEST_F(SaveBackups, ASnapshotWithANegativeCountIsStillTaken) {
+    create(-1);
+    const std::string before = content();
+    ASSERT_EQ(0, m_database->take_snapshot(false));
+    EXPECT_EQ(-1, m_database->backup_count());
+    EXPECT_EQ(before, hvtest::read_file(backup(0)));
+    EXPECT_FALSE(exists(m_file + ".old"));
+}
+
 TEST_F(SaveBackups, ASnapshotRotatesEvenRightAfterARotationAndSoDoesTheNextSave) {
     create(3);
     const std::string first = save_after(7201);

@@ -21,6 +21,8 @@ using savetest::filled;
 using savetest::reported;
 using savetest::Reported;
 using savetest::stamp_of;
+using savetest::kUnderneath;
+using savetest::UnderneathCase;
 using savetest::warning;
 
 typedef HVIosSeam S;
@@ -177,21 +179,6 @@ TEST_F(SaveFileTest, AFolderNotSyncedAfterTheRenameLeavesTheStepsUnsaved) {
 }
 
 // Another program replaced, cut or removed the file while edits were unsaved.
-struct UnderneathCase {
-    const char* name;
-    void (*change)(const std::string& file);
-};
-
-const UnderneathCase kUnderneath[] = {
-    {"Replaced",
-     [](const std::string& file) {
-         hvtest::write_file(file + ".other", "HVDatabase:7685\n!Version!0\n");
-         std::rename((file + ".other").c_str(), file.c_str());
-     }},
-    {"Truncated", [](const std::string& file) { ::truncate(file.c_str(), 20); }},
-    {"Deleted", [](const std::string& file) { ::unlink(file.c_str()); }},
-};
-
 class SaveChangedUnderneath : public SaveFileTest, public ::testing::WithParamInterface<UnderneathCase> {};
 
 TEST_P(SaveChangedUnderneath, IsRefusedAndTheDataStaysToBeSaved) {
@@ -258,6 +245,20 @@ TEST_F(SaveFileTest, UnchangedDataWritesNothing) {
     edit();
     ASSERT_EQ(0, m_database->save(true, false, false));
     EXPECT_FALSE(stamp == stamp_of(m_file));
+}
+
+// A fold of the session whose save is refused (the database was opened
+// read-only) leaves later saves as they were: unchanged data writes nothing.
+TEST_F(SaveFileTest, ARefusedFoldOfTheSessionLeavesLaterSavesAlone) {
+    create(3);
+    m_database.reset(new HVDatabase("HarvoltTest"));
+    ASSERT_EQ(0, m_database->open_read_only(m_file, true, false));
+    EXPECT_EQ(HVErrC_DatabaseReadOnly, hvtest::thrown_detail([&] { m_database->close_session(); }).code());
+    ASSERT_EQ(0, m_database->unload());
+    ASSERT_EQ(0, m_database->open(m_file, false, std::string(), true, false, false));
+    const savetest::FileStamp stamp = stamp_of(m_file);
+    ASSERT_EQ(0, m_database->save(true, false, false));
+    EXPECT_TRUE(stamp == stamp_of(m_file));
 }
 
 TEST_F(SaveFileTest, SavingThroughALinkKeepsTheLink) {
