@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,8 +71,9 @@ public:
     // classes are passed over. On failure the list is emptied.
     static int read_records(std::istream& in, HVPtrArray<HVCFile>& records);
 
-    // Called with the shared place's path before each pass of reads from it; tests
-    // set one that blocks, as a network mount that hangs does. Returns the previous.
+    // Called with the shared place's path before each pass of reads from it or of
+    // writes to it, and with a file's path before that file is written; tests set one
+    // that blocks, as a network mount that hangs does. Returns the previous.
     using ReadHook = void (*)(const std::string& place);
     static ReadHook set_read_hook(ReadHook hook);
 
@@ -80,7 +83,7 @@ public:
     std::vector<HVCFile> records() const;
 
     static const int kPollWaitMs = 100;
-    // How long a question of the window waits for the shared place's reads; the
+    // How long the window waits for the shared place's reads and writes; the
     // setting "CloudReadLimitMs" may set another.
     static const int kReadLimitMs = 3000;
     static const int kRefreshIntervalMs = 5000;
@@ -97,6 +100,10 @@ protected:
     static void before_reading(const std::string& place);
     // Writes this computer's copy of the file and records the write.
     int write_copy(const std::string& fileName, const std::string& text);
+    // As write_copy, off the caller's thread, waiting at most the read limit. A place
+    // that does not answer in time gets the latest text of each file once it answers,
+    // and the user is told once in words; the status is then HVErrC_okNotFinished.
+    int write_copy_off_thread(const std::string& place, const std::string& fileName, const std::string& text);
     // Reads the changed copies of the active records (of other computers only,
     // unless ownToo); their failures are the next refresh's to retry.
     void read_active_copies(bool ownToo);
@@ -106,17 +113,22 @@ protected:
     void move_to_place();
 
 private:
+    struct SaveWait;
+
     // Reads the index file and merges it; with keepOwn this computer's
     // records keep their own times.
     int read_index_file(bool keepOwn);
     // An entry of the shared place that is not a plain file of a sensible
     // size (a link, a pipe, a device, a huge file) is neither read nor
     // replaced: true when the path names one. The user hears of each such
-    // entry once in a run, at the next tell_skipped.
+    // entry once in a run, at the next tell_untold.
     bool skips_entry(const std::string& path, size_t maxBytes);
-    // Tells the user of the entries skipped since the last call. Only from the
-    // GUI thread, with the index's mutex free and no error detail pending.
-    void tell_skipped();
+    // Keeps a message for the user, told at the next tell_untold.
+    void keep_untold(int code, const std::string& message);
+    // Tells the user of the entries skipped, and the failures of writes nobody
+    // waited for, since the last call. Only from the GUI thread, with the index's
+    // mutex free and no error detail pending.
+    void tell_untold();
     // The refresh a question of the window asks for, when no service thread runs:
     // off the window's thread, waited for a limited time. A shared place that does
     // not answer in time is left to answer later, and the user told once; the status
@@ -125,6 +137,12 @@ private:
     // Replaces the file whole, unless skips_entry passes it over.
     int save_shared_text(const std::string& path, const std::string& text, bool isIndex);
     void merge_index_before_write();
+    // The pass of write_copy_off_thread, on its own thread: the texts handed over
+    // are taken one at a time, each the latest of its file.
+    void write_unsaved(const std::string& place, SaveWait& wait);
+    bool take_unsaved(std::pair<std::string, std::string>& unsaved);
+    // Writes this computer's copy and records it, telling nobody.
+    int write_copy_now(const std::string& fileName, const std::string& text);
     std::string own_copy_path(const std::string& fileName) const;
     void merge_record(HVCFile* record, bool keepOwn);
 
@@ -133,12 +151,18 @@ private:
     HVDate m_indexRead;
     std::string m_hostName;
     mutable HVMutex m_mutex;
-    // The entries skipped in this run, and those the user has not heard of
+    // The entries skipped in this run, and the messages the user has not heard
     // yet; guarded by their own mutex, since entries are skipped under the
     // index's and told outside it.
     std::set<std::string> m_skipped;
-    std::vector<std::string> m_untold;
+    std::vector<std::pair<int, std::string>> m_untold;
     HVMutex m_skippedMutex;
+    // The latest text of each file not yet handed to a write pass, by file name;
+    // guarded by its own mutex.
+    std::map<std::string, std::string> m_unsaved;
+    HVMutex m_unsavedMutex;
+    // The user has heard that a copy waits for the place (GUI thread only).
+    bool m_unsavedTold = false;
     HVShareReader m_reader;
 };
 

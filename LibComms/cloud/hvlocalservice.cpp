@@ -93,9 +93,12 @@ int HVLocalService::refresh() {
     return HVErrC_ok;
 }
 
+// The folder may be a network mount that hangs: the window never waits on it
+// longer than the read limit.
 int HVLocalService::write_file(const std::string& fileName, const std::string& text) {
-    if (is_error(write_copy(fileName, text))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+    const int status = write_copy_off_thread(share_folder_text(), fileName, text);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return status;
 }
 
 std::ostream& HVLocalService::dump(std::ostream& out, int indent) const {

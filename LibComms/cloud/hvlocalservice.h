@@ -7,7 +7,9 @@
 #include <string>
 
 // Shares data files through a folder the user chooses, the same one on every
-// computer ("CloudShareDir"). Used on the GUI thread only; it has no thread.
+// computer ("CloudShareDir"). Used on the GUI thread; it has no service thread,
+// and its reads and writes of the folder, which may be a network mount that
+// hangs, run on a pass's thread waited for a limited time.
 class HVLocalService : public HVCloudService {
 public:
     // Tests make services of their own; the program uses the instance.
