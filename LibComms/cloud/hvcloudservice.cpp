@@ -290,6 +290,7 @@ void HVCloudService::before_reading(const std::string& place) {
 }
 
 int HVCloudService::refresh() {
+    take_requests();
     if (m_indexFile.empty()) m_indexFile = index_path();
     before_reading(m_indexFile);
     const HVDate modified = file_modified_time(m_indexFile);
@@ -328,6 +329,7 @@ int HVCloudService::refresh_locked() {
 // the last refresh are kept, and made active when they share the file.
 int HVCloudService::record_write(const std::string& fileName) {
     HVMutexLocker lock(&m_mutex);
+    take_requests();
     merge_index_before_write();
     const HVDate copyTime = file_modified_time(own_copy_path(fileName));
     bool found = false;
@@ -464,21 +466,42 @@ int HVCloudService::start_service_thread() {
     return HVErrC_ok;
 }
 
-void HVCloudService::reset_read_state() {
-    HVMutexLocker lock(&m_mutex);
+int HVCloudService::reset_read_state() {
+    return ask_for(m_resetAsked);
+}
+
+int HVCloudService::move_to_place() {
+    return ask_for(m_moveAsked);
+}
+
+// Asked for first, so that when a pass that hangs holds the index, the next pass
+// that has it does what was asked.
+int HVCloudService::ask_for(std::atomic<bool>& request) {
+    request = true;
+    HVMutexLocker lock(&m_mutex, read_limit_ms());
+    if (!lock.is_locked()) return HVErrC_okNotFinished;
+    take_requests();
+    return HVErrC_ok;
+}
+
+void HVCloudService::take_requests() {
+    if (m_moveAsked.exchange(false)) {
+        m_indexFile = index_path();
+        m_indexRead.set_end_of_time();
+        m_resetAsked = true;
+    }
+    if (m_resetAsked.exchange(false)) reset_all_records();
+}
+
+void HVCloudService::reset_all_records() {
     for (int i = 0; i < m_file.size(); ++i) m_file.at(i)->reset_read_state();
 }
 
-void HVCloudService::move_to_place() {
-    HVMutexLocker lock(&m_mutex);
-    m_indexFile = index_path();
-    m_indexRead.set_end_of_time();
-    for (int i = 0; i < m_file.size(); ++i) m_file.at(i)->reset_read_state();
-}
-
-std::vector<HVCFile> HVCloudService::records() const {
-    HVMutexLocker lock(&m_mutex);
+std::vector<HVCFile> HVCloudService::records(int* status) const {
     std::vector<HVCFile> copies;
+    HVMutexLocker lock(&m_mutex, read_limit_ms());
+    if (status != nullptr) *status = lock.is_locked() ? HVErrC_ok : HVErrC_okNotFinished;
+    if (!lock.is_locked()) return copies;
     for (int i = 0; i < m_file.size(); ++i) copies.push_back(*m_file.at(i));
     return copies;
 }
@@ -600,6 +623,7 @@ int HVCloudService::init_services(const std::string& clientId, const std::string
     return HVErrC_ok;
 }
 
+// A service whose index a hanging pass holds resets at its next pass.
 void HVCloudService::reset_read_state_all() {
     for (HVCloudService* service : all_services()) service->reset_read_state();
 }

@@ -7,6 +7,7 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDate/date/hvdate.h"
 
+#include <atomic>
 #include <cstddef>
 #include <iosfwd>
 #include <map>
@@ -21,8 +22,9 @@ class HVCFile;
 // shared place: each computer writes its own copy beside an index file that
 // records who wrote what when, and reads the copies of the others. The index
 // is guarded by the service's mutex; the two questions asked on every pass of
-// the database window wait for it at most 100 ms. A service without a place
-// (no folder set) names no paths, so it reads and writes nothing.
+// the database window wait for it at most 100 ms, every other call of the
+// window at most the read limit. A service without a place (no folder set)
+// names no paths, so it reads and writes nothing.
 class HVCloudService : public HVThread {
 public:
     HVCloudService();
@@ -48,8 +50,10 @@ public:
     bool changed_elsewhere(const std::string& fileName);
     std::vector<std::string> file_names();
     int start_service_thread();
-    // Every record read again at the next refresh, this computer's own too.
-    void reset_read_state();
+    // Every record read again at the next refresh, this computer's own too. When a
+    // pass that hangs on the shared place holds the index, the next pass does it and
+    // the status is HVErrC_okNotFinished.
+    int reset_read_state();
     // Waits for a pass of reads that did not end in time (a service waits for it
     // before it goes).
     void wait_for_reads();
@@ -79,12 +83,14 @@ public:
 
     const std::string& host_name() const { return m_hostName; }
     const std::string& index_file() const { return m_indexFile; }
-    // A copy of the index, taken under the mutex.
-    std::vector<HVCFile> records() const;
+    // A copy of the index, taken under the mutex. Empty when a pass that hangs on the
+    // shared place holds it past the read limit; the status is then
+    // HVErrC_okNotFinished.
+    std::vector<HVCFile> records(int* status = nullptr) const;
 
     static const int kPollWaitMs = 100;
-    // How long the window waits for the shared place's reads and writes; the
-    // setting "CloudReadLimitMs" may set another.
+    // How long the window waits for the shared place's reads and writes, and for an
+    // index that a pass holds; the setting "CloudReadLimitMs" may set another.
     static const int kReadLimitMs = 3000;
     static const int kRefreshIntervalMs = 5000;
     // Far above any real index or data file; the settings "CloudIndexMaxBytes"
@@ -109,8 +115,10 @@ protected:
     void read_active_copies(bool ownToo);
     // The shared place moved: the index path is taken again, and the index and
     // every copy are read at the next refresh whatever their times (the new
-    // place's files may be older than those last read).
-    void move_to_place();
+    // place's files may be older than those last read). When a pass that hangs on
+    // the old place holds the index, the next pass moves and the status is
+    // HVErrC_okNotFinished.
+    int move_to_place();
 
 private:
     struct SaveWait;
@@ -143,6 +151,12 @@ private:
     bool take_unsaved(std::pair<std::string, std::string>& unsaved);
     // Writes this computer's copy and records it, telling nobody.
     int write_copy_now(const std::string& fileName, const std::string& text);
+    // Asks for a move or a reset, done at once unless the index is held past the
+    // read limit (HVErrC_okNotFinished).
+    int ask_for(std::atomic<bool>& request);
+    // A move or a reset asked for while a pass held the index; with the index's lock.
+    void take_requests();
+    void reset_all_records();
     std::string own_copy_path(const std::string& fileName) const;
     void merge_record(HVCFile* record, bool keepOwn);
 
@@ -163,6 +177,8 @@ private:
     HVMutex m_unsavedMutex;
     // The user has heard that a copy waits for the place (GUI thread only).
     bool m_unsavedTold = false;
+    std::atomic<bool> m_moveAsked{false};
+    std::atomic<bool> m_resetAsked{false};
     HVShareReader m_reader;
 };
 

@@ -67,7 +67,11 @@ void HVLocalService::set_share_folder(const std::string& path) {
     if (display_error_status(store_share_folder(folder), kSevere) >= kSevere) return;
     share_folder_text() = folder;
     if (!bookmark.empty()) platform_file_register(kShareBookmarkKey, bookmark);
-    instance()->move_to_place();
+    if (instance()->move_to_place() == HVErrC_okNotFinished)
+        display_error_status(report_user_error(HVErrC_FileRead, HV_LOCATION,
+                                               "The shared folder is not answering yet. The folder chosen is used "
+                                               "once it answers."),
+                             2);
 }
 
 // A share folder that is not there (a network share not mounted) is not made

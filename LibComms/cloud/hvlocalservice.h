@@ -24,7 +24,9 @@ public:
     static HVLocalService* instance();
     static void load_share_folder();
     // The user's choice: a folder, or a file inside it (kept as the bookmark).
-    // A refused setting changes neither the folder nor the service's index.
+    // A refused setting changes neither the folder nor the service's index. While
+    // a pass that hangs on the old folder holds the index, the user is told and the
+    // service moves at its next pass.
     static void set_share_folder(const std::string& path);
     static const std::string& share_folder();
     // The name inside the share folder; empty without a folder, when the

@@ -282,3 +282,64 @@ TEST_F(CloudHung, ACopyLeftWaitingThatCannotBeWrittenIsToldAtTheNextCall) {
     EXPECT_EQ(1, times_told("Could not write the file"));
     EXPECT_EQ(2u, told().size());
 }
+
+// A pass that hangs on the mount holds the index; the calls that need it wait for it
+// no longer than the read limit, say so, and what they asked for is done by the next
+// pass.
+TEST_F(CloudHung, CallsThatNeedTheIndexGiveUpWhileAHungPassHoldsIt) {
+    ReleasedAtEnd released;
+    HVLocalService* a = HVLocalService::instance();
+    ASSERT_FALSE(is_error(a->write_file("Prayer.hvprayer", "text of A\n")));
+    const size_t known = a->records().size();
+    const std::string moved = hvtest::fresh_dir("hung-index-moved");
+    struct Case {
+        const char* name;
+        std::function<int()> call;
+        std::function<void()> next_pass;
+    };
+    // The folder is chosen last: the cases before use the first.
+    const Case cases[] = {
+        {"records",
+         [&] {
+             int status = HVErrC_ok;
+             EXPECT_TRUE(a->records(&status).empty());
+             return status;
+         },
+         [&] {
+             int status = HVErrC_okNotFinished;
+             EXPECT_EQ(known, a->records(&status).size());
+             EXPECT_EQ(HVErrC_ok, status);
+         }},
+        {"reset_read_state", [&] { return a->reset_read_state(); },
+         [&] {
+             // This computer's own copy is read again.
+             std::string text;
+             EXPECT_EQ(HVErrC_ok, a->take_remote_text("Prayer.hvprayer", text));
+             EXPECT_EQ("text of A\n", text);
+         }},
+        {"set_share_folder",
+         [&] {
+             HVLocalService::set_share_folder(moved);
+             return times_told("The shared folder is not answering yet. The folder chosen is used once it answers.") ==
+                            1
+                        ? HVErrC_okNotFinished
+                        : HVErrC_ok;
+         },
+         [&] {
+             EXPECT_FALSE(a->changed_elsewhere("Prayer.hvprayer"));
+             EXPECT_EQ(moved + "/" + cloudtest::index_name(), a->index_file());
+         }},
+    };
+    for (const Case& c : cases) {
+        hang_mount();
+        EXPECT_FALSE(a->changed_elsewhere("Prayer.hvprayer")) << c.name;
+        HungMount::instance().wait_for_a_waiting_read();
+        int status = HVErrC_ok;
+        EXPECT_TRUE(returns_while_hung([&] { status = c.call(); })) << c.name;
+        EXPECT_EQ(HVErrC_okNotFinished, status) << c.name;
+        release_mount();
+        a->wait_for_reads();
+        c.next_pass();
+        a->wait_for_reads();
+    }
+}
