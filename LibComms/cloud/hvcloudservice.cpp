@@ -56,8 +56,12 @@ int save_text(const std::string& path, const std::string& text, bool isIndex) {
         if (!is_error(HVSaveFile::write_shared_file(path, text))) return HVErrC_ok;
         reason = silence.latest_message();
     }
-    report_warning(HVErrC_FileWrite, HV_LOCATION,
-                   isIndex ? "Could not write the index file %s" : "Could not write the file %s", path.c_str());
+    const int status = report_warning(HVErrC_FileWrite, HV_LOCATION,
+                                      isIndex ? "Could not write the index file %s" : "Could not write the file %s",
+                                      path.c_str());
+    // A silenced report keeps no trail: the reason goes with its message.
+    if (HVErrorSilence* silence = HVErrorSilence::current())
+        return silence->silence_report(status, silence->latest_message() + "\n" + reason);
     return trace_error(HV_LOCATION, "%s", reason.c_str());
 }
 
@@ -108,6 +112,15 @@ void normalise_line_ends(std::string& text) {
 }
 
 }  // namespace
+
+// One caller's wait for a write pass: whether it still waits, and the failure
+// the pass leaves it. A caller that stops waiting hands that failure on to be
+// told later; so does the pass, once nobody waits.
+struct HVCloudService::SaveWait {
+    HVMutex mutex;
+    bool left = false;
+    std::string failure;
+};
 
 HVCloudService::HVCloudService() {
     init_index();
@@ -239,22 +252,25 @@ bool HVCloudService::skips_entry(const std::string& path, size_t maxBytes) {
     HVMutexLocker lock(&m_skippedMutex);
     if (m_skipped.insert(path).second) {
         HVLog::instance()->write(kCloudLog, "Skipped: " + refusal);
-        m_untold.push_back(refusal);
+        m_untold.emplace_back(HVErrC_FileInvalid, "Skipped in the shared folder: " + refusal);
     }
     return true;
 }
 
-void HVCloudService::tell_skipped() {
+void HVCloudService::keep_untold(int code, const std::string& message) {
+    HVMutexLocker lock(&m_skippedMutex);
+    m_untold.emplace_back(code, message);
+}
+
+void HVCloudService::tell_untold() {
     if (HVError::instance()->has_detail()) return;
-    std::vector<std::string> untold;
+    std::vector<std::pair<int, std::string>> untold;
     {
         HVMutexLocker lock(&m_skippedMutex);
         untold.swap(m_untold);
     }
-    for (const std::string& refusal : untold)
-        display_error_status(
-            report_user_error(HVErrC_FileInvalid, HV_LOCATION, "Skipped in the shared folder: %s", refusal.c_str()),
-            2);
+    for (const auto& message : untold)
+        display_error_status(report_user_error(message.first, HV_LOCATION, "%s", message.second.c_str()), 2);
 }
 
 int HVCloudService::save_shared_text(const std::string& path, const std::string& text, bool isIndex) {
@@ -274,6 +290,7 @@ void HVCloudService::before_reading(const std::string& place) {
 }
 
 int HVCloudService::refresh() {
+    take_requests();
     if (m_indexFile.empty()) m_indexFile = index_path();
     before_reading(m_indexFile);
     const HVDate modified = file_modified_time(m_indexFile);
@@ -291,15 +308,15 @@ int HVCloudService::refresh() {
 }
 
 // A corrupt index is written again from this computer's records: the write
-// goes on, and the failure is logged instead of reported.
+// goes on, and the failure is logged instead of reported. The write may run on
+// a pass's thread, so the failure never reaches the shared error stack.
 void HVCloudService::merge_index_before_write() {
     if (m_indexFile.empty()) m_indexFile = index_path();
+    HVErrorSilence silence;
     if (!is_error(read_index_file(true))) return;
-    const HVErrDetails* detail = HVError::instance()->current_detail();
     HVLog::instance()->write(kCloudLog, "The index file " + m_indexFile +
                                             " could not be read; it is written from this computer's records: " +
-                                            (detail ? detail->message(0) : std::string()));
-    HVError::instance()->pop_detail();
+                                            silence.latest_message());
 }
 
 int HVCloudService::refresh_locked() {
@@ -312,6 +329,7 @@ int HVCloudService::refresh_locked() {
 // the last refresh are kept, and made active when they share the file.
 int HVCloudService::record_write(const std::string& fileName) {
     HVMutexLocker lock(&m_mutex);
+    take_requests();
     merge_index_before_write();
     const HVDate copyTime = file_modified_time(own_copy_path(fileName));
     bool found = false;
@@ -336,7 +354,7 @@ int HVCloudService::record_write(const std::string& fileName) {
 }
 
 bool HVCloudService::changed_elsewhere(const std::string& fileName) {
-    tell_skipped();
+    tell_untold();
     const int refreshed = refresh_for_question();
     if (is_error(refreshed)) {
         trace_error(HV_LOCATION);
@@ -356,7 +374,7 @@ bool HVCloudService::changed_elsewhere(const std::string& fileName) {
 
 int HVCloudService::take_remote_text(const std::string& fileName, std::string& text) {
     text.clear();
-    tell_skipped();
+    tell_untold();
     const int refreshed = refresh_for_question();
     if (is_error(refreshed)) return trace_error(HV_LOCATION);
     if (refreshed == HVErrC_okNotFinished) return HVErrC_ok;
@@ -370,7 +388,7 @@ int HVCloudService::take_remote_text(const std::string& fileName, std::string& t
 }
 
 std::vector<std::string> HVCloudService::file_names() {
-    tell_skipped();
+    tell_untold();
     std::vector<std::string> names;
     if (refresh_for_question() == HVErrC_okNotFinished) return names;
     HVMutexLocker lock(&m_mutex, kPollWaitMs);
@@ -448,21 +466,42 @@ int HVCloudService::start_service_thread() {
     return HVErrC_ok;
 }
 
-void HVCloudService::reset_read_state() {
-    HVMutexLocker lock(&m_mutex);
+int HVCloudService::reset_read_state() {
+    return ask_for(m_resetAsked);
+}
+
+int HVCloudService::move_to_place() {
+    return ask_for(m_moveAsked);
+}
+
+// Asked for first, so that when a pass that hangs holds the index, the next pass
+// that has it does what was asked.
+int HVCloudService::ask_for(std::atomic<bool>& request) {
+    request = true;
+    HVMutexLocker lock(&m_mutex, read_limit_ms());
+    if (!lock.is_locked()) return HVErrC_okNotFinished;
+    take_requests();
+    return HVErrC_ok;
+}
+
+void HVCloudService::take_requests() {
+    if (m_moveAsked.exchange(false)) {
+        m_indexFile = index_path();
+        m_indexRead.set_end_of_time();
+        m_resetAsked = true;
+    }
+    if (m_resetAsked.exchange(false)) reset_all_records();
+}
+
+void HVCloudService::reset_all_records() {
     for (int i = 0; i < m_file.size(); ++i) m_file.at(i)->reset_read_state();
 }
 
-void HVCloudService::move_to_place() {
-    HVMutexLocker lock(&m_mutex);
-    m_indexFile = index_path();
-    m_indexRead.set_end_of_time();
-    for (int i = 0; i < m_file.size(); ++i) m_file.at(i)->reset_read_state();
-}
-
-std::vector<HVCFile> HVCloudService::records() const {
-    HVMutexLocker lock(&m_mutex);
+std::vector<HVCFile> HVCloudService::records(int* status) const {
     std::vector<HVCFile> copies;
+    HVMutexLocker lock(&m_mutex, read_limit_ms());
+    if (status != nullptr) *status = lock.is_locked() ? HVErrC_ok : HVErrC_okNotFinished;
+    if (!lock.is_locked()) return copies;
     for (int i = 0; i < m_file.size(); ++i) copies.push_back(*m_file.at(i));
     return copies;
 }
@@ -473,15 +512,95 @@ std::string HVCloudService::own_copy_path(const std::string& fileName) const {
     return is_plain_name(copy) ? file_path(copy) : std::string();
 }
 
+int HVCloudService::write_copy(const std::string& fileName, const std::string& text) {
+    const int status = write_copy_now(fileName, text);
+    tell_untold();
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 // A copy skipped is not recorded: the index keeps telling the others of the
 // last copy this computer really wrote.
-int HVCloudService::write_copy(const std::string& fileName, const std::string& text) {
+int HVCloudService::write_copy_now(const std::string& fileName, const std::string& text) {
     const std::string path = own_copy_path(fileName);
     const bool skipped = !path.empty() && skips_entry(path, std::numeric_limits<size_t>::max());
-    if (!skipped && is_error(write_text_file(path, text))) return trace_error(HV_LOCATION);
-    if (!skipped && is_error(record_write(file_name_part(fileName)))) return trace_error(HV_LOCATION);
-    tell_skipped();
+    if (skipped) return HVErrC_ok;
+    before_reading(path);
+    if (is_error(write_text_file(path, text))) return trace_error(HV_LOCATION);
+    if (is_error(record_write(file_name_part(fileName)))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+// The text is the caller's copy, kept by the service: the pass may outlive the
+// caller's text, never the service. A save behind a pass that still hangs waits
+// for nothing: that pass has had its time and writes this text when it answers.
+int HVCloudService::write_copy_off_thread(const std::string& place, const std::string& fileName,
+                                          const std::string& text) {
+    tell_untold();
+    {
+        HVMutexLocker lock(&m_unsavedMutex);
+        m_unsaved[fileName] = text;
+    }
+    std::shared_ptr<SaveWait> wait = std::make_shared<SaveWait>();
+    const int limit = read_limit_ms();
+    int status = HVErrC_ok;
+    const HVShareReader::Outcome outcome = m_reader.run_after(
+        [this, place, wait] {
+            write_unsaved(place, *wait);
+            return HVErrC_ok;
+        },
+        limit, &status);
+    std::string failure;
+    {
+        HVMutexLocker lock(&wait->mutex);
+        wait->left = outcome != HVShareReader::Done;
+        failure.swap(wait->failure);
+    }
+    if (outcome == HVShareReader::Done) {
+        m_unsavedTold = false;
+        tell_untold();
+        if (failure.empty()) return HVErrC_ok;
+        return report_warning(HVErrC_FileWrite, HV_LOCATION, "%s", failure.c_str());
+    }
+    if (!failure.empty()) keep_untold(HVErrC_FileWrite, failure);
+    if (outcome == HVShareReader::TimedOut || !m_unsavedTold)
+        display_error_status(report_user_error(HVErrC_FileWrite, HV_LOCATION,
+                                               "The shared folder did not answer within %d ms, so the copy of %s "
+                                               "was not written to it. It is written once the folder answers.",
+                                               limit, file_name_part(fileName).c_str()),
+                             2);
+    m_unsavedTold = true;
+    return HVErrC_okNotFinished;
+}
+
+// Nothing here reaches the shared error stack: the failure is the waiting caller's
+// to report, or, once nobody waits, kept to be told and logged.
+void HVCloudService::write_unsaved(const std::string& place, SaveWait& wait) {
+    before_reading(place);
+    std::string failure;
+    std::pair<std::string, std::string> unsaved;
+    while (take_unsaved(unsaved)) {
+        HVErrorSilence silence;
+        if (is_error(write_copy_now(unsaved.first, unsaved.second)) && failure.empty())
+            failure = silence.latest_message();
+    }
+    if (failure.empty()) return;
+    HVMutexLocker lock(&wait.mutex);
+    if (!wait.left) {
+        wait.failure = failure;
+        return;
+    }
+    HVLog::instance()->write(kCloudLog, "A copy left waiting for the shared folder was not written: " + failure);
+    keep_untold(HVErrC_FileWrite, failure);
+}
+
+bool HVCloudService::take_unsaved(std::pair<std::string, std::string>& unsaved) {
+    HVMutexLocker lock(&m_unsavedMutex);
+    if (m_unsaved.empty()) return false;
+    unsaved.first = m_unsaved.begin()->first;
+    unsaved.second = std::move(m_unsaved.begin()->second);
+    m_unsaved.erase(m_unsaved.begin());
+    return true;
 }
 
 // A copy that cannot be read is tried again at the next refresh; nobody is told.
@@ -504,6 +623,7 @@ int HVCloudService::init_services(const std::string& clientId, const std::string
     return HVErrC_ok;
 }
 
+// A service whose index a hanging pass holds resets at its next pass.
 void HVCloudService::reset_read_state_all() {
     for (HVCloudService* service : all_services()) service->reset_read_state();
 }

@@ -67,7 +67,11 @@ void HVLocalService::set_share_folder(const std::string& path) {
     if (display_error_status(store_share_folder(folder), kSevere) >= kSevere) return;
     share_folder_text() = folder;
     if (!bookmark.empty()) platform_file_register(kShareBookmarkKey, bookmark);
-    instance()->move_to_place();
+    if (instance()->move_to_place() == HVErrC_okNotFinished)
+        display_error_status(report_user_error(HVErrC_FileRead, HV_LOCATION,
+                                               "The shared folder is not answering yet. The folder chosen is used "
+                                               "once it answers."),
+                             2);
 }
 
 // A share folder that is not there (a network share not mounted) is not made
@@ -93,9 +97,12 @@ int HVLocalService::refresh() {
     return HVErrC_ok;
 }
 
+// The folder may be a network mount that hangs: the window never waits on it
+// longer than the read limit.
 int HVLocalService::write_file(const std::string& fileName, const std::string& text) {
-    if (is_error(write_copy(fileName, text))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+    const int status = write_copy_off_thread(share_folder_text(), fileName, text);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return status;
 }
 
 std::ostream& HVLocalService::dump(std::ostream& out, int indent) const {
