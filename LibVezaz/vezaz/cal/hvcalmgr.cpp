@@ -4,18 +4,31 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibCore/textstr/hvid.h"
+#include "LibDate/date/hvlocale.h"
+#include "LibDate/date/hvnumberformat.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcalimport.h"
+#include "LibVezaz/vezaz/cal/hvcalseries.h"
+#include "LibVezaz/vezaz/cal/hvcalsuggestions.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
-HVCalMgr::HVCalMgr(HVVezaz* vezaz, HVCalData* data) : HVVezazMgr(vezaz), m_calData(data) {}
+HVCalMgr::HVCalMgr(HVVezaz* vezaz, HVCalData* data)
+    : HVVezazMgr(vezaz), m_calData(data), m_import(std::make_unique<HVCalImport>(*this)),
+      m_series(std::make_unique<HVCalSeries>(*this)), m_suggestions(std::make_unique<HVCalSuggestions>(*data)) {}
 
 HVCalMgr::~HVCalMgr() = default;
 
 std::ostream& HVCalMgr::dump(std::ostream& out, int indent) const {
     HVDump d("HVCalMgr", &out, indent);
     d.write_line("Base Class");
-    return HVVezazMgr::dump(*d.stream(), d.indent() + 1);
+    HVVezazMgr::dump(*d.stream(), d.indent() + 1);
+    d.write_line("m_import");
+    m_import->dump(out, indent + 1);
+    d.write_line("m_series");
+    m_series->dump(out, indent + 1);
+    d.write_line("m_suggestions");
+    return m_suggestions->dump(out, indent + 1);
 }
 
 bool HVCalMgr::has_content() const { return m_calData->m_setUp; }
@@ -90,4 +103,21 @@ void HVCalMgr::apply_achievements() {
         if (target != nullptr) target->set_ranking(achievement->ranking());
     }
     achievements.clear();
+}
+
+int HVCalMgr::import_csv(const std::string& fileName, bool food) {
+    return import_csv(fileName, food, HVNumberFormat(*HVLocale::instance()));
+}
+
+int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberFormat& format) {
+    return m_import->import_csv(fileName, food, format);
+}
+
+void HVCalMgr::target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSlot& slot, int periodKind,
+                                 int valueId) const {
+    m_series->target_day_values(out, slot, periodKind, valueId);
+}
+
+HVPtrArray<HVDInput> HVCalMgr::suggested_inputs(const HVDCalTarget* target) const {
+    return m_suggestions->suggested_inputs(target);
 }

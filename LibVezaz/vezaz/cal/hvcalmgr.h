@@ -7,11 +7,15 @@
 #include "LibVezaz/vezaz/hvvezazmgr.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class HVCalData;
+class HVCalImport;
+class HVCalSeries;
+class HVCalSuggestions;
 class HVCalSummaryNumbers;
 class HVDateSlot;
 class HVDateTable;
@@ -399,6 +403,9 @@ private:
     int create_built_in_input(bool food, const std::string& name, const std::string& category, int editValues);
 
     HVCalData* m_calData;
+    std::unique_ptr<HVCalImport> m_import;
+    std::unique_ptr<HVCalSeries> m_series;
+    std::unique_ptr<HVCalSuggestions> m_suggestions;
 };
 
 #endif
