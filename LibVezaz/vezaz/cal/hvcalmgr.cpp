@@ -8,13 +8,15 @@
 #include "LibDate/date/hvnumberformat.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcalimport.h"
+#include "LibVezaz/vezaz/cal/hvcalperiodtotals.h"
 #include "LibVezaz/vezaz/cal/hvcalseries.h"
 #include "LibVezaz/vezaz/cal/hvcalsuggestions.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 HVCalMgr::HVCalMgr(HVVezaz* vezaz, HVCalData* data)
-    : HVVezazMgr(vezaz), m_calData(data), m_import(std::make_unique<HVCalImport>(*this)),
+    : HVVezazMgr(vezaz), m_calData(data), m_totals(std::make_unique<HVCalTotals>(*this)),
+      m_periodTotals(std::make_unique<HVCalPeriodTotals>(*this, *m_totals)), m_import(std::make_unique<HVCalImport>(*this)),
       m_series(std::make_unique<HVCalSeries>(*this)), m_suggestions(std::make_unique<HVCalSuggestions>(*data)) {}
 
 HVCalMgr::~HVCalMgr() = default;
@@ -23,6 +25,10 @@ std::ostream& HVCalMgr::dump(std::ostream& out, int indent) const {
     HVDump d("HVCalMgr", &out, indent);
     d.write_line("Base Class");
     HVVezazMgr::dump(*d.stream(), d.indent() + 1);
+    d.write_line("m_totals");
+    m_totals->dump(out, indent + 1);
+    d.write_line("m_periodTotals");
+    m_periodTotals->dump(out, indent + 1);
     d.write_line("m_import");
     m_import->dump(out, indent + 1);
     d.write_line("m_series");
@@ -120,4 +126,68 @@ void HVCalMgr::target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSl
 
 HVPtrArray<HVDInput> HVCalMgr::suggested_inputs(const HVDCalTarget* target) const {
     return m_suggestions->suggested_inputs(target);
+}
+
+const HVCalRecordIndex& HVCalMgr::record_index() const {
+    if (!m_recordIndex.is_current(m_calData->m_records)) m_recordIndex.build(m_calData->m_records);
+    return m_recordIndex;
+}
+
+double HVCalMgr::record_amount(const HVDRecord* record, int targetId, bool signedAmount, bool net) const {
+    return m_totals->record_amount(record, targetId, signedAmount, net);
+}
+
+double HVCalMgr::slot_total(const HVDateSlot& slot, bool positive, bool negative, int mealSelector, int targetId,
+                            bool includePlanned) const {
+    return m_totals->slot_total(slot, positive, negative, mealSelector, targetId, includePlanned);
+}
+
+double HVCalMgr::target_period_total(const HVDate& date, const HVDCalTarget* target) const {
+    return m_totals->target_period_total(date, target);
+}
+
+std::pair<double, double> HVCalMgr::day_range(const HVDate& date, const HVDCalTarget* target,
+                                              bool applyFast) const {
+    return m_totals->day_range(date, target, applyFast);
+}
+
+double HVCalMgr::day_progress(const HVDate& date, const HVDCalTarget* target) const {
+    return m_totals->day_progress(date, target);
+}
+
+double HVCalMgr::average_measured_value(const HVDateSlot& slot, int valueId) const {
+    return m_totals->average_measured_value(slot, valueId);
+}
+
+double HVCalMgr::resting_energy(const HVDate& date, int seconds) const {
+    return m_totals->resting_energy(date, seconds);
+}
+
+double HVCalMgr::age_at(const HVDate& date) const { return m_totals->age_at(date); }
+double HVCalMgr::weight_energy(double weight) const { return m_totals->weight_energy(weight); }
+int HVCalMgr::pregnancy_stage() const { return m_totals->pregnancy_stage(); }
+HVIdString HVCalMgr::bmr_method_names() const { return m_totals->bmr_method_names(); }
+
+int HVCalMgr::fill_summary_totals(HVDateTable& table, int periodKind) const {
+    return m_periodTotals->fill_summary_totals(table, periodKind);
+}
+
+int HVCalMgr::fill_summary_day_counts(HVDateTable& table) const {
+    return m_periodTotals->fill_summary_day_counts(table);
+}
+
+int HVCalMgr::fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const {
+    return m_periodTotals->fill_summary_numbers(numbers, periodKind);
+}
+
+int HVCalMgr::refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const {
+    return m_periodTotals->refill_summary_columns(numbers, columns);
+}
+
+bool HVCalMgr::summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const {
+    return m_periodTotals->summary_inputs_unchanged(numbers);
+}
+
+bool HVCalMgr::records_indexed_as_they_are(const std::vector<int>& ids) const {
+    return m_periodTotals->records_indexed_as_they_are(ids);
 }

@@ -4,6 +4,7 @@
 #include "LibCore/textstr/hvidstring.h"
 #include "LibVezaz/vezaz/cal/hvcalmeasuredindex.h"
 #include "LibVezaz/vezaz/cal/hvcalrecordindex.h"
+#include "LibVezaz/vezaz/cal/hvcaltotals.h"
 #include "LibVezaz/vezaz/hvvezazmgr.h"
 
 #include <iosfwd>
@@ -14,6 +15,7 @@
 
 class HVCalData;
 class HVCalImport;
+class HVCalPeriodTotals;
 class HVCalSeries;
 class HVCalSuggestions;
 class HVCalSummaryNumbers;
@@ -106,6 +108,8 @@ public:
     double measured_value(const HVDate& date, int targetId) const;
     // measured_value of the last measurement target of the value; 0 without one.
     double measured_value_for(const HVDate& date, int valueId) const;
+    // The last measurement target of the value, in container order.
+    const HVDCalTarget* measurement_target_for(int valueId) const;
     // While the use returned lives, measured_value answers from an index of the
     // measurements as they are now: for a computation that changes none of them.
     HVCalMeasuredIndexUse index_measurements() const;
@@ -255,22 +259,13 @@ public:
     bool has_record_in(const HVDateSlot& slot, int mealId) const;
     // --- end of the reminders, merging and deleting
 
-    // Totals and ranges (hvcalmgrtotals.cpp). Amounts are in base units; a
-    // negative minimum or maximum is none.
-    // Signed: an exercise lowers a target that counts food and exercise; net:
-    // an exercise's own resting energy is taken off when it says so.
+    // Totals and ranges, as HVCalTotals gives them.
     double record_amount(const HVDRecord* record, int targetId, bool signedAmount, bool net) const;
-    // A meal id, or -1 every meal, -99 every meal but the daily and day meals;
-    // the mean for a speed target.
     double slot_total(const HVDateSlot& slot, bool positive, bool negative, int mealSelector, int targetId,
                       bool includePlanned) const;
     double target_period_total(const HVDate& date, const HVDCalTarget* target) const;
-    // The day's share of a balanced period's goal; -999 as maximum: the
-    // period's allowance is used up.
     std::pair<double, double> day_range(const HVDate& date, const HVDCalTarget* target, bool applyFast) const;
-    // 0 to 1; 0 without a food meal.
     double day_progress(const HVDate& date, const HVDCalTarget* target) const;
-    // 0 when the slot holds no measurement.
     double average_measured_value(const HVDateSlot& slot, int valueId) const;
     double resting_energy(const HVDate& date, int seconds) const;
     double age_at(const HVDate& date) const;
@@ -297,40 +292,23 @@ public:
     // derive (totals, ranges, the record index) may differ after each.
     int generation() const { return m_generation; }
 
-    // Summary series (hvcalmgrperiods.cpp), into tables whose columns are
-    // periods in wall-clock form and whose row keys are target ids. Totals: each
-    // record's signed net amount added into its period's column.
+    // The summary numbers per period, as HVCalPeriodTotals gives them.
     int fill_summary_totals(HVDateTable& table, int periodKind) const;
-    // Per period and target row, the number a total is divided by for a daily
-    // average: the days for Distance, Time and Count, the records with a speed
-    // for Speed, else the days with a record.
     int fill_summary_day_counts(HVDateTable& table) const;
-    // Both into the numbers' tables (laid out by the caller) in one walk, with
-    // what refill_summary_columns reads.
     int fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const;
-    // The totals and counts of the columns again from the records as they are
-    // now, the measured means kept; the other columns stay.
     int refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const;
-    // Every stored input the numbers read still has the totals they read.
     bool summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const;
-    // Every live record of the ids is in the record index at its start as it is now.
     bool records_indexed_as_they_are(const std::vector<int>& ids) const;
     // Empties the day page, keeping its day, until the next recalculation: its
     // measurements are the vezaz's, and every load, reload (undo, redo),
     // replace, import and merge may free them; these end in one of the two hooks.
     void clear_day_page();
     int after_resolve() override;
+    // The start-time index of the records, built again when they changed.
+    const HVCalRecordIndex& record_index() const;
 
 private:
-    struct Profile {
-        double age;
-        double height;
-        double weight;
-        double bodyFat;
-    };
-    Profile profile_at(const HVDate& date) const;
-    // The last measurement target of the value, in container order.
-    const HVDCalTarget* measurement_target_for(int valueId) const;
+    using Profile = HVCalTotals::Profile;
     double recommended_in_units(bool maximum, int valueId, const Profile& profile, double weightMin,
                                 double weightMax, double foodMin, double foodMax, double changeEnergy,
                                 int units) const;
@@ -345,35 +323,6 @@ private:
     int refresh_input_totals();
     int update_recency(const HVDate& now);
     void rate_inputs();
-    const HVCalRecordIndex& record_index() const;
-    // The targets an energy amount also reads, found once for many amounts.
-    struct EnergyLinks {
-        const HVDCalTarget* foodEnergy = nullptr;
-        const HVDCalTarget* exerciseEnergy = nullptr;
-        const HVDCalTarget* time = nullptr;
-    };
-    EnergyLinks energy_links() const;
-    // The record's one-off input, else its live input by id.
-    const HVDInput* record_input(const HVDRecord* record) const;
-    // record_amount with the input, target, links and the input's total of the
-    // target already found.
-    double input_amount(const HVDRecord* record, const HVDInput& input, const HVDCalTarget& target,
-                        const EnergyLinks& links, double unitTotal, bool signedAmount, bool net) const;
-    // The amounts of many records for the rows of a table (hvcalmgrperiods.cpp).
-    class RowAmounts;
-    // Each live record with a valid time whose wall-clock start lies in the
-    // range, through the start-time index, in container order.
-    template <class Visit>
-    void each_record_in(const HVDateSlot& wallRange, Visit visit) const;
-    // The summary's walk over the records of the span (hvcalmgrperiods.cpp):
-    // each record's amounts into its column's totals, its speeds into the
-    // counts and a mark on its day; for that column and its days only when
-    // column is not negative.
-    void walk_summary(HVCalSummaryNumbers& numbers, const HVDateSlot& span, int column, bool totals,
-                      bool counts) const;
-    // The day counts of the column from its marked days and the rows' targets.
-    void set_summary_counts(HVCalSummaryNumbers& numbers, int column, const std::vector<int>& rowKinds) const;
-    std::vector<int> summary_count_kinds(const HVDateTable& table) const;
 
     mutable HVCalRecordIndex m_recordIndex;
     int m_generation = 0;
@@ -403,6 +352,8 @@ private:
     int create_built_in_input(bool food, const std::string& name, const std::string& category, int editValues);
 
     HVCalData* m_calData;
+    std::unique_ptr<HVCalTotals> m_totals;
+    std::unique_ptr<HVCalPeriodTotals> m_periodTotals;
     std::unique_ptr<HVCalImport> m_import;
     std::unique_ptr<HVCalSeries> m_series;
     std::unique_ptr<HVCalSuggestions> m_suggestions;

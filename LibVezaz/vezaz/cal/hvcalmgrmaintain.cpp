@@ -187,7 +187,7 @@ void HVCalMgr::set_calculated_range(HVDCalTarget* target, const Profile& p, doub
 
 int HVCalMgr::recalculate_targets(const HVDate& date) {
     ++m_generation;
-    const Profile profile = profile_at(date);
+    const Profile profile = m_totals->profile_at(date);
     const double changeEnergy = weight_energy(planned_weight_rate());
     HVDCalTarget* weight = target_for_value(HVCalValue_Weight);
     set_calculated_range(weight, profile, -1, -1, -1, -1, changeEnergy);
@@ -307,7 +307,7 @@ int HVCalMgr::set_day(const HVDate& date) {
 std::pair<double, double> HVCalMgr::recommended_energy_range(double ratePerDay) const {
     const HVDCalTarget* energy = target_for_value(HVCalValue_Energy);
     if (energy == nullptr) return {0, 0};
-    const Profile profile = profile_at(HVDate::now());
+    const Profile profile = m_totals->profile_at(HVDate::now());
     const HVDCalTarget* weight = target_for_value(HVCalValue_Weight);
     const double weightMin = weight != nullptr ? weight->minimum() : -1;
     const double weightMax = weight != nullptr ? weight->maximum() : -1;
