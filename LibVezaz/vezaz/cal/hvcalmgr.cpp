@@ -7,16 +7,21 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvnumberformat.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/hvcalimport.h"
 #include "LibVezaz/vezaz/cal/hvcalperiodtotals.h"
+#include "LibVezaz/vezaz/cal/hvcalreminders.h"
 #include "LibVezaz/vezaz/cal/hvcalseries.h"
 #include "LibVezaz/vezaz/cal/hvcalsuggestions.h"
+#include "LibVezaz/vezaz/cal/hvcalupgrade.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
 HVCalMgr::HVCalMgr(HVVezaz* vezaz, HVCalData* data)
     : HVVezazMgr(vezaz), m_calData(data), m_totals(std::make_unique<HVCalTotals>(*this)),
-      m_periodTotals(std::make_unique<HVCalPeriodTotals>(*this, *m_totals)), m_import(std::make_unique<HVCalImport>(*this)),
+      m_periodTotals(std::make_unique<HVCalPeriodTotals>(*this, *m_totals)), m_due(std::make_unique<HVCalDue>(*this)),
+      m_reminders(std::make_unique<HVCalReminders>(*this)), m_upgrade(std::make_unique<HVCalUpgrade>(*this)),
+      m_import(std::make_unique<HVCalImport>(*this)),
       m_series(std::make_unique<HVCalSeries>(*this)), m_suggestions(std::make_unique<HVCalSuggestions>(*data)) {}
 
 HVCalMgr::~HVCalMgr() = default;
@@ -29,6 +34,12 @@ std::ostream& HVCalMgr::dump(std::ostream& out, int indent) const {
     m_totals->dump(out, indent + 1);
     d.write_line("m_periodTotals");
     m_periodTotals->dump(out, indent + 1);
+    d.write_line("m_due");
+    m_due->dump(out, indent + 1);
+    d.write_line("m_reminders");
+    m_reminders->dump(out, indent + 1);
+    d.write_line("m_upgrade");
+    m_upgrade->dump(out, indent + 1);
     d.write_line("m_import");
     m_import->dump(out, indent + 1);
     d.write_line("m_series");
@@ -191,3 +202,59 @@ bool HVCalMgr::summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) cons
 bool HVCalMgr::records_indexed_as_they_are(const std::vector<int>& ids) const {
     return m_periodTotals->records_indexed_as_they_are(ids);
 }
+
+int HVCalMgr::required_version(int level) { return m_upgrade->required_version(level); }
+
+int HVCalMgr::move_target(int targetId, bool up) {
+    const HVPtrArray<HVDCalTarget> order = targets_in_order();
+    const HVDCalTarget* target = find_target(targetId);
+    const int at = target != nullptr ? order.find(target, 0) : -1;
+    const int neighbour = up ? at - 1 : at + 1;
+    if (at < 0 || neighbour < 0 || neighbour >= order.size()) return HVErrC_ok;
+    HVDCalTarget* moved = order.at(at);
+    HVDCalTarget* other = order.at(neighbour);
+    const int movedOrder = moved->order();
+    moved->set_order(other->order());
+    other->set_order(movedOrder);
+    return HVErrC_ok;
+}
+
+void HVCalMgr::set_bmr_method(int method) {
+    if (m_calData->m_bmrMethod == method) return;
+    m_calData->m_bmrMethod = method;
+    mark_vezaz_modified(HV_LOCATION);
+}
+
+bool HVCalMgr::counts_daily_record() const { return m_due->counts_daily_record(); }
+bool HVCalMgr::counts_day_record() const { return m_due->counts_day_record(); }
+bool HVCalMgr::meal_has_check(int mealId) const { return m_due->meal_has_check(mealId); }
+HVDate HVCalMgr::first_missed_day(HVDMeal* meal) const { return m_due->first_missed_day(meal); }
+HVDate HVCalMgr::next_due_day(HVDMeal* meal) const { return m_due->next_due_day(meal); }
+
+bool HVCalMgr::meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const {
+    return m_due->meal_record_due(slot, meal, force, unwatchedToo);
+}
+
+bool HVCalMgr::has_record_in(const HVDateSlot& slot, int mealId) const { return m_due->has_record_in(slot, mealId); }
+HVDate HVCalMgr::earliest_record_date(int mealId) const { return m_due->earliest_record_date(mealId); }
+bool HVCalMgr::has_earliest_record_date() const { return m_due->has_earliest_record_date(); }
+HVDate HVCalMgr::first_indexed_start() const { return m_due->first_indexed_start(); }
+
+HVPtrArray<HVDRecord> HVCalMgr::records_in(const HVDateSlot& slot, int mealId) const {
+    return m_due->records_in(slot, mealId);
+}
+
+HVPtrArray<HVDMeasurement> HVCalMgr::measurements_in(const HVDateSlot& slot, int valueOrTargetId) const {
+    return m_due->measurements_in(slot, valueOrTargetId);
+}
+
+HVPtrArray<HVDRecord> HVCalMgr::records_of_input(int inputId) const { return m_due->records_of_input(inputId); }
+
+HVPtrArray<HVNotifyItem>* HVCalMgr::notifications() { return m_reminders->notifications(); }
+HVDate HVCalMgr::first_missing_record(int& mealId) const { return m_reminders->first_missing_record(mealId); }
+
+int HVCalMgr::missing_value_lists(std::vector<int>& inputIds, std::vector<int>& recordIds) {
+    return m_reminders->missing_value_lists(inputIds, recordIds);
+}
+
+int HVCalMgr::clear_missing_values() { return m_reminders->clear_missing_values(); }

@@ -14,10 +14,13 @@
 #include <vector>
 
 class HVCalData;
+class HVCalDue;
 class HVCalImport;
 class HVCalPeriodTotals;
+class HVCalReminders;
 class HVCalSeries;
 class HVCalSuggestions;
+class HVCalUpgrade;
 class HVCalSummaryNumbers;
 class HVDateSlot;
 class HVDateTable;
@@ -208,42 +211,29 @@ public:
     // The target's ranking after the waiting achievements were applied.
     int apply_rankings(int targetId);
 
-    // The default data a new or older vezaz lacks (hvcalmgrversion.cpp).
+    // The default data a new or older vezaz lacks, as HVCalUpgrade adds it.
     int required_version(int level) override;
     int move_target(int targetId, bool up);
     void set_bmr_method(int method);
 
-    // Due and missed days and look-ups by time (hvcalmgrdue.cpp).
+    // Due and missed days and look-ups by time, as HVCalDue gives them.
     bool counts_daily_record() const;
     bool counts_day_record() const;
     bool meal_has_check(int mealId) const;
-    // End of time when no record is missing or due.
     HVDate first_missed_day(HVDMeal* meal) const;
     HVDate next_due_day(HVDMeal* meal) const;
     bool meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const;
-    // The start of the meal's earliest record (any meal's for a negative id), else end of time.
     HVDate earliest_record_date(int mealId) const;
-    // Whether earliest_record_date(-1) is other than the end of time, mostly
-    // without a walk over every record.
     bool has_earliest_record_date() const;
-    // The start of the live record first in the index's wall-clock order, else
-    // not set: near the earliest without a walk over every record, and exactly
-    // the start of a record that is there.
     HVDate first_indexed_start() const;
     HVPtrArray<HVDRecord> records_in(const HVDateSlot& slot, int mealId) const;
     HVPtrArray<HVDMeasurement> measurements_in(const HVDateSlot& slot, int valueOrTargetId) const;
     HVPtrArray<HVDRecord> records_of_input(int inputId) const;
 
-    // --- Reminders (hvcalmgrnotify.cpp) and merging and deleting (hvcalmgrmerge.cpp).
-    // Never fails: a meal or target that cannot be found is passed over.
+    // --- Reminders, as HVCalReminders gives them, and merging and deleting (hvcalmgrmerge.cpp).
     HVPtrArray<HVNotifyItem>* notifications() override;
-    // The first day a watched meal (mealId's alone when not negative) misses its
-    // record, and mealId set to that meal; end of time when none is missing.
     HVDate first_missing_record(int& mealId) const;
-    // The ids of the inputs, and of the records whose one-off input, that still
-    // lack amounts for targets that apply to them.
     int missing_value_lists(std::vector<int>& inputIds, std::vector<int>& recordIds);
-    // Every amount still missing becomes 0; the changed inputs and records are marked.
     int clear_missing_values();
     // The other copy's profile and settings; this copy's catalogue and formula stay.
     int merge_settings(HVVezaz* other) override;
@@ -255,7 +245,6 @@ public:
     int delete_meal(int mealId);
     // The external food's amounts for the targets this vezaz has, and its external id.
     int take_external_input(HVDInput* input, HVDInput* external, HVCalMgr* externalMgr);
-    // Whether a live record of the meal starts in the slot.
     bool has_record_in(const HVDateSlot& slot, int mealId) const;
     // --- end of the reminders, merging and deleting
 
@@ -313,9 +302,6 @@ private:
                                 double weightMax, double foodMin, double foodMax, double changeEnergy,
                                 int units) const;
     double planned_weight_rate() const;
-    // first_missed_day, told whether the vezaz holds a record with a valid
-    // earliest start (the maintenance asks for many meals at once).
-    HVDate first_missed_day(HVDMeal* meal, bool recorded) const;
     void set_calculated_range(HVDCalTarget* target, const Profile& profile, double weightMin, double weightMax,
                               double foodMin, double foodMax, double changeEnergy);
     void fill_target_cache(HVDCalTarget* target, const HVDate& date, bool week);
@@ -340,20 +326,13 @@ private:
     int add_new(T* record, T*& out, const std::string& tag);
     // A copy of the input added here, its amounts moved from the source's targets.
     int add_input_copy(const HVDInput& input, HVCalMgr* sourceMgr, int& id);
-    // Call point of the input-target maintenance after inputs or targets changed.
-    // The meal's usual time, two hours ahead, has passed today.
-    bool late_today(const HVDMeal& meal, const HVDate& today) const;
-    void run_upgrade_stages(int level);
-    void split_energy_amounts();
-    void order_energy_targets();
-    void create_built_in_objects();
-    // The id of the new built-in meal or input, -1 when it could not be added.
-    int create_special_meal(const std::string& name, long long timeOfDay, bool timeNow);
-    int create_built_in_input(bool food, const std::string& name, const std::string& category, int editValues);
 
     HVCalData* m_calData;
     std::unique_ptr<HVCalTotals> m_totals;
     std::unique_ptr<HVCalPeriodTotals> m_periodTotals;
+    std::unique_ptr<HVCalDue> m_due;
+    std::unique_ptr<HVCalReminders> m_reminders;
+    std::unique_ptr<HVCalUpgrade> m_upgrade;
     std::unique_ptr<HVCalImport> m_import;
     std::unique_ptr<HVCalSeries> m_series;
     std::unique_ptr<HVCalSuggestions> m_suggestions;

@@ -8,6 +8,7 @@
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
@@ -71,7 +72,7 @@ int HVCalMgr::after_load() {
     for (int i = 0; i < meal_count(); ++i) {
         HVDMeal* meal = meal_at(i);
         if (meal == nullptr) continue;
-        const HVDate missed = meal->check() ? first_missed_day(meal, recorded) : HVDate::end_of_time();
+        const HVDate missed = meal->check() ? m_due->first_missed_day(meal, recorded) : HVDate::end_of_time();
         meal->advance_last_update(missed.is_valid() ? missed - HVDuration::from_seconds(kDaySeconds) : lastNight);
     }
     HVDate& due = m_calData->m_pregnantDue;
