@@ -9,10 +9,13 @@
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/hvcalimport.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
+#include "LibVezaz/vezaz/cal/hvcalmerge.h"
 #include "LibVezaz/vezaz/cal/hvcalperiodtotals.h"
 #include "LibVezaz/vezaz/cal/hvcalreminders.h"
 #include "LibVezaz/vezaz/cal/hvcalseries.h"
 #include "LibVezaz/vezaz/cal/hvcalsuggestions.h"
+#include "LibVezaz/vezaz/cal/hvcaltotals.h"
 #include "LibVezaz/vezaz/cal/hvcalupgrade.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -21,6 +24,8 @@ HVCalMgr::HVCalMgr(HVVezaz* vezaz, HVCalData* data)
     : HVVezazMgr(vezaz), m_calData(data), m_totals(std::make_unique<HVCalTotals>(*this)),
       m_periodTotals(std::make_unique<HVCalPeriodTotals>(*this, *m_totals)), m_due(std::make_unique<HVCalDue>(*this)),
       m_reminders(std::make_unique<HVCalReminders>(*this)), m_upgrade(std::make_unique<HVCalUpgrade>(*this)),
+      m_maintenance(std::make_unique<HVCalMaintenance>(*this, *m_totals, *m_due)),
+      m_merge(std::make_unique<HVCalMerge>(*this)),
       m_import(std::make_unique<HVCalImport>(*this)),
       m_series(std::make_unique<HVCalSeries>(*this)), m_suggestions(std::make_unique<HVCalSuggestions>(*data)) {}
 
@@ -40,6 +45,10 @@ std::ostream& HVCalMgr::dump(std::ostream& out, int indent) const {
     m_reminders->dump(out, indent + 1);
     d.write_line("m_upgrade");
     m_upgrade->dump(out, indent + 1);
+    d.write_line("m_maintenance");
+    m_maintenance->dump(out, indent + 1);
+    d.write_line("m_merge");
+    m_merge->dump(out, indent + 1);
     d.write_line("m_import");
     m_import->dump(out, indent + 1);
     d.write_line("m_series");
@@ -139,9 +148,36 @@ HVPtrArray<HVDInput> HVCalMgr::suggested_inputs(const HVDCalTarget* target) cons
     return m_suggestions->suggested_inputs(target);
 }
 
-const HVCalRecordIndex& HVCalMgr::record_index() const {
-    if (!m_recordIndex.is_current(m_calData->m_records)) m_recordIndex.build(m_calData->m_records);
-    return m_recordIndex;
+const HVCalRecordIndex& HVCalMgr::record_index() const { return m_maintenance->record_index(); }
+void HVCalMgr::records_changed() { m_maintenance->records_changed(); }
+int HVCalMgr::generation() const { return m_maintenance->generation(); }
+
+HVDCalPage& HVCalMgr::day_page() const { return m_calData->m_day; }
+int HVCalMgr::after_load() { return m_maintenance->after_load(); }
+int HVCalMgr::recalculate(int) { return m_maintenance->recalculate(); }
+int HVCalMgr::after_resolve() { return m_maintenance->after_resolve(); }
+int HVCalMgr::recalculate_targets(const HVDate& date) { return m_maintenance->recalculate_targets(date); }
+
+double HVCalMgr::expected_amount(const HVDCalTarget* target, const HVDate& date) const {
+    return m_maintenance->expected_amount(target, date);
+}
+
+int HVCalMgr::update_input_targets() { return m_maintenance->update_input_targets(); }
+int HVCalMgr::set_day(const HVDate& date) { return m_maintenance->set_day(date); }
+
+std::pair<double, double> HVCalMgr::recommended_energy_range(double ratePerDay) const {
+    return m_maintenance->recommended_energy_range(ratePerDay);
+}
+
+void HVCalMgr::clear_day_page() { m_maintenance->clear_day_page(); }
+
+int HVCalMgr::merge_settings(HVVezaz* other) { return m_merge->merge_settings(other); }
+int HVCalMgr::merge_inputs(HVDInput* kept, HVDInput* removed) { return m_merge->merge_inputs(kept, removed); }
+int HVCalMgr::delete_input(int inputId) { return m_merge->delete_input(inputId); }
+int HVCalMgr::delete_meal(int mealId) { return m_merge->delete_meal(mealId); }
+
+int HVCalMgr::take_external_input(HVDInput* input, HVDInput* external, HVCalMgr* externalMgr) {
+    return m_merge->take_external_input(input, external, externalMgr);
 }
 
 double HVCalMgr::record_amount(const HVDRecord* record, int targetId, bool signedAmount, bool net) const {

@@ -4,7 +4,6 @@
 #include "LibCore/textstr/hvidstring.h"
 #include "LibVezaz/vezaz/cal/hvcalmeasuredindex.h"
 #include "LibVezaz/vezaz/cal/hvcalrecordindex.h"
-#include "LibVezaz/vezaz/cal/hvcaltotals.h"
 #include "LibVezaz/vezaz/hvvezazmgr.h"
 
 #include <iosfwd>
@@ -16,7 +15,10 @@
 class HVCalData;
 class HVCalDue;
 class HVCalImport;
+class HVCalMaintenance;
+class HVCalMerge;
 class HVCalPeriodTotals;
+class HVCalTotals;
 class HVCalReminders;
 class HVCalSeries;
 class HVCalSuggestions;
@@ -230,20 +232,15 @@ public:
     HVPtrArray<HVDMeasurement> measurements_in(const HVDateSlot& slot, int valueOrTargetId) const;
     HVPtrArray<HVDRecord> records_of_input(int inputId) const;
 
-    // --- Reminders, as HVCalReminders gives them, and merging and deleting (hvcalmgrmerge.cpp).
+    // --- Reminders, as HVCalReminders gives them, and merging and deleting, as HVCalMerge does.
     HVPtrArray<HVNotifyItem>* notifications() override;
     HVDate first_missing_record(int& mealId) const;
     int missing_value_lists(std::vector<int>& inputIds, std::vector<int>& recordIds);
     int clear_missing_values();
-    // The other copy's profile and settings; this copy's catalogue and formula stay.
     int merge_settings(HVVezaz* other) override;
-    // The records and links using removed use kept from then on; removed is deleted.
     int merge_inputs(HVDInput* kept, HVDInput* removed);
-    // The records using the input keep a one-off copy of it.
     int delete_input(int inputId);
-    // The meal's records move to the first other ordinary meal of its kind.
     int delete_meal(int mealId);
-    // The external food's amounts for the targets this vezaz has, and its external id.
     int take_external_input(HVDInput* input, HVDInput* external, HVCalMgr* externalMgr);
     bool has_record_in(const HVDateSlot& slot, int mealId) const;
     // --- end of the reminders, merging and deleting
@@ -262,9 +259,8 @@ public:
     int pregnancy_stage() const;
     HVIdString bmr_method_names() const;
 
-    // Maintenance (hvcalmgrmaintain.cpp).
+    // Maintenance, as HVCalMaintenance runs it.
     int after_load() override;
-    // Every update pass: totals, recency, target ranges, ratings, day page.
     int recalculate(int reason) override;
     int recalculate_targets(const HVDate& date);
     double expected_amount(const HVDCalTarget* target, const HVDate& date) const;
@@ -273,13 +269,10 @@ public:
     std::pair<double, double> recommended_energy_range(double ratePerDay) const;
     HVDCalPage& day_page() const;
     // The records changed outside an update pass: the next total re-reads them.
-    void records_changed() {
-        m_recordIndex.invalidate();
-        ++m_generation;
-    }
+    void records_changed();
     // Advanced by every update pass, load hook and records_changed: what these
     // derive (totals, ranges, the record index) may differ after each.
-    int generation() const { return m_generation; }
+    int generation() const;
 
     // The summary numbers per period, as HVCalPeriodTotals gives them.
     int fill_summary_totals(HVDateTable& table, int periodKind) const;
@@ -297,21 +290,6 @@ public:
     const HVCalRecordIndex& record_index() const;
 
 private:
-    using Profile = HVCalTotals::Profile;
-    double recommended_in_units(bool maximum, int valueId, const Profile& profile, double weightMin,
-                                double weightMax, double foodMin, double foodMax, double changeEnergy,
-                                int units) const;
-    double planned_weight_rate() const;
-    void set_calculated_range(HVDCalTarget* target, const Profile& profile, double weightMin, double weightMax,
-                              double foodMin, double foodMax, double changeEnergy);
-    void fill_target_cache(HVDCalTarget* target, const HVDate& date, bool week);
-    void balance_energy();
-    int refresh_input_totals();
-    int update_recency(const HVDate& now);
-    void rate_inputs();
-
-    mutable HVCalRecordIndex m_recordIndex;
-    int m_generation = 0;
     // Set while an index_measurements use lives.
     mutable const HVCalMeasuredIndex* m_measuredIndex = nullptr;
 
@@ -333,6 +311,8 @@ private:
     std::unique_ptr<HVCalDue> m_due;
     std::unique_ptr<HVCalReminders> m_reminders;
     std::unique_ptr<HVCalUpgrade> m_upgrade;
+    std::unique_ptr<HVCalMaintenance> m_maintenance;
+    std::unique_ptr<HVCalMerge> m_merge;
     std::unique_ptr<HVCalImport> m_import;
     std::unique_ptr<HVCalSeries> m_series;
     std::unique_ptr<HVCalSuggestions> m_suggestions;
