@@ -18,12 +18,12 @@ class HVCalImport;
 class HVCalMaintenance;
 class HVCalMerge;
 class HVCalPeriodTotals;
-class HVCalTotals;
 class HVCalReminders;
 class HVCalSeries;
 class HVCalSuggestions;
-class HVCalUpgrade;
 class HVCalSummaryNumbers;
+class HVCalTotals;
+class HVCalUpgrade;
 class HVDateSlot;
 class HVDateTable;
 class HVDate;
@@ -40,11 +40,13 @@ class HVDTracker;
 class HVDWeightGoal;
 class HVDuration;
 class HVNumberFormat;
-class HVDateSlot;
 
 // The calorie domain's manager: the calorie windows and the day page reach the
-// calorie settings and records through it. Hooks not yet taken over keep the
-// manager base's defaults.
+// calorie settings and records through it. It keeps the look-ups, settings,
+// lists and creation of records itself and owns a part for each role with
+// rules of its own (totals, period totals, due days, reminders, the version
+// handshake, the upkeep, merging, import, series and suggestions), to which it
+// forwards. Hooks not yet taken over keep the manager base's defaults.
 class HVCalMgr : public HVVezazMgr {
 public:
     HVCalMgr(HVVezaz* vezaz, HVCalData* data);
@@ -123,7 +125,7 @@ public:
     // drops the achievements.
     void apply_achievements();
 
-    // --- Profile and settings setters, target changes, proposed serves.
+    // Profile and settings setters, target changes, proposed serves.
     // The name, sex and birth date mark the vezaz modified always, the other
     // setters only when the value changes.
     void set_name(const std::string& name);
@@ -146,32 +148,19 @@ public:
     // The serves to propose for a new record of the input in the meal, from the
     // meal's live records of it other than excludeRecordId: 1 without any.
     double suggested_quantity(int inputId, int mealId, int excludeRecordId) const;
-    // --- end of the setters
 
-    // --- Adding records, measured series and suggestions
-    // (hvcalmgrrecords.cpp, hvcalmgrseries.cpp, hvcalmgrsuggest.cpp).
     // Puts the input into the meal on the date's day: an identical record of a
     // stored input at the same time gets one serve more, else a new record
     // embeds a copy of oneOff (the caller keeps its own). record holds the
     // record once it exists.
     int add_record(const HVDate& date, int mealId, int inputId, bool planned, const HVDInput* oneOff,
                    HVDBObject*& record);
-    // One measurement a period of the slot (kind 0 days, 1 weeks, 2 months) per
-    // measured target of the value (every measured target for a negative id):
-    // the mean of its daily values, unmeasured days on the line between their
-    // measured neighbours. out owns the measurements, which no vezaz holds.
-    void target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSlot& slot, int periodKind,
-                           int valueId) const;
-    // The foods or exercises to propose for the target, best first; the list
-    // does not own them.
-    HVPtrArray<HVDInput> suggested_inputs(const HVDCalTarget* target) const;
-    // --- end of adding records
 
     HVCalData* cal_data() const { return m_calData; }
 
-    // Creating and copying calorie records (hvcalmgrcreate.cpp). The out
-    // arguments hold the new object once it exists; after a failing status the
-    // caller must not use it further.
+    // Creating and copying calorie records. The out arguments hold the new
+    // object once it exists; after a failing status the caller must not use it
+    // further.
     int new_input(HVDInput*& out, bool food);
     int new_meal(HVDMeal*& out);
     int new_target(HVDCalTarget*& out);
@@ -188,18 +177,11 @@ public:
     int copy_object(int id, HVCalMgr* sourceMgr, int& newId);
     // The new serving, and every recipe link to the input rescaled to it.
     void change_serving(HVDInput* input, const std::string& units, double oldSize, double newSize);
-
-    // --- Foods and exercises from outside files (hvcalmgrimport.cpp). One
-    // input per row; the rows before an error stay added.
-    int import_csv(const std::string& fileName, bool food);
-    // Numbers read in the given format: a worker thread's own copy.
-    int import_csv(const std::string& fileName, bool food, const HVNumberFormat& format);
     // Adds the input (owned from then on) without aligning the inputs' targets:
     // a loader adding many aligns them once, with update_input_targets.
     int add_input(HVDInput* input, HVDInput*& out);
-    // --- end of the outside files
 
-    // Lists and texts (hvcalmgrlists.cpp); the lists do not own their objects.
+    // Lists and texts; the lists do not own their objects.
     HVPtrArray<HVDMeal> meals(bool food, bool exercise, bool special, bool measurement) const;
     HVPtrArray<HVDCalTarget> targets_in_order();
     std::vector<int> applying_target_ids(bool food, bool exercise, const std::string& category) const;
@@ -212,19 +194,31 @@ public:
     std::string record_text(const HVDRecord* record, bool details) const;
     // The target's ranking after the waiting achievements were applied.
     int apply_rankings(int targetId);
-
-    // The default data a new or older vezaz lacks, as HVCalUpgrade adds it.
-    int required_version(int level) override;
     int move_target(int targetId, bool up);
     void set_bmr_method(int method);
 
-    // Due and missed days and look-ups by time, as HVCalDue gives them.
+    // What the parts give; each part's header says what each operation answers.
+
+    // Foods and exercises from a CSV file (HVCalImport), numbers read in the
+    // user's format, or in the given one: a worker thread's own copy.
+    int import_csv(const std::string& fileName, bool food);
+    int import_csv(const std::string& fileName, bool food, const HVNumberFormat& format);
+    // The measured series (HVCalSeries) and the suggestions (HVCalSuggestions).
+    void target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSlot& slot, int periodKind,
+                           int valueId) const;
+    HVPtrArray<HVDInput> suggested_inputs(const HVDCalTarget* target) const;
+
+    // The default data a new or older vezaz lacks (HVCalUpgrade).
+    int required_version(int level) override;
+
+    // Due and missed days and look-ups by time (HVCalDue).
     bool counts_daily_record() const;
     bool counts_day_record() const;
     bool meal_has_check(int mealId) const;
     HVDate first_missed_day(HVDMeal* meal) const;
     HVDate next_due_day(HVDMeal* meal) const;
     bool meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const;
+    bool has_record_in(const HVDateSlot& slot, int mealId) const;
     HVDate earliest_record_date(int mealId) const;
     bool has_earliest_record_date() const;
     HVDate first_indexed_start() const;
@@ -232,20 +226,21 @@ public:
     HVPtrArray<HVDMeasurement> measurements_in(const HVDateSlot& slot, int valueOrTargetId) const;
     HVPtrArray<HVDRecord> records_of_input(int inputId) const;
 
-    // --- Reminders, as HVCalReminders gives them, and merging and deleting, as HVCalMerge does.
+    // Reminders (HVCalReminders).
     HVPtrArray<HVNotifyItem>* notifications() override;
     HVDate first_missing_record(int& mealId) const;
     int missing_value_lists(std::vector<int>& inputIds, std::vector<int>& recordIds);
     int clear_missing_values();
+
+    // Merging and deleting (HVCalMerge).
     int merge_settings(HVVezaz* other) override;
     int merge_inputs(HVDInput* kept, HVDInput* removed);
     int delete_input(int inputId);
     int delete_meal(int mealId);
     int take_external_input(HVDInput* input, HVDInput* external, HVCalMgr* externalMgr);
-    bool has_record_in(const HVDateSlot& slot, int mealId) const;
-    // --- end of the reminders, merging and deleting
 
-    // Totals and ranges, as HVCalTotals gives them.
+    // Totals and ranges (HVCalTotals). Amounts are in base units; a negative
+    // minimum or maximum is none.
     double record_amount(const HVDRecord* record, int targetId, bool signedAmount, bool net) const;
     double slot_total(const HVDateSlot& slot, bool positive, bool negative, int mealSelector, int targetId,
                       bool includePlanned) const;
@@ -259,45 +254,40 @@ public:
     int pregnancy_stage() const;
     HVIdString bmr_method_names() const;
 
-    // Maintenance, as HVCalMaintenance runs it.
-    int after_load() override;
-    int recalculate(int reason) override;
-    int recalculate_targets(const HVDate& date);
-    double expected_amount(const HVDCalTarget* target, const HVDate& date) const;
-    int update_input_targets();
-    int set_day(const HVDate& date);
-    std::pair<double, double> recommended_energy_range(double ratePerDay) const;
-    HVDCalPage& day_page() const;
-    // The records changed outside an update pass: the next total re-reads them.
-    void records_changed();
-    // Advanced by every update pass, load hook and records_changed: what these
-    // derive (totals, ranges, the record index) may differ after each.
-    int generation() const;
-
-    // The summary numbers per period, as HVCalPeriodTotals gives them.
+    // The summary numbers per period (HVCalPeriodTotals).
     int fill_summary_totals(HVDateTable& table, int periodKind) const;
     int fill_summary_day_counts(HVDateTable& table) const;
     int fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const;
     int refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const;
     bool summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const;
     bool records_indexed_as_they_are(const std::vector<int>& ids) const;
+
+    // The upkeep (HVCalMaintenance).
+    int after_load() override;
+    int recalculate(int reason) override;
+    int after_resolve() override;
+    int recalculate_targets(const HVDate& date);
+    double expected_amount(const HVDCalTarget* target, const HVDate& date) const;
+    int update_input_targets();
+    int set_day(const HVDate& date);
+    std::pair<double, double> recommended_energy_range(double ratePerDay) const;
+    HVDCalPage& day_page() const;
     // Empties the day page, keeping its day, until the next recalculation: its
     // measurements are the vezaz's, and every load, reload (undo, redo),
     // replace, import and merge may free them; these end in one of the two hooks.
     void clear_day_page();
-    int after_resolve() override;
     // The start-time index of the records, built again when they changed.
     const HVCalRecordIndex& record_index() const;
+    // The records changed outside an update pass: the next total re-reads them.
+    void records_changed();
+    // Advanced by every update pass, load hook and records_changed: what these
+    // derive (totals, ranges, the record index) may differ after each.
+    int generation() const;
 
 private:
-    // Set while an index_measurements use lives.
-    mutable const HVCalMeasuredIndex* m_measuredIndex = nullptr;
-
     // The object of the id unless it is deleted.
     HVDBObject* find_live(int id) const;
-
     void mark_vezaz_modified(const std::string& location);
-
     // Adds a new calorie record under the container tag; out holds it once the
     // vezaz does, null when adding failed.
     template <class T>
@@ -306,6 +296,8 @@ private:
     int add_input_copy(const HVDInput& input, HVCalMgr* sourceMgr, int& id);
 
     HVCalData* m_calData;
+    // Set while an index_measurements use lives.
+    mutable const HVCalMeasuredIndex* m_measuredIndex = nullptr;
     std::unique_ptr<HVCalTotals> m_totals;
     std::unique_ptr<HVCalPeriodTotals> m_periodTotals;
     std::unique_ptr<HVCalDue> m_due;
