@@ -7,12 +7,23 @@
 #include "LibVezaz/vezaz/hvvezazmgr.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class HVCalData;
+class HVCalDue;
+class HVCalImport;
+class HVCalMaintenance;
+class HVCalMerge;
+class HVCalPeriodTotals;
+class HVCalReminders;
+class HVCalSeries;
+class HVCalSuggestions;
 class HVCalSummaryNumbers;
+class HVCalTotals;
+class HVCalUpgrade;
 class HVDateSlot;
 class HVDateTable;
 class HVDate;
@@ -29,11 +40,13 @@ class HVDTracker;
 class HVDWeightGoal;
 class HVDuration;
 class HVNumberFormat;
-class HVDateSlot;
 
 // The calorie domain's manager: the calorie windows and the day page reach the
-// calorie settings and records through it. Hooks not yet taken over keep the
-// manager base's defaults.
+// calorie settings and records through it. It keeps the look-ups, settings,
+// lists and creation of records itself and owns a part for each role with
+// rules of its own (totals, period totals, due days, reminders, the version
+// handshake, the upkeep, merging, import, series and suggestions), to which it
+// forwards. Hooks not yet taken over keep the manager base's defaults.
 class HVCalMgr : public HVVezazMgr {
 public:
     HVCalMgr(HVVezaz* vezaz, HVCalData* data);
@@ -102,6 +115,8 @@ public:
     double measured_value(const HVDate& date, int targetId) const;
     // measured_value of the last measurement target of the value; 0 without one.
     double measured_value_for(const HVDate& date, int valueId) const;
+    // The last measurement target of the value, in container order.
+    const HVDCalTarget* measurement_target_for(int valueId) const;
     // While the use returned lives, measured_value answers from an index of the
     // measurements as they are now: for a computation that changes none of them.
     HVCalMeasuredIndexUse index_measurements() const;
@@ -110,7 +125,7 @@ public:
     // drops the achievements.
     void apply_achievements();
 
-    // --- Profile and settings setters, target changes, proposed serves.
+    // Profile and settings setters, target changes, proposed serves.
     // The name, sex and birth date mark the vezaz modified always, the other
     // setters only when the value changes.
     void set_name(const std::string& name);
@@ -133,32 +148,19 @@ public:
     // The serves to propose for a new record of the input in the meal, from the
     // meal's live records of it other than excludeRecordId: 1 without any.
     double suggested_quantity(int inputId, int mealId, int excludeRecordId) const;
-    // --- end of the setters
 
-    // --- Adding records, measured series and suggestions
-    // (hvcalmgrrecords.cpp, hvcalmgrseries.cpp, hvcalmgrsuggest.cpp).
     // Puts the input into the meal on the date's day: an identical record of a
     // stored input at the same time gets one serve more, else a new record
     // embeds a copy of oneOff (the caller keeps its own). record holds the
     // record once it exists.
     int add_record(const HVDate& date, int mealId, int inputId, bool planned, const HVDInput* oneOff,
                    HVDBObject*& record);
-    // One measurement a period of the slot (kind 0 days, 1 weeks, 2 months) per
-    // measured target of the value (every measured target for a negative id):
-    // the mean of its daily values, unmeasured days on the line between their
-    // measured neighbours. out owns the measurements, which no vezaz holds.
-    void target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSlot& slot, int periodKind,
-                           int valueId) const;
-    // The foods or exercises to propose for the target, best first; the list
-    // does not own them.
-    HVPtrArray<HVDInput> suggested_inputs(const HVDCalTarget* target) const;
-    // --- end of adding records
 
     HVCalData* cal_data() const { return m_calData; }
 
-    // Creating and copying calorie records (hvcalmgrcreate.cpp). The out
-    // arguments hold the new object once it exists; after a failing status the
-    // caller must not use it further.
+    // Creating and copying calorie records. The out arguments hold the new
+    // object once it exists; after a failing status the caller must not use it
+    // further.
     int new_input(HVDInput*& out, bool food);
     int new_meal(HVDMeal*& out);
     int new_target(HVDCalTarget*& out);
@@ -175,18 +177,11 @@ public:
     int copy_object(int id, HVCalMgr* sourceMgr, int& newId);
     // The new serving, and every recipe link to the input rescaled to it.
     void change_serving(HVDInput* input, const std::string& units, double oldSize, double newSize);
-
-    // --- Foods and exercises from outside files (hvcalmgrimport.cpp). One
-    // input per row; the rows before an error stay added.
-    int import_csv(const std::string& fileName, bool food);
-    // Numbers read in the given format: a worker thread's own copy.
-    int import_csv(const std::string& fileName, bool food, const HVNumberFormat& format);
     // Adds the input (owned from then on) without aligning the inputs' targets:
     // a loader adding many aligns them once, with update_input_targets.
     int add_input(HVDInput* input, HVDInput*& out);
-    // --- end of the outside files
 
-    // Lists and texts (hvcalmgrlists.cpp); the lists do not own their objects.
+    // Lists and texts; the lists do not own their objects.
     HVPtrArray<HVDMeal> meals(bool food, bool exercise, bool special, bool measurement) const;
     HVPtrArray<HVDCalTarget> targets_in_order();
     std::vector<int> applying_target_ids(bool food, bool exercise, const std::string& category) const;
@@ -199,74 +194,59 @@ public:
     std::string record_text(const HVDRecord* record, bool details) const;
     // The target's ranking after the waiting achievements were applied.
     int apply_rankings(int targetId);
-
-    // The default data a new or older vezaz lacks (hvcalmgrversion.cpp).
-    int required_version(int level) override;
     int move_target(int targetId, bool up);
     void set_bmr_method(int method);
 
-    // Due and missed days and look-ups by time (hvcalmgrdue.cpp).
+    // What the parts give; each part's header says what each operation answers.
+
+    // Foods and exercises from a CSV file (HVCalImport), numbers read in the
+    // user's format, or in the given one: a worker thread's own copy.
+    int import_csv(const std::string& fileName, bool food);
+    int import_csv(const std::string& fileName, bool food, const HVNumberFormat& format);
+    // The measured series (HVCalSeries) and the suggestions (HVCalSuggestions).
+    void target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSlot& slot, int periodKind,
+                           int valueId) const;
+    HVPtrArray<HVDInput> suggested_inputs(const HVDCalTarget* target) const;
+
+    // The default data a new or older vezaz lacks (HVCalUpgrade).
+    int required_version(int level) override;
+
+    // Due and missed days and look-ups by time (HVCalDue).
     bool counts_daily_record() const;
     bool counts_day_record() const;
     bool meal_has_check(int mealId) const;
-    // End of time when no record is missing or due.
     HVDate first_missed_day(HVDMeal* meal) const;
     HVDate next_due_day(HVDMeal* meal) const;
     bool meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const;
-    // The start of the meal's earliest record (any meal's for a negative id), else end of time.
+    bool has_record_in(const HVDateSlot& slot, int mealId) const;
     HVDate earliest_record_date(int mealId) const;
-    // Whether earliest_record_date(-1) is other than the end of time, mostly
-    // without a walk over every record.
     bool has_earliest_record_date() const;
-    // The start of the live record first in the index's wall-clock order, else
-    // not set: near the earliest without a walk over every record, and exactly
-    // the start of a record that is there.
     HVDate first_indexed_start() const;
     HVPtrArray<HVDRecord> records_in(const HVDateSlot& slot, int mealId) const;
     HVPtrArray<HVDMeasurement> measurements_in(const HVDateSlot& slot, int valueOrTargetId) const;
     HVPtrArray<HVDRecord> records_of_input(int inputId) const;
 
-    // --- Reminders (hvcalmgrnotify.cpp) and merging and deleting (hvcalmgrmerge.cpp).
-    // Never fails: a meal or target that cannot be found is passed over.
+    // Reminders (HVCalReminders).
     HVPtrArray<HVNotifyItem>* notifications() override;
-    // The first day a watched meal (mealId's alone when not negative) misses its
-    // record, and mealId set to that meal; end of time when none is missing.
     HVDate first_missing_record(int& mealId) const;
-    // The ids of the inputs, and of the records whose one-off input, that still
-    // lack amounts for targets that apply to them.
     int missing_value_lists(std::vector<int>& inputIds, std::vector<int>& recordIds);
-    // Every amount still missing becomes 0; the changed inputs and records are marked.
     int clear_missing_values();
-    // The other copy's profile and settings; this copy's catalogue and formula stay.
-    int merge_settings(HVVezaz* other) override;
-    // The records and links using removed use kept from then on; removed is deleted.
-    int merge_inputs(HVDInput* kept, HVDInput* removed);
-    // The records using the input keep a one-off copy of it.
-    int delete_input(int inputId);
-    // The meal's records move to the first other ordinary meal of its kind.
-    int delete_meal(int mealId);
-    // The external food's amounts for the targets this vezaz has, and its external id.
-    int take_external_input(HVDInput* input, HVDInput* external, HVCalMgr* externalMgr);
-    // Whether a live record of the meal starts in the slot.
-    bool has_record_in(const HVDateSlot& slot, int mealId) const;
-    // --- end of the reminders, merging and deleting
 
-    // Totals and ranges (hvcalmgrtotals.cpp). Amounts are in base units; a
-    // negative minimum or maximum is none.
-    // Signed: an exercise lowers a target that counts food and exercise; net:
-    // an exercise's own resting energy is taken off when it says so.
+    // Merging and deleting (HVCalMerge).
+    int merge_settings(HVVezaz* other) override;
+    int merge_inputs(HVDInput* kept, HVDInput* removed);
+    int delete_input(int inputId);
+    int delete_meal(int mealId);
+    int take_external_input(HVDInput* input, HVDInput* external, HVCalMgr* externalMgr);
+
+    // Totals and ranges (HVCalTotals). Amounts are in base units; a negative
+    // minimum or maximum is none.
     double record_amount(const HVDRecord* record, int targetId, bool signedAmount, bool net) const;
-    // A meal id, or -1 every meal, -99 every meal but the daily and day meals;
-    // the mean for a speed target.
     double slot_total(const HVDateSlot& slot, bool positive, bool negative, int mealSelector, int targetId,
                       bool includePlanned) const;
     double target_period_total(const HVDate& date, const HVDCalTarget* target) const;
-    // The day's share of a balanced period's goal; -999 as maximum: the
-    // period's allowance is used up.
     std::pair<double, double> day_range(const HVDate& date, const HVDCalTarget* target, bool applyFast) const;
-    // 0 to 1; 0 without a food meal.
     double day_progress(const HVDate& date, const HVDCalTarget* target) const;
-    // 0 when the slot holds no measurement.
     double average_measured_value(const HVDateSlot& slot, int valueId) const;
     double resting_energy(const HVDate& date, int seconds) const;
     double age_at(const HVDate& date) const;
@@ -274,131 +254,60 @@ public:
     int pregnancy_stage() const;
     HVIdString bmr_method_names() const;
 
-    // Maintenance (hvcalmgrmaintain.cpp).
+    // The summary numbers per period (HVCalPeriodTotals).
+    int fill_summary_totals(HVDateTable& table, int periodKind) const;
+    int fill_summary_day_counts(HVDateTable& table) const;
+    int fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const;
+    int refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const;
+    bool summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const;
+    bool records_indexed_as_they_are(const std::vector<int>& ids) const;
+
+    // The upkeep (HVCalMaintenance).
     int after_load() override;
-    // Every update pass: totals, recency, target ranges, ratings, day page.
     int recalculate(int reason) override;
+    int after_resolve() override;
     int recalculate_targets(const HVDate& date);
     double expected_amount(const HVDCalTarget* target, const HVDate& date) const;
     int update_input_targets();
     int set_day(const HVDate& date);
     std::pair<double, double> recommended_energy_range(double ratePerDay) const;
     HVDCalPage& day_page() const;
-    // The records changed outside an update pass: the next total re-reads them.
-    void records_changed() {
-        m_recordIndex.invalidate();
-        ++m_generation;
-    }
-    // Advanced by every update pass, load hook and records_changed: what these
-    // derive (totals, ranges, the record index) may differ after each.
-    int generation() const { return m_generation; }
-
-    // Summary series (hvcalmgrperiods.cpp), into tables whose columns are
-    // periods in wall-clock form and whose row keys are target ids. Totals: each
-    // record's signed net amount added into its period's column.
-    int fill_summary_totals(HVDateTable& table, int periodKind) const;
-    // Per period and target row, the number a total is divided by for a daily
-    // average: the days for Distance, Time and Count, the records with a speed
-    // for Speed, else the days with a record.
-    int fill_summary_day_counts(HVDateTable& table) const;
-    // Both into the numbers' tables (laid out by the caller) in one walk, with
-    // what refill_summary_columns reads.
-    int fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const;
-    // The totals and counts of the columns again from the records as they are
-    // now, the measured means kept; the other columns stay.
-    int refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const;
-    // Every stored input the numbers read still has the totals they read.
-    bool summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const;
-    // Every live record of the ids is in the record index at its start as it is now.
-    bool records_indexed_as_they_are(const std::vector<int>& ids) const;
     // Empties the day page, keeping its day, until the next recalculation: its
     // measurements are the vezaz's, and every load, reload (undo, redo),
     // replace, import and merge may free them; these end in one of the two hooks.
     void clear_day_page();
-    int after_resolve() override;
+    // The start-time index of the records, built again when they changed.
+    const HVCalRecordIndex& record_index() const;
+    // The records changed outside an update pass: the next total re-reads them.
+    void records_changed();
+    // Advanced by every update pass, load hook and records_changed: what these
+    // derive (totals, ranges, the record index) may differ after each.
+    int generation() const;
 
 private:
-    struct Profile {
-        double age;
-        double height;
-        double weight;
-        double bodyFat;
-    };
-    Profile profile_at(const HVDate& date) const;
-    // The last measurement target of the value, in container order.
-    const HVDCalTarget* measurement_target_for(int valueId) const;
-    double recommended_in_units(bool maximum, int valueId, const Profile& profile, double weightMin,
-                                double weightMax, double foodMin, double foodMax, double changeEnergy,
-                                int units) const;
-    double planned_weight_rate() const;
-    // first_missed_day, told whether the vezaz holds a record with a valid
-    // earliest start (the maintenance asks for many meals at once).
-    HVDate first_missed_day(HVDMeal* meal, bool recorded) const;
-    void set_calculated_range(HVDCalTarget* target, const Profile& profile, double weightMin, double weightMax,
-                              double foodMin, double foodMax, double changeEnergy);
-    void fill_target_cache(HVDCalTarget* target, const HVDate& date, bool week);
-    void balance_energy();
-    int refresh_input_totals();
-    int update_recency(const HVDate& now);
-    void rate_inputs();
-    const HVCalRecordIndex& record_index() const;
-    // The targets an energy amount also reads, found once for many amounts.
-    struct EnergyLinks {
-        const HVDCalTarget* foodEnergy = nullptr;
-        const HVDCalTarget* exerciseEnergy = nullptr;
-        const HVDCalTarget* time = nullptr;
-    };
-    EnergyLinks energy_links() const;
-    // The record's one-off input, else its live input by id.
-    const HVDInput* record_input(const HVDRecord* record) const;
-    // record_amount with the input, target, links and the input's total of the
-    // target already found.
-    double input_amount(const HVDRecord* record, const HVDInput& input, const HVDCalTarget& target,
-                        const EnergyLinks& links, double unitTotal, bool signedAmount, bool net) const;
-    // The amounts of many records for the rows of a table (hvcalmgrperiods.cpp).
-    class RowAmounts;
-    // Each live record with a valid time whose wall-clock start lies in the
-    // range, through the start-time index, in container order.
-    template <class Visit>
-    void each_record_in(const HVDateSlot& wallRange, Visit visit) const;
-    // The summary's walk over the records of the span (hvcalmgrperiods.cpp):
-    // each record's amounts into its column's totals, its speeds into the
-    // counts and a mark on its day; for that column and its days only when
-    // column is not negative.
-    void walk_summary(HVCalSummaryNumbers& numbers, const HVDateSlot& span, int column, bool totals,
-                      bool counts) const;
-    // The day counts of the column from its marked days and the rows' targets.
-    void set_summary_counts(HVCalSummaryNumbers& numbers, int column, const std::vector<int>& rowKinds) const;
-    std::vector<int> summary_count_kinds(const HVDateTable& table) const;
-
-    mutable HVCalRecordIndex m_recordIndex;
-    int m_generation = 0;
-    // Set while an index_measurements use lives.
-    mutable const HVCalMeasuredIndex* m_measuredIndex = nullptr;
-
     // The object of the id unless it is deleted.
     HVDBObject* find_live(int id) const;
-
     void mark_vezaz_modified(const std::string& location);
-
     // Adds a new calorie record under the container tag; out holds it once the
     // vezaz does, null when adding failed.
     template <class T>
     int add_new(T* record, T*& out, const std::string& tag);
     // A copy of the input added here, its amounts moved from the source's targets.
     int add_input_copy(const HVDInput& input, HVCalMgr* sourceMgr, int& id);
-    // Call point of the input-target maintenance after inputs or targets changed.
-    // The meal's usual time, two hours ahead, has passed today.
-    bool late_today(const HVDMeal& meal, const HVDate& today) const;
-    void run_upgrade_stages(int level);
-    void split_energy_amounts();
-    void order_energy_targets();
-    void create_built_in_objects();
-    // The id of the new built-in meal or input, -1 when it could not be added.
-    int create_special_meal(const std::string& name, long long timeOfDay, bool timeNow);
-    int create_built_in_input(bool food, const std::string& name, const std::string& category, int editValues);
 
     HVCalData* m_calData;
+    // Set while an index_measurements use lives.
+    mutable const HVCalMeasuredIndex* m_measuredIndex = nullptr;
+    std::unique_ptr<HVCalTotals> m_totals;
+    std::unique_ptr<HVCalPeriodTotals> m_periodTotals;
+    std::unique_ptr<HVCalDue> m_due;
+    std::unique_ptr<HVCalReminders> m_reminders;
+    std::unique_ptr<HVCalUpgrade> m_upgrade;
+    std::unique_ptr<HVCalMaintenance> m_maintenance;
+    std::unique_ptr<HVCalMerge> m_merge;
+    std::unique_ptr<HVCalImport> m_import;
+    std::unique_ptr<HVCalSeries> m_series;
+    std::unique_ptr<HVCalSuggestions> m_suggestions;
 };
 
 #endif

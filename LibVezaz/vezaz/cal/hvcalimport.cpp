@@ -1,10 +1,10 @@
-// The calorie manager's import of foods and exercises from a CSV file.
+#include "LibVezaz/vezaz/cal/hvcalimport.h"
+
+#include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibCore/maths/hvunits.h"
 #include "LibCore/textstr/csvtext.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/whitespace.h"
-#include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvnumberformat.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
@@ -12,9 +12,7 @@
 #include "LibVezaz/vezaz/cal/hvservingkeyset.h"
 
 #include <fstream>
-#include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -27,25 +25,55 @@ ServingKey key_of(const HVDInput& input) {
     return {input.name(), input.category(), input.serving_name(), input.serving_units(), input.serving_size()};
 }
 
-// The target of one amount column (-1 for none) and its unit's conversion.
-struct TargetColumn {
-    int targetId;
-    HVUnits::Conversion toBase;
-};
-
 std::string tidied(const std::string& text) {
     std::string result = text;
     tidy_whitespace(result, true, true, true, true);
     return result;
 }
 
-}  // namespace
-
-int HVCalMgr::import_csv(const std::string& fileName, bool food) {
-    return import_csv(fileName, food, HVNumberFormat(*HVLocale::instance()));
+const HVDCalValue* value_named(const HVCalData& data, const std::string& name) {
+    for (int v = 0; v < data.m_value.size(); ++v) {
+        const HVDCalValue* entry = data.m_value.at(v);
+        if (entry != nullptr && equal_ignore_case(entry->name(), name)) return entry;
+    }
+    return nullptr;
 }
 
-int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberFormat& format) {
+}  // namespace
+
+HVCalImport::HVCalImport(HVCalMgr& manager) : m_manager(manager), m_data(*manager.cal_data()) {}
+
+std::ostream& HVCalImport::dump(std::ostream& out, int indent) const {
+    HVDump d("HVCalImport", &out, indent);
+    return *d.stream();
+}
+
+int HVCalImport::read_target_column(const std::string& heading, std::vector<TargetColumn>& targets) const {
+    const std::vector<std::string> pieces = split_text(heading, ',');
+    const std::string valueName = pieces.empty() ? std::string() : tidied(pieces[0]);
+    const std::string unitName = pieces.size() > 1 ? tidied(pieces[1]) : std::string();
+    // A cell left empty (after a trailing ",") keeps the columns aligned.
+    if (valueName.empty()) {
+        targets.push_back({-1, HVUnits::to_base_conversion(-1)});
+        return HVErrC_ok;
+    }
+    const HVDCalValue* value = value_named(m_data, valueName);
+    if (value == nullptr)
+        return report_user_error(HVErrC_InvalidValue, HV_LOCATION, "Unknown target value \"%s\"", valueName.c_str());
+    const HVDCalTarget* target = m_manager.target_for_value(value->id());
+    int unit = target != nullptr ? target->units() : -1;
+    if (!unitName.empty()) {
+        unit = HVUnits::unit_from_name(unitName);
+        if (unit < 0)
+            return report_user_error(HVErrC_InvalidValue, HV_LOCATION, "Unknown unit value %s", unitName.c_str());
+    }
+    // Adding inputs changes no target: whether it is held is asked once.
+    const bool held = target != nullptr && m_manager.find_target(target->id()) != nullptr;
+    targets.push_back({held ? target->id() : -1, HVUnits::to_base_conversion(unit)});
+    return HVErrC_ok;
+}
+
+int HVCalImport::import_csv(const std::string& fileName, bool food, const HVNumberFormat& format) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in.is_open())
         return report_user_error(HVErrC_FileOpen, HV_LOCATION, "Could not open the file %s", fileName.c_str());
@@ -63,36 +91,12 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
 
     std::vector<TargetColumn> targets;
     for (int i = kFixedColumns; i < columns; ++i) {
-        const std::vector<std::string> pieces = split_text(header[i], ',');
-        const std::string valueName = pieces.empty() ? std::string() : tidied(pieces[0]);
-        const std::string unitName = pieces.size() > 1 ? tidied(pieces[1]) : std::string();
-        // A cell left empty (after a trailing ",") keeps the columns aligned.
-        if (valueName.empty()) {
-            targets.push_back({-1, HVUnits::to_base_conversion(-1)});
-            continue;
-        }
-        const HVDCalValue* value = nullptr;
-        for (int v = 0; v < m_calData->m_value.size() && value == nullptr; ++v) {
-            const HVDCalValue* entry = m_calData->m_value.at(v);
-            if (entry != nullptr && equal_ignore_case(entry->name(), valueName)) value = entry;
-        }
-        if (value == nullptr)
-            return report_user_error(HVErrC_InvalidValue, HV_LOCATION, "Unknown target value \"%s\"",
-                                     valueName.c_str());
-        const HVDCalTarget* target = target_for_value(value->id());
-        int unit = target != nullptr ? target->units() : -1;
-        if (!unitName.empty()) {
-            unit = HVUnits::unit_from_name(unitName);
-            if (unit < 0)
-                return report_user_error(HVErrC_InvalidValue, HV_LOCATION, "Unknown unit value %s", unitName.c_str());
-        }
-        // Adding inputs changes no target: whether it is held is asked once.
-        const bool held = target != nullptr && find_target(target->id()) != nullptr;
-        targets.push_back({held ? target->id() : -1, HVUnits::to_base_conversion(unit)});
+        const int status = read_target_column(header[i], targets);
+        if (is_error(status)) return status;
     }
 
     HVServingKeySet known;
-    each_live(m_calData->m_inputs, [&known](HVDInput* input) { known.insert(key_of(*input)); });
+    each_live(m_data.m_inputs, [&known](HVDInput* input) { known.insert(key_of(*input)); });
     std::vector<std::string> row;
     std::vector<std::pair<int, double>> amounts;
     while (!read_csv_record(row, in).empty()) {
@@ -121,8 +125,8 @@ int HVCalMgr::import_csv(const std::string& fileName, bool food, const HVNumberF
         }
         input->assign_target_amounts(amounts);
         HVDInput* added = nullptr;
-        if (is_error(add_input(input, added))) return trace_error(HV_LOCATION);
+        if (is_error(m_manager.add_input(input, added))) return trace_error(HV_LOCATION);
     }
-    if (is_error(update_input_targets())) return trace_error(HV_LOCATION);
+    if (is_error(m_manager.update_input_targets())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

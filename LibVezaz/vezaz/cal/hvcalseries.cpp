@@ -1,14 +1,13 @@
-// The calorie manager's series of measured values: one value a day per measured
-// target, the days without a measurement on the line between their measured
-// neighbours, averaged into days, weeks or months.
-#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvcalseries.h"
 
+#include "LibCore/debug/hvdump.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvdatetable.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmeasuredpick.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,17 +55,24 @@ void fill_gaps(std::vector<double>& cells) {
 
 }  // namespace
 
-void HVCalMgr::target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSlot& slot, int periodKind,
-                                 int valueId) const {
+HVCalSeries::HVCalSeries(const HVCalMgr& manager) : m_manager(manager), m_data(*manager.cal_data()) {}
+
+std::ostream& HVCalSeries::dump(std::ostream& out, int indent) const {
+    HVDump d("HVCalSeries", &out, indent);
+    return *d.stream();
+}
+
+void HVCalSeries::target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSlot& slot, int periodKind,
+                                    int valueId) const {
     out.clear();
     out.set_manage_deletion(true);
     const std::vector<HVDateSlot> days = wall_clock_periods(slot, kDayPeriods);
     const std::vector<HVDateSlot> periods = wall_clock_periods(slot, periodKind);
     if (days.empty() || periods.empty()) return;
 
-    const HVDCalTarget* chosen = valueId >= 0 ? target_for_value(valueId) : nullptr;
+    const HVDCalTarget* chosen = valueId >= 0 ? m_manager.target_for_value(valueId) : nullptr;
     std::vector<int> rows;
-    each_live(m_calData->m_targets, [&](const HVDCalTarget* target) {
+    each_live(m_data.m_targets, [&](const HVDCalTarget* target) {
         if (target->applies_to(false, false, std::string()) && (valueId < 0 || target == chosen))
             rows.push_back(target->id());
     });
@@ -77,7 +83,7 @@ void HVCalMgr::target_day_values(HVPtrArray<HVDMeasurement>& out, const HVDateSl
     // every row is picked on the way.
     std::vector<HVCalMeasuredPick> firstDayPick(rows.size(), HVCalMeasuredPick(slot.m_start.start_of_day()));
     std::vector<bool> measuredFirstDay(rows.size(), false);
-    each_live(m_calData->m_measurements, [&](const HVDMeasurement* measurement) {
+    each_live(m_data.m_measurements, [&](const HVDMeasurement* measurement) {
         const auto row = std::find(rows.begin(), rows.end(), measurement->target_id());
         if (row == rows.end()) return;
         const size_t index = static_cast<size_t>(row - rows.begin());

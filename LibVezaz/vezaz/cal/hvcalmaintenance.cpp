@@ -1,14 +1,14 @@
-// The calorie manager's upkeep: the start-up maintenance after a load and the
-// recalculation of every update pass (input totals, recency, recommended target
-// ranges, the targets' period figures, ratings and the day page).
-#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 
+#include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -46,67 +46,84 @@ void add_after_ingredients(HVCalMgr& manager, HVDInput* input, int depth, std::s
 
 }  // namespace
 
-HVDCalPage& HVCalMgr::day_page() const { return m_calData->m_day; }
+HVCalMaintenance::HVCalMaintenance(HVCalMgr& manager, const HVCalTotals& totals, const HVCalDue& due)
+    : m_manager(manager), m_data(*manager.cal_data()), m_totals(totals), m_due(due) {}
 
-int HVCalMgr::after_resolve() {
+std::ostream& HVCalMaintenance::dump(std::ostream& out, int indent) const {
+    HVDump d("HVCalMaintenance", &out, indent);
+    d.add("m_generation", std::to_string(m_generation));
+    return *d.stream();
+}
+
+const HVCalRecordIndex& HVCalMaintenance::record_index() const {
+    if (!m_recordIndex.is_current(m_data.m_records)) m_recordIndex.build(m_data.m_records);
+    return m_recordIndex;
+}
+
+void HVCalMaintenance::records_changed() {
+    m_recordIndex.invalidate();
+    ++m_generation;
+}
+
+int HVCalMaintenance::after_resolve() {
     ++m_generation;
     clear_day_page();
     return HVErrC_ok;
 }
 
-void HVCalMgr::clear_day_page() {
-    HVDCalPage& page = m_calData->m_day;
+void HVCalMaintenance::clear_day_page() {
+    HVDCalPage& page = m_data.m_day;
     const HVDate day = page.date();
     page.reset();
     page.set_date(day);
 }
 
-int HVCalMgr::after_load() {
+int HVCalMaintenance::after_load() {
     ++m_generation;
     clear_day_page();
     if (is_error(update_input_targets())) return trace_error(HV_LOCATION);
     const HVDate now = HVDate::now();
     const HVDate lastNight = now.start_of_day() - HVDuration::from_seconds(1);
-    const bool recorded = earliest_record_date(-1).is_valid();
-    for (int i = 0; i < meal_count(); ++i) {
-        HVDMeal* meal = meal_at(i);
+    const bool recorded = m_manager.earliest_record_date(-1).is_valid();
+    for (int i = 0; i < m_manager.meal_count(); ++i) {
+        HVDMeal* meal = m_manager.meal_at(i);
         if (meal == nullptr) continue;
-        const HVDate missed = meal->check() ? first_missed_day(meal, recorded) : HVDate::end_of_time();
+        const HVDate missed = meal->check() ? m_due.first_missed_day(meal, recorded) : HVDate::end_of_time();
         meal->advance_last_update(missed.is_valid() ? missed - HVDuration::from_seconds(kDaySeconds) : lastNight);
     }
-    HVDate& due = m_calData->m_pregnantDue;
+    HVDate& due = m_data.m_pregnantDue;
     if (due < now - HVDuration::from_seconds(kDueKeptDays * kDaySeconds)) due = HVDate::end_of_time();
-    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+    const HVDBContainer<HVDRecord>& records = m_data.m_records;
     for (int i = 0; i < records.size(); ++i) {
         HVDRecord* record = records.at(i);
-        if (cal_is_live(record) && record->meal_id() == m_calData->m_dailyMeal && record->is_planned())
+        if (cal_is_live(record) && record->meal_id() == m_data.m_dailyMeal && record->is_planned())
             record->set_planned(false);
     }
     return HVErrC_ok;
 }
 
-int HVCalMgr::recalculate(int) {
+int HVCalMaintenance::recalculate() {
     ++m_generation;
     const HVDate now = HVDate::now();
-    m_recordIndex.build(m_calData->m_records);
+    m_recordIndex.build(m_data.m_records);
     if (is_error(refresh_input_totals()) || is_error(update_recency(now)) ||
-        is_error(recalculate_targets(m_calData->m_day.date())))
+        is_error(recalculate_targets(m_data.m_day.date())))
         return trace_error(HV_LOCATION);
     rate_inputs();
-    if (is_error(m_calData->m_day.build(m_vezaz))) return trace_error(HV_LOCATION);
+    if (is_error(m_data.m_day.build(m_manager.vezaz()))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 // Each input's totals once, its ingredients' first, so no recipe recomputes the
 // inputs it holds; the recency starts again from nothing.
-int HVCalMgr::refresh_input_totals() {
+int HVCalMaintenance::refresh_input_totals() {
     std::set<const HVDInput*> seen;
     std::vector<HVDInput*> order;
-    const HVDBContainer<HVDInput>& inputs = m_calData->m_inputs;
+    const HVDBContainer<HVDInput>& inputs = m_data.m_inputs;
     for (int i = 0; i < inputs.size(); ++i)
-        if (cal_is_live(inputs.at(i))) add_after_ingredients(*this, inputs.at(i), kRecipeDepth, seen, order);
+        if (cal_is_live(inputs.at(i))) add_after_ingredients(m_manager, inputs.at(i), kRecipeDepth, seen, order);
     for (HVDInput* input : order) {
-        if (is_error(input->compute_totals(this, kRecipeDepth, true))) return trace_error(HV_LOCATION);
+        if (is_error(input->compute_totals(&m_manager, kRecipeDepth, true))) return trace_error(HV_LOCATION);
         input->add_recent(HVDate(), HVDate(), 0);
     }
     return HVErrC_ok;
@@ -115,27 +132,27 @@ int HVCalMgr::refresh_input_totals() {
 // Every use adds 1 / d squared, d the days from the record to now; a record
 // dated exactly now scores without bound. Records share few inputs, so each id
 // is looked up once: nothing in the walk adds, removes or deletes an object.
-int HVCalMgr::update_recency(const HVDate& now) {
+int HVCalMaintenance::update_recency(const HVDate& now) {
     std::unordered_map<int, HVDInput*> inputsById;
-    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+    const HVDBContainer<HVDRecord>& records = m_data.m_records;
     for (int i = 0; i < records.size(); ++i) {
         const HVDRecord* record = records.at(i);
         if (!cal_is_live(record)) continue;
         HVDInput* oneOff = record->one_off_input();
-        if (oneOff != nullptr && is_error(oneOff->compute_totals(this, kRecipeDepth, true)))
+        if (oneOff != nullptr && is_error(oneOff->compute_totals(&m_manager, kRecipeDepth, true)))
             return trace_error(HV_LOCATION);
         const int id = oneOff != nullptr ? oneOff->id() : record->input_id();
         auto used = inputsById.find(id);
-        if (used == inputsById.end()) used = inputsById.emplace(id, find_input(id)).first;
+        if (used == inputsById.end()) used = inputsById.emplace(id, m_manager.find_input(id)).first;
         if (used->second != nullptr) used->second->add_recent(record->time().m_start, now, record->quantity());
     }
     return HVErrC_ok;
 }
 
-void HVCalMgr::rate_inputs() {
-    const HVDBContainer<HVDInput>& inputs = m_calData->m_inputs;
-    for (int t = 0; t < target_count(); ++t) {
-        const HVDCalTarget* target = target_at(t);
+void HVCalMaintenance::rate_inputs() {
+    const HVDBContainer<HVDInput>& inputs = m_data.m_inputs;
+    for (int t = 0; t < m_manager.target_count(); ++t) {
+        const HVDCalTarget* target = m_manager.target_at(t);
         if (target == nullptr) continue;
         const double minimum = target->m_periodMinimum;
         const double maximum = amount_of(target->m_periodMaximum);
@@ -152,31 +169,32 @@ void HVCalMgr::rate_inputs() {
 
 // Grams a day the plan asks for: the weight goal when it is on, else a quarter
 // kilogram a week towards the weight target's band.
-double HVCalMgr::planned_weight_rate() const {
+double HVCalMaintenance::planned_weight_rate() const {
     const HVDate now = HVDate::now();
-    const HVDWeightGoal& plan = m_calData->m_goal;
-    if (plan.is_enabled()) return plan.daily_rate(measured_value_for(now, HVCalValue_Weight)) * (plan.is_gaining() ? 1 : -1);
-    double weight = measured_value_for(now, HVCalValue_Weight);
+    const HVDWeightGoal& plan = m_data.m_goal;
+    if (plan.is_enabled())
+        return plan.daily_rate(m_manager.measured_value_for(now, HVCalValue_Weight)) * (plan.is_gaining() ? 1 : -1);
+    double weight = m_manager.measured_value_for(now, HVCalValue_Weight);
     if (!(weight > 0)) weight = HVUnits::to_base_unit(50, 103);
-    const HVDCalTarget* band = target_for_value(HVCalValue_Weight);
+    const HVDCalTarget* band = m_manager.target_for_value(HVCalValue_Weight);
     if (band == nullptr || !(band->minimum() > 0) || !(band->maximum() > 0)) return 0;
     if (weight < band->minimum()) return HVUnits::to_base_unit(kWeeklyChangeGrams, 100) / 7;
     if (weight > band->maximum()) return HVUnits::to_base_unit(-kWeeklyChangeGrams, 100) / 7;
     return 0;
 }
 
-double HVCalMgr::recommended_in_units(bool maximum, int valueId, const Profile& p, double weightMin,
-                                      double weightMax, double foodMin, double foodMax, double changeEnergy,
-                                      int units) const {
+double HVCalMaintenance::recommended_in_units(bool maximum, int valueId, const Profile& p, double weightMin,
+                                              double weightMax, double foodMin, double foodMax, double changeEnergy,
+                                              int units) const {
     const auto calculator = maximum ? &recommended_maximum : &recommended_minimum;
-    const double value = calculator(valueId, p.age, m_calData->m_male, pregnancy_stage(), m_calData->m_activity,
+    const double value = calculator(valueId, p.age, m_data.m_male, m_manager.pregnancy_stage(), m_data.m_activity,
                                     p.height, p.weight, weightMin, weightMax, p.bodyFat, foodMin, foodMax,
-                                    changeEnergy, m_calData->m_bmrMethod);
+                                    changeEnergy, m_data.m_bmrMethod);
     return HVUnits::round_in_unit(value, units, 3, false);
 }
 
-void HVCalMgr::set_calculated_range(HVDCalTarget* target, const Profile& p, double weightMin, double weightMax,
-                                    double foodMin, double foodMax, double changeEnergy) {
+void HVCalMaintenance::set_calculated_range(HVDCalTarget* target, const Profile& p, double weightMin,
+                                            double weightMax, double foodMin, double foodMax, double changeEnergy) {
     if (target == nullptr || !target->is_calculated()) return;
     const int value = target->value_id();
     const int units = target->units();
@@ -185,23 +203,23 @@ void HVCalMgr::set_calculated_range(HVDCalTarget* target, const Profile& p, doub
         recommended_in_units(true, value, p, weightMin, weightMax, foodMin, foodMax, changeEnergy, units));
 }
 
-int HVCalMgr::recalculate_targets(const HVDate& date) {
+int HVCalMaintenance::recalculate_targets(const HVDate& date) {
     ++m_generation;
-    const Profile profile = profile_at(date);
-    const double changeEnergy = weight_energy(planned_weight_rate());
-    HVDCalTarget* weight = target_for_value(HVCalValue_Weight);
+    const Profile profile = m_totals.profile_at(date);
+    const double changeEnergy = m_manager.weight_energy(planned_weight_rate());
+    HVDCalTarget* weight = m_manager.target_for_value(HVCalValue_Weight);
     set_calculated_range(weight, profile, -1, -1, -1, -1, changeEnergy);
     const double weightMin = weight != nullptr ? weight->minimum() : -1;
     const double weightMax = weight != nullptr ? weight->maximum() : -1;
-    HVDCalTarget* food = target_for_value(HVCalValue_FoodEnergy);
+    HVDCalTarget* food = m_manager.target_for_value(HVCalValue_FoodEnergy);
     set_calculated_range(food, profile, weightMin, weightMax, -1, -1, changeEnergy);
     const double foodMin = food != nullptr ? food->minimum() : -1;
     const double foodMax = food != nullptr ? food->maximum() : -1;
-    for (int i = 0; i < target_count(); ++i)
-        set_calculated_range(target_at(i), profile, weightMin, weightMax, foodMin, foodMax, changeEnergy);
-    if (is_error(m_calData->m_fast.update_ratios(*this, date))) return trace_error(HV_LOCATION);
-    for (int i = 0; i < target_count(); ++i) {
-        HVDCalTarget* target = target_at(i);
+    for (int i = 0; i < m_manager.target_count(); ++i)
+        set_calculated_range(m_manager.target_at(i), profile, weightMin, weightMax, foodMin, foodMax, changeEnergy);
+    if (is_error(m_data.m_fast.update_ratios(m_manager, date))) return trace_error(HV_LOCATION);
+    for (int i = 0; i < m_manager.target_count(); ++i) {
+        HVDCalTarget* target = m_manager.target_at(i);
         if (target == nullptr) continue;
         fill_target_cache(target, date, true);
         fill_target_cache(target, date, false);
@@ -212,11 +230,11 @@ int HVCalMgr::recalculate_targets(const HVDate& date) {
 
 // The week figures are worked out as if the target were a weekly total; the
 // switch is quiet, so the target is not marked.
-void HVCalMgr::fill_target_cache(HVDCalTarget* target, const HVDate& date, bool week) {
+void HVCalMaintenance::fill_target_cache(HVDCalTarget* target, const HVDate& date, bool week) {
     const int period = target->period();
     if (week) target->set_period(kWeekPeriod, true);
-    const double total = slot_total(target->period_so_far(date), true, true, -1, target->id(), true);
-    const std::pair<double, double> range = day_range(date, target, true);
+    const double total = m_manager.slot_total(target->period_so_far(date), true, true, -1, target->id(), true);
+    const std::pair<double, double> range = m_manager.day_range(date, target, true);
     const double expected = expected_amount(target, date);
     if (week) {
         target->set_period(period, true);
@@ -234,10 +252,10 @@ void HVCalMgr::fill_target_cache(HVDCalTarget* target, const HVDate& date, bool 
 
 // The exercise still needed to work off an excess, and a food allowance that
 // grows with the exercise done.
-void HVCalMgr::balance_energy() {
-    const HVDCalTarget* energy = target_for_value(HVCalValue_Energy);
-    HVDCalTarget* exercise = target_for_value(HVCalValue_ExerciseEnergy);
-    HVDCalTarget* food = target_for_value(HVCalValue_FoodEnergy);
+void HVCalMaintenance::balance_energy() {
+    const HVDCalTarget* energy = m_manager.target_for_value(HVCalValue_Energy);
+    HVDCalTarget* exercise = m_manager.target_for_value(HVCalValue_ExerciseEnergy);
+    HVDCalTarget* food = m_manager.target_for_value(HVCalValue_FoodEnergy);
     if (energy == nullptr) return;
     const double energyMax = amount_of(energy->m_periodMaximum);
     if (exercise != nullptr && energy->m_periodTotal > energyMax) {
@@ -251,13 +269,13 @@ void HVCalMgr::balance_energy() {
     if (energy->m_periodMinimum > food->m_periodMinimum) food->m_periodMinimum = energy->m_periodMinimum;
 }
 
-double HVCalMgr::expected_amount(const HVDCalTarget* target, const HVDate& date) const {
-    const double total = target_period_total(date, target);
-    const std::pair<double, double> range = day_range(date, target, true);
+double HVCalMaintenance::expected_amount(const HVDCalTarget* target, const HVDate& date) const {
+    const double total = m_manager.target_period_total(date, target);
+    const std::pair<double, double> range = m_manager.day_range(date, target, true);
     const double lo = range.first;
     const double hi = range.second;
     const bool whole = target->is_whole_period();
-    const double e = day_progress(date, target);
+    const double e = m_manager.day_progress(date, target);
     if (e <= 0) return hi >= 0 ? hi : lo > 0 ? lo : total;
     const double g = total / e;
     const double h = g * (whole ? 1 : std::pow(3.0, 1 - e));
@@ -269,7 +287,7 @@ double HVCalMgr::expected_amount(const HVDCalTarget* target, const HVDate& date)
     return g;
 }
 
-int HVCalMgr::update_input_targets() {
+int HVCalMaintenance::update_input_targets() {
     ++m_generation;
     // The targets stay as they are meanwhile: the inputs of one kind and
     // category share one list, made once.
@@ -279,17 +297,17 @@ int HVCalMgr::update_input_targets() {
         auto found = ofKind.find(input.category());
         if (found == ofKind.end())
             found = ofKind.emplace(input.category(),
-                                   applying_target_ids(input.is_food(), !input.is_food(), input.category()))
+                                   m_manager.applying_target_ids(input.is_food(), !input.is_food(), input.category()))
                         .first;
         return found->second;
     };
-    const HVDBContainer<HVDInput>& inputs = m_calData->m_inputs;
+    const HVDBContainer<HVDInput>& inputs = m_data.m_inputs;
     for (int i = 0; i < inputs.size(); ++i) {
         HVDInput* input = inputs.at(i);
         if (!cal_is_live(input)) continue;
         if (is_error(input->set_target_ids(ids_for(*input)))) return trace_error(HV_LOCATION);
     }
-    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+    const HVDBContainer<HVDRecord>& records = m_data.m_records;
     for (int i = 0; i < records.size(); ++i) {
         HVDInput* oneOff = cal_is_live(records.at(i)) ? records.at(i)->one_off_input() : nullptr;
         // A one-off that cannot follow keeps its entries; the record still counts.
@@ -298,20 +316,20 @@ int HVCalMgr::update_input_targets() {
     return HVErrC_ok;
 }
 
-int HVCalMgr::set_day(const HVDate& date) {
-    m_calData->m_day.set_date(date);
-    if (is_error(recalculate(0))) return trace_error(HV_LOCATION);
+int HVCalMaintenance::set_day(const HVDate& date) {
+    m_data.m_day.set_date(date);
+    if (is_error(recalculate())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
-std::pair<double, double> HVCalMgr::recommended_energy_range(double ratePerDay) const {
-    const HVDCalTarget* energy = target_for_value(HVCalValue_Energy);
+std::pair<double, double> HVCalMaintenance::recommended_energy_range(double ratePerDay) const {
+    const HVDCalTarget* energy = m_manager.target_for_value(HVCalValue_Energy);
     if (energy == nullptr) return {0, 0};
-    const Profile profile = profile_at(HVDate::now());
-    const HVDCalTarget* weight = target_for_value(HVCalValue_Weight);
+    const Profile profile = m_totals.profile_at(HVDate::now());
+    const HVDCalTarget* weight = m_manager.target_for_value(HVCalValue_Weight);
     const double weightMin = weight != nullptr ? weight->minimum() : -1;
     const double weightMax = weight != nullptr ? weight->maximum() : -1;
-    const double changeEnergy = weight_energy(ratePerDay);
+    const double changeEnergy = m_manager.weight_energy(ratePerDay);
     return {recommended_in_units(false, HVCalValue_Energy, profile, weightMin, weightMax, -1, -1, changeEnergy,
                                  energy->units()),
             recommended_in_units(true, HVCalValue_Energy, profile, weightMin, weightMax, -1, -1, changeEnergy,

@@ -1,11 +1,12 @@
-// The calorie manager's numbers per period for the summary table: every
-// record's amounts filed under its period, and the days a daily average is
-// taken over.
+#include "LibVezaz/vezaz/cal/hvcalperiodtotals.h"
+
+#include "LibCore/debug/hvdump.h"
 #include "LibDate/date/hvdatetable.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvcalsummarynumbers.h"
+#include "LibVezaz/vezaz/cal/hvcaltotals.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
@@ -81,15 +82,13 @@ HVDateSlot column_span(const HVCalSummaryNumbers& numbers, int column) {
                                   false);
 }
 
-}  // namespace
-
 // Each input's totals of the rows' targets are looked up once for all its
 // records; the inputs do not change while a table is filled.
-class HVCalMgr::RowAmounts {
+class RowAmounts {
 public:
-    RowAmounts(const HVCalMgr& manager, const HVDateTable& table, bool signedAmount, bool net,
-               const std::vector<int>& rows)
-        : m_manager(manager), m_links(manager.energy_links()), m_signed(signedAmount), m_net(net),
+    RowAmounts(const HVCalMgr& manager, const HVCalTotals& totals, const HVDateTable& table, bool signedAmount,
+               bool net, const std::vector<int>& rows)
+        : m_manager(manager), m_arithmetic(totals), m_links(totals.energy_links()), m_signed(signedAmount), m_net(net),
           m_amounts(rows.size(), 0.0) {
         for (int row : rows) {
             const HVDCalTarget* target = manager.find_target(table.row_id(row));
@@ -99,11 +98,11 @@ public:
     }
     // Rows without a live target, or a record without an input, get 0.
     const std::vector<double>& of(const HVDRecord* record) {
-        const HVDInput* input = m_manager.record_input(record);
+        const HVDInput* input = m_arithmetic.record_input(record);
         const std::vector<double>* totals = input != nullptr ? &totals_of(*input) : nullptr;
         for (size_t row = 0; row < m_targets.size(); ++row)
             m_amounts[row] = totals != nullptr && m_targets[row] != nullptr
-                                 ? m_manager.input_amount(record, *input, *m_targets[row], m_links, (*totals)[row],
+                                 ? m_arithmetic.input_amount(record, *input, *m_targets[row], m_links, (*totals)[row],
                                                           m_signed, m_net)
                                  : 0;
         return m_amounts;
@@ -123,7 +122,8 @@ public:
 
 private:
     const HVCalMgr& m_manager;
-    const EnergyLinks m_links;
+    const HVCalTotals& m_arithmetic;
+    const HVCalTotals::EnergyLinks m_links;
     const bool m_signed;
     const bool m_net;
     std::vector<const HVDCalTarget*> m_targets;
@@ -132,20 +132,31 @@ private:
     std::unordered_map<const HVDInput*, std::vector<double>> m_totals;
 };
 
+}  // namespace
+
+HVCalPeriodTotals::HVCalPeriodTotals(const HVCalMgr& manager, const HVCalTotals& totals)
+    : m_manager(manager), m_totals(totals) {}
+
+std::ostream& HVCalPeriodTotals::dump(std::ostream& out, int indent) const {
+    HVDump d("HVCalPeriodTotals", &out, indent);
+    return *d.stream();
+}
+
+
 template <class Visit>
-void HVCalMgr::each_record_in(const HVDateSlot& wallRange, Visit visit) const {
+void HVCalPeriodTotals::each_record_in(const HVDateSlot& wallRange, Visit visit) const {
     if (!wallRange.is_valid()) return;
-    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
-    for (int position : record_index().positions_in(wallRange)) {
+    const HVDBContainer<HVDRecord>& records = m_manager.cal_data()->m_records;
+    for (int position : m_manager.record_index().positions_in(wallRange)) {
         const HVDRecord* record = records.at(position);
         if (cal_is_live(record) && record->time().is_valid()) visit(record);
     }
 }
 
-std::vector<int> HVCalMgr::summary_count_kinds(const HVDateTable& table) const {
+std::vector<int> HVCalPeriodTotals::summary_count_kinds(const HVDateTable& table) const {
     std::vector<int> kinds;
     for (int row = 0; row < table.row_count(); ++row) {
-        const HVDCalTarget* target = find_target(table.row_id(row));
+        const HVDCalTarget* target = m_manager.find_target(table.row_id(row));
         if (target == nullptr)
             kinds.push_back(kCountNone);
         else if (target->value_id() == HVCalValue_Speed)
@@ -158,16 +169,16 @@ std::vector<int> HVCalMgr::summary_count_kinds(const HVDateTable& table) const {
 
 // One walk serves the totals and every count row: the days with a record are
 // marked once, and each speed row counts its records with a speed on the way.
-void HVCalMgr::walk_summary(HVCalSummaryNumbers& numbers, const HVDateSlot& span, int column, bool totals,
-                            bool counts) const {
+void HVCalPeriodTotals::walk_summary(HVCalSummaryNumbers& numbers, const HVDateSlot& span, int column, bool totals,
+                                     bool counts) const {
     HVDateTable& sums = numbers.m_totals;
     HVDateTable& tally = numbers.m_counts;
-    RowAmounts amounts(*this, sums, true, true, totals ? all_rows(sums) : std::vector<int>());
+    RowAmounts amounts(m_manager, m_totals, sums, true, true, totals ? all_rows(sums) : std::vector<int>());
     std::vector<int> speedRows;
     const std::vector<int> kinds = summary_count_kinds(tally);
     for (int row = 0; counts && row < tally.row_count(); ++row)
         if (kinds[static_cast<size_t>(row)] == kCountSpeeds) speedRows.push_back(row);
-    RowAmounts speeds(*this, tally, false, false, speedRows);
+    RowAmounts speeds(m_manager, m_totals, tally, false, false, speedRows);
     const std::pair<int, int> days =
         column >= 0 ? numbers.m_columnDays[static_cast<size_t>(column)] : std::make_pair(0, numbers.m_days.column_count());
     each_record_in(span, [&](const HVDRecord* record) {
@@ -191,7 +202,8 @@ void HVCalMgr::walk_summary(HVCalSummaryNumbers& numbers, const HVDateSlot& span
     if (totals) amounts.save_stored_totals(numbers.m_inputTotals);
 }
 
-void HVCalMgr::set_summary_counts(HVCalSummaryNumbers& numbers, int column, const std::vector<int>& rowKinds) const {
+void HVCalPeriodTotals::set_summary_counts(HVCalSummaryNumbers& numbers, int column,
+                                           const std::vector<int>& rowKinds) const {
     const std::pair<int, int>& days = numbers.m_columnDays[static_cast<size_t>(column)];
     double marked = 0;
     for (int day = days.first; day < days.second; ++day) marked += numbers.m_days.cell(day, 0);
@@ -206,21 +218,21 @@ void HVCalMgr::set_summary_counts(HVCalSummaryNumbers& numbers, int column, cons
     }
 }
 
-int HVCalMgr::fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const {
+int HVCalPeriodTotals::fill_summary_numbers(HVCalSummaryNumbers& numbers, int periodKind) const {
     const HVDateSlot range = table_range(numbers.m_totals);
     if (!range.is_valid()) return HVErrC_ok;
     // Every exercise record's resting energy asks for the body measurements.
-    const HVCalMeasuredIndexUse measured = index_measurements();
+    const HVCalMeasuredIndexUse measured = m_manager.index_measurements();
     lay_out_days(numbers, range);
     walk_summary(numbers, range, -1, true, true);
-    set_means(*this, numbers, range, periodKind);
+    set_means(m_manager, numbers, range, periodKind);
     const std::vector<int> kinds = summary_count_kinds(numbers.m_counts);
     for (int column = 0; column < numbers.m_counts.column_count(); ++column) set_summary_counts(numbers, column, kinds);
     return HVErrC_ok;
 }
 
-int HVCalMgr::refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const {
-    const HVCalMeasuredIndexUse measured = index_measurements();
+int HVCalPeriodTotals::refill_summary_columns(HVCalSummaryNumbers& numbers, const std::vector<int>& columns) const {
+    const HVCalMeasuredIndexUse measured = m_manager.index_measurements();
     const std::vector<int> kinds = summary_count_kinds(numbers.m_counts);
     for (int column : columns) {
         if (column < 0 || column >= numbers.m_totals.column_count()) continue;
@@ -238,38 +250,38 @@ int HVCalMgr::refill_summary_columns(HVCalSummaryNumbers& numbers, const std::ve
     return HVErrC_ok;
 }
 
-bool HVCalMgr::summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const {
-    RowAmounts amounts(*this, numbers.m_totals, true, true, all_rows(numbers.m_totals));
+bool HVCalPeriodTotals::summary_inputs_unchanged(const HVCalSummaryNumbers& numbers) const {
+    RowAmounts amounts(m_manager, m_totals, numbers.m_totals, true, true, all_rows(numbers.m_totals));
     for (const auto& read : numbers.m_inputTotals) {
-        const HVDInput* input = find_input(read.first);
+        const HVDInput* input = m_manager.find_input(read.first);
         if (input == nullptr || amounts.totals_of(*input) != read.second) return false;
     }
     return true;
 }
 
-bool HVCalMgr::records_indexed_as_they_are(const std::vector<int>& ids) const {
+bool HVCalPeriodTotals::records_indexed_as_they_are(const std::vector<int>& ids) const {
     std::vector<const HVDRecord*> records;
     for (int id : ids)
-        if (const HVDRecord* record = find_record(id)) records.push_back(record);
-    return record_index().indexes_current_starts(records);
+        if (const HVDRecord* record = m_manager.find_record(id)) records.push_back(record);
+    return m_manager.record_index().indexes_current_starts(records);
 }
 
 // The totals alone: the measured targets' rows then hold their period means.
-int HVCalMgr::fill_summary_totals(HVDateTable& table, int periodKind) const {
+int HVCalPeriodTotals::fill_summary_totals(HVDateTable& table, int periodKind) const {
     HVCalSummaryNumbers numbers;
     numbers.m_totals = table;
     numbers.m_counts = table;
     const HVDateSlot range = table_range(table);
     if (range.is_valid()) {
-        const HVCalMeasuredIndexUse measured = index_measurements();
+        const HVCalMeasuredIndexUse measured = m_manager.index_measurements();
         walk_summary(numbers, range, -1, true, false);
-        set_means(*this, numbers, range, periodKind);
+        set_means(m_manager, numbers, range, periodKind);
     }
     table = numbers.m_totals;
     return HVErrC_ok;
 }
 
-int HVCalMgr::fill_summary_day_counts(HVDateTable& table) const {
+int HVCalPeriodTotals::fill_summary_day_counts(HVDateTable& table) const {
     HVCalSummaryNumbers numbers;
     numbers.m_totals = table;
     numbers.m_counts = table;

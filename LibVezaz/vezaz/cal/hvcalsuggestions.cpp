@@ -1,7 +1,6 @@
-// The foods or exercises the calorie manager proposes for a target, from the
-// ratings and recency that the update pass keeps.
-#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvcalsuggestions.h"
 
+#include "LibCore/debug/hvdump.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
@@ -29,12 +28,19 @@ double suggestion_score(const HVDInput& input, int targetId) {
 
 }  // namespace
 
-HVPtrArray<HVDInput> HVCalMgr::suggested_inputs(const HVDCalTarget* target) const {
+HVCalSuggestions::HVCalSuggestions(const HVCalData& data) : m_data(data) {}
+
+std::ostream& HVCalSuggestions::dump(std::ostream& out, int indent) const {
+    HVDump d("HVCalSuggestions", &out, indent);
+    return *d.stream();
+}
+
+HVPtrArray<HVDInput> HVCalSuggestions::suggested_inputs(const HVDCalTarget* target) const {
     HVPtrArray<HVDInput> list(false);
     if (target == nullptr) return list;
     std::vector<std::pair<double, HVDInput*>> scored;
-    each_live(m_calData->m_inputs, [&](HVDInput* input) {
-        if (input->id() == m_calData->m_dailyInput || input->id() == m_calData->m_dayInput) return;
+    each_live(m_data.m_inputs, [&](HVDInput* input) {
+        if (input->id() == m_data.m_dailyInput || input->id() == m_data.m_dayInput) return;
         if (!target->applies_to(input->is_food(), !input->is_food(), std::string())) return;
         if (input->target_rating(-1) < 1 || input->target_rating(target->id()) < 1) return;
         scored.emplace_back(suggestion_score(*input, target->id()), input);
@@ -44,7 +50,7 @@ HVPtrArray<HVDInput> HVCalMgr::suggested_inputs(const HVDCalTarget* target) cons
                      [](const std::pair<double, HVDInput*>& a, const std::pair<double, HVDInput*>& b) {
                          return a.first > b.first;
                      });
-    const size_t kept = std::min(scored.size(), static_cast<size_t>(std::max(0, m_calData->m_suggestCount)));
+    const size_t kept = std::min(scored.size(), static_cast<size_t>(std::max(0, m_data.m_suggestCount)));
     for (size_t i = 0; i < kept; ++i) list.add(scored[i].second);
     return list;
 }

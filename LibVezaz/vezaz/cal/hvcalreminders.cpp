@@ -1,6 +1,6 @@
-// The calorie manager's part of the reminder check: missing records and meal
-// reminders, missing values, targets that need more today and the fasting
-// review; with the searches behind them.
+#include "LibVezaz/vezaz/cal/hvcalreminders.h"
+
+#include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/maths/hvunits.h"
 #include "LibCore/textstr/hvid.h"
@@ -127,21 +127,28 @@ void add_targets(HVCalMgr& manager, const HVDate& now, const HVDate& today, Item
 
 }  // namespace
 
-HVPtrArray<HVNotifyItem>* HVCalMgr::notifications() {
+HVCalReminders::HVCalReminders(HVCalMgr& manager) : m_manager(manager), m_data(*manager.cal_data()) {}
+
+std::ostream& HVCalReminders::dump(std::ostream& out, int indent) const {
+    HVDump d("HVCalReminders", &out, indent);
+    return *d.stream();
+}
+
+HVPtrArray<HVNotifyItem>* HVCalReminders::notifications() {
     Items items;
-    if (!m_calData->m_setUp) return items.release();
+    if (!m_data.m_setUp) return items.release();
     const HVDate now = HVDate::now();
     const HVDate today = now.start_of_day();
-    add_missed_day(*this, today, items);
-    add_today_meals(*this, now, today, items);
-    add_missing_values(*this, items);
-    add_targets(*this, now, today, items);
-    if (m_calData->m_fast.needs_review())
+    add_missed_day(m_manager, today, items);
+    add_today_meals(m_manager, now, today, items);
+    add_missing_values(m_manager, items);
+    add_targets(m_manager, now, today, items);
+    if (m_data.m_fast.needs_review())
         items.add("You need to review your fasting days.", kSchemeFast, -1, kPriorityFast);
     return items.release();
 }
 
-HVDate HVCalMgr::first_missing_record(int& mealId) const {
+HVDate HVCalReminders::first_missing_record(int& mealId) const {
     const HVDate now = HVDate::now();
     const HVDate todayWall = now.wall_clock_as_utc().start_of_day();
     // Two walks over the records serve every meal searched: the first finds each
@@ -152,12 +159,12 @@ HVDate HVCalMgr::first_missing_record(int& mealId) const {
         std::optional<HVCalDayFlags> days;
     };
     std::unordered_map<int, Search> searches;
-    for (int i = 0; i < m_calData->m_meals.size(); ++i) {
-        const HVDMeal* meal = m_calData->m_meals.at(i);
+    for (int i = 0; i < m_data.m_meals.size(); ++i) {
+        const HVDMeal* meal = m_data.m_meals.at(i);
         if (cal_is_live(meal) && (mealId < 0 || mealId == meal->id())) searches[meal->id()];
     }
     bool anyRecord = false;
-    each_live(m_calData->m_records, [&](const HVDRecord* record) {
+    each_live(m_data.m_records, [&](const HVDRecord* record) {
         const HVDate& start = record->time().m_start;
         if (!start.is_valid()) return;
         anyRecord = true;
@@ -171,17 +178,18 @@ HVDate HVCalMgr::first_missing_record(int& mealId) const {
         if (search.first.is_valid()) search.days.emplace(search.first.wall_clock_as_utc().start_of_day(), todayWall);
     }
     // The index holds every start's wall-clock seconds already.
-    record_index().each_wall_start([&searches](const HVDRecord* record, long long wallSeconds) {
+    m_manager.record_index().each_wall_start([&searches](const HVDRecord* record, long long wallSeconds) {
         if (!cal_is_live(record) || !record->time().m_start.is_valid()) return;
         const auto search = searches.find(record->meal_id());
         if (search != searches.end() && search->second.days) search->second.days->mark_wall_seconds(wallSeconds);
     });
-    for (int i = 0; i < m_calData->m_meals.size(); ++i) {
-        const HVDMeal* meal = m_calData->m_meals.at(i);
-        if (!cal_is_live(meal) || (mealId >= 0 && mealId != meal->id()) || !meal_has_check(meal->id())) continue;
-        if (meal->id() == m_calData->m_dayMeal) {
+    for (int i = 0; i < m_data.m_meals.size(); ++i) {
+        const HVDMeal* meal = m_data.m_meals.at(i);
+        if (!cal_is_live(meal) || (mealId >= 0 && mealId != meal->id()) || !m_manager.meal_has_check(meal->id()))
+            continue;
+        if (meal->id() == m_data.m_dayMeal) {
             const HVDate& last = meal->last_update();
-            if (!last.is_valid() || last < now - m_calData->m_dayPeriod) {
+            if (!last.is_valid() || last < now - m_data.m_dayPeriod) {
                 mealId = meal->id();
                 return now.start_of_day();
             }
@@ -197,25 +205,25 @@ HVDate HVCalMgr::first_missing_record(int& mealId) const {
     return HVDate::end_of_time();
 }
 
-int HVCalMgr::missing_value_lists(std::vector<int>& inputIds, std::vector<int>& recordIds) {
+int HVCalReminders::missing_value_lists(std::vector<int>& inputIds, std::vector<int>& recordIds) {
     inputIds.clear();
     recordIds.clear();
-    each_live(m_calData->m_inputs, [&](const HVDInput* input) {
-        if (input->has_missing_values(this)) inputIds.push_back(input->id());
+    each_live(m_data.m_inputs, [&](const HVDInput* input) {
+        if (input->has_missing_values(&m_manager)) inputIds.push_back(input->id());
     });
-    each_live(m_calData->m_records, [&](const HVDRecord* record) {
+    each_live(m_data.m_records, [&](const HVDRecord* record) {
         const HVDInput* oneOff = record->one_off_input();
-        if (oneOff != nullptr && oneOff->has_missing_values(this)) recordIds.push_back(record->id());
+        if (oneOff != nullptr && oneOff->has_missing_values(&m_manager)) recordIds.push_back(record->id());
     });
     return HVErrC_ok;
 }
 
-int HVCalMgr::clear_missing_values() {
-    each_live(m_calData->m_inputs, [&](HVDInput* input) { input->zero_unknown_amounts(this); });
+int HVCalReminders::clear_missing_values() {
+    each_live(m_data.m_inputs, [&](HVDInput* input) { input->zero_unknown_amounts(&m_manager); });
     // A one-off copy is stored inside its record: the record carries the change.
-    each_live(m_calData->m_records, [&](HVDRecord* record) {
+    each_live(m_data.m_records, [&](HVDRecord* record) {
         HVDInput* oneOff = record->one_off_input();
-        if (oneOff != nullptr && oneOff->zero_unknown_amounts(this)) record->mark_modified(HV_LOCATION, true);
+        if (oneOff != nullptr && oneOff->zero_unknown_amounts(&m_manager)) record->mark_modified(HV_LOCATION, true);
     });
     return HVErrC_ok;
 }

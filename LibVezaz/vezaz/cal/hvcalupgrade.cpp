@@ -1,10 +1,12 @@
-// The calorie manager's answer to the version handshake: the default exercises,
-// targets and built-in objects an older or new vezaz lacks.
+#include "LibVezaz/vezaz/cal/hvcalupgrade.h"
+
+#include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/hvvezaz.h"
 
 #include <algorithm>
 
@@ -132,75 +134,87 @@ void retarget(HVDInput& input, HVDBObject& owner, int fromId, int toId) {
 
 }  // namespace
 
-int HVCalMgr::required_version(int level) {
+HVCalUpgrade::HVCalUpgrade(HVCalMgr& manager) : m_manager(manager), m_data(*manager.cal_data()) {}
+
+std::ostream& HVCalUpgrade::dump(std::ostream& out, int indent) const {
+    HVDump d("HVCalUpgrade", &out, indent);
+    return *d.stream();
+}
+
+void HVCalUpgrade::mark_vezaz_modified(const std::string& location) {
+    m_manager.vezaz()->mark_modified(location, true);
+}
+
+int HVCalUpgrade::required_version(int level) {
     run_upgrade_stages(level);
     create_built_in_objects();
     return std::max(level, kCurrentVersion);
 }
 
-void HVCalMgr::run_upgrade_stages(int level) {
+void HVCalUpgrade::run_upgrade_stages(int level) {
     if (level >= kCurrentVersion) return;
-    HVDCalTarget* energy = target_for_value(kEnergyValue);
+    HVDCalTarget* energy = m_manager.target_for_value(kEnergyValue);
     if (level < 1) {
-        HVDCalTarget* time = target_for_value(kTimeValue);
+        HVDCalTarget* time = m_manager.target_for_value(kTimeValue);
         if (energy != nullptr && time != nullptr) {
             append_calculated(energy);
             append_calculated(time);
         }
-        for (const DefaultExercise& exercise : kDefaultExercises) add_default_exercise(exercise.mets, exercise.name);
+        for (const DefaultExercise& exercise : kDefaultExercises)
+            m_manager.add_default_exercise(exercise.mets, exercise.name);
     }
     if (level < 2) {
         for (const DefaultTarget& t : kVersionOneTargets)
-            add_default_target(t.name, t.food, t.valueId, t.units, std::string(), t.exclude);
-        each_live(m_calData->m_targets, [](HVDCalTarget* target) {
+            m_manager.add_default_target(t.name, t.food, t.valueId, t.units, std::string(), t.exclude);
+        each_live(m_data.m_targets, [](HVDCalTarget* target) {
             stop_counting_exercise_of(*target, kDaily);
             stop_counting_exercise_of(*target, kDaySoFar);
         });
         split_energy_amounts();
         order_energy_targets();
-        m_calData->m_setUp = false;
+        m_data.m_setUp = false;
     }
     for (const DefaultTarget& t : kVersionTwoTargets)
-        add_default_target(t.name, t.food, t.valueId, t.units, std::string(), t.exclude);
+        m_manager.add_default_target(t.name, t.food, t.valueId, t.units, std::string(), t.exclude);
 }
 
-void HVCalMgr::split_energy_amounts() {
-    const HVDCalTarget* energy = target_for_value(kEnergyValue);
-    const HVDCalTarget* food = target_for_value(kFoodEnergyValue);
-    const HVDCalTarget* exercise = target_for_value(kExerciseEnergyValue);
+void HVCalUpgrade::split_energy_amounts() {
+    const HVDCalTarget* energy = m_manager.target_for_value(kEnergyValue);
+    const HVDCalTarget* food = m_manager.target_for_value(kFoodEnergyValue);
+    const HVDCalTarget* exercise = m_manager.target_for_value(kExerciseEnergyValue);
     if (energy == nullptr || food == nullptr || exercise == nullptr) return;
     const auto target_of = [&](const HVDInput& input) { return input.is_food() ? food->id() : exercise->id(); };
-    each_live(m_calData->m_inputs,
+    each_live(m_data.m_inputs,
               [&](HVDInput* input) { retarget(*input, *input, energy->id(), target_of(*input)); });
-    each_live(m_calData->m_records, [&](HVDRecord* record) {
+    each_live(m_data.m_records, [&](HVDRecord* record) {
         HVDInput* oneOff = record->one_off_input();
         if (oneOff != nullptr) retarget(*oneOff, *record, energy->id(), target_of(*oneOff));
     });
 }
 
-void HVCalMgr::order_energy_targets() {
-    const HVDCalTarget* energy = target_for_value(kEnergyValue);
-    const HVDCalTarget* food = target_for_value(kFoodEnergyValue);
-    const HVDCalTarget* exercise = target_for_value(kExerciseEnergyValue);
+void HVCalUpgrade::order_energy_targets() {
+    const HVDCalTarget* energy = m_manager.target_for_value(kEnergyValue);
+    const HVDCalTarget* food = m_manager.target_for_value(kFoodEnergyValue);
+    const HVDCalTarget* exercise = m_manager.target_for_value(kExerciseEnergyValue);
     if (energy == nullptr) return;
     // Each move lifts one target by one place, so two passes over the list end it.
-    const int bound = 2 * target_count() + 2;
+    const int bound = 2 * m_manager.target_count() + 2;
     for (int step = 0; step < bound; ++step) {
-        const HVPtrArray<HVDCalTarget> order = targets_in_order();
+        const HVPtrArray<HVDCalTarget> order = m_manager.targets_in_order();
         const int at = position_of(order, energy);
         const int foodAt = position_of(order, food);
         const int exerciseAt = position_of(order, exercise);
         if (foodAt > at + 1)
-            move_target(food->id(), true);
+            m_manager.move_target(food->id(), true);
         else if (exerciseAt > at + 2)
-            move_target(exercise->id(), true);
+            m_manager.move_target(exercise->id(), true);
         else
             return;
     }
 }
 
-void HVCalMgr::create_built_in_objects() {
-    HVCalData& data = *m_calData;
+void HVCalUpgrade::create_built_in_objects() {
+    HVCalData& data = m_data;
     const bool steps = data.m_tracker.record_steps();
     if (data.m_dailyMeal < 0) data.m_dailyMeal = create_special_meal(kDaily, kLastSecondOfDay, true);
     if (data.m_dailyInput < 0) {
@@ -225,13 +239,13 @@ void HVCalMgr::create_built_in_objects() {
     if (data.m_bmrMethod == 0) {
         bool anyRecord = false;
         each_live(data.m_records, [&anyRecord](const HVDRecord*) { anyRecord = true; });
-        set_bmr_method(anyRecord ? kHarrisBenedict : kMifflinStJeor);
+        m_manager.set_bmr_method(anyRecord ? kHarrisBenedict : kMifflinStJeor);
     }
 }
 
-int HVCalMgr::create_special_meal(const std::string& name, long long timeOfDay, bool timeNow) {
+int HVCalUpgrade::create_special_meal(const std::string& name, long long timeOfDay, bool timeNow) {
     HVDMeal* meal = nullptr;
-    if (is_error(new_meal(meal)) || meal == nullptr) return -1;
+    if (is_error(m_manager.new_meal(meal)) || meal == nullptr) return -1;
     const HVDuration time = HVDuration::from_seconds(timeOfDay);
     meal->set_name(name);
     meal->set_measurement(HVDMeal::ExerciseSession);
@@ -244,34 +258,15 @@ int HVCalMgr::create_special_meal(const std::string& name, long long timeOfDay, 
     return meal->id();
 }
 
-int HVCalMgr::create_built_in_input(bool food, const std::string& name, const std::string& category,
-                                    int editValues) {
+int HVCalUpgrade::create_built_in_input(bool food, const std::string& name, const std::string& category,
+                                        int editValues) {
     HVDInput* input = nullptr;
-    if (is_error(new_input(input, food)) || input == nullptr) return -1;
+    if (is_error(m_manager.new_input(input, food)) || input == nullptr) return -1;
     input->set_name(name);
     input->assign_category(category);
     input->set_edit_values(editValues);
     input->set_mets(0);
-    input->zero_unknown_amounts(this);
+    input->zero_unknown_amounts(&m_manager);
     mark_vezaz_modified(HV_LOCATION);
     return input->id();
-}
-
-int HVCalMgr::move_target(int targetId, bool up) {
-    const HVPtrArray<HVDCalTarget> order = targets_in_order();
-    const int at = position_of(order, find_target(targetId));
-    const int neighbour = up ? at - 1 : at + 1;
-    if (at < 0 || neighbour < 0 || neighbour >= order.size()) return HVErrC_ok;
-    HVDCalTarget* target = order.at(at);
-    HVDCalTarget* other = order.at(neighbour);
-    const int targetOrder = target->order();
-    target->set_order(other->order());
-    other->set_order(targetOrder);
-    return HVErrC_ok;
-}
-
-void HVCalMgr::set_bmr_method(int method) {
-    if (m_calData->m_bmrMethod == method) return;
-    m_calData->m_bmrMethod = method;
-    mark_vezaz_modified(HV_LOCATION);
 }

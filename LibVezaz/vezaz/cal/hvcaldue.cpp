@@ -1,5 +1,6 @@
-// The calorie manager's due and missed days of meals, and its look-ups of
-// records and measurements by time.
+#include "LibVezaz/vezaz/cal/hvcaldue.h"
+
+#include "LibCore/debug/hvdump.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
@@ -136,31 +137,38 @@ bool add_in_start_order(const HVCalRecordIndex& index, const HVDBContainer<HVDRe
 
 }  // namespace
 
-bool HVCalMgr::counts_daily_record() const { return !applying_target_ids(false, true, kDaily).empty(); }
+HVCalDue::HVCalDue(const HVCalMgr& manager) : m_manager(manager), m_data(*manager.cal_data()) {}
 
-bool HVCalMgr::counts_day_record() const { return !applying_target_ids(false, true, kDaySoFar).empty(); }
+std::ostream& HVCalDue::dump(std::ostream& out, int indent) const {
+    HVDump d("HVCalDue", &out, indent);
+    return *d.stream();
+}
 
-bool HVCalMgr::meal_has_check(int mealId) const {
-    const HVDMeal* meal = find_meal(mealId);
+bool HVCalDue::counts_daily_record() const { return !m_manager.applying_target_ids(false, true, kDaily).empty(); }
+
+bool HVCalDue::counts_day_record() const { return !m_manager.applying_target_ids(false, true, kDaySoFar).empty(); }
+
+bool HVCalDue::meal_has_check(int mealId) const {
+    const HVDMeal* meal = m_manager.find_meal(mealId);
     if (meal == nullptr) return false;
-    if (mealId == m_calData->m_dailyMeal) return counts_daily_record();
-    if (mealId == m_calData->m_dayMeal) return counts_day_record();
+    if (mealId == m_data.m_dailyMeal) return counts_daily_record();
+    if (mealId == m_data.m_dayMeal) return counts_day_record();
     return meal->check();
 }
 
-bool HVCalMgr::late_today(const HVDMeal& meal, const HVDate& today) const {
+bool HVCalDue::late_today(const HVDMeal& meal, const HVDate& today) const {
     return today + meal.time() - seconds(kLateSeconds) < HVDate::now();
 }
 
-HVDate HVCalMgr::first_missed_day(HVDMeal* meal) const {
+HVDate HVCalDue::first_missed_day(HVDMeal* meal) const {
     return first_missed_day(meal, earliest_record_date(-1).is_valid());
 }
 
-HVDate HVCalMgr::first_missed_day(HVDMeal* meal, bool recorded) const {
+HVDate HVCalDue::first_missed_day(HVDMeal* meal, bool recorded) const {
     if (meal == nullptr || !recorded) return HVDate::end_of_time();
     const HVDate now = HVDate::now();
     const HVDate today = now.start_of_day();
-    if (meal->id() == m_calData->m_dayMeal) return counts_day_record() ? today : HVDate::end_of_time();
+    if (meal->id() == m_data.m_dayMeal) return counts_day_record() ? today : HVDate::end_of_time();
     const bool late = late_today(*meal, today);
     if (!meal_has_check(meal->id())) {
         const HVDate& last = meal->last_update();
@@ -173,7 +181,7 @@ HVDate HVCalMgr::first_missed_day(HVDMeal* meal, bool recorded) const {
     std::vector<const HVDRecord*> own;
     HVDate first = HVDate::end_of_time();
     HVDateSlot firstSlot;
-    each_live(m_calData->m_records, [&](const HVDRecord* record) {
+    each_live(m_data.m_records, [&](const HVDRecord* record) {
         if (record->meal_id() != meal->id()) return;
         own.push_back(record);
         keep_earliest(*record, first, firstSlot);
@@ -181,7 +189,7 @@ HVDate HVCalMgr::first_missed_day(HVDMeal* meal, bool recorded) const {
     const HVDate todayWall = now.wall_clock_as_utc().start_of_day();
     HVCalDayFlags days(first.wall_clock_as_utc().start_of_day(), late ? todayWall + seconds(kDaySeconds) : todayWall);
     if (meal->measurement() >= 0) {
-        each_live(m_calData->m_measurements, [&](const HVDMeasurement* measurement) {
+        each_live(m_data.m_measurements, [&](const HVDMeasurement* measurement) {
             if (measurement->target_id() == meal->measurement()) days.mark(measurement->time().m_start);
         });
         return days.first_gap();
@@ -197,11 +205,11 @@ HVDate HVCalMgr::first_missed_day(HVDMeal* meal, bool recorded) const {
     return days.first_gap();
 }
 
-HVDate HVCalMgr::next_due_day(HVDMeal* meal) const {
+HVDate HVCalDue::next_due_day(HVDMeal* meal) const {
     if (meal == nullptr) return HVDate::end_of_time();
     const HVDate now = HVDate::now();
     const HVDate today = now.start_of_day();
-    if (meal->id() == m_calData->m_dayMeal)
+    if (meal->id() == m_data.m_dayMeal)
         return meal_record_due(HVDateSlot::day_of(now), meal, true, false) ? today : HVDate::end_of_time();
     const bool pastToday = late_today(*meal, today) || today + meal->reminder() < now;
     const HVDate limit = pastToday ? today : (now - seconds(kDaySeconds)).start_of_day();
@@ -212,29 +220,29 @@ HVDate HVCalMgr::next_due_day(HVDMeal* meal) const {
     return missed.is_valid() ? missed : HVDate::end_of_time();
 }
 
-bool HVCalMgr::meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const {
+bool HVCalDue::meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const {
     if (meal == nullptr) return false;
     const HVDate now = HVDate::now();
     const HVDate& last = meal->last_update();
-    if (meal->id() == m_calData->m_dayMeal)
-        return counts_day_record() && (!last.is_valid() || last < now - m_calData->m_dayPeriod);
+    if (meal->id() == m_data.m_dayMeal)
+        return counts_day_record() && (!last.is_valid() || last < now - m_data.m_dayPeriod);
     if (!force && slot.m_start + meal->time() >= now - seconds(kLateSeconds)) return false;
     if (!meal_has_check(meal->id()) && (!unwatchedToo || (last.is_valid() && last >= slot.m_start))) return false;
     return !has_record_in(slot, meal->id());
 }
 
-bool HVCalMgr::has_record_in(const HVDateSlot& slot, int mealId) const {
+bool HVCalDue::has_record_in(const HVDateSlot& slot, int mealId) const {
     bool recorded = false;
-    each_live_near(record_index(), m_calData->m_records, slot, [&](const HVDRecord* record) {
+    each_live_near(m_manager.record_index(), m_data.m_records, slot, [&](const HVDRecord* record) {
         if (record->meal_id() == mealId && slot.contains(record->time().m_start)) recorded = true;
     });
     return recorded;
 }
 
-HVDate HVCalMgr::earliest_record_date(int mealId) const {
+HVDate HVCalDue::earliest_record_date(int mealId) const {
     HVDate earliest = HVDate::end_of_time();
     HVDateSlot earliestSlot;
-    each_live(m_calData->m_records, [&](const HVDRecord* record) {
+    each_live(m_data.m_records, [&](const HVDRecord* record) {
         if (mealId < 0 || record->meal_id() == mealId) keep_earliest(*record, earliest, earliestSlot);
     });
     return earliest;
@@ -243,8 +251,8 @@ HVDate HVCalMgr::earliest_record_date(int mealId) const {
 // The earliest keeps the first start that is a date, or one before it, which is
 // a date too: the walk stops there. Without such a start the earliest is the
 // last live record's start.
-bool HVCalMgr::has_earliest_record_date() const {
-    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+bool HVCalDue::has_earliest_record_date() const {
+    const HVDBContainer<HVDRecord>& records = m_data.m_records;
     const HVDRecord* last = nullptr;
     for (int i = 0; i < records.size(); ++i) {
         const HVDRecord* record = records.at(i);
@@ -255,17 +263,17 @@ bool HVCalMgr::has_earliest_record_date() const {
     return last != nullptr && !last->time().m_start.is_end_of_time();
 }
 
-HVDate HVCalMgr::first_indexed_start() const {
-    const HVDRecord* first = record_index().first_in_start_order(
+HVDate HVCalDue::first_indexed_start() const {
+    const HVDRecord* first = m_manager.record_index().first_in_start_order(
         [](const HVDRecord* record) { return cal_is_live(record) && record->time().m_start.is_valid(); });
     return first ? first->time().m_start : HVDate();
 }
 
-HVPtrArray<HVDRecord> HVCalMgr::records_in(const HVDateSlot& slot, int mealId) const {
+HVPtrArray<HVDRecord> HVCalDue::records_in(const HVDateSlot& slot, int mealId) const {
     HVPtrArray<HVDRecord> list(false);
     // Every record: records are mostly kept in time order, which the index holds.
-    if (!slot.is_valid() && add_in_start_order(record_index(), m_calData->m_records, mealId, list)) return list;
-    each_live_near(record_index(), m_calData->m_records, slot, [&](HVDRecord* record) {
+    if (!slot.is_valid() && add_in_start_order(m_manager.record_index(), m_data.m_records, mealId, list)) return list;
+    each_live_near(m_manager.record_index(), m_data.m_records, slot, [&](HVDRecord* record) {
         if (!listed_for(*record, mealId)) return;
         if (slot.is_valid() && !slot_holds(slot, record->time().m_start)) return;
         list.add(record);
@@ -274,10 +282,10 @@ HVPtrArray<HVDRecord> HVCalMgr::records_in(const HVDateSlot& slot, int mealId) c
     return list;
 }
 
-HVPtrArray<HVDMeasurement> HVCalMgr::measurements_in(const HVDateSlot& slot, int valueOrTargetId) const {
+HVPtrArray<HVDMeasurement> HVCalDue::measurements_in(const HVDateSlot& slot, int valueOrTargetId) const {
     HVPtrArray<HVDMeasurement> list(false);
-    const int targetId = target_id_for_value(valueOrTargetId);
-    each_live(m_calData->m_measurements, [&](HVDMeasurement* measurement) {
+    const int targetId = m_manager.target_id_for_value(valueOrTargetId);
+    each_live(m_data.m_measurements, [&](HVDMeasurement* measurement) {
         if (slot.is_valid() && !slot.contains(measurement->time().m_start)) return;
         const int id = measurement->target_id();
         if (valueOrTargetId >= 0 && id != targetId && id != valueOrTargetId) return;
@@ -287,11 +295,11 @@ HVPtrArray<HVDMeasurement> HVCalMgr::measurements_in(const HVDateSlot& slot, int
     return list;
 }
 
-HVPtrArray<HVDRecord> HVCalMgr::records_of_input(int inputId) const {
+HVPtrArray<HVDRecord> HVCalDue::records_of_input(int inputId) const {
     HVPtrArray<HVDRecord> list(false);
-    const HVDInput* input = find_input(inputId);
+    const HVDInput* input = m_manager.find_input(inputId);
     if (input == nullptr) return list;
-    each_live(m_calData->m_records, [&](HVDRecord* record) {
+    each_live(m_data.m_records, [&](HVDRecord* record) {
         if (!record->time().is_valid()) return;
         const HVDInput* oneOff = record->one_off_input();
         const bool uses = record->input_id() == inputId ||

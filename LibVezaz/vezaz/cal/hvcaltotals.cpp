@@ -1,7 +1,6 @@
-// The calorie manager's arithmetic over records: one record's amount of a target,
-// slot totals, the day's share of a balanced goal, the progress of the eating day,
-// measured body values and the profile figures the energy need is built from.
-#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvcaltotals.h"
+
+#include "LibCore/debug/hvdump.h"
 
 #include "LibCore/maths/hvunits.h"
 #include "LibCore/textstr/hvid.h"
@@ -9,6 +8,7 @@
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
 #include "LibVezaz/vezaz/cal/hvcalvalueids.h"
 
@@ -31,13 +31,15 @@ double serve_total(const HVDInput& input, int targetId, double quantity) {
 
 }  // namespace
 
-const HVCalRecordIndex& HVCalMgr::record_index() const {
-    if (!m_recordIndex.is_current(m_calData->m_records)) m_recordIndex.build(m_calData->m_records);
-    return m_recordIndex;
+HVCalTotals::HVCalTotals(const HVCalMgr& manager) : m_manager(manager), m_data(*manager.cal_data()) {}
+
+std::ostream& HVCalTotals::dump(std::ostream& out, int indent) const {
+    HVDump d("HVCalTotals", &out, indent);
+    return *d.stream();
 }
 
-double HVCalMgr::record_amount(const HVDRecord* record, int targetId, bool signedAmount, bool net) const {
-    const HVDCalTarget* target = find_target(targetId);
+double HVCalTotals::record_amount(const HVDRecord* record, int targetId, bool signedAmount, bool net) const {
+    const HVDCalTarget* target = m_manager.find_target(targetId);
     const HVDInput* input = record_input(record);
     if (target == nullptr || input == nullptr) return 0;
     // Only an energy target reads the other targets.
@@ -45,20 +47,20 @@ double HVCalMgr::record_amount(const HVDRecord* record, int targetId, bool signe
     return input_amount(record, *input, *target, links, input->target_total(targetId), signedAmount, net);
 }
 
-HVCalMgr::EnergyLinks HVCalMgr::energy_links() const {
+HVCalTotals::EnergyLinks HVCalTotals::energy_links() const {
     EnergyLinks links;
-    links.foodEnergy = target_for_value(HVCalValue_FoodEnergy);
-    links.exerciseEnergy = target_for_value(HVCalValue_ExerciseEnergy);
-    links.time = target_for_value(HVCalValue_Time);
+    links.foodEnergy = m_manager.target_for_value(HVCalValue_FoodEnergy);
+    links.exerciseEnergy = m_manager.target_for_value(HVCalValue_ExerciseEnergy);
+    links.time = m_manager.target_for_value(HVCalValue_Time);
     return links;
 }
 
-const HVDInput* HVCalMgr::record_input(const HVDRecord* record) const {
+const HVDInput* HVCalTotals::record_input(const HVDRecord* record) const {
     const HVDInput* input = record->one_off_input();
-    return input != nullptr ? input : find_input(record->input_id());
+    return input != nullptr ? input : m_manager.find_input(record->input_id());
 }
 
-double HVCalMgr::input_amount(const HVDRecord* record, const HVDInput& input, const HVDCalTarget& target,
+double HVCalTotals::input_amount(const HVDRecord* record, const HVDInput& input, const HVDCalTarget& target,
                               const EnergyLinks& links, double unitTotal, bool signedAmount, bool net) const {
     const double quantity = record->quantity();
     double amount = unitTotal * quantity;
@@ -79,12 +81,12 @@ double HVCalMgr::input_amount(const HVDRecord* record, const HVDInput& input, co
     return amount;
 }
 
-double HVCalMgr::slot_total(const HVDateSlot& slot, bool positive, bool negative, int mealSelector, int targetId,
+double HVCalTotals::slot_total(const HVDateSlot& slot, bool positive, bool negative, int mealSelector, int targetId,
                             bool includePlanned) const {
-    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
+    const HVDBContainer<HVDRecord>& records = m_data.m_records;
     double sum = 0;
     int counted = 0;
-    for (int position : record_index().positions_in(slot)) {
+    for (int position : m_manager.record_index().positions_in(slot)) {
         const HVDRecord* record = records.at(position);
         if (!cal_is_live(record) || (record->is_planned() && !includePlanned)) continue;
         const int meal = record->meal_id();
@@ -93,7 +95,7 @@ double HVCalMgr::slot_total(const HVDateSlot& slot, bool positive, bool negative
             if (meal != mealSelector) continue;
             amount = record_amount(record, targetId, false, true);
         } else {
-            if (mealSelector == -99 && (meal == m_calData->m_dayMeal || meal == m_calData->m_dailyMeal)) continue;
+            if (mealSelector == -99 && (meal == m_data.m_dayMeal || meal == m_data.m_dailyMeal)) continue;
             amount = record_amount(record, targetId, true, true);
             if ((amount > 0 && !positive) || (amount < 0 && !negative)) continue;
         }
@@ -101,16 +103,16 @@ double HVCalMgr::slot_total(const HVDateSlot& slot, bool positive, bool negative
         sum += amount;
         ++counted;
     }
-    const HVDCalTarget* target = find_target(targetId);
+    const HVDCalTarget* target = m_manager.find_target(targetId);
     if (target == nullptr || target->value_id() != HVCalValue_Speed) return sum;
     return counted > 0 ? sum / counted : 0;
 }
 
-double HVCalMgr::target_period_total(const HVDate& date, const HVDCalTarget* target) const {
+double HVCalTotals::target_period_total(const HVDate& date, const HVDCalTarget* target) const {
     return slot_total(target->period_so_far(date), true, true, -1, target->id(), true);
 }
 
-std::pair<double, double> HVCalMgr::day_range(const HVDate& date, const HVDCalTarget* target,
+std::pair<double, double> HVCalTotals::day_range(const HVDate& date, const HVDCalTarget* target,
                                               bool applyFast) const {
     if (!target->is_balanced_period()) return {target->period_minimum(), target->period_maximum()};
     const HVDate now = HVDate::now();
@@ -145,15 +147,15 @@ std::pair<double, double> HVCalMgr::day_range(const HVDate& date, const HVDCalTa
     }
     if (applyFast) {
         const bool usedUp = maximum == kUsedUp;
-        m_calData->m_fast.adjust_range(*target, minimum, maximum, date);
+        m_data.m_fast.adjust_range(*target, minimum, maximum, date);
         // The marker says the allowance is gone; no ratio makes it an amount.
         if (usedUp) maximum = kUsedUp;
     }
     return {minimum, maximum};
 }
 
-double HVCalMgr::day_progress(const HVDate& date, const HVDCalTarget* target) const {
-    const HVPtrArray<HVDMeal> meals = this->meals(true, false, false, false);
+double HVCalTotals::day_progress(const HVDate& date, const HVDCalTarget* target) const {
+    const HVPtrArray<HVDMeal> meals = m_manager.meals(true, false, false, false);
     const double count = static_cast<double>(meals.size());
     if (meals.size() == 0) return 0;
     if (target->is_whole_period()) {
@@ -162,8 +164,8 @@ double HVCalMgr::day_progress(const HVDate& date, const HVDCalTarget* target) co
         return std::max(1.0, elapsed * count) / (days_between(period.m_start, period.m_end) * count);
     }
     std::vector<int> recorded;
-    const HVDBContainer<HVDRecord>& records = m_calData->m_records;
-    for (int position : record_index().positions_in(HVDateSlot::day_of(date)))
+    const HVDBContainer<HVDRecord>& records = m_data.m_records;
+    for (int position : m_manager.record_index().positions_in(HVDateSlot::day_of(date)))
         if (cal_is_live(records.at(position))) recorded.push_back(records.at(position)->meal_id());
     for (int i = meals.size() - 1; i >= 0; --i)
         if (std::find(recorded.begin(), recorded.end(), meals.at(i)->id()) != recorded.end())
@@ -172,38 +174,38 @@ double HVCalMgr::day_progress(const HVDate& date, const HVDCalTarget* target) co
 }
 
 // The mean of the slot's daily series; 0 when the value has no measured target.
-double HVCalMgr::average_measured_value(const HVDateSlot& slot, int valueId) const {
+double HVCalTotals::average_measured_value(const HVDateSlot& slot, int valueId) const {
     if (!(slot.m_end > slot.m_start)) {
-        const HVDCalTarget* target = measurement_target_for(valueId);
-        return measured_value(slot.m_start, target != nullptr ? target->id() : -1);
+        const HVDCalTarget* target = m_manager.measurement_target_for(valueId);
+        return m_manager.measured_value(slot.m_start, target != nullptr ? target->id() : -1);
     }
     HVPtrArray<HVDMeasurement> days(true);
-    target_day_values(days, slot, 0, valueId);
+    m_manager.target_day_values(days, slot, 0, valueId);
     if (days.size() == 0) return 0;
     double sum = 0;
     for (int i = 0; i < days.size(); ++i) sum += days.at(i)->value();
     return sum / days.size();
 }
 
-HVCalMgr::Profile HVCalMgr::profile_at(const HVDate& date) const {
+HVCalTotals::Profile HVCalTotals::profile_at(const HVDate& date) const {
     Profile profile;
     profile.age = age_at(date);
-    profile.height = measured_value_for(date, HVCalValue_Height);
+    profile.height = m_manager.measured_value_for(date, HVCalValue_Height);
     if (!(profile.height > 0)) profile.height = HVUnits::to_base_unit(160, 301);
-    profile.weight = measured_value_for(date, HVCalValue_Weight);
+    profile.weight = m_manager.measured_value_for(date, HVCalValue_Weight);
     if (!(profile.weight > 0)) profile.weight = HVUnits::to_base_unit(50, 103);
-    profile.bodyFat = measured_value_for(date, HVCalValue_BodyFat);
+    profile.bodyFat = m_manager.measured_value_for(date, HVCalValue_BodyFat);
     return profile;
 }
 
-double HVCalMgr::resting_energy(const HVDate& date, int seconds) const {
+double HVCalTotals::resting_energy(const HVDate& date, int seconds) const {
     const Profile p = profile_at(date);
-    return energy_need(m_calData->m_male, p.height, p.weight, p.age, p.bodyFat, 0, 0, seconds,
-                       m_calData->m_bmrMethod);
+    return energy_need(m_data.m_male, p.height, p.weight, p.age, p.bodyFat, 0, 0, seconds,
+                       m_data.m_bmrMethod);
 }
 
-double HVCalMgr::age_at(const HVDate& date) const {
-    const HVDate& birth = m_calData->m_birthDate;
+double HVCalTotals::age_at(const HVDate& date) const {
+    const HVDate& birth = m_data.m_birthDate;
     if (!birth.is_valid()) return 0;
     const HVDate shifted = date - days(birth.day_of_year());
     const double age = (shifted.year() - birth.year()) + (shifted.day_of_year() - 1) / 366.0;
@@ -211,13 +213,13 @@ double HVCalMgr::age_at(const HVDate& date) const {
 }
 
 // 7000 kilocalories a kilogram.
-double HVCalMgr::weight_energy(double weight) const {
+double HVCalTotals::weight_energy(double weight) const {
     static const double perGram = HVUnits::to_base_unit(7000, 0) / HVUnits::to_base_unit(1, 103);
     return weight * perGram;
 }
 
-int HVCalMgr::pregnancy_stage() const {
-    const HVDate& due = m_calData->m_pregnantDue;
+int HVCalTotals::pregnancy_stage() const {
+    const HVDate& due = m_data.m_pregnantDue;
     if (!due.is_valid()) return 0;
     const HVDate now = HVDate::now();
     if (due - days(280) <= now && now <= due - days(189)) return 1;
@@ -227,7 +229,7 @@ int HVCalMgr::pregnancy_stage() const {
     return 0;
 }
 
-HVIdString HVCalMgr::bmr_method_names() const {
+HVIdString HVCalTotals::bmr_method_names() const {
     HVIdString names;
     names.add(HVId(1), "Harris Benedict");
     names.add(HVId(2), "Revised Harris Benedict");
