@@ -3,7 +3,6 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/textstr/formattext.h"
-#include "LibCore/textstr/textconvert.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvdbobject.h"
@@ -15,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +63,19 @@ void change_case(std::string& text, char modifier) {
     }
 }
 
+// The number that starts the text plus step, zero-padded to width; the
+// number's own text when the sum leaves the numbers it can be read as. A file
+// may hold any digits: a number that large is kept as it is.
+std::string counted_on(const char* number, std::size_t length, int width, int step) {
+    errno = 0;
+    const long long value = std::strtoll(number, nullptr, 10);
+    long long sum = 0;
+    if (errno == ERANGE || __builtin_add_overflow(value, step, &sum)) return std::string(number, length);
+    std::string text;
+    format_text(text, "%0*lld", width, sum);
+    return text;
+}
+
 // Replaces the first '#' followed by digits with the number plus step, as many
 // digits wide; false when the text holds no such marker or that marker ended it.
 bool advance_first_marker(std::string& text, int step) {
@@ -71,10 +84,8 @@ bool advance_first_marker(std::string& text, int step) {
         std::size_t end = i + 1;
         while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
         const bool atEnd = end == text.size();
-        const long long number = std::strtoll(text.c_str() + i + 1, nullptr, 10);
-        std::string replaced;
-        format_text(replaced, "%0*lld", static_cast<int>(end - i - 1), number + step);
-        text.replace(i, end - i, replaced);
+        const std::size_t digits = end - i - 1;
+        text.replace(i, end - i, counted_on(text.c_str() + i + 1, digits, static_cast<int>(digits), step));
         return !atEnd;
     }
     return false;
@@ -399,9 +410,8 @@ std::string HVDBValueExpander::variable_text(const std::string& name, bool searc
 std::string HVDBValueExpander::text_of(HVVariable& variable, const std::string& name, bool advanceAuto) {
     if (variable.is_auto() && advanceAuto && variable.is_cached()) {
         const std::string current = variable.value();
-        std::string next;
-        format_text(next, "%0*d", static_cast<int>(current.size()), text_to_int(current, 0) + 1);
-        variable.set_value(next, true);
+        const int width = static_cast<int>(current.size());
+        variable.set_value(counted_on(current.c_str(), current.size(), width, 1), true);
         m_record.holder_of(&variable)->note_change(true);
         ++t_sideEffects;
         return current;

@@ -195,6 +195,30 @@ TEST_F(ValueExpander, AutoNumbersAdvanceOnlyWhenAsked) {
     EXPECT_EQ(counter->value(), "009");
 }
 
+// A counter counts on past the numbers an int holds; one too large to count
+// on at all (a file may hold any digits) is kept as it is.
+TEST(ValueExpanderNumbers, AutoNumbersCountOnWhateverTheirSize) {
+    const struct {
+        const char* start;
+        const char* next;
+    } cases[] = {
+        {"2147483647", "2147483648"},
+        {"0099999999999", "0100000000000"},
+        {"9223372036854775806", "9223372036854775807"},
+        {"9223372036854775807", "9223372036854775807"},
+        {"99999999999999999999", "99999999999999999999"},
+    };
+    for (const auto& c : cases) {
+        HVDBObject record;
+        HVVariable* counter = add(record, "Counter", c.start, true);
+        counter->set_auto(true);
+        std::string text = "$<Counter>";
+        EXPECT_EQ(HVDBValueExpander(record).expand_text(text, true, nullptr), HVErrC_okFinished) << c.start;
+        EXPECT_EQ(text, c.start);
+        EXPECT_EQ(counter->value(), c.next);
+    }
+}
+
 // A copied variable holds no usable value until it is worked out: a system
 // value is asked of the record, any other is expanded first.
 TEST_F(ValueExpander, AValueNotWorkedOutIsBeforeItIsRead) {
@@ -375,6 +399,10 @@ TEST(ValueExpanderNumbers, MarkersCountOnInValuesThatAreNotDerived) {
         {"#07", 0, "07"},
         {"#10", -1, "09"},
         {"#9#9", 1, "1010"},
+        {"#2147483647", 1, "2147483648"},
+        {"#9223372036854775806", 1, "9223372036854775807"},
+        {"#9223372036854775807", 1, "9223372036854775807"},
+        {"#99999999999999999999 #1", 1, "99999999999999999999 2"},
         {many + "#1 ", 1, counted + "#1 "},
     };
     for (const auto& c : cases) {
