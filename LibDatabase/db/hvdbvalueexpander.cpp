@@ -380,9 +380,11 @@ inline bool HVDBValueExpander::referenced_text(const std::string& name, char mod
 int HVDBValueExpander::expand_references(std::string& text, bool advanceAuto, ReferenceScan scan) {
     std::string name;
     std::string value;
-    for (; scan.steps < kMaxReferenceSteps; ++scan.steps) {
+    for (; scan.steps < kMaxReferenceSteps && scan.work < kMaxReferenceWork; ++scan.steps) {
         const int start = find_reference(text, scan.pos);
         if (start >= static_cast<int>(text.size())) break;
+        // The search went this far, and a replacement moves the rest.
+        scan.work += text.size() - static_cast<std::size_t>(scan.pos);
         char modifier = 0;
         int levels = 0;
         const int end = parse_reference(text, start, name, modifier, levels);
@@ -391,13 +393,14 @@ int HVDBValueExpander::expand_references(std::string& text, bool advanceAuto, Re
             scan.pos = start + 1;
             continue;
         }
+        scan.work += value.size();
         text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start + 1),
                      value);
         scan.pos = start;
     }
-    // A reference left when the steps ran out is not resolved either.
-    if (scan.steps == kMaxReferenceSteps && find_reference(text, scan.pos) < static_cast<int>(text.size()))
-        scan.finished = false;
+    // A reference left when the steps or the work ran out is not resolved either.
+    const bool ranOut = scan.steps == kMaxReferenceSteps || scan.work >= kMaxReferenceWork;
+    if (ranOut && find_reference(text, scan.pos) < static_cast<int>(text.size())) scan.finished = false;
     return scan.finished ? HVErrC_okFinished : HVErrC_okNotFinished;
 }
 

@@ -51,13 +51,18 @@ public:
     // markers one value counts on.
     static constexpr int kMaxReferenceSteps = 10000;
     static constexpr int kMaxNumberMarkers = 100;
+    // The most bytes the references of one text may search, move and put in:
+    // a value that refers to itself grows at every step, and a file may hold
+    // one of the longest a line takes.
+    static constexpr std::size_t kMaxReferenceWork = std::size_t(16) << 20;
 
 private:
     // Where a scan of a text for references goes on: the position, the steps
-    // taken and whether every reference met so far was resolved.
+    // taken, the work done and whether every reference met so far was resolved.
     struct ReferenceScan {
         int pos = 0;
         int steps = 0;
+        std::size_t work = 0;
         bool finished = true;
     };
     // What an evaluation notes at its start for the database's bookkeeping at its end.

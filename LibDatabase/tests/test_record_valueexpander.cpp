@@ -118,6 +118,24 @@ TEST_F(ValueExpander, ACycleEndsUnfinishedAtTheStepLimit) {
     EXPECT_EQ(grown, std::string(HVDBValueExpander::kMaxReferenceSteps, 'x') + "$<Grows>");
 }
 
+// A value that refers to itself grows at every step: its expansion ends once
+// the work one text may take is used, long before the steps run out, while a
+// large text with a few references expands whole.
+TEST_F(ValueExpander, AValueThatGrowsItselfEndsWithinTheWorkOfOneText) {
+    const std::string part(8192, 'x');
+    add(child, "Big", part + "$<Big>", true);
+    int status = 0;
+    const std::string grown = expanded("$<Big>", status);
+    EXPECT_EQ(status, HVErrC_okNotFinished);
+    EXPECT_LE(grown.size(), HVDBValueExpander::kMaxReferenceWork + part.size() + 6);
+    EXPECT_EQ(grown.compare(grown.size() - 6, 6, "$<Big>"), 0);
+
+    const std::string page(1 << 20, 'y');
+    add(child, "Page", page, true);
+    EXPECT_EQ(expanded("$<Page>$<Name>$<Page>", status), page + "Abc" + page);
+    EXPECT_EQ(status, HVErrC_okFinished);
+}
+
 TEST_F(ValueExpander, MissingVariablesLeaveTheirReferences) {
     expect_cases({
         {"$<Missing>", "$<Missing>", HVErrC_okNotFinished},
