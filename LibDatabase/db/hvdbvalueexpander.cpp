@@ -422,6 +422,9 @@ std::string HVDBValueExpander::text_of(HVVariable& variable, const std::string& 
     if (!variable.is_cached()) {
         if (variable.is_sys_value()) return m_record.system_value_of(name);
         variable.reset_to_default();
+        // A typed value keeps its text while it is worked out: a reference
+        // that reaches it meanwhile reads it as it stands, not again.
+        if (!variable.is_cached()) variable.set_value(variable.value(), true);
         expand_variable(variable);
         m_record.holder_of(&variable)->note_change(true);
         ++t_sideEffects;

@@ -136,6 +136,30 @@ TEST_F(ValueExpander, AValueThatGrowsItselfEndsWithinTheWorkOfOneText) {
     EXPECT_EQ(status, HVErrC_okFinished);
 }
 
+// A copied record's typed values are worked out when first read; one that
+// reaches itself while it is worked out reads as it stands, and the
+// expansion ends as a cycle of settled values does.
+TEST_F(ValueExpander, ACopiedValueThatReachesItselfEnds) {
+    HVDBObject original;
+    add(original, "Name", "Abc", true);
+    add(original, "Greeting", "Hi $<Name>", true);
+    add(original, "Self", "$<Self>", true);
+    add(original, "A", "$<B>", true);
+    add(original, "B", "$<A>", true);
+    HVDBObject copy(original);
+    ASSERT_FALSE(recordtest::variable(copy, "Self").is_cached());
+    for (const char* text : {"$<Self>", "$<A>"}) {
+        std::string expanded = text;
+        EXPECT_EQ(HVDBValueExpander(copy).expand_text(expanded, false, nullptr), HVErrC_okNotFinished) << text;
+        EXPECT_NE(expanded.find("$<"), std::string::npos) << text;
+    }
+    std::string greeting = "$<Greeting>";
+    EXPECT_EQ(HVDBValueExpander(copy).expand_text(greeting, false, nullptr), HVErrC_okFinished);
+    EXPECT_EQ(greeting, "Hi Abc");
+    EXPECT_EQ(recordtest::variable(copy, "Greeting").value(), "Hi Abc");
+    EXPECT_TRUE(recordtest::variable(copy, "Greeting").is_initialised());
+}
+
 TEST_F(ValueExpander, MissingVariablesLeaveTheirReferences) {
     expect_cases({
         {"$<Missing>", "$<Missing>", HVErrC_okNotFinished},
