@@ -27,6 +27,19 @@ namespace {
 // be evaluated again by every pass, as it would give something new.
 thread_local int t_sideEffects = 0;
 
+// How deep values are being worked out within one another on this thread: a
+// value a reference reaches is worked out inside the expansion that reached it.
+thread_local int t_valueDepth = 0;
+
+// One level of that depth, while it lasts.
+class ValueLevel {
+public:
+    ValueLevel() { ++t_valueDepth; }
+    ~ValueLevel() { --t_valueDepth; }
+    ValueLevel(const ValueLevel&) = delete;
+    ValueLevel& operator=(const ValueLevel&) = delete;
+};
+
 void mix_into(std::size_t& hash, std::size_t value) {
     hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
 }
@@ -421,6 +434,10 @@ std::string HVDBValueExpander::text_of(HVVariable& variable, const std::string& 
     }
     if (!variable.is_cached()) {
         if (variable.is_sys_value()) return m_record.system_value_of(name);
+        // Deeper, the value is put in as it stands, to be expanded there, and
+        // is worked out when it is read from nearer the top.
+        if (t_valueDepth >= kMaxValueDepth) return variable.value();
+        const ValueLevel level;
         variable.reset_to_default();
         // A typed value keeps its text while it is worked out: a reference
         // that reaches it meanwhile reads it as it stands, not again.

@@ -55,6 +55,9 @@ public:
     // a value that refers to itself grows at every step, and a file may hold
     // one of the longest a line takes.
     static constexpr std::size_t kMaxReferenceWork = std::size_t(16) << 20;
+    // The most values worked out within one another, each when a reference
+    // reaches it while the one before is worked out.
+    static constexpr int kMaxValueDepth = 100;
 
 private:
     // Where a scan of a text for references goes on: the position, the steps

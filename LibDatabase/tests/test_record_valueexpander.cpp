@@ -15,6 +15,9 @@
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "LibDatabase/tests/scripttestsupport.h"
 
+#include <QThread>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,6 +161,27 @@ TEST_F(ValueExpander, ACopiedValueThatReachesItselfEnds) {
     EXPECT_EQ(greeting, "Hi Abc");
     EXPECT_EQ(recordtest::variable(copy, "Greeting").value(), "Hi Abc");
     EXPECT_TRUE(recordtest::variable(copy, "Greeting").is_initialised());
+}
+
+// Each copied value a reference reaches is worked out within the one before:
+// a long chain of them, as a file may hold, is worked out only so deep, and
+// the text still expands whole. The expansion runs on a thread of a small
+// stack, which the whole chain would overflow in any build.
+TEST(ValueExpanderDepth, ALongChainOfCopiedValuesExpandsWithinTheDepth) {
+    const int count = 6000;
+    HVDBObject original;
+    for (int i = 0; i < count; ++i) add(original, "V" + std::to_string(i), "$<V" + std::to_string(i + 1) + ">", true);
+    add(original, "V" + std::to_string(count), "end", true);
+    HVDBObject copy(original);
+    std::string text = "$<V0>";
+    int status = 0;
+    std::unique_ptr<QThread> thread(
+        QThread::create([&] { status = HVDBValueExpander(copy).expand_text(text, false, nullptr); }));
+    thread->setStackSize(1 << 20);
+    thread->start();
+    ASSERT_TRUE(thread->wait());
+    EXPECT_EQ(status, HVErrC_okFinished);
+    EXPECT_EQ(text, "end");
 }
 
 TEST_F(ValueExpander, MissingVariablesLeaveTheirReferences) {
