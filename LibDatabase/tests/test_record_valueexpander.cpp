@@ -152,9 +152,9 @@ TEST_F(ValueExpander, ACopiedValueThatReachesItselfEnds) {
     HVDBObject copy(original);
     ASSERT_FALSE(recordtest::variable(copy, "Self").is_cached());
     for (const char* text : {"$<Self>", "$<A>"}) {
-        std::string expanded = text;
-        EXPECT_EQ(HVDBValueExpander(copy).expand_text(expanded, false, nullptr), HVErrC_okNotFinished) << text;
-        EXPECT_NE(expanded.find("$<"), std::string::npos) << text;
+        std::string result = text;
+        EXPECT_EQ(HVDBValueExpander(copy).expand_text(result, false, nullptr), HVErrC_okNotFinished) << text;
+        EXPECT_NE(result.find("$<"), std::string::npos) << text;
     }
     std::string greeting = "$<Greeting>";
     EXPECT_EQ(HVDBValueExpander(copy).expand_text(greeting, false, nullptr), HVErrC_okFinished);
