@@ -6,21 +6,18 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/ptrarray/hvptrarrayindex.h"
 #include "LibCore/textstr/escapetext.h"
-#include "LibCore/textstr/formattext.h"
 #include "LibCore/textstr/hvid.h"
-#include "LibCore/textstr/textconvert.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvdbcontainerbase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
 #include "LibDatabase/db/hvdbscript.h"
-#include "LibDatabase/db/hvdbscriptcache.h"
 #include "LibDatabase/db/hvdbscriptlookup.h"
 #include "LibDatabase/db/hvdbtextplan.h"
+#include "LibDatabase/db/hvdbvalueexpander.h"
 #include "LibDatabase/db/hvfilingtime.h"
 #include "LibDatabase/db/hvobjectspec.h"
-#include "LibDatabase/db/hvscriptvaluepass.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvduration.h"
@@ -38,10 +35,8 @@
 #include <array>
 #include <atomic>
 #include <cctype>
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <sstream>
@@ -52,22 +47,11 @@ namespace {
 
 const HVObjectRegistrar kRegistrar("HVDBObject", &HVDBObject::create);
 
-const int kMaxReferenceSteps = 10000;
-const int kMaxNumberMarkers = 100;
 const int kStaleLocationSeconds = 86400;
-
-// Changes an evaluation makes outside the variable it expands (an auto-number
-// handed out, a copied value filled): a record whose evaluation made one must
-// be evaluated again by every pass, as it would give something new.
-thread_local int t_sideEffects = 0;
 
 // The records of the program holding at least one event script. Most hold
 // none: while none does, an event has nothing to run and is not looked up.
 std::atomic<long> s_scriptHolders{0};
-
-void mix_into(std::size_t& hash, std::size_t value) {
-    hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
-}
 
 // Visits the record and then, with withParents, its ancestors nearest first,
 // until visit answers true. Stored data can hold a parent cycle: the walk then
@@ -87,28 +71,6 @@ bool walk_up(const HVDBObject* record, bool withParents, Visit visit) {
         record = record->parent();
     }
     return false;
-}
-
-// Where mark next stands in text from pos, as std::string::find answers: its
-// first character found by memchr, the rest compared in place, without the
-// library's out-of-line call and compare (the values searched are short).
-std::size_t find_mark(const std::string& text, const std::string& mark, std::size_t pos) {
-    const std::size_t length = mark.size();
-    if (length == 0 || pos > text.size() || text.size() - pos < length) return text.find(mark, pos);
-    const char* const data = text.data();
-    const char* const last = data + text.size() - length;
-    for (const char* at = data + pos; at <= last; ++at) {
-        at = static_cast<const char*>(std::memchr(at, mark[0], static_cast<std::size_t>(last - at) + 1));
-        if (at == nullptr) break;
-        if (std::equal(mark.begin() + 1, mark.end(), at + 1)) return static_cast<std::size_t>(at - data);
-    }
-    return std::string::npos;
-}
-
-// Whether the text begins with the mark's first character, as comparing the
-// text's first character with the mark answers.
-bool first_is(const std::string& text, const std::string& mark) {
-    return mark.size() == 1 ? !text.empty() && text[0] == mark[0] : text.compare(0, 1, mark) == 0;
 }
 
 // The first variable with exactly that tag (a text or a view of one) in the
@@ -211,33 +173,6 @@ void split_tag(const std::string& tag, std::string& name, std::string& assoc) {
     std::string name, assoc;
     split_tag(tag, name, assoc);
     record.on_association_set(name, assoc, value);
-}
-
-void change_case(std::string& text, char modifier) {
-    const bool lower = modifier == 'L' || modifier == 'l';
-    const bool upper = modifier == 'U' || modifier == 'u';
-    for (char& c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (lower) c = static_cast<char>(std::tolower(byte));
-        if (upper) c = static_cast<char>(std::toupper(byte));
-    }
-}
-
-// Replaces the first '#' followed by digits with the number plus step, as many
-// digits wide; false when the text holds no such marker or that marker ended it.
-bool advance_first_marker(std::string& text, int step) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '#' || !std::isdigit(static_cast<unsigned char>(text[i + 1]))) continue;
-        std::size_t end = i + 1;
-        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-        const bool atEnd = end == text.size();
-        const long long number = std::strtoll(text.c_str() + i + 1, nullptr, 10);
-        std::string replaced;
-        format_text(replaced, "%0*lld", static_cast<int>(end - i - 1), number + step);
-        text.replace(i, end - i, replaced);
-        return !atEnd;
-    }
-    return false;
 }
 
 }  // namespace
@@ -1134,12 +1069,6 @@ int HVDBObject::rename_container_tag(const std::string& oldTag, const std::strin
     return HVErrC_ok;
 }
 
-HVDBObject* HVDBObject::ancestor(int levels) const {
-    const HVDBObject* record = this;
-    for (int i = 0; i < levels && record != nullptr; ++i) record = record->parent();
-    return const_cast<HVDBObject*>(record);
-}
-
 // ---------------------------------------------------------------------------
 // Container index and children
 
@@ -1266,29 +1195,7 @@ int HVDBObject::copy_variables_from(const HVDBObject& source, bool sourceParents
 
 std::string HVDBObject::variable_text(const std::string& name, bool searchParents,
                                       bool advanceAuto) {
-    HVVariable* variable = find_variable(name, searchParents);
-    if (variable == nullptr) return HVDBRef_Open + name + HVDBRef_Close;
-    return text_of(variable, name, advanceAuto);
-}
-
-std::string HVDBObject::text_of(HVVariable* variable, const std::string& name, bool advanceAuto) {
-    if (variable->is_auto() && advanceAuto && variable->is_cached()) {
-        const std::string current = variable->value();
-        std::string next;
-        format_text(next, "%0*d", static_cast<int>(current.size()), text_to_int(current, 0) + 1);
-        variable->set_value(next, true);
-        holder_of(variable)->note_change(true);
-        ++t_sideEffects;
-        return current;
-    }
-    if (!variable->is_cached()) {
-        if (variable->is_sys_value()) return system_value_of(name);
-        variable->reset_to_default();
-        expand_variable(variable);
-        holder_of(variable)->note_change(true);
-        ++t_sideEffects;
-    }
-    return variable->value();
+    return HVDBValueExpander(*this).variable_text(name, searchParents, advanceAuto);
 }
 
 // The record among this one and its ancestors whose list holds the variable.
@@ -1322,346 +1229,49 @@ bool HVDBObject::validate_variables(std::string& error) {
 // ---------------------------------------------------------------------------
 // Evaluation
 
-// Inline: the evaluation asks it up to three times a variable.
-inline bool HVDBObject::is_provided(const HVVariable& variable) const {
-    return provides_variable(variable.tag());
-}
-
-// What the records below read of this one's variables.
-std::size_t HVDBObject::variables_fingerprint() const {
-    const HVPtrArray<HVVariable>& list = impl->variables();
-    std::size_t hash = static_cast<std::size_t>(list.size());
-    for (int i = 0; i < list.size(); ++i) {
-        const HVVariable* variable = list.at(i);
-        if (variable == nullptr) continue;
-        mix_into(hash, variable->fingerprint());
-        mix_into(hash, reinterpret_cast<std::uintptr_t>(variable));
-    }
-    return hash;
-}
-
-HVDBObject::EvaluationStart HVDBObject::begin_evaluation() {
-    // Whether the values changed matters only to the records that read them;
-    // with none, the change is told without looking (telling nobody).
-    const bool read = impl->m_database != nullptr && impl->m_database->note_evaluating(this);
-    impl->m_readsAncestors = false;
-    const HVScriptValuePass* pass = HVScriptValuePass::current();
-    return {read, read ? variables_fingerprint() : 0, t_sideEffects, pass != nullptr ? pass->shortfalls() : 0};
-}
-
-int HVDBObject::finish_evaluation(const EvaluationStart& start) {
-    impl->m_triggerUpdateVars = false;
-    HVScriptValuePass* pass = HVScriptValuePass::current();
-    if (pass != nullptr && pass->shortfalls() != start.shortfalls) pass->not_computed(id());
-    if (impl->m_database != nullptr)
-        impl->m_database->note_evaluated(this, !start.read || variables_fingerprint() != start.before,
-                                         impl->m_readsAncestors, t_sideEffects != start.sideEffects);
-    return HVErrC_ok;
-}
-
-// Expands the variable and notes whether the record now reads its ancestors.
-inline int HVDBObject::expand_tracked(HVVariable& variable, const HVDBTextPlan* plan) {
-    const bool readBefore = impl->m_readsAncestors;
-    impl->m_readsAncestors = false;
-    const int status = plan != nullptr ? expand_planned(variable, *plan) : expand_variable(&variable);
-    // A typed value that settled is kept from now on: what it read of the
-    // ancestors (an auto-number, say) no longer ties it to them.
-    const bool kept = variable.is_initialised() && !variable.is_derived();
-    impl->m_readsAncestors = readBefore || (impl->m_readsAncestors && !kept);
-    return status;
-}
-
-// One variable's turn in an expansion pass; HVErrC_okFinished when it settled,
-// and a settled system value is handed to the record. The kind bits are the
-// spec's, or kKindUnknown to ask the variable; a plan, when given, is that of
-// the variable's value.
-inline int HVDBObject::settle_variable(HVVariable& variable, int kind, const HVDBTextPlan* plan) {
-    // An empty value, the usual one, holds no reference or expression: it
-    // settles as it is and reads nothing.
-    if (variable.value().empty()) {
-        variable.set_value(HVDBText_Empty, true);
-    } else {
-        const int status = expand_tracked(variable, plan);
-        if (status != HVErrC_okFinished) return status;
-        kind = kKindUnknown;
-    }
-    const bool sysValue = kind == kKindUnknown ? variable.is_sys_value() : (kind & HVVarSpec::kSysValueBit) != 0;
-    if (sysValue) on_variable_set(variable.tag(), variable.value());
-    return HVErrC_okFinished;
-}
-
 int HVDBObject::evaluate_variables() {
-    return evaluate_planned(nullptr);
-}
-
-int HVDBObject::evaluate_planned(const std::vector<HVDBTextPlan>* plans) {
-    const HVScriptValuePass values(impl->m_database);
-    const EvaluationStart start = begin_evaluation();
-    HVPtrArray<HVVariable>& list = impl->variables();
-    for (int i = 0; i < list.size(); ++i) {
-        HVVariable* variable = list.at(i);
-        if (variable == nullptr) continue;
-        const bool stays = (variable->is_initialised() && !variable->is_derived()) ||
-                           is_provided(*variable);
-        if (!stays)
-            variable->reset_to_default();
-        else if (variable->is_sys_value())
-            variable->set_value(system_value_of(variable->tag()), variable->is_initialised());
-    }
-    return settle_variables(start, 0, 0, false, plans);
-}
-
-// The expansion passes, then the hand-over of the unsettled system values. The
-// given pass goes on from the variable at from (those before had their turn in
-// it, and settled tells whether one of them settled). A variable whose value is
-// the text of the plan at its place is expanded by that plan.
-int HVDBObject::settle_variables(const EvaluationStart& start, int pass, int from, bool settled,
-                                 const std::vector<HVDBTextPlan>* plans) {
-    HVPtrArray<HVVariable>& list = impl->variables();
-    const int planned = plans != nullptr ? static_cast<int>(plans->size()) : 0;
-    // Each pass settles at least one variable or ends the loop; the cap guards
-    // against a subclass that unsettles variables while they are handed over.
-    for (; pass <= list.size(); ++pass, from = 0, settled = false) {
-        for (int i = from; i < list.size(); ++i) {
-            HVVariable* variable = list.at(i);
-            if (variable == nullptr || variable->is_initialised() || variable->is_prompt() ||
-                is_provided(*variable))
-                continue;
-            const HVDBTextPlan* plan = i < planned ? &(*plans)[static_cast<std::size_t>(i)] : nullptr;
-            const int status = settle_variable(*variable, kKindUnknown,
-                                               plan != nullptr && plan->fits(variable->value()) ? plan : nullptr);
-            if (status == HVErrC_okFinished)
-                settled = true;
-            else if (is_error(status))
-                return trace_error(HV_LOCATION);
-        }
-        if (!settled) break;
-    }
-    for (int i = 0; i < list.size(); ++i) {
-        HVVariable* variable = list.at(i);
-        if (variable != nullptr && !variable->is_initialised() && variable->is_sys_value() &&
-            !variable->is_prompt() && !is_provided(*variable))
-            on_variable_set(variable->tag(), variable->value());
-    }
-    return finish_evaluation(start);
-}
-
-// The evaluation of a record whose variables were all just made, unsettled, from
-// a spec whose plain definitions the kinds describe: the general evaluation's
-// steps with the spec's knowledge. A value the record keeps, or one left
-// unsettled by the first pass, leaves the rest to the general passes.
-int HVDBObject::evaluate_fresh(const std::vector<unsigned char>& kinds) {
-    const HVScriptValuePass values(impl->m_database);
-    const EvaluationStart start = begin_evaluation();
-    HVPtrArray<HVVariable>& list = impl->variables();
-    // The kinds describe the list as it was made, one variable per definition.
-    const int described = static_cast<int>(kinds.size());
-    bool kept = false;
-    for (int i = 0; i < list.size(); ++i) {
-        HVVariable& variable = *list.at(i);
-        const unsigned kind = kinds[static_cast<std::size_t>(i)];
-        if (is_provided(variable)) {
-            kept = true;
-            if ((kind & HVVarSpec::kSysValueBit) != 0)
-                variable.set_value(system_value_of(variable.tag()), variable.is_initialised());
-        } else if ((kind & HVObjectSpec::FreshPlan::kEmptyText) == 0) {
-            // An empty definition text is the value the variable was made with.
-            variable.reset_to_default();
-        }
-    }
-    if (kept) return settle_variables(start, 0, 0, false);
-    bool settled = false;
-    bool open = false;
-    for (int i = 0; i < list.size(); ++i) {
-        HVVariable& variable = *list.at(i);
-        const unsigned kind = kinds[static_cast<std::size_t>(i)];
-        if (variable.is_initialised() || (kind & HVVarSpec::kPromptBit) != 0) continue;
-        const int status = is_provided(variable) ? HVErrC_okNotFinished : settle_variable(variable, kind);
-        if (status == HVErrC_okFinished)
-            settled = true;
-        else if (is_error(status))
-            return trace_error(HV_LOCATION);
-        else
-            open = true;
-        // A class that changed the list while taking a value leaves the rest of
-        // this pass and the next to the general passes.
-        if (list.size() != described) return settle_variables(start, 0, i + 1, settled);
-    }
-    // With every variable settled or waiting for its answer, a second pass and
-    // the hand-over would find nothing to do.
-    for (int i = 0; i < list.size() && !open; ++i)
-        open = !list.at(i)->is_initialised() && (kinds[static_cast<std::size_t>(i)] & HVVarSpec::kPromptBit) == 0;
-    return open ? settle_variables(start, 0, list.size(), settled) : finish_evaluation(start);
+    return HVDBValueExpander(*this).evaluate_variables();
 }
 
 int HVDBObject::expand_variable(HVVariable* variable) {
-    // An empty value holds no reference or expression: it settles as it is.
-    if (variable->value().empty()) {
-        variable->set_value(HVDBText_Empty, true);
-        return HVErrC_okFinished;
-    }
-    std::string text = variable->value();
-    const bool advanceAuto = !variable->is_derived() && !variable->is_initialised();
-    const int status = expand_text(text, advanceAuto, &variable->script_cache());
-    if (is_error(status)) return trace_error(HV_LOCATION);
-    variable->set_value(text, status == HVErrC_okFinished);
-    return status;
-}
-
-// Expands a copy of the value as expand_variable does, the plan standing for
-// the search of its marks.
-int HVDBObject::expand_planned(HVVariable& variable, const HVDBTextPlan& plan) {
-    int status;
-    if (plan.shape() == HVDBTextPlan::Shape::Expression) {
-        const std::string& value = variable.script_cache().expand_one(variable.value(), status, plan.known_value());
-        variable.set_value(value, status == HVErrC_okFinished);
-        return status;
-    }
-    const bool advanceAuto = !variable.is_derived() && !variable.is_initialised();
-    std::string text;
-    status = expand_planned_references(plan, advanceAuto, text, variable.script_cache());
-    if (is_error(status)) return trace_error(HV_LOCATION);
-    variable.set_value(std::move(text), status == HVErrC_okFinished);
-    return status;
-}
-
-// The references of the plan's text in the general expansion's order. While
-// each resolves to a plain text, the result holds no mark, so no expression
-// is left to evaluate; a value with a mark in it leaves the rest to the
-// general expansion, which goes on at that value.
-int HVDBObject::expand_planned_references(const HVDBTextPlan& plan, bool advanceAuto, std::string& text,
-                                          HVDBScriptCache& cache) {
-    const std::string& source = plan.text();
-    ReferenceScan scan;
-    std::size_t from = 0;
-    std::string value;
-    for (const HVDBTextPlan::Reference& reference : plan.references()) {
-        if (reference.start > from) text.append(source, from, reference.start - from);
-        from = reference.end + 1;
-        ++scan.steps;
-        if (!referenced_text(reference.name, reference.modifier, reference.levels, advanceAuto, value)) {
-            scan.finished = false;
-            text.append(source, reference.start, from - reference.start);
-            continue;
-        }
-        if (!HVDBTextPlan::is_plain(value)) {
-            scan.pos = static_cast<int>(text.size());
-            text.append(value).append(source, from, std::string::npos);
-            return expand_rest(text, advanceAuto, &cache, scan);
-        }
-        text.append(value);
-    }
-    text.append(source, from, std::string::npos);
-    return scan.finished ? HVErrC_okFinished : HVErrC_okNotFinished;
+    return HVDBValueExpander(*this).expand_variable(*variable);
 }
 
 int HVDBObject::expand_text(std::string& text, bool advanceAuto, HVDBScriptCache* cache) {
-    return expand_rest(text, advanceAuto, cache, ReferenceScan());
-}
-
-// Inline, as referenced_text: the general expansion of every value goes through both.
-inline int HVDBObject::expand_rest(std::string& text, bool advanceAuto, HVDBScriptCache* cache,
-                                   const ReferenceScan& scan) {
-    const int status = expand_references(text, advanceAuto, scan);
-    if (is_error(status)) return trace_error(HV_LOCATION);
-    if (status != HVErrC_okFinished) return status;
-    if (cache != nullptr) return cache->expand_expressions(text);
-    HVDBScriptCache scratch;
-    return scratch.expand_expressions(text);
-}
-
-inline bool HVDBObject::referenced_text(const std::string& name, char modifier, int levels, bool advanceAuto,
-                                        std::string& value) {
-    HVDBObject* target = ancestor(levels);
-    // A variable of the record's own list ties it to no ancestor; it is
-    // what the search from the record would find first.
-    HVVariable* own = levels == 0 ? variable_in(impl->variables(), name) : nullptr;
-    HVVariable* variable = own != nullptr   ? own
-                           : target != nullptr ? target->find_variable(name, true)
-                                               : nullptr;
-    if (own == nullptr) impl->m_readsAncestors = true;
-    if (variable == nullptr || !variable->is_initialised()) return false;
-    value = target->text_of(variable, name, advanceAuto);
-    change_case(value, modifier);
-    return true;
-}
-
-// A resolved reference is replaced and the search goes on at the same place, so
-// references inside the value are resolved too; an unresolved one stays.
-int HVDBObject::expand_references(std::string& text, bool advanceAuto, ReferenceScan scan) {
-    std::string name;
-    std::string value;
-    for (; scan.steps < kMaxReferenceSteps; ++scan.steps) {
-        const int start = find_reference(text, scan.pos);
-        if (start >= static_cast<int>(text.size())) break;
-        char modifier = 0;
-        int levels = 0;
-        const int end = parse_reference(text, start, name, modifier, levels);
-        if (!referenced_text(name, modifier, levels, advanceAuto, value)) {
-            scan.finished = false;
-            scan.pos = start + 1;
-            continue;
-        }
-        text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start + 1),
-                     value);
-        scan.pos = start;
-    }
-    // A reference left when the steps ran out is not resolved either.
-    if (scan.steps == kMaxReferenceSteps && find_reference(text, scan.pos) < static_cast<int>(text.size()))
-        scan.finished = false;
-    return scan.finished ? HVErrC_okFinished : HVErrC_okNotFinished;
+    return HVDBValueExpander(*this).expand_text(text, advanceAuto, cache);
 }
 
 int HVDBObject::find_reference(const std::string& text, int pos) {
-    const std::size_t found = find_mark(text, HVDBRef_Open, static_cast<std::size_t>(pos));
-    return static_cast<int>(found == std::string::npos ? text.size() : found);
+    return HVDBValueExpander::find_reference(text, pos);
 }
 
 int HVDBObject::parse_reference(const std::string& text, int pos, std::string& name,
                                 char& modifier, int& levels) {
-    const std::size_t begin = static_cast<std::size_t>(pos) + HVDBRef_Open.size();
-    const std::size_t close = find_mark(text, HVDBRef_Close, begin);
-    std::size_t end = close;
-    if (close == std::string::npos) {
-        name = begin < text.size() ? text.substr(begin) : std::string();
-        end = text.empty() ? 0 : text.size() - 1;
-    } else {
-        name.assign(text, begin, close - begin);
-    }
-    levels = 0;
-    for (;;) {
-        if (name.size() >= 3 && first_is(name, HVDBRef_Modifier)) {
-            modifier = name[1];
-            name.erase(0, 2);
-        } else if (first_is(name, HVDBRef_Parent)) {
-            ++levels;
-            name.erase(0, 1);
-        } else {
-            break;
-        }
-    }
-    return static_cast<int>(end);
+    return HVDBValueExpander::parse_reference(text, pos, name, modifier, levels);
 }
 
 int HVDBObject::parse_reference_name(const std::string& text, int pos, std::string& name) {
-    char modifier = 0;
-    int levels = 0;
-    return parse_reference(text, pos, name, modifier, levels);
+    return HVDBValueExpander::parse_reference_name(text, pos, name);
 }
 
 void HVDBObject::advance_numbers(int step) {
-    evaluate_variables();
-    std::vector<std::pair<std::string, std::string>> advanced;
-    for (int i = 0; i < impl->variables().size(); ++i) {
-        const HVVariable* variable = impl->variables().at(i);
-        if (variable == nullptr || variable->is_derived()) continue;
-        std::string value = variable->value();
-        for (int n = 0; n < kMaxNumberMarkers && advance_first_marker(value, step); ++n) {
-        }
-        advanced.emplace_back(variable->tag(), value);
-    }
-    for (const auto& entry : advanced) set_variable(entry.first, entry.second, false);
+    HVDBValueExpander(*this).advance_numbers(step);
 }
+
+HVPtrArray<HVVariable>& HVDBObject::own_variables() const {
+    return impl->variables();
+}
+
+bool& HVDBObject::reads_ancestors() {
+    return impl->m_readsAncestors;
+}
+
+void HVDBObject::variables_updated() {
+    impl->m_triggerUpdateVars = false;
+}
+
+// ---------------------------------------------------------------------------
+// Fitting to a spec
 
 // A new variable for a definition the record lacks, sharing that definition. A
 // record just read from a file keeps its empty values as answered.
@@ -1714,7 +1324,7 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     }
     impl->m_objectSerialised = false;
     const std::shared_ptr<const std::vector<HVDBTextPlan>> plans = spec->text_plans();
-    if (is_error(evaluate_planned(plans.get()))) return trace_error(HV_LOCATION);
+    if (is_error(HVDBValueExpander(*this).evaluate_planned(plans.get()))) return trace_error(HV_LOCATION);
     m_specId = spec->id();
     return HVErrC_ok;
 }
@@ -1758,9 +1368,10 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     // Variables made settled leave the evaluation only its bookkeeping. The
     // records that read this one compare nothing then, but were told of the
     // new variables above.
-    const int status = settled                               ? finish_evaluation(begin_evaluation())
-                       : plan.plain && unsettled && described ? evaluate_fresh(plan.kinds)
-                                                              : evaluate_variables();
+    HVDBValueExpander values(*this);
+    const int status = settled                               ? values.evaluate_settled()
+                       : plan.plain && unsettled && described ? values.evaluate_fresh(plan.kinds)
+                                                              : values.evaluate_variables();
     return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
 }
 

@@ -21,7 +21,6 @@ class HVDBObjectImpl;
 class HVDBObjectLink;
 class HVDBScript;
 class HVDBScriptCache;
-class HVDBTextPlan;
 class HVId;
 class HVObjectSpec;
 class HVVarSpec;
@@ -149,6 +148,7 @@ public:
                            std::string& error) const;
     bool validate_variables(std::string& error);
 
+    // Values: the record's value expander works them out.
     int evaluate_variables();
     int expand_variable(HVVariable* variable);
     // Resolves the "$<...>" references, then the "$=(...)" expressions; answers
@@ -190,8 +190,6 @@ private:
     void stamp(const std::string& location);
     // The modify time becomes now.
     void stamp_time();
-    // The record levels parents up, or null when one is missing.
-    HVDBObject* ancestor(int levels) const;
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                          int version);
     int read_fields(std::istream& in, const std::string& prefix, int version);
@@ -204,50 +202,19 @@ private:
     void restore_variables_from(const HVDBObject& backup);
     void tidy_stamps();
     void mark_prompts_answered();
-    // Where a scan of a text for references goes on: the position, the steps
-    // taken and whether every reference met so far was resolved.
-    struct ReferenceScan {
-        int pos = 0;
-        int steps = 0;
-        bool finished = true;
-    };
-    int expand_references(std::string& text, bool advanceAuto, ReferenceScan scan);
-    // expand_text from a scan that has reached the given place.
-    int expand_rest(std::string& text, bool advanceAuto, HVDBScriptCache* cache, const ReferenceScan& scan);
-    // The text a reference stands for, its case changed; false when it does not resolve.
-    bool referenced_text(const std::string& name, char modifier, int levels, bool advanceAuto, std::string& value);
-    // The text of a variable found from this record by its name (its own or an
-    // ancestor's); an auto-number advances, a value not yet worked out is.
-    std::string text_of(HVVariable* variable, const std::string& name, bool advanceAuto);
-    bool is_provided(const HVVariable& variable) const;
-    // What an evaluation notes at its start for the database's bookkeeping at its end.
-    struct EvaluationStart {
-        bool read;
-        std::size_t before;
-        int sideEffects;
-        // The values the value pass had not computed when the evaluation began.
-        unsigned long long shortfalls;
-    };
-    EvaluationStart begin_evaluation();
-    int finish_evaluation(const EvaluationStart& start);
-    int settle_variables(const EvaluationStart& start, int pass, int from, bool settled,
-                         const std::vector<HVDBTextPlan>* plans = nullptr);
-    static constexpr int kKindUnknown = -1;
-    int settle_variable(HVVariable& variable, int kind, const HVDBTextPlan* plan = nullptr);
-    // evaluate_variables with the plans of the spec's texts at their definitions' places.
-    int evaluate_planned(const std::vector<HVDBTextPlan>* plans);
-    // expand_variable of a variable whose value is the plan's text.
-    int expand_planned(HVVariable& variable, const HVDBTextPlan& plan);
-    int expand_planned_references(const HVDBTextPlan& plan, bool advanceAuto, std::string& text,
-                                  HVDBScriptCache& cache);
-    int evaluate_fresh(const std::vector<unsigned char>& kinds);
-    int expand_tracked(HVVariable& variable, const HVDBTextPlan* plan);
     void add_fitted(const HVVarSpec& definition);
     int fit_fresh(const HVObjectSpec& spec);
     // Tells the database what its next evaluation of all records must visit.
     void note_change(bool variables) const;
     HVDBObject* holder_of(const HVVariable* variable);
-    std::size_t variables_fingerprint() const;
+
+    // The working out of the values reaches the record's own list, notes there
+    // whether the last evaluation read an ancestor's variables, and tells the
+    // record when its values are up to date.
+    friend class HVDBValueExpander;
+    HVPtrArray<HVVariable>& own_variables() const;
+    bool& reads_ancestors();
+    void variables_updated();
 
     // Every walk over many records asks for the state first, and every look-up
     // of a record's spec for its spec id: both live in the record, right after

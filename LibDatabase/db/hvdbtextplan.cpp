@@ -1,8 +1,8 @@
 #include "LibDatabase/db/hvdbtextplan.h"
 
 #include "LibDatabase/db/hvdbconstants.h"
-#include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/db/hvdbscriptcache.h"
+#include "LibDatabase/db/hvdbvalueexpander.h"
 
 #include <cstring>
 #include <utility>
@@ -14,7 +14,7 @@ HVDBTextPlan::HVDBTextPlan(const std::string& text) : m_text(text) {
         return;
     }
     m_references.clear();
-    const bool noReference = HVDBObject::find_reference(m_text, 0) >= static_cast<int>(m_text.size());
+    const bool noReference = HVDBValueExpander::find_reference(m_text, 0) >= static_cast<int>(m_text.size());
     if (noReference && HVDBScriptCache::is_one_expression(m_text)) m_shape = Shape::Expression;
 }
 
@@ -33,13 +33,14 @@ bool HVDBTextPlan::take_references() {
     const char* const data = m_text.data();
     std::size_t from = 0;
     for (;;) {
-        const std::size_t start = static_cast<std::size_t>(HVDBObject::find_reference(m_text, static_cast<int>(from)));
+        const std::size_t start =
+            static_cast<std::size_t>(HVDBValueExpander::find_reference(m_text, static_cast<int>(from)));
         if (!is_plain(data + from, start - from)) return false;
         if (start >= m_text.size()) return true;
         if (m_references.size() == kMostReferences) return false;
         Reference reference;
         reference.start = start;
-        reference.end = static_cast<std::size_t>(HVDBObject::parse_reference(
+        reference.end = static_cast<std::size_t>(HVDBValueExpander::parse_reference(
             m_text, static_cast<int>(start), reference.name, reference.modifier, reference.levels));
         const std::size_t nameStart = start + HVDBRef_Open.size();
         if (m_text.compare(reference.end, HVDBRef_Close.size(), HVDBRef_Close) != 0 ||

@@ -1,6 +1,8 @@
 #ifndef SCRIPTTESTSUPPORT_H
 #define SCRIPTTESTSUPPORT_H
 
+#include "LibCore/error/hverrdetails.h"
+#include "LibCore/error/hverrorhooks.h"
 #include "LibCore/textstr/hvid.h"
 #include "LibDatabase/db/hvdbactionmgr.h"
 #include "LibDatabase/db/hvdbobject.h"
@@ -113,6 +115,30 @@ protected:
     std::unique_ptr<HVDatabase> m_database;
     HVDBObject* m_record = nullptr;
     RecordingActions m_actions;
+};
+
+// While it lives, what the user is shown is recorded instead: the text the
+// user reads of a warning, which the log's text must be as well.
+class ShownWarnings {
+public:
+    ShownWarnings() : m_previous(set_error_presenter(&record)) { texts().clear(); }
+    ~ShownWarnings() { set_error_presenter(m_previous); }
+    ShownWarnings(const ShownWarnings&) = delete;
+    ShownWarnings& operator=(const ShownWarnings&) = delete;
+
+    static std::vector<std::string>& texts() {
+        static std::vector<std::string> shown;
+        return shown;
+    }
+
+private:
+    static void record(const HVErrDetails& detail, int) {
+        texts().push_back(detail.message(1));
+        EXPECT_EQ(detail.message(0), detail.message(1));
+        EXPECT_EQ(detail.severity(), 2);
+    }
+
+    HVErrorPresenter m_previous;
 };
 
 }  // namespace scripttest

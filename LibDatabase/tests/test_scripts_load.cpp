@@ -1,8 +1,6 @@
 // A database file made elsewhere whose values never end: the load ends, each
 // expression that ran out is run once, and the user is told which records'
 // values were not computed.
-#include "LibCore/error/hverrdetails.h"
-#include "LibCore/error/hverrorhooks.h"
 #include "LibDatabase/db/hvscriptevaluator.h"
 #include "LibDatabase/db/hvscriptvaluepass.h"
 #include "LibDatabase/db/hvvariable.h"
@@ -22,18 +20,6 @@ namespace {
 
 const char kEndless[] = "$=((function () { while (true) {} })())";
 const char kSlowNative[] = "$=(Array.prototype.indexOf.call({length: 4294967295}, 1))";
-
-std::vector<std::string>& shown() {
-    static std::vector<std::string> messages;
-    return messages;
-}
-
-// The text the user reads; the log's is the same.
-void record_shown(const HVErrDetails& detail, int) {
-    shown().push_back(detail.message(1));
-    EXPECT_EQ(detail.message(0), detail.message(1));
-    EXPECT_EQ(detail.severity(), 2);
-}
 
 // The processes this test has started that are running now (not waiting).
 int running_children() {
@@ -58,11 +44,8 @@ protected:
     void SetUp() override {
         ScriptTest::SetUp();
         HVScriptWatchdog::set_time_limit_ms(1);
-        shown().clear();
-        m_presenter = set_error_presenter(&record_shown);
     }
     void TearDown() override {
-        set_error_presenter(m_presenter);
         HVScriptValuePass::set_budget_ms(-1);
         ScriptTest::TearDown();
     }
@@ -82,7 +65,9 @@ protected:
         return variable == nullptr ? "(none)" : variable->value();
     }
 
-    HVErrorPresenter m_presenter = nullptr;
+    const std::vector<std::string>& shown() const { return m_shown.texts(); }
+
+    scripttest::ShownWarnings m_shown;
 };
 
 TEST_F(ScriptsLoad, AnEndlessValueAndASlowNativeRunOnceForAllRecords) {
