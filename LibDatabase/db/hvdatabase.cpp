@@ -1,5 +1,6 @@
 // The database object itself: construction, reset, assignment, its header
-// record, the dump, the class registration and the worker loop.
+// record, the dump, the class registration, the worker loop, and the
+// operations its parts do.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibComms/thread/hvmutexlocker.h"
@@ -50,6 +51,8 @@ HVDatabase::HVDatabase(const std::string& appType) : HVDBObject(), HVThread(), i
     impl->m_appType = appType;
     impl->m_checker.set_database(this);
     impl->m_linked.set_database(this, impl);
+    impl->m_definitions.set_database(this);
+    impl->m_transfer.set_database(this);
 }
 
 HVDatabase::HVDatabase(const HVDatabase& other)
@@ -58,6 +61,8 @@ HVDatabase::HVDatabase(const HVDatabase& other)
     *this = other;
     impl->m_checker.set_database(this);
     impl->m_linked.set_database(this, impl);
+    impl->m_definitions.set_database(this);
+    impl->m_transfer.set_database(this);
 }
 
 HVDatabase::~HVDatabase() {
@@ -199,6 +204,10 @@ std::ostream& HVDatabase::dump(std::ostream& out, int indent) const {
     impl->m_checker.dump(out, indent + 1);
     d.write_line("impl->m_linked");
     impl->m_linked.dump(out, indent + 1);
+    d.write_line("impl->m_definitions");
+    impl->m_definitions.dump(out, indent + 1);
+    d.write_line("impl->m_transfer");
+    impl->m_transfer.dump(out, indent + 1);
     d.add("impl->m_noteURL", impl->m_noteURL);
     if (impl->m_actionMgr != nullptr) {
         d.write_line("impl->m_actionMgr");
@@ -321,4 +330,15 @@ bool HVDatabase::take_background_signal() {
     const bool signal = impl->m_backgroundSignal;
     impl->m_backgroundSignal = false;
     return signal;
+}
+
+// The parts' operations.
+
+int HVDatabase::export_database(const std::string& fileName, std::string* text, bool evaluateFirst,
+                                const std::string& appType) {
+    return impl->m_transfer.export_database(fileName, text, evaluateFirst, appType);
+}
+
+int HVDatabase::import_database(const std::string& fileName, const std::string* text) {
+    return impl->m_transfer.import_database(fileName, text);
 }
