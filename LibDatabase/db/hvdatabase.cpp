@@ -1,6 +1,6 @@
 // The database object itself: construction, reset, assignment, its header
-// record, the dump, the class registration, the worker loop, and the
-// operations its parts do.
+// record, the dump, the class registration, the base behaviour of its
+// virtual operations, the worker loop, and the operations its parts do.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibComms/thread/hvmutexlocker.h"
@@ -14,6 +14,7 @@
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbactionmgr.h"
 #include "LibDatabase/db/hvdbconstants.h"
+#include "LibDatabase/db/hvupdatecounter.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlobjectarray.h"
 #include "LibObject/object/hvsrlvalue.h"
@@ -265,6 +266,22 @@ int HVDatabase::serialise(std::istream* in, std::ostream* out, const std::string
 
 // Base behaviour of the virtual operations that subclasses extend.
 
+int HVDatabase::close_session() {
+    // The main file takes what the session held, also when nothing counts as
+    // changed since it was read (the data just replaced from a copy). Only
+    // then does the journal go: a save that fails keeps it.
+    const bool forced = impl->m_forceFullWrite;
+    impl->m_forceFullWrite = true;
+    const int saved = save(false, false, false);
+    impl->m_forceFullWrite = forced;
+    if (is_error(saved)) return trace_error(HV_LOCATION);
+    if (is_error(check_intermediate_files(false, true))) return trace_error(HV_LOCATION);
+    impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
+    impl->m_firstPartialWrite = true;
+    impl->m_lastFullWrite = impl->m_lastPartialWrite;
+    return HVErrC_ok;
+}
+
 int HVDatabase::add_missing_child(HVDBObject*, const std::string&, int, HVDBObject**) { return HVErrC_ok; }
 
 int HVDatabase::file_version() const { return 0; }
@@ -333,6 +350,18 @@ bool HVDatabase::take_background_signal() {
 }
 
 // The parts' operations.
+
+int HVDatabase::write_linked_copy(HVExternalDB* copy, bool force) { return impl->m_linked.write(copy, force); }
+
+int HVDatabase::write_linked_copies(bool includeManual, bool force) {
+    return impl->m_linked.write_all(includeManual, force);
+}
+
+int HVDatabase::pull_linked_copies(bool allowReplace) { return impl->m_linked.pull_all(allowReplace); }
+
+int HVDatabase::sync_linked_copy(HVExternalDB* copy, bool allowReplace, std::string& details) {
+    return impl->m_linked.pull(copy, allowReplace, details);
+}
 
 int HVDatabase::export_database(const std::string& fileName, std::string* text, bool evaluateFirst,
                                 const std::string& appType) {
