@@ -17,6 +17,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbobjectlink.h"
 #include "LibObject/object/hvtextinput.h"
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,14 @@ int read_other(HVDatabase& scratch, const std::string& fileName, const std::stri
     HVTextInput in(text);
     if (is_error(scratch.read_file(in, false, false))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+// The ids a record names that every record class has: its parent, its spec
+// and its links.
+std::vector<int> named_ids(const HVDBObject& record) {
+    std::vector<int> ids{record.parent_id(), record.spec_id()};
+    for (const HVDBObjectLink& link : record.links()) ids.push_back(link.m_id.m_id);
+    return ids;
 }
 
 // One import from a scratch database that holds the other database. Ids go
@@ -68,6 +78,7 @@ private:
     int add_spec(const std::string& name, const std::string& text, int theirId);
     int join_top_level();
     int map_records();
+    int map_to_fresh_id(int id);
     int rewrite_references() const;
     int rewrite_everywhere(int oldId, int newId) const;
     int move_records();
@@ -175,15 +186,24 @@ int ImportRun::join_top_level() {
     return HVErrC_ok;
 }
 
+// The records get fresh ids in table order. An id a record names whose record
+// the file does not hold (a tombstone dropped long ago) gets a fresh id too,
+// one that names nothing here either, instead of naming a record of ours.
 int ImportRun::map_records() {
     const HVPtrArray<HVDBObject>& table = m_theirData.records.array();
-    for (int i = 0; i < table.size(); ++i) {
-        const int id = table.at(i)->id();
-        if (m_theirSpecIds.count(id) != 0) continue;
-        const int newId = m_ours.next_id();
-        if (newId < 0) return trace_error(HV_LOCATION);
-        m_newId[id] = newId;
-    }
+    for (int i = 0; i < table.size(); ++i)
+        if (m_theirSpecIds.count(table.at(i)->id()) == 0 && is_error(map_to_fresh_id(table.at(i)->id())))
+            return trace_error(HV_LOCATION);
+    for (int i = 0; i < table.size(); ++i)
+        for (int id : named_ids(*table.at(i)))
+            if (id > 0 && m_newId.count(id) == 0 && is_error(map_to_fresh_id(id))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int ImportRun::map_to_fresh_id(int id) {
+    const int newId = m_ours.next_id();
+    if (newId < 0) return trace_error(HV_LOCATION);
+    m_newId[id] = newId;
     return HVErrC_ok;
 }
 

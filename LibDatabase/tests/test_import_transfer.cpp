@@ -138,6 +138,37 @@ TEST_F(RecordTransferPart, UnknownSpecsAreAddedUnderFreeNames) {
     EXPECT_EQ(named(*m_database, "ann")->spec_id(), addedPerson->id());
 }
 
+// A file may name records it no longer holds (a tombstone is dropped after
+// a week): such a name is not taken for the record of ours with that id.
+TEST_F(RecordTransferPart, ARecordTheFileDoesNotHoldIsNoneOfOurs) {
+    ASSERT_EQ(add_named(*m_database, "six")->id(), 6);
+    ASSERT_EQ(add_named(*m_database, "seven")->id(), 7);
+    HVDatabase theirs("HarvoltTest");
+    HVDBObject* gone = add_named(theirs, "gone");
+    add_named(theirs, "kid", gone);
+    add_named(theirs, "linker", nullptr, -1, "!L!P:1:\n");
+    HVObjectSpec* old = add_spec(theirs, "Old", "");
+    add_named(theirs, "typed", nullptr, old->id());
+    // The file holds ids 1 to 5; it names 6 and 7, two records of ours.
+    ASSERT_EQ(theirs.replace_id_everywhere(gone->id(), 6), HVErrC_ok);
+    ASSERT_EQ(theirs.replace_id_everywhere(old->id(), 7), HVErrC_ok);
+    const std::string text = text_of(theirs);
+    ASSERT_EQ(m_transfer.import_database(std::string(), &text), HVErrC_ok) << newest_message();
+    HVDBObject* kid = named(*m_database, "kid");
+    HVDBObject* linker = named(*m_database, "linker");
+    HVDBObject* typed = named(*m_database, "typed");
+    ASSERT_TRUE(kid && linker && typed);
+    const std::set<int> ours{6, 7};
+    EXPECT_EQ(ours.count(kid->parent_id()), 0u) << kid->parent_id();
+    ASSERT_EQ(linker->links().size(), 1u);
+    const int linked = linker->links().front().m_id.m_id;
+    EXPECT_EQ(ours.count(linked), 0u) << linked;
+    EXPECT_EQ(m_database->find_object(linked), nullptr);
+    EXPECT_EQ(ours.count(typed->spec_id()), 0u) << typed->spec_id();
+    EXPECT_EQ(m_database->find_object(typed->spec_id()), nullptr);
+    EXPECT_EQ(named(*m_database, "six")->id(), 6);
+}
+
 TEST_F(RecordTransferPart, ARefusedImportChangesNothing) {
     HVDatabase other("HarvoltOther");
     add_named(other, "stranger");
