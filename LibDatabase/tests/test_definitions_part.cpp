@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -108,6 +109,56 @@ TEST_F(DefinitionsPart, ABuildMergesTheInheritedChainAndEndsItsPass) {
     ASSERT_EQ(m_definitions.resolve_spec(spec("A"), nullptr), HVErrC_ok) << newest_message();
     EXPECT_EQ(spec("A")->inherit_count(), 2);
     EXPECT_EQ(dump(), kIdleDump);
+}
+
+// Tells each spec build to the test as it begins.
+class BuildWatchingDatabase : public HVDatabase {
+public:
+    BuildWatchingDatabase() : HVDatabase("HarvoltTest") {}
+    int add_standard_variables(HVObjectSpec* spec) override {
+        if (onBuild) onBuild(*spec);
+        return HVErrC_ok;
+    }
+    std::function<void(const HVObjectSpec&)> onBuild;
+};
+
+// The builds of the specs a spec inherits join its pass: each is built once,
+// and the pass is over when the outermost build ends.
+TEST(DefinitionsPartPass, NestedBuildsShareOnePass) {
+    BuildWatchingDatabase database;
+    ASSERT_EQ(database.create(std::string(), false), HVErrC_ok);
+    HVDBDefinitions definitions;
+    definitions.set_database(&database);
+    for (const auto& spec : {std::make_pair("C", ""), std::make_pair("B", "inherits C;\n"),
+                             std::make_pair("A", "inherits B;\ninherits C;\n")}) {
+        HVObjectSpec* made = new HVObjectSpec(spec.first);
+        made->set_text(spec.second);
+        ASSERT_EQ(database.add_objectspec(made), HVErrC_ok);
+    }
+    std::vector<std::string> seen;
+    database.onBuild = [&](const HVObjectSpec& spec) {
+        std::ostringstream out;
+        definitions.dump(out, 0);
+        seen.push_back(spec.name() + "\n" + out.str());
+    };
+    ASSERT_EQ(definitions.check_specs(false), HVErrC_ok);
+    auto state = [](const char* name, int built, int building, int users) {
+        return std::string(name) + "\nHVDBDefinitions\n built:         " + std::to_string(built) +
+               "\n building:      " + std::to_string(building) + "\n cycleReported: 0\n passUsers:     " +
+               std::to_string(users) + "\n";
+    };
+    // In container order, the two default specs first: B and A find what
+    // they inherit built already, and nothing is built twice.
+    const std::vector<std::string> expected = {state("Default", 0, 1, 2), state("TopLevel", 1, 1, 2),
+                                               state("C", 2, 1, 2), state("B", 3, 1, 2), state("A", 4, 1, 2)};
+    EXPECT_EQ(seen, expected);
+    // A pass of its own: A's build builds B inside it, and C inside B's.
+    seen.clear();
+    ASSERT_EQ(definitions.resolve_spec(database.find_spec_by_name("A"), nullptr), HVErrC_ok);
+    EXPECT_EQ(seen, (std::vector<std::string>{state("A", 0, 1, 1), state("B", 0, 2, 2), state("C", 0, 3, 3)}));
+    std::ostringstream out;
+    definitions.dump(out, 0);
+    EXPECT_EQ(out.str(), kIdleDump);
 }
 
 TEST_F(DefinitionsPart, ACycleIsRefusedByNameAndThePassEndsAfterIt) {
