@@ -10,6 +10,7 @@
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/textstr/csvtext.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdefinitionblock.h"
 #include "LibDatabase/db/hvnewrecordguard.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -370,13 +371,21 @@ int HVDBDefinitions::export_definitions(const std::string& fileName) const {
     return HVErrC_ok;
 }
 
+// A database opened read-only takes no definitions: it could never keep them.
+int HVDBDefinitions::refuse_when_read_only() const {
+    if (m_database->is_read_only()) return refuse_read_only(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 int HVDBDefinitions::import_definitions(const std::string& fileName) {
-    if (is_error(check_definition_text(fileName))) return trace_error(HV_LOCATION);
+    if (is_error(refuse_when_read_only()) || is_error(check_definition_text(fileName)))
+        return trace_error(HV_LOCATION);
     if (is_error(read_definitions(fileName))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 int HVDBDefinitions::read_definitions(const std::string& fileName) {
+    if (is_error(refuse_when_read_only())) return trace_error(HV_LOCATION);
     std::string content;
     const int read = read_file_text(fileName, content, kMaxDefinitionBytes);
     if (read != HVErrC_ok) return refuse_file("Could not open the file " + fileName, is_error(read));

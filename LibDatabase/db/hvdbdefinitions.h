@@ -54,6 +54,7 @@ private:
 
     int build_spec(HVObjectSpec* spec, int* errorLine);
     int bind_child_specs(HVObjectSpec* spec, int* errorLine) const;
+    int refuse_when_read_only() const;
 
     HVDatabase* m_database = nullptr;
     // The build pass under way: the specs built so far (each is built once

@@ -8,7 +8,9 @@
 #include "LibDatabase/db/hvquery.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDatabase/tests/databasetestsupport.h"
+#include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibDatabase/tests/definitionstestsupport.h"
+#include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
@@ -364,6 +366,32 @@ TEST_F(DefinitionsPart, AnEmptyFileReadsAsNothingAndAnUnreadableOneChangesNothin
     EXPECT_TRUE(is_error(m_definitions.import_definitions(missing)));
     EXPECT_EQ(take_messages().front(), "Could not open the file " + missing);
     EXPECT_TRUE(added_definitions().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class DefinitionsReadOnly : public savetest::DatabaseSaveTest {};
+
+TEST_F(DefinitionsReadOnly, AReadOnlyDatabaseIsRefusedAndKeepsItsDefinitions) {
+    create();
+    m_database.reset(new HVDatabase("HarvoltTest"));
+    ASSERT_FALSE(reltest::attempt([&] { return m_database->open_read_only(m_file, false, false); }).failed());
+    HVDBDefinitions definitions;
+    definitions.set_database(m_database.get());
+    const std::string file = path("schema.hvo");
+    ASSERT_TRUE(hvtest::write_file(file, "{Default\n# changed\n}\n{Fresh\n}\n"));
+    const std::map<std::string, std::string> before = definitions_of(*m_database);
+    hvtest::QuietErrors quiet;
+    const std::function<int()> calls[] = {[&] { return definitions.import_definitions(file); },
+                                          [&] { return definitions.read_definitions(file); }};
+    for (const auto& call : calls) {
+        const reltest::Attempt refused = reltest::attempt(call);
+        EXPECT_TRUE(refused.failed());
+        EXPECT_EQ(refused.message, "This database was opened read-only.");
+        EXPECT_EQ(definitions_of(*m_database), before);
+    }
 }
 
 }  // namespace
