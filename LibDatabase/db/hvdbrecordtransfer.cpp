@@ -345,6 +345,8 @@ int HVDBRecordTransfer::import_database(const std::string& fileName, const std::
         if (is_error(m_database->resolve())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
+    // What comes in could never be saved.
+    if (m_database->is_read_only()) return refuse_read_only(HV_LOCATION);
     std::unique_ptr<HVDatabase> scratch(m_database->create_empty(m_database->app_type()));
     if (is_error(read_other(*scratch, fileName, text == nullptr ? std::string() : *text)))
         return trace_error(HV_LOCATION);

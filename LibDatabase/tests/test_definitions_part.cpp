@@ -376,8 +376,7 @@ class DefinitionsReadOnly : public savetest::DatabaseSaveTest {};
 
 TEST_F(DefinitionsReadOnly, AReadOnlyDatabaseIsRefusedAndKeepsItsDefinitions) {
     create();
-    m_database.reset(new HVDatabase("HarvoltTest"));
-    ASSERT_FALSE(reltest::attempt([&] { return m_database->open_read_only(m_file, false, false); }).failed());
+    reopen_read_only();
     HVDBDefinitions definitions;
     definitions.set_database(m_database.get());
     const std::string file = path("schema.hvo");

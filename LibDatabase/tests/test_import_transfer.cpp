@@ -5,7 +5,9 @@
 
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/tests/dbsavetestsupport.h"
 #include "LibDatabase/tests/importtestsupport.h"
+#include "LibDatabase/tests/reliabletestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
@@ -218,6 +220,26 @@ TEST_F(RecordTransferPart, AnImportedDatabaseExportsAndImportsAgain) {
     for (const char* name : {"top", "low", "one", "two", "three"}) EXPECT_NE(named(*fresh, name), nullptr) << name;
     EXPECT_EQ(named(*fresh, "two")->parent(), named(*fresh, "one"));
     EXPECT_EQ(named(*fresh, "low")->parent(), named(*fresh, "top"));
+}
+
+}  // namespace
+
+namespace {
+
+class TransferReadOnly : public savetest::DatabaseSaveTest {};
+
+TEST_F(TransferReadOnly, AReadOnlyDatabaseIsRefusedAndKeepsItsRecords) {
+    create();
+    reopen_read_only();
+    HVDBRecordTransfer transfer;
+    transfer.set_database(m_database.get());
+    const std::string text = overlapping_text(kOurPersonText);
+    const std::string before = state_of(*m_database);
+    hvtest::QuietErrors quiet;
+    const reltest::Attempt refused = reltest::attempt([&] { return transfer.import_database(std::string(), &text); });
+    EXPECT_TRUE(refused.failed());
+    EXPECT_EQ(refused.message, "This database was opened read-only.");
+    EXPECT_EQ(state_of(*m_database), before);
 }
 
 }  // namespace
