@@ -33,6 +33,7 @@ namespace {
 // The status shows when a transfer takes longer than this.
 const int kStatusDelayMicroseconds = 1000000;
 const char* const kImportingText = "Importing...";
+const char* const kExportStatus = "Exporting...";
 // A taken spec name gets the first free number from 0 up to this one.
 const int kLastNameNumber = 999;
 
@@ -277,8 +278,6 @@ void ImportRun::take_out_added(HVPtrArray<HVDBObject>& taken) {
         if (m_ourData.records.find(*id) != nullptr) taken.add(m_ourData.records.take(*id));
     m_added.clear();
 }
-
-const char* const kExportStatus = "Exporting...";
 
 // Writes the application type in place of the database's own for its
 // lifetime; the own type is back however the write ends.
