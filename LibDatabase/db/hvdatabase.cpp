@@ -1,5 +1,6 @@
 // The database object itself: construction, reset, assignment, its header
-// record, the dump, the class registration and the worker loop.
+// record, the dump, the class registration, the base behaviour of its
+// virtual operations, the worker loop, and the operations its parts do.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibComms/thread/hvmutexlocker.h"
@@ -13,6 +14,7 @@
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbactionmgr.h"
 #include "LibDatabase/db/hvdbconstants.h"
+#include "LibDatabase/db/hvupdatecounter.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlobjectarray.h"
 #include "LibObject/object/hvsrlvalue.h"
@@ -49,6 +51,8 @@ HVDatabase::HVDatabase(const std::string& appType) : HVDBObject(), HVThread(), i
     impl->m_appType = appType;
     impl->m_checker.set_database(this);
     impl->m_linked.set_database(this, impl);
+    impl->m_definitions.set_database(this);
+    impl->m_transfer.set_database(this);
 }
 
 HVDatabase::HVDatabase(const HVDatabase& other)
@@ -57,6 +61,8 @@ HVDatabase::HVDatabase(const HVDatabase& other)
     *this = other;
     impl->m_checker.set_database(this);
     impl->m_linked.set_database(this, impl);
+    impl->m_definitions.set_database(this);
+    impl->m_transfer.set_database(this);
 }
 
 HVDatabase::~HVDatabase() {
@@ -199,6 +205,10 @@ std::ostream& HVDatabase::dump(std::ostream& out, int indent) const {
     impl->m_linked.dump(out, indent + 1);
     d.write_line("impl->m_store");
     impl->m_store.dump(out, indent + 1);
+    d.write_line("impl->m_definitions");
+    impl->m_definitions.dump(out, indent + 1);
+    d.write_line("impl->m_transfer");
+    impl->m_transfer.dump(out, indent + 1);
     d.add("impl->m_noteURL", impl->m_noteURL);
     if (impl->m_actionMgr != nullptr) {
         d.write_line("impl->m_actionMgr");
@@ -257,6 +267,24 @@ int HVDatabase::serialise(std::istream* in, std::ostream* out, const std::string
 }
 
 // Base behaviour of the virtual operations that subclasses extend.
+
+int HVDatabase::close_session() {
+    // The main file takes what the session held, also when nothing counts as
+    // changed since it was read (the data just replaced from a copy). Only
+    // then does the journal go: a save that fails keeps it.
+    int saved = HVErrC_ok;
+    {
+        // Put back however the save ends: a refused one throws.
+        const HVDBFileStore::ForcedWrite forcing(impl->m_store);
+        saved = save(false, false, false);
+    }
+    if (is_error(saved)) return trace_error(HV_LOCATION);
+    if (is_error(check_intermediate_files(false, true))) return trace_error(HV_LOCATION);
+    impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
+    impl->m_firstPartialWrite = true;
+    impl->m_lastFullWrite = impl->m_lastPartialWrite;
+    return HVErrC_ok;
+}
 
 int HVDatabase::add_missing_child(HVDBObject*, const std::string&, int, HVDBObject**) { return HVErrC_ok; }
 
@@ -323,4 +351,27 @@ bool HVDatabase::take_background_signal() {
     const bool signal = impl->m_backgroundSignal;
     impl->m_backgroundSignal = false;
     return signal;
+}
+
+// The parts' operations.
+
+int HVDatabase::write_linked_copy(HVExternalDB* copy, bool force) { return impl->m_linked.write(copy, force); }
+
+int HVDatabase::write_linked_copies(bool includeManual, bool force) {
+    return impl->m_linked.write_all(includeManual, force);
+}
+
+int HVDatabase::pull_linked_copies(bool allowReplace) { return impl->m_linked.pull_all(allowReplace); }
+
+int HVDatabase::sync_linked_copy(HVExternalDB* copy, bool allowReplace, std::string& details) {
+    return impl->m_linked.pull(copy, allowReplace, details);
+}
+
+int HVDatabase::export_database(const std::string& fileName, std::string* text, bool evaluateFirst,
+                                const std::string& appType) {
+    return impl->m_transfer.export_database(fileName, text, evaluateFirst, appType);
+}
+
+int HVDatabase::import_database(const std::string& fileName, const std::string* text) {
+    return impl->m_transfer.import_database(fileName, text);
 }

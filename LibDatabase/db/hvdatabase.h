@@ -290,6 +290,7 @@ private:
     // The parts a database owns reach the other side's data too.
     friend class HVLinkedCopies;
     friend class HVRecordMerge;
+    friend class HVDBRecordTransfer;
 
     // The entries of write_file, into the block output of the write.
     int write_entries(HVBlockOutput& out, int since, bool startOfSession, const std::string& transactionLabel);
@@ -305,10 +306,6 @@ private:
     // entry in the object table.
     int file_new_record(HVDBObject* record, HVDBObject* parent, const std::string& containerTag,
                         const std::string& memberTag, int id);
-    // One spec from its text, within the build pass under way.
-    int build_spec(HVObjectSpec* spec, int* errorLine);
-    int bind_child_specs(HVObjectSpec* spec, int* errorLine);
-    static bool listed_spec(const std::vector<const HVObjectSpec*>& list, const HVObjectSpec* spec);
     int add_pending_children(HVDBObject* record);
     HVDBNote* first_open_note() const;
     void register_containers();

@@ -6,10 +6,12 @@
 #include "LibCore/ptrarray/hvptrarrayindex.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcontainer.h"
+#include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbevaluation.h"
 #include "LibDatabase/db/hvdbfilestore.h"
 #include "LibDatabase/db/hvdbindex.h"
 #include "LibDatabase/db/hvdbnote.h"
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 #include "LibDatabase/db/hvdbstepimages.h"
 #include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -46,16 +48,6 @@ int refuse_read_only(const std::string& location);
 // Moves the file to the first free ".bad" name beside it (kept): recovery
 // data that cannot be used now is never deleted.
 int keep_file_aside(const std::string& file, std::string& kept);
-
-// One pass of spec building: the specs built so far (each is built once per
-// pass, however many specs inherit it) and the chain of specs under
-// construction, through which a spec that inherits itself is found.
-struct HVSpecBuildPass {
-    std::vector<const HVObjectSpec*> built;
-    std::vector<const HVObjectSpec*> building;
-    bool cycleReported = false;
-    int users = 0;
-};
 
 // The containers a record is filed in for its parent and container tag, kept
 // while the tree is rebuilt: a file's records mostly share both with the record
@@ -127,8 +119,10 @@ public:
     HVDBActionMgr* m_actionMgr;
     // How deep spec application has gone down the children.
     int m_applyDepth;
-    // The spec build under way, shared by the nested builds of its bases.
-    HVSpecBuildPass m_specPass;
+    // The specs built from their texts, and the definitions files.
+    HVDBDefinitions m_definitions;
+    // The export and import of whole records.
+    HVDBRecordTransfer m_transfer;
     // A scratch copy that only checks a file runs no scripts.
     bool m_scriptsEnabled = true;
     // Data taken over from an older file version: the next full save writes

@@ -1,11 +1,13 @@
 // The tree of records: rebuilding parents and containers, evaluating every
-// record, and the maintenance operations that rearrange records.
+// record (and what the records report it must visit again), and the
+// maintenance operations that rearrange records.
 #include "LibDatabase/db/hvdatabase.h"
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdbconstants.h"
+#include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvdbscriptlookup.h"
 #include "LibDatabase/db/hvscripttrust.h"
@@ -85,6 +87,17 @@ int HVDatabase::evaluate_all(int underId, bool notify) {
     return HVErrC_ok;
 }
 
+void HVDatabase::note_record_changed(const HVDBObject* record, bool variables) {
+    impl->m_evaluation.changed(record, variables);
+}
+
+bool HVDatabase::note_evaluating(const HVDBObject* record) { return impl->m_evaluation.evaluating(record); }
+
+void HVDatabase::note_evaluated(const HVDBObject* record, bool valuesChanged, bool readsAncestors,
+                                bool unsettled) {
+    impl->m_evaluation.evaluated(record, valuesChanged, readsAncestors, unsettled);
+}
+
 // The old record leaves the table but stays alive and filed until the new
 // one is in: a failed add puts it back where it stood.
 int HVDatabase::replace_object(int id, HVDBObject* record, const std::string& containerTag,
@@ -136,6 +149,23 @@ int HVDatabase::replace_id_everywhere(int oldId, int newId) {
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
     for (int i = 0; i < table.size(); ++i)
         if (is_error(table.at(i)->replace_id(oldId, newId))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::merge_object(int toId, int fromId) {
+    HVDBObject* to = find_object(toId);
+    HVDBObject* from = find_object(fromId);
+    const char* missing = to == nullptr ? "Assertion Failed: to != nullptr"
+                                        : from == nullptr ? "Assertion Failed: from != nullptr" : nullptr;
+    if (missing != nullptr) {
+        // The warning's severity with the code of the missing record.
+        const int reported = report_warning(HVErrC_Assert, HV_LOCATION, "%s", missing);
+        return reported - HVErrC_Assert + HVErrC_ObjectIdNotFound;
+    }
+    to->copy_variables_from(*from, false, false, false);
+    if (is_error(replace_id_everywhere(fromId, toId)) || is_error(replace_id(fromId, toId)) ||
+        is_error(delete_object(fromId, "Merged object")))
+        return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -94,6 +94,14 @@ protected:
         ASSERT_EQ("", thrown);
     }
 
+    // The file create made, opened again read-only by a new database.
+    void reopen_read_only() {
+        m_database.reset(new HVDatabase("HarvoltTest"));
+        const std::string thrown =
+            hvtest::thrown_message([&] { EXPECT_EQ(0, m_database->open_read_only(m_file, false, false)); });
+        ASSERT_EQ("", thrown);
+    }
+
     // One more record, so that the next save has something to write.
     void edit() { ASSERT_GT(hvtest::add_node(*m_database, nullptr), 0); }
 

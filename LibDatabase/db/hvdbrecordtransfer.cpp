@@ -1,13 +1,23 @@
-// Importing another database: its records come in under fresh ids of this
-// database, its specs are shared with ours or added under free names. The
-// other database is read into a scratch database first; this one changes
-// only from there, and a failure part-way takes every change back.
-#include "LibDatabase/db/hvdatabase.h"
+// Moving whole records out of and into a database: the export writes the
+// text of a full write into a file the user chose or into a text for a
+// linked copy; the file is replaced whole through a save file, never cut in
+// place, so a failed export leaves what was there before. The import reads
+// another database into a scratch database first: its records come in under
+// fresh ids of this database, its specs are shared with ours or added under
+// free names; this database changes only from there, and a failure part-way
+// takes every change back.
+#include "LibDatabase/db/hvdbrecordtransfer.h"
 
 #include "LibCore/application/hvappstatussetter.h"
+#include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hvsavefile.h"
+#include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
+#include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbobjectlink.h"
 #include "LibObject/object/hvtextinput.h"
 
 #include <algorithm>
@@ -15,11 +25,15 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
-const char* const kImportingText = "Importing...";
+// The status shows when a transfer takes longer than this.
 const int kStatusDelayMicroseconds = 1000000;
+const char* const kImportingText = "Importing...";
+const char* const kExportStatus = "Exporting...";
 // A taken spec name gets the first free number from 0 up to this one.
 const int kLastNameNumber = 999;
 
@@ -34,6 +48,14 @@ int read_other(HVDatabase& scratch, const std::string& fileName, const std::stri
     return HVErrC_ok;
 }
 
+// The ids a record names that every record class has: its parent, its spec
+// and its links.
+std::vector<int> named_ids(const HVDBObject& record) {
+    std::vector<int> ids{record.parent_id(), record.spec_id()};
+    for (const HVDBObjectLink& link : record.links()) ids.push_back(link.m_id.m_id);
+    return ids;
+}
+
 // One import from a scratch database that holds the other database. Ids go
 // through one map, old id to new id, built before any reference is touched:
 // the scratch records get fresh ids of ours, the scratch specs the ids of the
@@ -41,9 +63,9 @@ int read_other(HVDatabase& scratch, const std::string& fileName, const std::stri
 // none, 0 for the database) are never in it.
 class ImportRun {
 public:
-    ImportRun(HVDatabase& ours, HVDatabaseImpl& ourData, HVDatabase& theirs, HVDatabaseImpl& theirData)
+    ImportRun(HVDatabase& ours, const HVDBRecordTables& ourData, HVDatabase& theirs, const HVDBRecordTables& theirData)
         : m_ours(ours), m_ourData(ourData), m_theirs(theirs), m_theirData(theirData),
-          m_firstFreeId(ourData.m_uniqueId) {}
+          m_firstFreeId(ourData.uniqueId) {}
 
     int take_in();
     // Takes every change of this run out of our database again.
@@ -57,15 +79,16 @@ private:
     int add_spec(const std::string& name, const std::string& text, int theirId);
     int join_top_level();
     int map_records();
+    int map_to_fresh_id(int id);
     int rewrite_references() const;
     int rewrite_everywhere(int oldId, int newId) const;
     int move_records();
     void take_out_added(HVPtrArray<HVDBObject>& taken);
 
     HVDatabase& m_ours;
-    HVDatabaseImpl& m_ourData;
+    const HVDBRecordTables m_ourData;
     HVDatabase& m_theirs;
-    HVDatabaseImpl& m_theirData;
+    const HVDBRecordTables m_theirData;
     const int m_firstFreeId;
     std::map<int, int> m_newId;
     // The scratch specs: they stay behind, our specs stand in for them.
@@ -84,18 +107,16 @@ int ImportRun::take_in() {
 }
 
 bool ImportRun::specs_shared() const {
-    const HVDBContainer<HVObjectSpec>& theirSpecs = m_theirData.m_objectSpec;
-    for (int i = 0; i < theirSpecs.size(); ++i) {
-        const HVObjectSpec* ours = m_ours.find_spec_by_name(theirSpecs.at(i)->name());
-        if (ours == nullptr || ours->text() != theirSpecs.at(i)->text()) return false;
+    for (int i = 0; i < m_theirs.object_spec_count(); ++i) {
+        const HVObjectSpec* ours = m_ours.find_spec_by_name(m_theirs.object_spec_at(i)->name());
+        if (ours == nullptr || ours->text() != m_theirs.object_spec_at(i)->text()) return false;
     }
     return true;
 }
 
 int ImportRun::map_shared_specs() {
-    const HVDBContainer<HVObjectSpec>& theirSpecs = m_theirData.m_objectSpec;
-    for (int i = 0; i < theirSpecs.size(); ++i) {
-        const HVObjectSpec* theirs = theirSpecs.at(i);
+    for (int i = 0; i < m_theirs.object_spec_count(); ++i) {
+        const HVObjectSpec* theirs = m_theirs.object_spec_at(i);
         m_newId[theirs->id()] = m_ours.find_spec_by_name(theirs->name())->id();
         m_theirSpecIds.insert(theirs->id());
     }
@@ -121,19 +142,19 @@ std::string ImportRun::free_spec_name(const std::string& name, const std::set<st
 // Every scratch spec comes in as a spec of ours. All are added before any
 // is resolved: a spec may inherit or hold one that comes later.
 int ImportRun::add_specs() {
-    const HVDBContainer<HVObjectSpec>& theirSpecs = m_theirData.m_objectSpec;
     std::vector<std::string> names;
     std::set<std::string> chosen;
-    for (int i = 0; i < theirSpecs.size(); ++i) {
-        const std::string& name = theirSpecs.at(i)->name();
+    for (int i = 0; i < m_theirs.object_spec_count(); ++i) {
+        const std::string& name = m_theirs.object_spec_at(i)->name();
         names.push_back(free_spec_name(name, chosen));
         chosen.insert(names.back());
         if (names.back() != name && is_error(m_theirs.rename_spec_references(name, names.back())))
             return trace_error(HV_LOCATION);
     }
-    for (int i = 0; i < theirSpecs.size(); ++i)
-        if (is_error(add_spec(names[i], theirSpecs.at(i)->text(), theirSpecs.at(i)->id())))
-            return trace_error(HV_LOCATION);
+    for (int i = 0; i < m_theirs.object_spec_count(); ++i) {
+        const HVObjectSpec* theirs = m_theirs.object_spec_at(i);
+        if (is_error(add_spec(names[i], theirs->text(), theirs->id()))) return trace_error(HV_LOCATION);
+    }
     for (int id : m_added)
         if (is_error(m_ours.resolve_spec(m_ours.find_object_spec(id), nullptr))) return trace_error(HV_LOCATION);
     if (is_error(join_top_level())) return trace_error(HV_LOCATION);
@@ -166,15 +187,24 @@ int ImportRun::join_top_level() {
     return HVErrC_ok;
 }
 
+// The records get fresh ids in table order. An id a record names whose record
+// the file does not hold (a tombstone dropped long ago) gets a fresh id too,
+// one that names nothing here either, instead of naming a record of ours.
 int ImportRun::map_records() {
-    const HVPtrArray<HVDBObject>& table = m_theirData.m_object.array();
-    for (int i = 0; i < table.size(); ++i) {
-        const int id = table.at(i)->id();
-        if (m_theirSpecIds.count(id) != 0) continue;
-        const int newId = m_ours.next_id();
-        if (newId < 0) return trace_error(HV_LOCATION);
-        m_newId[id] = newId;
-    }
+    const HVPtrArray<HVDBObject>& table = m_theirData.records.array();
+    for (int i = 0; i < table.size(); ++i)
+        if (m_theirSpecIds.count(table.at(i)->id()) == 0 && is_error(map_to_fresh_id(table.at(i)->id())))
+            return trace_error(HV_LOCATION);
+    for (int i = 0; i < table.size(); ++i)
+        for (int id : named_ids(*table.at(i)))
+            if (id > 0 && m_newId.count(id) == 0 && is_error(map_to_fresh_id(id))) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int ImportRun::map_to_fresh_id(int id) {
+    const int newId = m_ours.next_id();
+    if (newId < 0) return trace_error(HV_LOCATION);
+    m_newId[id] = newId;
     return HVErrC_ok;
 }
 
@@ -182,7 +212,7 @@ int ImportRun::map_records() {
 // staging id above all ids in play, then its new id: a reference already
 // rewritten is never taken for an old id that happens to be equal.
 int ImportRun::rewrite_references() const {
-    const long long base = std::max(m_ourData.m_uniqueId, m_theirData.m_uniqueId);
+    const long long base = std::max(m_ourData.uniqueId, m_theirData.uniqueId);
     if (base + static_cast<long long>(m_newId.size()) > INT_MAX)
         return report_error(HVErrC_InvalidValue, HV_LOCATION, "The other database holds too many records (%d).",
                             static_cast<int>(m_newId.size()));
@@ -196,7 +226,7 @@ int ImportRun::rewrite_references() const {
 }
 
 int ImportRun::rewrite_everywhere(int oldId, int newId) const {
-    const HVPtrArray<HVDBObject>& table = m_theirData.m_object.array();
+    const HVPtrArray<HVDBObject>& table = m_theirData.records.array();
     for (int i = 0; i < table.size(); ++i)
         if (is_error(table.at(i)->replace_id(oldId, newId))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -206,7 +236,7 @@ int ImportRun::rewrite_everywhere(int oldId, int newId) const {
 // ids, each stamped as changed so that the next save writes it. Pointers into
 // the scratch database are rebound to ours before it goes.
 int ImportRun::move_records() {
-    HVPtrArrayIndex<int, HVDBObject>& theirTable = m_theirData.m_object;
+    HVPtrArrayIndex<int, HVDBObject>& theirTable = m_theirData.records;
     for (int i = 0; i < theirTable.array().size();) {
         HVDBObject* record = theirTable.array().at(i);
         if (m_theirSpecIds.count(record->id()) != 0) {
@@ -217,11 +247,11 @@ int ImportRun::move_records() {
         const int newId = m_newId.at(record->id());
         record->set_id(newId, record->create_time(), true);
         record->mark_modified(HV_LOCATION, true);
-        m_ourData.m_object.add(record, newId);
-        m_ourData.m_evaluation.filed(record);
+        m_ourData.records.add(record, newId);
+        m_ourData.evaluation.filed(record);
         m_added.push_back(newId);
     }
-    m_ourData.m_evaluation.visit_all();
+    m_ourData.evaluation.visit_all();
     for (int id : m_added) {
         HVDBObject* record = m_ours.find_object(id);
         HVDBObject* parent = m_ours.find_object(record->parent_id());
@@ -234,7 +264,7 @@ int ImportRun::move_records() {
 int ImportRun::roll_back() {
     HVPtrArray<HVDBObject> taken(true);
     take_out_added(taken);
-    m_ourData.m_uniqueId = m_firstFreeId;
+    m_ourData.uniqueId = m_firstFreeId;
     HVObjectSpec* topLevel = m_topLevelJoined ? m_ours.find_spec_by_name(hvdbtags::kTopLevelSpec) : nullptr;
     if (topLevel != nullptr) topLevel->set_text(m_ourTopLevelText);
     // The containers forget the records taken out before these are deleted.
@@ -245,22 +275,81 @@ int ImportRun::roll_back() {
 
 void ImportRun::take_out_added(HVPtrArray<HVDBObject>& taken) {
     for (auto id = m_added.rbegin(); id != m_added.rend(); ++id)
-        if (m_ourData.m_object.find(*id) != nullptr) taken.add(m_ourData.m_object.take(*id));
+        if (m_ourData.records.find(*id) != nullptr) taken.add(m_ourData.records.take(*id));
     m_added.clear();
 }
 
+// Writes the application type in place of the database's own for its
+// lifetime; the own type is back however the write ends.
+class AppTypeSwap {
+public:
+    AppTypeSwap(std::string& appType, const std::string& replacement) : m_appType(appType), m_kept(appType) {
+        if (!replacement.empty()) m_appType = replacement;
+    }
+    ~AppTypeSwap() { m_appType = m_kept; }
+    AppTypeSwap(const AppTypeSwap&) = delete;
+    AppTypeSwap& operator=(const AppTypeSwap&) = delete;
+
+private:
+    std::string& m_appType;
+    const std::string m_kept;
+};
+
 }  // namespace
 
-int HVDatabase::import_database(const std::string& fileName, const std::string* text) {
-    HVAppStatusSetter status(kImportingText, true, kStatusDelayMicroseconds);
-    if (fileName.empty() && text == nullptr) {
-        if (is_error(resolve())) return trace_error(HV_LOCATION);
+void HVDBRecordTransfer::set_database(HVDatabase* database) { m_database = database; }
+
+std::ostream& HVDBRecordTransfer::dump(std::ostream& out, int indent) const {
+    HVDump d("HVDBRecordTransfer", &out, indent);
+    return out;
+}
+
+HVDBRecordTables HVDBRecordTransfer::tables_of(HVDatabase& database) {
+    HVDatabaseImpl& impl = *database.impl;
+    return {impl.m_object, impl.m_uniqueId, impl.m_evaluation, impl.m_appType};
+}
+
+int HVDBRecordTransfer::export_database(const std::string& fileName, std::string* text, bool evaluateFirst,
+                                        const std::string& appType) const {
+    if (!m_database->is_loaded())
+        return report_error(HVErrC_DatabaseNotLoaded, HV_LOCATION, "Database file %s not loaded.",
+                            m_database->file_name().c_str());
+    HVAppStatusSetter status(kExportStatus, true, kStatusDelayMicroseconds);
+    if (evaluateFirst && is_error(m_database->evaluate_all(-1, true))) return trace_error(HV_LOCATION);
+    if (fileName.empty() && text == nullptr) return HVErrC_ok;
+    std::string out;
+    {
+        // The text for a linked copy keeps the database's own type.
+        const AppTypeSwap swap(tables_of(*m_database).appType, fileName.empty() ? std::string() : appType);
+        if (is_error(m_database->write_file_text(out, 0, false, std::string(), 0))) return trace_error(HV_LOCATION);
+    }
+    if (fileName.empty()) {
+        *text = std::move(out);
         return HVErrC_ok;
     }
-    std::unique_ptr<HVDatabase> scratch(create_empty(impl->m_appType));
+    HVSaveFile file(fileName);
+    // A folder the user chose that is not there is not made for them; the save
+    // file's report beneath names the system's reason.
+    if (!directory_exists(directory_part(fileName)) || is_error(file.open()))
+        return report_user_error(HVErrC_FileCreate, HV_LOCATION, "Could not create the file %s", fileName.c_str());
+    file.write(out);
+    if (is_error(file.commit()))
+        return report_error(HVErrC_FileWrite, HV_LOCATION, "Failed write of %s", fileName.c_str());
+    return HVErrC_ok;
+}
+
+int HVDBRecordTransfer::import_database(const std::string& fileName, const std::string* text) {
+    HVAppStatusSetter status(kImportingText, true, kStatusDelayMicroseconds);
+    if (fileName.empty() && text == nullptr) {
+        if (is_error(m_database->resolve())) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    }
+    // What comes in could never be saved.
+    if (m_database->is_read_only()) return refuse_read_only(HV_LOCATION);
+    std::unique_ptr<HVDatabase> scratch(m_database->create_empty(m_database->app_type()));
     if (is_error(read_other(*scratch, fileName, text == nullptr ? std::string() : *text)))
         return trace_error(HV_LOCATION);
-    ImportRun run(*this, *impl, *scratch, *scratch->impl);
+    ImportRun run(*m_database, tables_of(*m_database), *scratch, tables_of(*scratch));
     int failed = HVErrC_ok;
     try {
         failed = run.take_in();
