@@ -31,7 +31,7 @@ int HVDatabase::close_session() {
     if (is_error(saved)) return trace_error(HV_LOCATION);
     if (is_error(check_intermediate_files(false, true))) return trace_error(HV_LOCATION);
     impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
-    impl->m_firstPartialWrite = true;
+    impl->m_journal.new_session();
     impl->m_lastFullWrite = impl->m_lastPartialWrite;
     return HVErrC_ok;
 }
