@@ -110,6 +110,9 @@ void HVDBJournal::forget_files() {
     m_baseFile.clear();
     m_indexFile.clear();
     m_dbIndex.set_file_name(std::string());
+    // The steps were those of the file forgotten: the next file's journal is
+    // read from its own index.
+    m_dbIndex.clear();
 }
 
 void HVDBJournal::reset() {
@@ -257,11 +260,11 @@ bool HVDBJournal::belongs_to_main_file(const std::string& session) {
 
 // A session whose index file is gone still holds committed steps: the
 // index is made again from their "Transaction" entries, every step applied
-// (which were undone is lost with the file), so that no later commit cuts
-// them away as steps without an entry. Whether it was made again.
+// (which were undone is lost with the file), so that they are replayed and
+// no later commit cuts them away as steps without an entry. Read-only it is
+// made in memory alone. Whether it was made again.
 bool HVDBJournal::rebuild_lost_index(bool readOnly, int fileVersion, const std::string& session) {
-    if (readOnly || m_dbIndex.size() > 0 || m_dbIndex.file_name().empty() || file_exists(m_dbIndex.file_name()))
-        return false;
+    if (m_dbIndex.size() > 0 || m_dbIndex.file_name().empty() || file_exists(m_dbIndex.file_name())) return false;
     HVDBEntryScan scan(session);
     std::string name;
     while (scan.next()) {
@@ -273,7 +276,7 @@ bool HVDBJournal::rebuild_lost_index(bool readOnly, int fileVersion, const std::
     }
     if (m_dbIndex.size() == 0) return false;
     // Written now if it can be; else the next index write takes the entries along.
-    if (is_error(m_dbIndex.write_pending())) HVError::instance()->pop_detail();
+    if (!readOnly && is_error(m_dbIndex.write_pending())) HVError::instance()->pop_detail();
     return true;
 }
 

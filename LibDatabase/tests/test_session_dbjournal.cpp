@@ -108,6 +108,17 @@ TEST_F(DBJournal, NamesItsFilesBesideTheOtherCompanionsOfTheMainFile) {
     EXPECT_EQ(m_journal->index_path(), "");
 }
 
+// The steps in memory belong to the file: forgetting its names forgets them,
+// and the next file's journal is read from its own index.
+TEST_F(DBJournal, ForgettingTheFileForgetsItsSteps) {
+    ASSERT_EQ(append(*m_journal, "A"), HVErrC_ok);
+    ASSERT_EQ(m_journal->mark_saved("saved text"), HVErrC_ok);
+    m_journal->forget_files();
+    EXPECT_EQ(m_journal->index().size(), 0);
+    EXPECT_EQ(m_journal->index().last_save(), -1);
+    EXPECT_TRUE(file_exists(HVDBJournal::session_path_for(m_main))) << "the files stay";
+}
+
 TEST_F(DBJournal, AppendedStepsReplayAsTheyWereWrittenWithTheirIndex) {
     ASSERT_EQ(append(*m_journal, "Prayed"), HVErrC_ok);
     ASSERT_EQ(append(*m_journal, "Edit Prayer"), HVErrC_ok);
@@ -306,8 +317,8 @@ TEST_F(DBJournal, ALostIndexIsMadeAgainFromTheSessionsSteps) {
     HVDBJournal::Replay done;
     std::unique_ptr<HVDBJournal> readOnly = open("main text");
     replay(*readOnly, done, true);
-    EXPECT_EQ(readOnly->index().size(), 0) << "read-only writes no index";
-    EXPECT_FALSE(file_exists(m_journal->index_path()));
+    EXPECT_EQ(readOnly->index().size(), 2) << "read-only the index is made in memory";
+    EXPECT_FALSE(file_exists(m_journal->index_path())) << "and not written";
     std::unique_ptr<HVDBJournal> reopened = open("main text");
     replay(*reopened, done);
     ASSERT_EQ(reopened->index().size(), 2);
