@@ -422,13 +422,16 @@ int HVDBJournal::retire(bool mainFileHoldsMemory) {
     return HVErrC_ok;
 }
 
+// The base goes along: it holds the state before the steps kept aside, and
+// undo of the steps that follow reads the main file.
 int HVDBJournal::keep_aside(std::string& keptSession) {
     keptSession = m_partialFile;
-    std::string keptIndex;
+    std::string kept;
     if (!m_partialFile.empty() && file_exists(m_partialFile) && is_error(keep_file_aside(m_partialFile, keptSession)))
         return trace_error(HV_LOCATION);
-    if (!m_indexFile.empty() && file_exists(m_indexFile) && is_error(keep_file_aside(m_indexFile, keptIndex)))
-        return trace_error(HV_LOCATION);
+    for (const std::string& file : {m_indexFile, base_path()})
+        if (!file.empty() && file_exists(file) && is_error(keep_file_aside(file, kept))) return trace_error(HV_LOCATION);
+    m_baseFile.clear();
     m_dbIndex.clear();
     return HVErrC_ok;
 }

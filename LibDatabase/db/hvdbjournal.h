@@ -141,8 +141,8 @@ public:
     // the base go. Told otherwise, or with a session that memory does not
     // hold, every file stays for the next open.
     int retire(bool mainFileHoldsMemory);
-    // The session and its index go aside as ".bad", kept, and the index
-    // forgets its steps: they belong to data that is not in memory.
+    // The session, its index and the base go aside as ".bad", kept, and the
+    // index forgets its steps: they belong to data that is not in memory.
     // keptSession is the session's new name (unchanged when there was none).
     int keep_aside(std::string& keptSession);
 

@@ -251,6 +251,7 @@ class DBJournalTie : public DBJournal, public ::testing::WithParamInterface<TieC
 TEST_P(DBJournalTie, DecidesWhetherTheJournalIsReplayed) {
     hvtest::QuietErrors quiet;
     const TieCase& c = GetParam();
+    ASSERT_EQ(m_journal->write_base("empty database"), HVErrC_ok);
     ASSERT_EQ(append(*m_journal, "A"), HVErrC_ok);
     c.history(*m_journal);
     if (HasFatalFailure()) return;
@@ -280,6 +281,9 @@ TEST_P(DBJournalTie, DecidesWhetherTheJournalIsReplayed) {
     EXPECT_FALSE(file_exists(reopened->session_path()));
     EXPECT_FALSE(file_exists(reopened->index_path()));
     EXPECT_TRUE(file_exists(reopened->index_path() + ".bad"));
+    EXPECT_EQ(hvtest::read_file(reopened->base_path() + ".bad"), "empty database");
+    EXPECT_FALSE(file_exists(reopened->base_path()));
+    EXPECT_EQ(reopened->base_file(), "");
     EXPECT_EQ(reopened->index().size(), 0);
     // A second journal kept aside never replaces the first.
     ASSERT_EQ(append(*reopened, "B"), HVErrC_ok);
