@@ -113,6 +113,7 @@ void HVDBJournal::forget_files() {
     // The steps were those of the file forgotten: the next file's journal is
     // read from its own index.
     m_dbIndex.clear();
+    m_sessionHeld = false;
 }
 
 void HVDBJournal::reset() {
@@ -170,6 +171,14 @@ int HVDBJournal::prepare_append(bool& startOfSession) {
     std::string text;
     const int status = read_file_text(m_partialFile, text, kMaxSessionBytes);
     if (is_error(status)) return trace_error(HV_LOCATION);
+    if (!text.empty() && !m_sessionHeld) {
+        // A session that this load kept without replaying it: memory holds
+        // none of its steps, so no step of this load continues it, and no
+        // save may count them as in the main file. It goes aside, kept.
+        std::string kept;
+        if (is_error(keep_aside(kept))) return trace_error(HV_LOCATION);
+        text.clear();
+    }
     if (text.empty()) {
         // A new session: an index left without its session names no step of
         // it, and a base copy that this run did not make holds the state
@@ -180,7 +189,7 @@ int HVDBJournal::prepare_append(bool& startOfSession) {
         if (m_baseFile.empty() && is_error(delete_file(base_path(), false))) return trace_error(HV_LOCATION);
         startOfSession = true;
     } else {
-        // Steps of a session that was kept but not replayed continue its numbering.
+        // A replayed session whose index held no step may have gained one on disk since.
         if (m_dbIndex.size() == 0 && is_error(m_dbIndex.read())) return trace_error(HV_LOCATION);
         const size_t length = committed_length(text, m_dbIndex);
         if (length < text.size() && is_error(HVSaveFile::write_file(m_partialFile, text.substr(0, length))))
@@ -233,6 +242,7 @@ int HVDBJournal::append_step(const StepWriter& write) {
         return report_error(HVErrC_FileWrite, HV_LOCATION, "Failed write of %s", m_partialFile.c_str());
     }
     m_firstPartialWrite = false;
+    m_sessionHeld = true;
     // Without its index entry the step is not committed: the index does not
     // offer it, the next step cuts it away and carries its changes.
     if (is_error(m_dbIndex.write_pending())) {
@@ -328,6 +338,7 @@ int HVDBJournal::replay(bool readOnly, int fileVersion, const SessionReader& rea
         return trace_error(HV_LOCATION);
     }
     done.read = true;
+    m_sessionHeld = true;
     if (!firstReplay) return HVErrC_ok;
     take_up_base(rebuilt);
     done.fromBase = !m_baseFile.empty() && holds_step_taken_back();

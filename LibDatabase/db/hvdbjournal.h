@@ -86,11 +86,13 @@ public:
     // Deletes the session file; the next step starts a new one.
     int discard_session();
 
-    // Appends one committed step: the session file is first cut back to its
-    // committed steps where it may end in a torn one, the step is written by
-    // write, appended and synced, and only then is its index entry written
-    // and synced. A step that fails anywhere leaves no entry and no id taken;
-    // the next step cuts away whatever of it reached the file.
+    // Appends one committed step: a session that this load kept without
+    // replaying it goes aside (keep_aside) and a new one starts; a session
+    // that memory holds is first cut back to its committed steps where it
+    // may end in a torn one. The step is written by write, appended and
+    // synced, and only then is its index entry written and synced. A step
+    // that fails anywhere leaves no entry and no id taken; the next step
+    // cuts away whatever of it reached the file.
     int append_step(const StepWriter& write);
 
     // Reads the session (if there is one) with read, once it is known to
@@ -169,6 +171,9 @@ private:
     // A save wrote the session's steps into the main file: the next step
     // names it.
     bool m_tieToMainFile = false;
+    // Memory holds the steps of the session file: this run appended to it,
+    // or this load replayed it.
+    bool m_sessionHeld = false;
     // Undo and redo always read the database again (the reference for tests).
     bool m_readAgainOnUndo = false;
     HVDBIndex m_dbIndex;

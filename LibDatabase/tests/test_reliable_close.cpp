@@ -103,6 +103,37 @@ TEST(ReliableCloseKept, ASessionKeptWithoutReplayOutlivesTheUnload) {
     EXPECT_EQ(edited, reltest::reopened_state(file));
 }
 
+// A load that kept the session without replaying it and then commits holds
+// none of the kept steps: the kept session goes aside, kept, and the load's
+// own steps start a session of their own, so that no save counts the kept
+// steps as in the main file and no unload removes them.
+TEST(ReliableCloseKept, ACommitAfterKeepingTheSessionUnreplayedSetsItAside) {
+    hvtest::QuietErrors quiet;
+    const std::string file = hvtest::fresh_dir("Reliable.Close.KeptCommit") + "/prayers.hvdb";
+    QDir(QString::fromStdString(reltest::companion_folder(file))).removeRecursively();
+    std::vector<int> ids;
+    ASSERT_FALSE(reltest::make_database(file, 2, ids).failed());
+    const std::string session = HVDatabase(reltest::kAppType).session_file_path(file);
+    {
+        HVDatabase database(reltest::kAppType);
+        ASSERT_FALSE(reltest::open_database(database, file).failed());
+        ASSERT_FALSE(reltest::edit(database, ids[0], "kept").failed());
+        // The process dies here: nothing is unloaded.
+    }
+    const std::string keptSession = hvtest::read_file(session);
+    ASSERT_FALSE(keptSession.empty());
+    {
+        HVDatabase unreplayed(reltest::kAppType);
+        ASSERT_FALSE(reltest::attempt([&] { return unreplayed.open(file, false, std::string(), true, false, false); })
+                         .failed());
+        ASSERT_FALSE(reltest::edit(unreplayed, ids[1], "later").failed());
+        save(unreplayed);
+        ASSERT_FALSE(reltest::attempt([&] { return unreplayed.unload(); }).failed());
+    }
+    EXPECT_EQ(hvtest::read_file(session + ".bad"), keptSession);
+    EXPECT_EQ(std::to_string(ids[0]) + "=v0|" + std::to_string(ids[1]) + "=later", reltest::reopened_state(file));
+}
+
 }  // namespace reliableclose
 
 namespace reliableclose {

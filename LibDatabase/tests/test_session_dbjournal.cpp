@@ -188,16 +188,9 @@ TEST_F(DBJournal, AStepWhoseIndexEntryFailedIsCutAwayByTheNextStep) {
 }
 
 // A crash tore the step after B at every byte (its index entry never
-// landed): whether the reopened journal replays it first or not, the next
-// step lands right after B, which stays whole.
-struct TornTailCase {
-    const char* name;
-    bool replayFirst;
-};
-
-class DBJournalTornTail : public DBJournal, public ::testing::WithParamInterface<TornTailCase> {};
-
-TEST_P(DBJournalTornTail, IsCutBackWithoutLosingTheWholeStepBeforeIt) {
+// landed): once the reopened journal is replayed, the next step lands right
+// after B, which stays whole.
+TEST_F(DBJournal, ATornTailIsCutBackWithoutLosingTheWholeStepBeforeIt) {
     hvtest::QuietErrors quiet;
     ASSERT_EQ(append(*m_journal, "A"), HVErrC_ok);
     ASSERT_EQ(append(*m_journal, "B"), HVErrC_ok);
@@ -209,20 +202,36 @@ TEST_P(DBJournalTornTail, IsCutBackWithoutLosingTheWholeStepBeforeIt) {
         ASSERT_TRUE(hvtest::write_file(m_journal->session_path(), committed + torn.substr(0, cut)));
         ASSERT_TRUE(hvtest::write_file(m_journal->index_path(), index));
         std::unique_ptr<HVDBJournal> reopened = open("main text");
-        if (GetParam().replayFirst) {
-            HVDBJournal::Replay done;
-            replay(*reopened, done);
-        }
+        HVDBJournal::Replay done;
+        replay(*reopened, done);
         ASSERT_EQ(append(*reopened, "D"), HVErrC_ok);
         ASSERT_EQ(session(), committed + step_text("2:D", false));
         EXPECT_EQ(reopened->index().undo_label(), "D");
     }
 }
 
-const TornTailCase kTornTailCases[] = {{"ReplayedFirst", true}, {"KeptWithoutReplay", false}};
-
-INSTANTIATE_TEST_SUITE_P(Session, DBJournalTornTail, ::testing::ValuesIn(kTornTailCases),
-                         [](const ::testing::TestParamInfo<TornTailCase>& info) { return info.param.name; });
+// A session that a load kept without replaying it is in no memory: the
+// first step of that load sets it aside with its index and base, and starts
+// a session of its own.
+TEST_F(DBJournal, ASessionKeptWithoutReplayIsSetAsideByTheFirstStep) {
+    ASSERT_EQ(m_journal->write_base("empty database"), HVErrC_ok);
+    ASSERT_EQ(append(*m_journal, "A"), HVErrC_ok);
+    ASSERT_EQ(append(*m_journal, "B"), HVErrC_ok);
+    const std::string kept = session();
+    const std::string keptIndex = index_text();
+    std::unique_ptr<HVDBJournal> unreplayed = open("main text");
+    ASSERT_EQ(append(*unreplayed, "C"), HVErrC_ok);
+    EXPECT_EQ(hvtest::read_file(unreplayed->session_path() + ".bad"), kept);
+    EXPECT_EQ(hvtest::read_file(unreplayed->index_path() + ".bad"), keptIndex);
+    EXPECT_EQ(hvtest::read_file(unreplayed->base_path() + ".bad"), "empty database");
+    EXPECT_EQ(session(), std::string(kMagicAndVersion) + "!Journal!main text\n" + step_text("0:C", false));
+    EXPECT_EQ(unreplayed->index().size(), 1);
+    EXPECT_EQ(unreplayed->base_file(), "") << "undo reads the main file";
+    // From then on the session is its own: the next step continues it.
+    ASSERT_EQ(append(*unreplayed, "D"), HVErrC_ok);
+    EXPECT_FALSE(file_exists(unreplayed->session_path() + ".bad1"));
+    EXPECT_EQ(unreplayed->index().undo_label(), "D");
+}
 
 // Which main file a journal was written for: the one its session started on,
 // else the one its last save mark (or a save noted before the mark) names.
