@@ -86,6 +86,7 @@ std::ostream& HVDBJournal::dump(std::ostream& out, int indent) const {
     d.add("m_indexFile", m_indexFile);
     d.add("m_mainDigest", m_mainDigest);
     d.add("m_tieToMainFile", dump_text(m_tieToMainFile));
+    d.add("m_sessionHeld", dump_text(m_sessionHeld));
     d.write_line("m_dbIndex");
     return m_dbIndex.dump(out, indent + 1);
 }

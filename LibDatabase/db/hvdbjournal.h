@@ -54,7 +54,8 @@ public:
     // Names the files after the main file. An empty name forgets the session
     // and the base's place; the index and the base in use keep theirs.
     void set_files(const std::string& mainFile);
-    // No file names at all, and the next step starts a new session.
+    // No file names and no steps (they were the file's): the next load reads
+    // its own index, and the next step starts a new session.
     void forget_files();
     // As new: no names, no steps, nothing noted.
     void reset();
@@ -97,7 +98,7 @@ public:
 
     // Reads the session (if there is one) with read, once it is known to
     // belong to the main file as it was read; a lost index is made again from
-    // the session's steps. A session that is not one is refused unless it
+    // the session's steps (read-only in memory alone). A session that is not one is refused unless it
     // holds nothing, when it goes (read-only: stays). The first replay of a
     // load takes up the base, or makes the main file stand in for it.
     int replay(bool readOnly, int fileVersion, const SessionReader& read, Replay& done);
