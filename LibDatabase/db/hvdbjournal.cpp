@@ -316,8 +316,10 @@ bool HVDBJournal::holds_step_taken_back() const {
 int HVDBJournal::replay(bool readOnly, int fileVersion, const SessionReader& read, Replay& done) {
     done = Replay();
     if (m_mainFile.empty() || m_partialFile.empty() || !file_exists(m_partialFile)) return HVErrC_ok;
-    // Read once per load: from then on the index in memory is the newer one.
-    const bool firstReplay = m_dbIndex.size() == 0;
+    // Read once per load, whatever steps memory held before (a copy takes
+    // them with the header): from then on the index in memory is the newer one.
+    const bool firstReplay = !m_sessionHeld;
+    if (firstReplay) m_dbIndex.clear();
     if (firstReplay && is_error(m_dbIndex.read())) return trace_error(HV_LOCATION);
     std::string text;
     if (is_error(read_file_text(m_partialFile, text, kMaxSessionBytes)))

@@ -261,6 +261,25 @@ TEST_P(SessionReuse, AnotherFileIsReplayedByItsOwnIndex) {
 INSTANTIATE_TEST_SUITE_P(Session, SessionReuse, ::testing::ValuesIn(kReuseCases),
                          [](const ::testing::TestParamInfo<ReuseCase>& info) { return info.param.name; });
 
+// A copy of a loaded database takes its header and index, but the file it
+// opens is replayed by that file's own index.
+TEST(SessionJournal, ACopyOpensAnotherFileByThatFilesIndex) {
+    SessionFile first("copyfirst", 1);
+    SessionFile second("copysecond", 1);
+    {
+        std::unique_ptr<HVDatabase> database = second.open();
+        ASSERT_EQ(edit(*database, second, 0, "1", "A"), HVErrC_ok);
+        ASSERT_EQ(edit(*database, second, 0, "2", "B"), HVErrC_ok);
+        // The process dies here: nothing is unloaded.
+    }
+    std::unique_ptr<HVDatabase> original = first.open();
+    ASSERT_EQ(edit(*original, first, 0, "1", "C"), HVErrC_ok);
+    HVDatabase copy(*original);
+    ASSERT_EQ(copy.open(second.path, false, std::string(), true, true, false), HVErrC_ok);
+    EXPECT_EQ(values(copy, second), "2");
+    EXPECT_EQ(copy.undo_label(), "B");
+}
+
 TEST(SessionJournal, AnotherFilesJournalIsNeverReplayed) {
     SessionFile mine("journalmine", 1);
     SessionFile other("journalother", 1);
