@@ -139,6 +139,26 @@ TEST_F(DBJournal, AppendedStepsReplayAsTheyWereWrittenWithTheirIndex) {
     EXPECT_EQ(session(), written + step_text("2:Mark Review", false));
 }
 
+// The first replay of a load reads the index on disk, whatever steps memory
+// held before: a copy of another database's journal takes that one's.
+TEST_F(DBJournal, TheFirstReplayReadsTheIndexOnDiskWhateverMemoryHeld) {
+    ASSERT_EQ(append(*m_journal, "A"), HVErrC_ok);
+    HVDBJournal other;
+    other.set_files(directory_part(m_main) + "/other.hvprayer");
+    hvtest::forget_companions(directory_part(m_main) + "/other.hvprayer");
+    std::string name;
+    ASSERT_EQ(other.index().add_transaction("Elsewhere", name, 0), HVErrC_ok);
+    ASSERT_EQ(other.index().add_transaction("Elsewhere too", name, 0), HVErrC_ok);
+    HVDBJournal copy;
+    copy.copy_from(other);
+    copy.set_files(m_main);
+    copy.set_main_digest("main text");
+    HVDBJournal::Replay done;
+    replay(copy, done);
+    EXPECT_EQ(copy.index().size(), 1);
+    EXPECT_EQ(copy.index().undo_label(), "A");
+}
+
 TEST_F(DBJournal, NothingIsReplayedWithoutASessionOrAMainFile) {
     HVDBJournal::Replay done;
     EXPECT_EQ(replay(*m_journal, done), "(not read)");
