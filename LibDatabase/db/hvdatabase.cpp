@@ -40,7 +40,7 @@ const int HVDatabase_maxRecordId = INT_MAX - 1000000;
 HVDatabaseImpl::HVDatabaseImpl()
     : m_object(true), m_objectSpec(hvdbtags::kSpecs), m_query(hvdbtags::kQueries),
       m_note(hvdbtags::kNotes), m_uniqueId(1), m_lastFullWrite(0), m_lastPartialWrite(0),
-      m_firstPartialWrite(true), m_lastStructureChange(0), m_readOnly(false), m_isLoaded(false),
+      m_lastStructureChange(0), m_readOnly(false), m_isLoaded(false),
       m_isResolved(false),
       m_autoSave(true), m_loadID(0), m_databaseFileVersion(0), m_appFileVersion(0), m_featureCount(0),
       m_writeTime(HVDate::s_endOfTime), m_backgroundSignal(false), m_pauseBackground(false), m_actionMgr(nullptr),
@@ -87,14 +87,9 @@ void HVDatabase::clear(bool resetRecord) {
     impl->m_uniqueId = 0;
     impl->m_lastFullWrite = 0;
     impl->m_lastPartialWrite = 0;
-    impl->m_firstPartialWrite = true;
-    impl->m_stepImages.clear();
     impl->m_lastStructureChange = 0;
     impl->m_resolvedAt = -1;
     impl->m_completeFile.clear();
-    impl->m_partialFile.clear();
-    impl->m_baseFile.clear();
-    impl->m_indexFile.clear();
     impl->m_readOnly = false;
     impl->m_isLoaded = false;
     impl->m_isResolved = false;
@@ -106,7 +101,7 @@ void HVDatabase::clear(bool resetRecord) {
     impl->m_featureCount = 0;
     impl->m_appRelease = HVApplication::instance()->release();
     impl->m_comment.clear();
-    impl->m_dbIndex.reset(true);
+    impl->m_journal.reset();
     // The checker forgets its findings but keeps watching this database: a
     // cleared and reloaded database is checked as before.
     impl->m_checker.clear();
@@ -134,15 +129,12 @@ HVDatabase& HVDatabase::operator=(const HVDatabase& other) {
     static_cast<HVDBContainerBase&>(impl->m_note) = other.impl->m_note;
     impl->m_uniqueId = other.impl->m_uniqueId;
     impl->m_completeFile = other.impl->m_completeFile;
-    impl->m_partialFile = other.impl->m_partialFile;
-    impl->m_baseFile = other.impl->m_baseFile;
-    impl->m_indexFile = other.impl->m_indexFile;
     impl->m_readOnly = other.impl->m_readOnly;
     impl->m_store.set_backup_count(other.impl->m_store.backup_count());
     impl->m_appType = other.impl->m_appType;
     impl->m_loadID = other.impl->m_loadID;
     impl->m_databaseFileVersion = other.impl->m_databaseFileVersion;
-    impl->m_dbIndex = other.impl->m_dbIndex;
+    impl->m_journal.copy_from(other.impl->m_journal);
     impl->m_linked.copy_from(other.impl->m_linked);
     impl->m_writeTime = other.impl->m_writeTime;
     impl->m_writeHost = other.impl->m_writeHost;
@@ -181,12 +173,8 @@ std::ostream& HVDatabase::dump(std::ostream& out, int indent) const {
     d.add("impl->m_uniqueId", std::to_string(impl->m_uniqueId));
     d.add("impl->m_lastFullWrite", std::to_string(impl->m_lastFullWrite));
     d.add("impl->m_lastPartialWrite", std::to_string(impl->m_lastPartialWrite));
-    d.add("impl->m_firstPartialWrite", dump_text(impl->m_firstPartialWrite));
     d.add("impl->m_lastStructureChange", std::to_string(impl->m_lastStructureChange));
     d.add("impl->m_completeFile", impl->m_completeFile);
-    d.add("impl->m_partialFile", impl->m_partialFile);
-    d.add("impl->m_baseFile", impl->m_baseFile);
-    d.add("impl->m_indexFile", impl->m_indexFile);
     d.add("impl->m_readOnly", dump_text(impl->m_readOnly));
     d.add("impl->m_isLoaded", dump_text(impl->m_isLoaded));
     d.add("impl->m_isResolved", dump_text(impl->m_isResolved));
@@ -197,8 +185,8 @@ std::ostream& HVDatabase::dump(std::ostream& out, int indent) const {
     d.add("impl->m_featureCount", std::to_string(impl->m_featureCount));
     d.add("impl->m_appRelease", impl->m_appRelease);
     d.add("impl->m_comment", impl->m_comment);
-    d.write_line("impl->m_dbIndex");
-    impl->m_dbIndex.dump(out, indent + 1);
+    d.write_line("impl->m_journal");
+    impl->m_journal.dump(out, indent + 1);
     d.write_line("impl->m_checker");
     impl->m_checker.dump(out, indent + 1);
     d.write_line("impl->m_linked");
@@ -281,7 +269,7 @@ int HVDatabase::close_session() {
     if (is_error(saved)) return trace_error(HV_LOCATION);
     if (is_error(check_intermediate_files(false, true))) return trace_error(HV_LOCATION);
     impl->m_lastPartialWrite = HVUpdateCounter::main_counter(true);
-    impl->m_firstPartialWrite = true;
+    impl->m_journal.new_session();
     impl->m_lastFullWrite = impl->m_lastPartialWrite;
     return HVErrC_ok;
 }

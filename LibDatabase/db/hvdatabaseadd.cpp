@@ -4,7 +4,6 @@
 
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
-#include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbconstants.h"
@@ -396,10 +395,7 @@ int HVDatabase::create(const std::string& fileName, bool overwrite) {
         ~ForgetNames() {
             if (keep) return;
             impl.m_completeFile.clear();
-            impl.m_partialFile.clear();
-            impl.m_baseFile.clear();
-            impl.m_indexFile.clear();
-            impl.m_dbIndex.set_file_name(std::string());
+            impl.m_journal.forget_files();
         }
     } names{*impl, false};
     if (is_error(set_file_names(fileName))) return trace_error(HV_LOCATION);
@@ -409,14 +405,13 @@ int HVDatabase::create(const std::string& fileName, bool overwrite) {
     names.keep = true;
     impl->m_isLoaded = true;
     // No main file yet: the session's first steps name none.
-    impl->m_mainDigest.clear();
+    impl->m_journal.set_main_digest(std::string());
     // The steps taken before the first save (the default specs) build on the
     // empty database, which no main file holds yet: undo reads it from the base.
     std::string empty;
     if (!fileName.empty() && (is_error(write_file_text(empty, 0, false, std::string(), 0)) ||
-                              is_error(HVSaveFile::write_file(impl->base_file_path(), empty))))
+                              is_error(impl->m_journal.write_base(empty))))
         return trace_error(HV_LOCATION);
-    if (!fileName.empty()) impl->m_baseFile = impl->base_file_path();
     if (is_error(after_load(true))) return trace_error(HV_LOCATION);
     if (is_error(save(true, true, false))) return trace_error(HV_LOCATION);
     return HVErrC_ok;

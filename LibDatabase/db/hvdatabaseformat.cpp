@@ -520,7 +520,7 @@ int HVDatabase::write_entries(HVBlockOutput& out, int since, bool startOfSession
     if (!transactionLabel.empty() && since > 0) {
         impl->m_appRelease = HVApplication::instance()->release();
         std::string transaction;
-        if (is_error(impl->m_dbIndex.add_transaction(transactionLabel, transaction, impl->m_appFileVersion)) ||
+        if (is_error(impl->m_journal.index().add_transaction(transactionLabel, transaction, impl->m_appFileVersion)) ||
             is_error(HVSerialisationEntry::write_tagged(kTransactionTag, transaction, out)))
             return trace_error(HV_LOCATION);
     }
@@ -571,7 +571,7 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     // A whole file's records are each filed once: their room is made at once,
     // not grown by copies. A session repeats records, and merges most of them.
     if (!sessionRead) make_room_for_objects(*impl, entries);
-    bool skip = sessionRead && skipSaved && impl->m_dbIndex.last_save() > 0;
+    bool skip = sessionRead && skipSaved && impl->m_journal.index().last_save() > 0;
     int maxId = impl->m_uniqueId;
     std::string header;
     bool hasHeader = false;
@@ -589,7 +589,7 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
                                     "Does not handle database version %d (max version handled is %d)",
                                     impl->m_databaseFileVersion, kHandledVersion);
         } else if (entry && is_tagged(*entry, kTransactionTag)) {
-            if (sessionRead) skip = skip_step(impl->m_dbIndex, entry->value(), skipSaved);
+            if (sessionRead) skip = skip_step(impl->m_journal.index(), entry->value(), skipSaved);
         } else if (entry && is_tagged(*entry, kBlocksTag)) {
             countNamed = !sessionRead;
             namedBlocks = leading_int(entry->value());

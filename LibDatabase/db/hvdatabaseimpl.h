@@ -9,10 +9,9 @@
 #include "LibDatabase/db/hvdbdefinitions.h"
 #include "LibDatabase/db/hvdbevaluation.h"
 #include "LibDatabase/db/hvdbfilestore.h"
-#include "LibDatabase/db/hvdbindex.h"
+#include "LibDatabase/db/hvdbjournal.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvdbrecordtransfer.h"
-#include "LibDatabase/db/hvdbstepimages.h"
 #include "LibDatabase/db/hvlinkedcopies.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvquery.h"
@@ -45,9 +44,6 @@ const int kNoteUsedOnce = 0;
 // the user sees.
 int refuse_read_only(const std::string& location);
 
-// Moves the file to the first free ".bad" name beside it (kept): recovery
-// data that cannot be used now is never deleted.
-int keep_file_aside(const std::string& file, std::string& kept);
 
 // The containers a record is filed in for its parent and container tag, kept
 // while the tree is rebuilt: a file's records mostly share both with the record
@@ -73,32 +69,13 @@ public:
     int m_uniqueId;
     int m_lastFullWrite;
     int m_lastPartialWrite;
-    bool m_firstPartialWrite;
-    // The session file may end in a cut step (an append failed part-way): it
-    // is cut back before the next step is appended.
-    bool m_checkSessionTail = false;
     int m_lastStructureChange;
     std::string m_completeFile;
-    std::string m_partialFile;
-    std::string m_baseFile;
-    std::string m_indexFile;
-    // The digest of the main file text as this database last read or wrote
-    // it whole: the state a new session builds on.
-    std::string m_mainDigest;
-    // A save wrote the session's steps into the main file: the next step
-    // names it.
-    bool m_tieToMainFile = false;
-    // What this run's steps changed, for an undo or redo of one step.
-    HVDBStepImages m_stepImages;
-    // Undo and redo always read the database again (the reference for tests).
-    bool m_readAgainOnUndo = false;
     bool m_readOnly;
     bool m_isLoaded;
     bool m_isResolved;
     // The main file, its backups, snapshots and the last-known-good copy.
     HVDBFileStore m_store;
-    // Where the base copy of the journal lives for the main file.
-    std::string base_file_path() const;
     bool m_autoSave;
     std::string m_appType;
     int m_loadID;
@@ -107,7 +84,8 @@ public:
     int m_appFileVersion;
     int m_featureCount;
     std::string m_appRelease;
-    HVDBIndex m_dbIndex;
+    // The session, its index and base copy, and the tie to the main file.
+    HVDBJournal m_journal;
     HVDBChecker m_checker;
     HVLinkedCopies m_linked;
     HVDate m_writeTime;

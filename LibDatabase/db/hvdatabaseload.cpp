@@ -39,20 +39,15 @@ void drop_records(HVDatabase& database, HVDatabaseImpl& impl) {
     for (int i = 0; i < table.size(); ++i) table.at(i)->clear_containers();
     impl.m_object.clear();
     impl.m_evaluation.clear();
-    impl.m_stepImages.clear();
+    impl.m_journal.step_images().clear();
     impl.m_isLoaded = false;
     impl.m_isResolved = false;
     impl.m_resolvedAt = -1;
 }
 
 void forget_file_names(HVDatabaseImpl& impl) {
-    // The next step after a load starts a session of its own.
-    impl.m_firstPartialWrite = true;
     impl.m_completeFile.clear();
-    impl.m_partialFile.clear();
-    impl.m_baseFile.clear();
-    impl.m_indexFile.clear();
-    impl.m_dbIndex.set_file_name(std::string());
+    impl.m_journal.forget_files();
 }
 
 // Undoes a load that fails, however it fails: the records read so far are
@@ -99,7 +94,7 @@ int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string
     if (!is_error(status)) {
         mark_all_written(impl);
         // The digest the session ties itself to, as the save makes it.
-        impl.m_mainDigest = sha256_hex(text);
+        impl.m_journal.set_main_digest(sha256_hex(text));
         return HVErrC_ok;
     }
     trace_error(HV_LOCATION);
@@ -129,12 +124,11 @@ int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::
     if (!is_error(guarded_read([&] { return database.replay_session(true); }))) return HVErrC_ok;
     if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
     // A database opened read-only leaves every file where it is.
-    std::string keptSession = impl.m_partialFile;
-    std::string keptIndex;
-    if (!impl.m_readOnly && (is_error(keep_file_aside(impl.m_partialFile, keptSession)) ||
-                             (file_exists(impl.m_indexFile) && is_error(keep_file_aside(impl.m_indexFile, keptIndex)))))
+    std::string keptSession = impl.m_journal.session_path();
+    if (impl.m_readOnly)
+        impl.m_journal.index().clear();
+    else if (is_error(impl.m_journal.keep_aside(keptSession)))
         return trace_error(HV_LOCATION);
-    if (is_error(impl.m_dbIndex.clear())) return trace_error(HV_LOCATION);
     drop_records(database, impl);
     if (is_error(read_main_text(database, impl, text))) return trace_error(HV_LOCATION);
     return report_warning(HVErrC_CorruptPartial, HV_LOCATION,
@@ -212,7 +206,7 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
     if (!readOnly && is_error(upgrade())) return trace_error(HV_LOCATION);
     if (is_error(after_load(true))) return trace_error(HV_LOCATION);
     // Read from the main file alone, the records are what undo would read.
-    if (impl->m_baseFile.empty() && impl->m_dbIndex.size() == 0) impl->m_stepImages.open();
+    if (impl->m_journal.base_file().empty() && !impl->m_journal.has_steps()) impl->m_journal.step_images().open();
     if (fromTemplate) {
         // Written once whatever changed: the copy carries this program's header.
         const HVDBFileStore::ForcedWrite forcing(impl->m_store);
@@ -255,8 +249,7 @@ int HVDatabase::replace_from_text(const std::string& text) {
     }
     set_file_names(file);
     mark_all_written(*impl);
-    impl->m_firstPartialWrite = true;
-    impl->m_stepImages.clear();
+    impl->m_journal.new_session();
     if (is_error(after_load(true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

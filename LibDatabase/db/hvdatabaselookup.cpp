@@ -132,13 +132,13 @@ HVDBActionMgr* HVDatabase::action_manager() const { return impl->m_actionMgr; }
 
 void HVDatabase::set_action_manager(HVDBActionMgr* manager) { impl->m_actionMgr = manager; }
 
-std::string HVDatabase::undo_label() const { return impl->m_dbIndex.undo_label(); }
+std::string HVDatabase::undo_label() const { return impl->m_journal.index().undo_label(); }
 
-std::string HVDatabase::redo_label() const { return impl->m_dbIndex.redo_label(); }
+std::string HVDatabase::redo_label() const { return impl->m_journal.index().redo_label(); }
 
-bool HVDatabase::can_undo() const { return impl->m_dbIndex.can_undo(); }
+bool HVDatabase::can_undo() const { return impl->m_journal.index().can_undo(); }
 
-bool HVDatabase::can_redo() const { return impl->m_dbIndex.can_redo(); }
+bool HVDatabase::can_redo() const { return impl->m_journal.index().can_redo(); }
 
 bool HVDatabase::has_changes_since(int counter, bool verbose) const {
     if (verbose) std::cout << "Checking Changes...\n";

@@ -16,31 +16,9 @@ const char* const kReadOnlyText = "This database was opened read-only.";
 // The aspect of an error detail that the user reads.
 const int kUserAspect = 1;
 
-const char* const kSessionEnding = ".bpu";
-const char* const kIndexEnding = ".hvdbindex";
-
 // Deletes the file when it is there; a failure is traced and returned.
 int remove_if_there(const std::string& path) {
     if (is_error(delete_file(path, false))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
-// Everything in memory is in the main file (its last full save succeeded
-// and nothing changed since), and memory holds the session: a session that
-// an open kept without replaying it is in neither.
-bool main_file_holds_journal(const HVDatabase& database, const HVDatabaseImpl& impl) {
-    if (!impl.m_isLoaded || database.changed_since_full_write()) return false;
-    return impl.m_dbIndex.size() > 0 || !file_exists(impl.m_partialFile);
-}
-
-// The journal of data that is not in memory (a file about to be created or
-// read afresh) would be replayed over other data: it goes aside, kept.
-int set_journal_aside(HVDatabaseImpl& impl) {
-    std::string kept;
-    for (const std::string* file : {&impl.m_partialFile, &impl.m_indexFile})
-        if (!file->empty() && file_exists(*file) && is_error(keep_file_aside(*file, kept)))
-            return trace_error(HV_LOCATION);
-    if (is_error(impl.m_dbIndex.clear())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -109,29 +87,22 @@ int refuse_read_only(const std::string& location) {
     }
 }
 
-int keep_file_aside(const std::string& file, std::string& kept) { return HVDBFileStore::keep_aside(file, kept); }
-
 std::string companion_file_path(const std::string& path) { return HVDBFileStore::companion_path(path); }
 
 std::string HVDatabase::scratch_file_path(const std::string& path) { return companion_file_path(path); }
 
 std::string HVDatabase::session_file_path(const std::string& fileName) const {
-    const std::string& file = fileName.empty() ? impl->m_completeFile : fileName;
-    if (file.empty()) return std::string();
-    return companion_file_path(file) + kSessionEnding;
+    return HVDBJournal::session_path_for(fileName.empty() ? impl->m_completeFile : fileName);
 }
 
 bool HVDatabase::has_session_file(const std::string& fileName) const {
-    const std::string session = fileName.empty() ? impl->m_partialFile : session_file_path(fileName);
+    const std::string session = fileName.empty() ? impl->m_journal.session_path() : session_file_path(fileName);
     return !session.empty() && file_exists(session);
 }
 
 int HVDatabase::set_file_names(const std::string& fileName) {
     impl->m_completeFile = fileName;
-    impl->m_partialFile = session_file_path(fileName);
-    if (fileName.empty()) return HVErrC_ok;
-    impl->m_indexFile = companion_file_path(fileName) + kIndexEnding;
-    if (is_error(impl->m_dbIndex.set_file_name(impl->m_indexFile))) return trace_error(HV_LOCATION);
+    impl->m_journal.set_files(fileName);
     return HVErrC_ok;
 }
 
@@ -145,16 +116,14 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
         // The session, its index and the base are one journal: a kept session
         // replays only the steps its index holds, and undo needs the base.
         if (keepSession) return HVErrC_ok;
-        // Edits the main file lacks stay in the journal for the next open.
-        if (!main_file_holds_journal(*this, *impl)) return impl->m_isLoaded ? HVErrC_ok : set_journal_aside(*impl);
-        if (is_error(remove_if_there(impl->m_partialFile))) return trace_error(HV_LOCATION);
-        if (!impl->m_baseFile.empty()) {
-            if (is_error(remove_if_there(impl->m_baseFile))) return trace_error(HV_LOCATION);
-            impl->m_baseFile.clear();
-        }
-        if (!impl->m_indexFile.empty() && is_error(remove_if_there(impl->m_indexFile)))
-            return trace_error(HV_LOCATION);
-        if (is_error(impl->m_dbIndex.clear())) return trace_error(HV_LOCATION);
+        // The journal of data that is not in memory (a file about to be
+        // created or read afresh) would be replayed over other data: it goes
+        // aside, kept. Edits the main file lacks (its last full save failed,
+        // or something changed since) stay in the journal for the next open.
+        std::string kept;
+        const int status = impl->m_isLoaded ? impl->m_journal.retire(!changed_since_full_write())
+                                            : impl->m_journal.keep_aside(kept);
+        if (is_error(status)) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
     const std::string newFile = HVDBFileStore::new_file_path(impl->m_completeFile);
@@ -163,7 +132,8 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
     const struct {
         const std::string& path;
         bool ofSession;
-    } leftOvers[] = {{newFile, false}, {oldFile, false}, {impl->m_partialFile, true}, {impl->m_indexFile, true}};
+    } leftOvers[] = {{newFile, false}, {oldFile, false}, {impl->m_journal.session_path(), true},
+                     {impl->m_journal.index_path(), true}};
     for (const auto& file : leftOvers) {
         if (file.ofSession && keepSession) continue;
         if (!file.path.empty() && file_exists(file.path))

@@ -32,33 +32,12 @@ const int kPrivateFileMode = 0600;
 // Changes that no labelled step holds, journaled before a full save.
 const char* const kPendingLabel = "Other changes";
 
-// The base file holds the state before the session's first step, which undo
-// replays from: while the index holds no step that is the new text; when the
-// base is first named with steps already taken, the file as it is before
-// this save. It is synced before the save replaces the file: after a crash
-// the load takes it up again for undo. Without a base (the state before the
-// first step is in no file) undo reaches back only to this save: false.
-bool make_base_file(HVDatabaseImpl& impl, const std::string& file, const std::string& text, int& status) {
-    status = HVErrC_ok;
-    const bool noSteps = impl.m_dbIndex.transaction_count() == 0;
-    if (!impl.m_baseFile.empty() && !noSteps) return true;
-    const std::string base = impl.base_file_path();
-    if (noSteps)
-        status = HVSaveFile::write_file(base, text);
-    else if (impl.m_dbIndex.undo_floor() == 0 && file_exists(file))
-        status = HVSaveFile::copy_into_place(file, base, true, kPrivateFileMode);
-    else
-        return false;
-    if (!is_error(status)) impl.m_baseFile = base;
-    return true;
-}
-
 // Changes that no step holds become one before a save while the session has
 // steps: undo rebuilds the database from the base and the steps, and would
 // otherwise take back what only this save wrote. When the step cannot be
 // written the save still goes ahead; undo then reaches back only to it.
 bool journal_pending_changes(HVDatabase& database, HVDatabaseImpl& impl) {
-    if (impl.m_dbIndex.transaction_count() == 0 || !database.has_changes_since(impl.m_lastPartialWrite, false))
+    if (!impl.m_journal.has_steps() || !database.has_changes_since(impl.m_lastPartialWrite, false))
         return true;
     // A failed write is severe, and so thrown.
     try {
@@ -69,22 +48,11 @@ bool journal_pending_changes(HVDatabase& database, HVDatabaseImpl& impl) {
     return false;
 }
 
-// While the session has steps, the index learns which text is about to
-// replace the main file. Without the note a crash before the save mark only
-// makes the next load keep the journal aside (the main file holds its
-// steps), so a note that cannot be written does not stop the save.
-void note_saving(HVDatabaseImpl& impl, const std::string& digest) {
-    if (impl.m_dbIndex.transaction_count() == 0 || !is_error(impl.m_dbIndex.note_saving(digest))) return;
-    if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
-}
-
 // Undo no longer reaches the steps the main file now holds: the base copy,
 // if any, no longer belongs to a reachable state.
 int raise_undo_floor(HVDatabaseImpl& impl) {
-    impl.m_dbIndex.set_undo_floor(impl.m_dbIndex.last_save());
-    if (impl.m_baseFile.empty()) return HVErrC_ok;
-    impl.m_baseFile.clear();
-    return HVDBFileStore::remove(impl.base_file_path());
+    if (!impl.m_journal.reach_back_to_last_save()) return HVErrC_ok;
+    return HVDBFileStore::remove(impl.m_journal.base_path());
 }
 
 // A stamping save takes its write time and host before the file is written.
@@ -120,7 +88,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     const bool journaled = journal_pending_changes(*this, *impl);
     // Undo reads the state a save leaves again from the base: the records
     // alone would not give it.
-    impl->m_stepImages.clear();
+    impl->m_journal.step_images().clear();
     impl->m_appFileVersion = file_version();
     stamp_linked_copies(*impl, stampWrite, allLinks);
     std::string text;
@@ -133,13 +101,11 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
 
     // The base and the index's note are on disk before the main file is
     // replaced: after a crash the load takes them up again.
-    bool hasBase = true;
+    bool hasBase = false;
     const std::string digest = sha256_hex(text);
     const auto journalBeforeRename = [&] {
-        int based = HVErrC_ok;
-        hasBase = make_base_file(*impl, file, text, based);
-        if (is_error(based)) return based;
-        note_saving(*impl, digest);
+        if (is_error(impl->m_journal.make_base(file, text, hasBase))) return trace_error(HV_LOCATION);
+        impl->m_journal.note_saving(digest);
         return HVErrC_ok;
     };
     if (is_error(store.write_main_file(file, text, impl->m_lastFullWrite, journalBeforeRename)))
@@ -160,9 +126,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     }
 
     impl->m_upgradeWritePending = false;
-    impl->m_mainDigest = digest;
-    if (is_error(impl->m_dbIndex.mark_saved(digest))) return trace_error(HV_LOCATION);
-    impl->m_tieToMainFile = impl->m_dbIndex.transaction_count() > 0;
+    if (is_error(impl->m_journal.mark_saved(digest))) return trace_error(HV_LOCATION);
     if ((!journaled || !hasBase) && is_error(raise_undo_floor(*impl))) return trace_error(HV_LOCATION);
     impl->m_lastPartialWrite = impl->m_lastFullWrite = HVUpdateCounter::main_counter(true);
     store.remember_identity(file, impl->m_lastFullWrite);
@@ -178,17 +142,9 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
 
 int HVDatabase::save_as(const std::string& fileName, bool allLinks) {
     const std::string oldFile = impl->m_completeFile;
-    const std::string oldIndex = impl->m_indexFile;
-    const std::string oldBase = impl->m_baseFile;
-    const std::string oldSession = impl->m_partialFile;
-    if (is_error(set_file_names(fileName))) return trace_error(HV_LOCATION);
-    if (!oldBase.empty()) impl->m_baseFile = impl->base_file_path();
-    const std::pair<const std::string&, const std::string&> moves[] = {
-        {oldIndex, impl->m_indexFile}, {oldBase, impl->m_baseFile}, {oldSession, impl->m_partialFile}};
-    for (const auto& move : moves) {
-        if (move.first.empty() || move.first == move.second || !file_exists(move.first)) continue;
-        if (is_error(move_file(move.first, move.second, true, true))) return trace_error(HV_LOCATION);
-    }
+    const HVDBJournal::Files oldJournal = impl->m_journal.files();
+    if (is_error(set_file_names(fileName)) || is_error(impl->m_journal.move_files_from(oldJournal)))
+        return trace_error(HV_LOCATION);
     // The user chose the new file: it is written whatever lies there.
     impl->m_store.forget_identity();
     if (impl->m_completeFile != oldFile && file_exists(oldFile) &&

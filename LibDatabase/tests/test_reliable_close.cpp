@@ -78,29 +78,66 @@ TEST_P(ReliableClose, UnloadKeepsTheJournalUntilTheMainFileHoldsIt) {
 INSTANTIATE_TEST_SUITE_P(Reliable, ReliableClose, ::testing::ValuesIn(kCloseCases),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
+// A database file of two records, with a companion folder of its own.
+class ReliableCloseKept : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_file = hvtest::fresh_dir(std::string("Reliable.Close.Kept.") + test->name()) + "/prayers.hvdb";
+        QDir(QString::fromStdString(reltest::companion_folder(m_file))).removeRecursively();
+        ASSERT_FALSE(reltest::make_database(m_file, 2, m_ids).failed());
+    }
+
+    hvtest::QuietErrors m_quiet;
+    std::string m_file;
+    std::vector<int> m_ids;
+};
+
 // A session that the open kept without replaying it is in neither the main
 // file nor memory: an unload leaves it for the next open.
-TEST(ReliableCloseKept, ASessionKeptWithoutReplayOutlivesTheUnload) {
-    hvtest::QuietErrors quiet;
-    const std::string file = hvtest::fresh_dir("Reliable.Close.Kept") + "/prayers.hvdb";
-    QDir(QString::fromStdString(reltest::companion_folder(file))).removeRecursively();
-    std::vector<int> ids;
-    ASSERT_FALSE(reltest::make_database(file, 2, ids).failed());
+TEST_F(ReliableCloseKept, ASessionKeptWithoutReplayOutlivesTheUnload) {
     std::string edited;
     {
         HVDatabase database(reltest::kAppType);
-        ASSERT_FALSE(reltest::open_database(database, file).failed());
-        ASSERT_FALSE(reltest::edit(database, ids[0], "kept").failed());
+        ASSERT_FALSE(reltest::open_database(database, m_file).failed());
+        ASSERT_FALSE(reltest::edit(database, m_ids[0], "kept").failed());
         edited = reltest::state_of(database);
         save_on_full_disk(database);
         ASSERT_FALSE(reltest::attempt([&] { return database.unload(); }).failed());
     }
     HVDatabase unreplayed(reltest::kAppType);
-    ASSERT_FALSE(reltest::attempt([&] { return unreplayed.open(file, false, std::string(), true, false, false); })
+    ASSERT_FALSE(reltest::attempt([&] { return unreplayed.open(m_file, false, std::string(), true, false, false); })
                      .failed());
     ASSERT_FALSE(reltest::attempt([&] { return unreplayed.unload(); }).failed());
-    EXPECT_TRUE(file_exists(unreplayed.session_file_path(file)));
-    EXPECT_EQ(edited, reltest::reopened_state(file));
+    EXPECT_TRUE(file_exists(unreplayed.session_file_path(m_file)));
+    EXPECT_EQ(edited, reltest::reopened_state(m_file));
+}
+
+// A load that kept the session without replaying it and then commits holds
+// none of the kept steps: the kept session goes aside, kept, and the load's
+// own steps start a session of their own, so that no save counts the kept
+// steps as in the main file and no unload removes them.
+TEST_F(ReliableCloseKept, ACommitAfterKeepingTheSessionUnreplayedSetsItAside) {
+    const std::string session = HVDatabase(reltest::kAppType).session_file_path(m_file);
+    {
+        HVDatabase database(reltest::kAppType);
+        ASSERT_FALSE(reltest::open_database(database, m_file).failed());
+        ASSERT_FALSE(reltest::edit(database, m_ids[0], "kept").failed());
+        // The process dies here: nothing is unloaded.
+    }
+    const std::string keptSession = hvtest::read_file(session);
+    ASSERT_FALSE(keptSession.empty());
+    {
+        HVDatabase unreplayed(reltest::kAppType);
+        ASSERT_FALSE(reltest::attempt([&] { return unreplayed.open(m_file, false, std::string(), true, false, false); })
+                         .failed());
+        ASSERT_FALSE(reltest::edit(unreplayed, m_ids[1], "later").failed());
+        save(unreplayed);
+        ASSERT_FALSE(reltest::attempt([&] { return unreplayed.unload(); }).failed());
+    }
+    EXPECT_EQ(hvtest::read_file(session + ".bad"), keptSession);
+    EXPECT_EQ(std::to_string(m_ids[0]) + "=v0|" + std::to_string(m_ids[1]) + "=later",
+              reltest::reopened_state(m_file));
 }
 
 }  // namespace reliableclose

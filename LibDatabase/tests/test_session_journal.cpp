@@ -196,6 +196,90 @@ TEST(SessionJournal, AStepWhoseIndexEntryNeverLandedIsCutAndItsIdReused) {
     EXPECT_EQ(values(*file.open(true), file), "5 0");
 }
 
+// A session whose index file is gone reads the same read-only as for
+// writing: every step applied, and read-only no index file is made.
+TEST(SessionJournal, ASessionWithoutItsIndexReplaysAlikeReadOnly) {
+    SessionFile file("journallostindex", 2);
+    {
+        std::unique_ptr<HVDatabase> database = file.open();
+        ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+        ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+        // The process dies here: nothing is unloaded.
+    }
+    ASSERT_EQ(delete_file(file.index_path(), true), HVErrC_ok);
+    EXPECT_EQ(values(*file.open(true), file), "1 2");
+    EXPECT_FALSE(file_exists(file.index_path()));
+    EXPECT_EQ(values(*file.open(), file), "1 2");
+    EXPECT_TRUE(file_exists(file.index_path()));
+}
+
+// One database object that unloads a file and opens another: the other's
+// steps are replayed as its own index says, never as the first file's did.
+struct ReuseCase {
+    const char* name;
+    // Leaves the database with the first file's steps in memory, unloaded.
+    void (*first)(HVDatabase& database, const SessionFile& file);
+};
+
+const ReuseCase kReuseCases[] = {
+    {"AfterAReadOnlyLook",
+     [](HVDatabase& database, const SessionFile& file) {
+         ASSERT_EQ(database.open_read_only(file.path, true, true), HVErrC_ok);
+         ASSERT_TRUE(database.can_undo());
+         ASSERT_EQ(database.unload(), HVErrC_ok);
+     }},
+    {"AfterAnUnloadThatKeptTheJournal",
+     [](HVDatabase& database, const SessionFile& file) {
+         ASSERT_EQ(database.open(file.path, false, std::string(), true, true, false), HVErrC_ok);
+         ASSERT_EQ(edit(database, file, 0, "3", "C"), HVErrC_ok);
+         // Not saved: the journal stays for the next open.
+         ASSERT_EQ(database.unload(), HVErrC_ok);
+         ASSERT_TRUE(file_exists(file.session_path()));
+     }},
+};
+
+class SessionReuse : public ::testing::TestWithParam<ReuseCase> {};
+
+TEST_P(SessionReuse, AnotherFileIsReplayedByItsOwnIndex) {
+    const ReuseCase& c = GetParam();
+    SessionFile first((std::string("reusefirst") + c.name).c_str(), 1);
+    SessionFile second((std::string("reusesecond") + c.name).c_str(), 1);
+    for (const SessionFile* file : {&first, &second}) {
+        std::unique_ptr<HVDatabase> database = file->open();
+        ASSERT_EQ(edit(*database, *file, 0, "1", "A"), HVErrC_ok);
+        if (file == &second) ASSERT_EQ(edit(*database, *file, 0, "2", "B"), HVErrC_ok);
+        // The process dies here: nothing is unloaded.
+    }
+    HVDatabase database(sessiontest::kAppType);
+    c.first(database, first);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_EQ(database.open(second.path, false, std::string(), true, true, false), HVErrC_ok);
+    EXPECT_EQ(values(database, second), "2");
+    EXPECT_EQ(database.undo_label(), "B");
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, SessionReuse, ::testing::ValuesIn(kReuseCases),
+                         [](const ::testing::TestParamInfo<ReuseCase>& info) { return info.param.name; });
+
+// A copy of a loaded database takes its header and index, but the file it
+// opens is replayed by that file's own index.
+TEST(SessionJournal, ACopyOpensAnotherFileByThatFilesIndex) {
+    SessionFile first("copyfirst", 1);
+    SessionFile second("copysecond", 1);
+    {
+        std::unique_ptr<HVDatabase> database = second.open();
+        ASSERT_EQ(edit(*database, second, 0, "1", "A"), HVErrC_ok);
+        ASSERT_EQ(edit(*database, second, 0, "2", "B"), HVErrC_ok);
+        // The process dies here: nothing is unloaded.
+    }
+    std::unique_ptr<HVDatabase> original = first.open();
+    ASSERT_EQ(edit(*original, first, 0, "1", "C"), HVErrC_ok);
+    HVDatabase copy(*original);
+    ASSERT_EQ(copy.open(second.path, false, std::string(), true, true, false), HVErrC_ok);
+    EXPECT_EQ(values(copy, second), "2");
+    EXPECT_EQ(copy.undo_label(), "B");
+}
+
 TEST(SessionJournal, AnotherFilesJournalIsNeverReplayed) {
     SessionFile mine("journalmine", 1);
     SessionFile other("journalother", 1);

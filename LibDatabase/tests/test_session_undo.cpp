@@ -135,6 +135,35 @@ TEST(SessionUndo, AMissingIndexKeepsTheStepsAfterTheLastSave) {
     EXPECT_EQ(values(*file.open(true), file), "1 2 3");
 }
 
+// A journal that an open keeps aside takes its base along: the base holds
+// the state before that journal's steps, and undo of the steps that follow
+// reads the main file.
+TEST(SessionUndo, AJournalKeptAsideAtOpenLeavesUndoToTheMainFile) {
+    hvtest::QuietErrors quiet;
+    SessionFile file("undokeptaside", 1);
+    {
+        std::unique_ptr<HVDatabase> database = file.open();
+        ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+        SESSION_OK(database->save(true, false, false));
+        // Undone after the save that wrote it: the open rebuilds from the base.
+        SESSION_OK(database->undo());
+        // The process dies here: nothing is unloaded.
+    }
+    const std::string base = companion_file_path(file.path) + ".hvdbbase";
+    ASSERT_TRUE(hvtest::write_file(base, "not a database\n"));
+    HVDatabase database(sessiontest::kAppType);
+    const int opened = database.open(file.path, false, std::string(), true, true, false);
+    ASSERT_EQ(status_severity(opened), 2) << "kept aside, with a warning";
+    HVError::instance()->clear_details();
+    EXPECT_EQ(values(database, file), "1");
+    EXPECT_FALSE(file_exists(base));
+    EXPECT_EQ(read_file(base + ".bad"), "not a database\n") << "the base goes aside with its journal";
+    ASSERT_EQ(edit(database, file, 0, "2", "B"), HVErrC_ok);
+    SESSION_OK(database.undo());
+    EXPECT_EQ(values(database, file), "1");
+    EXPECT_TRUE(database.is_loaded());
+}
+
 // An undo or redo whose index entry cannot be written changes nothing: the
 // index does not keep the new state to write it with a later commit.
 TEST(SessionUndo, AFailedIndexWriteLeavesTheStepAsItWas) {
