@@ -36,6 +36,14 @@ private:
     int m_capabilities;
 };
 
+// Which rules are drawn: the types from first to last, with or without work-day rules
+// (the draws are the same either way, so a seed gives the same other fields).
+struct RuleChoice {
+    int firstType = HVDateRepeat::NotRepeating;
+    int lastType = HVDateRepeat::Choice;
+    bool workRules = true;
+};
+
 struct RandomRule {
     std::string text;
     int capabilities = 8;
@@ -48,7 +56,8 @@ struct RandomRule {
 class RuleMaker {
 public:
     // Rule dates and windows are in the given zone codes, one picked at random for each rule.
-    RuleMaker(unsigned seed, std::vector<int> zones) : m_random(seed), m_zones(std::move(zones)) {}
+    RuleMaker(unsigned seed, std::vector<int> zones, bool workRules = true)
+        : m_random(seed), m_zones(std::move(zones)), m_workRules(workRules) {}
 
     RandomRule make(int type) {
         RandomRule rule;
@@ -75,8 +84,10 @@ public:
         // A monthly or yearly day moved to a work day is listed in other periods
         // than stepping finds it, from some begins: a known difference.
         const bool monthsOrYears = type == HVDateRepeat::Months || type == HVDateRepeat::Years;
-        if (type != HVDateRepeat::Expression && !monthsOrYears && below(3) == 0)
-            text << "@W=" << (stepsInPhase ? pick({1, 2, 3}) : pick({1, 2}));
+        if (type != HVDateRepeat::Expression && !monthsOrYears && below(3) == 0) {
+            const int work = stepsInPhase ? pick({1, 2, 3}) : pick({1, 2});
+            if (m_workRules) text << "@W=" << work;
+        }
         text << ";";
         rule.text = text.str();
         if (type >= HVDateRepeat::Seconds && type <= HVDateRepeat::Expression) {
@@ -162,6 +173,7 @@ private:
 
     std::mt19937 m_random;
     std::vector<int> m_zones;
+    bool m_workRules;
 };
 
 inline HVDateRepeat rule_from(const RandomRule& random, HVRepeatConfig& owner) {
@@ -243,9 +255,10 @@ inline std::string described(const RandomRule& rule) {
 
 // Each random rule of every type, made by its owner, with its listing over its window.
 template <typename Check>
-void for_random_listings(unsigned seed, int rulesPerType, const std::vector<int>& zones, Check check) {
-    RuleMaker maker(seed, zones);
-    for (int type = HVDateRepeat::NotRepeating; type <= HVDateRepeat::Choice; ++type) {
+void for_random_listings(unsigned seed, int rulesPerType, const std::vector<int>& zones, Check check,
+                         const RuleChoice& choice = RuleChoice()) {
+    RuleMaker maker(seed, zones, choice.workRules);
+    for (int type = choice.firstType; type <= choice.lastType; ++type) {
         for (int n = 0; n < rulesPerType; ++n) {
             const RandomRule random = maker.make(type);
             WeekdayOwner owner(random.capabilities);
@@ -258,13 +271,15 @@ void for_random_listings(unsigned seed, int rulesPerType, const std::vector<int>
 }
 
 // Every listing is what plain stepping finds.
-inline void expect_listings_match_stepping(unsigned seed, int rulesPerType, const std::vector<int>& zones) {
-    for_random_listings(seed, rulesPerType, zones,
-                        [](const RandomRule& random, WeekdayOwner& owner, const std::vector<std::string>& listed) {
-                            HVDateRepeat plain = rule_from(random, owner);
-                            EXPECT_EQ(listed, texts_of(stepped_listing(plain, random.window, &owner)))
-                                << described(random);
-                        });
+inline void expect_listings_match_stepping(unsigned seed, int rulesPerType, const std::vector<int>& zones,
+                                           const RuleChoice& choice = RuleChoice()) {
+    for_random_listings(
+        seed, rulesPerType, zones,
+        [](const RandomRule& random, WeekdayOwner& owner, const std::vector<std::string>& listed) {
+            HVDateRepeat plain = rule_from(random, owner);
+            EXPECT_EQ(listed, texts_of(stepped_listing(plain, random.window, &owner))) << described(random);
+        },
+        choice);
 }
 
 // Every listing is the one made without remembered readings of the system's clock.
