@@ -6,6 +6,7 @@
 #include "LibDate/date/hvdatecalc.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdateexpparser.h"
+#include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvrepeatconfig.h"
 #include "LibDate/date/hvzonecode.h"
 
@@ -95,6 +96,159 @@ void add_day_of_period(HVDateExp& exp, int type, int code) {
     else
         add_year_day(exp, code);
 }
+
+// The first date, of those that step gives one from the other from `from` on, that the
+// exclusions leave; `from` itself when the steps stand still or run out inside them.
+template <typename Step>
+HVDate first_not_excluded(const HVDateSet& exclusions, const HVDate& from, Step step) {
+    HVDate last = from;
+    HVDate d = step(from);
+    for (int steps = 0; exclusions.contains(d); ++steps) {
+        if (d == last || steps >= kMaxExclusionSteps) return from;
+        last = d;
+        d = step(last);
+    }
+    return d;
+}
+
+bool has_work_terms(const HVDateExp& exp) {
+    for (int i = 0; i < exp.size(); ++i)
+        if (exp.term(i).m_type == T::WorkDay || exp.term(i).m_type == T::Fixed) return true;
+    return false;
+}
+
+const long long kSecondsPerDay = 86400;
+
+// A daily or weekly rule without work days, as a pattern: its times of day, on every
+// step-th day, or on its weekdays of every step-th week. From an occurrence the next one
+// is the next time of its day, else the first time of the next day the pattern holds.
+// That is what the rule's expression gives, by trying every alternative of its choices
+// and converting each; the pattern converts one wall time. It answers only where the two
+// cannot differ: from an occurrence that it converts back to exactly, to a wall time that
+// the zone shows once (a time skipped or shown twice, and a zone code that the system's
+// daylight time has left, are the expression's), and leaves every other step to it.
+class ListingPattern {
+public:
+    explicit ListingPattern(const HVDateRepeat& rule) {
+        const int type = rule.type();
+        if ((type != HVDateRepeat::Days && type != HVDateRepeat::Weeks) || has_work_terms(rule.compiled_expression()))
+            return;
+        const int step = bounded_step(type, rule.interval());
+        if (step < 1 || !take_times(rule.times())) return;
+        m_weekly = type == HVDateRepeat::Weeks;
+        m_stepDays = m_weekly ? 7LL * step : step;
+        m_firstDay = HVLocale::instance()->first_day();
+        for (int code : rule.days())
+            if (m_weekly && is_day_code(type, code))
+                m_weekdays.push_back(static_cast<int>(floor_mod(code - m_firstDay, 7)));
+        std::sort(m_weekdays.begin(), m_weekdays.end());
+        m_weekdays.erase(std::unique(m_weekdays.begin(), m_weekdays.end()), m_weekdays.end());
+        m_usable = !m_weekly || !m_weekdays.empty();
+    }
+
+    // The rule's next occurrence after from, when the pattern can tell it.
+    bool next_after(const HVDate& from, HVDate* next) {
+        if (!m_usable || (!(m_placed && from == m_at) && !locate(from))) return false;
+        long long day = m_day;
+        size_t time = m_time + 1;
+        if (time == m_seconds.size()) {
+            day = next_day(m_day);
+            time = 0;
+        }
+        HVDate date;
+        if (!convert(day, time, &date)) return false;
+        place(date, day, time);
+        *next = date;
+        return true;
+    }
+
+private:
+    // Times of day, ascending within the day as the expression's choice of the next one
+    // reads them; none is midnight.
+    bool take_times(const std::vector<HVDuration>& times) {
+        for (const HVDuration& time : times) {
+            const long long second = time.whole_seconds();
+            if (second < 0 || second >= kSecondsPerDay || (!m_seconds.empty() && second <= m_seconds.back()))
+                return false;
+            m_seconds.push_back(static_cast<int>(second));
+        }
+        if (m_seconds.empty()) m_seconds.push_back(0);
+        return true;
+    }
+
+    long long next_day(long long day) const {
+        if (!m_weekly) return day + m_stepDays;
+        const int inWeek = static_cast<int>(floor_mod(weekday_of_day_number(day) - m_firstDay, 7));
+        const long long weekStart = day - inWeek;
+        const auto later = std::upper_bound(m_weekdays.begin(), m_weekdays.end(), inWeek);
+        return later != m_weekdays.end() ? weekStart + *later : weekStart + m_stepDays + m_weekdays.front();
+    }
+
+    // Finds the date in the pattern: a time of it on a day it holds, in a zone it converts in.
+    bool locate(const HVDate& date) {
+        const int zone = date.zone();
+        if (!is_real_zone_code(zone)) return false;
+        const long long instant = date.to_unix_seconds();
+        m_systemClock = has_system_standard_offset(zone);
+        if (m_systemClock && system_dst_at(instant) != zone_code_has_dst(zone)) return false;
+        m_zone = zone;
+        m_micro = date.micro();
+        const long long wall = instant + zone_offset_at(zone, instant);
+        const long long day = floor_div(wall, kSecondsPerDay);
+        const int second = static_cast<int>(floor_mod(wall, kSecondsPerDay));
+        const auto time = std::lower_bound(m_seconds.begin(), m_seconds.end(), second);
+        if (time == m_seconds.end() || *time != second) return false;
+        const int inWeek = static_cast<int>(floor_mod(weekday_of_day_number(day) - m_firstDay, 7));
+        if (m_weekly && !std::binary_search(m_weekdays.begin(), m_weekdays.end(), inWeek)) return false;
+        const size_t index = static_cast<size_t>(time - m_seconds.begin());
+        HVDate back;
+        if (!convert(day, index, &back) || !(back == date)) return false;
+        place(date, day, index);
+        return true;
+    }
+
+    // The date of a time on a day, as the expression converts it where the zone shows
+    // that wall time once; false elsewhere.
+    bool convert(long long day, size_t time, HVDate* out) const {
+        if (day < kFirstDay || day > kLastDay) return false;
+        const long long wall = day * kSecondsPerDay + m_seconds[time];
+        if (m_systemClock) {
+            long long instant = 0;
+            if (!system_shows_wall_once(wall, &instant)) return false;
+            out->set_from_unix_seconds(instant, HVZoneSystemLocal);
+        } else {
+            out->set_from_unix_seconds(wall - zone_offset_seconds(m_zone, true), m_zone);
+        }
+        out->set_micro(m_micro);
+        return true;
+    }
+
+    void place(const HVDate& date, long long day, size_t time) {
+        m_at = date;
+        m_day = day;
+        m_time = time;
+        m_placed = true;
+    }
+
+    // Days far from the end of time, whose dates the expression makes as they are.
+    static constexpr long long kFirstDay = -719162;  // 1 January of the year 1
+    static constexpr long long kLastDay = 2913000;   // in the year 9945
+
+    bool m_usable = false;
+    bool m_weekly = false;
+    long long m_stepDays = 0;
+    int m_firstDay = 0;
+    std::vector<int> m_weekdays;  // days after the week's first day, ascending
+    std::vector<int> m_seconds;   // seconds after midnight, ascending
+    bool m_systemClock = false;   // the zone follows the system's clock; else m_zone's own offset
+    int m_zone = 0;
+    int m_micro = 0;
+    // The last occurrence given or found, and its place in the pattern.
+    bool m_placed = false;
+    HVDate m_at;
+    long long m_day = 0;
+    size_t m_time = 0;
+};
 
 }  // namespace
 
@@ -254,15 +408,11 @@ HVDate HVDateRepeat::next_after(const HVDate& from, HVRepeatConfig* config) {
 }
 
 HVDate HVDateRepeat::next_not_excluded(const HVDate& from, HVDateExp& exp, HVRepeatConfig* config) {
-    HVDate last = from;
-    HVDate d;
-    exp.evaluate(d, from, config);
-    for (int steps = 0; m_exclude.contains(d); ++steps) {
-        if (d == last || steps >= kMaxExclusionSteps) return from;
-        last = d;
-        exp.evaluate(d, last, config);
-    }
-    return d;
+    return first_not_excluded(m_exclude, from, [&exp, config](const HVDate& after) {
+        HVDate d;
+        exp.evaluate(d, after, config);
+        return d;
+    });
 }
 
 HVDateSlot HVDateRepeat::occurrence_slot(const HVDate& previous, const HVDate& start,
@@ -397,8 +547,14 @@ int HVDateRepeat::list_occurrences(const HVDateSlot& current, const HVDateSlot& 
     HVDate known;
     bool nextKnown = false;
     if (fromWindow) from = first_walk_point(from, config, &known, &nextKnown);
+    ListingPattern pattern(*this);
+    auto next_occurrence = [this, &pattern, config](const HVDate& after) {
+        HVDate d;
+        if (!pattern.next_after(after, &d)) m_expr.evaluate(d, after, config);
+        return d;
+    };
     for (int steps = 0; out.size() < limit && steps < kMaxListingSteps; ++steps) {
-        const HVDate g = nextKnown ? known : next_after(from, config);
+        const HVDate g = nextKnown ? known : first_not_excluded(m_exclude, from, next_occurrence);
         nextKnown = false;
         if (!g.is_valid() || !(g > from) || g > window.m_end) break;
         if (m_end.is_valid() && g > m_end) break;
