@@ -270,14 +270,26 @@ void for_random_listings(unsigned seed, int rulesPerType, const std::vector<int>
     }
 }
 
-// Every listing is what plain stepping finds.
+// The first occurrences of a listing, as many as a maximum count lets through.
+inline std::vector<std::string> counted_listing(const RandomRule& random, HVRepeatConfig& owner, int maximum) {
+    HVDateRepeat rule = rule_from(random, owner);
+    std::vector<HVDateSlot> listed;
+    rule.list_occurrences(HVDateSlot(), random.window, maximum, &owner, listed);
+    return texts_of(listed);
+}
+
+// Every listing is what plain stepping finds, and a maximum count ends it at its first ones.
 inline void expect_listings_match_stepping(unsigned seed, int rulesPerType, const std::vector<int>& zones,
                                            const RuleChoice& choice = RuleChoice()) {
     for_random_listings(
         seed, rulesPerType, zones,
         [](const RandomRule& random, WeekdayOwner& owner, const std::vector<std::string>& listed) {
             HVDateRepeat plain = rule_from(random, owner);
-            EXPECT_EQ(listed, texts_of(stepped_listing(plain, random.window, &owner))) << described(random);
+            const std::vector<std::string> stepped = texts_of(stepped_listing(plain, random.window, &owner));
+            EXPECT_EQ(listed, stepped) << described(random);
+            const size_t count = stepped.size() / 2 + 1;
+            const std::vector<std::string> first(stepped.begin(), stepped.begin() + std::min(count, stepped.size()));
+            EXPECT_EQ(first, counted_listing(random, owner, static_cast<int>(count))) << described(random);
         },
         choice);
 }
