@@ -450,10 +450,10 @@ long long period_index(int type, const HVDate& date) {
 
 // The start of the period that holds the date, moved back by a number of periods.
 HVDate period_start(int type, const HVDate& date, int periodsBack) {
-    HVDate start = date.start_of_day();
-    if (type == HVDateRepeat::Weeks) start = date.start_of_week();
-    if (type == HVDateRepeat::Months) start = date.start_of_month();
-    if (type == HVDateRepeat::Years) start = date.start_of_year();
+    HVDate start = type == HVDateRepeat::Weeks    ? date.start_of_week()
+                   : type == HVDateRepeat::Months ? date.start_of_month()
+                   : type == HVDateRepeat::Years  ? date.start_of_year()
+                                                  : date.start_of_day();
     if (periodsBack == 0) return start;
     HVDateDetails d = HVDateDetails::from_date(start, HVZoneKeep);
     if (type == HVDateRepeat::Weeks) d.m_dayMonth -= 7 * periodsBack;
@@ -517,14 +517,25 @@ HVDate HVDateRepeat::first_walk_point(const HVDate& from, HVRepeatConfig* config
         g = next_after(probe, config);
     }
     const bool inWindow = g.is_valid() && g > probe && !(g < from);
-    const HVDate fromStart = next_after(from, config);
     *nextKnown = true;
+    // Only an offset that reaches back to the previous occurrence reads where the walk
+    // starts; for any other rule the walk from the probe lists what it lists from there.
+    if (inWindow && !offset_reaches_back()) {
+        *next = g;
+        return probe;
+    }
+    const HVDate fromStart = next_after(from, config);
     if (inWindow && (g < fromStart || fromStart < g)) {
         *next = g;
         return probe;
     }
     *next = fromStart;
     return from;
+}
+
+bool HVDateRepeat::offset_reaches_back() const {
+    const int mode = offset_mode();
+    return (mode == 2 || mode == 3) && m_offsetExpr.relative() != "TIME";
 }
 
 int HVDateRepeat::list_occurrences(const HVDateSlot& current, const HVDateSlot& window, int maximum,
@@ -559,8 +570,7 @@ int HVDateRepeat::list_occurrences(const HVDateSlot& current, const HVDateSlot& 
         if (!g.is_valid() || !(g > from) || g > window.m_end) break;
         if (m_end.is_valid() && g > m_end) break;
         HVDate h = g;
-        if (mode == 2 || mode == 3)
-            h = next_not_excluded(m_offsetExpr.relative() == "TIME" ? g : from, m_offsetExpr, config);
+        if (mode == 2 || mode == 3) h = next_not_excluded(offset_reaches_back() ? from : g, m_offsetExpr, config);
         const HVDateSlot slot = HVDateSlot::from_range(g, h, true);
         const bool beforeBegin = m_begin.is_valid() && slot.m_start < m_begin;
         if (!beforeBegin && !(g < windowStart)) out.push_back(slot);
