@@ -119,31 +119,35 @@ bool has_work_terms(const HVDateExp& exp) {
 
 const long long kSecondsPerDay = 86400;
 
-// A daily or weekly rule without work days, as a pattern: its times of day, on every
-// step-th day, or on its weekdays of every step-th week. From an occurrence the next one
-// is the next time of its day, else the first time of the next day the pattern holds.
-// That is what the rule's expression gives, by trying every alternative of its choices
-// and converting each; the pattern converts one wall time. It answers only where the two
-// cannot differ: from an occurrence that it converts back to exactly, to a wall time that
-// the zone shows once (a time skipped or shown twice, and a zone code that the system's
-// daylight time has left, are the expression's), and leaves every other step to it.
+// A rule by days, weeks, months or years without work days, as a pattern: its times of
+// day on its days of every step-th period (every day of the daily rule's). From an
+// occurrence the next one is the next time of its day, else the first time of the next
+// day of the pattern: the next listed day of its period, else the first of the period a
+// step on. That is what the rule's expression gives, by trying every alternative of its
+// choices and converting each; the pattern converts one wall time. It answers only where
+// the two cannot differ: from an occurrence that it converts back to exactly, to a wall
+// time that the zone shows once (a time skipped or shown twice, and a zone code that the
+// system's daylight time has left, are the expression's), for days that every period has
+// (a month's first 28), and leaves every other step to it.
 class ListingPattern {
 public:
-    explicit ListingPattern(const HVDateRepeat& rule) {
-        const int type = rule.type();
-        if ((type != HVDateRepeat::Days && type != HVDateRepeat::Weeks) || has_work_terms(rule.compiled_expression()))
+    explicit ListingPattern(const HVDateRepeat& rule) : m_type(rule.type()) {
+        if (m_type < HVDateRepeat::Days || m_type > HVDateRepeat::Years || has_work_terms(rule.compiled_expression()))
             return;
-        const int step = bounded_step(type, rule.interval());
+        const int step = bounded_step(m_type, rule.interval());
         if (step < 1 || !take_times(rule.times())) return;
-        m_weekly = type == HVDateRepeat::Weeks;
-        m_stepDays = m_weekly ? 7LL * step : step;
+        m_periodStep = m_type == HVDateRepeat::Weeks ? 7LL * step : step;
         m_firstDay = HVLocale::instance()->first_day();
-        for (int code : rule.days())
-            if (m_weekly && is_day_code(type, code))
-                m_weekdays.push_back(static_cast<int>(floor_mod(code - m_firstDay, 7)));
-        std::sort(m_weekdays.begin(), m_weekdays.end());
-        m_weekdays.erase(std::unique(m_weekdays.begin(), m_weekdays.end()), m_weekdays.end());
-        m_usable = !m_weekly || !m_weekdays.empty();
+        if (m_type == HVDateRepeat::Days) m_days.push_back(0);
+        for (int code : rule.days()) {
+            if (m_type == HVDateRepeat::Days || !is_day_code(m_type, code)) continue;
+            const int key = day_key(code);
+            if (key < 0) return;
+            m_days.push_back(key);
+        }
+        std::sort(m_days.begin(), m_days.end());
+        m_days.erase(std::unique(m_days.begin(), m_days.end()), m_days.end());
+        m_usable = !m_days.empty();
     }
 
     // The rule's next occurrence after from, when the pattern can tell it.
@@ -163,6 +167,21 @@ public:
     }
 
 private:
+    // Months and years key a day by its month and day, so that keys sort as the days do.
+    static constexpr int kMonthKey = 32;
+    // Days of the month that every month has.
+    static constexpr int kDaysEveryMonthHas = 28;
+
+    // The key of a day code within its period; -1 for a day some periods lack.
+    int day_key(int code) const {
+        if (m_type == HVDateRepeat::Weeks) return static_cast<int>(floor_mod(code - m_firstDay, 7));
+        if (m_type == HVDateRepeat::Months) return code >= 0 && code < kDaysEveryMonthHas ? code : -1;
+        int month = 0;
+        int monthDay = 0;
+        if (split_year_day_code(code, &month, &monthDay) || monthDay < 0 || monthDay >= kDaysEveryMonthHas) return -1;
+        return month * kMonthKey + monthDay;
+    }
+
     // Times of day, ascending within the day as the expression's choice of the next one
     // reads them; none is midnight.
     bool take_times(const std::vector<HVDuration>& times) {
@@ -176,12 +195,41 @@ private:
         return true;
     }
 
+    // The period that holds a day (a day number, a week's first day, a month or a year)
+    // and the day's key in it.
+    void split_day(long long day, long long* period, int* key) const {
+        if (m_type == HVDateRepeat::Days) {
+            *period = day;
+            *key = 0;
+            return;
+        }
+        if (m_type == HVDateRepeat::Weeks) {
+            *key = static_cast<int>(floor_mod(weekday_of_day_number(day) - m_firstDay, 7));
+            *period = day - *key;
+            return;
+        }
+        int year = 0, dayOfYear = 0, month = 0, monthDay = 0;
+        day_number_to_year_day(day, &year, &dayOfYear);
+        day_of_year_to_month_day(dayOfYear, year, &year, &month, &monthDay);
+        *period = m_type == HVDateRepeat::Months ? year * 12LL + month : year;
+        *key = m_type == HVDateRepeat::Months ? monthDay : month * kMonthKey + monthDay;
+    }
+
+    long long day_of(long long period, int key) const {
+        if (m_type == HVDateRepeat::Days || m_type == HVDateRepeat::Weeks) return period + key;
+        const bool months = m_type == HVDateRepeat::Months;
+        const int year = static_cast<int>(months ? floor_div(period, 12) : period);
+        const int month = months ? static_cast<int>(floor_mod(period, 12)) : key / kMonthKey;
+        const int monthDay = months ? key : key % kMonthKey;
+        return day_number(year, days_before_month(month, year) + monthDay);
+    }
+
     long long next_day(long long day) const {
-        if (!m_weekly) return day + m_stepDays;
-        const int inWeek = static_cast<int>(floor_mod(weekday_of_day_number(day) - m_firstDay, 7));
-        const long long weekStart = day - inWeek;
-        const auto later = std::upper_bound(m_weekdays.begin(), m_weekdays.end(), inWeek);
-        return later != m_weekdays.end() ? weekStart + *later : weekStart + m_stepDays + m_weekdays.front();
+        long long period = 0;
+        int key = 0;
+        split_day(day, &period, &key);
+        const auto later = std::upper_bound(m_days.begin(), m_days.end(), key);
+        return later != m_days.end() ? day_of(period, *later) : day_of(period + m_periodStep, m_days.front());
     }
 
     // Finds the date in the pattern: a time of it on a day it holds, in a zone it converts in.
@@ -195,11 +243,14 @@ private:
         m_micro = date.micro();
         const long long wall = instant + zone_offset_at(zone, instant);
         const long long day = floor_div(wall, kSecondsPerDay);
+        if (day < kFirstDay || day > kLastDay) return false;
         const int second = static_cast<int>(floor_mod(wall, kSecondsPerDay));
         const auto time = std::lower_bound(m_seconds.begin(), m_seconds.end(), second);
         if (time == m_seconds.end() || *time != second) return false;
-        const int inWeek = static_cast<int>(floor_mod(weekday_of_day_number(day) - m_firstDay, 7));
-        if (m_weekly && !std::binary_search(m_weekdays.begin(), m_weekdays.end(), inWeek)) return false;
+        long long period = 0;
+        int key = 0;
+        split_day(day, &period, &key);
+        if (!std::binary_search(m_days.begin(), m_days.end(), key)) return false;
         const size_t index = static_cast<size_t>(time - m_seconds.begin());
         HVDate back;
         if (!convert(day, index, &back) || !(back == date)) return false;
@@ -234,11 +285,11 @@ private:
     static constexpr long long kFirstDay = -719162;  // 1 January of the year 1
     static constexpr long long kLastDay = 2913000;   // in the year 9945
 
+    int m_type;
     bool m_usable = false;
-    bool m_weekly = false;
-    long long m_stepDays = 0;
+    long long m_periodStep = 0;   // in days for weeks, else in periods
     int m_firstDay = 0;
-    std::vector<int> m_weekdays;  // days after the week's first day, ascending
+    std::vector<int> m_days;      // keys of the days of a period, ascending
     std::vector<int> m_seconds;   // seconds after midnight, ascending
     bool m_systemClock = false;   // the zone follows the system's clock; else m_zone's own offset
     int m_zone = 0;

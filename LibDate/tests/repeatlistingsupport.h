@@ -42,6 +42,8 @@ struct RuleChoice {
     int firstType = HVDateRepeat::NotRepeating;
     int lastType = HVDateRepeat::Choice;
     bool workRules = true;
+    // Windows this many times as long, for rules that recur once in months or years.
+    int windowScale = 1;
 };
 
 struct RandomRule {
@@ -56,15 +58,15 @@ struct RandomRule {
 class RuleMaker {
 public:
     // Rule dates and windows are in the given zone codes, one picked at random for each rule.
-    RuleMaker(unsigned seed, std::vector<int> zones, bool workRules = true)
-        : m_random(seed), m_zones(std::move(zones)), m_workRules(workRules) {}
+    RuleMaker(unsigned seed, std::vector<int> zones, const RuleChoice& choice = RuleChoice())
+        : m_random(seed), m_zones(std::move(zones)), m_workRules(choice.workRules), m_windowScale(choice.windowScale) {}
 
     RandomRule make(int type) {
         RandomRule rule;
         const int zone = m_zones[below(static_cast<int>(m_zones.size()))];
         const HVDate windowDay = day_in(2024, 2029, zone);
         const HVDate windowStart = windowDay + HVDuration::from_seconds(pick({0, 0, 3600 * 9, 50000}));
-        const HVDate windowEnd = windowStart + days(below(3 * 366) + 30);
+        const HVDate windowEnd = windowStart + days((below(3 * 366) + 30) * m_windowScale);
         rule.window = HVDateSlot::from_range(windowStart, windowEnd, true);
         const int mode = pick({1, 1, 2, 3});
         rule.capabilities = HVDateRepeat::make_capabilities(mode, 0);
@@ -174,6 +176,7 @@ private:
     std::mt19937 m_random;
     std::vector<int> m_zones;
     bool m_workRules;
+    int m_windowScale;
 };
 
 inline HVDateRepeat rule_from(const RandomRule& random, HVRepeatConfig& owner) {
@@ -257,7 +260,7 @@ inline std::string described(const RandomRule& rule) {
 template <typename Check>
 void for_random_listings(unsigned seed, int rulesPerType, const std::vector<int>& zones, Check check,
                          const RuleChoice& choice = RuleChoice()) {
-    RuleMaker maker(seed, zones, choice.workRules);
+    RuleMaker maker(seed, zones, choice);
     for (int type = choice.firstType; type <= choice.lastType; ++type) {
         for (int n = 0; n < rulesPerType; ++n) {
             const RandomRule random = maker.make(type);
