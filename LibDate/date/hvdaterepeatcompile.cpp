@@ -119,8 +119,9 @@ bool has_work_terms(const HVDateExp& exp) {
 
 const long long kSecondsPerDay = 86400;
 
-// A rule by days, weeks, months or years without work days, as a pattern: its times of
-// day on its days of every step-th period (every day of the daily rule's). From an
+// A rule without work days, as a pattern: by seconds, the elapsed time of its step; by
+// days, weeks, months or years, its times of day on its days of every step-th period
+// (every day of the daily rule's). From an
 // occurrence the next one is the next time of its day, else the first time of the next
 // day of the pattern: the next listed day of its period, else the first of the period a
 // step on. That is what the rule's expression gives, by trying every alternative of its
@@ -132,10 +133,16 @@ const long long kSecondsPerDay = 86400;
 class ListingPattern {
 public:
     explicit ListingPattern(const HVDateRepeat& rule) : m_type(rule.type()) {
-        if (m_type < HVDateRepeat::Days || m_type > HVDateRepeat::Years || has_work_terms(rule.compiled_expression()))
+        if (m_type < HVDateRepeat::Seconds || m_type > HVDateRepeat::Years || has_work_terms(rule.compiled_expression()))
             return;
         const int step = bounded_step(m_type, rule.interval());
-        if (step < 1 || !take_times(rule.times())) return;
+        if (step < 1) return;
+        if (m_type == HVDateRepeat::Seconds) {
+            m_periodStep = step;
+            m_usable = true;
+            return;
+        }
+        if (!take_times(rule.times())) return;
         m_periodStep = m_type == HVDateRepeat::Weeks ? 7LL * step : step;
         m_firstDay = HVLocale::instance()->first_day();
         if (m_type == HVDateRepeat::Days) m_days.push_back(0);
@@ -152,6 +159,7 @@ public:
 
     // The rule's next occurrence after from, when the pattern can tell it.
     bool next_after(const HVDate& from, HVDate* next) {
+        if (m_usable && m_type == HVDateRepeat::Seconds) return next_by_seconds(from, next);
         if (!m_usable || (!(m_placed && from == m_at) && !locate(from))) return false;
         long long day = m_day;
         size_t time = m_time + 1;
@@ -167,6 +175,28 @@ public:
     }
 
 private:
+    // Seconds are elapsed time: the date that many seconds on, in its zone, or in the
+    // system's local time at the new instant when the date followed it. The expression
+    // goes through the fields of both dates, which give each date back where the system's
+    // clock reads it back.
+    bool next_by_seconds(const HVDate& from, HVDate* next) const {
+        const int zone = from.zone();
+        if (!is_real_zone_code(zone)) return false;
+        const bool systemClock = has_system_standard_offset(zone);
+        const long long instant = from.to_unix_seconds();
+        if (systemClock && (system_dst_at(instant) != zone_code_has_dst(zone) || !system_reads_back(instant)))
+            return false;
+        HVDate date = from + HVDuration::from_seconds(m_periodStep);
+        const long long later = date.to_unix_seconds();
+        if (later > kLastDay * kSecondsPerDay) return false;
+        if (systemClock) {
+            date.set_zone(HVZoneSystemLocal);
+            if (!system_reads_back(later)) return false;
+        }
+        *next = date;
+        return true;
+    }
+
     // Months and years key a day by its month and day, so that keys sort as the days do.
     static constexpr int kMonthKey = 32;
     // Days of the month that every month has.
@@ -287,7 +317,7 @@ private:
 
     int m_type;
     bool m_usable = false;
-    long long m_periodStep = 0;   // in days for weeks, else in periods
+    long long m_periodStep = 0;   // in seconds, in days for weeks, else in periods
     int m_firstDay = 0;
     std::vector<int> m_days;      // keys of the days of a period, ascending
     std::vector<int> m_seconds;   // seconds after midnight, ascending

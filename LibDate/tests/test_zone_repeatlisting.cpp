@@ -13,12 +13,12 @@ void expect_random_listings(unsigned seed, std::vector<int> zones) {
     repeatlisting::expect_listings_without_remembered_readings(seed, 20, zones);
 }
 
-// Rules by days, weeks, months and years without work days: local time and a zone of
-// another offset.
+// Rules by seconds, days, weeks, months and years without work days: local time and a
+// zone of another offset.
 void expect_random_listings_match_stepping(unsigned seed, int otherZone) {
     HVFixedClock clock(datetest::at(2024, 3, 5, 12));
     repeatlisting::RuleChoice choice;
-    choice.firstType = HVDateRepeat::Days;
+    choice.firstType = HVDateRepeat::Seconds;
     choice.lastType = HVDateRepeat::Years;
     choice.workRules = false;
     repeatlisting::expect_listings_match_stepping(seed, 60, {HVZoneSystemLocal, otherZone}, choice);
