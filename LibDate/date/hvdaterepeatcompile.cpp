@@ -582,9 +582,10 @@ HVDate HVDateRepeat::seconds_walk_point(const HVDate& from) const {
 // Where a listing over a window starts: the last occurrence before the window when the
 // walk from there meets another first occurrence inside the window than the walk from
 // its start, which skips the ones described above and, for a rule with several times,
-// takes a later time on the window's first day whether or not that day is listed.
-// The next occurrence from the point returned, when it was found on the way, is in
-// *next and *nextKnown set.
+// takes a later time on the window's first day whether or not that day is listed; and
+// for a rule whose offset does not reach back to the previous occurrence, whenever the
+// walk from there meets an occurrence in the window. The next occurrence from the point
+// returned, when it was found on the way, is in *next and *nextKnown set.
 HVDate HVDateRepeat::first_walk_point(const HVDate& from, HVRepeatConfig* config, HVDate* next, bool* nextKnown) {
     *nextKnown = false;
     if (m_type == Seconds) return seconds_walk_point(from);
