@@ -105,7 +105,9 @@ void HVDateDetails::set_from_date(const HVDate& date, int zone) {
     m_second += zone_offset_at(m_timeZone, instant);
     carry_fields();
     m_labelDay = day_number(m_year, m_dayYear);
-    normalise();
+    // The fields are carried already: normalising them again is only what follows the
+    // system's daylight time.
+    if (follows_system_dst()) follow_system_dst();
 }
 
 HVDate HVDateDetails::to_date(int zone) {

@@ -234,6 +234,8 @@ void HVDateExpTerm::set_day_from_end(HVDateDetails& d) const {
 bool HVDateExpTerm::names_missing_day(const HVDateDetails& d) const {
     const bool fifthWeekday = m_type == SetWeekday && m_value >= 10 && m_value / 10 - 4 == 4;
     if (!(m_type == SetDay && m_value >= 0) && !fifthWeekday) return false;
+    // Every month has its first 28 days.
+    if (m_type == SetDay && m_value < 28) return false;
     const HVDateDetails first = first_of_month(d);
     const int length = days_in_month(first.m_month, first.m_year);
     if (m_type == SetDay) return m_value >= length;

@@ -155,6 +155,8 @@ private:
     void compile_offset();
     int periods_back_to_walk(const HVDate& from) const;
     HVDate seconds_walk_point(const HVDate& from) const;
+    // Whether each occurrence's offset is found from the occurrence before it.
+    bool offset_reaches_back() const;
     HVDate first_walk_point(const HVDate& from, HVRepeatConfig* config, HVDate* next, bool* nextKnown);
     std::string times_text() const;
     std::string set_dates_text() const;

@@ -6,6 +6,7 @@
 #include "LibDate/date/hvdatecalc.h"
 #include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvdateexpparser.h"
+#include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvrepeatconfig.h"
 #include "LibDate/date/hvzonecode.h"
 
@@ -95,6 +96,240 @@ void add_day_of_period(HVDateExp& exp, int type, int code) {
     else
         add_year_day(exp, code);
 }
+
+// The first date, of those that step gives one from the other from `from` on, that the
+// exclusions leave; `from` itself when the steps stand still or run out inside them.
+template <typename Step>
+HVDate first_not_excluded(const HVDateSet& exclusions, const HVDate& from, Step step) {
+    HVDate last = from;
+    HVDate d = step(from);
+    for (int steps = 0; exclusions.contains(d); ++steps) {
+        if (d == last || steps >= kMaxExclusionSteps) return from;
+        last = d;
+        d = step(last);
+    }
+    return d;
+}
+
+bool has_work_terms(const HVDateExp& exp) {
+    for (int i = 0; i < exp.size(); ++i)
+        if (exp.term(i).m_type == T::WorkDay || exp.term(i).m_type == T::Fixed) return true;
+    return false;
+}
+
+const long long kSecondsPerDay = 86400;
+
+// A rule without work days, as a pattern: by seconds, the elapsed time of its step; by
+// days, weeks, months or years, its times of day on its days of every step-th period
+// (every day of the daily rule's). From an
+// occurrence the next one is the next time of its day, else the first time of the next
+// day of the pattern: the next listed day of its period, else the first of the period a
+// step on. That is what the rule's expression gives, by trying every alternative of its
+// choices and converting each; the pattern converts one wall time. It answers only where
+// the two cannot differ: from an occurrence that it converts back to exactly, to a wall
+// time that the zone shows once (a time skipped or shown twice, and a zone code that the
+// system's daylight time has left, are the expression's), for days that every period has
+// (a month's first 28), and leaves every other step to it.
+class ListingPattern {
+public:
+    explicit ListingPattern(const HVDateRepeat& rule) : m_type(rule.type()) {
+        if (m_type < HVDateRepeat::Seconds || m_type > HVDateRepeat::Years || has_work_terms(rule.compiled_expression()))
+            return;
+        const int step = bounded_step(m_type, rule.interval());
+        if (step < 1) return;
+        if (m_type == HVDateRepeat::Seconds) {
+            m_periodStep = step;
+            m_usable = true;
+            return;
+        }
+        if (!take_times(rule.times())) return;
+        m_periodStep = m_type == HVDateRepeat::Weeks ? 7LL * step : step;
+        m_firstDay = HVLocale::instance()->first_day();
+        if (m_type == HVDateRepeat::Days) m_days.push_back(0);
+        for (int code : rule.days()) {
+            if (m_type == HVDateRepeat::Days || !is_day_code(m_type, code)) continue;
+            const int key = day_key(code);
+            if (key < 0) return;
+            m_days.push_back(key);
+        }
+        std::sort(m_days.begin(), m_days.end());
+        m_days.erase(std::unique(m_days.begin(), m_days.end()), m_days.end());
+        m_usable = !m_days.empty();
+    }
+
+    // The rule's next occurrence after from, when the pattern can tell it.
+    bool next_after(const HVDate& from, HVDate* next) {
+        if (m_usable && m_type == HVDateRepeat::Seconds) return next_by_seconds(from, next);
+        if (!m_usable || (!(m_placed && from == m_at) && !locate(from))) return false;
+        long long day = m_day;
+        size_t time = m_time + 1;
+        if (time == m_seconds.size()) {
+            day = next_day(m_day);
+            time = 0;
+        }
+        HVDate date;
+        if (!convert(day, time, &date)) return false;
+        place(date, day, time);
+        *next = date;
+        return true;
+    }
+
+private:
+    // Seconds are elapsed time: the date that many seconds on, in its zone, or in the
+    // system's local time at the new instant when the date followed it. The expression
+    // goes through the fields of both dates, which give each date back where the system's
+    // clock reads it back.
+    bool next_by_seconds(const HVDate& from, HVDate* next) const {
+        const int zone = from.zone();
+        if (!is_real_zone_code(zone)) return false;
+        const bool systemClock = has_system_standard_offset(zone);
+        const long long instant = from.to_unix_seconds();
+        if (systemClock && (system_dst_at(instant) != zone_code_has_dst(zone) || !system_reads_back(instant)))
+            return false;
+        HVDate date = from + HVDuration::from_seconds(m_periodStep);
+        const long long later = date.to_unix_seconds();
+        if (later > kLastDay * kSecondsPerDay) return false;
+        if (systemClock) {
+            date.set_zone(HVZoneSystemLocal);
+            if (!system_reads_back(later)) return false;
+        }
+        *next = date;
+        return true;
+    }
+
+    // Months and years key a day by its month and day, so that keys sort as the days do.
+    static constexpr int kMonthKey = 32;
+    // Days of the month that every month has.
+    static constexpr int kDaysEveryMonthHas = 28;
+
+    // The key of a day code within its period; -1 for a day some periods lack.
+    int day_key(int code) const {
+        if (m_type == HVDateRepeat::Weeks) return static_cast<int>(floor_mod(code - m_firstDay, 7));
+        if (m_type == HVDateRepeat::Months) return code >= 0 && code < kDaysEveryMonthHas ? code : -1;
+        int month = 0;
+        int monthDay = 0;
+        if (split_year_day_code(code, &month, &monthDay) || monthDay < 0 || monthDay >= kDaysEveryMonthHas) return -1;
+        return month * kMonthKey + monthDay;
+    }
+
+    // Times of day, ascending within the day as the expression's choice of the next one
+    // reads them; none is midnight.
+    bool take_times(const std::vector<HVDuration>& times) {
+        for (const HVDuration& time : times) {
+            const long long second = time.whole_seconds();
+            if (second < 0 || second >= kSecondsPerDay || (!m_seconds.empty() && second <= m_seconds.back()))
+                return false;
+            m_seconds.push_back(static_cast<int>(second));
+        }
+        if (m_seconds.empty()) m_seconds.push_back(0);
+        return true;
+    }
+
+    // The period that holds a day (a day number, a week's first day, a month or a year)
+    // and the day's key in it.
+    void split_day(long long day, long long* period, int* key) const {
+        if (m_type == HVDateRepeat::Days) {
+            *period = day;
+            *key = 0;
+            return;
+        }
+        if (m_type == HVDateRepeat::Weeks) {
+            *key = static_cast<int>(floor_mod(weekday_of_day_number(day) - m_firstDay, 7));
+            *period = day - *key;
+            return;
+        }
+        int year = 0, dayOfYear = 0, month = 0, monthDay = 0;
+        day_number_to_year_day(day, &year, &dayOfYear);
+        day_of_year_to_month_day(dayOfYear, year, &year, &month, &monthDay);
+        *period = m_type == HVDateRepeat::Months ? year * 12LL + month : year;
+        *key = m_type == HVDateRepeat::Months ? monthDay : month * kMonthKey + monthDay;
+    }
+
+    long long day_of(long long period, int key) const {
+        if (m_type == HVDateRepeat::Days || m_type == HVDateRepeat::Weeks) return period + key;
+        const bool months = m_type == HVDateRepeat::Months;
+        const int year = static_cast<int>(months ? floor_div(period, 12) : period);
+        const int month = months ? static_cast<int>(floor_mod(period, 12)) : key / kMonthKey;
+        const int monthDay = months ? key : key % kMonthKey;
+        return day_number(year, days_before_month(month, year) + monthDay);
+    }
+
+    long long next_day(long long day) const {
+        long long period = 0;
+        int key = 0;
+        split_day(day, &period, &key);
+        const auto later = std::upper_bound(m_days.begin(), m_days.end(), key);
+        return later != m_days.end() ? day_of(period, *later) : day_of(period + m_periodStep, m_days.front());
+    }
+
+    // Finds the date in the pattern: a time of it on a day it holds, in a zone it converts in.
+    bool locate(const HVDate& date) {
+        const int zone = date.zone();
+        if (!is_real_zone_code(zone)) return false;
+        const long long instant = date.to_unix_seconds();
+        m_systemClock = has_system_standard_offset(zone);
+        if (m_systemClock && system_dst_at(instant) != zone_code_has_dst(zone)) return false;
+        m_zone = zone;
+        m_micro = date.micro();
+        const long long wall = instant + zone_offset_at(zone, instant);
+        const long long day = floor_div(wall, kSecondsPerDay);
+        if (day < kFirstDay || day > kLastDay) return false;
+        const int second = static_cast<int>(floor_mod(wall, kSecondsPerDay));
+        const auto time = std::lower_bound(m_seconds.begin(), m_seconds.end(), second);
+        if (time == m_seconds.end() || *time != second) return false;
+        long long period = 0;
+        int key = 0;
+        split_day(day, &period, &key);
+        if (!std::binary_search(m_days.begin(), m_days.end(), key)) return false;
+        const size_t index = static_cast<size_t>(time - m_seconds.begin());
+        HVDate back;
+        if (!convert(day, index, &back) || !(back == date)) return false;
+        place(date, day, index);
+        return true;
+    }
+
+    // The date of a time on a day, as the expression converts it where the zone shows
+    // that wall time once; false elsewhere.
+    bool convert(long long day, size_t time, HVDate* out) const {
+        if (day < kFirstDay || day > kLastDay) return false;
+        const long long wall = day * kSecondsPerDay + m_seconds[time];
+        if (m_systemClock) {
+            long long instant = 0;
+            if (!system_shows_wall_once(wall, &instant)) return false;
+            out->set_from_unix_seconds(instant, HVZoneSystemLocal);
+        } else {
+            out->set_from_unix_seconds(wall - zone_offset_seconds(m_zone, true), m_zone);
+        }
+        out->set_micro(m_micro);
+        return true;
+    }
+
+    void place(const HVDate& date, long long day, size_t time) {
+        m_at = date;
+        m_day = day;
+        m_time = time;
+        m_placed = true;
+    }
+
+    // Days far from the end of time, whose dates the expression makes as they are.
+    static constexpr long long kFirstDay = -719162;  // 1 January of the year 1
+    static constexpr long long kLastDay = 2913000;   // in the year 9945
+
+    int m_type;
+    bool m_usable = false;
+    long long m_periodStep = 0;   // in seconds, in days for weeks, else in periods
+    int m_firstDay = 0;
+    std::vector<int> m_days;      // keys of the days of a period, ascending
+    std::vector<int> m_seconds;   // seconds after midnight, ascending
+    bool m_systemClock = false;   // the zone follows the system's clock; else m_zone's own offset
+    int m_zone = 0;
+    int m_micro = 0;
+    // The last occurrence given or found, and its place in the pattern.
+    bool m_placed = false;
+    HVDate m_at;
+    long long m_day = 0;
+    size_t m_time = 0;
+};
 
 }  // namespace
 
@@ -254,15 +489,11 @@ HVDate HVDateRepeat::next_after(const HVDate& from, HVRepeatConfig* config) {
 }
 
 HVDate HVDateRepeat::next_not_excluded(const HVDate& from, HVDateExp& exp, HVRepeatConfig* config) {
-    HVDate last = from;
-    HVDate d;
-    exp.evaluate(d, from, config);
-    for (int steps = 0; m_exclude.contains(d); ++steps) {
-        if (d == last || steps >= kMaxExclusionSteps) return from;
-        last = d;
-        exp.evaluate(d, last, config);
-    }
-    return d;
+    return first_not_excluded(m_exclude, from, [&exp, config](const HVDate& after) {
+        HVDate d;
+        exp.evaluate(d, after, config);
+        return d;
+    });
 }
 
 HVDateSlot HVDateRepeat::occurrence_slot(const HVDate& previous, const HVDate& start,
@@ -300,10 +531,10 @@ long long period_index(int type, const HVDate& date) {
 
 // The start of the period that holds the date, moved back by a number of periods.
 HVDate period_start(int type, const HVDate& date, int periodsBack) {
-    HVDate start = date.start_of_day();
-    if (type == HVDateRepeat::Weeks) start = date.start_of_week();
-    if (type == HVDateRepeat::Months) start = date.start_of_month();
-    if (type == HVDateRepeat::Years) start = date.start_of_year();
+    HVDate start = type == HVDateRepeat::Weeks    ? date.start_of_week()
+                   : type == HVDateRepeat::Months ? date.start_of_month()
+                   : type == HVDateRepeat::Years  ? date.start_of_year()
+                                                  : date.start_of_day();
     if (periodsBack == 0) return start;
     HVDateDetails d = HVDateDetails::from_date(start, HVZoneKeep);
     if (type == HVDateRepeat::Weeks) d.m_dayMonth -= 7 * periodsBack;
@@ -351,9 +582,10 @@ HVDate HVDateRepeat::seconds_walk_point(const HVDate& from) const {
 // Where a listing over a window starts: the last occurrence before the window when the
 // walk from there meets another first occurrence inside the window than the walk from
 // its start, which skips the ones described above and, for a rule with several times,
-// takes a later time on the window's first day whether or not that day is listed.
-// The next occurrence from the point returned, when it was found on the way, is in
-// *next and *nextKnown set.
+// takes a later time on the window's first day whether or not that day is listed; and
+// for a rule whose offset does not reach back to the previous occurrence, whenever the
+// walk from there meets an occurrence in the window. The next occurrence from the point
+// returned, when it was found on the way, is in *next and *nextKnown set.
 HVDate HVDateRepeat::first_walk_point(const HVDate& from, HVRepeatConfig* config, HVDate* next, bool* nextKnown) {
     *nextKnown = false;
     if (m_type == Seconds) return seconds_walk_point(from);
@@ -367,14 +599,25 @@ HVDate HVDateRepeat::first_walk_point(const HVDate& from, HVRepeatConfig* config
         g = next_after(probe, config);
     }
     const bool inWindow = g.is_valid() && g > probe && !(g < from);
-    const HVDate fromStart = next_after(from, config);
     *nextKnown = true;
+    // Only an offset that reaches back to the previous occurrence reads where the walk
+    // starts; for any other rule the walk from the probe lists what it lists from there.
+    if (inWindow && !offset_reaches_back()) {
+        *next = g;
+        return probe;
+    }
+    const HVDate fromStart = next_after(from, config);
     if (inWindow && (g < fromStart || fromStart < g)) {
         *next = g;
         return probe;
     }
     *next = fromStart;
     return from;
+}
+
+bool HVDateRepeat::offset_reaches_back() const {
+    const int mode = offset_mode();
+    return (mode == 2 || mode == 3) && m_offsetExpr.relative() != "TIME";
 }
 
 int HVDateRepeat::list_occurrences(const HVDateSlot& current, const HVDateSlot& window, int maximum,
@@ -397,14 +640,19 @@ int HVDateRepeat::list_occurrences(const HVDateSlot& current, const HVDateSlot& 
     HVDate known;
     bool nextKnown = false;
     if (fromWindow) from = first_walk_point(from, config, &known, &nextKnown);
+    ListingPattern pattern(*this);
+    auto next_occurrence = [this, &pattern, config](const HVDate& after) {
+        HVDate d;
+        if (!pattern.next_after(after, &d)) m_expr.evaluate(d, after, config);
+        return d;
+    };
     for (int steps = 0; out.size() < limit && steps < kMaxListingSteps; ++steps) {
-        const HVDate g = nextKnown ? known : next_after(from, config);
+        const HVDate g = nextKnown ? known : first_not_excluded(m_exclude, from, next_occurrence);
         nextKnown = false;
         if (!g.is_valid() || !(g > from) || g > window.m_end) break;
         if (m_end.is_valid() && g > m_end) break;
         HVDate h = g;
-        if (mode == 2 || mode == 3)
-            h = next_not_excluded(m_offsetExpr.relative() == "TIME" ? g : from, m_offsetExpr, config);
+        if (mode == 2 || mode == 3) h = next_not_excluded(offset_reaches_back() ? from : g, m_offsetExpr, config);
         const HVDateSlot slot = HVDateSlot::from_range(g, h, true);
         const bool beforeBegin = m_begin.is_valid() && slot.m_start < m_begin;
         if (!beforeBegin && !(g < windowStart)) out.push_back(slot);

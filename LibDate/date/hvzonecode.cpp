@@ -231,6 +231,21 @@ bool system_shows_wall_with_dst(long long wallSeconds, bool dst) {
     return false;
 }
 
+bool system_reads_back(long long unixSeconds) {
+    const SystemClock clock = system_clock_at(unixSeconds);
+    const long long wall = unixSeconds + clock.offset;
+    long long instant = 0;
+    return system_shows_wall_with_dst(wall, clock.dst) && system_instant_of_labelled_wall(wall, clock.dst, &instant) &&
+           instant == unixSeconds;
+}
+
+bool system_shows_wall_once(long long wallSeconds, long long* instant) {
+    const WallShowings showings = showings_of(wallSeconds);
+    if (showings.count != 1) return false;
+    *instant = showings.at[0];
+    return true;
+}
+
 bool system_instant_of_labelled_wall(long long wallSeconds, bool dst, long long* instant) {
     const WallShowings showings = showings_of(wallSeconds);
     for (int i = 0; i < showings.count; ++i) {

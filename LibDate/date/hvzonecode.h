@@ -53,6 +53,12 @@ long long system_local_instant_of_wall(long long wallSeconds);
 bool system_instant_of_labelled_wall(long long wallSeconds, bool dst, long long* instant);
 // Whether the system's clock shows a wall time with a DST label.
 bool system_shows_wall_with_dst(long long wallSeconds, bool dst);
+// Whether the wall time that the system's clock shows at an instant, with its DST label,
+// is read back as that instant.
+bool system_reads_back(long long unixSeconds);
+// Whether the system's clock shows a wall time exactly once (neither skipped nor shown
+// twice), and then at which instant.
+bool system_shows_wall_once(long long wallSeconds, long long* instant);
 // The DST label of the reading that system_local_instant_of_wall takes (for a skipped time,
 // that of the side before the change).
 bool system_dst_of_wall(long long wallSeconds);

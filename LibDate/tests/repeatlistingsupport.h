@@ -36,6 +36,16 @@ private:
     int m_capabilities;
 };
 
+// Which rules are drawn: the types from first to last, with or without work-day rules
+// (the draws are the same either way, so a seed gives the same other fields).
+struct RuleChoice {
+    int firstType = HVDateRepeat::NotRepeating;
+    int lastType = HVDateRepeat::Choice;
+    bool workRules = true;
+    // Windows this many times as long, for rules that recur once in months or years.
+    int windowScale = 1;
+};
+
 struct RandomRule {
     std::string text;
     int capabilities = 8;
@@ -48,14 +58,15 @@ struct RandomRule {
 class RuleMaker {
 public:
     // Rule dates and windows are in the given zone codes, one picked at random for each rule.
-    RuleMaker(unsigned seed, std::vector<int> zones) : m_random(seed), m_zones(std::move(zones)) {}
+    RuleMaker(unsigned seed, std::vector<int> zones, const RuleChoice& choice = RuleChoice())
+        : m_random(seed), m_zones(std::move(zones)), m_workRules(choice.workRules), m_windowScale(choice.windowScale) {}
 
     RandomRule make(int type) {
         RandomRule rule;
         const int zone = m_zones[below(static_cast<int>(m_zones.size()))];
         const HVDate windowDay = day_in(2024, 2029, zone);
         const HVDate windowStart = windowDay + HVDuration::from_seconds(pick({0, 0, 3600 * 9, 50000}));
-        const HVDate windowEnd = windowStart + days(below(3 * 366) + 30);
+        const HVDate windowEnd = windowStart + days((below(3 * 366) + 30) * m_windowScale);
         rule.window = HVDateSlot::from_range(windowStart, windowEnd, true);
         const int mode = pick({1, 1, 2, 3});
         rule.capabilities = HVDateRepeat::make_capabilities(mode, 0);
@@ -75,8 +86,10 @@ public:
         // A monthly or yearly day moved to a work day is listed in other periods
         // than stepping finds it, from some begins: a known difference.
         const bool monthsOrYears = type == HVDateRepeat::Months || type == HVDateRepeat::Years;
-        if (type != HVDateRepeat::Expression && !monthsOrYears && below(3) == 0)
-            text << "@W=" << (stepsInPhase ? pick({1, 2, 3}) : pick({1, 2}));
+        if (type != HVDateRepeat::Expression && !monthsOrYears && below(3) == 0) {
+            const int work = stepsInPhase ? pick({1, 2, 3}) : pick({1, 2});
+            if (m_workRules) text << "@W=" << work;
+        }
         text << ";";
         rule.text = text.str();
         if (type >= HVDateRepeat::Seconds && type <= HVDateRepeat::Expression) {
@@ -162,6 +175,8 @@ private:
 
     std::mt19937 m_random;
     std::vector<int> m_zones;
+    bool m_workRules;
+    int m_windowScale;
 };
 
 inline HVDateRepeat rule_from(const RandomRule& random, HVRepeatConfig& owner) {
@@ -243,9 +258,10 @@ inline std::string described(const RandomRule& rule) {
 
 // Each random rule of every type, made by its owner, with its listing over its window.
 template <typename Check>
-void for_random_listings(unsigned seed, int rulesPerType, const std::vector<int>& zones, Check check) {
-    RuleMaker maker(seed, zones);
-    for (int type = HVDateRepeat::NotRepeating; type <= HVDateRepeat::Choice; ++type) {
+void for_random_listings(unsigned seed, int rulesPerType, const std::vector<int>& zones, Check check,
+                         const RuleChoice& choice = RuleChoice()) {
+    RuleMaker maker(seed, zones, choice);
+    for (int type = choice.firstType; type <= choice.lastType; ++type) {
         for (int n = 0; n < rulesPerType; ++n) {
             const RandomRule random = maker.make(type);
             WeekdayOwner owner(random.capabilities);
@@ -257,14 +273,28 @@ void for_random_listings(unsigned seed, int rulesPerType, const std::vector<int>
     }
 }
 
-// Every listing is what plain stepping finds.
-inline void expect_listings_match_stepping(unsigned seed, int rulesPerType, const std::vector<int>& zones) {
-    for_random_listings(seed, rulesPerType, zones,
-                        [](const RandomRule& random, WeekdayOwner& owner, const std::vector<std::string>& listed) {
-                            HVDateRepeat plain = rule_from(random, owner);
-                            EXPECT_EQ(listed, texts_of(stepped_listing(plain, random.window, &owner)))
-                                << described(random);
-                        });
+// The first occurrences of a listing, as many as a maximum count lets through.
+inline std::vector<std::string> counted_listing(const RandomRule& random, HVRepeatConfig& owner, int maximum) {
+    HVDateRepeat rule = rule_from(random, owner);
+    std::vector<HVDateSlot> listed;
+    rule.list_occurrences(HVDateSlot(), random.window, maximum, &owner, listed);
+    return texts_of(listed);
+}
+
+// Every listing is what plain stepping finds, and a maximum count ends it at its first ones.
+inline void expect_listings_match_stepping(unsigned seed, int rulesPerType, const std::vector<int>& zones,
+                                           const RuleChoice& choice = RuleChoice()) {
+    for_random_listings(
+        seed, rulesPerType, zones,
+        [](const RandomRule& random, WeekdayOwner& owner, const std::vector<std::string>& listed) {
+            HVDateRepeat plain = rule_from(random, owner);
+            const std::vector<std::string> stepped = texts_of(stepped_listing(plain, random.window, &owner));
+            EXPECT_EQ(listed, stepped) << described(random);
+            const size_t count = stepped.size() / 2 + 1;
+            const std::vector<std::string> first(stepped.begin(), stepped.begin() + std::min(count, stepped.size()));
+            EXPECT_EQ(first, counted_listing(random, owner, static_cast<int>(count))) << described(random);
+        },
+        choice);
 }
 
 // Every listing is the one made without remembered readings of the system's clock.

@@ -16,3 +16,11 @@ TEST_F(RepeatListing, RandomRulesOfEveryTypeListAsPlainSteppingFindsThem) {
 TEST_F(RepeatListing, RandomRulesListTheSameWithoutRememberedClockReadings) {
     repeatlisting::expect_listings_without_remembered_readings(20261220, 10, kZones);
 }
+
+TEST_F(RepeatListing, RandomMonthlyAndYearlyRulesOverLongWindowsListAsPlainSteppingFindsThem) {
+    repeatlisting::RuleChoice choice;
+    choice.firstType = HVDateRepeat::Months;
+    choice.lastType = HVDateRepeat::Years;
+    choice.windowScale = 8;
+    repeatlisting::expect_listings_match_stepping(20261221, 60, kZones, choice);
+}
