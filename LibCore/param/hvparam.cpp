@@ -13,6 +13,7 @@
 #include "LibCore/param/secretkeys.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 
+#include <mutex>
 #include <ostream>
 #include <sstream>
 
@@ -33,6 +34,10 @@ public:
     HVParamCmdLine m_cmdLine;
     HVPtrArray<HVParamFile> m_configFile;
     HVParamSet m_params;
+    // Settings are read off the window's thread (passes over a shared
+    // folder) while the window stores others. Recursive: storing may show a
+    // failure whose window reads settings again.
+    mutable std::recursive_mutex m_settingsMutex;
 };
 
 namespace {
@@ -207,6 +212,7 @@ void HVParam::write_version(std::ostream& out) const {
 }
 
 std::string HVParam::system_value(const std::string& key, const std::string& defaultValue) const {
+    const std::lock_guard<std::recursive_mutex> lock(impl->m_settingsMutex);
     const HVParamBase* system = impl->m_params.find(kSystemName);
     std::string value;
     if (system && system->find_tag_value(key, value)) return value;
@@ -214,6 +220,7 @@ std::string HVParam::system_value(const std::string& key, const std::string& def
 }
 
 int HVParam::set_system_value(const std::string& key, const std::string& value) {
+    const std::lock_guard<std::recursive_mutex> lock(impl->m_settingsMutex);
     HVParamFile* file = user_config_file();
     if (!file) return report_warning(HVErrC_FileNotExist, HV_LOCATION, "No user config file set.");
     // A setting is one line of the file: a line end in it would cut it short

@@ -7,7 +7,10 @@
 #include "tests/support/hometestsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -145,6 +148,25 @@ TEST_F(ParamParse, SettingThatIsNoSingleLineIsRefused) {
         EXPECT_EQ("old", store->system_value("K", ""));
         EXPECT_EQ("", store->param_value("file", 0));
     }
+}
+
+// Passes off the window's thread read settings (the shared folder's time
+// limit and size caps) while the window stores others: a reader never sees a
+// list that a store is growing.
+TEST_F(ParamParse, ASettingReadOnAnotherThreadWhileOthersAreStoredIsWhole) {
+    build({}, "System=CloudReadLimitMs=3000\n");
+    ASSERT_EQ(HVErrC_ok, store->parse(&out));
+    std::atomic<bool> storing{true};
+    std::atomic<int> wrong{0};
+    std::thread reader([&] {
+        while (storing)
+            if (store->system_value("CloudReadLimitMs", "") != "3000") ++wrong;
+    });
+    for (int i = 0; i < 400; ++i) EXPECT_EQ(HVErrC_ok, store->set_system_value("K" + std::to_string(i), "v"));
+    storing = false;
+    reader.join();
+    EXPECT_EQ(0, wrong.load());
+    EXPECT_EQ("v", store->system_value("K399", ""));
 }
 
 TEST_F(ParamParse, StoringTheSameValueWritesNothing) {
