@@ -7,6 +7,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/param/hvparam.h"
 
+#include <mutex>
 #include <ostream>
 
 namespace {
@@ -15,9 +16,28 @@ const char* const kShareDirKey = "CloudShareDir";
 const char* const kShareBookmarkKey = "CloudShareBookmark";
 const int kSevere = 3;
 
-std::string& share_folder_text() {
-    static std::string folder;
-    return folder;
+// Passes read the folder's name off the window's thread while the user may
+// choose another: every read takes a copy, under the lock.
+struct ShareFolderName {
+    std::mutex mutex;
+    std::string folder;
+};
+
+ShareFolderName& share_folder_name() {
+    static ShareFolderName name;
+    return name;
+}
+
+std::string share_folder_text() {
+    ShareFolderName& name = share_folder_name();
+    const std::lock_guard<std::mutex> lock(name.mutex);
+    return name.folder;
+}
+
+void set_share_folder_text(const std::string& folder) {
+    ShareFolderName& name = share_folder_name();
+    const std::lock_guard<std::mutex> lock(name.mutex);
+    name.folder = folder;
 }
 
 int store_share_folder(const std::string& folder) {
@@ -49,11 +69,11 @@ HVLocalService* HVLocalService::instance() {
 
 void HVLocalService::load_share_folder() {
     if (!share_folder_text().empty()) return;
-    share_folder_text() = HVParam::instance()->system_value(kShareDirKey, "");
+    set_share_folder_text(HVParam::instance()->system_value(kShareDirKey, ""));
     platform_file_unregister(kShareBookmarkKey);
 }
 
-const std::string& HVLocalService::share_folder() {
+std::string HVLocalService::share_folder() {
     return share_folder_text();
 }
 
@@ -65,7 +85,7 @@ void HVLocalService::set_share_folder(const std::string& path) {
         bookmark.clear();
     }
     if (display_error_status(store_share_folder(folder), kSevere) >= kSevere) return;
-    share_folder_text() = folder;
+    set_share_folder_text(folder);
     if (!bookmark.empty()) platform_file_register(kShareBookmarkKey, bookmark);
     if (instance()->move_to_place() == HVErrC_okNotFinished)
         display_error_status(report_user_error(HVErrC_FileRead, HV_LOCATION,
@@ -77,8 +97,9 @@ void HVLocalService::set_share_folder(const std::string& path) {
 // A share folder that is not there (a network share not mounted) is not made
 // here: the data would go to this computer's own disk instead.
 std::string HVLocalService::share_path(const std::string& name) {
-    if (!directory_exists(share_folder_text())) return std::string();
-    return path_in(share_folder_text(), name);
+    const std::string folder = share_folder_text();
+    if (!directory_exists(folder)) return std::string();
+    return path_in(folder, name);
 }
 
 std::string HVLocalService::index_path() const {
@@ -90,8 +111,9 @@ std::string HVLocalService::file_path(const std::string& fileName) const {
 }
 
 int HVLocalService::refresh() {
-    before_reading(share_folder_text());
-    if (!directory_exists(share_folder_text())) return HVErrC_ok;
+    const std::string folder = share_folder_text();
+    before_reading(folder);
+    if (!directory_exists(folder)) return HVErrC_ok;
     if (is_error(HVCloudService::refresh())) return trace_error(HV_LOCATION);
     read_active_copies(true);
     return HVErrC_ok;

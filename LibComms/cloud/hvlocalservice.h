@@ -28,7 +28,7 @@ public:
     // a pass that hangs on the old folder holds the index, the user is told and the
     // service moves at its next pass.
     static void set_share_folder(const std::string& path);
-    static const std::string& share_folder();
+    static std::string share_folder();
     // The name inside the share folder; empty without a folder, when the
     // folder is missing, or for a name that would leave it.
     static std::string share_path(const std::string& name);

@@ -12,8 +12,10 @@
 
 #include <QDir>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -239,6 +241,32 @@ TEST_F(CloudShare, MissingShareFolderIsNotMadeHere) {
     HVError::instance()->clear_details();
     EXPECT_FALSE(directory_exists(unmounted));
     EXPECT_TRUE(a->records().empty());
+}
+
+// Passes read the share folder's name off the window's thread while the user
+// chooses another: a pass sees one folder or the other, never a name half
+// replaced.
+TEST_F(CloudShare, TheFolderReadByAPassWhileAnotherIsChosenIsOneOfThem) {
+    const std::string chosen[] = {hvtest::fresh_dir("cloud-one"),
+                                  hvtest::fresh_dir("cloud-another-folder-with-a-longer-name")};
+    std::vector<std::string> names;
+    for (const std::string& folder : chosen) {
+        HVLocalService::set_share_folder(folder);
+        names.push_back(HVLocalService::share_folder());
+    }
+    std::atomic<bool> choosing{true};
+    std::atomic<int> torn{0};
+    std::thread pass([&] {
+        while (choosing) {
+            const std::string seen = HVLocalService::share_folder();
+            if (seen != names[0] && seen != names[1]) ++torn;
+        }
+    });
+    for (int i = 0; i < 300; ++i) HVLocalService::set_share_folder(chosen[i % 2]);
+    choosing = false;
+    pass.join();
+    EXPECT_EQ(0, torn.load());
+    HVLocalService::set_share_folder(share);
 }
 
 TEST_F(CloudShare, ChoosingAFileSharesItsFolderAndMovesTheIndexWithIt) {
