@@ -16,12 +16,6 @@ const char* const kReadOnlyText = "This database was opened read-only.";
 // The aspect of an error detail that the user reads.
 const int kUserAspect = 1;
 
-// Deletes the file when it is there; a failure is traced and returned.
-int remove_if_there(const std::string& path) {
-    if (is_error(delete_file(path, false))) return trace_error(HV_LOCATION);
-    return HVErrC_ok;
-}
-
 // The records of a file, read only to be looked at: read-only (so it owns
 // none of the file's companions), no scripts, null when it cannot be read.
 std::unique_ptr<HVDatabase> read_for_check(const HVDatabase& like, const std::string& appType,

@@ -27,8 +27,6 @@ namespace {
 // "Saving..." shows when the save takes longer than this.
 const int kStatusDelayMicroseconds = 1000000;
 const char* const kCloudLog = "cloud";
-// The base is the user's own, whatever mode the database file has.
-const int kPrivateFileMode = 0600;
 // Changes that no labelled step holds, journaled before a full save.
 const char* const kPendingLabel = "Other changes";
 
