@@ -41,9 +41,18 @@ std::string date_text(const HVDate& date) {
     return date.is_valid() ? std::to_string(date.to_unix_seconds()) : "-";
 }
 
+// How a file's prayers are drawn: with events or without (a type whose
+// prayers plan for events is selected whole on every pass), and the step of
+// their times (whole hours or days give equal scores and review keys).
+struct Drawing {
+    bool events;
+    long long step;
+};
+
 // One file: a vezaz on disk whose edits are committed as the program commits them.
 struct PrayerFile {
-    PrayerFile(const std::string& name, bool incremental) : vezaz(HVVezaz_AppType) {
+    PrayerFile(const std::string& name, bool incremental, const Drawing& drawing)
+        : vezaz(HVVezaz_AppType), drawing(drawing) {
         const std::string path = hvtest::fresh_dir(name) + "/" + name + HVApplication::instance()->extension();
         hvtest::QuietErrors quiet;
         EXPECT_EQ(vezaz.create(path, true), HVErrC_ok);
@@ -65,6 +74,7 @@ struct PrayerFile {
     }
 
     HVVezaz vezaz;
+    Drawing drawing;
 };
 
 // Every few hours (found again within the day), or every one to three days.
@@ -99,12 +109,13 @@ void add_prayer(PrayerFile& file, std::mt19937& random, HVFixedClock& clock) {
     if (random() % 5 == 0) set_repeat(*prayer, static_cast<int>(random() % 6));
     const long long now = HVDate::now().to_unix_seconds();
     const double ceiling = type != nullptr ? type->max_score() : 0.0;
+    const long long step = file.drawing.step;
     if (random() % 5 != 0) {
-        clock.set_unix_seconds(now - static_cast<long long>(random() % (30 * 86400)));
+        clock.set_unix_seconds(now - static_cast<long long>(random() % (30 * 86400)) / step * step);
         prayer->mark_prayed(ceiling);
     }
     if (random() % 3 == 0) {
-        clock.set_unix_seconds(now - static_cast<long long>(random() % (20 * 86400)));
+        clock.set_unix_seconds(now - static_cast<long long>(random() % (20 * 86400)) / step * step);
         prayer->mark_reviewed();
     }
     clock.set_unix_seconds(now);
@@ -116,7 +127,7 @@ void add_prayer(PrayerFile& file, std::mt19937& random, HVFixedClock& clock) {
         person->set_contact(random() % 2 == 0);
         prayer->set_person_id(person->id());
     }
-    if (random() % 5 == 0) {
+    if (random() % 5 == 0 && file.drawing.events) {
         HVDBObject* made = nullptr;
         ASSERT_EQ(file.vezaz.event_mgr()->new_event(prayer, &made), HVErrC_ok);
         const long long start = now + (static_cast<long long>(random() % 96) - 24) * 3600;
@@ -211,11 +222,14 @@ void edit(PrayerFile& file, int kind, size_t pick, int value, HVFixedClock& cloc
 // The passes of the database window's timers after time went by.
 void pass(PrayerFile& file) { ASSERT_EQ(file.vezaz.update(0), HVErrC_ok); }
 
+const Drawing kEvents{true, 1};
+
 struct Seed {
     unsigned seed;
     int types;
     int prayers;
     int edits;
+    Drawing drawing;
 };
 
 class PrayerIncremental : public ::testing::TestWithParam<Seed> {};
@@ -224,8 +238,8 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
     const Seed& s = GetParam();
     HVFixedClock clock(kPrayerNow);
     hvtest::QuietErrors quiet;
-    PrayerFile ours("incremental" + std::to_string(s.seed), true);
-    PrayerFile whole("whole" + std::to_string(s.seed), false);
+    PrayerFile ours("incremental" + std::to_string(s.seed), true, s.drawing);
+    PrayerFile whole("whole" + std::to_string(s.seed), false, s.drawing);
     std::mt19937 oursRandom(s.seed), wholeRandom(s.seed);
     for (int t = 0; t < s.types; ++t) {
         add_type(ours, oursRandom);
@@ -258,8 +272,13 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncremental,
-                         ::testing::Values(Seed{1u, 3, 12, 120}, Seed{2u, 2, 20, 120}, Seed{3u, 4, 8, 120},
-                                           Seed{4u, 1, 15, 120}, Seed{5u, 3, 25, 120}, Seed{6u, 5, 18, 120}),
+                         ::testing::Values(Seed{1u, 3, 12, 120, kEvents}, Seed{2u, 2, 20, 120, kEvents},
+                                           Seed{3u, 4, 8, 120, kEvents}, Seed{4u, 1, 15, 120, kEvents},
+                                           Seed{5u, 3, 25, 120, kEvents}, Seed{6u, 5, 18, 120, kEvents},
+                                           // Larger types followed from one change to the next.
+                                           Seed{7u, 2, 60, 200, {false, 86400}}, Seed{8u, 1, 80, 200, {false, 3600}},
+                                           Seed{9u, 3, 45, 200, {false, 1}}, Seed{10u, 1, 50, 200, {false, 86400}},
+                                           Seed{11u, 2, 70, 200, {false, 600}}),
                          [](const ::testing::TestParamInfo<Seed>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });
