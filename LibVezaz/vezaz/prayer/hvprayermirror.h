@@ -1,0 +1,112 @@
+#ifndef HVPRAYERMIRROR_H
+#define HVPRAYERMIRROR_H
+
+#include "LibDate/date/hvdate.h"
+
+#include <unordered_map>
+#include <vector>
+
+class HVDPrayer;
+class HVDPrayerType;
+
+// What one prayer type's daily selection reads of each of its prayers, side
+// by side in container order, kept from one pass to the next with what the
+// selection decided for each. After a few prayers changed, the selection of
+// the whole type is worked out again here, from what is kept, in the orders
+// the whole procedure sorts into; only the prayers that changed, and those
+// whose outcome moved, are then reset and selected again on their records.
+// The others hold what the whole procedure would leave on them, as a pass
+// over an unchanged prayer with an unchanged outcome changes nothing.
+//
+// What is kept of a prayer holds while its record is unchanged, the day is
+// the same and the clock is before the type's stable instant (the pass's
+// time tests have not turned). The review order is kept by a key that does
+// not move with the clock: review scores below the type's threshold keep
+// their order as the clock moves on, while those at or above it are all
+// taken whatever their order, which is why a type whose threshold lies above
+// a never-reviewed prayer's fixed score is not kept.
+class HVPrayerMirror {
+public:
+    // What the selection does to one prayer.
+    struct Outcome {
+        bool urgent = false;
+        bool autoReview = false;
+        // select_prayer is called for it (forced or by score).
+        bool selected = false;
+        bool operator==(const Outcome& other) const {
+            return urgent == other.urgent && autoReview == other.autoReview && selected == other.selected;
+        }
+        bool operator!=(const Outcome& other) const { return !(*this == other); }
+    };
+    // A prayer whose outcome is to be put on its record again.
+    struct Change {
+        HVDPrayer* prayer;
+        Outcome outcome;
+    };
+
+    // Kept from the type's prayers right after the whole procedure selected
+    // them (group: in container order); now: the pass's instant. False when
+    // the type's selection cannot be followed here.
+    bool build(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group, long long now);
+    // The changed prayers (of group, day-checked and reset) read again, and
+    // the prayers whose outcome is to be put on their records; false, with
+    // nothing kept, when the change cannot be followed here.
+    bool follow(const HVDPrayerType& type, const std::vector<HVDPrayer*>& changed, long long now,
+                std::vector<Change>& changes);
+    // The first instant (Unix seconds) at which a time test of a kept prayer may turn.
+    long long stable_until() const;
+    // The first instant (Unix seconds) at which one of the prayer's time tests
+    // may turn: its focus end, its next repeat (withRepeat), its review score
+    // reaching the threshold of the type (none: no review test).
+    // Without a base the day check finds the prayer's next repeat from the clock.
+    static bool repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
+    static long long prayer_until(const HVDPrayerType* type, const HVDPrayer& prayer, const HVDate& now,
+                                  bool withRepeat);
+
+private:
+    struct Slot {
+        HVDPrayer* prayer = nullptr;
+        double score = 0.0;
+        // 1 / the interval in days: its share of the quota sum.
+        double share = 0.0;
+        // The review score at the key instant: orders the reviewed prayers
+        // below the threshold as their review scores order them at any time.
+        double reviewKey = 0.0;
+        bool prayedToday = false;
+        bool reviewedToday = false;
+        bool repeats = false;
+        bool due = false;
+        bool inFocus = false;
+        // The review score is at or above the type's threshold.
+        bool reviewHigh = false;
+        int manual = 0;
+        long long until = 0;
+        Outcome outcome;
+        // The record may not hold the outcome (it changed since it was put there).
+        bool dirty = false;
+    };
+
+    // Reads what the selection reads of the prayer; false when it cannot be followed.
+    bool read(const HVDPrayerType& type, HVDPrayer* prayer, long long now, Slot& slot) const;
+    // The outcome of every prayer, as the whole procedure decides it.
+    std::vector<Outcome> decide(const HVDPrayerType& type) const;
+    void decide_reviews(const HVDPrayerType& type, int reviews, std::vector<Outcome>& outcomes) const;
+    bool score_before(int a, int b) const;
+    bool review_before(int a, int b) const;
+    // Moves the positions to their places in the order after their slots changed.
+    void place(std::vector<int>& order, const std::vector<int>& moved, bool (HVPrayerMirror::*before)(int, int) const);
+    // The reviewed prayer's review order against its neighbours holds while the clock moves on.
+    bool review_neighbours_apart(int position) const;
+    void forget();
+
+    std::vector<Slot> m_slots;
+    std::unordered_map<const HVDPrayer*, int> m_position;
+    // Positions in the whole procedure's score order, and in its review order
+    // (those at or above the threshold first, in no particular order).
+    std::vector<int> m_byScore;
+    std::vector<int> m_byReview;
+    // The instant the review keys are taken at.
+    HVDate m_keyDate;
+};
+
+#endif
