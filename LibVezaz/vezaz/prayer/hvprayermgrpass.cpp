@@ -148,9 +148,9 @@ bool HVPrayerMgr::follow_changes(const HVDPrayerType& type, const std::unordered
     for (const HVPrayerMirror::Change& change : changes) {
         HVDPrayer* prayer = change.prayer;
         prayer->daily_reset();
-        prayer->set_urgent(change.outcome.urgent);
-        prayer->set_auto_review(change.outcome.autoReview);
-        if (change.outcome.selected) select_prayer_of(&type, true, prayer);
+        prayer->set_urgent((change.outcome & HVPrayerMirror::kUrgent) != 0);
+        prayer->set_auto_review((change.outcome & HVPrayerMirror::kAutoReview) != 0);
+        if ((change.outcome & HVPrayerMirror::kSelected) != 0) select_prayer_of(&type, true, prayer);
     }
     bucket.stableUntil = bucket.mirror->stable_until();
     return true;

@@ -17,6 +17,9 @@ const double kNeverReviewed = 100.0;
 // Review keys closer than this may order otherwise than the review scores
 // they stand for, each rounded its own way.
 const double kKeyTie = 1e-5;
+// Changes to more than a few prayers and one in so many are not followed.
+const size_t kFewFollowed = 2;
+const size_t kMostFollowed = 8;
 // Seconds kept before a review score reaches the threshold, for its rounding.
 const long long kThresholdMargin = 2;
 
@@ -54,33 +57,47 @@ long long HVPrayerMirror::prayer_until(const HVDPrayerType* type, const HVDPraye
 }
 
 void HVPrayerMirror::forget() {
-    m_slots.clear();
+    m_prayers.clear();
+    m_score.clear();
+    m_share.clear();
+    m_reviewKey.clear();
+    m_flags.clear();
+    m_until.clear();
+    m_outcome.clear();
+    m_dirty.clear();
     m_position.clear();
     m_byScore.clear();
     m_byReview.clear();
 }
 
-bool HVPrayerMirror::read(const HVDPrayerType& type, HVDPrayer* prayer, long long now, Slot& slot) const {
-    if (repeats_from_clock(*prayer, &type) || prayer->plans_for_events()) return false;
-    slot.prayer = prayer;
-    slot.score = prayer->score();
-    const double days = prayer->schedule().interval_days(type.max_score());
-    slot.share = 1.0 / (days > 0.0 ? days : 1.0);
-    const double review = prayer->review_score();
-    if (std::isnan(slot.score) || std::isnan(review) || std::isnan(slot.share)) return false;
-    const HVDate& reviewed = prayer->last_review();
-    slot.reviewKey = reviewed.is_valid()
-                         ? prayer->schedule().urgency() + m_keyDate.duration_since(reviewed).to_days()
-                         : kNeverReviewed;
-    slot.prayedToday = prayer->prayed_today();
-    slot.reviewedToday = prayer->reviewed_today();
-    slot.repeats = prayer->schedule_repeats();
-    slot.due = prayer->due_or_event_soon(true);
-    slot.inFocus = prayer->in_focus();
-    slot.reviewHigh = review >= type.max_score();
-    slot.manual = prayer->manual_selection();
-    slot.until = prayer_until(&type, *prayer, date_at(now), true);
+bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, long long now, Reading& reading) const {
+    if (repeats_from_clock(prayer, &type) || prayer.plans_for_events()) return false;
+    reading.score = prayer.score();
+    const double days = prayer.schedule().interval_days(type.max_score());
+    reading.share = 1.0 / (days > 0.0 ? days : 1.0);
+    const double review = prayer.review_score();
+    if (std::isnan(reading.score) || std::isnan(review) || std::isnan(reading.share)) return false;
+    const HVDate& reviewed = prayer.last_review();
+    reading.reviewKey = reviewed.is_valid()
+                            ? prayer.schedule().urgency() + m_keyDate.duration_since(reviewed).to_days()
+                            : kNeverReviewed;
+    const int manual = prayer.manual_selection();
+    reading.flags = static_cast<unsigned char>(
+        (prayer.prayed_today() ? kPrayedToday : 0) | (prayer.reviewed_today() ? kReviewedToday : 0) |
+        (prayer.schedule_repeats() ? kRepeats : 0) | (prayer.due_or_event_soon(true) ? kDue : 0) |
+        (prayer.in_focus() ? kInFocus : 0) | (review >= type.max_score() ? kReviewHigh : 0) |
+        (manual == 1 ? kManualOne : 0) | (manual != 0 ? kManualAny : 0));
+    reading.until = prayer_until(&type, prayer, date_at(now), true);
     return true;
+}
+
+void HVPrayerMirror::store(int position, const Reading& reading) {
+    const size_t at = static_cast<size_t>(position);
+    m_score[at] = reading.score;
+    m_share[at] = reading.share;
+    m_reviewKey[at] = reading.reviewKey;
+    m_flags[at] = reading.flags;
+    m_until[at] = reading.until;
 }
 
 bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group, long long now) {
@@ -89,12 +106,20 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     // scores against it moves with the clock.
     if (!(type.max_score() <= kNeverReviewed)) return false;
     m_keyDate = date_at(now);
-    m_slots.resize(group.size());
-    for (size_t i = 0; i < group.size(); ++i) {
-        if (!read(type, group[i], now, m_slots[i])) {
+    const size_t count = group.size();
+    m_prayers = group;
+    m_score.resize(count);
+    m_share.resize(count);
+    m_reviewKey.resize(count);
+    m_flags.resize(count);
+    m_until.resize(count);
+    Reading reading;
+    for (size_t i = 0; i < count; ++i) {
+        if (!read(type, *group[i], now, reading)) {
             forget();
             return false;
         }
+        store(static_cast<int>(i), reading);
         m_position[group[i]] = static_cast<int>(i);
         m_byScore.push_back(static_cast<int>(i));
         m_byReview.push_back(static_cast<int>(i));
@@ -106,15 +131,16 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
             forget();
             return false;
         }
-    const std::vector<Outcome> outcomes = decide(type);
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        Slot& slot = m_slots[i];
-        slot.outcome = outcomes[i];
-        const HVDPrayer& prayer = *slot.prayer;
+    m_outcome = decide(type);
+    m_dirty.assign(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        const HVDPrayer& prayer = *m_prayers[i];
+        const unsigned char outcome = m_outcome[i];
         // The pass's own selection may have changed what is read since (a
         // focus it set): such a prayer is stamped and met as changed next.
-        slot.dirty = prayer.urgent() != slot.outcome.urgent || prayer.auto_review() != slot.outcome.autoReview ||
-                     (slot.outcome.selected && !prayer.auto_selected());
+        m_dirty[i] = prayer.urgent() != ((outcome & kUrgent) != 0) ||
+                     prayer.auto_review() != ((outcome & kAutoReview) != 0) ||
+                     ((outcome & kSelected) != 0 && !prayer.auto_selected());
     }
     return true;
 }
@@ -122,67 +148,69 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
 bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPrayer*>& changed, long long now,
                             std::vector<Change>& changes) {
     changes.clear();
-    if (m_slots.empty()) return false;
+    // Many changed prayers are read faster by selecting the type again.
+    if (m_prayers.empty() || changed.size() > kFewFollowed + m_prayers.size() / kMostFollowed) return false;
     std::vector<int> moved;
+    Reading reading;
     for (HVDPrayer* prayer : changed) {
         auto found = m_position.find(prayer);
-        if (found == m_position.end() || !read(type, prayer, now, m_slots[static_cast<size_t>(found->second)])) {
+        if (found == m_position.end() || !read(type, *prayer, now, reading)) {
             forget();
             return false;
         }
+        store(found->second, reading);
         moved.push_back(found->second);
     }
-    place(m_byScore, moved, &HVPrayerMirror::score_before);
-    place(m_byReview, moved, &HVPrayerMirror::review_before);
+    std::vector<bool> isMoved(m_prayers.size(), false);
+    for (int position : moved) isMoved[static_cast<size_t>(position)] = true;
+    place(m_byScore, moved, isMoved, &HVPrayerMirror::score_before);
+    place(m_byReview, moved, isMoved, &HVPrayerMirror::review_before);
     for (size_t i = 0; i < m_byReview.size(); ++i)
-        if (std::find(moved.begin(), moved.end(), m_byReview[i]) != moved.end() &&
-            !review_neighbours_apart(static_cast<int>(i))) {
+        if (isMoved[static_cast<size_t>(m_byReview[i])] && !review_neighbours_apart(static_cast<int>(i))) {
             forget();
             return false;
         }
-    const std::vector<Outcome> outcomes = decide(type);
-    for (int position : moved) m_slots[static_cast<size_t>(position)].dirty = true;
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        Slot& slot = m_slots[i];
-        if (!slot.dirty && slot.outcome == outcomes[i]) continue;
-        slot.outcome = outcomes[i];
-        slot.dirty = false;
-        changes.push_back({slot.prayer, slot.outcome});
+    const std::vector<unsigned char> outcomes = decide(type);
+    for (int position : moved) m_dirty[static_cast<size_t>(position)] = true;
+    for (size_t i = 0; i < m_prayers.size(); ++i) {
+        if (!m_dirty[i] && m_outcome[i] == outcomes[i]) continue;
+        m_outcome[i] = outcomes[i];
+        m_dirty[i] = false;
+        changes.push_back({m_prayers[i], outcomes[i]});
     }
     return true;
 }
 
 long long HVPrayerMirror::stable_until() const {
     long long until = LLONG_MAX;
-    for (const Slot& slot : m_slots) until = std::min(until, slot.until);
+    for (long long slot : m_until) until = std::min(until, slot);
     return until;
 }
 
 // The score order: highest first, equal scores in the reverse of container order.
 bool HVPrayerMirror::score_before(int a, int b) const {
-    const double sa = m_slots[static_cast<size_t>(a)].score;
-    const double sb = m_slots[static_cast<size_t>(b)].score;
+    const double sa = m_score[static_cast<size_t>(a)];
+    const double sb = m_score[static_cast<size_t>(b)];
     return sa != sb ? sa > sb : a > b;
 }
 
 // The review order: those at or above the threshold first; the others by
 // review score, highest first, equal ones in the reverse of the score order.
 bool HVPrayerMirror::review_before(int a, int b) const {
-    const Slot& sa = m_slots[static_cast<size_t>(a)];
-    const Slot& sb = m_slots[static_cast<size_t>(b)];
-    if (sa.reviewHigh != sb.reviewHigh) return sa.reviewHigh;
-    if (sa.reviewHigh) return a < b;
-    if (sa.reviewKey != sb.reviewKey) return sa.reviewKey > sb.reviewKey;
+    const bool highA = has(a, kReviewHigh);
+    if (highA != has(b, kReviewHigh)) return highA;
+    if (highA) return a < b;
+    const double ka = m_reviewKey[static_cast<size_t>(a)];
+    const double kb = m_reviewKey[static_cast<size_t>(b)];
+    if (ka != kb) return ka > kb;
     return score_before(b, a);
 }
 
 // The others keep their places: the moved are taken out, then put in one by one.
-void HVPrayerMirror::place(std::vector<int>& order, const std::vector<int>& moved,
+void HVPrayerMirror::place(std::vector<int>& order, const std::vector<int>& moved, const std::vector<bool>& isMoved,
                            bool (HVPrayerMirror::*before)(int, int) const) {
     order.erase(std::remove_if(order.begin(), order.end(),
-                               [&moved](int position) {
-                                   return std::find(moved.begin(), moved.end(), position) != moved.end();
-                               }),
+                               [&isMoved](int position) { return isMoved[static_cast<size_t>(position)]; }),
                 order.end());
     for (int position : moved) {
         auto at = std::lower_bound(order.begin(), order.end(), position,
@@ -194,14 +222,18 @@ void HVPrayerMirror::place(std::vector<int>& order, const std::vector<int>& move
 // Two reviewed prayers below the threshold with review keys this close keep
 // their order only when their review scores are computed alike.
 bool HVPrayerMirror::review_neighbours_apart(int index) const {
-    const Slot& slot = m_slots[static_cast<size_t>(m_byReview[static_cast<size_t>(index)])];
-    if (slot.reviewHigh) return true;
+    const int position = m_byReview[static_cast<size_t>(index)];
+    if (has(position, kReviewHigh)) return true;
+    const HVDPrayer& prayer = *m_prayers[static_cast<size_t>(position)];
     for (int side : {index - 1, index + 1}) {
         if (side < 0 || side >= static_cast<int>(m_byReview.size())) continue;
-        const Slot& other = m_slots[static_cast<size_t>(m_byReview[static_cast<size_t>(side)])];
-        if (other.reviewHigh || std::fabs(other.reviewKey - slot.reviewKey) > kKeyTie) continue;
-        const bool alike = other.prayer->last_review() == slot.prayer->last_review() &&
-                           other.prayer->schedule().urgency() == slot.prayer->schedule().urgency();
+        const int other = m_byReview[static_cast<size_t>(side)];
+        if (has(other, kReviewHigh) ||
+            std::fabs(m_reviewKey[static_cast<size_t>(other)] - m_reviewKey[static_cast<size_t>(position)]) > kKeyTie)
+            continue;
+        const HVDPrayer& near = *m_prayers[static_cast<size_t>(other)];
+        const bool alike = near.last_review() == prayer.last_review() &&
+                           near.schedule().urgency() == prayer.schedule().urgency();
         if (!alike) return false;
     }
     return true;
@@ -209,55 +241,58 @@ bool HVPrayerMirror::review_neighbours_apart(int index) const {
 
 // The whole procedure's steps over what is kept: urgency, forced prayers,
 // those already covered, the walk in score order and the review walk.
-std::vector<HVPrayerMirror::Outcome> HVPrayerMirror::decide(const HVDPrayerType& type) const {
-    std::vector<Outcome> outcomes(m_slots.size());
+std::vector<unsigned char> HVPrayerMirror::decide(const HVDPrayerType& type) const {
+    const size_t count = m_prayers.size();
+    std::vector<unsigned char> outcomes(count, 0);
     double sum = 0.0;
-    for (const Slot& slot : m_slots) sum += slot.share;
+    for (double share : m_share) sum += share;
     const int reviews = std::max(0, HVPrayerMgr::quota_for(type.review_count(), sum));
     const int quota = HVPrayerMgr::quota_for(type.prayer_count(), sum);
     const double ceiling = type.max_score();
     int forced = 0;
-    for (size_t i = 0; i < m_slots.size(); ++i) {
-        const Slot& slot = m_slots[i];
-        Outcome& outcome = outcomes[i];
-        outcome.urgent = slot.score >= ceiling && slot.inFocus;
-        if (!slot.due) continue;
-        ++forced;
-        if (type.review_count() != 0 && !slot.reviewedToday) outcome.autoReview = true;
-        if (type.prayer_count() != 0 && !slot.prayedToday && slot.manual == 0) outcome.selected = true;
+    int done = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char flags = m_flags[i];
+        unsigned char& outcome = outcomes[i];
+        if (m_score[i] >= ceiling && (flags & kInFocus) != 0) outcome |= kUrgent;
+        const bool reviewedToday = (flags & kReviewedToday) != 0;
+        if ((flags & kDue) != 0) {
+            ++forced;
+            if (type.review_count() != 0 && !reviewedToday) outcome |= kAutoReview;
+            if (type.prayer_count() != 0 && (flags & (kPrayedToday | kManualAny)) == 0) outcome |= kSelected;
+        }
+        // Already covered: prayed today or chosen by hand for today.
+        if (quota > 0 && (flags & (kPrayedToday | kManualOne)) != 0) {
+            ++done;
+            if (reviews > 0 && !reviewedToday) outcome |= kAutoReview;
+        }
     }
     if (quota > 0) {
-        int done = 0;
-        for (size_t i = 0; i < m_slots.size(); ++i) {
-            const Slot& slot = m_slots[i];
-            if (!slot.prayedToday && slot.manual != 1) continue;
-            ++done;
-            if (reviews > 0 && !slot.reviewedToday) outcomes[i].autoReview = true;
-        }
         int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
         for (int position : m_byScore) {
-            const Slot& slot = m_slots[static_cast<size_t>(position)];
-            if (wanted <= 0 && slot.score < ceiling) break;
-            if (slot.repeats || slot.prayedToday || slot.manual != 0) continue;
-            Outcome& outcome = outcomes[static_cast<size_t>(position)];
-            outcome.selected = true;
+            const size_t at = static_cast<size_t>(position);
+            if (wanted <= 0 && m_score[at] < ceiling) break;
+            const unsigned char flags = m_flags[at];
+            if ((flags & (kRepeats | kPrayedToday | kManualAny)) != 0) continue;
+            outcomes[at] |= kSelected;
             --wanted;
-            if (reviews > 0 && !slot.reviewedToday) outcome.autoReview = true;
+            if (reviews > 0 && (flags & kReviewedToday) == 0) outcomes[at] |= kAutoReview;
         }
     }
     if (reviews > 0) decide_reviews(type, reviews, outcomes);
     return outcomes;
 }
 
-void HVPrayerMirror::decide_reviews(const HVDPrayerType& type, int reviews, std::vector<Outcome>& outcomes) const {
-    for (size_t i = 0; i < m_slots.size(); ++i)
-        if (m_slots[i].reviewedToday || outcomes[i].autoReview) --reviews;
+void HVPrayerMirror::decide_reviews(const HVDPrayerType& type, int reviews,
+                                    std::vector<unsigned char>& outcomes) const {
+    for (size_t i = 0; i < m_prayers.size(); ++i)
+        if ((m_flags[i] & kReviewedToday) != 0 || (outcomes[i] & kAutoReview) != 0) --reviews;
     for (int position : m_byReview) {
-        const Slot& slot = m_slots[static_cast<size_t>(position)];
-        Outcome& outcome = outcomes[static_cast<size_t>(position)];
-        if (reviews <= 0 && !slot.reviewHigh && slot.score < type.max_score()) return;
-        if (slot.reviewedToday || slot.repeats || outcome.autoReview) continue;
-        outcome.autoReview = true;
+        const size_t at = static_cast<size_t>(position);
+        const unsigned char flags = m_flags[at];
+        if (reviews <= 0 && (flags & kReviewHigh) == 0 && m_score[at] < type.max_score()) return;
+        if ((flags & (kReviewedToday | kRepeats)) != 0 || (outcomes[at] & kAutoReview) != 0) continue;
+        outcomes[at] |= kAutoReview;
         --reviews;
     }
 }

@@ -27,21 +27,17 @@ class HVDPrayerType;
 // a never-reviewed prayer's fixed score is not kept.
 class HVPrayerMirror {
 public:
-    // What the selection does to one prayer.
-    struct Outcome {
-        bool urgent = false;
-        bool autoReview = false;
+    // What the selection does to one prayer, as bits.
+    enum Outcome : unsigned char {
+        kUrgent = 1,
+        kAutoReview = 2,
         // select_prayer is called for it (forced or by score).
-        bool selected = false;
-        bool operator==(const Outcome& other) const {
-            return urgent == other.urgent && autoReview == other.autoReview && selected == other.selected;
-        }
-        bool operator!=(const Outcome& other) const { return !(*this == other); }
+        kSelected = 4,
     };
     // A prayer whose outcome is to be put on its record again.
     struct Change {
         HVDPrayer* prayer;
-        Outcome outcome;
+        unsigned char outcome;
     };
 
     // Kept from the type's prayers right after the whole procedure selected
@@ -64,42 +60,56 @@ public:
                                   bool withRepeat);
 
 private:
-    struct Slot {
-        HVDPrayer* prayer = nullptr;
+    // What the selection asks of a prayer, as bits.
+    enum Flag : unsigned char {
+        kPrayedToday = 1,
+        kReviewedToday = 2,
+        kRepeats = 4,
+        kDue = 8,
+        kInFocus = 16,
+        // The review score is at or above the type's threshold.
+        kReviewHigh = 32,
+        kManualOne = 64,
+        kManualAny = 128,
+    };
+    // A prayer as read, before it is put in the arrays.
+    struct Reading {
         double score = 0.0;
         // 1 / the interval in days: its share of the quota sum.
         double share = 0.0;
         // The review score at the key instant: orders the reviewed prayers
         // below the threshold as their review scores order them at any time.
         double reviewKey = 0.0;
-        bool prayedToday = false;
-        bool reviewedToday = false;
-        bool repeats = false;
-        bool due = false;
-        bool inFocus = false;
-        // The review score is at or above the type's threshold.
-        bool reviewHigh = false;
-        int manual = 0;
+        unsigned char flags = 0;
         long long until = 0;
-        Outcome outcome;
-        // The record may not hold the outcome (it changed since it was put there).
-        bool dirty = false;
     };
 
     // Reads what the selection reads of the prayer; false when it cannot be followed.
-    bool read(const HVDPrayerType& type, HVDPrayer* prayer, long long now, Slot& slot) const;
+    bool read(const HVDPrayerType& type, const HVDPrayer& prayer, long long now, Reading& reading) const;
+    void store(int position, const Reading& reading);
+    bool has(int position, unsigned char flag) const { return (m_flags[static_cast<size_t>(position)] & flag) != 0; }
     // The outcome of every prayer, as the whole procedure decides it.
-    std::vector<Outcome> decide(const HVDPrayerType& type) const;
-    void decide_reviews(const HVDPrayerType& type, int reviews, std::vector<Outcome>& outcomes) const;
+    std::vector<unsigned char> decide(const HVDPrayerType& type) const;
+    void decide_reviews(const HVDPrayerType& type, int reviews, std::vector<unsigned char>& outcomes) const;
     bool score_before(int a, int b) const;
     bool review_before(int a, int b) const;
     // Moves the positions to their places in the order after their slots changed.
-    void place(std::vector<int>& order, const std::vector<int>& moved, bool (HVPrayerMirror::*before)(int, int) const);
+    void place(std::vector<int>& order, const std::vector<int>& moved, const std::vector<bool>& isMoved,
+               bool (HVPrayerMirror::*before)(int, int) const);
     // The reviewed prayer's review order against its neighbours holds while the clock moves on.
     bool review_neighbours_apart(int position) const;
     void forget();
 
-    std::vector<Slot> m_slots;
+    // Side by side, in container order: what the walks read together.
+    std::vector<HVDPrayer*> m_prayers;
+    std::vector<double> m_score;
+    std::vector<double> m_share;
+    std::vector<double> m_reviewKey;
+    std::vector<unsigned char> m_flags;
+    std::vector<long long> m_until;
+    // What the last selection decided; dirty: the record may not hold it.
+    std::vector<unsigned char> m_outcome;
+    std::vector<bool> m_dirty;
     std::unordered_map<const HVDPrayer*, int> m_position;
     // Positions in the whole procedure's score order, and in its review order
     // (those at or above the threshold first, in no particular order).
