@@ -208,7 +208,9 @@ void edit(PrayerFile& file, int kind, size_t pick, int value, HVFixedClock& cloc
         case 9: add_prayer(file, random, clock); break;
         case 10: add_type(file, random); break;
         case 11:
-            if (mgr.type_use_count(type->id()) == 0) ASSERT_EQ(mgr.delete_prayer_type(type), HVErrC_ok);
+            if (mgr.type_use_count(type->id()) == 0) {
+                ASSERT_EQ(mgr.delete_prayer_type(type), HVErrC_ok);
+            }
             break;
         case 12: {
             HVDPerson* person = file.vezaz.person_mgr()->find_person(prayer->person_id());
