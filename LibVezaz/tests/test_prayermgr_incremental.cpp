@@ -42,11 +42,15 @@ std::string date_text(const HVDate& date) {
 }
 
 // How a file's prayers are drawn: with events or without (a type whose
-// prayers plan for events is selected whole on every pass), and the step of
-// their times (whole hours or days give equal scores and review keys).
+// prayers plan for events is selected whole on every pass), the step of
+// their times (whole hours or days give equal scores and review keys), and
+// with repeats or without (a type with a repeat found from the clock is
+// selected whole too), and one prayer in how many is put in focus.
 struct Drawing {
     bool events;
     long long step;
+    bool repeats = true;
+    unsigned focusEvery = 8;
 };
 
 // One file: a vezaz on disk whose edits are committed as the program commits them.
@@ -106,7 +110,10 @@ void add_prayer(PrayerFile& file, std::mt19937& random, HVFixedClock& clock) {
     if (type != nullptr) prayer->set_type(*type);
     prayer->edit_schedule().set_urgency(1.0 + static_cast<double>(random() % 20));
     prayer->edit_schedule().set_decrement(static_cast<double>(random() % 3) - 1.0);
-    if (random() % 5 == 0) set_repeat(*prayer, static_cast<int>(random() % 6));
+    if (random() % 5 == 0) {
+        const int rule = static_cast<int>(random() % 6);
+        if (file.drawing.repeats) set_repeat(*prayer, rule);
+    }
     const long long now = HVDate::now().to_unix_seconds();
     const double ceiling = type != nullptr ? type->max_score() : 0.0;
     const long long step = file.drawing.step;
@@ -119,7 +126,7 @@ void add_prayer(PrayerFile& file, std::mt19937& random, HVFixedClock& clock) {
         prayer->mark_reviewed();
     }
     clock.set_unix_seconds(now);
-    if (random() % 8 == 0) prayer->set_focus(incremental_at(now + static_cast<long long>(random() % 86400)), true);
+    if (random() % file.drawing.focusEvery == 0) prayer->set_focus(incremental_at(now + static_cast<long long>(random() % 86400)), true);
     if (random() % 4 == 0) prayer->set_contact_flag(true);
     if (random() % 2 == 0 && mgr.person_data() != nullptr) {
         HVDPerson* person = nullptr;
@@ -280,7 +287,13 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncremental,
                                            // Larger types followed from one change to the next.
                                            Seed{7u, 2, 60, 200, {false, 86400}}, Seed{8u, 1, 80, 200, {false, 3600}},
                                            Seed{9u, 3, 45, 200, {false, 1}}, Seed{10u, 1, 50, 200, {false, 86400}},
-                                           Seed{11u, 2, 70, 200, {false, 600}}),
+                                           Seed{11u, 2, 70, 200, {false, 600}},
+                                           // Followed as the clock moves on too.
+                                           Seed{12u, 2, 50, 250, {false, 3600, false}},
+                                           Seed{13u, 1, 90, 250, {false, 1, false}},
+                                           Seed{14u, 3, 40, 250, {false, 86400, false}},
+                                           Seed{15u, 2, 60, 300, {false, 3600, false, 2}},
+                                           Seed{16u, 1, 80, 300, {false, 1, false, 2}}),
                          [](const ::testing::TestParamInfo<Seed>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });
