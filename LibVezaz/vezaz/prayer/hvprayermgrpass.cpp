@@ -125,13 +125,13 @@ int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group,
 }
 
 // Only the changed prayers are checked for the day (none of the type's reads
-// the clock, or nothing would be kept) and read again; each prayer whose
-// outcome is put on it again is reset and selected as the whole procedure
-// does it.
+// the clock, or nothing would be kept) and read again, with those whose time
+// tests may have turned; each prayer whose outcome is put on it again is
+// reset and selected as the whole procedure does it.
 bool HVPrayerMgr::follow_changes(const HVDPrayerType& type, const std::unordered_set<const HVDPrayer*>& changed,
                                  HVPrayerPass::Bucket& bucket) {
     const long long now = seconds_of(HVDPrayer::current_time());
-    if (!bucket.mirror || now >= bucket.stableUntil || !bucket.clockReaders.empty()) return false;
+    if (!bucket.mirror || !bucket.clockReaders.empty()) return false;
     std::vector<HVDPrayer*> mine;
     for (const HVDPrayer* prayer : changed)
         if (prayer->type_id() == type.id()) mine.push_back(const_cast<HVDPrayer*>(prayer));

@@ -56,6 +56,11 @@ long long HVPrayerMirror::prayer_until(const HVDPrayerType* type, const HVDPraye
     return until;
 }
 
+bool HVPrayerMirror::fail() {
+    forget();
+    return false;
+}
+
 void HVPrayerMirror::forget() {
     m_prayers.clear();
     m_score.clear();
@@ -115,10 +120,7 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_until.resize(count);
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
-        if (!read(type, *group[i], now, reading)) {
-            forget();
-            return false;
-        }
+        if (!read(type, *group[i], now, reading)) return fail();
         store(static_cast<int>(i), reading);
         m_position[group[i]] = static_cast<int>(i);
         m_byScore.push_back(static_cast<int>(i));
@@ -127,10 +129,7 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     std::sort(m_byScore.begin(), m_byScore.end(), [this](int a, int b) { return score_before(a, b); });
     std::sort(m_byReview.begin(), m_byReview.end(), [this](int a, int b) { return review_before(a, b); });
     for (size_t i = 0; i < m_byReview.size(); ++i)
-        if (!review_neighbours_apart(static_cast<int>(i))) {
-            forget();
-            return false;
-        }
+        if (!review_neighbours_apart(static_cast<int>(i))) return fail();
     m_outcome = decide(type);
     m_dirty.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
@@ -148,28 +147,33 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
 bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPrayer*>& changed, long long now,
                             std::vector<Change>& changes) {
     changes.clear();
-    // Many changed prayers are read faster by selecting the type again.
-    if (m_prayers.empty() || changed.size() > kFewFollowed + m_prayers.size() / kMostFollowed) return false;
+    if (m_prayers.empty()) return false;
+    // The changed prayers, and those whose time tests may have turned.
     std::vector<int> moved;
-    Reading reading;
+    std::vector<bool> isMoved(m_prayers.size(), false);
     for (HVDPrayer* prayer : changed) {
         auto found = m_position.find(prayer);
-        if (found == m_position.end() || !read(type, *prayer, now, reading)) {
-            forget();
-            return false;
-        }
-        store(found->second, reading);
+        if (found == m_position.end()) return fail();
         moved.push_back(found->second);
+        isMoved[static_cast<size_t>(found->second)] = true;
     }
-    std::vector<bool> isMoved(m_prayers.size(), false);
-    for (int position : moved) isMoved[static_cast<size_t>(position)] = true;
+    for (size_t i = 0; i < m_until.size(); ++i)
+        if (now >= m_until[i] && !isMoved[i]) {
+            moved.push_back(static_cast<int>(i));
+            isMoved[i] = true;
+        }
+    // Many are read faster by selecting the type again.
+    if (moved.size() > kFewFollowed + m_prayers.size() / kMostFollowed) return fail();
+    Reading reading;
+    for (int position : moved) {
+        if (!read(type, *m_prayers[static_cast<size_t>(position)], now, reading)) return fail();
+        store(position, reading);
+    }
     place(m_byScore, moved, isMoved, &HVPrayerMirror::score_before);
     place(m_byReview, moved, isMoved, &HVPrayerMirror::review_before);
     for (size_t i = 0; i < m_byReview.size(); ++i)
-        if (isMoved[static_cast<size_t>(m_byReview[i])] && !review_neighbours_apart(static_cast<int>(i))) {
-            forget();
-            return false;
-        }
+        if (isMoved[static_cast<size_t>(m_byReview[i])] && !review_neighbours_apart(static_cast<int>(i)))
+            return fail();
     const std::vector<unsigned char> outcomes = decide(type);
     for (int position : moved) m_dirty[static_cast<size_t>(position)] = true;
     for (size_t i = 0; i < m_prayers.size(); ++i) {

@@ -44,9 +44,10 @@ public:
     // them (group: in container order); now: the pass's instant. False when
     // the type's selection cannot be followed here.
     bool build(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group, long long now);
-    // The changed prayers (of group, day-checked and reset) read again, and
-    // the prayers whose outcome is to be put on their records; false, with
-    // nothing kept, when the change cannot be followed here.
+    // The changed prayers (of group, day-checked and reset) and those whose
+    // time tests may have turned by now read again, and the prayers whose
+    // outcome is to be put on their records; false, with nothing kept, when
+    // the change cannot be followed here.
     bool follow(const HVDPrayerType& type, const std::vector<HVDPrayer*>& changed, long long now,
                 std::vector<Change>& changes);
     // The first instant (Unix seconds) at which a time test of a kept prayer may turn.
@@ -99,6 +100,8 @@ private:
     // The reviewed prayer's review order against its neighbours holds while the clock moves on.
     bool review_neighbours_apart(int position) const;
     void forget();
+    // Forgets everything; false.
+    bool fail();
 
     // Side by side, in container order: what the walks read together.
     std::vector<HVDPrayer*> m_prayers;
