@@ -130,6 +130,8 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     std::sort(m_byReview.begin(), m_byReview.end(), [this](int a, int b) { return review_before(a, b); });
     for (size_t i = 0; i < m_byReview.size(); ++i)
         if (!review_neighbours_apart(static_cast<int>(i))) return fail();
+    m_stableUntil = LLONG_MAX;
+    for (long long until : m_until) m_stableUntil = std::min(m_stableUntil, until);
     m_outcome = decide(type);
     m_dirty.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
@@ -148,7 +150,8 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
                             std::vector<Change>& changes) {
     changes.clear();
     if (m_prayers.empty()) return false;
-    // The changed prayers, and those whose time tests may have turned.
+    // The changed prayers, and those whose time tests may have turned; the
+    // others' first such instant.
     std::vector<int> moved;
     std::vector<bool> isMoved(m_prayers.size(), false);
     for (HVDPrayer* prayer : changed) {
@@ -157,23 +160,34 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
         moved.push_back(found->second);
         isMoved[static_cast<size_t>(found->second)] = true;
     }
-    for (size_t i = 0; i < m_until.size(); ++i)
-        if (now >= m_until[i] && !isMoved[i]) {
-            moved.push_back(static_cast<int>(i));
-            isMoved[i] = true;
+    m_stableUntil = LLONG_MAX;
+    for (size_t i = 0; i < m_until.size(); ++i) {
+        if (isMoved[i]) continue;
+        if (now < m_until[i]) {
+            m_stableUntil = std::min(m_stableUntil, m_until[i]);
+            continue;
         }
+        moved.push_back(static_cast<int>(i));
+        isMoved[i] = true;
+    }
     // Many are read faster by selecting the type again.
     if (moved.size() > kFewFollowed + m_prayers.size() / kMostFollowed) return fail();
+    // Out of the orders while they are still read as they were placed.
+    if (!take_out(m_byScore, moved, &HVPrayerMirror::score_before) ||
+        !take_out(m_byReview, moved, &HVPrayerMirror::review_before))
+        return fail();
     Reading reading;
     for (int position : moved) {
         if (!read(type, *m_prayers[static_cast<size_t>(position)], now, reading)) return fail();
         store(position, reading);
+        m_stableUntil = std::min(m_stableUntil, reading.until);
     }
-    place(m_byScore, moved, isMoved, &HVPrayerMirror::score_before);
-    place(m_byReview, moved, isMoved, &HVPrayerMirror::review_before);
-    for (size_t i = 0; i < m_byReview.size(); ++i)
-        if (isMoved[static_cast<size_t>(m_byReview[i])] && !review_neighbours_apart(static_cast<int>(i)))
-            return fail();
+    for (int position : moved) {
+        put_in(m_byScore, position, &HVPrayerMirror::score_before);
+        put_in(m_byReview, position, &HVPrayerMirror::review_before);
+    }
+    for (int position : moved)
+        if (!review_neighbours_apart(index_in(m_byReview, position, &HVPrayerMirror::review_before))) return fail();
     const std::vector<unsigned char> outcomes = decide(type);
     for (int position : moved) m_dirty[static_cast<size_t>(position)] = true;
     for (size_t i = 0; i < m_prayers.size(); ++i) {
@@ -185,11 +199,7 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     return true;
 }
 
-long long HVPrayerMirror::stable_until() const {
-    long long until = LLONG_MAX;
-    for (long long slot : m_until) until = std::min(until, slot);
-    return until;
-}
+long long HVPrayerMirror::stable_until() const { return m_stableUntil; }
 
 // The score order: highest first, equal scores in the reverse of container order.
 bool HVPrayerMirror::score_before(int a, int b) const {
@@ -210,17 +220,24 @@ bool HVPrayerMirror::review_before(int a, int b) const {
     return score_before(b, a);
 }
 
-// The others keep their places: the moved are taken out, then put in one by one.
-void HVPrayerMirror::place(std::vector<int>& order, const std::vector<int>& moved, const std::vector<bool>& isMoved,
-                           bool (HVPrayerMirror::*before)(int, int) const) {
-    order.erase(std::remove_if(order.begin(), order.end(),
-                               [&isMoved](int position) { return isMoved[static_cast<size_t>(position)]; }),
-                order.end());
+// The orders are total: a position is found where its own values place it.
+int HVPrayerMirror::index_in(const std::vector<int>& order, int position, Before before) const {
+    auto at = std::lower_bound(order.begin(), order.end(), position,
+                               [this, before](int a, int b) { return (this->*before)(a, b); });
+    return static_cast<int>(at - order.begin());
+}
+
+bool HVPrayerMirror::take_out(std::vector<int>& order, const std::vector<int>& moved, Before before) const {
     for (int position : moved) {
-        auto at = std::lower_bound(order.begin(), order.end(), position,
-                                   [this, before](int a, int b) { return (this->*before)(a, b); });
-        order.insert(at, position);
+        const size_t at = static_cast<size_t>(index_in(order, position, before));
+        if (at >= order.size() || order[at] != position) return false;
+        order.erase(order.begin() + static_cast<std::ptrdiff_t>(at));
     }
+    return true;
+}
+
+void HVPrayerMirror::put_in(std::vector<int>& order, int position, Before before) const {
+    order.insert(order.begin() + index_in(order, position, before), position);
 }
 
 // Two reviewed prayers below the threshold with review keys this close keep
@@ -255,11 +272,15 @@ std::vector<unsigned char> HVPrayerMirror::decide(const HVDPrayerType& type) con
     const double ceiling = type.max_score();
     int forced = 0;
     int done = 0;
+    // Reviewed today, or to be reviewed: an automatic review is only asked
+    // for a prayer not reviewed today.
+    int reviewed = 0;
     for (size_t i = 0; i < count; ++i) {
         const unsigned char flags = m_flags[i];
         unsigned char& outcome = outcomes[i];
         if (m_score[i] >= ceiling && (flags & kInFocus) != 0) outcome |= kUrgent;
         const bool reviewedToday = (flags & kReviewedToday) != 0;
+        if (reviewedToday) ++reviewed;
         if ((flags & kDue) != 0) {
             ++forced;
             if (type.review_count() != 0 && !reviewedToday) outcome |= kAutoReview;
@@ -270,6 +291,7 @@ std::vector<unsigned char> HVPrayerMirror::decide(const HVDPrayerType& type) con
             ++done;
             if (reviews > 0 && !reviewedToday) outcome |= kAutoReview;
         }
+        if ((outcome & kAutoReview) != 0) ++reviewed;
     }
     if (quota > 0) {
         int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
@@ -280,17 +302,19 @@ std::vector<unsigned char> HVPrayerMirror::decide(const HVDPrayerType& type) con
             if ((flags & (kRepeats | kPrayedToday | kManualAny)) != 0) continue;
             outcomes[at] |= kSelected;
             --wanted;
-            if (reviews > 0 && (flags & kReviewedToday) == 0) outcomes[at] |= kAutoReview;
+            if (reviews > 0 && (flags & kReviewedToday) == 0 && (outcomes[at] & kAutoReview) == 0) {
+                outcomes[at] |= kAutoReview;
+                ++reviewed;
+            }
         }
     }
-    if (reviews > 0) decide_reviews(type, reviews, outcomes);
+    if (reviews > 0) decide_reviews(type, reviews - reviewed, outcomes);
     return outcomes;
 }
 
+// reviews: those still wanted after the ones reviewed today or to be reviewed.
 void HVPrayerMirror::decide_reviews(const HVDPrayerType& type, int reviews,
                                     std::vector<unsigned char>& outcomes) const {
-    for (size_t i = 0; i < m_prayers.size(); ++i)
-        if ((m_flags[i] & kReviewedToday) != 0 || (outcomes[i] & kAutoReview) != 0) --reviews;
     for (int position : m_byReview) {
         const size_t at = static_cast<size_t>(position);
         const unsigned char flags = m_flags[at];

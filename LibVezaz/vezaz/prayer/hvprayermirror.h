@@ -94,9 +94,13 @@ private:
     void decide_reviews(const HVDPrayerType& type, int reviews, std::vector<unsigned char>& outcomes) const;
     bool score_before(int a, int b) const;
     bool review_before(int a, int b) const;
-    // Moves the positions to their places in the order after their slots changed.
-    void place(std::vector<int>& order, const std::vector<int>& moved, const std::vector<bool>& isMoved,
-               bool (HVPrayerMirror::*before)(int, int) const);
+    typedef bool (HVPrayerMirror::*Before)(int, int) const;
+    // Where the position stands, or would stand, in the order by its values.
+    int index_in(const std::vector<int>& order, int position, Before before) const;
+    // Takes the positions out of the order, their values as they were
+    // placed by; false when one is not where they place it.
+    bool take_out(std::vector<int>& order, const std::vector<int>& moved, Before before) const;
+    void put_in(std::vector<int>& order, int position, Before before) const;
     // The reviewed prayer's review order against its neighbours holds while the clock moves on.
     bool review_neighbours_apart(int position) const;
     void forget();
@@ -120,6 +124,7 @@ private:
     std::vector<int> m_byReview;
     // The instant the review keys are taken at.
     HVDate m_keyDate;
+    long long m_stableUntil = 0;
 };
 
 #endif
