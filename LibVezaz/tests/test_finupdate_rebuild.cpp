@@ -260,6 +260,13 @@ TEST_F(FinUpdateRebuild, SetsKeptOrMadeAgainMatchThoseFilledOneByOneAfterEachCha
              ASSERT_EQ(mgr().daily_update(2), 0);
              EXPECT_EQ(copies_of(bill).size(), 1u);
          }},
+        {"the vezaz's own object marked changed", [&] { m_vezaz.mark_modified(HV_LOCATION, true); }},
+        {"passes with nothing changed after a change",
+         [&] {
+             made[8]->set_amount(8.5);
+             ASSERT_EQ(mgr().daily_update(0), 0);
+             ASSERT_EQ(mgr().daily_update(0), 0);
+         }},
         {"one added", [&] { income(utc(2026, 12, 5), 400, card->id(), food->id()); }},
         {"one deleted", [&] { ASSERT_EQ(m_vezaz.delete_object(made[7]->id(), "Delete"), 0); }},
         {"an account deleted", [&] { ASSERT_EQ(m_vezaz.delete_object(savings->id(), "Delete"), 0); }},

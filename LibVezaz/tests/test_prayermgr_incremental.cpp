@@ -41,9 +41,22 @@ std::string date_text(const HVDate& date) {
     return date.is_valid() ? std::to_string(date.to_unix_seconds()) : "-";
 }
 
+// How a file's prayers are drawn: with events or without (a type whose
+// prayers plan for events is selected whole on every pass), the step of
+// their times (whole hours or days give equal scores and review keys), and
+// with repeats or without (a type with a repeat found from the clock is
+// selected whole too), and one prayer in how many is put in focus.
+struct Drawing {
+    bool events;
+    long long step;
+    bool repeats = true;
+    unsigned focusEvery = 8;
+};
+
 // One file: a vezaz on disk whose edits are committed as the program commits them.
 struct PrayerFile {
-    PrayerFile(const std::string& name, bool incremental) : vezaz(HVVezaz_AppType) {
+    PrayerFile(const std::string& name, bool incremental, const Drawing& drawing)
+        : vezaz(HVVezaz_AppType), drawing(drawing) {
         const std::string path = hvtest::fresh_dir(name) + "/" + name + HVApplication::instance()->extension();
         hvtest::QuietErrors quiet;
         EXPECT_EQ(vezaz.create(path, true), HVErrC_ok);
@@ -65,6 +78,7 @@ struct PrayerFile {
     }
 
     HVVezaz vezaz;
+    Drawing drawing;
 };
 
 // Every few hours (found again within the day), or every one to three days.
@@ -96,19 +110,23 @@ void add_prayer(PrayerFile& file, std::mt19937& random, HVFixedClock& clock) {
     if (type != nullptr) prayer->set_type(*type);
     prayer->edit_schedule().set_urgency(1.0 + static_cast<double>(random() % 20));
     prayer->edit_schedule().set_decrement(static_cast<double>(random() % 3) - 1.0);
-    if (random() % 5 == 0) set_repeat(*prayer, static_cast<int>(random() % 6));
+    if (random() % 5 == 0) {
+        const int rule = static_cast<int>(random() % 6);
+        if (file.drawing.repeats) set_repeat(*prayer, rule);
+    }
     const long long now = HVDate::now().to_unix_seconds();
     const double ceiling = type != nullptr ? type->max_score() : 0.0;
+    const long long step = file.drawing.step;
     if (random() % 5 != 0) {
-        clock.set_unix_seconds(now - static_cast<long long>(random() % (30 * 86400)));
+        clock.set_unix_seconds(now - static_cast<long long>(random() % (30 * 86400)) / step * step);
         prayer->mark_prayed(ceiling);
     }
     if (random() % 3 == 0) {
-        clock.set_unix_seconds(now - static_cast<long long>(random() % (20 * 86400)));
+        clock.set_unix_seconds(now - static_cast<long long>(random() % (20 * 86400)) / step * step);
         prayer->mark_reviewed();
     }
     clock.set_unix_seconds(now);
-    if (random() % 8 == 0) prayer->set_focus(incremental_at(now + static_cast<long long>(random() % 86400)), true);
+    if (random() % file.drawing.focusEvery == 0) prayer->set_focus(incremental_at(now + static_cast<long long>(random() % 86400)), true);
     if (random() % 4 == 0) prayer->set_contact_flag(true);
     if (random() % 2 == 0 && mgr.person_data() != nullptr) {
         HVDPerson* person = nullptr;
@@ -116,7 +134,7 @@ void add_prayer(PrayerFile& file, std::mt19937& random, HVFixedClock& clock) {
         person->set_contact(random() % 2 == 0);
         prayer->set_person_id(person->id());
     }
-    if (random() % 5 == 0) {
+    if (random() % 5 == 0 && file.drawing.events) {
         HVDBObject* made = nullptr;
         ASSERT_EQ(file.vezaz.event_mgr()->new_event(prayer, &made), HVErrC_ok);
         const long long start = now + (static_cast<long long>(random() % 96) - 24) * 3600;
@@ -197,7 +215,9 @@ void edit(PrayerFile& file, int kind, size_t pick, int value, HVFixedClock& cloc
         case 9: add_prayer(file, random, clock); break;
         case 10: add_type(file, random); break;
         case 11:
-            if (mgr.type_use_count(type->id()) == 0) ASSERT_EQ(mgr.delete_prayer_type(type), HVErrC_ok);
+            if (mgr.type_use_count(type->id()) == 0) {
+                ASSERT_EQ(mgr.delete_prayer_type(type), HVErrC_ok);
+            }
             break;
         case 12: {
             HVDPerson* person = file.vezaz.person_mgr()->find_person(prayer->person_id());
@@ -211,11 +231,14 @@ void edit(PrayerFile& file, int kind, size_t pick, int value, HVFixedClock& cloc
 // The passes of the database window's timers after time went by.
 void pass(PrayerFile& file) { ASSERT_EQ(file.vezaz.update(0), HVErrC_ok); }
 
+const Drawing kEvents{true, 1};
+
 struct Seed {
     unsigned seed;
     int types;
     int prayers;
     int edits;
+    Drawing drawing;
 };
 
 class PrayerIncremental : public ::testing::TestWithParam<Seed> {};
@@ -224,8 +247,8 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
     const Seed& s = GetParam();
     HVFixedClock clock(kPrayerNow);
     hvtest::QuietErrors quiet;
-    PrayerFile ours("incremental" + std::to_string(s.seed), true);
-    PrayerFile whole("whole" + std::to_string(s.seed), false);
+    PrayerFile ours("incremental" + std::to_string(s.seed), true, s.drawing);
+    PrayerFile whole("whole" + std::to_string(s.seed), false, s.drawing);
     std::mt19937 oursRandom(s.seed), wholeRandom(s.seed);
     for (int t = 0; t < s.types; ++t) {
         add_type(ours, oursRandom);
@@ -258,8 +281,19 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncremental,
-                         ::testing::Values(Seed{1u, 3, 12, 120}, Seed{2u, 2, 20, 120}, Seed{3u, 4, 8, 120},
-                                           Seed{4u, 1, 15, 120}, Seed{5u, 3, 25, 120}, Seed{6u, 5, 18, 120}),
+                         ::testing::Values(Seed{1u, 3, 12, 120, kEvents}, Seed{2u, 2, 20, 120, kEvents},
+                                           Seed{3u, 4, 8, 120, kEvents}, Seed{4u, 1, 15, 120, kEvents},
+                                           Seed{5u, 3, 25, 120, kEvents}, Seed{6u, 5, 18, 120, kEvents},
+                                           // Larger types followed from one change to the next.
+                                           Seed{7u, 2, 60, 200, {false, 86400}}, Seed{8u, 1, 80, 200, {false, 3600}},
+                                           Seed{9u, 3, 45, 200, {false, 1}}, Seed{10u, 1, 50, 200, {false, 86400}},
+                                           Seed{11u, 2, 70, 200, {false, 600}},
+                                           // Followed as the clock moves on too.
+                                           Seed{12u, 2, 50, 250, {false, 3600, false}},
+                                           Seed{13u, 1, 90, 250, {false, 1, false}},
+                                           Seed{14u, 3, 40, 250, {false, 86400, false}},
+                                           Seed{15u, 2, 60, 300, {false, 3600, false, 2}},
+                                           Seed{16u, 1, 80, 300, {false, 1, false, 2}}),
                          [](const ::testing::TestParamInfo<Seed>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });

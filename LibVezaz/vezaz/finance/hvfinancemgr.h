@@ -197,9 +197,27 @@ private:
     int pay_occurrence(HVDTransaction* t);
     void add_transaction_items(HVPtrArray<HVNotifyItem>& items) const;
     void add_owner_items(HVPtrArray<HVNotifyItem>& items) const;
+    // HVDatabase::max_change_count, found from the highest stamp the last
+    // rebuild took: a stamp taken since lies above the change counter as it
+    // stood then, so only the records the change log names since are read.
+    int highest_stamp();
+
+    // The highest stamp of the database and its records at the last rebuild,
+    // with the change counter, structure mark, slot count and load then. A
+    // stamp drops only when records leave the table or are read again, which
+    // those tell, or which empties the sets (the mark is then forgotten).
+    struct StampMark {
+        bool known = false;
+        int highest = -1;
+        int counter = -1;
+        int structure = -1;
+        int slotCount = -1;
+        int load = -1;
+    };
 
     HVFinanceData* m_data;
     HVDTransactionCache m_walked;
+    StampMark m_stampMark;
     bool m_firstRollover;
     int m_loadStamp;
 };

@@ -245,5 +245,6 @@ int HVFinanceMgr::rebuild_balances() {
         m_data->m_budgetContainer.at(i)->HVDTransactionSet::reset(true);
     reset(true);
     m_walked.forget();
+    m_stampMark = StampMark();
     return HVErrC_ok;
 }

@@ -528,6 +528,25 @@ int HVFinanceMgr::rebuild(const HVDate& now, FirstPassMarks* marks) {
     if (!(allKept && keep_update(-1, endOfToday, span, &read)) &&
         is_error(update(-1, std::move(all), endOfToday, span, &read, &taken)))
         return trace_error(HV_LOCATION);
-    m_data->m_changeMark = m_vezaz->max_change_count(m_walked);
+    m_data->m_changeMark = highest_stamp();
     return HVErrC_ok;
+}
+
+int HVFinanceMgr::highest_stamp() {
+    StampMark& mark = m_stampMark;
+    const bool held = mark.known && mark.structure == m_vezaz->last_structure_change() &&
+                      mark.slotCount == m_vezaz->object_slot_count() && mark.load == m_vezaz->load_id();
+    if (held) {
+        mark.highest = std::max(mark.highest, m_vezaz->last_update());
+        for (const HVDBObject* record : m_vezaz->records_changed_since(mark.counter))
+            mark.highest = std::max(mark.highest, record->last_update());
+    } else {
+        mark.highest = m_vezaz->max_change_count(m_walked);
+    }
+    mark.counter = HVUpdateCounter::main_counter(false);
+    mark.structure = m_vezaz->last_structure_change();
+    mark.slotCount = m_vezaz->object_slot_count();
+    mark.load = m_vezaz->load_id();
+    mark.known = true;
+    return mark.highest;
 }

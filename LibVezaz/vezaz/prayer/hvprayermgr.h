@@ -56,6 +56,8 @@ public:
     // that its commit stores the selection.
     void set_auto_selected(bool flag, HVDPrayer* prayer);
     int daily_prayer_quota(int typeId) const;
+    // The day's quota of a type that wants so many, its prayers falling due sum a day.
+    static int quota_for(int wanted, double sum);
 
     // The prayers of each type id, in container order. Taken once, it answers
     // the per-type questions below for every type, where each question on its
@@ -149,7 +151,6 @@ private:
     void review_if_wanted(const Ranked& entry, int reviews) const;
     // The type's prayers (as collected) falling due per day.
     static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
-    static int quota_for(int wanted, double sum);
     void repair_default_type();
     // The day checks of every prayer (check) and the selection of every type
     // (select), type by type.
@@ -165,7 +166,11 @@ private:
                    const std::unordered_set<const HVDPrayer*>& changed);
     // The prayer's day check gives another result as the clock moves on.
     static bool day_check_reads_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
-    static bool repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
+    // The selection of the type followed from what its bucket keeps, after
+    // the changed prayers of the group changed; false when only selecting
+    // the type again will do.
+    bool follow_changes(const HVDPrayerType& type, const std::unordered_set<const HVDPrayer*>& changed,
+                        HVPrayerPass::Bucket& bucket);
     // The bucket's first instant (Unix seconds) at which a time test of the
     // type's selection may turn (now when one may turn at any moment), and its
     // prayers whose day check reads the clock.

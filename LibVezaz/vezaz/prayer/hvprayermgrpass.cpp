@@ -22,8 +22,6 @@ namespace {
 // Review scores closer than this may change places as the clock moves on:
 // each is computed afresh, rounded its own way.
 const double kReviewTie = 1e-6;
-// Seconds kept before a review score reaches the threshold, for its rounding.
-const long long kThresholdMargin = 2;
 
 struct ReviewKey {
     double score;
@@ -110,6 +108,8 @@ std::vector<int> HVPrayerMgr::redo_order(const std::vector<int>& typeIds) const 
 int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group,
                             const std::unordered_set<const HVDPrayer*>& changed) {
     const HVDPrayerType* type = find_prayer_type(typeId);
+    HVPrayerPass::Bucket& bucket = m_pass->renew(typeId);
+    if (type != nullptr && follow_changes(*type, changed, bucket)) return HVErrC_ok;
     for (HVDPrayer* prayer : group)
         if ((changed.count(prayer) != 0 || day_check_reads_clock(*prayer, type)) &&
             is_error(prayer->day_check(type)))
@@ -120,8 +120,40 @@ int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group,
         for (HVDPrayer* prayer : group) prayers.add(prayer);
         if (is_error(select_for_type(*type, prayers))) return trace_error(HV_LOCATION);
     }
-    settle(type, group, m_pass->renew(typeId));
+    settle(type, group, bucket);
     return HVErrC_ok;
+}
+
+// Only the changed prayers are checked for the day (none of the type's reads
+// the clock, or nothing would be kept) and read again, with those whose time
+// tests may have turned; each prayer whose outcome is put on it again is
+// reset and selected as the whole procedure does it.
+bool HVPrayerMgr::follow_changes(const HVDPrayerType& type, const std::unordered_set<const HVDPrayer*>& changed,
+                                 HVPrayerPass::Bucket& bucket) {
+    const long long now = seconds_of(HVDPrayer::current_time());
+    if (!bucket.mirror || !bucket.clockReaders.empty()) return false;
+    std::vector<HVDPrayer*> mine;
+    for (const HVDPrayer* prayer : changed)
+        if (prayer->type_id() == type.id()) mine.push_back(const_cast<HVDPrayer*>(prayer));
+    for (HVDPrayer* prayer : mine) {
+        // A failing check is left to the whole selection, which reports it.
+        if (is_error(prayer->day_check(&type))) return false;
+        prayer->daily_reset();
+    }
+    std::vector<HVPrayerMirror::Change> changes;
+    if (!bucket.mirror->follow(type, mine, now, changes)) {
+        bucket.mirror.reset();
+        return false;
+    }
+    for (const HVPrayerMirror::Change& change : changes) {
+        HVDPrayer* prayer = change.prayer;
+        prayer->daily_reset();
+        prayer->set_urgent((change.outcome & HVPrayerMirror::kUrgent) != 0);
+        prayer->set_auto_review((change.outcome & HVPrayerMirror::kAutoReview) != 0);
+        if ((change.outcome & HVPrayerMirror::kSelected) != 0) select_prayer_of(&type, true, prayer);
+    }
+    bucket.stableUntil = bucket.mirror->stable_until();
+    return true;
 }
 
 int HVPrayerMgr::check_clock_readers(std::vector<int>& typeIds) {
@@ -150,6 +182,11 @@ void HVPrayerMgr::settle(const HVDPrayerType* type, const std::vector<HVDPrayer*
     bucket.clockReaders.clear();
     bucket.readersDue.clear();
     bucket.stableUntil = stable_until(type, group, bucket);
+    const long long now = seconds_of(HVDPrayer::current_time());
+    bucket.mirror.reset();
+    if (type == nullptr || !bucket.clockReaders.empty() || now >= bucket.stableUntil) return;
+    bucket.mirror = std::make_shared<HVPrayerMirror>();
+    if (!bucket.mirror->build(*type, group, now)) bucket.mirror.reset();
 }
 
 long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
@@ -161,38 +198,25 @@ long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector
     std::vector<ReviewKey> keys;
     for (HVDPrayer* prayer : group) {
         if (type != nullptr && prayer->plans_for_events()) return nowSeconds;
-        if (prayer->in_focus()) until = std::min(until, seconds_of(prayer->focus_end()));
-        if (repeats_from_clock(*prayer, type)) {
+        const bool fromClock = HVPrayerMirror::repeats_from_clock(*prayer, type);
+        if (fromClock) {
             // Its next repeat moves with the clock: only whether it is due counts.
             bucket.clockReaders.push_back(prayer);
             bucket.readersDue.push_back(prayer->due_or_event_soon(false));
-        } else if (prayer->schedule_repeats()) {
-            const HVDate& next = prayer->schedule().next_repeat();
-            if (next.is_valid() && !(next < now)) until = std::min(until, seconds_of(next));
         }
+        until = std::min(until, HVPrayerMirror::prayer_until(type, *prayer, now, !fromClock));
         if (!reviews) continue;
-        const double score = prayer->review_score();
         const HVDate& reviewed = prayer->last_review();
-        keys.push_back({score, prayer->schedule().urgency(), reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
-        if (!reviewed.is_valid() || !(score < type->max_score())) continue;
-        const double reaches = static_cast<double>(seconds_of(reviewed)) +
-                               (type->max_score() - prayer->schedule().urgency()) * 86400.0;
-        if (reaches < static_cast<double>(LLONG_MAX / 2))
-            until = std::min(until, static_cast<long long>(std::floor(reaches)) - kThresholdMargin);
+        keys.push_back({prayer->review_score(), prayer->schedule().urgency(),
+                        reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
     }
     if (reviews && !review_order_holds(keys)) return nowSeconds;
     return until;
 }
 
-// Without a base the next repeat is found from the clock.
-bool HVPrayerMgr::repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type) {
-    const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
-    return prayer.schedule_repeats() && !(reviewsOnly ? prayer.last_review() : prayer.last_prayer()).is_valid();
-}
-
 // An event plan counts the days to the event from now.
 bool HVPrayerMgr::day_check_reads_clock(const HVDPrayer& prayer, const HVDPrayerType* type) {
-    return repeats_from_clock(prayer, type) || (type != nullptr && prayer.plans_for_events());
+    return HVPrayerMirror::repeats_from_clock(prayer, type) || (type != nullptr && prayer.plans_for_events());
 }
 
 int HVPrayerMgr::after_load() {

@@ -44,7 +44,8 @@ void HVPrayerPass::remember(std::unordered_map<int, Bucket> buckets, const HVDat
 // the whole procedure's next run does.
 void HVPrayerPass::finish(const HVDatabase& database) {
     m_mark = m_nextMark;
-    m_own.clear();
+    // Made anew: clearing would go over every bucket the largest pass left.
+    m_own = std::unordered_map<int, int>();
     for (const HVDBObject* record : database.records_changed_since(m_mark)) m_own[record->id()] = record->last_update();
     m_at = HVDPrayer::current_time().to_unix_seconds();
 }

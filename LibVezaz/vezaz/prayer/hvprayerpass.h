@@ -2,8 +2,10 @@
 #define HVPRAYERPASS_H
 
 #include "LibDate/date/hvdate.h"
+#include "LibVezaz/vezaz/prayer/hvprayermirror.h"
 
 #include <climits>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -32,6 +34,9 @@ public:
         // being due (readersDue: as they were at its selection).
         std::vector<HVDPrayer*> clockReaders;
         std::vector<bool> readersDue;
+        // What the type's selection read and decided, to follow a change by;
+        // none when only selecting the type again will do.
+        std::shared_ptr<HVPrayerMirror> mirror;
     };
 
     HVPrayerPass();

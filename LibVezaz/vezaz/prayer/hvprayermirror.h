@@ -1,0 +1,130 @@
+#ifndef HVPRAYERMIRROR_H
+#define HVPRAYERMIRROR_H
+
+#include "LibDate/date/hvdate.h"
+
+#include <unordered_map>
+#include <vector>
+
+class HVDPrayer;
+class HVDPrayerType;
+
+// What one prayer type's daily selection reads of each of its prayers, side
+// by side in container order, kept from one pass to the next with what the
+// selection decided for each. After a few prayers changed, the selection of
+// the whole type is worked out again here, from what is kept, in the orders
+// the whole procedure sorts into; only the prayers that changed, and those
+// whose outcome moved, are then reset and selected again on their records.
+// The others hold what the whole procedure would leave on them, as a pass
+// over an unchanged prayer with an unchanged outcome changes nothing.
+//
+// What is kept of a prayer holds while its record is unchanged, the day is
+// the same and the clock is before the type's stable instant (the pass's
+// time tests have not turned). The review order is kept by a key that does
+// not move with the clock: review scores below the type's threshold keep
+// their order as the clock moves on, while those at or above it are all
+// taken whatever their order, which is why a type whose threshold lies above
+// a never-reviewed prayer's fixed score is not kept.
+class HVPrayerMirror {
+public:
+    // What the selection does to one prayer, as bits.
+    enum Outcome : unsigned char {
+        kUrgent = 1,
+        kAutoReview = 2,
+        // select_prayer is called for it (forced or by score).
+        kSelected = 4,
+    };
+    // A prayer whose outcome is to be put on its record again.
+    struct Change {
+        HVDPrayer* prayer;
+        unsigned char outcome;
+    };
+
+    // Kept from the type's prayers right after the whole procedure selected
+    // them (group: in container order); now: the pass's instant. False when
+    // the type's selection cannot be followed here.
+    bool build(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group, long long now);
+    // The changed prayers (of group, day-checked and reset) and those whose
+    // time tests may have turned by now read again, and the prayers whose
+    // outcome is to be put on their records; false, with nothing kept, when
+    // the change cannot be followed here.
+    bool follow(const HVDPrayerType& type, const std::vector<HVDPrayer*>& changed, long long now,
+                std::vector<Change>& changes);
+    // The first instant (Unix seconds) at which a time test of a kept prayer may turn.
+    long long stable_until() const;
+    // The first instant (Unix seconds) at which one of the prayer's time tests
+    // may turn: its focus end, its next repeat (withRepeat), its review score
+    // reaching the threshold of the type (none: no review test).
+    // Without a base the day check finds the prayer's next repeat from the clock.
+    static bool repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
+    static long long prayer_until(const HVDPrayerType* type, const HVDPrayer& prayer, const HVDate& now,
+                                  bool withRepeat);
+
+private:
+    // What the selection asks of a prayer, as bits.
+    enum Flag : unsigned char {
+        kPrayedToday = 1,
+        kReviewedToday = 2,
+        kRepeats = 4,
+        kDue = 8,
+        kInFocus = 16,
+        // The review score is at or above the type's threshold.
+        kReviewHigh = 32,
+        kManualOne = 64,
+        kManualAny = 128,
+    };
+    // A prayer as read, before it is put in the arrays.
+    struct Reading {
+        double score = 0.0;
+        // 1 / the interval in days: its share of the quota sum.
+        double share = 0.0;
+        // The review score at the key instant: orders the reviewed prayers
+        // below the threshold as their review scores order them at any time.
+        double reviewKey = 0.0;
+        unsigned char flags = 0;
+        long long until = 0;
+    };
+
+    // Reads what the selection reads of the prayer; false when it cannot be followed.
+    bool read(const HVDPrayerType& type, const HVDPrayer& prayer, long long now, Reading& reading) const;
+    void store(int position, const Reading& reading);
+    bool has(int position, unsigned char flag) const { return (m_flags[static_cast<size_t>(position)] & flag) != 0; }
+    // The outcome of every prayer, as the whole procedure decides it.
+    std::vector<unsigned char> decide(const HVDPrayerType& type) const;
+    void decide_reviews(const HVDPrayerType& type, int reviews, std::vector<unsigned char>& outcomes) const;
+    bool score_before(int a, int b) const;
+    bool review_before(int a, int b) const;
+    typedef bool (HVPrayerMirror::*Before)(int, int) const;
+    // Where the position stands, or would stand, in the order by its values.
+    int index_in(const std::vector<int>& order, int position, Before before) const;
+    // Takes the positions out of the order, their values as they were
+    // placed by; false when one is not where they place it.
+    bool take_out(std::vector<int>& order, const std::vector<int>& moved, Before before) const;
+    void put_in(std::vector<int>& order, int position, Before before) const;
+    // The reviewed prayer's review order against its neighbours holds while the clock moves on.
+    bool review_neighbours_apart(int position) const;
+    void forget();
+    // Forgets everything; false.
+    bool fail();
+
+    // Side by side, in container order: what the walks read together.
+    std::vector<HVDPrayer*> m_prayers;
+    std::vector<double> m_score;
+    std::vector<double> m_share;
+    std::vector<double> m_reviewKey;
+    std::vector<unsigned char> m_flags;
+    std::vector<long long> m_until;
+    // What the last selection decided; dirty: the record may not hold it.
+    std::vector<unsigned char> m_outcome;
+    std::vector<bool> m_dirty;
+    std::unordered_map<const HVDPrayer*, int> m_position;
+    // Positions in the whole procedure's score order, and in its review order
+    // (those at or above the threshold first, in no particular order).
+    std::vector<int> m_byScore;
+    std::vector<int> m_byReview;
+    // The instant the review keys are taken at.
+    HVDate m_keyDate;
+    long long m_stableUntil = 0;
+};
+
+#endif
