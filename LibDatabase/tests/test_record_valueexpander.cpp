@@ -156,6 +156,10 @@ TEST_F(ValueExpander, ACopiedValueThatReachesItselfEnds) {
         EXPECT_EQ(HVDBValueExpander(copy).expand_text(result, false, nullptr), HVErrC_okNotFinished) << text;
         EXPECT_NE(result.find("$<"), std::string::npos) << text;
     }
+    // The stored texts stay as the file holds them.
+    EXPECT_EQ(recordtest::variable(copy, "Self").value(), "$<Self>");
+    EXPECT_EQ(recordtest::variable(copy, "A").value(), "$<B>");
+    EXPECT_EQ(recordtest::variable(copy, "B").value(), "$<A>");
     std::string greeting = "$<Greeting>";
     EXPECT_EQ(HVDBValueExpander(copy).expand_text(greeting, false, nullptr), HVErrC_okFinished);
     EXPECT_EQ(greeting, "Hi Abc");
