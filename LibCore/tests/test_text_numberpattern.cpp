@@ -8,6 +8,11 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -88,6 +93,61 @@ TEST(TextNumberPattern, RealsAsPrintfWritesThem) {
         {"%.1f kg", 12.25, "12.2 kg"},
     };
     for (const RealCase& c : cases) EXPECT_EQ(real_by_pattern(c.value, c.pattern), c.text) << c.pattern;
+}
+
+// What printf itself writes, for patterns this file knows to be safe: the
+// oracle the library's own writing of reals is held to.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+std::string printf_real(const char* pattern, double value) {
+    char buffer[1400];
+    std::snprintf(buffer, sizeof buffer, pattern, value);
+    return buffer;
+}
+#pragma GCC diagnostic pop
+
+const char* const kRealPatterns[] = {
+    "%f",     "%.0f",   "%.1f",    "%.2f",     "%.3f",    "%.10f",  "%.17f",  "%.25f",  "%0.0f",
+    "%08.2f", "%-9.3f|", "%+.2f",  "% .2f",    "%+ 012.1f", "%e",   "%.0e",   "%.3e",   "%.16e",
+    "%.20e",  "%+12.4e", "%-012e|", "%g",      "%.0g",    "%.1g",   "%.3g",   "%.10g",  "%.17g",
+    "%.20g",  "%g%%",   "%010g",   "% g",      "%+-10.5g|", "%#g",  "%#.0f",  "%#.3e",  "%#.0g",
+    "%#.10g", "%5.1f kg", "%%%.2f%%",
+};
+
+void expect_as_printf(double value) {
+    for (const char* pattern : kRealPatterns)
+        EXPECT_EQ(real_by_pattern(value, pattern), printf_real(pattern, value))
+            << pattern << " of " << printf_real("%.17g", value);
+}
+
+TEST(TextNumberPattern, RealsOfEveryKindAsPrintf) {
+    const double values[] = {
+        0.0,        -0.0,          0.125,      0.375,         -0.125,         2.5,
+        3.5,        -2.5,          0.5,        1.5,           9.5,            999999.5,
+        0.0005,     0.00049999,    9.9999995,  0.1,           1.0 / 3,        2.0 / 3,
+        -1e-7,      1.5e-7,        1e-5,       0.0001,        0.00001234,     100,
+        1e6,        123456789.125, 1e15 + 0.5, 4503599627370497.0, 1e21,      1e22,
+        1e300,      -1e300,        1e-300,     DBL_MAX,       -DBL_MAX,       DBL_MIN,
+        std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+        INFINITY,   -INFINITY,     NAN,        -NAN,
+    };
+    for (double value : values) expect_as_printf(value);
+}
+
+double double_of_bits(std::uint64_t bits) {
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+TEST(TextNumberPattern, RandomRealsAsPrintf) {
+    std::mt19937_64 random(20261220);
+    // Any bit pattern: every exponent, subnormals, infinities and NaNs.
+    for (int i = 0; i < 3000; ++i) expect_as_printf(double_of_bits(random()));
+    // Numbers as people write them: few decimals, so many exact ties.
+    std::uniform_int_distribution<long> units(-2000000, 2000000);
+    const double scales[] = {1, 2, 4, 8, 10, 16, 100, 1000, 1024};
+    for (int i = 0; i < 3000; ++i) expect_as_printf(static_cast<double>(units(random)) / scales[i % 9]);
 }
 
 TEST(TextNumberPattern, AnythingButOneNumberConversionGivesThePlainForm) {

@@ -1,9 +1,13 @@
 #include "LibCore/textstr/numberpattern.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace {
 
@@ -86,27 +90,40 @@ const char* sign_of(const Conversion& conversion, bool negative) {
 // Sign and digits filled out to the width as printf does: spaces behind with
 // '-', zeros between sign and digits with '0' where zeros may stand, else
 // spaces in front.
-std::string padded(const Conversion& conversion, const std::string& sign, const std::string& digits,
+void append_padded(std::string& text, const Conversion& conversion, std::string_view sign, std::string_view digits,
                    bool zerosAllowed) {
     const size_t length = sign.size() + digits.size();
     const size_t fill = conversion.width > length ? conversion.width - length : 0;
-    std::string text;
-    if (conversion.left) return text.append(sign).append(digits).append(fill, ' ');
-    if (conversion.zeros && zerosAllowed) return text.append(sign).append(fill, '0').append(digits);
-    return text.append(fill, ' ').append(sign).append(digits);
+    if (conversion.left)
+        text.append(sign).append(digits).append(fill, ' ');
+    else if (conversion.zeros && zerosAllowed)
+        text.append(sign).append(fill, '0').append(digits);
+    else
+        text.append(fill, ' ').append(sign).append(digits);
 }
 
-std::string conversion_text(const Conversion& conversion, long value) {
+void append_conversion(std::string& text, const Conversion& conversion, long value) {
     const unsigned long magnitude =
         value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     // A precision gives the fewest digits; a zero precision writes 0 as nothing.
     std::string digits = conversion.precision == 0 && magnitude == 0 ? std::string() : std::to_string(magnitude);
     if (conversion.precision > static_cast<int>(digits.size()))
         digits.insert(0, static_cast<size_t>(conversion.precision) - digits.size(), '0');
-    return padded(conversion, sign_of(conversion, value < 0), digits, conversion.precision < 0);
+    append_padded(text, conversion, sign_of(conversion, value < 0), digits, conversion.precision < 0);
+}
+
+// printf's letters and the forms of std::to_chars: for the same precision
+// both give the same digits, and to_chars needs no pattern text.
+std::chars_format form_of(char letter) {
+    switch (letter) {
+    case 'e': return std::chars_format::scientific;
+    case 'g': return std::chars_format::general;
+    default: return std::chars_format::fixed;
+    }
 }
 
 // The value with its sign always written, so that the sign can be set apart.
+// Used where to_chars has no form: the '#' flag, infinities and NaN.
 int print_signed_real(char* out, size_t size, char letter, bool alternate, int precision, double value) {
     switch (letter) {
     case 'e':
@@ -121,15 +138,38 @@ int print_signed_real(char* out, size_t size, char letter, bool alternate, int p
     }
 }
 
-std::string conversion_text(const Conversion& conversion, double value) {
-    // Room for the largest double with the largest precision, written in full.
-    char buffer[1400];
+// Room for the largest double with the largest precision, written in full.
+const size_t kRealRoom = 1400;
+
+// A written real: its sign apart from its digits, which point into a buffer.
+// No digits when they did not fit.
+struct RealText {
+    bool negative = false;
+    std::string_view digits;
+};
+
+RealText real_text(char (&buffer)[kRealRoom], const Conversion& conversion, double value) {
     const int precision = conversion.precision < 0 ? 6 : conversion.precision;
-    const int length =
-        print_signed_real(buffer, sizeof buffer, conversion.letter, conversion.alternate, precision, value);
-    if (length < 1 || static_cast<size_t>(length) >= sizeof buffer) return std::string();
+    if (conversion.alternate || !std::isfinite(value)) {
+        const int length =
+            print_signed_real(buffer, kRealRoom, conversion.letter, conversion.alternate, precision, value);
+        if (length < 1 || static_cast<size_t>(length) >= kRealRoom) return RealText();
+        return {buffer[0] == '-', std::string_view(buffer + 1, static_cast<size_t>(length) - 1)};
+    }
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + kRealRoom, value, form_of(conversion.letter), precision);
+    if (written.ec != std::errc()) return RealText();
+    const bool negative = buffer[0] == '-';
+    const char* first = negative ? buffer + 1 : buffer;
+    return {negative, std::string_view(first, static_cast<size_t>(written.ptr - first))};
+}
+
+void append_conversion(std::string& text, const Conversion& conversion, double value) {
+    char buffer[kRealRoom];
+    const RealText real = real_text(buffer, conversion, value);
+    if (real.digits.empty()) return;
     // An infinity or NaN is never filled with zeros.
-    return padded(conversion, sign_of(conversion, buffer[0] == '-'), buffer + 1, std::isfinite(value));
+    append_padded(text, conversion, sign_of(conversion, real.negative), real.digits, std::isfinite(value));
 }
 
 template <class Value>
@@ -140,7 +180,10 @@ std::string by_pattern(Value value, const std::string& pattern, const char* lett
         conversion = Conversion();
         conversion.letter = plainLetter;
     }
-    return conversion.before + conversion_text(conversion, value) + conversion.after;
+    std::string text = std::move(conversion.before);
+    append_conversion(text, conversion, value);
+    text.append(conversion.after);
+    return text;
 }
 
 }  // namespace
