@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 
 namespace {
@@ -47,6 +49,29 @@ TEST(FilesSha256, EveryLengthGivesQtsDigest) {
     const std::string large = text_of(1 << 20);
     EXPECT_EQ(qt_digest(large), sha256_hex(large));
     EXPECT_EQ(qt_digest(large), sha256_hex(large, false));
+}
+
+std::string random_text(std::mt19937& random, std::size_t size) {
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string text(size, '\0');
+    for (char& c : text) c = static_cast<char>(byte(random));
+    return text;
+}
+
+// Random bytes of every length up to a few blocks and a few large texts of
+// odd lengths: the processor's instructions and the portable code agree.
+TEST(FilesSha256, BothWaysAgreeOnRandomTexts) {
+    std::mt19937 random(1220);
+    for (std::size_t size = 0; size <= 300; ++size) {
+        const std::string text = random_text(random, size);
+        EXPECT_EQ(sha256_hex(text, false), sha256_hex(text)) << size;
+    }
+    for (const std::size_t size : {65537u, 1000003u, 2500001u}) {
+        const std::string text = random_text(random, size);
+        const std::string digest = sha256_hex(text);
+        EXPECT_EQ(sha256_hex(text, false), digest) << size;
+        EXPECT_EQ(qt_digest(text), digest) << size;
+    }
 }
 
 }  // namespace
