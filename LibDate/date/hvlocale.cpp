@@ -71,12 +71,19 @@ bool is_digit(char c) {
 // ---------------------------------------------------------------------------
 // Instance and sources
 
-HVLocale* HVLocale::instance() {
-    HVLocale* existing = existing_instance();
-    if (existing != nullptr) return existing;
+namespace {
+// Out of line: inlined, the making of the locale made every call save and
+// restore the registers it needs, also the calls that find it made.
+[[gnu::noinline, gnu::cold]] HVLocale* made_locale() {
     HVLocale* made = HVSingleton<HVLocale>::instance();
     made->load_settings();
     return made;
+}
+}  // namespace
+
+HVLocale* HVLocale::instance() {
+    HVLocale* existing = existing_instance();
+    return existing != nullptr ? existing : made_locale();
 }
 
 void HVLocale::set_source(const HVLocaleSource* source) {
