@@ -269,6 +269,31 @@ TEST_F(RepeatText, OldExclusionsArePruned) {
     EXPECT_EQ(rule.exclusions().at(0)->m_date.m_start, at(2024, 2, 4));
 }
 
+TEST_F(RepeatText, PruningKeepsWhatEndedWithinThirtyDays) {
+    // Days before the fixed now on which each exclusion of one day ends (none
+    // touching, so that none are merged); pruning takes the leading ones that
+    // ended more than thirty days ago.
+    const struct {
+        std::vector<int> endedDaysAgo;
+        int kept;
+    } cases[] = {
+        {{}, 0},          {{31}, 0},         {{29}, 1},         {{-5}, 1},      {{40, 31}, 0},
+        {{40, 29}, 1},    {{29, 10}, 2},     {{60, 45, 31}, 0}, {{60, 5, 1}, 2}, {{35, 20, -3}, 2},
+    };
+    for (const auto& c : cases) {
+        HVDateRepeat rule;
+        rule.set_type(HVDateRepeat::Days);
+        HVDateSet set;
+        for (int days : c.endedDaysAgo) {
+            const HVDate end = at(2024, 3, 5, 12) - HVDuration::from_parts(days, 0, 0);
+            set.add(HVDateSlot::from_range(end - HVDuration::from_parts(1, 0, 0), end, true), 0);
+        }
+        rule.set_exclusions(set);
+        EXPECT_FALSE(is_error(rule.prune_exclusions()));
+        EXPECT_EQ(rule.exclusions().size(), c.kept) << ::testing::PrintToString(c.endedDaysAgo);
+    }
+}
+
 TEST_F(RepeatText, RulesOfTypeZeroAreEqual) {
     HVDateRepeat a;
     HVDateRepeat b;
