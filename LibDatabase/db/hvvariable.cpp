@@ -25,6 +25,8 @@ void HVVariable::operator delete(void* block, std::size_t size) {
     hv_pool_of<HVVariable>().release(block, size);
 }
 
+const std::string HVVariable::s_emptyText;
+
 void* HVVariable::Held::operator new(std::size_t size) {
     return hv_pool_of<Held>().allocate(size);
 }

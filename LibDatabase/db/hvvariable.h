@@ -124,10 +124,10 @@ private:
     Held& make_held();
     // The held part becomes a copy of the other's, or goes when the other has none.
     void copy_held(const HVVariable& other);
-    static const std::string& empty_text() {
-        static const std::string empty;
-        return empty;
-    }
+    // The value of a variable without the part: read in place, without the
+    // guard of a function's own static on every read.
+    static const std::string& empty_text() { return s_emptyText; }
+    static const std::string s_emptyText;
     // The variable's expression values, an empty cache standing for none made.
     static const HVDBScriptCache& script_cache_of(const HVVariable& variable);
 
