@@ -122,7 +122,8 @@ private:
     // The held part, made now when the variable has none.
     Held& held() { return has_held() ? *held_part() : make_held(); }
     Held& make_held();
-    // The held part becomes a copy of the other's, or goes when the other has none.
+    // The held part takes the other's value and expression values; one the
+    // other lacks is emptied, as the held part stays.
     void copy_held(const HVVariable& other);
     // The value of a variable without the part: read in place, without the
     // guard of a function's own static on every read.
