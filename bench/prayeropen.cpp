@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <map>
@@ -26,17 +28,33 @@ struct Files {
     std::string sqliteFile;
 };
 
-// Both files of a size, made once per run.
+// Both files of a size, made once per run in a child process: the records
+// of the making never live in this one, whose record pools then hold no slab
+// the open could reuse, and the heap figures are those of a program that
+// opens the file.
 const Files& files(int prayers) {
     static std::map<int, std::unique_ptr<Files>> made;
     std::unique_ptr<Files>& entry = made[prayers];
     if (entry) return *entry;
     entry.reset(new Files);
-    const PrayerRows rows = prayer_rows(prayers);
     entry->prayerFile = folder_of_run() + "/Prayer" + std::to_string(prayers) + ".hvprayer";
-    write_prayer_file(entry->prayerFile, rows);
     entry->sqliteFile = folder_of_run() + "/Prayer" + std::to_string(prayers) + ".sqlite";
-    PrayerSqlite(entry->sqliteFile, true).fill(rows);
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork");
+    if (child == 0) {
+        int code = 0;
+        try {
+            const PrayerRows rows = prayer_rows(prayers);
+            write_prayer_file(entry->prayerFile, rows);
+            PrayerSqlite(entry->sqliteFile, true).fill(rows);
+        } catch (...) {
+            code = 1;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("making the files");
     return *entry;
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -23,13 +24,14 @@ public:
     // definition, as a record fitted to the spec holds it. Inline: a fit makes
     // one per definition.
     HVVariable(const HVVarSpec& definition, bool initialised)
-        : HVVarSpec(definition, SharedDefinition()), m_isCached(true), m_isInitialised(initialised) {
+        : HVVarSpec(definition, SharedDefinition()), m_held(state_bits(true, initialised)) {
         register_own_class();
     }
     // The same holding a value: one whose definition's text settles as it is
     // starts with its fitted value.
     HVVariable(const HVVarSpec& definition, const std::string& value, bool initialised)
-        : HVVarSpec(definition, SharedDefinition()), m_value(value), m_isCached(true), m_isInitialised(initialised) {
+        : HVVarSpec(definition, SharedDefinition()), m_held(state_bits(true, initialised)) {
+        if (!value.empty()) held().m_value = value;
         register_own_class();
     }
     // The copy is not cached: its record refreshes it before use.
@@ -58,20 +60,24 @@ public:
     static void* operator new(std::size_t, Blocks& blocks) { return blocks.take(); }
     static void operator delete(void* block, Blocks& blocks) { blocks.give_back(block); }
 
-    const std::string& value() const { return m_value; }
-    bool is_cached() const { return m_isCached; }
-    bool is_initialised() const { return m_isInitialised; }
+    const std::string& value() const { return has_held() ? held_part()->m_value : empty_text(); }
+    bool is_cached() const { return (m_held & kCachedBit) != 0; }
+    bool is_initialised() const { return (m_held & kInitialisedBit) != 0; }
     void set_value(const std::string& value, bool initialised) {
         // Most values stay empty through an evaluation: nothing to copy then.
-        if (!value.empty() || !m_value.empty()) m_value = value;
-        m_isCached = true;
-        m_isInitialised = initialised;
+        if (!value.empty())
+            held().m_value = value;
+        else if (has_held())
+            held_part()->m_value.clear();
+        set_state(true, initialised);
     }
     // As set_value, taking the value's text over.
     void set_value(std::string&& value, bool initialised) {
-        if (!value.empty() || !m_value.empty()) m_value = std::move(value);
-        m_isCached = true;
-        m_isInitialised = initialised;
+        if (!value.empty())
+            held().m_value = std::move(value);
+        else if (has_held())
+            held_part()->m_value.clear();
+        set_state(true, initialised);
     }
     // The value and every flag in one number: what its record compares to see
     // whether an evaluation changed the variable.
@@ -80,7 +86,7 @@ public:
     // Inline, and the value's own flag asked first: every evaluation resets
     // each unsettled variable.
     void reset_to_default() {
-        if (m_isInitialised && !is_derived()) return;
+        if (is_initialised() && !is_derived()) return;
         set_value(spec(), false);
     }
     // Settles the user's answer of a prompt variable; false for any other kind.
@@ -89,14 +95,48 @@ public:
     HVDBScriptCache& script_cache();
 
 private:
+    // What a variable holds beyond its definition and its two flags: its value
+    // and the values of its expressions. Most variables of a record hold an
+    // empty value and never evaluate an expression, so this part is made only
+    // when a value or an expression comes, and stays until the variable ends
+    // (a reference into it given out stays good while the variable changes).
+    struct Held {
+        std::string m_value;
+        HVDBScriptCache m_scriptCache;
+        static void* operator new(std::size_t size);
+        static void operator delete(void* block, std::size_t size);
+    };
+    // The held part's address and, in its low bits (free, as the part is
+    // aligned to a pointer's size), the two flags.
+    static constexpr std::uintptr_t kCachedBit = 1;
+    static constexpr std::uintptr_t kInitialisedBit = 2;
+    static constexpr std::uintptr_t kStateBits = kCachedBit | kInitialisedBit;
+    static_assert(alignof(Held) > kStateBits, "the flags need the held part's low address bits");
+
+    static std::uintptr_t state_bits(bool cached, bool initialised) {
+        return (cached ? kCachedBit : 0) | (initialised ? kInitialisedBit : 0);
+    }
+    void set_state(bool cached, bool initialised) { m_held = (m_held & ~kStateBits) | state_bits(cached, initialised); }
+    bool has_held() const { return (m_held & ~kStateBits) != 0; }
+    Held* held_part() const { return reinterpret_cast<Held*>(m_held & ~kStateBits); }
+    // The held part, made now when the variable has none.
+    Held& held() { return has_held() ? *held_part() : make_held(); }
+    Held& make_held();
+    // The held part takes the other's value and expression values; one the
+    // other lacks is emptied, as the held part stays.
+    void copy_held(const HVVariable& other);
+    // The value of a variable without the part: read in place, without the
+    // guard of a function's own static on every read.
+    static const std::string& empty_text() { return s_emptyText; }
+    static const std::string s_emptyText;
+    // The variable's expression values, an empty cache standing for none made.
+    static const HVDBScriptCache& script_cache_of(const HVVariable& variable);
+
     // register_class() without its call: the class id is read in place.
     void register_own_class() { HVObject::register_class(s_classId, "HVVariable", &HVVariable::create); }
 
     static std::atomic<int> s_classId;
-    HVDBScriptCache m_scriptCache;
-    std::string m_value;
-    bool m_isCached;
-    bool m_isInitialised;
+    std::uintptr_t m_held;
 };
 
 #endif
