@@ -5,6 +5,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/hvsystemkeys.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
 
@@ -80,6 +81,10 @@ std::string HVDEntry::system_value(const std::string& name, const std::string& a
     return field_text(name, assoc);
 }
 
+std::string HVDEntry::system_value_at(int key, const std::string&, const std::string&) const {
+    return field_text_at(key);
+}
+
 void HVDEntry::on_association_set(const std::string& name, const std::string& assoc,
                                   const std::string& value) {
     set_field(name, assoc, value);
@@ -102,8 +107,7 @@ enum class TextField {
     Remaining, Complete, Priority, TimeType, Bookmark, Preserve
 };
 
-// The field of a name, from a table made once: every system variable of every
-// entry asks for its text by name, so no chain of comparisons per name.
+// The field of a name, from a table made once.
 TextField text_field_of(const std::string& name) {
     static const std::unordered_map<std::string, TextField> kFields = {
         {HVEntryField::Id, TextField::Id},
@@ -128,11 +132,30 @@ TextField text_field_of(const std::string& name) {
     return found == kFields.end() ? TextField::None : found->second;
 }
 
+// Every system variable of every entry asks for a field's text: a spec
+// resolves its variables' names to fields once, for all its entries.
+class EntryKeys : public HVSystemKeys {
+public:
+    int key_of(const std::string& name) const override { return HVDEntry::field_key(name); }
+};
+
+const EntryKeys s_entryKeys;
+
 }  // namespace
 
+int HVDEntry::field_key(const std::string& name) {
+    return static_cast<int>(text_field_of(name));
+}
+
+const HVSystemKeys* HVDEntry::system_keys() const { return &s_entryKeys; }
+
 std::string HVDEntry::field_text(const std::string& name, const std::string&) const {
+    return field_text_at(field_key(name));
+}
+
+std::string HVDEntry::field_text_at(int key) const {
     const HVProgress& progress = m_duration.orig;
-    switch (text_field_of(name)) {
+    switch (static_cast<TextField>(key)) {
     case TextField::Id: return HVLocale::instance()->format_integer(id(), "%d");
     case TextField::Spec: {
         const HVObjectSpec* spec = database() ? database()->find_object_spec(spec_id()) : nullptr;
