@@ -187,14 +187,6 @@ std::shared_ptr<const HVObjectSpec::SystemKeyPlan> HVObjectSpec::system_key_plan
     return plan;
 }
 
-// The tag's place is compared, not its text: a variable sharing the
-// definition's record holds the tag the plan resolved.
-const HVSystemKeys::Resolved* HVObjectSpec::SystemKeyPlan::find(int index, const HVVariable& variable) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return nullptr;
-    const Entry& entry = entries[static_cast<std::size_t>(index)];
-    return entry.tag == &variable.tag() ? &entry.resolved : nullptr;
-}
-
 namespace {
 // A plain plan's variables as its fit leaves them: each holding its
 // definition's text, settled unless it waits for a prompt's answer.

@@ -4,6 +4,7 @@
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/db/hvsystemkeys.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -94,9 +95,15 @@ public:
             const std::string* tag = nullptr;
         };
         std::vector<Entry> entries;
-        // The resolved tag of the variable at index when it shares the
-        // definition at that place; null when it does not (it is asked by name).
-        const HVSystemKeys::Resolved* find(int index, const HVVariable& variable) const;
+        // The resolved tag of the variable at index, given the tag it holds,
+        // when it shares the definition at that place; null when it does not
+        // (it is asked by name). The tag's place is compared, not its text.
+        // Inline: each evaluation asks it for every system value.
+        const HVSystemKeys::Resolved* find(int index, const std::string& tag) const {
+            if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return nullptr;
+            const Entry& entry = entries[static_cast<std::size_t>(index)];
+            return entry.tag == &tag ? &entry.resolved : nullptr;
+        }
     };
     std::shared_ptr<const SystemKeyPlan> system_key_plan(const HVSystemKeys& keys) const;
     int child_count() const;

@@ -97,7 +97,9 @@ void expect_alike(HVObjectSpec& spec, const std::vector<std::string>& held, bool
     EXPECT_EQ(named.variables, keyed.variables);
     EXPECT_EQ(named.calls, as_named(keyed.calls));
     EXPECT_GT(count_by_name(named.calls), 0);
-    if (allKeyed) EXPECT_EQ(0, count_by_name(keyed.calls));
+    if (allKeyed) {
+        EXPECT_EQ(0, count_by_name(keyed.calls));
+    }
 }
 
 struct Case {

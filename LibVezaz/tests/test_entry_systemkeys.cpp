@@ -99,7 +99,7 @@ protected:
             for (int i = 0; i < m_spec.var_spec_count(); ++i) {
                 const HVVarSpec& definition = *m_spec.var_spec_at(i);
                 const HVVariable variable(definition, false);
-                const HVSystemKeys::Resolved* resolved = plan->find(i, variable);
+                const HVSystemKeys::Resolved* resolved = plan->find(i, variable.tag());
                 ASSERT_NE(nullptr, resolved) << definition.tag();
                 EXPECT_EQ(entry->system_value_of(definition.tag()),
                           entry->system_value_at(resolved->key, resolved->name, resolved->assoc))
@@ -140,18 +140,48 @@ TEST_F(EntrySystemKeys, KeyedTextsFollowTheLocale) {
     locale.set_date_format(format);
 }
 
+// The texts of priorities and percentages, asked for again and again with the
+// locale's separators changing between, are the locale's texts of the values.
+TEST(EntryNumberTexts, EachIsTheLocalesTextOfTheValue) {
+    HVLocale& locale = *HVLocale::instance();
+    const std::string group = locale.group_separator();
+    const std::string point = locale.decimal_point();
+    const std::pair<const char*, const char*> separators[] = {{",", "."}, {".", ","}, {"", "."}, {"'", "."}, {",", "."}};
+    const double values[] = {0.0, -0.0, 1.0, 2.5, 3.5, 99.999, 100.0, -7.25, 1234567.75, 1e300, 5e-324};
+    entrytest::KindEntry entry;
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        const auto& separator = separators[random() % 5];
+        locale.set_group_separator(separator.first);
+        locale.set_decimal_point(separator.second);
+        const double value = values[random() % 11];
+        entry.m_priority.orig = value;
+        entry.m_duration.orig.set_completion(value);
+        SCOPED_TRACE(round);
+        EXPECT_EQ(locale.format_number(value, "%0.0f"), entry.field_text("Priority", ""));
+        EXPECT_EQ(locale.format_number(entry.m_duration.orig.completion(), "%g%%"), entry.field_text("Complete", ""));
+    }
+    // More values than the texts kept.
+    for (int i = 0; i < 600; ++i) {
+        entry.m_priority.orig = i * 1001.5;
+        EXPECT_EQ(locale.format_number(i * 1001.5, "%0.0f"), entry.field_text("Priority", "")) << i;
+    }
+    locale.set_group_separator(group);
+    locale.set_decimal_point(point);
+}
+
 // A variable that holds a tag of its own, or stands at another definition's
 // place, is asked for by name.
 TEST_F(EntrySystemKeys, AVariableNotSharingTheDefinitionAtItsPlaceHasNoKey) {
     HVDPrayer prayer;
     const std::shared_ptr<const HVObjectSpec::SystemKeyPlan> plan = m_spec.system_key_plan(*prayer.system_keys());
     const HVVariable own("Id", "", false);
-    EXPECT_EQ(nullptr, plan->find(0, own));
+    EXPECT_EQ(nullptr, plan->find(0, own.tag()));
     const HVVariable second(*m_spec.var_spec_at(1), false);
-    EXPECT_EQ(nullptr, plan->find(0, second));
-    EXPECT_NE(nullptr, plan->find(1, second));
-    EXPECT_EQ(nullptr, plan->find(-1, second));
-    EXPECT_EQ(nullptr, plan->find(m_spec.var_spec_count(), second));
+    EXPECT_EQ(nullptr, plan->find(0, second.tag()));
+    EXPECT_NE(nullptr, plan->find(1, second.tag()));
+    EXPECT_EQ(nullptr, plan->find(-1, second.tag()));
+    EXPECT_EQ(nullptr, plan->find(m_spec.var_spec_count(), second.tag()));
 }
 
 // The fields are read through their keys by the evaluation of a record of

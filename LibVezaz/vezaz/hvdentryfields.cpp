@@ -9,7 +9,9 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -46,6 +48,48 @@ std::string kind_text(char kind) {
         case 'T': return "Task";
         default: return "Object";
     }
+}
+
+// The locale's texts of numbers by one pattern. The entries of a file hold
+// few different priorities and percentages, and every evaluation of every
+// entry asks for both: the texts made are kept for as long as the locale's
+// separators are those they were made with (the C library's numbers are
+// always read and written in the "C" locale).
+class NumberTexts {
+public:
+    explicit NumberTexts(const char* pattern) : m_pattern(pattern) {}
+
+    std::string text_of(double value) {
+        const HVLocale& locale = *HVLocale::instance();
+        if (locale.decimal_point() != m_decimal || locale.group_separator() != m_group || m_texts.size() >= kMost) {
+            m_texts.clear();
+            m_decimal = locale.decimal_point();
+            m_group = locale.group_separator();
+        }
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        const auto found = m_texts.find(bits);
+        if (found != m_texts.end()) return found->second;
+        return m_texts.emplace(bits, locale.format_number(value, m_pattern)).first->second;
+    }
+
+private:
+    // A file of many different numbers keeps only the latest texts.
+    static constexpr std::size_t kMost = 256;
+    const std::string m_pattern;
+    std::string m_decimal;
+    std::string m_group;
+    std::unordered_map<std::uint64_t, std::string> m_texts;
+};
+
+std::string complete_text(double percent) {
+    thread_local NumberTexts texts("%g%%");
+    return texts.text_of(percent);
+}
+
+std::string priority_text(double priority) {
+    thread_local NumberTexts texts("%0.0f");
+    return texts.text_of(priority);
 }
 
 bool flag_value(const std::string& value) {
@@ -175,8 +219,8 @@ std::string HVDEntry::field_text_at(int key) const {
     case TextField::DueDate: return date_text(m_due.orig);
     case TextField::Duration: return length_text(progress.duration());
     case TextField::Remaining: return length_text(progress.remaining());
-    case TextField::Complete: return HVLocale::instance()->format_number(progress.completion(), "%g%%");
-    case TextField::Priority: return HVLocale::instance()->format_number(m_priority.orig, "%0.0f");
+    case TextField::Complete: return complete_text(progress.completion());
+    case TextField::Priority: return priority_text(m_priority.orig);
     case TextField::TimeType: return number_text(m_timeType.orig);
     case TextField::Bookmark: return number_text(m_bookmark ? 1 : 0);
     case TextField::Preserve: return number_text(m_preserve ? 1 : 0);
