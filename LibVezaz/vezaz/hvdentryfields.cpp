@@ -229,33 +229,35 @@ std::string HVDEntry::field_text_at(int key) const {
     return std::string();
 }
 
+// The field of the name by the same table: every system value an entry's
+// evaluation settles is handed to it here.
 void HVDEntry::set_field(const std::string& name, const std::string&, const std::string& value) {
-    if (name == HVEntryField::Title) {
-        set_summary(value);
-    } else if (name == HVEntryField::StartTime || name == HVEntryField::EndTime) {
-        set_time_field(name == HVEntryField::StartTime, value);
-    } else if (name == HVEntryField::Complete) {
+    switch (text_field_of(name)) {
+    case TextField::Title: set_summary(value); break;
+    case TextField::StartTime: set_time_field(true, value); break;
+    case TextField::EndTime: set_time_field(false, value); break;
+    case TextField::Complete: {
         double percent = HVLocale::instance()->parse_real(value);
         percent = percent < 0.0 ? 0.0 : (percent > 100.0 ? 100.0 : percent);
         m_duration.orig.set_completion(percent);
         m_duration.calc.set_completion(percent);
-    } else if (name == HVEntryField::Duration) {
+        break;
+    }
+    case TextField::Duration: {
         HVDuration length;
         length.parse_user_text(value, 0);
         if (length == m_duration.orig.duration()) return;
         m_duration.orig.set_duration(length);
         m_duration.calc.set_duration(length);
         time_changed();
-    } else if (name == HVEntryField::Priority) {
-        m_priority.orig = HVLocale::instance()->parse_real(value);
-    } else if (name == HVEntryField::StartAfter) {
-        m_start.orig = parse_date_text(value);
-    } else if (name == HVEntryField::DueDate) {
-        m_due.orig = parse_date_text(value);
-    } else if (name == HVEntryField::Bookmark) {
-        set_bookmark(flag_value(value));
-    } else if (name == HVEntryField::Preserve) {
-        set_preserve(flag_value(value));
+        break;
+    }
+    case TextField::Priority: m_priority.orig = HVLocale::instance()->parse_real(value); break;
+    case TextField::StartAfter: m_start.orig = parse_date_text(value); break;
+    case TextField::DueDate: m_due.orig = parse_date_text(value); break;
+    case TextField::Bookmark: set_bookmark(flag_value(value)); break;
+    case TextField::Preserve: set_preserve(flag_value(value)); break;
+    default: break;
     }
 }
 
