@@ -489,6 +489,12 @@ std::string HVDBObject::system_value_of(const std::string& tag) const {
     return system_value(name, assoc);
 }
 
+const HVSystemKeys* HVDBObject::system_keys() const { return nullptr; }
+
+std::string HVDBObject::system_value_at(int, const std::string& name, const std::string& assoc) const {
+    return system_value(name, assoc);
+}
+
 void HVDBObject::on_association_set(const std::string&, const std::string&, const std::string&) {}
 
 void HVDBObject::on_variable_set(const std::string& tag, const std::string& value) {
@@ -1230,7 +1236,9 @@ bool HVDBObject::validate_variables(std::string& error) {
 // Evaluation
 
 int HVDBObject::evaluate_variables() {
-    return HVDBValueExpander(*this).evaluate_variables();
+    HVDBValueExpander values(*this);
+    if (impl->m_database != nullptr) values.use_keys_of(impl->m_database->find_object_spec(m_specId));
+    return values.evaluate_variables();
 }
 
 int HVDBObject::expand_variable(HVVariable* variable) {
@@ -1324,7 +1332,9 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     }
     impl->m_objectSerialised = false;
     const std::shared_ptr<const std::vector<HVDBTextPlan>> plans = spec->text_plans();
-    if (is_error(HVDBValueExpander(*this).evaluate_planned(plans.get()))) return trace_error(HV_LOCATION);
+    HVDBValueExpander values(*this);
+    values.use_keys_of(spec);
+    if (is_error(values.evaluate_planned(plans.get()))) return trace_error(HV_LOCATION);
     m_specId = spec->id();
     return HVErrC_ok;
 }
@@ -1369,6 +1379,7 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     // records that read this one compare nothing then, but were told of the
     // new variables above.
     HVDBValueExpander values(*this);
+    values.use_keys_of(&spec);
     const int status = settled                               ? values.evaluate_settled()
                        : plan.plain && unsettled && described ? values.evaluate_fresh(plan.kinds)
                                                               : values.evaluate_variables();

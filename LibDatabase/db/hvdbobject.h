@@ -23,6 +23,7 @@ class HVDBScript;
 class HVDBScriptCache;
 class HVId;
 class HVObjectSpec;
+class HVSystemKeys;
 class HVVarSpec;
 class HVVariable;
 
@@ -63,6 +64,12 @@ public:
     // the reference unchanged.
     virtual std::string system_value(const std::string& name, const std::string& assoc) const;
     virtual std::string system_value_of(const std::string& tag) const;
+    // The keys the class answers its system values under, or null when it
+    // answers them by name only. A class with keys answers system_value_at of
+    // a tag's resolved key, name and association exactly as system_value_of
+    // answers the tag.
+    virtual const HVSystemKeys* system_keys() const;
+    virtual std::string system_value_at(int key, const std::string& name, const std::string& assoc) const;
     virtual void on_association_set(const std::string& name, const std::string& assoc,
                                     const std::string& value);
     virtual void on_variable_set(const std::string& tag, const std::string& value);
@@ -180,7 +187,8 @@ public:
 
 protected:
     // False only when the class's variable hooks (provides_variable,
-    // system_value, system_value_of, on_association_set, on_variable_set) are
+    // system_value, system_value_of, system_keys, system_value_at,
+    // on_association_set, on_variable_set) are
     // all the base's, which provide nothing and do nothing: a fit may then
     // leave them uncalled. A subclass that overrides one of them, or
     // request_variable_update without calling the base's, answers true.

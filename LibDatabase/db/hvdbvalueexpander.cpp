@@ -121,6 +121,17 @@ inline bool HVDBValueExpander::is_provided(const HVVariable& variable) const {
     return m_record.provides_variable(variable.tag());
 }
 
+void HVDBValueExpander::use_keys_of(const HVObjectSpec* spec) {
+    const HVSystemKeys* keys = m_record.system_keys();
+    m_keys = keys != nullptr && spec != nullptr ? spec->system_key_plan(*keys) : nullptr;
+}
+
+std::string HVDBValueExpander::system_value(const HVVariable& variable, int index) const {
+    const HVSystemKeys::Resolved* resolved = m_keys != nullptr ? m_keys->find(index, variable.tag()) : nullptr;
+    if (resolved == nullptr) return m_record.system_value_of(variable.tag());
+    return m_record.system_value_at(resolved->key, resolved->name, resolved->assoc);
+}
+
 std::size_t HVDBValueExpander::variables_fingerprint() const {
     const HVPtrArray<HVVariable>& list = m_record.own_variables();
     std::size_t hash = static_cast<std::size_t>(list.size());
@@ -206,7 +217,7 @@ int HVDBValueExpander::evaluate_planned(const std::vector<HVDBTextPlan>* plans) 
         if (!stays)
             variable->reset_to_default();
         else if (variable->is_sys_value())
-            variable->set_value(m_record.system_value_of(variable->tag()), variable->is_initialised());
+            variable->set_value(system_value(*variable, i), variable->is_initialised());
     }
     return settle_variables(start, 0, 0, false, plans);
 }
@@ -262,7 +273,7 @@ int HVDBValueExpander::evaluate_fresh(const std::vector<unsigned char>& kinds) {
         if (is_provided(variable)) {
             kept = true;
             if ((kind & HVVarSpec::kSysValueBit) != 0)
-                variable.set_value(m_record.system_value_of(variable.tag()), variable.is_initialised());
+                variable.set_value(system_value(variable, i), variable.is_initialised());
         } else if ((kind & HVObjectSpec::FreshPlan::kEmptyText) == 0) {
             // An empty definition text is the value the variable was made with.
             variable.reset_to_default();

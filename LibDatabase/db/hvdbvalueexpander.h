@@ -1,7 +1,10 @@
 #ifndef HVDBVALUEEXPANDER_H
 #define HVDBVALUEEXPANDER_H
 
+#include "LibDatabase/db/hvobjectspec.h"
+
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,11 @@ class HVVariable;
 class HVDBValueExpander {
 public:
     explicit HVDBValueExpander(HVDBObject& record) : m_record(record) {}
+
+    // The system values of the variables at the spec's definitions' places
+    // are asked for by the keys the spec resolved their tags to, when the
+    // record's class has keys; the others by name.
+    void use_keys_of(const HVObjectSpec* spec);
 
     // Brings every variable up to date: the reset pass, the expansion passes
     // while one settles a value, the hand-over of the unsettled system values.
@@ -97,10 +105,13 @@ private:
     // ancestor's); an auto-number advances, a value not yet worked out is.
     std::string text_of(HVVariable& variable, const std::string& name, bool advanceAuto);
     bool is_provided(const HVVariable& variable) const;
+    // The record's system value of the variable at index in its list.
+    std::string system_value(const HVVariable& variable, int index) const;
     // What the records below read of the record's variables.
     std::size_t variables_fingerprint() const;
 
     HVDBObject& m_record;
+    std::shared_ptr<const HVObjectSpec::SystemKeyPlan> m_keys;
 };
 
 #endif

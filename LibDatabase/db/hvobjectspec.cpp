@@ -49,6 +49,8 @@ struct HVObjectSpecImpl {
     int m_fileLine = 0;
     HVObjectSpec::FreshPlan m_freshPlan;
     std::shared_ptr<const std::vector<HVDBTextPlan>> m_textPlans;
+    // The key plans made since the plans, one per class's keys asked for.
+    std::vector<std::pair<const HVSystemKeys*, std::shared_ptr<const HVObjectSpec::SystemKeyPlan>>> m_keyPlans;
     bool m_planMade = false;
     // HVVarSpec::definition_changes() when the plan was made.
     unsigned long long m_planChanges = 0;
@@ -167,6 +169,24 @@ std::shared_ptr<const std::vector<HVDBTextPlan>> HVObjectSpec::text_plans() cons
     return impl->m_textPlans;
 }
 
+std::shared_ptr<const HVObjectSpec::SystemKeyPlan> HVObjectSpec::system_key_plan(const HVSystemKeys& keys) const {
+    make_plans();
+    for (const auto& made : impl->m_keyPlans)
+        if (made.first == &keys) return made.second;
+    auto plan = std::make_shared<SystemKeyPlan>();
+    const HVPtrArray<HVVarSpec>& definitions = impl->m_varSpec;
+    plan->entries.resize(static_cast<std::size_t>(definitions.size()));
+    for (int i = 0; i < definitions.size(); ++i) {
+        const HVVarSpec* definition = definitions.at(i);
+        if (definition == nullptr) continue;
+        SystemKeyPlan::Entry& entry = plan->entries[static_cast<std::size_t>(i)];
+        entry.resolved = keys.resolve(definition->tag());
+        entry.tag = &definition->tag();
+    }
+    impl->m_keyPlans.emplace_back(&keys, plan);
+    return plan;
+}
+
 namespace {
 // A plain plan's variables as its fit leaves them: each holding its
 // definition's text, settled unless it waits for a prompt's answer.
@@ -196,6 +216,7 @@ void HVObjectSpec::make_plans() const {
     for (int i = 0; i < definitions.size(); ++i)
         textPlans->emplace_back(definitions.at(i) != nullptr ? definitions.at(i)->spec() : std::string());
     impl->m_textPlans = std::move(textPlans);
+    impl->m_keyPlans.clear();
     plan.kinds.assign(static_cast<std::size_t>(definitions.size()), 0);
     plan.oneEach = true;
     plan.plain = true;

@@ -2,7 +2,9 @@
 #define HVOBJECTSPEC_H
 
 #include "LibDatabase/db/hvdbobject.h"
+#include "LibDatabase/db/hvsystemkeys.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -81,6 +83,29 @@ public:
     // kept as the fresh plan is). Shared: a fit holds the plans it works with
     // even when a definition changes meanwhile.
     std::shared_ptr<const std::vector<HVDBTextPlan>> text_plans() const;
+    // Each definition's tag resolved once under a record class's keys, at the
+    // definition's place (made when first asked for those keys, and again
+    // after a change of the definitions, as the fresh plan is). An evaluation
+    // takes the plan at its start: the definitions stay while it runs.
+    struct SystemKeyPlan {
+        struct Entry {
+            HVSystemKeys::Resolved resolved;
+            // The definition's tag where its record holds it: a variable
+            // sharing that record holds the very same text.
+            const std::string* tag = nullptr;
+        };
+        std::vector<Entry> entries;
+        // The resolved tag of the variable at index, given the tag it holds,
+        // when it shares the definition at that place; null when it does not
+        // (it is asked by name). The tag's place is compared, not its text.
+        // Inline: each evaluation asks it for every system value.
+        const HVSystemKeys::Resolved* find(int index, const std::string& tag) const {
+            if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return nullptr;
+            const Entry& entry = entries[static_cast<std::size_t>(index)];
+            return entry.tag == &tag ? &entry.resolved : nullptr;
+        }
+    };
+    std::shared_ptr<const SystemKeyPlan> system_key_plan(const HVSystemKeys& keys) const;
     int child_count() const;
     HVObjectSpecChild* child_at(int index) const;
     int inherit_count() const;

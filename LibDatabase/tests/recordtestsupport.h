@@ -32,6 +32,22 @@ inline std::unique_ptr<HVDBObject> read_record(const std::string& text) {
     return std::unique_ptr<HVDBObject>(record);
 }
 
+// A spec named "Kind" read from the text format, as a file may hold one (a
+// tag defined twice, say): each definition a tag, a text and its further
+// lines of the stored form.
+struct StoredDefinition {
+    std::string tag;
+    std::string text;
+    std::string lines;
+};
+
+inline std::unique_ptr<HVDBObject> read_spec(const std::vector<StoredDefinition>& definitions) {
+    std::string text = "{HVObjectSpec\n!name!Kind\n";
+    for (const StoredDefinition& d : definitions)
+        text += "@varSpec\n{HVVarSpec\n!t!" + d.tag + "\n!s!" + d.text + "\n" + d.lines + "}\n";
+    return read_record(text + "}\n");
+}
+
 inline std::string written(const HVObject& object) {
     std::string text;
     object.write_to_text(text, 0);

@@ -194,11 +194,7 @@ TEST(RecordFitWays, AListGrownByTheRecordsClassEndsAlike) {
 TEST(RecordFitWays, ATagDefinedTwiceEndsAlike) {
     hvtest::QuietErrors quiet;
     HVFixedClock clock(recordtest::kNow);
-    const auto block = [](const std::string& tag, const std::string& text) {
-        return "@varSpec\n{HVVarSpec\n!t!" + tag + "\n!s!" + text + "\n}\n";
-    };
-    std::unique_ptr<HVObject> read = recordtest::read_record("{HVObjectSpec\n!name!Kind\n" + block("a", "1") +
-                                                             block("b", "") + block("a", "$=(2)") + "}\n");
+    std::unique_ptr<HVObject> read = recordtest::read_spec({{"a", "1", ""}, {"b", "", ""}, {"a", "$=(2)", ""}});
     HVObjectSpec* spec = dynamic_cast<HVObjectSpec*>(read.get());
     ASSERT_NE(spec, nullptr);
     ASSERT_EQ(spec->var_spec_count(), 3);

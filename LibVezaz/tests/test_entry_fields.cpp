@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 using entrytest::KindEntry;
 using entrytest::kNow;
 using entrytest::utc;
@@ -163,6 +167,69 @@ TEST(EntryFields, ReadOnlyAndUnknownNamesChangeNothing) {
     EXPECT_EQ(entry.text(), "Kept");
     EXPECT_EQ(entry.m_duration.orig.duration(), HVDuration::from_parts(0, 5400, 0));
     EXPECT_EQ(entry.m_duration.orig.completion(), 50.0);
+}
+
+namespace {
+
+std::string date_key(const HVDate& date) {
+    if (date.is_not_set()) return "unset";
+    return date.is_end_of_time() ? "never" : std::to_string(date.to_unix_seconds());
+}
+
+// The members a field may set, each as a text.
+std::vector<std::pair<std::string, std::string>> members(const HVDEntry& entry) {
+    const HVProgress& progress = entry.m_duration.orig;
+    return {{"summary", entry.summary()},
+            {"text", entry.text()},
+            {"time", date_key(entry.time().m_start) + " " + date_key(entry.time().m_end)},
+            {"start", date_key(entry.m_start.orig)},
+            {"due", date_key(entry.m_due.orig)},
+            {"priority", std::to_string(entry.m_priority.orig)},
+            {"complete", std::to_string(progress.completion())},
+            {"duration", progress.duration().to_clock_text(false)},
+            {"timetype", std::to_string(entry.m_timeType.orig)},
+            {"bookmark", std::to_string(entry.bookmark())},
+            {"preserve", std::to_string(entry.preserve())}};
+}
+
+}  // namespace
+
+// Every name the vezaz gives its specs, and others: each settable one reaches
+// its own member and no other, every other name reaches none.
+TEST(EntryFields, EachNameSetsItsOwnMemberOnly) {
+    HVFixedClock clock(kNow);
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* member;
+    } cases[] = {
+        {"Id", "7", ""},           {"Spec", "Other", ""},       {"Title", "Named", "summary"},
+        {"Details", "Text", ""},   {"Children", "3", ""},       {"EntryType", "Task", ""},
+        {"Start_Time", "not a date", "time"}, {"End_Time", "not a date", "time"},
+        {"Start_After", "not a date", "start"}, {"Due_Date", "not a date", "due"},
+        {"Repeating", "1", ""},    {"Repeat_Start", "1", ""},   {"Repeat_Due", "1", ""},
+        {"Begin_Repeating", "not a date", ""}, {"Finish_Repeating", "not a date", ""},
+        {"Exclude_Repeating", "1", ""}, {"Duration", "3h", "duration"}, {"TotalDuration", "3h", ""},
+        {"Remaining", "3h", ""},   {"TotalRemaining", "3h", ""}, {"Spent", "3h", ""},
+        {"Complete", "42", "complete"}, {"IsComplete", "1", ""}, {"IsActive", "1", ""},
+        {"AutoProgress", "1", ""}, {"Priority", "3.5", "priority"}, {"Depend_Title", "x", ""},
+        {"Prevent_Other_Depend", "1", ""}, {"Prevent_Depend", "1", ""}, {"Resource", "x", ""},
+        {"TimeType", "4", ""},     {"Baseline_Duration", "3h", ""}, {"Baseline_Start", "not a date", ""},
+        {"Baseline_End", "not a date", ""}, {"Baseline_Progress", "1", ""}, {"Bookmark", "1", "bookmark"},
+        {"Preserve", "1", "preserve"}, {"Report", "1", ""}, {"Command", "x", ""}, {"ExecCommand", "x", ""},
+        {"title", "Named", ""},    {"Title:assoc", "Named", ""}, {"", "Named", ""},
+    };
+    for (const Case& c : cases) {
+        KindEntry entry;
+        entry.set_time(HVDateSlot::from_range(utc(kNow), utc(kNow + 3600), false));
+        const auto before = members(entry);
+        entry.set_field(c.name, "", c.value);
+        const auto after = members(entry);
+        std::string changed;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (before[i] != after[i]) changed += before[i].first;
+        EXPECT_EQ(changed, c.member) << c.name;
+    }
 }
 
 TEST(EntryFields, ASetVariableOfAFieldNameReachesTheMember) {

@@ -81,7 +81,9 @@ public:
     int replace_id(int oldId, int newId) override;
     bool applies_child_specs() const override;
     const std::string& display_name() const override;
-    std::string system_value(const std::string& name, const std::string& assoc) const override;
+    std::string system_value(const std::string& name, const std::string& assoc) const final;
+    const HVSystemKeys* system_keys() const final;
+    std::string system_value_at(int key, const std::string& name, const std::string& assoc) const final;
     void on_association_set(const std::string& name, const std::string& assoc,
                             const std::string& value) override;
     bool validate_value(const std::string& name, const std::string& assoc,
@@ -106,6 +108,10 @@ public:
 
     // Named fields and quick notes (hvdentryfields.cpp).
     std::string field_text(const std::string& name, const std::string& assoc) const;
+    // The key of a field's name, which field_text_at answers as field_text
+    // answers the name (every name outside the fields has the key of none).
+    static int field_key(const std::string& name);
+    std::string field_text_at(int key) const;
     void set_field(const std::string& name, const std::string& assoc, const std::string& value);
     bool check_field(const std::string& name, const std::string& assoc, const std::string& value,
                      std::string& error) const;

@@ -5,10 +5,13 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/hvsystemkeys.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
@@ -47,6 +50,48 @@ std::string kind_text(char kind) {
     }
 }
 
+// The locale's texts of numbers by one pattern. The entries of a file hold
+// few different priorities and percentages, and every evaluation of every
+// entry asks for both: the texts made are kept for as long as the locale's
+// separators are those they were made with (the C library's numbers are
+// always read and written in the "C" locale).
+class NumberTexts {
+public:
+    explicit NumberTexts(const char* pattern) : m_pattern(pattern) {}
+
+    std::string text_of(double value) {
+        const HVLocale& locale = *HVLocale::instance();
+        if (locale.decimal_point() != m_decimal || locale.group_separator() != m_group || m_texts.size() >= kMost) {
+            m_texts.clear();
+            m_decimal = locale.decimal_point();
+            m_group = locale.group_separator();
+        }
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        const auto found = m_texts.find(bits);
+        if (found != m_texts.end()) return found->second;
+        return m_texts.emplace(bits, locale.format_number(value, m_pattern)).first->second;
+    }
+
+private:
+    // A file of many different numbers keeps only the latest texts.
+    static constexpr std::size_t kMost = 256;
+    const std::string m_pattern;
+    std::string m_decimal;
+    std::string m_group;
+    std::unordered_map<std::uint64_t, std::string> m_texts;
+};
+
+std::string complete_text(double percent) {
+    thread_local NumberTexts texts("%g%%");
+    return texts.text_of(percent);
+}
+
+std::string priority_text(double priority) {
+    thread_local NumberTexts texts("%0.0f");
+    return texts.text_of(priority);
+}
+
 bool flag_value(const std::string& value) {
     return std::strtol(value.c_str(), nullptr, 10) != 0;
 }
@@ -80,6 +125,10 @@ std::string HVDEntry::system_value(const std::string& name, const std::string& a
     return field_text(name, assoc);
 }
 
+std::string HVDEntry::system_value_at(int key, const std::string&, const std::string&) const {
+    return field_text_at(key);
+}
+
 void HVDEntry::on_association_set(const std::string& name, const std::string& assoc,
                                   const std::string& value) {
     set_field(name, assoc, value);
@@ -102,8 +151,7 @@ enum class TextField {
     Remaining, Complete, Priority, TimeType, Bookmark, Preserve
 };
 
-// The field of a name, from a table made once: every system variable of every
-// entry asks for its text by name, so no chain of comparisons per name.
+// The field of a name, from a table made once.
 TextField text_field_of(const std::string& name) {
     static const std::unordered_map<std::string, TextField> kFields = {
         {HVEntryField::Id, TextField::Id},
@@ -128,11 +176,30 @@ TextField text_field_of(const std::string& name) {
     return found == kFields.end() ? TextField::None : found->second;
 }
 
+// Every system variable of every entry asks for a field's text: a spec
+// resolves its variables' names to fields once, for all its entries.
+class EntryKeys : public HVSystemKeys {
+public:
+    int key_of(const std::string& name) const override { return HVDEntry::field_key(name); }
+};
+
+const EntryKeys s_entryKeys;
+
 }  // namespace
 
+int HVDEntry::field_key(const std::string& name) {
+    return static_cast<int>(text_field_of(name));
+}
+
+const HVSystemKeys* HVDEntry::system_keys() const { return &s_entryKeys; }
+
 std::string HVDEntry::field_text(const std::string& name, const std::string&) const {
+    return field_text_at(field_key(name));
+}
+
+std::string HVDEntry::field_text_at(int key) const {
     const HVProgress& progress = m_duration.orig;
-    switch (text_field_of(name)) {
+    switch (static_cast<TextField>(key)) {
     case TextField::Id: return HVLocale::instance()->format_integer(id(), "%d");
     case TextField::Spec: {
         const HVObjectSpec* spec = database() ? database()->find_object_spec(spec_id()) : nullptr;
@@ -152,8 +219,8 @@ std::string HVDEntry::field_text(const std::string& name, const std::string&) co
     case TextField::DueDate: return date_text(m_due.orig);
     case TextField::Duration: return length_text(progress.duration());
     case TextField::Remaining: return length_text(progress.remaining());
-    case TextField::Complete: return HVLocale::instance()->format_number(progress.completion(), "%g%%");
-    case TextField::Priority: return HVLocale::instance()->format_number(m_priority.orig, "%0.0f");
+    case TextField::Complete: return complete_text(progress.completion());
+    case TextField::Priority: return priority_text(m_priority.orig);
     case TextField::TimeType: return number_text(m_timeType.orig);
     case TextField::Bookmark: return number_text(m_bookmark ? 1 : 0);
     case TextField::Preserve: return number_text(m_preserve ? 1 : 0);
@@ -162,33 +229,35 @@ std::string HVDEntry::field_text(const std::string& name, const std::string&) co
     return std::string();
 }
 
+// The field of the name by the same table: every system value an entry's
+// evaluation settles is handed to it here.
 void HVDEntry::set_field(const std::string& name, const std::string&, const std::string& value) {
-    if (name == HVEntryField::Title) {
-        set_summary(value);
-    } else if (name == HVEntryField::StartTime || name == HVEntryField::EndTime) {
-        set_time_field(name == HVEntryField::StartTime, value);
-    } else if (name == HVEntryField::Complete) {
+    switch (text_field_of(name)) {
+    case TextField::Title: set_summary(value); break;
+    case TextField::StartTime: set_time_field(true, value); break;
+    case TextField::EndTime: set_time_field(false, value); break;
+    case TextField::Complete: {
         double percent = HVLocale::instance()->parse_real(value);
         percent = percent < 0.0 ? 0.0 : (percent > 100.0 ? 100.0 : percent);
         m_duration.orig.set_completion(percent);
         m_duration.calc.set_completion(percent);
-    } else if (name == HVEntryField::Duration) {
+        break;
+    }
+    case TextField::Duration: {
         HVDuration length;
         length.parse_user_text(value, 0);
         if (length == m_duration.orig.duration()) return;
         m_duration.orig.set_duration(length);
         m_duration.calc.set_duration(length);
         time_changed();
-    } else if (name == HVEntryField::Priority) {
-        m_priority.orig = HVLocale::instance()->parse_real(value);
-    } else if (name == HVEntryField::StartAfter) {
-        m_start.orig = parse_date_text(value);
-    } else if (name == HVEntryField::DueDate) {
-        m_due.orig = parse_date_text(value);
-    } else if (name == HVEntryField::Bookmark) {
-        set_bookmark(flag_value(value));
-    } else if (name == HVEntryField::Preserve) {
-        set_preserve(flag_value(value));
+        break;
+    }
+    case TextField::Priority: m_priority.orig = HVLocale::instance()->parse_real(value); break;
+    case TextField::StartAfter: m_start.orig = parse_date_text(value); break;
+    case TextField::DueDate: m_due.orig = parse_date_text(value); break;
+    case TextField::Bookmark: set_bookmark(flag_value(value)); break;
+    case TextField::Preserve: set_preserve(flag_value(value)); break;
+    default: break;
     }
 }
 

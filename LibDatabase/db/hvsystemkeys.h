@@ -1,0 +1,27 @@
+#ifndef HVSYSTEMKEYS_H
+#define HVSYSTEMKEYS_H
+
+#include <string>
+
+// How a record class answers the values it holds itself (its system values)
+// by key: a spec resolves each of its tags to the class's key once, and the
+// evaluation of each record of the spec then asks for the value of the key,
+// without reading the name again. One table serves a class and its subclasses.
+class HVSystemKeys {
+public:
+    virtual ~HVSystemKeys() = default;
+    // The key of a name (a tag's part before ':'): any int, which the class's
+    // keyed answer turns into the text its named answer gives for that name.
+    virtual int key_of(const std::string& name) const = 0;
+
+    // A tag resolved: its key, and the name and association it splits into.
+    struct Resolved {
+        int key = 0;
+        std::string name;
+        std::string assoc;
+    };
+    // Splits the tag at its first ':' as the named answer does, and resolves the name.
+    Resolved resolve(const std::string& tag) const;
+};
+
+#endif
