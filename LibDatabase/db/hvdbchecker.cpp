@@ -12,6 +12,9 @@
 #include "LibDate/date/hvdateclock.h"
 
 #include <ostream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -36,12 +39,39 @@ std::string joined(const std::vector<std::string>& tags) {
 template <class Test>
 std::vector<std::string> variable_tags(const HVDBObject& record, Test picked) {
     std::vector<std::string> tags;
-    for (int i = 0; i < record.variable_count(false); ++i) {
+    const int count = record.variable_count(false);
+    for (int i = 0; i < count; ++i) {
         const HVVariable* variable = record.variable_at(i, false);
         if (variable != nullptr && picked(*variable)) tags.push_back(variable->tag());
     }
     return tags;
 }
+
+}  // namespace
+
+// The variable tags of each spec met in one pass, so that a record's
+// variables are looked up by hash, not by a walk of the spec's list. A pass
+// changes no spec, so a set stays right for the pass.
+class HVDBChecker::SpecTags {
+public:
+    bool has(const HVObjectSpec& spec, const std::string& tag) {
+        auto found = m_tags.find(&spec);
+        if (found == m_tags.end()) found = m_tags.emplace(&spec, tags_of(spec)).first;
+        return found->second.count(tag) != 0;
+    }
+
+private:
+    static std::unordered_set<std::string_view> tags_of(const HVObjectSpec& spec) {
+        std::unordered_set<std::string_view> tags;
+        for (int i = 0; i < spec.var_spec_count(); ++i)
+            if (const HVVarSpec* varSpec = spec.var_spec_at(i)) tags.insert(varSpec->tag());
+        return tags;
+    }
+
+    std::unordered_map<const HVObjectSpec*, std::unordered_set<std::string_view>> m_tags;
+};
+
+namespace {
 
 }  // namespace
 
@@ -81,31 +111,35 @@ int HVDBChecker::check_all() {
         const HVExternalDB* copy = m_database->external_db_at(i);
         if (copy != nullptr && copy->db_warning()) add_item(m_database, HVErrC_NewerAppVersion, kCloudPaused, kCloudPaused);
     }
+    SpecTags specTags;
     for (int slot = 0; slot < m_database->object_slot_count(); ++slot) {
         HVDBObject* record = m_database->object_at(slot);
         if (record == nullptr || record->state() == kDeleted || !record->updated_since(m_lastCheckCount)) continue;
-        const int status = check_object(record);
-        if (is_error(status)) return trace_error(HV_LOCATION);
+        check_record(record->id(), specTags);
     }
     return HVErrC_ok;
 }
 
 int HVDBChecker::check_object(HVDBObject* record) {
     if (m_database == nullptr) return HVErrC_ok;
-    const int id = record->id();
-    check_extra_variables(id);
-    check_child(id);
-    check_unfilled_variables(id);
+    SpecTags specTags;
+    check_record(record->id(), specTags);
     return HVErrC_ok;
 }
 
-void HVDBChecker::check_extra_variables(int id) {
+void HVDBChecker::check_record(int id, SpecTags& specTags) {
+    check_extra_variables(id, specTags);
+    check_child(id);
+    check_unfilled_variables(id);
+}
+
+void HVDBChecker::check_extra_variables(int id, SpecTags& specTags) {
     const HVDBObject* record = m_database->find_object(id);
     if (record == nullptr) return;
     const HVObjectSpec* spec = m_database->find_object_spec(record->spec_id());
     if (spec == nullptr) return;
     const std::vector<std::string> tags =
-        variable_tags(*record, [spec](const HVVariable& v) { return spec->find_var_spec(v.tag()) == nullptr; });
+        variable_tags(*record, [&](const HVVariable& v) { return !specTags.has(*spec, v.tag()); });
     if (tags.empty()) return;
     add_item(record, HVErrC_ExtraVariables, "Extra variables",
              "This entry has the following additional variables: " + joined(tags) +

@@ -49,7 +49,9 @@ public:
     HVDBChecker& operator=(const HVDBChecker&) = delete;
 
 private:
-    void check_extra_variables(int id);
+    class SpecTags;
+    void check_record(int id, SpecTags& specTags);
+    void check_extra_variables(int id, SpecTags& specTags);
     void check_child(int id);
     void check_unfilled_variables(int id);
     void add_item(const HVDBObject* record, int errorCode, const std::string& shortMessage,

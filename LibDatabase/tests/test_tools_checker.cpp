@@ -3,6 +3,7 @@
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvexternaldb.h"
+#include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 namespace {
@@ -148,6 +150,43 @@ TEST_F(CheckerTest, RecordsAndVariablesTheTestsPassOver) {
     record(gone)->set_state('D');
     ASSERT_EQ(checker().check(1, true), HVErrC_ok);
     EXPECT_EQ(items(), (std::vector<std::string>{unfilled_text(looseId, "p"), unfilled_text(askBox, "q")}));
+}
+
+// The extra variables of a pass equal a lookup of every variable in its
+// spec's own list, on random records of specs whose tags share beginnings.
+TEST_F(CheckerTest, ExtraVariablesEqualTheSpecsOwnLookupOnRandomRecords) {
+    const std::vector<std::string> pool = {"a", "ab", "abc", "b", "ba", "x", "xy", "A", "a_b", "note"};
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        database = hvtest::loaded_database();
+        ASSERT_TRUE(database);
+        std::mt19937 random(seed);
+        std::vector<std::string> specs;
+        for (int s = 0; s < 3; ++s) {
+            std::string text = "# random\n";
+            for (const std::string& tag : pool)
+                if (random() % 3 == 0) text += "$<" + tag + "> = eval(\"1\");\n";
+            specs.push_back("Random" + std::to_string(seed) + "_" + std::to_string(s));
+            ASSERT_EQ(database->define_spec_text(specs.back(), text, false), HVErrC_ok);
+        }
+        std::vector<std::string> expected;
+        for (int r = 0; r < 30; ++r) {
+            HVDBObject* made = record(add(specs[random() % specs.size()]));
+            for (const std::string& tag : pool)
+                if (random() % 3 == 0 && made->find_variable(tag, false) == nullptr)
+                    made->add_variable(new HVVariable(tag, "1", true));
+            const HVObjectSpec* spec = database->find_object_spec(made->spec_id());
+            std::string extra;
+            for (int i = 0; i < made->variable_count(false); ++i) {
+                const std::string& tag = made->variable_at(i, false)->tag();
+                if (spec->find_var_spec(tag) != nullptr) continue;
+                extra += (extra.empty() ? "" : ", ") + tag;
+            }
+            if (!extra.empty()) expected.push_back(extra_text(made->id(), extra));
+        }
+        ASSERT_EQ(checker().check(1, true), HVErrC_ok);
+        EXPECT_EQ(items(), expected);
+    }
 }
 
 TEST_F(CheckerTest, ALockedRecordIsPassedOverUntilItsEditEnds) {
