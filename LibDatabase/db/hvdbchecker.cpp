@@ -35,45 +35,40 @@ std::string joined(const std::vector<std::string>& tags) {
     return text;
 }
 
-// The tags of the record's own variables (not its parents') that the test picks.
-template <class Test>
-std::vector<std::string> variable_tags(const HVDBObject& record, Test picked) {
-    std::vector<std::string> tags;
-    const int count = record.variable_count(false);
-    for (int i = 0; i < count; ++i) {
-        const HVVariable* variable = record.variable_at(i, false);
-        if (variable != nullptr && picked(*variable)) tags.push_back(variable->tag());
-    }
-    return tags;
-}
-
 }  // namespace
 
 // The variable tags of each spec met in one pass, so that a record's
-// variables are looked up by hash, not by a walk of the spec's list. A pass
-// changes no spec, so a set stays right for the pass.
+// variables are looked up by hash, not by a walk of the spec's list; a
+// record's variables mostly follow its spec's order, so the tag at the same
+// place is tried first. A pass changes no spec, so the tags stay right for it.
 class HVDBChecker::SpecTags {
 public:
-    bool has(const HVObjectSpec& spec, const std::string& tag) {
+    bool has(const HVObjectSpec& spec, int index, const std::string& tag) {
         auto found = m_tags.find(&spec);
         if (found == m_tags.end()) found = m_tags.emplace(&spec, tags_of(spec)).first;
-        return found->second.count(tag) != 0;
+        const Tags& tags = found->second;
+        if (index < static_cast<int>(tags.ordered.size()) && tags.ordered[index] == tag) return true;
+        return tags.all.count(tag) != 0;
     }
 
 private:
-    static std::unordered_set<std::string_view> tags_of(const HVObjectSpec& spec) {
-        std::unordered_set<std::string_view> tags;
-        for (int i = 0; i < spec.var_spec_count(); ++i)
-            if (const HVVarSpec* varSpec = spec.var_spec_at(i)) tags.insert(varSpec->tag());
+    struct Tags {
+        std::vector<std::string_view> ordered;
+        std::unordered_set<std::string_view> all;
+    };
+
+    static Tags tags_of(const HVObjectSpec& spec) {
+        Tags tags;
+        for (int i = 0; i < spec.var_spec_count(); ++i) {
+            const HVVarSpec* varSpec = spec.var_spec_at(i);
+            tags.ordered.push_back(varSpec != nullptr ? std::string_view(varSpec->tag()) : std::string_view());
+            if (varSpec != nullptr) tags.all.insert(varSpec->tag());
+        }
         return tags;
     }
 
-    std::unordered_map<const HVObjectSpec*, std::unordered_set<std::string_view>> m_tags;
+    std::unordered_map<const HVObjectSpec*, Tags> m_tags;
 };
-
-namespace {
-
-}  // namespace
 
 HVDBChecker::HVDBChecker()
     : m_database(nullptr), m_lastCheckTime(0), m_lastCheckCount(kNeverChecked), m_deferredLocked(false) {}
@@ -127,19 +122,28 @@ int HVDBChecker::check_object(HVDBObject* record) {
     return HVErrC_ok;
 }
 
+// One walk of the record's own variables (not its parents') finds both the
+// extra and the unfilled ones; the items keep the order of the tests.
 void HVDBChecker::check_record(int id, SpecTags& specTags) {
-    check_extra_variables(id, specTags);
-    check_child(id);
-    check_unfilled_variables(id);
-}
-
-void HVDBChecker::check_extra_variables(int id, SpecTags& specTags) {
     const HVDBObject* record = m_database->find_object(id);
     if (record == nullptr) return;
     const HVObjectSpec* spec = m_database->find_object_spec(record->spec_id());
-    if (spec == nullptr) return;
-    const std::vector<std::string> tags =
-        variable_tags(*record, [&](const HVVariable& v) { return !specTags.has(*spec, v.tag()); });
+    std::vector<std::string> extra;
+    std::vector<std::string> unfilled;
+    const int count = record->variable_count(false);
+    for (int i = 0; i < count; ++i) {
+        const HVVariable* variable = record->variable_at(i, false);
+        if (variable == nullptr) continue;
+        if (spec != nullptr && !specTags.has(*spec, i, variable->tag())) extra.push_back(variable->tag());
+        if (!variable->is_initialised() && !variable->is_derived() && variable->is_prompt())
+            unfilled.push_back(variable->tag());
+    }
+    report_extra_variables(record, extra);
+    check_child(id);
+    report_unfilled_variables(record, unfilled);
+}
+
+void HVDBChecker::report_extra_variables(const HVDBObject* record, const std::vector<std::string>& tags) {
     if (tags.empty()) return;
     add_item(record, HVErrC_ExtraVariables, "Extra variables",
              "This entry has the following additional variables: " + joined(tags) +
@@ -158,11 +162,7 @@ void HVDBChecker::check_child(int id) {
                  ") is not in the list of valid child names for the parent.   It will need to be moved or change type.");
 }
 
-void HVDBChecker::check_unfilled_variables(int id) {
-    const HVDBObject* record = m_database->find_object(id);
-    if (record == nullptr) return;
-    const std::vector<std::string> tags = variable_tags(
-        *record, [](const HVVariable& v) { return !v.is_initialised() && !v.is_derived() && v.is_prompt(); });
+void HVDBChecker::report_unfilled_variables(const HVDBObject* record, const std::vector<std::string>& tags) {
     if (tags.empty()) return;
     if (record->is_locked()) {
         m_deferredLocked = true;

@@ -51,9 +51,9 @@ public:
 private:
     class SpecTags;
     void check_record(int id, SpecTags& specTags);
-    void check_extra_variables(int id, SpecTags& specTags);
+    void report_extra_variables(const HVDBObject* record, const std::vector<std::string>& tags);
     void check_child(int id);
-    void check_unfilled_variables(int id);
+    void report_unfilled_variables(const HVDBObject* record, const std::vector<std::string>& tags);
     void add_item(const HVDBObject* record, int errorCode, const std::string& shortMessage,
                   const std::string& message);
 

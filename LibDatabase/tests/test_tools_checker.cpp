@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 
@@ -152,8 +153,19 @@ TEST_F(CheckerTest, RecordsAndVariablesTheTestsPassOver) {
     EXPECT_EQ(items(), (std::vector<std::string>{unfilled_text(looseId, "p"), unfilled_text(askBox, "q")}));
 }
 
+// A spec text of a random choice of the tags, in a random order.
+std::string random_spec_text(const std::vector<std::string>& pool, std::mt19937& random) {
+    std::vector<std::string> tags = pool;
+    std::shuffle(tags.begin(), tags.end(), random);
+    std::string text = "# random\n";
+    for (const std::string& tag : tags)
+        if (random() % 2 == 0) text += "$<" + tag + "> = eval(\"1\");\n";
+    return text;
+}
+
 // The extra variables of a pass equal a lookup of every variable in its
-// spec's own list, on random records of specs whose tags share beginnings.
+// spec's own list, on random records of specs whose tags share beginnings,
+// also once the specs are defined again in another order.
 TEST_F(CheckerTest, ExtraVariablesEqualTheSpecsOwnLookupOnRandomRecords) {
     const std::vector<std::string> pool = {"a", "ab", "abc", "b", "ba", "x", "xy", "A", "a_b", "note"};
     for (unsigned seed = 1; seed <= 12; ++seed) {
@@ -163,29 +175,32 @@ TEST_F(CheckerTest, ExtraVariablesEqualTheSpecsOwnLookupOnRandomRecords) {
         std::mt19937 random(seed);
         std::vector<std::string> specs;
         for (int s = 0; s < 3; ++s) {
-            std::string text = "# random\n";
-            for (const std::string& tag : pool)
-                if (random() % 3 == 0) text += "$<" + tag + "> = eval(\"1\");\n";
-            specs.push_back("Random" + std::to_string(seed) + "_" + std::to_string(s));
-            ASSERT_EQ(database->define_spec_text(specs.back(), text, false), HVErrC_ok);
+            specs.push_back("Random" + std::to_string(s));
+            ASSERT_EQ(database->define_spec_text(specs.back(), random_spec_text(pool, random), false), HVErrC_ok);
         }
-        std::vector<std::string> expected;
+        std::vector<HVDBObject*> made;
         for (int r = 0; r < 30; ++r) {
-            HVDBObject* made = record(add(specs[random() % specs.size()]));
+            made.push_back(record(add(specs[random() % specs.size()])));
             for (const std::string& tag : pool)
-                if (random() % 3 == 0 && made->find_variable(tag, false) == nullptr)
-                    made->add_variable(new HVVariable(tag, "1", true));
-            const HVObjectSpec* spec = database->find_object_spec(made->spec_id());
-            std::string extra;
-            for (int i = 0; i < made->variable_count(false); ++i) {
-                const std::string& tag = made->variable_at(i, false)->tag();
-                if (spec->find_var_spec(tag) != nullptr) continue;
-                extra += (extra.empty() ? "" : ", ") + tag;
-            }
-            if (!extra.empty()) expected.push_back(extra_text(made->id(), extra));
+                if (random() % 3 == 0 && made.back()->find_variable(tag, false) == nullptr)
+                    made.back()->add_variable(new HVVariable(tag, "1", true));
         }
-        ASSERT_EQ(checker().check(1, true), HVErrC_ok);
-        EXPECT_EQ(items(), expected);
+        for (int round = 0; round < 2; ++round) {
+            std::vector<std::string> expected;
+            for (const HVDBObject* one : made) {
+                const HVObjectSpec* spec = database->find_object_spec(one->spec_id());
+                std::string extra;
+                for (int i = 0; i < one->variable_count(false); ++i) {
+                    const std::string& tag = one->variable_at(i, false)->tag();
+                    if (spec->find_var_spec(tag) == nullptr) extra += (extra.empty() ? "" : ", ") + tag;
+                }
+                if (!extra.empty()) expected.push_back(extra_text(one->id(), extra));
+            }
+            ASSERT_EQ(checker().check(1, true), HVErrC_ok);
+            EXPECT_EQ(items(), expected);
+            for (const std::string& name : specs)
+                ASSERT_EQ(database->define_spec_text(name, random_spec_text(pool, random), true), HVErrC_ok);
+        }
     }
 }
 
