@@ -43,30 +43,34 @@ std::string joined(const std::vector<std::string>& tags) {
 // place is tried first. A pass changes no spec, so the tags stay right for it.
 class HVDBChecker::SpecTags {
 public:
-    bool has(const HVObjectSpec& spec, int index, const std::string& tag) {
+    // The tags of one spec.
+    class Tags {
+    public:
+        explicit Tags(const HVObjectSpec& spec) {
+            for (int i = 0; i < spec.var_spec_count(); ++i) {
+                const HVVarSpec* varSpec = spec.var_spec_at(i);
+                m_ordered.push_back(varSpec != nullptr ? std::string_view(varSpec->tag()) : std::string_view());
+                if (varSpec != nullptr) m_all.insert(varSpec->tag());
+            }
+        }
+        // Whether the spec defines the tag of a record's variable at the index.
+        bool has(int index, const std::string& tag) const {
+            if (index < static_cast<int>(m_ordered.size()) && m_ordered[index] == tag) return true;
+            return m_all.count(tag) != 0;
+        }
+
+    private:
+        std::vector<std::string_view> m_ordered;
+        std::unordered_set<std::string_view> m_all;
+    };
+
+    const Tags& of(const HVObjectSpec& spec) {
         auto found = m_tags.find(&spec);
-        if (found == m_tags.end()) found = m_tags.emplace(&spec, tags_of(spec)).first;
-        const Tags& tags = found->second;
-        if (index < static_cast<int>(tags.ordered.size()) && tags.ordered[index] == tag) return true;
-        return tags.all.count(tag) != 0;
+        if (found == m_tags.end()) found = m_tags.emplace(&spec, Tags(spec)).first;
+        return found->second;
     }
 
 private:
-    struct Tags {
-        std::vector<std::string_view> ordered;
-        std::unordered_set<std::string_view> all;
-    };
-
-    static Tags tags_of(const HVObjectSpec& spec) {
-        Tags tags;
-        for (int i = 0; i < spec.var_spec_count(); ++i) {
-            const HVVarSpec* varSpec = spec.var_spec_at(i);
-            tags.ordered.push_back(varSpec != nullptr ? std::string_view(varSpec->tag()) : std::string_view());
-            if (varSpec != nullptr) tags.all.insert(varSpec->tag());
-        }
-        return tags;
-    }
-
     std::unordered_map<const HVObjectSpec*, Tags> m_tags;
 };
 
@@ -128,13 +132,14 @@ void HVDBChecker::check_record(int id, SpecTags& specTags) {
     const HVDBObject* record = m_database->find_object(id);
     if (record == nullptr) return;
     const HVObjectSpec* spec = m_database->find_object_spec(record->spec_id());
+    const SpecTags::Tags* tags = spec != nullptr ? &specTags.of(*spec) : nullptr;
     std::vector<std::string> extra;
     std::vector<std::string> unfilled;
     const int count = record->variable_count(false);
     for (int i = 0; i < count; ++i) {
         const HVVariable* variable = record->variable_at(i, false);
         if (variable == nullptr) continue;
-        if (spec != nullptr && !specTags.has(*spec, i, variable->tag())) extra.push_back(variable->tag());
+        if (tags != nullptr && !tags->has(i, variable->tag())) extra.push_back(variable->tag());
         if (!variable->is_initialised() && !variable->is_derived() && variable->is_prompt())
             unfilled.push_back(variable->tag());
     }
