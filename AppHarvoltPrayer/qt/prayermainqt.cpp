@@ -274,8 +274,9 @@ void PrayerMainQt::setup_window(bool wireTimers) {
                                                       m_ui.guideForm, m_ui.prayersList, m_ui.todayList,
                                                       m_ui.tomorrowList})
         HVWindowQt::set_background_colour(w, "rgba(255,255,255,150)");
+    // The area inside takes the picture at the first redraw, before the window
+    // shows: a sheet of its own before that would restyle every list once more.
     HVWindowQt::set_background_colour(m_ui.scrollArea, "rgba(255,255,255,0)");
-    HVWindowQt::set_background_colour(m_ui.scrollAreaWidget, "rgba(255,255,255,0)");
     if (m_ui.menuTools != nullptr) add_help_menu(this, m_ui.menuTools, m_ui.menuHelp);
     for (HVTreeWidgetQt* list : {m_ui.prayList, m_ui.reviewList, m_ui.focusList, m_ui.todayList,
                                  m_ui.tomorrowList, m_ui.contactList})

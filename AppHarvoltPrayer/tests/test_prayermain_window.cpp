@@ -10,6 +10,7 @@
 #include "LibGui/qt/tests/notifylistqttestsupport.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvnotifybarqt.h"
+#include "LibGui/qt/hvscrollareaqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
@@ -91,6 +92,18 @@ TEST_F(PrayerMainWindow, IsBuiltWithItsNamesMenusAndHiddenBars) {
     EXPECT_EQ(ui().actionQuickNote->shortcut(), QKeySequence("J"));
     EXPECT_EQ(ui().prayersList->headerItem()->text(0).toStdString(), "All of my prayers...");
     EXPECT_EQ(ui().reviewList->headerItem()->text(0).toStdString(), " Prayers to review...");
+}
+
+// Shown, the lists lie on the picture through a clear area, each on a white wash.
+TEST_F(PrayerMainWindow, TheShownListsLieOnTheBackgroundPicture) {
+    ASSERT_EQ(window.show_window(), HVErrC_ok);
+    EXPECT_TRUE(ui().scrollAreaWidget->styleSheet().contains(":/HVVezazImages/images/original/Clouds.png"))
+        << ui().scrollAreaWidget->styleSheet().toStdString();
+    EXPECT_TRUE(ui().scrollArea->styleSheet().contains("background-color: rgba(255,255,255,0);"));
+    for (HVTreeWidgetQt* list : {ui().reviewList, ui().prayList, ui().focusList, ui().todayList, ui().tomorrowList,
+                                 ui().contactList, ui().prayersList})
+        EXPECT_TRUE(list->styleSheet().contains("background-color: rgba(255,255,255,150);"))
+            << list->objectName().toStdString();
 }
 
 TEST_F(PrayerMainWindow, EmptyDatabaseShowsTheWelcomeAndOnlyTheTypeList) {

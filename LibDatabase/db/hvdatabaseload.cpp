@@ -193,6 +193,9 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
         if (is_error(replayed) && status_severity(replayed) != kWarning)
             return trace_error(HV_LOCATION);
     }
+    // The records are fitted and checked without the file's text: it goes
+    // before they grow their values.
+    std::string().swap(text);
     if (!expectedType.empty() && expectedType != impl->m_appType) {
         const std::string found = impl->m_appType;
         if (file_extension(impl->m_completeFile) != HVApplication::instance()->extension())

@@ -12,6 +12,9 @@
 #include "LibDate/date/hvdateclock.h"
 
 #include <ostream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -32,18 +35,44 @@ std::string joined(const std::vector<std::string>& tags) {
     return text;
 }
 
-// The tags of the record's own variables (not its parents') that the test picks.
-template <class Test>
-std::vector<std::string> variable_tags(const HVDBObject& record, Test picked) {
-    std::vector<std::string> tags;
-    for (int i = 0; i < record.variable_count(false); ++i) {
-        const HVVariable* variable = record.variable_at(i, false);
-        if (variable != nullptr && picked(*variable)) tags.push_back(variable->tag());
-    }
-    return tags;
-}
-
 }  // namespace
+
+// The variable tags of each spec met in one pass, so that a record's
+// variables are looked up by hash, not by a walk of the spec's list; a
+// record's variables mostly follow its spec's order, so the tag at the same
+// place is tried first. A pass changes no spec, so the tags stay right for it.
+class HVDBChecker::SpecTags {
+public:
+    // The tags of one spec.
+    class Tags {
+    public:
+        explicit Tags(const HVObjectSpec& spec) {
+            for (int i = 0; i < spec.var_spec_count(); ++i) {
+                const HVVarSpec* varSpec = spec.var_spec_at(i);
+                m_ordered.push_back(varSpec != nullptr ? std::string_view(varSpec->tag()) : std::string_view());
+                if (varSpec != nullptr) m_all.insert(varSpec->tag());
+            }
+        }
+        // Whether the spec defines the tag of a record's variable at the index.
+        bool has(int index, const std::string& tag) const {
+            if (index < static_cast<int>(m_ordered.size()) && m_ordered[index] == tag) return true;
+            return m_all.count(tag) != 0;
+        }
+
+    private:
+        std::vector<std::string_view> m_ordered;
+        std::unordered_set<std::string_view> m_all;
+    };
+
+    const Tags& of(const HVObjectSpec& spec) {
+        auto found = m_tags.find(&spec);
+        if (found == m_tags.end()) found = m_tags.emplace(&spec, Tags(spec)).first;
+        return found->second;
+    }
+
+private:
+    std::unordered_map<const HVObjectSpec*, Tags> m_tags;
+};
 
 HVDBChecker::HVDBChecker()
     : m_database(nullptr), m_lastCheckTime(0), m_lastCheckCount(kNeverChecked), m_deferredLocked(false) {}
@@ -81,31 +110,45 @@ int HVDBChecker::check_all() {
         const HVExternalDB* copy = m_database->external_db_at(i);
         if (copy != nullptr && copy->db_warning()) add_item(m_database, HVErrC_NewerAppVersion, kCloudPaused, kCloudPaused);
     }
+    SpecTags specTags;
     for (int slot = 0; slot < m_database->object_slot_count(); ++slot) {
         HVDBObject* record = m_database->object_at(slot);
         if (record == nullptr || record->state() == kDeleted || !record->updated_since(m_lastCheckCount)) continue;
-        const int status = check_object(record);
-        if (is_error(status)) return trace_error(HV_LOCATION);
+        check_record(record->id(), specTags);
     }
     return HVErrC_ok;
 }
 
 int HVDBChecker::check_object(HVDBObject* record) {
     if (m_database == nullptr) return HVErrC_ok;
-    const int id = record->id();
-    check_extra_variables(id);
-    check_child(id);
-    check_unfilled_variables(id);
+    SpecTags specTags;
+    check_record(record->id(), specTags);
     return HVErrC_ok;
 }
 
-void HVDBChecker::check_extra_variables(int id) {
+// One walk of the record's own variables (not its parents') finds both the
+// extra and the unfilled ones; the items keep the order of the tests.
+void HVDBChecker::check_record(int id, SpecTags& specTags) {
     const HVDBObject* record = m_database->find_object(id);
     if (record == nullptr) return;
     const HVObjectSpec* spec = m_database->find_object_spec(record->spec_id());
-    if (spec == nullptr) return;
-    const std::vector<std::string> tags =
-        variable_tags(*record, [spec](const HVVariable& v) { return spec->find_var_spec(v.tag()) == nullptr; });
+    const SpecTags::Tags* tags = spec != nullptr ? &specTags.of(*spec) : nullptr;
+    std::vector<std::string> extra;
+    std::vector<std::string> unfilled;
+    const int count = record->variable_count(false);
+    for (int i = 0; i < count; ++i) {
+        const HVVariable* variable = record->variable_at(i, false);
+        if (variable == nullptr) continue;
+        if (tags != nullptr && !tags->has(i, variable->tag())) extra.push_back(variable->tag());
+        if (!variable->is_initialised() && !variable->is_derived() && variable->is_prompt())
+            unfilled.push_back(variable->tag());
+    }
+    report_extra_variables(record, extra);
+    check_child(id);
+    report_unfilled_variables(record, unfilled);
+}
+
+void HVDBChecker::report_extra_variables(const HVDBObject* record, const std::vector<std::string>& tags) {
     if (tags.empty()) return;
     add_item(record, HVErrC_ExtraVariables, "Extra variables",
              "This entry has the following additional variables: " + joined(tags) +
@@ -124,11 +167,7 @@ void HVDBChecker::check_child(int id) {
                  ") is not in the list of valid child names for the parent.   It will need to be moved or change type.");
 }
 
-void HVDBChecker::check_unfilled_variables(int id) {
-    const HVDBObject* record = m_database->find_object(id);
-    if (record == nullptr) return;
-    const std::vector<std::string> tags = variable_tags(
-        *record, [](const HVVariable& v) { return !v.is_initialised() && !v.is_derived() && v.is_prompt(); });
+void HVDBChecker::report_unfilled_variables(const HVDBObject* record, const std::vector<std::string>& tags) {
     if (tags.empty()) return;
     if (record->is_locked()) {
         m_deferredLocked = true;

@@ -49,9 +49,11 @@ public:
     HVDBChecker& operator=(const HVDBChecker&) = delete;
 
 private:
-    void check_extra_variables(int id);
+    class SpecTags;
+    void check_record(int id, SpecTags& specTags);
+    void report_extra_variables(const HVDBObject* record, const std::vector<std::string>& tags);
     void check_child(int id);
-    void check_unfilled_variables(int id);
+    void report_unfilled_variables(const HVDBObject* record, const std::vector<std::string>& tags);
     void add_item(const HVDBObject* record, int errorCode, const std::string& shortMessage,
                   const std::string& message);
 

@@ -3,6 +3,7 @@
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvexternaldb.h"
+#include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -148,6 +151,57 @@ TEST_F(CheckerTest, RecordsAndVariablesTheTestsPassOver) {
     record(gone)->set_state('D');
     ASSERT_EQ(checker().check(1, true), HVErrC_ok);
     EXPECT_EQ(items(), (std::vector<std::string>{unfilled_text(looseId, "p"), unfilled_text(askBox, "q")}));
+}
+
+// A spec text of a random choice of the tags, in a random order.
+std::string random_spec_text(const std::vector<std::string>& pool, std::mt19937& random) {
+    std::vector<std::string> tags = pool;
+    std::shuffle(tags.begin(), tags.end(), random);
+    std::string text = "# random\n";
+    for (const std::string& tag : tags)
+        if (random() % 2 == 0) text += "$<" + tag + "> = eval(\"1\");\n";
+    return text;
+}
+
+// The extra variables of a pass equal a lookup of every variable in its
+// spec's own list, on random records of specs whose tags share beginnings,
+// also once the specs are defined again in another order.
+TEST_F(CheckerTest, ExtraVariablesEqualTheSpecsOwnLookupOnRandomRecords) {
+    const std::vector<std::string> pool = {"a", "ab", "abc", "b", "ba", "x", "xy", "A", "a_b", "note"};
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        database = hvtest::loaded_database();
+        ASSERT_TRUE(database);
+        std::mt19937 random(seed);
+        std::vector<std::string> specs;
+        for (int s = 0; s < 3; ++s) {
+            specs.push_back("Random" + std::to_string(s));
+            ASSERT_EQ(database->define_spec_text(specs.back(), random_spec_text(pool, random), false), HVErrC_ok);
+        }
+        std::vector<HVDBObject*> made;
+        for (int r = 0; r < 30; ++r) {
+            made.push_back(record(add(specs[random() % specs.size()])));
+            for (const std::string& tag : pool)
+                if (random() % 3 == 0 && made.back()->find_variable(tag, false) == nullptr)
+                    made.back()->add_variable(new HVVariable(tag, "1", true));
+        }
+        for (int round = 0; round < 2; ++round) {
+            std::vector<std::string> expected;
+            for (const HVDBObject* one : made) {
+                const HVObjectSpec* spec = database->find_object_spec(one->spec_id());
+                std::string extra;
+                for (int i = 0; i < one->variable_count(false); ++i) {
+                    const std::string& tag = one->variable_at(i, false)->tag();
+                    if (spec->find_var_spec(tag) == nullptr) extra += (extra.empty() ? "" : ", ") + tag;
+                }
+                if (!extra.empty()) expected.push_back(extra_text(one->id(), extra));
+            }
+            ASSERT_EQ(checker().check(1, true), HVErrC_ok);
+            EXPECT_EQ(items(), expected);
+            for (const std::string& name : specs)
+                ASSERT_EQ(database->define_spec_text(name, random_spec_text(pool, random), true), HVErrC_ok);
+        }
+    }
 }
 
 TEST_F(CheckerTest, ALockedRecordIsPassedOverUntilItsEditEnds) {

@@ -78,6 +78,8 @@ int HVMainWindowQt::run_level(int (HVWindowQt::*level)()) {
     int status = (this->*level)();
     if (!is_error(status) && widget_mgr()) {
         HVWindowQt* embedded = widget_mgr();
+        // The pages that only forward the level to this window find it run.
+        const EmbeddedLevelScope running(*this, level);
         status = (embedded->*level)();
     }
     return is_error(status) ? trace_error(HV_LOCATION) : status;

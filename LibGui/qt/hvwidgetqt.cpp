@@ -79,10 +79,11 @@ HVWindowQt* HVWidgetQt::forward_window() {
 }
 
 // A main window or a dialog redraws at the same level; any other window runs
-// its whole level, forced.
+// its whole level, forced. Within the window's own pass of the level, which
+// ran the window's part first, the page has nothing to add.
 int HVWidgetQt::forward_level(int (HVWindowQt::*level)(), int (HVWindowQt::*levelAll)(bool)) {
     HVWindowQt* target = forward_window();
-    if (!target) return HVErrC_ok;
+    if (!target || target->embedded_level() == level) return HVErrC_ok;
     QWidget* w = QWidget::window();
     const bool direct = qobject_cast<HVMainWindowQt*>(w) || qobject_cast<HVDialogQt*>(w);
     return traced(direct ? (target->*level)() : (target->*levelAll)(true), HV_LOCATION);

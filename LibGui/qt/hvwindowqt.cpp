@@ -46,7 +46,7 @@ QString tip_with_reason(const QString& tip, const std::string& reason) {
 }
 }  // namespace
 
-HVWindowQt::HVWindowQt() : m_widgetMgr(nullptr) {}
+HVWindowQt::HVWindowQt() : m_widgetMgr(nullptr), m_embeddedLevel(nullptr) {}
 
 HVWindowQt::~HVWindowQt() = default;
 

@@ -34,6 +34,12 @@ public:
     HVWidgetMgrQt* widget_mgr() const { return m_widgetMgr; }
     void set_widget_mgr(HVWidgetMgrQt* widgetMgr) { m_widgetMgr = widgetMgr; }
 
+    // One of the three levels (update_data, update_display, update_other).
+    typedef int (HVWindowQt::*Level)();
+    // The level the window is running in its embedded widgets, after its own;
+    // null between passes.
+    Level embedded_level() const { return m_embeddedLevel; }
+
     static int restore_geometry(QWidget* w);
     static int save_geometry(QWidget* w);
     static int save_selected_tab(QTabWidget* tabs);
@@ -58,8 +64,26 @@ public:
     HVWindowQt(const HVWindowQt&) = delete;
     HVWindowQt& operator=(const HVWindowQt&) = delete;
 
+protected:
+    // Marks the level as running in the window's embedded widgets while it lives.
+    class EmbeddedLevelScope {
+    public:
+        EmbeddedLevelScope(HVWindowQt& window, Level level)
+            : m_window(window), m_outer(window.m_embeddedLevel) {
+            window.m_embeddedLevel = level;
+        }
+        ~EmbeddedLevelScope() { m_window.m_embeddedLevel = m_outer; }
+        EmbeddedLevelScope(const EmbeddedLevelScope&) = delete;
+        EmbeddedLevelScope& operator=(const EmbeddedLevelScope&) = delete;
+
+    private:
+        HVWindowQt& m_window;
+        Level m_outer;
+    };
+
 private:
     HVWidgetMgrQt* m_widgetMgr;
+    Level m_embeddedLevel;
 };
 
 #endif

@@ -5,7 +5,9 @@
 #include "LibGui/qt/hvswipegesture.h"
 #include "tests/support/errorcapturetestsupport.h"
 
+#include <QBoxLayout>
 #include <QSignalSpy>
+#include <QTest>
 
 using hvguitest::Events;
 using hvguitest::PageWindow;
@@ -116,6 +118,37 @@ TEST(PageRefresh, APageOnItsOwnRunsItsOwnLevels) {
     HVWidgetQt bare;
     EXPECT_EQ(bare.update_display(), HVErrC_ok);
     EXPECT_EQ(bare.update_other_all(true), HVErrC_ok);
+}
+
+// The window's pass runs its own level, then its embedded pages': a page
+// that only forwards to the window adds no second run of the window's level,
+// while a page with a level of its own still runs it.
+TEST(PageRefresh, AWindowsPassRunsItsLevelOnceThoughAnEmbeddedPageForwardsToIt) {
+    hvguitest::WindowSettings settings("pagepass");
+    hvguitest::CountingWindow window;
+    auto* mgr = new HVWidgetMgrQt;
+    auto* box = new QHBoxLayout(mgr);
+    auto* plain = new HVWidgetQt;
+    Events events;
+    box->addWidget(plain);
+    box->addWidget(new TestPage("own", &events));
+    window.setCentralWidget(mgr);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(window.widget_mgr(), mgr);
+    ASSERT_EQ(mgr->widget_count(), 2);
+    window.display = 0;
+    events.clear();
+    EXPECT_EQ(window.update_display_all(true), HVErrC_ok);
+    EXPECT_EQ(window.display, 1);
+    EXPECT_EQ(events, Events({"own display"}));
+    EXPECT_EQ(window.update_other_all(true), HVErrC_ok);
+    EXPECT_EQ(window.other, 1);
+    // Outside the window's pass the page still has its window redraw.
+    EXPECT_EQ(plain->update_display(), HVErrC_ok);
+    EXPECT_EQ(plain->update_other(), HVErrC_ok);
+    EXPECT_EQ(window.display, 2);
+    EXPECT_EQ(window.other, 2);
 }
 
 TEST(PageRefresh, TheWindowsFailureIsReturned) {
