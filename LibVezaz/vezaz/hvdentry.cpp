@@ -11,6 +11,7 @@
 #include "LibObject/object/hvsrlvalue.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 
+#include <atomic>
 #include <ostream>
 
 namespace {
@@ -60,7 +61,9 @@ int HVDEntry::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDEntry::register_class() {
-    HVObject::register_class("HVDEntry", &HVDEntry::create);
+    // Every entry made registers: the class id is looked up once.
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(classId, "HVDEntry", &HVDEntry::create);
 }
 
 void HVDEntry::assign(const HVDEntry& source) {

@@ -8,6 +8,7 @@
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
 
+#include <atomic>
 #include <ostream>
 
 namespace {
@@ -41,7 +42,9 @@ int HVDEvent::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDEvent::register_class() {
-    HVObject::register_class("HVDEvent", &HVDEvent::create);
+    // Every event made registers: the class id is looked up once.
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(classId, "HVDEvent", &HVDEvent::create);
 }
 
 std::ostream& HVDEvent::dump(std::ostream& out, int indent) const {

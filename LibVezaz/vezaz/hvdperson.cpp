@@ -12,6 +12,7 @@
 #include "LibObject/object/hvsrlvaluevector.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 
+#include <atomic>
 #include <algorithm>
 #include <ostream>
 
@@ -62,8 +63,11 @@ int HVDPerson::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDPerson::register_class() {
-    HVObject::register_class("PrayerPerson", &HVDPerson::create);
-    HVObject::register_class("HVDPerson", &HVDPerson::create);
+    // Every person made registers: both ids are looked up once.
+    static std::atomic<int> oldNameId{-1};
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(oldNameId, "PrayerPerson", &HVDPerson::create);
+    HVObject::register_class(classId, "HVDPerson", &HVDPerson::create);
 }
 
 char HVDPerson::kind() const {

@@ -11,6 +11,7 @@
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 
+#include <atomic>
 #include <ostream>
 #include <sstream>
 
@@ -55,8 +56,11 @@ int HVDPrayer::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDPrayer::register_class() {
-    HVObject::register_class("Prayer", &HVDPrayer::create);
-    HVObject::register_class("HVDPrayer", &HVDPrayer::create);
+    // Every prayer made registers: both ids are looked up once.
+    static std::atomic<int> oldNameId{-1};
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(oldNameId, "Prayer", &HVDPrayer::create);
+    HVObject::register_class(classId, "HVDPrayer", &HVDPrayer::create);
 }
 
 char HVDPrayer::kind() const {

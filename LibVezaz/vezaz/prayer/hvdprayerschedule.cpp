@@ -7,6 +7,7 @@
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedulefields.h"
 
+#include <atomic>
 #include <cmath>
 #include <ostream>
 
@@ -47,8 +48,11 @@ int HVDPrayerSchedule::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDPrayerSchedule::register_class() {
-    HVObject::register_class("PrayerSchedule", &HVDPrayerSchedule::create);
-    HVObject::register_class("HVDPrayerSchedule", &HVDPrayerSchedule::create);
+    // Every schedule made registers: both ids are looked up once.
+    static std::atomic<int> oldNameId{-1};
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(oldNameId, "PrayerSchedule", &HVDPrayerSchedule::create);
+    HVObject::register_class(classId, "HVDPrayerSchedule", &HVDPrayerSchedule::create);
 }
 
 int HVDPrayerSchedule::default_capabilities() const {
