@@ -8,6 +8,7 @@
 #include "LibObject/object/hvobjectseldom.h"
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibObject/object/hvsrl.h"
+#include "LibObject/object/hvsrltext.h"
 #include "LibObject/object/hvtextinput.h"
 #include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hventryranges.h"
@@ -897,6 +898,28 @@ int HVObject::read_typed_text(HVSrl& adapter, std::string_view text) {
     // The line's escaping is off already: the value's own layer is left.
     return value_input().read(adapter, text.data(), text.data() + text.size(), 1, false);
 }
+
+namespace {
+
+// The value's own layer of escaping comes off only where there is a backslash.
+template <class T>
+void read_plain_typed(std::string_view text, T& value) {
+    if (text.find('\\') == std::string_view::npos) {
+        hv_srl_parse_value(text.data(), text.data() + text.size(), value);
+        return;
+    }
+    std::string unescaped;
+    append_unescaped(unescaped, text.data(), text.data() + text.size());
+    hv_srl_parse_value(unescaped.data(), unescaped.data() + unescaped.size(), value);
+}
+
+}  // namespace
+
+void HVObject::read_typed_text(std::string_view text, int& value) { read_plain_typed(text, value); }
+
+void HVObject::read_typed_text(std::string_view text, double& value) { read_plain_typed(text, value); }
+
+void HVObject::read_typed_text(std::string_view text, bool& value) { read_plain_typed(text, value); }
 
 int HVObject::take_typed_fields(const std::string& prefix, const HVFieldTexts& fields, HVSrl* const* adapters,
                                 FieldsTextReader read, void* context) {

@@ -71,23 +71,27 @@ void HVDPrayer::clear(bool all) {
     if (all) HVDEntry::clear(true);
     register_class();
     m_upd->clear();
+    m_schedule->clear(true);
+    set_stored_defaults();
+    m_autoReview = false;
+    m_autoSelected = false;
+    m_urgent = false;
+    add_containers();
+}
+
+void HVDPrayer::set_stored_defaults() {
     m_type = -1;
     m_person = -1;
-    m_schedule->clear(true);
     m_email.clear();
     m_lastDetails = HVDate::end_of_time();
-    m_lastReview = HVDate::end_of_time();
-    m_lastPrayer = HVDate::end_of_time();
-    m_autoReview = false;
+    m_lastReview = m_lastDetails;
+    m_lastPrayer = m_lastDetails;
     m_manualReview = false;
-    m_autoSelected = false;
     m_manualSelected = 0;
     m_prayerCount = 0;
-    m_focus = HVDate::end_of_time();
-    m_urgent = false;
+    m_focus = m_lastDetails;
     m_contact = false;
     m_prayerGroup = -1;
-    add_containers();
 }
 
 void HVDPrayer::add_containers() {

@@ -2,8 +2,10 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/textstr/escapetext.h"
 #include "LibCore/textstr/formattext.h"
 #include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvfieldtexts.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedulefields.h"
 
@@ -207,9 +209,54 @@ std::ostream& HVDPrayerSchedule::dump(std::ostream& out, int indent) const {
     return HVObject::dump(out, indent + 1);
 }
 
+namespace {
+
+enum ScheduleField { kUrgency, kDecrement, kRepeat, kEvent };
+const HVFieldTexts kScheduleFields{
+    {HVObject::FieldTake::Value, "u"},
+    {HVObject::FieldTake::Value, "d"},
+    {HVObject::FieldTake::Value, "r"},
+    {HVObject::FieldTake::Value, "e"},
+};
+
+// A rule's typed value: its own escaping off, then the characters up to and
+// including the first ";", as the rule's stream reader takes them.
+void read_rule_text(std::string_view text, HVDateRepeat& rule) {
+    std::string unescaped;
+    if (text.find('\\') != std::string_view::npos) {
+        append_unescaped(unescaped, text.data(), text.data() + text.size());
+        text = unescaped;
+    }
+    const std::size_t end = text.find(';');
+    rule.read_text(std::string(text.substr(0, end == std::string_view::npos ? text.size() : end + 1)));
+}
+
+}  // namespace
+
+// The urgency has no default: without its entry it stays as it was.
+int HVDPrayerSchedule::read_current(const std::string& prefix) {
+    m_decrement = 0.0;
+    m_repeat = HVDateRepeat::s_default;
+    m_event = false;
+    const int status = take_fields_texts(prefix, kScheduleFields, [this](int field, std::string_view text) {
+        switch (field) {
+        case kUrgency: read_typed_text(text, m_urgency); break;
+        case kDecrement: read_typed_text(text, m_decrement); break;
+        case kRepeat: read_rule_text(text, m_repeat); break;
+        case kEvent: read_typed_text(text, m_event); break;
+        default: break;
+        }
+        return HVErrC_ok;
+    });
+    if (is_error(status) || is_error(configure_repeat())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                                  int version) {
     try {
+        if (in != nullptr && version >= kPrayerShortKeysVersion)
+            return is_error(read_current(prefix)) ? trace_error(HV_LOCATION) : HVErrC_ok;
         HVSrlValue<double> urgency(&m_urgency, -1);
         if (is_error(serialise_value(in, out, prefix, prayer_field_key(version, "u", "urgency"),
                                      urgency)))
