@@ -155,6 +155,9 @@ public:
     static void read_typed_text(std::string_view text, int& value);
     static void read_typed_text(std::string_view text, double& value);
     static void read_typed_text(std::string_view text, bool& value);
+    // The text that a value with a text form of its own (a repeat rule) hands
+    // its reader: without its own escaping, up to and including the first ";".
+    static std::string rule_text_of(std::string_view text);
     using FieldsTextReader = int (*)(void* context, int field, std::string_view text);
     int take_fields_texts(const std::string& prefix, const HVFieldTexts& fields, FieldsTextReader read,
                           void* context);

@@ -921,6 +921,16 @@ void HVObject::read_typed_text(std::string_view text, double& value) { read_plai
 
 void HVObject::read_typed_text(std::string_view text, bool& value) { read_plain_typed(text, value); }
 
+std::string HVObject::rule_text_of(std::string_view text) {
+    std::string unescaped;
+    if (text.find('\\') != std::string_view::npos) {
+        append_unescaped(unescaped, text.data(), text.data() + text.size());
+        text = unescaped;
+    }
+    const std::size_t end = text.find(';');
+    return std::string(text.substr(0, end == std::string_view::npos ? text.size() : end + 1));
+}
+
 int HVObject::take_typed_fields(const std::string& prefix, const HVFieldTexts& fields, HVSrl* const* adapters,
                                 FieldsTextReader read, void* context) {
     for (int i = 0; i < fields.size(); ++i) {

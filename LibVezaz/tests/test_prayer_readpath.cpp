@@ -1,13 +1,17 @@
-// How prayers, their schedules and their entry fields read their value fields:
-// every one reads any text, good or bad, as the keyed operation with the field's
-// typed value reads it.
+// How prayers, their schedules, people, events and the entry fields read their
+// value fields: every one reads any text, good or bad, as the keyed operation
+// with the field's typed value reads it.
 #include "LibDate/date/hvdaterepeat.h"
+#include "LibVezaz/vezaz/hvdevent.h"
+#include "LibVezaz/vezaz/hvdperson.h"
+#include "LibVezaz/vezaz/hvvezazconstants.h"
 #include "LibObject/object/hvsrlvalue.h"
 #include "LibVezaz/tests/prayertestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -203,24 +207,61 @@ TEST(PrayerReadPath, NumberFieldsReadAnyTextAsTheirTypedValue) {
                          static_cast<const double*>(nullptr));
 }
 
-// A rule read by the keyed operation is configured as the schedule configures
-// its own before the two are compared.
+TEST(PrayerReadPath, DateFieldsReadAnyTextAsTheirTypedValue) {
+    const char* const texts[] = {
+        "000012280102024000000", "", "x", "0000", "000012280102024000000junk", "\\\\000012280102024000000",
+        " 000012280102024000000", "-1", "000000000009998000000",
+    };
+    const Field cases[] = {
+        {"HVDPrayer", "", "ld"}, {"HVDPrayer", "", "fc"}, {"HVDPrayer", "D", "S"},
+        {"HVDPerson", "", "rm"}, {"HVDPerson", "", "lc"}, {"HVDEvent", "E", "K"},
+    };
+    const HVDate never = HVDate::end_of_time();
+    for (const Field& field : cases) expect_read_as_keyed(field, texts, never, never);
+}
+
+TEST(PrayerReadPath, PersonFieldsReadAnyTextAsTheirTypedValue) {
+    expect_read_as_keyed({"HVDPerson", "", "cn"}, kBoolTexts, true, true);
+    // A list takes every line of its tag, those that do not parse as 0.
+    HVDPerson person;
+    const std::string block = "{HVDPerson\n!g!4\n!g!x\n!n!Ann\n!g! 7\n!g!\\\\9\n!g!\n}\n";
+    ASSERT_EQ(HVErrC_ok, person.read_from_text(block, kCurrentVersion));
+    EXPECT_EQ((std::vector<int>{4, 0, 7, 9, 0}), person.groups());
+    EXPECT_EQ("Ann", person.first_name());
+}
+
+struct RuleField {
+    Field field;
+    std::function<HVObject*()> make;  // a record of the block's class
+    HVDateRepeat fallback;
+};
+
+// A rule read by the keyed operation is configured as the record configures its
+// own before the two are compared.
 TEST(PrayerReadPath, RepeatRulesReadAnyTextAsTheirTypedValue) {
     const char* const texts[] = {
         "T=2@N=3;", "T=2@N=3", "T=2@N=3;T=1@N=9;", "", "T=3@N=1@D=1,4;", "\\\\T=2@N=3;", "T=2@N=3\\\\;x",
+        "T=3@N=1@D=2@A=36000@O=3610;", "nonsense;", "T=9;",
+    };
+    const RuleField cases[] = {
+        {{"HVDPrayerSchedule", "", "r"}, [] { return new HVDPrayerSchedule(); }, HVDateRepeat::s_default},
+        {{"HVDPerson", "", "en"}, [] { return new HVDPerson(); }, hvvezaz_empty_repeat()},
+        {{"HVDEvent", "", "rp"}, [] { return new HVDEvent(); }, HVDateRepeat()},
     };
     hvtest::QuietErrors quiet;
-    for (const char* text : texts) {
-        const std::string block = std::string("{HVDPrayerSchedule\n!r!") + text + "\n}\n";
-        KeyedField<HVDateRepeat> keyed("", "r", HVDateRepeat::s_default, HVDateRepeat::s_default);
-        Outcome expected;
-        expected.thrown = hvtest::thrown_message([&] {
-            keyed.read_from_text(block, kCurrentVersion);
-            HVDPrayerSchedule config;
-            keyed.value().configure(&config);
-        });
-        expected.lines = keyed.lines();
-        EXPECT_EQ(expected, record_outcome(block, "r")) << text;
+    for (const RuleField& c : cases) {
+        for (const char* text : texts) {
+            const std::string block = block_with(c.field, text);
+            KeyedField<HVDateRepeat> keyed(c.field.prefix, c.field.tag, c.fallback, c.fallback);
+            Outcome expected;
+            expected.thrown = hvtest::thrown_message([&] {
+                keyed.read_from_text(block, kCurrentVersion);
+                std::unique_ptr<HVObject> config(c.make());
+                keyed.value().configure(dynamic_cast<HVRepeatConfig*>(config.get()));
+            });
+            expected.lines = keyed.lines();
+            EXPECT_EQ(expected, record_outcome(block, full_tag_of(c.field))) << c.field.block << " " << text;
+        }
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibCore/textstr/escapetext.h"
 #include "LibCore/textstr/formattext.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvfieldtexts.h"
@@ -219,18 +218,6 @@ const HVFieldTexts kScheduleFields{
     {HVObject::FieldTake::Value, "e"},
 };
 
-// A rule's typed value: its own escaping off, then the characters up to and
-// including the first ";", as the rule's stream reader takes them.
-void read_rule_text(std::string_view text, HVDateRepeat& rule) {
-    std::string unescaped;
-    if (text.find('\\') != std::string_view::npos) {
-        append_unescaped(unescaped, text.data(), text.data() + text.size());
-        text = unescaped;
-    }
-    const std::size_t end = text.find(';');
-    rule.read_text(std::string(text.substr(0, end == std::string_view::npos ? text.size() : end + 1)));
-}
-
 }  // namespace
 
 // The urgency has no default: without its entry it stays as it was.
@@ -242,7 +229,7 @@ int HVDPrayerSchedule::read_current(const std::string& prefix) {
         switch (field) {
         case kUrgency: read_typed_text(text, m_urgency); break;
         case kDecrement: read_typed_text(text, m_decrement); break;
-        case kRepeat: read_rule_text(text, m_repeat); break;
+        case kRepeat: m_repeat.read_text(rule_text_of(text)); break;
         case kEvent: read_typed_text(text, m_event); break;
         default: break;
         }
