@@ -220,6 +220,24 @@ TEST(PrayerReadPath, DateFieldsReadAnyTextAsTheirTypedValue) {
     for (const Field& field : cases) expect_read_as_keyed(field, texts, never, never);
 }
 
+TEST(PrayerReadPath, SlotAndProgressFieldsReadAnyTextAsTheirTypedValue) {
+    const char* const slotTexts[] = {
+        "000012000202024000000=000013000202024000000", "000010100102024000000&", "", "x", "000012000202024000000",
+        "000012000202024000000=", "\\\\000010100102024000000&", "000012000202024000000&junk",
+    };
+    HVDateSlot open;
+    open.m_start = HVDate::end_of_time();
+    open.m_end = HVDate::end_of_time();
+    for (const Field& field : {Field{"HVDPrayer", "D", "T"}, Field{"HVDJournal", "D", "T"}})
+        expect_read_as_keyed(field, slotTexts, open, open);
+    const char* const progressTexts[] = {
+        "0000000000005400@50.000000000000@", "", "x", "0000000000005400@", "@50@", "0000000000005400@x@",
+        "\\\\0000000000005400@50.000000000000@",
+    };
+    for (const Field& field : {Field{"HVDPrayer", "D", "d"}, Field{"HVDEntry", "", "d"}})
+        expect_read_as_keyed(field, progressTexts, HVProgress(), HVProgress());
+}
+
 TEST(PrayerReadPath, PersonFieldsReadAnyTextAsTheirTypedValue) {
     expect_read_as_keyed({"HVDPerson", "", "cn"}, kBoolTexts, true, true);
     // A list takes every line of its tag, those that do not parse as 0.

@@ -149,11 +149,9 @@ const HVFieldTexts kEntryTextFields{
 }  // namespace
 
 // The fields as the keyed operations with their typed values read them, in
-// one walk over the entries; only the slot and the progress go through an
-// adapter.
+// one walk over the entries; only a slot or a progress that is there goes
+// through an adapter.
 int HVDEntry::read_fields(const std::string& prefix, int version) {
-    HVSrlValue<HVDateSlot> time(&m_time.orig, -1, open_slot());
-    HVSrlValue<HVProgress> duration(&m_duration.orig, -1, HVProgress());
     m_summary.clear();
     m_text.clear();
     m_bookmark = false;
@@ -164,7 +162,15 @@ int HVDEntry::read_fields(const std::string& prefix, int version) {
         case kText: m_text.assign(text); break;
         case kStart: read_date_text(text, m_start.orig); break;
         case kDue: read_date_text(text, m_due.orig); break;
+        case kTime: {
+            HVSrlValue<HVDateSlot> time(&m_time.orig, -1);
+            return read_typed_text(time, text);
+        }
         case kPriority: read_typed_text(text, m_priority.orig); break;
+        case kDuration: {
+            HVSrlValue<HVProgress> duration(&m_duration.orig, -1);
+            return read_typed_text(duration, text);
+        }
         case kPerson: read_typed_text(text, m_person.orig); break;
         case kTimeType: read_typed_text(text, m_timeType.orig); break;
         case kAck: read_date_text(text, m_ackTime); break;
@@ -180,12 +186,12 @@ int HVDEntry::read_fields(const std::string& prefix, int version) {
         m_start.orig = end;
         m_due.orig = end;
         m_ackTime = end;
+        m_time.orig = open_slot();
         m_priority.orig = 0.0;
+        m_duration.orig = HVProgress();
         m_person.orig = -2;
         m_timeType.orig = -2;
-        HVSrl* const adapters[] = {nullptr,   nullptr, &time,   nullptr, nullptr, nullptr,
-                                   &duration, nullptr, nullptr, nullptr, nullptr, nullptr};
-        status = take_typed_fields(prefix, kEntryFields, adapters, read);
+        status = take_fields_texts(prefix, kEntryFields, read);
     } else {
         // The first version's fields are the texts and then the flags.
         status = take_fields_texts(prefix, kEntryTextFields, [&read](int field, std::string_view text) {
