@@ -472,6 +472,9 @@ int HVDateRepeat::validate() {
 }
 
 int HVDateRepeat::prune_exclusions() {
+    // Most rules exclude nothing: then the clock is not read (every record's
+    // rule is validated as it is read).
+    if (m_exclude.size() == 0) return HVErrC_ok;
     const HVDate cutoff = HVDate::now() - HVDuration::from_parts(kPruneAgeDays, 0, 0);
     while (m_exclude.size() > 0 && m_exclude.at(0)->m_date.m_end < cutoff) {
         int status = m_exclude.remove_at(0);
