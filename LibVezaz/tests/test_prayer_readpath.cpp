@@ -3,6 +3,7 @@
 // with the field's typed value reads it.
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibVezaz/vezaz/hvdevent.h"
+#include "LibVezaz/vezaz/hvdjournal.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 #include "LibObject/object/hvsrlvalue.h"
