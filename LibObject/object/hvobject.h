@@ -150,6 +150,14 @@ public:
     // One element of a typed field from such a text, read as the keyed operation
     // reads each entry of it (serialise_value).
     static int read_typed_text(HVSrl& adapter, std::string_view text);
+    // The same for a value of a plain type, read into the field itself: it changes
+    // only when the text parses.
+    static void read_typed_text(std::string_view text, int& value);
+    static void read_typed_text(std::string_view text, double& value);
+    static void read_typed_text(std::string_view text, bool& value);
+    // The text that a value with a text form of its own (a repeat rule) hands
+    // its reader: without its own escaping, up to and including the first ";".
+    static std::string rule_text_of(std::string_view text);
     using FieldsTextReader = int (*)(void* context, int field, std::string_view text);
     int take_fields_texts(const std::string& prefix, const HVFieldTexts& fields, FieldsTextReader read,
                           void* context);

@@ -8,6 +8,7 @@
 #include "LibObject/object/hvobjectseldom.h"
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibObject/object/hvsrl.h"
+#include "LibObject/object/hvsrltext.h"
 #include "LibObject/object/hvtextinput.h"
 #include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hventryranges.h"
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <typeinfo>
 
 // The fields of one object's write that would take a kept entry of the same tag
@@ -136,34 +136,39 @@ ValueInput& value_input() {
 }
 
 // Making a stream costs more than reading a small object from it: texts are read
-// through one stream kept on the thread, and one of their own while that one is
-// busy (an object read from a text while another is being read).
-struct KeptStream {
-    HVTextInput stream{nullptr, nullptr};
-    bool busy = false;
+// through streams kept on the thread, one for each level of objects read from a
+// text while another is being read (a record, the schedule in it), and through
+// one of their own deeper than those.
+struct KeptStreams {
+    static const int kLevels = 8;
+    HVTextInput streams[kLevels] = {{nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr},
+                                    {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr}, {nullptr, nullptr}};
+    bool busy[kLevels] = {};
 };
 
-KeptStream& kept_stream() {
-    [[gnu::tls_model("initial-exec")]] static thread_local KeptStream kept;
+KeptStreams& kept_streams() {
+    [[gnu::tls_model("initial-exec")]] static thread_local KeptStreams kept;
     return kept;
 }
 
 template <class Read>
 int with_text_stream(const char* begin, const char* end, Read read, bool clean = false) {
-    KeptStream& kept = kept_stream();
-    if (kept.busy) {
-        HVTextInput own(begin, end);
-        if (clean) own.set_clean();
-        return read(own);
+    KeptStreams& kept = kept_streams();
+    for (int level = 0; level < KeptStreams::kLevels; ++level) {
+        if (kept.busy[level]) continue;
+        struct Busy {
+            bool& busy;
+            ~Busy() { busy = false; }
+        } holding{kept.busy[level]};
+        holding.busy = true;
+        HVTextInput& stream = kept.streams[level];
+        stream.reset(begin, end);
+        if (clean) stream.set_clean();
+        return read(stream);
     }
-    struct Busy {
-        bool& busy;
-        ~Busy() { busy = false; }
-    } holding{kept.busy};
-    kept.busy = true;
-    kept.stream.reset(begin, end);
-    if (clean) kept.stream.set_clean();
-    return read(kept.stream);
+    HVTextInput own(begin, end);
+    if (clean) own.set_clean();
+    return read(own);
 }
 
 // A read entry seen as a range, as the keyed operations take entries.
@@ -762,17 +767,13 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
         // The blocks' count is known before they are read: one allocation for the list.
         if (array) adapter.reserve(count_matches(EntryMatch::NestedExact, prefix, tag));
         int taken = 0;
-        std::optional<HVTextInput> block;  // one stream for every block of the field
-        const int status = take_entries(EntryMatch::NestedExact, prefix, tag, array,
-                                        taken, [&adapter, &block](const HVEntryRange& entry) {
-                                            const char* const text = entry.value;
-                                            const char* const end = text + entry.valueSize;
-                                            if (block)
-                                                block->reset(text, end);
-                                            else
-                                                block.emplace(text, end);
-                                            block->set_clean();  // its lines were cleaned
-                                            return adapter.read_one(*block);
+        // Its lines were cleaned when the entry was read.
+        const int status = take_entries(EntryMatch::NestedExact, prefix, tag, array, taken,
+                                        [&adapter](const HVEntryRange& entry) {
+                                            return with_text_stream(
+                                                entry.value, entry.value + entry.valueSize,
+                                                [&adapter](HVTextInput& block) { return adapter.read_one(block); },
+                                                true);
                                         });
         if (failed(status)) return trace_error(HV_LOCATION);
         if (!array && taken == 0) return HVErrC_okEndOfFile;
@@ -896,6 +897,38 @@ int HVObject::take_field_texts(FieldTake take, const std::string& prefix, std::s
 int HVObject::read_typed_text(HVSrl& adapter, std::string_view text) {
     // The line's escaping is off already: the value's own layer is left.
     return value_input().read(adapter, text.data(), text.data() + text.size(), 1, false);
+}
+
+namespace {
+
+// The value's own layer of escaping comes off only where there is a backslash.
+template <class T>
+void read_plain_typed(std::string_view text, T& value) {
+    if (text.find('\\') == std::string_view::npos) {
+        hv_srl_parse_value(text.data(), text.data() + text.size(), value);
+        return;
+    }
+    std::string unescaped;
+    append_unescaped(unescaped, text.data(), text.data() + text.size());
+    hv_srl_parse_value(unescaped.data(), unescaped.data() + unescaped.size(), value);
+}
+
+}  // namespace
+
+void HVObject::read_typed_text(std::string_view text, int& value) { read_plain_typed(text, value); }
+
+void HVObject::read_typed_text(std::string_view text, double& value) { read_plain_typed(text, value); }
+
+void HVObject::read_typed_text(std::string_view text, bool& value) { read_plain_typed(text, value); }
+
+std::string HVObject::rule_text_of(std::string_view text) {
+    std::string unescaped;
+    if (text.find('\\') != std::string_view::npos) {
+        append_unescaped(unescaped, text.data(), text.data() + text.size());
+        text = unescaped;
+    }
+    const std::size_t end = text.find(';');
+    return std::string(text.substr(0, end == std::string_view::npos ? text.size() : end + 1));
 }
 
 int HVObject::take_typed_fields(const std::string& prefix, const HVFieldTexts& fields, HVSrl* const* adapters,

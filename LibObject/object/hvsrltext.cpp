@@ -366,3 +366,10 @@ bool hv_srl_parse_value(const char* begin, const char* end, int& value) {
 bool hv_srl_parse_value(const char* begin, const char* end, double& value) {
     return parse_number(begin, end, value).parsed;
 }
+
+bool hv_srl_parse_value(const char* begin, const char* end, bool& value) {
+    int number = 0;
+    if (!parse_number(begin, end, number).parsed || (number != 0 && number != 1)) return false;
+    value = number == 1;
+    return true;
+}

@@ -47,6 +47,8 @@ const int kSrlPlainRoom = 400;
 // As the stream extraction reads [begin, end); the value changes only when it parsed.
 bool hv_srl_parse_value(const char* begin, const char* end, int& value);
 bool hv_srl_parse_value(const char* begin, const char* end, double& value);
+// A bool as the stream extraction reads it in numeric form: a number that is 0 or 1.
+bool hv_srl_parse_value(const char* begin, const char* end, bool& value);
 // Prints as hv_srl_write_value into a fresh stream, for a double switched to fixed
 // notation with decimals when decimals > 0; answers the end, or null when it did not
 // fit kSrlPlainRoom.

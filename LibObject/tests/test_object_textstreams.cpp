@@ -472,6 +472,45 @@ TEST(ObjectTextStreams, TextsAndStreamsReadAlike) {
             << text;
 }
 
+// Branches nested depth levels deep, two at each level, each with an entry no
+// field reads.
+std::string branches(int depth, int level = 0) {
+    std::string text = "{HVTestBranch\n!k!" + std::to_string(level) + "\n";
+    if (level < depth)
+        for (int i = 0; i < 2; ++i) text += "@branch\n" + branches(depth, level + 1);
+    return text + "!after!" + std::to_string(level) + "\n}\n";
+}
+
+// Reads the text into a branch and answers the error text and what it writes.
+std::string branch_read_and_written(const std::string& text, bool fromText) {
+    HVTestBranch branch;
+    std::string outcome = hvtest::thrown_message([&] {
+        if (fromText) {
+            branch.read_from_text(text, 0);
+        } else {
+            std::istringstream in(text);
+            branch.read(in, 0);
+        }
+    });
+    std::string written;
+    branch.write_to_text(written, 0);
+    return outcome + "\n" + written;
+}
+
+// Objects read from texts while others are read take streams kept for each level
+// of nesting, and streams of their own below those: at every depth, whole, cut
+// off or with carriage returns, they read as from one stream.
+TEST(ObjectTextStreams, BlocksNestedAtAnyDepthReadAsFromOneStream) {
+    for (int depth = 0; depth <= 12; ++depth) {
+        const std::string text = branches(depth);
+        const std::string cut = text.substr(0, text.size() - 2 * static_cast<std::size_t>(depth) - 8);
+        std::string returns;
+        for (const char c : text) returns += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        for (const std::string& input : {text, cut, returns})
+            EXPECT_EQ(branch_read_and_written(input, true), branch_read_and_written(input, false)) << input;
+    }
+}
+
 // A nested block's end is found sixteen bytes at a time: lines of every length put
 // its "{" and "}" lines at every place of such a step, braces inside lines do not
 // count, and a block that the text cuts off is found to be cut off.

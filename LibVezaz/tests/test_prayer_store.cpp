@@ -31,6 +31,12 @@ TEST(PrayerStore, RoundTrip) {
         {"current_oldname_v15.txt", 15, "current_v15.txt"},
         {"old_v9.txt", 9, "old_v9_written.txt"},
         {"old_v9_written.txt", 15, "old_v9_written.txt"},
+        // Every field kind, with unknown entries tagged, nested and bare; the
+        // same fields in another order and under the older class names.
+        {"every_field_v15.txt", 15, "every_field_v15.txt"},
+        {"every_field_shuffled_v15.txt", 15, "every_field_v15.txt"},
+        {"entry_fields_v10.txt", 10, "entry_fields_v10_written.txt"},
+        {"entry_fields_v10_written.txt", 15, "entry_fields_v10_written.txt"},
     };
     for (const RoundTrip& c : cases) {
         auto prayer = read_prayer(read_fixture(c.input), c.version);

@@ -11,6 +11,7 @@
 #include "LibObject/object/hvsrlvalue.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 
+#include <atomic>
 #include <ostream>
 
 namespace {
@@ -60,7 +61,9 @@ int HVDEntry::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDEntry::register_class() {
-    HVObject::register_class("HVDEntry", &HVDEntry::create);
+    // Every entry made registers: the class id is looked up once.
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(classId, "HVDEntry", &HVDEntry::create);
 }
 
 void HVDEntry::assign(const HVDEntry& source) {
@@ -131,7 +134,9 @@ using Take = HVObject::FieldTake;
 
 // The entry's fields in stored order; files of the first version with entry
 // fields hold the texts and the flags only.
-enum EntryField { kSummary, kText, kTime, kStart, kDue, kPriority, kDuration, kPerson, kTimeType, kAck };
+enum EntryField {
+    kSummary, kText, kTime, kStart, kDue, kPriority, kDuration, kPerson, kTimeType, kAck, kBookmark, kPreserve
+};
 const HVFieldTexts kEntryFields{
     {Take::Value, "s"}, {Take::Value, "t"}, {Take::Value, "T"}, {Take::Value, "S"},
     {Take::Value, "D"}, {Take::Value, "p"}, {Take::Value, "d"}, {Take::Value, "P"},
@@ -144,25 +149,33 @@ const HVFieldTexts kEntryTextFields{
 }  // namespace
 
 // The fields as the keyed operations with their typed values read them, in
-// one walk over the entries.
+// one walk over the entries; only a slot or a progress that is there goes
+// through an adapter.
 int HVDEntry::read_fields(const std::string& prefix, int version) {
-    HVSrlValue<HVDateSlot> time(&m_time.orig, -1, open_slot());
-    HVSrlValue<double> priority(&m_priority.orig, -1, 0.0);
-    HVSrlValue<HVProgress> duration(&m_duration.orig, -1, HVProgress());
-    HVSrlValue<int> person(&m_person.orig, -1, -2);
-    HVSrlValue<int> timeType(&m_timeType.orig, -1, -2);
-    HVSrlValue<bool> bookmark(&m_bookmark, -1, false);
-    HVSrlValue<bool> preserve(&m_preserve, -1, false);
     m_summary.clear();
     m_text.clear();
-    // The texts and the dates are read without an adapter.
-    const auto readText = [this](int field, std::string_view text) {
+    m_bookmark = false;
+    m_preserve = false;
+    const auto read = [this](int field, std::string_view text) {
         switch (field) {
         case kSummary: m_summary.assign(text); break;
         case kText: m_text.assign(text); break;
         case kStart: read_date_text(text, m_start.orig); break;
         case kDue: read_date_text(text, m_due.orig); break;
+        case kTime: {
+            HVSrlValue<HVDateSlot> time(&m_time.orig, -1);
+            return read_typed_text(time, text);
+        }
+        case kPriority: read_typed_text(text, m_priority.orig); break;
+        case kDuration: {
+            HVSrlValue<HVProgress> duration(&m_duration.orig, -1);
+            return read_typed_text(duration, text);
+        }
+        case kPerson: read_typed_text(text, m_person.orig); break;
+        case kTimeType: read_typed_text(text, m_timeType.orig); break;
         case kAck: read_date_text(text, m_ackTime); break;
+        case kBookmark: read_typed_text(text, m_bookmark); break;
+        case kPreserve: read_typed_text(text, m_preserve); break;
         default: break;
         }
         return HVErrC_ok;
@@ -173,12 +186,17 @@ int HVDEntry::read_fields(const std::string& prefix, int version) {
         m_start.orig = end;
         m_due.orig = end;
         m_ackTime = end;
-        HVSrl* const adapters[] = {nullptr,   nullptr, &time,     nullptr, nullptr,   &priority,
-                                   &duration, &person, &timeType, nullptr, &bookmark, &preserve};
-        status = take_typed_fields(prefix, kEntryFields, adapters, readText);
+        m_time.orig = open_slot();
+        m_priority.orig = 0.0;
+        m_duration.orig = HVProgress();
+        m_person.orig = -2;
+        m_timeType.orig = -2;
+        status = take_fields_texts(prefix, kEntryFields, read);
     } else {
-        HVSrl* const adapters[] = {nullptr, nullptr, &bookmark, &preserve};
-        status = take_typed_fields(prefix, kEntryTextFields, adapters, readText);
+        // The first version's fields are the texts and then the flags.
+        status = take_fields_texts(prefix, kEntryTextFields, [&read](int field, std::string_view text) {
+            return read(field < 2 ? field : field - 2 + kBookmark, text);
+        });
     }
     return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
 }

@@ -8,6 +8,7 @@
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
 
+#include <atomic>
 #include <ostream>
 
 namespace {
@@ -41,7 +42,9 @@ int HVDEvent::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDEvent::register_class() {
-    HVObject::register_class("HVDEvent", &HVDEvent::create);
+    // Every event made registers: the class id is looked up once.
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(classId, "HVDEvent", &HVDEvent::create);
 }
 
 std::ostream& HVDEvent::dump(std::ostream& out, int indent) const {
@@ -56,8 +59,7 @@ std::ostream& HVDEvent::dump(std::ostream& out, int indent) const {
 
 int HVDEvent::serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) {
     try {
-        HVSrlValue<HVDateRepeat> rule(&m_repeat, -1, HVDateRepeat());
-        int status = serialise_value(in, out, prefix, "rp", rule);
+        int status = in != nullptr ? read_rule(prefix) : write_rule(out, prefix);
         if (is_severe_error(status)) return status;
         // A rule that reads with a lesser fault leaves the event readable.
         if (is_error(status)) trace_error(HV_LOCATION);
@@ -71,6 +73,20 @@ int HVDEvent::serialise(std::istream* in, std::ostream* out, const std::string& 
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
     }
+}
+
+// As the keyed operation with the rule's typed value reads it.
+int HVDEvent::read_rule(const std::string& prefix) {
+    m_repeat = HVDateRepeat();
+    return take_field_texts(FieldTake::Value, prefix, "rp", [this](std::string_view text) {
+        m_repeat.read_text(rule_text_of(text));
+        return HVErrC_ok;
+    });
+}
+
+int HVDEvent::write_rule(std::ostream* out, const std::string& prefix) {
+    HVSrlValue<HVDateRepeat> rule(&m_repeat, -1, HVDateRepeat());
+    return serialise_value(nullptr, out, prefix, "rp", rule);
 }
 
 char HVDEvent::kind() const {

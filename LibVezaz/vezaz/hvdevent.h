@@ -43,6 +43,9 @@ public:
     static int by_time(const HVDEntry* a, const HVDEntry* b);
 
 private:
+    int read_rule(const std::string& prefix);
+    int write_rule(std::ostream* out, const std::string& prefix);
+
     HVDateRepeat m_repeat;
 };
 

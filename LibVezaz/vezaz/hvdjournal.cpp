@@ -6,6 +6,7 @@
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
 
+#include <atomic>
 #include <ostream>
 
 namespace {
@@ -40,8 +41,11 @@ int HVDJournal::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDJournal::register_class() {
-    HVObject::register_class(kOldClassName, &HVDJournal::create);
-    HVObject::register_class(kClassName, &HVDJournal::create);
+    // Every update made registers: both ids are looked up once.
+    static std::atomic<int> oldNameId{-1};
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(oldNameId, kOldClassName, &HVDJournal::create);
+    HVObject::register_class(classId, kClassName, &HVDJournal::create);
 }
 
 void HVDJournal::assign(const HVDEntry& source) {

@@ -7,11 +7,13 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/whitespace.h"
 #include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvfieldtexts.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
 #include "LibObject/object/hvsrlvaluevector.h"
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 
+#include <atomic>
 #include <algorithm>
 #include <ostream>
 
@@ -62,8 +64,11 @@ int HVDPerson::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDPerson::register_class() {
-    HVObject::register_class("PrayerPerson", &HVDPerson::create);
-    HVObject::register_class("HVDPerson", &HVDPerson::create);
+    // Every person made registers: both ids are looked up once.
+    static std::atomic<int> oldNameId{-1};
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(oldNameId, "PrayerPerson", &HVDPerson::create);
+    HVObject::register_class(classId, "HVDPerson", &HVDPerson::create);
 }
 
 char HVDPerson::kind() const {
@@ -76,15 +81,8 @@ int HVDPerson::default_capabilities() const {
 
 int HVDPerson::clear(bool all) {
     if (all) HVDEntry::clear(true);
-    m_firstName.clear();
-    m_surname.clear();
-    m_email.clear();
-    m_contactURL.clear();
-    m_group.clear();
-    m_contact = true;
+    set_field_defaults();
     m_encouragement.reset();
-    m_reminder.set_end_of_time();
-    m_lastContact.set_end_of_time();
     register_class();
     return m_encouragement.configure(this);
 }
@@ -129,8 +127,61 @@ int HVDPerson::serialise(std::istream* in, std::ostream* out, const std::string&
     return HVErrC_ok;
 }
 
+namespace {
+
+using Take = HVObject::FieldTake;
+
+// The fields of current files, in the order of kShortKeys.
+enum PersonField { kFirstName, kSurname, kEmail, kContactURL, kGroup, kContact, kEncouragement, kReminder, kLast };
+const HVFieldTexts kPersonFields{
+    {Take::Value, "n"},  {Take::Value, "s"},     {Take::Value, "e"},  {Take::Value, "cu"}, {Take::TypedList, "g"},
+    {Take::Value, "cn"}, {Take::Value, "en"},    {Take::Value, "rm"}, {Take::Value, "lc"},
+};
+
+}  // namespace
+
+void HVDPerson::set_field_defaults() {
+    m_firstName.clear();
+    m_surname.clear();
+    m_email.clear();
+    m_contactURL.clear();
+    m_group.clear();
+    m_contact = true;
+    m_reminder.set_end_of_time();
+    m_lastContact.set_end_of_time();
+}
+
+// A read without the rule's entry leaves the stored default rule.
+int HVDPerson::read_current_fields(const std::string& prefix) {
+    set_field_defaults();
+    m_encouragement = hvvezaz_empty_repeat();
+    const int status = take_fields_texts(prefix, kPersonFields, [this](int field, std::string_view text) {
+        switch (field) {
+        case kFirstName: m_firstName.assign(text); break;
+        case kSurname: m_surname.assign(text); break;
+        case kEmail: m_email.assign(text); break;
+        case kContactURL: m_contactURL.assign(text); break;
+        case kGroup: {
+            // An element that does not parse is still one, as a fresh int.
+            int group = 0;
+            read_typed_text(text, group);
+            m_group.push_back(group);
+            break;
+        }
+        case kContact: read_typed_text(text, m_contact); break;
+        case kEncouragement: m_encouragement.read_text(rule_text_of(text)); break;
+        case kReminder: read_date_text(text, m_reminder); break;
+        case kLast: read_date_text(text, m_lastContact); break;
+        default: break;
+        }
+        return HVErrC_ok;
+    });
+    return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
+}
+
 int HVDPerson::serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                                 int version) {
+    if (in != nullptr && version >= 10) return read_current_fields(prefix);
     const PersonKeys& keys = version >= 10 ? kShortKeys : kLongKeys;
     if (is_error(serialise_string(in, out, prefix, keys.firstName, m_firstName, true)) ||
         is_error(serialise_string(in, out, prefix, keys.surname, m_surname, true)) ||

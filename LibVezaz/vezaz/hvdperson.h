@@ -74,6 +74,10 @@ public:
     void update_reminder();
 
 private:
+    // A current file's fields, as the keyed operations read them.
+    int read_current_fields(const std::string& prefix);
+    // Every field's default but the rule's.
+    void set_field_defaults();
     int serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,
                          int version);
     void copy_members(const HVDPerson& source);

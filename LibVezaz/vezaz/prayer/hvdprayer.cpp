@@ -11,6 +11,7 @@
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 
+#include <atomic>
 #include <ostream>
 #include <sstream>
 
@@ -55,8 +56,11 @@ int HVDPrayer::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDPrayer::register_class() {
-    HVObject::register_class("Prayer", &HVDPrayer::create);
-    HVObject::register_class("HVDPrayer", &HVDPrayer::create);
+    // Every prayer made registers: both ids are looked up once.
+    static std::atomic<int> oldNameId{-1};
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(oldNameId, "Prayer", &HVDPrayer::create);
+    HVObject::register_class(classId, "HVDPrayer", &HVDPrayer::create);
 }
 
 char HVDPrayer::kind() const {
@@ -67,23 +71,27 @@ void HVDPrayer::clear(bool all) {
     if (all) HVDEntry::clear(true);
     register_class();
     m_upd->clear();
+    m_schedule->clear(true);
+    set_stored_defaults();
+    m_autoReview = false;
+    m_autoSelected = false;
+    m_urgent = false;
+    add_containers();
+}
+
+void HVDPrayer::set_stored_defaults() {
     m_type = -1;
     m_person = -1;
-    m_schedule->clear(true);
     m_email.clear();
     m_lastDetails = HVDate::end_of_time();
-    m_lastReview = HVDate::end_of_time();
-    m_lastPrayer = HVDate::end_of_time();
-    m_autoReview = false;
+    m_lastReview = m_lastDetails;
+    m_lastPrayer = m_lastDetails;
     m_manualReview = false;
-    m_autoSelected = false;
     m_manualSelected = 0;
     m_prayerCount = 0;
-    m_focus = HVDate::end_of_time();
-    m_urgent = false;
+    m_focus = m_lastDetails;
     m_contact = false;
     m_prayerGroup = -1;
-    add_containers();
 }
 
 void HVDPrayer::add_containers() {

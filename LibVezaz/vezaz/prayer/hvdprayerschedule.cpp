@@ -4,9 +4,11 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/formattext.h"
 #include "LibObject/object/hvcreateobject.h"
+#include "LibObject/object/hvfieldtexts.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedulefields.h"
 
+#include <atomic>
 #include <cmath>
 #include <ostream>
 
@@ -47,8 +49,11 @@ int HVDPrayerSchedule::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDPrayerSchedule::register_class() {
-    HVObject::register_class("PrayerSchedule", &HVDPrayerSchedule::create);
-    HVObject::register_class("HVDPrayerSchedule", &HVDPrayerSchedule::create);
+    // Every schedule made registers: both ids are looked up once.
+    static std::atomic<int> oldNameId{-1};
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(oldNameId, "PrayerSchedule", &HVDPrayerSchedule::create);
+    HVObject::register_class(classId, "HVDPrayerSchedule", &HVDPrayerSchedule::create);
 }
 
 int HVDPrayerSchedule::default_capabilities() const {
@@ -203,9 +208,42 @@ std::ostream& HVDPrayerSchedule::dump(std::ostream& out, int indent) const {
     return HVObject::dump(out, indent + 1);
 }
 
+namespace {
+
+enum ScheduleField { kUrgency, kDecrement, kRepeat, kEvent };
+const HVFieldTexts kScheduleFields{
+    {HVObject::FieldTake::Value, "u"},
+    {HVObject::FieldTake::Value, "d"},
+    {HVObject::FieldTake::Value, "r"},
+    {HVObject::FieldTake::Value, "e"},
+};
+
+}  // namespace
+
+// The urgency has no default: without its entry it stays as it was.
+int HVDPrayerSchedule::read_current(const std::string& prefix) {
+    m_decrement = 0.0;
+    m_repeat = HVDateRepeat::s_default;
+    m_event = false;
+    const int status = take_fields_texts(prefix, kScheduleFields, [this](int field, std::string_view text) {
+        switch (field) {
+        case kUrgency: read_typed_text(text, m_urgency); break;
+        case kDecrement: read_typed_text(text, m_decrement); break;
+        case kRepeat: m_repeat.read_text(rule_text_of(text)); break;
+        case kEvent: read_typed_text(text, m_event); break;
+        default: break;
+        }
+        return HVErrC_ok;
+    });
+    if (is_error(status) || is_error(configure_repeat())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                                  int version) {
     try {
+        if (in != nullptr && version >= kPrayerShortKeysVersion)
+            return is_error(read_current(prefix)) ? trace_error(HV_LOCATION) : HVErrC_ok;
         HVSrlValue<double> urgency(&m_urgency, -1);
         if (is_error(serialise_value(in, out, prefix, prayer_field_key(version, "u", "urgency"),
                                      urgency)))

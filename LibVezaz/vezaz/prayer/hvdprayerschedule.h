@@ -63,6 +63,8 @@ public:
     int plan_for_event(const HVDate& eventDate, double maxScore);
 
 private:
+    // A current file's fields, as the keyed operations read them.
+    int read_current(const std::string& prefix);
     void set_defaults();
     int configure_repeat();
 

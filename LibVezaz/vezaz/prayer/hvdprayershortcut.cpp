@@ -9,6 +9,7 @@
 #include "LibObject/object/hvsrlobject.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedulefields.h"
 
+#include <atomic>
 #include <ostream>
 #include <type_traits>
 
@@ -63,8 +64,11 @@ int HVDPrayerShortcut::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDPrayerShortcut::register_class() {
-    HVObject::register_class("PrayerShortcut", &HVDPrayerShortcut::create);
-    HVObject::register_class("HVDPrayerShortcut", &HVDPrayerShortcut::create);
+    // Every shortcut made registers: both ids are looked up once.
+    static std::atomic<int> oldNameId{-1};
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(oldNameId, "PrayerShortcut", &HVDPrayerShortcut::create);
+    HVObject::register_class(classId, "HVDPrayerShortcut", &HVDPrayerShortcut::create);
 }
 
 void HVDPrayerShortcut::set_defaults() {

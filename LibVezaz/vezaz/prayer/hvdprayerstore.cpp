@@ -23,6 +23,10 @@ const int kShortKeysVersion = 10;
 using Take = HVObject::FieldTake;
 
 // The prayer's value fields of current files, in stored order.
+enum PrayerField {
+    kType, kPerson, kEmail, kLastDetails, kLastReview, kLastPrayer, kManualReview, kManualSelected, kPrayerCount,
+    kFocus, kContact, kGroup
+};
 const HVFieldTexts kPrayerFields{
     {Take::Value, "t"},  {Take::Value, "p"},  {Take::TypedList, "e"}, {Take::Value, "ld"},
     {Take::Value, "lr"}, {Take::Value, "lp"}, {Take::Value, "mr"},     {Take::Value, "ms"},
@@ -32,33 +36,40 @@ const HVFieldTexts kPrayerFields{
 }  // namespace
 
 // A current file's prayer as the keyed operations with their typed values read
-// it, its value fields in one walk over the entries.
+// it (same defaults, same entries taken), its value fields in one walk over the
+// entries without an adapter between.
 int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int version) {
     HVSrlObjectArray<HVDJournal> updates(m_upd, version);
     HVSrlObject<HVDPrayerSchedule> schedule(m_schedule, version);
     if (is_error(serialise_objects(&in, nullptr, prefix, "u", updates)) ||
         is_error(serialise_objects(&in, nullptr, prefix, "s", schedule)))
         return trace_error(HV_LOCATION);
-    HVSrlValue<int> type(&m_type, -1, -1);
-    HVSrlValue<int> person(&m_person, -1, -1);
-    HVSrlValueVector<int> email(&m_email);
-    HVSrlValue<bool> manualReview(&m_manualReview, -1, false);
-    HVSrlValue<int> manualSelected(&m_manualSelected, -1, 0);
-    HVSrlValue<int> prayerCount(&m_prayerCount, -1, 0);
-    HVSrlValue<bool> contact(&m_contact, -1, false);
-    HVSrlValue<int> group(&m_prayerGroup, -1, -1);
-    // The dates are read without an adapter, after their default.
-    HVDate* const dates[] = {nullptr, nullptr, nullptr, &m_lastDetails, &m_lastReview, &m_lastPrayer,
-                             nullptr, nullptr, nullptr, &m_focus,       nullptr,       nullptr};
-    for (HVDate* date : dates)
-        if (date != nullptr) *date = HVDate::end_of_time();
-    HVSrl* const adapters[] = {&type,        &person,         &email,       nullptr, nullptr,  nullptr,
-                               &manualReview, &manualSelected, &prayerCount, nullptr, &contact, &group};
-    const auto readDate = [&dates](int field, std::string_view text) {
-        read_date_text(text, *dates[field]);
+    set_stored_defaults();
+    const auto read = [this](int field, std::string_view text) {
+        switch (field) {
+        case kType: read_typed_text(text, m_type); break;
+        case kPerson: read_typed_text(text, m_person); break;
+        case kEmail: {
+            // An element that does not parse is still one, as a fresh int.
+            int id = 0;
+            read_typed_text(text, id);
+            m_email.push_back(id);
+            break;
+        }
+        case kLastDetails: read_date_text(text, m_lastDetails); break;
+        case kLastReview: read_date_text(text, m_lastReview); break;
+        case kLastPrayer: read_date_text(text, m_lastPrayer); break;
+        case kManualReview: read_typed_text(text, m_manualReview); break;
+        case kManualSelected: read_typed_text(text, m_manualSelected); break;
+        case kPrayerCount: read_typed_text(text, m_prayerCount); break;
+        case kFocus: read_date_text(text, m_focus); break;
+        case kContact: read_typed_text(text, m_contact); break;
+        case kGroup: read_typed_text(text, m_prayerGroup); break;
+        default: break;
+        }
         return HVErrC_ok;
     };
-    if (is_error(take_typed_fields(prefix, kPrayerFields, adapters, readDate)) ||
+    if (is_error(take_fields_texts(prefix, kPrayerFields, read)) ||
         is_error(HVDEntry::serialise(&in, nullptr, "D", version)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;

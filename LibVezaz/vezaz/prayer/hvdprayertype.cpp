@@ -8,6 +8,7 @@
 #include "LibObject/object/hvsrlvaluevector.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedulefields.h"
 
+#include <atomic>
 #include <algorithm>
 #include <ostream>
 #include <sstream>
@@ -59,8 +60,11 @@ int HVDPrayerType::create(HVObject** out, const HVObject* source) {
 }
 
 void HVDPrayerType::register_class() {
-    HVObject::register_class("PrayerType", &HVDPrayerType::create);
-    HVObject::register_class("HVDPrayerType", &HVDPrayerType::create);
+    // Every prayer type made registers: both ids are looked up once.
+    static std::atomic<int> oldNameId{-1};
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(oldNameId, "PrayerType", &HVDPrayerType::create);
+    HVObject::register_class(classId, "HVDPrayerType", &HVDPrayerType::create);
 }
 
 void HVDPrayerType::clear(bool all) {
