@@ -20,6 +20,7 @@ namespace caltest {
 // A vezaz whose calorie records the tests build one by one, as the windows would.
 class CalWorld : public CalVezaz {
 public:
+    using CalVezaz::CalVezaz;
     // A target with fixed limits (per day), counting food unless told otherwise.
     HVDCalTarget* target(int value, double minimum, double maximum, int period = 0, bool food = true,
                          bool exercise = false) {

@@ -231,6 +231,12 @@ bool HVCalDue::meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force
     return !has_record_in(slot, meal->id());
 }
 
+HVDate HVCalDue::meal_due_turn(const HVDateSlot& slot, const HVDMeal& meal) const {
+    if (meal.id() != m_data.m_dayMeal) return slot.m_start + meal.time() + seconds(kLateSeconds);
+    const HVDate& last = meal.last_update();
+    return last.is_valid() ? last + m_data.m_dayPeriod : HVDate();
+}
+
 bool HVCalDue::has_record_in(const HVDateSlot& slot, int mealId) const {
     bool recorded = false;
     each_live_near(m_manager.record_index(), m_data.m_records, slot, [&](const HVDRecord* record) {

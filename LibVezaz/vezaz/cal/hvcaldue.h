@@ -31,6 +31,9 @@ public:
     HVDate first_missed_day(HVDMeal* meal, bool recorded) const;
     HVDate next_due_day(HVDMeal* meal) const;
     bool meal_record_due(const HVDateSlot& slot, HVDMeal* meal, bool force, bool unwatchedToo) const;
+    // The instant around which meal_record_due of the slot, not forced, may
+    // turn as the clock moves; not valid when the clock cannot turn it.
+    HVDate meal_due_turn(const HVDateSlot& slot, const HVDMeal& meal) const;
     // Whether a live record of the meal starts in the slot.
     bool has_record_in(const HVDateSlot& slot, int mealId) const;
     // The start of the meal's earliest record (any meal's for a negative id), else end of time.

@@ -5,6 +5,7 @@
 #include "LibCore/maths/hvunits.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvduration.h"
+#include "LibDate/date/hvlocale.h"
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 #include "LibVezaz/vezaz/cal/hvcaldue.h"
 #include "LibVezaz/vezaz/cal/hvcallive.h"
@@ -44,6 +45,14 @@ void add_after_ingredients(HVCalMgr& manager, HVDInput* input, int depth, std::s
     order.push_back(input);
 }
 
+// The regional settings the page's numbers, the weeks and the local day follow.
+std::string locale_fingerprint() {
+    const HVLocale& locale = *HVLocale::instance();
+    return locale.decimal_point() + '\n' + locale.group_separator() + '\n' + std::to_string(locale.first_day()) +
+           ' ' + std::to_string(locale.local_zone()) + ' ' + std::to_string(locale.default_zone()) + ' ' +
+           std::to_string(locale.is_24_hour_clock());
+}
+
 }  // namespace
 
 HVCalMaintenance::HVCalMaintenance(HVCalMgr& manager, const HVCalTotals& totals, const HVCalDue& due)
@@ -62,6 +71,7 @@ const HVCalRecordIndex& HVCalMaintenance::record_index() const {
 
 void HVCalMaintenance::records_changed() {
     m_recordIndex.invalidate();
+    m_lastPass.clear();
     ++m_generation;
 }
 
@@ -72,6 +82,7 @@ int HVCalMaintenance::after_resolve() {
 }
 
 void HVCalMaintenance::clear_day_page() {
+    m_lastPass.clear();
     HVDCalPage& page = m_data.m_day;
     const HVDate day = page.date();
     page.reset();
@@ -105,6 +116,14 @@ int HVCalMaintenance::after_load() {
 int HVCalMaintenance::recalculate() {
     ++m_generation;
     const HVDate now = HVDate::now();
+    if (m_lastPass.holds_for(pass_key(now))) return HVErrC_ok;
+    m_lastPass.clear();
+    if (is_error(recalculate_whole(now))) return trace_error(HV_LOCATION);
+    m_lastPass = pass_key(now);
+    return HVErrC_ok;
+}
+
+int HVCalMaintenance::recalculate_whole(const HVDate& now) {
     m_recordIndex.build(m_data.m_records);
     if (is_error(refresh_input_totals()) || is_error(update_recency(now)) ||
         is_error(recalculate_targets(m_data.m_day.date())))
@@ -147,6 +166,75 @@ int HVCalMaintenance::update_recency(const HVDate& now) {
         if (used->second != nullptr) used->second->add_recent(record->time().m_start, now, record->quantity());
     }
     return HVErrC_ok;
+}
+
+// Every calorie object the pass reads, with the one-off inputs records embed;
+// the clock's part: where a figure follows it to the instant, the pass holds
+// only at that instant, else until the clock passes a day boundary, a meal's
+// due time on the page's day or a turn of the pregnancy stage.
+HVCalPassKey HVCalMaintenance::pass_key(const HVDate& now) const {
+    HVCalPassKey key;
+    const HVDate& day = m_data.m_day.date();
+    key.start(now, day, reads_clock_to_the_instant() || day.zone() != now.zone(), pass_settings());
+    const auto add_all = [&key](const auto& container) {
+        for (int i = 0; i < container.size(); ++i) key.add_object(container.at(i));
+    };
+    add_all(m_data.m_targets);
+    add_all(m_data.m_meals);
+    add_all(m_data.m_inputs);
+    add_all(m_data.m_records);
+    add_all(m_data.m_measurements);
+    for (int i = 0; i < m_data.m_records.size(); ++i) {
+        const HVDRecord* record = m_data.m_records.at(i);
+        if (record != nullptr) key.add_object(record->one_off_input());
+    }
+    const HVDate today = now.start_of_day();
+    key.add_turn(today);
+    key.add_turn(now.end_of_day());
+    key.add_turn((today + HVDuration::from_seconds(36 * 3600)).start_of_day());
+    for (const HVDate& turn : m_totals.pregnancy_stage_turns()) key.add_turn(turn);
+    const HVDateSlot shown = HVDateSlot::day_of(day);
+    each_live(m_data.m_meals, [&](const HVDMeal* meal) {
+        const HVDate turn = m_due.meal_due_turn(shown, *meal);
+        if (turn.is_valid()) key.add_turn(turn);
+    });
+    return key;
+}
+
+// Recency counts from each record to now, the weight goal plans from now and
+// the weight is the one measured by now.
+bool HVCalMaintenance::reads_clock_to_the_instant() const {
+    const auto any_live = [](const auto& container) {
+        for (int i = 0; i < container.size(); ++i)
+            if (cal_is_live(container.at(i))) return true;
+        return false;
+    };
+    return any_live(m_data.m_records) || any_live(m_data.m_measurements) || m_data.m_goal.is_enabled();
+}
+
+HVCalPassKey::Settings HVCalMaintenance::pass_settings() const {
+    HVCalPassKey::Settings settings;
+    settings.metric = m_data.m_metric;
+    settings.male = m_data.m_male;
+    settings.birth = m_data.m_birthDate;
+    settings.pregnantDue = m_data.m_pregnantDue;
+    settings.activity = m_data.m_activity;
+    settings.bmrMethod = m_data.m_bmrMethod;
+    settings.meals = {m_data.m_dailyMeal, m_data.m_dayMeal, m_data.m_dailyInput, m_data.m_dayInput,
+                      m_data.m_zeroFood};
+    settings.dayPeriod = m_data.m_dayPeriod;
+    settings.values = m_data.m_value.size();
+    settings.trackerMode = m_data.m_tracker.calc_mode();
+    const HVDWeightGoal& goal = m_data.m_goal;
+    settings.goalOn = goal.is_enabled();
+    settings.goalDates = goal.step_dates();
+    settings.goalFigures = goal.step_weights();
+    settings.goalFigures.insert(settings.goalFigures.end(), {static_cast<double>(goal.unit()), goal.target_rate(),
+                                                             goal.max_rate(), goal.final_weight(), goal.reaction()});
+    settings.fastDays = m_data.m_fast.days();
+    settings.fastEnergy = m_data.m_fast.energy();
+    settings.locale = locale_fingerprint();
+    return settings;
 }
 
 void HVCalMaintenance::rate_inputs() {
@@ -205,6 +293,7 @@ void HVCalMaintenance::set_calculated_range(HVDCalTarget* target, const Profile&
 
 int HVCalMaintenance::recalculate_targets(const HVDate& date) {
     ++m_generation;
+    m_lastPass.clear();
     const Profile profile = m_totals.profile_at(date);
     const double changeEnergy = m_manager.weight_energy(planned_weight_rate());
     HVDCalTarget* weight = m_manager.target_for_value(HVCalValue_Weight);
@@ -289,6 +378,7 @@ double HVCalMaintenance::expected_amount(const HVDCalTarget* target, const HVDat
 
 int HVCalMaintenance::update_input_targets() {
     ++m_generation;
+    m_lastPass.clear();
     // The targets stay as they are meanwhile: the inputs of one kind and
     // category share one list, made once.
     std::unordered_map<std::string, std::vector<int>> made[2];

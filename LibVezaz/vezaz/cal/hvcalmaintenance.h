@@ -1,6 +1,7 @@
 #ifndef HVCALMAINTENANCE_H
 #define HVCALMAINTENANCE_H
 
+#include "LibVezaz/vezaz/cal/hvcalpasskey.h"
 #include "LibVezaz/vezaz/cal/hvcalrecordindex.h"
 #include "LibVezaz/vezaz/cal/hvcaltotals.h"
 
@@ -23,7 +24,8 @@ public:
     HVCalMaintenance(HVCalMgr& manager, const HVCalTotals& totals, const HVCalDue& due);
 
     int after_load();
-    // Every update pass: totals, recency, target ranges, ratings, day page.
+    // Every update pass: totals, recency, target ranges, ratings, day page;
+    // nothing when nothing the last whole pass read has changed since.
     int recalculate();
     int after_resolve();
     int recalculate_targets(const HVDate& date);
@@ -31,7 +33,8 @@ public:
     int update_input_targets();
     int set_day(const HVDate& date);
     std::pair<double, double> recommended_energy_range(double ratePerDay) const;
-    // Empties the day page, keeping its day, until the next recalculation.
+    // Empties the day page, keeping its day, until the next recalculation,
+    // which runs whole.
     void clear_day_page();
 
     // The index of the records, built again when they changed.
@@ -56,6 +59,10 @@ private:
     int refresh_input_totals();
     int update_recency(const HVDate& now);
     void rate_inputs();
+    int recalculate_whole(const HVDate& now);
+    HVCalPassKey pass_key(const HVDate& now) const;
+    HVCalPassKey::Settings pass_settings() const;
+    bool reads_clock_to_the_instant() const;
 
     HVCalMgr& m_manager;
     HVCalData& m_data;
@@ -63,6 +70,8 @@ private:
     const HVCalDue& m_due;
     mutable HVCalRecordIndex m_recordIndex;
     int m_generation = 0;
+    // What the last whole pass read; not valid when the next pass must run whole.
+    HVCalPassKey m_lastPass;
 };
 
 #endif

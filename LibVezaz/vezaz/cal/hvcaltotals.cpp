@@ -219,14 +219,21 @@ double HVCalTotals::weight_energy(double weight) const {
 }
 
 int HVCalTotals::pregnancy_stage() const {
-    const HVDate& due = m_data.m_pregnantDue;
-    if (!due.is_valid()) return 0;
+    const std::vector<HVDate> turns = pregnancy_stage_turns();
+    if (turns.empty()) return 0;
     const HVDate now = HVDate::now();
-    if (due - days(280) <= now && now <= due - days(189)) return 1;
-    if (due - days(189) <= now && now <= due - days(98)) return 2;
-    if (due - days(98) <= now && now <= due) return 3;
-    if (due <= now && now < due + days(182)) return 4;
+    for (size_t stage = 1; stage < turns.size(); ++stage) {
+        const bool last = stage + 1 == turns.size();
+        if (turns[stage - 1] <= now && (last ? now < turns[stage] : now <= turns[stage]))
+            return static_cast<int>(stage);
+    }
     return 0;
+}
+
+std::vector<HVDate> HVCalTotals::pregnancy_stage_turns() const {
+    const HVDate& due = m_data.m_pregnantDue;
+    if (!due.is_valid()) return {};
+    return {due - days(280), due - days(189), due - days(98), due, due + days(182)};
 }
 
 HVIdString HVCalTotals::bmr_method_names() const {

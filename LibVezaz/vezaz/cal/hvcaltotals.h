@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <utility>
+#include <vector>
 
 class HVCalData;
 class HVCalMgr;
@@ -56,6 +57,8 @@ public:
     double age_at(const HVDate& date) const;
     double weight_energy(double weight) const;
     int pregnancy_stage() const;
+    // The instants at which the pregnancy stage turns; none without a due date.
+    std::vector<HVDate> pregnancy_stage_turns() const;
     HVIdString bmr_method_names() const;
 
     EnergyLinks energy_links() const;

@@ -43,6 +43,8 @@ public:
     void set_reaction(double weeks) { m_reaction = weeks; }
 
     int step_count() const { return static_cast<int>(m_date.size()); }
+    const std::vector<HVDate>& step_dates() const { return m_date; }
+    const std::vector<double>& step_weights() const { return m_weight; }
     // Outside the plan: one shared date at end of time.
     const HVDate& step_date(int index) const;
     void set_step_date(int index, const HVDate& date);

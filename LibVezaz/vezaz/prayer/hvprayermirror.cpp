@@ -70,6 +70,7 @@ void HVPrayerMirror::forget() {
     m_until.clear();
     m_outcome.clear();
     m_dirty.clear();
+    m_dirtyCount = 0;
     m_position.clear();
     m_byScore.clear();
     m_byReview.clear();
@@ -105,6 +106,12 @@ void HVPrayerMirror::store(int position, const Reading& reading) {
     m_until[at] = reading.until;
 }
 
+bool HVPrayerMirror::reads_as_kept(int position, const Reading& reading) const {
+    const size_t at = static_cast<size_t>(position);
+    return m_score[at] == reading.score && m_share[at] == reading.share && m_reviewKey[at] == reading.reviewKey &&
+           m_flags[at] == reading.flags;
+}
+
 bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group, long long now) {
     forget();
     // At or above a never-reviewed prayer's score, the order of the review
@@ -134,6 +141,7 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     for (long long until : m_until) m_stableUntil = std::min(m_stableUntil, until);
     m_outcome = decide(type);
     m_dirty.assign(count, false);
+    m_dirtyCount = 0;
     for (size_t i = 0; i < count; ++i) {
         const HVDPrayer& prayer = *m_prayers[i];
         const unsigned char outcome = m_outcome[i];
@@ -142,6 +150,7 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
         m_dirty[i] = prayer.urgent() != ((outcome & kUrgent) != 0) ||
                      prayer.auto_review() != ((outcome & kAutoReview) != 0) ||
                      ((outcome & kSelected) != 0 && !prayer.auto_selected());
+        if (m_dirty[i]) ++m_dirtyCount;
     }
     return true;
 }
@@ -177,8 +186,12 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
         !take_out(m_byReview, moved, &HVPrayerMirror::review_before))
         return fail();
     Reading reading;
+    // Read as they were decided, the outcomes stay as they are: a changed
+    // type has the whole procedure select it, never a follow.
+    bool asDecided = m_dirtyCount == 0;
     for (int position : moved) {
         if (!read(type, *m_prayers[static_cast<size_t>(position)], now, reading)) return fail();
+        asDecided = asDecided && reads_as_kept(position, reading);
         store(position, reading);
         m_stableUntil = std::min(m_stableUntil, reading.until);
     }
@@ -188,6 +201,15 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     }
     for (int position : moved)
         if (!review_neighbours_apart(index_in(m_byReview, position, &HVPrayerMirror::review_before))) return fail();
+    if (asDecided) {
+        // The moved prayers were reset: each gets its outcome again.
+        std::sort(moved.begin(), moved.end());
+        for (int position : moved) {
+            const size_t at = static_cast<size_t>(position);
+            changes.push_back({m_prayers[at], m_outcome[at]});
+        }
+        return true;
+    }
     const std::vector<unsigned char> outcomes = decide(type);
     for (int position : moved) m_dirty[static_cast<size_t>(position)] = true;
     for (size_t i = 0; i < m_prayers.size(); ++i) {
@@ -196,6 +218,7 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
         m_dirty[i] = false;
         changes.push_back({m_prayers[i], outcomes[i]});
     }
+    m_dirtyCount = 0;
     return true;
 }
 

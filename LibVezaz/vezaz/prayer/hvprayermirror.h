@@ -88,6 +88,8 @@ private:
     // Reads what the selection reads of the prayer; false when it cannot be followed.
     bool read(const HVDPrayerType& type, const HVDPrayer& prayer, long long now, Reading& reading) const;
     void store(int position, const Reading& reading);
+    // Whether the reading holds what decide read of the position.
+    bool reads_as_kept(int position, const Reading& reading) const;
     bool has(int position, unsigned char flag) const { return (m_flags[static_cast<size_t>(position)] & flag) != 0; }
     // The outcome of every prayer, as the whole procedure decides it.
     std::vector<unsigned char> decide(const HVDPrayerType& type) const;
@@ -117,6 +119,8 @@ private:
     // What the last selection decided; dirty: the record may not hold it.
     std::vector<unsigned char> m_outcome;
     std::vector<bool> m_dirty;
+    // How many are dirty.
+    int m_dirtyCount = 0;
     std::unordered_map<const HVDPrayer*, int> m_position;
     // Positions in the whole procedure's score order, and in its review order
     // (those at or above the threshold first, in no particular order).
