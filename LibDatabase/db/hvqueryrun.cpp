@@ -41,6 +41,32 @@ HVDBObject* first_of_type(const std::vector<HVDBObject*>& records, const std::st
     return nullptr;
 }
 
+// How many records apart two stages of the walk's prefetch are: enough for
+// one stage's lines to arrive before the next stage reads them.
+const int kPrefetchStride = 4;
+
+// The place of the variable in the record's own list, or -1.
+int variable_place(const HVDBObject& record, const std::string& tag) {
+    const int count = record.variable_count(false);
+    for (int i = 0; i < count; ++i) {
+        const HVVariable* variable = record.variable_at(i, false);
+        if (variable != nullptr && variable->tag() == tag) return i;
+    }
+    return -1;
+}
+
+// A walk over the object table waits on memory at every record it tests: the
+// records ahead of the one tested get the stages of their lines' prefetch,
+// the farthest the first stage, so that each record's lines are there when
+// its turn comes. The place of the tested variable is only a hint.
+void prefetch_ahead(const HVDatabase& db, int slot, int slotCount, int place) {
+    for (int stage = 0; stage < HVDBObject::kPrefetchStages; ++stage) {
+        const int ahead = slot + (HVDBObject::kPrefetchStages - stage) * kPrefetchStride;
+        if (ahead >= slotCount) continue;
+        if (const HVDBObject* record = db.object_at(ahead)) record->prefetch_variables(stage, place);
+    }
+}
+
 HVTableEntry cell_entry(const std::string& text) {
     return HVTableEntry(text, HVId(-1, -1, -1), HVColour(100, 100, 100, 100), -1);
 }
@@ -100,12 +126,20 @@ int HVQuery::bind_type(HVDatabase* db, HVQueryResult& result, int conditionIndex
         bound.pop_back();
         return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
     }
+    const std::string& field = m_condition.at(conditionIndex)->field();
+    int place = -1;
+    bool placeKnown = false;
     const int slotCount = db->object_slot_count();
     for (int i = 0; i < slotCount; ++i) {
+        prefetch_ahead(*db, i, slotCount, place);
         HVDBObject* record = db->object_at(i);
         if (record == nullptr || record == static_cast<HVDBObject*>(db) || record->state() == 'D' ||
             record->container_tag() != type)
             continue;
+        if (!placeKnown) {
+            place = variable_place(*record, field);
+            placeKnown = true;
+        }
         bound.push_back(record);
         const int status = collect_rows(db, result, conditionIndex, bound);
         bound.pop_back();
