@@ -451,6 +451,7 @@ const std::uintptr_t kWalkLine = 64;  // the size of a cache line
 
 void HVDBObject::prefetch_variables(int stage, int position) const {
     if (stage == 0) {
+        __builtin_prefetch(this);
         __builtin_prefetch(&m_state);
         return;
     }

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kAllVariables = "*";
+const std::string kAllVariables = "*";
 
 // The database's own record answers to DB in any letter case; every other
 // record to its container tag exactly.
@@ -58,14 +58,33 @@ int variable_place(const HVDBObject& record, const std::string& tag) {
 // A walk over the object table waits on memory at every record it tests: the
 // records ahead of the one tested get the stages of their lines' prefetch,
 // the farthest the first stage, so that each record's lines are there when
-// its turn comes. The place of the tested variable is only a hint.
-void prefetch_ahead(const HVDatabase& db, int slot, int slotCount, int place) {
-    for (int stage = 0; stage < HVDBObject::kPrefetchStages; ++stage) {
-        const int ahead = slot + (HVDBObject::kPrefetchStages - stage) * kPrefetchStride;
-        if (ahead >= slotCount) continue;
-        if (const HVDBObject* record = db.object_at(ahead)) record->prefetch_variables(stage, place);
+// its turn comes. The place of the tested variable is only a hint. Each
+// record is taken from the table once, as it enters the window.
+class WalkAhead {
+public:
+    WalkAhead(const HVDatabase& db, int slotCount) : m_db(db), m_slotCount(slotCount) {
+        for (int slot = 0; slot < kReach && slot < slotCount; ++slot) take(slot);
     }
-}
+    // The record at slot, the prefetch of those ahead of it moved on a step.
+    HVDBObject* record_at(int slot, int place) {
+        if (slot + kReach < m_slotCount) take(slot + kReach);
+        for (int stage = 0; stage < HVDBObject::kPrefetchStages; ++stage) {
+            const int ahead = slot + (HVDBObject::kPrefetchStages - stage) * kPrefetchStride;
+            if (ahead >= m_slotCount) continue;
+            if (const HVDBObject* record = m_window[ahead % kWindow]) record->prefetch_variables(stage, place);
+        }
+        return m_window[slot % kWindow];
+    }
+
+private:
+    static constexpr int kReach = HVDBObject::kPrefetchStages * kPrefetchStride;
+    static constexpr int kWindow = kReach + 1;
+    void take(int slot) { m_window[slot % kWindow] = m_db.object_at(slot); }
+
+    const HVDatabase& m_db;
+    const int m_slotCount;
+    HVDBObject* m_window[kWindow] = {};
+};
 
 HVTableEntry cell_entry(const std::string& text) {
     return HVTableEntry(text, HVId(-1, -1, -1), HVColour(100, 100, 100, 100), -1);
@@ -109,6 +128,15 @@ int HVQuery::collect_rows(HVDatabase* db, HVQueryResult& result, int conditionIn
         if (record == nullptr) return bind_type(db, result, conditionIndex, bound, type);
         scratch.m_records.push_back(record);
     }
+    return test_condition(db, result, conditionIndex, bound);
+}
+
+// The condition, its records in its scratch, tested on their value; the
+// search goes on from the next condition when it passes.
+int HVQuery::test_condition(HVDatabase* db, HVQueryResult& result, int conditionIndex,
+                            std::vector<HVDBObject*>& bound) {
+    const HVQueryCond& condition = *m_condition.at(conditionIndex);
+    ConditionScratch& scratch = m_scratch[static_cast<size_t>(conditionIndex)];
     scratch.m_value.clear();
     if (is_error(evaluate(db, scratch.m_records, condition, scratch.m_value))) return trace_error(HV_LOCATION);
     if (!condition.match(scratch.m_value, db)) return HVErrC_ok;
@@ -126,13 +154,18 @@ int HVQuery::bind_type(HVDatabase* db, HVQueryResult& result, int conditionIndex
         bound.pop_back();
         return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
     }
-    const std::string& field = m_condition.at(conditionIndex)->field();
+    const HVQueryCond& condition = *m_condition.at(conditionIndex);
+    const std::string& field = condition.field();
+    // A condition on this type alone has its one record now: it is tested
+    // at once, as the search from the same condition would.
+    const bool alone = condition.object_count() == 1;
+    ConditionScratch& scratch = m_scratch[static_cast<size_t>(conditionIndex)];
     int place = -1;
     bool placeKnown = false;
     const int slotCount = db->object_slot_count();
+    WalkAhead walk(*db, slotCount);
     for (int i = 0; i < slotCount; ++i) {
-        prefetch_ahead(*db, i, slotCount, place);
-        HVDBObject* record = db->object_at(i);
+        HVDBObject* record = walk.record_at(i, place);
         if (record == nullptr || record == static_cast<HVDBObject*>(db) || record->state() == 'D' ||
             record->container_tag() != type)
             continue;
@@ -141,7 +174,9 @@ int HVQuery::bind_type(HVDatabase* db, HVQueryResult& result, int conditionIndex
             placeKnown = true;
         }
         bound.push_back(record);
-        const int status = collect_rows(db, result, conditionIndex, bound);
+        if (alone) scratch.m_records.assign(1, record);
+        const int status = alone ? test_condition(db, result, conditionIndex, bound)
+                                 : collect_rows(db, result, conditionIndex, bound);
         bound.pop_back();
         if (is_error(status)) return trace_error(HV_LOCATION);
     }
