@@ -55,36 +55,50 @@ int variable_place(const HVDBObject& record, const std::string& tag) {
     return -1;
 }
 
-// A walk over the object table waits on memory at every record it tests: the
-// records ahead of the one tested get the stages of their lines' prefetch,
+// A walk over many records waits on memory at every record it reads: the
+// records ahead of the one read get the stages of their lines' prefetch,
 // the farthest the first stage, so that each record's lines are there when
-// its turn comes. The place of the tested variable is only a hint. Each
-// record is taken from the table once, as it enters the window.
+// its turn comes. The place of the variable read is only a hint. Each record
+// is taken (from the table, or by its id) once, as it enters the window.
+template <class Take>
 class WalkAhead {
 public:
-    WalkAhead(const HVDatabase& db, int slotCount) : m_db(db), m_slotCount(slotCount) {
-        for (int slot = 0; slot < kReach && slot < slotCount; ++slot) take(slot);
+    WalkAhead(int count, Take take) : m_count(count), m_take(take) {
+        for (int at = 0; at < kReach && at < count; ++at) m_window[at % kWindow] = m_take(at);
     }
-    // The record at slot, the prefetch of those ahead of it moved on a step.
-    HVDBObject* record_at(int slot, int place) {
-        if (slot + kReach < m_slotCount) take(slot + kReach);
+    // The record at that step, the prefetch of those ahead of it moved on.
+    HVDBObject* record_at(int at, int place) {
+        if (at + kReach < m_count) m_window[(at + kReach) % kWindow] = m_take(at + kReach);
         for (int stage = 0; stage < HVDBObject::kPrefetchStages; ++stage) {
-            const int ahead = slot + (HVDBObject::kPrefetchStages - stage) * kPrefetchStride;
-            if (ahead >= m_slotCount) continue;
+            const int ahead = at + (HVDBObject::kPrefetchStages - stage) * kPrefetchStride;
+            if (ahead >= m_count) continue;
             if (const HVDBObject* record = m_window[ahead % kWindow]) record->prefetch_variables(stage, place);
         }
-        return m_window[slot % kWindow];
+        return m_window[at % kWindow];
     }
 
 private:
     static constexpr int kReach = HVDBObject::kPrefetchStages * kPrefetchStride;
     static constexpr int kWindow = kReach + 1;
-    void take(int slot) { m_window[slot % kWindow] = m_db.object_at(slot); }
 
-    const HVDatabase& m_db;
-    const int m_slotCount;
+    const int m_count;
+    Take m_take;
     HVDBObject* m_window[kWindow] = {};
 };
+
+template <class Take>
+WalkAhead<Take> walk_ahead(int count, Take take) {
+    return WalkAhead<Take>(count, take);
+}
+
+// Where the first column's variable lies in the first row's first record,
+// the hint for the others; -1 when unknown.
+int first_place(const HVDatabase& db, const HVQueryResult& result) {
+    if (result.row_id_count() == 0 || result.column_field_count() == 0) return -1;
+    const HVQueryId& ids = *result.row_ids(0);
+    const HVDBObject* record = ids.count() > 0 ? db.find_object(ids.id_at(0).m_id) : nullptr;
+    return record == nullptr ? -1 : variable_place(*record, result.column_field(0)->field());
+}
 
 HVTableEntry cell_entry(const std::string& text) {
     return HVTableEntry(text, HVId(-1, -1, -1), HVColour(100, 100, 100, 100), -1);
@@ -163,7 +177,7 @@ int HVQuery::bind_type(HVDatabase* db, HVQueryResult& result, int conditionIndex
     int place = -1;
     bool placeKnown = false;
     const int slotCount = db->object_slot_count();
-    WalkAhead walk(*db, slotCount);
+    auto walk = walk_ahead(slotCount, [db](int slot) { return db->object_at(slot); });
     for (int i = 0; i < slotCount; ++i) {
         HVDBObject* record = walk.record_at(i, place);
         if (record == nullptr || record == static_cast<HVDBObject*>(db) || record->state() == 'D' ||
@@ -190,10 +204,18 @@ int HVQuery::fill_cells(HVDatabase* db, HVQueryResult& result) {
         result.resize(result.column_field_count(), result.row_id_count());
     std::vector<HVDBObject*> rowRecords;
     std::vector<HVDBObject*> records;
+    // Each row's first record, found ahead: its lines are asked for early.
+    auto walk = walk_ahead(result.row_id_count(), [db, &result](int row) {
+        const HVQueryId& ids = *result.row_ids(row);
+        return ids.count() > 0 ? db->find_object(ids.id_at(0).m_id) : nullptr;
+    });
+    const int place = first_place(*db, result);
     for (int row = 0; row < result.row_id_count(); ++row) {
         rowRecords.clear();
         const HVQueryId& ids = *result.row_ids(row);
-        for (int i = 0; i < ids.count(); ++i)
+        HVDBObject* first = walk.record_at(row, place);
+        if (first != nullptr) rowRecords.push_back(first);
+        for (int i = 1; i < ids.count(); ++i)
             if (HVDBObject* record = db->find_object(ids.id_at(i).m_id)) rowRecords.push_back(record);
         for (int column = 0; column < result.column_field_count(); ++column) {
             const HVQueryField& field = *result.column_field(column);
