@@ -5,6 +5,7 @@
 
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/hvquerycondregex.h"
 #include "LibDatabase/db/hvquerycondtext.h"
 #include "LibDatabase/db/hvqueryfield.h"
 #include "LibDatabase/db/hvqueryid.h"
@@ -28,7 +29,7 @@ using querytest::Values;
 
 class QueryWalk : public querytest::QueryTest {};
 
-const char* const kTopics[] = {"Healing", "healing for Ann", "work", "", "Über healing", "a.b*c", "HEALING", "x"};
+const char* const kTopics[] = {"Healing", "healing for Ann", "work", "", "\xc3\x9c" "ber healing", "a.b*c", "HEALING", "x"};
 
 // A record of type "pr" or "pe" with a few filler variables around "topic",
 // which may be missing or given twice (the first one counts).
@@ -37,7 +38,7 @@ Values random_values(std::mt19937& random) {
     const int before = static_cast<int>(random() % 6);
     for (int i = 0; i < before; ++i) values.push_back({"v" + std::to_string(i), "filler"});
     const int topics = static_cast<int>(random() % 3);
-    for (int i = 0; i < topics; ++i) values.push_back({"topic", kTopics[random() % 8]});
+    for (int i = 0; i < topics; ++i) values.push_back({"topic", kTopics[random() % (sizeof kTopics / sizeof kTopics[0])]});
     const int after = static_cast<int>(random() % 4);
     for (int i = 0; i < after; ++i) values.push_back({"w" + std::to_string(i), "after"});
     return values;
@@ -81,13 +82,18 @@ std::vector<std::pair<int, std::string>> run_rows(HVDatabase& db, const std::str
     return result_rows(db, query);
 }
 
-// The language has no empty text: the search field's way, built.
-std::vector<std::pair<int, std::string>> run_empty_text(HVDatabase& db) {
+// A condition built as the search field builds one (the language has no
+// empty text), with the column of the variable.
+std::vector<std::pair<int, std::string>> run_built(HVDatabase& db, HVQueryCond* condition) {
     HVQuery query;
-    query.add_condition(new HVQueryCondText("pr", "topic", "", ""));
+    query.add_condition(condition);
     query.add_field(new HVQueryField("Topic", "pr", "topic", ""));
     return result_rows(db, query);
 }
+
+const char* const kTexts[] = {"healing for Ann", "", "HEALING", "a.b*c", "\xc3\x9c" "ber healing"};
+const char* const kPatterns[] = {".*healing.*", "healing.*", ".*HEALING", "^healing.*", ".*", "", "[hH]ealing",
+                                 "\xc3\xbc" "ber.*", "a.b.c", ".*for ann"};
 
 TEST_F(QueryWalk, RowsAreThoseOfAPlainWalkWhereverTheVariableLies) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
@@ -97,11 +103,19 @@ TEST_F(QueryWalk, RowsAreThoseOfAPlainWalkWhereverTheVariableLies) {
         fill_random(*db, random, static_cast<int>(random() % 80));
         EXPECT_EQ(run_rows(*db, "Text=\"healing for Ann\""),
                   plain_rows(*db, [](const std::string& v) { return v == "healing for Ann"; }));
-        EXPECT_EQ(run_empty_text(*db), plain_rows(*db, [](const std::string& v) { return v.empty(); }));
-        const QRegExp expression(".*healing.*", Qt::CaseInsensitive, QRegExp::RegExp);
-        EXPECT_EQ(run_rows(*db, "Regex=\".*healing.*\""), plain_rows(*db, [&](const std::string& v) {
-                      return expression.exactMatch(QString::fromUtf8(v.c_str()));
-                  }));
+        EXPECT_EQ(run_rows(*db, "Regex=\".*healing.*\""), run_built(*db, new HVQueryCondRegex("pr", "topic", ".*healing.*", "")));
+        for (const std::string text : kTexts)
+            EXPECT_EQ(run_built(*db, new HVQueryCondText("pr", "topic", text, "")),
+                      plain_rows(*db, [&](const std::string& v) { return v == text; }))
+                << text;
+        for (const char* pattern : kPatterns) {
+            const QRegExp expression(QString::fromUtf8(pattern), Qt::CaseInsensitive, QRegExp::RegExp);
+            EXPECT_EQ(run_built(*db, new HVQueryCondRegex("pr", "topic", pattern, "")),
+                      plain_rows(*db, [&](const std::string& v) {
+                          return expression.exactMatch(QString::fromUtf8(v.c_str()));
+                      }))
+                << pattern;
+        }
     }
 }
 
