@@ -29,7 +29,7 @@ using querytest::Values;
 
 class QueryWalk : public querytest::QueryTest {};
 
-const char* const kTopics[] = {"Healing", "healing for Ann", "work", "", "\xc3\x9c" "ber healing", "a.b*c", "HEALING", "x"};
+const char* const kTopics[] = {"Healing", "healing for Ann", "work", "", "\303\234ber healing", "a.b*c", "HEALING", "x"};
 
 // A record of type "pr" or "pe" with a few filler variables around "topic",
 // which may be missing or given twice (the first one counts).
@@ -91,9 +91,9 @@ std::vector<std::pair<int, std::string>> run_built(HVDatabase& db, HVQueryCond* 
     return result_rows(db, query);
 }
 
-const char* const kTexts[] = {"healing for Ann", "", "HEALING", "a.b*c", "\xc3\x9c" "ber healing"};
+const char* const kTexts[] = {"healing for Ann", "", "HEALING", "a.b*c", "\303\234ber healing"};
 const char* const kPatterns[] = {".*healing.*", "healing.*", ".*HEALING", "^healing.*", ".*", "", "[hH]ealing",
-                                 "\xc3\xbc" "ber.*", "a.b.c", ".*for ann"};
+                                 "\303\274ber.*", "a.b.c", ".*for ann"};
 
 TEST_F(QueryWalk, RowsAreThoseOfAPlainWalkWhereverTheVariableLies) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
