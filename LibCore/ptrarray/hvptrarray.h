@@ -28,6 +28,7 @@ public:
 
     int size() const { return static_cast<int>(m_items.size()); }
     T* at(int index) const;
+    T* const* data() const { return m_items.data(); }
     HVPtrArray& add(T* element);
     int insert_at(int index, T* element);
     int remove_at(int index);

@@ -35,6 +35,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <cstring>
@@ -203,6 +204,12 @@ public:
     // The variables as they stand, for walks that read their values only.
     const HVPtrArray<HVVariable>& current_variables() const {
         return m_sharedVariables ? *m_sharedVariables : m_variable;
+    }
+    // The members that lead to the variables, for a walk that will read them.
+    void prefetch_lists() const {
+        __builtin_prefetch(&m_containerTag);
+        __builtin_prefetch(&m_variable);
+        __builtin_prefetch(&m_sharedVariables);
     }
     void share_variables(std::shared_ptr<const HVPtrArray<HVVariable>> shared) {
         m_variable.clear();
@@ -436,6 +443,39 @@ bool HVDBObject::is_locked() const {
 char HVDBObject::state() const {
     const char letter = m_state;
     return letter == 'D' || letter == 'E' || letter == 'L' ? letter : 'N';
+}
+
+namespace {
+const std::uintptr_t kWalkLine = 64;  // the size of a cache line
+}  // namespace
+
+void HVDBObject::prefetch_variables(int stage, int position) const {
+    if (stage == 0) {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_state);
+        return;
+    }
+    if (stage == 1) {
+        impl->prefetch_lists();
+        return;
+    }
+    const HVPtrArray<HVVariable>& list = impl->current_variables();
+    if (position < 0 || position >= list.size()) return;
+    const HVVariable* const* items = list.data();
+    if (stage == 2) {
+        __builtin_prefetch(items);
+        __builtin_prefetch(items + position);
+    } else if (stage == 3) {
+        // A fit makes a record's variables side by side: their lines in a row.
+        const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(items[0]) & ~(kWalkLine - 1);
+        const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(items[position]) + sizeof(HVVariable);
+        const bool together = end > first && end - first <= kWalkLine * 64;
+        for (std::uintptr_t line = first; together && line < end; line += kWalkLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(line));
+        for (int i = 0; !together && i <= position; ++i) __builtin_prefetch(items[i]);
+    } else if (const HVVariable* variable = items[position]) {
+        __builtin_prefetch(variable->value().data());
+    }
 }
 
 HVId HVDBObject::make_id(int seq) const {

@@ -110,6 +110,13 @@ public:
         __builtin_prefetch(static_cast<const HVUpdateCounter*>(this));
         __builtin_prefetch(&m_state);
     }
+    // Asks the memory for the lines a walk over many records reads of each to
+    // find a variable, one link of the chain per stage, a few records ahead:
+    // 0 the record, 1 its impl, 2 its list, 3 its variables up to position,
+    // 4 the text of the one at position. Each stage reads only what the one
+    // before asked for; only a hint, nothing changes.
+    static constexpr int kPrefetchStages = 5;
+    void prefetch_variables(int stage, int position) const;
     HVId make_id(int seq) const;
     const std::vector<HVDBObjectLink>& links() const;
     // The record's place in its database's object table (-1 when not filed).

@@ -89,6 +89,7 @@ public:
 private:
     int parse_statement(HVQueryParser& tokens, const std::string& where, bool keepPrompts);
     int parse_stored_text();
+    int test_condition(HVDatabase* db, HVQueryResult& result, int conditionIndex, std::vector<HVDBObject*>& bound);
     int bind_type(HVDatabase* db, HVQueryResult& result, int conditionIndex, std::vector<HVDBObject*>& bound,
                   const std::string& type);
     int field_records(const HVDatabase* db, const HVQueryField& field, const std::vector<HVDBObject*>& rowRecords,

@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kAllVariables = "*";
+const std::string kAllVariables = "*";
 
 // The database's own record answers to DB in any letter case; every other
 // record to its container tag exactly.
@@ -39,6 +39,65 @@ HVDBObject* first_of_type(const std::vector<HVDBObject*>& records, const std::st
     for (HVDBObject* record : records)
         if (has_type(record, type, db)) return record;
     return nullptr;
+}
+
+// How many records apart two stages of the walk's prefetch are: enough for
+// one stage's lines to arrive before the next stage reads them.
+const int kPrefetchStride = 4;
+
+// The place of the variable in the record's own list, or -1.
+int variable_place(const HVDBObject& record, const std::string& tag) {
+    const int count = record.variable_count(false);
+    for (int i = 0; i < count; ++i) {
+        const HVVariable* variable = record.variable_at(i, false);
+        if (variable != nullptr && variable->tag() == tag) return i;
+    }
+    return -1;
+}
+
+// A walk over many records waits on memory at every record it reads: the
+// records ahead of the one read get the stages of their lines' prefetch,
+// the farthest the first stage, so that each record's lines are there when
+// its turn comes. The place of the variable read is only a hint. Each record
+// is taken (from the table, or by its id) once, as it enters the window.
+template <class Take>
+class WalkAhead {
+public:
+    WalkAhead(int count, Take take) : m_count(count), m_take(take) {
+        for (int at = 0; at < kReach && at < count; ++at) m_window[at % kWindow] = m_take(at);
+    }
+    // The record at that step, the prefetch of those ahead of it moved on.
+    HVDBObject* record_at(int at, int place) {
+        if (at + kReach < m_count) m_window[(at + kReach) % kWindow] = m_take(at + kReach);
+        for (int stage = 0; stage < HVDBObject::kPrefetchStages; ++stage) {
+            const int ahead = at + (HVDBObject::kPrefetchStages - stage) * kPrefetchStride;
+            if (ahead >= m_count) continue;
+            if (const HVDBObject* record = m_window[ahead % kWindow]) record->prefetch_variables(stage, place);
+        }
+        return m_window[at % kWindow];
+    }
+
+private:
+    static constexpr int kReach = HVDBObject::kPrefetchStages * kPrefetchStride;
+    static constexpr int kWindow = kReach + 1;
+
+    const int m_count;
+    Take m_take;
+    HVDBObject* m_window[kWindow] = {};
+};
+
+template <class Take>
+WalkAhead<Take> walk_ahead(int count, Take take) {
+    return WalkAhead<Take>(count, take);
+}
+
+// Where the first column's variable lies in the first row's first record,
+// the hint for the others; -1 when unknown.
+int first_place(const HVDatabase& db, const HVQueryResult& result) {
+    if (result.row_id_count() == 0 || result.column_field_count() == 0) return -1;
+    const HVQueryId& ids = *result.row_ids(0);
+    const HVDBObject* record = ids.count() > 0 ? db.find_object(ids.id_at(0).m_id) : nullptr;
+    return record == nullptr ? -1 : variable_place(*record, result.column_field(0)->field());
 }
 
 HVTableEntry cell_entry(const std::string& text) {
@@ -83,6 +142,15 @@ int HVQuery::collect_rows(HVDatabase* db, HVQueryResult& result, int conditionIn
         if (record == nullptr) return bind_type(db, result, conditionIndex, bound, type);
         scratch.m_records.push_back(record);
     }
+    return test_condition(db, result, conditionIndex, bound);
+}
+
+// The condition, its records in its scratch, tested on their value; the
+// search goes on from the next condition when it passes.
+int HVQuery::test_condition(HVDatabase* db, HVQueryResult& result, int conditionIndex,
+                            std::vector<HVDBObject*>& bound) {
+    const HVQueryCond& condition = *m_condition.at(conditionIndex);
+    ConditionScratch& scratch = m_scratch[static_cast<size_t>(conditionIndex)];
     scratch.m_value.clear();
     if (is_error(evaluate(db, scratch.m_records, condition, scratch.m_value))) return trace_error(HV_LOCATION);
     if (!condition.match(scratch.m_value, db)) return HVErrC_ok;
@@ -100,14 +168,29 @@ int HVQuery::bind_type(HVDatabase* db, HVQueryResult& result, int conditionIndex
         bound.pop_back();
         return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
     }
+    const HVQueryCond& condition = *m_condition.at(conditionIndex);
+    const std::string& field = condition.field();
+    // A condition on this type alone has its one record now: it is tested
+    // at once, as the search from the same condition would.
+    const bool alone = condition.object_count() == 1;
+    ConditionScratch& scratch = m_scratch[static_cast<size_t>(conditionIndex)];
+    int place = -1;
+    bool placeKnown = false;
     const int slotCount = db->object_slot_count();
+    auto walk = walk_ahead(slotCount, [db](int slot) { return db->object_at(slot); });
     for (int i = 0; i < slotCount; ++i) {
-        HVDBObject* record = db->object_at(i);
+        HVDBObject* record = walk.record_at(i, place);
         if (record == nullptr || record == static_cast<HVDBObject*>(db) || record->state() == 'D' ||
             record->container_tag() != type)
             continue;
+        if (!placeKnown) {
+            place = variable_place(*record, field);
+            placeKnown = true;
+        }
         bound.push_back(record);
-        const int status = collect_rows(db, result, conditionIndex, bound);
+        if (alone) scratch.m_records.assign(1, record);
+        const int status = alone ? test_condition(db, result, conditionIndex, bound)
+                                 : collect_rows(db, result, conditionIndex, bound);
         bound.pop_back();
         if (is_error(status)) return trace_error(HV_LOCATION);
     }
@@ -121,10 +204,18 @@ int HVQuery::fill_cells(HVDatabase* db, HVQueryResult& result) {
         result.resize(result.column_field_count(), result.row_id_count());
     std::vector<HVDBObject*> rowRecords;
     std::vector<HVDBObject*> records;
+    // Each row's first record, found ahead: its lines are asked for early.
+    auto walk = walk_ahead(result.row_id_count(), [db, &result](int row) {
+        const HVQueryId& ids = *result.row_ids(row);
+        return ids.count() > 0 ? db->find_object(ids.id_at(0).m_id) : nullptr;
+    });
+    const int place = first_place(*db, result);
     for (int row = 0; row < result.row_id_count(); ++row) {
         rowRecords.clear();
         const HVQueryId& ids = *result.row_ids(row);
-        for (int i = 0; i < ids.count(); ++i)
+        HVDBObject* first = walk.record_at(row, place);
+        if (first != nullptr) rowRecords.push_back(first);
+        for (int i = 1; i < ids.count(); ++i)
             if (HVDBObject* record = db->find_object(ids.id_at(i).m_id)) rowRecords.push_back(record);
         for (int column = 0; column < result.column_field_count(); ++column) {
             const HVQueryField& field = *result.column_field(column);

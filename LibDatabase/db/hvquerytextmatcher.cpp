@@ -3,6 +3,7 @@
 #include <QRegExp>
 #include <QString>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -32,6 +33,24 @@ bool equal_at(const char* text, const std::string& lower) {
     return true;
 }
 
+char upper_ascii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether no byte of the text is beyond ASCII, eight at a time.
+bool is_ascii(const char* text, std::size_t length) {
+    const std::uint64_t kHighBits = 0x8080808080808080ull;
+    std::size_t at = 0;
+    for (; at + 8 <= length; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + at, 8);
+        if ((word & kHighBits) != 0) return false;
+    }
+    for (; at < length; ++at)
+        if (static_cast<unsigned char>(text[at]) >= 0x80) return false;
+    return true;
+}
+
 bool starts_with_any(const std::string& text) {
     return text.compare(0, 2, kAnyText) == 0;
 }
@@ -58,11 +77,9 @@ HVQueryTextMatcher::~HVQueryTextMatcher() = default;
 
 bool HVQueryTextMatcher::matches(const std::string& value) const {
     const char* text = value.c_str();
-    std::size_t length = 0;
-    bool ascii = true;
-    for (; length < value.size() && text[length] != '\0'; ++length)
-        if (static_cast<unsigned char>(text[length]) >= 0x80) ascii = false;
-    if (m_plainSearch && ascii) return plain_matches(text, length);
+    const char* zero = static_cast<const char*>(std::memchr(text, '\0', value.size()));
+    const std::size_t length = zero == nullptr ? value.size() : static_cast<std::size_t>(zero - text);
+    if (m_plainSearch && is_ascii(text, length)) return plain_matches(text, length);
     return m_expression->exactMatch(QString::fromUtf8(text));
 }
 
@@ -72,7 +89,11 @@ bool HVQueryTextMatcher::plain_matches(const char* text, std::size_t length) con
     if (!m_anyBefore && !m_anyAfter) return length == wanted && equal_at(text, m_lowerText);
     if (!m_anyBefore) return equal_at(text, m_lowerText);
     if (!m_anyAfter) return equal_at(text + length - wanted, m_lowerText);
+    if (wanted == 0) return true;
+    // Only where the first letter stands, in either case, is the rest compared.
+    const char first = m_lowerText[0];
+    const char firstUpper = upper_ascii(first);
     for (std::size_t at = 0; at + wanted <= length; ++at)
-        if (equal_at(text + at, m_lowerText)) return true;
+        if ((text[at] == first || text[at] == firstUpper) && equal_at(text + at, m_lowerText)) return true;
     return false;
 }
