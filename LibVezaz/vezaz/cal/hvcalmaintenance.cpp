@@ -116,7 +116,7 @@ int HVCalMaintenance::after_load() {
 int HVCalMaintenance::recalculate() {
     ++m_generation;
     const HVDate now = HVDate::now();
-    if (m_lastPass.holds_for(pass_key(now))) return HVErrC_ok;
+    if (m_lastPass.may_hold_at(now) && m_lastPass.holds_for(pass_key(now))) return HVErrC_ok;
     m_lastPass.clear();
     if (is_error(recalculate_whole(now))) return trace_error(HV_LOCATION);
     m_lastPass = pass_key(now);

@@ -127,26 +127,21 @@ std::ostream& HVCalMgr::dump(std::ostream& out, int indent) const {
     HVDump d("HVCalMgr", &out, indent);
     d.write_line("Base Class");
     HVVezazMgr::dump(*d.stream(), d.indent() + 1);
-    d.write_line("m_totals");
-    m_totals->dump(out, indent + 1);
-    d.write_line("m_periodTotals");
-    m_periodTotals->dump(out, indent + 1);
-    d.write_line("m_due");
-    m_due->dump(out, indent + 1);
-    d.write_line("m_reminders");
-    m_reminders->dump(out, indent + 1);
-    d.write_line("m_upgrade");
-    m_upgrade->dump(out, indent + 1);
-    d.write_line("m_maintenance");
-    m_maintenance->dump(out, indent + 1);
-    d.write_line("m_merge");
-    m_merge->dump(out, indent + 1);
-    d.write_line("m_import");
-    m_import->dump(out, indent + 1);
-    d.write_line("m_series");
-    m_series->dump(out, indent + 1);
-    d.write_line("m_suggestions");
-    return m_suggestions->dump(out, indent + 1);
+    const auto part = [&](const char* name, const auto& dumped) {
+        d.write_line(name);
+        dumped.dump(out, indent + 1);
+    };
+    part("m_totals", *m_totals);
+    part("m_periodTotals", *m_periodTotals);
+    part("m_due", *m_due);
+    part("m_reminders", *m_reminders);
+    part("m_upgrade", *m_upgrade);
+    part("m_maintenance", *m_maintenance);
+    part("m_merge", *m_merge);
+    part("m_import", *m_import);
+    part("m_series", *m_series);
+    part("m_suggestions", *m_suggestions);
+    return out;
 }
 
 bool HVCalMgr::has_content() const { return m_calData->m_setUp; }

@@ -53,6 +53,9 @@ public:
     // the same objects, stamps, settings and day, and a clock that stayed at
     // the same instant or, where only comparisons read it, moved past no turn.
     bool holds_for(const HVCalPassKey& later) const;
+    // Whether a key taken at now could hold at all: one that follows the clock
+    // to the instant holds only at its own, and then no later key need be made.
+    bool may_hold_at(const HVDate& now) const { return m_valid && (!m_toTheInstant || now == m_now); }
 
 private:
     struct Stamp {
