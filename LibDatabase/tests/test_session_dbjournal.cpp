@@ -217,6 +217,24 @@ TEST_F(DBJournal, AStepWhoseIndexEntryFailedIsCutAwayByTheNextStep) {
     EXPECT_EQ(session(), before + sealed_step("1:Edit Prayer"));
 }
 
+// The same failed entry, and the program ends before a next step: the step
+// reached the disk whole with its seal, so the next load keeps it.
+TEST_F(DBJournal, AStepWhoseIndexEntryFailedIsKeptByALoadBeforeTheNextStep) {
+    hvtest::QuietErrors quiet;
+    ASSERT_EQ(append(*m_journal, "Prayed"), HVErrC_ok);
+    {
+        HVTestIosSeam seam;
+        seam.fail_kind(HVIosSeam::Write, EIO, 2);
+        EXPECT_NE(journal_failure([&] { return append(*m_journal, "Kept"); }), "");
+    }
+    std::unique_ptr<HVDBJournal> reopened = open("main text");
+    HVDBJournal::Replay done;
+    replay(*reopened, done);
+    EXPECT_EQ(reopened->index().size(), 2);
+    EXPECT_EQ(reopened->index().undo_label(), "Kept");
+    EXPECT_NE(index_text().find("!op!Kept"), std::string::npos) << "restored on disk: " << index_text();
+}
+
 // A crash tore the step after B at every byte (its index entry never
 // landed): once the reopened journal is replayed, the next step lands right
 // after B, which stays whole. Whole with its seal, the step had reached the
