@@ -191,10 +191,11 @@ std::string state_of(PrayerFile& file) {
 }
 
 // Edits drawn this far and beyond are the clock moving on; after an open the
-// two edits beyond are drawn too.
+// three edits beyond are drawn too.
 const int kFirstTimeStep = 13;
 const int kMoveEvent = 16;
 const int kChangeSpecs = 17;
+const int kRenumber = 18;
 
 // An event moved from its prayer to another (none when the file has no event).
 void move_event(PrayerFile& file, size_t pick) {
@@ -225,6 +226,15 @@ void change_specs(PrayerFile& file, int value) {
     ASSERT_EQ(vezaz.delete_object_spec(vezaz.find_spec_by_name("Extra")->id()), HVErrC_ok);
 }
 
+// A prayer renumbered, as taking in a record of another copy renumbers the
+// one that held its id; the window's pass follows.
+void renumber(PrayerFile& file, HVDPrayer& prayer) {
+    const int id = file.vezaz.next_id();
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(file.vezaz.change_id(&prayer, id), HVErrC_ok);
+    ASSERT_EQ(file.vezaz.evaluate_all(-1, true), HVErrC_ok);
+}
+
 // The edits a user makes, drawn once and made on both files alike.
 void edit(PrayerFile& file, int kind, size_t pick, int value, HVFixedClock& clock, std::mt19937& random) {
     HVPrayerMgr& mgr = file.mgr();
@@ -233,6 +243,7 @@ void edit(PrayerFile& file, int kind, size_t pick, int value, HVFixedClock& cloc
     switch (prayer == nullptr || type == nullptr ? 9 : kind) {
         case kMoveEvent: move_event(file, pick); break;
         case kChangeSpecs: change_specs(file, value); break;
+        case kRenumber: renumber(file, *prayer); break;
         case 0: {
             const HVDPrayerType* own = mgr.find_prayer_type(prayer->type_id());
             file.commit(prayer, "Prayed", [&] { mgr.mark_prayed(own != nullptr ? own->max_score() : 0.0, prayer); });
@@ -332,7 +343,7 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
     const int e0 = -static_cast<int>(s.afterOpen.size());
     for (int e = e0; e < s.edits; ++e) {
         const int kind = e < 0 ? s.afterOpen[static_cast<size_t>(e - e0)]
-                               : static_cast<int>(edits() % (opened ? kChangeSpecs + 1 : kMoveEvent));
+                               : static_cast<int>(edits() % (opened ? kRenumber + 1 : kMoveEvent));
         const size_t pick = edits();
         const int value = static_cast<int>(edits() % 1000);
         if (kind >= kFirstTimeStep && kind < kMoveEvent) {
@@ -342,6 +353,28 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
             edit(whole, kind, pick, value, clock, wholeRandom);
         }
         ASSERT_EQ(state_of(ours), state_of(whole)) << "after edit " << e << " of kind " << kind;
+    }
+}
+
+// The user's first and second "Prayed" after the file is opened: each pass
+// starts from what the pass before it left, none goes over the whole file.
+TEST(PrayerIncrementalOpen, EveryPrayedAfterAnOpenBuildsOnTheLastPass) {
+    HVFixedClock clock(kPrayerNow);
+    hvtest::QuietErrors quiet;
+    PrayerFile file("prayedafteropen", true, {false, 3600});
+    std::mt19937 random(31u);
+    for (int t = 0; t < 3; ++t) add_type(file, random);
+    for (int p = 0; p < 30; ++p) add_prayer(file, random, clock);
+    file.reopen();
+    HVPrayerMgr& mgr = file.mgr();
+    for (int commit = 0; commit < 3; ++commit) {
+        HVDPrayer* prayer = file.prayer(static_cast<size_t>(commit) * 7u);
+        const HVDPrayerType* type = mgr.find_prayer_type(prayer->type_id());
+        clock.advance_seconds(1);
+        ASSERT_EQ(file.vezaz.begin_edit(prayer->id(), false, -1), HVErrC_ok);
+        mgr.mark_prayed(type != nullptr ? type->max_score() : 0.0, prayer);
+        EXPECT_TRUE(mgr.builds_on_last_pass()) << "commit " << commit;
+        ASSERT_EQ(file.vezaz.commit_edit(prayer->id(), "Prayed"), HVErrC_ok);
     }
 }
 
@@ -360,8 +393,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncremental,
                                            Seed{15u, 2, 60, 300, {false, 3600, false, 2}},
                                            Seed{16u, 1, 80, 300, {false, 1, false, 2}},
                                            // Opened from the file, then commits of each kind, reshaping
-                                           // edits (add, delete, event moved, specs changed, new type)
-                                           // and a change of type right after the open.
+                                           // edits (add, delete, event moved, specs changed, new type,
+                                           // a prayer renumbered) and a change of type right after the open.
                                            Seed{17u, 2, 40, 120, {false, 3600}, {0, 0, 1}},
                                            Seed{18u, 3, 25, 120, kEvents, {0, 0, 0}},
                                            Seed{19u, 2, 40, 120, {false, 86400}, {9, 0, 0}},
@@ -370,7 +403,13 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncremental,
                                            Seed{22u, 2, 40, 120, {false, 3600}, {kChangeSpecs, 0, 0}},
                                            Seed{23u, 1, 50, 120, {false, 1}, {0, kChangeSpecs, 0, 0}},
                                            Seed{24u, 3, 30, 120, kEvents, {10, 0, 3, 0}},
-                                           Seed{25u, 2, 60, 200, {false, 600, false}, {0, 5, 6, 0, 0}}),
+                                           Seed{25u, 2, 60, 200, {false, 600, false}, {0, 5, 6, 0, 0}},
+                                           Seed{26u, 2, 40, 120, {false, 86400}, {0, kRenumber, 0, 0}},
+                                           Seed{27u, 1, 60, 150, {false, 3600, false}, {kRenumber, 0, 0, 0}},
+                                           Seed{28u, 1, 40, 60, {false, 86400, false},
+                                                {kRenumber, 0, kRenumber, 0, kRenumber, 0, kRenumber, 0, 0, 0}},
+                                           Seed{29u, 1, 30, 60, {false, 86400, false},
+                                                {0, kRenumber, kRenumber, kRenumber, 0, 0, 0, 0, 0, 0}}),
                          [](const ::testing::TestParamInfo<Seed>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });
