@@ -1,6 +1,7 @@
 // The pass after a commit recomputes only what the change can alter: after every
 // edit of a random prayer file its lists, scores, selection states and reminders
-// must be what the whole procedure gives on a twin file that got the same edits.
+// must be what the whole procedure gives on a twin file that got the same edits,
+// also when both files were saved and opened again before the edits.
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -292,7 +293,6 @@ void edit(PrayerFile& file, int kind, size_t pick, int value, HVFixedClock& cloc
 // The passes of the database window's timers after time went by.
 void pass(PrayerFile& file) { ASSERT_EQ(file.vezaz.update(0), HVErrC_ok); }
 
-
 const Drawing kEvents{true, 1};
 
 struct Seed {
@@ -340,9 +340,10 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
         ASSERT_EQ(state_of(ours), state_of(whole)) << "after the open";
     }
     std::mt19937 edits(s.seed * 7919u + 1u);
-    const int e0 = -static_cast<int>(s.afterOpen.size());
-    for (int e = e0; e < s.edits; ++e) {
-        const int kind = e < 0 ? s.afterOpen[static_cast<size_t>(e - e0)]
+    // The edits right after the open count up to 0, where the drawn ones begin.
+    const int first = -static_cast<int>(s.afterOpen.size());
+    for (int e = first; e < s.edits; ++e) {
+        const int kind = e < 0 ? s.afterOpen[static_cast<size_t>(e - first)]
                                : static_cast<int>(edits() % (opened ? kRenumber + 1 : kMoveEvent));
         const size_t pick = edits();
         const int value = static_cast<int>(edits() % 1000);
