@@ -24,6 +24,9 @@ const HVObjectRegistrar kRegistrar("HVDPrayer", &HVDPrayer::create);
 
 int s_currentPrayerGroup = -1;
 
+const char* const kUpdatesTag = "j";
+const char* const kEventsTag = "a";
+
 std::string compact_date(const HVDate& date) {
     std::ostringstream text;
     HVDate::write_compact(text, date);
@@ -32,11 +35,7 @@ std::string compact_date(const HVDate& date) {
 
 }  // namespace
 
-HVDPrayer::HVDPrayer()
-    : m_upd(new HVPtrArray<HVDJournal>(true)),
-      m_schedule(new HVDPrayerSchedule()),
-      m_updates(new HVDBContainer<HVDJournal>("j")),
-      m_events(new HVDBContainer<HVDEvent>("a")) {
+HVDPrayer::HVDPrayer() : m_schedule(new HVDPrayerSchedule()) {
     clear(false);
 }
 
@@ -70,13 +69,14 @@ char HVDPrayer::kind() const {
 void HVDPrayer::clear(bool all) {
     if (all) HVDEntry::clear(true);
     register_class();
-    m_upd->clear();
+    delete m_upd;
+    m_upd = nullptr;
     m_schedule->clear(true);
     set_stored_defaults();
     m_autoReview = false;
     m_autoSelected = false;
     m_urgent = false;
-    add_containers();
+    if (m_updates != nullptr) add_containers();
 }
 
 void HVDPrayer::set_stored_defaults() {
@@ -94,16 +94,48 @@ void HVDPrayer::set_stored_defaults() {
     m_prayerGroup = -1;
 }
 
+void HVDPrayer::make_containers() {
+    m_updates = new HVDBContainer<HVDJournal>(kUpdatesTag);
+    m_events = new HVDBContainer<HVDEvent>(kEventsTag);
+    add_containers();
+}
+
 void HVDPrayer::add_containers() {
     if (find_container(m_updates->tag()) != m_updates) add_container(m_updates);
     if (find_container(m_events->tag()) != m_events) add_container(m_events);
+}
+
+HVDBContainerBase* HVDPrayer::container_to_file_in(const std::string& tag) {
+    if (m_updates == nullptr && (tag == kUpdatesTag || tag == kEventsTag)) make_containers();
+    return HVDEntry::container_to_file_in(tag);
+}
+
+const HVDBContainer<HVDJournal>& HVDPrayer::updates() const {
+    static const HVDBContainer<HVDJournal> none(kUpdatesTag);
+    return m_updates != nullptr ? *m_updates : none;
+}
+
+const HVDBContainer<HVDEvent>& HVDPrayer::events() const {
+    static const HVDBContainer<HVDEvent> none(kEventsTag);
+    return m_events != nullptr ? *m_events : none;
+}
+
+const HVPtrArray<HVDJournal>& HVDPrayer::old_updates() const {
+    static const HVPtrArray<HVDJournal> none(true);
+    return m_upd != nullptr ? *m_upd : none;
 }
 
 void HVDPrayer::assign(const HVDPrayer& source) {
     if (&source == this) return;
     HVDEntry::assign(source);
     // Deep copies of the updates; a null place stays null.
-    *m_upd = *source.m_upd;
+    if (source.old_updates().size() == 0) {
+        delete m_upd;
+        m_upd = nullptr;
+    } else {
+        if (m_upd == nullptr) m_upd = new HVPtrArray<HVDJournal>(true);
+        *m_upd = *source.m_upd;
+    }
     m_type = source.m_type;
     m_person = source.m_person;
     *m_schedule = *source.m_schedule;
@@ -130,11 +162,14 @@ int HVDPrayer::remap_id(int oldId, int newId) {
 }
 
 std::ostream& HVDPrayer::dump(std::ostream& out, int indent) const {
+    // The record part lists the containers, which every prayer shows alike.
+    if (m_updates == nullptr) const_cast<HVDPrayer*>(this)->make_containers();
     {
         HVDump dump("Prayer", &out, indent);
-        for (int i = 0; i < m_upd->size(); ++i) {
+        const HVPtrArray<HVDJournal>& kept = old_updates();
+        for (int i = 0; i < kept.size(); ++i) {
             dump.write_line("m_upd", i);
-            if (m_upd->at(i) != nullptr) m_upd->at(i)->dump(out, indent + 1);
+            if (kept.at(i) != nullptr) kept.at(i)->dump(out, indent + 1);
         }
         dump.add("m_type", dump_text(m_type));
         dump.add("m_person", dump_text(m_person));

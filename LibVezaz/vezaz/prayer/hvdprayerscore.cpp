@@ -130,10 +130,10 @@ bool HVDPrayer::repeat_due() const {
 }
 
 bool HVDPrayer::has_event_soon() const {
-    if (m_events->size() == 0) return false;
+    if (events().size() == 0) return false;
     const HVDateSlot& soon = today_bounds().soon;
-    for (int i = 0; i < m_events->size(); ++i)
-        if (m_events->at(i)->time().overlaps(soon)) return true;
+    for (int i = 0; i < events().size(); ++i)
+        if (events().at(i)->time().overlaps(soon)) return true;
     return false;
 }
 

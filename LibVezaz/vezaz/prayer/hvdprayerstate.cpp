@@ -153,11 +153,11 @@ void HVDPrayer::daily_reset() {
 
 bool HVDPrayer::next_event_start(HVDate& start) const {
     // Most prayers have no events: the time is asked only for those that do.
-    if (m_events->size() == 0) return false;
+    if (events().size() == 0) return false;
     const HVDate& now = current_time();
     bool found = false;
-    for (int i = 0; i < m_events->size(); ++i) {
-        const HVDEvent* event = m_events->at(i);
+    for (int i = 0; i < events().size(); ++i) {
+        const HVDEvent* event = events().at(i);
         const HVDate& begins = event->time().m_start;
         if (!begins.is_valid() || event->is_complete() || !(begins > now)) continue;
         if (!found || begins < start) start = begins;
@@ -167,7 +167,7 @@ bool HVDPrayer::next_event_start(HVDate& start) const {
 }
 
 bool HVDPrayer::plans_for_events() const {
-    return m_schedule->is_event() && !schedule_repeats() && m_events->size() > 0;
+    return m_schedule->is_event() && !schedule_repeats() && events().size() > 0;
 }
 
 int HVDPrayer::day_check(const HVDPrayerType* type) {
@@ -177,7 +177,7 @@ int HVDPrayer::day_check(const HVDPrayerType* type) {
     HVDate eventStart;
     if (type != nullptr && next_event_start(eventStart))
         m_schedule->plan_for_event(eventStart, type->max_score());
-    for (int i = 0; i < m_events->size(); ++i) m_events->at(i)->HVDEntry::set_person_id(m_person);
-    for (int i = 0; i < m_updates->size(); ++i) m_updates->at(i)->HVDEntry::set_person_id(m_person);
+    for (int i = 0; i < events().size(); ++i) events().at(i)->HVDEntry::set_person_id(m_person);
+    for (int i = 0; i < updates().size(); ++i) updates().at(i)->HVDEntry::set_person_id(m_person);
     return HVErrC_ok;
 }
