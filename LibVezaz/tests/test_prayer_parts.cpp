@@ -4,6 +4,7 @@
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
+#include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,8 @@ std::string dump_text_of(const HVObject& object) {
 }
 
 // A prayer as a table row makes it: read from a fixture (or default), with a
-// repeating schedule or not, filed in a database of its own with children.
+// repeating schedule or not, given a type (of the urgency, none at 0), filed
+// in a database of its own with children, then put through its day check.
 struct PartsCase {
     const char* name;
     const char* fixture;  // null: a default prayer
@@ -29,6 +31,8 @@ struct PartsCase {
     bool repeating;
     int events;
     int updates;
+    double typeUrgency = 0;
+    bool dayChecked = false;
 };
 
 // One database holding one prayer of a case. With touched set, the parts a
@@ -49,16 +53,23 @@ public:
             ADD_FAILURE() << row.name << ": not read";
             return;
         }
+        settle(*made, touched);
+        if (row.typeUrgency > 0) {
+            HVDPrayerType type;
+            type.set_id(70, HVDate::end_of_time(), true);
+            type.edit_schedule().set_urgency(row.typeUrgency);
+            made->set_type(type);
+        }
         if (row.repeating) {
             made->edit_schedule().repeat().set_type(HVDateRepeat::Days);
             made->edit_schedule().repeat().set_interval(3);
         }
-        settle(*made, touched);
         m_prayer = made.release();
         if (is_error(m_vezaz->add_object(m_prayer, m_vezaz.get(), "y", "y", -1, std::string(), -1)))
             ADD_FAILURE() << row.name << ": prayer not filed";
         for (int i = 0; i < row.events; ++i) add_child(new HVDEvent(), "a", i);
         for (int i = 0; i < row.updates; ++i) add_child(new HVDJournal(), "j", i);
+        if (row.dayChecked && is_error(m_prayer->day_check(nullptr))) ADD_FAILURE() << row.name << ": day check";
     }
 
     HVDPrayer& prayer() { return *m_prayer; }
@@ -103,6 +114,11 @@ const PartsCase kPartsCases[] = {
     {"updates", "current_v15.txt", kPartsVersion, false, 0, 3},
     {"events and updates", nullptr, kPartsVersion, false, 1, 2},
     {"old updates and children", "old_v9.txt", 9, true, 1, 1},
+    {"default type", nullptr, kPartsVersion, false, 0, 0, 5},
+    {"type of its own urgency", nullptr, kPartsVersion, false, 0, 0, 12},
+    {"default, day checked", nullptr, kPartsVersion, false, 1, 0, 0, true},
+    {"repeating, day checked", nullptr, kPartsVersion, true, 0, 1, 0, true},
+    {"read, typed and day checked", "current_v15.txt", kPartsVersion, false, 1, 0, 12, true},
 };
 
 // What a prayer shows of itself: its text, dump, lists and the same of its
@@ -125,6 +141,8 @@ std::string lists_text_of(const HVDPrayer& prayer) {
     for (int i = 0; i < events->size(); ++i) text += " a:" + events->at(i)->summary();
     text += prayer.has_event_soon() ? " soon" : " later";
     text += prayer.plans_for_events() ? " plans" : " no plans";
+    text += " " + std::to_string(prayer.score()) + " " + std::to_string(prayer.review_score());
+    text += " " + prayer.schedule().urgency_text() + " " + prayer.state_text();
     return text;
 }
 
@@ -144,9 +162,9 @@ Seen seen_of(const HVDPrayer& prayer) {
     return what;
 }
 
-// A prayer that never made its containers and old updates' array reads,
-// writes, dumps, lists, copies and compares as one that made them and holds
-// nothing in them.
+// A prayer that never made its containers, old updates' array and schedule
+// reads, writes, dumps, lists, copies and compares as one that made them and
+// holds nothing in them (its schedule at the defaults).
 TEST(PrayerParts, MadeOnFirstUseOrNotAlike) {
     Clock clock;
     for (const PartsCase& row : kPartsCases) {

@@ -35,7 +35,7 @@ std::string compact_date(const HVDate& date) {
 
 }  // namespace
 
-HVDPrayer::HVDPrayer() : m_schedule(new HVDPrayerSchedule()) {
+HVDPrayer::HVDPrayer() {
     clear(false);
 }
 
@@ -71,7 +71,8 @@ void HVDPrayer::clear(bool all) {
     register_class();
     delete m_upd;
     m_upd = nullptr;
-    m_schedule->clear(true);
+    delete m_schedule;
+    m_schedule = nullptr;
     set_stored_defaults();
     m_autoReview = false;
     m_autoSelected = false;
@@ -138,7 +139,10 @@ void HVDPrayer::assign(const HVDPrayer& source) {
     }
     m_type = source.m_type;
     m_person = source.m_person;
-    *m_schedule = *source.m_schedule;
+    if (source.m_schedule != nullptr)
+        own_schedule() = *source.m_schedule;
+    else if (m_schedule != nullptr)
+        *m_schedule = default_schedule();
     m_email = source.m_email;
     m_lastDetails = source.m_lastDetails;
     m_lastReview = source.m_lastReview;
@@ -174,7 +178,7 @@ std::ostream& HVDPrayer::dump(std::ostream& out, int indent) const {
         dump.add("m_type", dump_text(m_type));
         dump.add("m_person", dump_text(m_person));
         dump.write_line("m_schedule");
-        m_schedule->dump(out, indent + 1);
+        schedule().dump(out, indent + 1);
         for (std::size_t i = 0; i < m_email.size(); ++i)
             dump.add("m_email", dump_text(m_email[i]), static_cast<int>(i));
         dump.add("m_lastDetails", compact_date(m_lastDetails));
@@ -205,18 +209,32 @@ void HVDPrayer::set_current_prayer_group(int groupId) {
 }
 
 bool HVDPrayer::schedule_repeats() const {
-    return m_schedule->repeat().is_repeating();
+    return schedule().repeat().is_repeating();
+}
+
+const HVDPrayerSchedule& HVDPrayer::schedule() const {
+    return m_schedule != nullptr ? *m_schedule : default_schedule();
+}
+
+const HVDPrayerSchedule& HVDPrayer::default_schedule() {
+    static const HVDPrayerSchedule plain;
+    return plain;
+}
+
+HVDPrayerSchedule& HVDPrayer::own_schedule() {
+    if (m_schedule == nullptr) m_schedule = new HVDPrayerSchedule();
+    return *m_schedule;
 }
 
 HVDPrayerSchedule& HVDPrayer::edit_schedule() {
     mark_changed(HV_LOCATION);
-    return *m_schedule;
+    return own_schedule();
 }
 
 void HVDPrayer::set_type(const HVDPrayerType& type) {
     if (type.id() == m_type) return;
     m_type = type.id();
-    *m_schedule = type.schedule();
+    if (m_schedule != nullptr || type.schedule() != default_schedule()) own_schedule() = type.schedule();
     mark_changed(HV_LOCATION);
 }
 

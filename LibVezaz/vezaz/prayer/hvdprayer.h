@@ -24,7 +24,9 @@ class HVVezaz;
 // of its day (selection, remaining count, focus). Its updates (journal entries,
 // "j") and linked events ("a") are children filed in two containers. Most
 // prayers have no children and no updates kept by old files: the containers
-// and the old updates' array are made only when a first one comes.
+// and the old updates' array are made only when a first one comes. The
+// schedule too is made only when it leaves the defaults (a read, an edit, a
+// type whose schedule is not the default).
 class HVDPrayer : public HVDEntry {
 public:
     HVDPrayer();
@@ -53,7 +55,7 @@ public:
 
     int type_id() const { return m_type; }
     int person_id() const { return m_person; }
-    const HVDPrayerSchedule& schedule() const { return *m_schedule; }
+    const HVDPrayerSchedule& schedule() const;
     const std::vector<int>& email_list() const { return m_email; }
     const HVDate& last_details() const { return m_lastDetails; }
     const HVDate& last_review() const { return m_lastReview; }
@@ -148,6 +150,9 @@ private:
     // Makes both containers and registers them with the record, in the order
     // every prayer's dump lists them.
     void make_containers();
+    HVDPrayerSchedule& own_schedule();
+    // The schedule a prayer without one of its own has.
+    static const HVDPrayerSchedule& default_schedule();
     void add_containers();
     // The children as filed; empty ones stand in while none was made.
     const HVDBContainer<HVDJournal>& updates() const;
@@ -165,7 +170,7 @@ private:
     HVPtrArray<HVDJournal>* m_upd = nullptr;
     int m_type;
     int m_person;
-    HVDPrayerSchedule* m_schedule;
+    HVDPrayerSchedule* m_schedule = nullptr;
     std::vector<int> m_email;
     HVDate m_lastDetails;
     HVDate m_lastReview;

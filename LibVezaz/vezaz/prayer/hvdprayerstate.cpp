@@ -52,7 +52,7 @@ void HVDPrayer::on_selected(int prayPerDay, bool focus) {
     // A negative rule on a repeating schedule leaves the count alone.
     const bool counted = prayPerDay >= 0 || !schedule_repeats();
     const int count = prayPerDay >= 0 ? (prayPerDay == 0 ? 1 : prayPerDay)
-                                      : count_from_negative_rule(prayPerDay, m_schedule->urgency());
+                                      : count_from_negative_rule(prayPerDay, schedule().urgency());
     if (counted && raise_count(count)) set_skip_next_mark(false);
     if (!focus || in_focus()) return;
     const HVDate until = HVDate::parse_expression("Now +6Hours 23:59");
@@ -92,7 +92,7 @@ void HVDPrayer::set_manual_selection(int state, int prayPerDay, bool focus) {
 }
 
 void HVDPrayer::apply_schedule_step(double ceiling) {
-    HVDPrayerSchedule& schedule = *m_schedule;
+    HVDPrayerSchedule& schedule = own_schedule();
     if (schedule.repeat().is_repeating()) {
         schedule.repeat().step_interval(truncated(schedule.decrement()));
         return;
@@ -167,16 +167,20 @@ bool HVDPrayer::next_event_start(HVDate& start) const {
 }
 
 bool HVDPrayer::plans_for_events() const {
-    return m_schedule->is_event() && !schedule_repeats() && events().size() > 0;
+    return schedule().is_event() && !schedule_repeats() && events().size() > 0;
 }
 
 int HVDPrayer::day_check(const HVDPrayerType* type) {
     const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
-    if (is_error(m_schedule->update_next_repeat(reviewsOnly ? m_lastReview : m_lastPrayer)))
-        return trace_error(HV_LOCATION);
-    HVDate eventStart;
-    if (type != nullptr && next_event_start(eventStart))
-        m_schedule->plan_for_event(eventStart, type->max_score());
+    // A default schedule neither repeats nor plans for events: the steps
+    // below would leave it as it is.
+    if (m_schedule != nullptr) {
+        if (is_error(m_schedule->update_next_repeat(reviewsOnly ? m_lastReview : m_lastPrayer)))
+            return trace_error(HV_LOCATION);
+        HVDate eventStart;
+        if (type != nullptr && next_event_start(eventStart))
+            m_schedule->plan_for_event(eventStart, type->max_score());
+    }
     for (int i = 0; i < events().size(); ++i) events().at(i)->HVDEntry::set_person_id(m_person);
     for (int i = 0; i < updates().size(); ++i) updates().at(i)->HVDEntry::set_person_id(m_person);
     return HVErrC_ok;

@@ -12,6 +12,7 @@
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -62,7 +63,7 @@ private:
 int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int version) {
     OldUpdatesPlace kept(m_upd, true);
     HVSrlObjectArray<HVDJournal> updates(kept.array(), version);
-    HVSrlObject<HVDPrayerSchedule> schedule(m_schedule, version);
+    HVSrlObject<HVDPrayerSchedule> schedule(&own_schedule(), version);
     if (is_error(serialise_objects(&in, nullptr, prefix, "u", updates)) ||
         is_error(serialise_objects(&in, nullptr, prefix, "s", schedule)))
         return trace_error(HV_LOCATION);
@@ -117,7 +118,14 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
         HVDate created = HVDate::end_of_time();
         OldUpdatesPlace kept(m_upd, in != nullptr);
         HVSrlObjectArray<HVDJournal> updates(kept.array(), version);
-        HVSrlObject<HVDPrayerSchedule> schedule(m_schedule, version);
+        // Written without one of its own, the prayer writes the default.
+        std::unique_ptr<HVDPrayerSchedule> plain;
+        HVDPrayerSchedule* stored = in != nullptr ? &own_schedule() : m_schedule;
+        if (stored == nullptr) {
+            plain.reset(new HVDPrayerSchedule());
+            stored = plain.get();
+        }
+        HVSrlObject<HVDPrayerSchedule> schedule(stored, version);
         HVSrlValueVector<int> email(&m_email);
         const HVDate never = HVDate::end_of_time();
 
