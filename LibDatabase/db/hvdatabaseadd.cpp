@@ -98,7 +98,7 @@ int HVDatabase::next_id() {
 void HVDatabase::find_filing_places(HVDBObject* parent, const std::string& tag, HVFilingPlaces& places) const {
     places.parent = parent;
     places.tag = tag;
-    places.tagged = parent->find_container(tag);
+    places.tagged = parent->container_to_file_in(tag);
     places.ofKind = find_container(hvdbtags::kAllOfKind + tag);
     places.untagged = parent->find_container(std::string());
 }

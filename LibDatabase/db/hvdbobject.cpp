@@ -1126,6 +1126,10 @@ HVDBContainerBase* HVDBObject::find_container(const std::string& tag) const {
     return impl->m_containers.find(tag);
 }
 
+HVDBContainerBase* HVDBObject::container_to_file_in(const std::string& tag) {
+    return find_container(tag);
+}
+
 int HVDBObject::clear_containers() {
     const HVPtrArray<HVDBContainerBase>& list = impl->m_containers.array();
     for (int i = 0; i < list.size(); ++i)

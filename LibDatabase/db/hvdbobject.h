@@ -144,6 +144,10 @@ public:
 
     void add_container(HVDBContainerBase* container);
     HVDBContainerBase* find_container(const std::string& tag) const;
+    // The container a child filed under the tag goes into (null: none). A
+    // record whose containers are seldom used may make them here, when its
+    // first child comes.
+    virtual HVDBContainerBase* container_to_file_in(const std::string& tag);
     int clear_containers();
     void collect_children_by_member_tag(const std::string& tag, HVPtrArray<HVDBObject>& out) const;
     int add_pending_child(HVDBObject* child);

@@ -141,3 +141,7 @@ int HVObject::drop_connections_with(HVObject* other) {
     if (connections() == nullptr) return HVErrC_ok;
     return connections()->disconnect(other);
 }
+
+// Every record holds many objects (each of its variables is one): the root
+// keeps only its virtual table, the seldom part and the class id.
+static_assert(sizeof(HVObject) <= 3 * sizeof(void*), "HVObject grew");

@@ -36,7 +36,7 @@ typedef int (*HVCreateFunction)(HVObject** out, const HVObject* source);
 class HVObject {
 public:
     // Inline: every variable of every record makes one.
-    HVObject() : m_seldom(nullptr), m_rangeTake(nullptr), m_classId(-1) {}
+    HVObject() : m_seldom(nullptr), m_classId(-1) {}
     HVObject(const HVObject& other);
     virtual ~HVObject();
     virtual std::ostream& dump(std::ostream& out, int indent) const;
@@ -225,9 +225,10 @@ private:
     bool entries_left() const;
     // How many read entries a take of every match would hand over.
     int count_matches(EntryMatch match, std::string_view prefix, std::string_view tag) const;
+    struct RangeTake;
     template <class Take>
-    int take_ranges(EntryMatch match, std::string_view prefix, std::string_view tag, bool all,
-                    int& taken, Take take);
+    int take_ranges(RangeTake& block, EntryMatch match, std::string_view prefix, std::string_view tag,
+                    bool all, int& taken, Take take);
     // Keyed reading leaves taken entries as null places, removed in one pass before
     // the list is next looked at as a whole, so reading stays linear in its size.
     // Entries removed one by one from the front also leave null places; while
@@ -248,15 +249,21 @@ private:
     HVConnectionData* connections() const;
 
     // While a block read from a text is being taken: the reader's array, this
-    // block's entries in it, and where searches start.
+    // block's entries in it, and where searches start. The takes in progress
+    // on a thread form a chain, innermost first (blocks nest), so that an
+    // object holds nothing for the short time its block is read.
     struct RangeTake {
         HVEntryRanges* ranges;
         int end;
         int search;
+        const HVObject* owner;
+        RangeTake* outer;
     };
+    static RangeTake*& range_takes();
+    // This object's take in progress, or null.
+    RangeTake* range_take() const;
 
     mutable Seldom* m_seldom;
-    mutable RangeTake* m_rangeTake;
     int m_classId;
 };
 

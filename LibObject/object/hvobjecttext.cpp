@@ -299,12 +299,23 @@ int HVObject::read_block(std::istream& in, int version) {
     return HVErrC_ok;
 }
 
+HVObject::RangeTake*& HVObject::range_takes() {
+    [[gnu::tls_model("initial-exec")]] static thread_local RangeTake* innermost = nullptr;
+    return innermost;
+}
+
+HVObject::RangeTake* HVObject::range_take() const {
+    for (RangeTake* take = range_takes(); take != nullptr; take = take->outer)
+        if (take->owner == this) return take;
+    return nullptr;
+}
+
 int HVObject::read_block_ranges(HVTextInput& in, int version) {
     HVEntryRanges& ranges = HVEntryRanges::instance();
     const int first = ranges.size();
     if (first == 0) ranges.begin_text(in);
     // Outlives the guard below, which may still read it.
-    RangeTake take{&ranges, first, first};
+    RangeTake take{&ranges, first, first, this, nullptr};
     // Whichever way this ends, what no field took is kept in the object, and the
     // ranges of this block (and of the blocks in it) leave the array.
     struct Done {
@@ -318,7 +329,8 @@ int HVObject::read_block_ranges(HVTextInput& in, int version) {
     } done{*this, ranges, first};
     clear_read_entries();
     // What was read before a failure stays in the object, as from any stream.
-    m_rangeTake = &take;
+    take.outer = range_takes();
+    range_takes() = &take;
     bool closed = false;
     int read;
     try {
@@ -338,12 +350,15 @@ int HVObject::read_block_ranges(HVTextInput& in, int version) {
 }
 
 void HVObject::materialise_ranges() const {
-    if (m_rangeTake == nullptr) return;
-    const RangeTake& take = *m_rangeTake;
+    RangeTake* const found = range_take();
+    if (found == nullptr) return;
+    const RangeTake& take = *found;
     for (int i = take.search; i < take.end; ++i)
         if (take.ranges->at(i).type != HVEntryRange::kTaken)
             entry_list().add(HVEntryRanges::to_entry(take.ranges->at(i)));
-    m_rangeTake = nullptr;
+    RangeTake** link = &range_takes();
+    while (*link != found) link = &(*link)->outer;
+    *link = found->outer;
 }
 
 void HVObject::keep_borrowed_blocks() const {
@@ -574,15 +589,15 @@ inline void HVObject::note_field(std::ostream& out, EntryMatch match, const std:
 }
 
 bool HVObject::entries_left() const {
-    if (m_rangeTake) return m_rangeTake->search < m_rangeTake->end;
+    if (const RangeTake* take = range_take()) return take->search < take->end;
     return m_seldom && m_seldom->m_searchFrom < m_seldom->m_entries.size();
 }
 
 int HVObject::count_matches(EntryMatch match, std::string_view prefix, std::string_view tag) const {
     int count = 0;
-    if (m_rangeTake) {
-        for (int i = m_rangeTake->search; i < m_rangeTake->end; ++i)
-            if (entry_matches(static_cast<int>(match), m_rangeTake->ranges->at(i), prefix, tag)) ++count;
+    if (const RangeTake* take = range_take()) {
+        for (int i = take->search; i < take->end; ++i)
+            if (entry_matches(static_cast<int>(match), take->ranges->at(i), prefix, tag)) ++count;
         return count;
     }
     if (m_seldom == nullptr) return 0;
@@ -598,7 +613,7 @@ int HVObject::count_matches(EntryMatch match, std::string_view prefix, std::stri
 template <class Take>
 int HVObject::take_entries(EntryMatch match, std::string_view prefix, std::string_view tag,
                            bool all, int& taken, Take take) {
-    if (m_rangeTake) return take_ranges(match, prefix, tag, all, taken, take);
+    if (RangeTake* block = range_take()) return take_ranges(*block, match, prefix, tag, all, taken, take);
     taken = 0;
     if (m_seldom == nullptr) return HVErrC_ok;
     Seldom& kept = *m_seldom;
@@ -625,9 +640,8 @@ int HVObject::take_entries(EntryMatch match, std::string_view prefix, std::strin
 
 // The same over the entries of a block read from a text, taken in place.
 template <class Take>
-int HVObject::take_ranges(EntryMatch match, std::string_view prefix, std::string_view tag,
+int HVObject::take_ranges(RangeTake& block, EntryMatch match, std::string_view prefix, std::string_view tag,
                           bool all, int& taken, Take take) {
-    RangeTake& block = *m_rangeTake;
     HVEntryRanges& ranges = *block.ranges;
     taken = 0;
     int status = HVErrC_ok;
@@ -958,7 +972,8 @@ int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& f
         return one.read(one.context, one.index, text);
     };
     // Entries kept as a list are taken field by field.
-    if (m_rangeTake == nullptr) {
+    RangeTake* const found = range_take();
+    if (found == nullptr) {
         for (int i = 0; i < fields.size(); ++i) {
             Field field{read, context, i};
             if (failed(take_field_texts(fields.at(i).take, prefix, fields.at(i).tag, readOne, &field)))
@@ -966,7 +981,7 @@ int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& f
         }
         return HVErrC_ok;
     }
-    RangeTake& block = *m_rangeTake;
+    RangeTake& block = *found;
     HVEntryRanges& ranges = *block.ranges;
     std::string unescaped;
     std::uint32_t taken = 0;  // a bit for each value field that took its entry

@@ -429,6 +429,49 @@ TEST(ObjectTextStreams, ATextReadWhileAnotherIsBeingReadLeavesTheOuterReadWhole)
     EXPECT_EQ(leaf_text(next), "next");
 }
 
+// An object that, while it is read, has an object of its own (not being read)
+// read from the same stream before it takes its own fields.
+class HVSideReader : public HVObject {
+public:
+    HVSideReader() { register_class(); }
+    void register_class() override { HVObject::register_class("HVSideReader", &create); }
+    static int create(HVObject** out, const HVObject* source) {
+        return hv_create_object<HVSideReader>(out, source, "HVSideReader");
+    }
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) override {
+        if (in != nullptr) m_sideStatus = m_side.serialise(in, nullptr, prefix, version);
+        serialise_string(in, out, prefix, "text", m_text, true);
+        return HVErrC_ok;
+    }
+    HVTestLeaf m_side;
+    int m_sideStatus = -1;
+    std::string m_text;
+};
+
+// The side object has no entries of its own to take, from a text as from a
+// stream; the reader keeps its own and writes back what it read.
+TEST(ObjectTextStreams, AnObjectNotBeingReadTakesNoneOfTheReadersEntries) {
+    const std::string text = "{HVSideReader\n!text!mine\n!HVObject+kept!k\n@block\n{HVTestLeaf\n!text!in\n}\n}\n";
+    for (const bool fromText : {true, false}) {
+        HVSideReader reader;
+        if (fromText) {
+            ASSERT_EQ(reader.read_from_text(text, 0), HVErrC_ok);
+        } else {
+            std::istringstream in(text);
+            ASSERT_EQ(reader.read(in, 0), HVErrC_ok);
+        }
+        EXPECT_EQ(reader.m_sideStatus, HVErrC_ok) << fromText;
+        EXPECT_EQ(reader.m_side.m_text, "") << fromText;
+        EXPECT_EQ(reader.m_text, "mine") << fromText;
+        std::string written;
+        reader.write_to_text(written, 0);
+        EXPECT_EQ(written, text) << fromText;
+        std::string sideWritten;
+        reader.m_side.write_to_text(sideWritten, 0);
+        EXPECT_EQ(sideWritten, "{HVTestLeaf\n}\n") << fromText;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -24,6 +24,9 @@ const HVObjectRegistrar kRegistrar("HVDPrayer", &HVDPrayer::create);
 
 int s_currentPrayerGroup = -1;
 
+const char* const kUpdatesTag = "j";
+const char* const kEventsTag = "a";
+
 std::string compact_date(const HVDate& date) {
     std::ostringstream text;
     HVDate::write_compact(text, date);
@@ -32,11 +35,7 @@ std::string compact_date(const HVDate& date) {
 
 }  // namespace
 
-HVDPrayer::HVDPrayer()
-    : m_upd(new HVPtrArray<HVDJournal>(true)),
-      m_schedule(new HVDPrayerSchedule()),
-      m_updates(new HVDBContainer<HVDJournal>("j")),
-      m_events(new HVDBContainer<HVDEvent>("a")) {
+HVDPrayer::HVDPrayer() {
     clear(false);
 }
 
@@ -70,13 +69,15 @@ char HVDPrayer::kind() const {
 void HVDPrayer::clear(bool all) {
     if (all) HVDEntry::clear(true);
     register_class();
-    m_upd->clear();
-    m_schedule->clear(true);
+    delete m_upd;
+    m_upd = nullptr;
+    delete m_schedule;
+    m_schedule = nullptr;
     set_stored_defaults();
     m_autoReview = false;
     m_autoSelected = false;
     m_urgent = false;
-    add_containers();
+    if (m_updates != nullptr) add_containers();
 }
 
 void HVDPrayer::set_stored_defaults() {
@@ -94,19 +95,54 @@ void HVDPrayer::set_stored_defaults() {
     m_prayerGroup = -1;
 }
 
+void HVDPrayer::make_containers() {
+    m_updates = new HVDBContainer<HVDJournal>(kUpdatesTag);
+    m_events = new HVDBContainer<HVDEvent>(kEventsTag);
+    add_containers();
+}
+
 void HVDPrayer::add_containers() {
     if (find_container(m_updates->tag()) != m_updates) add_container(m_updates);
     if (find_container(m_events->tag()) != m_events) add_container(m_events);
+}
+
+HVDBContainerBase* HVDPrayer::container_to_file_in(const std::string& tag) {
+    if (m_updates == nullptr && (tag == kUpdatesTag || tag == kEventsTag)) make_containers();
+    return HVDEntry::container_to_file_in(tag);
+}
+
+const HVDBContainer<HVDJournal>& HVDPrayer::updates() const {
+    static const HVDBContainer<HVDJournal> none(kUpdatesTag);
+    return m_updates != nullptr ? *m_updates : none;
+}
+
+const HVDBContainer<HVDEvent>& HVDPrayer::events() const {
+    static const HVDBContainer<HVDEvent> none(kEventsTag);
+    return m_events != nullptr ? *m_events : none;
+}
+
+const HVPtrArray<HVDJournal>& HVDPrayer::old_updates() const {
+    static const HVPtrArray<HVDJournal> none(true);
+    return m_upd != nullptr ? *m_upd : none;
 }
 
 void HVDPrayer::assign(const HVDPrayer& source) {
     if (&source == this) return;
     HVDEntry::assign(source);
     // Deep copies of the updates; a null place stays null.
-    *m_upd = *source.m_upd;
+    if (source.old_updates().size() == 0) {
+        delete m_upd;
+        m_upd = nullptr;
+    } else {
+        if (m_upd == nullptr) m_upd = new HVPtrArray<HVDJournal>(true);
+        *m_upd = *source.m_upd;
+    }
     m_type = source.m_type;
     m_person = source.m_person;
-    *m_schedule = *source.m_schedule;
+    if (source.m_schedule != nullptr)
+        own_schedule() = *source.m_schedule;
+    else if (m_schedule != nullptr)
+        *m_schedule = default_schedule();
     m_email = source.m_email;
     m_lastDetails = source.m_lastDetails;
     m_lastReview = source.m_lastReview;
@@ -130,16 +166,19 @@ int HVDPrayer::remap_id(int oldId, int newId) {
 }
 
 std::ostream& HVDPrayer::dump(std::ostream& out, int indent) const {
+    // The record part lists the containers, which every prayer shows alike.
+    if (m_updates == nullptr) const_cast<HVDPrayer*>(this)->make_containers();
     {
         HVDump dump("Prayer", &out, indent);
-        for (int i = 0; i < m_upd->size(); ++i) {
+        const HVPtrArray<HVDJournal>& kept = old_updates();
+        for (int i = 0; i < kept.size(); ++i) {
             dump.write_line("m_upd", i);
-            if (m_upd->at(i) != nullptr) m_upd->at(i)->dump(out, indent + 1);
+            if (kept.at(i) != nullptr) kept.at(i)->dump(out, indent + 1);
         }
         dump.add("m_type", dump_text(m_type));
         dump.add("m_person", dump_text(m_person));
         dump.write_line("m_schedule");
-        m_schedule->dump(out, indent + 1);
+        schedule().dump(out, indent + 1);
         for (std::size_t i = 0; i < m_email.size(); ++i)
             dump.add("m_email", dump_text(m_email[i]), static_cast<int>(i));
         dump.add("m_lastDetails", compact_date(m_lastDetails));
@@ -170,18 +209,32 @@ void HVDPrayer::set_current_prayer_group(int groupId) {
 }
 
 bool HVDPrayer::schedule_repeats() const {
-    return m_schedule->repeat().is_repeating();
+    return schedule().repeat().is_repeating();
+}
+
+const HVDPrayerSchedule& HVDPrayer::schedule() const {
+    return m_schedule != nullptr ? *m_schedule : default_schedule();
+}
+
+const HVDPrayerSchedule& HVDPrayer::default_schedule() {
+    static const HVDPrayerSchedule plain;
+    return plain;
+}
+
+HVDPrayerSchedule& HVDPrayer::own_schedule() {
+    if (m_schedule == nullptr) m_schedule = new HVDPrayerSchedule();
+    return *m_schedule;
 }
 
 HVDPrayerSchedule& HVDPrayer::edit_schedule() {
     mark_changed(HV_LOCATION);
-    return *m_schedule;
+    return own_schedule();
 }
 
 void HVDPrayer::set_type(const HVDPrayerType& type) {
     if (type.id() == m_type) return;
     m_type = type.id();
-    *m_schedule = type.schedule();
+    if (m_schedule != nullptr || type.schedule() != default_schedule()) own_schedule() = type.schedule();
     mark_changed(HV_LOCATION);
 }
 

@@ -22,7 +22,11 @@ class HVVezaz;
 // A prayer: a vezaz entry whose summary is the title and whose details are the
 // current prayer text, with its own schedule, its type and person, and the state
 // of its day (selection, remaining count, focus). Its updates (journal entries,
-// "j") and linked events ("a") are children filed in two containers.
+// "j") and linked events ("a") are children filed in two containers. Most
+// prayers have no children and no updates kept by old files: the containers
+// and the old updates' array are made only when a first one comes. The
+// schedule too is made only when it leaves the defaults (a read, an edit, a
+// type whose schedule is not the default).
 class HVDPrayer : public HVDEntry {
 public:
     HVDPrayer();
@@ -36,6 +40,7 @@ public:
     using HVDEntry::register_class;
     int remap_id(int oldId, int newId) override;
     char kind() const override;
+    HVDBContainerBase* container_to_file_in(const std::string& tag) override;
 
     static int create(HVObject** out, const HVObject* source);
     void clear(bool all);
@@ -50,7 +55,7 @@ public:
 
     int type_id() const { return m_type; }
     int person_id() const { return m_person; }
-    const HVDPrayerSchedule& schedule() const { return *m_schedule; }
+    const HVDPrayerSchedule& schedule() const;
     const std::vector<int>& email_list() const { return m_email; }
     const HVDate& last_details() const { return m_lastDetails; }
     const HVDate& last_review() const { return m_lastReview; }
@@ -66,7 +71,7 @@ public:
     int prayer_group() const { return m_prayerGroup; }
     bool schedule_repeats() const;
     // The updates stored inside the prayer by old files (empty once upgraded).
-    const HVPtrArray<HVDJournal>& old_updates() const { return *m_upd; }
+    const HVPtrArray<HVDJournal>& old_updates() const;
 
     HVDPrayerSchedule& edit_schedule();
     void set_type(const HVDPrayerType& type);
@@ -142,7 +147,19 @@ private:
     void apply_schedule_step(double ceiling);
     // The earliest start after now among the linked events not complete.
     bool next_event_start(HVDate& start) const;
+    // Makes both containers and registers them with the record, in the order
+    // every prayer's dump lists them.
+    void make_containers();
+    HVDPrayerSchedule& own_schedule();
+    // The schedule a prayer without one of its own has.
+    static const HVDPrayerSchedule& default_schedule();
     void add_containers();
+    // The children as filed; empty ones stand in while none was made.
+    const HVDBContainer<HVDJournal>& updates() const;
+    const HVDBContainer<HVDEvent>& events() const;
+    // The array of old updates a read fills or a write takes, kept by the
+    // prayer afterwards only when it holds any.
+    class OldUpdatesPlace;
     // One old update filed under the prayer; on a failure it is as it was.
     int move_update(HVDJournal& update, HVDatabase& database);
     int read_current(std::istream& in, const std::string& prefix, int version);
@@ -150,10 +167,10 @@ private:
     // entries leaves.
     void set_stored_defaults();
 
-    HVPtrArray<HVDJournal>* m_upd;
+    HVPtrArray<HVDJournal>* m_upd = nullptr;
     int m_type;
     int m_person;
-    HVDPrayerSchedule* m_schedule;
+    HVDPrayerSchedule* m_schedule = nullptr;
     std::vector<int> m_email;
     HVDate m_lastDetails;
     HVDate m_lastReview;
@@ -168,8 +185,8 @@ private:
     bool m_contact;
     int m_prayerGroup;
 
-    HVDBContainer<HVDJournal>* m_updates;
-    HVDBContainer<HVDEvent>* m_events;
+    HVDBContainer<HVDJournal>* m_updates = nullptr;
+    HVDBContainer<HVDEvent>* m_events = nullptr;
 };
 
 #endif

@@ -31,12 +31,12 @@ HVPtrArray<T>* newest_first(const HVDBContainer<T>& container, Keep keep) {
 }  // namespace
 
 HVPtrArray<HVDJournal>* HVDPrayer::update_list() const {
-    return newest_first(*m_updates, [](const HVDJournal*) { return true; });
+    return newest_first(updates(), [](const HVDJournal*) { return true; });
 }
 
 HVPtrArray<HVDEvent>* HVDPrayer::event_list(bool includeComplete) const {
     HVPtrArray<HVDEvent>* list = newest_first(
-        *m_events, [includeComplete](const HVDEvent* event) { return includeComplete || !event->is_complete(); });
+        events(), [includeComplete](const HVDEvent* event) { return includeComplete || !event->is_complete(); });
     list->reverse(0, -1);
     return list;
 }

@@ -101,7 +101,7 @@ HVDPrayer::TimePin::~TimePin() { --clock_state().pins; }
 
 double HVDPrayer::score() const {
     if (!m_lastPrayer.is_valid()) return kNeverScore;
-    const double urgency = m_schedule->urgency();
+    const double urgency = schedule().urgency();
     const HVDate& today = start_of_today();
     if (m_lastPrayer >= today) return urgency;
     // Counted to midnight, so the score holds through the day.
@@ -110,7 +110,7 @@ double HVDPrayer::score() const {
 
 double HVDPrayer::review_score() const {
     if (!m_lastReview.is_valid()) return kNeverScore;
-    return m_schedule->urgency() + days_between(m_lastReview, current_time());
+    return schedule().urgency() + days_between(m_lastReview, current_time());
 }
 
 bool HVDPrayer::prayed_today() const {
@@ -126,14 +126,14 @@ bool HVDPrayer::in_focus() const {
 }
 
 bool HVDPrayer::repeat_due() const {
-    return schedule_repeats() && m_schedule->next_repeat() < current_time();
+    return schedule_repeats() && schedule().next_repeat() < current_time();
 }
 
 bool HVDPrayer::has_event_soon() const {
-    if (m_events->size() == 0) return false;
+    if (events().size() == 0) return false;
     const HVDateSlot& soon = today_bounds().soon;
-    for (int i = 0; i < m_events->size(); ++i)
-        if (m_events->at(i)->time().overlaps(soon)) return true;
+    for (int i = 0; i < events().size(); ++i)
+        if (events().at(i)->time().overlaps(soon)) return true;
     return false;
 }
 

@@ -52,7 +52,7 @@ void HVDPrayer::on_selected(int prayPerDay, bool focus) {
     // A negative rule on a repeating schedule leaves the count alone.
     const bool counted = prayPerDay >= 0 || !schedule_repeats();
     const int count = prayPerDay >= 0 ? (prayPerDay == 0 ? 1 : prayPerDay)
-                                      : count_from_negative_rule(prayPerDay, m_schedule->urgency());
+                                      : count_from_negative_rule(prayPerDay, schedule().urgency());
     if (counted && raise_count(count)) set_skip_next_mark(false);
     if (!focus || in_focus()) return;
     const HVDate until = HVDate::parse_expression("Now +6Hours 23:59");
@@ -92,7 +92,7 @@ void HVDPrayer::set_manual_selection(int state, int prayPerDay, bool focus) {
 }
 
 void HVDPrayer::apply_schedule_step(double ceiling) {
-    HVDPrayerSchedule& schedule = *m_schedule;
+    HVDPrayerSchedule& schedule = own_schedule();
     if (schedule.repeat().is_repeating()) {
         schedule.repeat().step_interval(truncated(schedule.decrement()));
         return;
@@ -153,11 +153,11 @@ void HVDPrayer::daily_reset() {
 
 bool HVDPrayer::next_event_start(HVDate& start) const {
     // Most prayers have no events: the time is asked only for those that do.
-    if (m_events->size() == 0) return false;
+    if (events().size() == 0) return false;
     const HVDate& now = current_time();
     bool found = false;
-    for (int i = 0; i < m_events->size(); ++i) {
-        const HVDEvent* event = m_events->at(i);
+    for (int i = 0; i < events().size(); ++i) {
+        const HVDEvent* event = events().at(i);
         const HVDate& begins = event->time().m_start;
         if (!begins.is_valid() || event->is_complete() || !(begins > now)) continue;
         if (!found || begins < start) start = begins;
@@ -167,17 +167,21 @@ bool HVDPrayer::next_event_start(HVDate& start) const {
 }
 
 bool HVDPrayer::plans_for_events() const {
-    return m_schedule->is_event() && !schedule_repeats() && m_events->size() > 0;
+    return schedule().is_event() && !schedule_repeats() && events().size() > 0;
 }
 
 int HVDPrayer::day_check(const HVDPrayerType* type) {
     const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
-    if (is_error(m_schedule->update_next_repeat(reviewsOnly ? m_lastReview : m_lastPrayer)))
-        return trace_error(HV_LOCATION);
-    HVDate eventStart;
-    if (type != nullptr && next_event_start(eventStart))
-        m_schedule->plan_for_event(eventStart, type->max_score());
-    for (int i = 0; i < m_events->size(); ++i) m_events->at(i)->HVDEntry::set_person_id(m_person);
-    for (int i = 0; i < m_updates->size(); ++i) m_updates->at(i)->HVDEntry::set_person_id(m_person);
+    // A default schedule neither repeats nor plans for events: the steps
+    // below would leave it as it is.
+    if (m_schedule != nullptr) {
+        if (is_error(m_schedule->update_next_repeat(reviewsOnly ? m_lastReview : m_lastPrayer)))
+            return trace_error(HV_LOCATION);
+        HVDate eventStart;
+        if (type != nullptr && next_event_start(eventStart))
+            m_schedule->plan_for_event(eventStart, type->max_score());
+    }
+    for (int i = 0; i < events().size(); ++i) events().at(i)->HVDEntry::set_person_id(m_person);
+    for (int i = 0; i < updates().size(); ++i) updates().at(i)->HVDEntry::set_person_id(m_person);
     return HVErrC_ok;
 }

@@ -12,6 +12,7 @@
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -35,12 +36,34 @@ const HVFieldTexts kPrayerFields{
 
 }  // namespace
 
+class HVDPrayer::OldUpdatesPlace {
+public:
+    OldUpdatesPlace(HVPtrArray<HVDJournal>*& held, bool reading) : m_held(held) {
+        if (m_held == nullptr && reading) m_held = new HVPtrArray<HVDJournal>(true);
+    }
+    ~OldUpdatesPlace() {
+        if (m_held != nullptr && m_held->size() == 0) {
+            delete m_held;
+            m_held = nullptr;
+        }
+    }
+    OldUpdatesPlace(const OldUpdatesPlace&) = delete;
+    OldUpdatesPlace& operator=(const OldUpdatesPlace&) = delete;
+
+    HVPtrArray<HVDJournal>* array() { return m_held != nullptr ? m_held : &m_none; }
+
+private:
+    HVPtrArray<HVDJournal>*& m_held;
+    HVPtrArray<HVDJournal> m_none{true};
+};
+
 // A current file's prayer as the keyed operations with their typed values read
 // it (same defaults, same entries taken), its value fields in one walk over the
 // entries without an adapter between.
 int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int version) {
-    HVSrlObjectArray<HVDJournal> updates(m_upd, version);
-    HVSrlObject<HVDPrayerSchedule> schedule(m_schedule, version);
+    OldUpdatesPlace kept(m_upd, true);
+    HVSrlObjectArray<HVDJournal> updates(kept.array(), version);
+    HVSrlObject<HVDPrayerSchedule> schedule(&own_schedule(), version);
     if (is_error(serialise_objects(&in, nullptr, prefix, "u", updates)) ||
         is_error(serialise_objects(&in, nullptr, prefix, "s", schedule)))
         return trace_error(HV_LOCATION);
@@ -93,8 +116,16 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
             return status;
         };
         HVDate created = HVDate::end_of_time();
-        HVSrlObjectArray<HVDJournal> updates(m_upd, version);
-        HVSrlObject<HVDPrayerSchedule> schedule(m_schedule, version);
+        OldUpdatesPlace kept(m_upd, in != nullptr);
+        HVSrlObjectArray<HVDJournal> updates(kept.array(), version);
+        // Written without one of its own, the prayer writes the default.
+        std::unique_ptr<HVDPrayerSchedule> plain;
+        HVDPrayerSchedule* stored = in != nullptr ? &own_schedule() : m_schedule;
+        if (stored == nullptr) {
+            plain.reset(new HVDPrayerSchedule());
+            stored = plain.get();
+        }
+        HVSrlObject<HVDPrayerSchedule> schedule(stored, version);
         HVSrlValueVector<int> email(&m_email);
         const HVDate never = HVDate::end_of_time();
 
@@ -135,7 +166,8 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
 
 int HVDPrayer::upgrade(int version, HVDatabase* database) {
     if (version >= kShortKeysVersion) return HVErrC_ok;
-    while (m_upd->size() > 0) {
+    OldUpdatesPlace kept(m_upd, false);
+    while (old_updates().size() > 0) {
         HVDJournal* update = m_upd->at(0);
         if (update != nullptr && is_error(move_update(*update, *database))) return trace_error(HV_LOCATION);
         // Only now the database owns it (a null place is just dropped).
