@@ -111,6 +111,8 @@ public:
     // The change counter when the tree was last rebuilt: a structural change
     // after it (m_lastStructureChange) calls for the next rebuild.
     int m_resolvedAt = -1;
+    // No record was added, moved or deleted since the tree was last rebuilt.
+    bool tree_stands() const { return m_resolvedAt >= 0 && m_lastStructureChange <= m_resolvedAt; }
     // m_objectSpec by name.
     HVSpecNameIndex m_specByName;
 };

@@ -74,8 +74,7 @@ int HVDatabase::resolve() {
 // Rebuilding the tree is linear in the records; a commit rarely changes its
 // shape, and a load has rebuilt it at the end of each read.
 int HVDatabase::resolve_when_reshaped() {
-    const bool reshaped = impl->m_resolvedAt < 0 || impl->m_lastStructureChange > impl->m_resolvedAt;
-    if (reshaped && is_error(resolve())) return trace_error(HV_LOCATION);
+    if (!impl->tree_stands() && is_error(resolve())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -151,9 +151,18 @@ int HVDBIndex::ledger_text(std::string& text) const {
 
 int HVDBIndex::write_pending() { return write_entries(true); }
 
+// The commit has synced its step with the seal by which a load restores an
+// entry that a power loss took: the entry is appended without a sync. A file
+// that is new, whose name or last entries may not be on disk, or that is
+// replaced whole is synced, and the entries before go to disk with it.
+int HVDBIndex::write_step_entry() {
+    if (m_rewrite || m_unsynced || m_fileName.empty() || !file_exists(m_fileName)) return write_entries(true);
+    return write_entries(false, true);
+}
+
 // Once the file holds a step, it and its name in the folder are synced with
 // the step's entry: an entry written unsynced before goes to disk with it.
-int HVDBIndex::write_entries(bool synced) {
+int HVDBIndex::write_entries(bool synced, bool restorable) {
     if (m_fileName.empty()) {
         m_pending.clear();
         m_rewrite = false;
@@ -173,7 +182,7 @@ int HVDBIndex::write_entries(bool synced) {
         m_rewrite = is_error(status);
     }
     if (is_error(status)) return trace_error(HV_LOCATION, "Could not create the file %s", m_fileName.c_str());
-    m_unsynced = !synced;
+    m_unsynced = !synced && !restorable;
     m_rewrite = false;
     m_pending.clear();
     return HVErrC_ok;

@@ -42,6 +42,9 @@ public:
     // Appends the entries of the changes not yet written and syncs the file.
     // A failure keeps them waiting for the next call.
     int write_pending();
+    // The same for a commit whose step the session holds, synced and sealed:
+    // appended without a sync once the file's name and earlier entries are on disk.
+    int write_step_entry();
     // Takes back the changes not yet written, newest first.
     void cancel_pending();
     bool has_pending() const { return !m_pending.empty(); }
@@ -103,7 +106,7 @@ private:
     int change_status(int id, int from, int to);
     int write_or_take_back();
     void add_step(HVDBTransaction* step);
-    int write_entries(bool synced);
+    int write_entries(bool synced, bool restorable = false);
     int entry_text(const Pending& change, std::string& text) const;
     int ledger_text(std::string& text) const;
     int take_entry(const std::string& tag, const std::string& block);
@@ -115,8 +118,8 @@ private:
     std::vector<Pending> m_pending;
     // The file may end in a cut entry: the next write replaces it whole.
     bool m_rewrite;
-    // The last write was not synced: the next synced one syncs the folder too,
-    // which may not yet hold the file's name on disk.
+    // The last write was not synced and a load could not restore it: the next
+    // synced one syncs the folder too, which may not yet hold the file's name.
     bool m_unsynced = false;
     int m_undoFloor = 0;
     std::string m_mainDigest;

@@ -7,6 +7,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
+#include "LibCore/fileutils/hvsha256.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbentryscan.h"
@@ -21,6 +22,9 @@ const std::string kMagicLine = "HVDatabase:7685";
 const std::string kTransactionTag = "Transaction";
 // The entry at the start of a session that names the main file it builds on.
 const std::string kJournalTag = "Journal";
+// The entry that closes a labelled step: the SHA-256 of the step's text from
+// its "Transaction" entry on. A step whose seal holds reached the disk whole.
+const std::string kCommittedTag = "Committed";
 const char* const kSessionEnding = ".bpu";
 const char* const kIndexEnding = ".hvdbindex";
 const char* const kBaseEnding = ".hvdbbase";
@@ -49,6 +53,52 @@ size_t committed_length(const std::string& text, const HVDBIndex& index) {
         length = scan.end();
     }
     return std::min(length, unknownFrom);
+}
+
+// Closes the labelled step that the text holds with its seal; a step
+// without a "Transaction" entry carries no index entry and needs none.
+void seal_step(std::string& step) {
+    HVDBEntryScan scan(step);
+    while (scan.next()) {
+        if (!scan.is_tagged(kTransactionTag)) continue;
+        step += "!" + kCommittedTag + "!" + sha256_hex(std::string_view(step).substr(scan.start())) + "\n";
+        return;
+    }
+}
+
+// A labelled step of a session: its id and label, where its text starts,
+// and its seal with where the seal starts (npos for a step without one).
+struct SessionStep {
+    int id;
+    std::string label;
+    size_t start;
+    size_t sealStart;
+    std::string seal;
+
+    // Whether the seal holds the digest of the step's text: it reached the disk whole.
+    bool sealed(const std::string& session) const {
+        return sealStart != std::string::npos &&
+               seal == sha256_hex(std::string_view(session).substr(start, sealStart - start));
+    }
+};
+
+// The session's labelled steps in order, each with the seal that ends it
+// before the next step's entry.
+std::vector<SessionStep> steps_of(const std::string& session) {
+    std::vector<SessionStep> steps;
+    HVDBEntryScan scan(session);
+    while (scan.next()) {
+        if (scan.is_tagged(kTransactionTag)) {
+            const std::string value = scan.value();
+            const size_t colon = value.find(':');
+            const std::string label = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+            steps.push_back(SessionStep{HVDBTransaction::id_from_name(value), label, scan.start(), std::string::npos, {}});
+        } else if (scan.is_tagged(kCommittedTag) && !steps.empty() && steps.back().sealStart == std::string::npos) {
+            steps.back().sealStart = scan.start();
+            steps.back().seal = scan.value();
+        }
+    }
+    return steps;
 }
 
 // Whether a session file that does not begin with the magic line holds
@@ -218,8 +268,10 @@ int HVDBJournal::append_step(const StepWriter& write) {
         m_dbIndex.cancel_pending();
         return trace_error(HV_LOCATION);
     }
-    // The step is on disk before its index entry: a step without its entry is
-    // never replayed, so a crash between the two loses only this commit.
+    // The step is on disk, sealed, before its index entry: a step without
+    // its entry is replayed only when its seal holds, so a crash between the
+    // two loses at most this commit, which had not returned.
+    seal_step(step);
     status = append_private_file(m_partialFile, step, true);
     if (is_error(status)) {
         m_dbIndex.cancel_pending();
@@ -232,7 +284,7 @@ int HVDBJournal::append_step(const StepWriter& write) {
     m_sessionHeld = true;
     // Without its index entry the step is not committed: the index does not
     // offer it, the next step cuts it away and carries its changes.
-    if (is_error(m_dbIndex.write_pending())) {
+    if (is_error(m_dbIndex.write_step_entry())) {
         m_dbIndex.cancel_pending();
         m_checkSessionTail = true;
         return trace_error(HV_LOCATION);
@@ -255,23 +307,23 @@ bool HVDBJournal::belongs_to_main_file(const std::string& session) {
     return expected.empty() || m_mainDigest == expected || m_dbIndex.take_noted_save(m_mainDigest);
 }
 
-// A session whose index file is gone still holds committed steps: the
-// index is made again from their "Transaction" entries, every step applied
-// (which were undone is lost with the file), so that they are replayed and
-// no later commit cuts them away as steps without an entry. Read-only it is
-// made in memory alone. Whether it was made again.
-bool HVDBJournal::rebuild_lost_index(bool readOnly, int fileVersion, const std::string& session) {
-    if (m_dbIndex.size() > 0 || m_dbIndex.file_name().empty() || file_exists(m_dbIndex.file_name())) return false;
-    HVDBEntryScan scan(session);
+// Steps of the session that the index does not hold get their entries
+// again, each applied, in order, until one cannot be taken. A commit syncs
+// its sealed step and then appends its entry unsynced, so a power loss may
+// take the newest entries: a step is taken when its seal holds. An index
+// file that is gone altogether is made again from every step the session
+// names (which were undone is lost with it). Read-only the entries are made
+// in memory alone. Whether any entry was made.
+bool HVDBJournal::restore_index_entries(bool readOnly, int fileVersion, const std::string& session, bool indexLost) {
+    if (m_dbIndex.file_name().empty()) return false;
+    const int known = m_dbIndex.size();
     std::string name;
-    while (scan.next()) {
-        if (!scan.is_tagged(kTransactionTag)) continue;
-        const std::string value = scan.value();
-        const size_t colon = value.find(':');
-        if (HVDBTransaction::id_from_name(value) != m_dbIndex.size() || colon == std::string::npos) continue;
-        m_dbIndex.add_transaction(value.substr(colon + 1), name, fileVersion);
+    for (const SessionStep& step : steps_of(session)) {
+        if (step.id >= 0 && step.id < m_dbIndex.size()) continue;
+        if (step.id != m_dbIndex.size() || step.label.empty() || !(indexLost || step.sealed(session))) break;
+        m_dbIndex.add_transaction(step.label, name, fileVersion);
     }
-    if (m_dbIndex.size() == 0) return false;
+    if (m_dbIndex.size() == known) return false;
     // Written now if it can be; else the next index write takes the entries along.
     if (!readOnly && is_error(m_dbIndex.write_pending())) HVError::instance()->pop_detail();
     return true;
@@ -315,7 +367,8 @@ int HVDBJournal::replay(bool readOnly, int fileVersion, const SessionReader& rea
     if (firstReplay && !belongs_to_main_file(text))
         return report_error(HVErrC_CorruptPartial, HV_LOCATION, "The session %s was not written for %s as it is now.",
                             m_partialFile.c_str(), m_mainFile.c_str());
-    const bool rebuilt = firstReplay && rebuild_lost_index(readOnly, fileVersion, text);
+    const bool indexLost = firstReplay && m_dbIndex.size() == 0 && !file_exists(m_dbIndex.file_name());
+    const bool restored = firstReplay && restore_index_entries(readOnly, fileVersion, text, indexLost);
     const int status = read(text);
     if (status == HVErrC_okDelete) {
         // Recovery data is never thrown away: only a session that holds nothing
@@ -329,7 +382,7 @@ int HVDBJournal::replay(bool readOnly, int fileVersion, const SessionReader& rea
     done.read = true;
     m_sessionHeld = true;
     if (!firstReplay) return HVErrC_ok;
-    take_up_base(rebuilt);
+    take_up_base(indexLost && restored);
     done.fromBase = !m_baseFile.empty() && holds_step_taken_back();
     return HVErrC_ok;
 }

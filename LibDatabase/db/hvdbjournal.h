@@ -86,15 +86,15 @@ public:
     // Appends one committed step: a session that this load kept without
     // replaying it goes aside (keep_aside) and a new one starts; a session
     // that memory holds is first cut back to its committed steps where it
-    // may end in a torn one. The step is written by write, appended and
-    // synced, and only then is its index entry written and synced. A step
-    // that fails anywhere leaves no entry and no id taken; the next step
-    // cuts away whatever of it reached the file.
+    // may end in a torn one. The step is written by write, sealed, appended
+    // and synced, and only then is its index entry appended (unsynced: a load
+    // restores it from the seal). A step that fails anywhere leaves no entry
+    // and no id taken; the next step cuts away whatever of it reached the file.
     int append_step(const StepWriter& write);
 
     // Reads the session (if there is one) with read, once it is known to
-    // belong to the main file as it was read; a lost index is made again from
-    // the session's steps (read-only in memory alone). A session that is not one is refused unless it
+    // belong to the main file as it was read; index entries that were lost
+    // are made again from the session's steps (read-only in memory alone). A session that is not one is refused unless it
     // holds nothing, when it goes (read-only: stays). The first replay of a
     // load takes up the base, or makes the main file stand in for it.
     int replay(bool readOnly, int fileVersion, const SessionReader& read, Replay& done);
@@ -152,7 +152,7 @@ private:
     int prepare_append(bool& startOfSession);
     void tie_to_main_file(std::string& step, bool startOfSession) const;
     bool belongs_to_main_file(const std::string& session);
-    bool rebuild_lost_index(bool readOnly, int fileVersion, const std::string& session);
+    bool restore_index_entries(bool readOnly, int fileVersion, const std::string& session, bool indexLost);
     void take_up_base(bool rebuiltIndex);
     bool holds_step_taken_back() const;
 

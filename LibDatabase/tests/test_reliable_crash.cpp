@@ -218,6 +218,14 @@ const std::vector<Step>& commit_undo() {
     return steps;
 }
 
+// Commits one after another, none taken back: a commit's index entry is
+// not synced, so a power loss during the next one finds it only in the
+// session's seal.
+const std::vector<Step>& commits() {
+    static const std::vector<Step> steps = {{Action::Edit, 0, "a1"}, {Action::Edit, 1, "b1"}, {Action::Edit, 2, "c1"}};
+    return steps;
+}
+
 // Undo reaches back past a save to the base, and redo forward again.
 const std::vector<Step>& undo_redo_across_a_save() {
     static const std::vector<Step> steps = {{Action::Edit, 0, "a1"}, {Action::Save, 0, ""}, {Action::Edit, 1, "b1"},
@@ -253,6 +261,12 @@ TEST_F(CrashTest, AKillOrPowerLossAroundASavedChangeKeepsItThroughAnUndo) {
 TEST_F(CrashTest, AKillOrPowerLossDuringCommitsAndUndoKeepsEveryReturnedCommit) {
     crash_everywhere(commit_undo(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, kMade);
     crash_everywhere(commit_undo(), {HVCrashPoint::Before}, HVPowerLoss::KeepNamesDropData, kMade);
+}
+
+// Every undo offered afterwards takes back a commit: the restored ones too.
+TEST_F(CrashTest, APowerLossDuringCommitsKeepsEveryReturnedCommitAndItsUndo) {
+    crash_everywhere(commits(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, kMade, true);
+    crash_everywhere(commits(), {HVCrashPoint::Before}, HVPowerLoss::KeepNamesDropData, kMade, true);
 }
 
 TEST_F(CrashTest, AKillAtAnyPointKeepsEveryReturnedCommit) {

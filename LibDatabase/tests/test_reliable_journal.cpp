@@ -1,7 +1,10 @@
 // Recovery from the session journal after the program ended without saving:
-// a torn last step, a step whose index entry never reached the disk, a
-// journal that belongs to another file, and recovery run more than once.
+// a torn last step, a step whose index entry never reached the disk (kept
+// when its seal holds), a journal that belongs to another file, and recovery
+// run more than once.
 #include "LibDatabase/tests/reliabletestsupport.h"
+
+#include "LibCore/fileutils/hvsha256.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -52,17 +55,18 @@ protected:
         return database.session_file_path(std::string());
     }
 
-    // The journal's last step (from its "Transaction" entry on) as a new
-    // step of the next number, with the first record's note changed.
+    // The journal's last step (from its "Transaction" entry to its seal) as a
+    // new step of the next number, with the first record's note changed,
+    // sealed as a commit seals it.
     std::string next_step() const {
         const size_t start = m_journal.rfind("!Transaction!");
-        std::string step = m_journal.substr(start);
+        std::string step = m_journal.substr(start, m_journal.rfind("!Committed!") - start);
         const size_t digits = step.find_first_of("0123456789");
         const size_t after = step.find_first_not_of("0123456789", digits);
         step.replace(digits, after - digits, std::to_string(std::stoi(step.substr(digits, after - digits)) + 1));
         const size_t note = step.find("b1");
         if (note != std::string::npos) step.replace(note, 2, "b2");
-        return step;
+        return step + "!Committed!" + sha256_hex(step) + "\n";
     }
 
     std::string m_file;
@@ -107,12 +111,17 @@ TEST_F(Journal, ACommitAfterATornStepKeepsEveryCommittedStep) {
     }
 }
 
-// The commit wrote its step and was killed before the index entry: it never
-// returned, so the step is not applied.
-TEST_F(Journal, AStepWithoutItsIndexEntryIsNotApplied) {
+// The commit wrote its step and was killed before the index entry: the step
+// is applied when its seal shows it reached the disk whole, and not when the
+// kill came before the seal.
+TEST_F(Journal, AStepWithoutItsIndexEntryIsAppliedOnlyWhenSealed) {
     hvtest::QuietErrors quiet;
-    ASSERT_TRUE(hvtest::write_file(m_session, m_journal + next_step()));
+    const std::string step = next_step();
+    ASSERT_TRUE(hvtest::write_file(m_session, m_journal + step.substr(0, step.rfind("!Committed!"))));
     EXPECT_EQ(m_recovered, reltest::reopened_state(m_file));
+    ASSERT_TRUE(hvtest::write_file(m_session, m_journal + step));
+    const std::string b2 = std::to_string(m_ids[1]) + "=b2";
+    EXPECT_NE(reltest::reopened_state(m_file).find(b2), std::string::npos) << reltest::reopened_state(m_file);
 }
 
 TEST_F(Journal, RecoveringTwiceGivesTheSameStateAndKeepsLaterCommits) {

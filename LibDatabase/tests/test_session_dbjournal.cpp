@@ -7,6 +7,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hvsha256.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/tests/databasetestsupport.h"
@@ -63,6 +64,12 @@ protected:
     static std::string step_text(const std::string& name, bool startOfSession) {
         return std::string(startOfSession ? kMagicAndVersion : "") + "!Transaction!" + name + "\n@O:\n{HVDBObject\n!v!" +
                name + "\n}\n";
+    }
+
+    // The step as the session holds it: closed by the digest of its text.
+    static std::string sealed_step(const std::string& name) {
+        const std::string step = step_text(name, false);
+        return step + "!Committed!" + sha256_hex(step) + "\n";
     }
 
     static int append(HVDBJournal& journal, const std::string& label) {
@@ -123,8 +130,11 @@ TEST_F(DBJournal, AppendedStepsReplayAsTheyWereWrittenWithTheirIndex) {
     ASSERT_EQ(append(*m_journal, "Prayed"), HVErrC_ok);
     ASSERT_EQ(append(*m_journal, "Edit Prayer"), HVErrC_ok);
     const std::string written = session();
-    EXPECT_EQ(written, std::string(kMagicAndVersion) + "!Journal!main text\n" + step_text("0:Prayed", false) +
-                           step_text("1:Edit Prayer", false));
+    EXPECT_EQ(written, std::string(kMagicAndVersion) + "!Journal!main text\n" + sealed_step("0:Prayed") +
+                           sealed_step("1:Edit Prayer"));
+    // The seal is the SHA-256 of the step from its "Transaction" line to its last record.
+    EXPECT_EQ(hvtest::lines_of(written).at(8),
+              "!Committed!570d67af1a942697d5039f36cc5be6d3a81a2e77af22cb5ffb13aa46e3ade6ba");
     EXPECT_NE(index_text().find("!op!Edit Prayer"), std::string::npos) << index_text();
 
     std::unique_ptr<HVDBJournal> reopened = open("main text");
@@ -136,7 +146,7 @@ TEST_F(DBJournal, AppendedStepsReplayAsTheyWereWrittenWithTheirIndex) {
     EXPECT_EQ(reopened->index().undo_label(), "Edit Prayer");
     // The next step continues the session and its numbering, without a magic line.
     ASSERT_EQ(append(*reopened, "Mark Review"), HVErrC_ok);
-    EXPECT_EQ(session(), written + step_text("2:Mark Review", false));
+    EXPECT_EQ(session(), written + sealed_step("2:Mark Review"));
 }
 
 // The first replay of a load reads the index on disk, whatever steps memory
@@ -186,7 +196,7 @@ TEST_F(DBJournal, AStepThatCannotBeWrittenTakesNoIdAndLeavesNoEntry) {
     EXPECT_EQ(index_text(), indexBefore);
     EXPECT_EQ(m_journal->index().size(), 1) << "the id goes back";
     ASSERT_EQ(append(*m_journal, "Edit Prayer"), HVErrC_ok);
-    EXPECT_EQ(session(), before + step_text("1:Edit Prayer", false));
+    EXPECT_EQ(session(), before + sealed_step("1:Edit Prayer"));
 }
 
 // A step appended but its index entry not: the commit failed, so the next
@@ -197,26 +207,45 @@ TEST_F(DBJournal, AStepWhoseIndexEntryFailedIsCutAwayByTheNextStep) {
     const std::string before = session();
     {
         HVTestIosSeam seam;
-        // The session's append syncs first; the index's append is the second.
-        seam.fail_kind(HVIosSeam::Sync, EIO, 2);
+        // The session's append writes first; the index's append is the second write.
+        seam.fail_kind(HVIosSeam::Write, EIO, 2);
         EXPECT_NE(journal_failure([&] { return append(*m_journal, "Lost"); }), "");
     }
     EXPECT_EQ(m_journal->index().size(), 1);
     EXPECT_EQ(m_journal->index().undo_label(), "Prayed");
     ASSERT_EQ(append(*m_journal, "Edit Prayer"), HVErrC_ok);
-    EXPECT_EQ(session(), before + step_text("1:Edit Prayer", false));
+    EXPECT_EQ(session(), before + sealed_step("1:Edit Prayer"));
+}
+
+// The same failed entry, and the program ends before a next step: the step
+// reached the disk whole with its seal, so the next load keeps it.
+TEST_F(DBJournal, AStepWhoseIndexEntryFailedIsKeptByALoadBeforeTheNextStep) {
+    hvtest::QuietErrors quiet;
+    ASSERT_EQ(append(*m_journal, "Prayed"), HVErrC_ok);
+    {
+        HVTestIosSeam seam;
+        seam.fail_kind(HVIosSeam::Write, EIO, 2);
+        EXPECT_NE(journal_failure([&] { return append(*m_journal, "Kept"); }), "");
+    }
+    std::unique_ptr<HVDBJournal> reopened = open("main text");
+    HVDBJournal::Replay done;
+    replay(*reopened, done);
+    EXPECT_EQ(reopened->index().size(), 2);
+    EXPECT_EQ(reopened->index().undo_label(), "Kept");
+    EXPECT_NE(index_text().find("!op!Kept"), std::string::npos) << "restored on disk: " << index_text();
 }
 
 // A crash tore the step after B at every byte (its index entry never
 // landed): once the reopened journal is replayed, the next step lands right
-// after B, which stays whole.
+// after B, which stays whole. Whole with its seal, the step had reached the
+// disk: it keeps its place and the next step follows it.
 TEST_F(DBJournal, ATornTailIsCutBackWithoutLosingTheWholeStepBeforeIt) {
     hvtest::QuietErrors quiet;
     ASSERT_EQ(append(*m_journal, "A"), HVErrC_ok);
     ASSERT_EQ(append(*m_journal, "B"), HVErrC_ok);
     const std::string committed = session();
     const std::string index = index_text();
-    const std::string torn = step_text("2:C", false);
+    const std::string torn = sealed_step("2:C");
     for (size_t cut = 1; cut <= torn.size(); ++cut) {
         SCOPED_TRACE("step cut at " + std::to_string(cut) + " of " + std::to_string(torn.size()));
         ASSERT_TRUE(hvtest::write_file(m_journal->session_path(), committed + torn.substr(0, cut)));
@@ -225,8 +254,10 @@ TEST_F(DBJournal, ATornTailIsCutBackWithoutLosingTheWholeStepBeforeIt) {
         HVDBJournal::Replay done;
         replay(*reopened, done);
         ASSERT_EQ(append(*reopened, "D"), HVErrC_ok);
-        ASSERT_EQ(session(), committed + step_text("2:D", false));
+        const bool whole = cut == torn.size();
+        ASSERT_EQ(session(), committed + (whole ? torn + sealed_step("3:D") : sealed_step("2:D")));
         EXPECT_EQ(reopened->index().undo_label(), "D");
+        EXPECT_EQ(reopened->index().size(), whole ? 4 : 3);
     }
 }
 
@@ -244,7 +275,7 @@ TEST_F(DBJournal, ASessionKeptWithoutReplayIsSetAsideByTheFirstStep) {
     EXPECT_EQ(hvtest::read_file(unreplayed->session_path() + ".bad"), kept);
     EXPECT_EQ(hvtest::read_file(unreplayed->index_path() + ".bad"), keptIndex);
     EXPECT_EQ(hvtest::read_file(unreplayed->base_path() + ".bad"), "empty database");
-    EXPECT_EQ(session(), std::string(kMagicAndVersion) + "!Journal!main text\n" + step_text("0:C", false));
+    EXPECT_EQ(session(), std::string(kMagicAndVersion) + "!Journal!main text\n" + sealed_step("0:C"));
     EXPECT_EQ(unreplayed->index().size(), 1);
     EXPECT_EQ(unreplayed->base_file(), "") << "undo reads the main file";
     // From then on the session is its own: the next step continues it.
@@ -373,7 +404,7 @@ TEST_F(DBJournal, TheSaveMarkCountsTheStepsTheMainFileHoldsAndTiesTheNextStepToI
     EXPECT_EQ(session(), beforeSave) << "a save leaves the session as it is";
     ASSERT_EQ(append(*m_journal, "C"), HVErrC_ok);
     ASSERT_EQ(append(*m_journal, "D"), HVErrC_ok);
-    EXPECT_EQ(session(), beforeSave + "!Journal!saved text\n" + step_text("2:C", false) + step_text("3:D", false));
+    EXPECT_EQ(session(), beforeSave + "!Journal!saved text\n" + sealed_step("2:C") + sealed_step("3:D"));
 
     // Reopened over the saved file without a base: undo reaches back to the save only.
     std::unique_ptr<HVDBJournal> reopened = open("saved text");
@@ -481,7 +512,7 @@ TEST_F(DBJournal, ANewSessionStartsAgainAndLeavesNoIndexOrBaseOfAnEarlierOne) {
     EXPECT_FALSE(file_exists(m_journal->session_path()));
     // The index in memory still numbers the steps; the file starts afresh.
     ASSERT_EQ(append(*m_journal, "B"), HVErrC_ok);
-    EXPECT_EQ(session(), std::string(kMagicAndVersion) + "!Journal!main text\n" + step_text("1:B", false));
+    EXPECT_EQ(session(), std::string(kMagicAndVersion) + "!Journal!main text\n" + sealed_step("1:B"));
     EXPECT_FALSE(file_exists(m_journal->base_path())) << "a base this run did not make is another session's";
 
     // A load that finds an index but no session: the index names no step of
@@ -489,7 +520,7 @@ TEST_F(DBJournal, ANewSessionStartsAgainAndLeavesNoIndexOrBaseOfAnEarlierOne) {
     ASSERT_EQ(delete_file(m_journal->session_path(), true), HVErrC_ok);
     std::unique_ptr<HVDBJournal> reopened = open("main text");
     ASSERT_EQ(append(*reopened, "C"), HVErrC_ok);
-    EXPECT_EQ(session(), std::string(kMagicAndVersion) + "!Journal!main text\n" + step_text("0:C", false));
+    EXPECT_EQ(session(), std::string(kMagicAndVersion) + "!Journal!main text\n" + sealed_step("0:C"));
     EXPECT_EQ(index_text().find("!op!B"), std::string::npos) << index_text();
     EXPECT_EQ(reopened->index().undo_label(), "C");
 }

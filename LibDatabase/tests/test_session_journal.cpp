@@ -43,20 +43,43 @@ TEST(SessionJournal, TheFirstCommitStartsTheSessionAndTheSecondAppends) {
     EXPECT_EQ(database->undo_label(), "Edit Prayer");
 }
 
-TEST(SessionJournal, ACommitIsSyncedBeforeItsIndexEntry) {
-    SessionFile file("journalorder", 1);
-    std::unique_ptr<HVDatabase> database = file.open();
-    HVTestIosSeam seam;
-    ASSERT_EQ(edit(*database, file, 0, "1", "Prayed"), HVErrC_ok);
-    std::vector<std::string> syncsAndOpens;
+// The files a call synced, and the files it wrote to after its first sync,
+// each named once per call, in order.
+struct SyncsAndLateWrites {
+    std::vector<std::string> synced;
+    std::vector<std::string> writtenAfterASync;
+};
+
+SyncsAndLateWrites syncs_and_late_writes(const HVTestIosSeam& seam) {
+    SyncsAndLateWrites seen;
     std::string opened;
     for (const HVTestIosSeam::Record& call : seam.calls()) {
         if (call.call == HVIosSeam::Open) opened = call.path;
-        if (call.call == HVIosSeam::Sync) syncsAndOpens.push_back(opened);
+        if (call.call == HVIosSeam::Sync) seen.synced.push_back(opened);
+        if (call.call == HVIosSeam::Write && !seen.synced.empty()) seen.writtenAfterASync.push_back(opened);
     }
-    ASSERT_EQ(syncsAndOpens.size(), 2u) << seam.sequence();
-    EXPECT_EQ(syncsAndOpens[0], file.session_path());
-    EXPECT_NE(syncsAndOpens[1].find(".hvdbindex"), std::string::npos) << syncsAndOpens[1];
+    return seen;
+}
+
+// A commit waits for one sync: its step, sealed, reaches the disk; the index
+// entry follows unsynced, and a load that finds it lost restores it from the
+// seal. Only the index file's first entry is synced, with its name.
+TEST(SessionJournal, ACommitSyncsItsSealedStepAndThenAppendsItsIndexEntry) {
+    SessionFile file("journalorder", 2);
+    std::unique_ptr<HVDatabase> database = file.open();
+    const std::string index = companion_file_path(file.path) + ".hvdbindex";
+    {
+        HVTestIosSeam seam;
+        ASSERT_EQ(edit(*database, file, 0, "1", "Prayed"), HVErrC_ok);
+        const SyncsAndLateWrites first = syncs_and_late_writes(seam);
+        EXPECT_EQ(first.synced, (std::vector<std::string>{file.session_path(), index})) << seam.sequence();
+    }
+    HVTestIosSeam seam;
+    ASSERT_EQ(edit(*database, file, 1, "1", "Edit Prayer"), HVErrC_ok);
+    const SyncsAndLateWrites second = syncs_and_late_writes(seam);
+    EXPECT_EQ(second.synced, std::vector<std::string>{file.session_path()}) << seam.sequence();
+    EXPECT_EQ(second.writtenAfterASync, std::vector<std::string>{index}) << seam.sequence();
+    EXPECT_NE(read_file(index).find("!op!Edit Prayer"), std::string::npos) << read_file(index);
 }
 
 TEST(SessionJournal, UndoRedoAndANewCommitAfterAnUndo) {
@@ -178,22 +201,60 @@ TEST(SessionJournal, RecoveryCutsATornLastStepAndRunsTwiceAlike) {
     EXPECT_EQ(values(*file.open(true), file), "1 0 3");
 }
 
-TEST(SessionJournal, AStepWhoseIndexEntryNeverLandedIsCutAndItsIdReused) {
-    SessionFile file("journalnoindex", 2);
-    std::unique_ptr<HVDatabase> database = file.open();
-    ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
-    const std::string indexPath = file.index_path();
-    const std::string indexAfterA = read_file(indexPath);
-    ASSERT_FALSE(indexAfterA.empty());
-    ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
-    database.reset();
-    ASSERT_TRUE(write_file(indexPath, indexAfterA));
-    std::unique_ptr<HVDatabase> reopened = file.open();
-    EXPECT_EQ(values(*reopened, file), "1 0");
-    ASSERT_EQ(edit(*reopened, file, 0, "5", "C"), HVErrC_ok);
-    EXPECT_EQ(file.session().find("!Transaction!1:B"), std::string::npos) << file.session();
-    reopened.reset();
-    EXPECT_EQ(values(*file.open(true), file), "5 0");
+// B's commit synced its step, but its index entry never reached the disk. A
+// step whose seal holds reached it whole: the open gives it its entry again,
+// read-only in memory alone. A step cut before its seal or within it, or
+// changed since it was sealed, never committed: the next step cuts it away
+// and takes its id.
+struct LostEntryCase {
+    const char* damage;
+    std::function<std::string(const std::string& session, size_t stepB)> session;
+    const char* reopened;
+    const char* nextStep;
+};
+
+TEST(SessionJournal, AStepWhoseIndexEntryNeverLandedIsKeptOnlyWhenItsSealHolds) {
+    hvtest::QuietErrors quiet;
+    const std::vector<LostEntryCase> cases = {
+        {"none", [](const std::string& text, size_t) { return text; }, "1 2", "!Transaction!2:C"},
+        {"cut before its seal",
+         [](const std::string& text, size_t) { return text.substr(0, text.rfind("!Committed!")); }, "1 0",
+         "!Transaction!1:C"},
+        {"cut within its seal", [](const std::string& text, size_t) { return text.substr(0, text.size() - 9); },
+         "1 0", "!Transaction!1:C"},
+        {"changed after the seal",
+         [](const std::string& text, size_t stepB) {
+             std::string changed = text;
+             changed.replace(changed.find("1:B", stepB), 3, "1:X");
+             return changed;
+         },
+         "1 0", "!Transaction!1:C"},
+    };
+    for (const LostEntryCase& lost : cases) {
+        SCOPED_TRACE(std::string("damage: ") + lost.damage);
+        SessionFile file("journalnoindex", 2);
+        std::unique_ptr<HVDatabase> database = file.open();
+        ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+        const std::string indexPath = file.index_path();
+        const std::string indexAfterA = read_file(indexPath);
+        ASSERT_FALSE(indexAfterA.empty());
+        ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+        database.reset();
+        const std::string session = file.session();
+        ASSERT_TRUE(write_file(file.session_path(), lost.session(session, session.find("!Transaction!1:B"))));
+        ASSERT_TRUE(write_file(indexPath, indexAfterA));
+        EXPECT_EQ(values(*file.open(true), file), lost.reopened);
+        EXPECT_EQ(read_file(indexPath), indexAfterA) << "read-only writes nothing";
+        std::unique_ptr<HVDatabase> reopened = file.open();
+        EXPECT_EQ(values(*reopened, file), lost.reopened);
+        EXPECT_EQ(read_file(indexPath).find("!op!B") != std::string::npos, std::string(lost.reopened) == "1 2")
+            << "a restored entry is written at once";
+        ASSERT_EQ(edit(*reopened, file, 0, "5", "C"), HVErrC_ok);
+        EXPECT_NE(file.session().find(lost.nextStep), std::string::npos) << file.session();
+        reopened.reset();
+        EXPECT_EQ(values(*file.open(true), file), "5" + std::string(lost.reopened).substr(1));
+        EXPECT_EQ(file.open()->undo_label(), "C");
+    }
 }
 
 // A session whose index file is gone reads the same read-only as for

@@ -1,7 +1,9 @@
 // The pass after a commit recomputes only what the change can alter: after every
 // edit of a random prayer file its lists, scores, selection states and reminders
-// must be what the whole procedure gives on a twin file that got the same edits.
+// must be what the whole procedure gives on a twin file that got the same edits,
+// also when both files were saved and opened again before the edits.
 #include "LibVezaz/tests/prayermgrtestsupport.h"
+#include "LibDatabase/db/hvobjectspec.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hveventmgr.h"
@@ -56,11 +58,21 @@ struct Drawing {
 // One file: a vezaz on disk whose edits are committed as the program commits them.
 struct PrayerFile {
     PrayerFile(const std::string& name, bool incremental, const Drawing& drawing)
-        : vezaz(HVVezaz_AppType), drawing(drawing) {
-        const std::string path = hvtest::fresh_dir(name) + "/" + name + HVApplication::instance()->extension();
+        : vezaz(HVVezaz_AppType), drawing(drawing),
+          path(hvtest::fresh_dir(name) + "/" + name + HVApplication::instance()->extension()),
+          incremental(incremental) {
         hvtest::QuietErrors quiet;
         EXPECT_EQ(vezaz.create(path, true), HVErrC_ok);
         mgr().set_incremental(incremental);
+    }
+    // Saved, closed and opened again, with the pass the window runs at the start.
+    void reopen() {
+        hvtest::QuietErrors quiet;
+        ASSERT_EQ(vezaz.save(true, false, false), HVErrC_ok);
+        ASSERT_EQ(vezaz.unload(), HVErrC_ok);
+        ASSERT_EQ(vezaz.open(path, false, std::string(), false, true, true), HVErrC_ok);
+        mgr().set_incremental(incremental);
+        ASSERT_EQ(vezaz.update(0), HVErrC_ok);
     }
     HVPrayerMgr& mgr() { return *vezaz.prayer_mgr(); }
     HVDPrayer* prayer(size_t pick) {
@@ -79,6 +91,8 @@ struct PrayerFile {
 
     HVVezaz vezaz;
     Drawing drawing;
+    std::string path;
+    bool incremental;
 };
 
 // Every few hours (found again within the day), or every one to three days.
@@ -177,12 +191,60 @@ std::string state_of(PrayerFile& file) {
     return out.str();
 }
 
+// Edits drawn this far and beyond are the clock moving on; after an open the
+// three edits beyond are drawn too.
+const int kFirstTimeStep = 13;
+const int kMoveEvent = 16;
+const int kChangeSpecs = 17;
+const int kRenumber = 18;
+
+// An event moved from its prayer to another (none when the file has no event).
+void move_event(PrayerFile& file, size_t pick) {
+    HVDPrayer* target = file.prayer(pick);
+    for (int i = 0; i < file.vezaz.object_slot_count(); ++i) {
+        HVDBObject* record = file.vezaz.object_at(i);
+        if (record->state() == 'D' || dynamic_cast<HVDEvent*>(record) == nullptr ||
+            dynamic_cast<HVDPrayer*>(record->parent()) == nullptr || record->parent() == target)
+            continue;
+        ASSERT_EQ(file.vezaz.move_object(record, target, std::string()), HVErrC_ok);
+        ASSERT_EQ(file.vezaz.save_changes("Move"), HVErrC_ok);
+        ASSERT_EQ(file.vezaz.evaluate_all(-1, true), HVErrC_ok);
+        return;
+    }
+}
+
+// The prayers' spec extended and every record fitted to its spec again, or
+// a spec added and deleted again.
+void change_specs(PrayerFile& file, int value) {
+    HVVezaz& vezaz = file.vezaz;
+    if (value % 2 == 0) {
+        ASSERT_EQ(vezaz.define_spec_text("DefaultPrayer", "# note " + std::to_string(value) + "\n", false), HVErrC_ok);
+        ASSERT_EQ(vezaz.reapply_specs(), HVErrC_ok);
+        return;
+    }
+    ASSERT_EQ(vezaz.define_spec_text("Extra", "# one\n", false), HVErrC_ok);
+    ASSERT_NE(vezaz.find_spec_by_name("Extra"), nullptr);
+    ASSERT_EQ(vezaz.delete_object_spec(vezaz.find_spec_by_name("Extra")->id()), HVErrC_ok);
+}
+
+// A prayer renumbered, as taking in a record of another copy renumbers the
+// one that held its id; the window's pass follows.
+void renumber(PrayerFile& file, HVDPrayer& prayer) {
+    const int id = file.vezaz.next_id();
+    ASSERT_GE(id, 0);
+    ASSERT_EQ(file.vezaz.change_id(&prayer, id), HVErrC_ok);
+    ASSERT_EQ(file.vezaz.evaluate_all(-1, true), HVErrC_ok);
+}
+
 // The edits a user makes, drawn once and made on both files alike.
 void edit(PrayerFile& file, int kind, size_t pick, int value, HVFixedClock& clock, std::mt19937& random) {
     HVPrayerMgr& mgr = file.mgr();
     HVDPrayer* prayer = file.prayer(pick);
     HVDPrayerType* type = file.type(pick);
     switch (prayer == nullptr || type == nullptr ? 9 : kind) {
+        case kMoveEvent: move_event(file, pick); break;
+        case kChangeSpecs: change_specs(file, value); break;
+        case kRenumber: renumber(file, *prayer); break;
         case 0: {
             const HVDPrayerType* own = mgr.find_prayer_type(prayer->type_id());
             file.commit(prayer, "Prayed", [&] { mgr.mark_prayed(own != nullptr ? own->max_score() : 0.0, prayer); });
@@ -239,9 +301,19 @@ struct Seed {
     int prayers;
     int edits;
     Drawing drawing;
+    // Saved and opened again before the edits, which begin with these.
+    std::vector<int> afterOpen = {};
 };
 
 class PrayerIncremental : public ::testing::TestWithParam<Seed> {};
+
+// The clock moves on: seconds, minutes, hours, or past midnight.
+void let_time_pass(PrayerFile& ours, PrayerFile& whole, HVFixedClock& clock, int value) {
+    const long long steps[] = {1, 37, 1200, 3 * 3600, 86400};
+    clock.advance_seconds(steps[value % 5]);
+    pass(ours);
+    pass(whole);
+}
 
 TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
     const Seed& s = GetParam();
@@ -261,22 +333,49 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
     pass(ours);
     pass(whole);
     ASSERT_EQ(state_of(ours), state_of(whole));
+    const bool opened = !s.afterOpen.empty();
+    if (opened) {
+        ours.reopen();
+        whole.reopen();
+        ASSERT_EQ(state_of(ours), state_of(whole)) << "after the open";
+    }
     std::mt19937 edits(s.seed * 7919u + 1u);
-    for (int e = 0; e < s.edits; ++e) {
-        const int kind = static_cast<int>(edits() % 16);
+    // The edits right after the open count up to 0, where the drawn ones begin.
+    const int first = -static_cast<int>(s.afterOpen.size());
+    for (int e = first; e < s.edits; ++e) {
+        const int kind = e < 0 ? s.afterOpen[static_cast<size_t>(e - first)]
+                               : static_cast<int>(edits() % (opened ? kRenumber + 1 : kMoveEvent));
         const size_t pick = edits();
         const int value = static_cast<int>(edits() % 1000);
-        if (kind >= 13) {
-            // Time goes by: seconds, minutes, hours, or past midnight.
-            const long long steps[] = {1, 37, 1200, 3 * 3600, 86400};
-            clock.advance_seconds(steps[value % 5]);
-            pass(ours);
-            pass(whole);
+        if (kind >= kFirstTimeStep && kind < kMoveEvent) {
+            let_time_pass(ours, whole, clock, value);
         } else {
             edit(ours, kind, pick, value, clock, oursRandom);
             edit(whole, kind, pick, value, clock, wholeRandom);
         }
         ASSERT_EQ(state_of(ours), state_of(whole)) << "after edit " << e << " of kind " << kind;
+    }
+}
+
+// The user's first and second "Prayed" after the file is opened: each pass
+// starts from what the pass before it left, none goes over the whole file.
+TEST(PrayerIncrementalOpen, EveryPrayedAfterAnOpenBuildsOnTheLastPass) {
+    HVFixedClock clock(kPrayerNow);
+    hvtest::QuietErrors quiet;
+    PrayerFile file("prayedafteropen", true, {false, 3600});
+    std::mt19937 random(31u);
+    for (int t = 0; t < 3; ++t) add_type(file, random);
+    for (int p = 0; p < 30; ++p) add_prayer(file, random, clock);
+    file.reopen();
+    HVPrayerMgr& mgr = file.mgr();
+    for (int commit = 0; commit < 3; ++commit) {
+        HVDPrayer* prayer = file.prayer(static_cast<size_t>(commit) * 7u);
+        const HVDPrayerType* type = mgr.find_prayer_type(prayer->type_id());
+        clock.advance_seconds(1);
+        ASSERT_EQ(file.vezaz.begin_edit(prayer->id(), false, -1), HVErrC_ok);
+        mgr.mark_prayed(type != nullptr ? type->max_score() : 0.0, prayer);
+        EXPECT_TRUE(mgr.builds_on_last_pass()) << "commit " << commit;
+        ASSERT_EQ(file.vezaz.commit_edit(prayer->id(), "Prayed"), HVErrC_ok);
     }
 }
 
@@ -293,7 +392,25 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncremental,
                                            Seed{13u, 1, 90, 250, {false, 1, false}},
                                            Seed{14u, 3, 40, 250, {false, 86400, false}},
                                            Seed{15u, 2, 60, 300, {false, 3600, false, 2}},
-                                           Seed{16u, 1, 80, 300, {false, 1, false, 2}}),
+                                           Seed{16u, 1, 80, 300, {false, 1, false, 2}},
+                                           // Opened from the file, then commits of each kind, reshaping
+                                           // edits (add, delete, event moved, specs changed, new type,
+                                           // a prayer renumbered) and a change of type right after the open.
+                                           Seed{17u, 2, 40, 120, {false, 3600}, {0, 0, 1}},
+                                           Seed{18u, 3, 25, 120, kEvents, {0, 0, 0}},
+                                           Seed{19u, 2, 40, 120, {false, 86400}, {9, 0, 0}},
+                                           Seed{20u, 2, 30, 120, kEvents, {8, 0, 0}},
+                                           Seed{21u, 3, 20, 120, kEvents, {kMoveEvent, 0, 0}},
+                                           Seed{22u, 2, 40, 120, {false, 3600}, {kChangeSpecs, 0, 0}},
+                                           Seed{23u, 1, 50, 120, {false, 1}, {0, kChangeSpecs, 0, 0}},
+                                           Seed{24u, 3, 30, 120, kEvents, {10, 0, 3, 0}},
+                                           Seed{25u, 2, 60, 200, {false, 600, false}, {0, 5, 6, 0, 0}},
+                                           Seed{26u, 2, 40, 120, {false, 86400}, {0, kRenumber, 0, 0}},
+                                           Seed{27u, 1, 60, 150, {false, 3600, false}, {kRenumber, 0, 0, 0}},
+                                           Seed{28u, 1, 40, 60, {false, 86400, false},
+                                                {kRenumber, 0, kRenumber, 0, kRenumber, 0, kRenumber, 0, 0, 0}},
+                                           Seed{29u, 1, 30, 60, {false, 86400, false},
+                                                {0, kRenumber, kRenumber, kRenumber, 0, 0, 0, 0, 0, 0}}),
                          [](const ::testing::TestParamInfo<Seed>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });

@@ -44,6 +44,9 @@ public:
     // Off, every pass runs the whole procedure (the reference the incremental
     // pass is checked against).
     void set_incremental(bool on);
+    // Whether the next pass can start from what the last one left, given what
+    // changed since; a whole pass follows otherwise.
+    bool builds_on_last_pass() const;
 
     // Daily selection: the whole procedure.
     int daily_update(int kind);
@@ -158,6 +161,9 @@ private:
     int day_check_group(const std::vector<HVDPrayer*>& group);
     // The whole procedure, and what it leaves for the next pass to build on.
     int whole_pass(int kind);
+    // The type ids a pass that builds on the last must select again, and the
+    // prayers changed since; false when only the whole procedure will do.
+    bool types_to_redo(std::vector<int>& typeIds, std::unordered_set<const HVDPrayer*>& changed) const;
     // The type ids in the order the whole procedure goes through them.
     std::vector<int> redo_order(const std::vector<int>& typeIds) const;
     // The day checks and the selection of one type id's prayers; changed: the

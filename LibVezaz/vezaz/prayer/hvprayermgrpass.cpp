@@ -51,9 +51,7 @@ int HVPrayerMgr::recalculate(int kind) {
     const HVDPrayer::TimePin time;
     std::vector<int> typeIds;
     std::unordered_set<const HVDPrayer*> changed;
-    if (m_vezaz->external_sync_state() == 0 ||
-        !m_pass->types_to_redo(*m_vezaz, prayer_count(), type_count(), event_contact(), typeIds, changed))
-        return whole_pass(kind);
+    if (!types_to_redo(typeIds, changed)) return whole_pass(kind);
     try {
         m_pass->begin(HVUpdateCounter::main_counter(false));
         repair_default_type();
@@ -72,6 +70,18 @@ int HVPrayerMgr::recalculate(int kind) {
         m_pass->forget();
         rethrow_traced_error(HV_LOCATION);
     }
+}
+
+// A copy still being set up is selected whole.
+bool HVPrayerMgr::types_to_redo(std::vector<int>& typeIds, std::unordered_set<const HVDPrayer*>& changed) const {
+    return m_vezaz->external_sync_state() != 0 &&
+           m_pass->types_to_redo(*m_vezaz, prayer_count(), type_count(), event_contact(), typeIds, changed);
+}
+
+bool HVPrayerMgr::builds_on_last_pass() const {
+    std::vector<int> typeIds;
+    std::unordered_set<const HVDPrayer*> changed;
+    return m_incremental && types_to_redo(typeIds, changed);
 }
 
 int HVPrayerMgr::whole_pass(int kind) {
