@@ -47,12 +47,14 @@ void pray(PrayerDB& database, HVDPrayer* prayer) {
 }
 
 // One "Prayed" committed, then undone and redone, on the file opened as the
-// program opens it. The first commit after the open also carries a change
-// of the database's header, which only a full read takes back: it is made,
-// undone and redone once before the timing. With the second argument 1
-// every undo and redo reads the file in full, as they all did before: the
-// reference in the same run.
-void BM_UndoPrayed(benchmark::State& state) {
+// program opens it; with saving, a full save follows each commit, as the
+// program saves when the user is idle (in the run's time, not in the
+// counters). The first commit after the open also carries a change of the
+// database's header, which only a full read takes back: it is made, undone
+// and redone once before the timing. With the second argument 1 every undo
+// and redo reads the file in full, as they all did before: the reference in
+// the same run.
+void undo_prayed(benchmark::State& state, bool saving) {
     const std::string& path = prayer_file(static_cast<int>(state.range(0)));
     HVFixedClock clock(kNoon);
     PrayerDB database;
@@ -68,6 +70,7 @@ void BM_UndoPrayed(benchmark::State& state) {
         HVDPrayer* prayer = prayers.prayer_at(next++ % prayers.prayer_count());
         clock.advance_seconds(1);
         commit += seconds_of([&] { pray(database, prayer); });
+        if (saving) check(database.save(true, false, false), "save");
         undo += seconds_of([&] { check(database.undo(), "undo"); });
         redo += seconds_of([&] { check(database.redo(), "redo"); });
     }
@@ -79,11 +82,18 @@ void BM_UndoPrayed(benchmark::State& state) {
     state.counters["undo_per_commit"] = undo / commit;
 }
 
-BENCHMARK(BM_UndoPrayed)
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
-    ->ArgNames({"prayers", "full_read"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+void BM_UndoPrayed(benchmark::State& state) { undo_prayed(state, false); }
+void BM_UndoPrayedAfterSave(benchmark::State& state) { undo_prayed(state, true); }
+
+void prayer_sizes(benchmark::internal::Benchmark* bench) {
+    bench->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+        ->ArgNames({"prayers", "full_read"})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+BENCHMARK(BM_UndoPrayed)->Apply(prayer_sizes);
+BENCHMARK(BM_UndoPrayedAfterSave)->Apply(prayer_sizes);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "LibCore/textstr/textconvert.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbstepimages.h"
 #include "LibDatabase/db/hvupdatecounter.h"
 
 #include <memory>
@@ -53,6 +54,38 @@ int raise_undo_floor(HVDatabaseImpl& impl) {
     return HVDBFileStore::remove(impl.m_journal.base_path());
 }
 
+HVDBStepImages::Stamps write_stamps(const HVDatabaseImpl& impl) {
+    return HVDBStepImages::Stamps{impl.m_writeTime, impl.m_writeHost};
+}
+
+// The step images outlive a save that ends well, whose pending changes went
+// into a step and whose text keeps the file version: the records are then
+// still what the full read gives. Any other save drops them.
+class ImagesThroughSave {
+public:
+    ImagesThroughSave(HVDatabaseImpl& impl, bool keep) : m_impl(impl), m_before(write_stamps(impl)), m_keep(keep) {}
+    ~ImagesThroughSave() {
+        if (!m_saved || !m_keep) m_impl.m_journal.step_images().clear();
+    }
+    ImagesThroughSave(const ImagesThroughSave&) = delete;
+    ImagesThroughSave& operator=(const ImagesThroughSave&) = delete;
+
+    // Undo reads the base, or the saved text when there were no steps or the
+    // base was dropped.
+    void saved() {
+        HVDBJournal& journal = m_impl.m_journal;
+        const bool baseIsSavedText = !journal.has_steps() || journal.base_file().empty();
+        journal.step_images().saved(m_before, write_stamps(m_impl), baseIsSavedText);
+        m_saved = true;
+    }
+
+private:
+    HVDatabaseImpl& m_impl;
+    const HVDBStepImages::Stamps m_before;
+    const bool m_keep;
+    bool m_saved = false;
+};
+
 // A stamping save takes its write time and host before the file is written.
 void stamp_linked_copies(HVDatabaseImpl& impl, bool stampWrite, bool allLinks) {
     if (stampWrite) {
@@ -84,9 +117,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
         return HVErrC_ok;
 
     const bool journaled = journal_pending_changes(*this, *impl);
-    // Undo reads the state a save leaves again from the base: the records
-    // alone would not give it.
-    impl->m_journal.step_images().clear();
+    ImagesThroughSave images(*impl, journaled && !impl->m_upgradeWritePending && impl->m_appFileVersion == file_version());
     impl->m_appFileVersion = file_version();
     stamp_linked_copies(*impl, stampWrite, allLinks);
     std::string text;
@@ -126,6 +157,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     impl->m_upgradeWritePending = false;
     if (is_error(impl->m_journal.mark_saved(digest))) return trace_error(HV_LOCATION);
     if ((!journaled || !hasBase) && is_error(raise_undo_floor(*impl))) return trace_error(HV_LOCATION);
+    images.saved();
     impl->m_lastPartialWrite = impl->m_lastFullWrite = HVUpdateCounter::main_counter(true);
     store.remember_identity(file, impl->m_lastFullWrite);
 

@@ -112,9 +112,15 @@ const std::vector<HVDBStepImages::Record>* records_to_put_back(const HVDatabase&
 
 // Each record read again from its text before (or after) the step, fitted to
 // its spec and evaluated as after a commit, so that the layers above see a
-// change of those records.
-int put_back(HVDatabase& database, const HVDatabaseImpl& impl, const std::vector<HVDBStepImages::Record>& records,
+// change of those records; the header's write stamps as the full read gives
+// them.
+int put_back(HVDatabase& database, HVDatabaseImpl& impl, const std::vector<HVDBStepImages::Record>& records,
              bool before) {
+    const HVDBStepImages::Stamps* stamps = impl.m_journal.step_images().read_stamps();
+    if (stamps != nullptr) {
+        impl.m_writeTime = stamps->time;
+        impl.m_writeHost = stamps->host;
+    }
     for (const HVDBStepImages::Record& image : records) {
         HVDBObject* record = database.find_object(image.id);
         if (is_error(record->read_from_text(before ? image.before : image.after, impl.m_appFileVersion)))

@@ -3,7 +3,10 @@
 
 #include <utility>
 
-void HVDBStepImages::open() { m_open = true; }
+void HVDBStepImages::open() {
+    m_open = true;
+    m_stampsKnown = false;
+}
 
 void HVDBStepImages::keep_before(int id, const Before& before) {
     if (m_open) m_before.emplace(id, before);
@@ -24,8 +27,16 @@ const std::vector<HVDBStepImages::Record>* HVDBStepImages::step(int step) const 
     return found == m_steps.end() ? nullptr : &found->second;
 }
 
+void HVDBStepImages::saved(const Stamps& before, const Stamps& after, bool baseIsSavedText) {
+    if (!m_open) return;
+    if (baseIsSavedText) m_readStamps = after;
+    else if (!m_stampsKnown) m_readStamps = before;
+    m_stampsKnown = true;
+}
+
 void HVDBStepImages::clear() {
     m_open = false;
+    m_stampsKnown = false;
     m_before.clear();
     m_steps.clear();
 }

@@ -1,6 +1,8 @@
 #ifndef HVDBSTEPIMAGES_H
 #define HVDBSTEPIMAGES_H
 
+#include "LibDate/date/hvdate.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -37,12 +39,29 @@ public:
     void step_written(int step, std::vector<Record> records);
     // The records of a step, or null when it is not known.
     const std::vector<Record>* step(int step) const;
-    // The state the texts were taken from is gone (a save, a new session, a
-    // step that cannot be put back): nothing is noted until the next full read.
+    // The state the texts were taken from is gone (a new session, a step
+    // that cannot be put back): nothing is noted until the next full read.
     void clear();
+
+    // The header's write stamps as the full read gives them. A save stamps
+    // the header in memory alone while the base stays the state the steps
+    // build on; the stamps in memory are those of the full read until the
+    // first save after it, which tells them here.
+    struct Stamps {
+        HVDate time;
+        std::string host;
+    };
+    // A save while the steps are noted: the stamps before it are those of
+    // the full read unless an earlier save told them already; with the base
+    // made of the saved text, the save's own are.
+    void saved(const Stamps& before, const Stamps& after, bool baseIsSavedText);
+    // Null while the stamps in memory are those of the full read.
+    const Stamps* read_stamps() const { return m_stampsKnown ? &m_readStamps : nullptr; }
 
 private:
     bool m_open = false;
+    bool m_stampsKnown = false;
+    Stamps m_readStamps;
     std::map<int, Before> m_before;
     std::map<int, std::vector<Record>> m_steps;
 };

@@ -249,19 +249,24 @@ TEST(SessionUndo, ANewSessionDoesNotTakeUpABaseLeftBefore) {
     EXPECT_EQ(values(*database, file), "9");
 }
 
+// The first node given "1" by the step "A", the node given "5" by no step,
+// then a full save while nothing can be written to the session file: its
+// step of that change fails.
+void save_without_its_step(HVDatabase& database, const SessionFile& file, int unjournaledNode) {
+    ASSERT_EQ(edit(database, file, 0, "1", "A"), HVErrC_ok);
+    ASSERT_EQ(edit(database, file, unjournaledNode, "5", ""), HVErrC_ok);
+    HVTestIosSeam seam;
+    seam.fail_kind(HVIosSeam::Write, ENOSPC, 1);
+    SESSION_OK(database.save(true, false, false));
+}
+
 // A save whose step of pending changes cannot be written still saves; undo
 // then reaches back only to it, as the main file holds what no step does.
 TEST(SessionUndo, ASaveWhoseJournalStepFailsStillSavesAndUndoStopsThere) {
     hvtest::QuietErrors quiet;
     SessionFile file("undosavenostep", 2);
     std::unique_ptr<HVDatabase> database = file.open();
-    ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
-    ASSERT_EQ(edit(*database, file, 1, "5", ""), HVErrC_ok);
-    {
-        HVTestIosSeam seam;
-        seam.fail_kind(HVIosSeam::Write, ENOSPC, 1);
-        SESSION_OK(database->save(true, false, false));
-    }
+    ASSERT_NO_FATAL_FAILURE(save_without_its_step(*database, file, 1));
     EXPECT_FALSE(database->can_undo());
     EXPECT_FALSE(file_exists(companion_file_path(file.path) + ".hvdbbase"));
     ASSERT_EQ(edit(*database, file, 0, "2", "B"), HVErrC_ok);
@@ -269,6 +274,20 @@ TEST(SessionUndo, ASaveWhoseJournalStepFailsStillSavesAndUndoStopsThere) {
     EXPECT_EQ(values(*database, file), "1 5");
     database.reset();
     EXPECT_EQ(values(*file.open(true), file), "1 5");
+}
+
+// The same where the change no step holds and the next commit are of one
+// record: undo of that commit gives back what the save wrote.
+TEST(SessionUndo, AfterASaveWhoseJournalStepFailedUndoGivesBackWhatTheSaveWrote) {
+    hvtest::QuietErrors quiet;
+    SessionFile file("undosavenostepsame", 2);
+    std::unique_ptr<HVDatabase> database = file.open();
+    ASSERT_NO_FATAL_FAILURE(save_without_its_step(*database, file, 0));
+    ASSERT_EQ(edit(*database, file, 0, "2", "B"), HVErrC_ok);
+    SESSION_OK(database->undo());
+    EXPECT_EQ(values(*database, file), "5 0");
+    database.reset();
+    EXPECT_EQ(values(*file.open(true), file), "5 0");
 }
 
 }  // namespace

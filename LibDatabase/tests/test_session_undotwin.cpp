@@ -99,9 +99,22 @@ public:
         return crash();
     }
 
+    // A full save, then an undo or a redo: what the program does when the
+    // user comes back after it saved while idle.
+    std::string saved_then_back() {
+        m_clock.advance_seconds(1);
+        both("save", [](HVDatabase& database) { return database.save(true, false, false); });
+        if (m_random() % 3 == 0) return "save, " + named("redo", [](HVDatabase& database) { return database.redo(); });
+        return "save, " + named("undo", [](HVDatabase& database) { return database.undo(); });
+    }
+
+    // One random operation, or, one time in three, a save and an undo or redo.
+    std::string step_saving_often() { return m_random() % 3 == 0 ? saved_then_back() : step(); }
+
     HVDatabase& database() { return *m_databases[0]; }
     HVDatabase& twin() { return *m_databases[1]; }
     const std::string& file() const { return m_files[0]; }
+    const std::string& twin_file() const { return m_files[1]; }
     std::string failure;
 
 private:
@@ -210,59 +223,118 @@ private:
     int m_root = -1;
 };
 
-class UndoTwin : public ::testing::TestWithParam<unsigned> {};
+bool ends_in_undo_or_redo(const std::string& done) {
+    const auto ends_in = [&](const std::string& end) {
+        return done.size() >= end.size() && done.compare(done.size() - end.size(), end.size(), end) == 0;
+    };
+    return ends_in("undo") || ends_in("redo");
+}
 
-TEST_P(UndoTwin, EveryUndoAndRedoLeavesWhatTheFullReadGives) {
-    const unsigned seed = GetParam();
-    RandomRun run(seed, "undotwin" + std::to_string(seed));
+// A copy of a database's files opened afresh, as after a crash.
+std::unique_ptr<HVDatabase> reopened_copy(const std::string& file, const std::string& folder, std::string& failure) {
+    std::unique_ptr<HVDatabase> reopened;
+    const Attempt opened = reltest::reopen(reopened, copy_of_files(file, folder));
+    if (opened.failed()) failure = opened.text();
+    return reopened;
+}
+
+// What a copy of the files is compared with: the records and offers in
+// memory, or a copy of the twin's files, opened alike.
+enum class Reopened { AsInMemory, AsTheTwinsFiles };
+
+// Forty operations; after each that ends in an undo or a redo, both write the
+// same text and offer the same, and a copy of the files reopened holds the
+// same records and the same steps to undo and redo.
+template <class Step>
+void run_against_twin(unsigned seed, const std::string& name, Reopened compared, Step step) {
+    RandomRun run(seed, name + std::to_string(seed));
     ASSERT_FALSE(run.start().failed()) << run.failure;
     std::string trail;
     for (int n = 0; n < 40; ++n) {
-        const std::string done = run.step();
+        const std::string done = step(run);
         trail += done + "; ";
         ASSERT_EQ(run.failure, "") << trail;
-        if (done != "undo" && done != "redo") continue;
+        if (!ends_in_undo_or_redo(done)) continue;
         EXPECT_EQ(full_text(run.database()), full_text(run.twin())) << trail;
         EXPECT_EQ(offers(run.database()), offers(run.twin())) << trail;
-        // The files hold the same records and the same steps to undo and redo.
-        const std::string copy = copy_of_files(run.file(), "undotwincopy" + std::to_string(seed));
-        std::unique_ptr<HVDatabase> reopened;
-        const Attempt opened = reltest::reopen(reopened, copy);
-        ASSERT_FALSE(opened.failed()) << opened.text() << " after " << trail;
-        EXPECT_EQ(reltest::state_of(run.database()), reltest::state_of(*reopened)) << trail;
-        EXPECT_EQ(offers(run.database()), offers(*reopened)) << trail;
+        std::string failure;
+        const std::unique_ptr<HVDatabase> reopened =
+            reopened_copy(run.file(), name + "copy" + std::to_string(seed), failure);
+        ASSERT_EQ(failure, "") << " after " << trail;
+        if (compared == Reopened::AsInMemory) {
+            EXPECT_EQ(reltest::state_of(run.database()), reltest::state_of(*reopened)) << trail;
+            EXPECT_EQ(offers(run.database()), offers(*reopened)) << trail;
+            continue;
+        }
+        const std::unique_ptr<HVDatabase> twinReopened =
+            reopened_copy(run.twin_file(), name + "twincopy" + std::to_string(seed), failure);
+        ASSERT_EQ(failure, "") << " after " << trail;
+        EXPECT_EQ(full_text(*reopened), full_text(*twinReopened)) << trail;
+        EXPECT_EQ(offers(*reopened), offers(*twinReopened)) << trail;
     }
 }
 
+class UndoTwin : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(UndoTwin, EveryUndoAndRedoLeavesWhatTheFullReadGives) {
+    run_against_twin(GetParam(), "undotwin", Reopened::AsInMemory, [](RandomRun& run) { return run.step(); });
+}
+
 INSTANTIATE_TEST_SUITE_P(Session, UndoTwin, ::testing::Range(1u, 13u));
+
+// The same with saves often followed at once by an undo or a redo; the files
+// are those the twin's full reads leave.
+class UndoTwinAfterSaves : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(UndoTwinAfterSaves, EveryUndoAndRedoAfterASaveLeavesWhatTheFullReadGives) {
+    run_against_twin(GetParam(), "undotwinsaves", Reopened::AsTheTwinsFiles,
+                     [](RandomRun& run) { return run.step_saving_often(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, UndoTwinAfterSaves, ::testing::Range(1u, 17u));
 
 }  // namespace
 
 namespace {
 
-// An edit of this run is taken back and given again from what its step
-// changed: neither the main file nor the base is read for it, so a main file
-// that can no longer be read does not stop them.
-TEST(UndoTwin, AnEditOfThisRunIsUndoneAndRedoneWithoutReadingTheFile) {
-    const std::string file = hvtest::fresh_dir("undotwinnoread") + "/prayers.hvprayer";
+// Two edits of this run, each followed by a full save when saving: the second
+// is taken back and given again, and taken back once more, from what its
+// step changed. Neither the main file nor the base is read for it, so files
+// that can no longer be read do not stop them.
+void undo_and_redo_without_reading(const std::string& name, bool saving) {
+    const std::string file = hvtest::fresh_dir(name) + "/prayers.hvprayer";
+    const std::string base = companion_file_path(file) + ".hvdbbase";
     std::vector<int> ids;
     ASSERT_FALSE(reltest::make_database(file, 2, ids).failed());
     std::unique_ptr<HVDatabase> database;
     ASSERT_FALSE(reltest::reopen(database, file).failed());
-    ASSERT_FALSE(reltest::edit(*database, ids[0], "one").failed());
-    ASSERT_FALSE(reltest::edit(*database, ids[1], "two").failed());
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_FALSE(reltest::edit(*database, ids[n], n == 0 ? "one" : "two").failed());
+        if (saving) ASSERT_FALSE(attempt([&] { return database->save(true, false, false); }).failed());
+    }
     const std::string text = hvtest::read_file(file);
+    const std::string baseText = saving ? hvtest::read_file(base) : std::string();
     hvtest::write_file(file, "not a database\n");
+    if (saving) hvtest::write_file(base, "not a database\n");
     const Attempt undone = attempt([&] { return database->undo(); });
     const Attempt redone = attempt([&] { return database->redo(); });
     const Attempt undoneAgain = attempt([&] { return database->undo(); });
     hvtest::write_file(file, text);
+    if (saving) hvtest::write_file(base, baseText);
     EXPECT_FALSE(undone.failed()) << undone.text();
     EXPECT_FALSE(redone.failed()) << redone.text();
     EXPECT_FALSE(undoneAgain.failed()) << undoneAgain.text();
     const std::string expected = std::to_string(ids[0]) + "=one|" + std::to_string(ids[1]) + "=v0";
     EXPECT_EQ(reltest::state_of(*database), expected);
     EXPECT_EQ(reltest::reopened_state(file), expected);
+}
+
+TEST(UndoTwin, AnEditOfThisRunIsUndoneAndRedoneWithoutReadingTheFile) {
+    undo_and_redo_without_reading("undotwinnoread", false);
+}
+
+TEST(UndoTwin, AnEditUndoneAfterAFullSaveIsTakenBackWithoutReadingTheFiles) {
+    undo_and_redo_without_reading("undotwinnoreadsaved", true);
 }
 
 }  // namespace
