@@ -55,7 +55,9 @@ HVDBIndex& HVDBIndex::operator=(const HVDBIndex& other) {
     m_mainDigest = other.m_mainDigest;
     m_savingLastSave = other.m_savingLastSave;
     m_savingDigest = other.m_savingDigest;
-    m_pending.clear();
+    m_savedStatus = other.m_savedStatus;
+    m_savingStatus = other.m_savingStatus;
+    forget_pending();
     return *this;
 }
 
@@ -99,11 +101,13 @@ void HVDBIndex::reset(bool clearReadEntries) {
 int HVDBIndex::clear() {
     m_transaction.clear();
     m_lastSave = -1;
-    m_pending.clear();
+    forget_pending();
     m_undoFloor = 0;
     m_mainDigest.clear();
     m_savingLastSave = -1;
     m_savingDigest.clear();
+    m_savedStatus.clear();
+    m_savingStatus.clear();
     return HVErrC_ok;
 }
 
@@ -142,11 +146,45 @@ int HVDBIndex::entry_text(const Pending& change, std::string& text) const {
     return HVErrC_ok;
 }
 
+// The whole ledger reads as the entries it replaces: the steps the main file
+// holds as the last save wrote them, its mark, then what changed since.
 int HVDBIndex::ledger_text(std::string& text) const {
-    for (int id = 0; id < size(); ++id)
-        if (is_error(entry_text({id, -1}, text))) return trace_error(HV_LOCATION);
+    const int saved = m_lastSave == -1 ? 0 : std::min(m_lastSave, size());
+    for (int id = 0; id < saved; ++id)
+        if (is_error(saved_entry_text(id, text))) return trace_error(HV_LOCATION);
     if (m_lastSave != -1 && is_error(entry_text({kSaveMark, -1}, text))) return trace_error(HV_LOCATION);
+    for (int id = 0; id < size(); ++id)
+        if ((id >= saved || status_at(id) != saved_status(id)) && is_error(entry_text({id, -1}, text)))
+            return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+int HVDBIndex::saved_entry_text(int id, std::string& text) const {
+    HVDBTransaction saved(*m_transaction.at(id));
+    saved.set_status(saved_status(id));
+    const int status = HVBlockOutput::write_into_text(text, 0, [&](HVBlockOutput& out) {
+        return HVSerialisationEntry::write_object(kStepTag, saved, out, m_fileVersion);
+    });
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+// What the last save mark found a step in; a step it does not name was applied.
+int HVDBIndex::saved_status(int id) const {
+    return id < static_cast<int>(m_savedStatus.size()) ? m_savedStatus[static_cast<size_t>(id)]
+                                                       : HVDBTransaction::Applied;
+}
+
+std::vector<int> HVDBIndex::statuses() const {
+    std::vector<int> all;
+    for (int id = 0; id < size(); ++id) all.push_back(status_at(id));
+    return all;
+}
+
+bool HVDBIndex::changed_since_save() const {
+    for (int id = 0; id < m_lastSave && id < size(); ++id)
+        if (status_at(id) != saved_status(id)) return true;
+    return false;
 }
 
 int HVDBIndex::write_pending() { return write_entries(true); }
@@ -164,7 +202,7 @@ int HVDBIndex::write_step_entry() {
 // the step's entry: an entry written unsynced before goes to disk with it.
 int HVDBIndex::write_entries(bool synced, bool restorable) {
     if (m_fileName.empty()) {
-        m_pending.clear();
+        forget_pending();
         m_rewrite = false;
     }
     if (m_pending.empty() && !m_rewrite) return HVErrC_ok;
@@ -184,20 +222,27 @@ int HVDBIndex::write_entries(bool synced, bool restorable) {
     if (is_error(status)) return trace_error(HV_LOCATION, "Could not create the file %s", m_fileName.c_str());
     m_unsynced = !synced && !restorable;
     m_rewrite = false;
-    m_pending.clear();
+    forget_pending();
     return HVErrC_ok;
+}
+
+void HVDBIndex::forget_pending() {
+    m_pending.clear();
+    m_savedStatusBefore.clear();
 }
 
 void HVDBIndex::cancel_pending() {
     for (auto change = m_pending.rbegin(); change != m_pending.rend(); ++change) {
-        if (change->id == kSaveMark)
+        if (change->id == kSaveMark) {
             m_lastSave = change->previousStatus;
-        else if (change->previousStatus < 0)
+            m_savedStatus = std::move(m_savedStatusBefore.back());
+            m_savedStatusBefore.pop_back();
+        } else if (change->previousStatus < 0)
             m_transaction.remove_at(change->id);
         else
             m_transaction.at(change->id)->set_status(change->previousStatus);
     }
-    m_pending.clear();
+    forget_pending();
 }
 
 int HVDBIndex::undo_step() { return undo_step(last_applied()); }
@@ -225,6 +270,8 @@ int HVDBIndex::write_or_take_back() {
 int HVDBIndex::mark_saved(const std::string& mainDigest) {
     m_pending.push_back({kSaveMark, m_lastSave});
     m_lastSave = size();
+    m_savedStatusBefore.push_back(statuses());
+    m_savedStatus.swap(m_savedStatusBefore.back());
     m_mainDigest = mainDigest;
     if (is_error(write_entries(size() > 0))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -254,6 +301,7 @@ bool HVDBIndex::take_noted_save(const std::string& mainDigest) {
     if (m_savingLastSave < 0 || mainDigest.empty() || mainDigest != m_savingDigest) return false;
     m_lastSave = std::min(m_savingLastSave, size());
     m_mainDigest = m_savingDigest;
+    m_savedStatus = m_savingStatus;
     return true;
 }
 
@@ -298,9 +346,11 @@ int HVDBIndex::take_entry(const std::string& tag, const std::string& block) {
         if (saving) {
             m_savingLastSave = saved->m_lastSave;
             m_savingDigest = saved->m_mainDigest;
+            m_savingStatus = statuses();
         } else {
             m_lastSave = saved->m_lastSave;
             m_mainDigest = saved->m_mainDigest;
+            m_savedStatus = statuses();
         }
         return HVErrC_ok;
     }

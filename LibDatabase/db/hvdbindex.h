@@ -90,6 +90,9 @@ public:
     // The index knows the step and it is applied.
     bool is_applied(int id) const;
     int last_save() const { return m_lastSave; }
+    // Whether a step the main file holds was undone or redone since the last
+    // save mark: the main file then holds it otherwise than the index has it.
+    bool changed_since_save() const;
     int size() const;
     int transaction_count() const { return size(); }
     const HVDBTransaction* transaction_at(int id) const;
@@ -105,10 +108,14 @@ private:
 
     int change_status(int id, int from, int to);
     int write_or_take_back();
+    void forget_pending();
     void add_step(HVDBTransaction* step);
     int write_entries(bool synced, bool restorable = false);
     int entry_text(const Pending& change, std::string& text) const;
     int ledger_text(std::string& text) const;
+    int saved_entry_text(int id, std::string& text) const;
+    int saved_status(int id) const;
+    std::vector<int> statuses() const;
     int take_entry(const std::string& tag, const std::string& block);
 
     std::string m_fileName;
@@ -126,6 +133,12 @@ private:
     // What the last noted save was writing: -1 when none was noted.
     int m_savingLastSave = -1;
     std::string m_savingDigest;
+    // The status of each step when the last save mark was made (the main
+    // file holds the steps so), those before each mark still waiting to be
+    // written (a mark taken back restores them), and those of the noted save.
+    std::vector<int> m_savedStatus;
+    std::vector<std::vector<int>> m_savedStatusBefore;
+    std::vector<int> m_savingStatus;
 };
 
 #endif

@@ -344,8 +344,10 @@ void HVDBJournal::take_up_base(bool rebuiltIndex) {
     }
 }
 
-// Whether a step that the last save wrote into the main file is no longer applied.
+// Whether the main file may hold a step the last save wrote otherwise than it
+// stands now: one not applied, or one undone or redone since that save.
 bool HVDBJournal::holds_step_taken_back() const {
+    if (m_dbIndex.changed_since_save()) return true;
     for (int id = 0; id < m_dbIndex.last_save() && id < m_dbIndex.size(); ++id)
         if (!m_dbIndex.is_applied(id)) return true;
     return false;

@@ -290,4 +290,66 @@ TEST(SessionUndo, AfterASaveWhoseJournalStepFailedUndoGivesBackWhatTheSaveWrote)
     EXPECT_EQ(values(*file.open(true), file), "5 0");
 }
 
+// Steps undone or redone after a save that wrote them as they then stood:
+// the main file no longer holds those steps as the index now has them, so
+// a reopen builds the records again from the base.
+struct SavedThenChangedCase {
+    // Edits "a" (node 0 to 1) and "b" (node 1 to 2), "s" a full save, "u" undo, "r" redo.
+    const char* operations;
+    const char* values;
+};
+
+TEST(SessionUndo, StepsUndoneOrRedoneAfterASaveReopenAsMemoryHoldsThem) {
+    const std::vector<SavedThenChangedCase> cases = {
+        {"a s u s r", "1 0"},   {"a b s u u s r", "1 0"}, {"a b s u s r", "1 2"},
+        {"a s u s r u", "0 0"}, {"a s u s r s", "1 0"},   {"a s u s r s u", "0 0"},
+        {"a b s u u s r r", "1 2"},
+    };
+    for (const SavedThenChangedCase& c : cases) {
+        SCOPED_TRACE(c.operations);
+        SessionFile file("savedthenchanged", 2);
+        std::unique_ptr<HVDatabase> database = file.open();
+        for (const char* op = c.operations; *op != 0; ++op) {
+            if (*op == 'a') ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+            if (*op == 'b') ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+            if (*op == 's') SESSION_OK(database->save(true, false, false));
+            if (*op == 'u') SESSION_OK(database->undo());
+            if (*op == 'r') SESSION_OK(database->redo());
+        }
+        ASSERT_EQ(values(*database, file), c.values);
+        database.reset();
+        EXPECT_EQ(values(*file.open(true), file), c.values) << "read-only";
+        EXPECT_EQ(values(*file.open(), file), c.values);
+        EXPECT_EQ(values(*file.open(), file), c.values) << "reopened twice";
+    }
+}
+
+// The same after the index is written whole again (its last entry was cut
+// short): the new ledger still tells the steps the main file holds as the
+// save wrote them from what changed since.
+TEST(SessionUndo, AStepRedoneAfterASaveReopensRedoneAfterTheIndexIsWrittenWhole) {
+    hvtest::QuietErrors quiet;
+    for (const char* operations : {"a s u s r", "a b s u s r"}) {
+        SCOPED_TRACE(operations);
+        SessionFile file("savedthenrewritten", 3);
+        std::unique_ptr<HVDatabase> database = file.open();
+        for (const char* op = operations; *op != 0; ++op) {
+            if (*op == 'a') ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+            if (*op == 'b') ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+            if (*op == 's') SESSION_OK(database->save(true, false, false));
+            if (*op == 'u') SESSION_OK(database->undo());
+            if (*op == 'r') SESSION_OK(database->redo());
+        }
+        const std::string redone = values(*database, file);
+        database.reset();
+        ASSERT_TRUE(hvtest::write_file(file.index_path(), read_file(file.index_path()) + "@T:\n{HVDBTrans"));
+        std::unique_ptr<HVDatabase> reopened = file.open();
+        ASSERT_EQ(values(*reopened, file), redone);
+        ASSERT_EQ(edit(*reopened, file, 2, "3", "C"), HVErrC_ok);
+        reopened.reset();
+        EXPECT_EQ(read_file(file.index_path()).find("{HVDBTrans\n@"), std::string::npos) << "written whole";
+        EXPECT_EQ(values(*file.open(), file), redone.substr(0, redone.size() - 1) + "3");
+    }
+}
+
 }  // namespace
