@@ -474,7 +474,10 @@ void HVDBObject::prefetch_variables(int stage, int position) const {
             __builtin_prefetch(reinterpret_cast<const void*>(line));
         for (int i = 0; !together && i <= position; ++i) __builtin_prefetch(items[i]);
     } else if (const HVVariable* variable = items[position]) {
-        __builtin_prefetch(variable->value().data());
+        if (stage == 4)
+            variable->prefetch_held();
+        else
+            __builtin_prefetch(variable->value().data());
     }
 }
 
@@ -1182,6 +1185,10 @@ HVVariable* HVDBObject::find_variable(const std::string& tag, bool searchParents
         return found != nullptr;
     });
     return found;
+}
+
+const HVVariable* HVDBObject::find_own_variable(const std::string& tag) const {
+    return variable_in(impl->current_variables(), tag);
 }
 
 int HVDBObject::variable_count(bool includeParents) const {

@@ -82,7 +82,7 @@ void HVQueryResult::add_row_ids(HVQueryId* ids) {
 void HVQueryResult::finish_layout() {
     if (use_row_headers()) {
         if (m_field.size() > 0) m_field.remove_at(0);
-        for (int row = 0; row < row_count(); ++row) set_row_header(HVTableEntry(cell(0, row)), row);
+        for (int row = 0; row < row_count(); ++row) set_row_header(cell(0, row), row);
         remove_column(0);
     }
     for (int column = 0; column < m_field.size(); ++column)
