@@ -157,6 +157,7 @@ int HVQuery::collect_rows(HVDatabase* db, HVQueryResult& result, int conditionIn
                           std::vector<HVDBObject*>& bound) {
     if (conditionIndex == m_condition.size()) {
         HVQueryId* ids = new HVQueryId();
+        ids->reserve(static_cast<int>(bound.size()));
         for (const HVDBObject* record : bound) ids->add(HVId(record->id(), -1, -1));
         result.add_row_ids(ids);
         return HVErrC_ok;
