@@ -478,11 +478,13 @@ void HVDBObject::prefetch_variables(int stage, int position) const {
         for (std::uintptr_t line = first; together && line < end; line += kWalkLine)
             __builtin_prefetch(reinterpret_cast<const void*>(line));
         for (int i = 0; !together && i <= position; ++i) __builtin_prefetch(items[i]);
+    } else if (stage == 4) {
+        // The tags compared on the way, and the part holding the value.
+        for (int i = 0; i <= position; ++i)
+            if (items[i] != nullptr) items[i]->prefetch_definition();
+        if (items[position] != nullptr) items[position]->prefetch_held();
     } else if (const HVVariable* variable = items[position]) {
-        if (stage == 4)
-            variable->prefetch_held();
-        else
-            __builtin_prefetch(variable->value().data());
+        __builtin_prefetch(variable->value().data());
     }
 }
 

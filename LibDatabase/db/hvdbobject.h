@@ -113,8 +113,8 @@ public:
     // Asks the memory for the lines a walk over many records reads of each to
     // find a variable, one link of the chain per stage, a few records ahead:
     // 0 the record, 1 its impl, 2 its list, 3 its variables up to position,
-    // 4 the part holding the value of the one at position, 5 the value's
-    // text. Each stage reads only what the one before asked for; only a hint,
+    // 4 the definitions of those up to position and the part holding the
+    // value of the one at position, 5 the value's text. Each stage reads only what the one before asked for; only a hint,
     // nothing changes.
     static constexpr int kPrefetchStages = 6;
     void prefetch_variables(int stage, int position) const;
