@@ -258,8 +258,9 @@ int HVQuery::fill_cells(HVDatabase* db, HVQueryResult& result) {
         result.resize(result.column_field_count(), result.row_id_count());
     std::vector<HVDBObject*> rowRecords;
     std::vector<HVDBObject*> records;
-    // Emptied for each cell, it keeps its room from cell to cell.
-    std::string value;
+    // Each cell's entry, its text emptied for each: the text keeps its room
+    // from cell to cell.
+    HVTableEntry entry = cell_entry(std::string());
     // Each row's first record, found ahead: its lines are asked for early.
     auto walk = walk_ahead(
         result.row_id_count(),
@@ -279,9 +280,9 @@ int HVQuery::fill_cells(HVDatabase* db, HVQueryResult& result) {
         for (int column = 0; column < result.column_field_count(); ++column) {
             const HVQueryField& field = *result.column_field(column);
             if (is_error(field_records(db, field, rowRecords, records))) return trace_error(HV_LOCATION);
-            value.clear();
-            if (is_error(evaluate(db, records, field, value))) return trace_error(HV_LOCATION);
-            result.set_cell(cell_entry(value), column, row);
+            entry.m_text.clear();
+            if (is_error(evaluate(db, records, field, entry.m_text))) return trace_error(HV_LOCATION);
+            result.set_cell(entry, column, row);
         }
     }
     return HVErrC_ok;
