@@ -324,7 +324,7 @@ int HVQuery::evaluate(HVDatabase* db, const std::vector<HVDBObject*>& objects, c
     } else if (field == kAllVariables) {
         for (int i = 0; i < record.variable_count(false); ++i) value += record.variable_at(i, false)->value() + " ";
     } else {
-        const HVVariable* variable = record.find_variable(field, false);
+        const HVVariable* variable = record.find_own_variable(field);
         if (variable == nullptr) return HVErrC_okFailed;
         value = variable->value();
     }
