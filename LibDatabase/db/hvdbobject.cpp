@@ -181,7 +181,7 @@ void split_tag(const std::string& tag, std::string& name, std::string& assoc) {
 class HVDBObjectImpl {
 public:
     HVDBObjectImpl()
-        : m_containers(false), m_notify(true), m_child(true), m_script(true), m_variable(true) {}
+        : m_variable(true), m_containers(false), m_notify(true), m_child(true), m_script(true) {}
     ~HVDBObjectImpl() {
         delete m_backup;
         if (m_holdsScripts) s_scriptHolders.fetch_sub(1, std::memory_order_relaxed);
@@ -231,6 +231,14 @@ public:
     HVDBObject* m_parent = nullptr;
     HVDatabase* m_database = nullptr;
     std::string m_containerTag;
+
+private:
+    // Right after the container tag: a walk over the records of a type reads
+    // the lists of those it keeps next.
+    std::shared_ptr<const HVPtrArray<HVVariable>> m_sharedVariables;
+    HVPtrArray<HVVariable> m_variable;
+
+public:
     std::string m_memberTag;
     HVDBObject* m_backup = nullptr;
     HVPtrArrayIndex<std::string, HVDBContainerBase> m_containers;
@@ -270,9 +278,6 @@ private:
                                : new (blocks) HVVariable(variable, variable.value(), variable.is_initialised()));
         }
     }
-
-    HVPtrArray<HVVariable> m_variable;
-    std::shared_ptr<const HVPtrArray<HVVariable>> m_sharedVariables;
 };
 
 // ---------------------------------------------------------------------------
@@ -473,6 +478,11 @@ void HVDBObject::prefetch_variables(int stage, int position) const {
         for (std::uintptr_t line = first; together && line < end; line += kWalkLine)
             __builtin_prefetch(reinterpret_cast<const void*>(line));
         for (int i = 0; !together && i <= position; ++i) __builtin_prefetch(items[i]);
+    } else if (stage == 4) {
+        // The tags compared on the way, and the part holding the value.
+        for (int i = 0; i <= position; ++i)
+            if (items[i] != nullptr) items[i]->prefetch_definition();
+        if (items[position] != nullptr) items[position]->prefetch_held();
     } else if (const HVVariable* variable = items[position]) {
         __builtin_prefetch(variable->value().data());
     }
@@ -1186,6 +1196,10 @@ HVVariable* HVDBObject::find_variable(const std::string& tag, bool searchParents
         return found != nullptr;
     });
     return found;
+}
+
+const HVVariable* HVDBObject::find_own_variable(const std::string& tag) const {
+    return variable_in(impl->current_variables(), tag);
 }
 
 int HVDBObject::variable_count(bool includeParents) const {

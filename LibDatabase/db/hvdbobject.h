@@ -113,9 +113,10 @@ public:
     // Asks the memory for the lines a walk over many records reads of each to
     // find a variable, one link of the chain per stage, a few records ahead:
     // 0 the record, 1 its impl, 2 its list, 3 its variables up to position,
-    // 4 the text of the one at position. Each stage reads only what the one
-    // before asked for; only a hint, nothing changes.
-    static constexpr int kPrefetchStages = 5;
+    // 4 the definitions of those up to position and the part holding the
+    // value of the one at position, 5 the value's text. Each stage reads only what the one before asked for; only a hint,
+    // nothing changes.
+    static constexpr int kPrefetchStages = 6;
     void prefetch_variables(int stage, int position) const;
     HVId make_id(int seq) const;
     const std::vector<HVDBObjectLink>& links() const;
@@ -156,6 +157,10 @@ public:
     // Variables.
     HVVariable* add_variable(HVVariable* variable);
     HVVariable* find_variable(const std::string& tag, bool searchParents) const;
+    // The first of the record's own variables with that tag, or null, as
+    // find_variable without parents finds it, for walks that only read the
+    // value: a record still sharing its spec's variables keeps sharing them.
+    const HVVariable* find_own_variable(const std::string& tag) const;
     int variable_count(bool includeParents) const;
     HVVariable* variable_at(int index, bool includeParents) const;
     void set_variable(const std::string& tag, const std::string& value, bool searchParents);

@@ -92,6 +92,9 @@ private:
     int test_condition(HVDatabase* db, HVQueryResult& result, int conditionIndex, std::vector<HVDBObject*>& bound);
     int bind_type(HVDatabase* db, HVQueryResult& result, int conditionIndex, std::vector<HVDBObject*>& bound,
                   const std::string& type);
+    bool tests_value_in_place(const HVQueryCond& condition) const;
+    int test_value_in_place(HVDatabase* db, HVQueryResult& result, int conditionIndex, std::vector<HVDBObject*>& bound,
+                            const HVDBObject& record);
     int field_records(const HVDatabase* db, const HVQueryField& field, const std::vector<HVDBObject*>& rowRecords,
                       std::vector<HVDBObject*>& records) const;
 

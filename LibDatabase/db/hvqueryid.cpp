@@ -28,8 +28,15 @@ int HVQueryId::create(HVObject** out, const HVObject* source) {
     return hv_create_object<HVQueryId>(out, source, "HVQueryId");
 }
 
+// A result makes one per row: the class's id is kept after its first look-up.
+std::atomic<int> HVQueryId::s_classId{-1};
+
 void HVQueryId::register_class() {
-    HVObject::register_class("HVQueryId", &HVQueryId::create);
+    HVObject::register_class(s_classId, "HVQueryId", &HVQueryId::create);
+}
+
+void HVQueryId::reserve(int count) {
+    m_id.reserve(static_cast<size_t>(count));
 }
 
 int HVQueryId::add(const HVId& id) {

@@ -4,6 +4,7 @@
 #include "LibCore/textstr/hvid.h"
 #include "LibObject/object/hvobject.h"
 
+#include <atomic>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
 
     static int create(HVObject** out, const HVObject* source);
 
+    // Room for that many ids, as a row's are added.
+    void reserve(int count);
     int add(const HVId& id);
     int count() const { return static_cast<int>(m_id.size()); }
     // (-1, -1, -1) outside the list.
@@ -31,6 +34,7 @@ public:
     HVQueryId& operator=(const HVQueryId&) = delete;
 
 private:
+    static std::atomic<int> s_classId;
     std::vector<HVId> m_id;
 };
 

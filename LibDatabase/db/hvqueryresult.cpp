@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -82,7 +83,15 @@ void HVQueryResult::add_row_ids(HVQueryId* ids) {
 void HVQueryResult::finish_layout() {
     if (use_row_headers()) {
         if (m_field.size() > 0) m_field.remove_at(0);
-        for (int row = 0; row < row_count(); ++row) set_row_header(HVTableEntry(cell(0, row)), row);
+        // The first column's cells become the row headers: taken over, as the
+        // column goes. Without a column each header is the table's outside entry.
+        const bool hasColumn = column_count() > 0;
+        for (int row = 0; row < row_count(); ++row) {
+            if (hasColumn)
+                std::swap(row_header(row), cell(0, row));
+            else
+                set_row_header(cell(0, row), row);
+        }
         remove_column(0);
     }
     for (int column = 0; column < m_field.size(); ++column)

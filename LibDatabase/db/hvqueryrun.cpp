@@ -17,10 +17,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <typeinfo>
 
 namespace {
 
 const std::string kAllVariables = "*";
+// The value of a variable a record lacks.
+const std::string kNoValue;
 
 // The database's own record answers to DB in any letter case; every other
 // record to its container tag exactly.
@@ -59,36 +62,64 @@ int variable_place(const HVDBObject& record, const std::string& tag) {
 // records ahead of the one read get the stages of their lines' prefetch,
 // the farthest the first stage, so that each record's lines are there when
 // its turn comes. The place of the variable read is only a hint. Each record
-// is taken (from the table, or by its id) once, as it enters the window.
-template <class Take>
+// is taken (from the table, or by its id) once, as it enters the window, and
+// kept or passed over once its own lines are there, before the lines of its
+// variables are asked for: the walk hands out only the records kept.
+template <class Take, class Keep>
 class WalkAhead {
 public:
-    WalkAhead(int count, Take take) : m_count(count), m_take(take) {
-        for (int at = 0; at < kReach && at < count; ++at) m_window[at % kWindow] = m_take(at);
+    WalkAhead(int count, Take take, Keep keep) : m_count(count), m_take(take), m_keep(keep) {
+        for (int at = 0; at < kReach && at < count; ++at) m_window[at & kMask] = m_take(at);
     }
-    // The record at that step, the prefetch of those ahead of it moved on.
+    // The record at that step when it is kept, else null; the prefetch of
+    // those ahead of it moved on. Called for every step in order.
     HVDBObject* record_at(int at, int place) {
-        if (at + kReach < m_count) m_window[(at + kReach) % kWindow] = m_take(at + kReach);
+        if (at + kReach < m_count) m_window[(at + kReach) & kMask] = m_take(at + kReach);
         for (int stage = 0; stage < HVDBObject::kPrefetchStages; ++stage) {
             const int ahead = at + (HVDBObject::kPrefetchStages - stage) * kPrefetchStride;
             if (ahead >= m_count) continue;
-            if (const HVDBObject* record = m_window[ahead % kWindow]) record->prefetch_variables(stage, place);
+            HVDBObject*& record = m_window[ahead & kMask];
+            if (record == nullptr) continue;
+            if (stage == kKeepStage && !m_keep(*record))
+                record = nullptr;
+            else
+                record->prefetch_variables(stage, place);
         }
-        return m_window[at % kWindow];
+        HVDBObject* record = m_window[at & kMask];
+        // The first records reach the window past the stage that keeps.
+        if (record != nullptr && at < kKeepReach && !m_keep(*record)) return nullptr;
+        return record;
     }
 
 private:
     static constexpr int kReach = HVDBObject::kPrefetchStages * kPrefetchStride;
-    static constexpr int kWindow = kReach + 1;
+    // A power of two above the reach: a place in the window is a mask away.
+    static constexpr int kWindow = 32;
+    static constexpr int kMask = kWindow - 1;
+    static_assert(kWindow > kReach, "the window holds every record the prefetch reaches");
+    // The first stage after the record's own lines: the list comes next.
+    static constexpr int kKeepStage = 2;
+    static constexpr int kKeepReach = (HVDBObject::kPrefetchStages - kKeepStage) * kPrefetchStride;
 
     const int m_count;
     Take m_take;
+    Keep m_keep;
     HVDBObject* m_window[kWindow] = {};
 };
 
-template <class Take>
-WalkAhead<Take> walk_ahead(int count, Take take) {
-    return WalkAhead<Take>(count, take);
+template <class Take, class Keep>
+WalkAhead<Take, Keep> walk_ahead(int count, Take take, Keep keep) {
+    return WalkAhead<Take, Keep>(count, take, keep);
+}
+
+bool keep_every(const HVDBObject&) {
+    return true;
+}
+
+// A record the search binds to the type: a live one of the type, never the
+// database's own.
+bool is_live_of_type(const HVDBObject& record, const std::string& type, const HVDatabase* db) {
+    return &record != static_cast<const HVDBObject*>(db) && record.state() != 'D' && record.container_tag() == type;
 }
 
 // Where the first column's variable lies in the first row's first record,
@@ -126,6 +157,7 @@ int HVQuery::collect_rows(HVDatabase* db, HVQueryResult& result, int conditionIn
                           std::vector<HVDBObject*>& bound) {
     if (conditionIndex == m_condition.size()) {
         HVQueryId* ids = new HVQueryId();
+        ids->reserve(static_cast<int>(bound.size()));
         for (const HVDBObject* record : bound) ids->add(HVId(record->id(), -1, -1));
         result.add_row_ids(ids);
         return HVErrC_ok;
@@ -174,26 +206,48 @@ int HVQuery::bind_type(HVDatabase* db, HVQueryResult& result, int conditionIndex
     // at once, as the search from the same condition would.
     const bool alone = condition.object_count() == 1;
     ConditionScratch& scratch = m_scratch[static_cast<size_t>(conditionIndex)];
+    const bool valueInPlace = alone && tests_value_in_place(condition);
     int place = -1;
     bool placeKnown = false;
     const int slotCount = db->object_slot_count();
-    auto walk = walk_ahead(slotCount, [db](int slot) { return db->object_at(slot); });
+    auto walk = walk_ahead(
+        slotCount, [db](int slot) { return db->object_at(slot); },
+        [db, &type](const HVDBObject& record) { return is_live_of_type(record, type, db); });
     for (int i = 0; i < slotCount; ++i) {
         HVDBObject* record = walk.record_at(i, place);
-        if (record == nullptr || record == static_cast<HVDBObject*>(db) || record->state() == 'D' ||
-            record->container_tag() != type)
-            continue;
+        if (record == nullptr) continue;
         if (!placeKnown) {
             place = variable_place(*record, field);
             placeKnown = true;
         }
         bound.push_back(record);
-        if (alone) scratch.m_records.assign(1, record);
-        const int status = alone ? test_condition(db, result, conditionIndex, bound)
-                                 : collect_rows(db, result, conditionIndex, bound);
+        if (alone && !valueInPlace) scratch.m_records.assign(1, record);
+        const int status = valueInPlace ? test_value_in_place(db, result, conditionIndex, bound, *record)
+                           : alone      ? test_condition(db, result, conditionIndex, bound)
+                                        : collect_rows(db, result, conditionIndex, bound);
         bound.pop_back();
         if (is_error(status)) return trace_error(HV_LOCATION);
     }
+    return HVErrC_ok;
+}
+
+// Whether this query evaluates the condition as this class does, on one of
+// the record's own variables: its value can then be tested where it lies.
+bool HVQuery::tests_value_in_place(const HVQueryCond& condition) const {
+    const std::string& field = condition.field();
+    return typeid(*this) == typeid(HVQuery) && field != HVQueryValue_ObjectSpec && field != HVQueryValue_ID &&
+           field != kAllVariables;
+}
+
+// As test_condition on the one record of a condition that tests_value_in_place:
+// the same qualifiers applied and the same value matched, without its copy.
+int HVQuery::test_value_in_place(HVDatabase* db, HVQueryResult& result, int conditionIndex,
+                                 std::vector<HVDBObject*>& bound, const HVDBObject& record) {
+    const HVQueryCond& condition = *m_condition.at(conditionIndex);
+    if (is_error(apply_qualifiers(condition))) return trace_error(HV_LOCATION);
+    const HVVariable* variable = record.find_own_variable(condition.field());
+    if (!condition.match(variable != nullptr ? variable->value() : kNoValue, db)) return HVErrC_ok;
+    if (is_error(collect_rows(db, result, conditionIndex + 1, bound))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
@@ -204,11 +258,17 @@ int HVQuery::fill_cells(HVDatabase* db, HVQueryResult& result) {
         result.resize(result.column_field_count(), result.row_id_count());
     std::vector<HVDBObject*> rowRecords;
     std::vector<HVDBObject*> records;
+    // Each cell's entry, its text emptied for each: the text keeps its room
+    // from cell to cell.
+    HVTableEntry entry = cell_entry(std::string());
     // Each row's first record, found ahead: its lines are asked for early.
-    auto walk = walk_ahead(result.row_id_count(), [db, &result](int row) {
-        const HVQueryId& ids = *result.row_ids(row);
-        return ids.count() > 0 ? db->find_object(ids.id_at(0).m_id) : nullptr;
-    });
+    auto walk = walk_ahead(
+        result.row_id_count(),
+        [db, &result](int row) {
+            const HVQueryId& ids = *result.row_ids(row);
+            return ids.count() > 0 ? db->find_object(ids.id_at(0).m_id) : nullptr;
+        },
+        keep_every);
     const int place = first_place(*db, result);
     for (int row = 0; row < result.row_id_count(); ++row) {
         rowRecords.clear();
@@ -220,9 +280,9 @@ int HVQuery::fill_cells(HVDatabase* db, HVQueryResult& result) {
         for (int column = 0; column < result.column_field_count(); ++column) {
             const HVQueryField& field = *result.column_field(column);
             if (is_error(field_records(db, field, rowRecords, records))) return trace_error(HV_LOCATION);
-            std::string value;
-            if (is_error(evaluate(db, records, field, value))) return trace_error(HV_LOCATION);
-            result.set_cell(cell_entry(value), column, row);
+            entry.m_text.clear();
+            if (is_error(evaluate(db, records, field, entry.m_text))) return trace_error(HV_LOCATION);
+            result.set_cell(entry, column, row);
         }
     }
     return HVErrC_ok;
@@ -264,7 +324,7 @@ int HVQuery::evaluate(HVDatabase* db, const std::vector<HVDBObject*>& objects, c
     } else if (field == kAllVariables) {
         for (int i = 0; i < record.variable_count(false); ++i) value += record.variable_at(i, false)->value() + " ";
     } else {
-        const HVVariable* variable = record.find_variable(field, false);
+        const HVVariable* variable = record.find_own_variable(field);
         if (variable == nullptr) return HVErrC_okFailed;
         value = variable->value();
     }

@@ -33,10 +33,6 @@ bool equal_at(const char* text, const std::string& lower) {
     return true;
 }
 
-char upper_ascii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Whether no byte of the text is beyond ASCII, eight at a time.
 bool is_ascii(const char* text, std::size_t length) {
     const std::uint64_t kHighBits = 0x8080808080808080ull;
@@ -71,6 +67,8 @@ HVQueryTextMatcher::HVQueryTextMatcher(const std::string& pattern)
     if (m_anyAfter) middle.erase(middle.size() - 2);
     m_plainSearch = is_plain_text(middle);
     for (char c : middle) m_lowerText += lower_ascii(c);
+    if (!m_lowerText.empty())
+        m_firstLetterWord = 0x0101010101010101ull * (static_cast<unsigned char>(m_lowerText[0]) | 0x20u);
 }
 
 HVQueryTextMatcher::~HVQueryTextMatcher() = default;
@@ -90,10 +88,34 @@ bool HVQueryTextMatcher::plain_matches(const char* text, std::size_t length) con
     if (!m_anyBefore) return equal_at(text, m_lowerText);
     if (!m_anyAfter) return equal_at(text + length - wanted, m_lowerText);
     if (wanted == 0) return true;
-    // Only where the first letter stands, in either case, is the rest compared.
-    const char first = m_lowerText[0];
-    const char firstUpper = upper_ascii(first);
-    for (std::size_t at = 0; at + wanted <= length; ++at)
-        if ((text[at] == first || text[at] == firstUpper) && equal_at(text + at, m_lowerText)) return true;
+    // Only where the first letter may stand, in either case, is the rest
+    // compared; eight places are looked at in one step.
+    const std::size_t last = length - wanted;
+    for (std::size_t at = 0; at <= last;) {
+        std::uint64_t candidates = 0;
+        if (at + 8 <= length) candidates = first_letter_places(text + at);
+        if (candidates == 0 && at + 8 <= length) {
+            at += 8;
+            continue;
+        }
+        if (candidates == 0) candidates = ~std::uint64_t(0);
+        for (std::size_t i = 0; i < 8 && at + i <= last; ++i)
+            if (((candidates >> (8 * i)) & 0x80) != 0 && equal_at(text + at + i, m_lowerText)) return true;
+        at += 8;
+    }
     return false;
+}
+
+// A byte with its high bit set for each of the eight bytes at text that,
+// with the letter-case bit set, equals the first letter with that bit set:
+// every place where the first letter stands in either case, and a few more,
+// which the full compare turns down. Only for text of ASCII bytes.
+std::uint64_t HVQueryTextMatcher::first_letter_places(const char* text) const {
+    const std::uint64_t kOnes = 0x0101010101010101ull;
+    const std::uint64_t kHighBits = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, text, 8);
+    const std::uint64_t differ = (word | kOnes * 0x20) ^ m_firstLetterWord;
+    // Bytes of 0 (the same) become high-bit bytes; ASCII keeps the others clear.
+    return (differ - kOnes) & ~differ & kHighBits;
 }

@@ -2,6 +2,7 @@
 #define HVQUERYTEXTMATCHER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,12 +27,14 @@ public:
 
 private:
     bool plain_matches(const char* value, std::size_t length) const;
+    std::uint64_t first_letter_places(const char* text) const;
 
     std::string m_pattern;
     bool m_plainSearch = false;
     bool m_anyBefore = false;
     bool m_anyAfter = false;
     std::string m_lowerText;  // the plain text, in lower case
+    std::uint64_t m_firstLetterWord = 0;  // its first letter, case bit set, in every byte
     std::unique_ptr<QRegExp> m_expression;
 };
 

@@ -61,6 +61,9 @@ public:
     static void operator delete(void* block, Blocks& blocks) { blocks.give_back(block); }
 
     const std::string& value() const { return has_held() ? held_part()->m_value : empty_text(); }
+    // Asks the memory for the line of the part that holds the value, which a
+    // walk over many records reads next: only a hint, nothing changes.
+    void prefetch_held() const { __builtin_prefetch(held_part()); }
     bool is_cached() const { return (m_held & kCachedBit) != 0; }
     bool is_initialised() const { return (m_held & kInitialisedBit) != 0; }
     void set_value(const std::string& value, bool initialised) {

@@ -82,6 +82,9 @@ public:
     // False for a bare system-value declaration (no text, neither derived nor
     // prompt), which an inherited definition may replace.
     bool has_definition() const;
+    // Asks the memory for the line of the definition's record, which holds
+    // the tag a walk over many records compares next: only a hint.
+    void prefetch_definition() const { __builtin_prefetch(impl); }
 
 private:
     void release_definition();

@@ -90,6 +90,29 @@ TEST(QueryTextMatcher, AnswersAsTheGeneralMatchOnRandomPatternsAndValues) {
     EXPECT_GT(found, 3000);
 }
 
+// Long values with the word, or a near miss of it, at every place: before,
+// across and after each run of eight letters, among letters that differ from
+// the word's first only in the letter-case bit.
+TEST(QueryTextMatcher, FindsTheWordAtEveryPlaceOfALongValue) {
+    const char* const kWords[] = {"healing", "h", "@x", "1a", "hh"};
+    const char* const kFills[] = {"a", "H", "(", "`", "@", "0", "h"};
+    const char* const kInserts[] = {"healing", "HEALING", "hEaLinG", "healin", "@x", "`x", "1a", "" "a", "hh"};
+    for (const char* word : kWords)
+        for (const std::string& form : {".*" + std::string(word) + ".*", std::string(word) + ".*", ".*" + std::string(word)}) {
+            const HVQueryTextMatcher matcher(form);
+            ASSERT_TRUE(matcher.is_plain_search()) << form;
+            for (const char* fill : kFills)
+                for (const char* insert : kInserts)
+                    for (std::size_t length = 0; length <= 26; ++length)
+                        for (std::size_t at = 0; at <= length; ++at) {
+                            std::string value(length, fill[0]);
+                            value.insert(at, insert);
+                            ASSERT_EQ(matcher.matches(value), regex_match(form, value, false, false))
+                                << "pattern '" << form << "' on '" << value << "'";
+                        }
+        }
+}
+
 TEST(QueryTextMatcher, SearchesOnlyForPlainTexts) {
     const struct {
         const char* pattern;

@@ -119,6 +119,77 @@ TEST_F(QueryWalk, RowsAreThoseOfAPlainWalkWhereverTheVariableLies) {
     }
 }
 
+// A query whose own evaluation gives every record the same value: a run must
+// ask it, never read the records' variables past it.
+class EveryRecordSaysYes : public HVQuery {
+public:
+    int evaluate(HVDatabase* db, const std::vector<HVDBObject*>& objects, const HVQueryCond& item,
+                 std::string& value) override {
+        if (&item == condition_at(0)) {
+            value = "yes";
+            return HVErrC_ok;
+        }
+        return HVQuery::evaluate(db, objects, item, value);
+    }
+};
+
+// The ids of the live records of the type, in table order.
+std::vector<int> live_ids(HVDatabase& db, const std::string& type) {
+    std::vector<int> ids;
+    for (int i = 0; i < db.object_slot_count(); ++i) {
+        const HVDBObject* record = db.object_at(i);
+        if (record != nullptr && record != &db && record->state() != 'D' && record->container_tag() == type)
+            ids.push_back(record->id());
+    }
+    return ids;
+}
+
+std::vector<int> ids_of(const std::vector<std::pair<int, std::string>>& rows) {
+    std::vector<int> ids;
+    for (const auto& row : rows) ids.push_back(row.first);
+    return ids;
+}
+
+TEST_F(QueryWalk, AQueryOfItsOwnEvaluatesEveryRecordItself) {
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        HV_LOADED_DATABASE(db);
+        std::mt19937 random(seed);
+        fill_random(*db, random, static_cast<int>(random() % 60));
+        EveryRecordSaysYes query;
+        query.add_condition(new HVQueryCondText("pr", "topic", "yes", ""));
+        query.add_field(new HVQueryField("Topic", "pr", "topic", ""));
+        EXPECT_EQ(ids_of(result_rows(*db, query)), live_ids(*db, "pr"));
+    }
+}
+
+// The values that are no variable of the record, qualifiers that change
+// nothing, and types near the one asked for, beside the plain walk's rows.
+TEST_F(QueryWalk, RowsOfOtherValuesAndTypesAreThoseOfAPlainWalk) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        HV_LOADED_DATABASE(db);
+        std::mt19937 random(seed);
+        fill_random(*db, random, static_cast<int>(random() % 60));
+        for (const char* near : {"p", "pr ", "PR", "prr"}) add_record(*db, near, {{"topic", "healing"}});
+        const std::vector<int> live = live_ids(*db, "pr");
+        std::vector<std::pair<int, std::string>> wanted;
+        for (int id : live) {
+            const HVDBObject& record = *db->find_object(id);
+            std::string all;
+            for (int i = 0; i < record.variable_count(false); ++i) all += record.variable_at(i, false)->value() + " ";
+            if (QRegExp(".*healing.*", Qt::CaseInsensitive).exactMatch(QString::fromUtf8(all.c_str())))
+                wanted.push_back({id, std::string()});
+        }
+        EXPECT_EQ(ids_of(run_built(*db, new HVQueryCondRegex("pr", "*", ".*healing.*", ""))), ids_of(wanted));
+        const int some = live.empty() ? 7 : live[live.size() / 2];
+        EXPECT_EQ(ids_of(run_built(*db, new HVQueryCondText("pr", "ID", std::to_string(some), ""))),
+                  live.empty() ? std::vector<int>() : std::vector<int>{some});
+        EXPECT_EQ(run_built(*db, new HVQueryCondText("pr", "topic", "healing for Ann", "Format=x,Note=y")),
+                  plain_rows(*db, [](const std::string& v) { return v == "healing for Ann"; }));
+    }
+}
+
 // Every stage at every place, inside the list or not, reads only what the
 // record holds (the sanitizer build sees any other read) and changes nothing.
 TEST_F(QueryWalk, PrefetchReadsOnlyTheRecordAndChangesNothing) {

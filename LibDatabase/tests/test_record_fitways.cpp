@@ -293,6 +293,28 @@ TEST(RecordFitWays, RecordsSharingASpecsVariablesKeepTheirOwnValues) {
     EXPECT_EQ(derived.value(), "42");
 }
 
+// A look at a value that leaves a record sharing its spec's variables sharing
+// them finds what the general look finds, missing tags included.
+TEST(RecordFitWays, ALookThatKeepsSharingFindsWhatTheGeneralLookFinds) {
+    hvtest::QuietErrors quiet;
+    HVFixedClock clock(recordtest::kNow);
+    HVObjectSpec spec("Kind");
+    recordtest::add_definitions(spec, {{"Plain", "apple", false, false, false, false},
+                                       {"Empty", "", false, false, false, false},
+                                       {"Plain", "again", false, false, false, false}});
+    for (const char* tag : {"Plain", "Empty", "Missing", ""}) {
+        QuietRecord sharing;
+        ASSERT_FALSE(is_error(sharing.check_spec(&spec)));
+        const HVVariable* found = sharing.find_own_variable(tag);
+        const bool foundOne = found != nullptr;
+        const std::string value = foundOne ? found->value() : std::string("(none)");
+        const HVVariable* general = sharing.find_variable(tag, false);
+        EXPECT_EQ(foundOne, general != nullptr) << tag;
+        EXPECT_EQ(value, general != nullptr ? general->value() : std::string("(none)")) << tag;
+        EXPECT_EQ(sharing.find_own_variable(tag), general) << tag;
+    }
+}
+
 // A node of the database that keeps no variable values and says so.
 class QuietNode : public hvtest::TestNode {
 protected:
