@@ -278,13 +278,14 @@ int HVDatabase::reapply_specs() {
         if (is_error(apply_spec(this, spec_id(), false))) return trace_error(HV_LOCATION);
     }
     revisit_unreported(*this, impl->m_object.array(), specsBefore, impl->m_evaluation);
-    if (is_error(evaluate_all(-1, true))) return trace_error(HV_LOCATION);
     // The records may fit other specs now: what was built on their reading
-    // is built afresh. Fitting files, moves and deletes no record, so a tree
-    // that stood before stands after it, unless a record was added on the way.
+    // is built afresh, by the pass that follows and on what it sees, which the
+    // next pass builds on. Fitting files, moves and deletes no record, so a
+    // tree that stood before stands after it, unless a record was added on the way.
     const bool stands = impl->tree_stands();
     impl->m_lastStructureChange = last_update();
     if (stands) impl->m_resolvedAt = HVUpdateCounter::main_counter(false);
+    if (is_error(evaluate_all(-1, true))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

@@ -197,6 +197,8 @@ const int kFirstTimeStep = 13;
 const int kMoveEvent = 16;
 const int kChangeSpecs = 17;
 const int kRenumber = 18;
+// Drawn only in the seeds that save.
+const int kSave = 19;
 
 // An event moved from its prayer to another (none when the file has no event).
 void move_event(PrayerFile& file, size_t pick) {
@@ -236,6 +238,17 @@ void renumber(PrayerFile& file, HVDPrayer& prayer) {
     ASSERT_EQ(file.vezaz.evaluate_all(-1, true), HVErrC_ok);
 }
 
+// A full save, checked against the file or not, as the program saves while
+// the user is idle, then at times the last step undone and redone, by the
+// records the step holds or by reading the file in full.
+void save(PrayerFile& file, int value) {
+    ASSERT_EQ(file.vezaz.save(true, false, value % 2 == 0), HVErrC_ok);
+    if (value % 3 != 0) return;
+    file.vezaz.read_again_on_undo(value % 4 == 0);
+    ASSERT_EQ(file.vezaz.undo(), HVErrC_ok);
+    ASSERT_EQ(file.vezaz.redo(), HVErrC_ok);
+}
+
 // The edits a user makes, drawn once and made on both files alike.
 void edit(PrayerFile& file, int kind, size_t pick, int value, HVFixedClock& clock, std::mt19937& random) {
     HVPrayerMgr& mgr = file.mgr();
@@ -245,6 +258,7 @@ void edit(PrayerFile& file, int kind, size_t pick, int value, HVFixedClock& cloc
         case kMoveEvent: move_event(file, pick); break;
         case kChangeSpecs: change_specs(file, value); break;
         case kRenumber: renumber(file, *prayer); break;
+        case kSave: save(file, value); break;
         case 0: {
             const HVDPrayerType* own = mgr.find_prayer_type(prayer->type_id());
             file.commit(prayer, "Prayed", [&] { mgr.mark_prayed(own != nullptr ? own->max_score() : 0.0, prayer); });
@@ -303,6 +317,8 @@ struct Seed {
     Drawing drawing;
     // Saved and opened again before the edits, which begin with these.
     std::vector<int> afterOpen = {};
+    // Full saves drawn among the edits after the open.
+    bool saves = false;
 };
 
 class PrayerIncremental : public ::testing::TestWithParam<Seed> {};
@@ -344,7 +360,7 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
     const int first = -static_cast<int>(s.afterOpen.size());
     for (int e = first; e < s.edits; ++e) {
         const int kind = e < 0 ? s.afterOpen[static_cast<size_t>(e - first)]
-                               : static_cast<int>(edits() % (opened ? kRenumber + 1 : kMoveEvent));
+                               : static_cast<int>(edits() % (opened ? (s.saves ? kSave : kRenumber) + 1 : kMoveEvent));
         const size_t pick = edits();
         const int value = static_cast<int>(edits() % 1000);
         if (kind >= kFirstTimeStep && kind < kMoveEvent) {
@@ -357,25 +373,78 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
     }
 }
 
+// A small file of three types and thirty prayers, saved and opened again.
+void open_small_file(PrayerFile& file, HVFixedClock& clock, unsigned seed) {
+    std::mt19937 random(seed);
+    for (int t = 0; t < 3; ++t) add_type(file, random);
+    for (int p = 0; p < 30; ++p) add_prayer(file, random, clock);
+    file.reopen();
+}
+
+// A "Prayed" a second later, whose pass must start from what the last left.
+void expect_prayed_builds_on_last_pass(PrayerFile& file, size_t pick, HVFixedClock& clock) {
+    HVPrayerMgr& mgr = file.mgr();
+    HVDPrayer* prayer = file.prayer(pick);
+    const HVDPrayerType* type = mgr.find_prayer_type(prayer->type_id());
+    clock.advance_seconds(1);
+    ASSERT_EQ(file.vezaz.begin_edit(prayer->id(), false, -1), HVErrC_ok);
+    mgr.mark_prayed(type != nullptr ? type->max_score() : 0.0, prayer);
+    EXPECT_TRUE(mgr.builds_on_last_pass());
+    ASSERT_EQ(file.vezaz.commit_edit(prayer->id(), "Prayed"), HVErrC_ok);
+}
+
 // The user's first and second "Prayed" after the file is opened: each pass
 // starts from what the pass before it left, none goes over the whole file.
 TEST(PrayerIncrementalOpen, EveryPrayedAfterAnOpenBuildsOnTheLastPass) {
     HVFixedClock clock(kPrayerNow);
     hvtest::QuietErrors quiet;
     PrayerFile file("prayedafteropen", true, {false, 3600});
-    std::mt19937 random(31u);
-    for (int t = 0; t < 3; ++t) add_type(file, random);
-    for (int p = 0; p < 30; ++p) add_prayer(file, random, clock);
-    file.reopen();
-    HVPrayerMgr& mgr = file.mgr();
+    open_small_file(file, clock, 31u);
     for (int commit = 0; commit < 3; ++commit) {
-        HVDPrayer* prayer = file.prayer(static_cast<size_t>(commit) * 7u);
-        const HVDPrayerType* type = mgr.find_prayer_type(prayer->type_id());
-        clock.advance_seconds(1);
-        ASSERT_EQ(file.vezaz.begin_edit(prayer->id(), false, -1), HVErrC_ok);
-        mgr.mark_prayed(type != nullptr ? type->max_score() : 0.0, prayer);
-        EXPECT_TRUE(mgr.builds_on_last_pass()) << "commit " << commit;
-        ASSERT_EQ(file.vezaz.commit_edit(prayer->id(), "Prayed"), HVErrC_ok);
+        SCOPED_TRACE("commit " + std::to_string(commit));
+        expect_prayed_builds_on_last_pass(file, static_cast<size_t>(commit) * 7u, clock);
+    }
+}
+
+struct BetweenCommits {
+    const char* name;
+    bool save;
+    bool verify;
+    bool undoRedo;
+    // Every undo and redo reads the file in full, as one that takes back a
+    // change of the file's header does.
+    bool readInFull;
+};
+
+// What comes between two "Prayed" of an opened file: a full save, as the
+// program saves while the user is idle, an undo and a redo. None leaves the
+// prayers otherwise than the steps do, so each pass builds on the one before.
+TEST(PrayerIncrementalSave, EveryPrayedAfterASaveOrAnUndoBuildsOnTheLastPass) {
+    const BetweenCommits cases[] = {
+        {"undo and redo", false, false, true, false},
+        {"undo and redo read in full", false, false, true, true},
+        {"save", true, false, false, false},
+        {"checked save", true, true, false, false},
+        {"save, undo and redo", true, false, true, false},
+        {"checked save, undo and redo read in full", true, true, true, true},
+    };
+    for (const BetweenCommits& c : cases) {
+        SCOPED_TRACE(c.name);
+        HVFixedClock clock(kPrayerNow);
+        hvtest::QuietErrors quiet;
+        PrayerFile file("prayedaftersave", true, {false, 3600});
+        open_small_file(file, clock, 37u);
+        file.vezaz.read_again_on_undo(c.readInFull);
+        for (int commit = 0; commit < 3; ++commit) {
+            SCOPED_TRACE("commit " + std::to_string(commit));
+            expect_prayed_builds_on_last_pass(file, static_cast<size_t>(commit) * 7u, clock);
+            if (c.save) ASSERT_EQ(file.vezaz.save(true, false, c.verify), HVErrC_ok);
+            if (c.undoRedo) {
+                ASSERT_EQ(file.vezaz.undo(), HVErrC_ok);
+                ASSERT_EQ(file.vezaz.redo(), HVErrC_ok);
+            }
+            expect_prayed_builds_on_last_pass(file, static_cast<size_t>(commit) * 11u, clock);
+        }
     }
 }
 
@@ -410,7 +479,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncremental,
                                            Seed{28u, 1, 40, 60, {false, 86400, false},
                                                 {kRenumber, 0, kRenumber, 0, kRenumber, 0, kRenumber, 0, 0, 0}},
                                            Seed{29u, 1, 30, 60, {false, 86400, false},
-                                                {0, kRenumber, kRenumber, kRenumber, 0, 0, 0, 0, 0, 0}}),
+                                                {0, kRenumber, kRenumber, kRenumber, 0, 0, 0, 0, 0, 0}},
+                                           // Saved among the edits, with undo and redo after some saves.
+                                           Seed{30u, 2, 40, 150, {false, 3600}, {kSave, 0, 0}, true},
+                                           Seed{31u, 3, 25, 150, kEvents, {0, kSave, 0}, true},
+                                           Seed{32u, 1, 60, 150, {false, 86400, false}, {0, 0, kSave, 0}, true},
+                                           Seed{33u, 2, 50, 200, {false, 1, false, 2}, {kSave, kSave, 0, 0}, true}),
                          [](const ::testing::TestParamInfo<Seed>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });

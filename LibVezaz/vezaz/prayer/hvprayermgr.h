@@ -37,8 +37,8 @@ public:
     int recalculate(int kind) override;
     int upgrade() override;
     int merge_settings(HVVezaz* other) override;
-    // Records came back from a file, a copy or an undo: the next pass is whole.
-    int after_load() override;
+    // The tree rebuilt, as records come back from a file, a copy or an undo:
+    // the next pass is whole.
     int after_resolve() override;
     int after_sync() override;
     // Off, every pass runs the whole procedure (the reference the incremental

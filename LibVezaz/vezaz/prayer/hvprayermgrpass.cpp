@@ -229,11 +229,9 @@ bool HVPrayerMgr::day_check_reads_clock(const HVDPrayer& prayer, const HVDPrayer
     return HVPrayerMirror::repeats_from_clock(prayer, type) || (type != nullptr && prayer.plans_for_events());
 }
 
-int HVPrayerMgr::after_load() {
-    m_pass->forget();
-    return HVErrC_ok;
-}
-
+// Every load rebuilds the tree once its records are in place, so what was
+// built on the records before is forgotten there; the load's own pass, run
+// as the records are fitted to their specs, is built on the records read.
 int HVPrayerMgr::after_resolve() {
     m_pass->forget();
     return HVErrC_ok;
