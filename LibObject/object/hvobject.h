@@ -155,6 +155,9 @@ public:
     static void read_typed_text(std::string_view text, int& value);
     static void read_typed_text(std::string_view text, double& value);
     static void read_typed_text(std::string_view text, bool& value);
+    // One element of a list of ints: appended even when it does not parse, as
+    // a fresh int (0).
+    static void append_typed_text(std::string_view text, std::vector<int>& list);
     // The text that a value with a text form of its own (a repeat rule) hands
     // its reader: without its own escaping, up to and including the first ";".
     static std::string rule_text_of(std::string_view text);

@@ -935,6 +935,12 @@ void HVObject::read_typed_text(std::string_view text, double& value) { read_plai
 
 void HVObject::read_typed_text(std::string_view text, bool& value) { read_plain_typed(text, value); }
 
+void HVObject::append_typed_text(std::string_view text, std::vector<int>& list) {
+    int element = 0;
+    read_plain_typed(text, element);
+    list.push_back(element);
+}
+
 std::string HVObject::rule_text_of(std::string_view text) {
     std::string unescaped;
     if (text.find('\\') != std::string_view::npos) {

@@ -161,13 +161,7 @@ int HVDPerson::read_current_fields(const std::string& prefix) {
         case kSurname: m_surname.assign(text); break;
         case kEmail: m_email.assign(text); break;
         case kContactURL: m_contactURL.assign(text); break;
-        case kGroup: {
-            // An element that does not parse is still one, as a fresh int.
-            int group = 0;
-            read_typed_text(text, group);
-            m_group.push_back(group);
-            break;
-        }
+        case kGroup: append_typed_text(text, m_group); break;
         case kContact: read_typed_text(text, m_contact); break;
         case kEncouragement: m_encouragement.read_text(rule_text_of(text)); break;
         case kReminder: read_date_text(text, m_reminder); break;

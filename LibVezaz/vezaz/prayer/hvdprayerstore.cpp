@@ -72,13 +72,7 @@ int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int ver
         switch (field) {
         case kType: read_typed_text(text, m_type); break;
         case kPerson: read_typed_text(text, m_person); break;
-        case kEmail: {
-            // An element that does not parse is still one, as a fresh int.
-            int id = 0;
-            read_typed_text(text, id);
-            m_email.push_back(id);
-            break;
-        }
+        case kEmail: append_typed_text(text, m_email); break;
         case kLastDetails: read_date_text(text, m_lastDetails); break;
         case kLastReview: read_date_text(text, m_lastReview); break;
         case kLastPrayer: read_date_text(text, m_lastPrayer); break;
