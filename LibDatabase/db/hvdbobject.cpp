@@ -1416,7 +1416,13 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
         HVPtrArray<HVVariable>& list = impl->variables();
         list.reserve(count);
         if (plan.oneEach) {
-            for (int i = 0; i < count; ++i) add_fitted(*definitions.at(i));
+            // One run of blocks for them all. A record just read from a file
+            // keeps its empty values as answered.
+            HVVariable::Blocks blocks(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                const bool derived = (plan.kinds[static_cast<std::size_t>(i)] & HVVarSpec::kDerivedBit) != 0;
+                list.add(new (blocks) HVVariable(*definitions.at(i), !unsettled && !derived));
+            }
         } else {
             FirstTags firstTags(count);
             for (int i = 0; i < count; ++i) {
@@ -1438,9 +1444,11 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     // new variables above.
     HVDBValueExpander values(*this);
     values.use_keys_of(&spec);
-    const int status = settled                               ? values.evaluate_settled()
-                       : plan.plain && unsettled && described ? values.evaluate_fresh(plan.kinds)
-                                                              : values.evaluate_variables();
+    const bool planned = plan.plain && described;
+    const int status = settled                  ? values.evaluate_settled()
+                       : planned && unsettled  ? values.evaluate_fresh(plan.kinds)
+                       : planned               ? values.evaluate_loaded(plan.kinds)
+                                               : values.evaluate_variables();
     return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
 }
 

@@ -36,6 +36,9 @@ public:
     // The evaluation of a record whose variables were all just made, unsettled,
     // from a spec whose plain definitions the kinds describe.
     int evaluate_fresh(const std::vector<unsigned char>& kinds);
+    // The same for a record read from a file: its variables just made, empty,
+    // settled but for the derived ones.
+    int evaluate_loaded(const std::vector<unsigned char>& kinds);
     // The bookkeeping of an evaluation of variables that are settled already.
     int evaluate_settled();
 
@@ -91,6 +94,7 @@ private:
     int settle_variables(const EvaluationStart& start, int pass, int from, bool settled,
                          const std::vector<HVDBTextPlan>* plans = nullptr);
     int settle_variable(HVVariable& variable, int kind, const HVDBTextPlan* plan = nullptr);
+    int settle_described(const EvaluationStart& start, const std::vector<unsigned char>& kinds);
     int expand_tracked(HVVariable& variable, const HVDBTextPlan* plan);
     // expand_variable of a variable whose value is the plan's text.
     int expand_planned(HVVariable& variable, const HVDBTextPlan& plan);

@@ -24,42 +24,12 @@
 #include <string>
 #include <vector>
 
-using entrytest::kNow;
-using entrytest::utc;
-
 namespace {
 
 // Tags beside the vezaz's own: association forms of fields and of other
 // names, and names that only look like fields.
 const char* const kOtherTags[] = {"Title:assoc", "Priority:x:y", "Spec:", "Complete:%", "Nope:Title",
                                   "Repeating:a", "title", "Title ", "", ":Title", "Unknown"};
-
-// A date of the seed's choice: a time near now, end of time or not set.
-HVDate some_date(std::mt19937& random) {
-    switch (random() % 4) {
-        case 0: return HVDate::end_of_time();
-        case 1: return HVDate::s_notSet;
-        default: return utc(kNow + static_cast<long long>(random() % 2000000) - 1000000);
-    }
-}
-
-void fill(HVDEntry& entry, std::mt19937& random) {
-    static const char* const kTexts[] = {"", "Walk", "Für alle 100%", "$<Title>", "a:b"};
-    entry.set_summary(kTexts[random() % 5]);
-    entry.set_text(kTexts[random() % 5]);
-    const HVDate start = some_date(random);
-    const HVDate end = random() % 3 == 0 ? start : some_date(random);
-    entry.set_time(HVDateSlot::from_range(start, end, false));
-    entry.m_start.orig = some_date(random);
-    entry.m_due.orig = some_date(random);
-    static const double kNumbers[] = {0.0, 2.5, 3.5, -7.25, 1234567.75, 99.999};
-    entry.m_priority.orig = kNumbers[random() % 6];
-    entry.m_duration.orig.set_duration(HVDuration::from_parts(static_cast<int>(random() % 3), static_cast<int>(random() % 90000), 0));
-    entry.m_duration.orig.set_completion(kNumbers[random() % 6]);
-    entry.m_timeType.orig = static_cast<int>(random() % 40) - 5;
-    entry.set_bookmark(random() % 2 == 0);
-    entry.set_preserve(random() % 2 == 0);
-}
 
 class EntrySystemKeys : public ::testing::Test {
 protected:
@@ -118,7 +88,7 @@ TEST_F(EntrySystemKeys, KeyedTextsAreTheNamedTextsOnEntriesOfEveryKind) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
-        for (HVDEntry* entry : entries) fill(*entry, random);
+        for (HVDEntry* entry : entries) entrytest::fill_fields(*entry, random);
         expect_keyed_texts_equal_named_texts(entries);
     }
 }
@@ -133,7 +103,7 @@ TEST_F(EntrySystemKeys, KeyedTextsFollowTheLocale) {
     locale.set_date_format("%d/%m/%Y %H:%M");
     const std::vector<HVDEntry*> entries = entries_of_every_kind();
     std::mt19937 random(7);
-    for (HVDEntry* entry : entries) fill(*entry, random);
+    for (HVDEntry* entry : entries) entrytest::fill_fields(*entry, random);
     expect_keyed_texts_equal_named_texts(entries);
     locale.set_group_separator(group);
     locale.set_decimal_point(point);
@@ -197,7 +167,7 @@ TEST_F(EntrySystemKeys, EvaluatedSystemValuesAreTheNamedTexts) {
         if (loose) {
             ASSERT_EQ(0, entry->check_spec(&m_spec));
         }
-        fill(*entry, random);
+        entrytest::fill_fields(*entry, random);
         ASSERT_EQ(0, loose ? entry->check_spec(&m_spec) : entry->evaluate_variables());
         ASSERT_GT(entry->variable_count(false), 0);
         for (int i = 0; i < entry->variable_count(false); ++i) {
