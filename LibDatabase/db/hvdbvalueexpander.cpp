@@ -129,6 +129,7 @@ void HVDBValueExpander::use_keys_of(const HVObjectSpec* spec) {
 std::string HVDBValueExpander::system_value(const HVVariable& variable, int index) const {
     const HVSystemKeys::Resolved* resolved = m_keys != nullptr ? m_keys->find(index, variable.tag()) : nullptr;
     if (resolved == nullptr) return m_record.system_value_of(variable.tag());
+    if (resolved->emptyText) return std::string();
     return m_record.system_value_at(resolved->key, resolved->name, resolved->assoc);
 }
 

@@ -71,6 +71,10 @@ protected:
                 const HVVariable variable(definition, false);
                 const HVSystemKeys::Resolved* resolved = plan->find(i, variable.tag());
                 ASSERT_NE(nullptr, resolved) << definition.tag();
+                // A key said to give no text is not asked for.
+                if (resolved->emptyText) {
+                    EXPECT_EQ("", entry->system_value_of(definition.tag())) << definition.tag();
+                }
                 EXPECT_EQ(entry->system_value_of(definition.tag()),
                           entry->system_value_at(resolved->key, resolved->name, resolved->assoc))
                     << "kind " << entry->kind() << ", tag \"" << definition.tag() << "\"";

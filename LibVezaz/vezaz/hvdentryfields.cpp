@@ -181,6 +181,8 @@ TextField text_field_of(const std::string& name) {
 class EntryKeys : public HVSystemKeys {
 public:
     int key_of(const std::string& name) const override { return HVDEntry::field_key(name); }
+    // A name outside the fields gives no text: most of an entry's variables.
+    bool gives_empty_text(int key) const override { return static_cast<TextField>(key) == TextField::None; }
 };
 
 const EntryKeys s_entryKeys;
