@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <random>
@@ -142,6 +143,23 @@ TEST(EntryNumberTexts, EachIsTheLocalesTextOfTheValue) {
     }
     locale.set_group_separator(group);
     locale.set_decimal_point(point);
+}
+
+// The id's text is the locale's text of the integer, for ids of every length
+// and sign, with the group separators changing between.
+TEST(EntryNumberTexts, TheIdIsTheLocalesTextOfTheInteger) {
+    HVLocale& locale = *HVLocale::instance();
+    const std::string group = locale.group_separator();
+    const int ids[] = {-1, 0, 7, 999, 1000, 65536, 123456, 1234567, -100, -1000, -123456, -1234567, INT_MAX, INT_MIN};
+    entrytest::KindEntry entry;
+    for (const char* separator : {",", ".", "", "'", " "}) {
+        locale.set_group_separator(separator);
+        for (const int id : ids) {
+            entry.set_id(id, HVDate::end_of_time(), true);
+            EXPECT_EQ(locale.format_integer(id, "%d"), entry.field_text("Id", "")) << id << " '" << separator << "'";
+        }
+    }
+    locale.set_group_separator(group);
 }
 
 // A variable that holds a tag of its own, or stands at another definition's

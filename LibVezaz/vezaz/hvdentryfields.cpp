@@ -29,6 +29,17 @@ std::string number_text(int value) {
     return std::to_string(value);
 }
 
+// As the locale's integer text by "%d" gives it, without the pattern read:
+// the digits grouped by threes from the right.
+std::string id_text(int value) {
+    std::string text = std::to_string(value);
+    const std::string& separator = HVLocale::instance()->group_separator();
+    if (separator.empty()) return text;
+    const std::size_t firstDigit = value < 0 ? 1 : 0;
+    for (std::size_t at = text.size(); at > firstDigit + 3; at -= 3) text.insert(at - 3, separator);
+    return text;
+}
+
 std::string date_text(const HVDate& date) {
     return date.format("");
 }
@@ -202,7 +213,7 @@ std::string HVDEntry::field_text(const std::string& name, const std::string&) co
 std::string HVDEntry::field_text_at(int key) const {
     const HVProgress& progress = m_duration.orig;
     switch (static_cast<TextField>(key)) {
-    case TextField::Id: return HVLocale::instance()->format_integer(id(), "%d");
+    case TextField::Id: return id_text(id());
     case TextField::Spec: {
         const HVObjectSpec* spec = database() ? database()->find_object_spec(spec_id()) : nullptr;
         return spec ? spec->name() : std::string();
