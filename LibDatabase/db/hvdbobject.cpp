@@ -1407,11 +1407,14 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     // start unsettled.
     const bool unsettled = !impl->m_objectSerialised;
     // Each value would settle as its definition's text, and no hook of the
-    // class would see it: the record shares the variables the evaluation
-    // would leave until it needs its own.
-    const bool settled = plan.plain && unsettled && !has_variable_hooks();
+    // class would see the variables: the record shares the variables the
+    // evaluation would leave until it needs its own.
+    const bool hooked = has_variable_hooks();
+    const bool settled = plan.plain && unsettled && (!hooked || hands_values_to_fields());
+    // The list shared, kept while the hooks are handed its values.
+    const std::shared_ptr<const HVPtrArray<HVVariable>> shared = settled ? plan.variables : nullptr;
     if (settled) {
-        impl->share_variables(plan.variables);
+        impl->share_variables(shared);
     } else {
         HVPtrArray<HVVariable>& list = impl->variables();
         list.reserve(count);
@@ -1445,7 +1448,8 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     HVDBValueExpander values(*this);
     values.use_keys_of(&spec);
     const bool planned = plan.plain && described;
-    const int status = settled                  ? values.evaluate_settled()
+    const int status = settled && hooked       ? values.evaluate_handed(plan.kinds, *shared)
+                       : settled                ? values.evaluate_settled()
                        : planned && unsettled  ? values.evaluate_fresh(plan.kinds)
                        : planned               ? values.evaluate_loaded(plan.kinds)
                                                : values.evaluate_variables();
@@ -1453,6 +1457,8 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
 }
 
 bool HVDBObject::has_variable_hooks() const { return true; }
+
+bool HVDBObject::hands_values_to_fields() const { return false; }
 
 // ---------------------------------------------------------------------------
 // Event scripts

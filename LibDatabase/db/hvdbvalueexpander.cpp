@@ -170,6 +170,19 @@ int HVDBValueExpander::evaluate_settled() {
     return finish_evaluation(begin_evaluation());
 }
 
+int HVDBValueExpander::evaluate_handed(const std::vector<unsigned char>& kinds, const HVPtrArray<HVVariable>& settled) {
+    const HVScriptValuePass values(m_record.database());
+    const EvaluationStart start = begin_evaluation();
+    const int count = std::min(settled.size(), static_cast<int>(kinds.size()));
+    for (int i = 0; i < count; ++i) {
+        const unsigned kind = kinds[static_cast<std::size_t>(i)];
+        if ((kind & HVVarSpec::kSysValueBit) == 0 || (kind & HVVarSpec::kPromptBit) != 0) continue;
+        const HVVariable& variable = *settled.at(i);
+        m_record.on_variable_set(variable.tag(), variable.value());
+    }
+    return finish_evaluation(start);
+}
+
 // Expands the variable and notes whether the record now reads its ancestors.
 inline int HVDBValueExpander::expand_tracked(HVVariable& variable, const HVDBTextPlan* plan) {
     bool& readsAncestors = m_record.reads_ancestors();

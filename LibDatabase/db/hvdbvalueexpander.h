@@ -12,6 +12,8 @@ class HVDBObject;
 class HVDBScriptCache;
 class HVDBTextPlan;
 class HVVariable;
+template <class T>
+class HVPtrArray;
 
 // Works out the values of one record: its "$<...>" references resolved from the
 // record and its ancestors, its "$=(...)" expressions evaluated in the bare
@@ -41,6 +43,9 @@ public:
     int evaluate_loaded(const std::vector<unsigned char>& kinds);
     // The bookkeeping of an evaluation of variables that are settled already.
     int evaluate_settled();
+    // The same, each settled system value of the list the kinds describe
+    // handed to the record in turn, as their settling hands them.
+    int evaluate_handed(const std::vector<unsigned char>& kinds, const HVPtrArray<HVVariable>& settled);
 
     int expand_variable(HVVariable& variable);
     // Resolves the "$<...>" references, then the "$=(...)" expressions; answers

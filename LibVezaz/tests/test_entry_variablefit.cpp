@@ -42,8 +42,9 @@ std::unique_ptr<HVDEntry> made_entry(unsigned kind) {
 }
 
 // The vezaz's system values, alone or beside definitions of the kinds a spec
-// text gives: the kind a default spec derives, constants, a prompt, a
-// definition of a field's own, and a reference (which no one-walk fit takes).
+// text gives: the kind a default spec derives, constants, prompts (one of a
+// field), a definition of a field's own, and a reference (which no one-walk
+// fit takes).
 std::vector<std::unique_ptr<HVObjectSpec>> made_specs() {
     HVVezaz vezaz(HVVezaz_AppType);
     std::vector<std::unique_ptr<HVObjectSpec>> specs;
@@ -58,7 +59,8 @@ std::vector<std::unique_ptr<HVObjectSpec>> made_specs() {
     add({new HVVarSpec("EntryType", "Journal", true, false, true, false, false, 'n', ""),
          new HVVarSpec("Plain", "apple", false, false, false, false, false, 'n', ""),
          new HVVarSpec("Ask", "", false, true, false, false, false, 'n', ""),
-         new HVVarSpec("Fixed", "always", true, false, false, false, false, 'n', "")});
+         new HVVarSpec("Fixed", "always", true, false, false, false, false, 'n', ""),
+         new HVVarSpec("Bookmark", "", false, true, true, false, false, 'b', "")});
     add({new HVVarSpec("Priority", "7", false, false, false, false, false, 'i', ""),
          new HVVarSpec("Title", "Named", false, false, true, false, false, 'n', "")});
     add({new HVVarSpec("Echo", "$<Title>!", true, false, false, false, false, 'n', "")});

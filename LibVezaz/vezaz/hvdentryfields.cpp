@@ -145,6 +145,11 @@ void HVDEntry::on_association_set(const std::string& name, const std::string& as
     set_field(name, assoc, value);
 }
 
+// What an entry is handed goes into its fields, and it provides no variable.
+// A subclass that provides one, or whose time_changed looks at the variables,
+// answers false.
+bool HVDEntry::hands_values_to_fields() const { return true; }
+
 bool HVDEntry::validate_value(const std::string& name, const std::string& assoc,
                               const std::string& value, std::string& error) const {
     return check_field(name, assoc, value, error);
