@@ -169,7 +169,7 @@ TEST(EntryNumberTexts, TheIdIsTheLocalesTextOfTheInteger) {
 // date's own display must write (relative days, nested patterns, zones, a
 // lone '%'), and dates of several zones, open or not.
 TEST(EntryDateTexts, EachIsTheDatesTextByTheLocalesPattern) {
-    HVFixedClock clock(kNow);
+    HVFixedClock clock(entrytest::kNow);
     HVLocale& locale = *HVLocale::instance();
     const std::string format = locale.date_format();
     const char* const patterns[] = {"", "%d/%m/%Y %H:%M", "%A %B %e %l:%M %P", "%a %b %d %I:%M:%S %p",
