@@ -1407,16 +1407,25 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     // start unsettled.
     const bool unsettled = !impl->m_objectSerialised;
     // Each value would settle as its definition's text, and no hook of the
-    // class would see it: the record shares the variables the evaluation
-    // would leave until it needs its own.
-    const bool settled = plan.plain && unsettled && !has_variable_hooks();
+    // class would see the variables: the record shares the variables the
+    // evaluation would leave until it needs its own.
+    const bool hooked = has_variable_hooks();
+    const bool settled = plan.plain && unsettled && (!hooked || hands_values_to_fields());
+    // The list shared, kept while the hooks are handed its values.
+    const std::shared_ptr<const HVPtrArray<HVVariable>> shared = settled ? plan.variables : nullptr;
     if (settled) {
-        impl->share_variables(plan.variables);
+        impl->share_variables(shared);
     } else {
         HVPtrArray<HVVariable>& list = impl->variables();
         list.reserve(count);
         if (plan.oneEach) {
-            for (int i = 0; i < count; ++i) add_fitted(*definitions.at(i));
+            // One run of blocks for them all. A record just read from a file
+            // keeps its empty values as answered.
+            HVVariable::Blocks blocks(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                const bool derived = (plan.kinds[static_cast<std::size_t>(i)] & HVVarSpec::kDerivedBit) != 0;
+                list.add(new (blocks) HVVariable(*definitions.at(i), !unsettled && !derived));
+            }
         } else {
             FirstTags firstTags(count);
             for (int i = 0; i < count; ++i) {
@@ -1438,13 +1447,18 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     // new variables above.
     HVDBValueExpander values(*this);
     values.use_keys_of(&spec);
-    const int status = settled                               ? values.evaluate_settled()
-                       : plan.plain && unsettled && described ? values.evaluate_fresh(plan.kinds)
-                                                              : values.evaluate_variables();
+    const bool planned = plan.plain && described;
+    const int status = settled && hooked       ? values.evaluate_handed(plan.kinds, *shared)
+                       : settled                ? values.evaluate_settled()
+                       : planned && unsettled  ? values.evaluate_fresh(plan.kinds)
+                       : planned               ? values.evaluate_loaded(plan.kinds)
+                                               : values.evaluate_variables();
     return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
 }
 
 bool HVDBObject::has_variable_hooks() const { return true; }
+
+bool HVDBObject::hands_values_to_fields() const { return false; }
 
 // ---------------------------------------------------------------------------
 // Event scripts

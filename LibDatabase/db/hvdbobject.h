@@ -209,6 +209,12 @@ protected:
     // leave them uncalled. A subclass that overrides one of them, or
     // request_variable_update without calling the base's, answers true.
     virtual bool has_variable_hooks() const;
+    // True when the class's hooks, some of its own, provide no variable and
+    // put what they are handed (on_association_set, on_variable_set) into the
+    // record's own fields only, never reading or changing its variables: a
+    // new record fitted to a plain spec may then share the spec's settled
+    // variables, its hooks handed each settled system value in turn.
+    virtual bool hands_values_to_fields() const;
 
 private:
     void stamp(const std::string& location);

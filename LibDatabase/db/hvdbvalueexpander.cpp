@@ -129,6 +129,7 @@ void HVDBValueExpander::use_keys_of(const HVObjectSpec* spec) {
 std::string HVDBValueExpander::system_value(const HVVariable& variable, int index) const {
     const HVSystemKeys::Resolved* resolved = m_keys != nullptr ? m_keys->find(index, variable.tag()) : nullptr;
     if (resolved == nullptr) return m_record.system_value_of(variable.tag());
+    if (resolved->emptyText) return std::string();
     return m_record.system_value_at(resolved->key, resolved->name, resolved->assoc);
 }
 
@@ -167,6 +168,19 @@ int HVDBValueExpander::finish_evaluation(const EvaluationStart& start) {
 
 int HVDBValueExpander::evaluate_settled() {
     return finish_evaluation(begin_evaluation());
+}
+
+int HVDBValueExpander::evaluate_handed(const std::vector<unsigned char>& kinds, const HVPtrArray<HVVariable>& settled) {
+    const HVScriptValuePass values(m_record.database());
+    const EvaluationStart start = begin_evaluation();
+    const int count = std::min(settled.size(), static_cast<int>(kinds.size()));
+    for (int i = 0; i < count; ++i) {
+        const unsigned kind = kinds[static_cast<std::size_t>(i)];
+        if ((kind & HVVarSpec::kSysValueBit) == 0 || (kind & HVVarSpec::kPromptBit) != 0) continue;
+        const HVVariable& variable = *settled.at(i);
+        m_record.on_variable_set(variable.tag(), variable.value());
+    }
+    return finish_evaluation(start);
 }
 
 // Expands the variable and notes whether the record now reads its ancestors.
@@ -263,9 +277,8 @@ int HVDBValueExpander::settle_variables(const EvaluationStart& start, int pass, 
 int HVDBValueExpander::evaluate_fresh(const std::vector<unsigned char>& kinds) {
     const HVScriptValuePass values(m_record.database());
     const EvaluationStart start = begin_evaluation();
-    HVPtrArray<HVVariable>& list = m_record.own_variables();
     // The kinds describe the list as it was made, one variable per definition.
-    const int described = static_cast<int>(kinds.size());
+    HVPtrArray<HVVariable>& list = m_record.own_variables();
     bool kept = false;
     for (int i = 0; i < list.size(); ++i) {
         HVVariable& variable = *list.at(i);
@@ -280,6 +293,38 @@ int HVDBValueExpander::evaluate_fresh(const std::vector<unsigned char>& kinds) {
         }
     }
     if (kept) return settle_variables(start, 0, 0, false);
+    return settle_described(start, kinds);
+}
+
+// The general evaluation's steps for a record read from a file, whose
+// variables were all just made from a plain spec the kinds describe: each
+// settled but the derived ones, and none holding a value yet.
+int HVDBValueExpander::evaluate_loaded(const std::vector<unsigned char>& kinds) {
+    const HVScriptValuePass values(m_record.database());
+    const EvaluationStart start = begin_evaluation();
+    HVPtrArray<HVVariable>& list = m_record.own_variables();
+    const int described = std::min(list.size(), static_cast<int>(kinds.size()));
+    for (int i = 0; i < described; ++i) {
+        HVVariable& variable = *list.at(i);
+        const unsigned kind = kinds[static_cast<std::size_t>(i)];
+        const bool sysValue = (kind & HVVarSpec::kSysValueBit) != 0;
+        if ((kind & HVVarSpec::kDerivedBit) == 0) {
+            if (sysValue) variable.set_value(system_value(variable, i), true);
+        } else if (!is_provided(variable)) {
+            variable.reset_to_default();
+        } else if (sysValue) {
+            variable.set_value(system_value(variable, i), false);
+        }
+    }
+    return settle_described(start, kinds);
+}
+
+// The first expansion pass over a list the kinds describe, then the general
+// passes only for what it left open.
+int HVDBValueExpander::settle_described(const EvaluationStart& start, const std::vector<unsigned char>& kinds) {
+    HVPtrArray<HVVariable>& list = m_record.own_variables();
+    const int described = static_cast<int>(kinds.size());
+    if (list.size() != described) return settle_variables(start, 0, 0, false);
     bool settled = false;
     bool open = false;
     for (int i = 0; i < list.size(); ++i) {

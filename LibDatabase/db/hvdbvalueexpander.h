@@ -12,6 +12,8 @@ class HVDBObject;
 class HVDBScriptCache;
 class HVDBTextPlan;
 class HVVariable;
+template <class T>
+class HVPtrArray;
 
 // Works out the values of one record: its "$<...>" references resolved from the
 // record and its ancestors, its "$=(...)" expressions evaluated in the bare
@@ -36,8 +38,14 @@ public:
     // The evaluation of a record whose variables were all just made, unsettled,
     // from a spec whose plain definitions the kinds describe.
     int evaluate_fresh(const std::vector<unsigned char>& kinds);
+    // The same for a record read from a file: its variables just made, empty,
+    // settled but for the derived ones.
+    int evaluate_loaded(const std::vector<unsigned char>& kinds);
     // The bookkeeping of an evaluation of variables that are settled already.
     int evaluate_settled();
+    // The same, each settled system value of the list the kinds describe
+    // handed to the record in turn, as their settling hands them.
+    int evaluate_handed(const std::vector<unsigned char>& kinds, const HVPtrArray<HVVariable>& settled);
 
     int expand_variable(HVVariable& variable);
     // Resolves the "$<...>" references, then the "$=(...)" expressions; answers
@@ -91,6 +99,7 @@ private:
     int settle_variables(const EvaluationStart& start, int pass, int from, bool settled,
                          const std::vector<HVDBTextPlan>* plans = nullptr);
     int settle_variable(HVVariable& variable, int kind, const HVDBTextPlan* plan = nullptr);
+    int settle_described(const EvaluationStart& start, const std::vector<unsigned char>& kinds);
     int expand_tracked(HVVariable& variable, const HVDBTextPlan* plan);
     // expand_variable of a variable whose value is the plan's text.
     int expand_planned(HVVariable& variable, const HVDBTextPlan& plan);

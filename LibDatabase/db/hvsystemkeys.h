@@ -13,12 +13,17 @@ public:
     // The key of a name (a tag's part before ':'): any int, which the class's
     // keyed answer turns into the text its named answer gives for that name.
     virtual int key_of(const std::string& name) const = 0;
+    // Whether the class answers every name and association of the key with an
+    // empty text, whatever the record holds: its values need not be asked for.
+    virtual bool gives_empty_text(int key) const;
 
-    // A tag resolved: its key, and the name and association it splits into.
+    // A tag resolved: its key, the name and association it splits into, and
+    // whether its key gives no text.
     struct Resolved {
         int key = 0;
         std::string name;
         std::string assoc;
+        bool emptyText = false;
     };
     // Splits the tag at its first ':' as the named answer does, and resolves the name.
     Resolved resolve(const std::string& tag) const;

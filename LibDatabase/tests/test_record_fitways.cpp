@@ -14,6 +14,7 @@
 #include "LibDatabase/tests/recordtestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -149,19 +150,63 @@ const Case kCases[] = {
       {"AskSys", "", false, true, true, false}, {"AskRef", "$<Fixed> $=(1)", false, true, false, false},
       {"SysText", "kept", false, false, true, false}, {"Empty", "", false, false, false, false}},
      ""},
+    {"derived plain texts among system values, one the record provides",
+     {{"Id", "", false, false, true, false}, {"Kind", "Prayer", true, false, true, false},
+      {"Late", "later", true, false, false, false}, {"Own", "", true, false, true, false}},
+     "Own"},
     {"no definitions", {}, ""},
 };
 
-TEST(RecordFitWays, AFreshFitEndsAsTheGeneralFit) {
+// Each case's spec, checked by expect.
+void for_each_case(const std::function<void(HVObjectSpec&, const Case&)>& expect) {
     hvtest::QuietErrors quiet;
     HVFixedClock clock(recordtest::kNow);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         HVObjectSpec spec("Kind");
         recordtest::add_definitions(spec, c.definitions);
+        expect(spec, c);
+    }
+}
+
+TEST(RecordFitWays, AFreshFitEndsAsTheGeneralFit) {
+    for_each_case([](HVObjectSpec& spec, const Case& c) {
         expect_alike(spec, c.provided);
         expect_quietly_alike(spec);
+    });
+}
+
+// A record read from a file without stored values is fitted in one walk; one
+// read the same way that holds the variables such a fit makes (settled but for
+// the derived ones) goes the general way. Both end alike, calls included.
+Ending loaded(HVObjectSpec& spec, bool fresh, const std::string& provided, const std::string& grows = "") {
+    Ending ending;
+    NotingRecord record(provided, ending.calls);
+    record.grow_on(grows);
+    EXPECT_FALSE(is_error(record.read_from_text("{HVDBObject\n!I!7\n}\n", 0)));
+    for (int i = 0; i < spec.var_spec_count() && !fresh; ++i) {
+        const HVVarSpec& definition = *spec.var_spec_at(i);
+        if (record.find_variable(definition.tag(), false) == nullptr)
+            record.add_variable(new HVVariable(definition, !definition.is_derived()));
     }
+    ending.variables = fit_twice(spec, true, record, &ending.calls);
+    return ending;
+}
+
+void expect_loaded_alike(HVObjectSpec& spec, const std::string& provided, const std::string& grows = "") {
+    const Ending fresh = loaded(spec, true, provided, grows);
+    const Ending general = loaded(spec, false, provided, grows);
+    EXPECT_EQ(fresh.variables, general.variables);
+    EXPECT_EQ(fresh.calls, general.calls);
+}
+
+TEST(RecordFitWays, ARecordReadFromAFileEndsAsTheGeneralFit) {
+    for_each_case([](HVObjectSpec& spec, const Case& c) {
+        expect_loaded_alike(spec, c.provided);
+        // A read record hands only its derived system values to its class.
+        for (const recordtest::Definition& d : c.definitions)
+            if (d.derived && d.sysValue) expect_loaded_alike(spec, c.provided, d.tag);
+    });
 }
 
 // A food's spec is forty empty system values; one longer than the runs in which

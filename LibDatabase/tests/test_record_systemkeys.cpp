@@ -13,6 +13,7 @@
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +33,20 @@ public:
 
 const FieldKeys s_fieldKeys;
 
+// The same keys, telling that every name but the fields' gives no text.
+class TextlessOthers : public FieldKeys {
+public:
+    bool gives_empty_text(int key) const override { return key == 0; }
+};
+
+const TextlessOthers s_textlessOthers;
+
 // A record of fields that notes how it is asked for them and what it is handed.
 class FieldRecord : public HVDBObject {
 public:
-    FieldRecord(bool keyed, std::vector<std::string>& calls) : m_keyed(keyed), m_calls(calls) {}
-    const HVSystemKeys* system_keys() const override { return m_keyed ? &s_fieldKeys : nullptr; }
+    FieldRecord(bool keyed, std::vector<std::string>& calls, const HVSystemKeys& keys = s_fieldKeys)
+        : m_keyed(keyed), m_calls(calls), m_keys(keys) {}
+    const HVSystemKeys* system_keys() const override { return m_keyed ? &m_keys : nullptr; }
     std::string system_value(const std::string& name, const std::string& assoc) const override {
         m_calls.push_back("by name " + name + "|" + assoc);
         return text_of(s_fieldKeys.key_of(name), assoc);
@@ -57,6 +67,7 @@ private:
 
     bool m_keyed;
     std::vector<std::string>& m_calls;
+    const HVSystemKeys& m_keys;
 };
 
 struct Ending {
@@ -67,9 +78,10 @@ struct Ending {
 // Fits the record to the spec twice (the second fit finds its variables
 // settled and takes the system values from the class); held, when not
 // empty, are the tags of variables the record holds before, in that order.
-Ending fitted(HVObjectSpec& spec, bool keyed, const std::vector<std::string>& held) {
+Ending fitted(HVObjectSpec& spec, bool keyed, const std::vector<std::string>& held,
+             const HVSystemKeys& keys = s_fieldKeys) {
     Ending ending;
-    FieldRecord record(keyed, ending.calls);
+    FieldRecord record(keyed, ending.calls, keys);
     for (const std::string& tag : held) record.add_variable(new HVVariable(tag, "", true));
     EXPECT_FALSE(is_error(record.check_spec(&spec)));
     EXPECT_FALSE(is_error(record.check_spec(&spec)));
@@ -121,12 +133,19 @@ const Case kCases[] = {
       {"When", "", false, true, true, false}, {"Copy", "$<Size>", false, false, false, false}}},
 };
 
-TEST(RecordSystemKeys, AKeyedClassEndsAsItDoesAskedByName) {
+// Each case's spec, checked by expect.
+void for_each_case(const std::function<void(HVObjectSpec&, const Case&)>& expect) {
     hvtest::QuietErrors quiet;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         HVObjectSpec spec("Kind");
         recordtest::add_definitions(spec, c.definitions);
+        expect(spec, c);
+    }
+}
+
+TEST(RecordSystemKeys, AKeyedClassEndsAsItDoesAskedByName) {
+    for_each_case([](HVObjectSpec& spec, const Case& c) {
         expect_alike(spec, {}, true);
         std::vector<std::string> reversed;
         for (auto d = c.definitions.rbegin(); d != c.definitions.rend(); ++d) reversed.emplace_back(d->tag);
@@ -134,7 +153,26 @@ TEST(RecordSystemKeys, AKeyedClassEndsAsItDoesAskedByName) {
         // A record holding only the last definition's variable: the others are
         // added behind it, each away from its definition's place.
         expect_alike(spec, {reversed.front()}, false);
-    }
+    });
+}
+
+// A key whose names give no text is not asked for: the record ends as the
+// class asked for every value leaves it.
+TEST(RecordSystemKeys, AKeyWithoutTextsIsNotAskedFor) {
+    for_each_case([](HVObjectSpec& spec, const Case&) {
+        const Ending keyed = fitted(spec, true, {}, s_textlessOthers);
+        const Ending named = fitted(spec, false, {});
+        EXPECT_EQ(named.variables, keyed.variables);
+        std::vector<std::string> asked = named.calls;
+        asked.erase(std::remove_if(asked.begin(), asked.end(),
+                                   [](const std::string& call) {
+                                       const std::string name = call.substr(0, call.find('|'));
+                                       return call.rfind("by name ", 0) == 0 &&
+                                              s_fieldKeys.key_of(name.substr(8)) == 0;
+                                   }),
+                    asked.end());
+        EXPECT_EQ(asked, as_named(keyed.calls));
+    });
 }
 
 // A stored spec can hold a tag twice: its one variable shares the last

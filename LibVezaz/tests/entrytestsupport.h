@@ -2,11 +2,13 @@
 #define ENTRYTESTSUPPORT_H
 
 #include "LibDate/date/hvdate.h"
+#include "LibDate/date/hvduration.h"
 #include "LibObject/object/hvobject.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -20,6 +22,34 @@ inline HVDate utc(long long unixSeconds) {
     HVDate date;
     date.set_from_unix_seconds(unixSeconds, 0);
     return date;
+}
+
+// A date of the seed's choice: a time near now, end of time or not set.
+inline HVDate some_date(std::mt19937& random) {
+    switch (random() % 4) {
+        case 0: return HVDate::end_of_time();
+        case 1: return HVDate::s_notSet;
+        default: return utc(kNow + static_cast<long long>(random() % 2000000) - 1000000);
+    }
+}
+
+// The fields an entry gives texts of, each of the seed's choice.
+inline void fill_fields(HVDEntry& entry, std::mt19937& random) {
+    static const char* const kTexts[] = {"", "Walk", "Für alle 100%", "$<Title>", "a:b"};
+    entry.set_summary(kTexts[random() % 5]);
+    entry.set_text(kTexts[random() % 5]);
+    const HVDate start = some_date(random);
+    const HVDate end = random() % 3 == 0 ? start : some_date(random);
+    entry.set_time(HVDateSlot::from_range(start, end, false));
+    entry.m_start.orig = some_date(random);
+    entry.m_due.orig = some_date(random);
+    static const double kNumbers[] = {0.0, 2.5, 3.5, -7.25, 1234567.75, 99.999};
+    entry.m_priority.orig = kNumbers[random() % 6];
+    entry.m_duration.orig.set_duration(HVDuration::from_parts(static_cast<int>(random() % 3), static_cast<int>(random() % 90000), 0));
+    entry.m_duration.orig.set_completion(kNumbers[random() % 6]);
+    entry.m_timeType.orig = static_cast<int>(random() % 40) - 5;
+    entry.set_bookmark(random() % 2 == 0);
+    entry.set_preserve(random() % 2 == 0);
 }
 
 inline std::string fixture(const std::string& name) {

@@ -7,6 +7,8 @@
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/db/hvvarspec.h"
 #include "LibDate/date/hvlocale.h"
+#include "LibDate/date/hvzonecode.h"
+#include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/tests/entrytestsupport.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -18,14 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
-
-using entrytest::kNow;
-using entrytest::utc;
 
 namespace {
 
@@ -33,33 +33,6 @@ namespace {
 // names, and names that only look like fields.
 const char* const kOtherTags[] = {"Title:assoc", "Priority:x:y", "Spec:", "Complete:%", "Nope:Title",
                                   "Repeating:a", "title", "Title ", "", ":Title", "Unknown"};
-
-// A date of the seed's choice: a time near now, end of time or not set.
-HVDate some_date(std::mt19937& random) {
-    switch (random() % 4) {
-        case 0: return HVDate::end_of_time();
-        case 1: return HVDate::s_notSet;
-        default: return utc(kNow + static_cast<long long>(random() % 2000000) - 1000000);
-    }
-}
-
-void fill(HVDEntry& entry, std::mt19937& random) {
-    static const char* const kTexts[] = {"", "Walk", "Für alle 100%", "$<Title>", "a:b"};
-    entry.set_summary(kTexts[random() % 5]);
-    entry.set_text(kTexts[random() % 5]);
-    const HVDate start = some_date(random);
-    const HVDate end = random() % 3 == 0 ? start : some_date(random);
-    entry.set_time(HVDateSlot::from_range(start, end, false));
-    entry.m_start.orig = some_date(random);
-    entry.m_due.orig = some_date(random);
-    static const double kNumbers[] = {0.0, 2.5, 3.5, -7.25, 1234567.75, 99.999};
-    entry.m_priority.orig = kNumbers[random() % 6];
-    entry.m_duration.orig.set_duration(HVDuration::from_parts(static_cast<int>(random() % 3), static_cast<int>(random() % 90000), 0));
-    entry.m_duration.orig.set_completion(kNumbers[random() % 6]);
-    entry.m_timeType.orig = static_cast<int>(random() % 40) - 5;
-    entry.set_bookmark(random() % 2 == 0);
-    entry.set_preserve(random() % 2 == 0);
-}
 
 class EntrySystemKeys : public ::testing::Test {
 protected:
@@ -101,6 +74,10 @@ protected:
                 const HVVariable variable(definition, false);
                 const HVSystemKeys::Resolved* resolved = plan->find(i, variable.tag());
                 ASSERT_NE(nullptr, resolved) << definition.tag();
+                // A key said to give no text is not asked for.
+                if (resolved->emptyText) {
+                    EXPECT_EQ("", entry->system_value_of(definition.tag())) << definition.tag();
+                }
                 EXPECT_EQ(entry->system_value_of(definition.tag()),
                           entry->system_value_at(resolved->key, resolved->name, resolved->assoc))
                     << "kind " << entry->kind() << ", tag \"" << definition.tag() << "\"";
@@ -118,7 +95,7 @@ TEST_F(EntrySystemKeys, KeyedTextsAreTheNamedTextsOnEntriesOfEveryKind) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
-        for (HVDEntry* entry : entries) fill(*entry, random);
+        for (HVDEntry* entry : entries) entrytest::fill_fields(*entry, random);
         expect_keyed_texts_equal_named_texts(entries);
     }
 }
@@ -133,7 +110,7 @@ TEST_F(EntrySystemKeys, KeyedTextsFollowTheLocale) {
     locale.set_date_format("%d/%m/%Y %H:%M");
     const std::vector<HVDEntry*> entries = entries_of_every_kind();
     std::mt19937 random(7);
-    for (HVDEntry* entry : entries) fill(*entry, random);
+    for (HVDEntry* entry : entries) entrytest::fill_fields(*entry, random);
     expect_keyed_texts_equal_named_texts(entries);
     locale.set_group_separator(group);
     locale.set_decimal_point(point);
@@ -170,6 +147,64 @@ TEST(EntryNumberTexts, EachIsTheLocalesTextOfTheValue) {
     locale.set_decimal_point(point);
 }
 
+// The id's text is the locale's text of the integer, for ids of every length
+// and sign, with the group separators changing between.
+TEST(EntryNumberTexts, TheIdIsTheLocalesTextOfTheInteger) {
+    HVLocale& locale = *HVLocale::instance();
+    const std::string group = locale.group_separator();
+    const int ids[] = {-1, 0, 7, 999, 1000, 65536, 123456, 1234567, -100, -1000, -123456, -1234567, INT_MAX, INT_MIN};
+    entrytest::KindEntry entry;
+    for (const char* separator : {",", ".", "", "'", " "}) {
+        locale.set_group_separator(separator);
+        for (const int id : ids) {
+            entry.set_id(id, HVDate::end_of_time(), true);
+            EXPECT_EQ(locale.format_integer(id, "%d"), entry.field_text("Id", "")) << id << " '" << separator << "'";
+        }
+    }
+    locale.set_group_separator(group);
+}
+
+// The dates' texts are the dates' own texts by the locale's pattern: for the
+// locale's styles and clocks, patterns of every field code, patterns the
+// date's own display must write (relative days, nested patterns, zones, a
+// lone '%'), and dates of several zones, open or not.
+TEST(EntryDateTexts, EachIsTheDatesTextByTheLocalesPattern) {
+    HVFixedClock clock(entrytest::kNow);
+    HVLocale& locale = *HVLocale::instance();
+    const std::string format = locale.date_format();
+    const char* const patterns[] = {"", "%d/%m/%Y %H:%M", "%A %B %e %l:%M %P", "%a %b %d %I:%M:%S %p",
+                                    "%j %u %w %y %k %S %Y", "at %H.%M", "%a %F", "%D %T", "%C", "%d %Z",
+                                    "%d %z", "100% %d", "%%d", "%d%", "%N%d", "%s", "%U", "%W", "%t %i %c %O",
+                                    "%E", "%n%d", "no codes", "%q %d", "%N %Z%z", "%N x %Z %z%z", "%N%d%Z %z"};
+    const int zones[] = {0, HVZoneSystemLocal, 2, 5};
+    const long long kFarSeconds[] = {-62000000000LL, -30610224000LL, -61000000000LL, 253402300799LL, 400000000000LL};
+    std::mt19937 random(5);
+    entrytest::KindEntry entry;
+    for (int style = 0; style < 3; ++style) {
+        for (const bool clock24 : {false, true}) {
+            locale.set_date_style(style);
+            locale.set_24_hour_clock(clock24);
+            for (const char* pattern : patterns) {
+                locale.set_date_format(pattern);
+                for (int i = 0; i < 12; ++i) {
+                    HVDate date = entrytest::some_date(random);
+                    // Now and then a year of fewer or more digits.
+                    const long long seconds = i % 4 == 3 ? kFarSeconds[random() % 5]
+                                                         : date.to_unix_seconds() +
+                                                               static_cast<long long>(random() % 40000000) * 60 - 1200000000;
+                    if (date.is_valid()) date.set_from_unix_seconds(seconds, zones[random() % 4]);
+                    entry.set_time(HVDateSlot::from_range(date, date, false));
+                    EXPECT_EQ(date.format(""), entry.field_text("Start_Time", ""))
+                        << "style " << style << ", pattern \"" << pattern << "\", " << date.to_unix_seconds();
+                }
+            }
+        }
+    }
+    locale.set_date_style(0);
+    locale.set_24_hour_clock(true);
+    locale.set_date_format(format);
+}
+
 // A variable that holds a tag of its own, or stands at another definition's
 // place, is asked for by name.
 TEST_F(EntrySystemKeys, AVariableNotSharingTheDefinitionAtItsPlaceHasNoKey) {
@@ -197,7 +232,7 @@ TEST_F(EntrySystemKeys, EvaluatedSystemValuesAreTheNamedTexts) {
         if (loose) {
             ASSERT_EQ(0, entry->check_spec(&m_spec));
         }
-        fill(*entry, random);
+        entrytest::fill_fields(*entry, random);
         ASSERT_EQ(0, loose ? entry->check_spec(&m_spec) : entry->evaluate_variables());
         ASSERT_GT(entry->variable_count(false), 0);
         for (int i = 0; i < entry->variable_count(false); ++i) {

@@ -166,6 +166,7 @@ public:
 protected:
     // Marks the record changed at the caller's location with the time now.
     void mark_changed(const std::string& location);
+    bool hands_values_to_fields() const override;
 
     // Subclasses read older stored forms straight into these.
     std::string m_summary;
