@@ -3,6 +3,7 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/hvsavefile.h"
+#include "LibCore/ptrarray/hvptrarray.h"
 #include "LibGui/base/csventry.h"
 #include "LibGui/base/hvdatahandler.h"
 
@@ -11,24 +12,31 @@
 
 namespace {
 
-// Headers and their handlers grow and shrink together.
-void resize_line(std::vector<HVTableEntry>& headers, HVPtrArray<HVDataHandler>& handlers, int count) {
-    while (static_cast<int>(headers.size()) > count) {
-        headers.pop_back();
-        if (handlers.size() > 0) handlers.remove_at(handlers.size() - 1);
-    }
-    while (static_cast<int>(headers.size()) < count) {
-        headers.push_back(HVTableEntry::blank());
-        handlers.add(new HVDataHandler());
-    }
+// The handler of every place that holds none.
+HVDataHandler& plain_handler() {
+    static HVDataHandler plain;
+    return plain;
 }
 
-// A plain handler in every slot: a range handler's limits belong to the
+HVDataHandler& handler_or_plain(const std::unique_ptr<HVDataHandler>& handler) {
+    return handler != nullptr ? *handler : plain_handler();
+}
+
+// Headers and their handlers grow and shrink together; a new place takes
+// the plain handler.
+void resize_line(std::vector<HVTableEntry>& headers, std::vector<std::unique_ptr<HVDataHandler>>& handlers, int count,
+                 const HVTableEntry& blank) {
+    const int handlerCount = static_cast<int>(handlers.size()) + count - static_cast<int>(headers.size());
+    headers.resize(static_cast<size_t>(count), blank);
+    handlers.resize(static_cast<size_t>(std::max(handlerCount, 0)));
+}
+
+// The plain handler in every slot: a range handler's limits belong to the
 // table that was filled with it.
-void copy_handlers(HVPtrArray<HVDataHandler>& to, const HVPtrArray<HVDataHandler>& from) {
+void copy_handlers(std::vector<std::unique_ptr<HVDataHandler>>& to,
+                   const std::vector<std::unique_ptr<HVDataHandler>>& from) {
     to.clear();
-    to.reserve(from.size());
-    for (int i = 0; i < from.size(); ++i) to.add(new HVDataHandler());
+    to.resize(from.size());
 }
 
 // What an index outside the table answers once every column (or row) is
@@ -60,7 +68,7 @@ int key_not_smaller(const RowKey* later, const RowKey* earlier) {
 
 }  // namespace
 
-HVTable::HVTable() : m_columnHandler(true), m_useColumnHeaders(true), m_rowHandler(true), m_useRowHeaders(true) {
+HVTable::HVTable() : m_useColumnHeaders(true), m_useRowHeaders(true) {
     clear();
 }
 
@@ -86,13 +94,14 @@ void HVTable::resize(int columns, int rows) {
     columns = std::max(columns, 1);
     rows = std::max(rows, 1);
     const bool columnsChange = columns != column_count();
-    resize_line(m_columnHeader, m_columnHandler, columns);
-    resize_line(m_rowHeader, m_rowHandler, rows);
     const HVTableEntry blank = HVTableEntry::blank();
+    resize_line(m_columnHeader, m_columnHandler, columns, blank);
+    resize_line(m_rowHeader, m_rowHandler, rows, blank);
     // Rows added one at a time must not cost a pass over the rows before them,
-    // nor columns added one at a time a new blank line each.
-    if (static_cast<int>(m_cell.size()) != rows)
-        m_cell.resize(static_cast<size_t>(rows), std::vector<HVTableEntry>(static_cast<size_t>(columns), blank));
+    // nor a blank line made to be copied, nor columns added one at a time a
+    // new blank line each.
+    if (m_cell.size() > static_cast<size_t>(rows)) m_cell.erase(m_cell.begin() + rows, m_cell.end());
+    while (m_cell.size() < static_cast<size_t>(rows)) m_cell.emplace_back(static_cast<size_t>(columns), blank);
     if (columnsChange)
         for (std::vector<HVTableEntry>& line : m_cell) line.resize(static_cast<size_t>(columns), blank);
 }
@@ -129,12 +138,9 @@ HVTableEntry& HVTable::row_header(int row) {
 }
 
 HVDataHandler* HVTable::row_handler(int row) {
-    if (m_rowHandler.size() == 0) {
-        static HVDataHandler plain;
-        return &plain;
-    }
-    if (row < 0 || row >= m_rowHandler.size()) row = 0;
-    return m_rowHandler.at(row);
+    if (m_rowHandler.empty()) return &plain_handler();
+    if (row < 0 || row >= static_cast<int>(m_rowHandler.size())) row = 0;
+    return &handler_or_plain(m_rowHandler[static_cast<size_t>(row)]);
 }
 
 void HVTable::set_cell(const HVTableEntry& entry, int column, int row) {
@@ -143,8 +149,9 @@ void HVTable::set_cell(const HVTableEntry& entry, int column, int row) {
     if (row >= row_count()) resize(column_count(), row + 1);
     HVTableEntry& stored = m_cell[static_cast<size_t>(row)][static_cast<size_t>(column)];
     stored = entry;
-    if (HVDataHandler* handler = m_columnHandler.at(column)) handler->handle_entry(stored);
-    if (HVDataHandler* handler = m_rowHandler.at(row)) handler->handle_entry(stored);
+    // The plain handler does nothing: only the places holding one are asked.
+    if (HVDataHandler* handler = m_columnHandler[static_cast<size_t>(column)].get()) handler->handle_entry(stored);
+    if (HVDataHandler* handler = m_rowHandler[static_cast<size_t>(row)].get()) handler->handle_entry(stored);
 }
 
 void HVTable::set_column_header(const HVTableEntry& entry, int column) {
@@ -166,7 +173,9 @@ void HVTable::set_row_handler(HVDataHandler* handler, int row) {
         return;
     }
     if (row >= row_count()) resize(column_count(), row + 1);
-    m_rowHandler.replace_at(row, handler != nullptr ? handler : new HVDataHandler());
+    // Putting a handler back in its own place must not delete it.
+    std::unique_ptr<HVDataHandler>& place = m_rowHandler[static_cast<size_t>(row)];
+    if (place.get() != handler) place.reset(handler);
 }
 
 void HVTable::swap_rows(int a, int b) {
@@ -204,7 +213,7 @@ void HVTable::sort_rows(int column) {
 void HVTable::remove_column(int column) {
     if (column < 0 || column >= column_count()) return;
     m_columnHeader.erase(m_columnHeader.begin() + column);
-    if (column < m_columnHandler.size()) m_columnHandler.remove_at(column);
+    if (column < static_cast<int>(m_columnHandler.size())) m_columnHandler.erase(m_columnHandler.begin() + column);
     for (std::vector<HVTableEntry>& line : m_cell) line.erase(line.begin() + column);
 }
 
@@ -235,13 +244,13 @@ std::ostream& HVTable::dump(std::ostream& out, int indent) const {
     HVDump dump("HVTable", &out, indent);
     for (size_t i = 0; i < m_columnHeader.size(); ++i)
         dump.add("m_columnHeader", dump_of(m_columnHeader[i]), static_cast<int>(i));
-    for (int i = 0; i < m_columnHandler.size(); ++i)
-        dump.add("m_columnHandler", m_columnHandler.at(i) ? dump_of(*m_columnHandler.at(i)) : "null", i);
+    for (size_t i = 0; i < m_columnHandler.size(); ++i)
+        dump.add("m_columnHandler", dump_of(handler_or_plain(m_columnHandler[i])), static_cast<int>(i));
     dump.add("m_useColumnHeaders", dump_text(m_useColumnHeaders));
     for (size_t i = 0; i < m_rowHeader.size(); ++i)
         dump.add("m_rowHeader", dump_of(m_rowHeader[i]), static_cast<int>(i));
-    for (int i = 0; i < m_rowHandler.size(); ++i)
-        dump.add("m_rowHandler", m_rowHandler.at(i) ? dump_of(*m_rowHandler.at(i)) : "null", i);
+    for (size_t i = 0; i < m_rowHandler.size(); ++i)
+        dump.add("m_rowHandler", dump_of(handler_or_plain(m_rowHandler[i])), static_cast<int>(i));
     dump.add("m_useRowHeaders", dump_text(m_useRowHeaders));
     for (const std::vector<HVTableEntry>& line : m_cell)
         for (size_t column = 0; column < line.size(); ++column)
