@@ -74,7 +74,13 @@ private:
     std::vector<HVTableEntry> m_rowHeader;
     HandlerLine m_rowHandler;
     bool m_useRowHeaders;
-    std::vector<std::vector<HVTableEntry>> m_cell;
+    // Row after row, each of column_count() entries: a row added costs no
+    // line of its own.
+    std::vector<HVTableEntry> m_cell;
+
+    size_t place(int column, int row) const {
+        return static_cast<size_t>(row) * m_columnHeader.size() + static_cast<size_t>(column);
+    }
 };
 
 #endif
