@@ -23,12 +23,20 @@ HVDataHandler& handler_or_plain(const std::unique_ptr<HVDataHandler>& handler) {
     return handler != nullptr ? *handler : plain_handler();
 }
 
+// The entries cut from the end, or copies of the blank appended one by one:
+// a table grows by a row at a time, and a resize of the vector copies the
+// blank twice for each.
+void append_or_cut(std::vector<HVTableEntry>& entries, size_t count, const HVTableEntry& blank) {
+    if (entries.size() > count) entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(count), entries.end());
+    while (entries.size() < count) entries.push_back(blank);
+}
+
 // Headers and their handlers grow and shrink together; a new place takes
 // the plain handler.
 void resize_line(std::vector<HVTableEntry>& headers, std::vector<std::unique_ptr<HVDataHandler>>& handlers, int count,
                  const HVTableEntry& blank) {
     const int handlerCount = static_cast<int>(handlers.size()) + count - static_cast<int>(headers.size());
-    headers.resize(static_cast<size_t>(count), blank);
+    append_or_cut(headers, static_cast<size_t>(count), blank);
     handlers.resize(static_cast<size_t>(std::max(handlerCount, 0)));
 }
 
@@ -101,7 +109,7 @@ void HVTable::resize(int columns, int rows) {
     resize_line(m_rowHeader, m_rowHandler, rows, blank);
     // Rows added or dropped at the end leave the rows before them in place.
     if (columns == formerColumns) {
-        m_cell.resize(static_cast<size_t>(rows) * static_cast<size_t>(columns), blank);
+        append_or_cut(m_cell, static_cast<size_t>(rows) * static_cast<size_t>(columns), blank);
         return;
     }
     std::vector<HVTableEntry> cells;
