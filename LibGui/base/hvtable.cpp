@@ -192,8 +192,8 @@ void HVTable::set_row_handler(HVDataHandler* handler, int row) {
     }
     if (row >= row_count()) resize(column_count(), row + 1);
     // Putting a handler back in its own place must not delete it.
-    std::unique_ptr<HVDataHandler>& place = m_rowHandler[static_cast<size_t>(row)];
-    if (place.get() != handler) place.reset(handler);
+    std::unique_ptr<HVDataHandler>& slot = m_rowHandler[static_cast<size_t>(row)];
+    if (slot.get() != handler) slot.reset(handler);
 }
 
 void HVTable::swap_rows(int a, int b) {
