@@ -4,6 +4,7 @@
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDate/date/hvdateslot.h"
+#include "LibGui/base/hvtableentry.h"
 
 #include <iosfwd>
 #include <string>
@@ -97,6 +98,9 @@ private:
                             const HVDBObject& record);
     int field_records(const HVDatabase* db, const HVQueryField& field, const std::vector<HVDBObject*>& rowRecords,
                       std::vector<HVDBObject*>& records) const;
+    bool fills_cells_when_found(const HVQueryResult& result) const;
+    bool conditions_bind(const std::string& type) const;
+    int fill_row(HVDatabase* db, HVQueryResult& result, const std::vector<HVDBObject*>& rowRecords, int row);
 
     HVDateSlot m_dateRange;
     std::string m_format;
@@ -116,6 +120,15 @@ private:
         std::string m_value;
     };
     std::vector<ConditionScratch> m_scratch;
+    // The records of a cell's field and the cell, its text keeping its room
+    // from cell to cell.
+    struct CellScratch {
+        std::vector<HVDBObject*> m_records;
+        HVTableEntry m_entry{std::string(), HVId(-1, -1, -1), HVColour(100, 100, 100, 100), -1};
+    };
+    CellScratch m_cellScratch;
+    // During a run: each row's cells are filled as the row is found.
+    bool m_fillWhenFound = false;
 };
 
 #endif

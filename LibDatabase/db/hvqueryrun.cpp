@@ -131,10 +131,6 @@ int first_place(const HVDatabase& db, const HVQueryResult& result) {
     return record == nullptr ? -1 : variable_place(*record, result.column_field(0)->field());
 }
 
-HVTableEntry cell_entry(const std::string& text) {
-    return HVTableEntry(text, HVId(-1, -1, -1), HVColour(100, 100, 100, 100), -1);
-}
-
 }  // namespace
 
 int HVQuery::run(HVDatabase* db, HVQueryResult& result) {
@@ -146,11 +142,51 @@ int HVQuery::run(HVDatabase* db, HVQueryResult& result) {
     result.clear();
     for (int i = 0; i < m_field.size(); ++i)
         if (is_error(result.add_column(*m_field.at(i)))) return trace_error(HV_LOCATION);
+    // Cells filled as their rows are found read records that are still in
+    // the memory's caches; a later pass over the rows would fetch them again.
+    m_fillWhenFound = fills_cells_when_found(result);
     std::vector<HVDBObject*> bound;
-    if (is_error(collect_rows(db, result, 0, bound)) || is_error(fill_cells(db, result)))
-        return trace_error(HV_LOCATION);
+    const int status = collect_rows(db, result, 0, bound);
+    const bool filled = m_fillWhenFound;
+    m_fillWhenFound = false;
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (!filled) {
+        if (is_error(fill_cells(db, result))) return trace_error(HV_LOCATION);
+    } else if (result.row_id_count() > 0 && result.column_field_count() > 0) {
+        // The qualifiers of the last cell evaluated, as after a later pass.
+        if (is_error(apply_qualifiers(*result.column_field(result.column_field_count() - 1))))
+            return trace_error(HV_LOCATION);
+    }
     result.finish_layout();
     return HVErrC_ok;
+}
+
+// Whether each row's cells can be evaluated as the row is found, to the same
+// texts: the query and the result are of these classes, and every value is
+// one that cannot fail, takes no qualifiers and reads only records of types
+// the conditions bind, which every found row has.
+bool HVQuery::fills_cells_when_found(const HVQueryResult& result) const {
+    if (typeid(*this) != typeid(HVQuery) || typeid(result) != typeid(HVQueryResult)) return false;
+    for (int column = 0; column < result.column_field_count(); ++column) {
+        const HVQueryField& field = *result.column_field(column);
+        if (field.field() == HVQueryValue_ObjectSpec || field.qualifier_count() > 0) return false;
+        for (int t = 0; t < field.object_count(); ++t)
+            if (!conditions_bind(field.object_at(t))) return false;
+    }
+    return true;
+}
+
+// Whether some condition names the type, or (for the database's own) names
+// it in any letter case.
+bool HVQuery::conditions_bind(const std::string& type) const {
+    for (int c = 0; c < m_condition.size(); ++c) {
+        const HVQueryCond& condition = *m_condition.at(c);
+        for (int t = 0; t < condition.object_count(); ++t) {
+            const std::string& named = condition.object_at(t);
+            if (is_database_type(type) ? is_database_type(named) : named == type) return true;
+        }
+    }
+    return false;
 }
 
 int HVQuery::collect_rows(HVDatabase* db, HVQueryResult& result, int conditionIndex,
@@ -160,6 +196,8 @@ int HVQuery::collect_rows(HVDatabase* db, HVQueryResult& result, int conditionIn
         ids->reserve(static_cast<int>(bound.size()));
         for (const HVDBObject* record : bound) ids->add(HVId(record->id(), -1, -1));
         result.add_row_ids(ids);
+        if (m_fillWhenFound && is_error(fill_row(db, result, bound, result.row_id_count() - 1)))
+            return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
     const HVQueryCond& condition = *m_condition.at(conditionIndex);
@@ -257,10 +295,6 @@ int HVQuery::fill_cells(HVDatabase* db, HVQueryResult& result) {
     if (result.row_id_count() > 0 && result.column_field_count() > 0)
         result.resize(result.column_field_count(), result.row_id_count());
     std::vector<HVDBObject*> rowRecords;
-    std::vector<HVDBObject*> records;
-    // Each cell's entry, its text emptied for each: the text keeps its room
-    // from cell to cell.
-    HVTableEntry entry = cell_entry(std::string());
     // Each row's first record, found ahead: its lines are asked for early.
     auto walk = walk_ahead(
         result.row_id_count(),
@@ -277,13 +311,21 @@ int HVQuery::fill_cells(HVDatabase* db, HVQueryResult& result) {
         if (first != nullptr) rowRecords.push_back(first);
         for (int i = 1; i < ids.count(); ++i)
             if (HVDBObject* record = db->find_object(ids.id_at(i).m_id)) rowRecords.push_back(record);
-        for (int column = 0; column < result.column_field_count(); ++column) {
-            const HVQueryField& field = *result.column_field(column);
-            if (is_error(field_records(db, field, rowRecords, records))) return trace_error(HV_LOCATION);
-            entry.m_text.clear();
-            if (is_error(evaluate(db, records, field, entry.m_text))) return trace_error(HV_LOCATION);
-            result.set_cell(entry, column, row);
-        }
+        if (is_error(fill_row(db, result, rowRecords, row))) return trace_error(HV_LOCATION);
+    }
+    return HVErrC_ok;
+}
+
+// Each column's field evaluated for the first of the row's records of each of
+// its types.
+int HVQuery::fill_row(HVDatabase* db, HVQueryResult& result, const std::vector<HVDBObject*>& rowRecords, int row) {
+    HVTableEntry& entry = m_cellScratch.m_entry;
+    for (int column = 0; column < result.column_field_count(); ++column) {
+        const HVQueryField& field = *result.column_field(column);
+        if (is_error(field_records(db, field, rowRecords, m_cellScratch.m_records))) return trace_error(HV_LOCATION);
+        entry.m_text.clear();
+        if (is_error(evaluate(db, m_cellScratch.m_records, field, entry.m_text))) return trace_error(HV_LOCATION);
+        result.set_cell(entry, column, row);
     }
     return HVErrC_ok;
 }

@@ -1,10 +1,10 @@
 #ifndef HVTABLE_H
 #define HVTABLE_H
 
-#include "LibCore/ptrarray/hvptrarray.h"
 #include "LibGui/base/hvtableentry.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,13 +64,23 @@ public:
     int write_csv(const std::string& path) const;
 
 private:
+    // A place whose handler is the plain one holds none: the plain handler
+    // does nothing, and one object answers for every such place.
+    using HandlerLine = std::vector<std::unique_ptr<HVDataHandler>>;
+
     std::vector<HVTableEntry> m_columnHeader;
-    HVPtrArray<HVDataHandler> m_columnHandler;
+    HandlerLine m_columnHandler;
     bool m_useColumnHeaders;
     std::vector<HVTableEntry> m_rowHeader;
-    HVPtrArray<HVDataHandler> m_rowHandler;
+    HandlerLine m_rowHandler;
     bool m_useRowHeaders;
-    std::vector<std::vector<HVTableEntry>> m_cell;
+    // Row after row, each of column_count() entries: a row added costs no
+    // line of its own.
+    std::vector<HVTableEntry> m_cell;
+
+    size_t place(int column, int row) const {
+        return static_cast<size_t>(row) * m_columnHeader.size() + static_cast<size_t>(column);
+    }
 };
 
 #endif
