@@ -501,20 +501,35 @@ int plain_field(const char* p, std::size_t width) {
     return value;
 }
 
+}  // namespace
+
 // Such a text's fields: the microseconds when there are any, then seconds,
 // minutes, hours, day and month of two digits, the year of five, the zone of six.
-void set_from_plain_compact(HVDate& date, std::string_view digits) {
+// Fields within their ranges and a real zone code, as every writer gives them, are
+// the date's own members: set_fields and set_zone would carry nothing and keep the
+// code.
+void HVDate::set_from_plain_compact(std::string_view digits) {
     const char* p = digits.data();
     int micro = 0;
     if (digits.size() > kPlainCompactSize) {
         micro = plain_field(p, kMicroDigits);
         p += kMicroDigits;
     }
-    date.set_fields(plain_field(p + 10, 5), plain_field(p + 8, 2), plain_field(p + 6, 2), plain_field(p + 4, 2),
-                    plain_field(p + 2, 2), plain_field(p, 2), micro, 0);
-    date.set_zone(plain_field(p + 15, 6));
+    const int second = plain_field(p, 2);
+    const int minute = plain_field(p + 2, 2);
+    const int hour = plain_field(p + 4, 2);
+    const int day = plain_field(p + 6, 2);
+    const int month = plain_field(p + 8, 2);
+    const int year = plain_field(p + 10, 5);
+    const int zone = plain_field(p + 15, 6);
+    const int time = hour * 3600 + minute * 60 + second;
+    if (month < 12 && day < days_in_month(month, year) && time < kSecondsPerDay && is_real_zone_code(zone)) {
+        *this = HVDate(year, days_before_month(month, year) + day, time, micro, zone);
+        return;
+    }
+    set_fields(year, month, day, hour, minute, second, micro, 0);
+    set_zone(zone);
 }
-}  // namespace
 
 void HVDate::set_from_compact(std::string_view digits, const std::string& expression) {
     if (!expression.empty()) {
@@ -550,7 +565,7 @@ std::istream& HVDate::read_compact(std::istream& in, HVDate& date) {
 // closing quote or the end).
 void HVDate::read_compact(std::string_view text, HVDate& date) {
     if (is_plain_compact(text)) {
-        set_from_plain_compact(date, text);
+        date.set_from_plain_compact(text);
         return;
     }
     const char* const end = text.data() + text.size();

@@ -102,6 +102,8 @@ public:
 
 private:
     void set_from_compact(std::string_view digits, const std::string& expression);
+    // The same for the digits of the written form (21, or 27 with microseconds).
+    void set_from_plain_compact(std::string_view digits);
     constexpr HVDate(int year, int dayOfYear, int secondOfDay, int micro, int zone)
         : m_year(year), m_dayOfYear(dayOfYear), m_secondOfDay(secondOfDay), m_micro(micro), m_timeZone(zone) {}
     bool is_open() const;
