@@ -608,6 +608,10 @@ int HVObject::count_matches(EntryMatch match, std::string_view prefix, std::stri
     return count;
 }
 
+bool HVObject::holds_nested_entry(const std::string& prefix, std::string_view tag) const {
+    return entries_left() && count_matches(EntryMatch::NestedExact, prefix, tag) > 0;
+}
+
 // Taken entries are first replaced by null and removed in one pass at the end, so
 // that a block of many entries is read in linear time.
 template <class Take>
