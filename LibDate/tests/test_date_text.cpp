@@ -280,3 +280,18 @@ TEST_F(DateText, WrittenFormsOfManyFieldsReadAsTheFullReaderReadsThem) {
         expect_read_as_streamed(text.c_str());
     }
 }
+
+// A sign or another character at any place of the written form's length leaves
+// the text to the full reader, which reads it as a stream does.
+TEST_F(DateText, AnyPlaceOfTheWrittenFormHoldingAnotherCharacterReadsAsTheFullReaderReadsIt) {
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
+    for (std::string text : {std::string("090714040202024072000"), std::string("123456090714040202024072000")}) {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            for (char other : {'-', '/', ':', ' '}) {
+                std::string changed = text;
+                changed[at] = other;
+                expect_read_as_streamed(changed.c_str());
+            }
+        }
+    }
+}
