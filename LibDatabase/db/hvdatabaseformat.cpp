@@ -26,6 +26,10 @@
 #include <typeinfo>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 const std::size_t HVDatabase_maxLineBytes = std::size_t(8) << 20;
 
 namespace {
@@ -226,10 +230,29 @@ int line_feeds_in_word(const unsigned char* p) {
     return static_cast<int>(((feeds >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
-// Whether every byte of the range is plain ASCII, eight at a time; lines is
-// given the number of line feeds among them in the same pass.
+// Whether every byte of the range is plain ASCII, sixteen at a time where the
+// processor can, else eight; lines is given the number of line feeds among them
+// in the same pass.
 bool plain_range(const unsigned char* p, const unsigned char* end, int& lines) {
     int feeds = 0;
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i zero = _mm_setzero_si128();
+    const std::size_t kRows = 16;
+    while (static_cast<std::size_t>(end - p) >= kRows) {
+        // Each byte place counts its line feeds, up to 255 of them, then they are added up.
+        const std::size_t rounds = std::min<std::size_t>(255, static_cast<std::size_t>(end - p) / kRows);
+        const unsigned char* const stop = p + rounds * kRows;
+        __m128i counts = zero;
+        for (; p != stop; p += kRows) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            if (_mm_movemask_epi8(bytes) != 0) return false;
+            counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lineFeed));
+        }
+        const __m128i sums = _mm_sad_epu8(counts, zero);
+        feeds += _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    }
+#endif
     for (; static_cast<std::size_t>(end - p) >= kWordBytes; p += kWordBytes) {
         if (!plain_word(p)) return false;
         feeds += line_feeds_in_word(p);

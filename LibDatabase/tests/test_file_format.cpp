@@ -337,6 +337,38 @@ TEST(FileRead, ABadLineAfterOtherBlocksIsRefusedWithItsNumber) {
     }
 }
 
+// Plain blocks of every length before a bad line or a repeated record, their
+// line feeds at every place of the bytes looked at together, count their lines
+// as a count of the text's line feeds does.
+TEST(FileRead, LinesOfPlainBlocksOfAnyLengthAreCounted) {
+    hvtest::QuietErrors quiet;
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = 0; size < 40; ++size) sizes.push_back(size);
+    // Runs of line feeds long enough that each place of the bytes looked at
+    // together holds hundreds of them.
+    for (std::size_t size : {4079, 4080, 4081, 4096, 8192, 20000}) sizes.push_back(size);
+    for (std::size_t size : sizes) {
+        std::string before;
+        for (std::size_t i = 0; i < size % 40; ++i)
+            before += "!M!" + std::string(i % 19, 'a' + static_cast<char>(i % 26)) + "\n";
+        const std::string start = small_file() + node_block(3, before) + node_block(4, std::string(size, '\n'));
+        const auto line_of = [](const std::string& text, std::size_t at) {
+            return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        };
+        const std::string bad = start + node_block(5, "!M!Caf\xe9\n");
+        HVDatabase database("HarvoltTest");
+        EXPECT_EQ(thrown_message([&] { read_text(database, bad); }),
+                  "Line " + std::to_string(line_of(bad, bad.find("Caf\xe9"))) + " of the database text is not valid UTF-8.")
+            << size;
+        const std::string twice = start + node_block(1, std::string(size % 7, ' ') + "\n");
+        HVDatabase again("HarvoltTest");
+        EXPECT_EQ(thrown_message([&] { read_text(again, twice); }),
+                  "Record id 1 is in the database text twice (again at line " +
+                      std::to_string(line_of(twice, start.size() + 1)) + ").")
+            << size;
+    }
+}
+
 // The database reader takes a record's block where it stands, without looking
 // at its lines again for carriage returns and NUL bytes when the block was found
 // free of them: blocks with and without such lines and escapes read as the same

@@ -482,39 +482,68 @@ bool digits_word(const char* p) {
     return (word & highs) == threes && ((word + 0x0606060606060606ULL) & highs) == threes;
 }
 
-// The form every writer gives a stamp: 21 digits, 27 with microseconds, and no
-// sign or other character. Its fields are read at their places.
-bool is_plain_compact(std::string_view text) {
-    if (text.size() != kPlainCompactSize && text.size() != kPlainCompactSize + kMicroDigits) return false;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    for (; end - p >= 8; p += 8)
-        if (!digits_word(p)) return false;
-    for (; p != end; ++p)
-        if (*p < '0' || *p > '9') return false;
+// The eight digits at p, each less '0' in its byte (the first in the lowest),
+// when they are all decimal digits.
+bool digit_values(const char* p, std::uint64_t& values) {
+    if (!digits_word(p)) return false;
+    std::memcpy(&values, p, sizeof values);
+    values -= 0x3030303030303030ULL;
     return true;
 }
 
-int plain_field(const char* p, std::size_t width) {
-    int value = 0;
-    for (const char* const end = p + width; p != end; ++p) value = value * 10 + (*p - '0');
-    return value;
+// The two-digit numbers of such values: each even byte takes its digit times ten
+// and the next digit (at most 99, so nothing carries into the next byte).
+std::uint64_t digit_pairs(std::uint64_t values) {
+    return (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FFULL;
 }
 
-// Such a text's fields: the microseconds when there are any, then seconds,
-// minutes, hours, day and month of two digits, the year of five, the zone of six.
-void set_from_plain_compact(HVDate& date, std::string_view digits) {
-    const char* p = digits.data();
+int byte_of(std::uint64_t word, int index) {
+    return static_cast<int>((word >> (8 * index)) & 0xFF);
+}
+
+}  // namespace
+
+// The form every writer gives a stamp: 21 digits, 27 with microseconds, and no
+// sign or other character. Its fields stand at their places: the microseconds
+// when there are any, then seconds, minutes, hours, day and month of two digits,
+// the year of five, the zone of six, read eight digits at a time. Fields within
+// their ranges and a real zone code, as every writer gives them, are the date's
+// own members: set_fields and set_zone would carry nothing and keep the code.
+bool HVDate::set_from_plain_compact(std::string_view text) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "digits are read with the first in the lowest byte");
+    if (text.size() != kPlainCompactSize && text.size() != kPlainCompactSize + kMicroDigits) return false;
+    const char* p = text.data();
     int micro = 0;
-    if (digits.size() > kPlainCompactSize) {
-        micro = plain_field(p, kMicroDigits);
+    if (text.size() > kPlainCompactSize) {
+        std::uint64_t values;
+        if (!digit_values(p, values)) return false;
+        const std::uint64_t pairs = digit_pairs(values);
+        micro = byte_of(pairs, 0) * 10000 + byte_of(pairs, 2) * 100 + byte_of(pairs, 4);
         p += kMicroDigits;
     }
-    date.set_fields(plain_field(p + 10, 5), plain_field(p + 8, 2), plain_field(p + 6, 2), plain_field(p + 4, 2),
-                    plain_field(p + 2, 2), plain_field(p, 2), micro, 0);
-    date.set_zone(plain_field(p + 15, 6));
+    std::uint64_t first;
+    std::uint64_t middle;
+    std::uint64_t last;  // the last eight: two of the year's, then the zone's six
+    if (!digit_values(p, first) || !digit_values(p + 8, middle) || !digit_values(p + 13, last)) return false;
+    const std::uint64_t time = digit_pairs(first);
+    const std::uint64_t date = digit_pairs(middle);
+    const int second = byte_of(time, 0);
+    const int minute = byte_of(time, 2);
+    const int hour = byte_of(time, 4);
+    const int day = byte_of(time, 6);
+    const int month = byte_of(date, 0);
+    const int year = byte_of(date, 2) * 1000 + byte_of(date, 4) * 10 + byte_of(middle, 6);
+    const std::uint64_t zoneDigits = digit_pairs(last);
+    const int zone = byte_of(zoneDigits, 2) * 10000 + byte_of(zoneDigits, 4) * 100 + byte_of(zoneDigits, 6);
+    const int secondOfDay = hour * 3600 + minute * 60 + second;
+    if (month < 12 && day < days_in_month(month, year) && secondOfDay < kSecondsPerDay && is_real_zone_code(zone)) {
+        *this = HVDate(year, days_before_month(month, year) + day, secondOfDay, micro, zone);
+        return true;
+    }
+    set_fields(year, month, day, hour, minute, second, micro, 0);
+    set_zone(zone);
+    return true;
 }
-}  // namespace
 
 void HVDate::set_from_compact(std::string_view digits, const std::string& expression) {
     if (!expression.empty()) {
@@ -549,10 +578,7 @@ std::istream& HVDate::read_compact(std::istream& in, HVDate& date) {
 // other character and, when that is a quote, the expression after it (to the
 // closing quote or the end).
 void HVDate::read_compact(std::string_view text, HVDate& date) {
-    if (is_plain_compact(text)) {
-        set_from_plain_compact(date, text);
-        return;
-    }
+    if (date.set_from_plain_compact(text)) return;
     const char* const end = text.data() + text.size();
     const char* p = text.data();
     while (p != end && is_date_character(static_cast<unsigned char>(*p))) ++p;

@@ -10,6 +10,7 @@
 #include "LibObject/object/hvsrlvalue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <istream>
@@ -217,7 +218,11 @@ int HVDateRepeat::create(HVObject** out, const HVObject* source) {
     return HVErrC_ok;
 }
 
-void HVDateRepeat::register_class() { HVObject::register_class("HVDateRepeat", &HVDateRepeat::create); }
+void HVDateRepeat::register_class() {
+    // Every schedule and entry holds a rule: the class id is looked up once.
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(classId, "HVDateRepeat", &HVDateRepeat::create);
+}
 
 // ---------------------------------------------------------------- clearing
 

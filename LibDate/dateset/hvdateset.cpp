@@ -6,6 +6,7 @@
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvaluearray.h"
 
+#include <atomic>
 #include <ostream>
 
 namespace {
@@ -87,7 +88,9 @@ int HVDateSet::serialise(std::istream* in, std::ostream* out, const std::string&
 }
 
 void HVDateSet::register_class() {
-    HVObject::register_class("HVDateSet", &HVDateSet::create);
+    // Every rule holds a set of exclusions: the class id is looked up once.
+    static std::atomic<int> classId{-1};
+    HVObject::register_class(classId, "HVDateSet", &HVDateSet::create);
 }
 
 int HVDateSet::create(HVObject** out, const HVObject* source) {

@@ -234,3 +234,64 @@ TEST_F(DateText, TextsNearTheWrittenFormReadAsTheFullReaderReadsThem) {
     };
     for (const char* text : texts) expect_read_as_streamed(text);
 }
+
+namespace {
+
+std::string fields_text(int micro, int second, int minute, int hour, int day, int month, int year, int zone) {
+    std::string text = micro > 0 ? padded(micro, 6) : std::string();
+    return text + padded(second, 2) + padded(minute, 2) + padded(hour, 2) + padded(day, 2) + padded(month, 2) +
+           padded(year, 5) + padded(zone, 6);
+}
+
+}  // namespace
+
+// Texts of the written form whose fields stand at or just past their ranges (the
+// last day of each month in leap and common years, the last second of a day, zones
+// at and past the largest real code) read as the full reader reads them.
+TEST_F(DateText, WrittenFormsAtTheirFieldsEdgesReadAsTheFullReaderReadsThem) {
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
+    const int years[] = {0, 1, 1900, 1970, 2000, 2023, 2024, 2100, 9998, 9999, 99999};
+    const int zones[] = {0, 1, 72000, 86399, 86400, 86401, 999999};
+    for (int year : years) {
+        for (int month = 0; month <= 13; ++month)
+            for (int day : {0, 27, 28, 29, 30, 31, 99})
+                expect_read_as_streamed(fields_text(0, 59, 59, 23, day, month, year, 0).c_str());
+        for (int zone : zones) expect_read_as_streamed(fields_text(0, 0, 0, 0, 0, 0, year, zone).c_str());
+    }
+    const int seconds[][3] = {{0, 0, 24}, {59, 59, 23}, {60, 59, 23}, {99, 99, 99}, {0, 60, 0}, {99, 99, 23}};
+    for (const auto& time : seconds)
+        for (int micro : {0, 1, 999999})
+            expect_read_as_streamed(fields_text(micro, time[0], time[1], time[2], 14, 1, 2024, 72000).c_str());
+}
+
+// Many dates of the written form, fields in and out of range, in a fixed sequence.
+TEST_F(DateText, WrittenFormsOfManyFieldsReadAsTheFullReaderReadsThem) {
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
+    unsigned state = 20241231;
+    const auto next = [&state](int below) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 8) % static_cast<unsigned>(below));
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const int micro = next(3) == 0 ? next(1000000) : 0;
+        const std::string text = fields_text(micro, next(62), next(62), next(26), next(33), next(14),
+                                             next(4) == 0 ? next(100000) : 1900 + next(300),
+                                             next(3) == 0 ? next(1000000) : 2 * next(43201));
+        expect_read_as_streamed(text.c_str());
+    }
+}
+
+// A sign or another character at any place of the written form's length leaves
+// the text to the full reader, which reads it as a stream does.
+TEST_F(DateText, AnyPlaceOfTheWrittenFormHoldingAnotherCharacterReadsAsTheFullReaderReadsIt) {
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
+    for (std::string text : {std::string("090714040202024072000"), std::string("123456090714040202024072000")}) {
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            for (char other : {'-', '/', ':', ' '}) {
+                std::string changed = text;
+                changed[at] = other;
+                expect_read_as_streamed(changed.c_str());
+            }
+        }
+    }
+}

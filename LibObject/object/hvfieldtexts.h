@@ -18,6 +18,8 @@ public:
 
     int size() const { return static_cast<int>(m_fields.size()); }
     const HVObject::FieldText& at(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
+    // A bit for each field read under any prefix (FieldTake::ValueAnyPrefix).
+    std::uint32_t any_prefix_fields() const { return m_anyPrefix; }
     // The field whose tag is the size characters at tag, or -1.
     int find(const char* tag, std::size_t size) const {
         if (size == 0) return -1;
@@ -38,6 +40,7 @@ private:
     }
 
     std::vector<HVObject::FieldText> m_fields;
+    std::uint32_t m_anyPrefix;
     std::uint32_t m_byFirst[256];
 };
 

@@ -191,6 +191,11 @@ public:
             &read);
     }
 
+    // Whether the entries of the block being read hold a nested block of the tag
+    // that serialise_objects would read: a class whose objects rarely have one
+    // spares its list then.
+    bool holds_nested_entry(const std::string& prefix, std::string_view tag) const;
+
     // Object-level signals; nothing in this system adds a connection.
     int emit_signal(const HVSignal* key, void* data);
     int drop_connections_with(HVObject* other);

@@ -608,6 +608,10 @@ int HVObject::count_matches(EntryMatch match, std::string_view prefix, std::stri
     return count;
 }
 
+bool HVObject::holds_nested_entry(const std::string& prefix, std::string_view tag) const {
+    return entries_left() && count_matches(EntryMatch::NestedExact, prefix, tag) > 0;
+}
+
 // Taken entries are first replaced by null and removed in one pass at the end, so
 // that a block of many entries is read in linear time.
 template <class Take>
@@ -881,7 +885,9 @@ int field_of(const HVEntryRange& entry, std::string_view prefix, const HVFieldTe
     const char* tag = entry.tag;
     std::size_t size = entry.tagSize;
     if (!prefix.empty()) {
-        if (size <= prefix.size() || tag[prefix.size()] != '+' || !same_bytes(tag, prefix.data(), prefix.size()))
+        // The prefixes of the records' own parts are a letter: compared in place.
+        if (size <= prefix.size() || tag[prefix.size()] != '+' ||
+            (prefix.size() == 1 ? *tag != prefix[0] : !same_bytes(tag, prefix.data(), prefix.size())))
             return -1;
         tag += prefix.size() + 1;
         size -= prefix.size() + 1;
@@ -1015,8 +1021,8 @@ int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& f
     }
     // A value field read under any prefix takes its first entry of the bare tag when
     // none had the prefix: no other field's entry has that tag after its last "+".
-    for (int i = 0; i < fields.size(); ++i) {
-        if (fields.at(i).take != FieldTake::ValueAnyPrefix || (taken & (std::uint32_t(1) << i)) != 0) continue;
+    for (std::uint32_t left = fields.any_prefix_fields() & ~taken; left != 0; left &= left - 1) {
+        const int i = __builtin_ctz(left);
         Field field{read, context, i};
         int found = 0;
         if (failed(take_entries(EntryMatch::TaggedBareTag, prefix, fields.at(i).tag, false, found,

@@ -91,6 +91,9 @@ TEST(ObjectFieldTexts, OneWalkTakesWhatEachFieldsLookUpTakes) {
         {"DB", "!X+DB+I!5\n!DB+C!IT\n"},
         {"", "!L!a\n@L\n{HVTestFieldReader\n}\n!L!b\\\\c\n!V!v\n@V\n{HVTestFieldReader\n}\n!L!\n"},  // typed lists
         {"DB", "!DB+L!x\n!L!y\n@DB+L\n{HVTestFieldReader\n}\n!DB+L!z\n"},
+        // A prefix of one letter, beside tags of other letters and of that letter alone.
+        {"D", "!D+I!4\n!d+C!no\n!DB+C!no\n!E+V!no\n!D+C!IT\n!D+V!v\n!D!bare\n!D+!empty\n!D+CT!1\n"},
+        {"D", "!I!3\n!X+D+I!5\n!d+I!6\n!D+CI!2\n!E+L!x\n!D+L!y\n"},
     };
     for (const FieldTextsCase& c : cases) {
         HVTestFieldReader::s_prefix = c.prefix;

@@ -7,6 +7,7 @@
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <functional>
+#include <sstream>
 #include <gtest/gtest.h>
 
 using entrytest::kNow;
@@ -35,6 +36,32 @@ TEST(EntryRecord, NewEntryHoldsTheUnsetValues) {
     EXPECT_FALSE(entry.repeat().is_repeating());
     EXPECT_EQ(entry.default_capabilities(), 8);
     EXPECT_EQ(entrytest::written(entry, 15).rfind("{HVDEntry\n", 0), 0u);
+}
+
+// A new entry holds what clearing gives an entry whose values were all changed.
+TEST(EntryRecord, ANewEntryIsAClearedOne) {
+    HVDEntry fresh;
+    HVDEntry cleared;
+    const HVDate now = HVDate::from_fields(2024, 2, 5, 10, 0, 0, 0, 0);
+    cleared.m_person.set_both(5);
+    cleared.m_timeType.set_both(6);
+    cleared.m_time.set_both(HVDateSlot::from_range(now, now, false));
+    cleared.m_start.set_both(now);
+    cleared.m_due.set_both(now);
+    cleared.m_priority.set_both(2.5);
+    HVProgress half;
+    half.set_completion(50.0);
+    cleared.m_duration.set_both(half);
+    cleared.m_ackTime = now;
+    cleared.m_tags = {1, 2};
+    cleared.m_rTags = {3};
+    cleared.clear(false);
+    std::ostringstream freshDump;
+    std::ostringstream clearedDump;
+    fresh.dump(freshDump, 0);
+    cleared.dump(clearedDump, 0);
+    EXPECT_EQ(clearedDump.str(), freshDump.str());
+    EXPECT_EQ(entrytest::written(cleared, 15), entrytest::written(fresh, 15));
 }
 
 // Each setter compares first; the four value setters clear the one-shot skip

@@ -42,8 +42,12 @@ void dump_ids(HVDump& dump, const std::string& label, const std::vector<int>& id
 
 }  // namespace
 
-HVDEntry::HVDEntry() : m_bookmark(false), m_preserve(false), m_children(true) {
-    clear(false);
+// Every member made as clear sets it: a file's records are made by the thousand.
+HVDEntry::HVDEntry()
+    : m_bookmark(false), m_preserve(false), m_person(-2), m_time(open_slot()), m_start(HVDate::end_of_time()),
+      m_due(HVDate::end_of_time()), m_priority(0.0), m_duration(HVProgress()), m_timeType(-2),
+      m_ackTime(HVDate::end_of_time()), m_children(true) {
+    register_class();
 }
 
 // The record part is copied by the base, with the entries no field took.

@@ -33,9 +33,11 @@ HVDPrayerSchedule::HVDPrayerSchedule()
     : m_urgency(kDefaultUrgency),
       m_decrement(0),
       m_event(false),
+      m_repeatAsMade(false),
       m_nextRepeat(HVDate::end_of_time()) {
     register_class();
     configure_repeat();
+    m_repeatAsMade = true;
 }
 
 HVDPrayerSchedule::HVDPrayerSchedule(const HVDPrayerSchedule& other) : HVDPrayerSchedule() {
@@ -71,6 +73,8 @@ void HVDPrayerSchedule::set_defaults() {
     m_urgency = kDefaultUrgency;
     m_decrement = 0;
     m_event = false;
+    // A reset keeps what the rule compiled and its read entries.
+    m_repeatAsMade = false;
     m_repeat.reset();
     m_nextRepeat.set_end_of_time();
 }
@@ -86,6 +90,7 @@ HVDPrayerSchedule& HVDPrayerSchedule::operator=(const HVDPrayerSchedule& other) 
     m_urgency = other.m_urgency;
     m_decrement = other.m_decrement;
     m_event = other.m_event;
+    m_repeatAsMade = false;
     m_repeat = other.m_repeat;
     return *this;
 }
@@ -133,6 +138,7 @@ int HVDPrayerSchedule::update_next_repeat(const HVDate& base) {
         return HVErrC_ok;
     }
     const HVDate start = base.is_valid() ? base : HVDate::now() - HVDuration::from_seconds(86400);
+    m_repeatAsMade = false;  // the rule keeps what it compiled
     m_nextRepeat = m_repeat.next_after(start, this);
     return HVErrC_ok;
 }
@@ -220,22 +226,31 @@ const HVFieldTexts kScheduleFields{
 
 }  // namespace
 
-// The urgency has no default: without its entry it stays as it was.
+// The urgency has no default: without its entry it stays as it was. The rule is
+// read from the library's default rule; configured again, that stands as a new
+// schedule's rule does, which then needs no reset.
 int HVDPrayerSchedule::read_current(const std::string& prefix) {
     m_decrement = 0.0;
-    m_repeat = HVDateRepeat::s_default;
+    if (!m_repeatAsMade) m_repeat = HVDateRepeat::s_default;
     m_event = false;
-    const int status = take_fields_texts(prefix, kScheduleFields, [this](int field, std::string_view text) {
+    bool ruleRead = false;
+    const int status = take_fields_texts(prefix, kScheduleFields, [&](int field, std::string_view text) {
         switch (field) {
         case kUrgency: read_typed_text(text, m_urgency); break;
         case kDecrement: read_typed_text(text, m_decrement); break;
-        case kRepeat: m_repeat.read_text(rule_text_of(text)); break;
+        case kRepeat:
+            if (m_repeatAsMade) m_repeat = HVDateRepeat::s_default;
+            m_repeatAsMade = false;
+            ruleRead = true;
+            m_repeat.read_text(rule_text_of(text));
+            break;
         case kEvent: read_typed_text(text, m_event); break;
         default: break;
         }
         return HVErrC_ok;
     });
     if (is_error(status) || is_error(configure_repeat())) return trace_error(HV_LOCATION);
+    m_repeatAsMade = !ruleRead;
     return HVErrC_ok;
 }
 
@@ -244,6 +259,7 @@ int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std:
     try {
         if (in != nullptr && version >= kPrayerShortKeysVersion)
             return is_error(read_current(prefix)) ? trace_error(HV_LOCATION) : HVErrC_ok;
+        if (in != nullptr) m_repeatAsMade = false;
         HVSrlValue<double> urgency(&m_urgency, -1);
         if (is_error(serialise_value(in, out, prefix, prayer_field_key(version, "u", "urgency"),
                                      urgency)))

@@ -45,7 +45,10 @@ public:
     void set_decrement(double decrement) { m_decrement = decrement; }
     bool is_event() const { return m_event; }
     void set_event(bool event) { m_event = event; }
-    HVDateRepeat& repeat() { return m_repeat; }
+    HVDateRepeat& repeat() {
+        m_repeatAsMade = false;
+        return m_repeat;
+    }
     const HVDateRepeat& repeat() const { return m_repeat; }
     // The next occurrence after the last prayer; end of time when not repeating.
     const HVDate& next_repeat() const { return m_nextRepeat; }
@@ -71,6 +74,9 @@ private:
     double m_urgency;
     double m_decrement;
     bool m_event;
+    // The rule stands as a new schedule's does (no access since could change it):
+    // a read without a rule of its own has nothing to reset then.
+    bool m_repeatAsMade;
     HVDateRepeat m_repeat;
     HVDate m_nextRepeat;
 };

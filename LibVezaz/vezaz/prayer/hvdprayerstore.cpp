@@ -61,12 +61,15 @@ private:
 // it (same defaults, same entries taken), its value fields in one walk over the
 // entries without an adapter between.
 int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int version) {
-    OldUpdatesPlace kept(m_upd, true);
-    HVSrlObjectArray<HVDJournal> updates(kept.array(), version);
-    HVSrlObject<HVDPrayerSchedule> schedule(&own_schedule(), version);
-    if (is_error(serialise_objects(&in, nullptr, prefix, "u", updates)) ||
-        is_error(serialise_objects(&in, nullptr, prefix, "s", schedule)))
-        return trace_error(HV_LOCATION);
+    HVDPrayerSchedule& stored = own_schedule();
+    // Only files before short keys kept updates inside the prayer.
+    if (m_upd != nullptr || holds_nested_entry(prefix, "u")) {
+        OldUpdatesPlace kept(m_upd, true);
+        HVSrlObjectArray<HVDJournal> updates(kept.array(), version);
+        if (is_error(serialise_objects(&in, nullptr, prefix, "u", updates))) return trace_error(HV_LOCATION);
+    }
+    HVSrlObject<HVDPrayerSchedule> schedule(&stored, version);
+    if (is_error(serialise_objects(&in, nullptr, prefix, "s", schedule))) return trace_error(HV_LOCATION);
     set_stored_defaults();
     const auto read = [this](int field, std::string_view text) {
         switch (field) {
