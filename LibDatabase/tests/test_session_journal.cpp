@@ -308,7 +308,7 @@ TEST_P(SessionReuse, AnotherFileIsReplayedByItsOwnIndex) {
     for (const SessionFile* file : {&first, &second}) {
         std::unique_ptr<HVDatabase> database = file->open();
         ASSERT_EQ(edit(*database, *file, 0, "1", "A"), HVErrC_ok);
-        if (file == &second) ASSERT_EQ(edit(*database, *file, 0, "2", "B"), HVErrC_ok);
+        if (file == &second) { ASSERT_EQ(edit(*database, *file, 0, "2", "B"), HVErrC_ok); }
         // The process dies here: nothing is unloaded.
     }
     HVDatabase database(sessiontest::kAppType);

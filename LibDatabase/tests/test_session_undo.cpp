@@ -310,8 +310,8 @@ TEST(SessionUndo, StepsUndoneOrRedoneAfterASaveReopenAsMemoryHoldsThem) {
         SessionFile file("savedthenchanged", 2);
         std::unique_ptr<HVDatabase> database = file.open();
         for (const char* op = c.operations; *op != 0; ++op) {
-            if (*op == 'a') ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
-            if (*op == 'b') ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+            if (*op == 'a') { ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok); }
+            if (*op == 'b') { ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok); }
             if (*op == 's') SESSION_OK(database->save(true, false, false));
             if (*op == 'u') SESSION_OK(database->undo());
             if (*op == 'r') SESSION_OK(database->redo());
@@ -334,8 +334,8 @@ TEST(SessionUndo, AStepRedoneAfterASaveReopensRedoneAfterTheIndexIsWrittenWhole)
         SessionFile file("savedthenrewritten", 3);
         std::unique_ptr<HVDatabase> database = file.open();
         for (const char* op = operations; *op != 0; ++op) {
-            if (*op == 'a') ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
-            if (*op == 'b') ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+            if (*op == 'a') { ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok); }
+            if (*op == 'b') { ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok); }
             if (*op == 's') SESSION_OK(database->save(true, false, false));
             if (*op == 'u') SESSION_OK(database->undo());
             if (*op == 'r') SESSION_OK(database->redo());

@@ -310,7 +310,7 @@ void undo_and_redo_without_reading(const std::string& name, bool saving) {
     ASSERT_FALSE(reltest::reopen(database, file).failed());
     for (int n = 0; n < 2; ++n) {
         ASSERT_FALSE(reltest::edit(*database, ids[n], n == 0 ? "one" : "two").failed());
-        if (saving) ASSERT_FALSE(attempt([&] { return database->save(true, false, false); }).failed());
+        if (saving) { ASSERT_FALSE(attempt([&] { return database->save(true, false, false); }).failed()); }
     }
     const std::string text = hvtest::read_file(file);
     const std::string baseText = saving ? hvtest::read_file(base) : std::string();
