@@ -1,11 +1,15 @@
 #ifndef PRAYERMAINTESTSUPPORT_H
 #define PRAYERMAINTESTSUPPORT_H
 
+#include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
+#include "LibGui/qt/tests/guitestsupport.h"
 #include "LibObject/object/hvidlist.h"
 #include "LibVezaz/qt/tests/vezazdbtestsupport.h"
 #include "tests/support/hometestsupport.h"
+
+#include <QTest>
 
 #include <sstream>
 #include <string>
@@ -90,6 +94,25 @@ inline std::string write_prayer_file(const std::string& folder) {
     if (is_error(source.write_file(text, 0, false, std::string())) || !hvtest::write_file(path, text.str()))
         return std::string();
     return path;
+}
+
+// Starts the program with the answerer taking its modal windows; true once
+// its main window has the database loaded.
+inline bool start_and_load(AppHarvoltPrayer& app, hvguitest::ModalAnswerer& answerer) {
+    bool loaded = false;
+    answerer.run([&app, &loaded] {
+        ASSERT_EQ(app.start(), HVErrC_ok);
+        PrayerMainQt* started = app.main_window();
+        ASSERT_NE(started, nullptr);
+        loaded = QTest::qWaitFor([started] { return started->database()->is_loaded(); }, 20000);
+    });
+    return loaded;
+}
+
+// The same for a file the program knows (a recent one) and is given to open.
+inline bool start_on_known_file(AppHarvoltPrayer& app, const std::string& path, hvguitest::ModalAnswerer& answerer) {
+    return app.add_recent_file(path, 0) == HVErrC_ok && app.open_file(path) == HVErrC_ok &&
+           start_and_load(app, answerer);
 }
 
 }  // namespace prayertest

@@ -1,6 +1,7 @@
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
+#include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/error/hverrorcodes.h"
 #include "LibDatabase/db/hvscripthooks.h"
 #include "LibDatabase/qt/hvscripthooksqt.h"
@@ -45,18 +46,7 @@ std::string make_prayer_file(const std::string& folder) {
     return path;
 }
 
-// Starts the program with the answerer taking its modal windows; true once
-// its main window has the database loaded.
-bool start_and_load(AppHarvoltPrayer& app, hvguitest::ModalAnswerer& answerer) {
-    bool loaded = false;
-    answerer.run([&app, &loaded] {
-        ASSERT_EQ(app.start(), HVErrC_ok);
-        PrayerMainQt* started = app.main_window();
-        ASSERT_NE(started, nullptr);
-        loaded = QTest::qWaitFor([started] { return started->database()->is_loaded(); }, 20000);
-    });
-    return loaded;
-}
+using prayertest::start_and_load;
 
 TEST(PrayerStart, OpensTheGivenFileAndListsItsPrayers) {
     hvguitest::WindowSettings settings("prayerstart");

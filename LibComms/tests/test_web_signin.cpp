@@ -107,6 +107,17 @@ TEST_F(SignInTest, AnExpiredStoredTokenIsRefreshedWithoutTheBrowser) {
     EXPECT_TRUE(HVDate::parse_expression(setting("GoogleAuthExpires")) > HVDate::now());
 }
 
+// The refresh is the start's first request: its refusal is seen all the same.
+TEST_F(SignInTest, AnExpiredStoredTokenWhoseRefreshIsRefusedLeadsToTheBrowser) {
+    m_drive.refuseRefresh = true;
+    store_token("access-0", "refresh-0", HVDate::now() - HVDuration::from_seconds(60));
+    service().start();
+    ASSERT_TRUE(hvtest::wait_until([&] { return m_browserOpened == 1; }));
+    ASSERT_TRUE(hvtest::wait_until([&] { return service().has_access_token(); }));
+    EXPECT_EQ("authorization_code", m_drive.last("POST", "/token")->form().queryItemValue("grant_type").toStdString());
+    EXPECT_NE(std::string::npos, HVLog::instance()->read("cloud").find("The token service refused the refresh"));
+}
+
 TEST_F(SignInTest, ANewRefreshTokenFromTheServiceReplacesTheOldOne) {
     m_drive.refreshGivesNewRefreshToken = true;
     store_token("access-0", "refresh-0", HVDate::now() - HVDuration::from_seconds(60));

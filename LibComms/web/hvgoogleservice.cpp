@@ -121,10 +121,8 @@ HVGoogleService::HVGoogleService()
       m_tokens(new HVTokenStore("Harvolt " + HVApplication::instance()->application_name(),
                                 {kAuthTokenKey, kRefreshTokenKey})) {
     install_quiet_filter();
-    m_flow.setNetworkAccessManager(&m_network);
     connect(&m_flow, &QAbstractOAuth::granted, this, &HVGoogleService::authorised);
     connect(&m_flow, &QAbstractOAuth::authorizeWithBrowser, this, &HVGoogleService::open_browser);
-    connect(&m_network, &QNetworkAccessManager::finished, this, &HVGoogleService::token_reply_finished);
     connect(m_tokens, &HVTokenStore::loaded, this, &HVGoogleService::tokens_loaded);
     m_backoff.setSingleShot(true);
     connect(&m_backoff, &QTimer::timeout, this, &HVGoogleService::backoff_over);
@@ -136,6 +134,17 @@ HVGoogleService::~HVGoogleService() {
     delete m_replyHandler;
     delete m_refreshHandler;
     delete m_tokens;
+}
+
+// The toolkit's network set-up loads its plugins and starts a thread: it is
+// made when the first request (a sign-in, a refresh or a drive request) goes.
+QNetworkAccessManager& HVGoogleService::network() {
+    if (!m_network) {
+        m_network.reset(new QNetworkAccessManager());
+        m_flow.setNetworkAccessManager(m_network.get());
+        connect(m_network.get(), &QNetworkAccessManager::finished, this, &HVGoogleService::token_reply_finished);
+    }
+    return *m_network;
 }
 
 std::ostream& HVGoogleService::dump(std::ostream& out, int indent) const {
@@ -294,6 +303,7 @@ int HVGoogleService::start_full_grant() {
     m_flow.setState(QString::fromLatin1(random_text(16)));
     m_flow.setRefreshToken(QString());
     m_refreshing = false;
+    network();
     m_flow.grant();
     return HVErrC_ok;
 }
@@ -304,6 +314,7 @@ int HVGoogleService::start_refresh() {
     m_flow.setReplyHandler(m_refreshHandler);
     m_flow.setRefreshToken(QString::fromStdString(m_refreshToken));
     m_refreshing = true;
+    network();
     m_flow.refreshAccessToken();
     return HVErrC_ok;
 }

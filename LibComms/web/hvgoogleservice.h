@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,7 @@ private:
     QNetworkReply* send(const char* method, const QUrl& url, const QByteArray& body, const char* contentType,
                         const std::string& fileName);
     QNetworkReply* reply_of_sender() const;
+    QNetworkAccessManager& network();
     QUrl api_url(const QString& path) const;
 
     std::string m_clientId;
@@ -181,7 +183,8 @@ private:
     int m_backoffSteps;
     HVDate m_expires;
     HVDate m_lastList;
-    QNetworkAccessManager m_network;
+    // Made for the first request: a start that never syncs sets up no network.
+    std::unique_ptr<QNetworkAccessManager> m_network;
     HVOAuthFlow m_flow;
     HVSignInListener* m_replyHandler;
     QOAuthOobReplyHandler* m_refreshHandler;

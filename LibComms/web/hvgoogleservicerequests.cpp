@@ -99,7 +99,7 @@ QNetworkReply* HVGoogleService::send(const char* method, const QUrl& url, const 
     request.setRawHeader("Authorization", "Bearer " + QByteArray::fromStdString(m_accessToken));
     if (contentType) request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setTransferTimeout(kTransferTimeoutMs);
-    QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
+    QNetworkReply* reply = network().sendCustomRequest(request, method, body);
     reply->setProperty(kFileProperty, QString::fromStdString(fileName));
     return reply;
 }

@@ -204,7 +204,16 @@ int HVDBManagerQt::update_data() {
     return HVErrC_ok;
 }
 
+// Shown for the pass that redraws it next, the window is not drawn before.
+int HVDBManagerQt::show_window() {
+    if (!impl->m_redrawOwed) return HVMainWindowQt::show_window();
+    if (!isMinimized()) restore_geometry(this);
+    show();
+    return HVErrC_ok;
+}
+
 int HVDBManagerQt::update_display() {
+    impl->m_redrawOwed = false;
     if (is_error(impl->m_notify.refresh())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -43,6 +43,7 @@ public:
     ~HVDBManagerQt() override;
 
     std::ostream& dump(std::ostream& out, int indent) const override;
+    int show_window() override;
     bool needs_update() override;
     int update_data() override;
     int update_display() override;
@@ -267,6 +268,7 @@ private:
     void save_for_suspend();
     // The steps of db_loaded, each status shown.
     void after_load(const std::string& fileName);
+    bool show_and_pass();
     void reopen_session(const std::string& fileName);
     bool opened_in_new_window(const std::string& fileName, bool create);
     // Keeps every edit when the program ends: a database that saves itself is

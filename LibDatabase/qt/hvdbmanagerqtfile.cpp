@@ -331,16 +331,7 @@ void HVDBManagerQt::after_load(const std::string& fileName) {
     if (!fileName.empty() &&
         !shown_below_warning(HVApplication::instance()->add_recent_file(fileName, registered_windows() - 1)))
         return;
-    const int shown = show_window();
-    if (shown == HVErrC_okShutdown) {
-        end_program(shown);
-        return;
-    }
-    if (!shown_below_warning(shown)) return;
-    impl->m_holdFirstSave = true;
-    const int passed = guarded_step([this] { return recalculate(); }, HV_LOCATION);
-    impl->m_holdFirstSave = false;
-    if (!shown_below_warning(passed)) return;
+    if (!show_and_pass()) return;
     if (m_periodicMs > 0) {
         impl->m_periodicTimer.start(m_periodicMs);
         impl->m_frequentTimer.start(kFrequentTimerMs);
@@ -353,6 +344,26 @@ void HVDBManagerQt::after_load(const std::string& fileName) {
     HVApplicationQt* app = qt_application();
     if (app && !shown_below_warning(app->replay_pending_url())) return;
     if (app && app->window_count() == 1 && multiple_windows()) reopen_session(fileName);
+}
+
+// The pass redraws the window once the data is up to date, so the window is
+// shown without a redraw of its own; when no pass ran (the user is typing,
+// say) or it stopped before its redraw, the window is redrawn here.
+bool HVDBManagerQt::show_and_pass() {
+    impl->m_redrawOwed = true;
+    const int shown = show_window();
+    if (shown == HVErrC_okShutdown) end_program(shown);
+    if (shown == HVErrC_okShutdown || !shown_below_warning(shown)) {
+        impl->m_redrawOwed = false;
+        return false;
+    }
+    impl->m_holdFirstSave = true;
+    const int passed = guarded_step([this] { return recalculate(); }, HV_LOCATION);
+    impl->m_holdFirstSave = false;
+    const int drawn = impl->m_redrawOwed ? guarded_step([this] { return update_display(); }, HV_LOCATION) : HVErrC_ok;
+    impl->m_redrawOwed = false;
+    const bool passShown = shown_below_warning(passed);
+    return shown_below_warning(drawn) && passShown;
 }
 
 // The other files of the last session, each in a window of its own.

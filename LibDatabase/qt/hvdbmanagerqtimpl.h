@@ -29,6 +29,9 @@ public:
     bool m_holdFirstSave = false;
     bool m_saveAfterPaint = false;
     bool m_saveValidates = false;
+    // Set while a load shows the window for the pass that redraws it; a
+    // redraw clears it.
+    bool m_redrawOwed = false;
     QTimer m_periodicTimer;
     QTimer m_frequentTimer;
     QTimer m_quietTimer;

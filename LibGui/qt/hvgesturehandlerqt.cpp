@@ -29,8 +29,10 @@ bool accepted(QGestureEvent* event, QGesture* gesture) {
 
 }  // namespace
 
-HVGestureHandlerQt::HVGestureHandlerQt(int mode, QWidget* owner)
-    : m_menu(new HVPlatformMenuQt(mode, owner)), m_menuEnabled(true) {}
+HVGestureHandlerQt::HVGestureHandlerQt(int mode, QWidget* owner, bool onDemand)
+    : m_mode(mode), m_ownerGiven(owner != nullptr), m_owner(owner), m_menuMade(false), m_menuEnabled(true) {
+    if (!onDemand) menu();
+}
 
 HVGestureHandlerQt::~HVGestureHandlerQt() {
     delete m_menu.data();
@@ -85,7 +87,7 @@ bool HVGestureHandlerQt::handle_swipe(QGestureEvent* event) {
 }
 
 bool HVGestureHandlerQt::show_menu_at(QPoint position, bool hasSelection) {
-    if (m_menuEnabled && m_menu) m_menu->show_at(position, hasSelection);
+    if (m_menuEnabled && menu()) m_menu->show_at(position, hasSelection);
     return true;
 }
 
@@ -97,7 +99,10 @@ bool HVGestureHandlerQt::is_menu_enabled() const {
     return m_menuEnabled;
 }
 
+// Made once: a menu its owner took with it is not made again.
 HVPlatformMenuQt* HVGestureHandlerQt::menu() const {
+    if (!m_menuMade && (m_owner || !m_ownerGiven)) m_menu = new HVPlatformMenuQt(m_mode, m_owner);
+    m_menuMade = true;
     return m_menu.data();
 }
 

@@ -18,8 +18,9 @@ class HVSwipeGesture;
 // menu that the first two show by default.
 class HVGestureHandlerQt {
 public:
-    // mode 0: read-only text menu, 1: editable. The menu becomes a child of owner.
-    HVGestureHandlerQt(int mode, QWidget* owner);
+    // mode 0: read-only text menu, 1: editable. The menu becomes a child of
+    // owner, made with the handler or, onDemand, when first asked for.
+    HVGestureHandlerQt(int mode, QWidget* owner, bool onDemand = false);
     virtual ~HVGestureHandlerQt();
     virtual std::ostream& dump(std::ostream& out, int indent) const;
     virtual bool swipe(HVSwipeGesture* gesture);
@@ -47,8 +48,13 @@ private:
     bool handle_tap(QGestureEvent* event, QPoint position, bool hasSelection);
     bool handle_swipe(QGestureEvent* event);
 
-    // Owned; guarded because an owner's parent may delete it first.
-    QPointer<HVPlatformMenuQt> m_menu;
+    // Made when first asked for (most lists never show it); owned, and
+    // guarded because an owner's parent may delete it, or the owner, first.
+    int m_mode;
+    bool m_ownerGiven;
+    QPointer<QWidget> m_owner;
+    mutable QPointer<HVPlatformMenuQt> m_menu;
+    mutable bool m_menuMade;
     QTime m_lastTap;
     bool m_menuEnabled;
 };

@@ -17,9 +17,11 @@
 
 #include <unordered_set>
 
+// A window holds many lists that rarely show the pop-up edit menu: a list's
+// menu is made when it is first shown, not with every window's lists.
 HVTreeWidgetQt::HVTreeWidgetQt(QWidget* parent)
     : QTreeWidget(parent),
-      HVGestureHandlerQt(0, parent),
+      HVGestureHandlerQt(0, parent, true),
       m_columnSpec(0, -1),
       m_mode(0),
       m_modeColumn(-1),

@@ -52,6 +52,53 @@ TEST_F(LoadTest, OpeningTheOpenFileKeepsItLoaded) {
     EXPECT_NE(window->db()->find_object(id), nullptr);
 }
 
+// Notes at each redraw of a loaded database how many updates it had been
+// asked for by then: the open's own, then the window's pass.
+class RedrawLog : public TestDBWindow {
+public:
+    int update_display() override {
+        if (db()->is_loaded()) updatesSeen.push_back(db()->kinds.size());
+        return TestDBWindow::update_display();
+    }
+    std::vector<size_t> updatesSeen;
+};
+
+class LoadRedrawTest : public LoadTest {
+protected:
+    // Starts the window on a file of two records; true once the load is done.
+    bool start(RedrawLog& window, bool userTyping) {
+        const std::string path = dbwintest::make_database_file(m_folder, "redraw.hvprayer", 2);
+        HVApplication::instance()->add_recent_file(path, 0);
+        if (is_error(window.start(path, false, 60000, 300000, 15000, "Prayer", 0))) return false;
+        if (userTyping) {
+            window.m_deferRecalculate = true;
+            window.interact_timer().start(600000);
+        }
+        return QTest::qWaitFor([&] { return window.m_started; }, 5000);
+    }
+};
+
+// The pass after the load redraws the window: a redraw as it is shown, just
+// before the pass, would be drawn for nobody to see.
+TEST_F(LoadRedrawTest, TheLoadRedrawsTheWindowOnceAfterItsPass) {
+    RedrawLog window;
+    ASSERT_TRUE(start(window, false));
+    const std::vector<size_t> openOnly = {window.db()->kinds.size() - 1};
+    EXPECT_EQ(window.db()->kinds.back(), 2);
+    ASSERT_EQ(window.updatesSeen.size(), 1u);
+    EXPECT_NE(window.updatesSeen, openOnly);
+    EXPECT_EQ(window.updatesSeen.front(), window.db()->kinds.size());
+}
+
+// While the user types the pass waits, and the loaded file is drawn all the same.
+TEST_F(LoadRedrawTest, ALoadWhosePassWaitsIsStillRedrawn) {
+    RedrawLog window;
+    ASSERT_TRUE(start(window, true));
+    EXPECT_EQ(window.log.recalculations, 0);
+    ASSERT_EQ(window.updatesSeen.size(), 1u);
+    EXPECT_EQ(window.updatesSeen.front(), window.db()->kinds.size());
+}
+
 // Delivers only what is posted, never a timer: a step that waits for time
 // does not come. True once the condition holds.
 template <class Condition>

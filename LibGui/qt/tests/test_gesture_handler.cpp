@@ -240,6 +240,53 @@ TEST(GestureMenu, OwnerDeletedBeforeTheHandler) {
     delete handler;
 }
 
+// Most lists never show their menu: made on demand, it joins its owner only
+// when first asked for, as it would have been made with the handler.
+TEST(GestureMenu, OnDemandJoinsItsOwnerWhenFirstAskedFor) {
+    for (const int mode : {0, 1}) {
+        QWidget owner;
+        HVGestureHandlerQt handler(mode, &owner, true);
+        EXPECT_TRUE(owner.findChildren<QWidget*>().isEmpty()) << mode;
+        HVPlatformMenuQt* menu = handler.menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->parentWidget(), &owner);
+        EXPECT_TRUE(menu->isHidden());
+        EXPECT_EQ(handler.menu(), menu) << "made once";
+    }
+}
+
+// The menu is made with the handler unless asked for on demand.
+TEST(GestureMenu, ByDefaultTheMenuComesWithTheHandler) {
+    QWidget owner;
+    HVGestureHandlerQt handler(0, &owner);
+    EXPECT_EQ(owner.findChildren<HVPlatformMenuQt*>().size(), 1);
+}
+
+// A menu deleted with something else is not made again, made on demand or not.
+TEST(GestureMenu, AMenuDeletedElsewhereStaysGone) {
+    for (const bool onDemand : {false, true}) {
+        QWidget owner;
+        HVGestureHandlerQt handler(0, &owner, onDemand);
+        delete handler.menu();
+        EXPECT_EQ(handler.menu(), nullptr) << onDemand;
+        EXPECT_TRUE(handler.show_menu_at(QPoint(1, 1), false));
+        EXPECT_EQ(handler.menu(), nullptr) << onDemand;
+    }
+}
+
+// Without an owner the menu is a window of its own, made on demand or not;
+// an owner gone before the first ask leaves none.
+TEST(GestureMenu, OnDemandWithoutAnOwnerOrWithOneGone) {
+    HVGestureHandlerQt alone(1, nullptr, true);
+    ASSERT_NE(alone.menu(), nullptr);
+    EXPECT_EQ(alone.menu()->parentWidget(), nullptr);
+    auto* owner = new QWidget();
+    HVGestureHandlerQt handler(0, owner, true);
+    delete owner;
+    EXPECT_EQ(handler.menu(), nullptr);
+    EXPECT_TRUE(handler.show_menu_at(QPoint(1, 1), false));
+}
+
 TEST(GestureParent, PassSwipeToTheNearestHandler) {
     GestureWidget top(true);
     QWidget plain(&top);

@@ -1,4 +1,5 @@
 // Clicks, keys and the row menu of the tree list.
+#include "LibGui/qt/hvplatformmenuqt.h"
 #include "LibGui/qt/hvswipegesture.h"
 #include "LibGui/qt/tests/treelisttestsupport.h"
 
@@ -133,6 +134,21 @@ TEST_F(ClickedList, TheRowMenuSelectsTheRowAndLetsTheWindowAddEntries) {
     EXPECT_TRUE(row(2)->isSelected());
     EXPECT_EQ(entries.size(), 2u);
     EXPECT_EQ(deletes.count(), 1);
+}
+
+// A window holds many lists and rarely shows their pop-up edit menu: a list
+// adds it to its window only when a tap-and-hold first shows it.
+TEST_F(ClickedList, ThePopUpMenuJoinsTheWindowWhenFirstShown) {
+    EXPECT_TRUE(window.findChildren<HVPlatformMenuQt*>().isEmpty());
+    ASSERT_TRUE(list->tap_and_hold(QPoint(120, 130), true));
+    const QList<HVPlatformMenuQt*> menus = window.findChildren<HVPlatformMenuQt*>();
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(list->menu(), menus.front());
+    EXPECT_TRUE(menus.front()->isVisible());
+    menus.front()->hide();
+    list->set_menu_enabled(false);
+    EXPECT_TRUE(list->tap_and_hold(QPoint(10, 10), true));
+    EXPECT_FALSE(menus.front()->isVisible());
 }
 
 TEST_F(ClickedList, TheRowMenuOverEmptySpaceOnlyClearsTheSelection) {
