@@ -61,6 +61,11 @@ bool HVPrayerPass::owning_type(const HVDBObject& record, const HVDPrayer*& owner
     return owner != nullptr && owner->type_id() == typeId;
 }
 
+bool HVPrayerPass::changed_by_last_pass(const HVDBObject& record) const {
+    auto own = m_own.find(record.id());
+    return own != m_own.end() && own->second == record.last_update();
+}
+
 bool HVPrayerPass::same_day_and_later() const {
     const long long now = HVDPrayer::current_time().to_unix_seconds();
     return now >= m_at && HVDPrayer::start_of_today() == m_day;
@@ -79,16 +84,19 @@ bool HVPrayerPass::types_to_redo(const HVDatabase& database, int prayers, int ty
     for (const auto& bucket : m_buckets)
         if (now >= bucket.second.stableUntil) redo[bucket.first] = true;
     for (const HVDBObject* record : database.records_changed_since(m_mark)) {
+        const bool own = changed_by_last_pass(*record);
         const HVDPrayer* owner = nullptr;
         int typeId = 0;
         if (owning_type(*record, owner, typeId)) {
+            // The person the last pass's day check handed down to an update
+            // or event of the prayer: no selection reads it.
+            if (own && record != static_cast<const HVDBObject*>(owner)) continue;
             redo[typeId] = true;
             changedPrayers.insert(owner);
             continue;
         }
         // A person asked for contact by the last pass: no selection reads it.
-        auto own = m_own.find(record->id());
-        if (own == m_own.end() || own->second != record->last_update()) return false;
+        if (!own) return false;
     }
     for (const auto& type : redo) typeIds.push_back(type.first);
     return true;
