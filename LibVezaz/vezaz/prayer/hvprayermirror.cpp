@@ -76,7 +76,8 @@ void HVPrayerMirror::forget() {
     m_byReview.clear();
 }
 
-bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, long long now, Reading& reading) const {
+bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now,
+                          Reading& reading) const {
     if (repeats_from_clock(prayer, &type) || prayer.plans_for_events()) return false;
     reading.score = prayer.score();
     const double days = prayer.schedule().interval_days(type.max_score());
@@ -93,7 +94,7 @@ bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, lo
         (prayer.schedule_repeats() ? kRepeats : 0) | (prayer.due_or_event_soon(true) ? kDue : 0) |
         (prayer.in_focus() ? kInFocus : 0) | (review >= type.max_score() ? kReviewHigh : 0) |
         (manual == 1 ? kManualOne : 0) | (manual != 0 ? kManualAny : 0));
-    reading.until = prayer_until(&type, prayer, date_at(now), true);
+    reading.until = prayer_until(&type, prayer, now, true);
     return true;
 }
 
@@ -127,7 +128,7 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_until.resize(count);
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
-        if (!read(type, *group[i], now, reading)) return fail();
+        if (!read(type, *group[i], m_keyDate, reading)) return fail();
         store(static_cast<int>(i), reading);
         m_position[group[i]] = static_cast<int>(i);
         m_byScore.push_back(static_cast<int>(i));
@@ -186,11 +187,12 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
         !take_out(m_byReview, moved, &HVPrayerMirror::review_before))
         return fail();
     Reading reading;
+    const HVDate nowDate = date_at(now);
     // Read as they were decided, the outcomes stay as they are: a changed
     // type has the whole procedure select it, never a follow.
     bool asDecided = m_dirtyCount == 0;
     for (int position : moved) {
-        if (!read(type, *m_prayers[static_cast<size_t>(position)], now, reading)) return fail();
+        if (!read(type, *m_prayers[static_cast<size_t>(position)], nowDate, reading)) return fail();
         asDecided = asDecided && reads_as_kept(position, reading);
         store(position, reading);
         m_stableUntil = std::min(m_stableUntil, reading.until);

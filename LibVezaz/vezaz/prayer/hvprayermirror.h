@@ -85,8 +85,9 @@ private:
         long long until = 0;
     };
 
-    // Reads what the selection reads of the prayer; false when it cannot be followed.
-    bool read(const HVDPrayerType& type, const HVDPrayer& prayer, long long now, Reading& reading) const;
+    // Reads what the selection reads of the prayer at now (the pass's instant,
+    // made a date once for all prayers); false when it cannot be followed.
+    bool read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now, Reading& reading) const;
     void store(int position, const Reading& reading);
     // Whether the reading holds what decide read of the position.
     bool reads_as_kept(int position, const Reading& reading) const;
