@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -30,6 +31,11 @@ HVDate date_at(long long seconds) {
 }
 
 long long seconds_of(const HVDate& date) { return date.to_unix_seconds(); }
+
+// Kept prayers are found by their address.
+bool placed_before(const std::pair<const HVDPrayer*, int>& placed, const HVDPrayer* prayer) {
+    return std::less<const HVDPrayer*>()(placed.first, prayer);
+}
 
 }  // namespace
 
@@ -126,14 +132,19 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_reviewKey.resize(count);
     m_flags.resize(count);
     m_until.resize(count);
+    m_position.reserve(count);
+    m_byScore.reserve(count);
+    m_byReview.reserve(count);
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
         if (!read(type, *group[i], m_keyDate, reading)) return fail();
         store(static_cast<int>(i), reading);
-        m_position[group[i]] = static_cast<int>(i);
+        m_position.push_back({group[i], static_cast<int>(i)});
         m_byScore.push_back(static_cast<int>(i));
         m_byReview.push_back(static_cast<int>(i));
     }
+    std::sort(m_position.begin(), m_position.end(),
+              [](const Placed& a, const Placed& b) { return placed_before(a, b.first); });
     std::sort(m_byScore.begin(), m_byScore.end(), [this](int a, int b) { return score_before(a, b); });
     std::sort(m_byReview.begin(), m_byReview.end(), [this](int a, int b) { return review_before(a, b); });
     for (size_t i = 0; i < m_byReview.size(); ++i)
@@ -156,6 +167,11 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     return true;
 }
 
+int HVPrayerMirror::position_of(const HVDPrayer* prayer) const {
+    auto found = std::lower_bound(m_position.begin(), m_position.end(), prayer, &placed_before);
+    return found != m_position.end() && found->first == prayer ? found->second : -1;
+}
+
 bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPrayer*>& changed, long long now,
                             std::vector<Change>& changes) {
     changes.clear();
@@ -165,10 +181,10 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     std::vector<int> moved;
     std::vector<bool> isMoved(m_prayers.size(), false);
     for (HVDPrayer* prayer : changed) {
-        auto found = m_position.find(prayer);
-        if (found == m_position.end()) return fail();
-        moved.push_back(found->second);
-        isMoved[static_cast<size_t>(found->second)] = true;
+        const int position = position_of(prayer);
+        if (position < 0) return fail();
+        moved.push_back(position);
+        isMoved[static_cast<size_t>(position)] = true;
     }
     m_stableUntil = LLONG_MAX;
     for (size_t i = 0; i < m_until.size(); ++i) {
