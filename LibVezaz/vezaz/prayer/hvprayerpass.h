@@ -88,9 +88,19 @@ private:
     int m_types;
     bool m_eventContact;
     std::unordered_map<int, Bucket> m_buckets;
-    std::unordered_map<int, int> m_typeOf;
-    // The records the last pass changed itself, with the stamp it left.
-    std::unordered_map<int, int> m_own;
+    // Every filed prayer with its type id, by prayer id.
+    struct Filed {
+        int id;
+        int typeId;
+        const HVDPrayer* prayer;
+    };
+    std::vector<Filed> m_typeOf;
+    // The records the last pass changed itself, with the stamp it left, by id.
+    struct Stamped {
+        int id;
+        int stamp;
+    };
+    std::vector<Stamped> m_own;
 };
 
 #endif
