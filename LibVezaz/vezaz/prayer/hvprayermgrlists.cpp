@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,16 +29,31 @@ HVIdList id_list(const HVPtrArray<HVDPrayer>& prayers) {
     return ids;
 }
 
+// Whether each entry is the first of its prayer's: found in one sort by id and
+// place, where a set would take a node for every prayer.
+template <class Entry>
+std::vector<bool> first_of_each(const std::vector<Entry>& entries) {
+    std::vector<std::pair<int, size_t>> order;
+    order.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) order.emplace_back(entries[i].prayer->id(), i);
+    std::sort(order.begin(), order.end());
+    std::vector<bool> first(entries.size(), false);
+    for (size_t i = 0; i < order.size(); ++i)
+        if (i == 0 || order[i].first != order[i - 1].first) first[order[i].second] = true;
+    return first;
+}
+
 // Each prayer once, where it is first met: the urgent ones first, each put in
 // front of those before it (so the last met leads), then the others in order.
 template <class Entry>
 HVIdList urgent_first(const std::vector<Entry>& entries) {
-    std::unordered_set<int> seen;
+    const std::vector<bool> first = first_of_each(entries);
     std::vector<int> urgent;
     std::vector<int> others;
-    for (const Entry& entry : entries) {
-        const HVDPrayer* prayer = entry.prayer;
-        if (seen.insert(prayer->id()).second) (prayer->urgent() ? urgent : others).push_back(prayer->id());
+    others.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const HVDPrayer* prayer = entries[i].prayer;
+        if (first[i]) (prayer->urgent() ? urgent : others).push_back(prayer->id());
     }
     std::vector<int> numbers(urgent.rbegin(), urgent.rend());
     numbers.insert(numbers.end(), others.begin(), others.end());
@@ -69,6 +84,8 @@ HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
 }
 
 HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds, const PrayersByType& byType) const {
+    // One reading of the clock for every prayer's day tests.
+    const HVDPrayer::TimePin time;
     // Each prayer with its score, taken once for every sort.
     std::vector<Ranked> focus;
     if (std::find(typeIds.begin(), typeIds.end(), kFocusTypeId) != typeIds.end()) {
