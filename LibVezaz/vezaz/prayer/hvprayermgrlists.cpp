@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -29,25 +28,14 @@ HVIdList id_list(const HVPtrArray<HVDPrayer>& prayers) {
     return ids;
 }
 
-// Whether each entry is the first of its prayer's: found in one sort by id and
-// place, where a set would take a node for every prayer.
-template <class Entry>
-std::vector<bool> first_of_each(const std::vector<Entry>& entries) {
-    std::vector<std::pair<int, size_t>> order;
-    order.reserve(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) order.emplace_back(entries[i].prayer->id(), i);
-    std::sort(order.begin(), order.end());
-    std::vector<bool> first(entries.size(), false);
-    for (size_t i = 0; i < order.size(); ++i)
-        if (i == 0 || order[i].first != order[i - 1].first) first[order[i].second] = true;
-    return first;
-}
-
 // Each prayer once, where it is first met: the urgent ones first, each put in
 // front of those before it (so the last met leads), then the others in order.
 template <class Entry>
 HVIdList urgent_first(const std::vector<Entry>& entries) {
-    const std::vector<bool> first = first_of_each(entries);
+    std::vector<int> met;
+    met.reserve(entries.size());
+    for (const Entry& entry : entries) met.push_back(entry.prayer->id());
+    const std::vector<bool> first = HVIdList::first_of_each(met);
     std::vector<int> urgent;
     std::vector<int> others;
     others.reserve(entries.size());
