@@ -2,7 +2,8 @@
 
 #include "LibCore/debug/hvdump.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <utility>
 
 namespace {
 const HVId& unset_id() {
@@ -82,11 +83,25 @@ void HVIdList::remove(const HVId& id) {
 
 // Each number once, in order: the same as add_unique of each, without a walk of
 // the list per number, so that long lists stay linear.
+// Found in one sort by number and place, where a set would take a node for
+// every number of a long list.
+std::vector<bool> HVIdList::first_of_each(const std::vector<int>& numbers) {
+    std::vector<std::pair<int, size_t>> order;
+    order.reserve(numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i) order.emplace_back(numbers[i], i);
+    std::sort(order.begin(), order.end());
+    std::vector<bool> first(numbers.size(), false);
+    for (size_t i = 0; i < order.size(); ++i)
+        if (i == 0 || order[i].first != order[i - 1].first) first[order[i].second] = true;
+    return first;
+}
+
 void HVIdList::set_ids(const std::vector<int>& numbers) {
+    const std::vector<bool> first = first_of_each(numbers);
     m_ids.clear();
-    std::unordered_set<int> seen;
-    for (int number : numbers)
-        if (seen.insert(number).second) m_ids.push_back(HVId(number, -1, -1));
+    m_ids.reserve(numbers.size());
+    for (size_t i = 0; i < numbers.size(); ++i)
+        if (first[i]) m_ids.push_back(HVId(numbers[i], -1, -1));
 }
 
 std::ostream& HVIdList::dump(std::ostream& out, int indent) const {

@@ -38,7 +38,10 @@ public:
     HVId take_first();
     void remove(const HVId& id);
     void remove_id(int id, int seq, int group) { remove(HVId(id, seq, group)); }
+    // The numbers as ids of no sequence or group, each once, where it first comes.
     void set_ids(const std::vector<int>& numbers);
+    // Whether each number is the first of its value in the list.
+    static std::vector<bool> first_of_each(const std::vector<int>& numbers);
     void clear() { m_ids.clear(); }
 
 private:

@@ -4,8 +4,11 @@
 #include <QLine>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <random>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -115,6 +118,23 @@ TEST(ObjectIdList, OutOfRangeGivesTheUnsetId) {
     EXPECT_EQ(list.at(1), HVId());
     EXPECT_EQ(list.take_first(), HVId(2, 0, 0));
     EXPECT_EQ(list.size(), 0);
+}
+
+// Random numbers with many repeats: each kept once, where it first comes, as
+// a walk that looks back over what it kept gives them.
+TEST(ObjectIdList, SetIdsKeepsTheFirstOfEachNumberInOrder) {
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<int> numbers(random() % 200);
+        const int range = 1 + static_cast<int>(random() % 60);
+        for (int& number : numbers) number = static_cast<int>(random() % static_cast<unsigned>(range)) - range / 3;
+        std::vector<int> expected;
+        for (int number : numbers)
+            if (std::find(expected.begin(), expected.end(), number) == expected.end()) expected.push_back(number);
+        HVIdList list;
+        list.set_ids(numbers);
+        EXPECT_EQ(list.ids(), expected) << "seed " << seed;
+    }
 }
 
 TEST(ObjectIdList, SetIdsSkipsRepeats) {

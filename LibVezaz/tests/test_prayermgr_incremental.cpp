@@ -6,7 +6,9 @@
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdperson.h"
+#include "LibVezaz/vezaz/hvdjournal.h"
 #include "LibVezaz/vezaz/hveventmgr.h"
+#include "LibVezaz/vezaz/hvjournalmgr.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvdateslot.h"
@@ -489,4 +491,126 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncremental,
                              return "Seed" + std::to_string(info.param.seed);
                          });
 
+// Updates and events that do not carry their prayer's person yet, as a file
+// written without a pass holds them: the day check hands the person down, and
+// the next pass meets those as changes the last pass made itself. The user's
+// own changes to such records must still be seen by the pass after them.
+struct ChildrenSeed {
+    unsigned seed;
+    int types;
+    int prayers;
+    int edits;
+};
+
+class PrayerIncrementalChildren : public ::testing::TestWithParam<ChildrenSeed> {};
+
+HVDateSlot hours_from_now(int hours) {
+    const long long start = HVDate::now().to_unix_seconds() + static_cast<long long>(hours) * 3600;
+    return HVDateSlot::from_range(incremental_at(start), incremental_at(start + 3600), false);
+}
+
+void add_children(PrayerFile& file, HVDPrayer& prayer, std::mt19937& random) {
+    HVDBObject* made = nullptr;
+    ASSERT_EQ(file.vezaz.journal_mgr()->new_journal(&prayer, &made), HVErrC_ok);
+    dynamic_cast<HVDJournal*>(made)->set_summary("An answer in part");
+    if (random() % 2 != 0) return;
+    ASSERT_EQ(file.vezaz.event_mgr()->new_event(&prayer, &made), HVErrC_ok);
+    dynamic_cast<HVDEvent*>(made)->set_time(hours_from_now(static_cast<int>(random() % 96) - 24));
+}
+
+int new_person_id(PrayerFile& file, int value) {
+    HVDPerson* person = nullptr;
+    EXPECT_EQ(file.vezaz.person_mgr()->new_person(person, "Person " + std::to_string(value)), HVErrC_ok);
+    return person != nullptr ? person->id() : -1;
+}
+
+// Every prayer gets an update, and an event at times that it does not plan for
+// (a type of a prayer that plans is selected whole on every pass); one in two
+// then gets a person its updates and events do not have.
+void file_with_children(PrayerFile& file, const ChildrenSeed& s, HVFixedClock& clock) {
+    std::mt19937 random(s.seed);
+    for (int t = 0; t < s.types; ++t) add_type(file, random);
+    for (int p = 0; p < s.prayers; ++p) add_prayer(file, random, clock);
+    for (int i = 0; i < file.mgr().prayer_count(); ++i) add_children(file, *file.mgr().prayer_at(i), random);
+    for (int i = 0; i < file.mgr().prayer_count(); ++i)
+        if (random() % 2 == 0) file.mgr().prayer_at(i)->set_person_id(new_person_id(file, i));
+}
+
+template <class Child>
+Child* first_child(PrayerFile& file, const HVDPrayer& prayer) {
+    for (int i = 0; i < file.vezaz.object_slot_count(); ++i) {
+        HVDBObject* record = file.vezaz.object_at(i);
+        Child* child = dynamic_cast<Child*>(record);
+        if (child != nullptr && record->state() != 'D' && record->parent() == &prayer) return child;
+    }
+    return nullptr;
+}
+
+// A prayer's changes, its update's and its event's, each committed; the
+// person changed leaves the prayer's updates and events to the day check.
+void edit_family(PrayerFile& file, int kind, size_t pick, int value) {
+    HVPrayerMgr& mgr = file.mgr();
+    HVDPrayer* prayer = file.prayer(pick);
+    HVDJournal* update = first_child<HVDJournal>(file, *prayer);
+    HVDEvent* event = first_child<HVDEvent>(file, *prayer);
+    switch (kind) {
+        case 0: {
+            const HVDPrayerType* type = mgr.find_prayer_type(prayer->type_id());
+            file.commit(prayer, "Prayed", [&] { mgr.mark_prayed(type != nullptr ? type->max_score() : 0.0, prayer); });
+            break;
+        }
+        case 1: {
+            const int person = new_person_id(file, value);
+            file.commit(prayer, "Person", [&] { prayer->set_person_id(person); });
+            break;
+        }
+        case 2:
+            if (event != nullptr)
+                file.commit(event, "Event", [&] { event->set_time(hours_from_now(value % 96 - 24)); });
+            break;
+        case 3:
+            if (update != nullptr)
+                file.commit(update, "Update", [&] { update->set_text("Heard back " + std::to_string(value)); });
+            break;
+        default: file.commit(prayer, "Urgency", [&] { prayer->edit_schedule().set_urgency(1.0 + value % 20); }); break;
+    }
+}
+
+TEST_P(PrayerIncrementalChildren, EveryEditAfterTheDayCheckHandedPeopleDownGivesWhatTheWholePassGives) {
+    const ChildrenSeed& s = GetParam();
+    HVFixedClock clock(kPrayerNow);
+    hvtest::QuietErrors quiet;
+    const Drawing drawing{false, 3600};
+    PrayerFile ours("children" + std::to_string(s.seed), true, drawing);
+    PrayerFile whole("childrenwhole" + std::to_string(s.seed), false, drawing);
+    file_with_children(ours, s, clock);
+    file_with_children(whole, s, clock);
+    // Written as made, the open's pass hands the people down.
+    ours.reopen();
+    whole.reopen();
+    ASSERT_EQ(state_of(ours), state_of(whole)) << "after the open";
+    std::mt19937 edits(s.seed * 104729u + 3u);
+    for (int e = 0; e < s.edits; ++e) {
+        const int kind = static_cast<int>(edits() % 6);
+        const size_t pick = edits();
+        const int value = static_cast<int>(edits() % 1000);
+        if (kind == 5) {
+            let_time_pass(ours, whole, clock, value);
+        } else {
+            edit_family(ours, kind, pick, value);
+            edit_family(whole, kind, pick, value);
+        }
+        ASSERT_EQ(state_of(ours), state_of(whole)) << "after edit " << e << " of kind " << kind;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncrementalChildren,
+                         ::testing::Values(ChildrenSeed{41u, 2, 20, 80}, ChildrenSeed{42u, 3, 30, 80},
+                                           ChildrenSeed{43u, 1, 25, 80}, ChildrenSeed{44u, 4, 16, 80},
+                                           ChildrenSeed{45u, 2, 40, 80}, ChildrenSeed{46u, 3, 12, 80}),
+                         [](const ::testing::TestParamInfo<ChildrenSeed>& info) {
+                             return "Seed" + std::to_string(info.param.seed);
+                         });
+
 }  // namespace
+

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -33,12 +32,16 @@ HVIdList id_list(const HVPtrArray<HVDPrayer>& prayers) {
 // front of those before it (so the last met leads), then the others in order.
 template <class Entry>
 HVIdList urgent_first(const std::vector<Entry>& entries) {
-    std::unordered_set<int> seen;
+    std::vector<int> met;
+    met.reserve(entries.size());
+    for (const Entry& entry : entries) met.push_back(entry.prayer->id());
+    const std::vector<bool> first = HVIdList::first_of_each(met);
     std::vector<int> urgent;
     std::vector<int> others;
-    for (const Entry& entry : entries) {
-        const HVDPrayer* prayer = entry.prayer;
-        if (seen.insert(prayer->id()).second) (prayer->urgent() ? urgent : others).push_back(prayer->id());
+    others.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const HVDPrayer* prayer = entries[i].prayer;
+        if (first[i]) (prayer->urgent() ? urgent : others).push_back(prayer->id());
     }
     std::vector<int> numbers(urgent.rbegin(), urgent.rend());
     numbers.insert(numbers.end(), others.begin(), others.end());
@@ -69,6 +72,8 @@ HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds) const {
 }
 
 HVIdList HVPrayerMgr::prayers_of_types(const std::vector<int>& typeIds, const PrayersByType& byType) const {
+    // One reading of the clock for every prayer's day tests.
+    const HVDPrayer::TimePin time;
     // Each prayer with its score, taken once for every sort.
     std::vector<Ranked> focus;
     if (std::find(typeIds.begin(), typeIds.end(), kFocusTypeId) != typeIds.end()) {

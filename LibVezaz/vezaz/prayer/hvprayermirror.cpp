@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -30,6 +31,11 @@ HVDate date_at(long long seconds) {
 }
 
 long long seconds_of(const HVDate& date) { return date.to_unix_seconds(); }
+
+// Kept prayers are found by their address.
+bool placed_before(const std::pair<const HVDPrayer*, int>& placed, const HVDPrayer* prayer) {
+    return std::less<const HVDPrayer*>()(placed.first, prayer);
+}
 
 }  // namespace
 
@@ -76,7 +82,8 @@ void HVPrayerMirror::forget() {
     m_byReview.clear();
 }
 
-bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, long long now, Reading& reading) const {
+bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now,
+                          Reading& reading) const {
     if (repeats_from_clock(prayer, &type) || prayer.plans_for_events()) return false;
     reading.score = prayer.score();
     const double days = prayer.schedule().interval_days(type.max_score());
@@ -93,7 +100,7 @@ bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, lo
         (prayer.schedule_repeats() ? kRepeats : 0) | (prayer.due_or_event_soon(true) ? kDue : 0) |
         (prayer.in_focus() ? kInFocus : 0) | (review >= type.max_score() ? kReviewHigh : 0) |
         (manual == 1 ? kManualOne : 0) | (manual != 0 ? kManualAny : 0));
-    reading.until = prayer_until(&type, prayer, date_at(now), true);
+    reading.until = prayer_until(&type, prayer, now, true);
     return true;
 }
 
@@ -125,14 +132,19 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_reviewKey.resize(count);
     m_flags.resize(count);
     m_until.resize(count);
+    m_position.reserve(count);
+    m_byScore.reserve(count);
+    m_byReview.reserve(count);
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
-        if (!read(type, *group[i], now, reading)) return fail();
+        if (!read(type, *group[i], m_keyDate, reading)) return fail();
         store(static_cast<int>(i), reading);
-        m_position[group[i]] = static_cast<int>(i);
+        m_position.push_back({group[i], static_cast<int>(i)});
         m_byScore.push_back(static_cast<int>(i));
         m_byReview.push_back(static_cast<int>(i));
     }
+    std::sort(m_position.begin(), m_position.end(),
+              [](const Placed& a, const Placed& b) { return placed_before(a, b.first); });
     std::sort(m_byScore.begin(), m_byScore.end(), [this](int a, int b) { return score_before(a, b); });
     std::sort(m_byReview.begin(), m_byReview.end(), [this](int a, int b) { return review_before(a, b); });
     for (size_t i = 0; i < m_byReview.size(); ++i)
@@ -155,6 +167,11 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     return true;
 }
 
+int HVPrayerMirror::position_of(const HVDPrayer* prayer) const {
+    auto found = std::lower_bound(m_position.begin(), m_position.end(), prayer, &placed_before);
+    return found != m_position.end() && found->first == prayer ? found->second : -1;
+}
+
 bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPrayer*>& changed, long long now,
                             std::vector<Change>& changes) {
     changes.clear();
@@ -164,10 +181,10 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     std::vector<int> moved;
     std::vector<bool> isMoved(m_prayers.size(), false);
     for (HVDPrayer* prayer : changed) {
-        auto found = m_position.find(prayer);
-        if (found == m_position.end()) return fail();
-        moved.push_back(found->second);
-        isMoved[static_cast<size_t>(found->second)] = true;
+        const int position = position_of(prayer);
+        if (position < 0) return fail();
+        moved.push_back(position);
+        isMoved[static_cast<size_t>(position)] = true;
     }
     m_stableUntil = LLONG_MAX;
     for (size_t i = 0; i < m_until.size(); ++i) {
@@ -186,11 +203,12 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
         !take_out(m_byReview, moved, &HVPrayerMirror::review_before))
         return fail();
     Reading reading;
+    const HVDate nowDate = date_at(now);
     // Read as they were decided, the outcomes stay as they are: a changed
     // type has the whole procedure select it, never a follow.
     bool asDecided = m_dirtyCount == 0;
     for (int position : moved) {
-        if (!read(type, *m_prayers[static_cast<size_t>(position)], now, reading)) return fail();
+        if (!read(type, *m_prayers[static_cast<size_t>(position)], nowDate, reading)) return fail();
         asDecided = asDecided && reads_as_kept(position, reading);
         store(position, reading);
         m_stableUntil = std::min(m_stableUntil, reading.until);

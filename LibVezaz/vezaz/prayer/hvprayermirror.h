@@ -3,7 +3,7 @@
 
 #include "LibDate/date/hvdate.h"
 
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class HVDPrayer;
@@ -85,8 +85,9 @@ private:
         long long until = 0;
     };
 
-    // Reads what the selection reads of the prayer; false when it cannot be followed.
-    bool read(const HVDPrayerType& type, const HVDPrayer& prayer, long long now, Reading& reading) const;
+    // Reads what the selection reads of the prayer at now (the pass's instant,
+    // made a date once for all prayers); false when it cannot be followed.
+    bool read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now, Reading& reading) const;
     void store(int position, const Reading& reading);
     // Whether the reading holds what decide read of the position.
     bool reads_as_kept(int position, const Reading& reading) const;
@@ -105,6 +106,8 @@ private:
     void put_in(std::vector<int>& order, int position, Before before) const;
     // The reviewed prayer's review order against its neighbours holds while the clock moves on.
     bool review_neighbours_apart(int position) const;
+    // The prayer's position; -1 when it is not kept.
+    int position_of(const HVDPrayer* prayer) const;
     void forget();
     // Forgets everything; false.
     bool fail();
@@ -121,7 +124,9 @@ private:
     std::vector<bool> m_dirty;
     // How many are dirty.
     int m_dirtyCount = 0;
-    std::unordered_map<const HVDPrayer*, int> m_position;
+    // Each prayer with its position, by address: made in one sort.
+    typedef std::pair<const HVDPrayer*, int> Placed;
+    std::vector<Placed> m_position;
     // Positions in the whole procedure's score order, and in its review order
     // (those at or above the threshold first, in no particular order).
     std::vector<int> m_byScore;

@@ -4,7 +4,23 @@
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+template <class Entry>
+void sort_by_id(std::vector<Entry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+}
+
+template <class Entry>
+const Entry* find_by_id(const std::vector<Entry>& entries, int id) {
+    auto at = std::lower_bound(entries.begin(), entries.end(), id, [](const Entry& a, int b) { return a.id < b; });
+    return at != entries.end() && at->id == id ? &*at : nullptr;
+}
+
+}  // namespace
 
 HVPrayerPass::HVPrayerPass() { forget(); }
 
@@ -29,7 +45,8 @@ void HVPrayerPass::remember(std::unordered_map<int, Bucket> buckets, const HVDat
     m_buckets = std::move(buckets);
     m_typeOf.clear();
     for (const auto& bucket : m_buckets)
-        for (const HVDPrayer* prayer : bucket.second.prayers) m_typeOf[prayer->id()] = bucket.first;
+        for (const HVDPrayer* prayer : bucket.second.prayers) m_typeOf.push_back({prayer->id(), bucket.first, prayer});
+    sort_by_id(m_typeOf);
     m_structure = database.last_structure_change();
     m_prayers = prayers;
     m_types = types;
@@ -44,21 +61,30 @@ void HVPrayerPass::remember(std::unordered_map<int, Bucket> buckets, const HVDat
 // the whole procedure's next run does.
 void HVPrayerPass::finish(const HVDatabase& database) {
     m_mark = m_nextMark;
-    // Made anew: clearing would go over every bucket the largest pass left.
-    m_own = std::unordered_map<int, int>();
-    for (const HVDBObject* record : database.records_changed_since(m_mark)) m_own[record->id()] = record->last_update();
+    m_own.clear();
+    for (const HVDBObject* record : database.records_changed_since(m_mark))
+        m_own.push_back({record->id(), record->last_update()});
+    sort_by_id(m_own);
     m_at = HVDPrayer::current_time().to_unix_seconds();
 }
 
+// While the structure stands, a filed prayer is still the record of its id,
+// and its events and updates are the records below it.
 bool HVPrayerPass::owning_type(const HVDBObject& record, const HVDPrayer*& owner, int& typeId) const {
-    const HVDPrayer* prayer = dynamic_cast<const HVDPrayer*>(&record);
-    auto known = m_typeOf.find(prayer != nullptr ? record.id() : record.parent_id());
-    if (known == m_typeOf.end()) return false;
-    typeId = known->second;
-    // An event or update of a filed prayer.
-    owner = prayer != nullptr ? prayer : dynamic_cast<const HVDPrayer*>(record.parent());
+    const Filed* filed = find_by_id(m_typeOf, record.id());
+    if (filed == nullptr || static_cast<const HVDBObject*>(filed->prayer) != &record) {
+        filed = find_by_id(m_typeOf, record.parent_id());
+        if (filed == nullptr || static_cast<const HVDBObject*>(filed->prayer) != record.parent()) return false;
+    }
+    typeId = filed->typeId;
+    owner = filed->prayer;
     // A prayer moved to another type changes the quotas of two types.
-    return owner != nullptr && owner->type_id() == typeId;
+    return owner->type_id() == typeId;
+}
+
+bool HVPrayerPass::changed_by_last_pass(const HVDBObject& record) const {
+    const Stamped* own = find_by_id(m_own, record.id());
+    return own != nullptr && own->stamp == record.last_update();
 }
 
 bool HVPrayerPass::same_day_and_later() const {
@@ -79,16 +105,19 @@ bool HVPrayerPass::types_to_redo(const HVDatabase& database, int prayers, int ty
     for (const auto& bucket : m_buckets)
         if (now >= bucket.second.stableUntil) redo[bucket.first] = true;
     for (const HVDBObject* record : database.records_changed_since(m_mark)) {
+        const bool own = changed_by_last_pass(*record);
         const HVDPrayer* owner = nullptr;
         int typeId = 0;
         if (owning_type(*record, owner, typeId)) {
+            // The person the last pass's day check handed down to an update
+            // or event of the prayer: no selection reads it.
+            if (own && record != static_cast<const HVDBObject*>(owner)) continue;
             redo[typeId] = true;
             changedPrayers.insert(owner);
             continue;
         }
         // A person asked for contact by the last pass: no selection reads it.
-        auto own = m_own.find(record->id());
-        if (own == m_own.end() || own->second != record->last_update()) return false;
+        if (!own) return false;
     }
     for (const auto& type : redo) typeIds.push_back(type.first);
     return true;

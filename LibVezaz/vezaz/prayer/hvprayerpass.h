@@ -72,6 +72,8 @@ private:
     // The prayer that the record is or belongs to, and its type id, when the
     // last pass filed it under that type; false for any other record.
     bool owning_type(const HVDBObject& record, const HVDPrayer*& owner, int& typeId) const;
+    // The record is as the last pass left it after changing it itself.
+    bool changed_by_last_pass(const HVDBObject& record) const;
     // The clock and the day are those the buckets were found at, or later the same day.
     bool same_day_and_later() const;
 
@@ -86,9 +88,19 @@ private:
     int m_types;
     bool m_eventContact;
     std::unordered_map<int, Bucket> m_buckets;
-    std::unordered_map<int, int> m_typeOf;
-    // The records the last pass changed itself, with the stamp it left.
-    std::unordered_map<int, int> m_own;
+    // Every filed prayer with its type id, by prayer id.
+    struct Filed {
+        int id;
+        int typeId;
+        const HVDPrayer* prayer;
+    };
+    std::vector<Filed> m_typeOf;
+    // The records the last pass changed itself, with the stamp it left, by id.
+    struct Stamped {
+        int id;
+        int stamp;
+    };
+    std::vector<Stamped> m_own;
 };
 
 #endif
