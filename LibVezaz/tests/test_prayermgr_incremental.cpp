@@ -440,7 +440,7 @@ TEST(PrayerIncrementalSave, EveryPrayedAfterASaveOrAnUndoBuildsOnTheLastPass) {
         for (int commit = 0; commit < 3; ++commit) {
             SCOPED_TRACE("commit " + std::to_string(commit));
             expect_prayed_builds_on_last_pass(file, static_cast<size_t>(commit) * 7u, clock);
-            if (c.save) ASSERT_EQ(file.vezaz.save(true, false, c.verify), HVErrC_ok);
+            if (c.save) { ASSERT_EQ(file.vezaz.save(true, false, c.verify), HVErrC_ok); }
             if (c.undoRedo) {
                 ASSERT_EQ(file.vezaz.undo(), HVErrC_ok);
                 ASSERT_EQ(file.vezaz.redo(), HVErrC_ok);
