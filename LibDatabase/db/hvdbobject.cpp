@@ -257,7 +257,7 @@ public:
     // After every change of the script list: keeps the count of the records
     // holding scripts.
     void scripts_changed() {
-        const bool holds = seldom().m_script.size() > 0;
+        const bool holds = m_seldom && m_seldom->m_script.size() > 0;
         if (holds == m_holdsScripts) return;
         m_holdsScripts = holds;
         s_scriptHolders.fetch_add(holds ? 1 : -1, std::memory_order_relaxed);
