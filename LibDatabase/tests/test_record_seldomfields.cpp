@@ -13,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace seldomfieldstest {
 
@@ -159,6 +160,20 @@ TEST_P(SeldomFields, WrittenTextReadsBackAlike) {
         ASSERT_TRUE(back);
         EXPECT_EQ(written(*back), written(*record));
         EXPECT_TRUE(back->same_content(*record));
+    }
+}
+
+TEST_P(SeldomFields, IdChangesReachTheLinksAlike) {
+    const std::vector<HVDBObjectLink> before = m_fresh.links();
+    for (HVDBObject* record : {&m_fresh, &m_touched}) {
+        ASSERT_EQ(record->replace_id(12, 20), HVErrC_ok);
+        ASSERT_EQ(record->replace_id(3, 30), HVErrC_ok);
+    }
+    expect_alike(m_fresh, m_touched, "ids replaced");
+    ASSERT_EQ(m_fresh.links().size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const int old = before[i].m_id.m_id;
+        EXPECT_EQ(m_fresh.links()[i].m_id.m_id, old == 12 ? 20 : old == 3 ? 30 : old);
     }
 }
 
