@@ -178,18 +178,86 @@ void split_tag(const std::string& tag, std::string& name, std::string& assoc) {
 
 }  // namespace
 
+// The fields nearly every record leaves empty: a record read from a file or
+// made new has no links, containers, pending children, notices or scripts, so
+// they are made on their first use instead of in every record.
+struct HVDBObjectSeldom {
+    HVDBObjectSeldom() : m_containers(false), m_notify(true), m_child(true), m_script(true) {}
+
+    HVPtrArrayIndex<std::string, HVDBContainerBase> m_containers;
+    std::vector<HVDBObjectLink> m_link;
+    HVPtrArray<HVNotifyItem> m_notify;
+    HVPtrArray<HVDBObject> m_child;
+    HVPtrArray<HVDBScript> m_script;
+};
+
 class HVDBObjectImpl {
 public:
-    HVDBObjectImpl()
-        : m_variable(true), m_containers(false), m_notify(true), m_child(true), m_script(true) {}
+    HVDBObjectImpl() : m_variable(true) {}
     ~HVDBObjectImpl() {
         delete m_backup;
         if (m_holdsScripts) s_scriptHolders.fetch_sub(1, std::memory_order_relaxed);
     }
+    // The seldom fields as they stand: empty ones when they were never made.
+    const HVDBObjectSeldom& seldom() const {
+        static const HVDBObjectSeldom kNone;
+        return m_seldom ? *m_seldom : kNone;
+    }
+    // The seldom fields, to change them.
+    HVDBObjectSeldom& seldom_to_change() {
+        if (!m_seldom) m_seldom = std::make_unique<HVDBObjectSeldom>();
+        return *m_seldom;
+    }
+    bool has_seldom() const { return m_seldom != nullptr; }
+    // What a read gathered takes the place of the record's list.
+    void take_links(std::vector<HVDBObjectLink>&& read) {
+        if (!read.empty() || m_seldom) seldom_to_change().m_link = std::move(read);
+    }
+    template <class T>
+    void take_list(HVPtrArray<T> HVDBObjectSeldom::*list, HVPtrArray<T>& read) {
+        if (read.size() == 0 && !m_seldom) return;
+        HVPtrArray<T>& own = seldom_to_change().*list;
+        own.clear();
+        own.reserve(read.size());
+        while (read.size() > 0) own.add(read.take_at(0));
+    }
+    // What a copy takes of the source's seldom fields: its containers stay the
+    // record's own.
+    void copy_seldom_from(const HVDBObjectImpl& from) {
+        if (!from.m_seldom && !m_seldom) return;
+        const HVDBObjectSeldom& source = from.seldom();
+        HVDBObjectSeldom& own = seldom_to_change();
+        own.m_link = source.m_link;
+        own.m_notify = source.m_notify;
+        own.m_script = source.m_script;
+        scripts_changed();
+        own.m_child.clear();
+        for (int i = 0; i < source.m_child.size(); ++i) {
+            HVObject* copy = source.m_child.at(i)->clone();
+            HVDBObject* child = dynamic_cast<HVDBObject*>(copy);
+            if (child != nullptr)
+                own.m_child.add(child);
+            else
+                delete copy;
+        }
+    }
+    // A reset empties them all but the containers, which the record made.
+    void reset_seldom() {
+        if (!m_seldom) return;
+        if (m_seldom->m_containers.array().size() == 0) {
+            m_seldom.reset();
+        } else {
+            m_seldom->m_link.clear();
+            m_seldom->m_notify.clear();
+            m_seldom->m_child.clear();
+            m_seldom->m_script.clear();
+        }
+        scripts_changed();
+    }
     // After every change of the script list: keeps the count of the records
     // holding scripts.
     void scripts_changed() {
-        const bool holds = m_script.size() > 0;
+        const bool holds = m_seldom && m_seldom->m_script.size() > 0;
         if (holds == m_holdsScripts) return;
         m_holdsScripts = holds;
         s_scriptHolders.fetch_add(holds ? 1 : -1, std::memory_order_relaxed);
@@ -238,29 +306,26 @@ private:
     std::shared_ptr<const HVPtrArray<HVVariable>> m_sharedVariables;
     HVPtrArray<HVVariable> m_variable;
 
+    std::unique_ptr<HVDBObjectSeldom> m_seldom;
+
 public:
     std::string m_memberTag;
     HVDBObject* m_backup = nullptr;
-    HVPtrArrayIndex<std::string, HVDBContainerBase> m_containers;
-    std::vector<HVDBObjectLink> m_link;
+    long long m_tableOrder = -1;
+    int m_createID = -1;
+    int m_alertState = 0;
     bool m_objectSerialised = false;
     bool m_triggerUpdateVars = false;
     // The last evaluation looked at an ancestor's variables.
     bool m_readsAncestors = false;
-    long long m_tableOrder = -1;
     bool m_creating = false;
-    HVDate m_createTime;
-    int m_createID = -1;
-    HVDate m_modifyTime;
-    std::string m_modifyLoc;
     // Makes the next mark_modified do nothing; never stored or copied.
     bool m_skipNextMark = false;
     // Counted among the records holding scripts.
     bool m_holdsScripts = false;
-    HVPtrArray<HVNotifyItem> m_notify;
-    int m_alertState = 0;
-    HVPtrArray<HVDBObject> m_child;
-    HVPtrArray<HVDBScript> m_script;
+    HVDate m_createTime;
+    HVDate m_modifyTime;
+    std::string m_modifyLoc;
 
 private:
     // What the fit would have made: each variable shares its definition and
@@ -279,6 +344,10 @@ private:
         }
     }
 };
+
+// A record's private part comes from a pool, one per record: its size is the
+// records' memory.
+static_assert(sizeof(void*) != 8 || sizeof(HVDBObjectImpl) <= 272, "the record's part grew");
 
 // ---------------------------------------------------------------------------
 // Construction, copying, comparison
@@ -317,7 +386,6 @@ void HVDBObject::reset() {
     impl->m_containerTag.clear();
     impl->m_memberTag.clear();
     impl->m_database = nullptr;
-    impl->m_link.clear();
     m_specId = -1;
     impl->drop_variables();
     impl->m_objectSerialised = false;
@@ -325,11 +393,8 @@ void HVDBObject::reset() {
     impl->m_createTime.set_end_of_time();
     impl->m_createID = -1;
     impl->m_modifyTime.set_end_of_time();
-    impl->m_notify.clear();
     impl->m_alertState = 0;
-    impl->m_child.clear();
-    impl->m_script.clear();
-    impl->scripts_changed();
+    impl->reset_seldom();
     register_class();
 }
 
@@ -343,26 +408,14 @@ HVDBObject& HVDBObject::copy_from(const HVDBObject& source) {
         impl->m_database = from.m_database;
         impl->m_containerTag = from.m_containerTag;
         impl->m_memberTag = from.m_memberTag;
-        impl->m_link = from.m_link;
         m_specId = source.m_specId;
         impl->variables() = source.impl->variables();
         impl->m_objectSerialised = from.m_objectSerialised;
         impl->m_createTime = from.m_createTime;
         impl->m_modifyTime = from.m_modifyTime;
         impl->m_createID = from.m_createID;
-        impl->m_notify = from.m_notify;
         impl->m_alertState = from.m_alertState;
-        impl->m_script = from.m_script;
-        impl->scripts_changed();
-        impl->m_child.clear();
-        for (int i = 0; i < from.m_child.size(); ++i) {
-            HVObject* copy = from.m_child.at(i)->clone();
-            HVDBObject* child = dynamic_cast<HVDBObject*>(copy);
-            if (child != nullptr)
-                impl->m_child.add(child);
-            else
-                delete copy;
-        }
+        impl->copy_seldom_from(from);
     }
     bump();
     request_variable_update();
@@ -370,10 +423,10 @@ HVDBObject& HVDBObject::copy_from(const HVDBObject& source) {
 }
 
 bool HVDBObject::same_content(const HVDBObject& other) const {
-    const HVDBObjectImpl& a = *impl;
-    const HVDBObjectImpl& b = *other.impl;
-    return m_state == other.m_state && a.m_containerTag == b.m_containerTag &&
-           a.m_memberTag == b.m_memberTag && a.m_link == b.m_link &&
+    const HVDBObjectSeldom& a = impl->seldom();
+    const HVDBObjectSeldom& b = other.impl->seldom();
+    return m_state == other.m_state && impl->m_containerTag == other.impl->m_containerTag &&
+           impl->m_memberTag == other.impl->m_memberTag && a.m_link == b.m_link &&
            same_lists(impl->variables(), other.impl->variables(),
                       [](const HVVariable& x, const HVVariable& y) { return x == y; }) &&
            same_lists(a.m_child, b.m_child,
@@ -493,7 +546,7 @@ HVId HVDBObject::make_id(int seq) const {
 }
 
 const std::vector<HVDBObjectLink>& HVDBObject::links() const {
-    return impl->m_link;
+    return impl->seldom().m_link;
 }
 
 // ---------------------------------------------------------------------------
@@ -718,34 +771,40 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     d.m_modifyTime = HVDate::end_of_time();
     // The state is its first non-blank character.
     std::string state;
-    HVSrlValueVector<HVDBObjectLink> links(&d.m_link);
-    links.begin_read();
+    std::vector<HVDBObjectLink> readLinks;
+    HVSrlValueVector<HVDBObjectLink> links(&readLinks);
     VariableEntries variables;
-    if (failed(take_fields_texts(prefix, kFields,
-                                 [&](int field, std::string_view text) {
-                                     switch (field) {
-                                     case kId: read_id(text, d.m_id); break;
-                                     case kState: state.assign(text); break;
-                                     case kParent: read_id(text, d.m_parentId); break;
-                                     case kContainer: d.m_containerTag.assign(text); break;
-                                     case kMember: d.m_memberTag.assign(text); break;
-                                     case kLink: return read_typed_text(links, text);
-                                     case kSpec: read_id(text, m_specId); break;
-                                     case kVariable: variables.add(text); break;
-                                     case kCreateTime: read_date(text, d.m_createTime); break;
-                                     case kCreateId: read_id(text, d.m_createID); break;
-                                     case kModifyTime: read_date(text, d.m_modifyTime); break;
-                                     default: break;  // an old flag, taken and dropped
-                                     }
-                                     return HVErrC_ok;
-                                 })))
-        return trace_error(HV_LOCATION);
+    const int fieldsRead = take_fields_texts(prefix, kFields,
+                                             [&](int field, std::string_view text) {
+                                                 switch (field) {
+                                                 case kId: read_id(text, d.m_id); break;
+                                                 case kState: state.assign(text); break;
+                                                 case kParent: read_id(text, d.m_parentId); break;
+                                                 case kContainer: d.m_containerTag.assign(text); break;
+                                                 case kMember: d.m_memberTag.assign(text); break;
+                                                 case kLink: return read_typed_text(links, text);
+                                                 case kSpec: read_id(text, m_specId); break;
+                                                 case kVariable: variables.add(text); break;
+                                                 case kCreateTime: read_date(text, d.m_createTime); break;
+                                                 case kCreateId: read_id(text, d.m_createID); break;
+                                                 case kModifyTime: read_date(text, d.m_modifyTime); break;
+                                                 default: break;  // an old flag, taken and dropped
+                                                 }
+                                                 return HVErrC_ok;
+                                             });
+    d.take_links(std::move(readLinks));
+    if (failed(fieldsRead)) return trace_error(HV_LOCATION);
     m_state = first_letter(state);
 
-    HVSrlObjectArray<HVDBObject> children(&d.m_child, version);
-    if (failed(serialise_objects(&in, nullptr, prefix, "MC", children))) return trace_error(HV_LOCATION);
-    HVSrlObjectArray<HVDBScript> scripts(&d.m_script, version);
+    HVPtrArray<HVDBObject> readChildren;
+    HVSrlObjectArray<HVDBObject> children(&readChildren, version);
+    const int childrenRead = serialise_objects(&in, nullptr, prefix, "MC", children);
+    d.take_list(&HVDBObjectSeldom::m_child, readChildren);
+    if (failed(childrenRead)) return trace_error(HV_LOCATION);
+    HVPtrArray<HVDBScript> readScripts;
+    HVSrlObjectArray<HVDBScript> scripts(&readScripts, version);
     const int scriptsRead = serialise_objects(&in, nullptr, prefix, "SC", scripts);
+    d.take_list(&HVDBObjectSeldom::m_script, readScripts);
     d.scripts_changed();
     if (failed(scriptsRead)) return trace_error(HV_LOCATION);
 
@@ -807,8 +866,12 @@ int HVDBObject::write_field_lines(HVBlockOutput& out, const std::string& prefix,
     note_default_value(out, prefix, "E", false);  // an old flag, never written
     write_id_field(out, prefix, "P", d.m_parentId);
     write_string_field(out, prefix, "C", d.m_containerTag, true);
+    // The writers change nothing: a record that never made its seldom fields
+    // writes empty ones of its own.
+    HVDBObjectSeldom none;
+    HVDBObjectSeldom& seldom = d.has_seldom() ? d.seldom_to_change() : none;
     write_string_field(out, prefix, "M", d.m_memberTag, true);
-    HVSrlValueVector<HVDBObjectLink> links(&d.m_link);
+    HVSrlValueVector<HVDBObjectLink> links(&seldom.m_link);
     if (failed(serialise_value(nullptr, &out, prefix, "L", links))) return trace_error(HV_LOCATION);
     write_id_field(out, prefix, "O", m_specId);
     write_variable_lines(out, prefix);
@@ -817,9 +880,9 @@ int HVDBObject::write_field_lines(HVBlockOutput& out, const std::string& prefix,
     // A modify time equal to the create time goes unwritten, as a default would.
     const bool writeModify = d.m_modifyTime != d.m_createTime && !d.m_modifyTime.is_end_of_time();
     write_date_field(out, prefix, "MT", writeModify ? d.m_modifyTime : HVDate::s_endOfTime);
-    HVSrlObjectArray<HVDBObject> children(&d.m_child, version);
+    HVSrlObjectArray<HVDBObject> children(&seldom.m_child, version);
     if (failed(serialise_objects(nullptr, &out, prefix, "MC", children))) return trace_error(HV_LOCATION);
-    HVSrlObjectArray<HVDBScript> scripts(&d.m_script, version);
+    HVSrlObjectArray<HVDBScript> scripts(&seldom.m_script, version);
     if (failed(serialise_objects(nullptr, &out, prefix, "SC", scripts))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -893,6 +956,7 @@ void HVDBObject::mark_prompts_answered() {
 
 std::ostream& HVDBObject::dump(std::ostream& out, int indent) const {
     const HVDBObjectImpl& d = *impl;
+    const HVDBObjectSeldom& seldom = d.seldom();
     {
         HVDump dump("HVDBObject", &out, indent);
         dump.add("impl->m_id", dump_text(d.m_id));
@@ -903,22 +967,22 @@ std::ostream& HVDBObject::dump(std::ostream& out, int indent) const {
             dump.add("impl->m_backup", "NULL");
         }
         dump.add("m_state", std::string(1, m_state));
-        dump_rows(dump, "impl->m_containers", d.m_containers.array());
+        dump_rows(dump, "impl->m_containers", seldom.m_containers.array());
         dump.add("impl->m_parentId", dump_text(d.m_parentId));
         dump.add("impl->m_containerTag", d.m_containerTag);
         dump.add("impl->m_memberTag", d.m_memberTag);
-        for (std::size_t i = 0; i < d.m_link.size(); ++i)
-            dump.add("impl->m_link", dump_text(d.m_link[i]), static_cast<int>(i));
+        for (std::size_t i = 0; i < seldom.m_link.size(); ++i)
+            dump.add("impl->m_link", dump_text(seldom.m_link[i]), static_cast<int>(i));
         dump.add("m_specId", dump_text(m_specId));
         dump_rows(dump, "impl->m_variable", d.current_variables());
         dump.add("impl->m_objectSerialised", dump_text(d.m_objectSerialised));
         dump.add("impl->m_triggerUpdateVars", dump_text(d.m_triggerUpdateVars));
         dump.add("impl->m_createID", dump_text(d.m_createID));
         dump.add("impl->m_modifyLoc", d.m_modifyLoc);
-        dump_rows(dump, "impl->m_notify", d.m_notify);
+        dump_rows(dump, "impl->m_notify", seldom.m_notify);
         dump.add("impl->m_alertState", dump_text(d.m_alertState));
-        for (int i = 0; i < d.m_child.size(); ++i) dump.add("impl->m_child", "", i);
-        dump_rows(dump, "impl->m_script", d.m_script);
+        for (int i = 0; i < seldom.m_child.size(); ++i) dump.add("impl->m_child", "", i);
+        dump_rows(dump, "impl->m_script", seldom.m_script);
         dump.write_line("Base Class");
     }
     return HVObject::dump(out, indent + 1);
@@ -1071,11 +1135,12 @@ int HVDBObject::replace_id(int oldId, int newId) {
         m_specId = newId;
         changed = true;
     }
-    for (HVDBObjectLink& link : impl->m_link) {
-        if (link.m_id.m_id != oldId) continue;
-        link.m_id = HVId(newId, -1, -1);
-        changed = true;
-    }
+    if (impl->has_seldom())
+        for (HVDBObjectLink& link : impl->seldom_to_change().m_link) {
+            if (link.m_id.m_id != oldId) continue;
+            link.m_id = HVId(newId, -1, -1);
+            changed = true;
+        }
     if (changed) stamp(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -1129,11 +1194,11 @@ int HVDBObject::rename_container_tag(const std::string& oldTag, const std::strin
 // Container index and children
 
 void HVDBObject::add_container(HVDBContainerBase* container) {
-    impl->m_containers.add(container, container->tag());
+    impl->seldom_to_change().m_containers.add(container, container->tag());
 }
 
 HVDBContainerBase* HVDBObject::find_container(const std::string& tag) const {
-    return impl->m_containers.find(tag);
+    return impl->seldom().m_containers.find(tag);
 }
 
 HVDBContainerBase* HVDBObject::container_to_file_in(const std::string& tag) {
@@ -1141,14 +1206,14 @@ HVDBContainerBase* HVDBObject::container_to_file_in(const std::string& tag) {
 }
 
 int HVDBObject::clear_containers() {
-    const HVPtrArray<HVDBContainerBase>& list = impl->m_containers.array();
+    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
     for (int i = 0; i < list.size(); ++i)
         if (is_error(list.at(i)->clear())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 HVDBObject* HVDBObject::find_child_by_member_tag(const std::string& tag) const {
-    const HVPtrArray<HVDBContainerBase>& list = impl->m_containers.array();
+    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
     for (int i = 0; i < list.size(); ++i) {
         HVDBObject* child = list.at(i)->find_by_member_tag(tag);
         if (child != nullptr) return child;
@@ -1157,7 +1222,7 @@ HVDBObject* HVDBObject::find_child_by_member_tag(const std::string& tag) const {
 }
 
 int HVDBObject::count_children_by_member_tag(const std::string& tag) const {
-    const HVPtrArray<HVDBContainerBase>& list = impl->m_containers.array();
+    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
     int count = 0;
     for (int i = 0; i < list.size(); ++i) count += list.at(i)->count_by_member_tag(tag);
     return count;
@@ -1166,18 +1231,18 @@ int HVDBObject::count_children_by_member_tag(const std::string& tag) const {
 void HVDBObject::collect_children_by_member_tag(const std::string& tag,
                                                 HVPtrArray<HVDBObject>& out) const {
     out.set_manage_deletion(false);
-    const HVPtrArray<HVDBContainerBase>& list = impl->m_containers.array();
+    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
     std::vector<HVDBObject*> children;
     for (int i = 0; i < list.size(); ++i) list.at(i)->collect_by_member_tag(tag, children);
     for (HVDBObject* child : children) out.add(child);
 }
 
 int HVDBObject::add_pending_child(HVDBObject* child) {
-    return impl->m_child.insert_at(0, child);
+    return impl->seldom_to_change().m_child.insert_at(0, child);
 }
 
 HVDBObject* HVDBObject::take_pending_child() {
-    return impl->m_child.size() == 0 ? nullptr : impl->m_child.take_at(0);
+    return impl->seldom().m_child.size() == 0 ? nullptr : impl->seldom_to_change().m_child.take_at(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -1464,27 +1529,28 @@ bool HVDBObject::hands_values_to_fields() const { return false; }
 // Event scripts
 
 int HVDBObject::add_script(HVDBScript* script) {
-    impl->m_script.add(script);
+    impl->seldom_to_change().m_script.add(script);
     impl->scripts_changed();
     return HVErrC_ok;
 }
 
 int HVDBObject::script_count() const {
-    return impl->m_script.size();
+    return impl->seldom().m_script.size();
 }
 
 HVDBScript* HVDBObject::script_at(int index) const {
-    return index >= 0 && index < impl->m_script.size() ? impl->m_script.at(index) : nullptr;
+    const HVPtrArray<HVDBScript>& scripts = impl->seldom().m_script;
+    return index >= 0 && index < scripts.size() ? scripts.at(index) : nullptr;
 }
 
 int HVDBObject::remove_script_at(int index) {
-    if (index >= 0 && index < impl->m_script.size()) impl->m_script.remove_at(index);
+    if (index >= 0 && index < script_count()) impl->seldom_to_change().m_script.remove_at(index);
     impl->scripts_changed();
     return HVErrC_ok;
 }
 
 int HVDBObject::clear_scripts() {
-    impl->m_script.clear();
+    if (impl->has_seldom()) impl->seldom_to_change().m_script.clear();
     impl->scripts_changed();
     return HVErrC_ok;
 }
