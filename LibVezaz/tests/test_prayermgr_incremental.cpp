@@ -4,6 +4,11 @@
 // also when both files were saved and opened again before the edits.
 #include "LibVezaz/tests/prayermgrtestsupport.h"
 #include "LibDatabase/db/hvobjectspec.h"
+#include "LibVezaz/vezaz/cal/hvcalmgr.h"
+#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/hvdmeal.h"
+#include "LibVezaz/vezaz/finance/hvdaccount.h"
+#include "LibVezaz/vezaz/finance/hvfinancemgr.h"
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdperson.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
@@ -321,9 +326,58 @@ struct Seed {
     std::vector<int> afterOpen = {};
     // Full saves drawn among the edits after the open.
     bool saves = false;
+    // Calorie and finance records changed after every edit.
+    bool others = false;
 };
 
 class PrayerIncremental : public ::testing::TestWithParam<Seed> {};
+
+// Records of the calorie counting and the finances beside the prayers.
+void add_other_records(PrayerFile& file) {
+    for (int i = 0; i < 2; ++i) {
+        HVDMeal* meal = nullptr;
+        ASSERT_EQ(file.vezaz.cal_mgr()->new_meal(meal), HVErrC_ok);
+        meal->set_name("Meal " + std::to_string(i));
+        HVDCalTarget* target = nullptr;
+        ASSERT_EQ(file.vezaz.cal_mgr()->new_target(target), HVErrC_ok);
+        target->set_name("Target " + std::to_string(i));
+        HVDAccount* account = nullptr;
+        ASSERT_EQ(file.vezaz.finance_mgr()->create_account(account), HVErrC_ok);
+        account->set_name("Account " + std::to_string(i));
+    }
+}
+
+template <class Record>
+Record* nth_record(PrayerFile& file, size_t pick) {
+    std::vector<Record*> found;
+    for (int i = 0; i < file.vezaz.object_slot_count(); ++i) {
+        Record* record = dynamic_cast<Record*>(file.vezaz.object_at(i));
+        if (record != nullptr && file.vezaz.object_at(i)->state() != 'D') found.push_back(record);
+    }
+    return found.empty() ? nullptr : found[pick % found.size()];
+}
+
+// A calorie or finance record changed by the user, or by the calorie
+// counting's own upkeep between passes, as its first pass of a day does.
+void edit_other(PrayerFile& file, int kind, size_t pick, int value) {
+    HVDMeal* meal = nth_record<HVDMeal>(file, pick);
+    HVDCalTarget* target = nth_record<HVDCalTarget>(file, pick);
+    HVDAccount* account = nth_record<HVDAccount>(file, pick);
+    ASSERT_TRUE(meal != nullptr && target != nullptr && account != nullptr);
+    switch (kind) {
+        case 0: file.commit(meal, "Meal", [&] { meal->set_name("Meal " + std::to_string(value)); }); break;
+        case 1: file.commit(target, "Target", [&] { target->set_minimum(value); }); break;
+        case 2: file.commit(account, "Account", [&] { account->set_name("Account " + std::to_string(value)); }); break;
+        case 3:
+            meal->advance_last_update(HVDate::now() - HVDuration::from_seconds(value));
+            pass(file);
+            break;
+        default:
+            target->order();
+            pass(file);
+            break;
+    }
+}
 
 // The clock moves on: seconds, minutes, hours, or past midnight.
 void let_time_pass(PrayerFile& ours, PrayerFile& whole, HVFixedClock& clock, int value) {
@@ -347,6 +401,10 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
     for (int p = 0; p < s.prayers; ++p) {
         add_prayer(ours, oursRandom, clock);
         add_prayer(whole, wholeRandom, clock);
+    }
+    if (s.others) {
+        add_other_records(ours);
+        add_other_records(whole);
     }
     pass(ours);
     pass(whole);
@@ -372,14 +430,23 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
             edit(whole, kind, pick, value, clock, wholeRandom);
         }
         ASSERT_EQ(state_of(ours), state_of(whole)) << "after edit " << e << " of kind " << kind;
+        if (!s.others) continue;
+        const int otherKind = static_cast<int>(edits() % 5);
+        const size_t otherPick = edits();
+        const int otherValue = static_cast<int>(edits() % 100000);
+        edit_other(ours, otherKind, otherPick, otherValue);
+        edit_other(whole, otherKind, otherPick, otherValue);
+        ASSERT_EQ(state_of(ours), state_of(whole)) << "after the other edit of edit " << e;
     }
 }
 
-// A small file of three types and thirty prayers, saved and opened again.
-void open_small_file(PrayerFile& file, HVFixedClock& clock, unsigned seed) {
+// A small file of three types and thirty prayers, with calorie and finance
+// records or without, saved and opened again.
+void open_small_file(PrayerFile& file, HVFixedClock& clock, unsigned seed, bool others = false) {
     std::mt19937 random(seed);
     for (int t = 0; t < 3; ++t) add_type(file, random);
     for (int p = 0; p < 30; ++p) add_prayer(file, random, clock);
+    if (others) add_other_records(file);
     file.reopen();
 }
 
@@ -406,6 +473,60 @@ TEST(PrayerIncrementalOpen, EveryPrayedAfterAnOpenBuildsOnTheLastPass) {
         SCOPED_TRACE("commit " + std::to_string(commit));
         expect_prayed_builds_on_last_pass(file, static_cast<size_t>(commit) * 7u, clock);
     }
+}
+
+// A target as a file written without its order holds it, ordered again.
+void order_afresh(PrayerFile& file, HVDCalTarget& target) {
+    target.set_order(-1);
+    pass(file);
+    target.order();
+}
+
+struct ChangeBeforePass {
+    const char* name;
+    void (*change)(PrayerFile&);
+    // A change no prayer selection reads leaves the pass to build on the last.
+    bool builds;
+};
+
+// What the calorie counting changes at the first start of a day, what the
+// user changes in it or in the finances, beside a change the selections do
+// read: only the last makes the pass go over the whole file.
+TEST(PrayerIncrementalOthers, ChangesNoSelectionReadsLeaveThePassToBuildOnTheLast) {
+    const ChangeBeforePass cases[] = {
+        {"meal's last update advanced",
+         [](PrayerFile& f) { nth_record<HVDMeal>(f, 0)->advance_last_update(HVDate::now()); }, true},
+        {"target ordered", [](PrayerFile& f) { order_afresh(f, *nth_record<HVDCalTarget>(f, 1)); }, true},
+        {"meal renamed", [](PrayerFile& f) { nth_record<HVDMeal>(f, 1)->set_name("Supper"); }, true},
+        {"target's minimum", [](PrayerFile& f) { nth_record<HVDCalTarget>(f, 0)->set_minimum(1200.0); }, true},
+        {"account renamed", [](PrayerFile& f) { nth_record<HVDAccount>(f, 0)->set_name("Savings"); }, true},
+        {"person renamed", [](PrayerFile& f) { nth_record<HVDPerson>(f, 0)->set_surname("Someone"); }, false},
+    };
+    for (const ChangeBeforePass& c : cases) {
+        SCOPED_TRACE(c.name);
+        HVFixedClock clock(kPrayerNow);
+        hvtest::QuietErrors quiet;
+        PrayerFile file("otherchange", true, {false, 3600});
+        open_small_file(file, clock, 43u, true);
+        ASSERT_TRUE(file.mgr().builds_on_last_pass());
+        clock.advance_seconds(1);
+        c.change(file);
+        EXPECT_EQ(file.mgr().builds_on_last_pass(), c.builds);
+    }
+}
+
+// The file saved one day and opened the next: the window's first pass builds
+// on the open's, whatever the calorie counting's upkeep changed in between.
+TEST(PrayerIncrementalOthers, TheWindowsFirstPassOfADayBuildsOnTheOpensPass) {
+    HVFixedClock clock(kPrayerNow);
+    hvtest::QuietErrors quiet;
+    PrayerFile file("firstofday", true, {false, 3600});
+    open_small_file(file, clock, 47u, true);
+    ASSERT_EQ(file.vezaz.save(true, false, false), HVErrC_ok);
+    ASSERT_EQ(file.vezaz.unload(), HVErrC_ok);
+    clock.advance_seconds(86400);
+    ASSERT_EQ(file.vezaz.open(file.path, false, std::string(), false, true, true), HVErrC_ok);
+    EXPECT_TRUE(file.mgr().builds_on_last_pass());
 }
 
 struct BetweenCommits {
@@ -486,7 +607,13 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncremental,
                                            Seed{30u, 2, 40, 150, {false, 3600}, {kSave, 0, 0}, true},
                                            Seed{31u, 3, 25, 150, kEvents, {0, kSave, 0}, true},
                                            Seed{32u, 1, 60, 150, {false, 86400, false}, {0, 0, kSave, 0}, true},
-                                           Seed{33u, 2, 50, 200, {false, 1, false, 2}, {kSave, kSave, 0, 0}, true}),
+                                           Seed{33u, 2, 50, 200, {false, 1, false, 2}, {kSave, kSave, 0, 0}, true},
+                                           // Calorie and finance records changed between the edits.
+                                           Seed{34u, 2, 40, 120, {false, 3600}, {}, false, true},
+                                           Seed{35u, 3, 25, 120, kEvents, {}, false, true},
+                                           Seed{36u, 1, 60, 200, {false, 3600, false}, {}, false, true},
+                                           Seed{37u, 2, 40, 120, {false, 86400}, {0, 0}, false, true},
+                                           Seed{38u, 3, 30, 150, kEvents, {kSave, 0}, true, true}),
                          [](const ::testing::TestParamInfo<Seed>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });

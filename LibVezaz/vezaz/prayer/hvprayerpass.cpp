@@ -2,6 +2,14 @@
 
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbobject.h"
+#include "LibVezaz/vezaz/cal/hvdcaltarget.h"
+#include "LibVezaz/vezaz/cal/hvdinput.h"
+#include "LibVezaz/vezaz/cal/hvdmeal.h"
+#include "LibVezaz/vezaz/cal/hvdmeasurement.h"
+#include "LibVezaz/vezaz/cal/hvdrecord.h"
+#include "LibVezaz/vezaz/finance/hvdaccount.h"
+#include "LibVezaz/vezaz/finance/hvdbudget.h"
+#include "LibVezaz/vezaz/finance/hvdtransaction.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
 #include <algorithm>
@@ -18,6 +26,18 @@ template <class Entry>
 const Entry* find_by_id(const std::vector<Entry>& entries, int id) {
     auto at = std::lower_bound(entries.begin(), entries.end(), id, [](const Entry& a, int b) { return a.id < b; });
     return at != entries.end() && at->id == id ? &*at : nullptr;
+}
+
+template <class... Classes>
+bool is_any_of(const HVDBObject& record) {
+    return ((dynamic_cast<const Classes*>(&record) != nullptr) || ...);
+}
+
+// No prayer selection reads the records of the calorie counting or of the
+// finances; any other record may be read, so its change is still a change.
+bool outside_selections(const HVDBObject& record) {
+    return is_any_of<HVDMeal, HVDCalTarget, HVDInput, HVDRecord, HVDMeasurement, HVDAccount, HVDBudget,
+                     HVDTransaction>(record);
 }
 
 }  // namespace
@@ -116,6 +136,8 @@ bool HVPrayerPass::types_to_redo(const HVDatabase& database, int prayers, int ty
             changedPrayers.insert(owner);
             continue;
         }
+        // The calorie counting's upkeep at the first start of a day, say.
+        if (outside_selections(*record)) continue;
         // A person asked for contact by the last pass: no selection reads it.
         if (!own) return false;
     }
