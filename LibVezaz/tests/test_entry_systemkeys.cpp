@@ -7,8 +7,6 @@
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/db/hvvarspec.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibDate/date/hvzonecode.h"
-#include "LibDate/date/hvfixedclock.h"
 #include "LibVezaz/tests/entrytestsupport.h"
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -162,47 +160,6 @@ TEST(EntryNumberTexts, TheIdIsTheLocalesTextOfTheInteger) {
         }
     }
     locale.set_group_separator(group);
-}
-
-// The dates' texts are the dates' own texts by the locale's pattern: for the
-// locale's styles and clocks, patterns of every field code, patterns the
-// date's own display must write (relative days, nested patterns, zones, a
-// lone '%'), and dates of several zones, open or not.
-TEST(EntryDateTexts, EachIsTheDatesTextByTheLocalesPattern) {
-    HVFixedClock clock(entrytest::kNow);
-    HVLocale& locale = *HVLocale::instance();
-    const std::string format = locale.date_format();
-    const char* const patterns[] = {"", "%d/%m/%Y %H:%M", "%A %B %e %l:%M %P", "%a %b %d %I:%M:%S %p",
-                                    "%j %u %w %y %k %S %Y", "at %H.%M", "%a %F", "%D %T", "%C", "%d %Z",
-                                    "%d %z", "100% %d", "%%d", "%d%", "%N%d", "%s", "%U", "%W", "%t %i %c %O",
-                                    "%E", "%n%d", "no codes", "%q %d", "%N %Z%z", "%N x %Z %z%z", "%N%d%Z %z"};
-    const int zones[] = {0, HVZoneSystemLocal, 2, 5};
-    const long long kFarSeconds[] = {-62000000000LL, -30610224000LL, -61000000000LL, 253402300799LL, 400000000000LL};
-    std::mt19937 random(5);
-    entrytest::KindEntry entry;
-    for (int style = 0; style < 3; ++style) {
-        for (const bool clock24 : {false, true}) {
-            locale.set_date_style(style);
-            locale.set_24_hour_clock(clock24);
-            for (const char* pattern : patterns) {
-                locale.set_date_format(pattern);
-                for (int i = 0; i < 12; ++i) {
-                    HVDate date = entrytest::some_date(random);
-                    // Now and then a year of fewer or more digits.
-                    const long long seconds = i % 4 == 3 ? kFarSeconds[random() % 5]
-                                                         : date.to_unix_seconds() +
-                                                               static_cast<long long>(random() % 40000000) * 60 - 1200000000;
-                    if (date.is_valid()) date.set_from_unix_seconds(seconds, zones[random() % 4]);
-                    entry.set_time(HVDateSlot::from_range(date, date, false));
-                    EXPECT_EQ(date.format(""), entry.field_text("Start_Time", ""))
-                        << "style " << style << ", pattern \"" << pattern << "\", " << date.to_unix_seconds();
-                }
-            }
-        }
-    }
-    locale.set_date_style(0);
-    locale.set_24_hour_clock(true);
-    locale.set_date_format(format);
 }
 
 // A variable that holds a tag of its own, or stands at another definition's

@@ -2,21 +2,17 @@
 #include "LibVezaz/vezaz/hvdentry.h"
 
 #include "LibCore/error/hverror.h"
-#include "LibCore/textstr/extract.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvsystemkeys.h"
-#include "LibDate/date/hvdatedetails.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
-#include "LibDate/date/hvzonecode.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -44,131 +40,8 @@ std::string id_text(int value) {
     return text;
 }
 
-// A number as printf's "%0*lld" (zeros) or "%*lld" (blanks) writes it.
-void put_number(std::string& text, long long value, std::size_t width, bool zeros) {
-    const std::string digits = std::to_string(value < 0 ? -value : value);
-    const std::size_t length = digits.size() + (value < 0 ? 1 : 0);
-    const std::size_t fill = width > length ? width - length : 0;
-    if (!zeros) text.append(fill, ' ');
-    if (value < 0) text += '-';
-    if (zeros) text.append(fill, '0');
-    text += digits;
-}
-
-// A date's text by the locale's date pattern as the date's own display writes
-// it, without the pattern searched for every code at each call. The pattern is
-// taken apart once. One of plain field codes and text without a '%' is
-// written here piece by piece, which is what the display's replacements make
-// of it while no name holds a '%'; the zone codes are then taken out as the
-// display takes them out where it shows no zone. Any other pattern (days
-// relative to today, patterns within, a zone shown, a lone '%') and any date
-// whose zone the pattern would show is left to the display.
-class DateTexts {
-public:
-    // False when the display must write the date.
-    bool write(const HVDate& date, std::string& text) {
-        const HVLocale& locale = *HVLocale::instance();
-        if (locale.date_format() != m_pattern) take_apart(locale.date_format());
-        if (!m_written) return false;
-        if (m_zoned && !m_noZone && !date.zone_is_system_local()) return false;
-        const HVDateDetails d = HVDateDetails::from_date(date, HVZoneKeep);
-        for (const Piece& piece : m_pieces) {
-            if (piece.code == 0)
-                text += piece.text;
-            else if (!put_code(text, piece.code, d, locale))
-                return false;
-        }
-        // The zone codes stand as they are, and go as the display takes them out.
-        if (m_zoned) {
-            replace_all(text, " %z", "");
-            replace_all(text, "%z", "");
-            replace_all(text, "%Z", "");
-        }
-        return true;
-    }
-
-private:
-    struct Piece {
-        char code;  // 0 for plain text
-        std::string text;
-    };
-
-    void take_apart(const std::string& pattern) {
-        m_pattern = pattern;
-        m_pieces.clear();
-        m_written = true;
-        m_zoned = false;
-        m_noZone = pattern.find("%N") != std::string::npos;
-        static const std::string kCodes = "aAbBdeHIjklmMNpPSuwyYzZ";
-        for (std::size_t at = 0; at < pattern.size();) {
-            const std::size_t mark = pattern.find('%', at);
-            if (mark != at) {
-                const std::size_t end = mark == std::string::npos ? pattern.size() : mark;
-                m_pieces.push_back({0, pattern.substr(at, end - at)});
-                at = end;
-                continue;
-            }
-            const char code = at + 1 < pattern.size() ? pattern[at + 1] : '\0';
-            // The zone's name is written only where the display drops it.
-            if (code == '\0' || kCodes.find(code) == std::string::npos || (code == 'Z' && !m_noZone)) {
-                m_written = false;
-                return;
-            }
-            m_zoned = m_zoned || code == 'z' || code == 'Z';
-            if (code != 'N') m_pieces.push_back({code, std::string()});
-            at += 2;
-        }
-    }
-
-    // The text of a field code; false for a name holding a '%', which the
-    // display's later replacements would read.
-    static bool put_code(std::string& text, char code, const HVDateDetails& d, const HVLocale& locale) {
-        const int hour12 = d.m_hour % 12 == 0 ? 12 : d.m_hour % 12;
-        switch (code) {
-        case 'a': return put_name(text, locale.weekday_name(d.m_dayWeek, true));
-        case 'A': return put_name(text, locale.weekday_name(d.m_dayWeek, false));
-        case 'b': return put_name(text, locale.month_name(d.m_month, true));
-        case 'B': return put_name(text, locale.month_name(d.m_month, false));
-        case 'd': put_number(text, d.m_dayMonth + 1, 2, true); break;
-        case 'e': put_number(text, d.m_dayMonth + 1, 2, false); break;
-        case 'H':
-        case 'k': put_number(text, d.m_hour, 2, true); break;
-        case 'I': put_number(text, hour12, 2, true); break;
-        case 'l': put_number(text, hour12, 2, false); break;
-        case 'j': put_number(text, d.m_dayYear + 1, 3, true); break;
-        case 'm': put_number(text, d.m_month + 1, 2, true); break;
-        case 'M': put_number(text, d.m_minute, 2, true); break;
-        case 'p': text += d.m_hour < 12 ? "AM" : "PM"; break;
-        case 'P': text += d.m_hour < 12 ? "am" : "pm"; break;
-        case 'S': put_number(text, d.m_second, 2, true); break;
-        case 'u': text += std::to_string(d.m_dayWeek == 0 ? 7 : d.m_dayWeek); break;
-        case 'w': text += std::to_string(d.m_dayWeek); break;
-        case 'y': put_number(text, (d.m_year % 100 + 100) % 100, 2, true); break;
-        case 'z': text += "%z"; break;
-        case 'Z': text += "%Z"; break;
-        default: put_number(text, d.m_year, 4, true); break;  // 'Y'
-        }
-        return true;
-    }
-
-    static bool put_name(std::string& text, const std::string& name) {
-        if (name.find('%') != std::string::npos) return false;
-        text += name;
-        return true;
-    }
-
-    std::string m_pattern;
-    std::vector<Piece> m_pieces;
-    bool m_written = false;
-    bool m_zoned = false;
-    bool m_noZone = false;
-};
-
 std::string date_text(const HVDate& date) {
-    if (!date.is_valid()) return std::string();
-    thread_local DateTexts texts;
-    std::string text;
-    return texts.write(date, text) ? text : date.format("");
+    return date.format("");
 }
 
 // Hours and minutes of a positive length; nothing for none.
