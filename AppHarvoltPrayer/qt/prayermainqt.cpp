@@ -105,10 +105,12 @@ void PrayerMainQt::setup_ui() {
     m_ui.scrollAreaWidget = new QWidget();
     m_ui.scrollAreaWidget->setObjectName("scrollAreaWidget");
     m_ui.scrollAreaWidget->setGeometry(0, 0, 815, 546);
-    // The clear area and its picture take their sheets before the lists
-    // inside are made: a sheet set on them later restyles every list again.
+    // The clear area and its picture take their sheets, and the area its
+    // inner widget, before the lists inside are made: a sheet set later, or
+    // the inner widget moved into the area later, restyles every list again.
     HVWindowQt::set_background_colour(m_ui.scrollArea, "rgba(255,255,255,0)");
     HVWindowQt::set_background_image(m_ui.scrollAreaWidget, kBackground);
+    m_ui.scrollArea->setWidget(m_ui.scrollAreaWidget);
     auto* lists = new QVBoxLayout(m_ui.scrollAreaWidget);
     lists->setObjectName("verticalLayout");
     lists->setSpacing(3);
@@ -121,7 +123,6 @@ void PrayerMainQt::setup_ui() {
     m_ui.tomorrowList = add_list("tomorrowList", false);
     m_ui.contactList = add_list("contactList", true);
     m_ui.prayersList = add_list("prayersList", true);
-    m_ui.scrollArea->setWidget(m_ui.scrollAreaWidget);
     m_ui.shortcutButtonbox = new HVButtonBoxQt(m_ui.mainWidget);
     m_ui.shortcutButtonbox->setObjectName("shortcutButtonbox");
     m_ui.shortcutButtonbox->setFrameShape(QFrame::StyledPanel);
