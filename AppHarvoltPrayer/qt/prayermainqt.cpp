@@ -105,6 +105,12 @@ void PrayerMainQt::setup_ui() {
     m_ui.scrollAreaWidget = new QWidget();
     m_ui.scrollAreaWidget->setObjectName("scrollAreaWidget");
     m_ui.scrollAreaWidget->setGeometry(0, 0, 815, 546);
+    // The clear area and its picture take their sheets, and the area its
+    // inner widget, before the lists inside are made: a sheet set later, or
+    // the inner widget moved into the area later, restyles every list again.
+    HVWindowQt::set_background_colour(m_ui.scrollArea, "rgba(255,255,255,0)");
+    HVWindowQt::set_background_image(m_ui.scrollAreaWidget, kBackground);
+    m_ui.scrollArea->setWidget(m_ui.scrollAreaWidget);
     auto* lists = new QVBoxLayout(m_ui.scrollAreaWidget);
     lists->setObjectName("verticalLayout");
     lists->setSpacing(3);
@@ -117,7 +123,6 @@ void PrayerMainQt::setup_ui() {
     m_ui.tomorrowList = add_list("tomorrowList", false);
     m_ui.contactList = add_list("contactList", true);
     m_ui.prayersList = add_list("prayersList", true);
-    m_ui.scrollArea->setWidget(m_ui.scrollAreaWidget);
     m_ui.shortcutButtonbox = new HVButtonBoxQt(m_ui.mainWidget);
     m_ui.shortcutButtonbox->setObjectName("shortcutButtonbox");
     m_ui.shortcutButtonbox->setFrameShape(QFrame::StyledPanel);
@@ -274,9 +279,6 @@ void PrayerMainQt::setup_window(bool wireTimers) {
                                                       m_ui.guideForm, m_ui.prayersList, m_ui.todayList,
                                                       m_ui.tomorrowList})
         HVWindowQt::set_background_colour(w, "rgba(255,255,255,150)");
-    // The area inside takes the picture at the first redraw, before the window
-    // shows: a sheet of its own before that would restyle every list once more.
-    HVWindowQt::set_background_colour(m_ui.scrollArea, "rgba(255,255,255,0)");
     if (m_ui.menuTools != nullptr) add_help_menu(this, m_ui.menuTools, m_ui.menuHelp);
     for (HVTreeWidgetQt* list : {m_ui.prayList, m_ui.reviewList, m_ui.focusList, m_ui.todayList,
                                  m_ui.tomorrowList, m_ui.contactList})

@@ -144,6 +144,8 @@ protected:
     virtual int view_entries(const HVIdList& ids, int index);
 
 private:
+    // The picture behind the lists.
+    static const char* const kBackground;
     void setup_ui();
     void create_actions();
     void create_menus();

@@ -24,8 +24,9 @@
 #include <QStyle>
 #include <QTimer>
 
+const char* const PrayerMainQt::kBackground = ":/HVVezazImages/images/original/Clouds.png";
+
 namespace {
-const char* const kBackground = ":/HVVezazImages/images/original/Clouds.png";
 const char* const kReviewGuide = "prayer_guide_review.html";
 const int kFeedbackDelayMs = 1000;
 const long long kDaySeconds = 86400;

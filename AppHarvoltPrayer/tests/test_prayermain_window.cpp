@@ -106,6 +106,27 @@ TEST_F(PrayerMainWindow, TheShownListsLieOnTheBackgroundPicture) {
             << list->objectName().toStdString();
 }
 
+// The background sheets of the main page: the clear area, its picture and
+// the white wash of each list, button box and the guide.
+std::vector<std::string> page_sheets(const PrayerMainUi& ui) {
+    std::vector<std::string> out;
+    for (const QWidget* w : std::initializer_list<const QWidget*>{
+             ui.scrollArea, ui.scrollAreaWidget, ui.reviewList, ui.prayList, ui.focusList, ui.todayList,
+             ui.tomorrowList, ui.contactList, ui.prayersList, ui.buttonBox, ui.shortcutButtonbox, ui.guideForm})
+        out.push_back(w->objectName().toStdString() + ": " + w->styleSheet().toStdString());
+    return out;
+}
+
+// The sheets are all in place when the window is built, the picture's too:
+// its first redraw, before it shows, finds nothing to restyle.
+TEST_F(PrayerMainWindow, TheFirstRedrawFindsTheSheetsItWouldSet) {
+    const std::vector<std::string> built = page_sheets(ui());
+    ASSERT_EQ(window.update_display(), HVErrC_ok);
+    EXPECT_EQ(built, page_sheets(ui()));
+    ASSERT_EQ(window.show_window(), HVErrC_ok);
+    EXPECT_EQ(built, page_sheets(ui()));
+}
+
 TEST_F(PrayerMainWindow, EmptyDatabaseShowsTheWelcomeAndOnlyTheTypeList) {
     ASSERT_EQ(window.update_display(), HVErrC_ok);
     EXPECT_EQ(ui().guideForm->page(), "prayer_welcome.html");

@@ -4,6 +4,8 @@
 #include "LibCore/param/hvparam.h"
 #include "LibCore/textstr/textconvert.h"
 
+#include <cmath>
+
 namespace {
 
 // Index of the first item that is the same notification, -1 when none.
@@ -16,6 +18,30 @@ int find_same(const HVPtrArray<HVNotifyItem>& items, const HVNotifyItem& item) {
 // A snooze covers a reminder by its message and object id alone.
 bool covers(const HVNotifyItem& record, const std::string& message, const HVId& objectId) {
     return record.m_message == message && record.m_objectId == objectId;
+}
+
+// Highest priority first and no undefined priority: a list that a sort by
+// priority leaves as it is.
+bool in_priority_order(const HVPtrArray<HVNotifyItem>& items) {
+    for (int i = 0; i < items.size(); ++i) {
+        if (std::isnan(items.at(i)->m_priority)) return false;
+        if (i > 0 && !HVNotifyItem::priority_not_above(items.at(i), items.at(i - 1))) return false;
+    }
+    return true;
+}
+
+// A reminder joins the list where a sort of the whole list would put it:
+// after every reminder of its priority or above. Where that order does not
+// hold, the list is sorted again as a whole.
+void add_by_priority(HVPtrArray<HVNotifyItem>& items, HVNotifyItem* item) {
+    if (std::isnan(item->m_priority) || !in_priority_order(items)) {
+        items.add(item);
+        items.sort(&HVNotifyItem::priority_not_above, 0, -1);
+        return;
+    }
+    int place = items.size();
+    while (place > 0 && items.at(place - 1)->m_priority < item->m_priority) --place;
+    items.insert_at(place, item);
 }
 
 template <class T>
@@ -95,11 +121,10 @@ void HVNotifyList::hold_if_earliest(const HVNotifyItem& item) {
 
 void HVNotifyList::list_current(const HVNotifyItem& item) {
     if (find_same(m_notification, item) >= 0) return;
-    m_notification.add(new HVNotifyItem(item));
+    add_by_priority(m_notification, new HVNotifyItem(item));
     if (find_same(m_previous, item) < 0) m_new.add(new HVNotifyItem(item));
     const int removed = find_same(m_removed, item);
     if (removed >= 0) m_removed.remove_at(removed);
-    m_notification.sort(&HVNotifyItem::priority_not_above, 0, -1);
 }
 
 int HVNotifyList::refresh() {

@@ -90,5 +90,7 @@ void HVNotifyBarQt::update_display() {
         if (several && m_expanded) height = std::min(m_notifyList->content_height(), window()->height() / 2);
         m_notifyList->setFixedHeight(height);
     }
-    setStyleSheet("background: white;");
+    // The same sheet again would restyle the strip and its list at every pass.
+    const QString white = "background: white;";
+    if (styleSheet() != white) setStyleSheet(white);
 }

@@ -40,18 +40,26 @@ std::string tray_tool_tip() {
 }  // namespace
 
 HVNotifyListQt::HVNotifyListQt()
-    : QObject(nullptr), m_dialog(nullptr), m_tray(new HVSystemTrayQt), m_balloonId(-1), m_trayShows(false) {
+    : QObject(nullptr), m_tray(new HVSystemTrayQt), m_balloonId(-1), m_trayShows(false) {
     m_trayTimer.setSingleShot(true);
     m_trayTimer.setInterval(kTrayDelayMs);
     connect(&m_trayTimer, &QTimer::timeout, this, &HVNotifyListQt::apply_tray);
     reset(false);
-    connect(&m_dialog, &HVNotifyDialogQt::selected, this, &HVNotifyListQt::item_selected);
-    connect(&m_dialog, &HVNotifyDialogQt::context_menu, this, &HVNotifyListQt::item_context);
 }
 
 // A pop-up without a window to own it is ours to delete.
 HVNotifyListQt::~HVNotifyListQt() {
     if (m_popup && !m_popup->parent()) delete m_popup;
+}
+
+HVNotifyDialogQt& HVNotifyListQt::dialog() {
+    if (m_dialog) return *m_dialog;
+    m_dialog.reset(new HVNotifyDialogQt(nullptr));
+    m_dialog->initialise(true);
+    m_dialog->set_owner(m_window);
+    connect(m_dialog.get(), &HVNotifyDialogQt::selected, this, &HVNotifyListQt::item_selected);
+    connect(m_dialog.get(), &HVNotifyDialogQt::context_menu, this, &HVNotifyListQt::item_context);
+    return *m_dialog;
 }
 
 void HVNotifyListQt::set_tray_port(std::unique_ptr<HVTrayPortQt> tray) {
@@ -86,14 +94,14 @@ int HVNotifyListQt::set_up(HVTreeWidgetQt* listWidget, QWidget* window, const st
         connect(port, &HVDesktopNotifyPortQt::message_failed, this, &HVNotifyListQt::port_message_failed,
                 Qt::UniqueConnection);
     }
-    m_dialog.set_owner(window);
+    if (m_dialog) m_dialog->set_owner(window);
     m_trayIcon = defaultTrayIcon;
     return HVErrC_ok;
 }
 
 void HVNotifyListQt::reset(bool full) {
     if (full) HVNotifyList::reset();
-    m_dialog.initialise(true);
+    if (m_dialog) m_dialog->initialise(true);
     m_balloonId = -1;
     m_tray->set_tool_tip(tray_tool_tip());
 }
@@ -104,7 +112,7 @@ int HVNotifyListQt::refresh() {
         if (is_error(fill_list())) return trace_error(HV_LOCATION);
         show_new_reminders();
         withdraw_removed_reminders();
-        if (is_error(m_dialog.update_display())) return trace_error(HV_LOCATION);
+        if (m_dialog && is_error(m_dialog->update_display())) return trace_error(HV_LOCATION);
         choose_tray_icon();
         emit updated();
         return HVErrC_ok;
@@ -142,7 +150,7 @@ int HVNotifyListQt::fill_list() {
 void HVNotifyListQt::show_new_reminders() {
     while (HVNotifyItem* item = take_new()) {
         const HVNotifyScheme* scheme = find_scheme(item->m_scheme);
-        if (scheme && scheme->shows_dialog()) m_dialog.add(*item);
+        if (scheme && scheme->shows_dialog()) dialog().add(*item);
         if (scheme && scheme->shows_tray_message()) show_balloon(*item, scheme->urgency());
         delete item;
     }
@@ -159,7 +167,7 @@ void HVNotifyListQt::show_balloon(const HVNotifyItem& item, int urgency) {
 void HVNotifyListQt::withdraw_removed_reminders() {
     while (HVNotifyItem* item = take_removed()) {
         const HVNotifyScheme* scheme = find_scheme(item->m_scheme);
-        if (scheme && scheme->shows_dialog()) m_dialog.remove(*item);
+        if (scheme && scheme->shows_dialog() && m_dialog) m_dialog->remove(*item);
         delete item;
     }
 }
@@ -194,5 +202,6 @@ std::ostream& HVNotifyListQt::dump(std::ostream& out, int indent) const {
     d.write_line("m_selected");
     m_selected.dump(out, indent + 1);
     d.write_line("m_dialog");
-    return m_dialog.dump(out, indent + 1);
+    // Shown as a list that made it at once shows it.
+    return const_cast<HVNotifyListQt*>(this)->dialog().dump(out, indent + 1);
 }

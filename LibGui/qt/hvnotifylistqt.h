@@ -47,7 +47,9 @@ public:
     // The list owns the tray; tests give it a recording one.
     void set_tray_port(std::unique_ptr<HVTrayPortQt> tray);
     HVTrayPortQt* tray_port() const { return m_tray.get(); }
-    HVNotifyDialogQt& dialog() { return m_dialog; }
+    // The alert dialog, made when first asked for: most lists never pop one up.
+    HVNotifyDialogQt& dialog();
+    bool has_dialog() const { return m_dialog != nullptr; }
     const HVIdList& selected() const { return m_selected; }
     int balloon_id() const { return m_balloonId; }
     // The in-window stand-in for a desktop message; null until one was needed.
@@ -92,7 +94,7 @@ private:
     QPointer<HVTreeWidgetQt> m_listWidget;
     QPointer<QWidget> m_window;
     HVIdList m_selected;
-    HVNotifyDialogQt m_dialog;
+    std::unique_ptr<HVNotifyDialogQt> m_dialog;
     std::unique_ptr<HVTrayPortQt> m_tray;
     int m_balloonId;
     // The show (true) or hide the tray timer carries out.

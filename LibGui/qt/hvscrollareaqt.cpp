@@ -15,8 +15,9 @@ const int kUnlimited = 1000000;
 
 }  // namespace
 
+// The menu is made when first asked for: most areas never show one.
 HVScrollAreaQt::HVScrollAreaQt(QWidget* parent)
-    : QScrollArea(parent), HVGestureHandlerQt(0, parent), m_scrollMode(1), m_minimumWidth(0), m_minimumHeight(0) {
+    : QScrollArea(parent), HVGestureHandlerQt(0, parent, true), m_scrollMode(1), m_minimumWidth(0), m_minimumHeight(0) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // The area's own resizes are seen here, ahead of the area's handling.

@@ -49,9 +49,6 @@ HVTreeWidgetQt::HVTreeWidgetQt(QWidget* parent)
     connect(model(), &QAbstractItemModel::rowsInserted, this, &HVTreeWidgetQt::rows_changed);
     set_touch_scroll_style(this);
     grabGesture(Qt::PanGesture);
-    connect(&m_listMenu, &HVListMenuQt::delete_selected, this, &HVTreeWidgetQt::delete_pressed);
-    connect(&m_listMenu, &HVListMenuQt::edit_selected, this, &HVTreeWidgetQt::edit_pressed);
-    connect(&m_listMenu, &HVListMenuQt::ellipsis_selected, this, &HVTreeWidgetQt::ellipsis_pressed);
     m_scrollTimer.setSingleShot(true);
     m_columnSpec.set_sizing(false, false, false, minimumWidth(), maximumWidth(), false, false, minimumHeight(),
                             maximumHeight());
@@ -59,6 +56,15 @@ HVTreeWidgetQt::HVTreeWidgetQt(QWidget* parent)
 }
 
 HVTreeWidgetQt::~HVTreeWidgetQt() {}
+
+HVListMenuQt& HVTreeWidgetQt::list_menu() {
+    if (m_listMenu) return *m_listMenu;
+    m_listMenu.reset(new HVListMenuQt());
+    connect(m_listMenu.get(), &HVListMenuQt::delete_selected, this, &HVTreeWidgetQt::delete_pressed);
+    connect(m_listMenu.get(), &HVListMenuQt::edit_selected, this, &HVTreeWidgetQt::edit_pressed);
+    connect(m_listMenu.get(), &HVListMenuQt::ellipsis_selected, this, &HVTreeWidgetQt::ellipsis_pressed);
+    return *m_listMenu;
+}
 
 std::ostream& HVTreeWidgetQt::dump(std::ostream& out, int indent) const {
     HVDump d("HVTreeWidgetQt", &out, indent);
@@ -70,7 +76,7 @@ std::ostream& HVTreeWidgetQt::dump(std::ostream& out, int indent) const {
 // Reached only where the list grabs the swipe (the touch layout).
 bool HVTreeWidgetQt::swipe(HVSwipeGesture* gesture) {
     if (gesture->is_left()) {
-        if (m_listMenu.has_items()) {
+        if (m_listMenu && m_listMenu->has_items()) {
             const int h = header()->height();
             QTreeWidgetItem* row = itemAt(mapFromGlobal(gesture->m_lastPoint - QPoint(0, h)));
             if (row) {
@@ -80,7 +86,7 @@ bool HVTreeWidgetQt::swipe(HVSwipeGesture* gesture) {
                 const QRect rect = visualItemRect(row);
                 const QPoint topLeft = viewport()->mapToGlobal(rect.topLeft());
                 const QPoint bottomRight = viewport()->mapToGlobal(rect.bottomRight());
-                m_listMenu.show_at(bottomRight.x(), topLeft.y() + h, bottomRight.y() + h);
+                m_listMenu->show_at(bottomRight.x(), topLeft.y() + h, bottomRight.y() + h);
             }
             return false;
         }
@@ -113,10 +119,10 @@ void HVTreeWidgetQt::set_mode(int mode, int column) {
 }
 
 void HVTreeWidgetQt::enable_list_menu(bool del, bool edit, bool ellipsis) {
-    m_listMenu.set_items(del, edit, ellipsis);
+    list_menu().set_items(del, edit, ellipsis);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &HVTreeWidgetQt::context_requested);
-    connect(&m_listMenu, &HVListMenuQt::menu_item, this, &HVTreeWidgetQt::menu_item);
+    connect(m_listMenu.get(), &HVListMenuQt::menu_item, this, &HVTreeWidgetQt::menu_item);
 }
 
 void HVTreeWidgetQt::set_touch_scroll_style(QAbstractItemView*) {}
@@ -422,7 +428,7 @@ void HVTreeWidgetQt::context_requested(QPoint position) {
     if (!row) return;
     row->setSelected(true);
     record_selection();
-    m_listMenu.show_context_menu(this, position);
+    list_menu().show_context_menu(this, position);
 }
 
 void HVTreeWidgetQt::delete_pressed() {

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -194,7 +195,10 @@ private:
     int csv_list_depth() const;
     std::string csv_header_line(int depth) const;
 
-    HVListMenuQt m_listMenu;
+    // The row menu, made when the window first offers one.
+    HVListMenuQt& list_menu();
+
+    std::unique_ptr<HVListMenuQt> m_listMenu;
     int m_mode;
     int m_modeColumn;
     bool m_allTicked;

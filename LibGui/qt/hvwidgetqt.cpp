@@ -15,8 +15,12 @@ const int kReadOnlyGestures = 0;
 int traced(int status, const std::string& location) { return is_error(status) ? trace_error(location) : status; }
 }  // namespace
 
+// The menu is made when first asked for: most pages never show one.
 HVWidgetQt::HVWidgetQt(QWidget* parent)
-    : QWidget(parent), HVGestureHandlerQt(kReadOnlyGestures, parent), m_contained(false), m_ownerWindow(nullptr) {}
+    : QWidget(parent),
+      HVGestureHandlerQt(kReadOnlyGestures, parent, true),
+      m_contained(false),
+      m_ownerWindow(nullptr) {}
 
 HVWidgetQt::~HVWidgetQt() = default;
 

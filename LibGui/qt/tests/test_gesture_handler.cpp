@@ -4,6 +4,8 @@
 #include "LibGui/qt/hvplatformmenuqt.h"
 #include "LibGui/qt/hvswipegesture.h"
 #include "LibGui/qt/hvqtapp.h"
+#include "LibGui/qt/hvscrollareaqt.h"
+#include "LibGui/qt/hvwidgetqt.h"
 #include "LibGui/qt/tests/gesturetestsupport.h"
 
 #include <QApplication>
@@ -260,6 +262,43 @@ TEST(GestureMenu, ByDefaultTheMenuComesWithTheHandler) {
     QWidget owner;
     HVGestureHandlerQt handler(0, &owner);
     EXPECT_EQ(owner.findChildren<HVPlatformMenuQt*>().size(), 1);
+}
+
+// What a menu offers, in words: its place and its buttons as shown.
+std::vector<std::string> menu_face(const HVPlatformMenuQt* menu) {
+    std::vector<std::string> out;
+    out.push_back(menu->parentWidget() != nullptr ? menu->parentWidget()->objectName().toStdString() : "no owner");
+    out.push_back(menu->isHidden() ? "hidden" : "shown");
+    for (const QPushButton* button : menu->findChildren<QPushButton*>())
+        out.push_back(button->objectName().toStdString() + " " + button->text().toStdString() +
+                      (button->isHidden() ? " hidden" : ""));
+    return out;
+}
+
+// Pages and scroll areas make their menu when first asked for: no menu
+// child until then, and then the menu a handler of their kind made at once
+// has.
+TEST(GestureMenu, WindowPartsMakeTheirMenuOnDemandAsMadeAtOnce) {
+    QWidget owner;
+    owner.setObjectName("owner");
+    auto* page = new HVWidgetQt(&owner);
+    auto* area = new HVScrollAreaQt(&owner);
+    EXPECT_TRUE(owner.findChildren<HVPlatformMenuQt*>().isEmpty());
+    const struct {
+        HVGestureHandlerQt* handler;
+        int mode;
+        QWidget* menuOwner;
+    } cases[] = {{page, 0, &owner}, {area, 0, &owner}};
+    for (const auto& c : cases) {
+        HVPlatformMenuQt* made = c.handler->menu();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->parentWidget(), c.menuOwner);
+        const HVGestureHandlerQt atOnce(c.mode, c.menuOwner);
+        const QList<HVPlatformMenuQt*> menus =
+            c.menuOwner->findChildren<HVPlatformMenuQt*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(menus.last(), made) << c.mode;
+        EXPECT_EQ(menu_face(menus.last()), menu_face(made)) << c.mode;
+    }
 }
 
 // A menu deleted with something else is not made again, made on demand or not.

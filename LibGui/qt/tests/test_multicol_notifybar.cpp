@@ -101,3 +101,32 @@ TEST_F(NotifyBar, TheBarIsBuiltAsItsFormSays) {
     EXPECT_NE(out.str().find("HVNotifyBarQt"), std::string::npos);
     EXPECT_NE(out.str().find("expanded"), std::string::npos);
 }
+
+namespace {
+
+// Counts the style changes a widget is told of.
+class StyleChanges : public QObject {
+public:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) ++m_count;
+        return false;
+    }
+    int m_count = 0;
+};
+
+// Every pass redraws the strip: a redraw that finds its white sheet in place
+// restyles nothing, and the strip ends as a first redraw leaves it.
+TEST_F(NotifyBar, ARedrawKeepsTheSheetItFindsInPlace) {
+    fill(2);
+    const int height = list_height();
+    StyleChanges changes;
+    m_bar->installEventFilter(&changes);
+    for (int i = 0; i < 3; ++i) fill(2);
+    EXPECT_EQ(changes.m_count, 0);
+    EXPECT_EQ(m_bar->styleSheet(), "background: white;");
+    EXPECT_EQ(list_height(), height);
+    EXPECT_TRUE(m_bar->isVisible());
+    EXPECT_TRUE(expand_shown());
+}
+
+}  // namespace

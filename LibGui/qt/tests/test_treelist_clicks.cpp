@@ -1,4 +1,5 @@
 // Clicks, keys and the row menu of the tree list.
+#include "LibGui/qt/hvlistmenuqt.h"
 #include "LibGui/qt/hvplatformmenuqt.h"
 #include "LibGui/qt/hvswipegesture.h"
 #include "LibGui/qt/tests/treelisttestsupport.h"
@@ -149,6 +150,27 @@ TEST_F(ClickedList, ThePopUpMenuJoinsTheWindowWhenFirstShown) {
     list->set_menu_enabled(false);
     EXPECT_TRUE(list->tap_and_hold(QPoint(10, 10), true));
     EXPECT_FALSE(menus.front()->isVisible());
+}
+
+// The row menus of the program, each a window of its own.
+int row_menus() {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) count += qobject_cast<HVListMenuQt*>(w) != nullptr;
+    return count;
+}
+
+// Most lists never offer a row menu: a list makes its own when its window
+// offers one, and only then (the menu itself is the one the tests above use).
+TEST_F(ClickedList, TheRowMenuIsMadeWhenTheWindowOffersOne) {
+    const int before = row_menus();
+    auto* other = new HVTreeWidgetQt(&window);
+    EXPECT_EQ(row_menus(), before);
+    other->enable_list_menu(true, false, true);
+    EXPECT_EQ(row_menus(), before + 1);
+    other->enable_list_menu(true, true, false);
+    EXPECT_EQ(row_menus(), before + 1);
+    delete other;
+    EXPECT_EQ(row_menus(), before);
 }
 
 TEST_F(ClickedList, TheRowMenuOverEmptySpaceOnlyClearsTheSelection) {
