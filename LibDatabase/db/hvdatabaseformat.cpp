@@ -10,6 +10,7 @@
 #include "LibCore/textstr/formattext.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvrecordcasts.h"
 #include "LibObject/object/hvblockoutput.h"
 #include "LibObject/object/hvserialisationentry.h"
 #include "LibObject/object/hvtextinput.h"
@@ -393,18 +394,6 @@ bool skip_step(const HVDBIndex& index, const std::string& value, bool skipSaved)
     return !index.is_applied(number) || (skipSaved && number < index.last_save());
 }
 
-// Most blocks are plain records: their exact class answers the casts below
-// without a search of the class tree.
-HVDBObject* as_record(HVObject* object) {
-    if (object != nullptr && typeid(*object) == typeid(HVDBObject)) return static_cast<HVDBObject*>(object);
-    return dynamic_cast<HVDBObject*>(object);
-}
-
-const HVDatabase* as_database(const HVDBObject& record) {
-    if (typeid(record) == typeid(HVDBObject)) return nullptr;
-    return dynamic_cast<const HVDatabase*>(&record);
-}
-
 void make_room_for_objects(HVDatabaseImpl& impl, const std::vector<FileEntry>& entries) {
     const auto objects = std::count_if(entries.begin(), entries.end(), [](const FileEntry& e) { return e.object; });
     impl.m_object.make_room(static_cast<int>(objects));
@@ -602,6 +591,7 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
     int namedBlocks = 0;
     // The records this read files take their places in the table's order from here on.
     const long long firstFiled = impl->m_evaluation.next_order();
+    HVRecordCasts casts;
     for (FileEntry& fileEntry : entries) {
         // Each entry goes once handled: the text is held once, not twice.
         const std::unique_ptr<HVSerialisationEntry> entry = std::move(fileEntry.entry);
@@ -621,13 +611,13 @@ int HVDatabase::read_file(std::istream& in, bool sessionRead, bool skipSaved) {
             const int line = fileEntry.line;
             if (is_error(step_at_line(line, [&] { return read_new_object(fileEntry, impl->m_appFileVersion, owned); })))
                 return trace_error(HV_LOCATION);
-            HVDBObject* record = as_record(owned.get());
+            HVDBObject* record = casts.record(owned.get());
             if (record == nullptr)
                 return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast to a HVDBObject.");
             const int id = record->id();
             // Only a database block is the header: a record of another kind under
             // the database's id would be read into the database as if it were.
-            const HVDatabase* const database = as_database(*record);
+            const HVDatabase* const database = casts.database(*record);
             const bool isDatabase = database != nullptr;
             if (id == HVDBObject::id() && isDatabase) {
                 const int version = database->stored_file_version();

@@ -578,6 +578,44 @@ std::istream& HVDate::read_compact(std::istream& in, HVDate& date) {
 // other character and, when that is a quote, the expression after it (to the
 // closing quote or the end).
 void HVDate::read_compact(std::string_view text, HVDate& date) {
+    // Records leave most of their dates unset (not set, or at the end of time): the
+    // written forms of those are read once, and a text equal to one takes its
+    // date. Only a written form of 21 digits read alike into dates of any state
+    // is kept.
+    struct Unset {
+        std::uint64_t words[3];
+        HVDate date;
+        bool kept;
+    };
+    const auto words_of = [](const char* p, std::uint64_t* words) {
+        std::memcpy(&words[0], p, 8);
+        std::memcpy(&words[1], p + 8, 8);
+        std::memcpy(&words[2], p + kPlainCompactSize - 8, 8);
+    };
+    const auto read_once = [&words_of](const HVDate& written) {
+        char room[kCompactRoom];
+        const std::string_view form(room, static_cast<std::size_t>(put_compact(room, written) - room));
+        Unset made{{0, 0, 0}, HVDate(), form.size() == kPlainCompactSize};
+        HVDate other = end_of_time();
+        other.m_timeZone = 1;
+        made.kept = made.kept && made.date.set_from_plain_compact(form) && other.set_from_plain_compact(form) &&
+                    made.date.m_year == other.m_year && made.date.m_dayOfYear == other.m_dayOfYear &&
+                    made.date.m_secondOfDay == other.m_secondOfDay && made.date.m_micro == other.m_micro &&
+                    made.date.m_timeZone == other.m_timeZone;
+        if (made.kept) words_of(form.data(), made.words);
+        return made;
+    };
+    static const Unset unset[] = {read_once(HVDate()), read_once(end_of_time())};
+    if (text.size() == kPlainCompactSize) {
+        std::uint64_t words[3];
+        words_of(text.data(), words);
+        for (const Unset& known : unset) {
+            if (!known.kept || words[0] != known.words[0] || words[1] != known.words[1] || words[2] != known.words[2])
+                continue;
+            date = known.date;
+            return;
+        }
+    }
     if (date.set_from_plain_compact(text)) return;
     const char* const end = text.data() + text.size();
     const char* p = text.data();

@@ -295,3 +295,38 @@ TEST_F(DateText, AnyPlaceOfTheWrittenFormHoldingAnotherCharacterReadsAsTheFullRe
         }
     }
 }
+
+namespace {
+
+std::string written(const HVDate& date) {
+    std::ostringstream out;
+    out << date;
+    return out.str();
+}
+
+}  // namespace
+
+// The unset dates' written forms (not set, and the end of time), read again and
+// again between other texts, and every text a digit away from them, read as the
+// full reader reads them.
+TEST_F(DateText, TheUnsetDatesWrittenFormsAndTextsNearThemReadAsTheFullReaderReadsThem) {
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
+    for (const HVDate& unsetDate : {HVDate(), HVDate::end_of_time()}) {
+        const std::string unset = written(unsetDate);
+        std::vector<std::string> texts{unset, "123456" + unset, unset + "0", unset.substr(1), unset + "\"Now\""};
+        for (std::size_t at = 0; at < unset.size(); ++at) {
+            std::string changed = unset;
+            changed[at] = changed[at] == '9' ? '8' : static_cast<char>(changed[at] + 1);
+            texts.push_back(changed);
+        }
+        for (const std::string& text : texts) {
+            expect_read_as_streamed(unset.c_str());
+            expect_read_as_streamed(text.c_str());
+            expect_read_as_streamed(unset.c_str());
+        }
+        HVDate read = in_zone(datetest::at(2024, 3, 5, 14), 72000);
+        HVDate::read_compact(std::string_view(unset), read);
+        EXPECT_EQ(written(read), unset);
+        EXPECT_EQ(read.zone(), unsetDate.zone());
+    }
+}

@@ -609,6 +609,15 @@ int HVObject::count_matches(EntryMatch match, std::string_view prefix, std::stri
 }
 
 bool HVObject::holds_nested_entry(const std::string& prefix, std::string_view tag) const {
+    // A block's entries are mostly values: the type is looked at first, and the
+    // search ends with the first found.
+    if (const RangeTake* take = range_take()) {
+        for (int i = take->search; i < take->end; ++i) {
+            const HVEntryRange& entry = take->ranges->at(i);
+            if (entry.type == HVSerialisationEntry::Nested && tag_is(entry, prefix, tag)) return true;
+        }
+        return false;
+    }
     return entries_left() && count_matches(EntryMatch::NestedExact, prefix, tag) > 0;
 }
 
