@@ -214,10 +214,11 @@ long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector
             bucket.clockReaders.push_back(prayer);
             bucket.readersDue.push_back(prayer->due_or_event_soon(false));
         }
-        until = std::min(until, HVPrayerMirror::prayer_until(type, *prayer, now, !fromClock));
+        const double review = reviews ? prayer->review_score() : 0.0;
+        until = std::min(until, HVPrayerMirror::prayer_until(type, *prayer, now, !fromClock, review));
         if (!reviews) continue;
         const HVDate& reviewed = prayer->last_review();
-        keys.push_back({prayer->review_score(), prayer->schedule().urgency(),
+        keys.push_back({review, prayer->schedule().urgency(),
                         reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
     }
     if (reviews && !review_order_holds(keys)) return nowSeconds;

@@ -45,7 +45,7 @@ bool HVPrayerMirror::repeats_from_clock(const HVDPrayer& prayer, const HVDPrayer
 }
 
 long long HVPrayerMirror::prayer_until(const HVDPrayerType* type, const HVDPrayer& prayer, const HVDate& now,
-                                       bool withRepeat) {
+                                       bool withRepeat, double reviewScore) {
     long long until = LLONG_MAX;
     if (prayer.in_focus()) until = std::min(until, seconds_of(prayer.focus_end()));
     if (withRepeat && prayer.schedule_repeats()) {
@@ -54,7 +54,7 @@ long long HVPrayerMirror::prayer_until(const HVDPrayerType* type, const HVDPraye
     }
     if (type == nullptr || type->review_count() <= 0) return until;
     const HVDate& reviewed = prayer.last_review();
-    if (!reviewed.is_valid() || !(prayer.review_score() < type->max_score())) return until;
+    if (!reviewed.is_valid() || !(reviewScore < type->max_score())) return until;
     const double reaches = static_cast<double>(seconds_of(reviewed)) +
                            (type->max_score() - prayer.schedule().urgency()) * 86400.0;
     if (reaches < static_cast<double>(LLONG_MAX / 2))
@@ -100,7 +100,7 @@ bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, co
         (prayer.schedule_repeats() ? kRepeats : 0) | (prayer.due_or_event_soon(true) ? kDue : 0) |
         (prayer.in_focus() ? kInFocus : 0) | (review >= type.max_score() ? kReviewHigh : 0) |
         (manual == 1 ? kManualOne : 0) | (manual != 0 ? kManualAny : 0));
-    reading.until = prayer_until(&type, prayer, now, true);
+    reading.until = prayer_until(&type, prayer, now, true, review);
     return true;
 }
 

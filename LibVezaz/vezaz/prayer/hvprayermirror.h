@@ -54,11 +54,12 @@ public:
     long long stable_until() const;
     // The first instant (Unix seconds) at which one of the prayer's time tests
     // may turn: its focus end, its next repeat (withRepeat), its review score
+    // (reviewScore: the prayer's now, read only where the type reviews)
     // reaching the threshold of the type (none: no review test).
     // Without a base the day check finds the prayer's next repeat from the clock.
     static bool repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
     static long long prayer_until(const HVDPrayerType* type, const HVDPrayer& prayer, const HVDate& now,
-                                  bool withRepeat);
+                                  bool withRepeat, double reviewScore);
 
 private:
     // What the selection asks of a prayer, as bits.
