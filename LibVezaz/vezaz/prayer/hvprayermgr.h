@@ -159,6 +159,8 @@ private:
     // (select), type by type.
     int check_and_select(PrayersByType& byType, bool check, bool select);
     int day_check_group(const std::vector<HVDPrayer*>& group);
+    // The whole procedure over the prayers grouped by type id.
+    int daily_update_of(PrayersByType byType);
     // The whole procedure, and what it leaves for the next pass to build on.
     int whole_pass(int kind);
     // The type ids a pass that builds on the last must select again, and the

@@ -84,14 +84,17 @@ bool HVPrayerMgr::builds_on_last_pass() const {
     return m_incremental && types_to_redo(typeIds, changed);
 }
 
-int HVPrayerMgr::whole_pass(int kind) {
+int HVPrayerMgr::whole_pass(int /*kind*/) {
     m_pass->forget();
     const int mark = HVUpdateCounter::main_counter(false);
-    const int status = daily_update(kind);
+    // The day checks and the selection change no prayer's type: one grouping
+    // serves them and the buckets.
+    const PrayersByType byType = prayers_by_type();
+    const int status = daily_update_of(byType);
     // A copy still being set up selected nothing: nothing to build on.
     if (is_error(status) || m_vezaz->external_sync_state() == 0) return status;
     std::unordered_map<int, HVPrayerPass::Bucket> buckets;
-    for (const auto& group : prayers_by_type()) {
+    for (const auto& group : byType) {
         HVPrayerPass::Bucket& bucket = buckets[group.first];
         bucket.prayers = group.second;
         settle(find_prayer_type(group.first), group.second, bucket);

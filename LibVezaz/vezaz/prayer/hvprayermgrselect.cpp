@@ -33,14 +33,17 @@ int HVPrayerMgr::ranked_by_last_prayer(const Ranked* a, const Ranked* b) {
 }
 
 // The pass kind is not consulted: the whole procedure runs on every call.
-int HVPrayerMgr::daily_update(int /*kind*/) {
+int HVPrayerMgr::daily_update(int /*kind*/) { return daily_update_of(prayers_by_type()); }
+
+// The default type's repair changes no prayer's type: the grouping made
+// before it holds.
+int HVPrayerMgr::daily_update_of(PrayersByType byType) {
     const HVDPrayer::TimePin time;
     try {
         repair_default_type();
         // A linked shared copy still being set up: its prayers are checked for
         // the day but not settled yet.
         const bool settle = m_vezaz->external_sync_state() != 0;
-        PrayersByType byType = prayers_by_type();
         if (is_error(check_and_select(byType, true, settle))) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
