@@ -96,10 +96,14 @@ int HVDatabase::next_id() {
 }
 
 void HVDatabase::find_filing_places(HVDBObject* parent, const std::string& tag, HVFilingPlaces& places) const {
+    // The container of all records of a tag is the database's own: records
+    // of one tag below one parent after another (a file's updates) keep it.
+    if (places.parent == nullptr || places.tag != tag) {
+        places.tag = tag;
+        places.ofKind = find_container(hvdbtags::kAllOfKind + tag);
+    }
     places.parent = parent;
-    places.tag = tag;
     places.tagged = parent->container_to_file_in(tag);
-    places.ofKind = find_container(hvdbtags::kAllOfKind + tag);
     places.untagged = parent->find_container(std::string());
 }
 
