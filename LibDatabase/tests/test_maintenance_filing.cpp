@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@ namespace {
 
 using hvtest::TestNode;
 
-const char* const kTags[] = {"CH", "XX"};
+// Two tags that nodes hold containers of, and more that only the database
+// gathers, so that records take turns between more tags than are kept in mind.
+const std::vector<std::string> kTags = {"CH", "XX", "T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "T9"};
 
 // A node with a second tagged container and an untagged one.
 class FilingNode : public TestNode {
@@ -29,17 +32,17 @@ private:
     HVDBContainer<HVDBObject> m_untagged;
 };
 
-// The database's own containers, made before it and so gone after it.
+// The database's own containers, made before it and so gone after it: one
+// for each tag, one of all records of each tag, and an untagged one.
 struct DatabaseContainers {
-    HVDBContainer<HVDBObject> children{"CH"};
-    HVDBContainer<HVDBObject> others{"XX"};
-    HVDBContainer<HVDBObject> allChildren{"DB:CH"};
-    HVDBContainer<HVDBObject> allOthers{"DB:XX"};
-    HVDBContainer<HVDBObject> untagged{std::string()};
+    std::vector<std::unique_ptr<HVDBContainer<HVDBObject>>> held;
     void add_to(HVDatabase& database) {
-        for (HVDBContainerBase* container : std::vector<HVDBContainerBase*>{&children, &others, &allChildren,
-                                                                             &allOthers, &untagged})
-            database.add_container(container);
+        for (const std::string& tag : kTags) {
+            held.emplace_back(new HVDBContainer<HVDBObject>(tag));
+            held.emplace_back(new HVDBContainer<HVDBObject>("DB:" + tag));
+        }
+        held.emplace_back(new HVDBContainer<HVDBObject>(std::string()));
+        for (const auto& container : held) database.add_container(container.get());
     }
 };
 
@@ -68,7 +71,11 @@ std::string expected_ids(const HVDatabase& database, const HVDBObject& owner, co
 }
 
 void expect_filed_by_the_rule(const HVDatabase& database, const std::vector<HVDBObject*>& owners) {
-    const std::string tags[] = {"CH", "XX", "", "DB:CH", "DB:XX"};
+    std::vector<std::string> tags = {std::string()};
+    for (const std::string& tag : kTags) {
+        tags.push_back(tag);
+        tags.push_back("DB:" + tag);
+    }
     for (const HVDBObject* owner : owners)
         for (const std::string& tag : tags) {
             const HVDBContainerBase* container = owner->find_container(tag);
@@ -86,14 +93,17 @@ TEST(MaintenanceFiling, EveryRecordIsFiledAsTheRuleFilesItAlone) {
         own.add_to(*database);
         std::mt19937 random(seed);
         std::vector<HVDBObject*> owners = {database.get()};
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 80; ++i) {
             // Mostly below the last few records, so that neighbours in the
             // table share a parent, a tag, both or neither.
             const size_t recent = owners.size() > 3 ? owners.size() - 3 : 0;
             const size_t pick = random() % 3 == 0 ? random() % owners.size()
                                                   : recent + random() % (owners.size() - recent);
             FilingNode* node = new FilingNode();
-            ASSERT_EQ(database->add_object(node, owners[pick], kTags[random() % 2], "", -1, "", -1), HVErrC_ok);
+            // Mostly the nodes' own two tags; the others only below the database.
+            const size_t tag = random() % 4 != 0 ? random() % 2 : random() % kTags.size();
+            HVDBObject* parent = tag < 2 ? owners[pick] : database.get();
+            ASSERT_EQ(database->add_object(node, parent, kTags[tag], "", -1, "", -1), HVErrC_ok);
             owners.push_back(node);
         }
         ASSERT_EQ(database->resolve(), HVErrC_ok);
