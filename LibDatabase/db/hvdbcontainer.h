@@ -43,11 +43,13 @@ public:
 
 private:
     // Hands each record whose member tag is the tag (byte for byte) to visit, in
-    // filing order, until visit answers false.
+    // filing order, until visit answers false. A fit of the specs asks this of
+    // every record of a file: the array is walked as it lies.
     template <class Visit>
     void visit_member_tag(const std::string& tag, Visit visit) const {
+        T* const* records = m_items.data();
         for (int i = 0; i < size(); ++i)
-            if (at(i)->member_tag() == tag && !visit(at(i))) return;
+            if (records[i]->member_tag() == tag && !visit(records[i])) return;
     }
 
     HVPtrArray<T> m_items;
