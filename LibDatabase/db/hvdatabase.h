@@ -302,6 +302,7 @@ private:
     int file_in_containers(HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places);
     // Those containers of the parent for the tag.
     void find_filing_places(HVDBObject* parent, const std::string& tag, HVFilingPlaces& places) const;
+    HVDBContainerBase* container_of_kind(const std::string& tag, HVFilingPlaces& places) const;
     // A new record's id, its place below the parent (or at the top) and its
     // entry in the object table.
     int file_new_record(HVDBObject* record, HVDBObject* parent, const std::string& containerTag,

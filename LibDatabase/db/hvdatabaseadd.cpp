@@ -99,8 +99,20 @@ void HVDatabase::find_filing_places(HVDBObject* parent, const std::string& tag, 
     places.parent = parent;
     places.tag = tag;
     places.tagged = parent->container_to_file_in(tag);
-    places.ofKind = find_container(hvdbtags::kAllOfKind + tag);
+    places.ofKind = container_of_kind(tag, places);
     places.untagged = parent->find_container(std::string());
+}
+
+// The container of all records of a tag is the database's own, whatever the
+// parent: found once for each of the first few tags, so that the memo stays
+// short to search.
+HVDBContainerBase* HVDatabase::container_of_kind(const std::string& tag, HVFilingPlaces& places) const {
+    const size_t kFewTags = 8;
+    for (const auto& known : places.ofKinds)
+        if (known.first == tag) return known.second;
+    HVDBContainerBase* found = find_container(hvdbtags::kAllOfKind + tag);
+    if (places.ofKinds.size() < kFewTags) places.ofKinds.emplace_back(tag, found);
+    return found;
 }
 
 int HVDatabase::file_in_containers(HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places) {

@@ -54,6 +54,9 @@ struct HVFilingPlaces {
     HVDBContainerBase* tagged = nullptr;
     HVDBContainerBase* ofKind = nullptr;
     HVDBContainerBase* untagged = nullptr;
+    // The database's container of all records of each of the first few tags
+    // met (a file's records take turns between a few: a prayer, its updates).
+    std::vector<std::pair<std::string, HVDBContainerBase*>> ofKinds;
 };
 
 // The private record of HVDatabase. Members go in reverse order, so the

@@ -3,7 +3,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibCore/ptrarray/hvptrarrayindex.h"
+#include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDatabase/db/hvdbcontainerbase.h"
 
 #include <sstream>
@@ -19,8 +19,9 @@ struct HVDBRecordOf {
 };
 
 // The records of class T (an HVDBObject) filed below one parent under one tag, in
-// the order they were filed, with a map from record id to record. Neither owns the
-// records: the database does.
+// the order they were filed. It does not own the records: the database does.
+// Nothing asks a container for a record by id (the database's table answers
+// that), so it keeps no index of ids: filing a record is one append.
 template <class T>
 class HVDBContainer : public HVDBContainerBase {
 public:
@@ -29,28 +30,29 @@ public:
     explicit HVDBContainer(const std::string& tag) : HVDBContainerBase(tag), m_items(false) {}
     ~HVDBContainer() override = default;
     std::ostream& dump(std::ostream& out, int indent) const override;
-    // Files a record of class T under its id; a record filed again under the same
-    // id stands twice, and the id then names the later one.
+    // Files a record of class T; a record filed again stands twice.
     int add(Record* object) override;
     int clear() override;
     T* find_by_member_tag(const std::string& tag) const override;
     void collect_by_member_tag(const std::string& tag, std::vector<Record*>& out) const override;
     int count_by_member_tag(const std::string& tag) const override;
 
-    int size() const { return m_items.array().size(); }
+    int size() const { return m_items.size(); }
     // The record at a position in filing order; null outside.
-    T* at(int index) const { return index < size() ? m_items.array().at(index) : nullptr; }
+    T* at(int index) const { return index < size() ? m_items.at(index) : nullptr; }
 
 private:
     // Hands each record whose member tag is the tag (byte for byte) to visit, in
-    // filing order, until visit answers false.
+    // filing order, until visit answers false. A fit of the specs asks this of
+    // every record of a file: the array is walked as it lies.
     template <class Visit>
     void visit_member_tag(const std::string& tag, Visit visit) const {
+        T* const* records = m_items.data();
         for (int i = 0; i < size(); ++i)
-            if (at(i)->member_tag() == tag && !visit(at(i))) return;
+            if (records[i]->member_tag() == tag && !visit(records[i])) return;
     }
 
-    HVPtrArrayIndex<int, T> m_items;
+    HVPtrArray<T> m_items;
 };
 
 template <class T>
@@ -75,7 +77,8 @@ int HVDBContainer<T>::add(Record* object) {
     if (record == nullptr)
         return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast object ID %d to HVDBObject.", id);
     note_member_change();
-    return m_items.add(record, id);
+    m_items.add(record);
+    return HVErrC_ok;
 }
 
 template <class T>

@@ -141,7 +141,10 @@ private:
     static void sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers);
     static void rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, std::vector<Ranked>& entries,
                      HVPtrArray<Ranked>& ranked);
-    int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
+    static void hand_on(const std::vector<Ranked>& entries, bool withReview, std::vector<HVPrayerMirror::Seen>& seen);
+    // seen: null, or filled with what the selection read of each prayer.
+    int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers,
+                        std::vector<HVPrayerMirror::Seen>* seen = nullptr);
     void reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) const;
     // found: the type as find_prayer_type gives it for the type's prayers.
     int select_forced(const HVDPrayerType& type, const HVDPrayerType* found, const HVPtrArray<Ranked>& ranked);
@@ -155,10 +158,14 @@ private:
     // The type's prayers (as collected) falling due per day.
     static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     void repair_default_type();
+    // What the selection of each type id read of its prayers, in group order.
+    typedef std::unordered_map<int, std::vector<HVPrayerMirror::Seen>> SeenByType;
     // The day checks of every prayer (check) and the selection of every type
-    // (select), type by type.
-    int check_and_select(PrayersByType& byType, bool check, bool select);
+    // (select), type by type; seen: null, or filled for each type selected.
+    int check_and_select(PrayersByType& byType, bool check, bool select, SeenByType* seen = nullptr);
     int day_check_group(const std::vector<HVDPrayer*>& group);
+    // The whole procedure over the prayers grouped by type id.
+    int daily_update_of(PrayersByType byType, SeenByType* seen = nullptr);
     // The whole procedure, and what it leaves for the next pass to build on.
     int whole_pass(int kind);
     // The type ids a pass that builds on the last must select again, and the
@@ -179,13 +186,15 @@ private:
                         HVPrayerPass::Bucket& bucket);
     // The bucket's first instant (Unix seconds) at which a time test of the
     // type's selection may turn (now when one may turn at any moment), and its
-    // prayers whose day check reads the clock.
-    void settle(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group, HVPrayerPass::Bucket& bucket) const;
+    // prayers whose day check reads the clock; seen: null, or what the
+    // selection just read of each prayer of the group.
+    void settle(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group, HVPrayerPass::Bucket& bucket,
+                const std::vector<HVPrayerMirror::Seen>* seen = nullptr) const;
     // The day checks of the clock readers of the buckets not selected again;
     // adds the type ids whose readers fell due or stopped being due.
     int check_clock_readers(std::vector<int>& typeIds);
     long long stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
-                           HVPrayerPass::Bucket& bucket) const;
+                           HVPrayerPass::Bucket& bucket, const std::vector<HVPrayerMirror::Seen>* seen) const;
     void apply_current_group(HVDPrayer& prayer) const;
     template <class T>
     int add_new_record(T*& out, const std::string& tag, const std::string& memberTag, int specId);

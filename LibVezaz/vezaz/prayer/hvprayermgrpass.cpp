@@ -84,17 +84,24 @@ bool HVPrayerMgr::builds_on_last_pass() const {
     return m_incremental && types_to_redo(typeIds, changed);
 }
 
-int HVPrayerMgr::whole_pass(int kind) {
+int HVPrayerMgr::whole_pass(int /*kind*/) {
     m_pass->forget();
     const int mark = HVUpdateCounter::main_counter(false);
-    const int status = daily_update(kind);
+    // The day checks and the selection change no prayer's type: one grouping
+    // serves them and the buckets. What the selection read of each prayer
+    // holds while the clock stays pinned: the buckets take it over.
+    const HVDPrayer::TimePin time;
+    const PrayersByType byType = prayers_by_type();
+    SeenByType seen;
+    const int status = daily_update_of(byType, &seen);
     // A copy still being set up selected nothing: nothing to build on.
     if (is_error(status) || m_vezaz->external_sync_state() == 0) return status;
     std::unordered_map<int, HVPrayerPass::Bucket> buckets;
-    for (const auto& group : prayers_by_type()) {
+    for (const auto& group : byType) {
         HVPrayerPass::Bucket& bucket = buckets[group.first];
         bucket.prayers = group.second;
-        settle(find_prayer_type(group.first), group.second, bucket);
+        const auto read = seen.find(group.first);
+        settle(find_prayer_type(group.first), group.second, bucket, read != seen.end() ? &read->second : nullptr);
     }
     m_pass->begin(mark);
     m_pass->remember(std::move(buckets), *m_vezaz, prayer_count(), type_count(), event_contact());
@@ -188,25 +195,28 @@ int HVPrayerMgr::check_clock_readers(std::vector<int>& typeIds) {
 }
 
 void HVPrayerMgr::settle(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
-                         HVPrayerPass::Bucket& bucket) const {
+                         HVPrayerPass::Bucket& bucket, const std::vector<HVPrayerMirror::Seen>* seen) const {
+    if (seen != nullptr && seen->size() != group.size()) seen = nullptr;
     bucket.clockReaders.clear();
     bucket.readersDue.clear();
-    bucket.stableUntil = stable_until(type, group, bucket);
+    bucket.stableUntil = stable_until(type, group, bucket, seen);
     const long long now = seconds_of(HVDPrayer::current_time());
     bucket.mirror.reset();
     if (type == nullptr || !bucket.clockReaders.empty() || now >= bucket.stableUntil) return;
     bucket.mirror = std::make_shared<HVPrayerMirror>();
-    if (!bucket.mirror->build(*type, group, now)) bucket.mirror.reset();
+    if (!bucket.mirror->build(*type, group, now, seen)) bucket.mirror.reset();
 }
 
 long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
-                                    HVPrayerPass::Bucket& bucket) const {
+                                    HVPrayerPass::Bucket& bucket,
+                                    const std::vector<HVPrayerMirror::Seen>* seen) const {
     const HVDate& now = HVDPrayer::current_time();
     const long long nowSeconds = seconds_of(now);
     const bool reviews = type != nullptr && type->review_count() > 0;
     long long until = LLONG_MAX;
     std::vector<ReviewKey> keys;
-    for (HVDPrayer* prayer : group) {
+    for (size_t i = 0; i < group.size(); ++i) {
+        HVDPrayer* prayer = group[i];
         if (type != nullptr && prayer->plans_for_events()) return nowSeconds;
         const bool fromClock = HVPrayerMirror::repeats_from_clock(*prayer, type);
         if (fromClock) {
@@ -214,10 +224,12 @@ long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector
             bucket.clockReaders.push_back(prayer);
             bucket.readersDue.push_back(prayer->due_or_event_soon(false));
         }
-        until = std::min(until, HVPrayerMirror::prayer_until(type, *prayer, now, !fromClock));
+        const double review =
+            reviews ? HVPrayerMirror::review_score(*prayer, seen != nullptr ? &(*seen)[i] : nullptr) : 0.0;
+        until = std::min(until, HVPrayerMirror::prayer_until(type, *prayer, now, !fromClock, review));
         if (!reviews) continue;
         const HVDate& reviewed = prayer->last_review();
-        keys.push_back({prayer->review_score(), prayer->schedule().urgency(),
+        keys.push_back({review, prayer->schedule().urgency(),
                         reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
     }
     if (reviews && !review_order_holds(keys)) return nowSeconds;

@@ -33,15 +33,18 @@ int HVPrayerMgr::ranked_by_last_prayer(const Ranked* a, const Ranked* b) {
 }
 
 // The pass kind is not consulted: the whole procedure runs on every call.
-int HVPrayerMgr::daily_update(int /*kind*/) {
+int HVPrayerMgr::daily_update(int /*kind*/) { return daily_update_of(prayers_by_type()); }
+
+// The default type's repair changes no prayer's type: the grouping made
+// before it holds.
+int HVPrayerMgr::daily_update_of(PrayersByType byType, SeenByType* seen) {
     const HVDPrayer::TimePin time;
     try {
         repair_default_type();
         // A linked shared copy still being set up: its prayers are checked for
         // the day but not settled yet.
         const bool settle = m_vezaz->external_sync_state() != 0;
-        PrayersByType byType = prayers_by_type();
-        if (is_error(check_and_select(byType, true, settle))) return trace_error(HV_LOCATION);
+        if (is_error(check_and_select(byType, true, settle, seen))) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
@@ -80,7 +83,7 @@ HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const {
 // A day check reads nothing that selecting changes and touches only its own
 // prayer, so each type's prayers are checked just before its selection, while
 // they are still at hand, instead of all in a walk of their own.
-int HVPrayerMgr::check_and_select(PrayersByType& byType, bool check, bool select) {
+int HVPrayerMgr::check_and_select(PrayersByType& byType, bool check, bool select, SeenByType* seen) {
     std::unordered_set<int> checked;
     HVPtrArray<HVDPrayer> prayers(false);
     for (int t = 0; select && t < type_count(); ++t) {
@@ -90,7 +93,8 @@ int HVPrayerMgr::check_and_select(PrayersByType& byType, bool check, bool select
             return trace_error(HV_LOCATION);
         prayers.clear();
         for (HVDPrayer* prayer : group) prayers.add(prayer);
-        if (is_error(select_for_type(type, prayers))) return trace_error(HV_LOCATION);
+        if (is_error(select_for_type(type, prayers, seen != nullptr ? &(*seen)[type.id()] : nullptr)))
+            return trace_error(HV_LOCATION);
     }
     for (const auto& group : byType) {
         if (!check || checked.count(group.first) != 0) continue;
@@ -142,6 +146,15 @@ void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, st
     for (Ranked& entry : entries) ranked.add(&entry);
 }
 
+void HVPrayerMgr::hand_on(const std::vector<Ranked>& entries, bool withReview,
+                          std::vector<HVPrayerMirror::Seen>& seen) {
+    seen.clear();
+    seen.reserve(entries.size());
+    for (const Ranked& entry : entries)
+        seen.push_back({entry.score, entry.reviewScore, withReview, entry.prayedToday, entry.reviewedToday,
+                        entry.repeats, entry.dueOrEventSoon});
+}
+
 int HVPrayerMgr::sort_entries(std::vector<Ranked>& entries, RankedOrder order) {
     HVPtrArray<Ranked> ranked(false);
     ranked.reserve(static_cast<int>(entries.size()));
@@ -176,7 +189,8 @@ void HVPrayerMgr::sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers) {
     prayers.reverse(0, -1);
 }
 
-int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers) {
+int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers,
+                                 std::vector<HVPrayerMirror::Seen>* seen) {
     const double sum = quota_sum(type, prayers);
     const int reviews = std::max(0, quota_for(type.review_count(), sum));
     const int quota = quota_for(type.prayer_count(), sum);
@@ -184,6 +198,7 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
     HVPtrArray<Ranked> ranked(false);
     // Without reviews to choose, the review order is never read.
     rank(prayers, reviews > 0, entries, ranked);
+    if (seen != nullptr) hand_on(entries, reviews > 0, *seen);
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
     reset_and_mark_urgent(type, ranked);

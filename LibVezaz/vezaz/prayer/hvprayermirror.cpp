@@ -45,7 +45,7 @@ bool HVPrayerMirror::repeats_from_clock(const HVDPrayer& prayer, const HVDPrayer
 }
 
 long long HVPrayerMirror::prayer_until(const HVDPrayerType* type, const HVDPrayer& prayer, const HVDate& now,
-                                       bool withRepeat) {
+                                       bool withRepeat, double reviewScore) {
     long long until = LLONG_MAX;
     if (prayer.in_focus()) until = std::min(until, seconds_of(prayer.focus_end()));
     if (withRepeat && prayer.schedule_repeats()) {
@@ -54,12 +54,26 @@ long long HVPrayerMirror::prayer_until(const HVDPrayerType* type, const HVDPraye
     }
     if (type == nullptr || type->review_count() <= 0) return until;
     const HVDate& reviewed = prayer.last_review();
-    if (!reviewed.is_valid() || !(prayer.review_score() < type->max_score())) return until;
+    if (!reviewed.is_valid() || !(reviewScore < type->max_score())) return until;
     const double reaches = static_cast<double>(seconds_of(reviewed)) +
                            (type->max_score() - prayer.schedule().urgency()) * 86400.0;
     if (reaches < static_cast<double>(LLONG_MAX / 2))
         until = std::min(until, static_cast<long long>(std::floor(reaches)) - kThresholdMargin);
     return until;
+}
+
+double HVPrayerMirror::review_score(const HVDPrayer& prayer, const Seen* seen) {
+    return seen != nullptr && seen->hasReview ? seen->reviewScore : prayer.review_score();
+}
+
+HVPrayerMirror::Seen HVPrayerMirror::seen_in(const HVDPrayer& prayer) {
+    Seen seen;
+    seen.score = prayer.score();
+    seen.prayedToday = prayer.prayed_today();
+    seen.reviewedToday = prayer.reviewed_today();
+    seen.repeats = prayer.schedule_repeats();
+    seen.dueOrEventSoon = prayer.due_or_event_soon(true);
+    return seen;
 }
 
 bool HVPrayerMirror::fail() {
@@ -82,13 +96,14 @@ void HVPrayerMirror::forget() {
     m_byReview.clear();
 }
 
-bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now,
+bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now, const Seen* seen,
                           Reading& reading) const {
     if (repeats_from_clock(prayer, &type) || prayer.plans_for_events()) return false;
-    reading.score = prayer.score();
+    const Seen taken = seen != nullptr ? *seen : seen_in(prayer);
+    reading.score = taken.score;
     const double days = prayer.schedule().interval_days(type.max_score());
     reading.share = 1.0 / (days > 0.0 ? days : 1.0);
-    const double review = prayer.review_score();
+    const double review = review_score(prayer, &taken);
     if (std::isnan(reading.score) || std::isnan(review) || std::isnan(reading.share)) return false;
     const HVDate& reviewed = prayer.last_review();
     reading.reviewKey = reviewed.is_valid()
@@ -96,11 +111,11 @@ bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, co
                             : kNeverReviewed;
     const int manual = prayer.manual_selection();
     reading.flags = static_cast<unsigned char>(
-        (prayer.prayed_today() ? kPrayedToday : 0) | (prayer.reviewed_today() ? kReviewedToday : 0) |
-        (prayer.schedule_repeats() ? kRepeats : 0) | (prayer.due_or_event_soon(true) ? kDue : 0) |
+        (taken.prayedToday ? kPrayedToday : 0) | (taken.reviewedToday ? kReviewedToday : 0) |
+        (taken.repeats ? kRepeats : 0) | (taken.dueOrEventSoon ? kDue : 0) |
         (prayer.in_focus() ? kInFocus : 0) | (review >= type.max_score() ? kReviewHigh : 0) |
         (manual == 1 ? kManualOne : 0) | (manual != 0 ? kManualAny : 0));
-    reading.until = prayer_until(&type, prayer, now, true);
+    reading.until = prayer_until(&type, prayer, now, true, review);
     return true;
 }
 
@@ -119,7 +134,8 @@ bool HVPrayerMirror::reads_as_kept(int position, const Reading& reading) const {
            m_flags[at] == reading.flags;
 }
 
-bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group, long long now) {
+bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group, long long now,
+                           const std::vector<Seen>* seen) {
     forget();
     // At or above a never-reviewed prayer's score, the order of the review
     // scores against it moves with the clock.
@@ -137,7 +153,7 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_byReview.reserve(count);
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
-        if (!read(type, *group[i], m_keyDate, reading)) return fail();
+        if (!read(type, *group[i], m_keyDate, seen != nullptr ? &(*seen)[i] : nullptr, reading)) return fail();
         store(static_cast<int>(i), reading);
         m_position.push_back({group[i], static_cast<int>(i)});
         m_byScore.push_back(static_cast<int>(i));
@@ -208,7 +224,7 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     // type has the whole procedure select it, never a follow.
     bool asDecided = m_dirtyCount == 0;
     for (int position : moved) {
-        if (!read(type, *m_prayers[static_cast<size_t>(position)], nowDate, reading)) return fail();
+        if (!read(type, *m_prayers[static_cast<size_t>(position)], nowDate, nullptr, reading)) return fail();
         asDecided = asDecided && reads_as_kept(position, reading);
         store(position, reading);
         m_stableUntil = std::min(m_stableUntil, reading.until);

@@ -40,10 +40,25 @@ public:
         unsigned char outcome;
     };
 
+    // What the selection read of a prayer (its scores and day states, none of
+    // which selecting changes), handed on while the clock stays pinned so that
+    // it is not read again; the review score only where the selection took it.
+    struct Seen {
+        double score = 0.0;
+        double reviewScore = 0.0;
+        bool hasReview = false;
+        bool prayedToday = false;
+        bool reviewedToday = false;
+        bool repeats = false;
+        bool dueOrEventSoon = false;
+    };
+
     // Kept from the type's prayers right after the whole procedure selected
-    // them (group: in container order); now: the pass's instant. False when
-    // the type's selection cannot be followed here.
-    bool build(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group, long long now);
+    // them (group: in container order; seen: null, or what the selection read
+    // of each); now: the pass's instant. False when the type's selection
+    // cannot be followed here.
+    bool build(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group, long long now,
+               const std::vector<Seen>* seen);
     // The changed prayers (of group, day-checked and reset) and those whose
     // time tests may have turned by now read again, and the prayers whose
     // outcome is to be put on their records; false, with nothing kept, when
@@ -54,11 +69,14 @@ public:
     long long stable_until() const;
     // The first instant (Unix seconds) at which one of the prayer's time tests
     // may turn: its focus end, its next repeat (withRepeat), its review score
+    // (reviewScore: the prayer's now, read only where the type reviews)
     // reaching the threshold of the type (none: no review test).
     // Without a base the day check finds the prayer's next repeat from the clock.
     static bool repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
     static long long prayer_until(const HVDPrayerType* type, const HVDPrayer& prayer, const HVDate& now,
-                                  bool withRepeat);
+                                  bool withRepeat, double reviewScore);
+    // The prayer's review score, as seen when it was (seen may be null).
+    static double review_score(const HVDPrayer& prayer, const Seen* seen);
 
 private:
     // What the selection asks of a prayer, as bits.
@@ -86,8 +104,12 @@ private:
     };
 
     // Reads what the selection reads of the prayer at now (the pass's instant,
-    // made a date once for all prayers); false when it cannot be followed.
-    bool read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now, Reading& reading) const;
+    // made a date once for all prayers), taking what was seen of it (may be
+    // null); false when it cannot be followed.
+    bool read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now, const Seen* seen,
+              Reading& reading) const;
+    // What the selection reads of the prayer, read from the record.
+    static Seen seen_in(const HVDPrayer& prayer);
     void store(int position, const Reading& reading);
     // Whether the reading holds what decide read of the position.
     bool reads_as_kept(int position, const Reading& reading) const;
