@@ -127,6 +127,11 @@ void HVDBValueExpander::use_keys_of(const HVObjectSpec* spec) {
     m_keys = keys != nullptr && spec != nullptr ? spec->system_key_plan(*keys) : nullptr;
 }
 
+bool HVDBValueExpander::gives_empty_text(const HVVarSpec& variable, int index) const {
+    const HVSystemKeys::Resolved* resolved = m_keys != nullptr ? m_keys->find(index, variable.tag()) : nullptr;
+    return resolved != nullptr && resolved->emptyText;
+}
+
 std::string HVDBValueExpander::system_value(const HVVarSpec& variable, int index) const {
     const HVSystemKeys::Resolved* resolved = m_keys != nullptr ? m_keys->find(index, variable.tag()) : nullptr;
     if (resolved == nullptr) return m_record.system_value_of(variable.tag());
@@ -324,12 +329,18 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     auto later = std::make_unique<HVDBObjectLater>();
     later->definitions.reserve(count);
     later->ends.reserve(count);
+    // The values are gathered in a text kept on the thread, and kept in one
+    // of their own length.
+    static thread_local std::string t_texts;
+    std::string& texts = t_texts;
+    texts.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const HVVarSpec& definition = *definitions.at(static_cast<int>(i));
         const bool sysValue = (kinds[i] & HVVarSpec::kSysValueBit) != 0;
         if ((kinds[i] & HVVarSpec::kDerivedBit) == 0) {
             later->definitions.emplace_back(definition);
-            if (sysValue) later->values.append(system_value(definition, static_cast<int>(i)));
+            if (sysValue && !gives_empty_text(definition, static_cast<int>(i)))
+                texts.append(system_value(definition, static_cast<int>(i)));
         } else {
             later->definitions.emplace_back();
             later->derived.push_back(std::make_unique<HVVariable>(definition, false));
@@ -339,8 +350,9 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
             else if (sysValue)
                 variable.set_value(system_value(variable, static_cast<int>(i)), false);
         }
-        later->ends.push_back(static_cast<std::uint32_t>(later->values.size()));
+        later->ends.push_back(static_cast<std::uint32_t>(texts.size()));
     }
+    later->values.assign(texts);
     // The first expansion pass, over the derived variables alone: the others
     // are settled.
     bool settled = false;
