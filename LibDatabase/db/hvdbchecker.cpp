@@ -137,7 +137,9 @@ void HVDBChecker::check_record(int id, SpecTags& specTags) {
     std::vector<std::string> unfilled;
     // Only the tags and kinds are read: a record whose variables are not made
     // yet is not made to make them.
-    std::vector<HVDBObject::VariableKind> kinds;
+    // Kept from record to record: a pass reads thousands.
+    static thread_local std::vector<HVDBObject::VariableKind> t_kinds;
+    std::vector<HVDBObject::VariableKind>& kinds = t_kinds;
     record->own_variable_kinds(kinds);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         const HVDBObject::VariableKind& variable = kinds[i];

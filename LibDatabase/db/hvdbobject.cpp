@@ -1305,6 +1305,7 @@ void HVDBObject::own_variable_kinds(std::vector<VariableKind>& kinds) const {
     const HVDBObjectLater* later = impl->later_variables();
     if (later == nullptr) {
         const HVPtrArray<HVVariable>& list = impl->made_variables();
+        kinds.reserve(static_cast<std::size_t>(list.size()));
         for (int i = 0; i < list.size(); ++i) {
             const HVVariable* variable = list.at(i);
             if (variable == nullptr)
@@ -1316,6 +1317,7 @@ void HVDBObject::own_variable_kinds(std::vector<VariableKind>& kinds) const {
     }
     // The definitions' records as they stand now, as the variables sharing
     // them would read them.
+    kinds.reserve(later->definitions.size());
     std::size_t derived = 0;
     for (const HVVarSpec::Reference& definition : later->definitions) {
         if (definition.is_none()) {
