@@ -135,13 +135,17 @@ void HVDBChecker::check_record(int id, SpecTags& specTags) {
     const SpecTags::Tags* tags = spec != nullptr ? &specTags.of(*spec) : nullptr;
     std::vector<std::string> extra;
     std::vector<std::string> unfilled;
-    const int count = record->variable_count(false);
-    for (int i = 0; i < count; ++i) {
-        const HVVariable* variable = record->variable_at(i, false);
-        if (variable == nullptr) continue;
-        if (tags != nullptr && !tags->has(i, variable->tag())) extra.push_back(variable->tag());
-        if (!variable->is_initialised() && !variable->is_derived() && variable->is_prompt())
-            unfilled.push_back(variable->tag());
+    // Only the tags and kinds are read: a record whose variables are not made
+    // yet is not made to make them.
+    // Kept from record to record: a pass reads thousands.
+    static thread_local std::vector<HVDBObject::VariableKind> t_kinds;
+    std::vector<HVDBObject::VariableKind>& kinds = t_kinds;
+    record->own_variable_kinds(kinds);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const HVDBObject::VariableKind& variable = kinds[i];
+        if (variable.tag == nullptr) continue;
+        if (tags != nullptr && !tags->has(static_cast<int>(i), *variable.tag)) extra.push_back(*variable.tag);
+        if (!variable.initialised && !variable.derived && variable.prompt) unfilled.push_back(*variable.tag);
     }
     report_extra_variables(record, extra);
     check_child(id);

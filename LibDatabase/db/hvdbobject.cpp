@@ -11,6 +11,7 @@
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvdbcontainerbase.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbobjectlater.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
 #include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvdbscriptlookup.h"
@@ -267,11 +268,23 @@ public:
     // thousands of records that nothing reads before they are written.
     HVPtrArray<HVVariable>& variables() {
         if (m_sharedVariables) make_own_variables();
+        if (m_later) make_later_variables();
         return m_variable;
     }
     // The variables as they stand, for walks that read their values only.
-    const HVPtrArray<HVVariable>& current_variables() const {
+    const HVPtrArray<HVVariable>& current_variables() {
+        if (m_later) make_later_variables();
+        return made_variables();
+    }
+    // The same without making those still to be made, for a walk that reads
+    // no value.
+    const HVPtrArray<HVVariable>& made_variables() const {
         return m_sharedVariables ? *m_sharedVariables : m_variable;
+    }
+    const HVDBObjectLater* later_variables() const { return m_later.get(); }
+    void make_variables_later(std::unique_ptr<HVDBObjectLater> later) {
+        drop_variables();
+        m_later = std::move(later);
     }
     // The members that lead to the variables, for a walk that will read them.
     void prefetch_lists() const {
@@ -280,12 +293,13 @@ public:
         __builtin_prefetch(&m_sharedVariables);
     }
     void share_variables(std::shared_ptr<const HVPtrArray<HVVariable>> shared) {
-        m_variable.clear();
+        drop_variables();
         m_sharedVariables = std::move(shared);
     }
     void drop_variables() {
         m_variable.clear();
         m_sharedVariables.reset();
+        m_later.reset();
     }
 
     // One per record: a pool serves them.
@@ -305,6 +319,7 @@ private:
     // the lists of those it keeps next.
     std::shared_ptr<const HVPtrArray<HVVariable>> m_sharedVariables;
     HVPtrArray<HVVariable> m_variable;
+    std::unique_ptr<HVDBObjectLater> m_later;
 
     std::unique_ptr<HVDBObjectSeldom> m_seldom;
 
@@ -343,11 +358,30 @@ private:
                                : new (blocks) HVVariable(variable, variable.value(), variable.is_initialised()));
         }
     }
+    // What the fit would have left: the same variables, values and flags.
+    void make_later_variables() {
+        const std::unique_ptr<HVDBObjectLater> later = std::move(m_later);
+        const std::size_t count = later->definitions.size();
+        m_variable.reserve(static_cast<int>(count));
+        HVVariable::Blocks blocks(count);
+        std::uint32_t from = 0;
+        std::size_t derived = 0;
+        const std::string none;
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t end = later->ends[i];
+            const HVVarSpec::Reference& definition = later->definitions[i];
+            if (definition.is_none())
+                m_variable.add(later->derived[derived++].release());
+            else
+                m_variable.add(new (blocks) HVVariable(definition, end == from ? none : later->values.substr(from, end - from), true));
+            from = end;
+        }
+    }
 };
 
 // A record's private part comes from a pool, one per record: its size is the
 // records' memory.
-static_assert(sizeof(void*) != 8 || sizeof(HVDBObjectImpl) <= 272, "the record's part grew");
+static_assert(sizeof(void*) != 8 || sizeof(HVDBObjectImpl) <= 280, "the record's part grew");
 
 // ---------------------------------------------------------------------------
 // Construction, copying, comparison
@@ -517,7 +551,7 @@ void HVDBObject::prefetch_variables(int stage, int position) const {
         impl->prefetch_lists();
         return;
     }
-    const HVPtrArray<HVVariable>& list = impl->current_variables();
+    const HVPtrArray<HVVariable>& list = impl->made_variables();
     if (position < 0 || position >= list.size()) return;
     const HVVariable* const* items = list.data();
     if (stage == 2) {
@@ -891,6 +925,9 @@ int HVDBObject::write_field_lines(HVBlockOutput& out, const std::string& prefix,
 // which stands escaped in it.
 void HVDBObject::write_variable_lines(HVBlockOutput& out, const std::string& prefix) const {
     note_list_field(out, prefix, "V");
+    // Variables still to be made would all be settled, empty but for the
+    // system values: none is one worth writing.
+    if (impl->later_variables() != nullptr) return;
     const HVTagLine line(HVTagLine::Tagged, prefix, "V");
     std::string head;
     const HVPtrArray<HVVariable>& variables = impl->current_variables();
@@ -974,7 +1011,7 @@ std::ostream& HVDBObject::dump(std::ostream& out, int indent) const {
         for (std::size_t i = 0; i < seldom.m_link.size(); ++i)
             dump.add("impl->m_link", dump_text(seldom.m_link[i]), static_cast<int>(i));
         dump.add("m_specId", dump_text(m_specId));
-        dump_rows(dump, "impl->m_variable", d.current_variables());
+        dump_rows(dump, "impl->m_variable", impl->current_variables());
         dump.add("impl->m_objectSerialised", dump_text(d.m_objectSerialised));
         dump.add("impl->m_triggerUpdateVars", dump_text(d.m_triggerUpdateVars));
         dump.add("impl->m_createID", dump_text(d.m_createID));
@@ -1263,6 +1300,36 @@ HVVariable* HVDBObject::find_variable(const std::string& tag, bool searchParents
     return found;
 }
 
+void HVDBObject::own_variable_kinds(std::vector<VariableKind>& kinds) const {
+    kinds.clear();
+    const HVDBObjectLater* later = impl->later_variables();
+    if (later == nullptr) {
+        const HVPtrArray<HVVariable>& list = impl->made_variables();
+        kinds.reserve(static_cast<std::size_t>(list.size()));
+        for (int i = 0; i < list.size(); ++i) {
+            const HVVariable* variable = list.at(i);
+            if (variable == nullptr)
+                kinds.push_back({nullptr, false, false, false});
+            else
+                kinds.push_back({&variable->tag(), variable->is_initialised(), variable->is_derived(), variable->is_prompt()});
+        }
+        return;
+    }
+    // The definitions' records as they stand now, as the variables sharing
+    // them would read them.
+    kinds.reserve(later->definitions.size());
+    std::size_t derived = 0;
+    for (const HVVarSpec::Reference& definition : later->definitions) {
+        if (definition.is_none()) {
+            const HVVariable& variable = *later->derived[derived++];
+            kinds.push_back({&variable.tag(), variable.is_initialised(), variable.is_derived(), variable.is_prompt()});
+        } else {
+            const HVVarSpecImpl& record = definition.record();
+            kinds.push_back({&record.m_tag, true, record.m_isDerived, record.m_isPrompt});
+        }
+    }
+}
+
 const HVVariable* HVDBObject::find_own_variable(const std::string& tag) const {
     return variable_in(impl->current_variables(), tag);
 }
@@ -1393,6 +1460,10 @@ HVPtrArray<HVVariable>& HVDBObject::own_variables() const {
     return impl->variables();
 }
 
+void HVDBObject::make_variables_later(std::unique_ptr<HVDBObjectLater> later) {
+    impl->make_variables_later(std::move(later));
+}
+
 bool& HVDBObject::reads_ancestors() {
     return impl->m_readsAncestors;
 }
@@ -1464,6 +1535,25 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
 
 // Fits a record without variables: one variable per tag in the spec's order (a
 // tag a stored spec holds twice keeps its one variable at the first place).
+namespace {
+std::atomic<bool> s_makesLoadedVariablesLater{true};
+}  // namespace
+
+void HVDBObject::set_makes_loaded_variables_later(bool later) { s_makesLoadedVariablesLater = later; }
+
+void HVDBObject::add_fitted_run(const HVObjectSpec& spec, bool read) {
+    const HVPtrArray<HVVarSpec>& definitions = spec.var_specs();
+    const HVObjectSpec::FreshPlan& plan = spec.fresh_plan();
+    const int count = definitions.size();
+    HVPtrArray<HVVariable>& list = impl->variables();
+    list.reserve(count);
+    HVVariable::Blocks blocks(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const bool derived = (plan.kinds[static_cast<std::size_t>(i)] & HVVarSpec::kDerivedBit) != 0;
+        list.add(new (blocks) HVVariable(*definitions.at(i), read && !derived));
+    }
+}
+
 int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     const HVPtrArray<HVVarSpec>& definitions = spec.var_specs();
     const HVObjectSpec::FreshPlan& plan = spec.fresh_plan();
@@ -1475,38 +1565,37 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     // class would see the variables: the record shares the variables the
     // evaluation would leave until it needs its own.
     const bool hooked = has_variable_hooks();
-    const bool settled = plan.plain && unsettled && (!hooked || hands_values_to_fields());
+    const bool quiet = !hooked || hands_values_to_fields();
+    const bool settled = plan.plain && unsettled && quiet;
+    // Read from a file, each value settles as it is, a system value as the
+    // record's text, and the class's hooks read no variable: the variables
+    // may wait until they are asked for.
+    const bool later = plan.plain && !unsettled && quiet && s_makesLoadedVariablesLater;
     // The list shared, kept while the hooks are handed its values.
     const std::shared_ptr<const HVPtrArray<HVVariable>> shared = settled ? plan.variables : nullptr;
     if (settled) {
         impl->share_variables(shared);
-    } else {
+    } else if (plan.oneEach && !later) {
+        // One run of blocks for them all. A record just read from a file
+        // keeps its empty values as answered.
+        add_fitted_run(spec, !unsettled);
+    } else if (!later) {
         HVPtrArray<HVVariable>& list = impl->variables();
         list.reserve(count);
-        if (plan.oneEach) {
-            // One run of blocks for them all. A record just read from a file
-            // keeps its empty values as answered.
-            HVVariable::Blocks blocks(static_cast<std::size_t>(count));
-            for (int i = 0; i < count; ++i) {
-                const bool derived = (plan.kinds[static_cast<std::size_t>(i)] & HVVarSpec::kDerivedBit) != 0;
-                list.add(new (blocks) HVVariable(*definitions.at(i), !unsettled && !derived));
-            }
-        } else {
-            FirstTags firstTags(count);
-            for (int i = 0; i < count; ++i) {
-                const HVVarSpec* definition = definitions.at(i);
-                if (definition == nullptr) continue;
-                if (firstTags.is_first(definition->tag()))
-                    add_fitted(*definition);
-                else
-                    variable_in(list, definition->tag())->share_definition(*definition);
-            }
+        FirstTags firstTags(count);
+        for (int i = 0; i < count; ++i) {
+            const HVVarSpec* definition = definitions.at(i);
+            if (definition == nullptr) continue;
+            if (firstTags.is_first(definition->tag()))
+                add_fitted(*definition);
+            else
+                variable_in(list, definition->tag())->share_definition(*definition);
         }
     }
-    if (impl->current_variables().size() > 0) request_variable_update();
+    if ((later ? count : impl->made_variables().size()) > 0) request_variable_update();
     impl->m_objectSerialised = false;
     // The kinds describe one variable per definition, in the list's order.
-    const bool described = static_cast<std::size_t>(impl->current_variables().size()) == plan.kinds.size();
+    const bool described = static_cast<std::size_t>(impl->made_variables().size()) == plan.kinds.size();
     // Variables made settled leave the evaluation only its bookkeeping. The
     // records that read this one compare nothing then, but were told of the
     // new variables above.
@@ -1515,6 +1604,7 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     const bool planned = plan.plain && described;
     const int status = settled && hooked       ? values.evaluate_handed(plan.kinds, *shared)
                        : settled                ? values.evaluate_settled()
+                       : later                  ? values.evaluate_loaded_later(spec)
                        : planned && unsettled  ? values.evaluate_fresh(plan.kinds)
                        : planned               ? values.evaluate_loaded(plan.kinds)
                                                : values.evaluate_variables();

@@ -6,6 +6,7 @@
 #include "LibObject/object/hvobject.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ class HVDate;
 class HVDBContainerBase;
 class HVDBNote;
 class HVDBObjectImpl;
+struct HVDBObjectLater;
 class HVDBObjectLink;
 class HVDBScript;
 class HVDBScriptCache;
@@ -163,6 +165,20 @@ public:
     const HVVariable* find_own_variable(const std::string& tag) const;
     int variable_count(bool includeParents) const;
     HVVariable* variable_at(int index, bool includeParents) const;
+    // What a walk that reads only the tags and kinds of the record's own
+    // variables needs of each, in order: a record still sharing its spec's
+    // variables, or whose variables are still to be made, is not made to
+    // make its own. An empty place of the list has no tag.
+    struct VariableKind {
+        const std::string* tag;
+        bool initialised;
+        bool derived;
+        bool prompt;
+    };
+    void own_variable_kinds(std::vector<VariableKind>& kinds) const;
+    // For tests: with false, a record read from a file makes its variables at
+    // its fit, as every record did before they were made on first use.
+    static void set_makes_loaded_variables_later(bool later);
     void set_variable(const std::string& tag, const std::string& value, bool searchParents);
     int copy_variables_from(const HVDBObject& source, bool sourceParents, bool searchParents,
                             bool overwrite);
@@ -234,6 +250,9 @@ private:
     void mark_prompts_answered();
     void add_fitted(const HVVarSpec& definition);
     int fit_fresh(const HVObjectSpec& spec);
+    // One variable per definition of a spec defining each tag once, settled
+    // when read (but for the derived ones), in one run of blocks.
+    void add_fitted_run(const HVObjectSpec& spec, bool read);
     // Tells the database what its next evaluation of all records must visit.
     void note_change(bool variables) const;
     HVDBObject* holder_of(const HVVariable* variable);
@@ -245,6 +264,9 @@ private:
     HVPtrArray<HVVariable>& own_variables() const;
     bool& reads_ancestors();
     void variables_updated();
+    // The variables of a record read from a file and fitted to a plain spec,
+    // kept until they are first asked for.
+    void make_variables_later(std::unique_ptr<HVDBObjectLater> later);
 
     // Every walk over many records asks for the state first, and every look-up
     // of a record's spec for its spec id: both live in the record, right after

@@ -6,6 +6,7 @@
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvdbobject.h"
+#include "LibDatabase/db/hvdbobjectlater.h"
 #include "LibDatabase/db/hvdbscriptcache.h"
 #include "LibDatabase/db/hvdbtextplan.h"
 #include "LibDatabase/db/hvobjectspec.h"
@@ -126,7 +127,12 @@ void HVDBValueExpander::use_keys_of(const HVObjectSpec* spec) {
     m_keys = keys != nullptr && spec != nullptr ? spec->system_key_plan(*keys) : nullptr;
 }
 
-std::string HVDBValueExpander::system_value(const HVVariable& variable, int index) const {
+bool HVDBValueExpander::gives_empty_text(const HVVarSpec& variable, int index) const {
+    const HVSystemKeys::Resolved* resolved = m_keys != nullptr ? m_keys->find(index, variable.tag()) : nullptr;
+    return resolved != nullptr && resolved->emptyText;
+}
+
+std::string HVDBValueExpander::system_value(const HVVarSpec& variable, int index) const {
     const HVSystemKeys::Resolved* resolved = m_keys != nullptr ? m_keys->find(index, variable.tag()) : nullptr;
     if (resolved == nullptr) return m_record.system_value_of(variable.tag());
     if (resolved->emptyText) return std::string();
@@ -301,7 +307,78 @@ int HVDBValueExpander::evaluate_fresh(const std::vector<unsigned char>& kinds) {
 // settled but the derived ones, and none holding a value yet.
 int HVDBValueExpander::evaluate_loaded(const std::vector<unsigned char>& kinds) {
     const HVScriptValuePass values(m_record.database());
-    const EvaluationStart start = begin_evaluation();
+    return settle_loaded(begin_evaluation(), kinds);
+}
+
+// The same for a record whose variables are not made yet: when no record
+// reads them, only the derived ones are made and worked out, as the steps
+// above work them out, and the others are left to be made when first asked
+// for, with their values taken now.
+int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
+    const HVScriptValuePass values(m_record.database());
+    EvaluationStart start = begin_evaluation();
+    const std::vector<unsigned char>& kinds = spec.fresh_plan().kinds;
+    if (start.read) {
+        // The readers compare the values with those the variables start with.
+        m_record.add_fitted_run(spec, true);
+        start.before = variables_fingerprint();
+        return settle_loaded(start, kinds);
+    }
+    const HVPtrArray<HVVarSpec>& definitions = spec.var_specs();
+    const std::size_t count = static_cast<std::size_t>(definitions.size());
+    auto later = std::make_unique<HVDBObjectLater>();
+    later->definitions.reserve(count);
+    later->ends.reserve(count);
+    // The values are gathered in a text kept on the thread, and kept in one
+    // of their own length.
+    static thread_local std::string t_texts;
+    std::string& texts = t_texts;
+    texts.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const HVVarSpec& definition = *definitions.at(static_cast<int>(i));
+        const bool sysValue = (kinds[i] & HVVarSpec::kSysValueBit) != 0;
+        if ((kinds[i] & HVVarSpec::kDerivedBit) == 0) {
+            later->definitions.emplace_back(definition);
+            if (sysValue && !gives_empty_text(definition, static_cast<int>(i)))
+                texts.append(system_value(definition, static_cast<int>(i)));
+        } else {
+            later->definitions.emplace_back();
+            later->derived.push_back(std::make_unique<HVVariable>(definition, false));
+            HVVariable& variable = *later->derived.back();
+            if (!is_provided(variable))
+                variable.reset_to_default();
+            else if (sysValue)
+                variable.set_value(system_value(variable, static_cast<int>(i)), false);
+        }
+        later->ends.push_back(static_cast<std::uint32_t>(texts.size()));
+    }
+    later->values.assign(texts);
+    // The first expansion pass, over the derived variables alone: the others
+    // are settled.
+    bool settled = false;
+    bool open = false;
+    int status = HVErrC_ok;
+    for (std::size_t i = 0, at = 0; i < later->derived.size() && !is_error(status); ++at) {
+        if (!later->definitions[at].is_none()) continue;
+        HVVariable& variable = *later->derived[i++];
+        if (variable.is_initialised() || (kinds[at] & HVVarSpec::kPromptBit) != 0) continue;
+        status = is_provided(variable) ? HVErrC_okNotFinished : settle_variable(variable, kinds[at]);
+        settled = settled || status == HVErrC_okFinished;
+        open = open || (!is_error(status) && status != HVErrC_okFinished);
+    }
+    for (std::size_t i = 0, at = 0; i < later->derived.size() && !open; ++at) {
+        if (!later->definitions[at].is_none()) continue;
+        open = !later->derived[i++]->is_initialised() && (kinds[at] & HVVarSpec::kPromptBit) == 0;
+    }
+    m_record.make_variables_later(std::move(later));
+    if (is_error(status)) {
+        m_record.own_variables();
+        return trace_error(HV_LOCATION);
+    }
+    return open ? settle_variables(start, 0, static_cast<int>(count), settled) : finish_evaluation(start);
+}
+
+int HVDBValueExpander::settle_loaded(const EvaluationStart& start, const std::vector<unsigned char>& kinds) {
     HVPtrArray<HVVariable>& list = m_record.own_variables();
     const int described = std::min(list.size(), static_cast<int>(kinds.size()));
     for (int i = 0; i < described; ++i) {

@@ -41,6 +41,9 @@ public:
     // The same for a record read from a file: its variables just made, empty,
     // settled but for the derived ones.
     int evaluate_loaded(const std::vector<unsigned char>& kinds);
+    // The same for a record read from a file and fitted to the spec, plain and
+    // without derived definitions, its variables not made yet.
+    int evaluate_loaded_later(const HVObjectSpec& spec);
     // The bookkeeping of an evaluation of variables that are settled already.
     int evaluate_settled();
     // The same, each settled system value of the list the kinds describe
@@ -100,6 +103,8 @@ private:
                          const std::vector<HVDBTextPlan>* plans = nullptr);
     int settle_variable(HVVariable& variable, int kind, const HVDBTextPlan* plan = nullptr);
     int settle_described(const EvaluationStart& start, const std::vector<unsigned char>& kinds);
+    // evaluate_loaded from its start on.
+    int settle_loaded(const EvaluationStart& start, const std::vector<unsigned char>& kinds);
     int expand_tracked(HVVariable& variable, const HVDBTextPlan* plan);
     // expand_variable of a variable whose value is the plan's text.
     int expand_planned(HVVariable& variable, const HVDBTextPlan& plan);
@@ -115,7 +120,9 @@ private:
     std::string text_of(HVVariable& variable, const std::string& name, bool advanceAuto);
     bool is_provided(const HVVariable& variable) const;
     // The record's system value of the variable at index in its list.
-    std::string system_value(const HVVariable& variable, int index) const;
+    std::string system_value(const HVVarSpec& variable, int index) const;
+    // Whether that value is empty by its resolved key, without asking the record.
+    bool gives_empty_text(const HVVarSpec& variable, int index) const;
     // What the records below read of the record's variables.
     std::size_t variables_fingerprint() const;
 

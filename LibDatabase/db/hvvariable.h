@@ -34,6 +34,12 @@ public:
         if (!value.empty()) held().m_value = value;
         register_own_class();
     }
+    // The same from a share of the definition's record held for it.
+    HVVariable(const HVVarSpec::Reference& definition, const std::string& value, bool initialised)
+        : HVVarSpec(definition, SharedDefinition()), m_held(state_bits(true, initialised)) {
+        if (!value.empty()) held().m_value = value;
+        register_own_class();
+    }
     // The copy is not cached: its record refreshes it before use.
     HVVariable(const HVVariable& other);
     ~HVVariable() override;

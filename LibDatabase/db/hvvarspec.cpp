@@ -215,11 +215,19 @@ bool HVVarSpec::has_definition() const {
     return !(impl->m_isSysValue && !impl->m_isPrompt && !impl->m_isDerived && impl->m_spec.empty());
 }
 
-void HVVarSpec::release_definition() {
-    if (impl->m_referenceCount > 1)
-        --impl->m_referenceCount;
+HVVarSpec::Reference::~Reference() {
+    if (m_impl != nullptr) release_record(m_impl);
+}
+
+void HVVarSpec::release_record(HVVarSpecImpl* record) {
+    if (record->m_referenceCount > 1)
+        --record->m_referenceCount;
     else
-        delete impl;
+        delete record;
+}
+
+void HVVarSpec::release_definition() {
+    release_record(impl);
     impl = nullptr;
 }
 

@@ -24,8 +24,31 @@ public:
     HVVarSpec(const HVVarSpec& other);
     ~HVVarSpec() override;
 
+    // A share of a definition's record held without an object: it counts as
+    // one of the objects sharing the record, as the variable later made from
+    // it will, and lets go of its share when it ends. None when made empty.
+    class Reference {
+    public:
+        Reference() = default;
+        explicit Reference(const HVVarSpec& definition) : m_impl(definition.impl) { ++m_impl->m_referenceCount; }
+        Reference(Reference&& other) noexcept : m_impl(other.m_impl) { other.m_impl = nullptr; }
+        Reference(const Reference&) = delete;
+        Reference& operator=(const Reference&) = delete;
+        Reference& operator=(Reference&&) = delete;
+        ~Reference();
+        bool is_none() const { return m_impl == nullptr; }
+        // The record as it stands now.
+        const HVVarSpecImpl& record() const { return *m_impl; }
+
+    private:
+        friend class HVVarSpec;
+        HVVarSpecImpl* m_impl = nullptr;
+    };
+
 protected:
     struct SharedDefinition {};
+    // The same from a share held without an object.
+    HVVarSpec(const Reference& definition, SharedDefinition) : impl(definition.m_impl) { ++impl->m_referenceCount; }
     // Shares the definition record of the given one from the start. Only a
     // variable is made this way, and it registers its own class. Inline, with
     // the record's layout known here: a fit makes one per definition.
@@ -88,6 +111,8 @@ public:
 
 private:
     void release_definition();
+    // One share of the record less; the last deletes it.
+    static void release_record(HVVarSpecImpl* record);
 
     HVVarSpecImpl* impl;
 };

@@ -26,6 +26,15 @@ const long long kPrayerToday = 1773100800;
 // The passes run at noon.
 const long long kPrayerNow = kPrayerToday + 12 * 3600;
 
+// A change of one record made in an edit and committed with its label, as the
+// program commits it.
+template <class Change>
+void commit_change(HVDatabase& database, HVDBObject* record, const std::string& label, Change change) {
+    ASSERT_EQ(database.begin_edit(record->id(), false, -1), HVErrC_ok);
+    change();
+    ASSERT_EQ(database.commit_edit(record->id(), label), HVErrC_ok);
+}
+
 // A vezaz in memory whose clock stands at noon of the test day, with helpers that
 // file prayer types and prayers straight into it.
 class PrayerVezazTest : public ::testing::Test {

@@ -91,9 +91,7 @@ struct PrayerFile {
     // A change of one record, committed with its label.
     template <class Change>
     void commit(HVDBObject* record, const std::string& label, Change change) {
-        ASSERT_EQ(vezaz.begin_edit(record->id(), false, -1), HVErrC_ok);
-        change();
-        ASSERT_EQ(vezaz.commit_edit(record->id(), label), HVErrC_ok);
+        hvtest::commit_change(vezaz, record, label, change);
     }
 
     HVVezaz vezaz;

@@ -1,0 +1,339 @@
+// A record read from a file makes its variables only when it is first asked
+// for them. Twin prayer files, one opened so and one with every record's
+// variables made at its fit, go through the same random operations of the
+// program (the passes, the checker, queries, edits committed and undone,
+// variables set and read, saves and opens): the checker's items, the query
+// results and the written files must be alike after every step, and every
+// record's dump and variables at the end, byte for byte.
+#include "LibVezaz/tests/prayermgrtestsupport.h"
+#include "LibDatabase/db/hvdbchecker.h"
+#include "LibDatabase/db/hvdbcheckitem.h"
+#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/hvquery.h"
+#include "LibDatabase/db/hvqueryresult.h"
+#include "LibDatabase/db/hvvariable.h"
+#include "LibVezaz/vezaz/hvdevent.h"
+#include "LibVezaz/vezaz/hvdjournal.h"
+#include "LibVezaz/vezaz/hvdperson.h"
+#include "LibVezaz/vezaz/hveventmgr.h"
+#include "LibVezaz/vezaz/hvjournalmgr.h"
+#include "LibVezaz/vezaz/hvpersonmgr.h"
+#include "LibDate/date/hvdateslot.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using hvtest::kPrayerNow;
+
+// How records read from a file make their variables, while it lasts.
+class MakingVariables {
+public:
+    explicit MakingVariables(bool later) { HVDBObject::set_makes_loaded_variables_later(later); }
+    ~MakingVariables() { HVDBObject::set_makes_loaded_variables_later(true); }
+    MakingVariables(const MakingVariables&) = delete;
+    MakingVariables& operator=(const MakingVariables&) = delete;
+};
+
+const char* const kWords[] = {"healing", "Walk", "Für alle 100%", "", "a:b", "$<Title> again", "work"};
+
+std::string word(std::mt19937& random) { return kWords[random() % (sizeof kWords / sizeof kWords[0])]; }
+
+// One of the twins: a vezaz on disk, its checker, and how it reads records.
+struct Twin {
+    Twin(const std::string& name, bool later)
+        : vezaz(HVVezaz_AppType), path(hvtest::fresh_dir(name) + "/Prayers" + HVApplication::instance()->extension()),
+          later(later) {
+        hvtest::QuietErrors quiet;
+        EXPECT_EQ(vezaz.create(path, true), HVErrC_ok);
+        checker.set_database(&vezaz);
+    }
+    // Saved, closed and opened again, with the pass the window runs at the start.
+    void reopen() {
+        hvtest::QuietErrors quiet;
+        const MakingVariables making(later);
+        ASSERT_EQ(vezaz.save(true, false, false), HVErrC_ok);
+        ASSERT_EQ(vezaz.unload(), HVErrC_ok);
+        ASSERT_EQ(vezaz.open(path, false, std::string(), false, true, true), HVErrC_ok);
+        checker.set_database(&vezaz);
+        ASSERT_EQ(vezaz.update(0), HVErrC_ok);
+    }
+    HVPrayerMgr& mgr() { return *vezaz.prayer_mgr(); }
+    HVDPrayer* prayer(unsigned pick) {
+        return mgr().prayer_count() == 0 ? nullptr : mgr().prayer_at(static_cast<int>(pick % mgr().prayer_count()));
+    }
+    HVDBObject* record(unsigned pick) {
+        const int count = vezaz.object_slot_count();
+        for (int i = 0; i < count; ++i) {
+            HVDBObject* record = vezaz.object_at(static_cast<int>((pick + static_cast<unsigned>(i)) % count));
+            if (record != nullptr && record != &vezaz && record->state() != 'D') return record;
+        }
+        return nullptr;
+    }
+    template <class Change>
+    void commit(HVDBObject* record, const std::string& label, Change change) {
+        hvtest::commit_change(vezaz, record, label, change);
+    }
+
+    HVVezaz vezaz;
+    std::string path;
+    bool later;
+    HVDBChecker checker;
+};
+
+void add_update(Twin& twin, HVDPrayer& prayer, std::mt19937& random) {
+    HVDBObject* made = nullptr;
+    ASSERT_EQ(twin.vezaz.journal_mgr()->new_journal(&prayer, &made), HVErrC_ok);
+    HVDJournal* update = dynamic_cast<HVDJournal*>(made);
+    ASSERT_NE(update, nullptr);
+    update->set_summary("Update " + word(random));
+    update->set_text(word(random));
+}
+
+// A file of prayer types, prayers with titles and details, people, events
+// and updates, drawn by the seed.
+void fill(Twin& twin, unsigned seed, HVFixedClock& clock) {
+    std::mt19937 random(seed);
+    HVPrayerMgr& mgr = twin.mgr();
+    for (int t = 0; t < 2; ++t) {
+        HVDPrayerType* type = nullptr;
+        ASSERT_EQ(mgr.new_prayer_type(type), HVErrC_ok);
+        type->set_name("Type " + std::to_string(t));
+        type->set_max_score(8.0 + static_cast<double>(random() % 8));
+    }
+    const int prayers = 6 + static_cast<int>(random() % 12);
+    for (int i = 0; i < prayers; ++i) {
+        HVDPrayer* prayer = new HVDPrayer();
+        ASSERT_EQ(twin.vezaz.add_object(prayer, &twin.vezaz, HVVezazTag_Prayer, HVVezazTag_Prayer, -1, "", -1),
+                  HVErrC_ok);
+        prayer->set_type(*mgr.type_at(static_cast<int>(random() % 2)));
+        prayer->set_summary("Prayer " + std::to_string(i) + " " + word(random));
+        prayer->set_text(word(random));
+        prayer->edit_schedule().set_urgency(1.0 + static_cast<double>(random() % 20));
+        if (random() % 3 != 0) {
+            clock.set_unix_seconds(kPrayerNow - static_cast<long long>(random() % (20 * 86400)));
+            prayer->mark_prayed(8.0);
+            clock.set_unix_seconds(kPrayerNow);
+        }
+        if (random() % 2 == 0) {
+            HVDPerson* person = nullptr;
+            ASSERT_EQ(twin.vezaz.person_mgr()->new_person(person, "Person " + std::to_string(i)), HVErrC_ok);
+            prayer->set_person_id(person->id());
+        }
+        if (random() % 4 == 0) {
+            HVDBObject* made = nullptr;
+            ASSERT_EQ(twin.vezaz.event_mgr()->new_event(prayer, &made), HVErrC_ok);
+            HVDate start;
+            start.set_from_unix_seconds(kPrayerNow + static_cast<long long>(random() % 72) * 3600, 0);
+            dynamic_cast<HVDEvent*>(made)->set_time(HVDateSlot::from_range(start, start, false));
+        }
+        for (unsigned u = random() % 3; u > 0; --u) add_update(twin, *prayer, random);
+    }
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What the checker finds, by its items.
+std::string checked(Twin& twin) {
+    EXPECT_EQ(twin.checker.check(0, true), HVErrC_ok);
+    std::ostringstream out;
+    for (int i = 0; i < twin.checker.size(); ++i) twin.checker.get_item(i)->dump(out, 0);
+    return out.str();
+}
+
+std::string queried(Twin& twin, const std::string& text) {
+    HVQuery query;
+    query.set_text(text);
+    HVQueryResult result;
+    std::ostringstream out;
+    out << query.run(&twin.vezaz, result) << ' ' << result.row_id_count() << '\n';
+    result.dump(out, 0);
+    return out.str();
+}
+
+// Every record's dump and each of its variables as the general look finds
+// them; the database's own dump tells its path and the program's change
+// counts, which the twins cannot share.
+std::string everything(Twin& twin) {
+    std::ostringstream out;
+    for (int i = 0; i < twin.vezaz.object_slot_count(); ++i) {
+        HVDBObject* record = twin.vezaz.object_at(i);
+        if (record == nullptr || record == &twin.vezaz) continue;
+        record->dump(out, 0);
+        for (int v = 0; v < record->variable_count(false); ++v) {
+            const HVVariable* variable = record->variable_at(v, false);
+            out << variable->tag() << '=' << record->variable_text(variable->tag(), false, false) << '\n';
+        }
+    }
+    return out.str();
+}
+
+// Where two long texts first differ, with a little of each from there: a
+// diff of texts this long would take too much memory.
+std::string first_difference(const std::string& a, const std::string& b) {
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    if (at == a.size() && at == b.size()) return std::string();
+    const std::size_t from = at < 200 ? 0 : at - 200;
+    return "at " + std::to_string(at) + ":\n" + a.substr(from, 400) + "\n---- against ----\n" + b.substr(from, 400);
+}
+
+const int kSteps = 14;
+
+// One operation of the seed's choice on a twin; what it gives to compare.
+std::string operate(Twin& twin, int step, unsigned pick, unsigned value, HVFixedClock& clock, long long& now) {
+    hvtest::QuietErrors quiet;
+    const MakingVariables making(twin.later);
+    std::mt19937 random(value);
+    HVDPrayer* prayer = twin.prayer(pick);
+    HVDBObject* record = twin.record(pick);
+    std::ostringstream seen;
+    switch (prayer == nullptr ? 0 : step) {
+        case 0: EXPECT_EQ(twin.vezaz.update(0), HVErrC_ok); break;
+        case 1: seen << checked(twin); break;
+        case 2:
+            seen << queried(twin, "Condition: From=y, Value=Title, Regex=\".*healing.*\";\n"
+                                  "Field: Title=Title, From=y, Value=Title;\nField: Details=Details, From=y, Value=Details;\n");
+            break;
+        case 3:
+            twin.commit(prayer, "Title", [&] {
+                prayer->set_summary(word(random));
+                prayer->set_text(word(random));
+            });
+            break;
+        case 4: {
+            static const char* const kTags[] = {"Title", "Details", "Priority", "Command", "Extra"};
+            const std::string tag = kTags[random() % 5];
+            twin.commit(record, "Variable", [&] { record->set_variable(tag, word(random), false); });
+            break;
+        }
+        case 5: twin.commit(prayer, "Prayed", [&] { twin.mgr().mark_prayed(8.0, prayer); }); break;
+        case 6:
+            EXPECT_EQ(twin.vezaz.undo(), HVErrC_ok);
+            if (value % 2 == 0) {
+                EXPECT_EQ(twin.vezaz.redo(), HVErrC_ok);
+            }
+            break;
+        case 7: twin.reopen(); break;
+        case 8: {
+            static const char* const kTags[] = {"Title", "Id", "Children", "EntryType", "Due_Date", "Nope"};
+            seen << record->variable_text(kTags[value % 6], false, false);
+            break;
+        }
+        case 9: record->dump(seen, 0); break;
+        case 10:
+            EXPECT_EQ(twin.vezaz.save(true, false, false), HVErrC_ok);
+            seen << file_bytes(twin.path);
+            break;
+        case 11:
+            now += 86400;
+            clock.set_unix_seconds(now);
+            EXPECT_EQ(twin.vezaz.update(0), HVErrC_ok);
+            break;
+        case 12: twin.commit(prayer, "Update", [&] { add_update(twin, *prayer, random); }); break;
+        default:
+            EXPECT_EQ(twin.vezaz.change_id(record, twin.vezaz.next_id()), HVErrC_ok);
+            EXPECT_EQ(twin.vezaz.evaluate_all(-1, true), HVErrC_ok);
+            break;
+    }
+    return seen.str();
+}
+
+class PrayerLoadedVariables : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(PrayerLoadedVariables, MadeWhenFirstAskedTheyAreWhatTheFitMakes) {
+    const unsigned seed = GetParam();
+    HVFixedClock clock(kPrayerNow);
+    Twin later("loadedlater" + std::to_string(seed), true);
+    Twin made("loadedmade" + std::to_string(seed), false);
+    for (Twin* twin : {&later, &made}) {
+        clock.set_unix_seconds(kPrayerNow);
+        fill(*twin, seed, clock);
+        twin->reopen();
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    std::mt19937 random(seed * 7919u);
+    long long now = kPrayerNow;
+    for (int i = 0; i < 40 && !HasFatalFailure(); ++i) {
+        const int step = static_cast<int>(random() % kSteps);
+        const unsigned pick = random();
+        const unsigned value = random();
+        const long long before = now;
+        const std::string ours = operate(later, step, pick, value, clock, now);
+        now = before;
+        clock.set_unix_seconds(now);
+        const std::string theirs = operate(made, step, pick, value, clock, now);
+        ASSERT_EQ("", first_difference(ours, theirs)) << "step " << i << " operation " << step;
+    }
+    EXPECT_EQ("", first_difference(checked(later), checked(made)));
+    EXPECT_EQ("", first_difference(everything(later), everything(made)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PrayerLoadedVariables, ::testing::Range(1u, 13u));
+
+}  // namespace
+
+namespace {
+
+// The prayers' spec of each case, and the variables the file holds of its own
+// for every third prayer (none where empty).
+struct CheckCase {
+    const char* name;
+    const char* spec;
+    const char* stored;
+};
+
+const CheckCase kCheckCases[] = {
+    {"the system values alone", "", ""},
+    {"a prompt", "$<Ask> = prompt(\"Who?\");\n", ""},
+    {"a prompt answered in the file", "$<Ask> = prompt(\"Who?\");\n", "Ask"},
+    {"derived values", "$<EntryType> = eval(\"Prayer\");\n$<Fixed> = eval(\"always\");\n", ""},
+    {"a prompt beside derived values", "$<EntryType> = eval(\"Prayer\");\n$<Ask> = prompt();\n", ""},
+    {"extra variables read from the file", "$<EntryType> = eval(\"Prayer\");\n", "Extra"},
+    {"a reference", "$<Echo> = init(\"$<Title>!\");\n", ""},
+};
+
+// The case's spec given to the twin's prayers, with their stored variables.
+void use_case(Twin& twin, const CheckCase& c) {
+    hvtest::QuietErrors quiet;
+    const HVObjectSpec* spec = twin.vezaz.find_object_spec(twin.mgr().prayer_at(0)->spec_id());
+    ASSERT_NE(spec, nullptr);
+    // Not fitted again: the records read at the next open take it.
+    ASSERT_EQ(twin.vezaz.define_spec_text(spec->name(), c.spec, false), HVErrC_ok);
+    for (int i = 0; i < twin.mgr().prayer_count() && *c.stored != '\0'; i += 3)
+        twin.commit(twin.mgr().prayer_at(i), "Stored", [&] { twin.mgr().prayer_at(i)->set_variable(c.stored, "kept", false); });
+}
+
+TEST(PrayerLoadedVariableChecks, TheCheckOfARecordNotMadeYetIsTheWalksOfItsVariables) {
+    for (const CheckCase& c : kCheckCases) {
+        SCOPED_TRACE(c.name);
+        HVFixedClock clock(kPrayerNow);
+        Twin later(std::string("checklater") + std::to_string(&c - kCheckCases), true);
+        Twin made(std::string("checkmade") + std::to_string(&c - kCheckCases), false);
+        for (Twin* twin : {&later, &made}) {
+            fill(*twin, 5, clock);
+            // The prayers take their spec at the open.
+            twin->reopen();
+            use_case(*twin, c);
+            twin->reopen();
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string walked = checked(made);
+        EXPECT_EQ(walked, checked(later));
+        // Once every record made its variables, the walk finds the same.
+        everything(later);
+        EXPECT_EQ(walked, checked(later));
+    }
+}
+
+}  // namespace
