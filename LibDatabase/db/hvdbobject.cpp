@@ -1533,8 +1533,6 @@ int HVDBObject::check_spec(HVObjectSpec* spec) {
     return HVErrC_ok;
 }
 
-// Fits a record without variables: one variable per tag in the spec's order (a
-// tag a stored spec holds twice keeps its one variable at the first place).
 namespace {
 std::atomic<bool> s_makesLoadedVariablesLater{true};
 }  // namespace
@@ -1554,6 +1552,8 @@ void HVDBObject::add_fitted_run(const HVObjectSpec& spec, bool read) {
     }
 }
 
+// Fits a record without variables: one variable per tag in the spec's order (a
+// tag a stored spec holds twice keeps its one variable at the first place).
 int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
     const HVPtrArray<HVVarSpec>& definitions = spec.var_specs();
     const HVObjectSpec::FreshPlan& plan = spec.fresh_plan();
