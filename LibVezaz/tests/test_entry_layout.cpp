@@ -11,8 +11,8 @@ static_assert(sizeof(HVCalcPair<HVDate>) == 2 * sizeof(HVDate) + sizeof(int),
               "a pair of dates is its two dates and its id");
 static_assert(sizeof(HVCalcPair<HVDateSlot>) == 2 * sizeof(HVDateSlot) + sizeof(int),
               "a pair of slots is its two slots and its id");
-static_assert(sizeof(void*) != 8 || sizeof(HVDEntry) <= 344, "the entry grew");
-static_assert(sizeof(void*) != 8 || sizeof(HVDPrayer) <= 512, "the prayer grew");
+static_assert(sizeof(void*) != 8 || sizeof(HVDEntry) <= 328, "the entry grew");
+static_assert(sizeof(void*) != 8 || sizeof(HVDPrayer) <= 488, "the prayer grew");
 
 TEST(EntryLayout, PairsCopyBothValuesAndTheId) {
     HVCalcPair<HVDateSlot> pair(HVDateSlot::from_range(HVDate::beginning_of_time(), HVDate::end_of_time(), true));

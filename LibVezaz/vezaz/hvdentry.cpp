@@ -44,8 +44,8 @@ void dump_ids(HVDump& dump, const std::string& label, const std::vector<int>& id
 
 // Every member made as clear sets it: a file's records are made by the thousand.
 HVDEntry::HVDEntry()
-    : m_time(open_slot()), m_bookmark(false), m_preserve(false), m_person(-2), m_start(HVDate::end_of_time()),
-      m_due(HVDate::end_of_time()) {
+    : m_time(open_slot()), m_person(-2), m_start(HVDate::end_of_time()), m_due(HVDate::end_of_time()),
+      m_bookmark(false), m_preserve(false) {
     register_class();
 }
 

@@ -155,13 +155,6 @@ public:
     // cache line of a transaction (which starts on a line), and a walk over
     // all records reads them.
     HVCalcPair<HVDateSlot> m_time;
-
-protected:
-    // Subclasses read older stored forms straight into these too.
-    bool m_bookmark;
-    bool m_preserve;
-
-public:
     HVCalcPair<int> m_person;
     // Set (to not set) by the evaluation of every new entry.
     HVCalcPair<HVDate> m_start;
@@ -188,6 +181,12 @@ private:
     static HVDate parse_date_text(const std::string& value);
 
     std::unique_ptr<HVDEntrySeldom> m_seldom;
+
+protected:
+    // Subclasses read older stored forms straight into these too. Last: a
+    // subclass's first small members fill the room after them.
+    bool m_bookmark;
+    bool m_preserve;
 };
 
 #endif
