@@ -23,8 +23,6 @@ HVLockable::HVLockable() : m_word(word_of(kUnlocked, -1)) {}
 
 HVLockable::HVLockable(const HVLockable&) : HVLockable() {}
 
-HVLockable::~HVLockable() = default;
-
 HVLockable& HVLockable::operator=(const HVLockable&) {
     return *this;
 }

@@ -12,8 +12,8 @@ class HVLockable {
 public:
     HVLockable();
     HVLockable(const HVLockable& other);
-    virtual ~HVLockable();
-    virtual std::ostream& dump(std::ostream& out, int indent) const;
+    // No table of virtual operations: every record holds a lock.
+    std::ostream& dump(std::ostream& out, int indent) const;
 
     // Keeps this object's own lock state.
     HVLockable& operator=(const HVLockable& other);

@@ -25,8 +25,6 @@ int advance() {
 
 HVUpdateCounter::HVUpdateCounter() : m_lastUpdate(-1) {}
 
-HVUpdateCounter::~HVUpdateCounter() = default;
-
 int HVUpdateCounter::bump() {
     m_lastUpdate = advance();
     return m_lastUpdate;

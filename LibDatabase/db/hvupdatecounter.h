@@ -10,8 +10,8 @@
 class HVUpdateCounter {
 public:
     HVUpdateCounter();
-    virtual ~HVUpdateCounter();
-    virtual std::ostream& dump(std::ostream& out, int indent) const;
+    // No table of virtual operations: every record holds a stamp.
+    std::ostream& dump(std::ostream& out, int indent) const;
 
     // Advances the counter and stamps this object with the new value.
     int bump();

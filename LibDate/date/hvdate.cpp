@@ -52,8 +52,6 @@ HVDateExpressionReader s_expressionReader = nullptr;
 const HVDate HVDate::s_endOfTime(kEndOfTimeYear, 0, 0, 0, 0);
 const HVDate HVDate::s_notSet(kNotSetYear, 0, 0, 0, 0);
 
-HVDate::~HVDate() = default;
-
 // ---------------------------------------------------------------------------
 // Construction and special values
 

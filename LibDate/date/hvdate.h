@@ -19,8 +19,8 @@ public:
     constexpr HVDate() : HVDate(9998, 0, 0, 0, 0) {}
     HVDate(const HVDate& other) = default;
     HVDate& operator=(const HVDate& other) = default;
-    virtual ~HVDate();
-    virtual void dump(std::ostream& out, int indent = 0) const;
+    // No table of virtual operations: records hold many of these.
+    void dump(std::ostream& out, int indent = 0) const;
 
     // Kind 0 not set, 1 beginning of time, 2 end of time.
     static HVDate from_kind(int kind);

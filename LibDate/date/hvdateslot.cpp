@@ -48,8 +48,6 @@ const HVDateSlot HVDateSlot::s_invalid = HVDateSlot::from_range(HVDate::end_of_t
 
 HVDateSlot::HVDateSlot() = default;
 
-HVDateSlot::~HVDateSlot() = default;
-
 // ---------------------------------------------------------------------------
 // Construction
 

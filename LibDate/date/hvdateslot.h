@@ -15,8 +15,8 @@ public:
     HVDateSlot();
     HVDateSlot(const HVDateSlot& other) = default;
     HVDateSlot& operator=(const HVDateSlot& other) = default;
-    virtual ~HVDateSlot();
-    virtual void dump(std::ostream& out, int indent = 0) const;
+    // No table of virtual operations: records hold many of these.
+    void dump(std::ostream& out, int indent = 0) const;
 
     static HVDateSlot from_date(const HVDate& date);
     // With order set, ends given the wrong way round are swapped.

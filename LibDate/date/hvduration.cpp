@@ -55,8 +55,6 @@ const HVDuration HVDuration::s_zero;
 
 HVDuration::HVDuration() : m_days(0), m_seconds(0), m_micro(0) {}
 
-HVDuration::~HVDuration() = default;
-
 HVDuration HVDuration::from_seconds(long long seconds) {
     return carried(0, seconds, 0);
 }

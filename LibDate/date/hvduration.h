@@ -12,8 +12,8 @@ public:
     HVDuration();
     HVDuration(const HVDuration& other) = default;
     HVDuration& operator=(const HVDuration& other) = default;
-    virtual ~HVDuration();
-    virtual void dump(std::ostream& out, int indent = 0) const;
+    // No table of virtual operations: records hold many of these.
+    void dump(std::ostream& out, int indent = 0) const;
 
     static HVDuration from_seconds(long long seconds);
     static HVDuration from_parts(int days, int seconds, int micro);

@@ -44,8 +44,6 @@ HVDuration part_done(const HVDuration& duration, double percent) {
 
 HVProgress::HVProgress() : m_completion(0.0), m_addCount(0) {}
 
-HVProgress::~HVProgress() = default;
-
 void HVProgress::dump(std::ostream& out, int indent) const {
     HVDump dump("HVProgress", &out, indent);
     dump.add("m_duration", compact_text(m_duration));

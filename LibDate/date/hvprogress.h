@@ -12,8 +12,8 @@ public:
     HVProgress();
     HVProgress(const HVProgress& other) = default;
     HVProgress& operator=(const HVProgress& other) = default;
-    virtual ~HVProgress();
-    virtual void dump(std::ostream& out, int indent = 0) const;
+    // No table of virtual operations: records hold many of these.
+    void dump(std::ostream& out, int indent = 0) const;
 
     // The part done is not compared: it follows from the others.
     bool operator==(const HVProgress& other) const;

@@ -44,10 +44,10 @@ inline void fill_fields(HVDEntry& entry, std::mt19937& random) {
     entry.m_start.orig = some_date(random);
     entry.m_due.orig = some_date(random);
     static const double kNumbers[] = {0.0, 2.5, 3.5, -7.25, 1234567.75, 99.999};
-    entry.m_priority.orig = kNumbers[random() % 6];
-    entry.m_duration.orig.set_duration(HVDuration::from_parts(static_cast<int>(random() % 3), static_cast<int>(random() % 90000), 0));
-    entry.m_duration.orig.set_completion(kNumbers[random() % 6]);
-    entry.m_timeType.orig = static_cast<int>(random() % 40) - 5;
+    entry.seldom_to_change().m_priority.orig = kNumbers[random() % 6];
+    entry.seldom_to_change().m_duration.orig.set_duration(HVDuration::from_parts(static_cast<int>(random() % 3), static_cast<int>(random() % 90000), 0));
+    entry.seldom_to_change().m_duration.orig.set_completion(kNumbers[random() % 6]);
+    entry.seldom_to_change().m_timeType.orig = static_cast<int>(random() % 40) - 5;
     entry.set_bookmark(random() % 2 == 0);
     entry.set_preserve(random() % 2 == 0);
 }

@@ -18,8 +18,8 @@ using entrytest::utc;
 namespace {
 
 HVDEntry& planned(HVDEntry& entry) {
-    entry.m_duration.orig.set_duration(HVDuration::from_parts(0, 5400, 0));
-    entry.m_duration.orig.set_completion(50.0);
+    entry.seldom_to_change().m_duration.orig.set_duration(HVDuration::from_parts(0, 5400, 0));
+    entry.seldom_to_change().m_duration.orig.set_completion(50.0);
     return entry;
 }
 
@@ -32,8 +32,8 @@ TEST(EntryFields, TextsOfTheMembers) {
     entry.set_id(1234, utc(kNow), true);
     entry.set_time(HVDateSlot::from_range(utc(kNow), utc(kNow + 3600), false));
     entry.m_start.orig = utc(kNow - 86400);
-    entry.m_priority.orig = 2.6;
-    entry.m_timeType.orig = 17;
+    entry.seldom_to_change().m_priority.orig = 2.6;
+    entry.seldom_to_change().m_timeType.orig = 17;
     entry.set_bookmark(true);
     planned(entry);
     const HVLocale& locale = *HVLocale::instance();
@@ -92,8 +92,8 @@ TEST(EntryFields, CompleteIsKeptWithinZeroToHundred) {
     for (const auto& c : cases) {
         HVDEntry entry;
         entry.set_field("Complete", "", c.first);
-        EXPECT_EQ(entry.m_duration.orig.completion(), c.second) << c.first;
-        EXPECT_EQ(entry.m_duration.calc.completion(), c.second) << c.first;
+        EXPECT_EQ(entry.seldom().m_duration.orig.completion(), c.second) << c.first;
+        EXPECT_EQ(entry.seldom().m_duration.calc.completion(), c.second) << c.first;
         EXPECT_TRUE(entry.modify_time().is_end_of_time()) << "the variable's change is marked by the caller";
     }
 }
@@ -132,9 +132,9 @@ TEST(EntryFields, DurationChangesBothValuesAndKeepsThePercentage) {
     KindEntry entry;
     planned(entry);
     entry.set_field("Duration", "", "3h");
-    EXPECT_EQ(entry.m_duration.orig.duration(), HVDuration::from_parts(0, 10800, 0));
-    EXPECT_EQ(entry.m_duration.calc.duration(), HVDuration::from_parts(0, 10800, 0));
-    EXPECT_EQ(entry.m_duration.orig.completion(), 50.0);
+    EXPECT_EQ(entry.seldom().m_duration.orig.duration(), HVDuration::from_parts(0, 10800, 0));
+    EXPECT_EQ(entry.seldom().m_duration.calc.duration(), HVDuration::from_parts(0, 10800, 0));
+    EXPECT_EQ(entry.seldom().m_duration.orig.completion(), 50.0);
     EXPECT_EQ(entry.timeChanges, 1);
     entry.set_field("Duration", "", "3:00");
     EXPECT_EQ(entry.timeChanges, 1);
@@ -144,8 +144,8 @@ TEST(EntryFields, OtherSettableFields) {
     HVFixedClock clock(kNow);
     HVDEntry entry;
     entry.set_field("Priority", "", "3.5");
-    EXPECT_EQ(entry.m_priority.orig, 3.5);
-    EXPECT_EQ(entry.m_priority.calc, 0.0);
+    EXPECT_EQ(entry.seldom().m_priority.orig, 3.5);
+    EXPECT_EQ(entry.seldom().m_priority.calc, 0.0);
     entry.set_field("Due_Date", "", "nonsense");
     EXPECT_TRUE(entry.m_due.orig.is_not_set());
     EXPECT_TRUE(entry.modify_time().is_end_of_time());
@@ -165,8 +165,8 @@ TEST(EntryFields, ReadOnlyAndUnknownNamesChangeNothing) {
     for (const char* name : {"Details", "Remaining", "Id", "EntryType", "Children", "IsActive", "Spent"})
         entry.set_field(name, "", "00:10");
     EXPECT_EQ(entry.text(), "Kept");
-    EXPECT_EQ(entry.m_duration.orig.duration(), HVDuration::from_parts(0, 5400, 0));
-    EXPECT_EQ(entry.m_duration.orig.completion(), 50.0);
+    EXPECT_EQ(entry.seldom().m_duration.orig.duration(), HVDuration::from_parts(0, 5400, 0));
+    EXPECT_EQ(entry.seldom().m_duration.orig.completion(), 50.0);
 }
 
 namespace {
@@ -178,16 +178,16 @@ std::string date_key(const HVDate& date) {
 
 // The members a field may set, each as a text.
 std::vector<std::pair<std::string, std::string>> members(const HVDEntry& entry) {
-    const HVProgress& progress = entry.m_duration.orig;
+    const HVProgress& progress = entry.seldom().m_duration.orig;
     return {{"summary", entry.summary()},
             {"text", entry.text()},
             {"time", date_key(entry.time().m_start) + " " + date_key(entry.time().m_end)},
             {"start", date_key(entry.m_start.orig)},
             {"due", date_key(entry.m_due.orig)},
-            {"priority", std::to_string(entry.m_priority.orig)},
+            {"priority", std::to_string(entry.seldom().m_priority.orig)},
             {"complete", std::to_string(progress.completion())},
             {"duration", progress.duration().to_clock_text(false)},
-            {"timetype", std::to_string(entry.m_timeType.orig)},
+            {"timetype", std::to_string(entry.seldom().m_timeType.orig)},
             {"bookmark", std::to_string(entry.bookmark())},
             {"preserve", std::to_string(entry.preserve())}};
 }

@@ -23,10 +23,10 @@ TEST(EntryRecord, NewEntryHoldsTheUnsetValues) {
     EXPECT_TRUE(entry.m_time.calc.m_start.is_end_of_time());
     EXPECT_TRUE(entry.m_start.orig.is_end_of_time());
     EXPECT_TRUE(entry.m_due.calc.is_end_of_time());
-    EXPECT_EQ(entry.m_priority.orig, 0.0);
-    EXPECT_EQ(entry.m_duration.orig, HVProgress());
+    EXPECT_EQ(entry.seldom().m_priority.orig, 0.0);
+    EXPECT_EQ(entry.seldom().m_duration.orig, HVProgress());
     EXPECT_EQ(entry.person_id(), -2);
-    EXPECT_EQ(entry.m_timeType.calc, -2);
+    EXPECT_EQ(entry.seldom().m_timeType.calc, -2);
     EXPECT_EQ(entry.m_person.id, -1);
     EXPECT_FALSE(entry.is_acknowledged());
     EXPECT_FALSE(entry.is_complete());
@@ -44,17 +44,17 @@ TEST(EntryRecord, ANewEntryIsAClearedOne) {
     HVDEntry cleared;
     const HVDate now = HVDate::from_fields(2024, 2, 5, 10, 0, 0, 0, 0);
     cleared.m_person.set_both(5);
-    cleared.m_timeType.set_both(6);
+    cleared.seldom_to_change().m_timeType.set_both(6);
     cleared.m_time.set_both(HVDateSlot::from_range(now, now, false));
     cleared.m_start.set_both(now);
     cleared.m_due.set_both(now);
-    cleared.m_priority.set_both(2.5);
+    cleared.seldom_to_change().m_priority.set_both(2.5);
     HVProgress half;
     half.set_completion(50.0);
-    cleared.m_duration.set_both(half);
-    cleared.m_ackTime = now;
-    cleared.m_tags = {1, 2};
-    cleared.m_rTags = {3};
+    cleared.seldom_to_change().m_duration.set_both(half);
+    cleared.seldom_to_change().m_ackTime = now;
+    cleared.seldom_to_change().m_tags = {1, 2};
+    cleared.seldom_to_change().m_rTags = {3};
     cleared.clear(false);
     std::ostringstream freshDump;
     std::ostringstream clearedDump;
@@ -126,13 +126,13 @@ TEST(EntryRecord, RemapChangesEachValueThatHeldTheOldId) {
     HVDEntry entry;
     entry.m_person.orig = 5;
     entry.m_person.calc = 6;
-    entry.m_timeType.orig = 8;
-    entry.m_timeType.calc = 5;
+    entry.seldom_to_change().m_timeType.orig = 8;
+    entry.seldom_to_change().m_timeType.calc = 5;
     entry.remap_id(5, 7);
     EXPECT_EQ(entry.m_person.orig, 7);
     EXPECT_EQ(entry.m_person.calc, 6);
-    EXPECT_EQ(entry.m_timeType.orig, 8);
-    EXPECT_EQ(entry.m_timeType.calc, 7);
+    EXPECT_EQ(entry.seldom().m_timeType.orig, 8);
+    EXPECT_EQ(entry.seldom().m_timeType.calc, 7);
     // The database's replace-id call reaches the same step.
     entry.replace_id(7, -1);
     EXPECT_EQ(entry.person_id(), -1);
@@ -140,7 +140,7 @@ TEST(EntryRecord, RemapChangesEachValueThatHeldTheOldId) {
 
 TEST(EntryRecord, CompleteMeansOneHundredPercent) {
     HVDEntry entry;
-    entry.m_duration.orig.set_completion(99.9);
+    entry.seldom_to_change().m_duration.orig.set_completion(99.9);
     EXPECT_FALSE(entry.is_complete());
     EXPECT_EQ(entry.complete(utc(kNow)), HVErrC_ok);
     EXPECT_TRUE(entry.is_complete());
@@ -160,15 +160,15 @@ TEST(EntryRecord, CopiesTakeEveryPairWholeAndTheRecordPart) {
     HVDEntry source;
     source.set_summary("Title");
     source.set_text("Details");
-    source.m_tags = {3, 4};
-    source.m_rTags = {9};
-    source.m_priority.orig = 2.5;
-    source.m_priority.calc = 3.5;
-    source.m_priority.id = 11;
+    source.seldom_to_change().m_tags = {3, 4};
+    source.seldom_to_change().m_rTags = {9};
+    source.seldom_to_change().m_priority.orig = 2.5;
+    source.seldom_to_change().m_priority.calc = 3.5;
+    source.seldom_to_change().m_priority.id = 11;
     source.m_due.calc = utc(kNow);
     source.set_bookmark(true);
     source.set_preserve(true);
-    source.m_ackTime = utc(kNow);
+    source.seldom_to_change().m_ackTime = utc(kNow);
     source.set_id(40, utc(kNow), true);
 
     HVDEntry copy(source);
@@ -178,11 +178,11 @@ TEST(EntryRecord, CopiesTakeEveryPairWholeAndTheRecordPart) {
         EXPECT_EQ(entry->id(), 40);
         EXPECT_EQ(entry->summary(), "Title");
         EXPECT_EQ(entry->text(), "Details");
-        EXPECT_EQ(entry->m_tags, (std::vector<int>{3, 4}));
-        EXPECT_EQ(entry->m_rTags, (std::vector<int>{9}));
-        EXPECT_EQ(entry->m_priority.orig, 2.5);
-        EXPECT_EQ(entry->m_priority.calc, 3.5);
-        EXPECT_EQ(entry->m_priority.id, 11);
+        EXPECT_EQ(entry->seldom().m_tags, (std::vector<int>{3, 4}));
+        EXPECT_EQ(entry->seldom().m_rTags, (std::vector<int>{9}));
+        EXPECT_EQ(entry->seldom().m_priority.orig, 2.5);
+        EXPECT_EQ(entry->seldom().m_priority.calc, 3.5);
+        EXPECT_EQ(entry->seldom().m_priority.id, 11);
         EXPECT_EQ(entry->m_due.calc, utc(kNow));
         EXPECT_TRUE(entry->bookmark());
         EXPECT_TRUE(entry->preserve());
@@ -194,12 +194,12 @@ TEST(EntryRecord, CopiesTakeEveryPairWholeAndTheRecordPart) {
 TEST(EntryRecord, ClearAllAlsoResetsTheRecordPart) {
     HVDEntry entry;
     entry.set_summary("Title");
-    entry.m_priority.id = 4;
+    entry.seldom_to_change().m_priority.id = 4;
     entry.set_id(40, utc(kNow), true);
     entry.clear(false);
     EXPECT_EQ(entry.summary(), "");
     EXPECT_EQ(entry.id(), 40);
-    EXPECT_EQ(entry.m_priority.id, 4) << "pair ids survive clearing";
+    EXPECT_EQ(entry.seldom().m_priority.id, 4) << "pair ids survive clearing";
     entry.clear(true);
     EXPECT_EQ(entry.id(), -1);
 }
@@ -228,7 +228,7 @@ TEST(EntryRecord, CreateMakesDefaultsCopiesAndRefusesOtherClasses) {
 TEST(EntryRecord, DumpListsTheMembersInOrder) {
     HVDEntry entry;
     entry.set_summary("Walk");
-    entry.m_tags = {7};
+    entry.seldom_to_change().m_tags = {7};
     std::ostringstream out;
     entry.dump(out, 0);
     const std::string dump = out.str();

@@ -39,7 +39,7 @@ TEST(EntryStoredForm, EachVersionReadsAndWritesBackTheSameBlock) {
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->id(), 12);
         EXPECT_EQ(entry->summary(), c.summary);
-        EXPECT_EQ(entry->m_priority.orig, c.hasPriority ? 2.5 : 0.0);
+        EXPECT_EQ(entry->seldom().m_priority.orig, c.hasPriority ? 2.5 : 0.0);
         EXPECT_EQ(written(*entry, c.version), text);
     }
 }
@@ -53,10 +53,10 @@ TEST(EntryStoredForm, TheCurrentFormFillsEveryMember) {
     EXPECT_EQ(entry->time().m_end, utc(entrytest::kNow + 3600));
     EXPECT_EQ(entry->m_start.orig, utc(entrytest::kNow - 86400));
     EXPECT_EQ(entry->m_due.orig, utc(entrytest::kNow + 86400));
-    EXPECT_EQ(entry->m_duration.orig.completion(), 50.0);
-    EXPECT_EQ(entry->m_duration.orig.duration(), HVDuration::from_parts(0, 5400, 0));
+    EXPECT_EQ(entry->seldom().m_duration.orig.completion(), 50.0);
+    EXPECT_EQ(entry->seldom().m_duration.orig.duration(), HVDuration::from_parts(0, 5400, 0));
     EXPECT_EQ(entry->person_id(), 31);
-    EXPECT_EQ(entry->m_timeType.orig, 32);
+    EXPECT_EQ(entry->seldom().m_timeType.orig, 32);
     EXPECT_TRUE(entry->is_acknowledged());
     EXPECT_TRUE(entry->bookmark());
     EXPECT_TRUE(entry->preserve());
@@ -104,7 +104,7 @@ TEST(EntryStoredForm, KeysDifferInCaseOnly) {
     EXPECT_EQ(back->summary(), "Summary");
     EXPECT_EQ(back->m_start.orig, utc(entrytest::kNow));
     EXPECT_TRUE(back->m_due.orig.is_end_of_time());
-    EXPECT_EQ(back->m_duration.orig, HVProgress());
+    EXPECT_EQ(back->seldom().m_duration.orig, HVProgress());
 }
 
 TEST(EntryStoredForm, ASubclassPrefixesItsEntryKeysButNotTheRecordFields) {

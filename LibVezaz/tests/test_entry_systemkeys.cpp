@@ -130,15 +130,15 @@ TEST(EntryNumberTexts, EachIsTheLocalesTextOfTheValue) {
         locale.set_group_separator(separator.first);
         locale.set_decimal_point(separator.second);
         const double value = values[random() % 11];
-        entry.m_priority.orig = value;
-        entry.m_duration.orig.set_completion(value);
+        entry.seldom_to_change().m_priority.orig = value;
+        entry.seldom_to_change().m_duration.orig.set_completion(value);
         SCOPED_TRACE(round);
         EXPECT_EQ(locale.format_number(value, "%0.0f"), entry.field_text("Priority", ""));
-        EXPECT_EQ(locale.format_number(entry.m_duration.orig.completion(), "%g%%"), entry.field_text("Complete", ""));
+        EXPECT_EQ(locale.format_number(entry.seldom().m_duration.orig.completion(), "%g%%"), entry.field_text("Complete", ""));
     }
     // More values than the texts kept.
     for (int i = 0; i < 600; ++i) {
-        entry.m_priority.orig = i * 1001.5;
+        entry.seldom_to_change().m_priority.orig = i * 1001.5;
         EXPECT_EQ(locale.format_number(i * 1001.5, "%0.0f"), entry.field_text("Priority", "")) << i;
     }
     locale.set_group_separator(group);

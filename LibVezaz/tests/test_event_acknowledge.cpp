@@ -25,7 +25,7 @@ void check(const HVDateSlot& time, const Case* cases, size_t count) {
         const Case& c = cases[i];
         HVDEvent event;
         event.set_time(time);
-        event.m_ackTime = c.ack;
+        event.seldom_to_change().m_ackTime = c.ack;
         clock.set_date(c.now);
         EXPECT_EQ(event.is_acknowledged(), c.acknowledged) << c.what;
     }

@@ -157,7 +157,7 @@ TEST_F(EventRecord, CompletingAWeeklyEventMovesItToTheNextOccurrence) {
     set_weekly(event);
     ASSERT_EQ(event.complete(at(0, 12, 0)), HVErrC_ok);
     EXPECT_FALSE(event.is_complete());
-    EXPECT_EQ(event.m_duration.orig.completion(), 0.0);
+    EXPECT_EQ(event.seldom().m_duration.orig.completion(), 0.0);
     EXPECT_EQ(event.time().m_start, at(7, 10, 0));
     EXPECT_EQ(event.time().m_end, at(7, 11, 0));
 }

@@ -14,9 +14,9 @@ public:
     explicit HVCalcPair(const T& value) : orig(value), calc(value), id(-1) {}
     HVCalcPair(const HVCalcPair& other) = default;
     HVCalcPair& operator=(const HVCalcPair& other) = default;
-    virtual ~HVCalcPair() = default;
 
-    virtual std::ostream& dump(std::ostream& out, int indent) const {
+    // No table of virtual operations: an entry holds seven pairs.
+    std::ostream& dump(std::ostream& out, int indent) const {
         HVDump dump("HVCalcPair", &out, indent);
         dump.add("orig", dump_text(orig));
         dump.add("calc", dump_text(calc));

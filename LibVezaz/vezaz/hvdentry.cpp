@@ -44,16 +44,14 @@ void dump_ids(HVDump& dump, const std::string& label, const std::vector<int>& id
 
 // Every member made as clear sets it: a file's records are made by the thousand.
 HVDEntry::HVDEntry()
-    : m_bookmark(false), m_preserve(false), m_person(-2), m_time(open_slot()), m_start(HVDate::end_of_time()),
-      m_due(HVDate::end_of_time()), m_priority(0.0), m_duration(HVProgress()), m_timeType(-2),
-      m_ackTime(HVDate::end_of_time()), m_children(true) {
+    : m_time(open_slot()), m_person(-2), m_start(HVDate::end_of_time()), m_due(HVDate::end_of_time()),
+      m_bookmark(false), m_preserve(false) {
     register_class();
 }
 
 // The record part is copied by the base, with the entries no field took.
 HVDEntry::HVDEntry(const HVDEntry& source)
-    : HVDBObject(source), HVRepeatConfig(), m_bookmark(false), m_preserve(false),
-      m_children(true) {
+    : HVDBObject(source), HVRepeatConfig(), m_bookmark(false), m_preserve(false) {
     clear(false);
     copy_fields(source);
 }
@@ -79,16 +77,14 @@ void HVDEntry::assign(const HVDEntry& source) {
 int HVDEntry::copy_fields(const HVDEntry& source) {
     m_summary = source.m_summary;
     m_text = source.m_text;
-    m_tags = source.m_tags;
-    m_rTags = source.m_rTags;
     m_time = source.m_time;
+    if (source.m_seldom)
+        seldom_to_change().copy_fields(*source.m_seldom);
+    else if (m_seldom)
+        m_seldom->copy_fields(HVDEntrySeldom::made());
     m_start = source.m_start;
     m_due = source.m_due;
-    m_priority = source.m_priority;
-    m_duration = source.m_duration;
     m_person = source.m_person;
-    m_timeType = source.m_timeType;
-    m_ackTime = source.m_ackTime;
     m_bookmark = source.m_bookmark;
     m_preserve = source.m_preserve;
     return HVErrC_ok;
@@ -99,16 +95,11 @@ void HVDEntry::clear(bool all) {
     register_class();
     m_summary.clear();
     m_text.clear();
-    m_tags.clear();
-    m_rTags.clear();
     m_time.set_both(open_slot());
     m_start.set_both(HVDate::end_of_time());
     m_due.set_both(HVDate::end_of_time());
-    m_priority.set_both(0.0);
-    m_duration.set_both(HVProgress());
+    if (m_seldom) m_seldom->clear();
     m_person.set_both(-2);
-    m_timeType.set_both(-2);
-    m_ackTime = HVDate::end_of_time();
     m_bookmark = false;
     m_preserve = false;
 }
@@ -170,14 +161,14 @@ int HVDEntry::read_fields(const std::string& prefix, int version) {
             HVSrlValue<HVDateSlot> time(&m_time.orig, -1);
             return read_typed_text(time, text);
         }
-        case kPriority: read_typed_text(text, m_priority.orig); break;
+        case kPriority: read_typed_text(text, seldom_to_change().m_priority.orig); break;
         case kDuration: {
-            HVSrlValue<HVProgress> duration(&m_duration.orig, -1);
+            HVSrlValue<HVProgress> duration(&seldom_to_change().m_duration.orig, -1);
             return read_typed_text(duration, text);
         }
         case kPerson: read_typed_text(text, m_person.orig); break;
-        case kTimeType: read_typed_text(text, m_timeType.orig); break;
-        case kAck: read_date_text(text, m_ackTime); break;
+        case kTimeType: read_typed_text(text, seldom_to_change().m_timeType.orig); break;
+        case kAck: read_date_text(text, seldom_to_change().m_ackTime); break;
         case kBookmark: read_typed_text(text, m_bookmark); break;
         case kPreserve: read_typed_text(text, m_preserve); break;
         default: break;
@@ -189,12 +180,15 @@ int HVDEntry::read_fields(const std::string& prefix, int version) {
         const HVDate end = HVDate::end_of_time();
         m_start.orig = end;
         m_due.orig = end;
-        m_ackTime = end;
         m_time.orig = open_slot();
-        m_priority.orig = 0.0;
-        m_duration.orig = HVProgress();
         m_person.orig = -2;
-        m_timeType.orig = -2;
+        // Without a part of its own the entry reads these as made already.
+        if (m_seldom) {
+            m_seldom->m_ackTime = end;
+            m_seldom->m_priority.orig = 0.0;
+            m_seldom->m_duration.orig = HVProgress();
+            m_seldom->m_timeType.orig = -2;
+        }
         status = take_fields_texts(prefix, kEntryFields, read);
     } else {
         // The first version's fields are the texts and then the flags.
@@ -227,14 +221,16 @@ int HVDEntry::serialise_fields(std::istream* in, std::ostream* out, const std::s
         return trace_error(HV_LOCATION);
     if (version >= kEntryFieldsVersion) {
         const HVDate end = HVDate::end_of_time();
+        // Only read here: the made part stands in for an entry without its own.
+        HVDEntrySeldom& rare = const_cast<HVDEntrySeldom&>(seldom());
         if (is_error(value("T", HVSrlValue<HVDateSlot>(&m_time.orig, -1, open_slot()))) ||
             is_error(value("S", HVSrlValue<HVDate>(&m_start.orig, -1, end))) ||
             is_error(value("D", HVSrlValue<HVDate>(&m_due.orig, -1, end))) ||
-            is_error(value("p", HVSrlValue<double>(&m_priority.orig, -1, 0.0))) ||
-            is_error(value("d", HVSrlValue<HVProgress>(&m_duration.orig, -1, HVProgress()))) ||
+            is_error(value("p", HVSrlValue<double>(&rare.m_priority.orig, -1, 0.0))) ||
+            is_error(value("d", HVSrlValue<HVProgress>(&rare.m_duration.orig, -1, HVProgress()))) ||
             is_error(value("P", HVSrlValue<int>(&m_person.orig, -1, -2))) ||
-            is_error(value("Y", HVSrlValue<int>(&m_timeType.orig, -1, -2))) ||
-            is_error(value("K", HVSrlValue<HVDate>(&m_ackTime, -1, end))))
+            is_error(value("Y", HVSrlValue<int>(&rare.m_timeType.orig, -1, -2))) ||
+            is_error(value("K", HVSrlValue<HVDate>(&rare.m_ackTime, -1, end))))
             return trace_error(HV_LOCATION);
     }
     if (is_error(value("bm", HVSrlValue<bool>(&m_bookmark, -1, false))) ||
@@ -246,19 +242,20 @@ int HVDEntry::serialise_fields(std::istream* in, std::ostream* out, const std::s
 std::ostream& HVDEntry::dump(std::ostream& out, int indent) const {
     {
         HVDump dump("HVDEntry", &out, indent);
+        const HVDEntrySeldom& rare = seldom();
         dump.add("m_summary", m_summary);
         dump.add("m_text", m_text);
-        dump_ids(dump, "m_tags", m_tags);
-        dump_ids(dump, "m_rTags", m_rTags);
+        dump_ids(dump, "m_tags", rare.m_tags);
+        dump_ids(dump, "m_rTags", rare.m_rTags);
         dump_pair(dump, "m_time", m_time);
         dump_pair(dump, "m_start", m_start);
         dump_pair(dump, "m_due", m_due);
-        dump_pair(dump, "m_priority", m_priority);
-        dump_pair(dump, "m_duration", m_duration);
+        dump_pair(dump, "m_priority", rare.m_priority);
+        dump_pair(dump, "m_duration", rare.m_duration);
         dump_pair(dump, "m_person", m_person);
-        dump_pair(dump, "m_timeType", m_timeType);
+        dump_pair(dump, "m_timeType", rare.m_timeType);
         std::ostringstream ack;
-        HVDate::write_compact(ack, m_ackTime);
+        HVDate::write_compact(ack, rare.m_ackTime);
         dump.add("m_ackTime", ack.str());
         dump.add("m_bookmark", dump_text(m_bookmark));
         dump.add("m_preserve", dump_text(m_preserve));
@@ -275,7 +272,11 @@ int HVDEntry::replace_id(int oldId, int newId) {
 }
 
 int HVDEntry::remap_id(int oldId, int newId) {
-    for (HVCalcPair<int>* pair : {&m_person, &m_timeType}) {
+    const HVCalcPair<int>& type = seldom().m_timeType;
+    HVCalcPair<int>* typeToChange =
+        type.orig == oldId || type.calc == oldId ? &seldom_to_change().m_timeType : nullptr;
+    for (HVCalcPair<int>* pair : {&m_person, typeToChange}) {
+        if (pair == nullptr) continue;
         if (pair->orig == oldId) pair->orig = newId;
         if (pair->calc == oldId) pair->calc = newId;
     }
@@ -295,12 +296,12 @@ char HVDEntry::kind() const {
 }
 
 int HVDEntry::complete(const HVDate&) {
-    m_duration.orig.set_completion(100.0);
+    seldom_to_change().m_duration.orig.set_completion(100.0);
     return HVErrC_ok;
 }
 
 bool HVDEntry::is_acknowledged() const {
-    return m_ackTime.is_valid();
+    return seldom().m_ackTime.is_valid();
 }
 
 bool HVDEntry::has_amount() const {
@@ -329,7 +330,12 @@ void HVDEntry::time_changed() {}
 // Access and changes
 
 bool HVDEntry::is_complete() const {
-    return m_duration.orig.completion() >= 100.0;
+    return seldom().m_duration.orig.completion() >= 100.0;
+}
+
+HVDEntrySeldom& HVDEntry::seldom_to_change() {
+    if (!m_seldom) m_seldom = std::make_unique<HVDEntrySeldom>();
+    return *m_seldom;
 }
 
 void HVDEntry::mark_changed(const std::string& location) {
@@ -381,5 +387,5 @@ void HVDEntry::set_preserve(bool flag) {
 }
 
 void HVDEntry::acknowledge() {
-    m_ackTime = HVDate::now();
+    seldom_to_change().m_ackTime = HVDate::now();
 }

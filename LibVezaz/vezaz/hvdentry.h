@@ -8,8 +8,10 @@
 #include "LibDate/date/hvrepeatconfig.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibVezaz/vezaz/hvcalcpair.h"
+#include "LibVezaz/vezaz/hvdentryseldom.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,8 +133,15 @@ public:
     bool is_complete() const;
     bool bookmark() const { return m_bookmark; }
     bool preserve() const { return m_preserve; }
-    const HVDate& ack_time() const { return m_ackTime; }
-    int child_count() const { return m_children.size(); }
+    const HVDate& ack_time() const { return seldom().m_ackTime; }
+    int child_count() const { return seldom().m_children.size(); }
+
+    // The fields nearly every entry leaves as made, as they stand; the made
+    // ones while the entry never changed any.
+    const HVDEntrySeldom& seldom() const { return m_seldom ? *m_seldom : HVDEntrySeldom::made(); }
+    // The same, made for the entry, to change them.
+    HVDEntrySeldom& seldom_to_change();
+    bool has_seldom_part() const { return m_seldom != nullptr; }
 
     void set_summary(const std::string& text);
     void set_text(const std::string& text);
@@ -142,26 +151,14 @@ public:
     void set_preserve(bool flag);
     void acknowledge();
 
-    std::vector<int> m_tags;
-    std::vector<int> m_rTags;
-
-protected:
-    // Subclasses read older stored forms straight into these too.
-    bool m_bookmark;
-    bool m_preserve;
-
-public:
-    // Before the time slot, with the flags above: they move the slot's dates
-    // into one cache line of a transaction (which lies on a line's start),
-    // and a walk over all records reads them.
-    HVCalcPair<int> m_person;
+    // First after the bases: the slot's stored dates then lie in the second
+    // cache line of a transaction (which starts on a line), and a walk over
+    // all records reads them.
     HVCalcPair<HVDateSlot> m_time;
+    HVCalcPair<int> m_person;
+    // Set (to not set) by the evaluation of every new entry.
     HVCalcPair<HVDate> m_start;
     HVCalcPair<HVDate> m_due;
-    HVCalcPair<double> m_priority;
-    HVCalcPair<HVProgress> m_duration;
-    HVCalcPair<int> m_timeType;
-    HVDate m_ackTime;
 
 protected:
     // Marks the record changed at the caller's location with the time now.
@@ -183,7 +180,13 @@ private:
     void set_time_field(bool start, const std::string& value);
     static HVDate parse_date_text(const std::string& value);
 
-    HVPtrArray<HVObject> m_children;
+    std::unique_ptr<HVDEntrySeldom> m_seldom;
+
+protected:
+    // Subclasses read older stored forms straight into these too. Last: a
+    // subclass's first small members fill the room after them.
+    bool m_bookmark;
+    bool m_preserve;
 };
 
 #endif

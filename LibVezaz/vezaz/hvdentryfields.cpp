@@ -9,6 +9,7 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -203,6 +204,32 @@ public:
 
 const EntryKeys s_entryKeys;
 
+// The same value to the last bit that shows: nought's sign is written and dumped.
+bool same_value(double a, double b) {
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+bool same_value(const HVProgress& a, const HVProgress& b) {
+    return a == b && a.remaining() == b.remaining() && same_value(a.completion(), b.completion());
+}
+
+// An entry's evaluation hands every entry the values its fields hold already:
+// the seldom part is made only for a value other than the one it stands for.
+template <class T>
+void change_seldom(HVDEntry& entry, HVCalcPair<T> HVDEntrySeldom::*field, const HVCalcPair<T>& pair) {
+    const HVCalcPair<T>& now = entry.seldom().*field;
+    if (entry.has_seldom_part() || !same_value(now.orig, pair.orig) || !same_value(now.calc, pair.calc) ||
+        now.id != pair.id)
+        entry.seldom_to_change().*field = pair;
+}
+
+template <class T>
+void change_seldom_orig(HVDEntry& entry, HVCalcPair<T> HVDEntrySeldom::*field, const T& value) {
+    HVCalcPair<T> pair = entry.seldom().*field;
+    pair.orig = value;
+    change_seldom(entry, field, pair);
+}
+
 }  // namespace
 
 int HVDEntry::field_key(const std::string& name) {
@@ -216,7 +243,8 @@ std::string HVDEntry::field_text(const std::string& name, const std::string&) co
 }
 
 std::string HVDEntry::field_text_at(int key) const {
-    const HVProgress& progress = m_duration.orig;
+    const HVDEntrySeldom& rare = seldom();
+    const HVProgress& progress = rare.m_duration.orig;
     switch (static_cast<TextField>(key)) {
     case TextField::Id: return id_text(id());
     case TextField::Spec: {
@@ -225,7 +253,7 @@ std::string HVDEntry::field_text_at(int key) const {
     }
     case TextField::Title: return display_name();
     case TextField::Details: return m_text;
-    case TextField::Children: return number_text(m_children.size());
+    case TextField::Children: return number_text(rare.m_children.size());
     case TextField::EntryType: return kind_text(kind());
     case TextField::StartTime: return date_text(m_time.orig.m_start);
     case TextField::EndTime: {
@@ -238,8 +266,8 @@ std::string HVDEntry::field_text_at(int key) const {
     case TextField::Duration: return length_text(progress.duration());
     case TextField::Remaining: return length_text(progress.remaining());
     case TextField::Complete: return complete_text(progress.completion());
-    case TextField::Priority: return priority_text(m_priority.orig);
-    case TextField::TimeType: return number_text(m_timeType.orig);
+    case TextField::Priority: return priority_text(rare.m_priority.orig);
+    case TextField::TimeType: return number_text(rare.m_timeType.orig);
     case TextField::Bookmark: return number_text(m_bookmark ? 1 : 0);
     case TextField::Preserve: return number_text(m_preserve ? 1 : 0);
     case TextField::None: break;
@@ -257,20 +285,25 @@ void HVDEntry::set_field(const std::string& name, const std::string&, const std:
     case TextField::Complete: {
         double percent = HVLocale::instance()->parse_real(value);
         percent = percent < 0.0 ? 0.0 : (percent > 100.0 ? 100.0 : percent);
-        m_duration.orig.set_completion(percent);
-        m_duration.calc.set_completion(percent);
+        HVCalcPair<HVProgress> duration = seldom().m_duration;
+        duration.orig.set_completion(percent);
+        duration.calc.set_completion(percent);
+        change_seldom(*this, &HVDEntrySeldom::m_duration, duration);
         break;
     }
     case TextField::Duration: {
         HVDuration length;
         length.parse_user_text(value, 0);
-        if (length == m_duration.orig.duration()) return;
-        m_duration.orig.set_duration(length);
-        m_duration.calc.set_duration(length);
+        if (length == seldom().m_duration.orig.duration()) return;
+        HVCalcPair<HVProgress>& duration = seldom_to_change().m_duration;
+        duration.orig.set_duration(length);
+        duration.calc.set_duration(length);
         time_changed();
         break;
     }
-    case TextField::Priority: m_priority.orig = HVLocale::instance()->parse_real(value); break;
+    case TextField::Priority:
+        change_seldom_orig(*this, &HVDEntrySeldom::m_priority, HVLocale::instance()->parse_real(value));
+        break;
     case TextField::StartAfter: m_start.orig = parse_date_text(value); break;
     case TextField::DueDate: m_due.orig = parse_date_text(value); break;
     case TextField::Bookmark: set_bookmark(flag_value(value)); break;

@@ -113,7 +113,7 @@ int HVDEvent::complete(const HVDate& when) {
     const HVDate next = m_repeat.next_after(when, this);
     if (!next.is_valid()) return HVErrC_ok;
     set_time(m_repeat.occurrence_slot(when, next, previousEnd, this));
-    m_duration.orig.set_completion(0);
+    seldom_to_change().m_duration.orig.set_completion(0);
     return HVErrC_ok;
 }
 

@@ -167,23 +167,25 @@ private:
     // entries leaves.
     void set_stored_defaults();
 
-    HVPtrArray<HVDJournal>* m_upd = nullptr;
-    int m_type;
-    int m_person;
-    HVDPrayerSchedule* m_schedule = nullptr;
-    std::vector<int> m_email;
-    HVDate m_lastDetails;
-    HVDate m_lastReview;
-    HVDate m_lastPrayer;
+    // Smallest first, so that the flags fill the room the entry leaves after
+    // its own, and no member leaves room before the next.
     bool m_autoReview;
     bool m_manualReview;
     bool m_autoSelected;
-    int m_manualSelected;
-    int m_prayerCount;
-    HVDate m_focus;
     bool m_urgent;
     bool m_contact;
+    int m_type;
+    int m_person;
+    int m_manualSelected;
+    int m_prayerCount;
     int m_prayerGroup;
+    HVDate m_lastDetails;
+    HVDate m_lastReview;
+    HVDate m_lastPrayer;
+    HVDate m_focus;
+    HVPtrArray<HVDJournal>* m_upd = nullptr;
+    HVDPrayerSchedule* m_schedule = nullptr;
+    std::vector<int> m_email;
 
     HVDBContainer<HVDJournal>* m_updates = nullptr;
     HVDBContainer<HVDEvent>* m_events = nullptr;
