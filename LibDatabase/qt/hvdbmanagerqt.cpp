@@ -224,6 +224,7 @@ int HVDBManagerQt::update_other() { return HVErrC_ok; }
 // Ctrl+J in this window or one of its dialogs asks for a quick note.
 bool HVDBManagerQt::eventFilter(QObject* watched, QEvent* event) {
     if (is_user_input(event->type())) note_interaction();
+    if (impl->m_checkAfterPaint && is_paint_here(watched, event)) queue_first_check();
     if (impl->m_saveAfterPaint && is_paint_here(watched, event)) queue_first_save();
     // The key is taken also without a notes bar, so that it never reaches a
     // field as a typed letter.

@@ -255,6 +255,10 @@ private:
     int choose_update_kind(bool merged);
     int collect_all_notifications(bool locked);
     int add_check_findings();
+    bool hold_first_check();
+    // The check a first pass held back, queued once the window has painted.
+    void queue_first_check();
+    void first_check();
     void add_error_items();
     int check_definitions(int (HVDatabase::*check)(bool), bool& pending, bool& faulty);
     void end_pass(bool merged);

@@ -25,9 +25,11 @@ public:
     HVLockFile m_lock;
     bool m_suspended = false;
     bool m_passRunning = false;
-    // The first pass after a load leaves its save for after the first paint.
+    // The first pass after a load leaves its save and the check of every
+    // record for after the first paint.
     bool m_holdFirstSave = false;
     bool m_saveAfterPaint = false;
+    bool m_checkAfterPaint = false;
     bool m_saveValidates = false;
     // Set while a load shows the window for the pass that redraws it; a
     // redraw clears it.

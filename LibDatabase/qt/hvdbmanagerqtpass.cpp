@@ -154,7 +154,7 @@ int HVDBManagerQt::choose_update_kind(bool merged) {
 // The checks that change the specs or queries wait while a record is locked.
 int HVDBManagerQt::collect_all_notifications(bool locked) {
     impl->m_notify.start_check();
-    if (is_error(add_check_findings())) return trace_error(HV_LOCATION);
+    if (!hold_first_check() && is_error(add_check_findings())) return trace_error(HV_LOCATION);
     if (is_error(collect_notifications(impl->m_notify))) return trace_error(HV_LOCATION);
     if (!locked && impl->m_checkSpecs && is_error(check_specs())) return trace_error(HV_LOCATION);
     if (!locked && impl->m_checkQueries && is_error(check_queries())) return trace_error(HV_LOCATION);
@@ -171,6 +171,38 @@ int HVDBManagerQt::add_check_findings() {
         if (finding) impl->m_notify.add_item(error_item(finding->message(), finding->object_id()));
     }
     return HVErrC_ok;
+}
+
+// The first pass after a load leaves the check of every record until the
+// window has painted the lists: on a large file it costs as much as the rest
+// of the pass, and its findings are notes, not part of the day's lists. A
+// window that is not on screen paints nothing, so it checks at once.
+bool HVDBManagerQt::hold_first_check() {
+    impl->m_checkAfterPaint = impl->m_holdFirstSave && isVisible() && !isMinimized();
+    return impl->m_checkAfterPaint;
+}
+
+void HVDBManagerQt::queue_first_check() {
+    impl->m_checkAfterPaint = false;
+    QMetaObject::invokeMethod(this, &HVDBManagerQt::first_check, Qt::QueuedConnection);
+}
+
+// The notifications collected again with the check's findings first, as a
+// pass collects them. Within a pass (a dialog of its own painting the window)
+// the check waits for the next paint.
+void HVDBManagerQt::first_check() {
+    HVDatabase* db = database();
+    if (!db || !db->is_loaded()) return;
+    if (impl->m_passRunning) {
+        impl->m_checkAfterPaint = true;
+        return;
+    }
+    show_step(
+        [this, db] {
+            if (is_error(collect_all_notifications(db->any_object_locked()))) return trace_error(HV_LOCATION);
+            return update_display();
+        },
+        HV_LOCATION);
 }
 
 void HVDBManagerQt::add_error_items() {

@@ -2,10 +2,15 @@
 // wizard's result arriving at the window's slots.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibDatabase/db/hvdbchecker.h"
+#include "LibDatabase/db/hvdbcheckitem.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
 #include "tests/support/hometestsupport.h"
+
+#include <functional>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -139,8 +144,27 @@ private:
     bool m_failingCopy;
 };
 
+// The first full update files a record with a variable its spec lacks, so
+// the check of the records after a load has a finding.
+class FirstPassFinds : public dbwintest::TestDatabase {
+public:
+    int update(int kind) override {
+        if (kind == 2 && kinds.empty()) add_record_with_extra_variable();
+        return TestDatabase::update(kind);
+    }
+
+private:
+    void add_record_with_extra_variable() {
+        define_spec_text("Plain", "# nothing of its own\n", false);
+        auto* node = new hvtest::TestNode();
+        add_object(node, nullptr, std::string(), std::string(), spec_id_by_name("Plain"), std::string(), -1);
+        node->add_variable(new HVVariable("extra", "1", true));
+    }
+};
+
 // What the window's first paint (of itself or of any widget in it) found:
-// whether the data was still unsaved.
+// whether the data was still unsaved, the checker's findings and the
+// notifications then.
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(TestDBWindow& window) : m_window(window) { qApp->installEventFilter(this); }
@@ -149,11 +173,15 @@ public:
             static_cast<QWidget*>(watched)->window() == &m_window && m_window.db()->is_loaded()) {
             painted = true;
             unsavedThen = m_window.db()->changed_since_full_write();
+            findingsThen = m_window.db()->checker().size();
+            notesThen = dbwintest::NotifyPeek::items(*m_window.notify_list());
         }
         return false;
     }
     bool painted = false;
     bool unsavedThen = false;
+    int findingsThen = -1;
+    std::vector<std::string> notesThen;
 
 private:
     TestDBWindow& m_window;
@@ -165,10 +193,15 @@ protected:
     // With covered, an opaque widget fills the window, which then has nothing
     // of its own to paint.
     bool start(bool failingCopy, bool covered = false) {
+        return start_on(std::unique_ptr<dbwintest::TestDatabase>(new FirstPassChanges(failingCopy)), covered);
+    }
+    bool start_on(std::unique_ptr<dbwintest::TestDatabase> database, bool covered = false,
+                  const std::function<void(TestDBWindow&)>& prepare = nullptr) {
         m_path = dbwintest::make_database_file(m_folder, "first-save.hvprayer", 2);
         m_before = hvtest::read_file(m_path);
         HVApplication::instance()->add_recent_file(m_path, 0);
-        m_window.reset(new TestDBWindow(std::unique_ptr<dbwintest::TestDatabase>(new FirstPassChanges(failingCopy))));
+        m_window.reset(new TestDBWindow(std::move(database)));
+        if (prepare) prepare(*m_window);
         if (covered) {
             auto* cover = new QWidget(m_window.get());
             cover->setAutoFillBackground(true);
@@ -214,6 +247,41 @@ TEST_F(FirstSaveTest, AFailedValidationAfterThePaintIsToldAndKeepsThePreviousFil
     EXPECT_EQ(m_before, hvtest::read_file(m_path));
     EXPECT_FALSE(file_exists(last_known_good()));
     EXPECT_TRUE(m_window->db()->changed_since_full_write());
+}
+
+// The check of every record waits for the first paint too; its findings then
+// become notifications as a pass's would, the application collecting after them.
+TEST_F(FirstSaveTest, TheRecordsAreCheckedAfterTheFirstPaintAndTheirFindingsListed) {
+    std::vector<std::string> collected;
+    auto* database = new FirstPassFinds();
+    ASSERT_TRUE(start_on(std::unique_ptr<dbwintest::TestDatabase>(database), false, [&](TestDBWindow& window) {
+        window.collect = [&](HVNotifyList& list) { collected = dbwintest::NotifyPeek::items(list); };
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return database->checker().size() == 1; }, 5000));
+    EXPECT_TRUE(m_paint->painted);
+    EXPECT_EQ(m_paint->findingsThen, 0);
+    EXPECT_TRUE(m_paint->notesThen.empty());
+    const HVDBCheckItem* finding = database->checker().get_item(0);
+    const std::string note = finding->message() + "|" + std::to_string(finding->object_id()) + "|1000|300|end";
+    EXPECT_EQ(finding->message(),
+              "This entry has the following additional variables: extra.   You will need to edit the object and "
+              "remove them.");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dbwintest::NotifyPeek::items(*m_window->notify_list()).size() == 1; },
+                                5000));
+    EXPECT_EQ(dbwintest::NotifyPeek::items(*m_window->notify_list()), std::vector<std::string>{note});
+    EXPECT_EQ(collected, std::vector<std::string>{note});
+    EXPECT_TRUE(m_dialogs.shown().empty());
+}
+
+// A window off the screen paints nothing: its first pass checks at once.
+TEST_F(FirstSaveTest, AMinimisedWindowChecksItsRecordsInItsFirstPass) {
+    auto* database = new FirstPassFinds();
+    int findingsAfterPass = -1;
+    ASSERT_TRUE(start_on(std::unique_ptr<dbwintest::TestDatabase>(database), false, [&](TestDBWindow& window) {
+        window.setWindowState(Qt::WindowMinimized);
+        window.collect = [&](HVNotifyList&) { findingsAfterPass = database->checker().size(); };
+    }));
+    EXPECT_EQ(findingsAfterPass, 1);
 }
 
 }  // namespace
