@@ -57,9 +57,155 @@ int hour_of_12(int hour) {
     int h = hour % 12;
     return h == 0 ? 12 : h;
 }
+
+// The codes that stand for one field each and bring in no other code.
+bool is_field_code(char code) {
+    switch (code) {
+    case 'a': case 'A': case 'b': case 'B': case 'd': case 'e': case 'H': case 'I': case 'j': case 'k':
+    case 'l': case 'm': case 'M': case 'n': case 'p': case 'P': case 's': case 'S': case 'u': case 'U':
+    case 'w': case 'W': case 'y': case 'Y': case 'z': case 'Z':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether every '%' of the pattern starts a field code. Then no other '%'
+// is there to make a code of what a replacement leaves beside it, and the
+// codes can be written in one walk in place of a replacement each.
+bool has_only_field_codes(const std::string& pattern) {
+    for (size_t at = pattern.find('%'); at != std::string::npos; at = pattern.find('%', at + 2))
+        if (at + 1 >= pattern.size() || !is_field_code(pattern[at + 1])) return false;
+    return true;
+}
+
+// As printf writes a number with "%<pad><width>lld".
+void put_number(std::string& out, long long value, size_t width, char pad) {
+    char digits[24];
+    size_t count = 0;
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const size_t length = count + (value < 0 ? 1 : 0);
+    const size_t fill = width > length ? width - length : 0;
+    if (pad == ' ') out.append(fill, ' ');
+    if (value < 0) out += '-';
+    if (pad == '0') out.append(fill, '0');
+    while (count > 0) out += digits[--count];
+}
+
+// A text put in place of a code: one with a '%' could make a code with its
+// neighbours, which only replacing the codes in turn shows as it should.
+bool put_plain(std::string& out, const std::string& text) {
+    if (text.find('%') != std::string::npos) return false;
+    out += text;
+    return true;
+}
+
+// The text of a pattern of field codes only (has_only_field_codes), as
+// replacing its codes in turn gives it; false when a name of the locale or
+// of the zone holds a '%', which is left to that.
+class FieldWriter {
+public:
+    FieldWriter(const HVDate& date, std::string& out)
+        : m_date(date), m_d(HVDateDetails::from_date(date, HVZoneKeep)), m_out(out) {}
+
+    bool write(const std::string& pattern) {
+        size_t from = 0;
+        for (size_t at = pattern.find('%'); at != std::string::npos; at = pattern.find('%', from)) {
+            m_out.append(pattern, from, at - from);
+            if (!put_code(pattern[at + 1])) return false;
+            from = at + 2;
+        }
+        m_out.append(pattern, from, std::string::npos);
+        return true;
+    }
+
+private:
+    bool put_code(char code) {
+        const HVLocale& locale = *HVLocale::instance();
+        switch (code) {
+        case 'a': return put_plain(m_out, locale.weekday_name(m_d.m_dayWeek, true));
+        case 'A': return put_plain(m_out, locale.weekday_name(m_d.m_dayWeek, false));
+        case 'b': return put_plain(m_out, locale.month_name(m_d.m_month, true));
+        case 'B': return put_plain(m_out, locale.month_name(m_d.m_month, false));
+        case 'd': put_number(m_out, m_d.m_dayMonth + 1, 2, '0'); break;
+        case 'e': put_number(m_out, m_d.m_dayMonth + 1, 2, ' '); break;
+        case 'H': case 'k': put_number(m_out, m_d.m_hour, 2, '0'); break;
+        case 'I': put_number(m_out, hour_of_12(m_d.m_hour), 2, '0'); break;
+        case 'j': put_number(m_out, m_d.m_dayYear + 1, 3, '0'); break;
+        case 'l': put_number(m_out, hour_of_12(m_d.m_hour), 2, ' '); break;
+        case 'm': put_number(m_out, m_d.m_month + 1, 2, '0'); break;
+        case 'M': put_number(m_out, m_d.m_minute, 2, '0'); break;
+        case 'n': m_out += '\n'; break;
+        case 'p': m_out += m_d.m_hour < 12 ? "AM" : "PM"; break;
+        case 'P': m_out += m_d.m_hour < 12 ? "am" : "pm"; break;
+        case 's': put_number(m_out, m_date.to_unix_seconds(), 0, '0'); break;
+        case 'S': put_number(m_out, m_d.m_second, 2, '0'); break;
+        case 'u': put_number(m_out, m_d.m_dayWeek == 0 ? 7 : m_d.m_dayWeek, 0, '0'); break;
+        case 'U':
+            put_number(m_out, m_d.m_second, 2, '0');
+            m_out += '.';
+            put_number(m_out, m_d.m_micro, 6, '0');
+            break;
+        case 'w': put_number(m_out, m_d.m_dayWeek, 0, '0'); break;
+        case 'W': put_number(m_out, m_d.m_weekYear, 3, '0'); break;
+        case 'y': put_number(m_out, floor_mod(m_d.m_year, 100), 2, '0'); break;
+        case 'Y': put_number(m_out, m_d.m_year, 4, '0'); break;
+        case 'z': return put_zone_or_none();
+        default: return put_zone();  // 'Z'
+        }
+        return true;
+    }
+
+    // In the system's zone "%z" and a blank before it are dropped. The names
+    // of "%Z" come in after that, but none ends in a blank to be taken for one.
+    bool put_zone_or_none() {
+        if (!is_system_local()) return put_plain(m_out, zone_name());
+        if (!m_out.empty() && m_out.back() == ' ') m_out.pop_back();
+        return true;
+    }
+
+    bool put_zone() { return put_plain(m_out, zone_name()); }
+
+    bool is_system_local() {
+        if (m_local < 0) m_local = m_date.zone_is_system_local() ? 1 : 0;
+        return m_local == 1;
+    }
+
+    const std::string& zone_name() {
+        if (!m_hasZoneName) m_zoneName = zone_code_name(m_date.zone(), HVZoneKeep);
+        m_hasZoneName = true;
+        return m_zoneName;
+    }
+
+    const HVDate& m_date;
+    const HVDateDetails m_d;
+    std::string& m_out;
+    int m_local = -1;
+    bool m_hasZoneName = false;
+    std::string m_zoneName;
+};
 }  // namespace
 
+// Most patterns (the locale's date pattern among them) hold field codes only:
+// those are written in one walk, without the relative texts, the current
+// time and a replacement over the whole text for every code.
 std::string HVDate::format(const std::string& pattern) const {
+    if (is_open()) return std::string();
+    const std::string& codes = pattern.empty() ? HVLocale::instance()->date_format() : pattern;
+    if (has_only_field_codes(codes)) {
+        std::string text;
+        text.reserve(codes.size() + 16);
+        if (FieldWriter(*this, text).write(codes)) return text;
+    }
+    return format_each_code(pattern);
+}
+
+std::string HVDate::format_each_code(const std::string& pattern) const {
     if (is_open()) return std::string();
     const HVLocale& locale = *HVLocale::instance();
     HVDateDetails d = HVDateDetails::from_date(*this, HVZoneKeep);
