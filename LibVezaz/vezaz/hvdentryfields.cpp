@@ -112,7 +112,11 @@ bool is_small_whole(double value) {
 }
 
 std::string complete_text(double percent) {
-    if (is_small_whole(percent)) return std::to_string(static_cast<int>(percent)) + '%';
+    if (is_small_whole(percent)) {
+        std::string text = std::to_string(static_cast<int>(percent));
+        text += '%';
+        return text;
+    }
     thread_local NumberTexts texts("%g%%");
     return texts.text_of(percent);
 }
@@ -276,8 +280,10 @@ std::string HVDEntry::field_text_at(int key) const {
     case TextField::EntryType: return kind_text(kind());
     case TextField::StartTime: return date_text(m_time.orig.m_start);
     case TextField::EndTime: {
+        // An end that is not set has no text, whatever the length to it.
         const HVDateSlot& slot = m_time.orig;
-        if (slot.m_end.duration_since(slot.m_start) == HVDuration::s_zero) return std::string();
+        if (!slot.m_end.is_valid() || slot.m_end.duration_since(slot.m_start) == HVDuration::s_zero)
+            return std::string();
         return date_text(slot.m_end);
     }
     case TextField::StartAfter: return date_text(m_start.orig);
