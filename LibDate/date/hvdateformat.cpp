@@ -8,6 +8,8 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvzonecode.h"
 
+#include <cstring>
+
 namespace {
 // The relative texts of "%F", "%C", "%c" and "%O": how much of the day a date
 // needs when shown beside the current time.
@@ -74,102 +76,124 @@ bool is_field_code(char code) {
 // is there to make a code of what a replacement leaves beside it, and the
 // codes can be written in one walk in place of a replacement each.
 bool has_only_field_codes(const std::string& pattern) {
-    for (size_t at = pattern.find('%'); at != std::string::npos; at = pattern.find('%', at + 2))
-        if (at + 1 >= pattern.size() || !is_field_code(pattern[at + 1])) return false;
-    return true;
-}
-
-// As printf writes a number with "%<pad><width>lld".
-void put_number(std::string& out, long long value, size_t width, char pad) {
-    char digits[24];
-    size_t count = 0;
-    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                             : static_cast<unsigned long long>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    const size_t length = count + (value < 0 ? 1 : 0);
-    const size_t fill = width > length ? width - length : 0;
-    if (pad == ' ') out.append(fill, ' ');
-    if (value < 0) out += '-';
-    if (pad == '0') out.append(fill, '0');
-    while (count > 0) out += digits[--count];
-}
-
-// A text put in place of a code: one with a '%' could make a code with its
-// neighbours, which only replacing the codes in turn shows as it should.
-bool put_plain(std::string& out, const std::string& text) {
-    if (text.find('%') != std::string::npos) return false;
-    out += text;
+    for (size_t at = 0; at < pattern.size(); ++at)
+        if (pattern[at] == '%' && (++at == pattern.size() || !is_field_code(pattern[at]))) return false;
     return true;
 }
 
 // The text of a pattern of field codes only (has_only_field_codes), as
-// replacing its codes in turn gives it; false when a name of the locale or
-// of the zone holds a '%', which is left to that.
+// replacing its codes in turn gives it, written into room of its own. It is
+// refused where a name of the locale or of the zone holds a '%', which could
+// make a code with its neighbours, or where the text outgrows the room:
+// those are left to the replacement of each code.
 class FieldWriter {
 public:
-    FieldWriter(const HVDate& date, std::string& out)
-        : m_date(date), m_d(HVDateDetails::from_date(date, HVZoneKeep)), m_out(out) {}
+    explicit FieldWriter(const HVDate& date) : m_date(date), m_d(HVDateDetails::from_date(date, HVZoneKeep)) {}
 
-    bool write(const std::string& pattern) {
-        size_t from = 0;
-        for (size_t at = pattern.find('%'); at != std::string::npos; at = pattern.find('%', from)) {
-            m_out.append(pattern, from, at - from);
-            if (!put_code(pattern[at + 1])) return false;
-            from = at + 2;
+    bool write(const std::string& pattern, std::string& text) {
+        for (size_t at = 0; at < pattern.size(); ++at) {
+            if (pattern[at] != '%')
+                put(pattern[at]);
+            else
+                put_code(pattern[++at]);
         }
-        m_out.append(pattern, from, std::string::npos);
+        if (m_refused) return false;
+        text.assign(m_room, m_used);
         return true;
     }
 
 private:
-    bool put_code(char code) {
+    static constexpr size_t kRoom = 128;
+
+    void put(char c) {
+        if (m_used < kRoom)
+            m_room[m_used++] = c;
+        else
+            m_refused = true;
+    }
+
+    void put(const char* text, size_t size) {
+        if (size > kRoom - m_used) {
+            m_refused = true;
+            return;
+        }
+        std::memcpy(m_room + m_used, text, size);
+        m_used += size;
+    }
+
+    void put_name(const std::string& name) {
+        if (name.find('%') != std::string::npos) m_refused = true;
+        put(name.data(), name.size());
+    }
+
+    // As printf writes a number with "%<pad><width>lld" (a width of at most 8).
+    void put_number(long long value, size_t width, char pad) {
+        if (width == 2 && pad == '0' && value >= 0 && value < 100) {  // most fields
+            put(static_cast<char>('0' + value / 10));
+            put(static_cast<char>('0' + value % 10));
+            return;
+        }
+        char digits[32];
+        char* const end = digits + sizeof digits;
+        char* p = end;
+        unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+        do {
+            *--p = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        const size_t length = static_cast<size_t>(end - p) + (value < 0 ? 1 : 0);
+        size_t fill = width > length ? width - length : 0;
+        if (pad == '0')
+            for (; fill > 0; --fill) *--p = '0';
+        if (value < 0) *--p = '-';
+        for (; fill > 0; --fill) *--p = ' ';
+        put(p, static_cast<size_t>(end - p));
+    }
+
+    void put_code(char code) {
         const HVLocale& locale = *HVLocale::instance();
         switch (code) {
-        case 'a': return put_plain(m_out, locale.weekday_name(m_d.m_dayWeek, true));
-        case 'A': return put_plain(m_out, locale.weekday_name(m_d.m_dayWeek, false));
-        case 'b': return put_plain(m_out, locale.month_name(m_d.m_month, true));
-        case 'B': return put_plain(m_out, locale.month_name(m_d.m_month, false));
-        case 'd': put_number(m_out, m_d.m_dayMonth + 1, 2, '0'); break;
-        case 'e': put_number(m_out, m_d.m_dayMonth + 1, 2, ' '); break;
-        case 'H': case 'k': put_number(m_out, m_d.m_hour, 2, '0'); break;
-        case 'I': put_number(m_out, hour_of_12(m_d.m_hour), 2, '0'); break;
-        case 'j': put_number(m_out, m_d.m_dayYear + 1, 3, '0'); break;
-        case 'l': put_number(m_out, hour_of_12(m_d.m_hour), 2, ' '); break;
-        case 'm': put_number(m_out, m_d.m_month + 1, 2, '0'); break;
-        case 'M': put_number(m_out, m_d.m_minute, 2, '0'); break;
-        case 'n': m_out += '\n'; break;
-        case 'p': m_out += m_d.m_hour < 12 ? "AM" : "PM"; break;
-        case 'P': m_out += m_d.m_hour < 12 ? "am" : "pm"; break;
-        case 's': put_number(m_out, m_date.to_unix_seconds(), 0, '0'); break;
-        case 'S': put_number(m_out, m_d.m_second, 2, '0'); break;
-        case 'u': put_number(m_out, m_d.m_dayWeek == 0 ? 7 : m_d.m_dayWeek, 0, '0'); break;
+        case 'a': put_name(locale.weekday_name(m_d.m_dayWeek, true)); break;
+        case 'A': put_name(locale.weekday_name(m_d.m_dayWeek, false)); break;
+        case 'b': put_name(locale.month_name(m_d.m_month, true)); break;
+        case 'B': put_name(locale.month_name(m_d.m_month, false)); break;
+        case 'd': put_number(m_d.m_dayMonth + 1, 2, '0'); break;
+        case 'e': put_number(m_d.m_dayMonth + 1, 2, ' '); break;
+        case 'H': case 'k': put_number(m_d.m_hour, 2, '0'); break;
+        case 'I': put_number(hour_of_12(m_d.m_hour), 2, '0'); break;
+        case 'j': put_number(m_d.m_dayYear + 1, 3, '0'); break;
+        case 'l': put_number(hour_of_12(m_d.m_hour), 2, ' '); break;
+        case 'm': put_number(m_d.m_month + 1, 2, '0'); break;
+        case 'M': put_number(m_d.m_minute, 2, '0'); break;
+        case 'n': put('\n'); break;
+        case 'p': put(m_d.m_hour < 12 ? "AM" : "PM", 2); break;
+        case 'P': put(m_d.m_hour < 12 ? "am" : "pm", 2); break;
+        case 's': put_number(m_date.to_unix_seconds(), 0, '0'); break;
+        case 'S': put_number(m_d.m_second, 2, '0'); break;
+        case 'u': put_number(m_d.m_dayWeek == 0 ? 7 : m_d.m_dayWeek, 0, '0'); break;
         case 'U':
-            put_number(m_out, m_d.m_second, 2, '0');
-            m_out += '.';
-            put_number(m_out, m_d.m_micro, 6, '0');
+            put_number(m_d.m_second, 2, '0');
+            put('.');
+            put_number(m_d.m_micro, 6, '0');
             break;
-        case 'w': put_number(m_out, m_d.m_dayWeek, 0, '0'); break;
-        case 'W': put_number(m_out, m_d.m_weekYear, 3, '0'); break;
-        case 'y': put_number(m_out, floor_mod(m_d.m_year, 100), 2, '0'); break;
-        case 'Y': put_number(m_out, m_d.m_year, 4, '0'); break;
-        case 'z': return put_zone_or_none();
-        default: return put_zone();  // 'Z'
+        case 'w': put_number(m_d.m_dayWeek, 0, '0'); break;
+        case 'W': put_number(m_d.m_weekYear, 3, '0'); break;
+        case 'y': put_number(floor_mod(m_d.m_year, 100), 2, '0'); break;
+        case 'Y': put_number(m_d.m_year, 4, '0'); break;
+        case 'z': put_zone_or_none(); break;
+        default: put_name(zone_name()); break;  // 'Z'
         }
-        return true;
     }
 
     // In the system's zone "%z" and a blank before it are dropped. The names
     // of "%Z" come in after that, but none ends in a blank to be taken for one.
-    bool put_zone_or_none() {
-        if (!is_system_local()) return put_plain(m_out, zone_name());
-        if (!m_out.empty() && m_out.back() == ' ') m_out.pop_back();
-        return true;
+    void put_zone_or_none() {
+        if (!is_system_local())
+            put_name(zone_name());
+        else if (m_used > 0 && m_room[m_used - 1] == ' ')
+            --m_used;
     }
-
-    bool put_zone() { return put_plain(m_out, zone_name()); }
 
     bool is_system_local() {
         if (m_local < 0) m_local = m_date.zone_is_system_local() ? 1 : 0;
@@ -184,7 +208,9 @@ private:
 
     const HVDate& m_date;
     const HVDateDetails m_d;
-    std::string& m_out;
+    char m_room[kRoom];
+    size_t m_used = 0;
+    bool m_refused = false;
     int m_local = -1;
     bool m_hasZoneName = false;
     std::string m_zoneName;
@@ -199,8 +225,7 @@ std::string HVDate::format(const std::string& pattern) const {
     const std::string& codes = pattern.empty() ? HVLocale::instance()->date_format() : pattern;
     if (has_only_field_codes(codes)) {
         std::string text;
-        text.reserve(codes.size() + 16);
-        if (FieldWriter(*this, text).write(codes)) return text;
+        if (FieldWriter(*this).write(codes, text)) return text;
     }
     return format_each_code(pattern);
 }

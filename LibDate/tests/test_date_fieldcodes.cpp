@@ -52,6 +52,9 @@ const char* const kFieldCodePatterns[] = {
     "%d%",
     "%q%d",
     "%e %z  %Z  %z",
+    // Longer than most texts, and than the room a shorter way may have.
+    "%A %B %Y %H:%M:%S %z %A %B %Y %H:%M:%S %z %A %B %Y %H:%M:%S %z %A %B %Y %H:%M:%S %z %A %B %Y %H:%M:%S %Z",
+    "%s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s %s",
 };
 
 std::vector<HVDate> edge_dates() {
