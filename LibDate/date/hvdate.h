@@ -86,6 +86,9 @@ public:
 
     // Display text by a pattern of format codes; an empty pattern is the locale's date pattern.
     std::string format(const std::string& pattern) const;
+    // The same by replacing each code in turn over the whole text, the form
+    // every pattern follows; format takes a shorter way where it gives the same.
+    std::string format_each_code(const std::string& pattern) const;
 
     static std::ostream& write_compact(std::ostream& out, const HVDate& date);
     // The compact form into out, which has room for kCompactRoom characters;

@@ -31,18 +31,29 @@ std::string number_text(int value) {
 }
 
 // As the locale's integer text by "%d" gives it, without the pattern read:
-// the digits grouped by threes from the right.
+// the digits grouped by threes from the right, each written once.
 std::string id_text(int value) {
-    std::string text = std::to_string(value);
+    char digits[16];
+    std::size_t count = 0;
+    unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
     const std::string& separator = HVLocale::instance()->group_separator();
-    if (separator.empty()) return text;
-    const std::size_t firstDigit = value < 0 ? 1 : 0;
-    for (std::size_t at = text.size(); at > firstDigit + 3; at -= 3) text.insert(at - 3, separator);
+    std::string text;
+    text.reserve(count + 1 + (count - 1) / 3 * separator.size());
+    if (value < 0) text += '-';
+    while (count > 0) {
+        text += digits[--count];
+        if (count > 0 && count % 3 == 0) text += separator;
+    }
     return text;
 }
 
+// Most of an entry's dates are not set: those need no pattern.
 std::string date_text(const HVDate& date) {
-    return date.format("");
+    return date.is_valid() ? date.format(std::string()) : std::string();
 }
 
 // Hours and minutes of a positive length; nothing for none.
@@ -94,12 +105,24 @@ private:
     std::unordered_map<std::uint64_t, std::string> m_texts;
 };
 
+// A whole number from 0 to 999 is its digits by "%g" and by "%0.0f" alike,
+// with no separator to put in: most priorities and percentages are.
+bool is_small_whole(double value) {
+    return value >= 0.0 && value < 1000.0 && value == static_cast<int>(value) && !std::signbit(value);
+}
+
 std::string complete_text(double percent) {
+    if (is_small_whole(percent)) {
+        std::string text = std::to_string(static_cast<int>(percent));
+        text += '%';
+        return text;
+    }
     thread_local NumberTexts texts("%g%%");
     return texts.text_of(percent);
 }
 
 std::string priority_text(double priority) {
+    if (is_small_whole(priority)) return std::to_string(static_cast<int>(priority));
     thread_local NumberTexts texts("%0.0f");
     return texts.text_of(priority);
 }
@@ -257,8 +280,10 @@ std::string HVDEntry::field_text_at(int key) const {
     case TextField::EntryType: return kind_text(kind());
     case TextField::StartTime: return date_text(m_time.orig.m_start);
     case TextField::EndTime: {
+        // An end that is not set has no text, whatever the length to it.
         const HVDateSlot& slot = m_time.orig;
-        if (slot.m_end.duration_since(slot.m_start) == HVDuration::s_zero) return std::string();
+        if (!slot.m_end.is_valid() || slot.m_end.duration_since(slot.m_start) == HVDuration::s_zero)
+            return std::string();
         return date_text(slot.m_end);
     }
     case TextField::StartAfter: return date_text(m_start.orig);

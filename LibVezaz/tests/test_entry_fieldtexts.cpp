@@ -1,0 +1,189 @@
+// The texts of an entry's fields, as the system values of every entry kind
+// take them, against the same texts made the plain way: the locale's number
+// and integer patterns and the date formatter that replaces each code in turn.
+#include "LibVezaz/tests/entrytestsupport.h"
+
+#include "LibDate/date/hvfixedclock.h"
+#include "LibDate/date/hvlocale.h"
+#include "LibVezaz/vezaz/hvdevent.h"
+#include "LibVezaz/vezaz/hvdgroup.h"
+#include "LibVezaz/vezaz/hvdjournal.h"
+#include "LibVezaz/vezaz/hvdperson.h"
+#include "LibVezaz/vezaz/prayer/hvdprayer.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+using entrytest::kNow;
+using entrytest::utc;
+
+namespace {
+
+const char* const kTextFieldNames[] = {
+    "Id",       "Spec",     "Title",     "Details",  "Children", "EntryType", "Start_Time", "End_Time",  "Start_After",
+    "Due_Date", "Duration", "Remaining", "Complete", "Priority", "TimeType",  "Bookmark",   "Preserve",  "Repeating",
+};
+
+std::string plain_date_text(const HVDate& date) {
+    return date.format_each_code("");
+}
+
+std::string plain_length_text(const HVDuration& length) {
+    return length.greater_than_seconds(0) ? length.to_clock_text(false) : std::string();
+}
+
+std::string plain_kind_text(char kind) {
+    static const std::pair<char, const char*> kKindNames[] = {
+        {'A', "Event"}, {'D', "Address"}, {'J', "Journal"}, {'L', "Place"}, {'P', "Person"}, {'T', "Task"},
+    };
+    for (const auto& kindName : kKindNames)
+        if (kindName.first == kind) return kindName.second;
+    return "Object";
+}
+
+// The text of a field by the rules of each field, each through the general way.
+std::string plain_field_text(const HVDEntry& entry, const std::string& name) {
+    const HVLocale& locale = *HVLocale::instance();
+    const HVDEntrySeldom& rare = entry.seldom();
+    const HVProgress& progress = rare.m_duration.orig;
+    const HVDateSlot& slot = entry.m_time.orig;
+    if (name == "Id") return locale.format_integer(entry.id(), "%d");
+    if (name == "Spec") return "";
+    if (name == "Title") return entry.display_name();
+    if (name == "Details") return entry.text();
+    if (name == "Children") return std::to_string(rare.m_children.size());
+    if (name == "EntryType") return plain_kind_text(entry.kind());
+    if (name == "Start_Time") return plain_date_text(slot.m_start);
+    if (name == "End_Time")
+        return slot.m_end.duration_since(slot.m_start) == HVDuration::s_zero ? "" : plain_date_text(slot.m_end);
+    if (name == "Start_After") return plain_date_text(entry.m_start.orig);
+    if (name == "Due_Date") return plain_date_text(entry.m_due.orig);
+    if (name == "Duration") return plain_length_text(progress.duration());
+    if (name == "Remaining") return plain_length_text(progress.remaining());
+    if (name == "Complete") return locale.format_number(progress.completion(), "%g%%");
+    if (name == "Priority") return locale.format_number(rare.m_priority.orig, "%0.0f");
+    if (name == "TimeType") return std::to_string(rare.m_timeType.orig);
+    if (name == "Bookmark") return entry.bookmark() ? "1" : "0";
+    if (name == "Preserve") return entry.preserve() ? "1" : "0";
+    return "";
+}
+
+const std::vector<std::function<std::unique_ptr<HVDEntry>()>>& entry_kinds() {
+    static const std::vector<std::function<std::unique_ptr<HVDEntry>()>> kinds = {
+        [] { return std::unique_ptr<HVDEntry>(new HVDPrayer()); },
+        [] { return std::unique_ptr<HVDEntry>(new HVDPerson()); },
+        [] { return std::unique_ptr<HVDEntry>(new HVDEvent()); },
+        [] { return std::unique_ptr<HVDEntry>(new HVDJournal()); },
+        [] { return std::unique_ptr<HVDEntry>(new HVDGroup()); },
+        [] { return std::unique_ptr<HVDEntry>(new HVDEntry()); },
+    };
+    return kinds;
+}
+
+// Whole numbers on both sides of a thousand, halves, nought of either sign
+// and numbers too large for a plain integer.
+double some_number(std::mt19937& random) {
+    static const double kNumbers[] = {0.0,   -0.0,  1.0,    7.0,     20.0,   99.0,  100.0,  999.0,  1000.0,
+                                      1001.0, 0.5,   2.5,    3.5,     -1.0,   -7.25, 12.345, 99.999, 999.5,
+                                      1e6,    1e15,  1e300,  -1000.0, 65536.0, 1e-7, 1234567.75};
+    return kNumbers[random() % (sizeof kNumbers / sizeof kNumbers[0])];
+}
+
+int some_id(std::mt19937& random) {
+    static const int kIds[] = {0, 1, 7, 999, 1000, 12345, 999999, 1000000, 1234567, INT_MAX, -1, -1234, INT_MIN};
+    return random() % 3 == 0 ? static_cast<int>(random() % 200000) : kIds[random() % (sizeof kIds / sizeof kIds[0])];
+}
+
+void fill_entry(HVDEntry& entry, std::mt19937& random) {
+    entrytest::fill_fields(entry, random);
+    entry.set_id(some_id(random), utc(kNow), true);
+    entry.seldom_to_change().m_priority.orig = some_number(random);
+    entry.seldom_to_change().m_duration.orig.set_completion(some_number(random));
+    for (int n = static_cast<int>(random() % 3); n > 0; --n) entry.seldom_to_change().m_children.add(new HVDEntry());
+}
+
+// Separators of every length, none among them.
+void set_some_separators(HVLocale& locale, std::mt19937& random) {
+    static const char* const kGroups[] = {",", ".", " ", "", "'", "\xc2\xa0"};
+    static const char* const kDecimals[] = {".", ",", "::"};
+    locale.set_group_separator(kGroups[random() % 6]);
+    locale.set_decimal_point(kDecimals[random() % 3]);
+    locale.set_date_style(static_cast<int>(random() % 11));
+    locale.set_24_hour_clock(random() % 2 == 0);
+}
+
+class EntryFieldTexts : public ::testing::Test {
+protected:
+    HVFixedClock m_clock{utc(kNow)};
+};
+
+}  // namespace
+
+TEST_F(EntryFieldTexts, EveryFieldOfEveryKindAsThePlainWay) {
+    HVLocale& locale = *HVLocale::instance();
+    const std::string group = locale.group_separator();
+    const std::string decimal = locale.decimal_point();
+    int compared = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 random(seed);
+        set_some_separators(locale, random);
+        for (const auto& make : entry_kinds()) {
+            std::unique_ptr<HVDEntry> entry = make();
+            fill_entry(*entry, random);
+            for (const char* name : kTextFieldNames) {
+                const std::string expected = plain_field_text(*entry, name);
+                ASSERT_EQ(entry->field_text_at(HVDEntry::field_key(name)), expected)
+                    << name << " of kind " << entry->kind() << ", seed " << seed;
+                ASSERT_EQ(entry->field_text(name, ""), expected) << name;
+                ++compared;
+            }
+        }
+    }
+    locale.set_group_separator(group);
+    locale.set_decimal_point(decimal);
+    locale.set_date_style(0);
+    locale.set_24_hour_clock(true);
+    EXPECT_EQ(compared, 60 * 6 * 18);
+}
+
+TEST_F(EntryFieldTexts, NumbersAndIdsAtTheirEdges) {
+    HVDEntry entry;
+    const struct {
+        int id;
+        const char* idText;
+        double priority;
+        const char* priorityText;
+        double percent;
+        const char* percentText;
+    } cases[] = {
+        {0, "0", 0.0, "0", 0.0, "0%"},
+        {999, "999", 999.0, "999", 99.0, "99%"},
+        {1000, "1,000", 1000.0, "1,000", 100.0, "100%"},
+        {-1234, "-1,234", -0.0, "-0", 33.25, "33.25%"},
+        {INT_MIN, "-2,147,483,648", 2.5, "2", 12.5, "12.5%"},
+        {INT_MAX, "2,147,483,647", 3.5, "4", 100.0, "100%"},
+        {1234567, "1,234,567", 999.5, "1,000", 0.5, "0.5%"},
+    };
+    HVLocale& locale = *HVLocale::instance();
+    const std::string group = locale.group_separator();
+    const std::string decimal = locale.decimal_point();
+    locale.set_group_separator(",");
+    locale.set_decimal_point(".");
+    for (const auto& c : cases) {
+        entry.set_id(c.id, utc(kNow), true);
+        entry.seldom_to_change().m_priority.orig = c.priority;
+        entry.seldom_to_change().m_duration.orig.set_completion(c.percent);
+        EXPECT_EQ(entry.field_text("Id", ""), c.idText);
+        EXPECT_EQ(entry.field_text("Priority", ""), c.priorityText) << c.priority;
+        EXPECT_EQ(entry.field_text("Complete", ""), c.percentText) << c.percent;
+    }
+    locale.set_group_separator(group);
+    locale.set_decimal_point(decimal);
+}
