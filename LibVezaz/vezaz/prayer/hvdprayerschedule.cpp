@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 namespace {
@@ -99,6 +100,20 @@ bool HVDPrayerSchedule::operator==(const HVDPrayerSchedule& other) const {
     return HVObject::operator==(other) && m_urgency == other.m_urgency &&
            m_decrement == other.m_decrement && m_event == other.m_event &&
            m_repeat == other.m_repeat;
+}
+
+namespace {
+
+bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+bool HVDPrayerSchedule::is_as_made() const {
+    static const HVDPrayerSchedule made;
+    return m_repeatAsMade && same_bits(m_urgency, made.m_urgency) && same_bits(m_decrement, made.m_decrement) &&
+           m_event == made.m_event && m_nextRepeat == made.m_nextRepeat && HVObject::operator==(made);
 }
 
 double HVDPrayerSchedule::interval_days(double maxScore) const {

@@ -37,6 +37,11 @@ public:
     HVDPrayerSchedule& operator=(const HVDPrayerSchedule& other);
     bool operator==(const HVDPrayerSchedule& other) const;
     bool operator!=(const HVDPrayerSchedule& other) const { return !(*this == other); }
+    // Stands exactly as a new schedule does, in everything it writes and dumps,
+    // which equality does not all look at: the rule untouched since it was made,
+    // the numbers bit for bit (a decrement of -0 is not 0), no entry of a read
+    // kept, the next occurrence unset.
+    bool is_as_made() const;
 
     // Setters only assign; the owning record marks itself changed.
     double urgency() const { return m_urgency; }

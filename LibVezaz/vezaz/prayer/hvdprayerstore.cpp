@@ -61,15 +61,13 @@ private:
 // it (same defaults, same entries taken), its value fields in one walk over the
 // entries without an adapter between.
 int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int version) {
-    HVDPrayerSchedule& stored = own_schedule();
     // Only files before short keys kept updates inside the prayer.
     if (m_upd != nullptr || holds_nested_entry(prefix, "u")) {
         OldUpdatesPlace kept(m_upd, true);
         HVSrlObjectArray<HVDJournal> updates(kept.array(), version);
         if (is_error(serialise_objects(&in, nullptr, prefix, "u", updates))) return trace_error(HV_LOCATION);
     }
-    HVSrlObject<HVDPrayerSchedule> schedule(&stored, version);
-    if (is_error(serialise_objects(&in, nullptr, prefix, "s", schedule))) return trace_error(HV_LOCATION);
+    if (is_error(read_schedule(in, prefix, version))) return trace_error(HV_LOCATION);
     set_stored_defaults();
     const auto read = [this](int field, std::string_view text) {
         switch (field) {
@@ -92,6 +90,39 @@ int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int ver
     if (is_error(take_fields_texts(prefix, kPrayerFields, read)) ||
         is_error(HVDEntry::serialise(&in, nullptr, "D", version)))
         return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+namespace {
+
+// What the reads of prayers without a schedule of their own read theirs into:
+// most stand as a new schedule does then, and this one serves the next read.
+std::unique_ptr<HVDPrayerSchedule>& spare_schedule() {
+    [[gnu::tls_model("initial-exec")]] static thread_local std::unique_ptr<HVDPrayerSchedule> spare;
+    return spare;
+}
+
+}  // namespace
+
+int HVDPrayer::read_schedule(std::istream& in, const std::string& prefix, int version) {
+    // A schedule of its own reads as it always did (it keeps its next occurrence).
+    std::unique_ptr<HVDPrayerSchedule> read;
+    if (m_schedule == nullptr) read = std::move(spare_schedule());
+    if (m_schedule == nullptr && read == nullptr) read.reset(new HVDPrayerSchedule());
+    HVSrlObject<HVDPrayerSchedule> schedule(read != nullptr ? read.get() : m_schedule, version);
+    int status;
+    try {
+        status = serialise_objects(&in, nullptr, prefix, "s", schedule);
+    } catch (...) {
+        if (read != nullptr) m_schedule = read.release();
+        throw;
+    }
+    // One that stands as a new one does is no different from none.
+    if (read != nullptr && !is_error(status) && read->is_as_made())
+        spare_schedule() = std::move(read);
+    else if (read != nullptr)
+        m_schedule = read.release();
+    if (is_error(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
