@@ -7,6 +7,7 @@
 #include "LibObject/object/hvobject.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 // How often a prayer comes due. Urgency mode (the rule does not repeat): the score
@@ -50,11 +51,11 @@ public:
     void set_decrement(double decrement) { m_decrement = decrement; }
     bool is_event() const { return m_event; }
     void set_event(bool event) { m_event = event; }
-    HVDateRepeat& repeat() {
-        m_repeatAsMade = false;
-        return m_repeat;
-    }
-    const HVDateRepeat& repeat() const { return m_repeat; }
+    // Gives the schedule a rule of its own (one as a new schedule's is) when it
+    // has none yet.
+    HVDateRepeat& repeat();
+    // The rule of a new schedule while it has none of its own.
+    const HVDateRepeat& repeat() const { return m_repeat != nullptr ? *m_repeat : made_rule(); }
     // The next occurrence after the last prayer; end of time when not repeating.
     const HVDate& next_repeat() const { return m_nextRepeat; }
 
@@ -75,14 +76,15 @@ private:
     int read_current(const std::string& prefix);
     void set_defaults();
     int configure_repeat();
+    // What every new schedule's rule is: reset, configured by a schedule.
+    static const HVDateRepeat& made_rule();
 
     double m_urgency;
     double m_decrement;
     bool m_event;
-    // The rule stands as a new schedule's does (no access since could change it):
-    // a read without a rule of its own has nothing to reset then.
-    bool m_repeatAsMade;
-    HVDateRepeat m_repeat;
+    // Null while the rule stands as a new schedule's does (no access since could
+    // change it): most schedules never have one of their own.
+    std::unique_ptr<HVDateRepeat> m_repeat;
     HVDate m_nextRepeat;
 };
 
