@@ -23,12 +23,20 @@ using namespace prayertest;
 namespace prayerplainschedule {
 
 const int kCurrentVersion = 15;
+const int kOldVersion = 9;
 
 // A prayer of type 4 with the schedule lines (none: no schedule block at all).
 std::string prayer_block(const char* scheduleLines, const char* scheduleClass = "HVDPrayerSchedule") {
     std::string block = "{HVDPrayer\n!t!4\n";
     if (scheduleLines != nullptr) block += std::string("@s\n{") + scheduleClass + "\n" + scheduleLines + "}\n";
     return block + "!lp!000012000202024000000\n!D+s!Rain\n!d+I!21\n!d+C!y\n!d+M!y\n}\n";
+}
+
+// The same in the long keys of files before format 10.
+std::string old_prayer_block(const char* scheduleLines) {
+    std::string block = "{Prayer\n!summary!Rain\n!type!4\n";
+    if (scheduleLines != nullptr) block += std::string("@schedule\n{PrayerSchedule\n") + scheduleLines + "}\n";
+    return block + "!lastPrayer!000012000202024000000\n!HVDBObject+I!21\n!HVDBObject+C!P\n}\n";
 }
 
 struct ScheduleCase {
@@ -61,6 +69,20 @@ std::vector<ScheduleCase> schedule_cases() {
     };
 }
 
+std::vector<ScheduleCase> old_schedule_cases() {
+    return {
+        {"no schedule block", old_prayer_block(nullptr)},
+        {"default", old_prayer_block("!urgency!5\n")},
+        {"urgency", old_prayer_block("!urgency!6\n")},
+        {"decrement -0", old_prayer_block("!urgency!5\n!decrement!-0\n")},
+        {"decrement", old_prayer_block("!urgency!5\n!decrement!2\n")},
+        {"default rule written", old_prayer_block("!urgency!5\n!repeat!T=0;\n")},
+        {"repeating rule", old_prayer_block("!urgency!5\n!repeat!T=3@N=2;\n")},
+        {"event key of current files", old_prayer_block("!urgency!5\n!e!1\n")},
+        {"unknown entry", old_prayer_block("!urgency!5\n!zs!kept\n")},
+    };
+}
+
 std::string dump_of(const HVObject& object) {
     std::ostringstream out;
     object.dump(out, 0);
@@ -80,11 +102,11 @@ std::string seen(const HVDPrayer& prayer) {
 
 // The block read the way a prayer with a schedule of its own reads it: into
 // that schedule.
-std::unique_ptr<HVDPrayer> read_with_own_schedule(const std::string& block) {
+std::unique_ptr<HVDPrayer> read_with_own_schedule(const std::string& block, int version = kCurrentVersion) {
     std::unique_ptr<HVDPrayer> prayer(new HVDPrayer());
     prayer->set_skip_next_mark(true);
     prayer->edit_schedule();
-    if (prayer->read_from_text(block, kCurrentVersion) != HVErrC_ok) return nullptr;
+    if (prayer->read_from_text(block, version) != HVErrC_ok) return nullptr;
     return prayer;
 }
 
@@ -177,6 +199,21 @@ TEST(PrayerPlainSchedule, EveryStepGivesWhatAScheduleOfItsOwnGives) {
     }
 }
 
+TEST(PrayerPlainSchedule, AnOldFileReadsAsWithAScheduleOfItsOwn) {
+    HVFixedClock clock(HVDate::from_fields(2024, 2, 5, 10, 0, 0, 0, 0));
+    hvtest::QuietErrors quiet;
+    for (const ScheduleCase& c : old_schedule_cases()) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<HVDPrayer> plain = read_prayer(c.block, kOldVersion);
+        std::unique_ptr<HVDPrayer> own = read_with_own_schedule(c.block, kOldVersion);
+        ASSERT_TRUE(plain);
+        ASSERT_TRUE(own);
+        EXPECT_EQ(seen(*own), seen(*plain));
+        EXPECT_EQ(written(*own, kOldVersion), written(*plain, kOldVersion));
+        expect_alike("prayed", *plain, *own, [](HVDPrayer& prayer) { prayer.mark_prayed(20); });
+    }
+}
+
 // A new prayer, which has no schedule of its own, given each type.
 TEST(PrayerPlainSchedule, ANewPrayerGivenATypeGetsWhatAScheduleOfItsOwnGets) {
     HVFixedClock clock(HVDate::from_fields(2024, 2, 5, 10, 0, 0, 0, 0));
@@ -206,11 +243,15 @@ TEST(PrayerPlainSchedule, AReadScheduleAsNewKeepsNoneOfItsOwn) {
         {"decrement -0", prayer_block("!u!5\n!d!-0\n"), false},
         {"unknown entry", prayer_block("!u!5\n!zs!kept\n"), false},
         {"urgency", prayer_block("!u!6\n"), false},
+        {"old file, no schedule block", old_prayer_block(nullptr), true},
+        {"old file, default", old_prayer_block("!urgency!5\n"), true},
+        {"old file, rule", old_prayer_block("!urgency!5\n!repeat!T=3@N=2;\n"), false},
     };
     for (const auto& c : cases) {
         // Twice: the second read must not see what the first left.
         for (int round = 0; round < 2; ++round) {
-            std::unique_ptr<HVDPrayer> prayer = read_prayer(c.block, kCurrentVersion);
+            const int version = c.block.compare(0, 8, "{Prayer\n") == 0 ? kOldVersion : kCurrentVersion;
+            std::unique_ptr<HVDPrayer> prayer = read_prayer(c.block, version);
             ASSERT_TRUE(prayer) << c.name;
             EXPECT_EQ(c.shared, &prayer->schedule() == &none.schedule()) << c.name;
         }

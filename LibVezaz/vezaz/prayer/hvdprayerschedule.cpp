@@ -256,17 +256,26 @@ const HVFieldTexts kScheduleFields{
     {HVObject::FieldTake::Value, "r"},
     {HVObject::FieldTake::Value, "e"},
 };
+// Files before short keys: no event flag.
+const HVFieldTexts kOldScheduleFields{
+    {HVObject::FieldTake::Value, "urgency"},
+    {HVObject::FieldTake::Value, "decrement"},
+    {HVObject::FieldTake::Value, "repeat"},
+};
 
 }  // namespace
 
 // The urgency has no default: without its entry it stays as it was. Without a
 // rule of its own the schedule has the library's default rule configured, which
-// is the rule of a new one; a rule read is read from the default rule.
-int HVDPrayerSchedule::read_current(const std::string& prefix) {
+// is the rule of a new one; a rule read is read from the default rule. Older
+// files had no event planning: the flag keeps what it held.
+int HVDPrayerSchedule::read_fields(const std::string& prefix, int version) {
+    const bool old = version < kPrayerShortKeysVersion;
     m_decrement = 0.0;
     m_repeat.reset();
-    m_event = false;
-    const int status = take_fields_texts(prefix, kScheduleFields, [&](int field, std::string_view text) {
+    if (!old) m_event = false;
+    const HVFieldTexts& fields = old ? kOldScheduleFields : kScheduleFields;
+    const int status = take_fields_texts(prefix, fields, [&](int field, std::string_view text) {
         switch (field) {
         case kUrgency: read_typed_text(text, m_urgency); break;
         case kDecrement: read_typed_text(text, m_decrement); break;
@@ -286,11 +295,9 @@ int HVDPrayerSchedule::read_current(const std::string& prefix) {
 int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                                  int version) {
     try {
-        if (in != nullptr && version >= kPrayerShortKeysVersion)
-            return is_error(read_current(prefix)) ? trace_error(HV_LOCATION) : HVErrC_ok;
-        // The rule's adapter reads into a rule of the schedule's own and writes
-        // the one it has.
-        HVDateRepeat& rule = in != nullptr ? repeat() : const_cast<HVDateRepeat&>(std::as_const(*this).repeat());
+        if (in != nullptr) return is_error(read_fields(prefix, version)) ? trace_error(HV_LOCATION) : HVErrC_ok;
+        // The rule's adapter only writes the rule.
+        HVDateRepeat& rule = const_cast<HVDateRepeat&>(std::as_const(*this).repeat());
         HVSrlValue<double> urgency(&m_urgency, -1);
         if (is_error(serialise_value(in, out, prefix, prayer_field_key(version, "u", "urgency"),
                                      urgency)))
@@ -306,7 +313,6 @@ int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std:
                                             prayer_field_key(version, "e", nullptr), m_event,
                                             false)))
             return trace_error(HV_LOCATION);
-        if (in != nullptr && is_error(configure_repeat())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);

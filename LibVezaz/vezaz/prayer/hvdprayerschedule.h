@@ -72,8 +72,8 @@ public:
     int plan_for_event(const HVDate& eventDate, double maxScore);
 
 private:
-    // A current file's fields, as the keyed operations read them.
-    int read_current(const std::string& prefix);
+    // The fields of a file of the version, as the keyed operations read them.
+    int read_fields(const std::string& prefix, int version);
     void set_defaults();
     int configure_repeat();
     // What every new schedule's rule is: reset, configured by a schedule.

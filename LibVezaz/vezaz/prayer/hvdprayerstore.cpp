@@ -67,7 +67,7 @@ int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int ver
         HVSrlObjectArray<HVDJournal> updates(kept.array(), version);
         if (is_error(serialise_objects(&in, nullptr, prefix, "u", updates))) return trace_error(HV_LOCATION);
     }
-    if (is_error(read_schedule(in, prefix, version))) return trace_error(HV_LOCATION);
+    if (is_error(read_schedule(in, prefix, "s", version))) return trace_error(HV_LOCATION);
     set_stored_defaults();
     const auto read = [this](int field, std::string_view text) {
         switch (field) {
@@ -104,7 +104,7 @@ std::unique_ptr<HVDPrayerSchedule>& spare_schedule() {
 
 }  // namespace
 
-int HVDPrayer::read_schedule(std::istream& in, const std::string& prefix, int version) {
+int HVDPrayer::read_schedule(std::istream& in, const std::string& prefix, const char* tag, int version) {
     // A schedule of its own reads as it always did (it keeps its next occurrence).
     std::unique_ptr<HVDPrayerSchedule> read;
     if (m_schedule == nullptr) read = std::move(spare_schedule());
@@ -112,7 +112,7 @@ int HVDPrayer::read_schedule(std::istream& in, const std::string& prefix, int ve
     HVSrlObject<HVDPrayerSchedule> schedule(read != nullptr ? read.get() : m_schedule, version);
     int status;
     try {
-        status = serialise_objects(&in, nullptr, prefix, "s", schedule);
+        status = serialise_objects(&in, nullptr, prefix, tag, schedule);
     } catch (...) {
         if (read != nullptr) m_schedule = read.release();
         throw;
@@ -148,8 +148,8 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
         HVSrlObjectArray<HVDJournal> updates(kept.array(), version);
         // Written without one of its own, the prayer writes the default.
         std::unique_ptr<HVDPrayerSchedule> plain;
-        HVDPrayerSchedule* stored = in != nullptr ? &own_schedule() : m_schedule;
-        if (stored == nullptr) {
+        HVDPrayerSchedule* stored = m_schedule;
+        if (in == nullptr && stored == nullptr) {
             plain.reset(new HVDPrayerSchedule());
             stored = plain.get();
         }
@@ -165,7 +165,10 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
         steps.push_back([&] { return serialise_objects(in, out, prefix, key("u", "update"), updates); });
         steps.push_back([&] { return value(key("t", "type"), m_type, -1); });
         steps.push_back([&] { return value(key("p", "person"), m_person, -1); });
-        steps.push_back([&] { return serialise_objects(in, out, prefix, key("s", "schedule"), schedule); });
+        steps.push_back([&] {
+            if (in != nullptr) return read_schedule(*in, prefix, key("s", "schedule"), version);
+            return serialise_objects(in, out, prefix, key("s", "schedule"), schedule);
+        });
         steps.push_back([&] { return serialise_value(in, out, prefix, key("e", "email"), email); });
         // Old files kept a creation date of their own; the record part has one.
         if (old) steps.push_back([&] { return value("created", created, never); });
