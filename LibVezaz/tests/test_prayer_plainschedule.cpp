@@ -42,6 +42,7 @@ std::string old_prayer_block(const char* scheduleLines) {
 struct ScheduleCase {
     const char* name;
     std::string block;
+    int version = kCurrentVersion;
 };
 
 // The default as files hold it, then each field of the schedule in turn away
@@ -66,20 +67,15 @@ std::vector<ScheduleCase> schedule_cases() {
         {"unknown entry", prayer_block("!u!5\n!zs!kept\n")},
         {"unknown nested block", prayer_block("!u!5\n@zn\n{HVDBObject\n!I!3\n}\n")},
         {"bare line", prayer_block("!u!5\na bare value\n")},
-    };
-}
-
-std::vector<ScheduleCase> old_schedule_cases() {
-    return {
-        {"no schedule block", old_prayer_block(nullptr)},
-        {"default", old_prayer_block("!urgency!5\n")},
-        {"urgency", old_prayer_block("!urgency!6\n")},
-        {"decrement -0", old_prayer_block("!urgency!5\n!decrement!-0\n")},
-        {"decrement", old_prayer_block("!urgency!5\n!decrement!2\n")},
-        {"default rule written", old_prayer_block("!urgency!5\n!repeat!T=0;\n")},
-        {"repeating rule", old_prayer_block("!urgency!5\n!repeat!T=3@N=2;\n")},
-        {"event key of current files", old_prayer_block("!urgency!5\n!e!1\n")},
-        {"unknown entry", old_prayer_block("!urgency!5\n!zs!kept\n")},
+        {"old file, no schedule block", old_prayer_block(nullptr), kOldVersion},
+        {"old file, default", old_prayer_block("!urgency!5\n"), kOldVersion},
+        {"old file, urgency", old_prayer_block("!urgency!6\n"), kOldVersion},
+        {"old file, decrement -0", old_prayer_block("!urgency!5\n!decrement!-0\n"), kOldVersion},
+        {"old file, decrement", old_prayer_block("!urgency!5\n!decrement!2\n"), kOldVersion},
+        {"old file, default rule written", old_prayer_block("!urgency!5\n!repeat!T=0;\n"), kOldVersion},
+        {"old file, repeating rule", old_prayer_block("!urgency!5\n!repeat!T=3@N=2;\n"), kOldVersion},
+        {"old file, event key of current files", old_prayer_block("!urgency!5\n!e!1\n"), kOldVersion},
+        {"old file, unknown entry", old_prayer_block("!urgency!5\n!zs!kept\n"), kOldVersion},
     };
 }
 
@@ -150,11 +146,12 @@ TEST(PrayerPlainSchedule, EveryStepGivesWhatAScheduleOfItsOwnGives) {
     hvtest::QuietErrors quiet;
     for (const ScheduleCase& c : schedule_cases()) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<HVDPrayer> plain = read_prayer(c.block, kCurrentVersion);
-        std::unique_ptr<HVDPrayer> own = read_with_own_schedule(c.block);
+        std::unique_ptr<HVDPrayer> plain = read_prayer(c.block, c.version);
+        std::unique_ptr<HVDPrayer> own = read_with_own_schedule(c.block, c.version);
         ASSERT_TRUE(plain);
         ASSERT_TRUE(own);
         EXPECT_EQ(seen(*own), seen(*plain)) << "read";
+        EXPECT_EQ(written(*own, c.version), written(*plain, c.version)) << "written in the file's keys";
         EXPECT_TRUE(own->schedule() == plain->schedule());
         // Read again from its written text, as an undo reads it.
         const std::string text = written(*plain, kCurrentVersion);
@@ -196,21 +193,6 @@ TEST(PrayerPlainSchedule, EveryStepGivesWhatAScheduleOfItsOwnGives) {
         // Undone: the text of before the edit read into the edited record.
         expect_alike("undone", *plain, *own,
                      [&](HVDPrayer& prayer) { ASSERT_EQ(HVErrC_ok, prayer.read_from_text(text, kCurrentVersion)); });
-    }
-}
-
-TEST(PrayerPlainSchedule, AnOldFileReadsAsWithAScheduleOfItsOwn) {
-    HVFixedClock clock(HVDate::from_fields(2024, 2, 5, 10, 0, 0, 0, 0));
-    hvtest::QuietErrors quiet;
-    for (const ScheduleCase& c : old_schedule_cases()) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<HVDPrayer> plain = read_prayer(c.block, kOldVersion);
-        std::unique_ptr<HVDPrayer> own = read_with_own_schedule(c.block, kOldVersion);
-        ASSERT_TRUE(plain);
-        ASSERT_TRUE(own);
-        EXPECT_EQ(seen(*own), seen(*plain));
-        EXPECT_EQ(written(*own, kOldVersion), written(*plain, kOldVersion));
-        expect_alike("prayed", *plain, *own, [](HVDPrayer& prayer) { prayer.mark_prayed(20); });
     }
 }
 
