@@ -209,7 +209,7 @@ void HVDPrayer::set_current_prayer_group(int groupId) {
 }
 
 bool HVDPrayer::schedule_repeats() const {
-    return schedule().repeat().is_repeating();
+    return schedule().repeats();
 }
 
 const HVDPrayerSchedule& HVDPrayer::schedule() const {

@@ -134,11 +134,10 @@ bool HVDPrayerSchedule::is_as_made() const {
 }
 
 double HVDPrayerSchedule::interval_days(double maxScore) const {
-    const HVDateRepeat& rule = repeat();
-    if (rule.is_repeating()) {
+    if (repeats()) {
         // A rule can yield 0 (an interval of 0, more listed days than the period
         // holds); the daily quota divides by this, so such a rule counts as daily.
-        const double days = rule.period_days();
+        const double days = m_repeat->period_days();
         return days > 0 ? days : 1.0;
     }
     if (maxScore - 1 > m_urgency) return maxScore - m_urgency;
@@ -146,14 +145,14 @@ double HVDPrayerSchedule::interval_days(double maxScore) const {
 }
 
 std::string HVDPrayerSchedule::urgency_label() const {
-    return repeat().is_repeating() ? "Schedule" : "Urgency";
+    return repeats() ? "Schedule" : "Urgency";
 }
 
 // The sign shown is the change of the urgency or of the interval.
 std::string HVDPrayerSchedule::urgency_text() const {
     const double d = m_decrement;
-    if (repeat().is_repeating()) {
-        const std::string rule = repeat().description(const_cast<HVDPrayerSchedule*>(this));
+    if (repeats()) {
+        const std::string rule = m_repeat->description(const_cast<HVDPrayerSchedule*>(this));
         if (d < -kShownChange) return rule + change_suffix('-', -d, "next");
         if (d > kShownChange) return rule + change_suffix('+', d, "next");
         return rule;
@@ -166,8 +165,7 @@ std::string HVDPrayerSchedule::urgency_text() const {
 }
 
 int HVDPrayerSchedule::update_next_repeat(const HVDate& base) {
-    // A rule that repeats is one of the schedule's own.
-    if (m_repeat == nullptr || !m_repeat->is_repeating()) {
+    if (!repeats()) {
         m_nextRepeat.set_end_of_time();
         return HVErrC_ok;
     }
@@ -203,7 +201,7 @@ double event_score_sum(double diff) {
 }  // namespace
 
 int HVDPrayerSchedule::plan_for_event(const HVDate& eventDate, double maxScore) {
-    if (!m_event || std::as_const(*this).repeat().is_repeating()) return HVErrC_ok;
+    if (!m_event || repeats()) return HVErrC_ok;
     m_decrement = 0;
     const double x = maxScore;
     if (!eventDate.is_valid() || !(x > 1)) return HVErrC_ok;

@@ -56,6 +56,9 @@ public:
     HVDateRepeat& repeat();
     // The rule of a new schedule while it has none of its own.
     const HVDateRepeat& repeat() const { return m_repeat != nullptr ? *m_repeat : made_rule(); }
+    // Whether the rule repeats (a new schedule's does not), without looking at
+    // that rule: the passes ask it of every prayer.
+    bool repeats() const { return m_repeat != nullptr && m_repeat->is_repeating(); }
     // The next occurrence after the last prayer; end of time when not repeating.
     const HVDate& next_repeat() const { return m_nextRepeat; }
 
