@@ -94,7 +94,10 @@ std::unique_ptr<HVDPrayer> read_into_used(const std::string& block) {
     if (!used || used->old_updates().size() == 0) return nullptr;
     // A block without a schedule leaves the one the prayer has.
     if (block.find("\n@s\n") != std::string::npos) {
-        HVDPrayerSchedule& schedule = const_cast<HVDPrayerSchedule&>(used->schedule());
+        // A schedule of its own, marking nothing: a prayer without one answers
+        // the schedule every such prayer shares.
+        used->set_skip_next_mark(true);
+        HVDPrayerSchedule& schedule = used->edit_schedule();
         schedule.repeat().set_type(2);
         schedule.repeat().set_interval(3);
     }

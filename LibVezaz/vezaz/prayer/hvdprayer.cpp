@@ -209,7 +209,7 @@ void HVDPrayer::set_current_prayer_group(int groupId) {
 }
 
 bool HVDPrayer::schedule_repeats() const {
-    return schedule().repeat().is_repeating();
+    return schedule().repeats();
 }
 
 const HVDPrayerSchedule& HVDPrayer::schedule() const {
@@ -234,7 +234,9 @@ HVDPrayerSchedule& HVDPrayer::edit_schedule() {
 void HVDPrayer::set_type(const HVDPrayerType& type) {
     if (type.id() == m_type) return;
     m_type = type.id();
-    if (m_schedule != nullptr || type.schedule() != default_schedule()) own_schedule() = type.schedule();
+    // Equality takes some schedules that dump otherwise (a decrement of -0, a
+    // rule that does not repeat but keeps an interval) for the default.
+    if (m_schedule != nullptr || !type.schedule().is_as_made()) own_schedule() = type.schedule();
     mark_changed(HV_LOCATION);
 }
 

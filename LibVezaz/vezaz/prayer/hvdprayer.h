@@ -163,6 +163,9 @@ private:
     // One old update filed under the prayer; on a failure it is as it was.
     int move_update(HVDJournal& update, HVDatabase& database);
     int read_current(std::istream& in, const std::string& prefix, int version);
+    // A prayer without a schedule of its own keeps none when the one read stands
+    // as a new one does.
+    int read_schedule(std::istream& in, const std::string& prefix, const char* tag, int version);
     // The defaults of the stored value fields, which a read without their
     // entries leaves.
     void set_stored_defaults();

@@ -10,7 +10,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -30,14 +32,8 @@ std::string change_suffix(char sign, double change, const char* label) {
 }  // namespace
 
 HVDPrayerSchedule::HVDPrayerSchedule()
-    : m_urgency(kDefaultUrgency),
-      m_decrement(0),
-      m_event(false),
-      m_repeatAsMade(false),
-      m_nextRepeat(HVDate::end_of_time()) {
+    : m_urgency(kDefaultUrgency), m_decrement(0), m_event(false), m_nextRepeat(HVDate::end_of_time()) {
     register_class();
-    configure_repeat();
-    m_repeatAsMade = true;
 }
 
 HVDPrayerSchedule::HVDPrayerSchedule(const HVDPrayerSchedule& other) : HVDPrayerSchedule() {
@@ -74,14 +70,33 @@ void HVDPrayerSchedule::set_defaults() {
     m_decrement = 0;
     m_event = false;
     // A reset keeps what the rule compiled and its read entries.
-    m_repeatAsMade = false;
-    m_repeat.reset();
+    if (m_repeat != nullptr) m_repeat->reset();
     m_nextRepeat.set_end_of_time();
 }
 
 int HVDPrayerSchedule::configure_repeat() {
-    if (is_error(m_repeat.configure(this))) return trace_error(HV_LOCATION);
+    if (m_repeat != nullptr && is_error(m_repeat->configure(this))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+const HVDateRepeat& HVDPrayerSchedule::made_rule() {
+    // Not const: a write hands the rule's adapter a modifiable rule, though it
+    // only reads it.
+    static HVDateRepeat made = [] {
+        HVDateRepeat rule;
+        HVDPrayerSchedule configuration;
+        rule.configure(&configuration);
+        return rule;
+    }();
+    return made;
+}
+
+HVDateRepeat& HVDPrayerSchedule::repeat() {
+    if (m_repeat == nullptr) {
+        m_repeat.reset(new HVDateRepeat());
+        configure_repeat();
+    }
+    return *m_repeat;
 }
 
 HVDPrayerSchedule& HVDPrayerSchedule::operator=(const HVDPrayerSchedule& other) {
@@ -90,22 +105,39 @@ HVDPrayerSchedule& HVDPrayerSchedule::operator=(const HVDPrayerSchedule& other) 
     m_urgency = other.m_urgency;
     m_decrement = other.m_decrement;
     m_event = other.m_event;
-    m_repeatAsMade = false;
-    m_repeat = other.m_repeat;
+    // A copy of a rule as made is one as made.
+    if (other.m_repeat == nullptr)
+        m_repeat.reset();
+    else
+        repeat() = *other.m_repeat;
     return *this;
 }
 
 bool HVDPrayerSchedule::operator==(const HVDPrayerSchedule& other) const {
     return HVObject::operator==(other) && m_urgency == other.m_urgency &&
            m_decrement == other.m_decrement && m_event == other.m_event &&
-           m_repeat == other.m_repeat;
+           repeat() == other.repeat();
+}
+
+namespace {
+
+bool same_bits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+bool HVDPrayerSchedule::is_as_made() const {
+    static const HVDPrayerSchedule made;
+    return m_repeat == nullptr && same_bits(m_urgency, made.m_urgency) && same_bits(m_decrement, made.m_decrement) &&
+           m_event == made.m_event && m_nextRepeat == made.m_nextRepeat && HVObject::operator==(made);
 }
 
 double HVDPrayerSchedule::interval_days(double maxScore) const {
-    if (m_repeat.is_repeating()) {
+    if (repeats()) {
         // A rule can yield 0 (an interval of 0, more listed days than the period
         // holds); the daily quota divides by this, so such a rule counts as daily.
-        const double days = m_repeat.period_days();
+        const double days = m_repeat->period_days();
         return days > 0 ? days : 1.0;
     }
     if (maxScore - 1 > m_urgency) return maxScore - m_urgency;
@@ -113,14 +145,14 @@ double HVDPrayerSchedule::interval_days(double maxScore) const {
 }
 
 std::string HVDPrayerSchedule::urgency_label() const {
-    return m_repeat.is_repeating() ? "Schedule" : "Urgency";
+    return repeats() ? "Schedule" : "Urgency";
 }
 
 // The sign shown is the change of the urgency or of the interval.
 std::string HVDPrayerSchedule::urgency_text() const {
     const double d = m_decrement;
-    if (m_repeat.is_repeating()) {
-        const std::string rule = m_repeat.description(const_cast<HVDPrayerSchedule*>(this));
+    if (repeats()) {
+        const std::string rule = m_repeat->description(const_cast<HVDPrayerSchedule*>(this));
         if (d < -kShownChange) return rule + change_suffix('-', -d, "next");
         if (d > kShownChange) return rule + change_suffix('+', d, "next");
         return rule;
@@ -133,13 +165,12 @@ std::string HVDPrayerSchedule::urgency_text() const {
 }
 
 int HVDPrayerSchedule::update_next_repeat(const HVDate& base) {
-    if (!m_repeat.is_repeating()) {
+    if (!repeats()) {
         m_nextRepeat.set_end_of_time();
         return HVErrC_ok;
     }
     const HVDate start = base.is_valid() ? base : HVDate::now() - HVDuration::from_seconds(86400);
-    m_repeatAsMade = false;  // the rule keeps what it compiled
-    m_nextRepeat = m_repeat.next_after(start, this);
+    m_nextRepeat = m_repeat->next_after(start, this);
     return HVErrC_ok;
 }
 
@@ -170,7 +201,7 @@ double event_score_sum(double diff) {
 }  // namespace
 
 int HVDPrayerSchedule::plan_for_event(const HVDate& eventDate, double maxScore) {
-    if (!m_event || m_repeat.is_repeating()) return HVErrC_ok;
+    if (!m_event || repeats()) return HVErrC_ok;
     m_decrement = 0;
     const double x = maxScore;
     if (!eventDate.is_valid() || !(x > 1)) return HVErrC_ok;
@@ -206,7 +237,7 @@ std::ostream& HVDPrayerSchedule::dump(std::ostream& out, int indent) const {
         dump.add("m_decrement", dump_text(m_decrement));
         dump.add("m_event", dump_text(m_event));
         dump.write_line("m_repeat");
-        m_repeat.dump(out, indent + 1);
+        repeat().dump(out, indent + 1);
         dump.write_line("m_nextRepeat");
         m_nextRepeat.dump(out, indent + 1);
         dump.write_line("Base Class");
@@ -223,26 +254,32 @@ const HVFieldTexts kScheduleFields{
     {HVObject::FieldTake::Value, "r"},
     {HVObject::FieldTake::Value, "e"},
 };
+// Files before short keys: no event flag.
+const HVFieldTexts kOldScheduleFields{
+    {HVObject::FieldTake::Value, "urgency"},
+    {HVObject::FieldTake::Value, "decrement"},
+    {HVObject::FieldTake::Value, "repeat"},
+};
 
 }  // namespace
 
-// The urgency has no default: without its entry it stays as it was. The rule is
-// read from the library's default rule; configured again, that stands as a new
-// schedule's rule does, which then needs no reset.
-int HVDPrayerSchedule::read_current(const std::string& prefix) {
+// The urgency has no default: without its entry it stays as it was. Without a
+// rule of its own the schedule has the library's default rule configured, which
+// is the rule of a new one; a rule read is read from the default rule. Older
+// files had no event planning: the flag keeps what it held.
+int HVDPrayerSchedule::read_fields(const std::string& prefix, int version) {
+    const bool old = version < kPrayerShortKeysVersion;
     m_decrement = 0.0;
-    if (!m_repeatAsMade) m_repeat = HVDateRepeat::s_default;
-    m_event = false;
-    bool ruleRead = false;
-    const int status = take_fields_texts(prefix, kScheduleFields, [&](int field, std::string_view text) {
+    m_repeat.reset();
+    if (!old) m_event = false;
+    const HVFieldTexts& fields = old ? kOldScheduleFields : kScheduleFields;
+    const int status = take_fields_texts(prefix, fields, [&](int field, std::string_view text) {
         switch (field) {
         case kUrgency: read_typed_text(text, m_urgency); break;
         case kDecrement: read_typed_text(text, m_decrement); break;
         case kRepeat:
-            if (m_repeatAsMade) m_repeat = HVDateRepeat::s_default;
-            m_repeatAsMade = false;
-            ruleRead = true;
-            m_repeat.read_text(rule_text_of(text));
+            m_repeat.reset(new HVDateRepeat(HVDateRepeat::s_default));
+            m_repeat->read_text(rule_text_of(text));
             break;
         case kEvent: read_typed_text(text, m_event); break;
         default: break;
@@ -250,16 +287,15 @@ int HVDPrayerSchedule::read_current(const std::string& prefix) {
         return HVErrC_ok;
     });
     if (is_error(status) || is_error(configure_repeat())) return trace_error(HV_LOCATION);
-    m_repeatAsMade = !ruleRead;
     return HVErrC_ok;
 }
 
 int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                                  int version) {
     try {
-        if (in != nullptr && version >= kPrayerShortKeysVersion)
-            return is_error(read_current(prefix)) ? trace_error(HV_LOCATION) : HVErrC_ok;
-        if (in != nullptr) m_repeatAsMade = false;
+        if (in != nullptr) return is_error(read_fields(prefix, version)) ? trace_error(HV_LOCATION) : HVErrC_ok;
+        // The rule's adapter only writes the rule.
+        HVDateRepeat& rule = const_cast<HVDateRepeat&>(std::as_const(*this).repeat());
         HVSrlValue<double> urgency(&m_urgency, -1);
         if (is_error(serialise_value(in, out, prefix, prayer_field_key(version, "u", "urgency"),
                                      urgency)))
@@ -269,13 +305,12 @@ int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std:
                                             prayer_field_key(version, "d", "decrement"),
                                             m_decrement, 0.0)) ||
             is_error(serialise_prayer_field(*this, in, out, prefix,
-                                            prayer_field_key(version, "r", "repeat"), m_repeat,
+                                            prayer_field_key(version, "r", "repeat"), rule,
                                             HVDateRepeat::s_default)) ||
             is_error(serialise_prayer_field(*this, in, out, prefix,
                                             prayer_field_key(version, "e", nullptr), m_event,
                                             false)))
             return trace_error(HV_LOCATION);
-        if (in != nullptr && is_error(configure_repeat())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);

@@ -7,6 +7,7 @@
 #include "LibObject/object/hvobject.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 // How often a prayer comes due. Urgency mode (the rule does not repeat): the score
@@ -37,6 +38,11 @@ public:
     HVDPrayerSchedule& operator=(const HVDPrayerSchedule& other);
     bool operator==(const HVDPrayerSchedule& other) const;
     bool operator!=(const HVDPrayerSchedule& other) const { return !(*this == other); }
+    // Stands exactly as a new schedule does, in everything it writes and dumps,
+    // which equality does not all look at: the rule untouched since it was made,
+    // the numbers bit for bit (a decrement of -0 is not 0), no entry of a read
+    // kept, the next occurrence unset.
+    bool is_as_made() const;
 
     // Setters only assign; the owning record marks itself changed.
     double urgency() const { return m_urgency; }
@@ -45,11 +51,14 @@ public:
     void set_decrement(double decrement) { m_decrement = decrement; }
     bool is_event() const { return m_event; }
     void set_event(bool event) { m_event = event; }
-    HVDateRepeat& repeat() {
-        m_repeatAsMade = false;
-        return m_repeat;
-    }
-    const HVDateRepeat& repeat() const { return m_repeat; }
+    // Gives the schedule a rule of its own (one as a new schedule's is) when it
+    // has none yet.
+    HVDateRepeat& repeat();
+    // The rule of a new schedule while it has none of its own.
+    const HVDateRepeat& repeat() const { return m_repeat != nullptr ? *m_repeat : made_rule(); }
+    // Whether the rule repeats (a new schedule's does not), without looking at
+    // that rule: the passes ask it of every prayer.
+    bool repeats() const { return m_repeat != nullptr && m_repeat->is_repeating(); }
     // The next occurrence after the last prayer; end of time when not repeating.
     const HVDate& next_repeat() const { return m_nextRepeat; }
 
@@ -66,18 +75,19 @@ public:
     int plan_for_event(const HVDate& eventDate, double maxScore);
 
 private:
-    // A current file's fields, as the keyed operations read them.
-    int read_current(const std::string& prefix);
+    // The fields of a file of the version, as the keyed operations read them.
+    int read_fields(const std::string& prefix, int version);
     void set_defaults();
     int configure_repeat();
+    // What every new schedule's rule is: reset, configured by a schedule.
+    static const HVDateRepeat& made_rule();
 
     double m_urgency;
     double m_decrement;
     bool m_event;
-    // The rule stands as a new schedule's does (no access since could change it):
-    // a read without a rule of its own has nothing to reset then.
-    bool m_repeatAsMade;
-    HVDateRepeat m_repeat;
+    // Null while the rule stands as a new schedule's does (no access since could
+    // change it): most schedules never have one of their own.
+    std::unique_ptr<HVDateRepeat> m_repeat;
     HVDate m_nextRepeat;
 };
 

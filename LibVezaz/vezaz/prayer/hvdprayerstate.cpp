@@ -93,7 +93,7 @@ void HVDPrayer::set_manual_selection(int state, int prayPerDay, bool focus) {
 
 void HVDPrayer::apply_schedule_step(double ceiling) {
     HVDPrayerSchedule& schedule = own_schedule();
-    if (schedule.repeat().is_repeating()) {
+    if (schedule_repeats()) {
         schedule.repeat().step_interval(truncated(schedule.decrement()));
         return;
     }

@@ -61,15 +61,13 @@ private:
 // it (same defaults, same entries taken), its value fields in one walk over the
 // entries without an adapter between.
 int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int version) {
-    HVDPrayerSchedule& stored = own_schedule();
     // Only files before short keys kept updates inside the prayer.
     if (m_upd != nullptr || holds_nested_entry(prefix, "u")) {
         OldUpdatesPlace kept(m_upd, true);
         HVSrlObjectArray<HVDJournal> updates(kept.array(), version);
         if (is_error(serialise_objects(&in, nullptr, prefix, "u", updates))) return trace_error(HV_LOCATION);
     }
-    HVSrlObject<HVDPrayerSchedule> schedule(&stored, version);
-    if (is_error(serialise_objects(&in, nullptr, prefix, "s", schedule))) return trace_error(HV_LOCATION);
+    if (is_error(read_schedule(in, prefix, "s", version))) return trace_error(HV_LOCATION);
     set_stored_defaults();
     const auto read = [this](int field, std::string_view text) {
         switch (field) {
@@ -95,6 +93,39 @@ int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int ver
     return HVErrC_ok;
 }
 
+namespace {
+
+// What the reads of prayers without a schedule of their own read theirs into:
+// most stand as a new schedule does then, and this one serves the next read.
+std::unique_ptr<HVDPrayerSchedule>& spare_schedule() {
+    [[gnu::tls_model("initial-exec")]] static thread_local std::unique_ptr<HVDPrayerSchedule> spare;
+    return spare;
+}
+
+}  // namespace
+
+int HVDPrayer::read_schedule(std::istream& in, const std::string& prefix, const char* tag, int version) {
+    // A schedule of its own reads as it always did (it keeps its next occurrence).
+    std::unique_ptr<HVDPrayerSchedule> read;
+    if (m_schedule == nullptr) read = std::move(spare_schedule());
+    if (m_schedule == nullptr && read == nullptr) read.reset(new HVDPrayerSchedule());
+    HVSrlObject<HVDPrayerSchedule> schedule(read != nullptr ? read.get() : m_schedule, version);
+    int status;
+    try {
+        status = serialise_objects(&in, nullptr, prefix, tag, schedule);
+    } catch (...) {
+        if (read != nullptr) m_schedule = read.release();
+        throw;
+    }
+    // One that stands as a new one does is no different from none.
+    if (read != nullptr && !is_error(status) && read->is_as_made())
+        spare_schedule() = std::move(read);
+    else if (read != nullptr)
+        m_schedule = read.release();
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
 int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                          int version) {
     try {
@@ -117,8 +148,8 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
         HVSrlObjectArray<HVDJournal> updates(kept.array(), version);
         // Written without one of its own, the prayer writes the default.
         std::unique_ptr<HVDPrayerSchedule> plain;
-        HVDPrayerSchedule* stored = in != nullptr ? &own_schedule() : m_schedule;
-        if (stored == nullptr) {
+        HVDPrayerSchedule* stored = m_schedule;
+        if (in == nullptr && stored == nullptr) {
             plain.reset(new HVDPrayerSchedule());
             stored = plain.get();
         }
@@ -134,7 +165,10 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
         steps.push_back([&] { return serialise_objects(in, out, prefix, key("u", "update"), updates); });
         steps.push_back([&] { return value(key("t", "type"), m_type, -1); });
         steps.push_back([&] { return value(key("p", "person"), m_person, -1); });
-        steps.push_back([&] { return serialise_objects(in, out, prefix, key("s", "schedule"), schedule); });
+        steps.push_back([&] {
+            if (in != nullptr) return read_schedule(*in, prefix, key("s", "schedule"), version);
+            return serialise_objects(in, out, prefix, key("s", "schedule"), schedule);
+        });
         steps.push_back([&] { return serialise_value(in, out, prefix, key("e", "email"), email); });
         // Old files kept a creation date of their own; the record part has one.
         if (old) steps.push_back([&] { return value("created", created, never); });
