@@ -770,11 +770,13 @@ private:
         std::vector<std::size_t> ends;
     };
     static const std::size_t kKeptRoom = 65536;
-    static thread_local int t_depth;
+    [[gnu::tls_model("initial-exec")]] static thread_local int t_depth;
 
     static Level& level(int depth) {
         // A deque: the levels stay where they are as deeper ones are added.
-        static thread_local std::deque<Level> levels;
+        // Reached for every record read: the thread's own block holds it, without a
+        // look-up call (the library is loaded with the program, never opened later).
+        [[gnu::tls_model("initial-exec")]] static thread_local std::deque<Level> levels;
         while (static_cast<int>(levels.size()) <= depth) levels.emplace_back();
         return levels[static_cast<std::size_t>(depth)];
     }
@@ -782,7 +784,7 @@ private:
     Level& m_level;
 };
 
-thread_local int VariableEntries::t_depth = 0;
+[[gnu::tls_model("initial-exec")]] thread_local int VariableEntries::t_depth = 0;
 
 // A record's usual number of variables with its spec's: the room its list is
 // given when it is read with stored values.

@@ -27,7 +27,8 @@ void HVEntryRanges::begin_text(const HVTextInput& in) { m_extents.start(in.text_
 void HVEntryRanges::truncate(int size) {
     m_entries.resize(static_cast<std::size_t>(size));
     if (size > 0) return;
-    m_texts.clear();
+    // Most texts need no copy kept: an empty list is left as it is.
+    if (!m_texts.empty()) m_texts.clear();
     m_extents.clear();
 }
 

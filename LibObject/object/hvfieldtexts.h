@@ -20,6 +20,10 @@ public:
     const HVObject::FieldText& at(int index) const { return m_fields[static_cast<std::size_t>(index)]; }
     // A bit for each field read under any prefix (FieldTake::ValueAnyPrefix).
     std::uint32_t any_prefix_fields() const { return m_anyPrefix; }
+    // A bit for each field that takes every entry of its tag (FieldTake::List and
+    // FieldTake::TypedList), and for those that take entries of any type (FieldTake::List).
+    std::uint32_t list_fields() const { return m_lists; }
+    std::uint32_t any_type_fields() const { return m_anyType; }
     // The field whose tag is the size characters at tag, or -1.
     int find(const char* tag, std::size_t size) const {
         if (size == 0) return -1;
@@ -41,6 +45,8 @@ private:
 
     std::vector<HVObject::FieldText> m_fields;
     std::uint32_t m_anyPrefix;
+    std::uint32_t m_lists;
+    std::uint32_t m_anyType;
     std::uint32_t m_byFirst[256];
 };
 

@@ -155,6 +155,12 @@ public:
     static void read_typed_text(std::string_view text, int& value);
     static void read_typed_text(std::string_view text, double& value);
     static void read_typed_text(std::string_view text, bool& value);
+    // A text read into a string field: one longer than the field's room is made at
+    // once, not grown in place (a field read fresh holds only the room of a short one).
+    static void assign_text(std::string& field, std::string_view text) {
+        if (text.size() <= field.capacity()) field.assign(text.data(), text.size());
+        else field = std::string(text);
+    }
     // One element of a list of ints: appended even when it does not parse, as
     // a fresh int (0).
     static void append_typed_text(std::string_view text, std::vector<int>& list);

@@ -1005,6 +1005,10 @@ int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& f
     RangeTake& block = *found;
     HVEntryRanges& ranges = *block.ranges;
     std::string unescaped;
+    // Held here: the readers called in the walk could change what a reference reaches.
+    const std::string_view part(prefix);
+    const std::uint32_t lists = fields.list_fields();
+    const std::uint32_t anyType = fields.any_type_fields();
     std::uint32_t taken = 0;  // a bit for each value field that took its entry
     for (int i = block.search; i < block.end; ++i) {
         const HVEntryRange& at = ranges.at(i);
@@ -1012,21 +1016,19 @@ int HVObject::take_fields_texts(const std::string& prefix, const HVFieldTexts& f
             if (i == block.search) ++block.search;
             continue;
         }
-        const int index = field_of(at, prefix, fields);
+        const int index = field_of(at, part, fields);
         if (index < 0) continue;
-        const FieldTake take = fields.at(index).take;
-        const bool list = take == FieldTake::List || take == FieldTake::TypedList;
         const std::uint32_t bit = std::uint32_t(1) << index;
-        // A list takes any entry of its tag; the others, tagged ones only.
-        if (take != FieldTake::List && (at.type != HVSerialisationEntry::Tagged || (!list && (taken & bit) != 0)))
-            continue;
+        // A list takes any entry of its tag; the others, tagged ones only (taken
+        // holds the value fields only).
+        if ((anyType & bit) == 0 && (at.type != HVSerialisationEntry::Tagged || (taken & bit) != 0)) continue;
         const HVEntryRange entry = at;  // a copy: a read may add to the array, which may move
         const int status =
             hand_text(entry, unescaped, [&](std::string_view text) { return read(context, index, text); });
         if (failed(status)) return trace_error(HV_LOCATION);
         ranges.at(i).type = HVEntryRange::kTaken;
         if (i == block.search) ++block.search;
-        if (!list) taken |= bit;
+        taken |= bit & ~lists;
     }
     // A value field read under any prefix takes its first entry of the bare tag when
     // none had the prefix: no other field's entry has that tag after its last "+".

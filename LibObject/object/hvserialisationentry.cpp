@@ -139,7 +139,9 @@ int HVSerialisationEntry::read_entry(std::istream& in, bool* closed, bool borrow
     }
     if (size >= 2 && *begin == '@') {
         m_entryType = Nested;
-        m_tag.assign(begin + 1, end);
+        // A reader of many blocks reads them into one entry, mostly under one tag.
+        const std::string_view tag(begin + 1, size - 1);
+        if (m_tag != tag) m_tag.assign(tag.data(), tag.size());
         return read_nested_block(in, borrow);
     }
     if (size > 0 && *begin == '}') {

@@ -105,4 +105,20 @@ TEST(ObjectFieldTexts, OneWalkTakesWhatEachFieldsLookUpTakes) {
     }
 }
 
+TEST(ObjectFieldTexts, AssignedTextIsTheTextWhateverTheFieldHeld) {
+    const std::string longer(300, 'x');
+    const std::string held[] = {"", "short", "a text longer than the room of a short one", longer};
+    const std::string texts[] = {"", "s", "fifteen chars..", "sixteen chars...", "a text longer than the room of a short one",
+                                 std::string("with\0nul", 8), longer + "y"};
+    for (const std::string& before : held)
+        for (const std::string& text : texts) {
+            std::string field = before;
+            HVObject::assign_text(field, text);
+            EXPECT_EQ(field, text) << before;
+            // Read again into the same field, as a record read twice is.
+            HVObject::assign_text(field, before);
+            EXPECT_EQ(field, before) << text;
+        }
+}
+
 }  // namespace

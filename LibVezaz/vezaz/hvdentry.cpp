@@ -153,8 +153,8 @@ int HVDEntry::read_fields(const std::string& prefix, int version) {
     m_preserve = false;
     const auto read = [this](int field, std::string_view text) {
         switch (field) {
-        case kSummary: m_summary.assign(text); break;
-        case kText: m_text.assign(text); break;
+        case kSummary: assign_text(m_summary, text); break;
+        case kText: assign_text(m_text, text); break;
         case kStart: read_date_text(text, m_start.orig); break;
         case kDue: read_date_text(text, m_due.orig); break;
         case kTime: {

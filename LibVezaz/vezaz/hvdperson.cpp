@@ -157,10 +157,10 @@ int HVDPerson::read_current_fields(const std::string& prefix) {
     m_encouragement = hvvezaz_empty_repeat();
     const int status = take_fields_texts(prefix, kPersonFields, [this](int field, std::string_view text) {
         switch (field) {
-        case kFirstName: m_firstName.assign(text); break;
-        case kSurname: m_surname.assign(text); break;
-        case kEmail: m_email.assign(text); break;
-        case kContactURL: m_contactURL.assign(text); break;
+        case kFirstName: assign_text(m_firstName, text); break;
+        case kSurname: assign_text(m_surname, text); break;
+        case kEmail: assign_text(m_email, text); break;
+        case kContactURL: assign_text(m_contactURL, text); break;
         case kGroup: append_typed_text(text, m_group); break;
         case kContact: read_typed_text(text, m_contact); break;
         case kEncouragement: m_encouragement.read_text(rule_text_of(text)); break;
