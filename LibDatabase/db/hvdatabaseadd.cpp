@@ -115,9 +115,27 @@ HVDBContainerBase* HVDatabase::container_of_kind(const std::string& tag, HVFilin
     return found;
 }
 
+namespace {
+
+bool holds(const HVFilingPlace& place, const HVDBObject* parent, const std::string& tag) {
+    return place.parent == parent && place.tag == tag;
+}
+
+// The places of the parent before this one become the current ones when they
+// are the parent's for the tag; false when they must be found.
+bool take_kept_places(const HVDBObject* parent, const std::string& tag, HVFilingPlaces& places) {
+    if (holds(places, parent, tag)) return true;
+    if (places.parent == parent) return false;
+    HVFilingPlace& current = places;
+    std::swap(current, places.before);
+    return holds(places, parent, tag);
+}
+
+}  // namespace
+
 int HVDatabase::file_in_containers(HVDBObject* record, HVDBObject* parent, HVFilingPlaces& places) {
     const std::string& tag = record->container_tag();
-    if (places.parent != parent || places.tag != tag) find_filing_places(parent, tag, places);
+    if (!take_kept_places(parent, tag, places)) find_filing_places(parent, tag, places);
     HVDBContainerBase* const tagged = places.tagged;
     if (tagged != nullptr && is_error(tagged->add(record))) return trace_error(HV_LOCATION);
     HVDBContainerBase* const ofKind = places.ofKind;

@@ -45,15 +45,22 @@ const int kNoteUsedOnce = 0;
 int refuse_read_only(const std::string& location);
 
 
-// The containers a record is filed in for its parent and container tag, kept
-// while the tree is rebuilt: a file's records mostly share both with the record
-// before them. Filing adds no container, so what was found stays right.
-struct HVFilingPlaces {
+// The containers a record is filed in for its parent and container tag.
+struct HVFilingPlace {
     const HVDBObject* parent = nullptr;
     std::string tag;
     HVDBContainerBase* tagged = nullptr;
     HVDBContainerBase* ofKind = nullptr;
     HVDBContainerBase* untagged = nullptr;
+};
+
+// Those places, kept while the tree is rebuilt: a file's records mostly share
+// both with the record before them, or else with the one before that (a
+// prayer, its update, the next prayer). Filing adds no container, and finding
+// a parent's containers touches no other record's, so what was found stays right.
+struct HVFilingPlaces : HVFilingPlace {
+    // The places found for the parent filed into before the current one.
+    HVFilingPlace before;
     // The database's container of all records of each of the first few tags
     // met (a file's records take turns between a few: a prayer, its updates).
     std::vector<std::pair<std::string, HVDBContainerBase*>> ofKinds;

@@ -8,6 +8,7 @@
 
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 // The stored record as a container's members reach it: named through T, so that
@@ -73,7 +74,9 @@ template <class T>
 int HVDBContainer<T>::add(Record* object) {
     if (object == nullptr) return report_null_entry(HV_LOCATION);
     const int id = object->id();
-    T* record = dynamic_cast<T*>(object);
+    // Nearly every record filed is of the container's own class, told by its
+    // type alone; only the others take the cast's walk up their bases.
+    T* record = typeid(*object) == typeid(T) ? static_cast<T*>(object) : dynamic_cast<T*>(object);
     if (record == nullptr)
         return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast object ID %d to HVDBObject.", id);
     note_member_change();

@@ -94,6 +94,24 @@ TEST_F(ContainerTest, RecordOfAnotherClassIsRefusedAndNothingFiled) {
     EXPECT_EQ(container.count_by_member_tag("a"), 2);
 }
 
+// A container of a class takes records of that class and of the classes
+// derived from it, and refuses those of its base.
+TEST_F(ContainerTest, RecordsOfTheClassAndOfItsDerivedClassesAreFiled) {
+    HVDBContainer<recordtest::TaggedRecord> tagged("TR");
+    recordtest::TaggedRecord own(1, "a");
+    QueryRecord query(2, "a");
+    for (HVDBObject* record : {static_cast<HVDBObject*>(&own), static_cast<HVDBObject*>(&query),
+                               static_cast<HVDBObject*>(&m_first)})
+        ASSERT_EQ(tagged.add(record), HVErrC_ok);
+    EXPECT_EQ(tagged.at(0), &own);
+    EXPECT_EQ(tagged.at(1), &query);
+    EXPECT_EQ(tagged.at(2), &m_first);
+    HVDBContainer<SpecRecord> specs("OS");
+    const HVErrDetails refused = hvtest::thrown_detail([&] { specs.add(&own); });
+    EXPECT_EQ(refused.code(), HVErrC_DynamicCast);
+    EXPECT_EQ(specs.size(), 0);
+}
+
 TEST_F(ContainerTest, NullRecordIsRefused) {
     HVDBContainer<SpecRecord> container("OS");
     const HVErrDetails refused = hvtest::thrown_detail([&] { container.add(nullptr); });

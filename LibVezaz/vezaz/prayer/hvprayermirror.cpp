@@ -32,6 +32,10 @@ HVDate date_at(long long seconds) {
 
 long long seconds_of(const HVDate& date) { return date.to_unix_seconds(); }
 
+// The selection asks for reviews only where the type's count of them is above
+// none (HVPrayerMgr::quota_for keeps a count of none or less as it is).
+bool chooses_reviews(const HVDPrayerType& type) { return type.review_count() > 0; }
+
 // Kept prayers are found by their address.
 bool placed_before(const std::pair<const HVDPrayer*, int>& placed, const HVDPrayer* prayer) {
     return std::less<const HVDPrayer*>()(placed.first, prayer);
@@ -103,17 +107,21 @@ bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, co
     reading.score = taken.score;
     const double days = prayer.schedule().interval_days(type.max_score());
     reading.share = 1.0 / (days > 0.0 ? days : 1.0);
-    const double review = review_score(prayer, &taken);
+    // A type that chooses no reviews never reads their order or scores.
+    const bool reviews = chooses_reviews(type);
+    const double review = reviews ? review_score(prayer, &taken) : 0.0;
     if (std::isnan(reading.score) || std::isnan(review) || std::isnan(reading.share)) return false;
     const HVDate& reviewed = prayer.last_review();
-    reading.reviewKey = reviewed.is_valid()
-                            ? prayer.schedule().urgency() + m_keyDate.duration_since(reviewed).to_days()
-                            : kNeverReviewed;
+    reading.reviewKey = 0.0;
+    if (reviews)
+        reading.reviewKey = reviewed.is_valid()
+                                ? prayer.schedule().urgency() + m_keyDate.duration_since(reviewed).to_days()
+                                : kNeverReviewed;
     const int manual = prayer.manual_selection();
     reading.flags = static_cast<unsigned char>(
         (taken.prayedToday ? kPrayedToday : 0) | (taken.reviewedToday ? kReviewedToday : 0) |
         (taken.repeats ? kRepeats : 0) | (taken.dueOrEventSoon ? kDue : 0) |
-        (prayer.in_focus() ? kInFocus : 0) | (review >= type.max_score() ? kReviewHigh : 0) |
+        (prayer.in_focus() ? kInFocus : 0) | (reviews && review >= type.max_score() ? kReviewHigh : 0) |
         (manual == 1 ? kManualOne : 0) | (manual != 0 ? kManualAny : 0));
     reading.until = prayer_until(&type, prayer, now, true, review);
     return true;
@@ -141,6 +149,7 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     // scores against it moves with the clock.
     if (!(type.max_score() <= kNeverReviewed)) return false;
     m_keyDate = date_at(now);
+    m_reviews = chooses_reviews(type);
     const size_t count = group.size();
     m_prayers = group;
     m_score.resize(count);
@@ -150,14 +159,14 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_until.resize(count);
     m_position.reserve(count);
     m_byScore.reserve(count);
-    m_byReview.reserve(count);
+    if (m_reviews) m_byReview.reserve(count);
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
         if (!read(type, *group[i], m_keyDate, seen != nullptr ? &(*seen)[i] : nullptr, reading)) return fail();
         store(static_cast<int>(i), reading);
         m_position.push_back({group[i], static_cast<int>(i)});
         m_byScore.push_back(static_cast<int>(i));
-        m_byReview.push_back(static_cast<int>(i));
+        if (m_reviews) m_byReview.push_back(static_cast<int>(i));
     }
     std::sort(m_position.begin(), m_position.end(),
               [](const Placed& a, const Placed& b) { return placed_before(a, b.first); });
@@ -216,7 +225,7 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     if (moved.size() > kFewFollowed + m_prayers.size() / kMostFollowed) return fail();
     // Out of the orders while they are still read as they were placed.
     if (!take_out(m_byScore, moved, &HVPrayerMirror::score_before) ||
-        !take_out(m_byReview, moved, &HVPrayerMirror::review_before))
+        (m_reviews && !take_out(m_byReview, moved, &HVPrayerMirror::review_before)))
         return fail();
     Reading reading;
     const HVDate nowDate = date_at(now);
@@ -231,10 +240,11 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     }
     for (int position : moved) {
         put_in(m_byScore, position, &HVPrayerMirror::score_before);
-        put_in(m_byReview, position, &HVPrayerMirror::review_before);
+        if (m_reviews) put_in(m_byReview, position, &HVPrayerMirror::review_before);
     }
     for (int position : moved)
-        if (!review_neighbours_apart(index_in(m_byReview, position, &HVPrayerMirror::review_before))) return fail();
+        if (m_reviews && !review_neighbours_apart(index_in(m_byReview, position, &HVPrayerMirror::review_before)))
+            return fail();
     if (asDecided) {
         // The moved prayers were reset: each gets its outcome again.
         std::sort(moved.begin(), moved.end());

@@ -150,9 +150,11 @@ private:
     typedef std::pair<const HVDPrayer*, int> Placed;
     std::vector<Placed> m_position;
     // Positions in the whole procedure's score order, and in its review order
-    // (those at or above the threshold first, in no particular order).
+    // (those at or above the threshold first, in no particular order); the
+    // review order only where the type chooses reviews (m_reviews).
     std::vector<int> m_byScore;
     std::vector<int> m_byReview;
+    bool m_reviews = false;
     // The instant the review keys are taken at.
     HVDate m_keyDate;
     long long m_stableUntil = 0;
