@@ -1309,7 +1309,7 @@ void HVDBObject::own_variable_kinds(std::vector<VariableKind>& kinds) const {
     std::size_t derived = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (records.is_none(i)) {
-            const HVVariable& variable = *later->derived()[derived++];
+            const HVVariable& variable = *later->derived(derived++);
             kinds.push_back({&variable.tag(), variable.is_initialised(), variable.is_derived(), variable.is_prompt()});
         } else {
             const HVVarSpecImpl& record = records.record(i);

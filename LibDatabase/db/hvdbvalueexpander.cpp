@@ -347,13 +347,13 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
             texts.values.append(m_record.system_value_of(plan->records.record(place.index).m_tag));
         texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));
     }
-    auto later = std::make_unique<HVDBObjectLater>(plan, texts.values, texts.ends);
+    std::unique_ptr<HVDBObjectLater> later = HVDBObjectLater::make(plan, texts.values, texts.ends);
     const std::vector<unsigned char>& laterKinds = plan->kinds;
-    std::vector<std::unique_ptr<HVVariable>>& derived = later->derived();
-    derived.reserve(plan->derived.size());
-    for (const std::size_t i : plan->derived) {
-        derived.push_back(std::make_unique<HVVariable>(*spec.var_spec_at(static_cast<int>(i)), false));
-        HVVariable& variable = *derived.back();
+    const std::vector<std::size_t>& derived = plan->derived;
+    for (std::size_t d = 0; d < derived.size(); ++d) {
+        const std::size_t i = derived[d];
+        later->derived(d) = std::make_unique<HVVariable>(*spec.var_spec_at(static_cast<int>(i)), false);
+        HVVariable& variable = *later->derived(d);
         if (!is_provided(variable))
             variable.reset_to_default();
         else if ((laterKinds[i] & HVVarSpec::kSysValueBit) != 0)
@@ -365,15 +365,15 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     bool open = false;
     int status = HVErrC_ok;
     for (std::size_t d = 0; d < derived.size() && !is_error(status); ++d) {
-        HVVariable& variable = *derived[d];
-        const unsigned kind = laterKinds[plan->derived[d]];
+        HVVariable& variable = *later->derived(d);
+        const unsigned kind = laterKinds[derived[d]];
         if (variable.is_initialised() || (kind & HVVarSpec::kPromptBit) != 0) continue;
         status = is_provided(variable) ? HVErrC_okNotFinished : settle_variable(variable, kind);
         settled = settled || status == HVErrC_okFinished;
         open = open || (!is_error(status) && status != HVErrC_okFinished);
     }
     for (std::size_t d = 0; d < derived.size() && !open; ++d)
-        open = !derived[d]->is_initialised() && (laterKinds[plan->derived[d]] & HVVarSpec::kPromptBit) == 0;
+        open = !later->derived(d)->is_initialised() && (laterKinds[derived[d]] & HVVarSpec::kPromptBit) == 0;
     m_record.make_variables_later(std::move(later));
     if (is_error(status)) {
         m_record.own_variables();

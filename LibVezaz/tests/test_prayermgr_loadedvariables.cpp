@@ -454,3 +454,30 @@ TEST_P(PrayerLoadedDefinitionChanges, VariablesMadeAfterTheChangeAreWhatTheFitMa
 INSTANTIATE_TEST_SUITE_P(Seeds, PrayerLoadedDefinitionChanges, ::testing::Range(1u, 4u));
 
 }  // namespace
+
+namespace {
+
+// Values whose texts together pass what two bytes count, in one record and
+// spread over several.
+TEST(PrayerLoadedVariableChecks, LongValuesAreKeptWhole) {
+    HVFixedClock clock(kPrayerNow);
+    Twin later("longlater", true);
+    Twin made("longmade", false);
+    for (Twin* twin : {&later, &made}) {
+        fill(*twin, 3, clock);
+        twin->reopen();
+        const MakingVariables making(twin->later);
+        HVDPrayer* first = twin->prayer(0);
+        HVDPrayer* second = twin->prayer(1);
+        twin->commit(first, "Long", [&] {
+            first->set_summary(std::string(40000, 'a') + "end");
+            first->set_text(std::string(30000, 'b') + "end");
+        });
+        twin->commit(second, "Long", [&] { second->set_text(std::string(65535, 'c')); });
+        twin->reopen();
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ("", first_difference(everything(later), everything(made)));
+}
+
+}  // namespace
