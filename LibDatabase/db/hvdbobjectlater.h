@@ -24,8 +24,9 @@
 // its derived variables, the ends of its texts and the texts following it.
 class HVDBObjectLater {
 public:
-    // The texts, in the plan's order of its text places, taken over whole;
-    // no derived variable is made yet.
+    // The texts, in the plan's order of its text places, taken over whole,
+    // with the shares the plan counted for the record; no derived variable
+    // is made yet.
     static std::unique_ptr<HVDBObjectLater> make(std::shared_ptr<const HVObjectSpec::LaterPlan> plan,
                                                  const std::string& texts, const std::vector<std::uint32_t>& ends) {
         const bool wide = texts.size() > kNarrowEnd;
@@ -98,7 +99,6 @@ private:
             at += end_size(wide);
         }
         if (!texts.empty()) std::memcpy(at, texts.data(), texts.size());
-        m_plan->records.take_shares();
     }
     char* ends() { return reinterpret_cast<char*>(&derived(0) + derived_count()); }
     const char* ends() const { return reinterpret_cast<const char*>(&derived(0) + derived_count()); }

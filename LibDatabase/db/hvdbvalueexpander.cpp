@@ -122,6 +122,21 @@ struct LaterTexts {
     return t_texts;
 }
 
+// Shares of definitions' records counted for a record, let go unless kept.
+class HeldShares {
+public:
+    explicit HeldShares(const HVVarSpec::Records& records) : m_records(&records) {}
+    ~HeldShares() {
+        if (m_records != nullptr) m_records->drop_shares();
+    }
+    HeldShares(const HeldShares&) = delete;
+    HeldShares& operator=(const HeldShares&) = delete;
+    void keep() { m_records = nullptr; }
+
+private:
+    const HVVarSpec::Records* m_records;
+};
+
 // The record levels parents up, or null when one is missing.
 HVDBObject* ancestor(HVDBObject& record, int levels) {
     HVDBObject* found = &record;
@@ -336,7 +351,9 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
         start.before = variables_fingerprint();
         return settle_loaded(start, kinds);
     }
-    const std::shared_ptr<const HVObjectSpec::LaterPlan> plan = spec.later_plan(m_keys);
+    const std::shared_ptr<const HVObjectSpec::LaterPlan> plan = spec.take_later_plan(m_keys);
+    // The shares counted for the record go back unless it keeps them.
+    HeldShares held(plan->records);
     // The values are gathered in a text kept on the thread, and kept in one
     // block with their ends.
     LaterTexts& texts = empty_later_texts();
@@ -348,6 +365,7 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
         texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));
     }
     std::unique_ptr<HVDBObjectLater> later = HVDBObjectLater::make(plan, texts.values, texts.ends);
+    held.keep();
     const std::vector<unsigned char>& laterKinds = plan->kinds;
     const std::vector<std::size_t>& derived = plan->derived;
     for (std::size_t d = 0; d < derived.size(); ++d) {

@@ -190,14 +190,14 @@ std::shared_ptr<const HVObjectSpec::SystemKeyPlan> HVObjectSpec::system_key_plan
     return plan;
 }
 
-std::shared_ptr<const HVObjectSpec::LaterPlan> HVObjectSpec::later_plan(
+std::shared_ptr<const HVObjectSpec::LaterPlan> HVObjectSpec::take_later_plan(
     const std::shared_ptr<const SystemKeyPlan>& keys) const {
     make_plans();
     const HVPtrArray<HVVarSpec>& definitions = impl->m_varSpec;
     auto made = std::find_if(impl->m_laterPlans.begin(), impl->m_laterPlans.end(),
                              [&keys](const auto& entry) { return entry.first == keys.get(); });
     // A definition given another's record does not count as a change.
-    if (made != impl->m_laterPlans.end() && made->second->records.are_those_of(definitions)) return made->second;
+    if (made != impl->m_laterPlans.end() && made->second->records.take_shares_of(definitions)) return made->second;
     auto plan = std::make_shared<LaterPlan>();
     plan->kinds = impl->m_freshPlan.kinds;
     plan->keys = keys;
@@ -219,6 +219,7 @@ std::shared_ptr<const HVObjectSpec::LaterPlan> HVObjectSpec::later_plan(
         made->second = plan;
     else
         impl->m_laterPlans.emplace_back(keys.get(), plan);
+    plan->records.take_shares_of(definitions);
     return plan;
 }
 

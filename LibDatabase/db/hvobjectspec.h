@@ -112,6 +112,8 @@ public:
     // for that key plan, and again after a change of the definitions, as the
     // fresh plan is. Shared: a record keeps the plan of its fit until it makes
     // its variables, whatever the spec's definitions become meanwhile.
+    // take_later_plan answers it with the asking record counted as a share of
+    // each of its definitions' records (HVDBObjectLater takes them over).
     struct LaterPlan {
         // A place whose system value may give a text, its tag resolved under
         // the keys (null: asked by name).
@@ -130,7 +132,7 @@ public:
         // What the resolved tags stand in.
         std::shared_ptr<const SystemKeyPlan> keys;
     };
-    std::shared_ptr<const LaterPlan> later_plan(const std::shared_ptr<const SystemKeyPlan>& keys) const;
+    std::shared_ptr<const LaterPlan> take_later_plan(const std::shared_ptr<const SystemKeyPlan>& keys) const;
     int child_count() const;
     HVObjectSpecChild* child_at(int index) const;
     int inherit_count() const;

@@ -33,7 +33,7 @@ public:
     // places (none at a place given no definition), held without objects and
     // without shares of their own: a record whose variables are made later
     // from them counts as one of the objects sharing each while it waits
-    // (take_shares), and each variable made from one takes that share over.
+    // (take_shares_of), and each variable made from one takes that share over.
     class Records {
     public:
         void add(const HVVarSpec* definition) { m_records.push_back(definition != nullptr ? definition->impl : nullptr); }
@@ -41,10 +41,10 @@ public:
         bool is_none(std::size_t index) const { return m_records[index] == nullptr; }
         // The record as it stands now.
         const HVVarSpecImpl& record(std::size_t index) const { return *m_records[index]; }
-        // Whether these are the records the definitions hold now, place by place.
-        bool are_those_of(const HVPtrArray<HVVarSpec>& definitions) const;
-        // One share more of each record, for a record that will make its variables from them.
-        void take_shares() const;
+        // One share more of each record, for a record that will make its
+        // variables from them, when these are the records the definitions
+        // hold now, place by place; else none, and false.
+        bool take_shares_of(const HVPtrArray<HVVarSpec>& definitions) const;
         // Those shares let go, for a record that made no variable from them.
         void drop_shares() const;
 
@@ -56,7 +56,7 @@ public:
 protected:
     struct SharedDefinition {};
     struct CountedShare {};
-    // The record at the index, taking over the share counted for it by take_shares.
+    // The record at the index, taking over the share counted for it by take_shares_of.
     HVVarSpec(const Records& records, std::size_t index, CountedShare) : impl(records.m_records[index]) {}
     // Shares the definition record of the given one from the start. Only a
     // variable is made this way, and it registers its own class. Inline, with
