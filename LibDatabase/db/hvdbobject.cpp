@@ -361,21 +361,8 @@ private:
     // What the fit would have left: the same variables, values and flags.
     void make_later_variables() {
         const std::unique_ptr<HVDBObjectLater> later = std::move(m_later);
-        const std::size_t count = later->definitions.size();
-        m_variable.reserve(static_cast<int>(count));
-        HVVariable::Blocks blocks(count);
-        std::uint32_t from = 0;
-        std::size_t derived = 0;
-        const std::string none;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t end = later->ends[i];
-            const HVVarSpec::Reference& definition = later->definitions[i];
-            if (definition.is_none())
-                m_variable.add(later->derived[derived++].release());
-            else
-                m_variable.add(new (blocks) HVVariable(definition, end == from ? none : later->values.substr(from, end - from), true));
-            from = end;
-        }
+        m_variable.reserve(static_cast<int>(later->plan().records.size()));
+        later->make_variables([this](HVVariable* variable) { m_variable.add(variable); });
     }
 };
 
@@ -1319,14 +1306,15 @@ void HVDBObject::own_variable_kinds(std::vector<VariableKind>& kinds) const {
     }
     // The definitions' records as they stand now, as the variables sharing
     // them would read them.
-    kinds.reserve(later->definitions.size());
+    const HVVarSpec::Records& records = later->plan().records;
+    kinds.reserve(records.size());
     std::size_t derived = 0;
-    for (const HVVarSpec::Reference& definition : later->definitions) {
-        if (definition.is_none()) {
-            const HVVariable& variable = *later->derived[derived++];
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records.is_none(i)) {
+            const HVVariable& variable = *later->derived(derived++);
             kinds.push_back({&variable.tag(), variable.is_initialised(), variable.is_derived(), variable.is_prompt()});
         } else {
-            const HVVarSpecImpl& record = definition.record();
+            const HVVarSpecImpl& record = records.record(i);
             kinds.push_back({&record.m_tag, true, record.m_isDerived, record.m_isPrompt});
         }
     }

@@ -19,7 +19,7 @@ class HVDate;
 class HVDBContainerBase;
 class HVDBNote;
 class HVDBObjectImpl;
-struct HVDBObjectLater;
+class HVDBObjectLater;
 class HVDBObjectLink;
 class HVDBScript;
 class HVDBScriptCache;

@@ -1,25 +1,125 @@
 #ifndef HVDBOBJECTLATER_H
 #define HVDBOBJECTLATER_H
 
+#include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
-#include "LibDatabase/db/hvvarspec.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // The variables of a record read from a file, as its fit worked them out, kept
 // until the record is first asked for them: most records of a file are read
-// for their fields only. At each place of the spec's definitions: a share of
-// the definition's record, for a variable that is settled, its value the text
-// of values between the end before and its own; or none, for a derived
-// variable, made and worked out at the fit and kept as it is.
-struct HVDBObjectLater {
-    std::vector<HVVarSpec::Reference> definitions;
-    std::vector<std::unique_ptr<HVVariable>> derived;
-    std::string values;
-    std::vector<std::uint32_t> ends;
+// for their fields only. The plan of the fit tells the definitions' records
+// (of which the record counts as a share until it makes its variables or lets
+// them go), and the places whose system values may give a text; the record
+// keeps only those texts and the derived variables, made and worked out at the
+// fit and kept as they are. Thousands of records wait so: each is one block,
+// its derived variables, the ends of its texts and the texts following it.
+class HVDBObjectLater {
+public:
+    // The texts, in the plan's order of its text places, taken over whole,
+    // with the shares the plan counted for the record; no derived variable
+    // is made yet.
+    static std::unique_ptr<HVDBObjectLater> make(std::shared_ptr<const HVObjectSpec::LaterPlan> plan,
+                                                 const std::string& texts, const std::vector<std::uint32_t>& ends) {
+        const bool wide = texts.size() > kNarrowEnd;
+        const std::size_t size = sizeof(HVDBObjectLater) + plan->derived.size() * sizeof(Derived) +
+                                 ends.size() * end_size(wide) + texts.size();
+        void* block = ::operator new(size);
+        return std::unique_ptr<HVDBObjectLater>(::new (block) HVDBObjectLater(std::move(plan), texts, ends, wide));
+    }
+    ~HVDBObjectLater() {
+        for (std::size_t d = 0; d < derived_count(); ++d) derived(d).~Derived();
+        if (m_plan != nullptr) m_plan->records.drop_shares();
+    }
+    static void* operator new(std::size_t) = delete;
+    static void operator delete(void* block) { ::operator delete(block); }
+    HVDBObjectLater(const HVDBObjectLater&) = delete;
+    HVDBObjectLater& operator=(const HVDBObjectLater&) = delete;
+
+    const HVObjectSpec::LaterPlan& plan() const { return *m_plan; }
+    // The derived variable of the plan's derived place d.
+    using Derived = std::unique_ptr<HVVariable>;
+    std::size_t derived_count() const { return m_plan != nullptr ? m_plan->derived.size() : 0; }
+    Derived& derived(std::size_t d) { return reinterpret_cast<Derived*>(this + 1)[d]; }
+    const Derived& derived(std::size_t d) const { return reinterpret_cast<const Derived*>(this + 1)[d]; }
+
+    // The variables in the definitions' order, every share taken over by the
+    // variable made from it; nothing is left here.
+    template <class Add>
+    void make_variables(Add add) {
+        const HVObjectSpec::LaterPlan& plan = *m_plan;
+        const std::size_t count = plan.records.size();
+        HVVariable::Blocks blocks(count);
+        const std::size_t textCount = plan.texts.size();
+        const char* const texts = ends() + textCount * end_size(m_wideEnds);
+        std::size_t text = 0;
+        std::size_t nextDerived = 0;
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (plan.records.is_none(i)) {
+                add(derived(nextDerived++).release());
+                continue;
+            }
+            std::string_view value;
+            if (text < textCount && plan.texts[text].index == i) {
+                const std::size_t end = end_at(text++);
+                value = std::string_view(texts + from, end - from);
+                from = end;
+            }
+            add(new (blocks) HVVariable(plan.records, i, value, true));
+        }
+        m_plan.reset();
+    }
+
+private:
+    // The largest end kept in two bytes.
+    static constexpr std::size_t kNarrowEnd = 0xFFFF;
+    static std::size_t end_size(bool wide) { return wide ? sizeof(std::uint32_t) : sizeof(std::uint16_t); }
+
+    HVDBObjectLater(std::shared_ptr<const HVObjectSpec::LaterPlan> plan, const std::string& texts,
+                    const std::vector<std::uint32_t>& ends, bool wide)
+        : m_plan(std::move(plan)), m_wideEnds(wide) {
+        for (std::size_t d = 0; d < derived_count(); ++d) ::new (&derived(d)) Derived();
+        char* at = this->ends();
+        for (const std::uint32_t end : ends) {
+            if (wide) {
+                std::memcpy(at, &end, sizeof end);
+            } else {
+                const std::uint16_t narrow = static_cast<std::uint16_t>(end);
+                std::memcpy(at, &narrow, sizeof narrow);
+            }
+            at += end_size(wide);
+        }
+        if (!texts.empty()) std::memcpy(at, texts.data(), texts.size());
+    }
+    char* ends() { return reinterpret_cast<char*>(&derived(0) + derived_count()); }
+    const char* ends() const { return reinterpret_cast<const char*>(&derived(0) + derived_count()); }
+    std::size_t end_at(std::size_t text) const {
+        const char* at = ends() + text * end_size(m_wideEnds);
+        if (m_wideEnds) {
+            std::uint32_t end;
+            std::memcpy(&end, at, sizeof end);
+            return end;
+        }
+        std::uint16_t end;
+        std::memcpy(&end, at, sizeof end);
+        return end;
+    }
+
+    std::shared_ptr<const HVObjectSpec::LaterPlan> m_plan;
+    // Whether each end takes four bytes, not two.
+    bool m_wideEnds;
 };
+
+static_assert(sizeof(HVDBObjectLater) % alignof(HVDBObjectLater::Derived) == 0,
+              "the derived variables follow the record's part without a gap");
 
 #endif

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -105,6 +106,37 @@ bool advance_first_marker(std::string& text, int step) {
     return false;
 }
 
+// The system values a fit gathers for the variables it leaves for later, and
+// where each ends.
+struct LaterTexts {
+    std::string values;
+    std::vector<std::uint32_t> ends;
+};
+
+// Those of this thread, emptied. Not inline: the caller holds the address it
+// answers, where the thread's own would be looked up again at every use.
+[[gnu::noinline]] LaterTexts& empty_later_texts() {
+    static thread_local LaterTexts t_texts;
+    t_texts.values.clear();
+    t_texts.ends.clear();
+    return t_texts;
+}
+
+// Shares of definitions' records counted for a record, let go unless kept.
+class HeldShares {
+public:
+    explicit HeldShares(const HVVarSpec::Records& records) : m_records(&records) {}
+    ~HeldShares() {
+        if (m_records != nullptr) m_records->drop_shares();
+    }
+    HeldShares(const HeldShares&) = delete;
+    HeldShares& operator=(const HeldShares&) = delete;
+    void keep() { m_records = nullptr; }
+
+private:
+    const HVVarSpec::Records* m_records;
+};
+
 // The record levels parents up, or null when one is missing.
 HVDBObject* ancestor(HVDBObject& record, int levels) {
     HVDBObject* found = &record;
@@ -125,11 +157,6 @@ inline bool HVDBValueExpander::is_provided(const HVVariable& variable) const {
 void HVDBValueExpander::use_keys_of(const HVObjectSpec* spec) {
     const HVSystemKeys* keys = m_record.system_keys();
     m_keys = keys != nullptr && spec != nullptr ? spec->system_key_plan(*keys) : nullptr;
-}
-
-bool HVDBValueExpander::gives_empty_text(const HVVarSpec& variable, int index) const {
-    const HVSystemKeys::Resolved* resolved = m_keys != nullptr ? m_keys->find(index, variable.tag()) : nullptr;
-    return resolved != nullptr && resolved->emptyText;
 }
 
 std::string HVDBValueExpander::system_value(const HVVarSpec& variable, int index) const {
@@ -324,58 +351,53 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
         start.before = variables_fingerprint();
         return settle_loaded(start, kinds);
     }
-    const HVPtrArray<HVVarSpec>& definitions = spec.var_specs();
-    const std::size_t count = static_cast<std::size_t>(definitions.size());
-    auto later = std::make_unique<HVDBObjectLater>();
-    later->definitions.reserve(count);
-    later->ends.reserve(count);
+    const std::shared_ptr<const HVObjectSpec::LaterPlan> plan = spec.take_later_plan(m_keys);
+    // The shares counted for the record go back unless it keeps them.
+    HeldShares held(plan->records);
     // The values are gathered in a text kept on the thread, and kept in one
-    // of their own length.
-    static thread_local std::string t_texts;
-    std::string& texts = t_texts;
-    texts.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        const HVVarSpec& definition = *definitions.at(static_cast<int>(i));
-        const bool sysValue = (kinds[i] & HVVarSpec::kSysValueBit) != 0;
-        if ((kinds[i] & HVVarSpec::kDerivedBit) == 0) {
-            later->definitions.emplace_back(definition);
-            if (sysValue && !gives_empty_text(definition, static_cast<int>(i)))
-                texts.append(system_value(definition, static_cast<int>(i)));
-        } else {
-            later->definitions.emplace_back();
-            later->derived.push_back(std::make_unique<HVVariable>(definition, false));
-            HVVariable& variable = *later->derived.back();
-            if (!is_provided(variable))
-                variable.reset_to_default();
-            else if (sysValue)
-                variable.set_value(system_value(variable, static_cast<int>(i)), false);
-        }
-        later->ends.push_back(static_cast<std::uint32_t>(texts.size()));
+    // block with their ends.
+    LaterTexts& texts = empty_later_texts();
+    for (const HVObjectSpec::LaterPlan::Text& place : plan->texts) {
+        if (place.resolved != nullptr)
+            texts.values.append(m_record.system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc));
+        else
+            texts.values.append(m_record.system_value_of(plan->records.record(place.index).m_tag));
+        texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));
     }
-    later->values.assign(texts);
+    std::unique_ptr<HVDBObjectLater> later = HVDBObjectLater::make(plan, texts.values, texts.ends);
+    held.keep();
+    const std::vector<unsigned char>& laterKinds = plan->kinds;
+    const std::vector<std::size_t>& derived = plan->derived;
+    for (std::size_t d = 0; d < derived.size(); ++d) {
+        const std::size_t i = derived[d];
+        later->derived(d) = std::make_unique<HVVariable>(*spec.var_spec_at(static_cast<int>(i)), false);
+        HVVariable& variable = *later->derived(d);
+        if (!is_provided(variable))
+            variable.reset_to_default();
+        else if ((laterKinds[i] & HVVarSpec::kSysValueBit) != 0)
+            variable.set_value(system_value(variable, static_cast<int>(i)), false);
+    }
     // The first expansion pass, over the derived variables alone: the others
     // are settled.
     bool settled = false;
     bool open = false;
     int status = HVErrC_ok;
-    for (std::size_t i = 0, at = 0; i < later->derived.size() && !is_error(status); ++at) {
-        if (!later->definitions[at].is_none()) continue;
-        HVVariable& variable = *later->derived[i++];
-        if (variable.is_initialised() || (kinds[at] & HVVarSpec::kPromptBit) != 0) continue;
-        status = is_provided(variable) ? HVErrC_okNotFinished : settle_variable(variable, kinds[at]);
+    for (std::size_t d = 0; d < derived.size() && !is_error(status); ++d) {
+        HVVariable& variable = *later->derived(d);
+        const unsigned kind = laterKinds[derived[d]];
+        if (variable.is_initialised() || (kind & HVVarSpec::kPromptBit) != 0) continue;
+        status = is_provided(variable) ? HVErrC_okNotFinished : settle_variable(variable, kind);
         settled = settled || status == HVErrC_okFinished;
         open = open || (!is_error(status) && status != HVErrC_okFinished);
     }
-    for (std::size_t i = 0, at = 0; i < later->derived.size() && !open; ++at) {
-        if (!later->definitions[at].is_none()) continue;
-        open = !later->derived[i++]->is_initialised() && (kinds[at] & HVVarSpec::kPromptBit) == 0;
-    }
+    for (std::size_t d = 0; d < derived.size() && !open; ++d)
+        open = !later->derived(d)->is_initialised() && (laterKinds[derived[d]] & HVVarSpec::kPromptBit) == 0;
     m_record.make_variables_later(std::move(later));
     if (is_error(status)) {
         m_record.own_variables();
         return trace_error(HV_LOCATION);
     }
-    return open ? settle_variables(start, 0, static_cast<int>(count), settled) : finish_evaluation(start);
+    return open ? settle_variables(start, 0, static_cast<int>(laterKinds.size()), settled) : finish_evaluation(start);
 }
 
 int HVDBValueExpander::settle_loaded(const EvaluationStart& start, const std::vector<unsigned char>& kinds) {

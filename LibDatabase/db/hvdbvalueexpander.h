@@ -121,8 +121,6 @@ private:
     bool is_provided(const HVVariable& variable) const;
     // The record's system value of the variable at index in its list.
     std::string system_value(const HVVarSpec& variable, int index) const;
-    // Whether that value is empty by its resolved key, without asking the record.
-    bool gives_empty_text(const HVVarSpec& variable, int index) const;
     // What the records below read of the record's variables.
     std::size_t variables_fingerprint() const;
 

@@ -51,6 +51,9 @@ struct HVObjectSpecImpl {
     std::shared_ptr<const std::vector<HVDBTextPlan>> m_textPlans;
     // The key plans made since the plans, one per class's keys asked for.
     std::vector<std::pair<const HVSystemKeys*, std::shared_ptr<const HVObjectSpec::SystemKeyPlan>>> m_keyPlans;
+    // The later plans made since the plans, one per key plan asked for.
+    std::vector<std::pair<const HVObjectSpec::SystemKeyPlan*, std::shared_ptr<const HVObjectSpec::LaterPlan>>>
+        m_laterPlans;
     bool m_planMade = false;
     // HVVarSpec::definition_changes() when the plan was made.
     unsigned long long m_planChanges = 0;
@@ -187,6 +190,39 @@ std::shared_ptr<const HVObjectSpec::SystemKeyPlan> HVObjectSpec::system_key_plan
     return plan;
 }
 
+std::shared_ptr<const HVObjectSpec::LaterPlan> HVObjectSpec::take_later_plan(
+    const std::shared_ptr<const SystemKeyPlan>& keys) const {
+    make_plans();
+    const HVPtrArray<HVVarSpec>& definitions = impl->m_varSpec;
+    auto made = std::find_if(impl->m_laterPlans.begin(), impl->m_laterPlans.end(),
+                             [&keys](const auto& entry) { return entry.first == keys.get(); });
+    // A definition given another's record does not count as a change.
+    if (made != impl->m_laterPlans.end() && made->second->records.take_shares_of(definitions)) return made->second;
+    auto plan = std::make_shared<LaterPlan>();
+    plan->kinds = impl->m_freshPlan.kinds;
+    plan->keys = keys;
+    for (int i = 0; i < definitions.size(); ++i) {
+        const HVVarSpec* definition = definitions.at(i);
+        const std::size_t index = static_cast<std::size_t>(i);
+        const unsigned kind = plan->kinds[index];
+        const bool derived = (kind & HVVarSpec::kDerivedBit) != 0;
+        plan->records.add(derived ? nullptr : definition);
+        if (derived) {
+            plan->derived.push_back(index);
+            continue;
+        }
+        if ((kind & HVVarSpec::kSysValueBit) == 0) continue;
+        const HVSystemKeys::Resolved* resolved = keys != nullptr ? keys->find(i, definition->tag()) : nullptr;
+        if (resolved == nullptr || !resolved->emptyText) plan->texts.push_back({index, resolved});
+    }
+    if (made != impl->m_laterPlans.end())
+        made->second = plan;
+    else
+        impl->m_laterPlans.emplace_back(keys.get(), plan);
+    plan->records.take_shares_of(definitions);
+    return plan;
+}
+
 namespace {
 // A plain plan's variables as its fit leaves them: each holding its
 // definition's text, settled unless it waits for a prompt's answer.
@@ -217,6 +253,7 @@ void HVObjectSpec::make_plans() const {
         textPlans->emplace_back(definitions.at(i) != nullptr ? definitions.at(i)->spec() : std::string());
     impl->m_textPlans = std::move(textPlans);
     impl->m_keyPlans.clear();
+    impl->m_laterPlans.clear();
     plan.kinds.assign(static_cast<std::size_t>(definitions.size()), 0);
     plan.oneEach = true;
     plan.plain = true;

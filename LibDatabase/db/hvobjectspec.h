@@ -3,6 +3,7 @@
 
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/db/hvsystemkeys.h"
+#include "LibDatabase/db/hvvarspec.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -14,7 +15,6 @@ class HVDBTextPlan;
 class HVObjectSpecChild;
 template <class T>
 class HVPtrArray;
-class HVVarSpec;
 class HVVariable;
 struct HVObjectSpecImpl;
 
@@ -106,6 +106,33 @@ public:
         }
     };
     std::shared_ptr<const SystemKeyPlan> system_key_plan(const HVSystemKeys& keys) const;
+    // What the fit of a record read from a file, to a plain spec, needs to
+    // leave its variables to be made when first asked, under a key plan of
+    // this spec's (or none, every value asked by name): made when first asked
+    // for that key plan, and again after a change of the definitions, as the
+    // fresh plan is. Shared: a record keeps the plan of its fit until it makes
+    // its variables, whatever the spec's definitions become meanwhile.
+    // take_later_plan answers it with the asking record counted as a share of
+    // each of its definitions' records (HVDBObjectLater takes them over).
+    struct LaterPlan {
+        // A place whose system value may give a text, its tag resolved under
+        // the keys (null: asked by name).
+        struct Text {
+            std::size_t index;
+            const HVSystemKeys::Resolved* resolved;
+        };
+        // The definitions' records, none at the derived places.
+        HVVarSpec::Records records;
+        // The fresh plan's kinds.
+        std::vector<unsigned char> kinds;
+        // In the definitions' order; a place not here gives an empty text.
+        std::vector<Text> texts;
+        // The derived places, in order.
+        std::vector<std::size_t> derived;
+        // What the resolved tags stand in.
+        std::shared_ptr<const SystemKeyPlan> keys;
+    };
+    std::shared_ptr<const LaterPlan> take_later_plan(const std::shared_ptr<const SystemKeyPlan>& keys) const;
     int child_count() const;
     HVObjectSpecChild* child_at(int index) const;
     int inherit_count() const;

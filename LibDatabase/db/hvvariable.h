@@ -34,10 +34,11 @@ public:
         if (!value.empty()) held().m_value = value;
         register_own_class();
     }
-    // The same from a share of the definition's record held for it.
-    HVVariable(const HVVarSpec::Reference& definition, const std::string& value, bool initialised)
-        : HVVarSpec(definition, SharedDefinition()), m_held(state_bits(true, initialised)) {
-        if (!value.empty()) held().m_value = value;
+    // The same from the definition record at the index, taking over the share
+    // counted for it.
+    HVVariable(const HVVarSpec::Records& records, std::size_t index, std::string_view value, bool initialised)
+        : HVVarSpec(records, index, CountedShare()), m_held(state_bits(true, initialised)) {
+        if (!value.empty()) held().m_value.assign(value.data(), value.size());
         register_own_class();
     }
     // The copy is not cached: its record refreshes it before use.

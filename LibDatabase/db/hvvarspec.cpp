@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvptrarray.h"
 #include "LibCore/textstr/extract.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
@@ -215,8 +216,26 @@ bool HVVarSpec::has_definition() const {
     return !(impl->m_isSysValue && !impl->m_isPrompt && !impl->m_isDerived && impl->m_spec.empty());
 }
 
-HVVarSpec::Reference::~Reference() {
-    if (m_impl != nullptr) release_record(m_impl);
+bool HVVarSpec::Records::take_shares_of(const HVPtrArray<HVVarSpec>& definitions) const {
+    if (static_cast<std::size_t>(definitions.size()) != m_records.size()) return false;
+    // Every fit of a record read from a file asks: a walk without bounds checks.
+    const HVVarSpec* const* definition = definitions.data();
+    for (std::size_t i = 0; i < m_records.size(); ++i) {
+        HVVarSpecImpl* record = m_records[i];
+        if (record == nullptr) continue;
+        if (definition[i] == nullptr || definition[i]->impl != record) {
+            for (std::size_t taken = 0; taken < i; ++taken)
+                if (m_records[taken] != nullptr) --m_records[taken]->m_referenceCount;
+            return false;
+        }
+        ++record->m_referenceCount;
+    }
+    return true;
+}
+
+void HVVarSpec::Records::drop_shares() const {
+    for (HVVarSpecImpl* record : m_records)
+        if (record != nullptr) release_record(record);
 }
 
 void HVVarSpec::release_record(HVVarSpecImpl* record) {

@@ -4,9 +4,14 @@
 #include "LibDatabase/db/hvvarspecimpl.h"
 #include "LibObject/object/hvobject.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
+
+template <class T>
+class HVPtrArray;
 
 // The definition of one variable of a record type: its tag, its definition text
 // (default value, expression or first counter value), its kind flags and its
@@ -24,31 +29,35 @@ public:
     HVVarSpec(const HVVarSpec& other);
     ~HVVarSpec() override;
 
-    // A share of a definition's record held without an object: it counts as
-    // one of the objects sharing the record, as the variable later made from
-    // it will, and lets go of its share when it ends. None when made empty.
-    class Reference {
+    // The records of a spec's definitions as they stand, at the definitions'
+    // places (none at a place given no definition), held without objects and
+    // without shares of their own: a record whose variables are made later
+    // from them counts as one of the objects sharing each while it waits
+    // (take_shares_of), and each variable made from one takes that share over.
+    class Records {
     public:
-        Reference() = default;
-        explicit Reference(const HVVarSpec& definition) : m_impl(definition.impl) { ++m_impl->m_referenceCount; }
-        Reference(Reference&& other) noexcept : m_impl(other.m_impl) { other.m_impl = nullptr; }
-        Reference(const Reference&) = delete;
-        Reference& operator=(const Reference&) = delete;
-        Reference& operator=(Reference&&) = delete;
-        ~Reference();
-        bool is_none() const { return m_impl == nullptr; }
+        void add(const HVVarSpec* definition) { m_records.push_back(definition != nullptr ? definition->impl : nullptr); }
+        std::size_t size() const { return m_records.size(); }
+        bool is_none(std::size_t index) const { return m_records[index] == nullptr; }
         // The record as it stands now.
-        const HVVarSpecImpl& record() const { return *m_impl; }
+        const HVVarSpecImpl& record(std::size_t index) const { return *m_records[index]; }
+        // One share more of each record, for a record that will make its
+        // variables from them, when these are the records the definitions
+        // hold now, place by place; else none, and false.
+        bool take_shares_of(const HVPtrArray<HVVarSpec>& definitions) const;
+        // Those shares let go, for a record that made no variable from them.
+        void drop_shares() const;
 
     private:
         friend class HVVarSpec;
-        HVVarSpecImpl* m_impl = nullptr;
+        std::vector<HVVarSpecImpl*> m_records;
     };
 
 protected:
     struct SharedDefinition {};
-    // The same from a share held without an object.
-    HVVarSpec(const Reference& definition, SharedDefinition) : impl(definition.m_impl) { ++impl->m_referenceCount; }
+    struct CountedShare {};
+    // The record at the index, taking over the share counted for it by take_shares_of.
+    HVVarSpec(const Records& records, std::size_t index, CountedShare) : impl(records.m_records[index]) {}
     // Shares the definition record of the given one from the start. Only a
     // variable is made this way, and it registers its own class. Inline, with
     // the record's layout known here: a fit makes one per definition.

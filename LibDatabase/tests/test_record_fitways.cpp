@@ -360,6 +360,45 @@ TEST(RecordFitWays, ALookThatKeepsSharingFindsWhatTheGeneralLookFinds) {
     }
 }
 
+// Records read from a file whose variables wait to be made, fitted before and
+// after a definition of their spec is given another's record (which counts as
+// no change of the definitions): each ends with the definitions of its fit,
+// every count of their sharers included, as when the fit makes them at once.
+std::string read_around_a_shared_definition(bool later) {
+    HVDBObject::set_makes_loaded_variables_later(later);
+    HVObjectSpec spec("Kind");
+    recordtest::add_definitions(spec, {{"Title", "", false, false, true, false},
+                                       {"Plain", "apple", false, false, false, false},
+                                       {"Due", "", false, false, true, false}});
+    const auto read_and_fitted = [&spec] {
+        auto record = std::make_unique<QuietRecord>();
+        EXPECT_FALSE(is_error(record->read_from_text("{HVDBObject\n!I!7\n}\n", 0)));
+        EXPECT_FALSE(is_error(record->check_spec(&spec)));
+        return record;
+    };
+    const std::unique_ptr<QuietRecord> before = read_and_fitted();
+    const HVVarSpec other("Other", "pear", false, false, true, false, false, 'n', "");
+    spec.var_spec_at(1)->share_definition(other);
+    const std::unique_ptr<QuietRecord> after = read_and_fitted();
+    std::ostringstream out;
+    for (const QuietRecord* record : {before.get(), after.get()}) record->dump(out, 0);
+    spec.dump(out, 0);
+    other.dump(out, 0);
+    HVDBObject::set_makes_loaded_variables_later(true);
+    return out.str();
+}
+
+TEST(RecordFitWays, ADefinitionSharedBetweenReadsReachesOnlyTheLaterFits) {
+    hvtest::QuietErrors quiet;
+    HVFixedClock clock(recordtest::kNow);
+    const std::string made = read_around_a_shared_definition(false);
+    EXPECT_EQ(read_around_a_shared_definition(true), made);
+    // The later record's variable and the definition itself.
+    const std::size_t first = made.find("Other");
+    ASSERT_NE(first, std::string::npos) << made;
+    EXPECT_NE(made.find("Other", first + 1), std::string::npos) << made;
+}
+
 // A node of the database that keeps no variable values and says so.
 class QuietNode : public hvtest::TestNode {
 protected:

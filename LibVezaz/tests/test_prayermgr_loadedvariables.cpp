@@ -22,10 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -334,6 +337,147 @@ TEST(PrayerLoadedVariableChecks, TheCheckOfARecordNotMadeYetIsTheWalksOfItsVaria
         everything(later);
         EXPECT_EQ(walked, checked(later));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A change of the specs' definitions after the records were read and fitted,
+// and before any of them is asked for its variables: the records are not
+// fitted again, so each keeps the definitions of its fit.
+struct DefinitionChange {
+    const char* name;
+    // Appended to the text of every spec some record holds, or put in its
+    // place; none for a change of a definition itself.
+    const char* text;
+    bool replace;
+    // A change of each spec's definitions in place, after the text's.
+    void (*change)(HVObjectSpec& spec);
+};
+
+void change_every_text(HVObjectSpec& spec) {
+    for (int i = 0; i < spec.var_spec_count(); ++i) spec.var_spec_at(i)->set_spec("changed " + std::to_string(i));
+}
+
+void make_none_a_system_value(HVObjectSpec& spec) {
+    for (int i = 0; i < spec.var_spec_count(); ++i) spec.var_spec_at(i)->set_sys_value(false);
+}
+
+void rename_every_other(HVObjectSpec& spec) {
+    for (int i = 0; i < spec.var_spec_count(); i += 2) {
+        HVVarSpec renamed("Renamed" + std::to_string(i), "again", false, false, false, false, false, 'n', "");
+        *spec.var_spec_at(i) = renamed;
+    }
+}
+
+const DefinitionChange kDefinitionChanges[] = {
+    {"a definition added", "$<Added> = init(\"new\");\n", false, nullptr},
+    {"the definitions replaced", "$<Other> = init(\"other\");\n", true, nullptr},
+    {"every definition's text changed", nullptr, false, &change_every_text},
+    {"no definition a system value", nullptr, false, &make_none_a_system_value},
+    {"definitions renamed", nullptr, false, &rename_every_other},
+    {"added, then renamed", "$<Added> = init(\"new\");\n", false, &rename_every_other},
+};
+
+// The specs the twin's records hold, each once.
+std::vector<HVObjectSpec*> specs_in_use(Twin& twin) {
+    std::vector<HVObjectSpec*> specs;
+    for (int i = 0; i < twin.vezaz.object_slot_count(); ++i) {
+        const HVDBObject* record = twin.vezaz.object_at(i);
+        if (record == nullptr || record == &twin.vezaz) continue;
+        HVObjectSpec* spec = twin.vezaz.find_object_spec(record->spec_id());
+        if (spec != nullptr && std::find(specs.begin(), specs.end(), spec) == specs.end()) specs.push_back(spec);
+    }
+    return specs;
+}
+
+void change_definitions(Twin& twin, const DefinitionChange& c) {
+    hvtest::QuietErrors quiet;
+    const MakingVariables making(twin.later);
+    const std::vector<HVObjectSpec*> specs = specs_in_use(twin);
+    for (HVObjectSpec* spec : specs) {
+        if (c.text != nullptr) {
+            ASSERT_EQ(twin.vezaz.define_spec_text(spec->name(), c.text, c.replace), HVErrC_ok);
+        }
+    }
+    // The definitions the text made, when it made any, else those of the fit.
+    for (HVObjectSpec* spec : specs_in_use(twin))
+        if (c.change != nullptr) c.change(*spec);
+}
+
+// A copy of each record the seed picks, made before the record is asked for
+// its variables, then the record itself; then what the checker finds and
+// every record.
+std::string looked_at_after_change(Twin& twin, unsigned seed) {
+    hvtest::QuietErrors quiet;
+    const MakingVariables making(twin.later);
+    std::mt19937 random(seed);
+    std::ostringstream seen;
+    for (int i = 0; i < 4; ++i) {
+        HVDBObject* record = twin.record(random());
+        const std::unique_ptr<HVObject> copy(record->clone());
+        copy->dump(seen, 0);
+        record->dump(seen, 0);
+        seen << record->variable_text("Title", false, false) << '\n';
+    }
+    seen << checked(twin) << everything(twin);
+    return seen.str();
+}
+
+class PrayerLoadedDefinitionChanges : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(PrayerLoadedDefinitionChanges, VariablesMadeAfterTheChangeAreWhatTheFitMade) {
+    const unsigned seed = GetParam();
+    for (const DefinitionChange& c : kDefinitionChanges) {
+        SCOPED_TRACE(c.name);
+        const std::string name = std::to_string(seed) + "_" + std::to_string(&c - kDefinitionChanges);
+        HVFixedClock clock(kPrayerNow);
+        Twin later("changelater" + name, true);
+        Twin made("changemade" + name, false);
+        std::string seen[2];
+        for (Twin* twin : {&later, &made}) {
+            fill(*twin, seed, clock);
+            twin->reopen();
+            change_definitions(*twin, c);
+            seen[twin == &made] = looked_at_after_change(*twin, seed);
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ("", first_difference(seen[0], seen[1]));
+        // Written and read again, the records take the definitions as they are now.
+        later.reopen();
+        made.reopen();
+        EXPECT_EQ("", first_difference(everything(later), everything(made)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PrayerLoadedDefinitionChanges, ::testing::Range(1u, 4u));
+
+}  // namespace
+
+namespace {
+
+// Values whose texts together pass what two bytes count, in one record and
+// spread over several.
+TEST(PrayerLoadedVariableChecks, LongValuesAreKeptWhole) {
+    HVFixedClock clock(kPrayerNow);
+    Twin later("longlater", true);
+    Twin made("longmade", false);
+    for (Twin* twin : {&later, &made}) {
+        fill(*twin, 3, clock);
+        twin->reopen();
+        const MakingVariables making(twin->later);
+        HVDPrayer* first = twin->prayer(0);
+        HVDPrayer* second = twin->prayer(1);
+        twin->commit(first, "Long", [&] {
+            first->set_summary(std::string(40000, 'a') + "end");
+            first->set_text(std::string(30000, 'b') + "end");
+        });
+        twin->commit(second, "Long", [&] { second->set_text(std::string(65535, 'c')); });
+        twin->reopen();
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ("", first_difference(everything(later), everything(made)));
 }
 
 }  // namespace
