@@ -252,6 +252,41 @@ int HVDatabase::add_note(const std::string& text) {
     return HVErrC_ok;
 }
 
+namespace {
+
+// Each child whose spec is neither its definition's nor one directly inheriting
+// it is fitted to the definition's, definition after definition. The children
+// of every definition are gathered in one walk, since a record of many
+// children (the database's own) would otherwise be walked once per
+// definition; they are gathered again when a fit on the way filed a record
+// into or out of this one, as a walk per definition would see it.
+int fit_children_to_definitions(HVDatabase& database, HVDBObject* record, const HVObjectSpec& spec) {
+    std::vector<const HVObjectSpecChild*> definitions;
+    std::vector<const std::string*> tags;
+    for (int i = 0; i < spec.child_count(); ++i) {
+        const HVObjectSpecChild* child = spec.child_at(i);
+        if (child->member_tag().empty()) continue;
+        definitions.push_back(child);
+        tags.push_back(&child->member_tag());
+    }
+    std::vector<std::vector<HVDBObject*>> children;
+    unsigned long long gatheredAt = 0;
+    for (size_t i = 0; i < definitions.size(); ++i) {
+        if (i == 0 || record->children_filings() != gatheredAt) {
+            gatheredAt = record->children_filings();
+            record->collect_children_by_member_tags(tags, children);
+        }
+        const int specId = definitions[i]->spec_id();
+        for (HVDBObject* each : children[i]) {
+            if (database.spec_inherits(specId, each->spec_id())) continue;
+            if (is_error(database.apply_spec(each, specId, false))) return trace_error(HV_LOCATION);
+        }
+    }
+    return HVErrC_ok;
+}
+
+}  // namespace
+
 int HVDatabase::apply_spec(HVDBObject* record, int specId, bool createOptional) {
     if (!record->uses_specs() || record->state() == 'D') return HVErrC_ok;
     HVObjectSpec* spec = find_object_spec(specId);
@@ -266,17 +301,7 @@ int HVDatabase::apply_spec(HVDBObject* record, int specId, bool createOptional) 
         return report_error(HVErrC_Error, HV_LOCATION, "Records nest more than %d levels deep below record %d.",
                             kMaxApplyDepth, record->id());
     if (is_error(record->check_spec(spec))) return trace_error(HV_LOCATION);
-    for (int i = 0; i < spec->child_count(); ++i) {
-        const HVObjectSpecChild* child = spec->child_at(i);
-        if (child->member_tag().empty()) continue;
-        HVPtrArray<HVDBObject> children(false);
-        record->collect_children_by_member_tag(child->member_tag(), children);
-        for (int c = 0; c < children.size(); ++c) {
-            HVDBObject* each = children.at(c);
-            if (spec_inherits(child->spec_id(), each->spec_id())) continue;
-            if (is_error(apply_spec(each, child->spec_id(), false))) return trace_error(HV_LOCATION);
-        }
-    }
+    if (is_error(fit_children_to_definitions(*this, record, *spec))) return trace_error(HV_LOCATION);
     if (!record->applies_child_specs()) return HVErrC_ok;
     for (int i = 0; i < spec->child_count(); ++i) {
         const HVObjectSpecChild* child = spec->child_at(i);

@@ -36,6 +36,8 @@ public:
     int clear() override;
     T* find_by_member_tag(const std::string& tag) const override;
     void collect_by_member_tag(const std::string& tag, std::vector<Record*>& out) const override;
+    void collect_by_member_tags(const std::vector<const std::string*>& tags,
+                                std::vector<std::vector<Record*>>& out) const override;
     int count_by_member_tag(const std::string& tag) const override;
 
     int size() const { return m_items.size(); }
@@ -107,6 +109,18 @@ void HVDBContainer<T>::collect_by_member_tag(const std::string& tag, std::vector
         out.push_back(record);
         return true;
     });
+}
+
+// Each member's tag is read once, whatever the number of tags.
+template <class T>
+void HVDBContainer<T>::collect_by_member_tags(const std::vector<const std::string*>& tags,
+                                              std::vector<std::vector<Record*>>& out) const {
+    T* const* records = m_items.data();
+    for (int i = 0; i < size(); ++i) {
+        const std::string& memberTag = records[i]->member_tag();
+        for (size_t t = 0; t < tags.size(); ++t)
+            if (memberTag == *tags[t]) out[t].push_back(records[i]);
+    }
 }
 
 template <class T>

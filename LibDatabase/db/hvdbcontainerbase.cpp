@@ -35,6 +35,9 @@ HVDBObject* HVDBContainerBase::find_by_member_tag(const std::string&) const {
 
 void HVDBContainerBase::collect_by_member_tag(const std::string&, std::vector<HVDBObject*>&) const {}
 
+void HVDBContainerBase::collect_by_member_tags(const std::vector<const std::string*>&,
+                                               std::vector<std::vector<HVDBObject*>>&) const {}
+
 int HVDBContainerBase::count_by_member_tag(const std::string&) const {
     return 0;
 }

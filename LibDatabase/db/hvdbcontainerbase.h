@@ -21,6 +21,9 @@ public:
     virtual HVDBObject* find_by_member_tag(const std::string& tag) const;
     // Appends to out, which is not emptied first.
     virtual void collect_by_member_tag(const std::string& tag, std::vector<HVDBObject*>& out) const;
+    // Appends each member to out[i] for every i whose *tags[i] is its member tag.
+    virtual void collect_by_member_tags(const std::vector<const std::string*>& tags,
+                                        std::vector<std::vector<HVDBObject*>>& out) const;
     virtual int count_by_member_tag(const std::string& tag) const;
 
     HVDBContainerBase& operator=(const HVDBContainerBase& other);

@@ -1263,6 +1263,20 @@ void HVDBObject::collect_children_by_member_tag(const std::string& tag,
     for (HVDBObject* child : children) out.add(child);
 }
 
+void HVDBObject::collect_children_by_member_tags(const std::vector<const std::string*>& tags,
+                                                 std::vector<std::vector<HVDBObject*>>& out) const {
+    out.assign(tags.size(), std::vector<HVDBObject*>());
+    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
+    for (int i = 0; i < list.size(); ++i) list.at(i)->collect_by_member_tags(tags, out);
+}
+
+unsigned long long HVDBObject::children_filings() const {
+    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
+    unsigned long long filings = static_cast<unsigned long long>(list.size());
+    for (int i = 0; i < list.size(); ++i) filings += list.at(i)->member_changes();
+    return filings;
+}
+
 int HVDBObject::add_pending_child(HVDBObject* child) {
     return impl->seldom_to_change().m_child.insert_at(0, child);
 }

@@ -153,6 +153,15 @@ public:
     virtual HVDBContainerBase* container_to_file_in(const std::string& tag);
     int clear_containers();
     void collect_children_by_member_tag(const std::string& tag, HVPtrArray<HVDBObject>& out) const;
+    // The children under each of the tags in one walk: out[i] holds those
+    // whose member tag is *tags[i], in the order the walk for that tag alone
+    // gives them. out is emptied first.
+    void collect_children_by_member_tags(const std::vector<const std::string*>& tags,
+                                         std::vector<std::vector<HVDBObject*>>& out) const;
+    // Grows with every record filed into or out of the record's containers and
+    // with every container added (none is ever taken away): children gathered
+    // from them stand while it stays.
+    unsigned long long children_filings() const;
     int add_pending_child(HVDBObject* child);
     HVDBObject* take_pending_child();
 

@@ -18,23 +18,27 @@ namespace {
 using hvtest::add_node;
 using hvtest::TestNode;
 
+// Creates the database without a file; false when the layer cannot (load_failure() says why).
+bool created_in_memory(HVDatabase& database) {
+    try {
+        return !is_error(database.create(std::string(), false));
+    } catch (const HVErrDetails& details) {
+        hvtest::load_failure() = details.message(0);
+        HVError::instance()->clear_details();
+        return false;
+    }
+}
+
 // Counts the builds of each spec: the database's hook runs once per build.
 class CountingDatabase : public HVDatabase {
 public:
-    CountingDatabase() : HVDatabase("HarvoltTest") {
-        try {
-            loaded = !is_error(create(std::string(), false));
-        } catch (const HVErrDetails& details) {
-            hvtest::load_failure() = details.message(0);
-            HVError::instance()->clear_details();
-        }
-    }
+    CountingDatabase() : HVDatabase("HarvoltTest"), loaded(created_in_memory(*this)) {}
     int add_standard_variables(HVObjectSpec* spec) override {
         ++builds[spec->name()];
         return HVErrC_ok;
     }
     std::map<std::string, int> builds;
-    bool loaded = false;
+    bool loaded;
 };
 
 HVObjectSpec* add_spec(HVDatabase& database, const std::string& name, const std::string& text) {
@@ -297,3 +301,73 @@ TEST(DatabaseReferences, ValuesOfOneVariableOverTheRecordsOfASpec) {
 }
 
 }  // namespace
+
+// A database that files a child below the holder while it fits the first
+// child of the member tag given, as a fit on the way may.
+class FilingWhileFittingDatabase : public HVDatabase {
+public:
+    FilingWhileFittingDatabase() : HVDatabase("HarvoltTest"), loaded(created_in_memory(*this)) {}
+    int apply_spec(HVDBObject* record, int specId, bool createOptional) override {
+        if (holder != nullptr && record->parent() == holder && record->member_tag() == fileWhileFitting) {
+            fileWhileFitting.clear();
+            filedId = add_node(*this, holder, "B");
+        }
+        return HVDatabase::apply_spec(record, specId, createOptional);
+    }
+    HVDBObject* holder = nullptr;
+    std::string fileWhileFitting;
+    int filedId = -1;
+    bool loaded;
+};
+
+struct ChildFitCase {
+    const char* name;
+    std::vector<std::string> memberTags;  // of the holder's children, in filing order
+    const char* fileWhileFitting;         // the member tag whose fit files a "B" child; "" none
+};
+
+// The definitions are taken in turn: a child of "A" is fitted by the first and
+// then by the third, whose spec inherits the first's.
+TEST(DatabaseSpecs, EveryChildIsFittedByEachDefinitionOfItsMemberTagInTurn) {
+    const ChildFitCase cases[] = {
+        {"tags mixed", {"A", "B", "C", "A", "B", "", "A"}, ""},
+        {"one tag", {"B", "B"}, ""},
+        {"none of the definitions", {"C", ""}, ""},
+        {"no children", {}, ""},
+        {"a child filed by an earlier definition's fit", {"A", "C"}, "A"},
+        {"a child filed by a later definition's fit", {"B", "A"}, "B"},
+    };
+    for (const ChildFitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilingWhileFittingDatabase database;
+        if (!database.loaded) GTEST_SKIP() << "No loaded database: " << hvtest::load_failure();
+        ASSERT_NE(add_spec(database, "KidA", ""), nullptr);
+        HVObjectSpec* kidB = add_spec(database, "KidB", "");
+        HVObjectSpec* kidOfA = add_spec(database, "KidOfA", "inherits KidA;\n");
+        HVObjectSpec* holderSpec = add_spec(database, "Holder", "$[A] = ${KidA}[];\n$[B] = ${KidB}[];\n$[A] = ${KidOfA}[];\n");
+        ASSERT_EQ(database.resolve_all_specs(false), HVErrC_ok);
+        TestNode* holder = new TestNode();
+        ASSERT_EQ(database.add_object(holder, nullptr, "", "", -1, "", -1), HVErrC_ok);
+        std::vector<int> ids;
+        for (const std::string& tag : c.memberTags) ids.push_back(add_node(database, holder, tag));
+        // A child of a spec inheriting its definition's keeps it.
+        const int inheritingId = add_node(database, holder, "A");
+        ASSERT_EQ(database.apply_spec(database.find_object(inheritingId), kidOfA->id(), false), HVErrC_ok);
+        database.holder = holder;
+        database.fileWhileFitting = c.fileWhileFitting;
+        ASSERT_EQ(database.apply_spec(holder, holderSpec->id(), false), HVErrC_ok);
+        const auto expected = [&](const std::string& tag) {
+            return tag == "A" ? kidOfA->id() : tag == "B" ? kidB->id() : -1;
+        };
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(database.find_object(ids[i])->spec_id(), expected(c.memberTags[i])) << "child " << i;
+        EXPECT_EQ(database.find_object(inheritingId)->spec_id(), kidOfA->id());
+        if (*c.fileWhileFitting != '\0') {
+            ASSERT_GE(database.filedId, 0);
+            // Filed after the "B" children were fitted, it is fitted only when
+            // its definition comes after the one whose fit filed it.
+            const bool fittedAfter = std::string(c.fileWhileFitting) == "A";
+            EXPECT_EQ(database.find_object(database.filedId)->spec_id(), fittedAfter ? kidB->id() : -1);
+        }
+    }
+}
