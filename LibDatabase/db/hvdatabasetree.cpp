@@ -175,7 +175,8 @@ int HVDatabase::remove_external_dbs(int dbType) {
 }
 
 int HVDatabase::run_script_event_all(const std::string& event) {
-    if (!scripts_enabled()) return HVErrC_ok;
+    // Without a script anywhere nothing is held and no record finds one.
+    if (!scripts_enabled() || !HVDBObject::any_holds_scripts()) return HVErrC_ok;
     // Start-up follows a load: scripts written elsewhere are offered to the
     // user once; those not allowed stay held and do not run.
     if (event == HVDBEvent_Startup) HVScriptTrust::instance().offer_held(*this);
