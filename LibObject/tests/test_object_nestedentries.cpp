@@ -1,10 +1,15 @@
 // Whether a block holds a nested entry of a tag is answered alike for a block read
 // from a text (its entries ranges of the text) and from another stream (its
-// entries kept as a list), before and after fields take some of its entries.
+// entries kept as a list), before and after fields take some of its entries; the
+// nested blocks that fields read from it are the same ones too.
 #include "LibObject/object/hvobject.h"
+#include "LibObject/object/hvsrlobject.h"
+#include "LibObject/object/hvsrlobjectarray.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -76,6 +81,105 @@ TEST(ObjectNestedEntries, ABlockFromATextHoldsTheNestedEntriesAStreamsBlockHolds
     for (const std::string& lines : cases) {
         const std::string block = "{HVTestNestedProbe\n" + lines + "}\n";
         EXPECT_EQ(probed(block, true), probed(block, false)) << lines;
+    }
+}
+
+// Reads nested blocks the ways records do, noting between the reads whether the
+// block still holds nested entries of a few tags: a single object ("u"), a list
+// of them ("B"), the nested blocks a list of texts takes ("A"), and a list under a
+// prefix ("D+B"). Its nested blocks are readers too.
+class HVTestNestedReader : public HVObject {
+public:
+    HVTestNestedReader() : m_list(true), m_prefixed(true) { register_class(); }
+    void register_class() override { HVObject::register_class("HVTestNestedReader", &create); }
+    static int create(HVObject** out, const HVObject*) {
+        *out = new HVTestNestedReader;
+        return 0;
+    }
+    int serialise(std::istream* in, std::ostream* out, const std::string& prefix, int version) override {
+        if (in == nullptr) return HVObject::serialise(in, out, prefix, version);
+        note();
+        m_single.reset(new HVTestNestedReader);
+        HVSrlObject<HVTestNestedReader> single(m_single.get(), version);
+        m_noted += std::to_string(serialise_objects(in, out, prefix, "u", single)) + ";";
+        note();
+        HVSrlObjectArray<HVTestNestedReader> list(&m_list, version);
+        if (serialise_objects(in, out, prefix, "B", list) != 0) return 1;
+        note();
+        const int texts = take_field_texts(FieldTake::List, "", "A", [this](std::string_view text) {
+            m_noted += "took " + std::string(text.substr(0, 8)) + ";";
+            return 0;
+        });
+        note();
+        HVSrlObjectArray<HVTestNestedReader> prefixed(&m_prefixed, version);
+        if (serialise_objects(in, out, "D", "B", prefixed) != 0) return 1;
+        note();
+        return texts;
+    }
+
+    // What it and every reader read into it noted and left unread.
+    std::string report() const {
+        std::ostringstream unread;
+        write_unread_entries(unread);
+        std::string text = m_noted + "[" + (m_single ? m_single->report() : std::string()) + "]";
+        for (int i = 0; i < m_list.size(); ++i) text += "(" + m_list.at(i)->report() + ")";
+        for (int i = 0; i < m_prefixed.size(); ++i) text += "<" + m_prefixed.at(i)->report() + ">";
+        return text + unread.str();
+    }
+
+private:
+    void note() {
+        for (const char* tag : {"u", "B", "A", "C"}) m_noted += holds_nested_entry("", tag) ? "1" : "0";
+        m_noted += holds_nested_entry("D", "B") ? "1|" : "0|";
+    }
+
+    std::string m_noted;
+    std::unique_ptr<HVTestNestedReader> m_single;
+    HVPtrArray<HVTestNestedReader> m_list;
+    HVPtrArray<HVTestNestedReader> m_prefixed;
+};
+
+std::string nested_read(const std::string& block, bool fromText) {
+    HVTestNestedReader reader;
+    std::istringstream stream(block);
+    int status;
+    try {
+        status = fromText ? reader.read_from_text(block, 0) : reader.read(stream, 0);
+    } catch (...) {
+        status = -1;
+    }
+    return std::to_string(status) + ":" + reader.report();
+}
+
+// Lines of a block: values and nested blocks of the tags read and of others,
+// nested blocks inside nested ones and lines the entry reader cleans.
+const char* const kNestedLines[] = {
+    "!A!value",
+    "!B!value",
+    "!u!value",
+    "bare",
+    "!D+B!value",
+    "@u\n{HVTestNestedReader\n!A!in u\n}",
+    "@B\n{HVTestNestedReader\n}",
+    "@B\n{HVTestNestedReader\n@u\n{HVTestNestedReader\n!A!deep\n}\n!B!x\n}",
+    "@A\n{HVTestNestedReader\n!A!in A\n}",
+    "@C\n{HVTestNestedReader\n}",
+    "@D+B\n{HVTestNestedReader\n@B\n{HVTestNestedReader\n}\n}",
+    "@B\r\n{HVTestNestedReader\r\n!A!cleaned\r\n}\r",
+    "!A!with\r",
+    "@Q",
+};
+
+TEST(ObjectNestedEntries, RandomBlocksFromATextReadTheirNestedEntriesAsAStreamsBlocksDo) {
+    const HVTestNestedReader registered;
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<std::size_t> line(0, sizeof kNestedLines / sizeof kNestedLines[0] - 1);
+    std::uniform_int_distribution<int> count(0, 14);
+    for (int round = 0; round < 1200; ++round) {
+        std::string block = "{HVTestNestedReader\n";
+        for (int i = count(random); i > 0; --i) block += std::string(kNestedLines[line(random)]) + "\n";
+        block += "}\n";
+        EXPECT_EQ(nested_read(block, true), nested_read(block, false)) << block;
     }
 }
 
