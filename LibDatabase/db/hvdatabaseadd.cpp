@@ -261,8 +261,12 @@ namespace {
 // definition; they are gathered again when a fit on the way filed a record
 // into or out of this one, as a walk per definition would see it.
 int fit_children_to_definitions(HVDatabase& database, HVDBObject* record, const HVObjectSpec& spec) {
+    // Most records of a file have no child to fit.
+    if (spec.child_count() == 0 || !record->has_children()) return HVErrC_ok;
     std::vector<const HVObjectSpecChild*> definitions;
     std::vector<const std::string*> tags;
+    definitions.reserve(spec.child_count());
+    tags.reserve(spec.child_count());
     for (int i = 0; i < spec.child_count(); ++i) {
         const HVObjectSpecChild* child = spec.child_at(i);
         if (child->member_tag().empty()) continue;

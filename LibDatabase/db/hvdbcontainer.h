@@ -39,6 +39,7 @@ public:
     void collect_by_member_tags(const std::vector<const std::string*>& tags,
                                 std::vector<std::vector<Record*>>& out) const override;
     int count_by_member_tag(const std::string& tag) const override;
+    bool empty() const override { return size() == 0; }
 
     int size() const { return m_items.size(); }
     // The record at a position in filing order; null outside.

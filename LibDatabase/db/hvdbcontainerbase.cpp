@@ -41,3 +41,7 @@ void HVDBContainerBase::collect_by_member_tags(const std::vector<const std::stri
 int HVDBContainerBase::count_by_member_tag(const std::string&) const {
     return 0;
 }
+
+bool HVDBContainerBase::empty() const {
+    return true;
+}

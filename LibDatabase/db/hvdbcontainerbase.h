@@ -25,6 +25,7 @@ public:
     virtual void collect_by_member_tags(const std::vector<const std::string*>& tags,
                                         std::vector<std::vector<HVDBObject*>>& out) const;
     virtual int count_by_member_tag(const std::string& tag) const;
+    virtual bool empty() const;
 
     HVDBContainerBase& operator=(const HVDBContainerBase& other);
 

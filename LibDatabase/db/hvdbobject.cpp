@@ -1270,6 +1270,13 @@ void HVDBObject::collect_children_by_member_tags(const std::vector<const std::st
     for (int i = 0; i < list.size(); ++i) list.at(i)->collect_by_member_tags(tags, out);
 }
 
+bool HVDBObject::has_children() const {
+    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
+    for (int i = 0; i < list.size(); ++i)
+        if (!list.at(i)->empty()) return true;
+    return false;
+}
+
 unsigned long long HVDBObject::children_filings() const {
     const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
     unsigned long long filings = static_cast<unsigned long long>(list.size());

@@ -162,6 +162,7 @@ public:
     // with every container added (none is ever taken away): children gathered
     // from them stand while it stays.
     unsigned long long children_filings() const;
+    bool has_children() const;
     int add_pending_child(HVDBObject* child);
     HVDBObject* take_pending_child();
 
