@@ -2,6 +2,7 @@
 #define HVPTRARRAYINDEX_H
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <type_traits>
@@ -59,6 +60,8 @@ private:
     // owning array deletes its elements, the repeats are taken out, so that
     // each element is deleted once.
     void drop_repeated_elements();
+    // Whether an element (null or not) stands at two places.
+    bool holds_repeats() const;
     bool held_elsewhere(const T* element, int index) const;
     // Sets or drops a key in m_keys and in m_direct alike.
     void set_key(const K& key, T* element);
@@ -208,8 +211,22 @@ const K& HVPtrArrayIndex<K, T>::key_at(int index) const {
 }
 
 template <class K, class T>
+bool HVPtrArrayIndex<K, T>::holds_repeats() const {
+    // Elements made one after another mostly lie at rising addresses: then a
+    // walk tells that none repeats, without a copy.
+    const std::vector<T*>& items = m_array.m_items;
+    const auto rising = [](const T* a, const T* b) { return std::less<const T*>()(a, b); };
+    if (std::is_sorted(items.begin(), items.end(), rising) &&
+        std::adjacent_find(items.begin(), items.end()) == items.end())
+        return false;
+    std::vector<const T*> sorted(items.begin(), items.end());
+    std::sort(sorted.begin(), sorted.end(), rising);
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
+
+template <class K, class T>
 void HVPtrArrayIndex<K, T>::drop_repeated_elements() {
-    if (!m_array.m_manageDeletion) return;
+    if (!m_array.m_manageDeletion || !holds_repeats()) return;
     std::set<const T*> seen;
     std::vector<T*> once;
     once.reserve(m_array.m_items.size());
