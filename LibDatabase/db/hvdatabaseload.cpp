@@ -31,12 +31,12 @@ int guarded_read(Read read) {
     }
 }
 
-// The records go, and the containers that list them first: records point
-// into each other through their containers.
+// The records go, and the database's containers that list them first. The
+// records' own containers go with the records, all at once: no record's
+// deletion reads another's containers, so they are not emptied first (a walk
+// over every record's memory).
 void drop_records(HVDatabase& database, HVDatabaseImpl& impl) {
     database.clear_containers();
-    const HVPtrArray<HVDBObject>& table = impl.m_object.array();
-    for (int i = 0; i < table.size(); ++i) table.at(i)->clear_containers();
     impl.m_object.clear();
     impl.m_evaluation.clear();
     impl.m_journal.step_images().clear();
