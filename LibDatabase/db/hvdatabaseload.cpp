@@ -11,6 +11,7 @@
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvscriptvaluepass.h"
+#include "LibDatabase/db/hvvarspec.h"
 #include "LibObject/object/hvtextinput.h"
 
 #include <string>
@@ -37,7 +38,11 @@ int guarded_read(Read read) {
 // over every record's memory).
 void drop_records(HVDatabase& database, HVDatabaseImpl& impl) {
     database.clear_containers();
-    impl.m_object.clear();
+    {
+        // Those of a spec let go of its definitions together.
+        const HVVarSpec::Records::Drops drops;
+        impl.m_object.clear();
+    }
     impl.m_evaluation.clear();
     impl.m_journal.step_images().clear();
     impl.m_isLoaded = false;
