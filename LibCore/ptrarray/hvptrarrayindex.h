@@ -2,13 +2,13 @@
 #define HVPTRARRAYINDEX_H
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <set>
 #include <type_traits>
 #include <vector>
 
 #include "LibCore/ptrarray/hvblockmap.h"
+#include "LibCore/ptrarray/hvpointerset.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 
 // A pointer array with an ordered key index. Every key maps to an element of
@@ -60,8 +60,6 @@ private:
     // owning array deletes its elements, the repeats are taken out, so that
     // each element is deleted once.
     void drop_repeated_elements();
-    // Whether an element (null or not) stands at two places.
-    bool holds_repeats() const;
     bool held_elsewhere(const T* element, int index) const;
     // Sets or drops a key in m_keys and in m_direct alike.
     void set_key(const K& key, T* element);
@@ -211,28 +209,21 @@ const K& HVPtrArrayIndex<K, T>::key_at(int index) const {
 }
 
 template <class K, class T>
-bool HVPtrArrayIndex<K, T>::holds_repeats() const {
-    // Elements made one after another mostly lie at rising addresses: then a
-    // walk tells that none repeats, without a copy.
-    const std::vector<T*>& items = m_array.m_items;
-    const auto rising = [](const T* a, const T* b) { return std::less<const T*>()(a, b); };
-    if (std::is_sorted(items.begin(), items.end(), rising) &&
-        std::adjacent_find(items.begin(), items.end()) == items.end())
-        return false;
-    std::vector<const T*> sorted(items.begin(), items.end());
-    std::sort(sorted.begin(), sorted.end(), rising);
-    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
-}
-
-template <class K, class T>
 void HVPtrArrayIndex<K, T>::drop_repeated_elements() {
-    if (!m_array.m_manageDeletion || !holds_repeats()) return;
-    std::set<const T*> seen;
-    std::vector<T*> once;
-    once.reserve(m_array.m_items.size());
-    for (T* element : m_array.m_items)
-        if (element == nullptr || seen.insert(element).second) once.push_back(element);
-    m_array.m_items.swap(once);
+    if (!m_array.m_manageDeletion) return;
+    std::vector<T*>& items = m_array.m_items;
+    // The elements seen stand in one table, not in a node each; the array is
+    // made again only from its first repeat on, which most arrays never hold.
+    HVPointerSet seen(items.size());
+    const auto first_time = [&seen](const T* element) { return element == nullptr || seen.insert(element); };
+    std::size_t first = 0;
+    while (first < items.size() && first_time(items[first])) ++first;
+    if (first == items.size()) return;
+    std::vector<T*> once(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(first));
+    once.reserve(items.size());
+    for (std::size_t i = first + 1; i < items.size(); ++i)
+        if (first_time(items[i])) once.push_back(items[i]);
+    items.swap(once);
 }
 
 template <class K, class T>

@@ -444,7 +444,8 @@ std::vector<int> Logged::deleted;
 TEST_F(PtrArrayTest, IndexClearDeletesEachElementOnceInTheOrderOfItsFirstPlace) {
     for (unsigned seed = 1; seed <= 60; ++seed) {
         std::mt19937 random(seed);
-        const int count = static_cast<int>(random() % 50);
+        // Now and then as many as a file's records.
+        const int count = static_cast<int>(seed % 10 == 0 ? 1000 + random() % 3000 : random() % 50);
         std::vector<Logged*> made;
         for (int i = 0; i < count; ++i) made.push_back(new Logged(i));
         // Allocation order, reversed or shuffled.
