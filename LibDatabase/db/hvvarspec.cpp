@@ -260,10 +260,14 @@ HVVarSpec::Records::Drops* HVVarSpec::Records::Drops::open() {
     return t_openDrops;
 }
 
-HVVarSpec::Records::Drops::Counted& HVVarSpec::Records::Drops::counted_for(const std::shared_ptr<const void>& owner,
-                                                                           const Records& records) {
+HVVarSpec::Records::Drops::Counted* HVVarSpec::Records::Drops::counted_for(const Records& records) {
     for (Counted& counted : m_counted)
-        if (counted.records == &records) return counted;
+        if (counted.records == &records) return &counted;
+    return nullptr;
+}
+
+HVVarSpec::Records::Drops::Counted& HVVarSpec::Records::Drops::counted_anew(const std::shared_ptr<const void>& owner,
+                                                                           const Records& records) {
     m_counted.push_back({owner, &records, 0});
     return m_counted.back();
 }

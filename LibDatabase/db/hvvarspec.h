@@ -81,11 +81,16 @@ public:
             };
             template <class Owner>
             void count(const std::shared_ptr<Owner>& owner, const Records& records) {
-                // The records of a file's spec mostly go one after another.
-                if (m_last == nullptr || m_last->records != &records) m_last = &counted_for(owner, records);
+                // The records of a file's spec mostly go one after another;
+                // the owner is held once per records.
+                if (m_last == nullptr || m_last->records != &records) {
+                    m_last = counted_for(records);
+                    if (m_last == nullptr) m_last = &counted_anew(owner, records);
+                }
                 ++m_last->drops;
             }
-            Counted& counted_for(const std::shared_ptr<const void>& owner, const Records& records);
+            Counted* counted_for(const Records& records);
+            Counted& counted_anew(const std::shared_ptr<const void>& owner, const Records& records);
 
             std::vector<Counted> m_counted;
             Counted* m_last = nullptr;
