@@ -38,11 +38,7 @@ int guarded_read(Read read) {
 // over every record's memory).
 void drop_records(HVDatabase& database, HVDatabaseImpl& impl) {
     database.clear_containers();
-    {
-        // Those of a spec let go of its definitions together.
-        const HVVarSpec::Records::Drops drops;
-        impl.m_object.clear();
-    }
+    impl.delete_records();
     impl.m_evaluation.clear();
     impl.m_journal.step_images().clear();
     impl.m_isLoaded = false;
@@ -234,6 +230,11 @@ int HVDatabase::open_read_only(const std::string& fileName, bool keepSession, bo
     const int status = load(fileName, true, false, std::string(), keepSession, replaySession, false, false);
     if (is_error(status)) return trace_error(HV_LOCATION);
     return status;
+}
+
+void HVDatabaseImpl::delete_records() {
+    const HVVarSpec::Records::Drops drops;
+    m_object.clear();
 }
 
 int HVDatabase::unload() {
