@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "LibCore/ptrarray/hvblockmap.h"
+#include "LibCore/ptrarray/hvpointerset.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 
 // A pointer array with an ordered key index. Every key maps to an element of
@@ -210,12 +211,19 @@ const K& HVPtrArrayIndex<K, T>::key_at(int index) const {
 template <class K, class T>
 void HVPtrArrayIndex<K, T>::drop_repeated_elements() {
     if (!m_array.m_manageDeletion) return;
-    std::set<const T*> seen;
-    std::vector<T*> once;
-    once.reserve(m_array.m_items.size());
-    for (T* element : m_array.m_items)
-        if (element == nullptr || seen.insert(element).second) once.push_back(element);
-    m_array.m_items.swap(once);
+    std::vector<T*>& items = m_array.m_items;
+    // The elements seen stand in one table, not in a node each; the array is
+    // made again only from its first repeat on, which most arrays never hold.
+    HVPointerSet seen(items.size());
+    const auto first_time = [&seen](const T* element) { return element == nullptr || seen.insert(element); };
+    std::size_t first = 0;
+    while (first < items.size() && first_time(items[first])) ++first;
+    if (first == items.size()) return;
+    std::vector<T*> once(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(first));
+    once.reserve(items.size());
+    for (std::size_t i = first + 1; i < items.size(); ++i)
+        if (first_time(items[i])) once.push_back(items[i]);
+    items.swap(once);
 }
 
 template <class K, class T>

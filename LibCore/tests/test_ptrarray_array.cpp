@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <iostream>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -423,6 +426,53 @@ TEST_F(PtrArrayTest, IndexClearEmptiesArrayAndKeysDeletingOwnedElementsOnce) {
     EXPECT_EQ(sharing.clear(), 1);
     EXPECT_EQ(Item::alive, 1);
     EXPECT_EQ(sharing.find(4), nullptr);
+}
+
+// An element that writes its key to a log when deleted, so the order of the
+// deletions can be seen.
+struct Logged {
+    explicit Logged(int key) : key(key) {}
+    ~Logged() { deleted.push_back(key); }
+    int key;
+    static std::vector<int> deleted;
+};
+std::vector<int> Logged::deleted;
+
+// An owning index deletes each element once, in the order of the elements'
+// first places, whether they lie at rising addresses or not and whether some
+// stand at several places (added under more keys, at the end or inside).
+TEST_F(PtrArrayTest, IndexClearDeletesEachElementOnceInTheOrderOfItsFirstPlace) {
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 random(seed);
+        // Now and then as many as a file's records.
+        const int count = static_cast<int>(seed % 10 == 0 ? 1000 + random() % 3000 : random() % 50);
+        std::vector<Logged*> made;
+        for (int i = 0; i < count; ++i) made.push_back(new Logged(i));
+        // Allocation order, reversed or shuffled.
+        if (seed % 3 == 1) std::reverse(made.begin(), made.end());
+        if (seed % 3 == 2) std::shuffle(made.begin(), made.end(), random);
+        auto index = std::make_unique<HVPtrArrayIndex<int, Logged>>(true);
+        for (Logged* element : made) index->add(element, element->key);
+        const int repeats = count == 0 || seed % 4 == 0 ? 0 : static_cast<int>(random() % 4);
+        for (int r = 0; r < repeats; ++r) {
+            Logged* again = made[random() % made.size()];
+            const int key = 1000 + r;
+            if (r % 2 == 0)
+                index->add(again, key);
+            else
+                index->insert_at(static_cast<int>(random() % static_cast<unsigned>(index->array().size())), again, key);
+        }
+        std::vector<int> expected;
+        std::set<const Logged*> seen;
+        for (int i = 0; i < index->array().size(); ++i)
+            if (seen.insert(index->array().at(i)).second) expected.push_back(index->array().at(i)->key);
+        Logged::deleted.clear();
+        if (seed % 2 == 0)
+            EXPECT_EQ(index->clear(), count + repeats) << "seed " << seed;
+        else
+            index.reset();
+        EXPECT_EQ(Logged::deleted, expected) << "seed " << seed;
+    }
 }
 
 TEST_F(PtrArrayTest, IndexReplaceAtOfAnElementHeldTwiceKeepsItForTheOtherKey) {

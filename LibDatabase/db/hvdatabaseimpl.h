@@ -71,6 +71,9 @@ struct HVFilingPlaces : HVFilingPlace {
 class HVDatabaseImpl {
 public:
     HVDatabaseImpl();
+    // Deletes every record of the table at once: those of a spec let go of
+    // its definitions together.
+    void delete_records();
 
     HVPtrArrayIndex<int, HVDBObject> m_object;
     HVDBContainer<HVObjectSpec> m_objectSpec;

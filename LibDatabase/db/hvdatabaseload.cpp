@@ -11,6 +11,7 @@
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvscriptvaluepass.h"
+#include "LibDatabase/db/hvvarspec.h"
 #include "LibObject/object/hvtextinput.h"
 
 #include <string>
@@ -31,13 +32,13 @@ int guarded_read(Read read) {
     }
 }
 
-// The records go, and the containers that list them first: records point
-// into each other through their containers.
+// The records go, and the database's containers that list them first. The
+// records' own containers go with the records, all at once: no record's
+// deletion reads another's containers, so they are not emptied first (a walk
+// over every record's memory).
 void drop_records(HVDatabase& database, HVDatabaseImpl& impl) {
     database.clear_containers();
-    const HVPtrArray<HVDBObject>& table = impl.m_object.array();
-    for (int i = 0; i < table.size(); ++i) table.at(i)->clear_containers();
-    impl.m_object.clear();
+    impl.delete_records();
     impl.m_evaluation.clear();
     impl.m_journal.step_images().clear();
     impl.m_isLoaded = false;
@@ -229,6 +230,11 @@ int HVDatabase::open_read_only(const std::string& fileName, bool keepSession, bo
     const int status = load(fileName, true, false, std::string(), keepSession, replaySession, false, false);
     if (is_error(status)) return trace_error(HV_LOCATION);
     return status;
+}
+
+void HVDatabaseImpl::delete_records() {
+    const HVVarSpec::Records::Drops drops;
+    m_object.clear();
 }
 
 int HVDatabase::unload() {

@@ -224,7 +224,7 @@ int HVDatabase::reload() {
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
     for (int i = 0; i < table.size(); ++i) counters[table.at(i)->id()] = table.at(i)->last_update();
     if (is_error(clear_containers())) return trace_error(HV_LOCATION);
-    impl->m_object.clear();
+    impl->delete_records();
     impl->m_evaluation.clear();
     impl->m_isLoaded = false;
     impl->m_isResolved = false;

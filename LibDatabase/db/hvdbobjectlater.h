@@ -37,7 +37,7 @@ public:
     }
     ~HVDBObjectLater() {
         for (std::size_t d = 0; d < derived_count(); ++d) derived(d).~Derived();
-        if (m_plan != nullptr) m_plan->records.drop_shares();
+        if (m_plan != nullptr) HVVarSpec::Records::drop_shares_of(m_plan, m_plan->records);
     }
     static void* operator new(std::size_t) = delete;
     static void operator delete(void* block) { ::operator delete(block); }

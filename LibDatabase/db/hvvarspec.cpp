@@ -238,9 +238,47 @@ void HVVarSpec::Records::drop_shares() const {
         if (record != nullptr) release_record(record);
 }
 
+void HVVarSpec::Records::drop_shares(int drops) const {
+    for (HVVarSpecImpl* record : m_records)
+        if (record != nullptr) release_record(record, drops);
+}
+
+namespace {
+thread_local HVVarSpec::Records::Drops* t_openDrops = nullptr;
+}  // namespace
+
+HVVarSpec::Records::Drops::Drops() : m_outer(t_openDrops) {
+    t_openDrops = this;
+}
+
+HVVarSpec::Records::Drops::~Drops() {
+    t_openDrops = m_outer;
+    for (const Counted& counted : m_counted) counted.records->drop_shares(counted.drops);
+}
+
+HVVarSpec::Records::Drops* HVVarSpec::Records::Drops::open() {
+    return t_openDrops;
+}
+
+HVVarSpec::Records::Drops::Counted* HVVarSpec::Records::Drops::counted_for(const Records& records) {
+    for (Counted& counted : m_counted)
+        if (counted.records == &records) return &counted;
+    return nullptr;
+}
+
+HVVarSpec::Records::Drops::Counted& HVVarSpec::Records::Drops::counted_anew(const std::shared_ptr<const void>& owner,
+                                                                           const Records& records) {
+    m_counted.push_back({owner, &records, 0});
+    return m_counted.back();
+}
+
 void HVVarSpec::release_record(HVVarSpecImpl* record) {
-    if (record->m_referenceCount > 1)
-        --record->m_referenceCount;
+    release_record(record, 1);
+}
+
+void HVVarSpec::release_record(HVVarSpecImpl* record, int shares) {
+    if (record->m_referenceCount > shares)
+        record->m_referenceCount -= shares;
     else
         delete record;
 }

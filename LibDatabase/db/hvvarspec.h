@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +48,59 @@ public:
         bool take_shares_of(const HVPtrArray<HVVarSpec>& definitions) const;
         // Those shares let go, for a record that made no variable from them.
         void drop_shares() const;
+        // The same, or, while a collector of drops is open on this thread,
+        // counted there and let go when it ends; the owner keeps the records
+        // alive until then.
+        template <class Owner>
+        static void drop_shares_of(const std::shared_ptr<Owner>& owner, const Records& records) {
+            Drops* drops = Drops::open();
+            if (drops == nullptr)
+                records.drop_shares();
+            else
+                drops->count(owner, records);
+        }
+
+        // While it lives, the shares the records of a spec let go are counted,
+        // and each record's count let go at once at its end, as the records
+        // would leave them one by one: for many records going together.
+        class Drops {
+        public:
+            Drops();
+            ~Drops();
+            Drops(const Drops&) = delete;
+            Drops& operator=(const Drops&) = delete;
+            // The collector open on this thread, or null.
+            static Drops* open();
+
+        private:
+            friend class Records;
+            struct Counted {
+                std::shared_ptr<const void> owner;
+                const Records* records;
+                int drops;
+            };
+            template <class Owner>
+            void count(const std::shared_ptr<Owner>& owner, const Records& records) {
+                // The records of a file's spec mostly go one after another;
+                // the owner is held once per records.
+                if (m_last == nullptr || m_last->records != &records) {
+                    m_last = counted_for(records);
+                    if (m_last == nullptr) m_last = &counted_anew(owner, records);
+                }
+                ++m_last->drops;
+            }
+            Counted* counted_for(const Records& records);
+            Counted& counted_anew(const std::shared_ptr<const void>& owner, const Records& records);
+
+            std::vector<Counted> m_counted;
+            Counted* m_last = nullptr;
+            Drops* m_outer;
+        };
 
     private:
         friend class HVVarSpec;
+        // So many shares of each record let go.
+        void drop_shares(int drops) const;
         std::vector<HVVarSpecImpl*> m_records;
     };
 
@@ -122,6 +173,8 @@ private:
     void release_definition();
     // One share of the record less; the last deletes it.
     static void release_record(HVVarSpecImpl* record);
+    // So many shares less at once, as as many single releases leave it.
+    static void release_record(HVVarSpecImpl* record, int shares);
 
     HVVarSpecImpl* impl;
 };
