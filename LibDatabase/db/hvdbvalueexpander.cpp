@@ -359,7 +359,8 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     LaterTexts& texts = empty_later_texts();
     for (const HVObjectSpec::LaterPlan::Text& place : plan->texts) {
         if (place.resolved != nullptr)
-            texts.values.append(m_record.system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc));
+            m_record.append_system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc,
+                                            texts.values);
         else
             texts.values.append(m_record.system_value_of(plan->records.record(place.index).m_tag));
         texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));

@@ -187,3 +187,25 @@ TEST_F(EntryFieldTexts, NumbersAndIdsAtTheirEdges) {
     locale.set_group_separator(group);
     locale.set_decimal_point(decimal);
 }
+
+// A fit gathers the texts of a record's fields one after another in one text:
+// each is put after what the text holds, short or long, as its own text.
+TEST_F(EntryFieldTexts, AppendedAfterATextAsTheirOwnTexts) {
+    const std::string before[] = {"", "x", "fifteen letters", std::string(40, 'w') + "\n"};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        for (const auto& make : entry_kinds()) {
+            std::unique_ptr<HVDEntry> entry = make();
+            fill_entry(*entry, random);
+            const HVDBObject& record = *entry;
+            for (const char* name : kTextFieldNames) {
+                const int key = HVDEntry::field_key(name);
+                const std::string& start = before[random() % 4];
+                std::string text = start;
+                record.append_system_value_at(key, name, "", text);
+                ASSERT_EQ(text, start + record.system_value_at(key, name, ""))
+                    << name << " of kind " << entry->kind() << ", seed " << seed;
+            }
+        }
+    }
+}
