@@ -27,7 +27,12 @@ bool is_date_field(const std::string& name) {
 }
 
 // As "%d" gives it, without a format read for each of the entry's numbers.
+// Most are a single digit (flags, counts, small priorities).
 void append_number(int value, std::string& out) {
+    if (value >= 0 && value <= 9) {
+        out += static_cast<char>('0' + value);
+        return;
+    }
     char digits[16];
     const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
     out.append(digits, written.ptr);
