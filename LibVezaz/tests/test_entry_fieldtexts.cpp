@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -208,4 +209,25 @@ TEST_F(EntryFieldTexts, AppendedAfterATextAsTheirOwnTexts) {
             }
         }
     }
+}
+
+// Each field's name has a key of its own; a name a letter away from one, in
+// case, length or place, is no field's.
+TEST_F(EntryFieldTexts, EachFieldNameHasItsOwnKeyAndNearNamesNone) {
+    const int none = HVDEntry::field_key("Repeating");
+    std::vector<int> keys;
+    for (const char* name : kTextFieldNames) {
+        const int key = HVDEntry::field_key(name);
+        if (std::string(name) == "Repeating") continue;
+        EXPECT_NE(key, none) << name;
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << name;
+        keys.push_back(key);
+        const std::string whole = name;
+        const std::vector<std::string> near = {
+            whole.substr(1), whole.substr(0, whole.size() - 1), whole + "s", " " + whole, whole + ":x",
+            std::string(1, static_cast<char>(whole[0] ^ 0x20)) + whole.substr(1),
+            whole.substr(0, whole.size() - 1) + static_cast<char>(whole.back() + 1)};
+        for (const std::string& other : near) EXPECT_EQ(HVDEntry::field_key(other), none) << other;
+    }
+    EXPECT_EQ(HVDEntry::field_key(""), none);
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -204,9 +205,15 @@ enum class TextField {
     Remaining, Complete, Priority, TimeType, Bookmark, Preserve
 };
 
-// The field of a name, from a table made once.
+// The field of a name. Every value an evaluation settles is handed over by
+// its name: each name is compared, by its length first, with the fields' few
+// names, without a hash of it made.
 TextField text_field_of(const std::string& name) {
-    static const std::unordered_map<std::string, TextField> kFields = {
+    struct Named {
+        std::string_view name;
+        TextField field;
+    };
+    static constexpr Named kFields[] = {
         {HVEntryField::Id, TextField::Id},
         {HVEntryField::Spec, TextField::Spec},
         {HVEntryField::Title, TextField::Title},
@@ -225,8 +232,9 @@ TextField text_field_of(const std::string& name) {
         {HVEntryField::Bookmark, TextField::Bookmark},
         {HVEntryField::Preserve, TextField::Preserve},
     };
-    const auto found = kFields.find(name);
-    return found == kFields.end() ? TextField::None : found->second;
+    for (const Named& field : kFields)
+        if (field.name == name) return field.field;
+    return TextField::None;
 }
 
 // Every system variable of every entry asks for a field's text: a spec
