@@ -619,6 +619,11 @@ std::string HVDBObject::system_value_at(int, const std::string& name, const std:
     return system_value(name, assoc);
 }
 
+void HVDBObject::append_system_value_at(int key, const std::string& name, const std::string& assoc,
+                                        std::string& out) const {
+    out += system_value_at(key, name, assoc);
+}
+
 void HVDBObject::on_association_set(const std::string&, const std::string&, const std::string&) {}
 
 void HVDBObject::on_variable_set(const std::string& tag, const std::string& value) {

@@ -72,6 +72,10 @@ public:
     // answers the tag.
     virtual const HVSystemKeys* system_keys() const;
     virtual std::string system_value_at(int key, const std::string& name, const std::string& assoc) const;
+    // The same value put after what out holds, as a fit gathers the values of
+    // a record in one text.
+    virtual void append_system_value_at(int key, const std::string& name, const std::string& assoc,
+                                        std::string& out) const;
     virtual void on_association_set(const std::string& name, const std::string& assoc,
                                     const std::string& value);
     virtual void on_variable_set(const std::string& tag, const std::string& value);
@@ -230,7 +234,7 @@ public:
 protected:
     // False only when the class's variable hooks (provides_variable,
     // system_value, system_value_of, system_keys, system_value_at,
-    // on_association_set, on_variable_set) are
+    // append_system_value_at, on_association_set, on_variable_set) are
     // all the base's, which provide nothing and do nothing: a fit may then
     // leave them uncalled. A subclass that overrides one of them, or
     // request_variable_update without calling the base's, answers true.

@@ -359,7 +359,8 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     LaterTexts& texts = empty_later_texts();
     for (const HVObjectSpec::LaterPlan::Text& place : plan->texts) {
         if (place.resolved != nullptr)
-            texts.values.append(m_record.system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc));
+            m_record.append_system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc,
+                                            texts.values);
         else
             texts.values.append(m_record.system_value_of(plan->records.record(place.index).m_tag));
         texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));
@@ -382,11 +383,14 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     bool settled = false;
     bool open = false;
     int status = HVErrC_ok;
+    const std::vector<HVDBTextPlan>& textPlans = *plan->textPlans;
     for (std::size_t d = 0; d < derived.size() && !is_error(status); ++d) {
         HVVariable& variable = *later->derived(d);
         const unsigned kind = laterKinds[derived[d]];
         if (variable.is_initialised() || (kind & HVVarSpec::kPromptBit) != 0) continue;
-        status = is_provided(variable) ? HVErrC_okNotFinished : settle_variable(variable, kind);
+        const HVDBTextPlan& textPlan = textPlans[derived[d]];
+        const HVDBTextPlan* fitting = textPlan.fits(variable.value()) ? &textPlan : nullptr;
+        status = is_provided(variable) ? HVErrC_okNotFinished : settle_variable(variable, kind, fitting);
         settled = settled || status == HVErrC_okFinished;
         open = open || (!is_error(status) && status != HVErrC_okFinished);
     }

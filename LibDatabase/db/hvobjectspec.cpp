@@ -201,6 +201,7 @@ std::shared_ptr<const HVObjectSpec::LaterPlan> HVObjectSpec::take_later_plan(
     auto plan = std::make_shared<LaterPlan>();
     plan->kinds = impl->m_freshPlan.kinds;
     plan->keys = keys;
+    plan->textPlans = impl->m_textPlans;
     for (int i = 0; i < definitions.size(); ++i) {
         const HVVarSpec* definition = definitions.at(i);
         const std::size_t index = static_cast<std::size_t>(i);

@@ -129,6 +129,9 @@ public:
         std::vector<Text> texts;
         // The derived places, in order.
         std::vector<std::size_t> derived;
+        // The definitions' texts taken apart, at their places: a derived value
+        // that still holds its text expands by its plan.
+        std::shared_ptr<const std::vector<HVDBTextPlan>> textPlans;
         // What the resolved tags stand in.
         std::shared_ptr<const SystemKeyPlan> keys;
     };

@@ -200,3 +200,15 @@ TEST(RecordSystemKeys, AChangedSpecIsResolvedAgain) {
 }
 
 }  // namespace keyedrecord
+
+TEST(RecordSystemKeys, AValueAppendedIsTheValueAskedForAfterTheText) {
+    std::vector<std::string> calls;
+    const keyedrecord::FieldRecord record(true, calls);
+    for (int key = 0; key <= 3; ++key) {
+        for (const char* assoc : {"", "home"}) {
+            std::string text = "so far: ";
+            record.append_system_value_at(key, "Name", assoc, text);
+            EXPECT_EQ(text, "so far: " + record.system_value_at(key, "Name", assoc)) << key << assoc;
+        }
+    }
+}

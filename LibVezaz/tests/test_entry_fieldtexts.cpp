@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -186,4 +187,47 @@ TEST_F(EntryFieldTexts, NumbersAndIdsAtTheirEdges) {
     }
     locale.set_group_separator(group);
     locale.set_decimal_point(decimal);
+}
+
+// A fit gathers the texts of a record's fields one after another in one text:
+// each is put after what the text holds, short or long, as its own text.
+TEST_F(EntryFieldTexts, AppendedAfterATextAsTheirOwnTexts) {
+    const std::string before[] = {"", "x", "fifteen letters", std::string(40, 'w') + "\n"};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        for (const auto& make : entry_kinds()) {
+            std::unique_ptr<HVDEntry> entry = make();
+            fill_entry(*entry, random);
+            const HVDBObject& record = *entry;
+            for (const char* name : kTextFieldNames) {
+                const int key = HVDEntry::field_key(name);
+                const std::string& start = before[random() % 4];
+                std::string text = start;
+                record.append_system_value_at(key, name, "", text);
+                ASSERT_EQ(text, start + record.system_value_at(key, name, ""))
+                    << name << " of kind " << entry->kind() << ", seed " << seed;
+            }
+        }
+    }
+}
+
+// Each field's name has a key of its own; a name a letter away from one, in
+// case, length or place, is no field's.
+TEST_F(EntryFieldTexts, EachFieldNameHasItsOwnKeyAndNearNamesNone) {
+    const int none = HVDEntry::field_key("Repeating");
+    std::vector<int> keys;
+    for (const char* name : kTextFieldNames) {
+        const int key = HVDEntry::field_key(name);
+        if (std::string(name) == "Repeating") continue;
+        EXPECT_NE(key, none) << name;
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << name;
+        keys.push_back(key);
+        const std::string whole = name;
+        const std::vector<std::string> near = {
+            whole.substr(1), whole.substr(0, whole.size() - 1), whole + "s", " " + whole, whole + ":x",
+            std::string(1, static_cast<char>(whole[0] ^ 0x20)) + whole.substr(1),
+            whole.substr(0, whole.size() - 1) + static_cast<char>(whole.back() + 1)};
+        for (const std::string& other : near) EXPECT_EQ(HVDEntry::field_key(other), none) << other;
+    }
+    EXPECT_EQ(HVDEntry::field_key(""), none);
 }

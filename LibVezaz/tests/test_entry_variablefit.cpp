@@ -222,4 +222,39 @@ TEST_F(EntryVariableFit, ANewEntryEndsAndStaysAsTheGeneralFitLeavesIt) {
     });
 }
 
+// Derived values of plain texts of every shape (a mark's first character
+// without the rest of it, short and long, empty), some of them fields an
+// entry takes when they settle, beside the vezaz's system values.
+std::unique_ptr<HVObjectSpec> derived_plain_spec(std::mt19937& random) {
+    static const char* const kTexts[] = {"", "Prayer", "$", "a$", "$5 off", "<$>", "$=", "=(x)", "$(", "1",
+                                         "a derived text longer than a short one"};
+    static const char* const kTags[] = {"EntryType", "Title", "Priority", "Bookmark", "Fixed", "Other"};
+    HVVezaz vezaz(HVVezaz_AppType);
+    auto spec = std::make_unique<HVObjectSpec>("Derived");
+    for (const char* tag : kTags) {
+        if (random() % 3 == 0) continue;
+        const bool field = std::string(tag) != "Fixed" && std::string(tag) != "Other";
+        spec->add_var_spec(new HVVarSpec(tag, kTexts[random() % (sizeof kTexts / sizeof kTexts[0])], true, false,
+                                         field, false, false, 'n', ""));
+    }
+    EXPECT_EQ(0, vezaz.add_standard_variables(spec.get()));
+    return spec;
+}
+
+TEST_F(EntryVariableFit, AnEntryReadWithDerivedPlainTextsEndsAsTheGeneralFitLeavesIt) {
+    for_each_seed([this](std::mt19937& random) {
+        m_specs.clear();
+        m_specs.push_back(derived_plain_spec(random));
+        m_spec = 0;
+        const std::unique_ptr<HVDEntry> original = made_entry(random());
+        entrytest::fill_fields(*original, random);
+        const std::string text = entrytest::written(*original, kVersion);
+        const auto fast = entrytest::read_block<HVDEntry>(text, kVersion);
+        const auto general = entrytest::read_block<HVDEntry>(text, kVersion);
+        ASSERT_TRUE(fast && general);
+        hold_fitted(*general, spec_at(m_spec), true);
+        expect_alike(*fast, *general, random);
+    });
+}
+
 }  // namespace

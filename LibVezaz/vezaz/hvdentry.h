@@ -86,6 +86,8 @@ public:
     std::string system_value(const std::string& name, const std::string& assoc) const final;
     const HVSystemKeys* system_keys() const final;
     std::string system_value_at(int key, const std::string& name, const std::string& assoc) const final;
+    void append_system_value_at(int key, const std::string& name, const std::string& assoc,
+                                std::string& out) const final;
     void on_association_set(const std::string& name, const std::string& assoc,
                             const std::string& value) override;
     bool validate_value(const std::string& name, const std::string& assoc,
@@ -114,6 +116,8 @@ public:
     // answers the name (every name outside the fields has the key of none).
     static int field_key(const std::string& name);
     std::string field_text_at(int key) const;
+    // The same text put after what out holds.
+    void append_field_text_at(int key, std::string& out) const;
     void set_field(const std::string& name, const std::string& assoc, const std::string& value);
     bool check_field(const std::string& name, const std::string& assoc, const std::string& value,
                      std::string& error) const;

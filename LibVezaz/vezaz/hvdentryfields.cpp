@@ -9,10 +9,12 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -26,13 +28,20 @@ bool is_date_field(const std::string& name) {
 }
 
 // As "%d" gives it, without a format read for each of the entry's numbers.
-std::string number_text(int value) {
-    return std::to_string(value);
+// Most are a single digit (flags, counts, small priorities).
+void append_number(int value, std::string& out) {
+    if (value >= 0 && value <= 9) {
+        out += static_cast<char>('0' + value);
+        return;
+    }
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, written.ptr);
 }
 
 // As the locale's integer text by "%d" gives it, without the pattern read:
 // the digits grouped by threes from the right, each written once.
-std::string id_text(int value) {
+void append_id(int value, std::string& out) {
     char digits[16];
     std::size_t count = 0;
     unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
@@ -41,27 +50,25 @@ std::string id_text(int value) {
         magnitude /= 10;
     } while (magnitude != 0);
     const std::string& separator = HVLocale::instance()->group_separator();
-    std::string text;
-    text.reserve(count + 1 + (count - 1) / 3 * separator.size());
-    if (value < 0) text += '-';
+    out.reserve(out.size() + count + 1 + (count - 1) / 3 * separator.size());
+    if (value < 0) out += '-';
     while (count > 0) {
-        text += digits[--count];
-        if (count > 0 && count % 3 == 0) text += separator;
+        out += digits[--count];
+        if (count > 0 && count % 3 == 0) out += separator;
     }
-    return text;
 }
 
 // Most of an entry's dates are not set: those need no pattern.
-std::string date_text(const HVDate& date) {
-    return date.is_valid() ? date.format(std::string()) : std::string();
+void append_date(const HVDate& date, std::string& out) {
+    if (date.is_valid()) out += date.format(std::string());
 }
 
 // Hours and minutes of a positive length; nothing for none.
-std::string length_text(const HVDuration& length) {
-    return length.greater_than_seconds(0) ? length.to_clock_text(false) : std::string();
+void append_length(const HVDuration& length, std::string& out) {
+    if (length.greater_than_seconds(0)) out += length.to_clock_text(false);
 }
 
-std::string kind_text(char kind) {
+const char* kind_text(char kind) {
     switch (kind) {
         case 'A': return "Event";
         case 'D': return "Address";
@@ -82,7 +89,7 @@ class NumberTexts {
 public:
     explicit NumberTexts(const char* pattern) : m_pattern(pattern) {}
 
-    std::string text_of(double value) {
+    const std::string& text_of(double value) {
         const HVLocale& locale = *HVLocale::instance();
         if (locale.decimal_point() != m_decimal || locale.group_separator() != m_group || m_texts.size() >= kMost) {
             m_texts.clear();
@@ -111,20 +118,23 @@ bool is_small_whole(double value) {
     return value >= 0.0 && value < 1000.0 && value == static_cast<int>(value) && !std::signbit(value);
 }
 
-std::string complete_text(double percent) {
+void append_complete(double percent, std::string& out) {
     if (is_small_whole(percent)) {
-        std::string text = std::to_string(static_cast<int>(percent));
-        text += '%';
-        return text;
+        append_number(static_cast<int>(percent), out);
+        out += '%';
+        return;
     }
     thread_local NumberTexts texts("%g%%");
-    return texts.text_of(percent);
+    out += texts.text_of(percent);
 }
 
-std::string priority_text(double priority) {
-    if (is_small_whole(priority)) return std::to_string(static_cast<int>(priority));
+void append_priority(double priority, std::string& out) {
+    if (is_small_whole(priority)) {
+        append_number(static_cast<int>(priority), out);
+        return;
+    }
     thread_local NumberTexts texts("%0.0f");
-    return texts.text_of(priority);
+    out += texts.text_of(priority);
 }
 
 bool flag_value(const std::string& value) {
@@ -164,6 +174,10 @@ std::string HVDEntry::system_value_at(int key, const std::string&, const std::st
     return field_text_at(key);
 }
 
+void HVDEntry::append_system_value_at(int key, const std::string&, const std::string&, std::string& out) const {
+    append_field_text_at(key, out);
+}
+
 void HVDEntry::on_association_set(const std::string& name, const std::string& assoc,
                                   const std::string& value) {
     set_field(name, assoc, value);
@@ -191,9 +205,15 @@ enum class TextField {
     Remaining, Complete, Priority, TimeType, Bookmark, Preserve
 };
 
-// The field of a name, from a table made once.
+// The field of a name. Every value an evaluation settles is handed over by
+// its name: each name is compared, by its length first, with the fields' few
+// names, without a hash of it made.
 TextField text_field_of(const std::string& name) {
-    static const std::unordered_map<std::string, TextField> kFields = {
+    struct Named {
+        std::string_view name;
+        TextField field;
+    };
+    static constexpr Named kFields[] = {
         {HVEntryField::Id, TextField::Id},
         {HVEntryField::Spec, TextField::Spec},
         {HVEntryField::Title, TextField::Title},
@@ -212,8 +232,9 @@ TextField text_field_of(const std::string& name) {
         {HVEntryField::Bookmark, TextField::Bookmark},
         {HVEntryField::Preserve, TextField::Preserve},
     };
-    const auto found = kFields.find(name);
-    return found == kFields.end() ? TextField::None : found->second;
+    for (const Named& field : kFields)
+        if (field.name == name) return field.field;
+    return TextField::None;
 }
 
 // Every system variable of every entry asks for a field's text: a spec
@@ -266,38 +287,45 @@ std::string HVDEntry::field_text(const std::string& name, const std::string&) co
 }
 
 std::string HVDEntry::field_text_at(int key) const {
+    std::string text;
+    append_field_text_at(key, text);
+    return text;
+}
+
+// Each text is written where it goes: a fit gathers those of a record in one text.
+void HVDEntry::append_field_text_at(int key, std::string& out) const {
     const HVDEntrySeldom& rare = seldom();
     const HVProgress& progress = rare.m_duration.orig;
     switch (static_cast<TextField>(key)) {
-    case TextField::Id: return id_text(id());
+    case TextField::Id: append_id(id(), out); break;
     case TextField::Spec: {
         const HVObjectSpec* spec = database() ? database()->find_object_spec(spec_id()) : nullptr;
-        return spec ? spec->name() : std::string();
+        if (spec) out += spec->name();
+        break;
     }
-    case TextField::Title: return display_name();
-    case TextField::Details: return m_text;
-    case TextField::Children: return number_text(rare.m_children.size());
-    case TextField::EntryType: return kind_text(kind());
-    case TextField::StartTime: return date_text(m_time.orig.m_start);
+    case TextField::Title: out += display_name(); break;
+    case TextField::Details: out += m_text; break;
+    case TextField::Children: append_number(rare.m_children.size(), out); break;
+    case TextField::EntryType: out += kind_text(kind()); break;
+    case TextField::StartTime: append_date(m_time.orig.m_start, out); break;
     case TextField::EndTime: {
         // An end that is not set has no text, whatever the length to it.
         const HVDateSlot& slot = m_time.orig;
-        if (!slot.m_end.is_valid() || slot.m_end.duration_since(slot.m_start) == HVDuration::s_zero)
-            return std::string();
-        return date_text(slot.m_end);
+        if (slot.m_end.is_valid() && slot.m_end.duration_since(slot.m_start) != HVDuration::s_zero)
+            append_date(slot.m_end, out);
+        break;
     }
-    case TextField::StartAfter: return date_text(m_start.orig);
-    case TextField::DueDate: return date_text(m_due.orig);
-    case TextField::Duration: return length_text(progress.duration());
-    case TextField::Remaining: return length_text(progress.remaining());
-    case TextField::Complete: return complete_text(progress.completion());
-    case TextField::Priority: return priority_text(rare.m_priority.orig);
-    case TextField::TimeType: return number_text(rare.m_timeType.orig);
-    case TextField::Bookmark: return number_text(m_bookmark ? 1 : 0);
-    case TextField::Preserve: return number_text(m_preserve ? 1 : 0);
+    case TextField::StartAfter: append_date(m_start.orig, out); break;
+    case TextField::DueDate: append_date(m_due.orig, out); break;
+    case TextField::Duration: append_length(progress.duration(), out); break;
+    case TextField::Remaining: append_length(progress.remaining(), out); break;
+    case TextField::Complete: append_complete(progress.completion(), out); break;
+    case TextField::Priority: append_priority(rare.m_priority.orig, out); break;
+    case TextField::TimeType: append_number(rare.m_timeType.orig, out); break;
+    case TextField::Bookmark: append_number(m_bookmark ? 1 : 0, out); break;
+    case TextField::Preserve: append_number(m_preserve ? 1 : 0, out); break;
     case TextField::None: break;
     }
-    return std::string();
 }
 
 // The field of the name by the same table: every system value an entry's
