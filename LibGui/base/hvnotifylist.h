@@ -58,6 +58,10 @@ protected:
     bool m_useTray;
 
 private:
+    // The current reminders are in priority order with none undefined: a new
+    // one is put in its place without a look at the others' order.
+    bool m_ranked;
+
     void forget_ended_snoozes(const HVDate& now);
     bool is_snoozed(const HVNotifyItem& item) const;
     void hold_if_earliest(const HVNotifyItem& item);
