@@ -60,6 +60,8 @@ HVNotifyList::~HVNotifyList() = default;
 void HVNotifyList::reset() {
     m_notification.clear();
     m_ranked = true;
+    m_listed.clear();
+    m_previousListed.clear();
     m_previous.clear();
     m_new.clear();
     m_removed.clear();
@@ -71,6 +73,7 @@ void HVNotifyList::reset() {
 }
 
 void HVNotifyList::start_check() {
+    m_previousListed.clear();
     m_previous.clear();
     m_removed.clear();
     m_scheduled.clear();
@@ -80,6 +83,7 @@ void HVNotifyList::start_check() {
         m_previous.add(former);
     }
     m_ranked = true;
+    m_previousListed.swap(m_listed);
     m_new.clear();
 }
 
@@ -114,10 +118,28 @@ void HVNotifyList::hold_if_earliest(const HVNotifyItem& item) {
     m_scheduled.add(new HVNotifyItem(item));
 }
 
+bool HVNotifyList::has_same(const ByMessage& index, const HVNotifyItem& item) {
+    const auto range = index.equal_range(item.m_message);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second->same_as(item)) return true;
+    return false;
+}
+
+void HVNotifyList::forget(ByMessage& index, const HVNotifyItem* item) {
+    const auto range = index.equal_range(item->m_message);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == item) {
+            index.erase(it);
+            return;
+        }
+}
+
 void HVNotifyList::list_current(const HVNotifyItem& item) {
-    if (find_same(m_notification, item) >= 0) return;
-    add_by_priority(m_notification, new HVNotifyItem(item), m_ranked);
-    if (find_same(m_previous, item) < 0) m_new.add(new HVNotifyItem(item));
+    if (has_same(m_listed, item)) return;
+    auto* listed = new HVNotifyItem(item);
+    add_by_priority(m_notification, listed, m_ranked);
+    m_listed.emplace(listed->m_message, listed);
+    if (!has_same(m_previousListed, item)) m_new.add(new HVNotifyItem(item));
     const int removed = find_same(m_removed, item);
     if (removed >= 0) m_removed.remove_at(removed);
 }
@@ -130,8 +152,11 @@ int HVNotifyList::refresh() {
 int HVNotifyList::snooze(const std::string& message, const HVId& objectId, const HVDate& until) {
     try {
         m_snooze.add(new HVNotifyItem(message, objectId, 0, 0.0, until));
-        for (int i = m_notification.size() - 1; i >= 0; --i)
-            if (covers(*m_notification.at(i), message, objectId)) m_removed.add(m_notification.take_at(i));
+        for (int i = m_notification.size() - 1; i >= 0; --i) {
+            if (!covers(*m_notification.at(i), message, objectId)) continue;
+            forget(m_listed, m_notification.at(i));
+            m_removed.add(m_notification.take_at(i));
+        }
         const int status = refresh();
         if (is_error(status)) return trace_error(HV_LOCATION);
         return status;
