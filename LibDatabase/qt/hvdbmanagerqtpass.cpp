@@ -154,11 +154,12 @@ int HVDBManagerQt::choose_update_kind(bool merged) {
 // The checks that change the specs or queries wait while a record is locked.
 int HVDBManagerQt::collect_all_notifications(bool locked) {
     impl->m_notify.start_check();
-    if (!hold_first_check() && is_error(add_check_findings())) return trace_error(HV_LOCATION);
+    const bool held = hold_first_check();
+    if (!held && is_error(add_check_findings())) return trace_error(HV_LOCATION);
     if (is_error(collect_notifications(impl->m_notify))) return trace_error(HV_LOCATION);
     if (!locked && impl->m_checkSpecs && is_error(check_specs())) return trace_error(HV_LOCATION);
     if (!locked && impl->m_checkQueries && is_error(check_queries())) return trace_error(HV_LOCATION);
-    add_error_items();
+    add_error_items(held);
     return HVErrC_ok;
 }
 
@@ -205,9 +206,12 @@ void HVDBManagerQt::first_check() {
         HV_LOCATION);
 }
 
-void HVDBManagerQt::add_error_items() {
+// The search for a failed script walks every record, as the check does, and
+// so waits with it.
+void HVDBManagerQt::add_error_items(bool checkHeld) {
     if (impl->m_specErrors) impl->m_notify.add_item(error_item("Object spec errors", -101));
     if (impl->m_queryErrors) impl->m_notify.add_item(error_item("Query errors", -101));
+    if (checkHeld) return;
     int objectId = -1;
     int specId = -1;
     const HVDBScript* script = database()->next_script(nullptr, objectId, specId);

@@ -20,23 +20,16 @@ bool covers(const HVNotifyItem& record, const std::string& message, const HVId& 
     return record.m_message == message && record.m_objectId == objectId;
 }
 
-// Highest priority first and no undefined priority: a list that a sort by
-// priority leaves as it is.
-bool in_priority_order(const HVPtrArray<HVNotifyItem>& items) {
-    for (int i = 0; i < items.size(); ++i) {
-        if (std::isnan(items.at(i)->m_priority)) return false;
-        if (i > 0 && !HVNotifyItem::priority_not_above(items.at(i), items.at(i - 1))) return false;
-    }
-    return true;
-}
-
 // A reminder joins the list where a sort of the whole list would put it:
-// after every reminder of its priority or above. Where that order does not
-// hold, the list is sorted again as a whole.
-void add_by_priority(HVPtrArray<HVNotifyItem>& items, HVNotifyItem* item) {
-    if (std::isnan(item->m_priority) || !in_priority_order(items)) {
+// after every reminder of its priority or above. Ranked tells that the list
+// is in that order with no undefined priority; where it is not, the list is
+// sorted again as a whole (which gives the same for a list that happens to be
+// in order) and stays unranked.
+void add_by_priority(HVPtrArray<HVNotifyItem>& items, HVNotifyItem* item, bool& ranked) {
+    if (std::isnan(item->m_priority) || !ranked) {
         items.add(item);
         items.sort(&HVNotifyItem::priority_not_above, 0, -1);
+        ranked = false;
         return;
     }
     int place = items.size();
@@ -58,7 +51,7 @@ const char* const kUseTrayKey = "UseSystemTray";
 
 HVNotifyList::HVNotifyList()
     : m_notification(true), m_previous(true), m_new(true), m_removed(true), m_scheduled(true), m_scheme(true),
-      m_snooze(true), m_useTray(true) {
+      m_snooze(true), m_useTray(true), m_ranked(true) {
     reset();
 }
 
@@ -66,6 +59,9 @@ HVNotifyList::~HVNotifyList() = default;
 
 void HVNotifyList::reset() {
     m_notification.clear();
+    m_ranked = true;
+    m_listed.clear();
+    m_previousListed.clear();
     m_previous.clear();
     m_new.clear();
     m_removed.clear();
@@ -77,6 +73,7 @@ void HVNotifyList::reset() {
 }
 
 void HVNotifyList::start_check() {
+    m_previousListed.clear();
     m_previous.clear();
     m_removed.clear();
     m_scheduled.clear();
@@ -85,6 +82,8 @@ void HVNotifyList::start_check() {
         m_removed.add(new HVNotifyItem(*former));
         m_previous.add(former);
     }
+    m_ranked = true;
+    m_previousListed.swap(m_listed);
     m_new.clear();
 }
 
@@ -119,10 +118,28 @@ void HVNotifyList::hold_if_earliest(const HVNotifyItem& item) {
     m_scheduled.add(new HVNotifyItem(item));
 }
 
+bool HVNotifyList::has_same(const ByMessage& index, const HVNotifyItem& item) {
+    const auto range = index.equal_range(item.m_message);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second->same_as(item)) return true;
+    return false;
+}
+
+void HVNotifyList::forget(ByMessage& index, const HVNotifyItem* item) {
+    const auto range = index.equal_range(item->m_message);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == item) {
+            index.erase(it);
+            return;
+        }
+}
+
 void HVNotifyList::list_current(const HVNotifyItem& item) {
-    if (find_same(m_notification, item) >= 0) return;
-    add_by_priority(m_notification, new HVNotifyItem(item));
-    if (find_same(m_previous, item) < 0) m_new.add(new HVNotifyItem(item));
+    if (has_same(m_listed, item)) return;
+    auto* listed = new HVNotifyItem(item);
+    add_by_priority(m_notification, listed, m_ranked);
+    m_listed.emplace(listed->m_message, listed);
+    if (!has_same(m_previousListed, item)) m_new.add(new HVNotifyItem(item));
     const int removed = find_same(m_removed, item);
     if (removed >= 0) m_removed.remove_at(removed);
 }
@@ -135,8 +152,11 @@ int HVNotifyList::refresh() {
 int HVNotifyList::snooze(const std::string& message, const HVId& objectId, const HVDate& until) {
     try {
         m_snooze.add(new HVNotifyItem(message, objectId, 0, 0.0, until));
-        for (int i = m_notification.size() - 1; i >= 0; --i)
-            if (covers(*m_notification.at(i), message, objectId)) m_removed.add(m_notification.take_at(i));
+        for (int i = m_notification.size() - 1; i >= 0; --i) {
+            if (!covers(*m_notification.at(i), message, objectId)) continue;
+            forget(m_listed, m_notification.at(i));
+            m_removed.add(m_notification.take_at(i));
+        }
         const int status = refresh();
         if (is_error(status)) return trace_error(HV_LOCATION);
         return status;

@@ -7,6 +7,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
 
 // The reminder store of one window. A check pass (start_check, add_item for
 // every reminder, refresh) leaves the current reminders sorted by priority,
@@ -58,6 +59,19 @@ protected:
     bool m_useTray;
 
 private:
+    // The current (previous) reminders by message: the same reminder is
+    // looked for among those of its message, not in the whole list.
+    using ByMessage = std::unordered_multimap<std::string, const HVNotifyItem*>;
+
+    // The current reminders are in priority order with none undefined: a new
+    // one is put in its place without a look at the others' order.
+    bool m_ranked;
+    ByMessage m_listed;
+    ByMessage m_previousListed;
+
+    static bool has_same(const ByMessage& index, const HVNotifyItem& item);
+    static void forget(ByMessage& index, const HVNotifyItem* item);
+
     void forget_ended_snoozes(const HVDate& now);
     bool is_snoozed(const HVNotifyItem& item) const;
     void hold_if_earliest(const HVNotifyItem& item);

@@ -5,6 +5,7 @@
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcheckitem.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibDatabase/db/hvdbscript.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibGui/qt/tests/guiapptestsupport.h"
@@ -162,6 +163,25 @@ private:
     }
 };
 
+// The first full update leaves a script that failed, which the
+// notifications report as a script error.
+class FirstPassFailsScript : public dbwintest::TestDatabase {
+public:
+    int update(int kind) override {
+        const bool first = kind == 2 && kinds.empty();
+        const int status = TestDatabase::update(kind);
+        if (first) add_failed_script();
+        return status;
+    }
+
+private:
+    void add_failed_script() {
+        auto* script = new HVDBScript("Morning", "x = ;", "");
+        add_script(script);
+        script->set_error(3, "Parse error");
+    }
+};
+
 // What the window's first paint (of itself or of any widget in it) found:
 // whether the data was still unsaved, the checker's findings and the
 // notifications then.
@@ -273,6 +293,19 @@ TEST_F(FirstSaveTest, TheRecordsAreCheckedAfterTheFirstPaintAndTheirFindingsList
     EXPECT_TRUE(m_dialogs.shown().empty());
 }
 
+// The walk of every record for a failed script waits for the first paint as
+// the check does; the script's error is listed right after it.
+TEST_F(FirstSaveTest, AFailedScriptIsListedRightAfterTheFirstPaint) {
+    auto* database = new FirstPassFailsScript();
+    ASSERT_TRUE(start_on(std::unique_ptr<dbwintest::TestDatabase>(database)));
+    const std::vector<std::string> listed{"Script errors in Morning:3: Parse error|-102|1000|300|end"};
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return dbwintest::NotifyPeek::items(*m_window->notify_list()) == listed; }, 5000));
+    EXPECT_TRUE(m_paint->painted);
+    EXPECT_TRUE(m_paint->notesThen.empty());
+    EXPECT_TRUE(m_dialogs.shown().empty());
+}
+
 // A window off the screen paints nothing: its first pass checks at once.
 TEST_F(FirstSaveTest, AMinimisedWindowChecksItsRecordsInItsFirstPass) {
     auto* database = new FirstPassFinds();
@@ -282,6 +315,15 @@ TEST_F(FirstSaveTest, AMinimisedWindowChecksItsRecordsInItsFirstPass) {
         window.collect = [&](HVNotifyList&) { findingsAfterPass = database->checker().size(); };
     }));
     EXPECT_EQ(findingsAfterPass, 1);
+}
+
+// ...and a window off the screen lists it in its first pass.
+TEST_F(FirstSaveTest, AMinimisedWindowListsAFailedScriptInItsFirstPass) {
+    auto* database = new FirstPassFailsScript();
+    ASSERT_TRUE(start_on(std::unique_ptr<dbwintest::TestDatabase>(database), false,
+                         [](TestDBWindow& window) { window.setWindowState(Qt::WindowMinimized); }));
+    EXPECT_EQ(dbwintest::NotifyPeek::items(*m_window->notify_list()),
+              std::vector<std::string>{"Script errors in Morning:3: Parse error|-102|1000|300|end"});
 }
 
 }  // namespace
