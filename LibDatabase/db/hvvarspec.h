@@ -81,8 +81,8 @@ public:
             };
             template <class Owner>
             void count(const std::shared_ptr<Owner>& owner, const Records& records) {
-                // The records of a file's spec mostly go one after another;
-                // the owner is held once per records.
+                // Records going in a row often share a plan; the owner is
+                // held once per plan.
                 if (m_last == nullptr || m_last->records != &records) {
                     m_last = counted_for(records);
                     if (m_last == nullptr) m_last = &counted_anew(owner, records);
@@ -173,7 +173,7 @@ private:
     void release_definition();
     // One share of the record less; the last deletes it.
     static void release_record(HVVarSpecImpl* record);
-    // So many shares less at once, as as many single releases leave it.
+    // So many shares less at once, ending as that many single releases end.
     static void release_record(HVVarSpecImpl* record, int shares);
 
     HVVarSpecImpl* impl;
