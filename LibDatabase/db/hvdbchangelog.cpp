@@ -92,21 +92,31 @@ void HVDBChangeLog::settle(const Table& table, const HVDatabase& owner) {
 std::vector<const HVDBObject*> HVDBChangeLog::changed_since(int counter, const Table& table,
                                                              const HVDatabase& owner, bool firstOnly) {
     settle(table, owner);
-    std::vector<const HVDBObject*> changed;
+    // Sorted by keys read once per record: the records lie scattered in memory.
+    struct Keyed {
+        long long order;
+        int id;
+        const HVDBObject* record;
+    };
+    std::vector<Keyed> keyed;
     const auto take = [&](int id) {
         const HVDBObject* record = table.find(id);
-        if (record != nullptr && record->updated_since(counter)) changed.push_back(record);
-        return firstOnly && !changed.empty();
+        if (record != nullptr && record->updated_since(counter)) keyed.push_back({record->table_order(), id, record});
+        return firstOnly && !keyed.empty();
     };
+    bool early = false;
     for (const Entry& filed : m_unwatched)
-        if (take(filed.id)) return changed;
+        if ((early = take(filed.id))) break;
     const auto after = std::upper_bound(m_entries.begin(), m_entries.end(), counter,
                                         [](int mark, const Entry& entry) { return mark < entry.counter; });
-    for (auto entry = after; entry != m_entries.end(); ++entry)
-        if (take(entry->id)) return changed;
-    std::sort(changed.begin(), changed.end(), [](const HVDBObject* a, const HVDBObject* b) {
-        return a->table_order() != b->table_order() ? a->table_order() < b->table_order() : a->id() < b->id();
-    });
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (auto entry = after; !early && entry != m_entries.end(); ++entry) early = take(entry->id);
+    if (!early)
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+            return a.order != b.order ? a.order < b.order : a.id < b.id;
+        });
+    std::vector<const HVDBObject*> changed;
+    changed.reserve(keyed.size());
+    for (const Keyed& entry : keyed)
+        if (changed.empty() || changed.back() != entry.record) changed.push_back(entry.record);
     return changed;
 }

@@ -385,6 +385,19 @@ void let_time_pass(PrayerFile& ours, PrayerFile& whole, HVFixedClock& clock, int
     pass(whole);
 }
 
+// Two files given the same types and prayers, each drawn by its own twin random.
+void fill_twins(PrayerFile& a, std::mt19937& aRandom, PrayerFile& b, std::mt19937& bRandom, int types, int prayers,
+                HVFixedClock& clock) {
+    for (int t = 0; t < types; ++t) {
+        add_type(a, aRandom);
+        add_type(b, bRandom);
+    }
+    for (int p = 0; p < prayers; ++p) {
+        add_prayer(a, aRandom, clock);
+        add_prayer(b, bRandom, clock);
+    }
+}
+
 TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
     const Seed& s = GetParam();
     HVFixedClock clock(kPrayerNow);
@@ -392,14 +405,7 @@ TEST_P(PrayerIncremental, EveryEditGivesWhatTheWholePassGives) {
     PrayerFile ours("incremental" + std::to_string(s.seed), true, s.drawing);
     PrayerFile whole("whole" + std::to_string(s.seed), false, s.drawing);
     std::mt19937 oursRandom(s.seed), wholeRandom(s.seed);
-    for (int t = 0; t < s.types; ++t) {
-        add_type(ours, oursRandom);
-        add_type(whole, wholeRandom);
-    }
-    for (int p = 0; p < s.prayers; ++p) {
-        add_prayer(ours, oursRandom, clock);
-        add_prayer(whole, wholeRandom, clock);
-    }
+    fill_twins(ours, oursRandom, whole, wholeRandom, s.types, s.prayers, clock);
     if (s.others) {
         add_other_records(ours);
         add_other_records(whole);
@@ -735,6 +741,106 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncrementalChildren,
                                            ChildrenSeed{45u, 2, 40, 80}, ChildrenSeed{46u, 3, 12, 80}),
                          [](const ::testing::TestParamInfo<ChildrenSeed>& info) {
                              return "Seed" + std::to_string(info.param.seed);
+                         });
+
+// Each prayer is checked for the day just before the selection reads it: the
+// whole procedure must give what selecting gives after every prayer was
+// checked for the day first, as the clock moves on over schedules that repeat
+// and plan for events.
+struct DayCheckSeed {
+    unsigned seed;
+    int types;
+    int prayers;
+    int steps;
+};
+
+class PrayerDayCheckFirst : public ::testing::TestWithParam<DayCheckSeed> {};
+
+void check_every_prayer_then_select(PrayerFile& file) {
+    HVPrayerMgr& mgr = file.mgr();
+    for (int i = 0; i < mgr.prayer_count(); ++i) {
+        HVDPrayer& prayer = *mgr.prayer_at(i);
+        ASSERT_EQ(prayer.day_check(mgr.find_prayer_type(prayer.type_id())), HVErrC_ok);
+    }
+    ASSERT_EQ(mgr.auto_select(), HVErrC_ok);
+}
+
+TEST_P(PrayerDayCheckFirst, TheWholePassGivesWhatSelectingAfterEveryDayCheckGives) {
+    const DayCheckSeed& s = GetParam();
+    HVFixedClock clock(kPrayerNow);
+    hvtest::QuietErrors quiet;
+    PrayerFile ours("daycheckpass" + std::to_string(s.seed), false, kEvents);
+    PrayerFile plain("daycheckfirst" + std::to_string(s.seed), false, kEvents);
+    std::mt19937 oursRandom(s.seed), plainRandom(s.seed);
+    fill_twins(ours, oursRandom, plain, plainRandom, s.types, s.prayers, clock);
+    // A default that names a type: neither way has one to repair.
+    ASSERT_GT(ours.mgr().type_count(), 0);
+    ours.mgr().set_default_type(ours.mgr().type_at(0)->id());
+    plain.mgr().set_default_type(plain.mgr().type_at(0)->id());
+    std::mt19937 steps(s.seed * 104729u + 3u);
+    const long long lengths[] = {1, 1200, 3 * 3600, 11 * 3600, 86400, 3 * 86400};
+    for (int step = 0; step < s.steps; ++step) {
+        ASSERT_EQ(ours.mgr().daily_update(0), HVErrC_ok);
+        check_every_prayer_then_select(plain);
+        ASSERT_EQ(state_of(ours), state_of(plain)) << "after step " << step;
+        clock.advance_seconds(lengths[steps() % 6]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PrayerDayCheckFirst,
+                         ::testing::Values(DayCheckSeed{51u, 3, 30, 12}, DayCheckSeed{52u, 1, 40, 12},
+                                           DayCheckSeed{53u, 4, 24, 12}, DayCheckSeed{54u, 2, 50, 12}),
+                         [](const ::testing::TestParamInfo<DayCheckSeed>& info) {
+                             return "Seed" + std::to_string(info.param.seed);
+                         });
+
+// Types whose only time tests are the next repeats of their prayers (no
+// reviews, focus or events): as the clock moves on through the rest of the
+// day, each repeat falling due must select its type again as the whole
+// procedure does.
+class PrayerIncrementalRepeats : public ::testing::TestWithParam<unsigned> {};
+
+// No type reviews; each prayer repeats nine hours after its last prayer,
+// drawn over the last day, so that many repeats fall due later today.
+void repeat_after_nine_hours(PrayerFile& file, HVFixedClock& clock, std::mt19937& random) {
+    for (int t = 0; t < file.mgr().type_count(); ++t) file.mgr().type_at(t)->set_review_count(0);
+    for (int i = 0; i < file.mgr().prayer_count(); ++i) {
+        HVDPrayer& prayer = *file.mgr().prayer_at(i);
+        prayer.edit_schedule().set_decrement(0.0);
+        set_repeat(prayer, 1);
+        clock.set_unix_seconds(kPrayerNow - static_cast<long long>(random() % 86400));
+        prayer.mark_prayed(0.0);
+    }
+    clock.set_unix_seconds(kPrayerNow);
+}
+
+TEST_P(PrayerIncrementalRepeats, EveryRepeatFallingDueLaterInTheDayGivesWhatTheWholePassGives) {
+    const unsigned seed = GetParam();
+    HVFixedClock clock(kPrayerNow);
+    hvtest::QuietErrors quiet;
+    const Drawing drawing{false, 1, true, 1000000};
+    PrayerFile ours("repeatsincremental" + std::to_string(seed), true, drawing);
+    PrayerFile whole("repeatswhole" + std::to_string(seed), false, drawing);
+    std::mt19937 oursRandom(seed), wholeRandom(seed);
+    fill_twins(ours, oursRandom, whole, wholeRandom, 2, 40, clock);
+    std::mt19937 oursDays(seed), wholeDays(seed);
+    repeat_after_nine_hours(ours, clock, oursDays);
+    repeat_after_nine_hours(whole, clock, wholeDays);
+    pass(ours);
+    pass(whole);
+    ASSERT_EQ(state_of(ours), state_of(whole));
+    // Twenty minutes at a time to the end of the day.
+    for (long long at = kPrayerNow + 1200; at < kPrayerToday + 86400; at += 1200) {
+        clock.set_unix_seconds(at);
+        pass(ours);
+        pass(whole);
+        ASSERT_EQ(state_of(ours), state_of(whole)) << "at " << at - kPrayerToday;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncrementalRepeats, ::testing::Values(61u, 62u, 63u, 64u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "Seed" + std::to_string(info.param);
                          });
 
 }  // namespace

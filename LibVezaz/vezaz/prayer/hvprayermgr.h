@@ -61,6 +61,8 @@ public:
     int daily_prayer_quota(int typeId) const;
     // The day's quota of a type that wants so many, its prayers falling due sum a day.
     static int quota_for(int wanted, double sum);
+    // The prayer's share of its type's quota sum: 1 / its interval in days.
+    static double quota_share(const HVDPrayerType& type, const HVDPrayer& prayer);
 
     // The prayers of each type id, in container order. Taken once, it answers
     // the per-type questions below for every type, where each question on its
@@ -123,6 +125,12 @@ private:
         bool reviewedToday = false;
         bool repeats = false;
         bool dueOrEventSoon = false;
+        // The prayer's choice by hand and automatic review as the selection
+        // leaves them, kept here beside the record.
+        int manual = 0;
+        bool autoReview = false;
+        // select_prayer_of was called for it.
+        bool selected = false;
     };
     typedef int (*RankedOrder)(const Ranked* a, const Ranked* b);
     // The orders of HVDPrayer::by_score, by_review_score, by_review_date and
@@ -139,22 +147,33 @@ private:
     static int sort_by_score(HVPtrArray<HVDPrayer>& prayers);
     // Earliest last prayer first; equal ones keep their order.
     static void sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers);
-    static void rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, std::vector<Ranked>& entries,
-                     HVPtrArray<Ranked>& ranked);
+    // In one walk over the prayers of the type (found: as find_prayer_type
+    // gives it), each checked for the day first where dayCheck: its share of
+    // the quota sum (added to sum), its scores and states read, then reset
+    // for the day and marked urgent where it is.
+    // seen: null, or given what the settling reads of each prayer.
+    int rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* found, const HVPtrArray<HVDPrayer>& prayers,
+                       bool withReview, bool dayCheck, double& sum, std::vector<Ranked>& entries,
+                       HVPtrArray<Ranked>& ranked, std::vector<HVPrayerMirror::Seen>* seen) const;
+    static void ask_review(Ranked& entry);
+    // select_prayer_of for the entry's prayer, noted on the entry.
+    void select_entry(const HVDPrayerType* found, Ranked& entry);
+    // What the selection read and left, added to what rank_and_reset gave the
+    // seen; a prayer it selected is read again.
     static void hand_on(const std::vector<Ranked>& entries, bool withReview, std::vector<HVPrayerMirror::Seen>& seen);
-    // seen: null, or filled with what the selection read of each prayer.
+    // seen: null, or filled with what the selection read of each prayer;
+    // dayCheck: each prayer is checked for the day just before it is read.
     int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers,
-                        std::vector<HVPrayerMirror::Seen>* seen = nullptr);
-    void reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) const;
+                        std::vector<HVPrayerMirror::Seen>* seen = nullptr, bool dayCheck = false);
     // found: the type as find_prayer_type gives it for the type's prayers.
     int select_forced(const HVDPrayerType& type, const HVDPrayerType* found, const HVPtrArray<Ranked>& ranked);
-    int count_covered(const HVPtrArray<Ranked>& ranked, int reviews) const;
+    static int count_covered(const HVPtrArray<Ranked>& ranked, int reviews);
     void select_by_score(const HVDPrayerType& type, const HVDPrayerType* found, const HVPtrArray<Ranked>& ranked,
                          int wanted, int reviews);
     // select_prayer with the prayer's type already looked up (null: nothing to do).
     void select_prayer_of(const HVDPrayerType* type, bool flag, HVDPrayer* prayer);
-    void select_reviews(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int reviews) const;
-    void review_if_wanted(const Ranked& entry, int reviews) const;
+    static void select_reviews(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int reviews);
+    static void review_if_wanted(Ranked& entry, int reviews);
     // The type's prayers (as collected) falling due per day.
     static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     void repair_default_type();

@@ -81,19 +81,18 @@ HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const {
 }
 
 // A day check reads nothing that selecting changes and touches only its own
-// prayer, so each type's prayers are checked just before its selection, while
-// they are still at hand, instead of all in a walk of their own.
+// prayer, so each prayer of a type is checked just before its selection reads
+// it, while it is still at hand, instead of all in a walk of their own.
 int HVPrayerMgr::check_and_select(PrayersByType& byType, bool check, bool select, SeenByType* seen) {
     std::unordered_set<int> checked;
     HVPtrArray<HVDPrayer> prayers(false);
     for (int t = 0; select && t < type_count(); ++t) {
         const HVDPrayerType& type = *type_at(t);
         const std::vector<HVDPrayer*>& group = byType[type.id()];
-        if (check && checked.insert(type.id()).second && is_error(day_check_group(group)))
-            return trace_error(HV_LOCATION);
+        const bool dayCheck = check && checked.insert(type.id()).second;
         prayers.clear();
         for (HVDPrayer* prayer : group) prayers.add(prayer);
-        if (is_error(select_for_type(type, prayers, seen != nullptr ? &(*seen)[type.id()] : nullptr)))
+        if (is_error(select_for_type(type, prayers, seen != nullptr ? &(*seen)[type.id()] : nullptr, dayCheck)))
             return trace_error(HV_LOCATION);
     }
     for (const auto& group : byType) {
@@ -127,32 +126,66 @@ HVPrayerMgr::Ranked HVPrayerMgr::scored(HVDPrayer* prayer, bool withReview) {
 }
 
 // The prayers with their scores (the review score when asked) and their
-// states for the selection, in their order; entries holds them.
-void HVPrayerMgr::rank(const HVPtrArray<HVDPrayer>& prayers, bool withReview, std::vector<Ranked>& entries,
-                       HVPtrArray<Ranked>& ranked) {
+// states for the selection, in their order; entries holds them. What the
+// reset and the urgency change, none of the readings reads, and each prayer's
+// outcome is its own: the prayer is done with before the next is touched.
+int HVPrayerMgr::rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* found,
+                                const HVPtrArray<HVDPrayer>& prayers, bool withReview, bool dayCheck, double& sum,
+                                std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked,
+                                std::vector<HVPrayerMirror::Seen>* seen) const {
     entries.clear();
     entries.reserve(static_cast<size_t>(prayers.size()));
+    if (seen != nullptr) seen->clear();
     for (int i = 0; i < prayers.size(); ++i) {
         HVDPrayer* prayer = prayers.at(i);
+        if (dayCheck && is_error(prayer->day_check(found))) return trace_error(HV_LOCATION);
+        const double share = quota_share(type, *prayer);
+        sum += share;
         entries.push_back(scored(prayer, withReview));
         Ranked& entry = entries.back();
         entry.prayedToday = prayer->prayed_today();
         entry.reviewedToday = prayer->reviewed_today();
         entry.repeats = prayer->schedule_repeats();
         entry.dueOrEventSoon = prayer->due_or_event_soon(true);
+        prayer->daily_reset();
+        if (entry.score >= type.max_score() && prayer->in_focus()) prayer->set_urgent(true);
+        entry.manual = prayer->manual_selection();
+        entry.autoReview = prayer->auto_review();
+        if (seen == nullptr) continue;
+        seen->emplace_back();
+        HVPrayerMirror::read_record(*prayer, share, seen->back());
     }
     ranked.clear();
     ranked.reserve(prayers.size());
     for (Ranked& entry : entries) ranked.add(&entry);
+    return HVErrC_ok;
+}
+
+void HVPrayerMgr::ask_review(Ranked& entry) {
+    entry.autoReview = true;
+    entry.prayer->set_auto_review(true);
+}
+
+void HVPrayerMgr::select_entry(const HVDPrayerType* found, Ranked& entry) {
+    entry.selected = true;
+    select_prayer_of(found, true, entry.prayer);
 }
 
 void HVPrayerMgr::hand_on(const std::vector<Ranked>& entries, bool withReview,
                           std::vector<HVPrayerMirror::Seen>& seen) {
-    seen.clear();
-    seen.reserve(entries.size());
-    for (const Ranked& entry : entries)
-        seen.push_back({entry.score, entry.reviewScore, withReview, entry.prayedToday, entry.reviewedToday,
-                        entry.repeats, entry.dueOrEventSoon});
+    for (size_t i = 0; i < entries.size() && i < seen.size(); ++i) {
+        const Ranked& entry = entries[i];
+        HVPrayerMirror::Seen& taken = seen[i];
+        taken.score = entry.score;
+        taken.reviewScore = entry.reviewScore;
+        taken.hasReview = withReview;
+        taken.prayedToday = entry.prayedToday;
+        taken.reviewedToday = entry.reviewedToday;
+        taken.repeats = entry.repeats;
+        taken.dueOrEventSoon = entry.dueOrEventSoon;
+        taken.autoReview = entry.autoReview;
+        if (entry.selected) HVPrayerMirror::read_settled(*entry.prayer, taken);
+    }
 }
 
 int HVPrayerMgr::sort_entries(std::vector<Ranked>& entries, RankedOrder order) {
@@ -190,39 +223,35 @@ void HVPrayerMgr::sort_by_last_prayer(HVPtrArray<HVDPrayer>& prayers) {
 }
 
 int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers,
-                                 std::vector<HVPrayerMirror::Seen>* seen) {
-    const double sum = quota_sum(type, prayers);
-    const int reviews = std::max(0, quota_for(type.review_count(), sum));
-    const int quota = quota_for(type.prayer_count(), sum);
+                                 std::vector<HVPrayerMirror::Seen>* seen, bool dayCheck) {
+    // The type as the day check and select_prayer find it for each of these
+    // prayers, looked up once.
+    const HVDPrayerType* found = find_prayer_type(type.id());
     std::vector<Ranked> entries;
     HVPtrArray<Ranked> ranked(false);
-    // Without reviews to choose, the review order is never read.
-    rank(prayers, reviews > 0, entries, ranked);
-    if (seen != nullptr) hand_on(entries, reviews > 0, *seen);
+    // A count of reviews above none gives a quota above none whatever the sum;
+    // without reviews to choose, the review order is never read.
+    const bool withReview = type.review_count() > 0;
+    double sum = 0.0;
+    if (is_error(rank_and_reset(type, found, prayers, withReview, dayCheck, sum, entries, ranked, seen)))
+        return trace_error(HV_LOCATION);
+    const int reviews = std::max(0, quota_for(type.review_count(), sum));
+    const int quota = quota_for(type.prayer_count(), sum);
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
-    reset_and_mark_urgent(type, ranked);
-    // The type as select_prayer finds it for each of these prayers, looked up once.
-    const HVDPrayerType* found = find_prayer_type(type.id());
     const int forced = select_forced(type, found, ranked);
     if (quota > 0) {
         const int done = count_covered(ranked, reviews);
         const int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
         select_by_score(type, found, ranked, wanted, reviews);
     }
-    if (reviews <= 0) return HVErrC_ok;
-    // Equal review scores end in the reverse of their score order.
-    if (is_error(ranked.sort(&ranked_by_review_score, 0, -1))) return trace_error(HV_LOCATION);
-    select_reviews(type, ranked, reviews);
-    return HVErrC_ok;
-}
-
-void HVPrayerMgr::reset_and_mark_urgent(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked) const {
-    for (int i = 0; i < ranked.size(); ++i) {
-        HVDPrayer* prayer = ranked.at(i)->prayer;
-        prayer->daily_reset();
-        if (ranked.at(i)->score >= type.max_score() && prayer->in_focus()) prayer->set_urgent(true);
+    if (reviews > 0) {
+        // Equal review scores end in the reverse of their score order.
+        if (is_error(ranked.sort(&ranked_by_review_score, 0, -1))) return trace_error(HV_LOCATION);
+        select_reviews(type, ranked, reviews);
     }
+    if (seen != nullptr) hand_on(entries, reviews > 0, *seen);
+    return HVErrC_ok;
 }
 
 // Prayers whose set days or linked events fall due now are taken whatever
@@ -231,23 +260,22 @@ int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVDPrayerType* f
                                const HVPtrArray<Ranked>& ranked) {
     int forced = 0;
     for (int i = 0; i < ranked.size(); ++i) {
-        const Ranked& entry = *ranked.at(i);
+        Ranked& entry = *ranked.at(i);
         if (!entry.dueOrEventSoon) continue;
         ++forced;
-        HVDPrayer* prayer = entry.prayer;
-        if (type.review_count() != 0 && !entry.reviewedToday) prayer->set_auto_review(true);
-        if (type.prayer_count() != 0 && !entry.prayedToday && prayer->manual_selection() == 0)
-            select_prayer_of(found, true, prayer);
+        if (type.review_count() != 0 && !entry.reviewedToday) ask_review(entry);
+        if (type.prayer_count() != 0 && !entry.prayedToday && entry.manual == 0)
+            select_entry(found, entry);
     }
     return forced;
 }
 
 // Prayers already prayed today or chosen by hand count against the quota.
-int HVPrayerMgr::count_covered(const HVPtrArray<Ranked>& ranked, int reviews) const {
+int HVPrayerMgr::count_covered(const HVPtrArray<Ranked>& ranked, int reviews) {
     int done = 0;
     for (int i = 0; i < ranked.size(); ++i) {
-        const Ranked& entry = *ranked.at(i);
-        if (!entry.prayedToday && entry.prayer->manual_selection() != 1) continue;
+        Ranked& entry = *ranked.at(i);
+        if (!entry.prayedToday && entry.manual != 1) continue;
         ++done;
         review_if_wanted(entry, reviews);
     }
@@ -259,28 +287,27 @@ int HVPrayerMgr::count_covered(const HVPtrArray<Ranked>& ranked, int reviews) co
 void HVPrayerMgr::select_by_score(const HVDPrayerType& type, const HVDPrayerType* found,
                                   const HVPtrArray<Ranked>& ranked, int wanted, int reviews) {
     for (int i = 0; i < ranked.size(); ++i) {
-        const Ranked& entry = *ranked.at(i);
+        Ranked& entry = *ranked.at(i);
         if (wanted <= 0 && entry.score < type.max_score()) return;
-        if (entry.repeats || entry.prayedToday || entry.prayer->manual_selection() != 0) continue;
-        select_prayer_of(found, true, entry.prayer);
+        if (entry.repeats || entry.prayedToday || entry.manual != 0) continue;
+        select_entry(found, entry);
         --wanted;
         review_if_wanted(entry, reviews);
     }
 }
 
-void HVPrayerMgr::review_if_wanted(const Ranked& entry, int reviews) const {
-    if (reviews > 0 && !entry.reviewedToday) entry.prayer->set_auto_review(true);
+void HVPrayerMgr::review_if_wanted(Ranked& entry, int reviews) {
+    if (reviews > 0 && !entry.reviewedToday) ask_review(entry);
 }
 
-void HVPrayerMgr::select_reviews(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int reviews) const {
+void HVPrayerMgr::select_reviews(const HVDPrayerType& type, const HVPtrArray<Ranked>& ranked, int reviews) {
     for (int i = 0; i < ranked.size(); ++i)
-        if (ranked.at(i)->reviewedToday || ranked.at(i)->prayer->auto_review()) --reviews;
+        if (ranked.at(i)->reviewedToday || ranked.at(i)->autoReview) --reviews;
     for (int i = 0; i < ranked.size(); ++i) {
-        const Ranked& entry = *ranked.at(i);
-        HVDPrayer* prayer = entry.prayer;
+        Ranked& entry = *ranked.at(i);
         if (reviews <= 0 && type.max_score() > entry.reviewScore && type.max_score() > entry.score) return;
-        if (entry.reviewedToday || entry.repeats || prayer->auto_review()) continue;
-        prayer->set_auto_review(true);
+        if (entry.reviewedToday || entry.repeats || entry.autoReview) continue;
+        ask_review(entry);
         --reviews;
     }
 }
@@ -304,12 +331,14 @@ void HVPrayerMgr::select_prayer_of(const HVDPrayerType* type, bool flag, HVDPray
 
 // The prayers of the type falling due per day. An interval of no days would
 // divide by zero; it counts as one day.
+double HVPrayerMgr::quota_share(const HVDPrayerType& type, const HVDPrayer& prayer) {
+    const double days = prayer.schedule().interval_days(type.max_score());
+    return 1.0 / (days > 0.0 ? days : 1.0);
+}
+
 double HVPrayerMgr::quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers) {
     double sum = 0.0;
-    for (int i = 0; i < prayers.size(); ++i) {
-        const double days = prayers.at(i)->schedule().interval_days(type.max_score());
-        sum += 1.0 / (days > 0.0 ? days : 1.0);
-    }
+    for (int i = 0; i < prayers.size(); ++i) sum += quota_share(type, *prayers.at(i));
     return sum;
 }
 
