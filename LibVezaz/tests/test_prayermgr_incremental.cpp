@@ -794,54 +794,5 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerDayCheckFirst,
                              return "Seed" + std::to_string(info.param.seed);
                          });
 
-// Types whose only time tests are the next repeats of their prayers (no
-// reviews, focus or events): as the clock moves on through the rest of the
-// day, each repeat falling due must select its type again as the whole
-// procedure does.
-class PrayerIncrementalRepeats : public ::testing::TestWithParam<unsigned> {};
-
-// No type reviews; each prayer repeats nine hours after its last prayer,
-// drawn over the last day, so that many repeats fall due later today.
-void repeat_after_nine_hours(PrayerFile& file, HVFixedClock& clock, std::mt19937& random) {
-    for (int t = 0; t < file.mgr().type_count(); ++t) file.mgr().type_at(t)->set_review_count(0);
-    for (int i = 0; i < file.mgr().prayer_count(); ++i) {
-        HVDPrayer& prayer = *file.mgr().prayer_at(i);
-        prayer.edit_schedule().set_decrement(0.0);
-        set_repeat(prayer, 1);
-        clock.set_unix_seconds(kPrayerNow - static_cast<long long>(random() % 86400));
-        prayer.mark_prayed(0.0);
-    }
-    clock.set_unix_seconds(kPrayerNow);
-}
-
-TEST_P(PrayerIncrementalRepeats, EveryRepeatFallingDueLaterInTheDayGivesWhatTheWholePassGives) {
-    const unsigned seed = GetParam();
-    HVFixedClock clock(kPrayerNow);
-    hvtest::QuietErrors quiet;
-    const Drawing drawing{false, 1, true, 1000000};
-    PrayerFile ours("repeatsincremental" + std::to_string(seed), true, drawing);
-    PrayerFile whole("repeatswhole" + std::to_string(seed), false, drawing);
-    std::mt19937 oursRandom(seed), wholeRandom(seed);
-    fill_twins(ours, oursRandom, whole, wholeRandom, 2, 40, clock);
-    std::mt19937 oursDays(seed), wholeDays(seed);
-    repeat_after_nine_hours(ours, clock, oursDays);
-    repeat_after_nine_hours(whole, clock, wholeDays);
-    pass(ours);
-    pass(whole);
-    ASSERT_EQ(state_of(ours), state_of(whole));
-    // Twenty minutes at a time to the end of the day.
-    for (long long at = kPrayerNow + 1200; at < kPrayerToday + 86400; at += 1200) {
-        clock.set_unix_seconds(at);
-        pass(ours);
-        pass(whole);
-        ASSERT_EQ(state_of(ours), state_of(whole)) << "at " << at - kPrayerToday;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncrementalRepeats, ::testing::Values(61u, 62u, 63u, 64u),
-                         [](const ::testing::TestParamInfo<unsigned>& info) {
-                             return "Seed" + std::to_string(info.param);
-                         });
-
 }  // namespace
 

@@ -61,8 +61,6 @@ public:
     int daily_prayer_quota(int typeId) const;
     // The day's quota of a type that wants so many, its prayers falling due sum a day.
     static int quota_for(int wanted, double sum);
-    // The prayer's share of its type's quota sum: 1 / its interval in days.
-    static double quota_share(const HVDPrayerType& type, const HVDPrayer& prayer);
 
     // The prayers of each type id, in container order. Taken once, it answers
     // the per-type questions below for every type, where each question on its
@@ -129,8 +127,6 @@ private:
         // leaves them, kept here beside the record.
         int manual = 0;
         bool autoReview = false;
-        // select_prayer_of was called for it.
-        bool selected = false;
     };
     typedef int (*RankedOrder)(const Ranked* a, const Ranked* b);
     // The orders of HVDPrayer::by_score, by_review_score, by_review_date and
@@ -151,15 +147,12 @@ private:
     // gives it), each checked for the day first where dayCheck: its share of
     // the quota sum (added to sum), its scores and states read, then reset
     // for the day and marked urgent where it is.
-    // seen: null, or given what the settling reads of each prayer.
     int rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* found, const HVPtrArray<HVDPrayer>& prayers,
                        bool withReview, bool dayCheck, double& sum, std::vector<Ranked>& entries,
-                       HVPtrArray<Ranked>& ranked, std::vector<HVPrayerMirror::Seen>* seen) const;
+                       HVPtrArray<Ranked>& ranked) const;
+    // The prayer's share of its type's quota sum.
+    static double quota_share(const HVDPrayerType& type, const HVDPrayer& prayer);
     static void ask_review(Ranked& entry);
-    // select_prayer_of for the entry's prayer, noted on the entry.
-    void select_entry(const HVDPrayerType* found, Ranked& entry);
-    // What the selection read and left, added to what rank_and_reset gave the
-    // seen; a prayer it selected is read again.
     static void hand_on(const std::vector<Ranked>& entries, bool withReview, std::vector<HVPrayerMirror::Seen>& seen);
     // seen: null, or filled with what the selection read of each prayer;
     // dayCheck: each prayer is checked for the day just before it is read.

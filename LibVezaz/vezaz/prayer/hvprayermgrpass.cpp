@@ -131,14 +131,13 @@ int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group,
         if ((changed.count(prayer) != 0 || day_check_reads_clock(*prayer, type)) &&
             is_error(prayer->day_check(type)))
             return trace_error(HV_LOCATION);
-    std::vector<HVPrayerMirror::Seen> seen;
     if (type != nullptr) {
         HVPtrArray<HVDPrayer> prayers(false);
         prayers.reserve(static_cast<int>(group.size()));
         for (HVDPrayer* prayer : group) prayers.add(prayer);
-        if (is_error(select_for_type(*type, prayers, &seen))) return trace_error(HV_LOCATION);
+        if (is_error(select_for_type(*type, prayers))) return trace_error(HV_LOCATION);
     }
-    settle(type, group, bucket, type != nullptr ? &seen : nullptr);
+    settle(type, group, bucket);
     return HVErrC_ok;
 }
 
@@ -216,23 +215,22 @@ long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector
     const bool reviews = type != nullptr && type->review_count() > 0;
     long long until = LLONG_MAX;
     std::vector<ReviewKey> keys;
-    HVPrayerMirror::Seen fromRecord;
     for (size_t i = 0; i < group.size(); ++i) {
         HVDPrayer* prayer = group[i];
-        const HVPrayerMirror::Seen& taken =
-            seen != nullptr ? (*seen)[i] : (fromRecord = HVPrayerMirror::seen_in(*prayer, type));
-        if (type != nullptr && taken.plansForEvents) return nowSeconds;
-        const bool fromClock = HVPrayerMirror::repeats_from_clock(taken, type);
+        if (type != nullptr && prayer->plans_for_events()) return nowSeconds;
+        const bool fromClock = HVPrayerMirror::repeats_from_clock(*prayer, type);
         if (fromClock) {
             // Its next repeat moves with the clock: only whether it is due counts.
             bucket.clockReaders.push_back(prayer);
             bucket.readersDue.push_back(prayer->due_or_event_soon(false));
         }
-        const double review = reviews ? HVPrayerMirror::review_score(*prayer, &taken) : 0.0;
-        until = std::min(until, HVPrayerMirror::prayer_until(type, taken, now, !fromClock, review));
+        const double review =
+            reviews ? HVPrayerMirror::review_score(*prayer, seen != nullptr ? &(*seen)[i] : nullptr) : 0.0;
+        until = std::min(until, HVPrayerMirror::prayer_until(type, *prayer, now, !fromClock, review));
         if (!reviews) continue;
-        const HVDate& reviewed = taken.lastReview;
-        keys.push_back({review, taken.urgency, reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
+        const HVDate& reviewed = prayer->last_review();
+        keys.push_back({review, prayer->schedule().urgency(),
+                        reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
     }
     if (reviews && !review_order_holds(keys)) return nowSeconds;
     return until;

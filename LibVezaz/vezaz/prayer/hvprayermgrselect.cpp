@@ -131,16 +131,13 @@ HVPrayerMgr::Ranked HVPrayerMgr::scored(HVDPrayer* prayer, bool withReview) {
 // outcome is its own: the prayer is done with before the next is touched.
 int HVPrayerMgr::rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* found,
                                 const HVPtrArray<HVDPrayer>& prayers, bool withReview, bool dayCheck, double& sum,
-                                std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked,
-                                std::vector<HVPrayerMirror::Seen>* seen) const {
+                                std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked) const {
     entries.clear();
     entries.reserve(static_cast<size_t>(prayers.size()));
-    if (seen != nullptr) seen->clear();
     for (int i = 0; i < prayers.size(); ++i) {
         HVDPrayer* prayer = prayers.at(i);
         if (dayCheck && is_error(prayer->day_check(found))) return trace_error(HV_LOCATION);
-        const double share = quota_share(type, *prayer);
-        sum += share;
+        sum += quota_share(type, *prayer);
         entries.push_back(scored(prayer, withReview));
         Ranked& entry = entries.back();
         entry.prayedToday = prayer->prayed_today();
@@ -151,9 +148,6 @@ int HVPrayerMgr::rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* 
         if (entry.score >= type.max_score() && prayer->in_focus()) prayer->set_urgent(true);
         entry.manual = prayer->manual_selection();
         entry.autoReview = prayer->auto_review();
-        if (seen == nullptr) continue;
-        seen->emplace_back();
-        HVPrayerMirror::read_record(*prayer, share, seen->back());
     }
     ranked.clear();
     ranked.reserve(prayers.size());
@@ -166,26 +160,13 @@ void HVPrayerMgr::ask_review(Ranked& entry) {
     entry.prayer->set_auto_review(true);
 }
 
-void HVPrayerMgr::select_entry(const HVDPrayerType* found, Ranked& entry) {
-    entry.selected = true;
-    select_prayer_of(found, true, entry.prayer);
-}
-
 void HVPrayerMgr::hand_on(const std::vector<Ranked>& entries, bool withReview,
                           std::vector<HVPrayerMirror::Seen>& seen) {
-    for (size_t i = 0; i < entries.size() && i < seen.size(); ++i) {
-        const Ranked& entry = entries[i];
-        HVPrayerMirror::Seen& taken = seen[i];
-        taken.score = entry.score;
-        taken.reviewScore = entry.reviewScore;
-        taken.hasReview = withReview;
-        taken.prayedToday = entry.prayedToday;
-        taken.reviewedToday = entry.reviewedToday;
-        taken.repeats = entry.repeats;
-        taken.dueOrEventSoon = entry.dueOrEventSoon;
-        taken.autoReview = entry.autoReview;
-        if (entry.selected) HVPrayerMirror::read_settled(*entry.prayer, taken);
-    }
+    seen.clear();
+    seen.reserve(entries.size());
+    for (const Ranked& entry : entries)
+        seen.push_back({entry.score, entry.reviewScore, withReview, entry.prayedToday, entry.reviewedToday,
+                        entry.repeats, entry.dueOrEventSoon});
 }
 
 int HVPrayerMgr::sort_entries(std::vector<Ranked>& entries, RankedOrder order) {
@@ -233,10 +214,11 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
     // without reviews to choose, the review order is never read.
     const bool withReview = type.review_count() > 0;
     double sum = 0.0;
-    if (is_error(rank_and_reset(type, found, prayers, withReview, dayCheck, sum, entries, ranked, seen)))
+    if (is_error(rank_and_reset(type, found, prayers, withReview, dayCheck, sum, entries, ranked)))
         return trace_error(HV_LOCATION);
     const int reviews = std::max(0, quota_for(type.review_count(), sum));
     const int quota = quota_for(type.prayer_count(), sum);
+    if (seen != nullptr) hand_on(entries, reviews > 0, *seen);
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
     const int forced = select_forced(type, found, ranked);
@@ -245,12 +227,10 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
         const int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
         select_by_score(type, found, ranked, wanted, reviews);
     }
-    if (reviews > 0) {
-        // Equal review scores end in the reverse of their score order.
-        if (is_error(ranked.sort(&ranked_by_review_score, 0, -1))) return trace_error(HV_LOCATION);
-        select_reviews(type, ranked, reviews);
-    }
-    if (seen != nullptr) hand_on(entries, reviews > 0, *seen);
+    if (reviews <= 0) return HVErrC_ok;
+    // Equal review scores end in the reverse of their score order.
+    if (is_error(ranked.sort(&ranked_by_review_score, 0, -1))) return trace_error(HV_LOCATION);
+    select_reviews(type, ranked, reviews);
     return HVErrC_ok;
 }
 
@@ -265,7 +245,7 @@ int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVDPrayerType* f
         ++forced;
         if (type.review_count() != 0 && !entry.reviewedToday) ask_review(entry);
         if (type.prayer_count() != 0 && !entry.prayedToday && entry.manual == 0)
-            select_entry(found, entry);
+            select_prayer_of(found, true, entry.prayer);
     }
     return forced;
 }
@@ -290,7 +270,7 @@ void HVPrayerMgr::select_by_score(const HVDPrayerType& type, const HVDPrayerType
         Ranked& entry = *ranked.at(i);
         if (wanted <= 0 && entry.score < type.max_score()) return;
         if (entry.repeats || entry.prayedToday || entry.manual != 0) continue;
-        select_entry(found, entry);
+        select_prayer_of(found, true, entry.prayer);
         --wanted;
         review_if_wanted(entry, reviews);
     }

@@ -41,35 +41,26 @@ bool placed_before(const std::pair<const HVDPrayer*, int>& placed, const HVDPray
     return std::less<const HVDPrayer*>()(placed.first, prayer);
 }
 
-// A type that only reviews counts a repeat from the last review.
-bool counts_from_review(const HVDPrayerType* type) {
-    return type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
-}
-
 }  // namespace
 
 bool HVPrayerMirror::repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type) {
-    return prayer.schedule_repeats() &&
-           !(counts_from_review(type) ? prayer.last_review() : prayer.last_prayer()).is_valid();
+    const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
+    return prayer.schedule_repeats() && !(reviewsOnly ? prayer.last_review() : prayer.last_prayer()).is_valid();
 }
 
-bool HVPrayerMirror::repeats_from_clock(const Seen& seen, const HVDPrayerType* type) {
-    return seen.repeats && !(counts_from_review(type) ? seen.lastReview.is_valid() : seen.lastPrayerValid);
-}
-
-long long HVPrayerMirror::prayer_until(const HVDPrayerType* type, const Seen& seen, const HVDate& now,
+long long HVPrayerMirror::prayer_until(const HVDPrayerType* type, const HVDPrayer& prayer, const HVDate& now,
                                        bool withRepeat, double reviewScore) {
     long long until = LLONG_MAX;
-    if (seen.inFocus) until = std::min(until, seconds_of(seen.focusEnd));
-    if (withRepeat && seen.repeats) {
-        const HVDate& next = seen.nextRepeat;
+    if (prayer.in_focus()) until = std::min(until, seconds_of(prayer.focus_end()));
+    if (withRepeat && prayer.schedule_repeats()) {
+        const HVDate& next = prayer.schedule().next_repeat();
         if (next.is_valid() && !(next < now)) until = std::min(until, seconds_of(next));
     }
     if (type == nullptr || type->review_count() <= 0) return until;
-    const HVDate& reviewed = seen.lastReview;
+    const HVDate& reviewed = prayer.last_review();
     if (!reviewed.is_valid() || !(reviewScore < type->max_score())) return until;
-    const double reaches =
-        static_cast<double>(seconds_of(reviewed)) + (type->max_score() - seen.urgency) * 86400.0;
+    const double reaches = static_cast<double>(seconds_of(reviewed)) +
+                           (type->max_score() - prayer.schedule().urgency()) * 86400.0;
     if (reaches < static_cast<double>(LLONG_MAX / 2))
         until = std::min(until, static_cast<long long>(std::floor(reaches)) - kThresholdMargin);
     return until;
@@ -79,34 +70,14 @@ double HVPrayerMirror::review_score(const HVDPrayer& prayer, const Seen* seen) {
     return seen != nullptr && seen->hasReview ? seen->reviewScore : prayer.review_score();
 }
 
-HVPrayerMirror::Seen HVPrayerMirror::seen_in(const HVDPrayer& prayer, const HVDPrayerType* type) {
+HVPrayerMirror::Seen HVPrayerMirror::seen_in(const HVDPrayer& prayer) {
     Seen seen;
     seen.score = prayer.score();
     seen.prayedToday = prayer.prayed_today();
     seen.reviewedToday = prayer.reviewed_today();
     seen.repeats = prayer.schedule_repeats();
     seen.dueOrEventSoon = prayer.due_or_event_soon(true);
-    read_record(prayer, type != nullptr ? HVPrayerMgr::quota_share(*type, prayer) : 0.0, seen);
     return seen;
-}
-
-void HVPrayerMirror::read_record(const HVDPrayer& prayer, double share, Seen& seen) {
-    seen.lastPrayerValid = prayer.last_prayer().is_valid();
-    seen.plansForEvents = prayer.plans_for_events();
-    seen.manual = prayer.manual_selection();
-    seen.share = share;
-    seen.urgency = prayer.schedule().urgency();
-    seen.lastReview = prayer.last_review();
-    seen.nextRepeat = prayer.schedule().next_repeat();
-    read_settled(prayer, seen);
-}
-
-void HVPrayerMirror::read_settled(const HVDPrayer& prayer, Seen& seen) {
-    seen.inFocus = prayer.in_focus();
-    seen.focusEnd = prayer.focus_end();
-    seen.urgent = prayer.urgent();
-    seen.autoReview = prayer.auto_review();
-    seen.autoSelected = prayer.auto_selected();
 }
 
 bool HVPrayerMirror::fail() {
@@ -129,27 +100,30 @@ void HVPrayerMirror::forget() {
     m_byReview.clear();
 }
 
-bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now, const Seen& taken,
+bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now, const Seen* seen,
                           Reading& reading) const {
-    if (repeats_from_clock(taken, &type) || taken.plansForEvents) return false;
+    if (repeats_from_clock(prayer, &type) || prayer.plans_for_events()) return false;
+    const Seen taken = seen != nullptr ? *seen : seen_in(prayer);
     reading.score = taken.score;
-    reading.share = taken.share;
+    const double days = prayer.schedule().interval_days(type.max_score());
+    reading.share = 1.0 / (days > 0.0 ? days : 1.0);
     // A type that chooses no reviews never reads their order or scores.
     const bool reviews = chooses_reviews(type);
     const double review = reviews ? review_score(prayer, &taken) : 0.0;
     if (std::isnan(reading.score) || std::isnan(review) || std::isnan(reading.share)) return false;
-    const HVDate& reviewed = taken.lastReview;
+    const HVDate& reviewed = prayer.last_review();
     reading.reviewKey = 0.0;
     if (reviews)
-        reading.reviewKey =
-            reviewed.is_valid() ? taken.urgency + m_keyDate.duration_since(reviewed).to_days() : kNeverReviewed;
-    const int manual = taken.manual;
+        reading.reviewKey = reviewed.is_valid()
+                                ? prayer.schedule().urgency() + m_keyDate.duration_since(reviewed).to_days()
+                                : kNeverReviewed;
+    const int manual = prayer.manual_selection();
     reading.flags = static_cast<unsigned char>(
         (taken.prayedToday ? kPrayedToday : 0) | (taken.reviewedToday ? kReviewedToday : 0) |
         (taken.repeats ? kRepeats : 0) | (taken.dueOrEventSoon ? kDue : 0) |
-        (taken.inFocus ? kInFocus : 0) | (reviews && review >= type.max_score() ? kReviewHigh : 0) |
+        (prayer.in_focus() ? kInFocus : 0) | (reviews && review >= type.max_score() ? kReviewHigh : 0) |
         (manual == 1 ? kManualOne : 0) | (manual != 0 ? kManualAny : 0));
-    reading.until = prayer_until(&type, taken, now, true, review);
+    reading.until = prayer_until(&type, prayer, now, true, review);
     return true;
 }
 
@@ -186,15 +160,9 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_position.reserve(count);
     m_byScore.reserve(count);
     if (m_reviews) m_byReview.reserve(count);
-    std::vector<Seen> fromRecords;
-    if (seen == nullptr) {
-        fromRecords.reserve(count);
-        for (const HVDPrayer* prayer : group) fromRecords.push_back(seen_in(*prayer, &type));
-        seen = &fromRecords;
-    }
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
-        if (!read(type, *group[i], m_keyDate, (*seen)[i], reading)) return fail();
+        if (!read(type, *group[i], m_keyDate, seen != nullptr ? &(*seen)[i] : nullptr, reading)) return fail();
         store(static_cast<int>(i), reading);
         m_position.push_back({group[i], static_cast<int>(i)});
         m_byScore.push_back(static_cast<int>(i));
@@ -212,12 +180,13 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_dirty.assign(count, false);
     m_dirtyCount = 0;
     for (size_t i = 0; i < count; ++i) {
-        const Seen& left = (*seen)[i];
+        const HVDPrayer& prayer = *m_prayers[i];
         const unsigned char outcome = m_outcome[i];
         // The pass's own selection may have changed what is read since (a
         // focus it set): such a prayer is stamped and met as changed next.
-        m_dirty[i] = left.urgent != ((outcome & kUrgent) != 0) || left.autoReview != ((outcome & kAutoReview) != 0) ||
-                     ((outcome & kSelected) != 0 && !left.autoSelected);
+        m_dirty[i] = prayer.urgent() != ((outcome & kUrgent) != 0) ||
+                     prayer.auto_review() != ((outcome & kAutoReview) != 0) ||
+                     ((outcome & kSelected) != 0 && !prayer.auto_selected());
         if (m_dirty[i]) ++m_dirtyCount;
     }
     return true;
@@ -264,8 +233,7 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     // type has the whole procedure select it, never a follow.
     bool asDecided = m_dirtyCount == 0;
     for (int position : moved) {
-        const HVDPrayer& prayer = *m_prayers[static_cast<size_t>(position)];
-        if (!read(type, prayer, nowDate, seen_in(prayer, &type), reading)) return fail();
+        if (!read(type, *m_prayers[static_cast<size_t>(position)], nowDate, nullptr, reading)) return fail();
         asDecided = asDecided && reads_as_kept(position, reading);
         store(position, reading);
         m_stableUntil = std::min(m_stableUntil, reading.until);

@@ -43,10 +43,6 @@ public:
     // What the selection read of a prayer (its scores and day states, none of
     // which selecting changes), handed on while the clock stays pinned so that
     // it is not read again; the review score only where the selection took it.
-    // With them what the settling of the type reads of the prayer after the
-    // day check, and what the selection left on it: the selection changes
-    // none of these but on a prayer it selects, whose focus and automatic
-    // selection are read again after.
     struct Seen {
         double score = 0.0;
         double reviewScore = 0.0;
@@ -55,19 +51,6 @@ public:
         bool reviewedToday = false;
         bool repeats = false;
         bool dueOrEventSoon = false;
-        bool lastPrayerValid = false;
-        bool plansForEvents = false;
-        bool inFocus = false;
-        int manual = 0;
-        // 1 / the interval in days at the type's threshold.
-        double share = 0.0;
-        double urgency = 0.0;
-        HVDate lastReview;
-        HVDate nextRepeat;
-        HVDate focusEnd;
-        bool urgent = false;
-        bool autoReview = false;
-        bool autoSelected = false;
     };
 
     // Kept from the type's prayers right after the whole procedure selected
@@ -90,17 +73,8 @@ public:
     // reaching the threshold of the type (none: no review test).
     // Without a base the day check finds the prayer's next repeat from the clock.
     static bool repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
-    static bool repeats_from_clock(const Seen& seen, const HVDPrayerType* type);
-    static long long prayer_until(const HVDPrayerType* type, const Seen& seen, const HVDate& now, bool withRepeat,
-                                  double reviewScore);
-    // What the selection and the settling read of the prayer and what the
-    // selection left on it, read from the record (type: null, no share).
-    static Seen seen_in(const HVDPrayer& prayer, const HVDPrayerType* type);
-    // The parts of the seen that the selection does not score, from the
-    // record (share: the prayer's share of the quota sum).
-    static void read_record(const HVDPrayer& prayer, double share, Seen& seen);
-    // The focus and the selection's outcome, from the record as it is now.
-    static void read_settled(const HVDPrayer& prayer, Seen& seen);
+    static long long prayer_until(const HVDPrayerType* type, const HVDPrayer& prayer, const HVDate& now,
+                                  bool withRepeat, double reviewScore);
     // The prayer's review score, as seen when it was (seen may be null).
     static double review_score(const HVDPrayer& prayer, const Seen* seen);
 
@@ -130,10 +104,12 @@ private:
     };
 
     // Reads what the selection reads of the prayer at now (the pass's instant,
-    // made a date once for all prayers) from what was seen of it; false when
-    // it cannot be followed.
-    bool read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now, const Seen& taken,
+    // made a date once for all prayers), taking what was seen of it (may be
+    // null); false when it cannot be followed.
+    bool read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now, const Seen* seen,
               Reading& reading) const;
+    // What the selection reads of the prayer, read from the record.
+    static Seen seen_in(const HVDPrayer& prayer);
     void store(int position, const Reading& reading);
     // Whether the reading holds what decide read of the position.
     bool reads_as_kept(int position, const Reading& reading) const;
