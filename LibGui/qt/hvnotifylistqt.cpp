@@ -147,16 +147,13 @@ int HVNotifyListQt::fill_list() {
     return HVErrC_ok;
 }
 
-// Walked in order, then let go at once: taking each from the front would move
-// all the others up, the square of their number on a pass with many.
 void HVNotifyListQt::show_new_reminders() {
-    for (int i = 0; i < m_new.size(); ++i) {
-        const HVNotifyItem& item = *m_new.at(i);
-        const HVNotifyScheme* scheme = find_scheme(item.m_scheme);
-        if (scheme && scheme->shows_dialog()) dialog().add(item);
-        if (scheme && scheme->shows_tray_message()) show_balloon(item, scheme->urgency());
+    while (HVNotifyItem* item = take_new()) {
+        const HVNotifyScheme* scheme = find_scheme(item->m_scheme);
+        if (scheme && scheme->shows_dialog()) dialog().add(*item);
+        if (scheme && scheme->shows_tray_message()) show_balloon(*item, scheme->urgency());
+        delete item;
     }
-    m_new.clear();
 }
 
 void HVNotifyListQt::show_balloon(const HVNotifyItem& item, int urgency) {
