@@ -256,13 +256,16 @@ int HVDatabase::find_same_spec_text(int specId) const {
 }
 
 HVDBScript* HVDatabase::next_script(HVDBScript* after, int& objectId, int& specId) const {
+    objectId = -1;
+    specId = -1;
+    // Without a script anywhere there is no record to look at.
+    if (!HVDBObject::any_holds_scripts()) return nullptr;
     // Two walks at most: when `after` is met nowhere, the second starts from the beginning.
     for (int walk = 0; walk < 2; ++walk) {
         bool passed = after == nullptr || walk == 1;
         for (int i = 0; i < impl->m_objectSpec.size(); ++i) {
             const HVObjectSpec* spec = impl->m_objectSpec.at(i);
             if (HVDBScript* found = failed_script_after(*spec, after, passed)) {
-                objectId = -1;
                 specId = spec->id();
                 return found;
             }
@@ -272,14 +275,11 @@ HVDBScript* HVDatabase::next_script(HVDBScript* after, int& objectId, int& specI
             const HVDBObject* owner = i < table.size() ? table.at(i) : this;
             if (HVDBScript* found = failed_script_after(*owner, after, passed)) {
                 objectId = owner->id();
-                specId = -1;
                 return found;
             }
         }
         if (passed) break;
     }
-    objectId = -1;
-    specId = -1;
     return nullptr;
 }
 

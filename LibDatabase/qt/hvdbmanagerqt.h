@@ -259,7 +259,7 @@ private:
     // The check a first pass held back, queued once the window has painted.
     void queue_first_check();
     void first_check();
-    void add_error_items(bool checkHeld);
+    void add_error_items();
     int check_definitions(int (HVDatabase::*check)(bool), bool& pending, bool& faulty);
     void end_pass(bool merged);
     int save_after_pass(bool validate);

@@ -159,7 +159,7 @@ int HVDBManagerQt::collect_all_notifications(bool locked) {
     if (is_error(collect_notifications(impl->m_notify))) return trace_error(HV_LOCATION);
     if (!locked && impl->m_checkSpecs && is_error(check_specs())) return trace_error(HV_LOCATION);
     if (!locked && impl->m_checkQueries && is_error(check_queries())) return trace_error(HV_LOCATION);
-    add_error_items(held);
+    add_error_items();
     return HVErrC_ok;
 }
 
@@ -206,12 +206,9 @@ void HVDBManagerQt::first_check() {
         HV_LOCATION);
 }
 
-// The search for a failed script walks every record, as the check does, and
-// so waits with it.
-void HVDBManagerQt::add_error_items(bool checkHeld) {
+void HVDBManagerQt::add_error_items() {
     if (impl->m_specErrors) impl->m_notify.add_item(error_item("Object spec errors", -101));
     if (impl->m_queryErrors) impl->m_notify.add_item(error_item("Query errors", -101));
-    if (checkHeld) return;
     int objectId = -1;
     int specId = -1;
     const HVDBScript* script = database()->next_script(nullptr, objectId, specId);

@@ -293,16 +293,16 @@ TEST_F(FirstSaveTest, TheRecordsAreCheckedAfterTheFirstPaintAndTheirFindingsList
     EXPECT_TRUE(m_dialogs.shown().empty());
 }
 
-// The walk of every record for a failed script waits for the first paint as
-// the check does; the script's error is listed right after it.
-TEST_F(FirstSaveTest, AFailedScriptIsListedRightAfterTheFirstPaint) {
+// Unlike the check of every record, a failed script is listed by the first
+// pass itself: it is there when the lists first paint.
+TEST_F(FirstSaveTest, AFailedScriptIsListedByTheFirstPass) {
     auto* database = new FirstPassFailsScript();
     ASSERT_TRUE(start_on(std::unique_ptr<dbwintest::TestDatabase>(database)));
     const std::vector<std::string> listed{"Script errors in Morning:3: Parse error|-102|1000|300|end"};
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return dbwintest::NotifyPeek::items(*m_window->notify_list()) == listed; }, 5000));
     EXPECT_TRUE(m_paint->painted);
-    EXPECT_TRUE(m_paint->notesThen.empty());
+    EXPECT_EQ(m_paint->notesThen, listed);
     EXPECT_TRUE(m_dialogs.shown().empty());
 }
 
