@@ -234,8 +234,7 @@ bool HVVarSpec::Records::take_shares_of(const HVPtrArray<HVVarSpec>& definitions
 }
 
 void HVVarSpec::Records::drop_shares() const {
-    for (HVVarSpecImpl* record : m_records)
-        if (record != nullptr) release_record(record);
+    drop_shares(1);
 }
 
 void HVVarSpec::Records::drop_shares(int drops) const {
