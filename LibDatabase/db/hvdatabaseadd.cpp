@@ -47,7 +47,10 @@ private:
 std::vector<std::pair<int, int>> spec_ids(const HVPtrArray<HVDBObject>& table) {
     std::vector<std::pair<int, int>> ids;
     ids.reserve(static_cast<std::size_t>(table.size()));
-    for (int i = 0; i < table.size(); ++i) ids.emplace_back(table.at(i)->id(), table.at(i)->spec_id());
+    for (int i = 0; i < table.size(); ++i) {
+        HVDBObject::prefetch_placements_ahead(table.data(), table.size(), i);
+        ids.emplace_back(table.at(i)->id(), table.at(i)->spec_id());
+    }
     return ids;
 }
 
@@ -60,6 +63,7 @@ void revisit_unreported(const HVDatabase& database, const HVPtrArray<HVDBObject>
                         const std::vector<std::pair<int, int>>& before, HVDBEvaluation& evaluation) {
     evaluation.revisit(&database);
     for (int i = 0; i < table.size(); ++i) {
+        HVDBObject::prefetch_placements_ahead(table.data(), table.size(), i);
         const HVDBObject* record = table.at(i);
         const std::size_t place = static_cast<std::size_t>(i);
         if (record->database() != &database || place >= before.size() ||
@@ -330,8 +334,10 @@ int HVDatabase::reapply_specs() {
         // Each record's evaluation in its fit stands for the pass's visit.
         const FittingScope fitting(impl->m_evaluation);
         if (is_error(apply_spec(this, spec_id(), false))) return trace_error(HV_LOCATION);
-        for (int i = 0; i < impl->m_object.array().size(); ++i) {
-            HVDBObject* record = impl->m_object.array().at(i);
+        const HVPtrArray<HVDBObject>& table = impl->m_object.array();
+        for (int i = 0; i < table.size(); ++i) {
+            HVDBObject::prefetch_placements_ahead(table.data(), table.size(), i);
+            HVDBObject* record = table.at(i);
             if (is_error(apply_spec(record, record->spec_id(), false))) return trace_error(HV_LOCATION);
         }
         if (is_error(apply_spec(this, spec_id(), false))) return trace_error(HV_LOCATION);

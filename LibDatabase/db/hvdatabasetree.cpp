@@ -48,10 +48,14 @@ int put_back(HVDatabase& database, HVPtrArrayIndex<int, HVDBObject>& table, HVDB
 int HVDatabase::resolve() {
     const HVPtrArray<HVDBObject>& table = impl->m_object.array();
     if (is_error(clear_containers())) return trace_error(HV_LOCATION);
-    for (int i = 0; i < table.size(); ++i)
+    // Both walks wait on each record's memory: the records ahead are asked for.
+    for (int i = 0; i < table.size(); ++i) {
+        HVDBObject::prefetch_placements_ahead(table.data(), table.size(), i);
         if (is_error(table.at(i)->clear_containers())) return trace_error(HV_LOCATION);
+    }
     HVFilingPlaces places;
     for (int i = 0; i < object_slot_count(); ++i) {
+        if (i > 0) HVDBObject::prefetch_placements_ahead(table.data(), table.size(), i - 1);
         HVDBObject* record = object_at(i);
         if (record->parent_id() < 0 || record->state() == kDeleted) continue;
         HVDBObject* parent = find_object(record->parent_id());

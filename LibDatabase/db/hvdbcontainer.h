@@ -117,7 +117,9 @@ template <class T>
 void HVDBContainer<T>::collect_by_member_tags(const std::vector<const std::string*>& tags,
                                               std::vector<std::vector<Record*>>& out) const {
     T* const* records = m_items.data();
-    for (int i = 0; i < size(); ++i) {
+    const int count = size();
+    for (int i = 0; i < count; ++i) {
+        Record::prefetch_placements_ahead(records, count, i);
         const std::string& memberTag = records[i]->member_tag();
         for (size_t t = 0; t < tags.size(); ++t)
             if (memberTag == *tags[t]) out[t].push_back(records[i]);

@@ -528,6 +528,15 @@ namespace {
 const std::uintptr_t kWalkLine = 64;  // the size of a cache line
 }  // namespace
 
+void HVDBObject::prefetch_placement(int stage) const {
+    if (stage == 0) {
+        __builtin_prefetch(&m_state);
+        return;
+    }
+    __builtin_prefetch(&impl->m_id);
+    __builtin_prefetch(&impl->m_memberTag);
+}
+
 void HVDBObject::prefetch_variables(int stage, int position) const {
     if (stage == 0) {
         __builtin_prefetch(this);

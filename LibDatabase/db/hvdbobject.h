@@ -124,6 +124,18 @@ public:
     // nothing changes.
     static constexpr int kPrefetchStages = 6;
     void prefetch_variables(int stage, int position) const;
+    // Asks the memory for the lines a walk over the tree reads of each record
+    // (its id, parent, state, tags and containers): 0 the record, 1 its impl.
+    // Only a hint, nothing changes.
+    void prefetch_placement(int stage) const;
+    // The same for the records a walk over an array reaches next, each stage
+    // its own distance ahead of the record at `at`.
+    template <class Record>
+    static void prefetch_placements_ahead(Record* const* records, int count, int at) {
+        const int reach = 8;
+        if (at + 2 * reach < count) records[at + 2 * reach]->prefetch_placement(0);
+        if (at + reach < count) records[at + reach]->prefetch_placement(1);
+    }
     HVId make_id(int seq) const;
     const std::vector<HVDBObjectLink>& links() const;
     // The record's place in its database's object table (-1 when not filed).

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 static_assert(sizeof(HVLockable) == sizeof(std::uint64_t), "a lock is its one word");
 static_assert(sizeof(HVUpdateCounter) == sizeof(int), "a stamp is its one number");
@@ -24,4 +27,29 @@ TEST(RecordLayout, LockAndStampDumpAsTheirOwnParts) {
     EXPECT_NE(stamp.str().find("HVUpdateCounter"), std::string::npos);
     EXPECT_TRUE(record.is_locked());
     EXPECT_EQ(record.unlock(), 0);
+}
+
+// A walk asks for the lines of records ahead of the one it reads: at every
+// step of arrays of every length it reads only the array's own places (the
+// sanitizer build sees any other read) and changes no record.
+TEST(RecordLayout, PrefetchAheadReadsOnlyTheArrayAndChangesNothing) {
+    for (int count = 0; count <= 40; ++count) {
+        std::vector<std::unique_ptr<HVDBObject>> owned;
+        for (int i = 0; i < count; ++i) owned.emplace_back(new HVDBObject);
+        // Exactly the records, on the heap of their own: a read past them is seen.
+        std::unique_ptr<HVDBObject*[]> records(new HVDBObject*[static_cast<size_t>(count)]);
+        std::vector<std::string> before;
+        for (int i = 0; i < count; ++i) {
+            records[static_cast<size_t>(i)] = owned[static_cast<size_t>(i)].get();
+            std::ostringstream dump;
+            owned[static_cast<size_t>(i)]->dump(dump, 0);
+            before.push_back(dump.str());
+        }
+        for (int at = 0; at < count; ++at) HVDBObject::prefetch_placements_ahead(records.get(), count, at);
+        for (int i = 0; i < count; ++i) {
+            std::ostringstream dump;
+            owned[static_cast<size_t>(i)]->dump(dump, 0);
+            EXPECT_EQ(dump.str(), before[static_cast<size_t>(i)]) << count << " " << i;
+        }
+    }
 }
