@@ -231,22 +231,36 @@ int line_feeds_in_word(const unsigned char* p) {
     return static_cast<int>(((feeds >> 7) * 0x0101010101010101ULL) >> 56);
 }
 
-// Whether every byte of the range is plain ASCII, sixteen at a time where the
-// processor can, else eight; lines is given the number of line feeds among them
-// in the same pass.
+// Whether every byte of the range is plain ASCII, sixty-four at a time where the
+// processor can (one test of the high bits of four rows of sixteen), else eight;
+// lines is given the number of line feeds among them in the same pass.
 bool plain_range(const unsigned char* p, const unsigned char* end, int& lines) {
     int feeds = 0;
 #if defined(__SSE2__)
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i zero = _mm_setzero_si128();
-    const std::size_t kRows = 16;
-    while (static_cast<std::size_t>(end - p) >= kRows) {
-        // Each byte place counts its line feeds, up to 255 of them, then they are added up.
-        const std::size_t rounds = std::min<std::size_t>(255, static_cast<std::size_t>(end - p) / kRows);
-        const unsigned char* const stop = p + rounds * kRows;
+    const std::size_t kRow = 16;
+    const std::size_t kRows = 4 * kRow;
+    const auto row = [](const unsigned char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    while (static_cast<std::size_t>(end - p) >= kRow) {
+        // Each byte place counts its line feeds, up to 255 of them (four a turn),
+        // then they are added up.
+        const std::size_t turns = std::min<std::size_t>(63, static_cast<std::size_t>(end - p) / kRows);
+        const unsigned char* const stop = p + turns * kRows;
         __m128i counts = zero;
         for (; p != stop; p += kRows) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i a = row(p);
+            const __m128i b = row(p + kRow);
+            const __m128i c = row(p + 2 * kRow);
+            const __m128i d = row(p + 3 * kRow);
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) return false;
+            const __m128i ab = _mm_add_epi8(_mm_cmpeq_epi8(a, lineFeed), _mm_cmpeq_epi8(b, lineFeed));
+            const __m128i cd = _mm_add_epi8(_mm_cmpeq_epi8(c, lineFeed), _mm_cmpeq_epi8(d, lineFeed));
+            counts = _mm_sub_epi8(counts, _mm_add_epi8(ab, cd));
+        }
+        // Fewer than four rows left: one at a time.
+        for (; turns == 0 && static_cast<std::size_t>(end - p) >= kRow; p += kRow) {
+            const __m128i bytes = row(p);
             if (_mm_movemask_epi8(bytes) != 0) return false;
             counts = _mm_sub_epi8(counts, _mm_cmpeq_epi8(bytes, lineFeed));
         }

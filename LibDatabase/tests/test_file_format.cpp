@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstddef>
 #include <memory>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -409,6 +410,40 @@ TEST(FileRead, PlainBlocksOfEveryLengthCountTheirLines) {
                       "Line " + std::to_string(line) + " of the database text is not valid UTF-8.")
                 << before << pad;
         }
+    }
+}
+
+// The refusal of a text whose first bad line holds "Caf" and a Latin-1 byte,
+// with that line's number as a count of the line feeds before it gives it.
+std::string latin1_refusal(const std::string& text) {
+    const auto bad = text.begin() + static_cast<std::ptrdiff_t>(text.find("Caf\xe9"));
+    return "Line " + std::to_string(1 + std::count(text.begin(), bad, '\n')) +
+           " of the database text is not valid UTF-8.";
+}
+
+// Blocks of random lines (plain words, characters of two to four bytes, runs of
+// line feeds of every length) before a bad line count their lines as a count of
+// the text's line feeds does.
+TEST(FileRead, LinesOfRandomBlocksAreCounted) {
+    hvtest::QuietErrors quiet;
+    std::mt19937 random(3571);
+    const auto below = [&random](int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(random); };
+    const std::string pieces[] = {"a", "plain words ", "\n", "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x99\x8f"};
+    for (int round = 0; round < 150; ++round) {
+        std::string text = small_file();
+        for (int block = below(4); block > 0; --block) {
+            std::string lines;
+            for (int n = below(12); n > 0; --n) {
+                lines += "!M!";
+                for (int k = below(8); k > 0; --k)
+                    lines += below(10) == 0 ? std::string(static_cast<std::size_t>(below(600)), '\n') : pieces[below(6)];
+                lines += "\n";
+            }
+            text += node_block(2 + block, lines);
+        }
+        text += node_block(10, "!M!" + std::string(static_cast<std::size_t>(below(70)), 'z') + "Caf\xe9\n");
+        HVDatabase database("HarvoltTest");
+        ASSERT_EQ(thrown_message([&] { read_text(database, text); }), latin1_refusal(text)) << round;
     }
 }
 

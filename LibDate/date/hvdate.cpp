@@ -19,6 +19,7 @@
 #include <istream>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 namespace {
 const int kNotSetYear = 9998;
@@ -507,14 +508,14 @@ int byte_of(std::uint64_t word, int index) {
 // the year of five, the zone of six, read eight digits at a time. Fields within
 // their ranges and a real zone code, as every writer gives them, are the date's
 // own members: set_fields and set_zone would carry nothing and keep the code.
-bool HVDate::set_from_plain_compact(std::string_view text) {
+HVDate::PlainRead HVDate::set_from_plain_compact(std::string_view text) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "digits are read with the first in the lowest byte");
-    if (text.size() != kPlainCompactSize && text.size() != kPlainCompactSize + kMicroDigits) return false;
+    if (text.size() != kPlainCompactSize && text.size() != kPlainCompactSize + kMicroDigits) return PlainRead::None;
     const char* p = text.data();
     int micro = 0;
     if (text.size() > kPlainCompactSize) {
         std::uint64_t values;
-        if (!digit_values(p, values)) return false;
+        if (!digit_values(p, values)) return PlainRead::None;
         const std::uint64_t pairs = digit_pairs(values);
         micro = byte_of(pairs, 0) * 10000 + byte_of(pairs, 2) * 100 + byte_of(pairs, 4);
         p += kMicroDigits;
@@ -522,7 +523,8 @@ bool HVDate::set_from_plain_compact(std::string_view text) {
     std::uint64_t first;
     std::uint64_t middle;
     std::uint64_t last;  // the last eight: two of the year's, then the zone's six
-    if (!digit_values(p, first) || !digit_values(p + 8, middle) || !digit_values(p + 13, last)) return false;
+    if (!digit_values(p, first) || !digit_values(p + 8, middle) || !digit_values(p + 13, last))
+        return PlainRead::None;
     const std::uint64_t time = digit_pairs(first);
     const std::uint64_t date = digit_pairs(middle);
     const int second = byte_of(time, 0);
@@ -536,11 +538,11 @@ bool HVDate::set_from_plain_compact(std::string_view text) {
     const int secondOfDay = hour * 3600 + minute * 60 + second;
     if (month < 12 && day < days_in_month(month, year) && secondOfDay < kSecondsPerDay && is_real_zone_code(zone)) {
         *this = HVDate(year, days_before_month(month, year) + day, secondOfDay, micro, zone);
-        return true;
+        return PlainRead::Exact;
     }
     set_fields(year, month, day, hour, minute, second, micro, 0);
     set_zone(zone);
-    return true;
+    return PlainRead::Carried;
 }
 
 void HVDate::set_from_compact(std::string_view digits, const std::string& expression) {
@@ -596,7 +598,8 @@ void HVDate::read_compact(std::string_view text, HVDate& date) {
         Unset made{{0, 0, 0}, HVDate(), form.size() == kPlainCompactSize};
         HVDate other = end_of_time();
         other.m_timeZone = 1;
-        made.kept = made.kept && made.date.set_from_plain_compact(form) && other.set_from_plain_compact(form) &&
+        made.kept = made.kept && made.date.set_from_plain_compact(form) != PlainRead::None &&
+                    other.set_from_plain_compact(form) != PlainRead::None &&
                     made.date.m_year == other.m_year && made.date.m_dayOfYear == other.m_dayOfYear &&
                     made.date.m_secondOfDay == other.m_secondOfDay && made.date.m_micro == other.m_micro &&
                     made.date.m_timeZone == other.m_timeZone;
@@ -604,17 +607,41 @@ void HVDate::read_compact(std::string_view text, HVDate& date) {
         return made;
     };
     static const Unset unset[] = {read_once(HVDate()), read_once(end_of_time())};
-    if (text.size() == kPlainCompactSize) {
-        std::uint64_t words[3];
+    // The last two texts of 21 digits read on this thread whose fields stood in their
+    // ranges, the latest first, with their dates: a record's dates mostly repeat those
+    // read just before (the time records were made, and a record's last change).
+    // Plain words, so that a look needs no set-up of the thread's own data.
+    struct Recent {
+        std::uint64_t words[3];  // none held while zero: a text of digits has no NUL byte
+        int year, dayOfYear, secondOfDay, zone;
+    };
+    [[gnu::tls_model("initial-exec")]] static thread_local Recent recent[2];
+    const auto same_words = [](const std::uint64_t* a, const std::uint64_t* b) {
+        return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+    };
+    std::uint64_t words[3];
+    const bool plain = text.size() == kPlainCompactSize;
+    if (plain) {
         words_of(text.data(), words);
         for (const Unset& known : unset) {
-            if (!known.kept || words[0] != known.words[0] || words[1] != known.words[1] || words[2] != known.words[2])
-                continue;
+            if (!known.kept || !same_words(words, known.words)) continue;
             date = known.date;
             return;
         }
+        for (int i = 0; i < 2; ++i) {
+            const Recent& held = recent[i];
+            if (!same_words(words, held.words)) continue;
+            date = HVDate(held.year, held.dayOfYear, held.secondOfDay, 0, held.zone);
+            if (i == 1) std::swap(recent[0], recent[1]);
+            return;
+        }
     }
-    if (date.set_from_plain_compact(text)) return;
+    const PlainRead read = date.set_from_plain_compact(text);
+    if (read == PlainRead::Exact && plain) {
+        recent[1] = recent[0];
+        recent[0] = {{words[0], words[1], words[2]}, date.m_year, date.m_dayOfYear, date.m_secondOfDay, date.m_timeZone};
+    }
+    if (read != PlainRead::None) return;
     const char* const end = text.data() + text.size();
     const char* p = text.data();
     while (p != end && is_date_character(static_cast<unsigned char>(*p))) ++p;

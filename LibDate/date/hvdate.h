@@ -106,8 +106,11 @@ public:
 private:
     void set_from_compact(std::string_view digits, const std::string& expression);
     // The same for a text of the written form (21 digits, or 27 with
-    // microseconds); false for any other text, which is left to the other.
-    bool set_from_plain_compact(std::string_view text);
+    // microseconds); None for any other text, which is left to the other.
+    // Exact when the fields stood in their ranges: the date is then the text's
+    // alone, whatever this date held before.
+    enum class PlainRead { None, Exact, Carried };
+    PlainRead set_from_plain_compact(std::string_view text);
     constexpr HVDate(int year, int dayOfYear, int secondOfDay, int micro, int zone)
         : m_year(year), m_dayOfYear(dayOfYear), m_secondOfDay(secondOfDay), m_micro(micro), m_timeZone(zone) {}
     bool is_open() const;

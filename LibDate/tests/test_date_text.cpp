@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -328,5 +329,43 @@ TEST_F(DateText, TheUnsetDatesWrittenFormsAndTextsNearThemReadAsTheFullReaderRea
         HVDate::read_compact(std::string_view(unset), read);
         EXPECT_EQ(written(read), unset);
         EXPECT_EQ(read.zone(), unsetDate.zone());
+    }
+}
+
+// Records' dates mostly repeat those read just before: a few texts read again and
+// again in a random order, among texts a digit away from them and texts whose
+// fields stand past their ranges, each into a date of another state, read as the
+// full reader reads them.
+TEST_F(DateText, TextsReadAgainAndAgainInTurnReadAsTheFullReaderReadsThem) {
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
+    std::mt19937 random(7741);
+    const auto below = [&random](int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(random); };
+    std::vector<std::string> texts;
+    for (int i = 0; i < 6; ++i) {
+        const std::string text = fields_text(0, below(60), below(60), below(24), below(28), below(12),
+                                             1990 + below(60), 2 * below(43200));
+        texts.push_back(text);
+        for (std::size_t at = 0; at < text.size(); at += 1 + static_cast<std::size_t>(below(4))) {
+            std::string near = text;
+            near[at] = near[at] == '0' ? '1' : '0';
+            texts.push_back(near);
+        }
+    }
+    texts.push_back(fields_text(0, 0, 0, 0, 31, 1, 2024, 0));        // a day past its month
+    texts.push_back(fields_text(0, 0, 0, 0, 0, 0, 2024, 999999));    // no real zone
+    texts.push_back(fields_text(123456, 1, 2, 3, 4, 5, 2024, 72000));  // with microseconds
+    const HVDate before[] = {HVDate(), HVDate::end_of_time(), in_zone(datetest::at(2024, 3, 5, 14), 72000),
+                             with_micro(datetest::at(1999, 1, 1, 0), 7)};
+    for (int i = 0; i < 6000; ++i) {
+        // Mostly one of the few, as a record's dates are.
+        const std::string& text =
+            below(3) != 0 ? texts[static_cast<std::size_t>(below(3))] : texts[static_cast<std::size_t>(below(static_cast<int>(texts.size())))];
+        std::istringstream in(text);
+        const HVDate streamed = read_date(in);
+        HVDate direct = before[below(4)];
+        HVDate::read_compact(std::string_view(text), direct);
+        ASSERT_EQ(direct, streamed) << text << " at " << i;
+        ASSERT_EQ(direct.zone(), streamed.zone()) << text << " at " << i;
+        ASSERT_EQ(direct.micro(), streamed.micro()) << text << " at " << i;
     }
 }

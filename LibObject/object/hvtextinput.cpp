@@ -12,9 +12,9 @@
 
 namespace {
 
-const char* find_line_feed(const char* p, const char* end) {
+const char* find_line_feed(const char* p, const char* floor, const char* end) {
     HVLineMarks unused;
-    return HVLineMarks::scan<false>(p, end, unused);
+    return HVLineMarks::scan<false>(p, floor, end, unused);
 }
 
 // Whether [p, end) holds a carriage return or a NUL byte: one pass looks for both,
@@ -99,7 +99,7 @@ bool HVTextInput::Buffer::next_line_range(const char*& begin, const char*& end) 
     begin = gptr();
     const char* const last = egptr();
     if (begin == last) return false;
-    const char* const feed = find_line_feed(begin, last);
+    const char* const feed = find_line_feed(begin, eback(), last);
     end = feed ? feed : last;
     setg(eback(), const_cast<char*>(feed ? end + 1 : end), egptr());
     return true;
@@ -144,7 +144,7 @@ bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEn
     const char* line = start != last && (*start == '{' || *start == '}') ? start : find_brace_line(start, last);
     move_to(last);
     for (; line != last; line = find_brace_line(line, last)) {
-        const char* const feed = find_line_feed(line, last);
+        const char* const feed = find_line_feed(line, text_begin(), last);
         end = feed ? feed : last;
         if (*line == '{') {
             ++depth;

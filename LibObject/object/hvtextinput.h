@@ -79,7 +79,7 @@ private:
             const char* const last = egptr();
             if (begin == last) return false;
             marks = HVLineMarks();
-            const char* const feed = HVLineMarks::scan<true>(begin, last, marks);
+            const char* const feed = HVLineMarks::scan<true>(begin, eback(), last, marks);
             end = feed ? feed : last;
             if (marks.mark == nullptr) marks.mark = end;
             setg(eback(), const_cast<char*>(feed ? feed + 1 : last), egptr());
