@@ -156,7 +156,8 @@ inline bool HVDBValueExpander::is_provided(const HVVariable& variable) const {
 
 void HVDBValueExpander::use_keys_of(const HVObjectSpec* spec) {
     const HVSystemKeys* keys = m_record.system_keys();
-    m_keys = keys != nullptr && spec != nullptr ? spec->system_key_plan(*keys) : nullptr;
+    m_classKeys = spec != nullptr ? keys : nullptr;
+    m_keys = m_classKeys != nullptr ? spec->system_key_plan(*keys) : nullptr;
 }
 
 std::string HVDBValueExpander::system_value(const HVVarSpec& variable, int index) const {
@@ -357,13 +358,18 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     // The values are gathered in a text kept on the thread, and kept in one
     // block with their ends.
     LaterTexts& texts = empty_later_texts();
-    for (const HVObjectSpec::LaterPlan::Text& place : plan->texts) {
-        if (place.resolved != nullptr)
-            m_record.append_system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc,
-                                            texts.values);
-        else
-            texts.values.append(m_record.system_value_of(plan->records.record(place.index).m_tag));
-        texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));
+    if (m_classKeys != nullptr && plan->resolvedTexts.size() == plan->texts.size()) {
+        m_classKeys->append_texts(m_record, plan->resolvedTexts.data(), plan->resolvedTexts.size(), texts.values,
+                                  texts.ends);
+    } else {
+        for (const HVObjectSpec::LaterPlan::Text& place : plan->texts) {
+            if (place.resolved != nullptr)
+                m_record.append_system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc,
+                                                texts.values);
+            else
+                texts.values.append(m_record.system_value_of(plan->records.record(place.index).m_tag));
+            texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));
+        }
     }
     std::unique_ptr<HVDBObjectLater> later = HVDBObjectLater::make(plan, texts.values, texts.ends);
     held.keep();

@@ -218,6 +218,13 @@ std::shared_ptr<const HVObjectSpec::LaterPlan> HVObjectSpec::take_later_plan(
         const HVSystemKeys::Resolved* resolved = keys != nullptr ? keys->find(i, definition->tag()) : nullptr;
         if (resolved == nullptr || !resolved->emptyText) plan->texts.push_back({index, resolved});
     }
+    for (const LaterPlan::Text& text : plan->texts) {
+        if (text.resolved == nullptr) {
+            plan->resolvedTexts.clear();
+            break;
+        }
+        plan->resolvedTexts.push_back(text.resolved);
+    }
     if (made != impl->m_laterPlans.end())
         made->second = plan;
     else
