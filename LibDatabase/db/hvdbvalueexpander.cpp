@@ -345,12 +345,11 @@ int HVDBValueExpander::evaluate_loaded(const std::vector<unsigned char>& kinds) 
 int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     const HVScriptValuePass values(m_record.database());
     EvaluationStart start = begin_evaluation();
-    const std::vector<unsigned char>& kinds = spec.fresh_plan().kinds;
     if (start.read) {
         // The readers compare the values with those the variables start with.
         m_record.add_fitted_run(spec, true);
         start.before = variables_fingerprint();
-        return settle_loaded(start, kinds);
+        return settle_loaded(start, spec.fresh_plan().kinds);
     }
     const std::shared_ptr<const HVObjectSpec::LaterPlan> plan = spec.take_later_plan(m_keys);
     // The shares counted for the record go back unless it keeps them.
