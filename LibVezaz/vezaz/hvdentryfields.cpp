@@ -9,6 +9,7 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -50,11 +51,14 @@ void append_id(int value, std::string& out) {
         magnitude /= 10;
     } while (magnitude != 0);
     const std::string& separator = HVLocale::instance()->group_separator();
-    out.reserve(out.size() + count + 1 + (count - 1) / 3 * separator.size());
-    if (value < 0) out += '-';
+    // Made room for at once and written in place: every entry's fit asks.
+    const std::size_t start = out.size();
+    out.resize(start + (value < 0 ? 1 : 0) + count + (count - 1) / 3 * separator.size());
+    char* at = &out[start];
+    if (value < 0) *at++ = '-';
     while (count > 0) {
-        out += digits[--count];
-        if (count > 0 && count % 3 == 0) out += separator;
+        *at++ = digits[--count];
+        if (count > 0 && count % 3 == 0) at = std::copy(separator.begin(), separator.end(), at);
     }
 }
 
