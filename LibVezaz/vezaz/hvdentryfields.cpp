@@ -9,7 +9,6 @@
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -51,14 +50,11 @@ void append_id(int value, std::string& out) {
         magnitude /= 10;
     } while (magnitude != 0);
     const std::string& separator = HVLocale::instance()->group_separator();
-    // Made room for at once and written in place: every entry's fit asks.
-    const std::size_t start = out.size();
-    out.resize(start + (value < 0 ? 1 : 0) + count + (count - 1) / 3 * separator.size());
-    char* at = &out[start];
-    if (value < 0) *at++ = '-';
+    out.reserve(out.size() + count + 1 + (count - 1) / 3 * separator.size());
+    if (value < 0) out += '-';
     while (count > 0) {
-        *at++ = digits[--count];
-        if (count > 0 && count % 3 == 0) at = std::copy(separator.begin(), separator.end(), at);
+        out += digits[--count];
+        if (count > 0 && count % 3 == 0) out += separator;
     }
 }
 
