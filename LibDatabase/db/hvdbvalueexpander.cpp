@@ -387,22 +387,24 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     // are settled.
     bool settled = false;
     bool open = false;
-    int status = HVErrC_ok;
+    // Asked once a turn: telling an error from a finished value looks up its severity.
+    bool failed = false;
     const std::vector<HVDBTextPlan>& textPlans = *plan->textPlans;
-    for (std::size_t d = 0; d < derived.size() && !is_error(status); ++d) {
+    for (std::size_t d = 0; d < derived.size() && !failed; ++d) {
         HVVariable& variable = *later->derived(d);
         const unsigned kind = laterKinds[derived[d]];
         if (variable.is_initialised() || (kind & HVVarSpec::kPromptBit) != 0) continue;
         const HVDBTextPlan& textPlan = textPlans[derived[d]];
         const HVDBTextPlan* fitting = textPlan.fits(variable.value()) ? &textPlan : nullptr;
-        status = is_provided(variable) ? HVErrC_okNotFinished : settle_variable(variable, kind, fitting);
+        const int status = is_provided(variable) ? HVErrC_okNotFinished : settle_variable(variable, kind, fitting);
+        failed = is_error(status);
         settled = settled || status == HVErrC_okFinished;
-        open = open || (!is_error(status) && status != HVErrC_okFinished);
+        open = open || (!failed && status != HVErrC_okFinished);
     }
     for (std::size_t d = 0; d < derived.size() && !open; ++d)
         open = !later->derived(d)->is_initialised() && (laterKinds[derived[d]] & HVVarSpec::kPromptBit) == 0;
     m_record.make_variables_later(std::move(later));
-    if (is_error(status)) {
+    if (failed) {
         m_record.own_variables();
         return trace_error(HV_LOCATION);
     }
