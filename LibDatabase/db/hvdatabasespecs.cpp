@@ -11,6 +11,7 @@
 #include "LibDatabase/db/hvdbparser.h"
 #include "LibDatabase/db/hvscriptvaluepass.h"
 #include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/hvvarspec.h"
 
 #include <algorithm>
 
@@ -90,6 +91,9 @@ int HVDatabase::after_load(bool keepGoing) {
     // The records' values, and what the start-up scripts make of them, have
     // one time budget.
     const HVScriptValuePass values(this);
+    // The records fitted on the way take their shares of their specs'
+    // definitions' records at once, a count per plan.
+    const HVVarSpec::Records::Takes takes;
     if (is_error(resolve_when_reshaped()) || is_error(resolve_all_specs(keepGoing)) || is_error(reapply_specs()) ||
         is_error(parse_all_queries(keepGoing)))
         return trace_error(HV_LOCATION);

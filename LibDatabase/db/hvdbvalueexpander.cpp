@@ -156,7 +156,8 @@ inline bool HVDBValueExpander::is_provided(const HVVariable& variable) const {
 
 void HVDBValueExpander::use_keys_of(const HVObjectSpec* spec) {
     const HVSystemKeys* keys = m_record.system_keys();
-    m_keys = keys != nullptr && spec != nullptr ? spec->system_key_plan(*keys) : nullptr;
+    m_classKeys = spec != nullptr ? keys : nullptr;
+    m_keys = m_classKeys != nullptr ? spec->system_key_plan(*keys) : nullptr;
 }
 
 std::string HVDBValueExpander::system_value(const HVVarSpec& variable, int index) const {
@@ -344,12 +345,11 @@ int HVDBValueExpander::evaluate_loaded(const std::vector<unsigned char>& kinds) 
 int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     const HVScriptValuePass values(m_record.database());
     EvaluationStart start = begin_evaluation();
-    const std::vector<unsigned char>& kinds = spec.fresh_plan().kinds;
     if (start.read) {
         // The readers compare the values with those the variables start with.
         m_record.add_fitted_run(spec, true);
         start.before = variables_fingerprint();
-        return settle_loaded(start, kinds);
+        return settle_loaded(start, spec.fresh_plan().kinds);
     }
     const std::shared_ptr<const HVObjectSpec::LaterPlan> plan = spec.take_later_plan(m_keys);
     // The shares counted for the record go back unless it keeps them.
@@ -357,13 +357,18 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     // The values are gathered in a text kept on the thread, and kept in one
     // block with their ends.
     LaterTexts& texts = empty_later_texts();
-    for (const HVObjectSpec::LaterPlan::Text& place : plan->texts) {
-        if (place.resolved != nullptr)
-            m_record.append_system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc,
-                                            texts.values);
-        else
-            texts.values.append(m_record.system_value_of(plan->records.record(place.index).m_tag));
-        texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));
+    if (m_classKeys != nullptr && plan->resolvedTexts.size() == plan->texts.size()) {
+        m_classKeys->append_texts(m_record, plan->resolvedTexts.data(), plan->resolvedTexts.size(), texts.values,
+                                  texts.ends);
+    } else {
+        for (const HVObjectSpec::LaterPlan::Text& place : plan->texts) {
+            if (place.resolved != nullptr)
+                m_record.append_system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc,
+                                                texts.values);
+            else
+                texts.values.append(m_record.system_value_of(plan->records.record(place.index).m_tag));
+            texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));
+        }
     }
     std::unique_ptr<HVDBObjectLater> later = HVDBObjectLater::make(plan, texts.values, texts.ends);
     held.keep();
@@ -382,22 +387,24 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     // are settled.
     bool settled = false;
     bool open = false;
-    int status = HVErrC_ok;
+    // Asked once a turn: telling an error from a finished value looks up its severity.
+    bool failed = false;
     const std::vector<HVDBTextPlan>& textPlans = *plan->textPlans;
-    for (std::size_t d = 0; d < derived.size() && !is_error(status); ++d) {
+    for (std::size_t d = 0; d < derived.size() && !failed; ++d) {
         HVVariable& variable = *later->derived(d);
         const unsigned kind = laterKinds[derived[d]];
         if (variable.is_initialised() || (kind & HVVarSpec::kPromptBit) != 0) continue;
         const HVDBTextPlan& textPlan = textPlans[derived[d]];
         const HVDBTextPlan* fitting = textPlan.fits(variable.value()) ? &textPlan : nullptr;
-        status = is_provided(variable) ? HVErrC_okNotFinished : settle_variable(variable, kind, fitting);
+        const int status = is_provided(variable) ? HVErrC_okNotFinished : settle_variable(variable, kind, fitting);
+        failed = is_error(status);
         settled = settled || status == HVErrC_okFinished;
-        open = open || (!is_error(status) && status != HVErrC_okFinished);
+        open = open || (!failed && status != HVErrC_okFinished);
     }
     for (std::size_t d = 0; d < derived.size() && !open; ++d)
         open = !later->derived(d)->is_initialised() && (laterKinds[derived[d]] & HVVarSpec::kPromptBit) == 0;
     m_record.make_variables_later(std::move(later));
-    if (is_error(status)) {
+    if (failed) {
         m_record.own_variables();
         return trace_error(HV_LOCATION);
     }

@@ -125,6 +125,8 @@ private:
     std::size_t variables_fingerprint() const;
 
     HVDBObject& m_record;
+    // The keys of the record's class, and the plan of the spec's tags under them.
+    const HVSystemKeys* m_classKeys = nullptr;
     std::shared_ptr<const HVObjectSpec::SystemKeyPlan> m_keys;
 };
 

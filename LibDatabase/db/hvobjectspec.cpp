@@ -197,7 +197,9 @@ std::shared_ptr<const HVObjectSpec::LaterPlan> HVObjectSpec::take_later_plan(
     auto made = std::find_if(impl->m_laterPlans.begin(), impl->m_laterPlans.end(),
                              [&keys](const auto& entry) { return entry.first == keys.get(); });
     // A definition given another's record does not count as a change.
-    if (made != impl->m_laterPlans.end() && made->second->records.take_shares_of(definitions)) return made->second;
+    if (made != impl->m_laterPlans.end() &&
+        HVVarSpec::Records::take_shares_of(made->second, made->second->records, definitions))
+        return made->second;
     auto plan = std::make_shared<LaterPlan>();
     plan->kinds = impl->m_freshPlan.kinds;
     plan->keys = keys;
@@ -216,11 +218,18 @@ std::shared_ptr<const HVObjectSpec::LaterPlan> HVObjectSpec::take_later_plan(
         const HVSystemKeys::Resolved* resolved = keys != nullptr ? keys->find(i, definition->tag()) : nullptr;
         if (resolved == nullptr || !resolved->emptyText) plan->texts.push_back({index, resolved});
     }
+    for (const LaterPlan::Text& text : plan->texts) {
+        if (text.resolved == nullptr) {
+            plan->resolvedTexts.clear();
+            break;
+        }
+        plan->resolvedTexts.push_back(text.resolved);
+    }
     if (made != impl->m_laterPlans.end())
         made->second = plan;
     else
         impl->m_laterPlans.emplace_back(keys.get(), plan);
-    plan->records.take_shares_of(definitions);
+    HVVarSpec::Records::take_shares_of(plan, plan->records, definitions);
     return plan;
 }
 

@@ -127,6 +127,9 @@ public:
         std::vector<unsigned char> kinds;
         // In the definitions' order; a place not here gives an empty text.
         std::vector<Text> texts;
+        // The resolved tags of the texts, in their order, when every one is
+        // resolved (else none): the record's class gives them in one call.
+        std::vector<const HVSystemKeys::Resolved*> resolvedTexts;
         // The derived places, in order.
         std::vector<std::size_t> derived;
         // The definitions' texts taken apart, at their places: a derived value

@@ -1,5 +1,6 @@
 #include "LibDatabase/db/hvsystemkeys.h"
 
+#include "LibDatabase/db/hvdbobject.h"
 #include "LibDatabase/db/hvvarspec.h"
 
 HVSystemKeys::Resolved HVSystemKeys::resolve(const std::string& tag) const {
@@ -12,3 +13,11 @@ HVSystemKeys::Resolved HVSystemKeys::resolve(const std::string& tag) const {
 }
 
 bool HVSystemKeys::gives_empty_text(int) const { return false; }
+
+void HVSystemKeys::append_texts(const HVDBObject& record, const Resolved* const* tags, std::size_t count,
+                                std::string& values, std::vector<std::uint32_t>& ends) const {
+    for (std::size_t i = 0; i < count; ++i) {
+        record.append_system_value_at(tags[i]->key, tags[i]->name, tags[i]->assoc, values);
+        ends.push_back(static_cast<std::uint32_t>(values.size()));
+    }
+}

@@ -1,7 +1,12 @@
 #ifndef HVSYSTEMKEYS_H
 #define HVSYSTEMKEYS_H
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+class HVDBObject;
 
 // How a record class answers the values it holds itself (its system values)
 // by key: a spec resolves each of its tags to the class's key once, and the
@@ -27,6 +32,12 @@ public:
     };
     // Splits the tag at its first ':' as the named answer does, and resolves the name.
     Resolved resolve(const std::string& tag) const;
+    // The values of the resolved tags for a record of the class, in turn,
+    // each put after what values holds and its end noted in ends, as the
+    // record's append_system_value_at gives them one by one: a fit gathers a
+    // record's values so, and a class may write them in one go.
+    virtual void append_texts(const HVDBObject& record, const Resolved* const* tags, std::size_t count,
+                              std::string& values, std::vector<std::uint32_t>& ends) const;
 };
 
 #endif

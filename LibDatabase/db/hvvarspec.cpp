@@ -113,6 +113,7 @@ std::ostream& HVVarSpec::dump(std::ostream& out, int indent) const {
     dump.add("impl->m_isDerived", dump_text(impl->m_isDerived));
     dump.add("impl->m_isPrompt", dump_text(impl->m_isPrompt));
     dump.add("impl->m_isSysValue", dump_text(impl->m_isSysValue));
+    Records::Takes::take_counted();
     dump.add("impl->m_referenceCount", dump_text(impl->m_referenceCount));
     dump.add("impl->m_constraint", dump_text(impl->m_constraint));
     dump.add("impl->m_constraintParam", impl->m_constraintParam);
@@ -216,21 +217,23 @@ bool HVVarSpec::has_definition() const {
     return !(impl->m_isSysValue && !impl->m_isPrompt && !impl->m_isDerived && impl->m_spec.empty());
 }
 
-bool HVVarSpec::Records::take_shares_of(const HVPtrArray<HVVarSpec>& definitions) const {
+bool HVVarSpec::Records::held_by(const HVPtrArray<HVVarSpec>& definitions) const {
     if (static_cast<std::size_t>(definitions.size()) != m_records.size()) return false;
-    // Every fit of a record read from a file asks: a walk without bounds checks.
+    if (m_heldBy == definitions.data() && m_heldAt == rebindings()) return true;
+    // A walk without bounds checks.
     const HVVarSpec* const* definition = definitions.data();
     for (std::size_t i = 0; i < m_records.size(); ++i) {
-        HVVarSpecImpl* record = m_records[i];
-        if (record == nullptr) continue;
-        if (definition[i] == nullptr || definition[i]->impl != record) {
-            for (std::size_t taken = 0; taken < i; ++taken)
-                if (m_records[taken] != nullptr) --m_records[taken]->m_referenceCount;
-            return false;
-        }
-        ++record->m_referenceCount;
+        const HVVarSpecImpl* record = m_records[i];
+        if (record != nullptr && (definition[i] == nullptr || definition[i]->impl != record)) return false;
     }
+    m_heldBy = definitions.data();
+    m_heldAt = rebindings();
     return true;
+}
+
+void HVVarSpec::Records::take_shares(int takes) const {
+    for (HVVarSpecImpl* record : m_records)
+        if (record != nullptr) record->m_referenceCount += takes;
 }
 
 void HVVarSpec::Records::drop_shares() const {
@@ -259,6 +262,46 @@ HVVarSpec::Records::Drops* HVVarSpec::Records::Drops::open() {
     return t_openDrops;
 }
 
+namespace {
+// The collectors of takes open on any thread: with none, a share let go
+// looks for no count to take first.
+std::atomic<int> s_openTakes{0};
+thread_local HVVarSpec::Records::Takes* t_openTakes = nullptr;
+}  // namespace
+
+HVVarSpec::Records::Takes::Takes() {
+    if (t_openTakes != nullptr) return;
+    t_openTakes = this;
+    s_openTakes.fetch_add(1, std::memory_order_relaxed);
+}
+
+HVVarSpec::Records::Takes::~Takes() {
+    if (t_openTakes != this) return;
+    take();
+    t_openTakes = nullptr;
+    s_openTakes.fetch_sub(1, std::memory_order_relaxed);
+}
+
+HVVarSpec::Records::Takes* HVVarSpec::Records::Takes::open() {
+    return t_openTakes;
+}
+
+void HVVarSpec::Records::Takes::take_counted() {
+    if (s_openTakes.load(std::memory_order_relaxed) == 0) return;
+    if (t_openTakes != nullptr) t_openTakes->take();
+}
+
+void HVVarSpec::Records::Takes::take() {
+    // The list is emptied first: an owner let go at the end lets go of nothing
+    // counted here.
+    std::vector<Counted> counted;
+    counted.swap(m_counted);
+    for (const Counted& plan : counted) {
+        plan.records->take_shares(plan.records->m_counted);
+        plan.records->m_counted = 0;
+    }
+}
+
 HVVarSpec::Records::Drops::Counted* HVVarSpec::Records::Drops::counted_for(const Records& records) {
     for (Counted& counted : m_counted)
         if (counted.records == &records) return &counted;
@@ -276,6 +319,7 @@ void HVVarSpec::release_record(HVVarSpecImpl* record) {
 }
 
 void HVVarSpec::release_record(HVVarSpecImpl* record, int shares) {
+    Records::Takes::take_counted();
     if (record->m_referenceCount > shares)
         record->m_referenceCount -= shares;
     else
@@ -283,6 +327,7 @@ void HVVarSpec::release_record(HVVarSpecImpl* record, int shares) {
 }
 
 void HVVarSpec::release_definition() {
+    note_rebinding();
     release_record(impl);
     impl = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "LibDatabase/db/hvvarspecimpl.h"
 #include "LibObject/object/hvobject.h"
 
+#include <atomic>
 #include <cstddef>
 #include <iosfwd>
 #include <memory>
@@ -44,8 +45,25 @@ public:
         const HVVarSpecImpl& record(std::size_t index) const { return *m_records[index]; }
         // One share more of each record, for a record that will make its
         // variables from them, when these are the records the definitions
-        // hold now, place by place; else none, and false.
-        bool take_shares_of(const HVPtrArray<HVVarSpec>& definitions) const;
+        // hold now, place by place; else none, and false. While a collector
+        // of takes is open on this thread, the share is counted there and
+        // taken later; the owner keeps the records listed until then.
+        template <class Owner>
+        static bool take_shares_of(const std::shared_ptr<Owner>& owner, const Records& records,
+                                   const HVPtrArray<HVVarSpec>& definitions) {
+            if (!records.held_by(definitions)) return false;
+            Takes* takes = Takes::open();
+            if (takes == nullptr)
+                records.take_shares(1);
+            else
+                takes->count(owner, records);
+            return true;
+        }
+        // Whether these are the records the definitions hold now, place by
+        // place. Every record of a spec fitted in a row asks of the same list:
+        // one that has rebound no definition since it was found holding them
+        // is not compared again.
+        bool held_by(const HVPtrArray<HVVarSpec>& definitions) const;
         // Those shares let go, for a record that made no variable from them.
         void drop_shares() const;
         // The same, or, while a collector of drops is open on this thread,
@@ -97,11 +115,52 @@ public:
             Drops* m_outer;
         };
 
+        // While it lives, the shares the records of a spec take are counted,
+        // and each record's count taken at once: at its end, or as soon as a
+        // share is let go or a count is read, so that every count stands
+        // whenever it is looked at as the records would leave it taking their
+        // shares one by one: for many records fitted together. One opened
+        // inside another counts nothing of its own.
+        class Takes {
+        public:
+            Takes();
+            ~Takes();
+            Takes(const Takes&) = delete;
+            Takes& operator=(const Takes&) = delete;
+            // The collector open on this thread, or null.
+            static Takes* open();
+            // What the collector open on this thread counted, taken now.
+            static void take_counted();
+
+        private:
+            friend class Records;
+            struct Counted {
+                std::shared_ptr<const void> owner;
+                const Records* records;
+            };
+            template <class Owner>
+            void count(const std::shared_ptr<Owner>& owner, const Records& records) {
+                // The owner is held once per plan, from its first take on.
+                if (records.m_counted++ == 0) m_counted.push_back({owner, &records});
+            }
+            void take();
+
+            std::vector<Counted> m_counted;
+        };
+
     private:
         friend class HVVarSpec;
         // So many shares of each record let go.
         void drop_shares(int drops) const;
+        // So many shares more of each record.
+        void take_shares(int takes) const;
         std::vector<HVVarSpecImpl*> m_records;
+        // The shares counted by the open collector of takes, not taken yet.
+        mutable int m_counted = 0;
+        // The definitions' list last found holding these records, and the
+        // count of rebindings then.
+        mutable const void* m_heldBy = nullptr;
+        mutable unsigned long long m_heldAt = 0;
     };
 
 protected:
@@ -170,6 +229,17 @@ public:
     void prefetch_definition() const { __builtin_prefetch(impl); }
 
 private:
+    // Counts every change of the record an object holds (one let go, another
+    // shared), so that a list of definitions found holding some records is
+    // known to hold them still while the count stands.
+    static unsigned long long rebindings() { return s_rebindings.load(std::memory_order_relaxed); }
+    static void note_rebinding() {
+        // Objects are rebound on one thread: no locked add where every
+        // variable that goes passes.
+        s_rebindings.store(s_rebindings.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+    static inline std::atomic<unsigned long long> s_rebindings{1};
+
     void release_definition();
     // One share of the record less; the last deletes it.
     static void release_record(HVVarSpecImpl* record);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -208,6 +209,44 @@ TEST_F(EntryFieldTexts, AppendedAfterATextAsTheirOwnTexts) {
                     << name << " of kind " << entry->kind() << ", seed " << seed;
             }
         }
+    }
+}
+
+// A fit gathers a record's values in one walk over the resolved tags of its
+// spec: each text, and where it ends, as the record gives them one by one.
+TEST_F(EntryFieldTexts, GatheredInOneWalkAsEachInTurn) {
+    const std::string before[] = {"", "x", std::string(40, 'w') + "\n"};
+    std::mt19937 random(11);
+    for (unsigned round = 1; round <= 240; ++round) {
+        const std::unique_ptr<HVDEntry> entry = entry_kinds()[round % entry_kinds().size()]();
+        fill_entry(*entry, random);
+        const HVDBObject& record = *entry;
+        const HVSystemKeys& keys = *record.system_keys();
+        std::vector<HVSystemKeys::Resolved> resolved;
+        for (int n = static_cast<int>(random() % 24); n > 0; --n) {
+            const std::string name = kTextFieldNames[random() % (sizeof kTextFieldNames / sizeof kTextFieldNames[0])];
+            resolved.push_back(keys.resolve(random() % 5 == 0 ? name + ":with" : name));
+        }
+        std::vector<const HVSystemKeys::Resolved*> tags;
+        for (const HVSystemKeys::Resolved& tag : resolved) tags.push_back(&tag);
+        const std::string& start = before[random() % 3];
+        std::string inTurn = start;
+        std::vector<std::uint32_t> endsInTurn = {7};
+        for (const HVSystemKeys::Resolved* tag : tags) {
+            record.append_system_value_at(tag->key, tag->name, tag->assoc, inTurn);
+            endsInTurn.push_back(static_cast<std::uint32_t>(inTurn.size()));
+        }
+        std::string gathered = start;
+        std::vector<std::uint32_t> ends = {7};
+        keys.append_texts(record, tags.data(), tags.size(), gathered, ends);
+        ASSERT_EQ(gathered, inTurn) << "kind " << entry->kind() << ", round " << round;
+        ASSERT_EQ(ends, endsInTurn) << "kind " << entry->kind() << ", round " << round;
+        // The keys' general walk gives the same.
+        std::string general = start;
+        std::vector<std::uint32_t> generalEnds = {7};
+        keys.HVSystemKeys::append_texts(record, tags.data(), tags.size(), general, generalEnds);
+        ASSERT_EQ(general, inTurn);
+        ASSERT_EQ(generalEnds, endsInTurn);
     }
 }
 

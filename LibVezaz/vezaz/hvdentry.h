@@ -2,6 +2,7 @@
 #define HVDENTRY_H
 
 #include "LibDatabase/db/hvdbobject.h"
+#include "LibDatabase/db/hvsystemkeys.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibDate/date/hvprogress.h"
@@ -10,6 +11,8 @@
 #include "LibVezaz/vezaz/hvcalcpair.h"
 #include "LibVezaz/vezaz/hvdentryseldom.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -118,6 +121,10 @@ public:
     std::string field_text_at(int key) const;
     // The same text put after what out holds.
     void append_field_text_at(int key, std::string& out) const;
+    // The texts of the resolved tags' fields, in turn, each put after what
+    // out holds and its end noted in ends, as append_field_text_at gives them.
+    void append_field_texts_at(const HVSystemKeys::Resolved* const* tags, std::size_t count, std::string& out,
+                               std::vector<std::uint32_t>& ends) const;
     void set_field(const std::string& name, const std::string& assoc, const std::string& value);
     bool check_field(const std::string& name, const std::string& assoc, const std::string& value,
                      std::string& error) const;
@@ -183,6 +190,8 @@ private:
                          int version);
     void set_time_field(bool start, const std::string& value);
     static HVDate parse_date_text(const std::string& value);
+    // The text of the field of the key (hvdentryfields.cpp alone uses it).
+    inline void append_field(int key, const HVDEntrySeldom& rare, std::string& out) const;
 
     std::unique_ptr<HVDEntrySeldom> m_seldom;
 

@@ -244,6 +244,12 @@ public:
     int key_of(const std::string& name) const override { return HVDEntry::field_key(name); }
     // A name outside the fields gives no text: most of an entry's variables.
     bool gives_empty_text(int key) const override { return static_cast<TextField>(key) == TextField::None; }
+    // The record is an entry, whose class answers by these keys: its fields
+    // are read with its seldom part looked up once.
+    void append_texts(const HVDBObject& record, const Resolved* const* tags, std::size_t count, std::string& values,
+                      std::vector<std::uint32_t>& ends) const override {
+        static_cast<const HVDEntry&>(record).append_field_texts_at(tags, count, values, ends);
+    }
 };
 
 const EntryKeys s_entryKeys;
@@ -292,9 +298,10 @@ std::string HVDEntry::field_text_at(int key) const {
     return text;
 }
 
-// Each text is written where it goes: a fit gathers those of a record in one text.
-void HVDEntry::append_field_text_at(int key, std::string& out) const {
-    const HVDEntrySeldom& rare = seldom();
+// Each text is written where it goes: a fit gathers those of a record in one
+// text. Inline in each walk: most texts are a digit or nothing, and the call
+// would cost more than the text.
+[[gnu::always_inline]] inline void HVDEntry::append_field(int key, const HVDEntrySeldom& rare, std::string& out) const {
     const HVProgress& progress = rare.m_duration.orig;
     switch (static_cast<TextField>(key)) {
     case TextField::Id: append_id(id(), out); break;
@@ -325,6 +332,19 @@ void HVDEntry::append_field_text_at(int key, std::string& out) const {
     case TextField::Bookmark: append_number(m_bookmark ? 1 : 0, out); break;
     case TextField::Preserve: append_number(m_preserve ? 1 : 0, out); break;
     case TextField::None: break;
+    }
+}
+
+void HVDEntry::append_field_text_at(int key, std::string& out) const {
+    append_field(key, seldom(), out);
+}
+
+void HVDEntry::append_field_texts_at(const HVSystemKeys::Resolved* const* tags, std::size_t count, std::string& out,
+                                     std::vector<std::uint32_t>& ends) const {
+    const HVDEntrySeldom& rare = seldom();
+    for (std::size_t i = 0; i < count; ++i) {
+        append_field(tags[i]->key, rare, out);
+        ends.push_back(static_cast<std::uint32_t>(out.size()));
     }
 }
 
