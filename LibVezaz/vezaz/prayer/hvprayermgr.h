@@ -47,6 +47,11 @@ public:
     // Whether the next pass can start from what the last one left, given what
     // changed since; a whole pass follows otherwise.
     bool builds_on_last_pass() const;
+    // What the last pass left to build on.
+    std::ostream& dump_pass(std::ostream& out, int indent) const;
+    // Each type the last pass left settled again from its records alone, after
+    // the selection: what a whole pass settles in its walk is checked against it.
+    void settle_from_records();
 
     // Daily selection: the whole procedure.
     int daily_update(int kind);
@@ -170,14 +175,18 @@ private:
     // The type's prayers (as collected) falling due per day.
     static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     void repair_default_type();
-    // What the selection of each type id read of its prayers, in group order.
-    typedef std::unordered_map<int, std::vector<HVPrayerMirror::Seen>> SeenByType;
     // The day checks of every prayer (check) and the selection of every type
-    // (select), type by type; seen: null, or filled for each type selected.
-    int check_and_select(PrayersByType& byType, bool check, bool select, SeenByType* seen = nullptr);
+    // (select), type by type; buckets: null, or given each type id's group
+    // settled once the walk is done with it.
+    int check_and_select(PrayersByType& byType, bool check, bool select, HVPrayerPass::Buckets* buckets = nullptr);
     int day_check_group(const std::vector<HVDPrayer*>& group);
-    // The whole procedure over the prayers grouped by type id.
-    int daily_update_of(PrayersByType byType, SeenByType* seen = nullptr);
+    // The whole procedure over the prayers grouped by type id; buckets as in
+    // check_and_select, filled only where the prayers were selected.
+    int daily_update_of(PrayersByType& byType, HVPrayerPass::Buckets* buckets = nullptr);
+    // The group's bucket, settled as it stands after its selection (seen:
+    // null, or what the selection read of each prayer).
+    void settle_group(int typeId, const std::vector<HVDPrayer*>& group, const std::vector<HVPrayerMirror::Seen>* seen,
+                      HVPrayerPass::Buckets& buckets) const;
     // The whole procedure, and what it leaves for the next pass to build on.
     int whole_pass(int kind);
     // The type ids a pass that builds on the last must select again, and the

@@ -89,25 +89,34 @@ int HVPrayerMgr::whole_pass(int /*kind*/) {
     const int mark = HVUpdateCounter::main_counter(false);
     // The day checks and the selection change no prayer's type: one grouping
     // serves them and the buckets. What the selection read of each prayer
-    // holds while the clock stays pinned: the buckets take it over.
+    // holds while the clock stays pinned: each type's bucket is settled from
+    // it in the walk.
     const HVDPrayer::TimePin time;
-    const PrayersByType byType = prayers_by_type();
-    SeenByType seen;
-    const int status = daily_update_of(byType, &seen);
+    PrayersByType byType = prayers_by_type();
+    HVPrayerPass::Buckets buckets;
+    const int status = daily_update_of(byType, &buckets);
     // A copy still being set up selected nothing: nothing to build on.
     if (is_error(status) || m_vezaz->external_sync_state() == 0) return status;
-    std::unordered_map<int, HVPrayerPass::Bucket> buckets;
-    for (const auto& group : byType) {
-        HVPrayerPass::Bucket& bucket = buckets[group.first];
-        bucket.prayers = group.second;
-        const auto read = seen.find(group.first);
-        settle(find_prayer_type(group.first), group.second, bucket, read != seen.end() ? &read->second : nullptr);
-    }
     m_pass->begin(mark);
     m_pass->remember(std::move(buckets), *m_vezaz, prayer_count(), type_count(), event_contact());
     m_pass->finish(*m_vezaz);
     return status;
 }
+
+void HVPrayerMgr::settle_group(int typeId, const std::vector<HVDPrayer*>& group,
+                               const std::vector<HVPrayerMirror::Seen>* seen, HVPrayerPass::Buckets& buckets) const {
+    HVPrayerPass::Bucket& bucket = buckets[typeId];
+    bucket.prayers = group;
+    settle(find_prayer_type(typeId), group, bucket, seen);
+}
+
+void HVPrayerMgr::settle_from_records() {
+    const HVDPrayer::TimePin time;
+    for (auto& entry : m_pass->buckets())
+        settle(find_prayer_type(entry.first), entry.second.prayers, entry.second, nullptr);
+}
+
+std::ostream& HVPrayerMgr::dump_pass(std::ostream& out, int indent) const { return m_pass->dump(out, indent); }
 
 // Types in the order of the type container, then the type ids that name no
 // type (their prayers get only the day check), as the whole procedure goes.

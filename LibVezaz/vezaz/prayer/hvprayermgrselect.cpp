@@ -33,18 +33,22 @@ int HVPrayerMgr::ranked_by_last_prayer(const Ranked* a, const Ranked* b) {
 }
 
 // The pass kind is not consulted: the whole procedure runs on every call.
-int HVPrayerMgr::daily_update(int /*kind*/) { return daily_update_of(prayers_by_type()); }
+int HVPrayerMgr::daily_update(int /*kind*/) {
+    PrayersByType byType = prayers_by_type();
+    return daily_update_of(byType);
+}
 
 // The default type's repair changes no prayer's type: the grouping made
 // before it holds.
-int HVPrayerMgr::daily_update_of(PrayersByType byType, SeenByType* seen) {
+int HVPrayerMgr::daily_update_of(PrayersByType& byType, HVPrayerPass::Buckets* buckets) {
     const HVDPrayer::TimePin time;
     try {
         repair_default_type();
         // A linked shared copy still being set up: its prayers are checked for
         // the day but not settled yet.
         const bool settle = m_vezaz->external_sync_state() != 0;
-        if (is_error(check_and_select(byType, true, settle, seen))) return trace_error(HV_LOCATION);
+        if (is_error(check_and_select(byType, true, settle, settle ? buckets : nullptr)))
+            return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
@@ -82,9 +86,15 @@ HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const {
 
 // A day check reads nothing that selecting changes and touches only its own
 // prayer, so each prayer of a type is checked just before its selection reads
-// it, while it is still at hand, instead of all in a walk of their own.
-int HVPrayerMgr::check_and_select(PrayersByType& byType, bool check, bool select, SeenByType* seen) {
+// it, while it is still at hand, instead of all in a walk of their own. Nor
+// does a type's selection change another type's prayers: a group is settled
+// right after its last selection, while its prayers are at hand too.
+int HVPrayerMgr::check_and_select(PrayersByType& byType, bool check, bool select, HVPrayerPass::Buckets* buckets) {
     std::unordered_set<int> checked;
+    // Types sharing an id select the same group, the last one last.
+    std::unordered_map<int, int> lastOfId;
+    for (int t = 0; buckets != nullptr && t < type_count(); ++t) lastOfId[type_at(t)->id()] = t;
+    std::vector<HVPrayerMirror::Seen> seen;
     HVPtrArray<HVDPrayer> prayers(false);
     for (int t = 0; select && t < type_count(); ++t) {
         const HVDPrayerType& type = *type_at(t);
@@ -92,12 +102,15 @@ int HVPrayerMgr::check_and_select(PrayersByType& byType, bool check, bool select
         const bool dayCheck = check && checked.insert(type.id()).second;
         prayers.clear();
         for (HVDPrayer* prayer : group) prayers.add(prayer);
-        if (is_error(select_for_type(type, prayers, seen != nullptr ? &(*seen)[type.id()] : nullptr, dayCheck)))
+        if (is_error(select_for_type(type, prayers, buckets != nullptr ? &seen : nullptr, dayCheck)))
             return trace_error(HV_LOCATION);
+        if (buckets != nullptr && !group.empty() && lastOfId[type.id()] == t)
+            settle_group(type.id(), group, &seen, *buckets);
     }
     for (const auto& group : byType) {
         if (!check || checked.count(group.first) != 0) continue;
         if (is_error(day_check_group(group.second))) return trace_error(HV_LOCATION);
+        if (buckets != nullptr && !group.second.empty()) settle_group(group.first, group.second, nullptr, *buckets);
     }
     return HVErrC_ok;
 }

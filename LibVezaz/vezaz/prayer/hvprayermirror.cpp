@@ -1,5 +1,6 @@
 #include "LibVezaz/vezaz/prayer/hvprayermirror.h"
 
+#include "LibCore/debug/hvdump.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -31,6 +33,12 @@ HVDate date_at(long long seconds) {
 }
 
 long long seconds_of(const HVDate& date) { return date.to_unix_seconds(); }
+
+std::string positions_text(const std::vector<int>& positions) {
+    std::ostringstream out;
+    for (int position : positions) out << position << " ";
+    return out.str();
+}
 
 // The selection asks for reviews only where the type's count of them is above
 // none (HVPrayerMgr::quota_for keeps a count of none or less as it is).
@@ -390,4 +398,23 @@ void HVPrayerMirror::decide_reviews(const HVDPrayerType& type, int reviews,
         outcomes[at] |= kAutoReview;
         --reviews;
     }
+}
+
+std::ostream& HVPrayerMirror::dump(std::ostream& out, int indent) const {
+    HVDump d("HVPrayerMirror", &out, indent);
+    for (size_t i = 0; i < m_prayers.size(); ++i) {
+        std::ostringstream line;
+        line.precision(17);
+        line << "id " << m_prayers[i]->id() << " score " << m_score[i] << " share " << m_share[i] << " reviewKey "
+             << m_reviewKey[i] << " flags " << static_cast<int>(m_flags[i]) << " until " << m_until[i]
+             << " outcome " << static_cast<int>(m_outcome[i]) << " dirty " << m_dirty[i];
+        d.add("m_prayers", line.str(), static_cast<int>(i));
+    }
+    d.add("m_dirtyCount", dump_text(m_dirtyCount));
+    d.add("m_byScore", positions_text(m_byScore));
+    d.add("m_byReview", positions_text(m_byReview));
+    d.add("m_reviews", dump_text(m_reviews));
+    d.add("m_keyDate", dump_text(seconds_of(m_keyDate)));
+    d.add("m_stableUntil", dump_text(m_stableUntil));
+    return d.flush();
 }

@@ -3,6 +3,7 @@
 
 #include "LibDate/date/hvdate.h"
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,8 @@ public:
                 std::vector<Change>& changes);
     // The first instant (Unix seconds) at which a time test of a kept prayer may turn.
     long long stable_until() const;
+    // Everything kept, the readings to the last bit.
+    std::ostream& dump(std::ostream& out, int indent) const;
     // The first instant (Unix seconds) at which one of the prayer's time tests
     // may turn: its focus end, its next repeat (withRepeat), its review score
     // (reviewScore: the prayer's now, read only where the type reviews)
