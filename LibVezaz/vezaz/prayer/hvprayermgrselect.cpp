@@ -8,6 +8,7 @@
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+#include "LibVezaz/vezaz/prayer/hvhighestfirst.h"
 #include "LibVezaz/vezaz/prayer/hvprayerdata.h"
 
 #include <algorithm>
@@ -233,7 +234,7 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
     const int quota = quota_for(type.prayer_count(), sum);
     if (seen != nullptr) hand_on(entries, reviews > 0, *seen);
     // Highest first; equal scores end in the reverse of container order.
-    if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
+    if (is_error(sort_highest_first(ranked, &Ranked::score, &ranked_by_score))) return trace_error(HV_LOCATION);
     const int forced = select_forced(type, found, ranked);
     if (quota > 0) {
         const int done = count_covered(ranked, reviews);
@@ -242,7 +243,8 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
     }
     if (reviews <= 0) return HVErrC_ok;
     // Equal review scores end in the reverse of their score order.
-    if (is_error(ranked.sort(&ranked_by_review_score, 0, -1))) return trace_error(HV_LOCATION);
+    if (is_error(sort_highest_first(ranked, &Ranked::reviewScore, &ranked_by_review_score)))
+        return trace_error(HV_LOCATION);
     select_reviews(type, ranked, reviews);
     return HVErrC_ok;
 }
