@@ -158,7 +158,10 @@ private:
     // The prayer's share of its type's quota sum.
     static double quota_share(const HVDPrayerType& type, const HVDPrayer& prayer);
     static void ask_review(Ranked& entry);
-    static void hand_on(const std::vector<Ranked>& entries, bool withReview, std::vector<HVPrayerMirror::Seen>& seen);
+    // What the selection read of each prayer of entries, with its place in
+    // byScore (the entries in the score order).
+    static void hand_on(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& byScore, bool withReview,
+                        std::vector<HVPrayerMirror::Seen>& seen);
     // seen: null, or filled with what the selection read of each prayer;
     // dayCheck: each prayer is checked for the day just before it is read.
     int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers,

@@ -174,13 +174,15 @@ void HVPrayerMgr::ask_review(Ranked& entry) {
     entry.prayer->set_auto_review(true);
 }
 
-void HVPrayerMgr::hand_on(const std::vector<Ranked>& entries, bool withReview,
+void HVPrayerMgr::hand_on(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& byScore, bool withReview,
                           std::vector<HVPrayerMirror::Seen>& seen) {
     seen.clear();
     seen.reserve(entries.size());
     for (const Ranked& entry : entries)
         seen.push_back({entry.score, entry.reviewScore, withReview, entry.prayedToday, entry.reviewedToday,
                         entry.repeats, entry.dueOrEventSoon});
+    for (int rank = 0; rank < byScore.size(); ++rank)
+        seen[static_cast<size_t>(byScore.at(rank) - entries.data())].scoreRank = rank;
 }
 
 int HVPrayerMgr::sort_entries(std::vector<Ranked>& entries, RankedOrder order) {
@@ -232,9 +234,9 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
         return trace_error(HV_LOCATION);
     const int reviews = std::max(0, quota_for(type.review_count(), sum));
     const int quota = quota_for(type.prayer_count(), sum);
-    if (seen != nullptr) hand_on(entries, reviews > 0, *seen);
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(sort_highest_first(ranked, &Ranked::score, &ranked_by_score))) return trace_error(HV_LOCATION);
+    if (seen != nullptr) hand_on(entries, ranked, reviews > 0, *seen);
     const int forced = select_forced(type, found, ranked);
     if (quota > 0) {
         const int done = count_covered(ranked, reviews);

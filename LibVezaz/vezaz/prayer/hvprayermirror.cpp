@@ -166,19 +166,21 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_flags.resize(count);
     m_until.resize(count);
     m_position.reserve(count);
-    m_byScore.reserve(count);
     if (m_reviews) m_byReview.reserve(count);
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
         if (!read(type, *group[i], m_keyDate, seen != nullptr ? &(*seen)[i] : nullptr, reading)) return fail();
         store(static_cast<int>(i), reading);
         m_position.push_back({group[i], static_cast<int>(i)});
-        m_byScore.push_back(static_cast<int>(i));
         if (m_reviews) m_byReview.push_back(static_cast<int>(i));
     }
     std::sort(m_position.begin(), m_position.end(),
               [](const Placed& a, const Placed& b) { return placed_before(a, b.first); });
-    std::sort(m_byScore.begin(), m_byScore.end(), [this](int a, int b) { return score_before(a, b); });
+    if (seen == nullptr || !score_order_seen(*seen)) {
+        m_byScore.resize(count);
+        for (size_t i = 0; i < count; ++i) m_byScore[i] = static_cast<int>(i);
+        std::sort(m_byScore.begin(), m_byScore.end(), [this](int a, int b) { return score_before(a, b); });
+    }
     std::sort(m_byReview.begin(), m_byReview.end(), [this](int a, int b) { return review_before(a, b); });
     for (size_t i = 0; i < m_byReview.size(); ++i)
         if (!review_neighbours_apart(static_cast<int>(i))) return fail();
@@ -196,6 +198,17 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
                      prayer.auto_review() != ((outcome & kAutoReview) != 0) ||
                      ((outcome & kSelected) != 0 && !prayer.auto_selected());
         if (m_dirty[i]) ++m_dirtyCount;
+    }
+    return true;
+}
+
+bool HVPrayerMirror::score_order_seen(const std::vector<Seen>& seen) {
+    const int count = static_cast<int>(seen.size());
+    m_byScore.assign(seen.size(), -1);
+    for (int i = 0; i < count; ++i) {
+        const int rank = seen[static_cast<size_t>(i)].scoreRank;
+        if (rank < 0 || rank >= count || m_byScore[static_cast<size_t>(rank)] != -1) return false;
+        m_byScore[static_cast<size_t>(rank)] = i;
     }
     return true;
 }

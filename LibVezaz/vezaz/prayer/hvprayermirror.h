@@ -52,6 +52,8 @@ public:
         bool reviewedToday = false;
         bool repeats = false;
         bool dueOrEventSoon = false;
+        // Its place in the selection's score order; -1: none taken.
+        int scoreRank = -1;
     };
 
     // Kept from the type's prayers right after the whole procedure selected
@@ -131,6 +133,9 @@ private:
     void put_in(std::vector<int>& order, int position, Before before) const;
     // The reviewed prayer's review order against its neighbours holds while the clock moves on.
     bool review_neighbours_apart(int position) const;
+    // The score order as the selection placed what it saw (the same order on
+    // the same scores); false when not all were placed.
+    bool score_order_seen(const std::vector<Seen>& seen);
     // The prayer's position; -1 when it is not kept.
     int position_of(const HVDPrayer* prayer) const;
     void forget();
