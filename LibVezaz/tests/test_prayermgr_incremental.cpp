@@ -833,9 +833,10 @@ TEST_P(PrayerSettledInTheWalk, EveryBucketIsWhatSettlingFromTheRecordsGives) {
     const long long lengths[] = {1, 1200, 3 * 3600, 11 * 3600, 86400};
     size_t mirrors = 0;
     for (int step = 0; step < s.steps; ++step) {
-        // Nothing to build on: the pass is whole.
+        // Nothing to build on: the pass is whole (and the only one: the
+        // vezaz's second call would build on it).
         file.mgr().after_resolve();
-        pass(file);
+        ASSERT_EQ(file.mgr().recalculate(0), HVErrC_ok);
         const std::string walked = pass_text(file);
         file.mgr().settle_from_records();
         ASSERT_EQ(walked, pass_text(file)) << "after step " << step;

@@ -132,6 +132,8 @@ private:
         // leaves them, kept here beside the record.
         int manual = 0;
         bool autoReview = false;
+        // select_prayer was called for it.
+        bool selected = false;
     };
     typedef int (*RankedOrder)(const Ranked* a, const Ranked* b);
     // The orders of HVDPrayer::by_score, by_review_score, by_review_date and
@@ -151,19 +153,25 @@ private:
     // In one walk over the prayers of the type (found: as find_prayer_type
     // gives it), each checked for the day first where dayCheck: its share of
     // the quota sum (added to sum), its scores and states read, then reset
-    // for the day and marked urgent where it is.
+    // for the day and marked urgent where it is; seen: null, or given what
+    // was read of each, with what the settling reads of it as it then is.
     int rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* found, const HVPtrArray<HVDPrayer>& prayers,
                        bool withReview, bool dayCheck, double& sum, std::vector<Ranked>& entries,
-                       HVPtrArray<Ranked>& ranked) const;
+                       HVPtrArray<Ranked>& ranked, std::vector<HVPrayerMirror::Seen>* seen) const;
     // The prayer's share of its type's quota sum.
     static double quota_share(const HVDPrayerType& type, const HVDPrayer& prayer);
     static void ask_review(Ranked& entry);
-    // What the selection read of each prayer of entries, with its place in
-    // byScore (the entries in the score order).
-    static void hand_on(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& byScore, bool withReview,
-                        std::vector<HVPrayerMirror::Seen>& seen);
-    // seen: null, or filled with what the selection read of each prayer;
-    // dayCheck: each prayer is checked for the day just before it is read.
+    // Each prayer's place in byScore (the entries in the score order) put on
+    // what was seen of the entries.
+    static void place_in_score_order(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& byScore,
+                                     std::vector<HVPrayerMirror::Seen>& seen);
+    // What the selection changed of the entries' prayers put on what was seen of them.
+    static void hand_on_selection(const std::vector<Ranked>& entries, std::vector<HVPrayerMirror::Seen>& seen);
+    // select_prayer_of for the entry's prayer, noted on the entry.
+    void select_entry(const HVDPrayerType* type, Ranked& entry);
+    // seen: null, or filled with what the selection read of each prayer and
+    // what the settling reads of it after the selection; dayCheck: each
+    // prayer is checked for the day just before it is read.
     int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers,
                         std::vector<HVPrayerMirror::Seen>* seen = nullptr, bool dayCheck = false);
     // found: the type as find_prayer_type gives it for the type's prayers.
@@ -187,7 +195,7 @@ private:
     // check_and_select, filled only where the prayers were selected.
     int daily_update_of(PrayersByType& byType, HVPrayerPass::Buckets* buckets = nullptr);
     // The group's bucket, settled as it stands after its selection (seen:
-    // null, or what the selection read of each prayer).
+    // null, or what select_for_type saw of each prayer).
     void settle_group(int typeId, const std::vector<HVDPrayer*>& group, const std::vector<HVPrayerMirror::Seen>* seen,
                       HVPrayerPass::Buckets& buckets) const;
     // The whole procedure, and what it leaves for the next pass to build on.
@@ -210,15 +218,16 @@ private:
                         HVPrayerPass::Bucket& bucket);
     // The bucket's first instant (Unix seconds) at which a time test of the
     // type's selection may turn (now when one may turn at any moment), and its
-    // prayers whose day check reads the clock; seen: null, or what the
-    // selection just read of each prayer of the group.
+    // prayers whose day check reads the clock; seen: null (each prayer is
+    // read from its record), or what select_for_type saw of each prayer of
+    // the group.
     void settle(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group, HVPrayerPass::Bucket& bucket,
                 const std::vector<HVPrayerMirror::Seen>* seen = nullptr) const;
     // The day checks of the clock readers of the buckets not selected again;
     // adds the type ids whose readers fell due or stopped being due.
     int check_clock_readers(std::vector<int>& typeIds);
     long long stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
-                           HVPrayerPass::Bucket& bucket, const std::vector<HVPrayerMirror::Seen>* seen) const;
+                           HVPrayerPass::Bucket& bucket, const std::vector<HVPrayerMirror::Seen>& seen) const;
     void apply_current_group(HVDPrayer& prayer) const;
     template <class T>
     int add_new_record(T*& out, const std::string& tag, const std::string& memberTag, int specId);

@@ -140,13 +140,14 @@ int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group,
         if ((changed.count(prayer) != 0 || day_check_reads_clock(*prayer, type)) &&
             is_error(prayer->day_check(type)))
             return trace_error(HV_LOCATION);
+    std::vector<HVPrayerMirror::Seen> seen;
     if (type != nullptr) {
         HVPtrArray<HVDPrayer> prayers(false);
         prayers.reserve(static_cast<int>(group.size()));
         for (HVDPrayer* prayer : group) prayers.add(prayer);
-        if (is_error(select_for_type(*type, prayers))) return trace_error(HV_LOCATION);
+        if (is_error(select_for_type(*type, prayers, &seen))) return trace_error(HV_LOCATION);
     }
-    settle(type, group, bucket);
+    settle(type, group, bucket, type != nullptr ? &seen : nullptr);
     return HVErrC_ok;
 }
 
@@ -205,41 +206,43 @@ int HVPrayerMgr::check_clock_readers(std::vector<int>& typeIds) {
 
 void HVPrayerMgr::settle(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
                          HVPrayerPass::Bucket& bucket, const std::vector<HVPrayerMirror::Seen>* seen) const {
-    if (seen != nullptr && seen->size() != group.size()) seen = nullptr;
+    std::vector<HVPrayerMirror::Seen> read;
+    if (seen == nullptr || seen->size() != group.size()) {
+        read.reserve(group.size());
+        for (const HVDPrayer* prayer : group) read.push_back(HVPrayerMirror::seen_in(*prayer, type));
+        seen = &read;
+    }
     bucket.clockReaders.clear();
     bucket.readersDue.clear();
-    bucket.stableUntil = stable_until(type, group, bucket, seen);
+    bucket.stableUntil = stable_until(type, group, bucket, *seen);
     const long long now = seconds_of(HVDPrayer::current_time());
     bucket.mirror.reset();
     if (type == nullptr || !bucket.clockReaders.empty() || now >= bucket.stableUntil) return;
     bucket.mirror = std::make_shared<HVPrayerMirror>();
-    if (!bucket.mirror->build(*type, group, now, seen)) bucket.mirror.reset();
+    if (!bucket.mirror->build(*type, group, now, *seen)) bucket.mirror.reset();
 }
 
 long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
                                     HVPrayerPass::Bucket& bucket,
-                                    const std::vector<HVPrayerMirror::Seen>* seen) const {
+                                    const std::vector<HVPrayerMirror::Seen>& seen) const {
     const HVDate& now = HVDPrayer::current_time();
     const long long nowSeconds = seconds_of(now);
     const bool reviews = type != nullptr && type->review_count() > 0;
     long long until = LLONG_MAX;
     std::vector<ReviewKey> keys;
     for (size_t i = 0; i < group.size(); ++i) {
-        HVDPrayer* prayer = group[i];
-        if (type != nullptr && prayer->plans_for_events()) return nowSeconds;
-        const bool fromClock = HVPrayerMirror::repeats_from_clock(*prayer, type);
-        if (fromClock) {
+        const HVPrayerMirror::Seen& read = seen[i];
+        if (type != nullptr && read.plansForEvents) return nowSeconds;
+        if (read.fromClock) {
             // Its next repeat moves with the clock: only whether it is due counts.
-            bucket.clockReaders.push_back(prayer);
-            bucket.readersDue.push_back(prayer->due_or_event_soon(false));
+            bucket.clockReaders.push_back(group[i]);
+            bucket.readersDue.push_back(group[i]->due_or_event_soon(false));
         }
-        const double review =
-            reviews ? HVPrayerMirror::review_score(*prayer, seen != nullptr ? &(*seen)[i] : nullptr) : 0.0;
-        until = std::min(until, HVPrayerMirror::prayer_until(type, *prayer, now, !fromClock, review));
+        const double review = reviews ? read.reviewScore : 0.0;
+        until = std::min(until, HVPrayerMirror::prayer_until(type, read, now, !read.fromClock, review));
         if (!reviews) continue;
-        const HVDate& reviewed = prayer->last_review();
-        keys.push_back({review, prayer->schedule().urgency(),
-                        reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
+        const HVDate& reviewed = read.lastReview;
+        keys.push_back({review, read.urgency, reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
     }
     if (reviews && !review_order_holds(keys)) return nowSeconds;
     return until;

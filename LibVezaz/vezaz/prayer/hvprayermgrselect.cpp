@@ -145,7 +145,12 @@ HVPrayerMgr::Ranked HVPrayerMgr::scored(HVDPrayer* prayer, bool withReview) {
 // outcome is its own: the prayer is done with before the next is touched.
 int HVPrayerMgr::rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* found,
                                 const HVPtrArray<HVDPrayer>& prayers, bool withReview, bool dayCheck, double& sum,
-                                std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked) const {
+                                std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked,
+                                std::vector<HVPrayerMirror::Seen>* seen) const {
+    if (seen != nullptr) {
+        seen->clear();
+        seen->reserve(static_cast<size_t>(prayers.size()));
+    }
     entries.clear();
     entries.reserve(static_cast<size_t>(prayers.size()));
     for (int i = 0; i < prayers.size(); ++i) {
@@ -162,6 +167,17 @@ int HVPrayerMgr::rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* 
         if (entry.score >= type.max_score() && prayer->in_focus()) prayer->set_urgent(true);
         entry.manual = prayer->manual_selection();
         entry.autoReview = prayer->auto_review();
+        if (seen == nullptr) continue;
+        seen->emplace_back();
+        HVPrayerMirror::Seen& read = seen->back();
+        read.score = entry.score;
+        read.reviewScore = entry.reviewScore;
+        read.hasReview = withReview;
+        read.prayedToday = entry.prayedToday;
+        read.reviewedToday = entry.reviewedToday;
+        read.repeats = entry.repeats;
+        read.dueOrEventSoon = entry.dueOrEventSoon;
+        HVPrayerMirror::read_record(*prayer, found, read);
     }
     ranked.clear();
     ranked.reserve(prayers.size());
@@ -174,15 +190,29 @@ void HVPrayerMgr::ask_review(Ranked& entry) {
     entry.prayer->set_auto_review(true);
 }
 
-void HVPrayerMgr::hand_on(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& byScore, bool withReview,
-                          std::vector<HVPrayerMirror::Seen>& seen) {
-    seen.clear();
-    seen.reserve(entries.size());
-    for (const Ranked& entry : entries)
-        seen.push_back({entry.score, entry.reviewScore, withReview, entry.prayedToday, entry.reviewedToday,
-                        entry.repeats, entry.dueOrEventSoon});
+void HVPrayerMgr::place_in_score_order(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& byScore,
+                                       std::vector<HVPrayerMirror::Seen>& seen) {
     for (int rank = 0; rank < byScore.size(); ++rank)
         seen[static_cast<size_t>(byScore.at(rank) - entries.data())].scoreRank = rank;
+}
+
+// Selecting a prayer changes its automatic choice and may set its focus; the
+// selection's reviews are kept on the entries.
+void HVPrayerMgr::hand_on_selection(const std::vector<Ranked>& entries, std::vector<HVPrayerMirror::Seen>& seen) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Ranked& entry = entries[i];
+        HVPrayerMirror::Seen& read = seen[i];
+        read.autoReview = entry.autoReview;
+        if (!entry.selected) continue;
+        read.autoSelected = entry.prayer->auto_selected();
+        read.inFocus = entry.prayer->in_focus();
+        read.focusEnd = entry.prayer->focus_end();
+    }
+}
+
+void HVPrayerMgr::select_entry(const HVDPrayerType* type, Ranked& entry) {
+    select_prayer_of(type, true, entry.prayer);
+    entry.selected = true;
 }
 
 int HVPrayerMgr::sort_entries(std::vector<Ranked>& entries, RankedOrder order) {
@@ -230,24 +260,26 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
     // without reviews to choose, the review order is never read.
     const bool withReview = type.review_count() > 0;
     double sum = 0.0;
-    if (is_error(rank_and_reset(type, found, prayers, withReview, dayCheck, sum, entries, ranked)))
+    if (is_error(rank_and_reset(type, found, prayers, withReview, dayCheck, sum, entries, ranked, seen)))
         return trace_error(HV_LOCATION);
     const int reviews = std::max(0, quota_for(type.review_count(), sum));
     const int quota = quota_for(type.prayer_count(), sum);
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(sort_highest_first(ranked, &Ranked::score, &ranked_by_score))) return trace_error(HV_LOCATION);
-    if (seen != nullptr) hand_on(entries, ranked, reviews > 0, *seen);
+    if (seen != nullptr) place_in_score_order(entries, ranked, *seen);
     const int forced = select_forced(type, found, ranked);
     if (quota > 0) {
         const int done = count_covered(ranked, reviews);
         const int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
         select_by_score(type, found, ranked, wanted, reviews);
     }
-    if (reviews <= 0) return HVErrC_ok;
-    // Equal review scores end in the reverse of their score order.
-    if (is_error(sort_highest_first(ranked, &Ranked::reviewScore, &ranked_by_review_score)))
-        return trace_error(HV_LOCATION);
-    select_reviews(type, ranked, reviews);
+    if (reviews > 0) {
+        // Equal review scores end in the reverse of their score order.
+        if (is_error(sort_highest_first(ranked, &Ranked::reviewScore, &ranked_by_review_score)))
+            return trace_error(HV_LOCATION);
+        select_reviews(type, ranked, reviews);
+    }
+    if (seen != nullptr) hand_on_selection(entries, *seen);
     return HVErrC_ok;
 }
 
@@ -261,8 +293,7 @@ int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVDPrayerType* f
         if (!entry.dueOrEventSoon) continue;
         ++forced;
         if (type.review_count() != 0 && !entry.reviewedToday) ask_review(entry);
-        if (type.prayer_count() != 0 && !entry.prayedToday && entry.manual == 0)
-            select_prayer_of(found, true, entry.prayer);
+        if (type.prayer_count() != 0 && !entry.prayedToday && entry.manual == 0) select_entry(found, entry);
     }
     return forced;
 }
@@ -287,7 +318,7 @@ void HVPrayerMgr::select_by_score(const HVDPrayerType& type, const HVDPrayerType
         Ranked& entry = *ranked.at(i);
         if (wanted <= 0 && entry.score < type.max_score()) return;
         if (entry.repeats || entry.prayedToday || entry.manual != 0) continue;
-        select_prayer_of(found, true, entry.prayer);
+        select_entry(found, entry);
         --wanted;
         review_if_wanted(entry, reviews);
     }
