@@ -17,6 +17,13 @@
 #include <unordered_set>
 #include <vector>
 
+namespace {
+
+// How far ahead of the selection's walk the prayers are asked for.
+const int kPrayersAhead = 4;
+
+}  // namespace
+
 int HVPrayerMgr::ranked_by_score(const Ranked* a, const Ranked* b) { return a->score < b->score; }
 
 int HVPrayerMgr::ranked_by_review_score(const Ranked* a, const Ranked* b) {
@@ -155,6 +162,9 @@ int HVPrayerMgr::rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* 
     entries.reserve(static_cast<size_t>(prayers.size()));
     for (int i = 0; i < prayers.size(); ++i) {
         HVDPrayer* prayer = prayers.at(i);
+        // A type's prayers lie apart, among the other types': the hardware
+        // does not follow such a walk by itself.
+        if (i + kPrayersAhead < prayers.size()) prayers.at(i + kPrayersAhead)->prefetch_selected();
         if (dayCheck && is_error(prayer->day_check(found))) return trace_error(HV_LOCATION);
         sum += quota_share(type, *prayer);
         entries.push_back(scored(prayer, withReview));
