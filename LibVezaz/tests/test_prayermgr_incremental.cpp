@@ -794,5 +794,68 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerDayCheckFirst,
                              return "Seed" + std::to_string(info.param.seed);
                          });
 
-}  // namespace
+// A whole pass settles each type's bucket in its walk, from what the
+// selection just read: every bucket must be what settling it from the records
+// alone gives once the selection is over, as the file is edited and the clock
+// moves on.
+struct SettleSeed {
+    unsigned seed;
+    int types;
+    int prayers;
+    int steps;
+    Drawing drawing;
+};
 
+class PrayerSettledInTheWalk : public ::testing::TestWithParam<SettleSeed> {};
+
+std::string pass_text(PrayerFile& file) {
+    std::ostringstream out;
+    file.mgr().dump_pass(out, 0);
+    return out.str();
+}
+
+size_t mirrors_in(const std::string& text) {
+    size_t count = 0;
+    for (size_t at = text.find("HVPrayerMirror"); at != std::string::npos; at = text.find("HVPrayerMirror", at + 1))
+        ++count;
+    return count;
+}
+
+TEST_P(PrayerSettledInTheWalk, EveryBucketIsWhatSettlingFromTheRecordsGives) {
+    const SettleSeed& s = GetParam();
+    HVFixedClock clock(kPrayerNow);
+    hvtest::QuietErrors quiet;
+    PrayerFile file("settle" + std::to_string(s.seed), true, s.drawing);
+    std::mt19937 random(s.seed);
+    for (int t = 0; t < s.types; ++t) add_type(file, random);
+    for (int p = 0; p < s.prayers; ++p) add_prayer(file, random, clock);
+    std::mt19937 steps(s.seed * 15485863u + 5u);
+    const long long lengths[] = {1, 1200, 3 * 3600, 11 * 3600, 86400};
+    size_t mirrors = 0;
+    for (int step = 0; step < s.steps; ++step) {
+        // Nothing to build on: the pass is whole (and the only one: the
+        // vezaz's second call would build on it).
+        file.mgr().after_resolve();
+        ASSERT_EQ(file.mgr().recalculate(0), HVErrC_ok);
+        const std::string walked = pass_text(file);
+        file.mgr().settle_from_records();
+        ASSERT_EQ(walked, pass_text(file)) << "after step " << step;
+        mirrors += mirrors_in(walked);
+        const size_t pick = steps();
+        const int value = static_cast<int>(steps() % 1000);
+        edit(file, static_cast<int>(steps() % kFirstTimeStep), pick, value, clock, random);
+        clock.advance_seconds(lengths[steps() % 5]);
+    }
+    EXPECT_GT(mirrors, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PrayerSettledInTheWalk,
+                         ::testing::Values(SettleSeed{61u, 3, 30, 20, kEvents}, SettleSeed{62u, 2, 50, 20, {false, 3600}},
+                                           SettleSeed{63u, 4, 40, 20, {false, 86400, false}},
+                                           SettleSeed{64u, 1, 60, 20, {false, 1, false, 2}},
+                                           SettleSeed{65u, 3, 45, 20, {false, 600}}),
+                         [](const ::testing::TestParamInfo<SettleSeed>& info) {
+                             return "Seed" + std::to_string(info.param.seed);
+                         });
+
+}  // namespace

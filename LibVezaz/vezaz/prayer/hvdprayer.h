@@ -139,6 +139,16 @@ public:
     void end_focus();
     void daily_reset();
     int day_check(const HVDPrayerType* type);
+    // Asks the memory for what the day check and the selection read of the
+    // prayer (its flags and type, dates and schedule, children), a few
+    // prayers ahead of the walk: only a hint, nothing changes.
+    void prefetch_selected() const {
+        __builtin_prefetch(&m_type);
+        __builtin_prefetch(&m_lastPrayer);
+        __builtin_prefetch(&m_schedule);
+        // The children's containers follow the e-mail list.
+        __builtin_prefetch(&m_email + 1);
+    }
 
 private:
     bool repeat_due() const;

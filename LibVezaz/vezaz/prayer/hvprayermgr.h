@@ -47,6 +47,11 @@ public:
     // Whether the next pass can start from what the last one left, given what
     // changed since; a whole pass follows otherwise.
     bool builds_on_last_pass() const;
+    // What the last pass left to build on.
+    std::ostream& dump_pass(std::ostream& out, int indent) const;
+    // Each type the last pass left settled again from its records alone, after
+    // the selection: what a whole pass settles in its walk is checked against it.
+    void settle_from_records();
 
     // Daily selection: the whole procedure.
     int daily_update(int kind);
@@ -127,6 +132,8 @@ private:
         // leaves them, kept here beside the record.
         int manual = 0;
         bool autoReview = false;
+        // select_prayer was called for it.
+        bool selected = false;
     };
     typedef int (*RankedOrder)(const Ranked* a, const Ranked* b);
     // The orders of HVDPrayer::by_score, by_review_score, by_review_date and
@@ -146,16 +153,25 @@ private:
     // In one walk over the prayers of the type (found: as find_prayer_type
     // gives it), each checked for the day first where dayCheck: its share of
     // the quota sum (added to sum), its scores and states read, then reset
-    // for the day and marked urgent where it is.
+    // for the day and marked urgent where it is; seen: null, or given what
+    // was read of each, with what the settling reads of it as it then is.
     int rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* found, const HVPtrArray<HVDPrayer>& prayers,
                        bool withReview, bool dayCheck, double& sum, std::vector<Ranked>& entries,
-                       HVPtrArray<Ranked>& ranked) const;
+                       HVPtrArray<Ranked>& ranked, std::vector<HVPrayerMirror::Seen>* seen) const;
     // The prayer's share of its type's quota sum.
     static double quota_share(const HVDPrayerType& type, const HVDPrayer& prayer);
     static void ask_review(Ranked& entry);
-    static void hand_on(const std::vector<Ranked>& entries, bool withReview, std::vector<HVPrayerMirror::Seen>& seen);
-    // seen: null, or filled with what the selection read of each prayer;
-    // dayCheck: each prayer is checked for the day just before it is read.
+    // Each prayer's place in byScore (the entries in the score order) put on
+    // what was seen of the entries.
+    static void place_in_score_order(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& byScore,
+                                     std::vector<HVPrayerMirror::Seen>& seen);
+    // What the selection changed of the entries' prayers put on what was seen of them.
+    static void hand_on_selection(const std::vector<Ranked>& entries, std::vector<HVPrayerMirror::Seen>& seen);
+    // select_prayer_of for the entry's prayer, noted on the entry.
+    void select_entry(const HVDPrayerType* type, Ranked& entry);
+    // seen: null, or filled with what the selection read of each prayer and
+    // what the settling reads of it after the selection; dayCheck: each
+    // prayer is checked for the day just before it is read.
     int select_for_type(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers,
                         std::vector<HVPrayerMirror::Seen>* seen = nullptr, bool dayCheck = false);
     // found: the type as find_prayer_type gives it for the type's prayers.
@@ -170,14 +186,18 @@ private:
     // The type's prayers (as collected) falling due per day.
     static double quota_sum(const HVDPrayerType& type, const HVPtrArray<HVDPrayer>& prayers);
     void repair_default_type();
-    // What the selection of each type id read of its prayers, in group order.
-    typedef std::unordered_map<int, std::vector<HVPrayerMirror::Seen>> SeenByType;
     // The day checks of every prayer (check) and the selection of every type
-    // (select), type by type; seen: null, or filled for each type selected.
-    int check_and_select(PrayersByType& byType, bool check, bool select, SeenByType* seen = nullptr);
+    // (select), type by type; buckets: null, or given each type id's group
+    // settled once the walk is done with it.
+    int check_and_select(PrayersByType& byType, bool check, bool select, HVPrayerPass::Buckets* buckets = nullptr);
     int day_check_group(const std::vector<HVDPrayer*>& group);
-    // The whole procedure over the prayers grouped by type id.
-    int daily_update_of(PrayersByType byType, SeenByType* seen = nullptr);
+    // The whole procedure over the prayers grouped by type id; buckets as in
+    // check_and_select, filled only where the prayers were selected.
+    int daily_update_of(PrayersByType& byType, HVPrayerPass::Buckets* buckets = nullptr);
+    // The group's bucket, settled as it stands after its selection (seen:
+    // null, or what select_for_type saw of each prayer).
+    void settle_group(int typeId, const std::vector<HVDPrayer*>& group, const std::vector<HVPrayerMirror::Seen>* seen,
+                      HVPrayerPass::Buckets& buckets) const;
     // The whole procedure, and what it leaves for the next pass to build on.
     int whole_pass(int kind);
     // The type ids a pass that builds on the last must select again, and the
@@ -198,15 +218,16 @@ private:
                         HVPrayerPass::Bucket& bucket);
     // The bucket's first instant (Unix seconds) at which a time test of the
     // type's selection may turn (now when one may turn at any moment), and its
-    // prayers whose day check reads the clock; seen: null, or what the
-    // selection just read of each prayer of the group.
+    // prayers whose day check reads the clock; seen: null (each prayer is
+    // read from its record), or what select_for_type saw of each prayer of
+    // the group.
     void settle(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group, HVPrayerPass::Bucket& bucket,
                 const std::vector<HVPrayerMirror::Seen>* seen = nullptr) const;
     // The day checks of the clock readers of the buckets not selected again;
     // adds the type ids whose readers fell due or stopped being due.
     int check_clock_readers(std::vector<int>& typeIds);
     long long stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
-                           HVPrayerPass::Bucket& bucket, const std::vector<HVPrayerMirror::Seen>* seen) const;
+                           HVPrayerPass::Bucket& bucket, const std::vector<HVPrayerMirror::Seen>& seen) const;
     void apply_current_group(HVDPrayer& prayer) const;
     template <class T>
     int add_new_record(T*& out, const std::string& tag, const std::string& memberTag, int specId);

@@ -89,25 +89,34 @@ int HVPrayerMgr::whole_pass(int /*kind*/) {
     const int mark = HVUpdateCounter::main_counter(false);
     // The day checks and the selection change no prayer's type: one grouping
     // serves them and the buckets. What the selection read of each prayer
-    // holds while the clock stays pinned: the buckets take it over.
+    // holds while the clock stays pinned: each type's bucket is settled from
+    // it in the walk.
     const HVDPrayer::TimePin time;
-    const PrayersByType byType = prayers_by_type();
-    SeenByType seen;
-    const int status = daily_update_of(byType, &seen);
+    PrayersByType byType = prayers_by_type();
+    HVPrayerPass::Buckets buckets;
+    const int status = daily_update_of(byType, &buckets);
     // A copy still being set up selected nothing: nothing to build on.
     if (is_error(status) || m_vezaz->external_sync_state() == 0) return status;
-    std::unordered_map<int, HVPrayerPass::Bucket> buckets;
-    for (const auto& group : byType) {
-        HVPrayerPass::Bucket& bucket = buckets[group.first];
-        bucket.prayers = group.second;
-        const auto read = seen.find(group.first);
-        settle(find_prayer_type(group.first), group.second, bucket, read != seen.end() ? &read->second : nullptr);
-    }
     m_pass->begin(mark);
     m_pass->remember(std::move(buckets), *m_vezaz, prayer_count(), type_count(), event_contact());
     m_pass->finish(*m_vezaz);
     return status;
 }
+
+void HVPrayerMgr::settle_group(int typeId, const std::vector<HVDPrayer*>& group,
+                               const std::vector<HVPrayerMirror::Seen>* seen, HVPrayerPass::Buckets& buckets) const {
+    HVPrayerPass::Bucket& bucket = buckets[typeId];
+    bucket.prayers = group;
+    settle(find_prayer_type(typeId), group, bucket, seen);
+}
+
+void HVPrayerMgr::settle_from_records() {
+    const HVDPrayer::TimePin time;
+    for (auto& entry : m_pass->buckets())
+        settle(find_prayer_type(entry.first), entry.second.prayers, entry.second, nullptr);
+}
+
+std::ostream& HVPrayerMgr::dump_pass(std::ostream& out, int indent) const { return m_pass->dump(out, indent); }
 
 // Types in the order of the type container, then the type ids that name no
 // type (their prayers get only the day check), as the whole procedure goes.
@@ -131,13 +140,14 @@ int HVPrayerMgr::redo_group(int typeId, const std::vector<HVDPrayer*>& group,
         if ((changed.count(prayer) != 0 || day_check_reads_clock(*prayer, type)) &&
             is_error(prayer->day_check(type)))
             return trace_error(HV_LOCATION);
+    std::vector<HVPrayerMirror::Seen> seen;
     if (type != nullptr) {
         HVPtrArray<HVDPrayer> prayers(false);
         prayers.reserve(static_cast<int>(group.size()));
         for (HVDPrayer* prayer : group) prayers.add(prayer);
-        if (is_error(select_for_type(*type, prayers))) return trace_error(HV_LOCATION);
+        if (is_error(select_for_type(*type, prayers, &seen))) return trace_error(HV_LOCATION);
     }
-    settle(type, group, bucket);
+    settle(type, group, bucket, type != nullptr ? &seen : nullptr);
     return HVErrC_ok;
 }
 
@@ -196,41 +206,43 @@ int HVPrayerMgr::check_clock_readers(std::vector<int>& typeIds) {
 
 void HVPrayerMgr::settle(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
                          HVPrayerPass::Bucket& bucket, const std::vector<HVPrayerMirror::Seen>* seen) const {
-    if (seen != nullptr && seen->size() != group.size()) seen = nullptr;
+    std::vector<HVPrayerMirror::Seen> read;
+    if (seen == nullptr || seen->size() != group.size()) {
+        read.reserve(group.size());
+        for (const HVDPrayer* prayer : group) read.push_back(HVPrayerMirror::seen_in(*prayer, type));
+        seen = &read;
+    }
     bucket.clockReaders.clear();
     bucket.readersDue.clear();
-    bucket.stableUntil = stable_until(type, group, bucket, seen);
+    bucket.stableUntil = stable_until(type, group, bucket, *seen);
     const long long now = seconds_of(HVDPrayer::current_time());
     bucket.mirror.reset();
     if (type == nullptr || !bucket.clockReaders.empty() || now >= bucket.stableUntil) return;
     bucket.mirror = std::make_shared<HVPrayerMirror>();
-    if (!bucket.mirror->build(*type, group, now, seen)) bucket.mirror.reset();
+    if (!bucket.mirror->build(*type, group, now, *seen)) bucket.mirror.reset();
 }
 
 long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
                                     HVPrayerPass::Bucket& bucket,
-                                    const std::vector<HVPrayerMirror::Seen>* seen) const {
+                                    const std::vector<HVPrayerMirror::Seen>& seen) const {
     const HVDate& now = HVDPrayer::current_time();
     const long long nowSeconds = seconds_of(now);
     const bool reviews = type != nullptr && type->review_count() > 0;
     long long until = LLONG_MAX;
     std::vector<ReviewKey> keys;
     for (size_t i = 0; i < group.size(); ++i) {
-        HVDPrayer* prayer = group[i];
-        if (type != nullptr && prayer->plans_for_events()) return nowSeconds;
-        const bool fromClock = HVPrayerMirror::repeats_from_clock(*prayer, type);
-        if (fromClock) {
+        const HVPrayerMirror::Seen& read = seen[i];
+        if (type != nullptr && read.plansForEvents) return nowSeconds;
+        if (read.fromClock) {
             // Its next repeat moves with the clock: only whether it is due counts.
-            bucket.clockReaders.push_back(prayer);
-            bucket.readersDue.push_back(prayer->due_or_event_soon(false));
+            bucket.clockReaders.push_back(group[i]);
+            bucket.readersDue.push_back(group[i]->due_or_event_soon(false));
         }
-        const double review =
-            reviews ? HVPrayerMirror::review_score(*prayer, seen != nullptr ? &(*seen)[i] : nullptr) : 0.0;
-        until = std::min(until, HVPrayerMirror::prayer_until(type, *prayer, now, !fromClock, review));
+        const double review = reviews ? read.reviewScore : 0.0;
+        until = std::min(until, HVPrayerMirror::prayer_until(type, read, now, !read.fromClock, review));
         if (!reviews) continue;
-        const HVDate& reviewed = prayer->last_review();
-        keys.push_back({review, prayer->schedule().urgency(),
-                        reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
+        const HVDate& reviewed = read.lastReview;
+        keys.push_back({review, read.urgency, reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
     }
     if (reviews && !review_order_holds(keys)) return nowSeconds;
     return until;

@@ -8,6 +8,7 @@
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
+#include "LibVezaz/vezaz/prayer/hvhighestfirst.h"
 #include "LibVezaz/vezaz/prayer/hvprayerdata.h"
 
 #include <algorithm>
@@ -15,6 +16,13 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+namespace {
+
+// How far ahead of the selection's walk the prayers are asked for.
+const int kPrayersAhead = 4;
+
+}  // namespace
 
 int HVPrayerMgr::ranked_by_score(const Ranked* a, const Ranked* b) { return a->score < b->score; }
 
@@ -33,18 +41,22 @@ int HVPrayerMgr::ranked_by_last_prayer(const Ranked* a, const Ranked* b) {
 }
 
 // The pass kind is not consulted: the whole procedure runs on every call.
-int HVPrayerMgr::daily_update(int /*kind*/) { return daily_update_of(prayers_by_type()); }
+int HVPrayerMgr::daily_update(int /*kind*/) {
+    PrayersByType byType = prayers_by_type();
+    return daily_update_of(byType);
+}
 
 // The default type's repair changes no prayer's type: the grouping made
 // before it holds.
-int HVPrayerMgr::daily_update_of(PrayersByType byType, SeenByType* seen) {
+int HVPrayerMgr::daily_update_of(PrayersByType& byType, HVPrayerPass::Buckets* buckets) {
     const HVDPrayer::TimePin time;
     try {
         repair_default_type();
         // A linked shared copy still being set up: its prayers are checked for
         // the day but not settled yet.
         const bool settle = m_vezaz->external_sync_state() != 0;
-        if (is_error(check_and_select(byType, true, settle, seen))) return trace_error(HV_LOCATION);
+        if (is_error(check_and_select(byType, true, settle, settle ? buckets : nullptr)))
+            return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
@@ -82,9 +94,15 @@ HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const {
 
 // A day check reads nothing that selecting changes and touches only its own
 // prayer, so each prayer of a type is checked just before its selection reads
-// it, while it is still at hand, instead of all in a walk of their own.
-int HVPrayerMgr::check_and_select(PrayersByType& byType, bool check, bool select, SeenByType* seen) {
+// it, while it is still at hand, instead of all in a walk of their own. Nor
+// does a type's selection change another type's prayers: a group is settled
+// right after its last selection, while its prayers are at hand too.
+int HVPrayerMgr::check_and_select(PrayersByType& byType, bool check, bool select, HVPrayerPass::Buckets* buckets) {
     std::unordered_set<int> checked;
+    // Types sharing an id select the same group, the last one last.
+    std::unordered_map<int, int> lastOfId;
+    for (int t = 0; buckets != nullptr && t < type_count(); ++t) lastOfId[type_at(t)->id()] = t;
+    std::vector<HVPrayerMirror::Seen> seen;
     HVPtrArray<HVDPrayer> prayers(false);
     for (int t = 0; select && t < type_count(); ++t) {
         const HVDPrayerType& type = *type_at(t);
@@ -92,12 +110,15 @@ int HVPrayerMgr::check_and_select(PrayersByType& byType, bool check, bool select
         const bool dayCheck = check && checked.insert(type.id()).second;
         prayers.clear();
         for (HVDPrayer* prayer : group) prayers.add(prayer);
-        if (is_error(select_for_type(type, prayers, seen != nullptr ? &(*seen)[type.id()] : nullptr, dayCheck)))
+        if (is_error(select_for_type(type, prayers, buckets != nullptr ? &seen : nullptr, dayCheck)))
             return trace_error(HV_LOCATION);
+        if (buckets != nullptr && !group.empty() && lastOfId[type.id()] == t)
+            settle_group(type.id(), group, &seen, *buckets);
     }
     for (const auto& group : byType) {
         if (!check || checked.count(group.first) != 0) continue;
         if (is_error(day_check_group(group.second))) return trace_error(HV_LOCATION);
+        if (buckets != nullptr && !group.second.empty()) settle_group(group.first, group.second, nullptr, *buckets);
     }
     return HVErrC_ok;
 }
@@ -131,11 +152,19 @@ HVPrayerMgr::Ranked HVPrayerMgr::scored(HVDPrayer* prayer, bool withReview) {
 // outcome is its own: the prayer is done with before the next is touched.
 int HVPrayerMgr::rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* found,
                                 const HVPtrArray<HVDPrayer>& prayers, bool withReview, bool dayCheck, double& sum,
-                                std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked) const {
+                                std::vector<Ranked>& entries, HVPtrArray<Ranked>& ranked,
+                                std::vector<HVPrayerMirror::Seen>* seen) const {
+    if (seen != nullptr) {
+        seen->clear();
+        seen->reserve(static_cast<size_t>(prayers.size()));
+    }
     entries.clear();
     entries.reserve(static_cast<size_t>(prayers.size()));
     for (int i = 0; i < prayers.size(); ++i) {
         HVDPrayer* prayer = prayers.at(i);
+        // A type's prayers lie apart, among the other types': the hardware
+        // does not follow such a walk by itself.
+        if (i + kPrayersAhead < prayers.size()) prayers.at(i + kPrayersAhead)->prefetch_selected();
         if (dayCheck && is_error(prayer->day_check(found))) return trace_error(HV_LOCATION);
         sum += quota_share(type, *prayer);
         entries.push_back(scored(prayer, withReview));
@@ -148,6 +177,17 @@ int HVPrayerMgr::rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* 
         if (entry.score >= type.max_score() && prayer->in_focus()) prayer->set_urgent(true);
         entry.manual = prayer->manual_selection();
         entry.autoReview = prayer->auto_review();
+        if (seen == nullptr) continue;
+        seen->emplace_back();
+        HVPrayerMirror::Seen& read = seen->back();
+        read.score = entry.score;
+        read.reviewScore = entry.reviewScore;
+        read.hasReview = withReview;
+        read.prayedToday = entry.prayedToday;
+        read.reviewedToday = entry.reviewedToday;
+        read.repeats = entry.repeats;
+        read.dueOrEventSoon = entry.dueOrEventSoon;
+        HVPrayerMirror::read_record(*prayer, found, read);
     }
     ranked.clear();
     ranked.reserve(prayers.size());
@@ -160,13 +200,29 @@ void HVPrayerMgr::ask_review(Ranked& entry) {
     entry.prayer->set_auto_review(true);
 }
 
-void HVPrayerMgr::hand_on(const std::vector<Ranked>& entries, bool withReview,
-                          std::vector<HVPrayerMirror::Seen>& seen) {
-    seen.clear();
-    seen.reserve(entries.size());
-    for (const Ranked& entry : entries)
-        seen.push_back({entry.score, entry.reviewScore, withReview, entry.prayedToday, entry.reviewedToday,
-                        entry.repeats, entry.dueOrEventSoon});
+void HVPrayerMgr::place_in_score_order(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& byScore,
+                                       std::vector<HVPrayerMirror::Seen>& seen) {
+    for (int rank = 0; rank < byScore.size(); ++rank)
+        seen[static_cast<size_t>(byScore.at(rank) - entries.data())].scoreRank = rank;
+}
+
+// Selecting a prayer changes its automatic choice and may set its focus; the
+// selection's reviews are kept on the entries.
+void HVPrayerMgr::hand_on_selection(const std::vector<Ranked>& entries, std::vector<HVPrayerMirror::Seen>& seen) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Ranked& entry = entries[i];
+        HVPrayerMirror::Seen& read = seen[i];
+        read.autoReview = entry.autoReview;
+        if (!entry.selected) continue;
+        read.autoSelected = entry.prayer->auto_selected();
+        read.inFocus = entry.prayer->in_focus();
+        read.focusEnd = entry.prayer->focus_end();
+    }
+}
+
+void HVPrayerMgr::select_entry(const HVDPrayerType* type, Ranked& entry) {
+    select_prayer_of(type, true, entry.prayer);
+    entry.selected = true;
 }
 
 int HVPrayerMgr::sort_entries(std::vector<Ranked>& entries, RankedOrder order) {
@@ -214,23 +270,26 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
     // without reviews to choose, the review order is never read.
     const bool withReview = type.review_count() > 0;
     double sum = 0.0;
-    if (is_error(rank_and_reset(type, found, prayers, withReview, dayCheck, sum, entries, ranked)))
+    if (is_error(rank_and_reset(type, found, prayers, withReview, dayCheck, sum, entries, ranked, seen)))
         return trace_error(HV_LOCATION);
     const int reviews = std::max(0, quota_for(type.review_count(), sum));
     const int quota = quota_for(type.prayer_count(), sum);
-    if (seen != nullptr) hand_on(entries, reviews > 0, *seen);
     // Highest first; equal scores end in the reverse of container order.
-    if (is_error(ranked.sort(&ranked_by_score, 0, -1))) return trace_error(HV_LOCATION);
+    if (is_error(sort_highest_first(ranked, &Ranked::score, &ranked_by_score))) return trace_error(HV_LOCATION);
+    if (seen != nullptr) place_in_score_order(entries, ranked, *seen);
     const int forced = select_forced(type, found, ranked);
     if (quota > 0) {
         const int done = count_covered(ranked, reviews);
         const int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
         select_by_score(type, found, ranked, wanted, reviews);
     }
-    if (reviews <= 0) return HVErrC_ok;
-    // Equal review scores end in the reverse of their score order.
-    if (is_error(ranked.sort(&ranked_by_review_score, 0, -1))) return trace_error(HV_LOCATION);
-    select_reviews(type, ranked, reviews);
+    if (reviews > 0) {
+        // Equal review scores end in the reverse of their score order.
+        if (is_error(sort_highest_first(ranked, &Ranked::reviewScore, &ranked_by_review_score)))
+            return trace_error(HV_LOCATION);
+        select_reviews(type, ranked, reviews);
+    }
+    if (seen != nullptr) hand_on_selection(entries, *seen);
     return HVErrC_ok;
 }
 
@@ -244,8 +303,7 @@ int HVPrayerMgr::select_forced(const HVDPrayerType& type, const HVDPrayerType* f
         if (!entry.dueOrEventSoon) continue;
         ++forced;
         if (type.review_count() != 0 && !entry.reviewedToday) ask_review(entry);
-        if (type.prayer_count() != 0 && !entry.prayedToday && entry.manual == 0)
-            select_prayer_of(found, true, entry.prayer);
+        if (type.prayer_count() != 0 && !entry.prayedToday && entry.manual == 0) select_entry(found, entry);
     }
     return forced;
 }
@@ -270,7 +328,7 @@ void HVPrayerMgr::select_by_score(const HVDPrayerType& type, const HVDPrayerType
         Ranked& entry = *ranked.at(i);
         if (wanted <= 0 && entry.score < type.max_score()) return;
         if (entry.repeats || entry.prayedToday || entry.manual != 0) continue;
-        select_prayer_of(found, true, entry.prayer);
+        select_entry(found, entry);
         --wanted;
         review_if_wanted(entry, reviews);
     }

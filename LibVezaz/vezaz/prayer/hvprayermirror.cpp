@@ -1,5 +1,6 @@
 #include "LibVezaz/vezaz/prayer/hvprayermirror.h"
 
+#include "LibCore/debug/hvdump.h"
 #include "LibDate/date/hvduration.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -32,6 +34,12 @@ HVDate date_at(long long seconds) {
 
 long long seconds_of(const HVDate& date) { return date.to_unix_seconds(); }
 
+std::string positions_text(const std::vector<int>& positions) {
+    std::ostringstream out;
+    for (int position : positions) out << position << " ";
+    return out.str();
+}
+
 // The selection asks for reviews only where the type's count of them is above
 // none (HVPrayerMgr::quota_for keeps a count of none or less as it is).
 bool chooses_reviews(const HVDPrayerType& type) { return type.review_count() > 0; }
@@ -48,36 +56,55 @@ bool HVPrayerMirror::repeats_from_clock(const HVDPrayer& prayer, const HVDPrayer
     return prayer.schedule_repeats() && !(reviewsOnly ? prayer.last_review() : prayer.last_prayer()).is_valid();
 }
 
-long long HVPrayerMirror::prayer_until(const HVDPrayerType* type, const HVDPrayer& prayer, const HVDate& now,
+long long HVPrayerMirror::prayer_until(const HVDPrayerType* type, const Seen& prayer, const HVDate& now,
                                        bool withRepeat, double reviewScore) {
     long long until = LLONG_MAX;
-    if (prayer.in_focus()) until = std::min(until, seconds_of(prayer.focus_end()));
-    if (withRepeat && prayer.schedule_repeats()) {
-        const HVDate& next = prayer.schedule().next_repeat();
+    if (prayer.inFocus) until = std::min(until, seconds_of(prayer.focusEnd));
+    if (withRepeat && prayer.repeats) {
+        const HVDate& next = prayer.nextRepeat;
         if (next.is_valid() && !(next < now)) until = std::min(until, seconds_of(next));
     }
     if (type == nullptr || type->review_count() <= 0) return until;
-    const HVDate& reviewed = prayer.last_review();
+    const HVDate& reviewed = prayer.lastReview;
     if (!reviewed.is_valid() || !(reviewScore < type->max_score())) return until;
-    const double reaches = static_cast<double>(seconds_of(reviewed)) +
-                           (type->max_score() - prayer.schedule().urgency()) * 86400.0;
+    const double reaches =
+        static_cast<double>(seconds_of(reviewed)) + (type->max_score() - prayer.urgency) * 86400.0;
     if (reaches < static_cast<double>(LLONG_MAX / 2))
         until = std::min(until, static_cast<long long>(std::floor(reaches)) - kThresholdMargin);
     return until;
 }
 
-double HVPrayerMirror::review_score(const HVDPrayer& prayer, const Seen* seen) {
-    return seen != nullptr && seen->hasReview ? seen->reviewScore : prayer.review_score();
-}
-
-HVPrayerMirror::Seen HVPrayerMirror::seen_in(const HVDPrayer& prayer) {
+HVPrayerMirror::Seen HVPrayerMirror::seen_in(const HVDPrayer& prayer, const HVDPrayerType* type) {
     Seen seen;
     seen.score = prayer.score();
+    // Where the type chooses reviews, as the selection takes them.
+    seen.hasReview = type != nullptr && chooses_reviews(*type);
+    if (seen.hasReview) seen.reviewScore = prayer.review_score();
     seen.prayedToday = prayer.prayed_today();
     seen.reviewedToday = prayer.reviewed_today();
     seen.repeats = prayer.schedule_repeats();
     seen.dueOrEventSoon = prayer.due_or_event_soon(true);
+    read_record(prayer, type, seen);
     return seen;
+}
+
+void HVPrayerMirror::read_record(const HVDPrayer& prayer, const HVDPrayerType* type, Seen& seen) {
+    const HVDPrayerSchedule& schedule = prayer.schedule();
+    seen.fromClock = repeats_from_clock(prayer, type);
+    seen.plansForEvents = prayer.plans_for_events();
+    seen.inFocus = prayer.in_focus();
+    seen.urgent = prayer.urgent();
+    seen.autoReview = prayer.auto_review();
+    seen.autoSelected = prayer.auto_selected();
+    seen.manual = prayer.manual_selection();
+    if (type != nullptr) {
+        const double days = schedule.interval_days(type->max_score());
+        seen.share = 1.0 / (days > 0.0 ? days : 1.0);
+    }
+    seen.urgency = schedule.urgency();
+    seen.lastReview = prayer.last_review();
+    seen.nextRepeat = schedule.next_repeat();
+    seen.focusEnd = prayer.focus_end();
 }
 
 bool HVPrayerMirror::fail() {
@@ -100,30 +127,26 @@ void HVPrayerMirror::forget() {
     m_byReview.clear();
 }
 
-bool HVPrayerMirror::read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now, const Seen* seen,
-                          Reading& reading) const {
-    if (repeats_from_clock(prayer, &type) || prayer.plans_for_events()) return false;
-    const Seen taken = seen != nullptr ? *seen : seen_in(prayer);
+bool HVPrayerMirror::read(const HVDPrayerType& type, const Seen& taken, const HVDate& now, Reading& reading) const {
+    if (taken.fromClock || taken.plansForEvents) return false;
     reading.score = taken.score;
-    const double days = prayer.schedule().interval_days(type.max_score());
-    reading.share = 1.0 / (days > 0.0 ? days : 1.0);
+    reading.share = taken.share;
     // A type that chooses no reviews never reads their order or scores.
     const bool reviews = chooses_reviews(type);
-    const double review = reviews ? review_score(prayer, &taken) : 0.0;
+    const double review = reviews ? taken.reviewScore : 0.0;
     if (std::isnan(reading.score) || std::isnan(review) || std::isnan(reading.share)) return false;
-    const HVDate& reviewed = prayer.last_review();
+    const HVDate& reviewed = taken.lastReview;
     reading.reviewKey = 0.0;
     if (reviews)
-        reading.reviewKey = reviewed.is_valid()
-                                ? prayer.schedule().urgency() + m_keyDate.duration_since(reviewed).to_days()
-                                : kNeverReviewed;
-    const int manual = prayer.manual_selection();
+        reading.reviewKey =
+            reviewed.is_valid() ? taken.urgency + m_keyDate.duration_since(reviewed).to_days() : kNeverReviewed;
+    const int manual = taken.manual;
     reading.flags = static_cast<unsigned char>(
         (taken.prayedToday ? kPrayedToday : 0) | (taken.reviewedToday ? kReviewedToday : 0) |
         (taken.repeats ? kRepeats : 0) | (taken.dueOrEventSoon ? kDue : 0) |
-        (prayer.in_focus() ? kInFocus : 0) | (reviews && review >= type.max_score() ? kReviewHigh : 0) |
+        (taken.inFocus ? kInFocus : 0) | (reviews && review >= type.max_score() ? kReviewHigh : 0) |
         (manual == 1 ? kManualOne : 0) | (manual != 0 ? kManualAny : 0));
-    reading.until = prayer_until(&type, prayer, now, true, review);
+    reading.until = prayer_until(&type, taken, now, true, review);
     return true;
 }
 
@@ -143,7 +166,7 @@ bool HVPrayerMirror::reads_as_kept(int position, const Reading& reading) const {
 }
 
 bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group, long long now,
-                           const std::vector<Seen>* seen) {
+                           const std::vector<Seen>& seen) {
     forget();
     // At or above a never-reviewed prayer's score, the order of the review
     // scores against it moves with the clock.
@@ -158,19 +181,21 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_flags.resize(count);
     m_until.resize(count);
     m_position.reserve(count);
-    m_byScore.reserve(count);
     if (m_reviews) m_byReview.reserve(count);
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
-        if (!read(type, *group[i], m_keyDate, seen != nullptr ? &(*seen)[i] : nullptr, reading)) return fail();
+        if (!read(type, seen[i], m_keyDate, reading)) return fail();
         store(static_cast<int>(i), reading);
         m_position.push_back({group[i], static_cast<int>(i)});
-        m_byScore.push_back(static_cast<int>(i));
         if (m_reviews) m_byReview.push_back(static_cast<int>(i));
     }
     std::sort(m_position.begin(), m_position.end(),
               [](const Placed& a, const Placed& b) { return placed_before(a, b.first); });
-    std::sort(m_byScore.begin(), m_byScore.end(), [this](int a, int b) { return score_before(a, b); });
+    if (!score_order_seen(seen)) {
+        m_byScore.resize(count);
+        for (size_t i = 0; i < count; ++i) m_byScore[i] = static_cast<int>(i);
+        std::sort(m_byScore.begin(), m_byScore.end(), [this](int a, int b) { return score_before(a, b); });
+    }
     std::sort(m_byReview.begin(), m_byReview.end(), [this](int a, int b) { return review_before(a, b); });
     for (size_t i = 0; i < m_byReview.size(); ++i)
         if (!review_neighbours_apart(static_cast<int>(i))) return fail();
@@ -180,14 +205,25 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_dirty.assign(count, false);
     m_dirtyCount = 0;
     for (size_t i = 0; i < count; ++i) {
-        const HVDPrayer& prayer = *m_prayers[i];
+        const Seen& prayer = seen[i];
         const unsigned char outcome = m_outcome[i];
         // The pass's own selection may have changed what is read since (a
         // focus it set): such a prayer is stamped and met as changed next.
-        m_dirty[i] = prayer.urgent() != ((outcome & kUrgent) != 0) ||
-                     prayer.auto_review() != ((outcome & kAutoReview) != 0) ||
-                     ((outcome & kSelected) != 0 && !prayer.auto_selected());
+        m_dirty[i] = prayer.urgent != ((outcome & kUrgent) != 0) ||
+                     prayer.autoReview != ((outcome & kAutoReview) != 0) ||
+                     ((outcome & kSelected) != 0 && !prayer.autoSelected);
         if (m_dirty[i]) ++m_dirtyCount;
+    }
+    return true;
+}
+
+bool HVPrayerMirror::score_order_seen(const std::vector<Seen>& seen) {
+    const int count = static_cast<int>(seen.size());
+    m_byScore.assign(seen.size(), -1);
+    for (int i = 0; i < count; ++i) {
+        const int rank = seen[static_cast<size_t>(i)].scoreRank;
+        if (rank < 0 || rank >= count || m_byScore[static_cast<size_t>(rank)] != -1) return false;
+        m_byScore[static_cast<size_t>(rank)] = i;
     }
     return true;
 }
@@ -233,7 +269,7 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     // type has the whole procedure select it, never a follow.
     bool asDecided = m_dirtyCount == 0;
     for (int position : moved) {
-        if (!read(type, *m_prayers[static_cast<size_t>(position)], nowDate, nullptr, reading)) return fail();
+        if (!read(type, seen_in(*m_prayers[static_cast<size_t>(position)], &type), nowDate, reading)) return fail();
         asDecided = asDecided && reads_as_kept(position, reading);
         store(position, reading);
         m_stableUntil = std::min(m_stableUntil, reading.until);
@@ -390,4 +426,23 @@ void HVPrayerMirror::decide_reviews(const HVDPrayerType& type, int reviews,
         outcomes[at] |= kAutoReview;
         --reviews;
     }
+}
+
+std::ostream& HVPrayerMirror::dump(std::ostream& out, int indent) const {
+    HVDump d("HVPrayerMirror", &out, indent);
+    for (size_t i = 0; i < m_prayers.size(); ++i) {
+        std::ostringstream line;
+        line.precision(17);
+        line << "id " << m_prayers[i]->id() << " score " << m_score[i] << " share " << m_share[i] << " reviewKey "
+             << m_reviewKey[i] << " flags " << static_cast<int>(m_flags[i]) << " until " << m_until[i]
+             << " outcome " << static_cast<int>(m_outcome[i]) << " dirty " << m_dirty[i];
+        d.add("m_prayers", line.str(), static_cast<int>(i));
+    }
+    d.add("m_dirtyCount", dump_text(m_dirtyCount));
+    d.add("m_byScore", positions_text(m_byScore));
+    d.add("m_byReview", positions_text(m_byReview));
+    d.add("m_reviews", dump_text(m_reviews));
+    d.add("m_keyDate", dump_text(seconds_of(m_keyDate)));
+    d.add("m_stableUntil", dump_text(m_stableUntil));
+    return d.flush();
 }

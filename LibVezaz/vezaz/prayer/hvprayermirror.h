@@ -3,6 +3,7 @@
 
 #include "LibDate/date/hvdate.h"
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,7 @@ public:
     // What the selection read of a prayer (its scores and day states, none of
     // which selecting changes), handed on while the clock stays pinned so that
     // it is not read again; the review score only where the selection took it.
+    // Then what the settling reads of it besides, as the selection leaves it.
     struct Seen {
         double score = 0.0;
         double reviewScore = 0.0;
@@ -51,14 +53,32 @@ public:
         bool reviewedToday = false;
         bool repeats = false;
         bool dueOrEventSoon = false;
+        // Its place in the selection's score order; -1: none taken.
+        int scoreRank = -1;
+        // Its next repeat is found from the clock; it plans for events.
+        bool fromClock = false;
+        bool plansForEvents = false;
+        // Its focus and automatic flags once the selection is done with it.
+        bool inFocus = false;
+        bool urgent = false;
+        bool autoReview = false;
+        bool autoSelected = false;
+        // Its choice by hand after the day's reset.
+        int manual = 0;
+        // Its share of the type's quota sum, and its schedule's urgency.
+        double share = 0.0;
+        double urgency = 0.0;
+        HVDate lastReview;
+        HVDate nextRepeat;
+        HVDate focusEnd;
     };
 
     // Kept from the type's prayers right after the whole procedure selected
-    // them (group: in container order; seen: null, or what the selection read
-    // of each); now: the pass's instant. False when the type's selection
-    // cannot be followed here.
+    // them (group: in container order; seen: what was read of each, by the
+    // selection or from the record); now: the pass's instant. False when the
+    // type's selection cannot be followed here.
     bool build(const HVDPrayerType& type, const std::vector<HVDPrayer*>& group, long long now,
-               const std::vector<Seen>* seen);
+               const std::vector<Seen>& seen);
     // The changed prayers (of group, day-checked and reset) and those whose
     // time tests may have turned by now read again, and the prayers whose
     // outcome is to be put on their records; false, with nothing kept, when
@@ -67,16 +87,21 @@ public:
                 std::vector<Change>& changes);
     // The first instant (Unix seconds) at which a time test of a kept prayer may turn.
     long long stable_until() const;
+    // Everything kept, the readings to the last bit.
+    std::ostream& dump(std::ostream& out, int indent) const;
     // The first instant (Unix seconds) at which one of the prayer's time tests
     // may turn: its focus end, its next repeat (withRepeat), its review score
     // (reviewScore: the prayer's now, read only where the type reviews)
     // reaching the threshold of the type (none: no review test).
     // Without a base the day check finds the prayer's next repeat from the clock.
     static bool repeats_from_clock(const HVDPrayer& prayer, const HVDPrayerType* type);
-    static long long prayer_until(const HVDPrayerType* type, const HVDPrayer& prayer, const HVDate& now,
-                                  bool withRepeat, double reviewScore);
-    // The prayer's review score, as seen when it was (seen may be null).
-    static double review_score(const HVDPrayer& prayer, const Seen* seen);
+    static long long prayer_until(const HVDPrayerType* type, const Seen& prayer, const HVDate& now, bool withRepeat,
+                                  double reviewScore);
+    // What the selection and the settling read of the prayer of the type
+    // (may be null), read from the record.
+    static Seen seen_in(const HVDPrayer& prayer, const HVDPrayerType* type);
+    // The settling's part of seen, read from the record.
+    static void read_record(const HVDPrayer& prayer, const HVDPrayerType* type, Seen& seen);
 
 private:
     // What the selection asks of a prayer, as bits.
@@ -104,12 +129,9 @@ private:
     };
 
     // Reads what the selection reads of the prayer at now (the pass's instant,
-    // made a date once for all prayers), taking what was seen of it (may be
-    // null); false when it cannot be followed.
-    bool read(const HVDPrayerType& type, const HVDPrayer& prayer, const HVDate& now, const Seen* seen,
-              Reading& reading) const;
-    // What the selection reads of the prayer, read from the record.
-    static Seen seen_in(const HVDPrayer& prayer);
+    // made a date once for all prayers) from what was seen of it; false when
+    // it cannot be followed.
+    bool read(const HVDPrayerType& type, const Seen& taken, const HVDate& now, Reading& reading) const;
     void store(int position, const Reading& reading);
     // Whether the reading holds what decide read of the position.
     bool reads_as_kept(int position, const Reading& reading) const;
@@ -128,6 +150,9 @@ private:
     void put_in(std::vector<int>& order, int position, Before before) const;
     // The reviewed prayer's review order against its neighbours holds while the clock moves on.
     bool review_neighbours_apart(int position) const;
+    // The score order as the selection placed what it saw (the same order on
+    // the same scores); false when not all were placed.
+    bool score_order_seen(const std::vector<Seen>& seen);
     // The prayer's position; -1 when it is not kept.
     int position_of(const HVDPrayer* prayer) const;
     void forget();

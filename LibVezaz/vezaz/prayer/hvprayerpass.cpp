@@ -1,5 +1,6 @@
 #include "LibVezaz/vezaz/prayer/hvprayerpass.h"
 
+#include "LibCore/debug/hvdump.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbobject.h"
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
@@ -13,6 +14,8 @@
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
 #include <algorithm>
+#include <map>
+#include <sstream>
 #include <utility>
 
 namespace {
@@ -26,6 +29,12 @@ template <class Entry>
 const Entry* find_by_id(const std::vector<Entry>& entries, int id) {
     auto at = std::lower_bound(entries.begin(), entries.end(), id, [](const Entry& a, int b) { return a.id < b; });
     return at != entries.end() && at->id == id ? &*at : nullptr;
+}
+
+std::string ids_text(const std::vector<HVDPrayer*>& prayers) {
+    std::ostringstream out;
+    for (const HVDPrayer* prayer : prayers) out << prayer->id() << " ";
+    return out.str();
 }
 
 template <class... Classes>
@@ -60,7 +69,7 @@ void HVPrayerPass::begin(int mark) {
     m_nextMark = mark;
 }
 
-void HVPrayerPass::remember(std::unordered_map<int, Bucket> buckets, const HVDatabase& database, int prayers,
+void HVPrayerPass::remember(Buckets buckets, const HVDatabase& database, int prayers,
                             int types, bool eventContact) {
     m_buckets = std::move(buckets);
     m_typeOf.clear();
@@ -148,4 +157,26 @@ bool HVPrayerPass::types_to_redo(const HVDatabase& database, int prayers, int ty
 const HVPrayerPass::Bucket* HVPrayerPass::bucket(int typeId) const {
     auto found = m_buckets.find(typeId);
     return found == m_buckets.end() ? nullptr : &found->second;
+}
+
+std::ostream& HVPrayerPass::dump(std::ostream& out, int indent) const {
+    const std::map<int, const Bucket*> byId = [this] {
+        std::map<int, const Bucket*> sorted;
+        for (const auto& entry : m_buckets) sorted[entry.first] = &entry.second;
+        return sorted;
+    }();
+    HVDump d("HVPrayerPass", &out, indent);
+    d.add("m_known", dump_text(m_known));
+    for (const auto& entry : byId) {
+        const Bucket& bucket = *entry.second;
+        std::ostringstream due;
+        for (bool isDue : bucket.readersDue) due << isDue << " ";
+        d.write_line("type " + std::to_string(entry.first));
+        d.add("prayers", ids_text(bucket.prayers));
+        d.add("stableUntil", dump_text(bucket.stableUntil));
+        d.add("clockReaders", ids_text(bucket.clockReaders));
+        d.add("readersDue", due.str());
+        d.add("mirror", bucket.mirror ? dump_of(*bucket.mirror) : "none");
+    }
+    return d.flush();
 }

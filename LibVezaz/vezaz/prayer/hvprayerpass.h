@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <memory>
+#include <ostream>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -39,6 +40,9 @@ public:
         std::shared_ptr<HVPrayerMirror> mirror;
     };
 
+    // By type id.
+    typedef std::unordered_map<int, Bucket> Buckets;
+
     HVPrayerPass();
 
     // Nothing is known: the next pass runs the whole procedure.
@@ -48,11 +52,11 @@ public:
     // A pass begins: the counter mark before it changes anything, and the time.
     void begin(int mark);
     // A whole pass ended: the buckets it went through, and the counts it saw.
-    void remember(std::unordered_map<int, Bucket> buckets, const HVDatabase& database, int prayers, int types,
+    void remember(Buckets buckets, const HVDatabase& database, int prayers, int types,
                   bool eventContact);
     // The bucket of the type id, to be worked through again.
     Bucket& renew(int typeId) { return m_buckets[typeId]; }
-    std::unordered_map<int, Bucket>& buckets() { return m_buckets; }
+    Buckets& buckets() { return m_buckets; }
     // The clock readers were day-checked at this instant (Unix seconds): at
     // the same instant a check gives what it gave.
     long long readers_checked_at() const { return m_readersChecked; }
@@ -67,6 +71,8 @@ public:
                        std::vector<int>& typeIds, std::unordered_set<const HVDPrayer*>& changedPrayers) const;
 
     const Bucket* bucket(int typeId) const;
+    // The buckets by type id, with what their mirrors keep.
+    std::ostream& dump(std::ostream& out, int indent) const;
 
 private:
     // The prayer that the record is or belongs to, and its type id, when the
@@ -87,7 +93,7 @@ private:
     int m_prayers;
     int m_types;
     bool m_eventContact;
-    std::unordered_map<int, Bucket> m_buckets;
+    Buckets m_buckets;
     // Every filed prayer with its type id, by prayer id.
     struct Filed {
         int id;
