@@ -285,8 +285,22 @@ int fit_children_to_definitions(HVDatabase& database, HVDBObject* record, const 
             record->collect_children_by_member_tags(tags, children);
         }
         const int specId = definitions[i]->spec_id();
-        for (HVDBObject* each : children[i]) {
-            if (database.spec_inherits(specId, each->spec_id())) continue;
+        const std::vector<HVDBObject*>& fitted = children[i];
+        // Children in a row mostly share a spec: the answer for the one before
+        // stands until a fit on the way could change the specs.
+        bool answered = false;
+        int answeredFor = 0;
+        bool inherits = false;
+        for (size_t j = 0; j < fitted.size(); ++j) {
+            HVDBObject* each = fitted[j];
+            HVDBObject::prefetch_placements_ahead(fitted.data(), static_cast<int>(fitted.size()), static_cast<int>(j));
+            if (!answered || each->spec_id() != answeredFor) {
+                answeredFor = each->spec_id();
+                inherits = database.spec_inherits(specId, answeredFor);
+                answered = true;
+            }
+            if (inherits) continue;
+            answered = false;
             if (is_error(database.apply_spec(each, specId, false))) return trace_error(HV_LOCATION);
         }
     }

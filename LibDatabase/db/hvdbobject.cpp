@@ -533,8 +533,14 @@ void HVDBObject::prefetch_placement(int stage) const {
         __builtin_prefetch(&m_state);
         return;
     }
+    // A tag is short: its letters lie within the string, which may cross a line.
+    const auto prefetch_whole = [](const std::string& text) {
+        __builtin_prefetch(&text);
+        __builtin_prefetch(reinterpret_cast<const char*>(&text + 1) - 1);
+    };
     __builtin_prefetch(&impl->m_id);
-    __builtin_prefetch(&impl->m_memberTag);
+    prefetch_whole(impl->m_containerTag);
+    prefetch_whole(impl->m_memberTag);
 }
 
 void HVDBObject::prefetch_variables(int stage, int position) const {

@@ -348,11 +348,17 @@ TEST(DatabaseSpecs, EveryChildIsFittedByEachDefinitionOfItsMemberTagInTurn) {
         ASSERT_EQ(database.resolve_all_specs(false), HVErrC_ok);
         TestNode* holder = new TestNode();
         ASSERT_EQ(database.add_object(holder, nullptr, "", "", -1, "", -1), HVErrC_ok);
+        // A child of a spec inheriting its definition's keeps it, before
+        // children of the same tag that must be fitted and after them.
+        const auto add_inheriting = [&] {
+            const int id = add_node(database, holder, "A");
+            EXPECT_EQ(database.apply_spec(database.find_object(id), kidOfA->id(), false), HVErrC_ok);
+            return id;
+        };
+        const int leadingId = add_inheriting();
         std::vector<int> ids;
         for (const std::string& tag : c.memberTags) ids.push_back(add_node(database, holder, tag));
-        // A child of a spec inheriting its definition's keeps it.
-        const int inheritingId = add_node(database, holder, "A");
-        ASSERT_EQ(database.apply_spec(database.find_object(inheritingId), kidOfA->id(), false), HVErrC_ok);
+        const int inheritingId = add_inheriting();
         database.holder = holder;
         database.fileWhileFitting = c.fileWhileFitting;
         ASSERT_EQ(database.apply_spec(holder, holderSpec->id(), false), HVErrC_ok);
@@ -361,7 +367,7 @@ TEST(DatabaseSpecs, EveryChildIsFittedByEachDefinitionOfItsMemberTagInTurn) {
         };
         for (size_t i = 0; i < ids.size(); ++i)
             EXPECT_EQ(database.find_object(ids[i])->spec_id(), expected(c.memberTags[i])) << "child " << i;
-        EXPECT_EQ(database.find_object(inheritingId)->spec_id(), kidOfA->id());
+        for (const int id : {leadingId, inheritingId}) EXPECT_EQ(database.find_object(id)->spec_id(), kidOfA->id());
         if (*c.fileWhileFitting != '\0') {
             ASSERT_GE(database.filedId, 0);
             // Filed after the "B" children were fitted, it is fitted only when
