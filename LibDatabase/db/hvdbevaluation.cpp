@@ -76,7 +76,7 @@ void HVDBEvaluation::changed(const HVDBObject* record, bool variables) {
 bool HVDBEvaluation::evaluating(const HVDBObject* record) {
     Entry entry;
     if (m_fitting && entry_of(record, entry)) m_pending.erase(entry);
-    return m_readers.count(record->id()) != 0;
+    return !m_readers.empty() && m_readers.count(record->id()) != 0;
 }
 
 void HVDBEvaluation::revisit(const HVDBObject* record) {
@@ -89,8 +89,12 @@ void HVDBEvaluation::evaluated(const HVDBObject* record, bool valuesChanged, boo
                                bool unsettled) {
     Entry entry;
     const bool filed = entry_of(record, entry);
-    if (filed) list_as_reader(m_readers, entry, record->parent(), readsAncestors);
-    if (valuesChanged) visit_readers_of(record->id());
+    // With no reader anywhere, and this record reading nothing, there are no
+    // lists to change or readers to visit (a load's fits, mostly).
+    if (readsAncestors || !m_readers.empty()) {
+        if (filed) list_as_reader(m_readers, entry, record->parent(), readsAncestors);
+        if (valuesChanged) visit_readers_of(record->id());
+    }
     if (filed && unsettled) m_pending.insert(entry);
 }
 
@@ -126,4 +130,18 @@ int HVDBEvaluation::run(HVDatabase& database, const HVPtrArrayIndex<int, HVDBObj
         // looked for again.
     }
     return HVErrC_ok;
+}
+
+std::ostream& HVDBEvaluation::dump(std::ostream& out) const {
+    out << "pending:";
+    Entry entry;
+    for (bool more = m_pending.first(entry); more; more = m_pending.first_above(entry, entry))
+        out << ' ' << entry.first << ':' << entry.second;
+    out << '\n';
+    for (const auto& readers : m_readers) {
+        out << "readers of " << readers.first << ':';
+        for (const Entry& reader : readers.second) out << ' ' << reader.first << ':' << reader.second;
+        out << '\n';
+    }
+    return out;
 }

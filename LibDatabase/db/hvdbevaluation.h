@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <ostream>
 #include <set>
 #include <utility>
 
@@ -60,6 +61,9 @@ public:
 
     // The records changed since a mark, told by the same reports.
     HVDBChangeLog& changes() { return m_changes; }
+
+    // The records to visit, lowest first, then the readers of each ancestor.
+    std::ostream& dump(std::ostream& out) const;
 
 private:
     using Entry = HVDBPendingSet::Entry;  // table order, id

@@ -614,18 +614,36 @@ bool HVDBObject::uses_specs() const {
 
 bool HVDBObject::is_object_spec() const { return false; }
 
-std::string HVDBObject::system_value(const std::string& name, const std::string&) const {
-    return HVDBRef_Open + name + HVDBRef_Close;
-}
+namespace {
 
-std::string HVDBObject::system_value_of(const std::string& tag) const {
+std::string unchanged_reference(const std::string& name) { return HVDBRef_Open + name + HVDBRef_Close; }
+
+// The answer for the tag's name and association.
+template <class Answer>
+std::string answer_by_name(const std::string& tag, Answer answer) {
     // The usual tag has no association: it is the name as it stands, asked
     // for without copying it.
     static const std::string noAssociation;
-    if (tag.find(':') == std::string::npos) return system_value(tag, noAssociation);
+    if (tag.find(':') == std::string::npos) return answer(tag, noAssociation);
     std::string name, assoc;
     split_tag(tag, name, assoc);
-    return system_value(name, assoc);
+    return answer(name, assoc);
+}
+
+}  // namespace
+
+std::string HVDBObject::system_value(const std::string& name, const std::string&) const {
+    return unchanged_reference(name);
+}
+
+std::string HVDBObject::system_value_of(const std::string& tag) const {
+    return answer_by_name(tag, [this](const std::string& name, const std::string& assoc) {
+        return system_value(name, assoc);
+    });
+}
+
+std::string HVDBObject::base_system_value_of(const std::string& tag) {
+    return answer_by_name(tag, [](const std::string& name, const std::string&) { return unchanged_reference(name); });
 }
 
 const HVSystemKeys* HVDBObject::system_keys() const { return nullptr; }

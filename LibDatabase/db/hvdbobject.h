@@ -66,6 +66,8 @@ public:
     // the reference unchanged.
     virtual std::string system_value(const std::string& name, const std::string& assoc) const;
     virtual std::string system_value_of(const std::string& tag) const;
+    // What the base's system_value_of answers the tag, whatever the class.
+    static std::string base_system_value_of(const std::string& tag);
     // The keys the class answers its system values under, or null when it
     // answers them by name only. A class with keys answers system_value_at of
     // a tag's resolved key, name and association exactly as system_value_of

@@ -54,11 +54,12 @@ bool HVDBPendingSet::first_above(const Entry& after, Entry& entry) const {
 }
 
 HVDBPendingSet::Slot* HVDBPendingSet::find_in_run(const Entry& entry) {
+    // Entries are asked for in the run's order mostly (a load's fits): the one
+    // after the last found, or that one, first; neither needs the run's bounds.
+    const std::size_t next = m_near + 1;
+    if (next < m_run.size() && m_run[next].entry == entry) return &m_run[m_near = next];
+    if (m_near < m_run.size() && m_run[m_near].entry == entry) return &m_run[m_near];
     if (m_run.empty() || entry < m_run.front().entry || m_run.back().entry < entry) return nullptr;
-    // Entries are asked for in the run's order mostly: the last one found, or
-    // the one after it, first.
-    for (std::size_t near = m_near; near < m_run.size() && near <= m_near + 1; ++near)
-        if (m_run[near].entry == entry) return &m_run[m_near = near];
     const auto slot = std::lower_bound(m_run.begin(), m_run.end(), entry,
                                        [](const Slot& s, const Entry& e) { return s.entry < e; });
     if (slot == m_run.end() || slot->entry != entry) return nullptr;

@@ -338,6 +338,30 @@ int HVDBValueExpander::evaluate_loaded(const std::vector<unsigned char>& kinds) 
     return settle_loaded(begin_evaluation(), kinds);
 }
 
+// The record's block of values kept for later, with its ends. A class without
+// hooks gives the texts the plan made; others gather the values in a text kept
+// on the thread.
+std::unique_ptr<HVDBObjectLater> HVDBValueExpander::make_later(
+    const std::shared_ptr<const HVObjectSpec::LaterPlan>& plan) const {
+    if (plan->keys == nullptr && !m_record.has_variable_hooks())
+        return HVDBObjectLater::make(plan, plan->hooklessTexts, plan->hooklessEnds);
+    LaterTexts& texts = empty_later_texts();
+    if (m_classKeys != nullptr && plan->resolvedTexts.size() == plan->texts.size()) {
+        m_classKeys->append_texts(m_record, plan->resolvedTexts.data(), plan->resolvedTexts.size(), texts.values,
+                                  texts.ends);
+    } else {
+        for (const HVObjectSpec::LaterPlan::Text& place : plan->texts) {
+            if (place.resolved != nullptr)
+                m_record.append_system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc,
+                                                texts.values);
+            else
+                texts.values.append(m_record.system_value_of(plan->records.record(place.index).m_tag));
+            texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));
+        }
+    }
+    return HVDBObjectLater::make(plan, texts.values, texts.ends);
+}
+
 // The same for a record whose variables are not made yet: when no record
 // reads them, only the derived ones are made and worked out, as the steps
 // above work them out, and the others are left to be made when first asked
@@ -354,23 +378,7 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     const std::shared_ptr<const HVObjectSpec::LaterPlan> plan = spec.take_later_plan(m_keys);
     // The shares counted for the record go back unless it keeps them.
     HeldShares held(plan->records);
-    // The values are gathered in a text kept on the thread, and kept in one
-    // block with their ends.
-    LaterTexts& texts = empty_later_texts();
-    if (m_classKeys != nullptr && plan->resolvedTexts.size() == plan->texts.size()) {
-        m_classKeys->append_texts(m_record, plan->resolvedTexts.data(), plan->resolvedTexts.size(), texts.values,
-                                  texts.ends);
-    } else {
-        for (const HVObjectSpec::LaterPlan::Text& place : plan->texts) {
-            if (place.resolved != nullptr)
-                m_record.append_system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc,
-                                                texts.values);
-            else
-                texts.values.append(m_record.system_value_of(plan->records.record(place.index).m_tag));
-            texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));
-        }
-    }
-    std::unique_ptr<HVDBObjectLater> later = HVDBObjectLater::make(plan, texts.values, texts.ends);
+    std::unique_ptr<HVDBObjectLater> later = make_later(plan);
     held.keep();
     const std::vector<unsigned char>& laterKinds = plan->kinds;
     const std::vector<std::size_t>& derived = plan->derived;

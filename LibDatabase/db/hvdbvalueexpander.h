@@ -9,6 +9,7 @@
 #include <vector>
 
 class HVDBObject;
+class HVDBObjectLater;
 class HVDBScriptCache;
 class HVDBTextPlan;
 class HVVariable;
@@ -123,6 +124,7 @@ private:
     std::string system_value(const HVVarSpec& variable, int index) const;
     // What the records below read of the record's variables.
     std::size_t variables_fingerprint() const;
+    std::unique_ptr<HVDBObjectLater> make_later(const std::shared_ptr<const HVObjectSpec::LaterPlan>& plan) const;
 
     HVDBObject& m_record;
     // The keys of the record's class, and the plan of the spec's tags under them.

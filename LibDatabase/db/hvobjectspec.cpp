@@ -225,6 +225,11 @@ std::shared_ptr<const HVObjectSpec::LaterPlan> HVObjectSpec::take_later_plan(
         }
         plan->resolvedTexts.push_back(text.resolved);
     }
+    for (const LaterPlan::Text& text : plan->texts) {
+        if (keys != nullptr) break;
+        plan->hooklessTexts += HVDBObject::base_system_value_of(plan->records.record(text.index).m_tag);
+        plan->hooklessEnds.push_back(static_cast<std::uint32_t>(plan->hooklessTexts.size()));
+    }
     if (made != impl->m_laterPlans.end())
         made->second = plan;
     else

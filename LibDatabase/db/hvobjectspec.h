@@ -6,6 +6,7 @@
 #include "LibDatabase/db/hvvarspec.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -130,6 +131,11 @@ public:
         // The resolved tags of the texts, in their order, when every one is
         // resolved (else none): the record's class gives them in one call.
         std::vector<const HVSystemKeys::Resolved*> resolvedTexts;
+        // Without keys, the texts and their ends as a class without variable
+        // hooks gives them (the base's answers by name, the same for every
+        // record): made with the plan.
+        std::string hooklessTexts;
+        std::vector<std::uint32_t> hooklessEnds;
         // The derived places, in order.
         std::vector<std::size_t> derived;
         // The definitions' texts taken apart, at their places: a derived value
