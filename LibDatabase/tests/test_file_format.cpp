@@ -3,6 +3,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibObject/object/hvserialisationentry.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "LibDate/date/hvduration.h"
@@ -394,6 +395,58 @@ TEST(FileRead, ARecordBlockReadsAsTheSameBlockReadAlone) {
     }
 }
 
+// The text of a database's record, as the object writer gives it.
+std::string record_text(HVDatabase& database, int id) {
+    std::string text;
+    const HVDBObject* const record = database.find_object(id);
+    if (record == nullptr || record->write_to_text(text, 0) != HVErrC_ok) return "no record " + std::to_string(id);
+    return text;
+}
+
+struct NulCase {
+    const char* name;
+    std::string lines;  // of record 3's block, with NUL bytes
+    std::string value;  // of its entry, as read
+};
+
+void PrintTo(const NulCase& c, std::ostream* out) { *out << c.name; }
+
+using namespace std::string_literals;
+
+class FileNulBytes : public ::testing::TestWithParam<NulCase> {};
+
+// A value line holding NUL bytes reads without them; the rest of its line, the
+// other entries of its block and the blocks around it are read as they stand.
+TEST_P(FileNulBytes, AValueReadsWithoutItsNulBytes) {
+    const std::string block = node_block(3, "!Note!before\n" + GetParam().lines + "\\bare\n!Note!after\n");
+    const std::string text = small_file() + node_block(5, "!Note!first\n") + block + node_block(4, "!Note!last\n");
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(read_text(database, text), HVErrC_ok);
+    EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2, 5, 3, 4}));
+    const HVObject* const record = database.find_object(3);
+    ASSERT_NE(record, nullptr);
+    std::vector<std::string> entries;
+    for (int i = 0; i < record->read_entry_count(); ++i)
+        entries.push_back(record->read_entry_at(i)->tag() + "=" + record->read_entry_at(i)->value());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Note=before", "Note=" + GetParam().value, "=bare", "Note=after"}));
+    std::string plain = block;
+    plain.erase(std::remove(plain.begin(), plain.end(), '\0'), plain.end());
+    HVDatabase without("HarvoltTest");
+    ASSERT_EQ(read_text(without, small_file() + node_block(5, "!Note!first\n") + plain + node_block(4, "!Note!last\n")),
+              HVErrC_ok);
+    for (int id : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(record_text(database, id), record_text(without, id)) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileNulBytes,
+    ::testing::Values(NulCase{"Inside", "!Note!a NUL\0 in it\n"s, "a NUL in it"},
+                      NulCase{"AtTheStart", "!Note!\0starts\n"s, "starts"},
+                      NulCase{"AtTheEnd", "!Note!ends\0\n"s, "ends"},
+                      NulCase{"TwoInARow", "!Note!two\0\0nuls\n"s, "twonuls"},
+                      NulCase{"WithALineEndOfCarriageReturn", "!Note!a\0b\r\n"s, "ab"},
+                      NulCase{"AloneInTheValue", "!Note!\0\n"s, ""}),
+    [](const ::testing::TestParamInfo<NulCase>& info) { return std::string(info.param.name); });
+
 // Plain blocks' lines are counted eight bytes at a time: blocks that end at every
 // place within a word, with line feeds at every place too, count them all.
 TEST(FileRead, PlainBlocksOfEveryLengthCountTheirLines) {
@@ -401,7 +454,7 @@ TEST(FileRead, PlainBlocksOfEveryLengthCountTheirLines) {
     const std::string lines[] = {"", "!M!x\n", "!M!\n!C!ab\n", "!M!abcdefg\n", "!M!abcdefgh\n!C!\n\n"};
     for (const std::string& before : lines) {
         for (std::size_t pad = 0; pad < 16; ++pad) {
-            const std::string text = small_file() + node_block(3, before + "!C!" + std::string(pad, 'y') + "\n") +
+            const std::string text = small_file() + node_block(3, before + "!Note!" + std::string(pad, 'y') + "\n") +
                                      node_block(4, "!M!Caf\xe9\n");
             const auto bad = text.begin() + static_cast<std::ptrdiff_t>(text.find("Caf\xe9"));
             const int line = 1 + static_cast<int>(std::count(text.begin(), bad, '\n'));
