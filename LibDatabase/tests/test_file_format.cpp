@@ -447,6 +447,64 @@ INSTANTIATE_TEST_SUITE_P(
                       NulCase{"AloneInTheValue", "!Note!\0\n"s, ""}),
     [](const ::testing::TestParamInfo<NulCase>& info) { return std::string(info.param.name); });
 
+// What reading a complete text gives: every record's text in table order, or the
+// refusal.
+std::string file_outcome(const std::string& text) {
+    HVDatabase database("HarvoltTest");
+    std::string records;
+    const std::string refusal = thrown_message([&] {
+        if (read_text(database, text) != HVErrC_ok) return;
+        for (int id : table_ids(database)) records += record_text(database, id);
+    });
+    HVError::instance()->clear_details();
+    return refusal.empty() ? records : "refused: " + refusal;
+}
+
+// Record blocks of random lines: values of every length around sixteen and
+// sixty-four bytes, plain or not, with escapes, carriage returns and blocks kept.
+std::string random_records(std::mt19937& random) {
+    const auto below = [&random](int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(random); };
+    const std::string pieces[] = {"a", "a", "a", "\\\\", "!", "\xc3\xa9"};
+    std::string text;
+    const int records = 1 + below(3);
+    for (int id = 3; id < 3 + records; ++id) {
+        // Every other block is plain ASCII.
+        const int kinds = below(2) == 0 ? 5 : 6;
+        std::string lines;
+        for (int n = below(5); n > 0; --n) {
+            lines += below(4) == 0 ? "\\" : "!Note!";
+            for (int k = below(140); k > 0; --k) lines += pieces[below(kinds)];
+            lines += below(5) == 0 ? "\r\n" : "\n";
+            if (below(5) == 0) lines += "@Kept\n{HVTestNode\n!Note!" + std::string(static_cast<std::size_t>(below(70)), 'k') + "\n}\n";
+        }
+        text += node_block(id, lines);
+    }
+    return text;
+}
+
+// The database text's fast looks (plain blocks checked and their lines counted
+// many bytes at a time, line ends found sixteen at once) read a text with a NUL
+// byte anywhere after its first line (but inside a character) as the same text
+// without it, lines and all.
+TEST(FileRead, ANulByteAtAnyPlaceReadsAsTheTextWithoutIt) {
+    hvtest::QuietErrors quiet;
+    std::mt19937 random(6217);
+    const std::string bad = node_block(20, "!Note!Caf\xe9\n");
+    for (int round = 0; round < 6; ++round) {
+        const std::string text = small_file() + random_records(random);
+        const std::string plain = file_outcome(text);
+        const std::string plainBad = file_outcome(text + bad);
+        ASSERT_NE(plain.rfind("refused: ", 0), 0u) << plain;
+        for (std::size_t at = text.find('\n') + 1; at <= text.size(); ++at) {
+            // A byte put inside a character leaves no UTF-8 text.
+            if (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+            const std::string nul = text.substr(0, at) + std::string(at % 7 == 0 ? 2 : 1, '\0') + text.substr(at);
+            ASSERT_EQ(file_outcome(nul), plain) << "round " << round << " at " << at;
+            ASSERT_EQ(file_outcome(nul + bad), plainBad) << "round " << round << " at " << at;
+        }
+    }
+}
+
 // Plain blocks' lines are counted eight bytes at a time: blocks that end at every
 // place within a word, with line feeds at every place too, count them all.
 TEST(FileRead, PlainBlocksOfEveryLengthCountTheirLines) {
