@@ -88,14 +88,16 @@ void mark_all_written(HVDatabaseImpl& impl) {
 }
 
 // The main file's text as a complete read. A failure carries the user text
-// that names the file and takes its severity's course.
-int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text) {
+// that names the file and takes its severity's course. The digest is the one
+// the session ties itself to, as the save makes it: a file opened read-only
+// writes no session, so it needs the digest only to tell whether the session
+// it replays belongs to this text.
+int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text, bool withDigest) {
     HVTextInput in(text);
     const int status = guarded_read([&] { return database.read_file(in, false, false); });
     if (!is_error(status)) {
         mark_all_written(impl);
-        // The digest the session ties itself to, as the save makes it.
-        impl.m_journal.set_main_digest(sha256_hex(text));
+        if (withDigest) impl.m_journal.set_main_digest(sha256_hex(text));
         return HVErrC_ok;
     }
     trace_error(HV_LOCATION);
@@ -131,7 +133,7 @@ int replay_or_keep_aside(HVDatabase& database, HVDatabaseImpl& impl, const std::
     else if (is_error(impl.m_journal.keep_aside(keptSession)))
         return trace_error(HV_LOCATION);
     drop_records(database, impl);
-    if (is_error(read_main_text(database, impl, text))) return trace_error(HV_LOCATION);
+    if (is_error(read_main_text(database, impl, text, true))) return trace_error(HV_LOCATION);
     return report_warning(HVErrC_CorruptPartial, HV_LOCATION,
                           "The session of %s could not be replayed; it was kept as %s.",
                           impl.m_completeFile.c_str(), keptSession.c_str());
@@ -186,10 +188,12 @@ int HVDatabase::load(const std::string& fileName, bool readOnly, bool create, co
     if (!skipChecks && !readOnly && is_error(check_intermediate_files(keepSession, removeIntermediate)))
         return trace_error(HV_LOCATION);
     std::string text;
-    if (is_error(read_whole_file(impl->m_completeFile, text)) || is_error(read_main_text(*this, *impl, text)))
+    const bool replaying = replaySession && has_session_file(std::string());
+    if (is_error(read_whole_file(impl->m_completeFile, text)) ||
+        is_error(read_main_text(*this, *impl, text, replaying || !readOnly)))
         return trace_error(HV_LOCATION);
     int replayed = HVErrC_ok;
-    if (replaySession && has_session_file(std::string())) {
+    if (replaying) {
         replayed = replay_or_keep_aside(*this, *impl, text);
         if (is_error(replayed) && status_severity(replayed) != kWarning)
             return trace_error(HV_LOCATION);
