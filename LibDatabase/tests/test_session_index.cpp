@@ -174,8 +174,8 @@ TEST(SessionIndex, ACutLastEntryIsLeftOutAndTheFileRewrittenBeforeTheNextAppend)
 
 TEST(SessionIndex, EntriesAfterWhereTheReaderStopsAreRewrittenAway) {
     IndexFile file("indexstop");
-    // The reader ends "@" lines at a NUL byte, so this "}" line ends its reading.
-    const std::string stops = std::string("@\0T:\n{HVDBTransaction\n!id!0\n}\n", 30) + step_entry(0, 0, "never read");
+    // A lone "@" line is a bare value, so this "}" line ends its reading.
+    const std::string stops = std::string("@\n{HVDBTransaction\n!id!0\n}\n") + step_entry(0, 0, "never read");
     ASSERT_TRUE(write_file(file.path, step_entry(0, 0, "A") + stops));
     ASSERT_EQ(file.index.read(), HVErrC_ok);
     EXPECT_EQ(steps_of(file.index), "0:0:A ");
