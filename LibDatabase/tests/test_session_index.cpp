@@ -221,6 +221,24 @@ TEST(SessionIndex, LinesWithNulBytesReadAsTheLinesWithoutThem) {
     }
 }
 
+// A step's label keeps what its entry keeps: the writer leaves carriage returns
+// and NUL bytes out of a value (a session restoring an entry may hand it a label
+// with them), so the index reads back as it stands.
+TEST(SessionIndex, ALabelIsKeptAsItsEntryReadsBack) {
+    const std::pair<std::string, std::string> labels[] = {
+        {"Pray\0ed"s, "Prayed"}, {"\0"s, ""}, {"Prayed\r"s, "Prayed"}, {"two\nlines\\"s, "two\nlines\\"}};
+    for (const auto& label : labels) {
+        IndexFile file("indexlabel");
+        std::string name;
+        ASSERT_EQ(file.index.add_transaction(label.first, name, 0), HVErrC_ok);
+        ASSERT_EQ(file.index.write_pending(), HVErrC_ok);
+        EXPECT_EQ(name, "0:" + label.second);
+        EXPECT_EQ(file.index.undo_label(), label.second);
+        EXPECT_EQ(file.read_back()->undo_label(), label.second);
+        EXPECT_EQ(read_file(file.path).find('\0'), std::string::npos);
+    }
+}
+
 TEST(SessionIndex, PendingEntriesAreSyncedAndCanBeTakenBack) {
     IndexFile file("indexpending");
     file.add("A");
