@@ -2,11 +2,11 @@
 
 namespace {
 // The first two characters of the line as the entry reader sees it: carriage
-// returns removed, and the line ended at a NUL byte.
+// returns and NUL bytes removed, the rest of the line kept.
 std::string line_start(const std::string& text, std::size_t begin, std::size_t end) {
     std::string start;
-    for (std::size_t i = begin; i < end && start.size() < 2 && text[i] != '\0'; ++i)
-        if (text[i] != '\r') start += text[i];
+    for (std::size_t i = begin; i < end && start.size() < 2; ++i)
+        if (text[i] != '\r' && text[i] != '\0') start += text[i];
     return start;
 }
 }  // namespace

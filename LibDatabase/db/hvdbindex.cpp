@@ -4,6 +4,7 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
+#include "LibCore/textstr/escapetext.h"
 #include "LibDatabase/db/hvdbentryscan.h"
 #include "LibDatabase/db/hvdbtransaction.h"
 #include "LibObject/object/hvblockoutput.h"
@@ -31,6 +32,14 @@ const int kMaxIdGap = 64;
 const size_t kMaxFileBytes = 64u << 20;
 
 bool begins_with(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// A value as its written line reads back: the writer leaves out the bytes that
+// the reader would drop (carriage returns and NUL bytes).
+std::string as_read_back(const std::string& value) {
+    std::string escaped;
+    std::string read;
+    return unescape_text(read, escape_text(escaped, value));
+}
 }  // namespace
 
 HVDBIndex::HVDBIndex() : m_lastSave(-1), m_fileVersion(0), m_rewrite(false) { register_class(); }
@@ -121,7 +130,8 @@ void HVDBIndex::add_step(HVDBTransaction* step) { m_transaction.add(step); }
 
 int HVDBIndex::add_transaction(const std::string& label, std::string& name, int fileVersion) {
     m_fileVersion = fileVersion;
-    HVDBTransaction* step = new HVDBTransaction(size(), label);
+    // Kept as its entry reads back, so that the index reads back as it stands.
+    HVDBTransaction* step = new HVDBTransaction(size(), as_read_back(label));
     add_step(step);
     name = step->name();
     m_pending.push_back({step->id(), -1});

@@ -3,6 +3,7 @@
 #include "LibCore/application/hvapplication.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
+#include "LibObject/object/hvserialisationentry.h"
 #include "LibDatabase/tests/databasetestsupport.h"
 #include "LibDatabase/tests/testnodetestsupport.h"
 #include "LibDate/date/hvduration.h"
@@ -394,6 +395,116 @@ TEST(FileRead, ARecordBlockReadsAsTheSameBlockReadAlone) {
     }
 }
 
+// The text of a database's record, as the object writer gives it.
+std::string record_text(HVDatabase& database, int id) {
+    std::string text;
+    const HVDBObject* const record = database.find_object(id);
+    if (record == nullptr || record->write_to_text(text, 0) != HVErrC_ok) return "no record " + std::to_string(id);
+    return text;
+}
+
+struct NulCase {
+    const char* name;
+    std::string lines;  // of record 3's block, with NUL bytes
+    std::string value;  // of its entry, as read
+};
+
+void PrintTo(const NulCase& c, std::ostream* out) { *out << c.name; }
+
+using namespace std::string_literals;
+
+class FileNulBytes : public ::testing::TestWithParam<NulCase> {};
+
+// A value line holding NUL bytes reads without them; the rest of its line, the
+// other entries of its block and the blocks around it are read as they stand.
+TEST_P(FileNulBytes, AValueReadsWithoutItsNulBytes) {
+    const std::string block = node_block(3, "!Note!before\n" + GetParam().lines + "\\bare\n!Note!after\n");
+    const std::string text = small_file() + node_block(5, "!Note!first\n") + block + node_block(4, "!Note!last\n");
+    HVDatabase database("HarvoltTest");
+    ASSERT_EQ(read_text(database, text), HVErrC_ok);
+    EXPECT_EQ(table_ids(database), (std::vector<int>{0, 1, 2, 5, 3, 4}));
+    const HVObject* const record = database.find_object(3);
+    ASSERT_NE(record, nullptr);
+    std::vector<std::string> entries;
+    for (int i = 0; i < record->read_entry_count(); ++i)
+        entries.push_back(record->read_entry_at(i)->tag() + "=" + record->read_entry_at(i)->value());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Note=before", "Note=" + GetParam().value, "=bare", "Note=after"}));
+    std::string plain = block;
+    plain.erase(std::remove(plain.begin(), plain.end(), '\0'), plain.end());
+    HVDatabase without("HarvoltTest");
+    ASSERT_EQ(read_text(without, small_file() + node_block(5, "!Note!first\n") + plain + node_block(4, "!Note!last\n")),
+              HVErrC_ok);
+    for (int id : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(record_text(database, id), record_text(without, id)) << id;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileNulBytes,
+    ::testing::Values(NulCase{"Inside", "!Note!a NUL\0 in it\n"s, "a NUL in it"},
+                      NulCase{"AtTheStart", "!Note!\0starts\n"s, "starts"},
+                      NulCase{"AtTheEnd", "!Note!ends\0\n"s, "ends"},
+                      NulCase{"TwoInARow", "!Note!two\0\0nuls\n"s, "twonuls"},
+                      NulCase{"WithALineEndOfCarriageReturn", "!Note!a\0b\r\n"s, "ab"},
+                      NulCase{"AloneInTheValue", "!Note!\0\n"s, ""}),
+    [](const ::testing::TestParamInfo<NulCase>& info) { return std::string(info.param.name); });
+
+// What reading a complete text gives: every record's text in table order, or the
+// refusal.
+std::string file_outcome(const std::string& text) {
+    HVDatabase database("HarvoltTest");
+    std::string records;
+    const std::string refusal = thrown_message([&] {
+        if (read_text(database, text) != HVErrC_ok) return;
+        for (int id : table_ids(database)) records += record_text(database, id);
+    });
+    HVError::instance()->clear_details();
+    return refusal.empty() ? records : "refused: " + refusal;
+}
+
+// Record blocks of random lines: values of every length around sixteen and
+// sixty-four bytes, plain or not, with escapes, carriage returns and blocks kept.
+std::string random_records(std::mt19937& random) {
+    const auto below = [&random](int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(random); };
+    const std::string pieces[] = {"a", "a", "a", "\\\\", "!", "\xc3\xa9"};
+    std::string text;
+    const int records = 1 + below(3);
+    for (int id = 3; id < 3 + records; ++id) {
+        // Every other block is plain ASCII.
+        const int kinds = below(2) == 0 ? 5 : 6;
+        std::string lines;
+        for (int n = below(5); n > 0; --n) {
+            lines += below(4) == 0 ? "\\" : "!Note!";
+            for (int k = below(140); k > 0; --k) lines += pieces[below(kinds)];
+            lines += below(5) == 0 ? "\r\n" : "\n";
+            if (below(5) == 0) lines += "@Kept\n{HVTestNode\n!Note!" + std::string(static_cast<std::size_t>(below(70)), 'k') + "\n}\n";
+        }
+        text += node_block(id, lines);
+    }
+    return text;
+}
+
+// The database text's fast looks (plain blocks checked and their lines counted
+// many bytes at a time, line ends found sixteen at once) read a text with a NUL
+// byte anywhere after its first line (but inside a character) as the same text
+// without it, lines and all.
+TEST(FileRead, ANulByteAtAnyPlaceReadsAsTheTextWithoutIt) {
+    hvtest::QuietErrors quiet;
+    std::mt19937 random(6217);
+    const std::string bad = node_block(20, "!Note!Caf\xe9\n");
+    for (int round = 0; round < 6; ++round) {
+        const std::string text = small_file() + random_records(random);
+        const std::string plain = file_outcome(text);
+        const std::string plainBad = file_outcome(text + bad);
+        ASSERT_NE(plain.rfind("refused: ", 0), 0u) << plain;
+        for (std::size_t at = text.find('\n') + 1; at <= text.size(); ++at) {
+            // A byte put inside a character leaves no UTF-8 text.
+            if (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+            const std::string nul = text.substr(0, at) + std::string(at % 7 == 0 ? 2 : 1, '\0') + text.substr(at);
+            ASSERT_EQ(file_outcome(nul), plain) << "round " << round << " at " << at;
+            ASSERT_EQ(file_outcome(nul + bad), plainBad) << "round " << round << " at " << at;
+        }
+    }
+}
+
 // Plain blocks' lines are counted eight bytes at a time: blocks that end at every
 // place within a word, with line feeds at every place too, count them all.
 TEST(FileRead, PlainBlocksOfEveryLengthCountTheirLines) {
@@ -401,7 +512,7 @@ TEST(FileRead, PlainBlocksOfEveryLengthCountTheirLines) {
     const std::string lines[] = {"", "!M!x\n", "!M!\n!C!ab\n", "!M!abcdefg\n", "!M!abcdefgh\n!C!\n\n"};
     for (const std::string& before : lines) {
         for (std::size_t pad = 0; pad < 16; ++pad) {
-            const std::string text = small_file() + node_block(3, before + "!C!" + std::string(pad, 'y') + "\n") +
+            const std::string text = small_file() + node_block(3, before + "!Note!" + std::string(pad, 'y') + "\n") +
                                      node_block(4, "!M!Caf\xe9\n");
             const auto bad = text.begin() + static_cast<std::ptrdiff_t>(text.find("Caf\xe9"));
             const int line = 1 + static_cast<int>(std::count(text.begin(), bad, '\n'));

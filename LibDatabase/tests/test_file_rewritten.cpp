@@ -61,14 +61,14 @@ std::string loaded_and_written(const std::string& path) {
 
 TEST(FileRewritten, LoadedAndWrittenFilesMatchTheirKeptTexts) {
     const std::string file = hvtest::read_file(HV_TEST_DATA("file/rewritten.hvdb"));
-    // A NUL byte ends its line.
+    // A NUL byte is dropped from its line, whose rest is read.
     const struct {
         const char* name;
         std::string text;
     } cases[] = {
         {"line feeds", file},
         {"carriage returns", replaced(file, "\n", "\r\n")},
-        {"a NUL byte", replaced(file, "second wins", std::string("second wins\0 cut", 16))},
+        {"a NUL byte", replaced(file, "second wins", std::string("second\0 wins", 12))},
     };
     const std::string kept = hvtest::read_file(HV_TEST_DATA("file/rewritten.golden"));
     // Every stamp of the run takes the same time, so the written texts are fixed.

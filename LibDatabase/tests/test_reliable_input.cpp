@@ -157,4 +157,44 @@ TEST_F(DamagedFile, ARefusedFileIsNotLoaded) {
     EXPECT_FALSE(database.is_loaded());
 }
 
+using namespace std::string_literals;
+
+// A note that another program left NUL bytes in opens: it reads without them,
+// the rest of its line kept, and the other records as they were.
+TEST_F(DamagedFile, ANoteWithNulBytesOpensWithoutThem) {
+    const std::pair<std::string, std::string> notes[] = {
+        {"a NUL\0 in it"s, "a NUL in it"}, {"\0at the start"s, "at the start"}, {"at the end\0"s, "at the end"},
+        {"two\0\0in a row"s, "twoin a row"}, {"\0"s, ""}};
+    for (const auto& note : notes) {
+        ASSERT_TRUE(hvtest::write_file(m_file, changed("v0", note.first)));
+        HVDatabase database(reltest::kAppType);
+        const Attempt opened = reltest::open_database(database, m_file);
+        ASSERT_FALSE(opened.failed()) << note.second << ": " << opened.text();
+        std::string state = m_state;
+        state.replace(state.find("v0"), 2, note.second);
+        EXPECT_EQ(reltest::state_of(database), state);
+        EXPECT_EQ(database.unload(), HVErrC_ok);
+    }
+}
+
+// The program's own writer leaves a NUL byte out of a value: a note set with
+// one is saved without it and opens again as saved.
+TEST(ReliableNul, ANoteSetWithNulBytesIsSavedWithoutThemAndOpensAgain) {
+    hvtest::QuietErrors quiet;
+    const std::string file = hvtest::fresh_dir("Reliable.Nul") + "/prayers.hvdb";
+    std::vector<int> ids;
+    ASSERT_FALSE(reltest::make_database(file, 2, ids).failed());
+    {
+        HVDatabase database(reltest::kAppType);
+        ASSERT_FALSE(reltest::open_database(database, file).failed());
+        ASSERT_FALSE(reltest::edit(database, ids[0], "a NUL\0 in it"s).failed());
+        const Attempt saved = reltest::attempt([&] { return database.save(true, false, false); });
+        ASSERT_FALSE(saved.failed()) << saved.text();
+        EXPECT_EQ(database.unload(), HVErrC_ok);
+    }
+    EXPECT_EQ(hvtest::read_file(file).find('\0'), std::string::npos);
+    EXPECT_EQ(reltest::reopened_state(file),
+              std::to_string(ids[0]) + "=a NUL in it|" + std::to_string(ids[1]) + "=v0");
+}
+
 }  // namespace

@@ -174,13 +174,69 @@ TEST(SessionIndex, ACutLastEntryIsLeftOutAndTheFileRewrittenBeforeTheNextAppend)
 
 TEST(SessionIndex, EntriesAfterWhereTheReaderStopsAreRewrittenAway) {
     IndexFile file("indexstop");
-    // The reader ends "@" lines at a NUL byte, so this "}" line ends its reading.
-    const std::string stops = std::string("@\0T:\n{HVDBTransaction\n!id!0\n}\n", 30) + step_entry(0, 0, "never read");
+    // A lone "@" line is a bare value, so this "}" line ends its reading.
+    const std::string stops = std::string("@\n{HVDBTransaction\n!id!0\n}\n") + step_entry(0, 0, "never read");
     ASSERT_TRUE(write_file(file.path, step_entry(0, 0, "A") + stops));
     ASSERT_EQ(file.index.read(), HVErrC_ok);
     EXPECT_EQ(steps_of(file.index), "0:0:A ");
     file.add("B");
     EXPECT_EQ(read_file(file.path), step_entry(0, 0, "A") + step_entry(1, 0, "B"));
+}
+
+using namespace std::string_literals;
+
+// Index texts whose lines hold NUL bytes, as another program may leave them.
+struct NulLineCase {
+    const char* name;
+    std::string text;
+    const char* steps;  // as read
+};
+
+// A line reads without its NUL bytes both where the whole entries of the file
+// are found and where they are read: a line that reads as "}" ends the reading
+// there, and the next write replaces what follows it. Read, written after a new
+// step and an undo, and read again, the index reads as it stood.
+TEST(SessionIndex, LinesWithNulBytesReadAsTheLinesWithoutThem) {
+    const std::string a = step_entry(0, 0, "A");
+    const NulLineCase cases[] = {
+        {"a closing brace", a + "\0\0}i:\n"s + step_entry(1, 0, "never read"), "0:0:A "},
+        {"a block's closing brace", a.substr(0, a.size() - 2) + "\0}\n"s + step_entry(1, 0, "B"), "0:0:A 1:0:B "},
+        {"a block's opening brace", "@T:\n\0{HVDBTransaction\n!id!0\n!st!0\n!op!A\n}\n"s + step_entry(1, 0, "B"),
+         "0:0:A 1:0:B "},
+        {"a tag line", a + "@\0T:\n"s + step_entry(1, 0, "B").substr(4), "0:0:A 1:0:B "},
+        {"a label", a + step_entry(1, 0, "B\0\0C"s), "0:0:A 1:0:BC "},
+        {"a line of its own", a + "\0\n"s + step_entry(1, 0, "B"), "0:0:A 1:0:B "},
+    };
+    for (const NulLineCase& c : cases) {
+        IndexFile file("indexnul");
+        ASSERT_TRUE(write_file(file.path, c.text));
+        ASSERT_EQ(file.index.read(), HVErrC_ok) << c.name;
+        EXPECT_EQ(steps_of(file.index), c.steps) << c.name;
+        file.add("Prayed");
+        ASSERT_EQ(file.index.undo_step(), HVErrC_ok) << c.name;
+        const std::unique_ptr<HVDBIndex> again = file.read_back();
+        EXPECT_EQ(steps_of(*again), steps_of(file.index)) << c.name;
+        EXPECT_EQ(again->undo_label(), file.index.undo_label()) << c.name;
+        EXPECT_EQ(again->redo_label(), "Prayed") << c.name;
+    }
+}
+
+// A step's label keeps what its entry keeps: the writer leaves carriage returns
+// and NUL bytes out of a value (a session restoring an entry may hand it a label
+// with them), so the index reads back as it stands.
+TEST(SessionIndex, ALabelIsKeptAsItsEntryReadsBack) {
+    const std::pair<std::string, std::string> labels[] = {
+        {"Pray\0ed"s, "Prayed"}, {"\0"s, ""}, {"Prayed\r"s, "Prayed"}, {"two\nlines\\"s, "two\nlines\\"}};
+    for (const auto& label : labels) {
+        IndexFile file("indexlabel");
+        std::string name;
+        ASSERT_EQ(file.index.add_transaction(label.first, name, 0), HVErrC_ok);
+        ASSERT_EQ(file.index.write_pending(), HVErrC_ok);
+        EXPECT_EQ(name, "0:" + label.second);
+        EXPECT_EQ(file.index.undo_label(), label.second);
+        EXPECT_EQ(file.read_back()->undo_label(), label.second);
+        EXPECT_EQ(read_file(file.path).find('\0'), std::string::npos);
+    }
 }
 
 TEST(SessionIndex, PendingEntriesAreSyncedAndCanBeTakenBack) {

@@ -18,6 +18,14 @@ using sessiontest::edit;
 using sessiontest::SessionFile;
 using sessiontest::values;
 
+// The first line that a session appended after the text it kept; a session that
+// did not keep that text whole is given as it is.
+std::string first_line_after(const std::string& session, const std::string& kept) {
+    if (session.compare(0, kept.size(), kept) != 0) return "not kept: " + session;
+    const std::vector<std::string> lines = hvtest::lines_of(session.substr(kept.size()));
+    return lines.empty() ? std::string() : lines.front();
+}
+
 TEST(SessionJournal, ACommitWithoutAFileWritesNothing) {
     HV_LOADED_DATABASE(database);
     const int id = hvtest::add_node(*database, nullptr);
@@ -38,8 +46,7 @@ TEST(SessionJournal, TheFirstCommitStartsTheSessionAndTheSecondAppends) {
     EXPECT_EQ(hvtest::lines_of(first).at(3), "!Transaction!0:Prayed");
     ASSERT_EQ(edit(*database, file, 1, "1", "Edit Prayer"), HVErrC_ok);
     const std::string both = file.session();
-    ASSERT_EQ(both.compare(0, first.size(), first), 0);
-    EXPECT_EQ(hvtest::lines_of(both.substr(first.size())).at(0), "!Transaction!1:Edit Prayer");
+    EXPECT_EQ(first_line_after(both, first), "!Transaction!1:Edit Prayer");
     EXPECT_EQ(database->undo_label(), "Edit Prayer");
 }
 
@@ -194,11 +201,31 @@ TEST(SessionJournal, RecoveryCutsATornLastStepAndRunsTwiceAlike) {
     std::unique_ptr<HVDatabase> second = file.open();
     EXPECT_EQ(values(*second, file), "1 0 0");
     ASSERT_EQ(edit(*second, file, 2, "3", "C"), HVErrC_ok);
-    const std::string session = file.session();
-    ASSERT_EQ(session.compare(0, afterA.size(), afterA), 0) << session;
-    EXPECT_EQ(hvtest::lines_of(session.substr(afterA.size())).at(0), "!Transaction!1:C") << session;
+    EXPECT_EQ(first_line_after(file.session(), afterA), "!Transaction!1:C");
     second.reset();
     EXPECT_EQ(values(*file.open(true), file), "1 0 3");
+}
+
+// A line that another program left as NUL bytes and a "}" reads as "}", which
+// ends what the reader takes: the next commit cuts the session there, so its
+// step is replayed, not appended where no reading would find it.
+TEST(SessionJournal, ACommitCutsTheSessionAtAClosingBraceWithNulBytes) {
+    SessionFile file("journalnul", 3);
+    {
+        std::unique_ptr<HVDatabase> database = file.open();
+        ASSERT_EQ(edit(*database, file, 0, "1", "A"), HVErrC_ok);
+    }
+    const std::string afterA = file.session();
+    ASSERT_TRUE(write_file(file.session_path(), afterA + std::string("\0\0}\n", 4) + "!Transaction!9:never read\n"));
+    {
+        std::unique_ptr<HVDatabase> database = file.open();
+        EXPECT_EQ(values(*database, file), "1 0 0");
+        ASSERT_EQ(edit(*database, file, 1, "2", "B"), HVErrC_ok);
+    }
+    EXPECT_EQ(first_line_after(file.session(), afterA), "!Transaction!1:B");
+    std::unique_ptr<HVDatabase> reopened = file.open();
+    EXPECT_EQ(values(*reopened, file), "1 2 0");
+    EXPECT_EQ(reopened->undo_label(), "B");
 }
 
 // B's commit synced its step, but its index entry never reached the disk. A

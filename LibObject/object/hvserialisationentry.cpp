@@ -4,7 +4,6 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/escapetext.h"
 #include "LibCore/textstr/formattext.h"
-#include "LibCore/textstr/whitespace.h"
 #include "LibObject/object/hvobject.h"
 #include "LibObject/object/hvtextinput.h"
 #include "LibObject/object/hvblockoutput.h"
@@ -24,12 +23,6 @@ bool failed(int status) { return status != HVErrC_ok && is_error(status); }
 // An exact type test is much cheaper than a cast search, and this runs per line.
 HVTextInput* text_input(std::istream& in) {
     return typeid(in) == typeid(HVTextInput) ? static_cast<HVTextInput*>(&in) : nullptr;
-}
-
-// Line breaks removed; a NUL byte ends the line, as it ends a C text.
-void remove_line_breaks(std::string& line) {
-    if (std::memchr(line.data(), '\r', line.size()) || std::memchr(line.data(), '\0', line.size()))
-        tidy_whitespace(line, false, true, false, false);
 }
 
 // One buffer per thread for lines of other streams than texts.
@@ -107,7 +100,7 @@ bool HVSerialisationEntry::read_line_range(std::istream& in, const char*& begin,
     if (HVTextInput* text = text_input(in)) return text->next_clean_line(begin, end);
     std::string& line = line_buffer();
     if (!std::getline(in, line)) return false;
-    remove_line_breaks(line);
+    HVTextInput::clean_line(line);
     begin = line.data();
     end = begin + line.size();
     return true;

@@ -1,9 +1,9 @@
 #include "LibObject/object/hvtextinput.h"
 
 #include "LibCore/debug/hvdump.h"
-#include "LibCore/textstr/whitespace.h"
 #include "LibObject/object/hvblockextents.h"
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -114,10 +114,15 @@ bool HVTextInput::next_clean_line(const char*& begin, const char*& end) {
     if (clean() || begin == end) return true;
     if (!holds_return_or_nul(begin, end)) return true;
     m_line.assign(begin, static_cast<std::size_t>(end - begin));
-    tidy_whitespace(m_line, false, true, false, false);
+    clean_line(m_line);
     begin = m_line.data();
     end = begin + m_line.size();
     return true;
+}
+
+void HVTextInput::clean_line(std::string& line) {
+    line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; }),
+               line.end());
 }
 
 bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEnd,

@@ -31,9 +31,12 @@ public:
     bool next_line_range(const char*& begin, const char*& end, HVLineMarks& marks) {
         return m_buffer.next_marked_line(begin, end, marks);
     }
-    // The next line with its line breaks removed (a NUL byte ends it): a range of
-    // the text, or of a cleaned copy valid until the next call.
+    // The next line with its line breaks and NUL bytes removed: a range of the
+    // text, or of a cleaned copy valid until the next call.
     bool next_clean_line(const char*& begin, const char*& end);
+    // Removes a line's carriage returns, line feeds and NUL bytes; every other byte
+    // stays where it was. A NUL byte is no end of the line: what follows it is read.
+    static void clean_line(std::string& line);
     // The lines of the nested block that starts at the reading position, as one
     // range: up to the end of the "}" line that balances its first "{" line (the line
     // feed after it not included), and the stream after them. False for a block that

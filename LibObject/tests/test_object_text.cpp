@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -246,6 +247,59 @@ TEST(ObjectText, CarriageReturnsAndNulBytesAreDropped) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->m_text, "a\nbc");
 }
+
+using namespace std::string_literals;
+
+// The object read from a stream of another kind than a text, written out.
+std::string text_read_by_lines(const std::string& text) {
+    std::istringstream in(text);
+    HVObject* object = nullptr;
+    EXPECT_EQ(HVObject::read_new(in, &object, 0), HVErrC_ok);
+    const std::unique_ptr<HVObject> owned(object);
+    return owned ? text_of(*owned) : "nothing read";
+}
+
+struct NulLineCase {
+    std::string lines;  // in a record's block, with NUL bytes
+    std::string line;   // of the record's text as then written
+};
+
+void PrintTo(const NulLineCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.line); }
+
+class ObjectTextNul : public ::testing::TestWithParam<NulLineCase> {};
+
+// A NUL byte is dropped from the line it stands in, not taken for the line's end:
+// the rest of the line is read, through a text and through a stream of lines alike.
+TEST_P(ObjectTextNul, ALineReadsWithoutItsNulBytes) {
+    const std::string text = "{HVTestRecord\n!note!before\n" + GetParam().lines + "!kept!after\n}\n";
+    std::string plain = text;
+    plain.erase(std::remove(plain.begin(), plain.end(), '\0'), plain.end());
+    const std::unique_ptr<HVObject> read = read_new(text);
+    const std::unique_ptr<HVObject> readPlain = read_new(plain);
+    ASSERT_TRUE(read && readPlain);
+    const std::string written = text_of(*read);
+    EXPECT_EQ(written, text_of(*readPlain));
+    EXPECT_NE(written.find("\n" + GetParam().line + "\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\n!note!before\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\n!kept!after\n"), std::string::npos) << written;
+    EXPECT_EQ(text_read_by_lines(text), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ObjectTextNul,
+    ::testing::Values(NulLineCase{"!name!a NUL\0 in it\n"s, "!name!a NUL in it"},
+                      NulLineCase{"!name!\0starts\n"s, "!name!starts"},
+                      NulLineCase{"!name!ends\0\n"s, "!name!ends"},
+                      NulLineCase{"!name!two\0\0nuls\n"s, "!name!twonuls"},
+                      NulLineCase{"!name!\0\n"s, "!name!"},
+                      NulLineCase{"!name!x\0y\r\n"s, "!name!xy"},
+                      NulLineCase{"!na\0me!in the tag\n"s, "!name!in the tag"},
+                      NulLineCase{"!count!1\0" "2\n"s, "!count!12"},
+                      NulLineCase{"bare\0 value\n"s, "bare value"},
+                      NulLineCase{"!other!kept\0 too\n"s, "!other!kept too"},
+                      NulLineCase{"@leaf\n{HVTestLeaf\n!text!in\0 a leaf\n}\n"s, "!text!in a leaf"},
+                      NulLineCase{"@child\n{HVTestLeaf\n@inner\n{HVTestLeaf\n!text!deep\0er\n}\n}\n"s,
+                                  "!text!deeper"}));
 
 TEST(ObjectText, CrLfInputReadsLikeLf) {
     const std::string lf = hvtest::read_file(HV_TEST_DATA("objtext/query_cond.txt"));
