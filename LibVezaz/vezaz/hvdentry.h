@@ -191,7 +191,8 @@ private:
     void set_time_field(bool start, const std::string& value);
     static HVDate parse_date_text(const std::string& value);
     // The text of the field of the key (hvdentryfields.cpp alone uses it).
-    inline void append_field(int key, const HVDEntrySeldom& rare, std::string& out) const;
+    template <class Out>
+    inline void append_field(int key, const HVDEntrySeldom& rare, Out& out) const;
 
     std::unique_ptr<HVDEntrySeldom> m_seldom;
 
