@@ -112,17 +112,26 @@ void HVDBContainer<T>::collect_by_member_tag(const std::string& tag, std::vector
     });
 }
 
-// Each member's tag is read once, whatever the number of tags.
+// Each member's tag is read once, whatever the number of tags. Members in a
+// row mostly share their tag: one that has the tag of the member before it
+// goes where that one went, after one comparison instead of one per tag.
 template <class T>
 void HVDBContainer<T>::collect_by_member_tags(const std::vector<const std::string*>& tags,
                                               std::vector<std::vector<Record*>>& out) const {
     T* const* records = m_items.data();
     const int count = size();
+    const std::string* before = nullptr;
+    std::vector<size_t> matched;
     for (int i = 0; i < count; ++i) {
         Record::prefetch_placements_ahead(records, count, i);
         const std::string& memberTag = records[i]->member_tag();
-        for (size_t t = 0; t < tags.size(); ++t)
-            if (memberTag == *tags[t]) out[t].push_back(records[i]);
+        if (before == nullptr || memberTag != *before) {
+            matched.clear();
+            for (size_t t = 0; t < tags.size(); ++t)
+                if (memberTag == *tags[t]) matched.push_back(t);
+            before = &memberTag;
+        }
+        for (const size_t t : matched) out[t].push_back(records[i]);
     }
 }
 

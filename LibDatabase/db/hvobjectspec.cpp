@@ -162,6 +162,12 @@ static_assert(HVObjectSpec::FreshPlan::kEmptyText > (HVVarSpec::kDerivedBit | HV
 
 void HVObjectSpec::definitions_changed() { impl->m_planMade = false; }
 
+// Inline, the plans' making apart: every fit asks up to four times a record,
+// and the plans are nearly always up to date.
+inline void HVObjectSpec::make_plans() const {
+    if (!impl->m_planMade || impl->m_planChanges != HVVarSpec::definition_changes()) make_plans_again();
+}
+
 const HVObjectSpec::FreshPlan& HVObjectSpec::fresh_plan() const {
     make_plans();
     return impl->m_freshPlan;
@@ -257,10 +263,9 @@ std::shared_ptr<const HVPtrArray<HVVariable>> settled_variables(const HVPtrArray
 }
 }  // namespace
 
-void HVObjectSpec::make_plans() const {
+void HVObjectSpec::make_plans_again() const {
     FreshPlan& plan = impl->m_freshPlan;
     const unsigned long long changes = HVVarSpec::definition_changes();
-    if (impl->m_planMade && impl->m_planChanges == changes) return;
     const HVPtrArray<HVVarSpec>& definitions = impl->m_varSpec;
     auto textPlans = std::make_shared<std::vector<HVDBTextPlan>>();
     textPlans->reserve(static_cast<std::size_t>(definitions.size()));

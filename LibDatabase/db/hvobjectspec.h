@@ -170,6 +170,7 @@ private:
     void definitions_changed();
     // Makes both plans again when a definition changed since they were made.
     void make_plans() const;
+    void make_plans_again() const;
     void merge_variables(const HVObjectSpec& base);
     void merge_children(const HVObjectSpec& base);
     void merge_scripts(const HVObjectSpec& base);

@@ -14,6 +14,10 @@
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -295,6 +299,50 @@ TEST(RecordEdit, ChildrenAreFoundThroughTheContainers) {
               "The array already contains values.");
     ASSERT_FALSE(is_error(parent.clear_containers()));
     EXPECT_EQ(parent.count_children_by_member_tag("a"), 0);
+}
+
+// Gathered for many tags in one walk, the children of each tag are those the
+// walk for that tag alone finds, in its order: children in runs of one tag,
+// tags of one length that differ, a tag asked twice or never held.
+TEST(RecordEdit, ChildrenOfManyTagsAreCollectedAsByEachTag) {
+    const std::string kHeld[] = {"a", "b", "ab", "ba", "", "Prayer", "Person"};
+    const std::string kAsked[] = {"a", "ab", "Person", "", "a", "none", "ba", "Prayer", "b"};
+    std::mt19937 random(3);
+    for (int round = 0; round < 40; ++round) {
+        HVDBObject parent;
+        HVDBContainer<HVDBNote> notes("NO");
+        HVDBContainer<HVDBObject> others("OT");
+        parent.add_container(&notes);
+        parent.add_container(&others);
+        std::vector<std::unique_ptr<HVDBNote>> noteChildren;
+        std::vector<std::unique_ptr<HVDBObject>> otherChildren;
+        for (int n = static_cast<int>(random() % 30); n > 0;) {
+            const std::string& tag = kHeld[random() % 7];
+            for (int run = 1 + static_cast<int>(random() % 4); run > 0 && n > 0; --run, --n) {
+                if (random() % 3 != 0) {
+                    noteChildren.push_back(std::make_unique<HVDBNote>());
+                    noteChildren.back()->attach_to_parent(&parent, "NO", tag, nullptr);
+                    notes.add(noteChildren.back().get());
+                } else {
+                    otherChildren.push_back(std::make_unique<HVDBObject>());
+                    otherChildren.back()->attach_to_parent(&parent, "OT", tag, nullptr);
+                    others.add(otherChildren.back().get());
+                }
+            }
+        }
+        std::vector<const std::string*> tags;
+        for (int n = static_cast<int>(random() % 6); n >= 0; --n) tags.push_back(&kAsked[random() % 9]);
+        std::vector<std::vector<HVDBObject*>> gathered;
+        parent.collect_children_by_member_tags(tags, gathered);
+        ASSERT_EQ(gathered.size(), tags.size());
+        for (std::size_t t = 0; t < tags.size(); ++t) {
+            HVPtrArray<HVDBObject> alone(false);
+            parent.collect_children_by_member_tag(*tags[t], alone);
+            const std::vector<HVDBObject*> expected(alone.data(), alone.data() + alone.size());
+            ASSERT_EQ(gathered[t], expected) << "tag \"" << *tags[t] << "\", round " << round;
+        }
+        ASSERT_FALSE(is_error(parent.clear_containers()));
+    }
 }
 
 TEST(RecordEdit, PendingChildrenComeOutInReverseOrder) {

@@ -190,6 +190,23 @@ TEST_F(EntryFieldTexts, NumbersAndIdsAtTheirEdges) {
     locale.set_decimal_point(decimal);
 }
 
+// An id's digits are grouped by separators of any width, as the locale's
+// integer text groups them.
+TEST_F(EntryFieldTexts, IdsGroupedBySeparatorsOfEveryWidth) {
+    HVLocale& locale = *HVLocale::instance();
+    const std::string group = locale.group_separator();
+    const int kIds[] = {0, 7, 999, 1000, -1000, 65536, 1234567, INT_MAX, INT_MIN};
+    for (const std::size_t width : {0, 1, 2, 15, 16, 17, 40}) {
+        locale.set_group_separator(std::string(width, '_'));
+        for (const int id : kIds) {
+            HVDEntry entry;
+            entry.set_id(id, utc(kNow), true);
+            EXPECT_EQ(entry.field_text("Id", ""), locale.format_integer(id, "%d")) << id << ", width " << width;
+        }
+    }
+    locale.set_group_separator(group);
+}
+
 // A fit gathers the texts of a record's fields one after another in one text:
 // each is put after what the text holds, short or long, as its own text.
 TEST_F(EntryFieldTexts, AppendedAfterATextAsTheirOwnTexts) {
@@ -247,6 +264,79 @@ TEST_F(EntryFieldTexts, GatheredInOneWalkAsEachInTurn) {
         keys.HVSystemKeys::append_texts(record, tags.data(), tags.size(), general, generalEnds);
         ASSERT_EQ(general, inTurn);
         ASSERT_EQ(generalEnds, endsInTurn);
+    }
+}
+
+// Most entries of a file never make their seldom part: gathered in one walk,
+// their texts of that part are still those the plain way gives, whatever
+// the locale's separators and date style.
+TEST_F(EntryFieldTexts, GatheredWithoutASeldomPartAsThePlainWay) {
+    HVLocale& locale = *HVLocale::instance();
+    const std::string group = locale.group_separator();
+    const std::string decimal = locale.decimal_point();
+    std::vector<HVSystemKeys::Resolved> resolved;
+    for (const char* name : kTextFieldNames) resolved.push_back(HVDEntry().system_keys()->resolve(name));
+    std::vector<const HVSystemKeys::Resolved*> tags;
+    for (const HVSystemKeys::Resolved& tag : resolved) tags.push_back(&tag);
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::mt19937 random(seed);
+        set_some_separators(locale, random);
+        for (const auto& make : entry_kinds()) {
+            std::unique_ptr<HVDEntry> entry = make();
+            entry->set_id(some_id(random), utc(kNow), true);
+            entry->set_summary(random() % 2 == 0 ? "Walk" : "");
+            entry->m_start.orig = entrytest::some_date(random);
+            entry->m_due.orig = entrytest::some_date(random);
+            entry->set_bookmark(random() % 2 == 0);
+            ASSERT_FALSE(entry->has_seldom_part());
+            std::string gathered = "x";
+            std::vector<std::uint32_t> ends;
+            entry->system_keys()->append_texts(*entry, tags.data(), tags.size(), gathered, ends);
+            ASSERT_EQ(ends.size(), tags.size());
+            std::size_t from = 1;
+            for (std::size_t i = 0; i < tags.size(); ++i) {
+                ASSERT_EQ(gathered.substr(from, ends[i] - from), plain_field_text(*entry, kTextFieldNames[i]))
+                    << kTextFieldNames[i] << " of kind " << entry->kind() << ", seed " << seed;
+                from = ends[i];
+            }
+            ASSERT_FALSE(entry->has_seldom_part());
+        }
+    }
+    locale.set_group_separator(group);
+    locale.set_decimal_point(decimal);
+    locale.set_date_style(0);
+    locale.set_24_hour_clock(true);
+}
+
+// A record's texts are gathered through room of their own: texts of every
+// length about that room's, one after another and after a long text, are
+// each the plain way's text, their ends where they end.
+TEST_F(EntryFieldTexts, LongTextsGatheredAsThePlainWay) {
+    const std::size_t kLengths[] = {0, 1, 15, 16, 100, 200, 254, 255, 256, 257, 300, 511, 512, 513, 1000};
+    const char* const kNames[] = {"Title", "Details", "Id", "Title", "Details", "Complete", "Details", "Title"};
+    std::vector<HVSystemKeys::Resolved> resolved;
+    for (const char* name : kNames) resolved.push_back(HVDEntry().system_keys()->resolve(name));
+    std::vector<const HVSystemKeys::Resolved*> tags;
+    for (const HVSystemKeys::Resolved& tag : resolved) tags.push_back(&tag);
+    std::mt19937 random(5);
+    for (const std::size_t title : kLengths) {
+        for (const std::size_t details : kLengths) {
+            HVDEntry entry;
+            entry.set_id(static_cast<int>(random() % 2000000), utc(kNow), true);
+            entry.set_summary(std::string(title, 't'));
+            entry.set_text(std::string(details, 'd'));
+            const std::string start = random() % 2 == 0 ? std::string() : std::string(random() % 600, 's');
+            std::string gathered = start;
+            std::vector<std::uint32_t> ends;
+            entry.system_keys()->append_texts(entry, tags.data(), tags.size(), gathered, ends);
+            ASSERT_EQ(ends.size(), tags.size());
+            std::string expected = start;
+            for (std::size_t i = 0; i < tags.size(); ++i) {
+                expected += plain_field_text(entry, kNames[i]);
+                ASSERT_EQ(ends[i], expected.size()) << kNames[i] << ", title " << title << ", details " << details;
+            }
+            ASSERT_EQ(gathered, expected) << "title " << title << ", details " << details;
+        }
     }
 }
 

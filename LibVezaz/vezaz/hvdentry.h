@@ -125,6 +125,8 @@ public:
     // out holds and its end noted in ends, as append_field_text_at gives them.
     void append_field_texts_at(const HVSystemKeys::Resolved* const* tags, std::size_t count, std::string& out,
                                std::vector<std::uint32_t>& ends) const;
+    // The title's and details' letters, which those texts copy.
+    void prefetch_fitted_texts() const override;
     void set_field(const std::string& name, const std::string& assoc, const std::string& value);
     bool check_field(const std::string& name, const std::string& assoc, const std::string& value,
                      std::string& error) const;
@@ -191,7 +193,8 @@ private:
     void set_time_field(bool start, const std::string& value);
     static HVDate parse_date_text(const std::string& value);
     // The text of the field of the key (hvdentryfields.cpp alone uses it).
-    inline void append_field(int key, const HVDEntrySeldom& rare, std::string& out) const;
+    template <class Out>
+    inline void append_field(int key, const HVDEntrySeldom& rare, Out& out) const;
 
     std::unique_ptr<HVDEntrySeldom> m_seldom;
 

@@ -22,6 +22,48 @@ namespace {
 const char kInvalidDate[] = ": Invalid date value: ";
 const char kAssignStart[] = "$<";
 
+// Texts put after a string's end through room of their own, the string
+// taking them in one step when the room is full or the writer is done: a
+// fit writes a dozen short texts for every record, and each append of the
+// string's own is a call that checks its room again.
+class TextRun {
+public:
+    explicit TextRun(std::string& out) : m_out(out) {}
+    TextRun(const TextRun&) = delete;
+    TextRun& operator=(const TextRun&) = delete;
+
+    // What the string will hold once the room is put in.
+    std::size_t size() const { return m_out.size() + m_used; }
+    void operator+=(char c) {
+        if (m_used == kRoom) finish();
+        m_room[m_used++] = c;
+    }
+    void operator+=(const std::string& text) { append(text.data(), text.size()); }
+    void operator+=(const char* text) { append(text, std::strlen(text)); }
+    void append(const char* text, std::size_t size) {
+        if (size > kRoom - m_used) {
+            finish();
+            if (size > kRoom) {
+                m_out.append(text, size);
+                return;
+            }
+        }
+        std::memcpy(m_room + m_used, text, size);
+        m_used += size;
+    }
+    // Puts what the room holds into the string.
+    void finish() {
+        m_out.append(m_room, m_used);
+        m_used = 0;
+    }
+
+private:
+    static constexpr std::size_t kRoom = 256;
+    std::string& m_out;
+    std::size_t m_used = 0;
+    char m_room[kRoom];
+};
+
 bool is_date_field(const std::string& name) {
     return name == HVEntryField::StartTime || name == HVEntryField::EndTime ||
            name == HVEntryField::StartAfter || name == HVEntryField::DueDate;
@@ -29,42 +71,53 @@ bool is_date_field(const std::string& name) {
 
 // As "%d" gives it, without a format read for each of the entry's numbers.
 // Most are a single digit (flags, counts, small priorities).
-void append_number(int value, std::string& out) {
+void append_number(int value, TextRun& out) {
     if (value >= 0 && value <= 9) {
         out += static_cast<char>('0' + value);
         return;
     }
     char digits[16];
     const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, written.ptr);
+    out.append(digits, static_cast<std::size_t>(written.ptr - digits));
 }
 
 // As the locale's integer text by "%d" gives it, without the pattern read:
-// the digits grouped by threes from the right, each written once.
-void append_id(int value, std::string& out) {
-    char digits[16];
-    std::size_t count = 0;
-    unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    const std::string& separator = HVLocale::instance()->group_separator();
-    out.reserve(out.size() + count + 1 + (count - 1) / 3 * separator.size());
-    if (value < 0) out += '-';
-    while (count > 0) {
-        out += digits[--count];
-        if (count > 0 && count % 3 == 0) out += separator;
+// the digits grouped by threes from the right, written from the last into
+// room of their own and put after out in one step. A separator too wide for
+// the room takes the locale's way.
+void append_id(int value, TextRun& out) {
+    const HVLocale& locale = *HVLocale::instance();
+    const std::string& separator = locale.group_separator();
+    // Ten digits, a sign and three separators.
+    static constexpr std::size_t kWidestSeparator = 16;
+    if (separator.size() > kWidestSeparator) {
+        out += locale.format_integer(value, "%d");
+        return;
     }
+    char room[11 + 3 * kWidestSeparator];
+    char* const end = room + sizeof room;
+    char* at = end;
+    unsigned magnitude = value < 0 ? 0U - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    for (int digits = 0;; ++digits) {
+        if (digits > 0 && digits % 3 == 0) {
+            at -= separator.size();
+            std::memcpy(at, separator.data(), separator.size());
+        }
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+        if (magnitude == 0) break;
+    }
+    if (value < 0) *--at = '-';
+    out.append(at, static_cast<std::size_t>(end - at));
 }
 
 // Most of an entry's dates are not set: those need no pattern.
-void append_date(const HVDate& date, std::string& out) {
+void append_date(const HVDate& date, TextRun& out) {
     if (date.is_valid()) out += date.format(std::string());
 }
 
 // Hours and minutes of a positive length; nothing for none.
-void append_length(const HVDuration& length, std::string& out) {
+void append_length(const HVDuration& length, TextRun& out) {
     if (length.greater_than_seconds(0)) out += length.to_clock_text(false);
 }
 
@@ -118,7 +171,7 @@ bool is_small_whole(double value) {
     return value >= 0.0 && value < 1000.0 && value == static_cast<int>(value) && !std::signbit(value);
 }
 
-void append_complete(double percent, std::string& out) {
+void append_complete(double percent, TextRun& out) {
     if (is_small_whole(percent)) {
         append_number(static_cast<int>(percent), out);
         out += '%';
@@ -128,7 +181,7 @@ void append_complete(double percent, std::string& out) {
     out += texts.text_of(percent);
 }
 
-void append_priority(double priority, std::string& out) {
+void append_priority(double priority, TextRun& out) {
     if (is_small_whole(priority)) {
         append_number(static_cast<int>(priority), out);
         return;
@@ -237,6 +290,50 @@ TextField text_field_of(const std::string& name) {
     return TextField::None;
 }
 
+// The texts of the fields an entry keeps in its seldom part; false for the others.
+bool append_seldom_field(TextField field, const HVDEntrySeldom& rare, TextRun& out) {
+    const HVProgress& progress = rare.m_duration.orig;
+    switch (field) {
+    case TextField::Children: append_number(rare.m_children.size(), out); return true;
+    case TextField::Duration: append_length(progress.duration(), out); return true;
+    case TextField::Remaining: append_length(progress.remaining(), out); return true;
+    case TextField::Complete: append_complete(progress.completion(), out); return true;
+    case TextField::Priority: append_priority(rare.m_priority.orig, out); return true;
+    case TextField::TimeType: append_number(rare.m_timeType.orig, out); return true;
+    default: return false;
+    }
+}
+
+// Those texts of the part every entry starts with, by key. Its numbers are
+// whole and small and its lengths nought, whose texts no locale changes:
+// they are made once, for every entry that never made its own part.
+class MadeSeldomTexts {
+public:
+    static const MadeSeldomTexts& of_made() {
+        static const MadeSeldomTexts kTexts;
+        return kTexts;
+    }
+    // Null for a key outside the seldom part.
+    const std::string* text_of(int key) const {
+        const std::size_t at = static_cast<std::size_t>(key);
+        return at < kKeys && m_given[at] ? &m_texts[at] : nullptr;
+    }
+
+private:
+    static constexpr std::size_t kKeys = static_cast<std::size_t>(TextField::Preserve) + 1;
+
+    MadeSeldomTexts() {
+        for (std::size_t at = 0; at < kKeys; ++at) {
+            TextRun run(m_texts[at]);
+            m_given[at] = append_seldom_field(static_cast<TextField>(at), HVDEntrySeldom::made(), run);
+            run.finish();
+        }
+    }
+
+    std::string m_texts[kKeys];
+    bool m_given[kKeys];
+};
+
 // Every system variable of every entry asks for a field's text: a spec
 // resolves its variables' names to fields once, for all its entries.
 class EntryKeys : public HVSystemKeys {
@@ -301,8 +398,8 @@ std::string HVDEntry::field_text_at(int key) const {
 // Each text is written where it goes: a fit gathers those of a record in one
 // text. Inline in each walk: most texts are a digit or nothing, and the call
 // would cost more than the text.
-[[gnu::always_inline]] inline void HVDEntry::append_field(int key, const HVDEntrySeldom& rare, std::string& out) const {
-    const HVProgress& progress = rare.m_duration.orig;
+template <class Out>
+[[gnu::always_inline]] inline void HVDEntry::append_field(int key, const HVDEntrySeldom& rare, Out& out) const {
     switch (static_cast<TextField>(key)) {
     case TextField::Id: append_id(id(), out); break;
     case TextField::Spec: {
@@ -312,7 +409,6 @@ std::string HVDEntry::field_text_at(int key) const {
     }
     case TextField::Title: out += display_name(); break;
     case TextField::Details: out += m_text; break;
-    case TextField::Children: append_number(rare.m_children.size(), out); break;
     case TextField::EntryType: out += kind_text(kind()); break;
     case TextField::StartTime: append_date(m_time.orig.m_start, out); break;
     case TextField::EndTime: {
@@ -324,28 +420,47 @@ std::string HVDEntry::field_text_at(int key) const {
     }
     case TextField::StartAfter: append_date(m_start.orig, out); break;
     case TextField::DueDate: append_date(m_due.orig, out); break;
-    case TextField::Duration: append_length(progress.duration(), out); break;
-    case TextField::Remaining: append_length(progress.remaining(), out); break;
-    case TextField::Complete: append_complete(progress.completion(), out); break;
-    case TextField::Priority: append_priority(rare.m_priority.orig, out); break;
-    case TextField::TimeType: append_number(rare.m_timeType.orig, out); break;
     case TextField::Bookmark: append_number(m_bookmark ? 1 : 0, out); break;
     case TextField::Preserve: append_number(m_preserve ? 1 : 0, out); break;
-    case TextField::None: break;
+    default: append_seldom_field(static_cast<TextField>(key), rare, out); break;
     }
 }
 
 void HVDEntry::append_field_text_at(int key, std::string& out) const {
-    append_field(key, seldom(), out);
+    TextRun run(out);
+    append_field(key, seldom(), run);
+    run.finish();
 }
 
+// An entry that never made its seldom part gives that part's texts as the
+// made part does, written once.
 void HVDEntry::append_field_texts_at(const HVSystemKeys::Resolved* const* tags, std::size_t count, std::string& out,
                                      std::vector<std::uint32_t>& ends) const {
     const HVDEntrySeldom& rare = seldom();
+    const MadeSeldomTexts* made = has_seldom_part() ? nullptr : &MadeSeldomTexts::of_made();
+    TextRun run(out);
     for (std::size_t i = 0; i < count; ++i) {
-        append_field(tags[i]->key, rare, out);
-        ends.push_back(static_cast<std::uint32_t>(out.size()));
+        const int key = tags[i]->key;
+        const std::string* text = made != nullptr ? made->text_of(key) : nullptr;
+        if (text != nullptr)
+            run += *text;
+        else
+            append_field(key, rare, run);
+        ends.push_back(static_cast<std::uint32_t>(run.size()));
     }
+    run.finish();
+}
+
+// A text in the string's own room lies in the entry's lines; a longer one
+// may cross a line, so both its ends are asked for.
+void HVDEntry::prefetch_fitted_texts() const {
+    const auto prefetch_letters = [](const std::string& text) {
+        if (text.empty()) return;
+        __builtin_prefetch(text.data());
+        __builtin_prefetch(text.data() + text.size() - 1);
+    };
+    prefetch_letters(m_summary);
+    prefetch_letters(m_text);
 }
 
 // The field of the name by the same table: every system value an entry's
