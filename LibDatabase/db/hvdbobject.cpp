@@ -815,6 +815,16 @@ private:
 // given when it is read with stored values.
 const int kVariableRoom = 8;
 
+// A list of nested records (children, scripts) as serialise_objects reads it
+// into read. Most records hold none: then no reading is set up for it.
+template <class T>
+int read_record_list(HVDBObject& record, std::istream& in, const std::string& prefix, std::string_view tag,
+                     int version, HVPtrArray<T>& read) {
+    if (!record.holds_nested_entry(prefix, tag)) return HVErrC_ok;
+    HVSrlObjectArray<T> list(&read, version);
+    return record.serialise_objects(&in, nullptr, prefix, tag, list);
+}
+
 }  // namespace
 
 // The fields as the keyed operations with their typed values read them (same
@@ -858,13 +868,11 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     m_state = first_letter(state);
 
     HVPtrArray<HVDBObject> readChildren;
-    HVSrlObjectArray<HVDBObject> children(&readChildren, version);
-    const int childrenRead = serialise_objects(&in, nullptr, prefix, "MC", children);
+    const int childrenRead = read_record_list(*this, in, prefix, "MC", version, readChildren);
     d.take_list(&HVDBObjectSeldom::m_child, readChildren);
     if (failed(childrenRead)) return trace_error(HV_LOCATION);
     HVPtrArray<HVDBScript> readScripts;
-    HVSrlObjectArray<HVDBScript> scripts(&readScripts, version);
-    const int scriptsRead = serialise_objects(&in, nullptr, prefix, "SC", scripts);
+    const int scriptsRead = read_record_list(*this, in, prefix, "SC", version, readScripts);
     d.take_list(&HVDBObjectSeldom::m_script, readScripts);
     d.scripts_changed();
     if (failed(scriptsRead)) return trace_error(HV_LOCATION);
