@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvfixedpool.h"
 #include "LibCore/textstr/formattext.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvfieldtexts.h"
@@ -42,6 +43,14 @@ HVDPrayerSchedule::HVDPrayerSchedule(const HVDPrayerSchedule& other) : HVDPrayer
 }
 
 HVDPrayerSchedule::~HVDPrayerSchedule() = default;
+
+void* HVDPrayerSchedule::operator new(std::size_t size) {
+    return hv_pool_of<HVDPrayerSchedule>().allocate(size);
+}
+
+void HVDPrayerSchedule::operator delete(void* block, std::size_t size) {
+    hv_pool_of<HVDPrayerSchedule>().release(block, size);
+}
 
 int HVDPrayerSchedule::create(HVObject** out, const HVObject* source) {
     return hv_create_object<HVDPrayerSchedule>(out, source, "HVDPrayerSchedule");

@@ -6,6 +6,7 @@
 #include "LibDate/date/hvrepeatconfig.h"
 #include "LibObject/object/hvobject.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@ public:
     // A copy as by assignment: the next occurrence is not copied.
     HVDPrayerSchedule(const HVDPrayerSchedule& other);
     ~HVDPrayerSchedule() override;
+    // Most prayers read keep a schedule of their own: a pool serves them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
     // Serves the object and the repeat configuration alike.
     std::ostream& dump(std::ostream& out, int indent) const override;
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
