@@ -338,8 +338,8 @@ public:
     bool m_skipNextMark = false;
     // Counted among the records holding scripts.
     bool m_holdsScripts = false;
-    HVDate m_createTime;
-    HVDate m_modifyTime;
+    HVDate m_createTime = HVDate::end_of_time();
+    HVDate m_modifyTime = HVDate::end_of_time();
     std::string m_modifyLoc;
 
 private:
@@ -373,8 +373,9 @@ static_assert(sizeof(void*) != 8 || sizeof(HVDBObjectImpl) <= 280, "the record's
 // ---------------------------------------------------------------------------
 // Construction, copying, comparison
 
+// A new part holds what a reset leaves: a file's records are made by the thousand.
 HVDBObject::HVDBObject() : impl(new HVDBObjectImpl()) {
-    reset();
+    register_class();
 }
 
 HVDBObject::HVDBObject(const HVDBObject& source)
