@@ -1,5 +1,5 @@
 // Schedule blocks of every shape, in prayers and prayer types, plain and not:
-// each reads to the record, the reports and the written text that the reading
+// each reads to the schedule, the reports and the written text that the reading
 // of nested blocks through a stream gave (schedule_blocks_read.txt holds them).
 #include "LibVezaz/tests/prayertestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -115,8 +116,23 @@ std::vector<BlockCase> block_cases() {
     return cases;
 }
 
-// The read's status, what it threw and reported, the record's dump and its text
-// written again.
+// The schedule a record read holds: a prayer's or a prayer type's.
+const HVDPrayerSchedule* schedule_of(const HVObject& record) {
+    if (const auto* prayer = dynamic_cast<const HVDPrayer*>(&record)) return &prayer->schedule();
+    if (const auto* type = dynamic_cast<const HVDPrayerType*>(&record)) return &type->schedule();
+    return nullptr;
+}
+
+// Its fields, the numbers to the last bit; its rule is in the written text.
+std::string schedule_line(const HVDPrayerSchedule& schedule) {
+    char line[128];
+    std::snprintf(line, sizeof line, "schedule urgency %.17g decrement %.17g event %d\n", schedule.urgency(),
+                  schedule.decrement(), schedule.is_event() ? 1 : 0);
+    return line;
+}
+
+// The read's status, what it threw and reported, the schedule's fields and the
+// record's text written again.
 std::string outcome_of(const BlockCase& c) {
     hvtest::QuietErrors quiet;
     std::unique_ptr<HVObject> record;
@@ -138,7 +154,7 @@ std::string outcome_of(const BlockCase& c) {
     out << "== " << c.name << " (version " << c.version << ")\nstatus " << is_error(status) << " " << status_severity(status) << "\nthrown " << thrown << "\n"
         << reported;
     if (record) {
-        record->dump(out, 0);
+        if (const HVDPrayerSchedule* schedule = schedule_of(*record)) out << schedule_line(*schedule);
         out << "-- written\n" << written(*record, kCurrentVersion);
     }
     return out.str();
