@@ -338,8 +338,8 @@ public:
     bool m_skipNextMark = false;
     // Counted among the records holding scripts.
     bool m_holdsScripts = false;
-    HVDate m_createTime;
-    HVDate m_modifyTime;
+    HVDate m_createTime = HVDate::end_of_time();
+    HVDate m_modifyTime = HVDate::end_of_time();
     std::string m_modifyLoc;
 
 private:
@@ -373,8 +373,9 @@ static_assert(sizeof(void*) != 8 || sizeof(HVDBObjectImpl) <= 280, "the record's
 // ---------------------------------------------------------------------------
 // Construction, copying, comparison
 
+// A new part holds what a reset leaves: a file's records are made by the thousand.
 HVDBObject::HVDBObject() : impl(new HVDBObjectImpl()) {
-    reset();
+    register_class();
 }
 
 HVDBObject::HVDBObject(const HVDBObject& source)
@@ -817,6 +818,16 @@ private:
 // given when it is read with stored values.
 const int kVariableRoom = 8;
 
+// A list of nested records (children, scripts) as serialise_objects reads it
+// into read. Most records hold none: then no reading is set up for it.
+template <class T>
+int read_record_list(HVDBObject& record, std::istream& in, const std::string& prefix, std::string_view tag,
+                     int version, HVPtrArray<T>& read) {
+    if (!record.holds_nested_entry(prefix, tag)) return HVErrC_ok;
+    HVSrlObjectArray<T> list(&read, version);
+    return record.serialise_objects(&in, nullptr, prefix, tag, list);
+}
+
 }  // namespace
 
 // The fields as the keyed operations with their typed values read them (same
@@ -860,13 +871,11 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     m_state = first_letter(state);
 
     HVPtrArray<HVDBObject> readChildren;
-    HVSrlObjectArray<HVDBObject> children(&readChildren, version);
-    const int childrenRead = serialise_objects(&in, nullptr, prefix, "MC", children);
+    const int childrenRead = read_record_list(*this, in, prefix, "MC", version, readChildren);
     d.take_list(&HVDBObjectSeldom::m_child, readChildren);
     if (failed(childrenRead)) return trace_error(HV_LOCATION);
     HVPtrArray<HVDBScript> readScripts;
-    HVSrlObjectArray<HVDBScript> scripts(&readScripts, version);
-    const int scriptsRead = serialise_objects(&in, nullptr, prefix, "SC", scripts);
+    const int scriptsRead = read_record_list(*this, in, prefix, "SC", version, readScripts);
     d.take_list(&HVDBObjectSeldom::m_script, readScripts);
     d.scripts_changed();
     if (failed(scriptsRead)) return trace_error(HV_LOCATION);

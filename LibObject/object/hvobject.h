@@ -69,6 +69,11 @@ public:
     int write_unread_entries(std::ostream& out) const;
     static int read_object(std::istream& in, HVObject** outClass, HVObject* inClass, int version);
     int read(std::istream& in, int version);
+    // Without a stream, for a block plain enough to be read where it stands (the
+    // "{" line to the "}" line, each with its line feed): reads it as read does from
+    // a stream over those characters and answers true; false for any other block
+    // (read then), which leaves the object as it was.
+    virtual bool read_plain_block(const char* begin, const char* end, int version);
     static int read_new(std::istream& in, HVObject** out, int version);
     int read_from_text(const std::string& text, int version);
     static int read_new_from_text(const std::string& text, HVObject** out, int version);

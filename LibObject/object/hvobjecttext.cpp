@@ -371,6 +371,8 @@ int HVObject::read(std::istream& in, int version) {
     return HVErrC_ok;
 }
 
+bool HVObject::read_plain_block(const char*, const char*, int) { return false; }
+
 int HVObject::read_new(std::istream& in, HVObject** out, int version) {
     const int status = read_object(in, out, nullptr, version);
     if (failed(status)) return trace_error(HV_LOCATION);
@@ -794,9 +796,13 @@ int HVObject::serialise_objects(std::istream* in, std::ostream* out, const std::
         // The blocks' count is known before they are read: one allocation for the list.
         if (array) adapter.reserve(count_matches(EntryMatch::NestedExact, prefix, tag));
         int taken = 0;
-        // Its lines were cleaned when the entry was read.
+        // Its lines were cleaned when the entry was read. A plain block is read where
+        // it stands, at a depth where a read through a stream may go.
         const int status = take_entries(EntryMatch::NestedExact, prefix, tag, array, taken,
                                         [&adapter](const HVEntryRange& entry) {
+                                            if (t_readDepth < kMaxReadDepth &&
+                                                adapter.read_plain_block(entry.value, entry.value + entry.valueSize))
+                                                return HVErrC_ok;
                                             return with_text_stream(
                                                 entry.value, entry.value + entry.valueSize,
                                                 [&adapter](HVTextInput& block) { return adapter.read_one(block); },

@@ -24,6 +24,8 @@ int HVSrl::write_one(std::ostream&, int) { return HVErrC_ok; }
 
 bool HVSrl::read_plain(const char*, const char*) { return false; }
 
+bool HVSrl::read_plain_block(const char*, const char*) { return false; }
+
 char* HVSrl::write_plain(char*, int) { return nullptr; }
 
 void HVSrl::reserve(int) {}

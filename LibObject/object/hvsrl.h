@@ -26,6 +26,9 @@ public:
     // reads one value from [begin, end) as read_one reads it from a fresh stream over
     // those characters and answers true; false where there is none (read_one then).
     virtual bool read_plain(const char* begin, const char* end);
+    // The same for one nested object's block [begin, end), read where it stands when
+    // it is plain enough (read_one then where it is not).
+    virtual bool read_plain_block(const char* begin, const char* end);
     // Prints what write_one prints for the index into a fresh stream, into out (room
     // for kSrlPlainRoom characters); answers the end, or null where there is no plain
     // text or the value needs the stream (write_one then).

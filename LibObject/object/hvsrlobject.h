@@ -21,6 +21,9 @@ public:
     int read_one(std::istream& in) override {
         return severe_only(m_object->read(in, m_version));
     }
+    bool read_plain_block(const char* begin, const char* end) override {
+        return m_object->read_plain_block(begin, end, m_version);
+    }
     int write_one(std::ostream& out, int) override {
         return severe_only(m_object->write(out, m_version));
     }

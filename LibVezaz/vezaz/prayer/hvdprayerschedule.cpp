@@ -2,6 +2,7 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/ptrarray/hvfixedpool.h"
 #include "LibCore/textstr/formattext.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvfieldtexts.h"
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <utility>
@@ -41,6 +43,14 @@ HVDPrayerSchedule::HVDPrayerSchedule(const HVDPrayerSchedule& other) : HVDPrayer
 }
 
 HVDPrayerSchedule::~HVDPrayerSchedule() = default;
+
+void* HVDPrayerSchedule::operator new(std::size_t size) {
+    return hv_pool_of<HVDPrayerSchedule>().allocate(size);
+}
+
+void HVDPrayerSchedule::operator delete(void* block, std::size_t size) {
+    hv_pool_of<HVDPrayerSchedule>().release(block, size);
+}
 
 int HVDPrayerSchedule::create(HVObject** out, const HVObject* source) {
     return hv_create_object<HVDPrayerSchedule>(out, source, "HVDPrayerSchedule");
@@ -261,33 +271,86 @@ const HVFieldTexts kOldScheduleFields{
     {HVObject::FieldTake::Value, "repeat"},
 };
 
+struct PlainLine {
+    int field;
+    std::string_view text;
+};
+
+// The lines of a block of the schedule's class that holds tagged lines of its
+// current fields but the rule alone, each once and without a backslash: a read
+// takes every one of them as it stands, and leaves no entry over. False for any
+// other block.
+bool plain_lines(const char* p, const char* end, PlainLine* lines, int& count) {
+    static const std::string_view kClassLine("{HVDPrayerSchedule\n");
+    if (static_cast<std::size_t>(end - p) < kClassLine.size() ||
+        std::memcmp(p, kClassLine.data(), kClassLine.size()) != 0)
+        return false;
+    p += kClassLine.size();
+    std::uint32_t seen = 0;
+    count = 0;
+    for (;;) {
+        const auto* const feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (feed == nullptr) return false;
+        if (*p == '}') return feed + 1 == end;
+        const auto size = static_cast<std::size_t>(feed - p);
+        const auto* const mark = size >= 2 && *p == '!' ? static_cast<const char*>(std::memchr(p + 1, '!', size - 1))
+                                                         : nullptr;
+        if (mark == nullptr || std::memchr(p, '\\', size) != nullptr) return false;
+        const int field = kScheduleFields.find(p + 1, static_cast<std::size_t>(mark - p - 1));
+        if (field < 0 || field == kRepeat || (seen & (std::uint32_t(1) << field)) != 0) return false;
+        seen |= std::uint32_t(1) << field;
+        lines[count++] = {field, std::string_view(mark + 1, static_cast<std::size_t>(feed - mark - 1))};
+        p = feed + 1;
+    }
+}
+
 }  // namespace
 
 // The urgency has no default: without its entry it stays as it was. Without a
 // rule of its own the schedule has the library's default rule configured, which
 // is the rule of a new one; a rule read is read from the default rule. Older
 // files had no event planning: the flag keeps what it held.
-int HVDPrayerSchedule::read_fields(const std::string& prefix, int version) {
-    const bool old = version < kPrayerShortKeysVersion;
+void HVDPrayerSchedule::start_field_read(bool old) {
     m_decrement = 0.0;
     m_repeat.reset();
     if (!old) m_event = false;
+}
+
+void HVDPrayerSchedule::read_field(int field, std::string_view text) {
+    switch (field) {
+    case kUrgency: read_typed_text(text, m_urgency); break;
+    case kDecrement: read_typed_text(text, m_decrement); break;
+    case kRepeat:
+        m_repeat.reset(new HVDateRepeat(HVDateRepeat::s_default));
+        m_repeat->read_text(rule_text_of(text));
+        break;
+    case kEvent: read_typed_text(text, m_event); break;
+    default: break;
+    }
+}
+
+int HVDPrayerSchedule::read_fields(const std::string& prefix, int version) {
+    const bool old = version < kPrayerShortKeysVersion;
+    start_field_read(old);
     const HVFieldTexts& fields = old ? kOldScheduleFields : kScheduleFields;
     const int status = take_fields_texts(prefix, fields, [&](int field, std::string_view text) {
-        switch (field) {
-        case kUrgency: read_typed_text(text, m_urgency); break;
-        case kDecrement: read_typed_text(text, m_decrement); break;
-        case kRepeat:
-            m_repeat.reset(new HVDateRepeat(HVDateRepeat::s_default));
-            m_repeat->read_text(rule_text_of(text));
-            break;
-        case kEvent: read_typed_text(text, m_event); break;
-        default: break;
-        }
+        read_field(field, text);
         return HVErrC_ok;
     });
     if (is_error(status) || is_error(configure_repeat())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
+}
+
+// Most prayers' schedules are an urgency alone: read without a stream, a block
+// of entries and a walk over them. Without a rule there is nothing to configure.
+bool HVDPrayerSchedule::read_plain_block(const char* begin, const char* end, int version) {
+    PlainLine lines[kEvent + 1];
+    int count = 0;
+    if (version < kPrayerShortKeysVersion || !plain_lines(begin, end, lines, count)) return false;
+    clear_read_entries();
+    start_field_read(false);
+    for (int i = 0; i < count; ++i) read_field(lines[i].field, lines[i].text);
+    return true;
 }
 
 int HVDPrayerSchedule::serialise(std::istream* in, std::ostream* out, const std::string& prefix,

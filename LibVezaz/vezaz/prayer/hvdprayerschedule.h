@@ -6,9 +6,11 @@
 #include "LibDate/date/hvrepeatconfig.h"
 #include "LibObject/object/hvobject.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // How often a prayer comes due. Urgency mode (the rule does not repeat): the score
 // starts at the urgency and grows a point a day until the type's maximum score.
@@ -20,10 +22,14 @@ public:
     // A copy as by assignment: the next occurrence is not copied.
     HVDPrayerSchedule(const HVDPrayerSchedule& other);
     ~HVDPrayerSchedule() override;
+    // Most prayers read keep a schedule of their own: a pool serves them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
     // Serves the object and the repeat configuration alike.
     std::ostream& dump(std::ostream& out, int indent) const override;
     int serialise(std::istream* in, std::ostream* out, const std::string& prefix,
                   int version) override;
+    bool read_plain_block(const char* begin, const char* end, int version) override;
     void register_class() override;
     using HVObject::register_class;
     // Rules of a schedule have offset mode 1 and no times of day.
@@ -77,6 +83,9 @@ public:
 private:
     // The fields of a file of the version, as the keyed operations read them.
     int read_fields(const std::string& prefix, int version);
+    // What a read sets before its fields, and one field's value from its text.
+    void start_field_read(bool old);
+    void read_field(int field, std::string_view text);
     void set_defaults();
     int configure_repeat();
     // What every new schedule's rule is: reset, configured by a schedule.
