@@ -200,10 +200,9 @@ void HVPrayerMgr::ask_review(Ranked& entry) {
     entry.prayer->set_auto_review(true);
 }
 
-void HVPrayerMgr::place_in_score_order(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& byScore,
-                                       std::vector<HVPrayerMirror::Seen>& seen) {
-    for (int rank = 0; rank < byScore.size(); ++rank)
-        seen[static_cast<size_t>(byScore.at(rank) - entries.data())].scoreRank = rank;
+void HVPrayerMgr::place_in_order(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& order,
+                                 int HVPrayerMirror::Seen::*rank, std::vector<HVPrayerMirror::Seen>& seen) {
+    for (int at = 0; at < order.size(); ++at) seen[static_cast<size_t>(order.at(at) - entries.data())].*rank = at;
 }
 
 // Selecting a prayer changes its automatic choice and may set its focus; the
@@ -276,7 +275,7 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
     const int quota = quota_for(type.prayer_count(), sum);
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(sort_highest_first(ranked, &Ranked::score, &ranked_by_score))) return trace_error(HV_LOCATION);
-    if (seen != nullptr) place_in_score_order(entries, ranked, *seen);
+    if (seen != nullptr) place_in_order(entries, ranked, &HVPrayerMirror::Seen::scoreRank, *seen);
     const int forced = select_forced(type, found, ranked);
     if (quota > 0) {
         const int done = count_covered(ranked, reviews);
@@ -287,6 +286,7 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
         // Equal review scores end in the reverse of their score order.
         if (is_error(sort_highest_first(ranked, &Ranked::reviewScore, &ranked_by_review_score)))
             return trace_error(HV_LOCATION);
+        if (seen != nullptr) place_in_order(entries, ranked, &HVPrayerMirror::Seen::reviewRank, *seen);
         select_reviews(type, ranked, reviews);
     }
     if (seen != nullptr) hand_on_selection(entries, *seen);
