@@ -163,8 +163,11 @@ int HVPrayerMgr::rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* 
     for (int i = 0; i < prayers.size(); ++i) {
         HVDPrayer* prayer = prayers.at(i);
         // A type's prayers lie apart, among the other types': the hardware
-        // does not follow such a walk by itself.
-        if (i + kPrayersAhead < prayers.size()) prayers.at(i + kPrayersAhead)->prefetch_selected();
+        // does not follow such a walk by itself. What a prayer points to is
+        // asked for once the prayer is at hand.
+        const int ahead = i + kPrayersAhead;
+        if (ahead + kPrayersAhead < prayers.size()) prayers.at(ahead + kPrayersAhead)->prefetch_selected();
+        if (ahead < prayers.size()) prayers.at(ahead)->prefetch_parts();
         if (dayCheck && is_error(prayer->day_check(found))) return trace_error(HV_LOCATION);
         sum += quota_share(type, *prayer);
         entries.push_back(scored(prayer, withReview));
