@@ -85,10 +85,15 @@ int HVPrayerMgr::auto_select() {
 }
 
 // Each type's prayers, in container order, as collect_prayers_of_type gives
-// them; one walk over the prayers serves every type.
+// them; one walk over the prayers serves every type. Being the first walk
+// to meet each prayer, it asks for them a few ahead.
 HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const {
     PrayersByType byType;
-    for (int i = 0; i < prayer_count(); ++i) byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
+    const int count = prayer_count();
+    for (int i = 0; i < count; ++i) {
+        if (i + kPrayersAhead < count) prayer_at(i + kPrayersAhead)->prefetch_selected();
+        byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
+    }
     return byType;
 }
 
