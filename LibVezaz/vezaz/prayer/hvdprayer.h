@@ -149,6 +149,17 @@ public:
         // The children's containers follow the e-mail list.
         __builtin_prefetch(&m_email + 1);
     }
+    // What the lines prefetch_selected asked for point to, asked for once
+    // they are at hand: the schedule, and the containers of the children
+    // (the size of each is read, two lines take it).
+    void prefetch_parts() const {
+        if (m_schedule != nullptr) __builtin_prefetch(m_schedule);
+        if (m_updates == nullptr) return;
+        for (const void* container : {static_cast<const void*>(m_updates), static_cast<const void*>(m_events)}) {
+            __builtin_prefetch(container);
+            __builtin_prefetch(static_cast<const char*>(container) + 64);
+        }
+    }
 
 private:
     bool repeat_due() const;

@@ -4,9 +4,52 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 
-#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
+
+namespace highestfirst {
+
+struct Key {
+    uint64_t order;
+    int at;
+};
+
+// The bits of a number that is one, ordered as the numbers are; the two
+// zeros alike.
+inline uint64_t ordered_bits(double value) {
+    const double number = value + 0.0;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &number, sizeof bits);
+    return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
+// Lowest order first, equal orders as they were: a byte at a time from the
+// lowest, skipping the bytes every key shares. A comparison sort of the
+// scores branches on every comparison it makes, and guesses half of them wrong.
+inline void sort_keys(std::vector<Key>& keys) {
+    if (keys.empty()) return;
+    std::array<std::array<uint32_t, 256>, 8> counts{};
+    for (const Key& key : keys)
+        for (size_t byte = 0; byte < 8; ++byte) ++counts[byte][(key.order >> (8 * byte)) & 255];
+    std::vector<Key> sorted(keys.size());
+    for (size_t byte = 0; byte < 8; ++byte) {
+        std::array<uint32_t, 256>& count = counts[byte];
+        if (count[(keys.front().order >> (8 * byte)) & 255] == keys.size()) continue;
+        uint32_t start = 0;
+        for (uint32_t& slot : count) {
+            const uint32_t n = slot;
+            slot = start;
+            start += n;
+        }
+        for (const Key& key : keys) sorted[count[(key.order >> (8 * byte)) & 255]++] = key;
+        keys.swap(sorted);
+    }
+}
+
+}  // namespace highestfirst
 
 // The elements by a number each holds, highest first and equal numbers in the
 // reverse of their order before: what HVPtrArray::sort gives with below (a
@@ -16,23 +59,20 @@
 // replaces: the array's own sort takes those.
 template <class T>
 int sort_highest_first(HVPtrArray<T>& items, double T::*number, typename HVPtrArray<T>::Compare below) {
-    struct Key {
-        double number;
-        int at;
-    };
     if (items.manages_deletion()) return items.sort(below, 0, -1);
-    std::vector<Key> keys;
+    // Taken from the last: equal numbers keep that order. The order bits
+    // inverted put the highest number first.
+    std::vector<highestfirst::Key> keys;
     keys.reserve(static_cast<size_t>(items.size()));
-    for (int i = 0; i < items.size(); ++i) {
+    for (int i = items.size() - 1; i >= 0; --i) {
         const double value = items.at(i)->*number;
         if (std::isnan(value)) return items.sort(below, 0, -1);
-        keys.push_back({value, i});
+        keys.push_back({~highestfirst::ordered_bits(value), i});
     }
-    std::sort(keys.begin(), keys.end(),
-              [](const Key& a, const Key& b) { return a.number != b.number ? a.number > b.number : a.at > b.at; });
+    highestfirst::sort_keys(keys);
     std::vector<T*> sorted;
     sorted.reserve(keys.size());
-    for (const Key& key : keys) sorted.push_back(items.at(key.at));
+    for (const highestfirst::Key& key : keys) sorted.push_back(items.at(key.at));
     for (size_t i = 0; i < sorted.size(); ++i) items.replace_at(static_cast<int>(i), sorted[i]);
     return HVErrC_ok;
 }

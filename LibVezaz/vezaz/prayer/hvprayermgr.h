@@ -161,10 +161,10 @@ private:
     // The prayer's share of its type's quota sum.
     static double quota_share(const HVDPrayerType& type, const HVDPrayer& prayer);
     static void ask_review(Ranked& entry);
-    // Each prayer's place in byScore (the entries in the score order) put on
-    // what was seen of the entries.
-    static void place_in_score_order(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& byScore,
-                                     std::vector<HVPrayerMirror::Seen>& seen);
+    // Each prayer's place in order (the entries in one of the selection's
+    // orders) put on what was seen of the entries, as rank.
+    static void place_in_order(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& order,
+                               int HVPrayerMirror::Seen::*rank, std::vector<HVPrayerMirror::Seen>& seen);
     // What the selection changed of the entries' prayers put on what was seen of them.
     static void hand_on_selection(const std::vector<Ranked>& entries, std::vector<HVPrayerMirror::Seen>& seen);
     // select_prayer_of for the entry's prayer, noted on the entry.

@@ -85,10 +85,15 @@ int HVPrayerMgr::auto_select() {
 }
 
 // Each type's prayers, in container order, as collect_prayers_of_type gives
-// them; one walk over the prayers serves every type.
+// them; one walk over the prayers serves every type. Being the first walk
+// to meet each prayer, it asks for them a few ahead.
 HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const {
     PrayersByType byType;
-    for (int i = 0; i < prayer_count(); ++i) byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
+    const int count = prayer_count();
+    for (int i = 0; i < count; ++i) {
+        if (i + kPrayersAhead < count) prayer_at(i + kPrayersAhead)->prefetch_selected();
+        byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
+    }
     return byType;
 }
 
@@ -163,8 +168,11 @@ int HVPrayerMgr::rank_and_reset(const HVDPrayerType& type, const HVDPrayerType* 
     for (int i = 0; i < prayers.size(); ++i) {
         HVDPrayer* prayer = prayers.at(i);
         // A type's prayers lie apart, among the other types': the hardware
-        // does not follow such a walk by itself.
-        if (i + kPrayersAhead < prayers.size()) prayers.at(i + kPrayersAhead)->prefetch_selected();
+        // does not follow such a walk by itself. What a prayer points to is
+        // asked for once the prayer is at hand.
+        const int ahead = i + kPrayersAhead;
+        if (ahead + kPrayersAhead < prayers.size()) prayers.at(ahead + kPrayersAhead)->prefetch_selected();
+        if (ahead < prayers.size()) prayers.at(ahead)->prefetch_parts();
         if (dayCheck && is_error(prayer->day_check(found))) return trace_error(HV_LOCATION);
         sum += quota_share(type, *prayer);
         entries.push_back(scored(prayer, withReview));
@@ -200,10 +208,9 @@ void HVPrayerMgr::ask_review(Ranked& entry) {
     entry.prayer->set_auto_review(true);
 }
 
-void HVPrayerMgr::place_in_score_order(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& byScore,
-                                       std::vector<HVPrayerMirror::Seen>& seen) {
-    for (int rank = 0; rank < byScore.size(); ++rank)
-        seen[static_cast<size_t>(byScore.at(rank) - entries.data())].scoreRank = rank;
+void HVPrayerMgr::place_in_order(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& order,
+                                 int HVPrayerMirror::Seen::*rank, std::vector<HVPrayerMirror::Seen>& seen) {
+    for (int at = 0; at < order.size(); ++at) seen[static_cast<size_t>(order.at(at) - entries.data())].*rank = at;
 }
 
 // Selecting a prayer changes its automatic choice and may set its focus; the
@@ -276,7 +283,7 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
     const int quota = quota_for(type.prayer_count(), sum);
     // Highest first; equal scores end in the reverse of container order.
     if (is_error(sort_highest_first(ranked, &Ranked::score, &ranked_by_score))) return trace_error(HV_LOCATION);
-    if (seen != nullptr) place_in_score_order(entries, ranked, *seen);
+    if (seen != nullptr) place_in_order(entries, ranked, &HVPrayerMirror::Seen::scoreRank, *seen);
     const int forced = select_forced(type, found, ranked);
     if (quota > 0) {
         const int done = count_covered(ranked, reviews);
@@ -287,6 +294,7 @@ int HVPrayerMgr::select_for_type(const HVDPrayerType& type, const HVPtrArray<HVD
         // Equal review scores end in the reverse of their score order.
         if (is_error(sort_highest_first(ranked, &Ranked::reviewScore, &ranked_by_review_score)))
             return trace_error(HV_LOCATION);
+        if (seen != nullptr) place_in_order(entries, ranked, &HVPrayerMirror::Seen::reviewRank, *seen);
         select_reviews(type, ranked, reviews);
     }
     if (seen != nullptr) hand_on_selection(entries, *seen);

@@ -180,23 +180,17 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_reviewKey.resize(count);
     m_flags.resize(count);
     m_until.resize(count);
-    m_position.reserve(count);
-    if (m_reviews) m_byReview.reserve(count);
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
         if (!read(type, seen[i], m_keyDate, reading)) return fail();
         store(static_cast<int>(i), reading);
-        m_position.push_back({group[i], static_cast<int>(i)});
-        if (m_reviews) m_byReview.push_back(static_cast<int>(i));
     }
-    std::sort(m_position.begin(), m_position.end(),
-              [](const Placed& a, const Placed& b) { return placed_before(a, b.first); });
     if (!score_order_seen(seen)) {
         m_byScore.resize(count);
         for (size_t i = 0; i < count; ++i) m_byScore[i] = static_cast<int>(i);
         std::sort(m_byScore.begin(), m_byScore.end(), [this](int a, int b) { return score_before(a, b); });
     }
-    std::sort(m_byReview.begin(), m_byReview.end(), [this](int a, int b) { return review_before(a, b); });
+    if (m_reviews) order_reviews(seen);
     for (size_t i = 0; i < m_byReview.size(); ++i)
         if (!review_neighbours_apart(static_cast<int>(i))) return fail();
     m_stableUntil = LLONG_MAX;
@@ -228,6 +222,43 @@ bool HVPrayerMirror::score_order_seen(const std::vector<Seen>& seen) {
     return true;
 }
 
+// The review keys order as the review scores the selection sorted, rounding
+// apart: its order is taken where it is the one the keys give.
+void HVPrayerMirror::order_reviews(const std::vector<Seen>& seen) {
+    const auto before = [this](int a, int b) { return review_before(a, b); };
+    if (review_order_seen(seen) && std::is_sorted(m_byReview.begin(), m_byReview.end(), before)) return;
+    m_byReview.resize(seen.size());
+    for (size_t i = 0; i < seen.size(); ++i) m_byReview[i] = static_cast<int>(i);
+    std::sort(m_byReview.begin(), m_byReview.end(), before);
+}
+
+// Those at or above the threshold first, in container order, then the others
+// in the selection's review order.
+bool HVPrayerMirror::review_order_seen(const std::vector<Seen>& seen) {
+    const int count = static_cast<int>(seen.size());
+    std::vector<int> byRank(seen.size(), -1);
+    for (int i = 0; i < count; ++i) {
+        const int rank = seen[static_cast<size_t>(i)].reviewRank;
+        if (rank < 0 || rank >= count || byRank[static_cast<size_t>(rank)] != -1) return false;
+        byRank[static_cast<size_t>(rank)] = i;
+    }
+    m_byReview.clear();
+    m_byReview.reserve(seen.size());
+    for (int i = 0; i < count; ++i)
+        if (has(i, kReviewHigh)) m_byReview.push_back(i);
+    for (int position : byRank)
+        if (!has(position, kReviewHigh)) m_byReview.push_back(position);
+    return true;
+}
+
+// Only a followed change looks prayers up by address: they are placed then.
+void HVPrayerMirror::place_prayers() {
+    m_position.reserve(m_prayers.size());
+    for (size_t i = 0; i < m_prayers.size(); ++i) m_position.push_back({m_prayers[i], static_cast<int>(i)});
+    std::sort(m_position.begin(), m_position.end(),
+              [](const Placed& a, const Placed& b) { return placed_before(a, b.first); });
+}
+
 int HVPrayerMirror::position_of(const HVDPrayer* prayer) const {
     auto found = std::lower_bound(m_position.begin(), m_position.end(), prayer, &placed_before);
     return found != m_position.end() && found->first == prayer ? found->second : -1;
@@ -237,6 +268,7 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
                             std::vector<Change>& changes) {
     changes.clear();
     if (m_prayers.empty()) return false;
+    if (m_position.empty()) place_prayers();
     // The changed prayers, and those whose time tests may have turned; the
     // others' first such instant.
     std::vector<int> moved;

@@ -53,8 +53,10 @@ public:
         bool reviewedToday = false;
         bool repeats = false;
         bool dueOrEventSoon = false;
-        // Its place in the selection's score order; -1: none taken.
+        // Its places in the selection's score order and review order; -1:
+        // none taken.
         int scoreRank = -1;
+        int reviewRank = -1;
         // Its next repeat is found from the clock; it plans for events.
         bool fromClock = false;
         bool plansForEvents = false;
@@ -153,6 +155,12 @@ private:
     // The score order as the selection placed what it saw (the same order on
     // the same scores); false when not all were placed.
     bool score_order_seen(const std::vector<Seen>& seen);
+    // The review order of the kept prayers (seen: what was read of each).
+    void order_reviews(const std::vector<Seen>& seen);
+    // The review order made from the selection's; false when not all were placed.
+    bool review_order_seen(const std::vector<Seen>& seen);
+    // Fills m_position.
+    void place_prayers();
     // The prayer's position; -1 when it is not kept.
     int position_of(const HVDPrayer* prayer) const;
     void forget();
@@ -171,7 +179,8 @@ private:
     std::vector<bool> m_dirty;
     // How many are dirty.
     int m_dirtyCount = 0;
-    // Each prayer with its position, by address: made in one sort.
+    // Each prayer with its position, by address: made in one sort, when first
+    // looked up.
     typedef std::pair<const HVDPrayer*, int> Placed;
     std::vector<Placed> m_position;
     // Positions in the whole procedure's score order, and in its review order

@@ -14,6 +14,7 @@
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -21,8 +22,37 @@
 namespace {
 
 template <class Entry>
+bool by_id(const Entry& a, const Entry& b) {
+    return a.id < b.id;
+}
+
+// Records often come in the order of their ids already.
+template <class Entry>
 void sort_by_id(std::vector<Entry>& entries) {
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    if (!std::is_sorted(entries.begin(), entries.end(), &by_id<Entry>))
+        std::sort(entries.begin(), entries.end(), &by_id<Entry>);
+}
+
+// The entries, runs each sorted by id (bounds: where each begins, then the
+// end), sorted by id: merged two runs at a time.
+template <class Entry>
+void merge_runs_by_id(std::vector<Entry>& entries, std::vector<size_t> bounds) {
+    std::vector<Entry> merged;
+    while (bounds.size() > 2) {
+        merged.clear();
+        merged.reserve(entries.size());
+        std::vector<size_t> next{0};
+        const size_t runs = bounds.size() - 1;
+        for (size_t i = 0; i < runs; i += 2) {
+            const auto begin = entries.begin() + static_cast<std::ptrdiff_t>(bounds[i]);
+            const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(bounds[i + 1]);
+            const auto end = i + 1 < runs ? entries.begin() + static_cast<std::ptrdiff_t>(bounds[i + 2]) : middle;
+            std::merge(begin, middle, middle, end, std::back_inserter(merged), &by_id<Entry>);
+            next.push_back(merged.size());
+        }
+        entries.swap(merged);
+        bounds.swap(next);
+    }
 }
 
 template <class Entry>
@@ -72,10 +102,7 @@ void HVPrayerPass::begin(int mark) {
 void HVPrayerPass::remember(Buckets buckets, const HVDatabase& database, int prayers,
                             int types, bool eventContact) {
     m_buckets = std::move(buckets);
-    m_typeOf.clear();
-    for (const auto& bucket : m_buckets)
-        for (const HVDPrayer* prayer : bucket.second.prayers) m_typeOf.push_back({prayer->id(), bucket.first, prayer});
-    sort_by_id(m_typeOf);
+    file_prayers();
     m_structure = database.last_structure_change();
     m_prayers = prayers;
     m_types = types;
@@ -83,6 +110,24 @@ void HVPrayerPass::remember(Buckets buckets, const HVDatabase& database, int pra
     m_at = HVDPrayer::current_time().to_unix_seconds();
     m_day = HVDPrayer::start_of_today();
     m_known = true;
+}
+
+// A bucket holds its prayers in container order, which is mostly the order of
+// their ids: the buckets' runs are merged then, instead of sorted together.
+void HVPrayerPass::file_prayers() {
+    m_typeOf.clear();
+    std::vector<size_t> bounds{0};
+    bool runs = true;
+    for (const auto& bucket : m_buckets) {
+        for (const HVDPrayer* prayer : bucket.second.prayers) m_typeOf.push_back({prayer->id(), bucket.first, prayer});
+        const auto run = m_typeOf.begin() + static_cast<std::ptrdiff_t>(bounds.back());
+        runs = runs && std::is_sorted(run, m_typeOf.end(), &by_id<Filed>);
+        bounds.push_back(m_typeOf.size());
+    }
+    if (runs)
+        merge_runs_by_id(m_typeOf, std::move(bounds));
+    else
+        sort_by_id(m_typeOf);
 }
 
 // Changes the pass made itself are seen by the next pass as changes since its
@@ -99,9 +144,14 @@ void HVPrayerPass::finish(const HVDatabase& database) {
 
 // While the structure stands, a filed prayer is still the record of its id,
 // and its events and updates are the records below it.
-bool HVPrayerPass::owning_type(const HVDBObject& record, const HVDPrayer*& owner, int& typeId) const {
+const HVPrayerPass::Filed* HVPrayerPass::filed_prayer(const HVDBObject& record) const {
     const Filed* filed = find_by_id(m_typeOf, record.id());
-    if (filed == nullptr || static_cast<const HVDBObject*>(filed->prayer) != &record) {
+    return filed != nullptr && static_cast<const HVDBObject*>(filed->prayer) == &record ? filed : nullptr;
+}
+
+bool HVPrayerPass::owning_type(const HVDBObject& record, const HVDPrayer*& owner, int& typeId) const {
+    const Filed* filed = filed_prayer(record);
+    if (filed == nullptr) {
         filed = find_by_id(m_typeOf, record.parent_id());
         if (filed == nullptr || static_cast<const HVDBObject*>(filed->prayer) != record.parent()) return false;
     }
@@ -135,19 +185,19 @@ bool HVPrayerPass::types_to_redo(const HVDatabase& database, int prayers, int ty
         if (now >= bucket.second.stableUntil) redo[bucket.first] = true;
     for (const HVDBObject* record : database.records_changed_since(m_mark)) {
         const bool own = changed_by_last_pass(*record);
+        // The person the last pass's day check handed down to an update or
+        // event, a person it asked for contact: no selection reads them. Only
+        // a filed prayer it changed itself is read.
+        if (own && filed_prayer(*record) == nullptr) continue;
         const HVDPrayer* owner = nullptr;
         int typeId = 0;
         if (owning_type(*record, owner, typeId)) {
-            // The person the last pass's day check handed down to an update
-            // or event of the prayer: no selection reads it.
-            if (own && record != static_cast<const HVDBObject*>(owner)) continue;
             redo[typeId] = true;
             changedPrayers.insert(owner);
             continue;
         }
         // The calorie counting's upkeep at the first start of a day, say.
         if (outside_selections(*record)) continue;
-        // A person asked for contact by the last pass: no selection reads it.
         if (!own) return false;
     }
     for (const auto& type : redo) typeIds.push_back(type.first);

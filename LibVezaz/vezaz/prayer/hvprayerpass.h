@@ -75,11 +75,16 @@ public:
     std::ostream& dump(std::ostream& out, int indent) const;
 
 private:
+    struct Filed;
+    // The record as the last pass filed it, when it filed it as a prayer.
+    const Filed* filed_prayer(const HVDBObject& record) const;
     // The prayer that the record is or belongs to, and its type id, when the
     // last pass filed it under that type; false for any other record.
     bool owning_type(const HVDBObject& record, const HVDPrayer*& owner, int& typeId) const;
     // The record is as the last pass left it after changing it itself.
     bool changed_by_last_pass(const HVDBObject& record) const;
+    // Fills m_typeOf from the buckets.
+    void file_prayers();
     // The clock and the day are those the buckets were found at, or later the same day.
     bool same_day_and_later() const;
 
