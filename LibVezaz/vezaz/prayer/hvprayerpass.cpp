@@ -119,7 +119,14 @@ void HVPrayerPass::file_prayers() {
     std::vector<size_t> bounds{0};
     bool runs = true;
     for (const auto& bucket : m_buckets) {
-        for (const HVDPrayer* prayer : bucket.second.prayers) m_typeOf.push_back({prayer->id(), bucket.first, prayer});
+        const std::vector<HVDPrayer*>& prayers = bucket.second.prayers;
+        const int count = static_cast<int>(prayers.size());
+        // The prayers lie scattered in memory, and their ids behind a second pointer.
+        for (int at = 0; at < count; ++at) {
+            HVDBObject::prefetch_placements_ahead(prayers.data(), count, at);
+            const HVDPrayer* prayer = prayers[static_cast<size_t>(at)];
+            m_typeOf.push_back({prayer->id(), bucket.first, prayer});
+        }
         const auto run = m_typeOf.begin() + static_cast<std::ptrdiff_t>(bounds.back());
         runs = runs && std::is_sorted(run, m_typeOf.end(), &by_id<Filed>);
         bounds.push_back(m_typeOf.size());
