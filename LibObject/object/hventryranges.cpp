@@ -66,17 +66,27 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
             }
             // The tag holds no backslash: any there is stands in the value.
             const char* const value = mark == end ? end : mark + 1;
-            m_entries.push_back({HVSerialisationEntry::Tagged, marks.backslash, begin + 1,
-                                 static_cast<std::size_t>(mark - begin - 1), value,
-                                 static_cast<std::size_t>(end - value), !marks.backslash});
+            add(HVSerialisationEntry::Tagged, marks.backslash, begin + 1, static_cast<std::size_t>(mark - begin - 1),
+                value, static_cast<std::size_t>(end - value));
             continue;
         }
         // A first backslash is the bare line's mark, and no part of its value.
         const char* const value = size > 0 && *begin == '\\' ? begin + 1 : begin;
-        m_entries.push_back({HVSerialisationEntry::Bare, marks.backslash, nullptr, 0, value,
-                             static_cast<std::size_t>(end - value), !marks.backslash});
+        add(HVSerialisationEntry::Bare, marks.backslash, nullptr, 0, value, static_cast<std::size_t>(end - value));
     }
     return HVErrC_ok;
+}
+
+void HVEntryRanges::add(int type, bool escaped, const char* tag, std::size_t tagSize, const char* value,
+                        std::size_t valueSize) {
+    HVEntryRange& range = m_entries.emplace_back();
+    range.type = type;
+    range.escaped = escaped;
+    range.tag = tag;
+    range.tagSize = tagSize;
+    range.value = value;
+    range.valueSize = valueSize;
+    range.plain = !escaped;
 }
 
 bool HVEntryRanges::add_nested(HVTextInput& in, const char* line, const char* lineEnd) {

@@ -48,6 +48,10 @@ public:
     static HVSerialisationEntry* to_entry(const HVEntryRange& range);
 
 private:
+    // A tagged or bare line's entry, escaped where the line has a backslash. Written
+    // in the array where it stands: a record made apart, copied in at once, is read
+    // back in wider pieces than it was written in, which stalls on every line.
+    void add(int type, bool escaped, const char* tag, std::size_t tagSize, const char* value, std::size_t valueSize);
     // A line the fast path does not take, read by the entry reader from its start.
     int read_by_entry(HVTextInput& in, const char* line, bool& closed);
     // A nested block's entry, its lines found without the entry reader; false when

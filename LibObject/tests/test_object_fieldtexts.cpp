@@ -121,4 +121,29 @@ TEST(ObjectFieldTexts, AssignedTextIsTheTextWhateverTheFieldHeld) {
         }
 }
 
+// A field is the one whose tag is the text, as a comparison with every field's tag
+// finds it: among tags that share their first character, differ only in size or
+// in a NUL byte, and those too long for a key of their own.
+TEST(ObjectFieldTexts, FoundFieldIsTheOneWhoseTagIsTheText) {
+    using Take = HVObject::FieldTake;
+    const std::string nul("l\0", 2);
+    const HVFieldTexts fields{
+        {Take::Value, "l"},   {Take::Value, "ld"},  {Take::Value, "lr"},   {Take::Value, nul},
+        {Take::Value, "lpr"}, {Take::Value, "lxr"}, {Take::Value, "abcd"}, {Take::Value, "abce"},
+        {Take::Value, "r"},   {Take::List, "\xff"}, {Take::Value, "\xff\x01"},
+    };
+    const std::string tags[] = {"l",    "ld",   "lr",   nul,    "lp",  "lpr",  "lxr", "lyr",      "abcd",
+                                "abce", "abcf", "abc",  "abcde", "r",  "rl",   "ll",  "\xff",     "\xff\x01",
+                                "\xff\x02", "\xfe", "x", "dl", std::string("r\0", 2), std::string("\0", 1)};
+    for (const std::string& tag : tags) {
+        int plain = -1;
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields.at(i).tag == tag) plain = i;
+        EXPECT_EQ(fields.find(tag.data(), tag.size()), plain) << tag;
+        // Only the size given is the tag, whatever follows it.
+        const std::string longer = tag + "d";
+        EXPECT_EQ(fields.find(longer.data(), tag.size()), plain) << tag;
+    }
+}
+
 }  // namespace
