@@ -15,6 +15,10 @@ endif()
 # written relative to the checkout, so a clone in another folder gets ccache hits.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
+# Every library of ours is linked when a program starts, none is loaded later:
+# its thread-local data lies in the static block, reached without a call.
+add_compile_options(-ftls-model=initial-exec)
+
 set(HV_WARNINGS -Wall -Wextra -Werror=format-security -Wformat=2)
 
 if(HV_SANITIZE)
