@@ -20,6 +20,13 @@ using prayertest::kDay;
 using prayertest::kHour;
 using prayertest::kNow;
 
+// A prayer reviewed some days before now at an urgency: a review key is the
+// urgency and the days since, so (2, 3) ties with (3, 2) and with (2, 3).
+struct Reviewed {
+    double urgency;
+    long long daysAgo;
+};
+
 // A type that chooses prayers and reviews, and its prayers: the first two
 // never reviewed (their review scores reach the threshold), the others
 // reviewed days apart at urgencies apart.
@@ -35,6 +42,20 @@ struct MirroredType {
                 owned.back()->mark_reviewed();
                 clock.reset();
             }
+            group.push_back(owned.back().get());
+        }
+    }
+    // A type that chooses one prayer and one review, of prayers prayed a month ago.
+    explicit MirroredType(const std::vector<Reviewed>& prayers) {
+        type.set_prayer_count(1);
+        type.set_review_count(1);
+        type.set_max_score(20);
+        for (const Reviewed& made : prayers) {
+            owned.push_back(prayertest::prayer_with(clock, made.urgency, true, -30 * kDay));
+            clock.at(-made.daysAgo * kDay);
+            owned.back()->mark_reviewed();
+            owned.back()->edit_schedule().set_urgency(made.urgency);
+            clock.reset();
             group.push_back(owned.back().get());
         }
     }
@@ -118,6 +139,51 @@ TEST(PrayerMirror, FollowsAChangedPrayerAfterItWasBuilt) {
     made.group[4]->edit_schedule().set_urgency(3.5);
     std::vector<HVPrayerMirror::Change> changes;
     EXPECT_TRUE(mirror.follow(made.type, {made.group[4]}, kNow, changes));
+}
+
+// Neighbours in the review order whose keys tie keep their order as the clock
+// moves on only when reviewed at the same instant at the same urgency.
+TEST(PrayerMirror, IsBuiltOnlyWhereTiedReviewNeighboursAreAlike) {
+    const struct {
+        const char* name;
+        std::vector<Reviewed> prayers;
+        bool built;
+    } cases[] = {
+        {"keys apart", {{2, 3}, {2, 6}, {9, 1}}, true},
+        {"tied and alike", {{2, 3}, {2, 3}, {9, 1}}, true},
+        {"tied at other urgencies and days", {{2, 3}, {3, 2}, {9, 1}}, false},
+        {"tied at urgencies a millionth apart", {{2, 3}, {2.000001, 3}, {9, 1}}, false},
+        {"tied beyond a neighbour apart", {{3, 2}, {9, 1}, {2, 3}}, false},
+    };
+    for (const auto& c : cases) {
+        MirroredType made(c.prayers);
+        HVPrayerMirror mirror;
+        EXPECT_EQ(mirror.build(made.type, made.group, kNow, made.seen()), c.built) << c.name;
+    }
+}
+
+// A followed prayer is checked against its new neighbours with what it reads now.
+TEST(PrayerMirror, FollowsAPrayerThatComesToTieOnlyWithAnAlikeNeighbour) {
+    const struct {
+        const char* name;
+        int moved;
+        double urgency;
+        bool followed;
+    } cases[] = {
+        {"tied with one reviewed at the same instant", 1, 2, true},
+        {"tied with one reviewed a day apart", 2, 3, false},
+        {"still apart", 2, 8, true},
+    };
+    for (const auto& c : cases) {
+        // Keys 5, 7 and 6: the second reviewed when the first was, the third a day later.
+        MirroredType made({{2, 3}, {4, 3}, {4, 2}});
+        HVPrayerMirror mirror;
+        ASSERT_TRUE(mirror.build(made.type, made.group, kNow, made.seen())) << c.name;
+        HVDPrayer& moved = *made.group[static_cast<size_t>(c.moved)];
+        moved.edit_schedule().set_urgency(c.urgency);
+        std::vector<HVPrayerMirror::Change> changes;
+        EXPECT_EQ(mirror.follow(made.type, {&moved}, kNow, changes), c.followed) << c.name;
+    }
 }
 
 }  // namespace

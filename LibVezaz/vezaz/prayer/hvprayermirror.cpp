@@ -119,6 +119,8 @@ void HVPrayerMirror::forget() {
     m_reviewKey.clear();
     m_flags.clear();
     m_until.clear();
+    m_lastReview.clear();
+    m_urgency.clear();
     m_outcome.clear();
     m_dirty.clear();
     m_dirtyCount = 0;
@@ -147,6 +149,8 @@ bool HVPrayerMirror::read(const HVDPrayerType& type, const Seen& taken, const HV
         (taken.inFocus ? kInFocus : 0) | (reviews && review >= type.max_score() ? kReviewHigh : 0) |
         (manual == 1 ? kManualOne : 0) | (manual != 0 ? kManualAny : 0));
     reading.until = prayer_until(&type, taken, now, true, review);
+    reading.lastReview = reviewed;
+    reading.urgency = taken.urgency;
     return true;
 }
 
@@ -157,6 +161,8 @@ void HVPrayerMirror::store(int position, const Reading& reading) {
     m_reviewKey[at] = reading.reviewKey;
     m_flags[at] = reading.flags;
     m_until[at] = reading.until;
+    m_lastReview[at] = reading.lastReview;
+    m_urgency[at] = reading.urgency;
 }
 
 bool HVPrayerMirror::reads_as_kept(int position, const Reading& reading) const {
@@ -180,6 +186,8 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     m_reviewKey.resize(count);
     m_flags.resize(count);
     m_until.resize(count);
+    m_lastReview.resize(count);
+    m_urgency.resize(count);
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
         if (!read(type, seen[i], m_keyDate, reading)) return fail();
@@ -380,17 +388,15 @@ void HVPrayerMirror::put_in(std::vector<int>& order, int position, Before before
 bool HVPrayerMirror::review_neighbours_apart(int index) const {
     const int position = m_byReview[static_cast<size_t>(index)];
     if (has(position, kReviewHigh)) return true;
-    const HVDPrayer& prayer = *m_prayers[static_cast<size_t>(position)];
+    const size_t at = static_cast<size_t>(position);
     for (int side : {index - 1, index + 1}) {
         if (side < 0 || side >= static_cast<int>(m_byReview.size())) continue;
         const int other = m_byReview[static_cast<size_t>(side)];
         if (has(other, kReviewHigh) ||
             std::fabs(m_reviewKey[static_cast<size_t>(other)] - m_reviewKey[static_cast<size_t>(position)]) > kKeyTie)
             continue;
-        const HVDPrayer& near = *m_prayers[static_cast<size_t>(other)];
-        const bool alike = near.last_review() == prayer.last_review() &&
-                           near.schedule().urgency() == prayer.schedule().urgency();
-        if (!alike) return false;
+        const size_t near = static_cast<size_t>(other);
+        if (m_lastReview[near] != m_lastReview[at] || m_urgency[near] != m_urgency[at]) return false;
     }
     return true;
 }
@@ -466,8 +472,8 @@ std::ostream& HVPrayerMirror::dump(std::ostream& out, int indent) const {
         std::ostringstream line;
         line.precision(17);
         line << "id " << m_prayers[i]->id() << " score " << m_score[i] << " share " << m_share[i] << " reviewKey "
-             << m_reviewKey[i] << " flags " << static_cast<int>(m_flags[i]) << " until " << m_until[i]
-             << " outcome " << static_cast<int>(m_outcome[i]) << " dirty " << m_dirty[i];
+             << m_reviewKey[i] << " lastReview " << seconds_of(m_lastReview[i]) << " urgency " << m_urgency[i]
+             << " flags " << static_cast<int>(m_flags[i]) << " until " << m_until[i] << " outcome " << static_cast<int>(m_outcome[i]) << " dirty " << m_dirty[i];
         d.add("m_prayers", line.str(), static_cast<int>(i));
     }
     d.add("m_dirtyCount", dump_text(m_dirtyCount));
