@@ -1272,6 +1272,11 @@ void HVDBObject::add_container(HVDBContainerBase* container) {
     impl->seldom_to_change().m_containers.add(container, container->tag());
 }
 
+void HVDBObject::add_container_list(std::initializer_list<HVDBContainerBase*> containers) {
+    impl->seldom_to_change().m_containers.make_room(static_cast<int>(containers.size()));
+    for (HVDBContainerBase* container : containers) add_container(container);
+}
+
 HVDBContainerBase* HVDBObject::find_container(const std::string& tag) const {
     return impl->seldom().m_containers.find(tag);
 }
