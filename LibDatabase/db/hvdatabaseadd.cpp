@@ -100,11 +100,16 @@ int HVDatabase::next_id() {
 }
 
 void HVDatabase::find_filing_places(HVDBObject* parent, const std::string& tag, HVFilingPlaces& places) const {
+    static const std::string kUntagged;
+    // The container of all records of a tag is the same below every parent:
+    // the places last found for the tag keep it.
+    if (places.parent == nullptr || places.tag != tag) {
+        places.tag = tag;
+        places.ofKind = container_of_kind(tag, places);
+    }
     places.parent = parent;
-    places.tag = tag;
     places.tagged = parent->container_to_file_in(tag);
-    places.ofKind = container_of_kind(tag, places);
-    places.untagged = parent->find_container(std::string());
+    places.untagged = parent->find_container(kUntagged);
 }
 
 // The container of all records of a tag is the database's own, whatever the

@@ -4,12 +4,12 @@
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvfixedpool.h"
 #include "LibCore/ptrarray/hvptrarray.h"
-#include "LibCore/ptrarray/hvptrarrayindex.h"
 #include "LibCore/textstr/escapetext.h"
 #include "LibCore/textstr/hvid.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdbconstants.h"
 #include "LibDatabase/db/hvdbcontainerbase.h"
+#include "LibDatabase/db/hvdbcontainerlist.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvdbobjectlater.h"
 #include "LibDatabase/db/hvdbobjectlink.h"
@@ -146,10 +146,11 @@ bool same_lists(const HVPtrArray<T>& a, const HVPtrArray<T>& b, Equal equal) {
     return true;
 }
 
-template <class T>
-void dump_rows(HVDump& dump, const char* member, const HVPtrArray<T>& list) {
+// Any list of pointers that answers size() and at().
+template <class List>
+void dump_rows(HVDump& dump, const char* member, const List& list) {
     for (int i = 0; i < list.size(); ++i) {
-        const T* element = list.at(i);
+        const auto* element = list.at(i);
         dump.add(member, element != nullptr ? dump_of(*element) : std::string("NULL"), i);
     }
 }
@@ -183,9 +184,9 @@ void split_tag(const std::string& tag, std::string& name, std::string& assoc) {
 // made new has no links, containers, pending children, notices or scripts, so
 // they are made on their first use instead of in every record.
 struct HVDBObjectSeldom {
-    HVDBObjectSeldom() : m_containers(false), m_notify(true), m_child(true), m_script(true) {}
+    HVDBObjectSeldom() : m_notify(true), m_child(true), m_script(true) {}
 
-    HVPtrArrayIndex<std::string, HVDBContainerBase> m_containers;
+    HVDBContainerList m_containers;
     std::vector<HVDBObjectLink> m_link;
     HVPtrArray<HVNotifyItem> m_notify;
     HVPtrArray<HVDBObject> m_child;
@@ -245,7 +246,7 @@ public:
     // A reset empties them all but the containers, which the record made.
     void reset_seldom() {
         if (!m_seldom) return;
-        if (m_seldom->m_containers.array().size() == 0) {
+        if (m_seldom->m_containers.size() == 0) {
             m_seldom.reset();
         } else {
             m_seldom->m_link.clear();
@@ -1042,7 +1043,7 @@ std::ostream& HVDBObject::dump(std::ostream& out, int indent) const {
             dump.add("impl->m_backup", "NULL");
         }
         dump.add("m_state", std::string(1, m_state));
-        dump_rows(dump, "impl->m_containers", seldom.m_containers.array());
+        dump_rows(dump, "impl->m_containers", seldom.m_containers);
         dump.add("impl->m_parentId", dump_text(d.m_parentId));
         dump.add("impl->m_containerTag", d.m_containerTag);
         dump.add("impl->m_memberTag", d.m_memberTag);
@@ -1269,7 +1270,12 @@ int HVDBObject::rename_container_tag(const std::string& oldTag, const std::strin
 // Container index and children
 
 void HVDBObject::add_container(HVDBContainerBase* container) {
-    impl->seldom_to_change().m_containers.add(container, container->tag());
+    impl->seldom_to_change().m_containers.add(container);
+}
+
+void HVDBObject::add_container_list(std::initializer_list<HVDBContainerBase*> containers) {
+    impl->seldom_to_change().m_containers.make_room(static_cast<int>(containers.size()));
+    for (HVDBContainerBase* container : containers) add_container(container);
 }
 
 HVDBContainerBase* HVDBObject::find_container(const std::string& tag) const {
@@ -1281,14 +1287,14 @@ HVDBContainerBase* HVDBObject::container_to_file_in(const std::string& tag) {
 }
 
 int HVDBObject::clear_containers() {
-    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
+    const HVDBContainerList& list = impl->seldom().m_containers;
     for (int i = 0; i < list.size(); ++i)
         if (is_error(list.at(i)->clear())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 HVDBObject* HVDBObject::find_child_by_member_tag(const std::string& tag) const {
-    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
+    const HVDBContainerList& list = impl->seldom().m_containers;
     for (int i = 0; i < list.size(); ++i) {
         HVDBObject* child = list.at(i)->find_by_member_tag(tag);
         if (child != nullptr) return child;
@@ -1297,7 +1303,7 @@ HVDBObject* HVDBObject::find_child_by_member_tag(const std::string& tag) const {
 }
 
 int HVDBObject::count_children_by_member_tag(const std::string& tag) const {
-    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
+    const HVDBContainerList& list = impl->seldom().m_containers;
     int count = 0;
     for (int i = 0; i < list.size(); ++i) count += list.at(i)->count_by_member_tag(tag);
     return count;
@@ -1306,7 +1312,7 @@ int HVDBObject::count_children_by_member_tag(const std::string& tag) const {
 void HVDBObject::collect_children_by_member_tag(const std::string& tag,
                                                 HVPtrArray<HVDBObject>& out) const {
     out.set_manage_deletion(false);
-    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
+    const HVDBContainerList& list = impl->seldom().m_containers;
     std::vector<HVDBObject*> children;
     for (int i = 0; i < list.size(); ++i) list.at(i)->collect_by_member_tag(tag, children);
     for (HVDBObject* child : children) out.add(child);
@@ -1315,19 +1321,19 @@ void HVDBObject::collect_children_by_member_tag(const std::string& tag,
 void HVDBObject::collect_children_by_member_tags(const std::vector<const std::string*>& tags,
                                                  std::vector<std::vector<HVDBObject*>>& out) const {
     out.assign(tags.size(), std::vector<HVDBObject*>());
-    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
+    const HVDBContainerList& list = impl->seldom().m_containers;
     for (int i = 0; i < list.size(); ++i) list.at(i)->collect_by_member_tags(tags, out);
 }
 
 bool HVDBObject::has_children() const {
-    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
+    const HVDBContainerList& list = impl->seldom().m_containers;
     for (int i = 0; i < list.size(); ++i)
         if (!list.at(i)->empty()) return true;
     return false;
 }
 
 unsigned long long HVDBObject::children_filings() const {
-    const HVPtrArray<HVDBContainerBase>& list = impl->seldom().m_containers.array();
+    const HVDBContainerList& list = impl->seldom().m_containers;
     unsigned long long filings = static_cast<unsigned long long>(list.size());
     for (int i = 0; i < list.size(); ++i) filings += list.at(i)->member_changes();
     return filings;

@@ -5,6 +5,7 @@
 #include "LibDatabase/db/hvupdatecounter.h"
 #include "LibObject/object/hvobject.h"
 
+#include <initializer_list>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -167,6 +168,8 @@ public:
     int rename_container_tag(const std::string& oldTag, const std::string& newTag);
 
     void add_container(HVDBContainerBase* container);
+    // Adds the containers in their order, the index growing once for all.
+    void add_container_list(std::initializer_list<HVDBContainerBase*> containers);
     HVDBContainerBase* find_container(const std::string& tag) const;
     // The container a child filed under the tag goes into (null: none). A
     // record whose containers are seldom used may make them here, when its

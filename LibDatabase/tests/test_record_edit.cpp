@@ -14,8 +14,10 @@
 #include "tests/support/errorcapturetestsupport.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -299,6 +301,69 @@ TEST(RecordEdit, ChildrenAreFoundThroughTheContainers) {
               "The array already contains values.");
     ASSERT_FALSE(is_error(parent.clear_containers()));
     EXPECT_EQ(parent.count_children_by_member_tag("a"), 0);
+}
+
+// The tags of the containers as the record's dump lists them, in its order.
+std::vector<std::string> dumped_container_tags(const HVDBObject& record) {
+    std::ostringstream dump;
+    record.dump(dump, 0);
+    std::vector<std::string> tags;
+    for (const std::string& line : hvtest::lines_of(dump.str())) {
+        const std::size_t at = line.find("tag: ");
+        if (at != std::string::npos && line.find_first_not_of(' ') == at) tags.push_back(line.substr(at + 5));
+    }
+    return tags;
+}
+
+// A container is found by the tag it had when it was added, the last added
+// under a tag winning, as a map from tags that every addition sets finds it:
+// tags added twice, a container added twice, one whose tag changed after it
+// was added, the empty tag, tags that begin alike, containers added one by
+// one or as a list. The dump lists every addition in its order.
+TEST(RecordEdit, ContainersAreFoundByTheTagTheyWereAddedUnder) {
+    struct Row {
+        const char* name;
+        std::vector<int> added;  // places in the pool
+        bool asList;  // the two added as one list
+        int renamed;  // the place of a container that takes the tag "z" afterwards, or -1
+    };
+    const char* const kPoolTags[] = {"a", "ab", "", "a", "b"};
+    const std::string kAsked[] = {"a", "ab", "", "b", "z", "x", "A"};
+    const Row rows[] = {
+        {"each once", {0, 1, 2, 4}, false, -1},
+        {"a tag twice", {0, 1, 3}, false, -1},
+        {"a tag twice as a list", {3, 0}, true, -1},
+        {"a container twice", {1, 0, 1, 4}, false, -1},
+        {"a tag changed after", {0, 1, 3}, false, 3},
+        {"a tag changed after, as a list", {4, 0}, true, 0},
+        {"none", {}, false, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::unique_ptr<HVDBContainer<HVDBObject>>> pool;
+        for (const char* tag : kPoolTags) pool.push_back(std::make_unique<HVDBContainer<HVDBObject>>(tag));
+        HVDBObject record;
+        std::map<std::string, HVDBContainerBase*> byTag;
+        std::vector<HVDBContainerBase*> order;
+        for (int place : row.added) {
+            HVDBContainerBase* container = pool[static_cast<std::size_t>(place)].get();
+            byTag[container->tag()] = container;
+            order.push_back(container);
+            if (!row.asList) record.add_container(container);
+        }
+        if (row.asList) {
+            ASSERT_EQ(order.size(), 2u);
+            record.add_container_list({order[0], order[1]});
+        }
+        if (row.renamed >= 0) *pool[static_cast<std::size_t>(row.renamed)] = HVDBContainer<HVDBObject>("z");
+        for (const std::string& tag : kAsked) {
+            const auto expected = byTag.find(tag);
+            EXPECT_EQ(record.find_container(tag), expected == byTag.end() ? nullptr : expected->second) << tag;
+        }
+        std::vector<std::string> tags;
+        for (const HVDBContainerBase* container : order) tags.push_back(container->tag());
+        EXPECT_EQ(dumped_container_tags(record), tags);
+    }
 }
 
 // Gathered for many tags in one walk, the children of each tag are those the

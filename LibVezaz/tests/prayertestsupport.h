@@ -7,6 +7,7 @@
 #include "LibObject/object/hvobject.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
+#include "tests/support/errorcapturetestsupport.h"
 
 #include <fstream>
 #include <memory>
@@ -74,6 +75,15 @@ inline std::unique_ptr<HVDPrayer> read_prayer(const std::string& text, int versi
     HVDPrayer* prayer = dynamic_cast<HVDPrayer*>(made);
     if (prayer == nullptr) delete made;
     return std::unique_ptr<HVDPrayer>(prayer);
+}
+
+// A dump without the source places of the last changes, which move as the
+// code around them does.
+inline std::string without_change_places(const std::string& dump) {
+    std::string kept;
+    for (const std::string& line : hvtest::lines_of(dump))
+        if (line.find(" modifyLoc: ") == std::string::npos) kept += line + "\n";
+    return kept;
 }
 
 inline std::string written(const HVObject& object, int version) {

@@ -184,15 +184,6 @@ TEST(PrayerParts, MadeOnFirstUseOrNotAlike) {
     }
 }
 
-// A dump without the source places of the last changes, which move as the
-// code around them does.
-std::string without_change_places(const std::string& dump) {
-    std::string kept;
-    for (const std::string& line : hvtest::lines_of(dump))
-        if (line.find(" modifyLoc: ") == std::string::npos) kept += line + "\n";
-    return kept;
-}
-
 // The whole dump of a prayer, containers included, byte for byte as every
 // prayer showed it while each made its parts when built.
 TEST(PrayerParts, DumpOfPrayersWithAndWithoutChildren) {

@@ -3,15 +3,13 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/ptrarray/hvptrarray.h"
-#include "LibDatabase/db/hvdbcontainer.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
-#include "LibVezaz/vezaz/hvdevent.h"
-#include "LibVezaz/vezaz/hvdjournal.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <ostream>
 #include <sstream>
 
@@ -35,6 +33,8 @@ std::string compact_date(const HVDate& date) {
 
 }  // namespace
 
+HVDPrayer::Children::Children() : updates(kUpdatesTag), events(kEventsTag) {}
+
 HVDPrayer::HVDPrayer() {
     clear(false);
 }
@@ -46,8 +46,7 @@ HVDPrayer::HVDPrayer(const HVDPrayer& source) : HVDPrayer() {
 HVDPrayer::~HVDPrayer() {
     delete m_upd;
     delete m_schedule;
-    delete m_updates;
-    delete m_events;
+    delete m_children;
 }
 
 int HVDPrayer::create(HVObject** out, const HVObject* source) {
@@ -77,7 +76,7 @@ void HVDPrayer::clear(bool all) {
     m_autoReview = false;
     m_autoSelected = false;
     m_urgent = false;
-    if (m_updates != nullptr) add_containers();
+    if (m_children != nullptr) add_containers();
 }
 
 void HVDPrayer::set_stored_defaults() {
@@ -96,29 +95,39 @@ void HVDPrayer::set_stored_defaults() {
 }
 
 void HVDPrayer::make_containers() {
-    m_updates = new HVDBContainer<HVDJournal>(kUpdatesTag);
-    m_events = new HVDBContainer<HVDEvent>(kEventsTag);
-    add_containers();
+    m_children = new Children();
+    // Made just now, so neither can be in the index yet.
+    add_container_list({&m_children->updates, &m_children->events});
 }
 
 void HVDPrayer::add_containers() {
-    if (find_container(m_updates->tag()) != m_updates) add_container(m_updates);
-    if (find_container(m_events->tag()) != m_events) add_container(m_events);
+    for (HVDBContainerBase* container :
+         std::initializer_list<HVDBContainerBase*>{&m_children->updates, &m_children->events})
+        if (find_container(container->tag()) != container) add_container(container);
 }
 
 HVDBContainerBase* HVDPrayer::container_to_file_in(const std::string& tag) {
-    if (m_updates == nullptr && (tag == kUpdatesTag || tag == kEventsTag)) make_containers();
+    // The index holds the containers added last for their tags: those just
+    // made are found without a look.
+    if (m_children == nullptr && tag == kUpdatesTag) {
+        make_containers();
+        return &m_children->updates;
+    }
+    if (m_children == nullptr && tag == kEventsTag) {
+        make_containers();
+        return &m_children->events;
+    }
     return HVDEntry::container_to_file_in(tag);
 }
 
 const HVDBContainer<HVDJournal>& HVDPrayer::updates() const {
     static const HVDBContainer<HVDJournal> none(kUpdatesTag);
-    return m_updates != nullptr ? *m_updates : none;
+    return m_children != nullptr ? m_children->updates : none;
 }
 
 const HVDBContainer<HVDEvent>& HVDPrayer::events() const {
     static const HVDBContainer<HVDEvent> none(kEventsTag);
-    return m_events != nullptr ? *m_events : none;
+    return m_children != nullptr ? m_children->events : none;
 }
 
 const HVPtrArray<HVDJournal>& HVDPrayer::old_updates() const {
@@ -167,7 +176,7 @@ int HVDPrayer::remap_id(int oldId, int newId) {
 
 std::ostream& HVDPrayer::dump(std::ostream& out, int indent) const {
     // The record part lists the containers, which every prayer shows alike.
-    if (m_updates == nullptr) const_cast<HVDPrayer*>(this)->make_containers();
+    if (m_children == nullptr) const_cast<HVDPrayer*>(this)->make_containers();
     {
         HVDump dump("Prayer", &out, indent);
         const HVPtrArray<HVDJournal>& kept = old_updates();

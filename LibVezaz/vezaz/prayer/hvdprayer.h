@@ -1,20 +1,19 @@
 #ifndef HVDPRAYER_H
 #define HVDPRAYER_H
 
+#include "LibDatabase/db/hvdbcontainer.h"
 #include "LibDate/date/hvdate.h"
 #include "LibVezaz/vezaz/hvdentry.h"
+#include "LibVezaz/vezaz/hvdevent.h"
+#include "LibVezaz/vezaz/hvdjournal.h"
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 template <class T>
-class HVDBContainer;
-template <class T>
 class HVPtrArray;
 class HVDatabase;
-class HVDEvent;
-class HVDJournal;
 class HVDPrayerSchedule;
 class HVDPrayerType;
 class HVVezaz;
@@ -154,14 +153,23 @@ public:
     // (the size of each is read, two lines take it).
     void prefetch_parts() const {
         if (m_schedule != nullptr) __builtin_prefetch(m_schedule);
-        if (m_updates == nullptr) return;
-        for (const void* container : {static_cast<const void*>(m_updates), static_cast<const void*>(m_events)}) {
+        if (m_children == nullptr) return;
+        for (const void* container :
+             {static_cast<const void*>(&m_children->updates), static_cast<const void*>(&m_children->events)}) {
             __builtin_prefetch(container);
             __builtin_prefetch(static_cast<const char*>(container) + 64);
         }
     }
 
 private:
+    // The containers of both kinds of children, made in one piece when the
+    // first child comes.
+    struct Children {
+        Children();
+        HVDBContainer<HVDJournal> updates;
+        HVDBContainer<HVDEvent> events;
+    };
+
     bool repeat_due() const;
     // True when the count was below and now is count.
     bool raise_count(int count);
@@ -211,8 +219,7 @@ private:
     HVDPrayerSchedule* m_schedule = nullptr;
     std::vector<int> m_email;
 
-    HVDBContainer<HVDJournal>* m_updates = nullptr;
-    HVDBContainer<HVDEvent>* m_events = nullptr;
+    Children* m_children = nullptr;
 };
 
 #endif
