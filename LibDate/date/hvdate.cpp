@@ -22,8 +22,6 @@
 #include <utility>
 
 namespace {
-const int kNotSetYear = 9998;
-const int kEndOfTimeYear = 9999;
 const long long kSecondsPerDay = 86400;
 const long long kMicroPerSecond = 1000000;
 
@@ -148,10 +146,6 @@ HVDate HVDate::now_precise() {
     return date;
 }
 
-HVDate HVDate::end_of_time() { return HVDate(kEndOfTimeYear, 0, 0, 0, 0); }
-
-HVDate HVDate::beginning_of_time() { return HVDate(0, 0, 0, 0, 0); }
-
 void HVDate::clear() { *this = HVDate(); }
 
 void HVDate::set_end_of_time() { *this = end_of_time(); }
@@ -160,17 +154,6 @@ void HVDate::set_beginning_of_time() { *this = beginning_of_time(); }
 
 // ---------------------------------------------------------------------------
 // Tests and fields
-
-bool HVDate::is_open() const {
-    return m_dayOfYear == 0 && m_secondOfDay == 0 && m_micro == 0 &&
-           (m_year == kNotSetYear || m_year == kEndOfTimeYear);
-}
-
-bool HVDate::is_valid() const { return !is_open(); }
-
-bool HVDate::is_not_set() const { return is_open() && m_year == kNotSetYear; }
-
-bool HVDate::is_end_of_time() const { return is_open() && m_year == kEndOfTimeYear; }
 
 bool HVDate::is_beginning_of_time() const {
     return m_year == 0 && m_dayOfYear == 0 && m_secondOfDay == 0 && m_micro == 0;

@@ -16,7 +16,7 @@ class HVRepeatConfig;
 class HVDate {
 public:
     // Constant-initialised, so that start-up code in any order sees the special values whole.
-    constexpr HVDate() : HVDate(9998, 0, 0, 0, 0) {}
+    constexpr HVDate() : HVDate(kNotSetYear, 0, 0, 0, 0) {}
     HVDate(const HVDate& other) = default;
     HVDate& operator=(const HVDate& other) = default;
     // No table of virtual operations: records hold many of these.
@@ -104,6 +104,9 @@ public:
     static const HVDate s_notSet;
 
 private:
+    static constexpr int kNotSetYear = 9998;
+    static constexpr int kEndOfTimeYear = 9999;
+
     void set_from_compact(std::string_view digits, const std::string& expression);
     // The same for a text of the written form (21 digits, or 27 with
     // microseconds); None for any other text, which is left to the other.
@@ -123,6 +126,19 @@ private:
     int m_micro;
     int m_timeZone;
 };
+
+// In line: records set their dates to these and test them at every step.
+inline HVDate HVDate::end_of_time() { return HVDate(kEndOfTimeYear, 0, 0, 0, 0); }
+inline HVDate HVDate::beginning_of_time() { return HVDate(0, 0, 0, 0, 0); }
+
+inline bool HVDate::is_open() const {
+    return m_dayOfYear == 0 && m_secondOfDay == 0 && m_micro == 0 &&
+           (m_year == kNotSetYear || m_year == kEndOfTimeYear);
+}
+
+inline bool HVDate::is_valid() const { return !is_open(); }
+inline bool HVDate::is_not_set() const { return is_open() && m_year == kNotSetYear; }
+inline bool HVDate::is_end_of_time() const { return is_open() && m_year == kEndOfTimeYear; }
 
 std::ostream& operator<<(std::ostream& out, const HVDate& date);
 std::istream& operator>>(std::istream& in, HVDate& date);
