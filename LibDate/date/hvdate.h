@@ -99,6 +99,9 @@ public:
     // The same from the text of one value, without a stream (what a stream over the
     // text would read).
     static void read_compact(std::string_view text, HVDate& date);
+    // As a date's typed value reads its stored text: the value's own layer of
+    // escaping comes off first, where there is a backslash.
+    static void read_value_text(std::string_view text, HVDate& date);
 
     static const HVDate s_endOfTime;
     static const HVDate s_notSet;
@@ -114,6 +117,12 @@ private:
     // alone, whatever this date held before.
     enum class PlainRead { None, Exact, Carried };
     PlainRead set_from_plain_compact(std::string_view text);
+    // A text of the written form read into the date, through the dates kept of
+    // the texts read before; false, the date untouched, for any other text.
+    static bool read_written_form(std::string_view text, HVDate& date);
+    // Any other text, as read_compact and read_value_text read it.
+    static void read_other_compact(std::string_view text, HVDate& date);
+    static void read_other_value_text(std::string_view text, HVDate& date);
     constexpr HVDate(int year, int dayOfYear, int secondOfDay, int micro, int zone)
         : m_year(year), m_dayOfYear(dayOfYear), m_secondOfDay(secondOfDay), m_micro(micro), m_timeZone(zone) {}
     bool is_open() const;
@@ -139,6 +148,16 @@ inline bool HVDate::is_open() const {
 inline bool HVDate::is_valid() const { return !is_open(); }
 inline bool HVDate::is_not_set() const { return is_open() && m_year == kNotSetYear; }
 inline bool HVDate::is_end_of_time() const { return is_open() && m_year == kEndOfTimeYear; }
+
+// The written form, in which nearly every stored date stands, is taken first,
+// in line; it holds no backslash to take off.
+inline void HVDate::read_compact(std::string_view text, HVDate& date) {
+    if (!read_written_form(text, date)) read_other_compact(text, date);
+}
+
+inline void HVDate::read_value_text(std::string_view text, HVDate& date) {
+    if (!read_written_form(text, date)) read_other_value_text(text, date);
+}
 
 std::ostream& operator<<(std::ostream& out, const HVDate& date);
 std::istream& operator>>(std::istream& in, HVDate& date);
