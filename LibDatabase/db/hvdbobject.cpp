@@ -747,10 +747,7 @@ void read_id(std::string_view text, int& value) {
 }
 
 // The same for a stamp, whose default is the end of time.
-void read_date(std::string_view text, HVDate& date) {
-    std::string room;
-    HVDate::read_compact(typed_text(text, room), date);
-}
+void read_date(std::string_view text, HVDate& date) { HVDate::read_value_text(text, date); }
 
 using Take = HVObject::FieldTake;
 

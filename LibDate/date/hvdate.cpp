@@ -1,6 +1,7 @@
 #include "LibDate/date/hvdate.h"
 
 #include "LibCore/debug/hvdump.h"
+#include "LibCore/textstr/escapetext.h"
 #include "LibCore/textstr/extract.h"
 #include "LibCore/textstr/hvid.h"
 #include "LibDate/date/hvdatecalc.h"
@@ -22,8 +23,6 @@
 #include <utility>
 
 namespace {
-const int kNotSetYear = 9998;
-const int kEndOfTimeYear = 9999;
 const long long kSecondsPerDay = 86400;
 const long long kMicroPerSecond = 1000000;
 
@@ -148,10 +147,6 @@ HVDate HVDate::now_precise() {
     return date;
 }
 
-HVDate HVDate::end_of_time() { return HVDate(kEndOfTimeYear, 0, 0, 0, 0); }
-
-HVDate HVDate::beginning_of_time() { return HVDate(0, 0, 0, 0, 0); }
-
 void HVDate::clear() { *this = HVDate(); }
 
 void HVDate::set_end_of_time() { *this = end_of_time(); }
@@ -160,17 +155,6 @@ void HVDate::set_beginning_of_time() { *this = beginning_of_time(); }
 
 // ---------------------------------------------------------------------------
 // Tests and fields
-
-bool HVDate::is_open() const {
-    return m_dayOfYear == 0 && m_secondOfDay == 0 && m_micro == 0 &&
-           (m_year == kNotSetYear || m_year == kEndOfTimeYear);
-}
-
-bool HVDate::is_valid() const { return !is_open(); }
-
-bool HVDate::is_not_set() const { return is_open() && m_year == kNotSetYear; }
-
-bool HVDate::is_end_of_time() const { return is_open() && m_year == kEndOfTimeYear; }
 
 bool HVDate::is_beginning_of_time() const {
     return m_year == 0 && m_dayOfYear == 0 && m_secondOfDay == 0 && m_micro == 0;
@@ -574,10 +558,17 @@ std::istream& HVDate::read_compact(std::istream& in, HVDate& date) {
     return in;
 }
 
-// As take_date_text takes them from a stream: the digits and minus signs up to any
-// other character and, when that is a quote, the expression after it (to the
-// closing quote or the end).
-void HVDate::read_compact(std::string_view text, HVDate& date) {
+void HVDate::read_other_value_text(std::string_view text, HVDate& date) {
+    if (text.find('\\') == std::string_view::npos) {
+        read_other_compact(text, date);
+        return;
+    }
+    std::string unescaped;
+    append_unescaped(unescaped, text.data(), text.data() + text.size());
+    read_compact(unescaped, date);
+}
+
+bool HVDate::read_written_form(std::string_view text, HVDate& date) {
     // Records leave most of their dates unset (not set, or at the end of time): the
     // written forms of those are read once, and a text equal to one takes its
     // date. Only a written form of 21 digits read alike into dates of any state
@@ -608,14 +599,19 @@ void HVDate::read_compact(std::string_view text, HVDate& date) {
     };
     static const Unset unset[] = {read_once(HVDate()), read_once(end_of_time())};
     // The last two texts of 21 digits read on this thread whose fields stood in their
-    // ranges, the latest first, with their dates: a record's dates mostly repeat those
-    // read just before (the time records were made, and a record's last change).
-    // Plain words, so that a look needs no set-up of the thread's own data.
+    // ranges, with their dates: a record's dates mostly repeat those read just before
+    // (the time records were made, and a record's last change). A new text takes the
+    // place of the one used longer ago. Plain words, so that a look needs no set-up
+    // of the thread's own data.
     struct Recent {
         std::uint64_t words[3];  // none held while zero: a text of digits has no NUL byte
         int year, dayOfYear, secondOfDay, zone;
     };
-    [[gnu::tls_model("initial-exec")]] static thread_local Recent recent[2];
+    struct RecentPair {
+        Recent held[2];
+        int older;
+    };
+    [[gnu::tls_model("initial-exec")]] static thread_local RecentPair recent;
     const auto same_words = [](const std::uint64_t* a, const std::uint64_t* b) {
         return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
     };
@@ -626,22 +622,29 @@ void HVDate::read_compact(std::string_view text, HVDate& date) {
         for (const Unset& known : unset) {
             if (!known.kept || !same_words(words, known.words)) continue;
             date = known.date;
-            return;
+            return true;
         }
         for (int i = 0; i < 2; ++i) {
-            const Recent& held = recent[i];
+            const Recent& held = recent.held[i];
             if (!same_words(words, held.words)) continue;
             date = HVDate(held.year, held.dayOfYear, held.secondOfDay, 0, held.zone);
-            if (i == 1) std::swap(recent[0], recent[1]);
-            return;
+            recent.older = 1 - i;
+            return true;
         }
     }
     const PlainRead read = date.set_from_plain_compact(text);
     if (read == PlainRead::Exact && plain) {
-        recent[1] = recent[0];
-        recent[0] = {{words[0], words[1], words[2]}, date.m_year, date.m_dayOfYear, date.m_secondOfDay, date.m_timeZone};
+        recent.held[recent.older] = {{words[0], words[1], words[2]},
+                                     date.m_year, date.m_dayOfYear, date.m_secondOfDay, date.m_timeZone};
+        recent.older = 1 - recent.older;
     }
-    if (read != PlainRead::None) return;
+    return read != PlainRead::None;
+}
+
+// As take_date_text takes them from a stream: the digits and minus signs up to any
+// other character and, when that is a quote, the expression after it (to the
+// closing quote or the end).
+void HVDate::read_other_compact(std::string_view text, HVDate& date) {
     const char* const end = text.data() + text.size();
     const char* p = text.data();
     while (p != end && is_date_character(static_cast<unsigned char>(*p))) ++p;

@@ -16,7 +16,7 @@ class HVRepeatConfig;
 class HVDate {
 public:
     // Constant-initialised, so that start-up code in any order sees the special values whole.
-    constexpr HVDate() : HVDate(9998, 0, 0, 0, 0) {}
+    constexpr HVDate() : HVDate(kNotSetYear, 0, 0, 0, 0) {}
     HVDate(const HVDate& other) = default;
     HVDate& operator=(const HVDate& other) = default;
     // No table of virtual operations: records hold many of these.
@@ -99,11 +99,17 @@ public:
     // The same from the text of one value, without a stream (what a stream over the
     // text would read).
     static void read_compact(std::string_view text, HVDate& date);
+    // As a date's typed value reads its stored text: the value's own layer of
+    // escaping comes off first, where there is a backslash.
+    static void read_value_text(std::string_view text, HVDate& date);
 
     static const HVDate s_endOfTime;
     static const HVDate s_notSet;
 
 private:
+    static constexpr int kNotSetYear = 9998;
+    static constexpr int kEndOfTimeYear = 9999;
+
     void set_from_compact(std::string_view digits, const std::string& expression);
     // The same for a text of the written form (21 digits, or 27 with
     // microseconds); None for any other text, which is left to the other.
@@ -111,6 +117,12 @@ private:
     // alone, whatever this date held before.
     enum class PlainRead { None, Exact, Carried };
     PlainRead set_from_plain_compact(std::string_view text);
+    // A text of the written form read into the date, through the dates kept of
+    // the texts read before; false, the date untouched, for any other text.
+    static bool read_written_form(std::string_view text, HVDate& date);
+    // Any other text, as read_compact and read_value_text read it.
+    static void read_other_compact(std::string_view text, HVDate& date);
+    static void read_other_value_text(std::string_view text, HVDate& date);
     constexpr HVDate(int year, int dayOfYear, int secondOfDay, int micro, int zone)
         : m_year(year), m_dayOfYear(dayOfYear), m_secondOfDay(secondOfDay), m_micro(micro), m_timeZone(zone) {}
     bool is_open() const;
@@ -123,6 +135,29 @@ private:
     int m_micro;
     int m_timeZone;
 };
+
+// In line: records set their dates to these and test them at every step.
+inline HVDate HVDate::end_of_time() { return HVDate(kEndOfTimeYear, 0, 0, 0, 0); }
+inline HVDate HVDate::beginning_of_time() { return HVDate(0, 0, 0, 0, 0); }
+
+inline bool HVDate::is_open() const {
+    return m_dayOfYear == 0 && m_secondOfDay == 0 && m_micro == 0 &&
+           (m_year == kNotSetYear || m_year == kEndOfTimeYear);
+}
+
+inline bool HVDate::is_valid() const { return !is_open(); }
+inline bool HVDate::is_not_set() const { return is_open() && m_year == kNotSetYear; }
+inline bool HVDate::is_end_of_time() const { return is_open() && m_year == kEndOfTimeYear; }
+
+// The written form, in which nearly every stored date stands, is taken first,
+// in line; it holds no backslash to take off.
+inline void HVDate::read_compact(std::string_view text, HVDate& date) {
+    if (!read_written_form(text, date)) read_other_compact(text, date);
+}
+
+inline void HVDate::read_value_text(std::string_view text, HVDate& date) {
+    if (!read_written_form(text, date)) read_other_value_text(text, date);
+}
 
 std::ostream& operator<<(std::ostream& out, const HVDate& date);
 std::istream& operator>>(std::istream& in, HVDate& date);

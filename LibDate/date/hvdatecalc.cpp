@@ -60,18 +60,6 @@ int days_before_month(int month, int year) {
     return before + (month > 1 && is_leap_year(year) ? 1 : 0);
 }
 
-// Date arithmetic converts day numbers at nearly every step, so the divisions by
-// constants stay in line, where they cost a multiplication.
-long long day_number(int year, int dayOfYear) {
-    long long cycles = year / 400;
-    long long yearInCycle = year % 400;
-    if (yearInCycle < 0) {
-        yearInCycle += 400;
-        --cycles;
-    }
-    return cycles * kDaysPer400Years + days_before_year_in_cycle(yearInCycle) + dayOfYear - kEpochFromYearZero;
-}
-
 void day_number_to_year_day(long long dayNumber, int* outYear, int* outDayOfYear) {
     long long fromYearZero = dayNumber + kEpochFromYearZero;
     long long cycles = floor_div(fromYearZero, kDaysPer400Years);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 
 namespace {
 HVDateDetails details_of(int year, int month, int day) {
@@ -119,6 +120,42 @@ TEST_F(DateCalendar, DayNumbersMatchAYearByYearCount) {
         ASSERT_EQ(backYear, year);
         ASSERT_EQ(backDay, days_in_year(year) - 1);
     }
+}
+
+namespace {
+
+// The day number counted the plain way: whole cycles by signed division with the
+// remainder brought into 0-399, then the years of the cycle.
+long long day_number_by_cycles(int year, int dayOfYear) {
+    long long cycles = year / 400;
+    long long yearInCycle = year % 400;
+    if (yearInCycle < 0) {
+        yearInCycle += 400;
+        --cycles;
+    }
+    const auto before = [](long long y) { return 365 * y + (y + 3) / 4 - (y + 99) / 100 + (y + 399) / 400; };
+    return cycles * 146097 + before(yearInCycle) + dayOfYear - (4 * 146097 + before(370));
+}
+
+}  // namespace
+
+// Years of every sign and size, at and beside the borders of leap years,
+// centuries and cycles, up to the ends of int, with days in and out of the year.
+TEST_F(DateCalendar, DayNumbersOfAnyYearMatchTheCountByCycles) {
+    std::vector<int> years;
+    for (int year = -2401; year <= 2401; ++year) years.push_back(year);
+    for (const int border : {INT_MIN, INT_MIN + 1, INT_MIN + 399, INT_MIN + 400, INT_MAX - 400, INT_MAX - 399,
+                             INT_MAX - 1, INT_MAX, -1000000000, 1000000000})
+        years.push_back(border);
+    unsigned state = 19700101;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1103515245u + 12345u;
+        years.push_back(static_cast<int>(state));
+    }
+    const int days[] = {0, 1, 58, 59, 60, 364, 365, 366, 1000, -1, -366, -100000, INT_MAX, INT_MIN};
+    for (const int year : years)
+        for (const int day : days)
+            ASSERT_EQ(day_number(year, day), day_number_by_cycles(year, day)) << year << " " << day;
 }
 
 TEST_F(DateCalendar, Weekdays) {

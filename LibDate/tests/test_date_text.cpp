@@ -1,4 +1,5 @@
 // The compact text form of dates: writing, reading back, and the other forms a reader accepts.
+#include "LibCore/textstr/escapetext.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvdateexp.h"
 #include "LibDate/date/hvfixedclock.h"
@@ -367,5 +368,56 @@ TEST_F(DateText, TextsReadAgainAndAgainInTurnReadAsTheFullReaderReadsThem) {
         ASSERT_EQ(direct, streamed) << text << " at " << i;
         ASSERT_EQ(direct.zone(), streamed.zone()) << text << " at " << i;
         ASSERT_EQ(direct.micro(), streamed.micro()) << text << " at " << i;
+    }
+}
+
+namespace {
+
+// A value's text read the plain way: its escaping off wherever it holds a
+// backslash, then what a stream over the text reads.
+HVDate value_read_by_stream(const std::string& text, const HVDate& before) {
+    std::string unescaped;
+    if (text.find('\\') == std::string::npos) unescaped = text;
+    else append_unescaped(unescaped, text.data(), text.data() + text.size());
+    std::istringstream in(unescaped);
+    HVDate date = before;
+    HVDate::read_compact(in, date);
+    return date;
+}
+
+}  // namespace
+
+// The written forms, the forms beside them and the older forms, each also with
+// a backslash at every place, read as value texts again and again in turn, into
+// dates of every state, give what the plain way gives.
+TEST_F(DateText, ValueTextsReadAsTheirUnescapedTextsStream) {
+    HVFixedClock clock(datetest::at(2024, 3, 5, 10));
+    std::vector<std::string> texts{
+        written(HVDate()), written(HVDate::end_of_time()), written(HVDate::beginning_of_time()),
+        "090714040202024072000", "123456090714040202024072000", fields_text(0, 0, 0, 0, 28, 1, 2023, 0),
+        fields_text(0, 0, 0, 0, 28, 1, 2024, 0), fields_text(0, 59, 59, 23, 30, 11, 9999, 86400),
+        fields_text(0, 0, 0, 0, 31, 1, 2024, 0), "000000000000000000000", "999999999999999999999",
+        "090714040202", "1700000000", "-86400", "", "\"Now +1 Day\"", "12\"Now\"", "\\", "\\\\", "\\n",
+        "\\\"Now\\\"", "0907140402020240720\\0", "\\090714040202024072000", "090714040202024072000\\",
+    };
+    for (const std::string& base : std::vector<std::string>(texts.begin(), texts.begin() + 9)) {
+        for (std::size_t at = 0; at <= base.size(); ++at) {
+            texts.push_back(base.substr(0, at) + "\\" + base.substr(at));
+            texts.push_back(base.substr(0, at) + "\\\\" + base.substr(at));
+        }
+    }
+    const HVDate before[] = {HVDate(), HVDate::end_of_time(), in_zone(datetest::at(2024, 3, 5, 14), 72000),
+                             with_micro(datetest::at(1999, 1, 1, 0), 7)};
+    std::mt19937 random(2112);
+    for (int i = 0; i < 4 * static_cast<int>(texts.size()); ++i) {
+        const std::string& text = texts[i < static_cast<int>(texts.size()) ? static_cast<std::size_t>(i)
+                                                                           : random() % texts.size()];
+        const HVDate& start = before[random() % 4];
+        const HVDate expected = value_read_by_stream(text, start);
+        HVDate read = start;
+        HVDate::read_value_text(text, read);
+        ASSERT_EQ(read, expected) << text << " at " << i;
+        ASSERT_EQ(read.zone(), expected.zone()) << text << " at " << i;
+        ASSERT_EQ(read.micro(), expected.micro()) << text << " at " << i;
     }
 }

@@ -3,7 +3,6 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
-#include "LibCore/textstr/escapetext.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvfieldtexts.h"
@@ -197,17 +196,6 @@ int HVDEntry::read_fields(const std::string& prefix, int version) {
         });
     }
     return is_error(status) ? trace_error(HV_LOCATION) : HVErrC_ok;
-}
-
-// As a date's typed value reads it: the value's own escaping comes off first.
-void HVDEntry::read_date_text(std::string_view text, HVDate& date) {
-    if (text.find('\\') == std::string_view::npos) {
-        HVDate::read_compact(text, date);
-        return;
-    }
-    std::string unescaped;
-    append_unescaped(unescaped, text.data(), text.data() + text.size());
-    HVDate::read_compact(unescaped, date);
 }
 
 int HVDEntry::serialise_fields(std::istream* in, std::ostream* out, const std::string& prefix,

@@ -184,7 +184,7 @@ protected:
 
     // A date's text from a walk over the entries (the line's escaping off), read
     // as the date's typed value reads it.
-    static void read_date_text(std::string_view text, HVDate& date);
+    static void read_date_text(std::string_view text, HVDate& date) { HVDate::read_value_text(text, date); }
 
 private:
     int read_fields(const std::string& prefix, int version);
