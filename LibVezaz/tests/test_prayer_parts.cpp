@@ -76,13 +76,16 @@ public:
 
 private:
     // Both worlds copy the prayer back into itself; the touched one holds
-    // old updates in between and is asked for its containers.
+    // old updates and an e-mail list and a focus in between and is asked for
+    // its containers.
     static void settle(HVDPrayer& prayer, bool touched) {
         const HVDPrayer kept(prayer);
         if (touched) {
             auto withUpdates = read_prayer(read_fixture("old_v9.txt"), 9);
             if (!withUpdates || withUpdates->old_updates().size() == 0) ADD_FAILURE() << "no old updates to touch";
             if (withUpdates) prayer.assign(*withUpdates);
+            prayer.set_email_list({8, 9});
+            prayer.set_focus(HVDate::now(), true);
         }
         prayer.assign(kept);
         if (!touched) return;
@@ -196,6 +199,28 @@ TEST(PrayerParts, DumpOfPrayersWithAndWithoutChildren) {
               without_change_places(dump_text_of(bareWorld.prayer())));
     EXPECT_EQ(without_change_places(read_fixture("parent_filed_dump.txt")),
               without_change_places(dump_text_of(parentWorld.prayer())));
+}
+
+// A prayer read with an e-mail list, a date of details and a focus and then
+// cleared writes and dumps as the same prayer read without them and cleared.
+TEST(PrayerParts, ClearedRareFieldsAsNeverRead) {
+    const std::string every = read_fixture("every_field_v15.txt");
+    std::string without;
+    for (const std::string& line : hvtest::lines_of(every))
+        if (line != "!e!31" && line != "!e!40" && line.rfind("!ld!", 0) != 0 && line.rfind("!fc!", 0) != 0)
+            without += line + "\n";
+    ASSERT_NE(every, without);
+    auto read = read_prayer(every, kPartsVersion);
+    auto plain = read_prayer(without, kPartsVersion);
+    ASSERT_TRUE(read && plain);
+    EXPECT_EQ((std::vector<int>{31, 40}), read->email_list());
+    EXPECT_TRUE(read->focus_end().is_valid());
+    read->clear(false);
+    plain->clear(false);
+    EXPECT_EQ(written(*plain, kPartsVersion), written(*read, kPartsVersion));
+    EXPECT_EQ(dump_text_of(*plain), dump_text_of(*read));
+    EXPECT_TRUE(read->email_list().empty());
+    EXPECT_FALSE(read->last_details().is_valid());
 }
 
 }  // namespace

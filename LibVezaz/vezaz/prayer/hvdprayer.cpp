@@ -47,6 +47,7 @@ HVDPrayer::~HVDPrayer() {
     delete m_upd;
     delete m_schedule;
     delete m_children;
+    delete m_rare;
 }
 
 int HVDPrayer::create(HVObject** out, const HVObject* source) {
@@ -82,14 +83,12 @@ void HVDPrayer::clear(bool all) {
 void HVDPrayer::set_stored_defaults() {
     m_type = -1;
     m_person = -1;
-    m_email.clear();
-    m_lastDetails = HVDate::end_of_time();
-    m_lastReview = m_lastDetails;
-    m_lastPrayer = m_lastDetails;
+    if (m_rare != nullptr) *m_rare = Rare();
+    m_lastReview = HVDate::end_of_time();
+    m_lastPrayer = m_lastReview;
     m_manualReview = false;
     m_manualSelected = 0;
     m_prayerCount = 0;
-    m_focus = m_lastDetails;
     m_contact = false;
     m_prayerGroup = -1;
 }
@@ -152,8 +151,10 @@ void HVDPrayer::assign(const HVDPrayer& source) {
         own_schedule() = *source.m_schedule;
     else if (m_schedule != nullptr)
         *m_schedule = default_schedule();
-    m_email = source.m_email;
-    m_lastDetails = source.m_lastDetails;
+    if (source.m_rare != nullptr)
+        rare_to_change() = *source.m_rare;
+    else if (m_rare != nullptr)
+        *m_rare = Rare();
     m_lastReview = source.m_lastReview;
     m_lastPrayer = source.m_lastPrayer;
     m_autoReview = source.m_autoReview;
@@ -161,7 +162,6 @@ void HVDPrayer::assign(const HVDPrayer& source) {
     m_autoSelected = source.m_autoSelected;
     m_manualSelected = source.m_manualSelected;
     m_prayerCount = source.m_prayerCount;
-    m_focus = source.m_focus;
     m_urgent = source.m_urgent;
     m_contact = source.m_contact;
     m_prayerGroup = source.m_prayerGroup;
@@ -188,9 +188,10 @@ std::ostream& HVDPrayer::dump(std::ostream& out, int indent) const {
         dump.add("m_person", dump_text(m_person));
         dump.write_line("m_schedule");
         schedule().dump(out, indent + 1);
-        for (std::size_t i = 0; i < m_email.size(); ++i)
-            dump.add("m_email", dump_text(m_email[i]), static_cast<int>(i));
-        dump.add("m_lastDetails", compact_date(m_lastDetails));
+        const std::vector<int>& email = email_list();
+        for (std::size_t i = 0; i < email.size(); ++i)
+            dump.add("m_email", dump_text(email[i]), static_cast<int>(i));
+        dump.add("m_lastDetails", compact_date(last_details()));
         dump.write_line("m_lastReview");
         m_lastReview.dump(out, indent + 1);
         dump.write_line("m_lastPrayer");
@@ -200,7 +201,7 @@ std::ostream& HVDPrayer::dump(std::ostream& out, int indent) const {
         dump.add("m_autoSelected", dump_text(m_autoSelected));
         dump.add("m_manualSelected", dump_text(m_manualSelected));
         dump.add("m_prayerCount", dump_text(m_prayerCount));
-        dump.add("m_focus", compact_date(m_focus));
+        dump.add("m_focus", compact_date(focus_end()));
         dump.add("m_urgent", dump_text(m_urgent));
         dump.add("m_contact", dump_text(m_contact));
         dump.add("m_prayerGroup", dump_text(m_prayerGroup));
@@ -228,6 +229,16 @@ const HVDPrayerSchedule& HVDPrayer::schedule() const {
 const HVDPrayerSchedule& HVDPrayer::default_schedule() {
     static const HVDPrayerSchedule plain;
     return plain;
+}
+
+const HVDPrayer::Rare& HVDPrayer::made_rare() {
+    static const Rare made;
+    return made;
+}
+
+HVDPrayer::Rare& HVDPrayer::rare_to_change() {
+    if (m_rare == nullptr) m_rare = new Rare();
+    return *m_rare;
 }
 
 HVDPrayerSchedule& HVDPrayer::own_schedule() {
@@ -275,12 +286,12 @@ void HVDPrayer::set_contact_flag(bool flag) {
 
 void HVDPrayer::set_email_list(const std::vector<int>& ids) {
     mark_changed(HV_LOCATION);
-    m_email = ids;
+    rare_to_change().email = ids;
 }
 
 void HVDPrayer::set_focus(const HVDate& until, bool quiet) {
-    if (until == m_focus) return;
-    m_focus = until;
+    if (until == focus_end()) return;
+    rare_to_change().focus = until;
     mark_modified(HV_LOCATION, !quiet);
 }
 

@@ -55,11 +55,11 @@ public:
     int type_id() const { return m_type; }
     int person_id() const { return m_person; }
     const HVDPrayerSchedule& schedule() const;
-    const std::vector<int>& email_list() const { return m_email; }
-    const HVDate& last_details() const { return m_lastDetails; }
+    const std::vector<int>& email_list() const { return rare().email; }
+    const HVDate& last_details() const { return rare().lastDetails; }
     const HVDate& last_review() const { return m_lastReview; }
     const HVDate& last_prayer() const { return m_lastPrayer; }
-    const HVDate& focus_end() const { return m_focus; }
+    const HVDate& focus_end() const { return rare().focus; }
     bool auto_review() const { return m_autoReview; }
     bool manual_review() const { return m_manualReview; }
     bool auto_selected() const { return m_autoSelected; }
@@ -145,14 +145,15 @@ public:
         __builtin_prefetch(&m_type);
         __builtin_prefetch(&m_lastPrayer);
         __builtin_prefetch(&m_schedule);
-        // The children's containers follow the e-mail list.
-        __builtin_prefetch(&m_email + 1);
+        // The children's containers and the rare fields (the focus) follow.
+        __builtin_prefetch(&m_rare);
     }
     // What the lines prefetch_selected asked for point to, asked for once
     // they are at hand: the schedule, and the containers of the children
     // (the size of each is read, two lines take it).
     void prefetch_parts() const {
         if (m_schedule != nullptr) __builtin_prefetch(m_schedule);
+        if (m_rare != nullptr) __builtin_prefetch(m_rare);
         if (m_children == nullptr) return;
         for (const void* container :
              {static_cast<const void*>(&m_children->updates), static_cast<const void*>(&m_children->events)}) {
@@ -168,6 +169,14 @@ private:
         Children();
         HVDBContainer<HVDJournal> updates;
         HVDBContainer<HVDEvent> events;
+    };
+    // The stored fields few prayers change from their defaults (an e-mail
+    // list, the date of details kept by old files, a focus), made when one is
+    // first set or read.
+    struct Rare {
+        std::vector<int> email;
+        HVDate lastDetails = HVDate::end_of_time();
+        HVDate focus = HVDate::end_of_time();
     };
 
     bool repeat_due() const;
@@ -198,6 +207,10 @@ private:
     // The defaults of the stored value fields, which a read without their
     // entries leaves.
     void set_stored_defaults();
+    // The rare fields as they stand; the defaults while the prayer made none.
+    const Rare& rare() const { return m_rare != nullptr ? *m_rare : made_rare(); }
+    Rare& rare_to_change();
+    static const Rare& made_rare();
 
     // Smallest first, so that the flags fill the room the entry leaves after
     // its own, and no member leaves room before the next.
@@ -211,15 +224,12 @@ private:
     int m_manualSelected;
     int m_prayerCount;
     int m_prayerGroup;
-    HVDate m_lastDetails;
     HVDate m_lastReview;
     HVDate m_lastPrayer;
-    HVDate m_focus;
     HVPtrArray<HVDJournal>* m_upd = nullptr;
     HVDPrayerSchedule* m_schedule = nullptr;
-    std::vector<int> m_email;
-
     Children* m_children = nullptr;
+    Rare* m_rare = nullptr;
 };
 
 #endif

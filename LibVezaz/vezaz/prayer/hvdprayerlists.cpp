@@ -50,8 +50,8 @@ int HVDPrayer::archive_details(HVVezaz* vezaz) {
     update->set_summary(summary());
     update->set_text(text());
     const HVDate& created = create_time();
-    if (m_lastDetails.is_valid()) {
-        update->set_time(HVDateSlot::from_date(m_lastDetails));
+    if (last_details().is_valid()) {
+        update->set_time(HVDateSlot::from_date(last_details()));
     } else if (created.is_valid()) {
         update->set_time(HVDateSlot::from_date(created));
     } else {

@@ -122,7 +122,8 @@ bool HVDPrayer::reviewed_today() const {
 }
 
 bool HVDPrayer::in_focus() const {
-    return m_focus.is_valid() && current_time() < m_focus;
+    const HVDate& focus = focus_end();
+    return focus.is_valid() && current_time() < focus;
 }
 
 bool HVDPrayer::repeat_due() const {
