@@ -11,6 +11,7 @@
 #include "LibDatabase/db/hvnewrecordguard.h"
 #include "LibDatabase/db/hvobjectspecchild.h"
 
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -263,26 +264,31 @@ int HVDatabase::add_note(const std::string& text) {
 
 namespace {
 
+// The scratch of the fit at a depth (from 1), made when a fit first goes so deep.
+HVFitScratch& fit_scratch_at(std::deque<HVFitScratch>& scratch, int depth) {
+    while (scratch.size() < static_cast<size_t>(depth)) scratch.emplace_back();
+    return scratch[static_cast<size_t>(depth) - 1];
+}
+
 // Each child whose spec is neither its definition's nor one directly inheriting
 // it is fitted to the definition's, definition after definition. The children
 // of every definition are gathered in one walk, since a record of many
 // children (the database's own) would otherwise be walked once per
 // definition; they are gathered again when a fit on the way filed a record
 // into or out of this one, as a walk per definition would see it.
-int fit_children_to_definitions(HVDatabase& database, HVDBObject* record, const HVObjectSpec& spec) {
-    // Most records of a file have no child to fit.
-    if (spec.child_count() == 0 || !record->has_children()) return HVErrC_ok;
-    std::vector<const HVObjectSpecChild*> definitions;
-    std::vector<const std::string*> tags;
-    definitions.reserve(spec.child_count());
-    tags.reserve(spec.child_count());
+int fit_children_to_definitions(HVDatabase& database, HVDBObject* record, const HVObjectSpec& spec,
+                                HVFitScratch& scratch) {
+    std::vector<const HVObjectSpecChild*>& definitions = scratch.definitions;
+    std::vector<const std::string*>& tags = scratch.tags;
+    definitions.clear();
+    tags.clear();
     for (int i = 0; i < spec.child_count(); ++i) {
         const HVObjectSpecChild* child = spec.child_at(i);
         if (child->member_tag().empty()) continue;
         definitions.push_back(child);
         tags.push_back(&child->member_tag());
     }
-    std::vector<std::vector<HVDBObject*>> children;
+    std::vector<std::vector<HVDBObject*>>& children = scratch.children;
     unsigned long long gatheredAt = 0;
     for (size_t i = 0; i < definitions.size(); ++i) {
         if (i == 0 || record->children_filings() != gatheredAt) {
@@ -328,7 +334,11 @@ int HVDatabase::apply_spec(HVDBObject* record, int specId, bool createOptional) 
         return report_error(HVErrC_Error, HV_LOCATION, "Records nest more than %d levels deep below record %d.",
                             kMaxApplyDepth, record->id());
     if (is_error(record->check_spec(spec))) return trace_error(HV_LOCATION);
-    if (is_error(fit_children_to_definitions(*this, record, *spec))) return trace_error(HV_LOCATION);
+    // Most records of a file have no child to fit.
+    if (spec->child_count() > 0 && record->has_children() &&
+        is_error(fit_children_to_definitions(*this, record, *spec,
+                                             fit_scratch_at(impl->m_fitScratch, impl->m_applyDepth))))
+        return trace_error(HV_LOCATION);
     if (!record->applies_child_specs()) return HVErrC_ok;
     for (int i = 0; i < spec->child_count(); ++i) {
         const HVObjectSpecChild* child = spec->child_at(i);

@@ -18,6 +18,7 @@
 #include "LibDatabase/db/hvspecnameindex.h"
 #include "LibDate/date/hvdate.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,16 @@ struct HVFilingPlaces : HVFilingPlace {
     std::vector<std::pair<std::string, HVDBContainerBase*>> ofKinds;
 };
 
+// What a fit of a record's children gathers: the spec's definitions, their
+// member tags and the children of each. Kept for each depth of the fit (a
+// child's fit runs inside its parent's), so that a load makes it once per
+// depth instead of once per record with children.
+struct HVFitScratch {
+    std::vector<const HVObjectSpecChild*> definitions;
+    std::vector<const std::string*> tags;
+    std::vector<std::vector<HVDBObject*>> children;
+};
+
 // The private record of HVDatabase. Members go in reverse order, so the
 // containers are gone before the object table deletes the records.
 class HVDatabaseImpl {
@@ -110,6 +121,9 @@ public:
     HVDBActionMgr* m_actionMgr;
     // How deep spec application has gone down the children.
     int m_applyDepth;
+    // The scratch of the children's fit at each depth, from the first; a
+    // deque, so that a deeper one made leaves the others where they are.
+    std::deque<HVFitScratch> m_fitScratch;
     // The specs built from their texts, and the definitions files.
     HVDBDefinitions m_definitions;
     // The export and import of whole records.

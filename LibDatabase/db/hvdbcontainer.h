@@ -114,24 +114,36 @@ void HVDBContainer<T>::collect_by_member_tag(const std::string& tag, std::vector
 
 // Each member's tag is read once, whatever the number of tags. Members in a
 // row mostly share their tag: one that has the tag of the member before it
-// goes where that one went, after one comparison instead of one per tag.
+// goes where that one went, after one comparison instead of one per tag. A tag
+// mostly names one definition: the first tag matched is kept, and only a tag
+// asked for twice takes the tags' walk again.
 template <class T>
 void HVDBContainer<T>::collect_by_member_tags(const std::vector<const std::string*>& tags,
                                               std::vector<std::vector<Record*>>& out) const {
     T* const* records = m_items.data();
     const int count = size();
     const std::string* before = nullptr;
-    std::vector<size_t> matched;
+    size_t firstMatch = tags.size();
+    bool matchedMore = false;
     for (int i = 0; i < count; ++i) {
         Record::prefetch_placements_ahead(records, count, i);
         const std::string& memberTag = records[i]->member_tag();
         if (before == nullptr || memberTag != *before) {
-            matched.clear();
-            for (size_t t = 0; t < tags.size(); ++t)
-                if (memberTag == *tags[t]) matched.push_back(t);
+            firstMatch = tags.size();
+            matchedMore = false;
+            for (size_t t = 0; t < tags.size() && !matchedMore; ++t) {
+                if (memberTag != *tags[t]) continue;
+                matchedMore = firstMatch < tags.size();
+                if (!matchedMore) firstMatch = t;
+            }
             before = &memberTag;
         }
-        for (const size_t t : matched) out[t].push_back(records[i]);
+        if (!matchedMore) {
+            if (firstMatch < tags.size()) out[firstMatch].push_back(records[i]);
+            continue;
+        }
+        for (size_t t = firstMatch; t < tags.size(); ++t)
+            if (memberTag == *tags[t]) out[t].push_back(records[i]);
     }
 }
 

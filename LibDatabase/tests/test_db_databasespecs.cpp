@@ -377,3 +377,43 @@ TEST(DatabaseSpecs, EveryChildIsFittedByEachDefinitionOfItsMemberTagInTurn) {
         }
     }
 }
+
+// A child's fit of its own children runs inside its parent's fit: the parent's
+// definitions and gathered children stand through it, children of other
+// specs in between and children with fewer definitions or none.
+TEST(DatabaseSpecs, AChildsFitOfItsChildrenLeavesItsParentsFitAsItWas) {
+    HVDatabase database("HarvoltTest");
+    if (!created_in_memory(database)) GTEST_SKIP() << "No loaded database: " << hvtest::load_failure();
+    HVObjectSpec* kidX = add_spec(database, "KidX", "");
+    HVObjectSpec* kidY = add_spec(database, "KidY", "");
+    HVObjectSpec* kidB = add_spec(database, "KidB", "");
+    HVObjectSpec* middle = add_spec(database, "Middle", "$[X] = ${KidX}[];\n$[Y] = ${KidY}[];\n");
+    HVObjectSpec* small = add_spec(database, "Small", "$[X] = ${KidY}[];\n");
+    HVObjectSpec* outer = add_spec(database, "Outer", "$[A] = ${Middle}[];\n$[S] = ${Small}[];\n$[B] = ${KidB}[];\n");
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(database.resolve_all_specs(false), HVErrC_ok);
+    TestNode* holder = new TestNode();
+    ASSERT_EQ(database.add_object(holder, nullptr, "", "", -1, "", -1), HVErrC_ok);
+    // Each child of the holder, and the member tags of its own children.
+    const std::pair<const char*, std::vector<std::string>> layout[] = {
+        {"A", {"X", "Y", "X"}}, {"S", {"X"}}, {"A", {"Y"}}, {"B", {}}, {"S", {}}, {"A", {"X", "X"}}, {"B", {}},
+    };
+    std::vector<std::pair<int, int>> expected;  // record id, spec id
+    const auto spec_of = [&](const std::string& tag, const std::string& parentTag) {
+        if (parentTag.empty()) return tag == "A" ? middle->id() : tag == "S" ? small->id() : kidB->id();
+        return parentTag == "A" && tag == "X" ? kidX->id() : kidY->id();
+    };
+    for (const auto& child : layout) {
+        const int childId = add_node(database, holder, child.first);
+        ASSERT_GE(childId, 0);
+        expected.emplace_back(childId, spec_of(child.first, ""));
+        for (const std::string& tag : child.second) {
+            const int grandchildId = add_node(database, database.find_object(childId), tag);
+            ASSERT_GE(grandchildId, 0);
+            expected.emplace_back(grandchildId, spec_of(tag, child.first));
+        }
+    }
+    ASSERT_EQ(database.apply_spec(holder, outer->id(), false), HVErrC_ok);
+    for (const auto& each : expected)
+        EXPECT_EQ(database.find_object(each.first)->spec_id(), each.second) << "record " << each.first;
+}
