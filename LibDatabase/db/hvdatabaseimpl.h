@@ -85,6 +85,8 @@ public:
     // Deletes every record of the table at once: those of a spec let go of
     // its definitions together.
     void delete_records();
+    // Before the records go together: lets go of the variables they have not made.
+    void drop_waiting_variables();
 
     HVPtrArrayIndex<int, HVDBObject> m_object;
     HVDBContainer<HVObjectSpec> m_objectSpec;

@@ -236,8 +236,20 @@ int HVDatabase::open_read_only(const std::string& fileName, bool keepSession, bo
     return status;
 }
 
+// The blocks of the variables still waiting were made one after another by
+// the fit, so they lie side by side: freed each between its record's small
+// parts, every one of them joined a large free run while small blocks waited,
+// and malloc gathered those again and again. Freed all first, they join up
+// with none waiting.
+void HVDatabaseImpl::drop_waiting_variables() {
+    const HVPtrArray<HVDBObject>& records = m_object.array();
+    for (int i = 0; i < records.size(); ++i)
+        if (HVDBObject* record = records.at(i)) record->drop_waiting_variables();
+}
+
 void HVDatabaseImpl::delete_records() {
     const HVVarSpec::Records::Drops drops;
+    drop_waiting_variables();
     m_object.clear();
 }
 

@@ -293,6 +293,7 @@ public:
         __builtin_prefetch(&m_variable);
         __builtin_prefetch(&m_sharedVariables);
     }
+    void drop_waiting_variables() { m_later.reset(); }
     void share_variables(std::shared_ptr<const HVPtrArray<HVVariable>> shared) {
         drop_variables();
         m_sharedVariables = std::move(shared);
@@ -1525,6 +1526,10 @@ HVPtrArray<HVVariable>& HVDBObject::own_variables() const {
 
 void HVDBObject::make_variables_later(std::unique_ptr<HVDBObjectLater> later) {
     impl->make_variables_later(std::move(later));
+}
+
+void HVDBObject::drop_waiting_variables() {
+    impl->drop_waiting_variables();
 }
 
 bool& HVDBObject::reads_ancestors() {

@@ -301,6 +301,10 @@ private:
     // The variables of a record read from a file and fitted to a plain spec,
     // kept until they are first asked for.
     void make_variables_later(std::unique_ptr<HVDBObjectLater> later);
+    // For the database deleting every record at once: the variables not made
+    // yet go without being made, as the record's deletion would let them go.
+    friend class HVDatabaseImpl;
+    void drop_waiting_variables();
 
     // Every walk over many records asks for the state first, and every look-up
     // of a record's spec for its spec id: both live in the record, right after

@@ -284,6 +284,36 @@ TEST_P(PrayerLoadedVariables, MadeWhenFirstAskedTheyAreWhatTheFitMakes) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PrayerLoadedVariables, ::testing::Range(1u, 13u));
 
+// A file let go of while most records still wait to make their variables,
+// some made theirs and an edit of a prayer is pending opens again as the twin
+// opened once: every record's dump, values and checked items alike.
+TEST(PrayerLoadedVariableUnload, AnUnloadWithVariablesWaitingOpensAgainAsAFreshOpen) {
+    HVFixedClock clock(kPrayerNow);
+    Twin touched("unloadtouched", true);
+    Twin fresh("unloadfresh", true);
+    for (Twin* twin : {&touched, &fresh}) {
+        clock.set_unix_seconds(kPrayerNow);
+        fill(*twin, 5, clock);
+        twin->reopen();
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    for (int i = 1; i < touched.vezaz.object_slot_count(); i += 3)
+        if (HVDBObject* record = touched.vezaz.object_at(i)) record->variable_count(false);
+    HVDPrayer* prayer = touched.prayer(1);
+    ASSERT_NE(prayer, nullptr);
+    ASSERT_EQ(touched.vezaz.begin_edit(prayer->id(), false, -1), HVErrC_ok);
+    prayer->set_summary("Never committed");
+    {
+        hvtest::QuietErrors quiet;
+        ASSERT_EQ(touched.vezaz.unload(), HVErrC_ok);
+        ASSERT_EQ(touched.vezaz.open(touched.path, false, std::string(), false, true, true), HVErrC_ok);
+        touched.checker.set_database(&touched.vezaz);
+        ASSERT_EQ(touched.vezaz.update(0), HVErrC_ok);
+    }
+    EXPECT_EQ("", first_difference(checked(touched), checked(fresh)));
+    EXPECT_EQ("", first_difference(everything(touched), everything(fresh)));
+}
+
 }  // namespace
 
 namespace {
