@@ -43,7 +43,7 @@ void dump_ids(HVDump& dump, const std::string& label, const std::vector<int>& id
 
 // Every member made as clear sets it: a file's records are made by the thousand.
 HVDEntry::HVDEntry()
-    : m_time(open_slot()), m_person(-2), m_start(HVDate::end_of_time()), m_due(HVDate::end_of_time()),
+    : m_time(open_slot()), m_person(kPersonUnset), m_start(HVDate::end_of_time()), m_due(HVDate::end_of_time()),
       m_bookmark(false), m_preserve(false) {
     register_class();
 }
@@ -98,7 +98,7 @@ void HVDEntry::clear(bool all) {
     m_start.set_both(HVDate::end_of_time());
     m_due.set_both(HVDate::end_of_time());
     if (m_seldom) m_seldom->clear();
-    m_person.set_both(-2);
+    m_person.set_both(kPersonUnset);
     m_bookmark = false;
     m_preserve = false;
 }
@@ -180,7 +180,7 @@ int HVDEntry::read_fields(const std::string& prefix, int version) {
         m_start.orig = end;
         m_due.orig = end;
         m_time.orig = open_slot();
-        m_person.orig = -2;
+        m_person.orig = kPersonUnset;
         // Without a part of its own the entry reads these as made already.
         if (m_seldom) {
             m_seldom->m_ackTime = end;
@@ -216,7 +216,7 @@ int HVDEntry::serialise_fields(std::istream* in, std::ostream* out, const std::s
             is_error(value("D", HVSrlValue<HVDate>(&m_due.orig, -1, end))) ||
             is_error(value("p", HVSrlValue<double>(&rare.m_priority.orig, -1, 0.0))) ||
             is_error(value("d", HVSrlValue<HVProgress>(&rare.m_duration.orig, -1, HVProgress()))) ||
-            is_error(value("P", HVSrlValue<int>(&m_person.orig, -1, -2))) ||
+            is_error(value("P", HVSrlValue<int>(&m_person.orig, -1, kPersonUnset))) ||
             is_error(value("Y", HVSrlValue<int>(&rare.m_timeType.orig, -1, -2))) ||
             is_error(value("K", HVSrlValue<HVDate>(&rare.m_ackTime, -1, end))))
             return trace_error(HV_LOCATION);
@@ -351,6 +351,15 @@ void HVDEntry::set_person_id(int id) {
         m_person.orig = id;
         mark_changed(HV_LOCATION);
     }
+    set_skip_next_mark(false);
+}
+
+void HVDEntry::take_person_from_above(int id) {
+    if (m_person.orig != kPersonUnset) {
+        set_person_id(id);
+        return;
+    }
+    m_person.orig = id;
     set_skip_next_mark(false);
 }
 

@@ -159,6 +159,10 @@ public:
     void set_summary(const std::string& text);
     void set_text(const std::string& text);
     void set_person_id(int id);
+    // The person handed down by the record above. An entry that never had one
+    // (as a file without it reads) takes it as read, with no change to note;
+    // one that had a person takes the new one as set_person_id does.
+    void take_person_from_above(int id);
     void set_time(const HVDateSlot& slot);
     void set_bookmark(bool flag);
     void set_preserve(bool flag);
@@ -169,6 +173,8 @@ public:
     // all records reads them.
     HVCalcPair<HVDateSlot> m_time;
     HVCalcPair<int> m_person;
+    // The person of an entry as made, before any is set or read.
+    static const int kPersonUnset = -2;
     // Set (to not set) by the evaluation of every new entry.
     HVCalcPair<HVDate> m_start;
     HVCalcPair<HVDate> m_due;

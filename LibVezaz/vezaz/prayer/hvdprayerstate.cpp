@@ -40,23 +40,6 @@ bool before_today(const HVDate& date) {
     return !date.is_valid() || date < HVDPrayer::start_of_today();
 }
 
-// The person an entry is made with, which a file holds none for: the updates
-// and events of a file saved before any day check read so.
-const int kPersonNeverHandedDown = -2;
-
-// The prayer's person handed down to one of its updates or events. One that
-// never had a person takes it as it was read with it: there is no value of the
-// file's to change, so nothing is stamped, journalled or counted unsaved for
-// it. A person handed down before changes as the child's own change.
-void hand_down_person(HVDEntry& child, int person) {
-    if (child.person_id() != kPersonNeverHandedDown) {
-        child.set_person_id(person);
-        return;
-    }
-    child.m_person.orig = person;
-    child.set_skip_next_mark(false);
-}
-
 }  // namespace
 
 bool HVDPrayer::raise_count(int count) {
@@ -198,7 +181,7 @@ int HVDPrayer::day_check(const HVDPrayerType* type) {
         if (type != nullptr && next_event_start(eventStart))
             m_schedule->plan_for_event(eventStart, type->max_score());
     }
-    for (int i = 0; i < events().size(); ++i) hand_down_person(*events().at(i), m_person);
-    for (int i = 0; i < updates().size(); ++i) hand_down_person(*updates().at(i), m_person);
+    for (int i = 0; i < events().size(); ++i) events().at(i)->take_person_from_above(m_person);
+    for (int i = 0; i < updates().size(); ++i) updates().at(i)->take_person_from_above(m_person);
     return HVErrC_ok;
 }
