@@ -286,12 +286,12 @@ void HVDPrayer::set_contact_flag(bool flag) {
 
 void HVDPrayer::set_email_list(const std::vector<int>& ids) {
     mark_changed(HV_LOCATION);
-    rare_to_change().email = ids;
+    rare_to_change().m_email = ids;
 }
 
 void HVDPrayer::set_focus(const HVDate& until, bool quiet) {
     if (until == focus_end()) return;
-    rare_to_change().focus = until;
+    rare_to_change().m_focus = until;
     mark_modified(HV_LOCATION, !quiet);
 }
 

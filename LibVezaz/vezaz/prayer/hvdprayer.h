@@ -55,11 +55,11 @@ public:
     int type_id() const { return m_type; }
     int person_id() const { return m_person; }
     const HVDPrayerSchedule& schedule() const;
-    const std::vector<int>& email_list() const { return rare().email; }
-    const HVDate& last_details() const { return rare().lastDetails; }
+    const std::vector<int>& email_list() const { return rare().m_email; }
+    const HVDate& last_details() const { return rare().m_lastDetails; }
     const HVDate& last_review() const { return m_lastReview; }
     const HVDate& last_prayer() const { return m_lastPrayer; }
-    const HVDate& focus_end() const { return rare().focus; }
+    const HVDate& focus_end() const { return rare().m_focus; }
     bool auto_review() const { return m_autoReview; }
     bool manual_review() const { return m_manualReview; }
     bool auto_selected() const { return m_autoSelected; }
@@ -174,9 +174,9 @@ private:
     // list, the date of details kept by old files, a focus), made when one is
     // first set or read.
     struct Rare {
-        std::vector<int> email;
-        HVDate lastDetails = HVDate::end_of_time();
-        HVDate focus = HVDate::end_of_time();
+        std::vector<int> m_email;
+        HVDate m_lastDetails = HVDate::end_of_time();
+        HVDate m_focus = HVDate::end_of_time();
     };
 
     bool repeat_due() const;

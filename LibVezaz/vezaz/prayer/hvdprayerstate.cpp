@@ -138,7 +138,7 @@ void HVDPrayer::mark_reviewed() {
 
 void HVDPrayer::end_focus() {
     if (!in_focus()) return;
-    rare_to_change().focus = HVDate::now() - HVDuration::from_seconds(1);
+    rare_to_change().m_focus = HVDate::now() - HVDuration::from_seconds(1);
     mark_changed(HV_LOCATION);
 }
 

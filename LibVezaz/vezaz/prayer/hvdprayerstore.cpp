@@ -76,14 +76,14 @@ int HVDPrayer::read_current(std::istream& in, const std::string& prefix, int ver
         switch (field) {
         case kType: read_typed_text(text, m_type); break;
         case kPerson: read_typed_text(text, m_person); break;
-        case kEmail: append_typed_text(text, rare_to_change().email); break;
-        case kLastDetails: read_date_text(text, rare_to_change().lastDetails); break;
+        case kEmail: append_typed_text(text, rare_to_change().m_email); break;
+        case kLastDetails: read_date_text(text, rare_to_change().m_lastDetails); break;
         case kLastReview: read_date_text(text, m_lastReview); break;
         case kLastPrayer: read_date_text(text, m_lastPrayer); break;
         case kManualReview: read_typed_text(text, m_manualReview); break;
         case kManualSelected: read_typed_text(text, m_manualSelected); break;
         case kPrayerCount: read_typed_text(text, m_prayerCount); break;
-        case kFocus: read_date_text(text, rare_to_change().focus); break;
+        case kFocus: read_date_text(text, rare_to_change().m_focus); break;
         case kContact: read_typed_text(text, m_contact); break;
         case kGroup: read_typed_text(text, m_prayerGroup); break;
         default: break;
@@ -161,7 +161,7 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
         Rare written;
         if (in == nullptr) written = rare();
         Rare& rareFields = in != nullptr ? rare_to_change() : written;
-        HVSrlValueVector<int> email(&rareFields.email);
+        HVSrlValueVector<int> email(&rareFields.m_email);
         const HVDate never = HVDate::end_of_time();
 
         std::vector<std::function<int()>> steps;
@@ -182,13 +182,13 @@ int HVDPrayer::serialise(std::istream* in, std::ostream* out, const std::string&
         steps.push_back([&] { return serialise_value(in, out, prefix, key("e", "email"), email); });
         // Old files kept a creation date of their own; the record part has one.
         if (old) steps.push_back([&] { return value("created", created, never); });
-        steps.push_back([&] { return value(key("ld", "lastDetails"), rareFields.lastDetails, never); });
+        steps.push_back([&] { return value(key("ld", "lastDetails"), rareFields.m_lastDetails, never); });
         steps.push_back([&] { return value(key("lr", "lastReview"), m_lastReview, never); });
         steps.push_back([&] { return value(key("lp", "lastPrayer"), m_lastPrayer, never); });
         steps.push_back([&] { return value(key("mr", "manualReview"), m_manualReview, false); });
         steps.push_back([&] { return value(key("ms", "manualSelected"), m_manualSelected, 0); });
         if (!old) steps.push_back([&] { return value("pc", m_prayerCount, 0); });
-        steps.push_back([&] { return value("fc", rareFields.focus, never); });
+        steps.push_back([&] { return value("fc", rareFields.m_focus, never); });
         steps.push_back([&] { return value("cn", m_contact, false); });
         steps.push_back([&] { return value(key("g", "prayerGroup"), m_prayerGroup, -1); });
         steps.push_back([&] {
