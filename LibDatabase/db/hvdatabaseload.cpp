@@ -8,6 +8,7 @@
 #include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/fileutils/hvsha256.h"
+#include "LibCore/ptrarray/hvheapreserve.h"
 #include "LibDatabase/db/hvdatabaseimpl.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvscriptvaluepass.h"
@@ -21,6 +22,9 @@ namespace {
 // Larger database files than any this program writes are refused unread.
 const size_t kMaxFileBytes = size_t(1) << 30;
 const int kWarning = 2;
+// The heap a file's records and what is made of them take, per byte of its
+// text, with room to spare: about four and a half for the records.
+const size_t kHeapBytesPerTextByte = 8;
 
 // A read that returned a failure or threw one: the status of the failure.
 template <class Read>
@@ -93,6 +97,7 @@ void mark_all_written(HVDatabaseImpl& impl) {
 // writes no session, so it needs the digest only to tell whether the session
 // it replays belongs to this text.
 int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text, bool withDigest) {
+    HVHeapReserve::reserve(kHeapBytesPerTextByte * text.size());
     HVTextInput in(text);
     const int status = guarded_read([&] { return database.read_file(in, false, false); });
     if (!is_error(status)) {

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include "LibCore/ptrarray/hvheapreserve.h"
+
+namespace {
+
+struct Range {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+    bool hugeEligible = false;
+};
+
+// The mappings of the heap, with whether each may be backed by huge pages.
+std::vector<Range> heap_mappings() {
+    std::vector<Range> heap;
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inHeap = false;
+    while (std::getline(smaps, line)) {
+        unsigned long long begin = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx ", &begin, &end) == 2) {
+            inHeap = line.find("[heap]") != std::string::npos;
+            if (inHeap) heap.push_back({begin, end, false});
+        } else if (inHeap && line.compare(0, 12, "THPeligible:") == 0) {
+            heap.back().hugeEligible = line.find('1') != std::string::npos;
+        }
+    }
+    return heap;
+}
+
+bool in_heap(const void* block) {
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    for (const Range& range : heap_mappings())
+        if (at >= range.begin && at < range.end) return true;
+    return false;
+}
+
+// The system gives huge pages to memory that asks for them.
+bool huge_pages_on_request() {
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string text;
+    std::getline(setting, text);
+    return text.find("[always]") != std::string::npos || text.find("[madvise]") != std::string::npos;
+}
+
+std::uintptr_t heap_end() { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); }
+
+// Run in a child of its own, whose heap the reserve may grow for good; the
+// first failed check is its exit message.
+void expect_in_child(std::string (*checks)()) {
+    EXPECT_EXIT(
+        {
+            const std::string failed = checks();
+            std::fputs(failed.c_str(), stderr);
+            std::exit(failed.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+}
+
+// Too little to be worth two huge pages: the heap stays as it is.
+TEST(HeapReserve, LittleRoomLeavesTheHeapAlone) {
+    expect_in_child([]() -> std::string {
+        const std::uintptr_t before = heap_end();
+        for (const std::size_t bytes : {std::size_t{0}, std::size_t{1}, (std::size_t{4} << 20) - 1})
+            if (HVHeapReserve::reserve(bytes) != 0) return "reserved " + std::to_string(bytes);
+        return heap_end() == before ? "" : "the heap grew";
+    });
+}
+
+// With the system's allocator the heap grows once by the room, which asks
+// for huge pages, stays free at its top and takes the blocks made next
+// without growing again; a second reserve finds the room there. Under
+// another allocator nothing is reserved and blocks are made as before.
+TEST(HeapReserve, RoomIsTheHeapsTopWithHugePagesAskedFor) {
+    expect_in_child([]() -> std::string {
+        const std::size_t bytes = std::size_t{64} << 20;
+        void* probe = std::malloc(1000);
+        const bool systemHeap = in_heap(probe);
+        std::free(probe);
+        const std::uintptr_t before = heap_end();
+        const std::size_t reserved = HVHeapReserve::reserve(bytes);
+        if (!systemHeap) return reserved == 0 ? "" : "reserved outside the system's heap";
+        const std::uintptr_t grown = heap_end();
+        if (::mallinfo2().keepcost < bytes) return "the heap's top has " + std::to_string(::mallinfo2().keepcost);
+        if (reserved + (std::size_t{4} << 20) < bytes || reserved > grown - before)
+            return "reserved " + std::to_string(reserved);
+        if (huge_pages_on_request()) {
+            bool asked = false;
+            for (const Range& range : heap_mappings())
+                asked = asked || (range.hugeEligible && range.end - range.begin >= reserved);
+            if (!asked) return "no part of the heap asks for huge pages";
+        }
+        std::vector<char*> blocks;
+        for (int i = 0; i < 100000; ++i) {
+            blocks.push_back(static_cast<char*>(std::malloc(200)));
+            blocks.back()[0] = 1;
+        }
+        if (heap_end() != grown) return "the blocks grew the heap";
+        for (char* block : blocks) std::free(block);
+        if (HVHeapReserve::reserve(bytes) != 0 || heap_end() != grown) return "the room was not kept";
+        return "";
+    });
+}
+
+}  // namespace
