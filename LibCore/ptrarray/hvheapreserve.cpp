@@ -19,8 +19,8 @@ constexpr int kUsualTopPad = 128 * 1024;
 // Below the size the allocator maps on its own, so each step comes from the heap.
 constexpr std::size_t kStep = 64 * 1024;
 constexpr std::size_t kMostSteps = 64;
-// The allocator's settings are ints.
-constexpr std::size_t kMostRoom = std::size_t{1} << 30;
+// The allocator's settings are ints, and the room is kept below twice its size.
+constexpr std::size_t kMostRoom = std::size_t{1} << 29;
 
 char* heap_end() { return static_cast<char*>(::sbrk(0)); }
 
@@ -50,7 +50,7 @@ std::size_t HVHeapReserve::reserve(std::size_t bytes) {
     char* const before = heap_end();
     // The next growth takes the whole room, and the room stays when freed.
     ::mallopt(M_TOP_PAD, static_cast<int>(room));
-    ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(room));
+    ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * room));
     grow_heap(topRoom);
     ::mallopt(M_TOP_PAD, kUsualTopPad);
     const auto first = (reinterpret_cast<std::uintptr_t>(before) + kHugePage - 1) & ~(kHugePage - 1);

@@ -13,8 +13,9 @@
 class HVHeapReserve {
 public:
     // Grows the heap by at least bytes at once, unless its top has that much
-    // free already or bytes is below two huge pages; returns the bytes asked to
-    // be backed by huge pages (0 where nothing was done).
+    // free already or bytes is below two huge pages. Blocks are cut from the
+    // room, large ones too, while it lasts. Returns the bytes asked to be
+    // backed by huge pages (0 where nothing was done).
     static std::size_t reserve(std::size_t bytes);
 
     HVHeapReserve() = delete;

@@ -79,8 +79,8 @@ TEST(HeapReserve, LittleRoomLeavesTheHeapAlone) {
 }
 
 // With the system's allocator the heap grows once by the room, which asks
-// for huge pages, stays free at its top and takes the blocks made next
-// without growing again; a second reserve finds the room there. Under
+// for huge pages, stays free at its top and takes the blocks made next, a
+// large one too, without growing again; a second reserve finds the room there. Under
 // another allocator nothing is reserved and blocks are made as before.
 TEST(HeapReserve, RoomIsTheHeapsTopWithHugePagesAskedFor) {
     expect_in_child([]() -> std::string {
@@ -101,6 +101,11 @@ TEST(HeapReserve, RoomIsTheHeapsTopWithHugePagesAskedFor) {
                 asked = asked || (range.hugeEligible && range.end - range.begin >= reserved);
             if (!asked) return "no part of the heap asks for huge pages";
         }
+        // A file's whole text, say: a block the allocator would have mapped on its own.
+        char* text = static_cast<char*>(std::malloc(bytes / 8));
+        const bool textInRoom = in_heap(text);
+        std::free(text);
+        if (!textInRoom) return "a large block was mapped on its own";
         std::vector<char*> blocks;
         for (int i = 0; i < 100000; ++i) {
             blocks.push_back(static_cast<char*>(std::malloc(200)));

@@ -6,6 +6,7 @@
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/fileutils/hvfile.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/fileutils/hvsha256.h"
 #include "LibCore/ptrarray/hvheapreserve.h"
@@ -22,8 +23,8 @@ namespace {
 // Larger database files than any this program writes are refused unread.
 const size_t kMaxFileBytes = size_t(1) << 30;
 const int kWarning = 2;
-// The heap a file's records and what is made of them take, per byte of its
-// text, with room to spare: about four and a half for the records.
+// The heap a file's text, its records and what is made of them take, per byte
+// of the text, with room to spare: about four and a half for the records.
 const size_t kHeapBytesPerTextByte = 8;
 
 // A read that returned a failure or threw one: the status of the failure.
@@ -97,7 +98,6 @@ void mark_all_written(HVDatabaseImpl& impl) {
 // writes no session, so it needs the digest only to tell whether the session
 // it replays belongs to this text.
 int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string& text, bool withDigest) {
-    HVHeapReserve::reserve(kHeapBytesPerTextByte * text.size());
     HVTextInput in(text);
     const int status = guarded_read([&] { return database.read_file(in, false, false); });
     if (!is_error(status)) {
@@ -114,6 +114,9 @@ int read_main_text(HVDatabase& database, HVDatabaseImpl& impl, const std::string
 // The whole file, read through the seam. A file that cannot be read is
 // refused at severity 1 with the system's reason after the message.
 int read_whole_file(const std::string& path, std::string& text) {
+    // Room for the text and for what its records make, taken before either.
+    const int32_t size = HVFile(path).size();
+    if (size > 0) HVHeapReserve::reserve(kHeapBytesPerTextByte * static_cast<size_t>(size));
     const int opened = read_file_text(path, text, kMaxFileBytes);
     if (opened != HVErrC_okEndOfFile && !is_error(opened)) return HVErrC_ok;
     HVError& errors = *HVError::instance();
