@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
@@ -42,6 +45,12 @@ void grow_heap(std::size_t topRoom) {
 
 }  // namespace
 
+// At most half of the free huge pages, which others may want too.
+std::size_t huge_pages_to_ask(std::size_t roomPages) {
+    std::ifstream buddyInfo("/proc/buddyinfo");
+    return std::min(roomPages, HVHeapReserve::free_huge_pages(buddyInfo) / 2);
+}
+
 std::size_t HVHeapReserve::reserve(std::size_t bytes) {
     if (bytes < 2 * kHugePage) return 0;
     const std::size_t room = std::min(kMostRoom, (bytes + kHugePage - 1) / kHugePage * kHugePage);
@@ -56,9 +65,28 @@ std::size_t HVHeapReserve::reserve(std::size_t bytes) {
     const auto first = (reinterpret_cast<std::uintptr_t>(before) + kHugePage - 1) & ~(kHugePage - 1);
     const auto last = reinterpret_cast<std::uintptr_t>(heap_end()) & ~(kHugePage - 1);
     if (last <= first) return 0;
-    if (::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) != 0) return 0;
-    return last - first;
+    const std::size_t asked = huge_pages_to_ask((last - first) / kHugePage) * kHugePage;
+    if (asked == 0 || ::madvise(reinterpret_cast<void*>(first), asked, MADV_HUGEPAGE) != 0) return 0;
+    return asked;
 }
 #else
 std::size_t HVHeapReserve::reserve(std::size_t) { return 0; }
 #endif
+
+// Each line: "Node 0, zone   Normal" and the free blocks of orders 0, 1,
+// 2 and up; a huge page is an order 9 block, an order 10 block two. The DMA
+// zone's few blocks are kept for the devices that need them.
+std::size_t HVHeapReserve::free_huge_pages(std::istream& buddyInfo) {
+    const int kHugeOrder = 9;
+    std::size_t pages = 0;
+    std::string line;
+    while (std::getline(buddyInfo, line)) {
+        std::istringstream fields(line);
+        std::string node, number, zone, name;
+        if (!(fields >> node >> number >> zone >> name) || node != "Node" || zone != "zone" || name == "DMA") continue;
+        std::size_t count = 0;
+        for (int order = 0; fields >> count; ++order)
+            if (order >= kHugeOrder) pages += count << (order - kHugeOrder);
+    }
+    return pages;
+}

@@ -79,9 +79,10 @@ TEST(HeapReserve, LittleRoomLeavesTheHeapAlone) {
 }
 
 // With the system's allocator the heap grows once by the room, which asks
-// for huge pages, stays free at its top and takes the blocks made next, a
-// large one too, without growing again; a second reserve finds the room there. Under
-// another allocator nothing is reserved and blocks are made as before.
+// for as many huge pages as the system has to spare, stays free at its top
+// and takes the blocks made next, a large one too, without growing again; a
+// second reserve finds the room there. Under another allocator nothing is
+// reserved and blocks are made as before.
 TEST(HeapReserve, RoomIsTheHeapsTopWithHugePagesAskedFor) {
     expect_in_child([]() -> std::string {
         const std::size_t bytes = std::size_t{64} << 20;
@@ -93,9 +94,8 @@ TEST(HeapReserve, RoomIsTheHeapsTopWithHugePagesAskedFor) {
         if (!systemHeap) return reserved == 0 ? "" : "reserved outside the system's heap";
         const std::uintptr_t grown = heap_end();
         if (::mallinfo2().keepcost < bytes) return "the heap's top has " + std::to_string(::mallinfo2().keepcost);
-        if (reserved + (std::size_t{4} << 20) < bytes || reserved > grown - before)
-            return "reserved " + std::to_string(reserved);
-        if (huge_pages_on_request()) {
+        if (reserved > bytes || reserved % (std::size_t{2} << 20) != 0) return "reserved " + std::to_string(reserved);
+        if (reserved > 0 && huge_pages_on_request()) {
             bool asked = false;
             for (const Range& range : heap_mappings())
                 asked = asked || (range.hugeEligible && range.end - range.begin >= reserved);
@@ -116,6 +116,33 @@ TEST(HeapReserve, RoomIsTheHeapsTopWithHugePagesAskedFor) {
         if (HVHeapReserve::reserve(bytes) != 0 || heap_end() != grown) return "the room was not kept";
         return "";
     });
+}
+
+// Huge pages are asked for only as far as the system has them free: the
+// count comes from its table of free blocks by order, where an order 9 block
+// is one huge page and an order 10 block two, and the DMA zone's are left to
+// the devices.
+TEST(HeapReserve, FreeHugePagesAreCountedFromTheTableOfFreeBlocks) {
+    struct Case {
+        const char* table;
+        std::size_t pages;
+    };
+    const Case cases[] = {
+        {"Node 0, zone      DMA      0      0      0      0      0      0      0      0      1      1      3\n"
+         "Node 0, zone    DMA32  34563  29815  14570   6054   1935    629     92     19     11     24      3\n"
+         "Node 0, zone   Normal  56360  86004  17712   3443    803    183      4      0      0      5      2\n",
+         24 + 2 * 3 + 5 + 2 * 2},
+        {"Node 0, zone   Normal  56360  86004  17712   3443    803    183      4      0      0      0      0\n", 0},
+        {"Node 0, zone   Normal 1 2 3 4 5 6 7 8 9 10 11\nNode 1, zone   Normal 0 0 0 0 0 0 0 0 0 1 1\n", 10 + 22 + 1 + 2},
+        {"Node 0, zone  Movable 0 0 0 0 0 0 0 0 0 7\n", 7},
+        {"Node 0, zone   Normal 5 5 5\n", 0},
+        {"", 0},
+        {"not the table\nzone Normal 1 1 1 1 1 1 1 1 1 1 1\n", 0},
+    };
+    for (const Case& c : cases) {
+        std::istringstream table(c.table);
+        EXPECT_EQ(HVHeapReserve::free_huge_pages(table), c.pages) << c.table;
+    }
 }
 
 }  // namespace
