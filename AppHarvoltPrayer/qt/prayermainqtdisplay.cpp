@@ -144,6 +144,8 @@ void PrayerMainQt::show_guide() {
     }
 }
 
+// Every list's rows are made outside it and put in at once: a row added on
+// its own costs the list a notice for the row and for each of its cells.
 // Warned rows are counted per type, not per row: with single prayers listed a
 // type gives many rows, and the day buttons compare against the type count.
 void PrayerMainQt::fill_type_list(HVTreeWidgetQt* list, const std::vector<int>& typeIds,
@@ -152,6 +154,7 @@ void PrayerMainQt::fill_type_list(HVTreeWidgetQt* list, const std::vector<int>& 
     HVPrayerMgr& manager = prayers();
     const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     list->begin_fill();
+    QList<QTreeWidgetItem*> rows;
     if (typeIds.empty()) {
         list->hide();
     } else {
@@ -161,7 +164,7 @@ void PrayerMainQt::fill_type_list(HVTreeWidgetQt* list, const std::vector<int>& 
             if (type == nullptr) continue;
             const bool due = manager.type_reminder_due(typeId, byType);
             if (due) ++warned;
-            std::vector<QTreeWidgetItem*> rows;
+            const int first = rows.size();
             if (manager.show_prayer()) {
                 const HVIdList ids =
                     review ? manager.review_list(typeId, byType) : manager.prayers_of_types({typeId}, byType);
@@ -171,15 +174,16 @@ void PrayerMainQt::fill_type_list(HVTreeWidgetQt* list, const std::vector<int>& 
                     const std::string text = type->name() + ": " +
                                              m_database->person_mgr()->person_name(prayer->person_id()) + ": " +
                                              prayer->display_name();
-                    rows.push_back(list->add_item(row_id(id.m_id), text));
+                    rows.push_back(list->new_branch(row_id(id.m_id), text));
                 }
             } else {
-                rows.push_back(list->add_item(type->make_id(-1), type->name()));
+                rows.push_back(list->new_branch(type->make_id(-1), type->name()));
             }
             if (due)
-                for (QTreeWidgetItem* row : rows) row->setIcon(0, warning);
+                for (int i = first; i < rows.size(); ++i) rows.at(i)->setIcon(0, warning);
         }
     }
+    list->add_branches(rows);
     list->end_fill();
 }
 
@@ -204,6 +208,7 @@ void PrayerMainQt::fill_focus_list(const HVIdList& focusIds) {
     HVTreeWidgetQt* list = m_ui.focusList;
     HVPrayerMgr& manager = prayers();
     list->begin_fill();
+    QList<QTreeWidgetItem*> rows;
     if (focusIds.size() == 0) {
         list->hide();
     } else {
@@ -213,13 +218,14 @@ void PrayerMainQt::fill_focus_list(const HVIdList& focusIds) {
                 HVDPrayer* prayer = manager.find_prayer(id.m_id);
                 if (prayer == nullptr) continue;
                 const std::string person = m_database->person_mgr()->person_name(prayer->person_id());
-                list->add_item(row_id(id.m_id),
-                               person.empty() ? prayer->display_name() : person + ": " + prayer->display_name());
+                rows.push_back(list->new_branch(
+                    row_id(id.m_id), person.empty() ? prayer->display_name() : person + ": " + prayer->display_name()));
             }
         } else {
-            list->add_item(row_id(-1), std::to_string(focusIds.size()) + " Focus Prayers");
+            rows.push_back(list->new_branch(row_id(-1), std::to_string(focusIds.size()) + " Focus Prayers"));
         }
     }
+    list->add_branches(rows);
     list->end_fill();
 }
 
@@ -230,6 +236,7 @@ void PrayerMainQt::fill_event_list(HVTreeWidgetQt* list, bool today) {
     HVPtrArray<HVDEvent> events(false);
     m_database->event_mgr()->pending_events(events, slot);
     list->begin_fill();
+    QList<QTreeWidgetItem*> rows;
     if (events.size() == 0) {
         list->hide();
     } else {
@@ -237,11 +244,12 @@ void PrayerMainQt::fill_event_list(HVTreeWidgetQt* list, bool today) {
         for (int i = 0; i < events.size(); ++i) {
             HVDEvent* event = events.at(i);
             const HVDPerson* person = m_database->person_mgr()->find_person(event->person_id());
-            list->add_item(row_id(event->id()),
-                           person != nullptr ? person->full_name() + ": " + event->display_name()
-                                             : event->display_name());
+            rows.push_back(list->new_branch(row_id(event->id()),
+                                            person != nullptr ? person->full_name() + ": " + event->display_name()
+                                                              : event->display_name()));
         }
     }
+    list->add_branches(rows);
     list->end_fill();
 }
 
@@ -249,12 +257,15 @@ void PrayerMainQt::fill_contact_list() {
     HVTreeWidgetQt* list = m_ui.contactList;
     HVPtrArray<HVDPerson> people = prayers().people_to_contact();
     list->begin_fill();
+    QList<QTreeWidgetItem*> rows;
     if (people.size() == 0) {
         list->hide();
     } else {
         show_list(list, ":/HVVezazImages/images/32/Contact.png");
-        for (int i = 0; i < people.size(); ++i) list->add_item(row_id(people.at(i)->id()), people.at(i)->full_name());
+        for (int i = 0; i < people.size(); ++i)
+            rows.push_back(list->new_branch(row_id(people.at(i)->id()), people.at(i)->full_name()));
     }
+    list->add_branches(rows);
     list->end_fill();
 }
 

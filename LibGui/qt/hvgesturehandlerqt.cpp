@@ -101,10 +101,14 @@ bool HVGestureHandlerQt::is_menu_enabled() const {
 
 // Made once: a menu its owner took with it is not made again.
 HVPlatformMenuQt* HVGestureHandlerQt::menu() const {
-    if (!m_menuMade && (m_owner || !m_ownerGiven)) m_menu = new HVPlatformMenuQt(m_mode, m_owner);
+    const bool make = !m_menuMade && (m_owner || !m_ownerGiven);
+    if (make) m_menu = new HVPlatformMenuQt(m_mode, m_owner);
     m_menuMade = true;
+    if (make) menu_made(*m_menu);
     return m_menu.data();
 }
+
+void HVGestureHandlerQt::menu_made(HVPlatformMenuQt& /*made*/) const {}
 
 bool HVGestureHandlerQt::pass_swipe_to_parent(QWidget* self, HVSwipeGesture* gesture) {
     for (QWidget* up = self != nullptr ? self->parentWidget() : nullptr; up != nullptr; up = up->parentWidget()) {

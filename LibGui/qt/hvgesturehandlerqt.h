@@ -44,6 +44,11 @@ public:
     HVGestureHandlerQt(const HVGestureHandlerQt&) = delete;
     HVGestureHandlerQt& operator=(const HVGestureHandlerQt&) = delete;
 
+protected:
+    // The menu was just made: a widget that answers its buttons connects
+    // them here, so that a menu made on demand is wired as one made at once.
+    virtual void menu_made(HVPlatformMenuQt& made) const;
+
 private:
     bool handle_tap(QGestureEvent* event, QPoint position, bool hasSelection);
     bool handle_swipe(QGestureEvent* event);

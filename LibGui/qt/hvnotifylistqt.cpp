@@ -128,22 +128,25 @@ int to_qt_component(double percent) { return static_cast<int>(percent * 255 / 10
 int HVNotifyListQt::fill_list() {
     if (!m_listWidget) return HVErrC_ok;
     if (is_error(m_listWidget->begin_fill())) return trace_error(HV_LOCATION);
-    int rows = 0;
+    // Made outside the list and put in at once: a row added on its own costs
+    // the list a notice for the row and for each of its cells and colours.
+    QList<QTreeWidgetItem*> rows;
     for (int i = 0; i < m_notification.size(); ++i) {
         const HVNotifyItem* item = m_notification.at(i);
         const HVNotifyScheme* scheme = find_scheme(item->m_scheme);
         if (!scheme || !scheme->shows_in_list()) continue;
-        QTreeWidgetItem* row = m_listWidget->add_item(item->m_objectId, item->m_message);
+        QTreeWidgetItem* row = m_listWidget->new_branch(item->m_objectId, item->m_message);
         const HVColour& colour = scheme->colour();
         const QColor background(to_qt_component(colour.m_red), to_qt_component(colour.m_green),
                                 to_qt_component(colour.m_blue), 255);
         QColor text;
         row->setBackground(0, background);
         row->setForeground(0, contrasting_qcolor(text, background));
-        ++rows;
+        rows.push_back(row);
     }
+    m_listWidget->add_branches(rows);
     if (is_error(m_listWidget->end_fill())) return trace_error(HV_LOCATION);
-    m_listWidget->setVisible(rows > 0);
+    m_listWidget->setVisible(!rows.isEmpty());
     return HVErrC_ok;
 }
 

@@ -31,7 +31,9 @@ bool is_record_link(const QUrl& link) {
 }
 }  // namespace
 
-HVTextBrowserQt::HVTextBrowserQt(QWidget* parent) : QTextBrowser(parent), HVGestureHandlerQt(kReadOnlyMenu, this) {
+// The pop-up menu is made when first shown: most views never show it.
+HVTextBrowserQt::HVTextBrowserQt(QWidget* parent)
+    : QTextBrowser(parent), HVGestureHandlerQt(kReadOnlyMenu, this, true) {
     init_browser();
 }
 
@@ -89,8 +91,6 @@ void HVTextBrowserQt::request_context(QPoint position) { emit contextRequested(a
 void HVTextBrowserQt::init_browser() {
     // Scroll bar style, kinetic scrolling and the gesture grabs belong to the
     // touch layout, which this build does not have.
-    connect(menu(), &HVPlatformMenuQt::copy_selected, this, &HVTextBrowserQt::copy_pressed);
-    connect(menu(), &HVPlatformMenuQt::select_all_selected, this, &HVTextBrowserQt::select_all_pressed);
     connect(this, &QTextEdit::copyAvailable, this, &HVTextBrowserQt::copy_available);
     setTextInteractionFlags(kBrowserInteraction);
     // Links are judged here, never followed by the toolkit on its own.
@@ -104,6 +104,11 @@ void HVTextBrowserQt::init_browser() {
     // follows that signal too.
     connect(this, &QWidget::customContextMenuRequested, this, &HVTextBrowserQt::request_context);
     set_menu_enabled(true);
+}
+
+void HVTextBrowserQt::menu_made(HVPlatformMenuQt& made) const {
+    connect(&made, &HVPlatformMenuQt::copy_selected, this, &HVTextBrowserQt::copy_pressed);
+    connect(&made, &HVPlatformMenuQt::select_all_selected, this, &HVTextBrowserQt::select_all_pressed);
 }
 
 HVTextBrowserQt::LinkAction HVTextBrowserQt::link_action(const QUrl& link) const {

@@ -47,6 +47,7 @@ public slots:
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void menu_made(HVPlatformMenuQt& made) const override;
 
 private:
     enum LinkAction { SignalOnly, OpenOnDesktop, FollowInPage };

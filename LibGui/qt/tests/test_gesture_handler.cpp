@@ -3,6 +3,7 @@
 #include "LibGui/qt/hvgesturehandlerqt.h"
 #include "LibGui/qt/hvplatformmenuqt.h"
 #include "LibGui/qt/hvswipegesture.h"
+#include "LibGui/qt/hvtextbrowserqt.h"
 #include "LibGui/qt/hvqtapp.h"
 #include "LibGui/qt/hvscrollareaqt.h"
 #include "LibGui/qt/hvwidgetqt.h"
@@ -275,20 +276,22 @@ std::vector<std::string> menu_face(const HVPlatformMenuQt* menu) {
     return out;
 }
 
-// Pages and scroll areas make their menu when first asked for: no menu
-// child until then, and then the menu a handler of their kind made at once
-// has.
+// Pages, scroll areas and text views make their menu when first asked for:
+// no menu child until then, and then the menu a handler of their kind made at
+// once has.
 TEST(GestureMenu, WindowPartsMakeTheirMenuOnDemandAsMadeAtOnce) {
     QWidget owner;
     owner.setObjectName("owner");
     auto* page = new HVWidgetQt(&owner);
     auto* area = new HVScrollAreaQt(&owner);
+    auto* text = new HVTextBrowserQt(&owner);
+    text->setObjectName("text");
     EXPECT_TRUE(owner.findChildren<HVPlatformMenuQt*>().isEmpty());
     const struct {
         HVGestureHandlerQt* handler;
         int mode;
         QWidget* menuOwner;
-    } cases[] = {{page, 0, &owner}, {area, 0, &owner}};
+    } cases[] = {{page, 0, &owner}, {area, 0, &owner}, {text, 0, text}};
     for (const auto& c : cases) {
         HVPlatformMenuQt* made = c.handler->menu();
         ASSERT_NE(made, nullptr);

@@ -221,6 +221,82 @@ TEST_F(TreeList, RowsOfMadeTextsUnderABranchKeepIdsSelectionAndTheirTextsAsTheyA
     EXPECT_EQ(other->text(2), "two");
 }
 
+std::string id_text(const HVId& id) {
+    std::ostringstream out;
+    out << id;
+    return out.str();
+}
+
+std::string ids_text(const HVIdList& ids) {
+    std::string out;
+    for (int i = 0; i < ids.size(); ++i) out += id_text(ids.at(i)) + " ";
+    return out;
+}
+
+// What a refilled list shows, row by row: ids, texts, icons, colours,
+// selection and expansion; then the current row, the kept ids and the widths.
+std::vector<std::string> list_face(const HVTreeWidgetQt& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = list.topLevelItem(i);
+        std::string line = id_text(list.item_id(row));
+        for (int column = 0; column < list.columnCount(); ++column)
+            line += " [" + row->text(column).toStdString() + (row->icon(column).isNull() ? "" : " icon") + " " +
+                    row->background(column).color().name().toStdString() + "]";
+        line += row->isSelected() ? " selected" : "";
+        line += row->isExpanded() ? " expanded" : "";
+        out.push_back(line);
+    }
+    out.push_back("current " + (list.currentItem() ? id_text(list.item_id(list.currentItem())) : "none"));
+    out.push_back("selected " + ids_text(list.m_selectedIds) + "ticked " + ids_text(list.m_tickedIds));
+    for (int column = 0; column < list.columnCount(); ++column)
+        out.push_back("width " + std::to_string(list.columnWidth(column)));
+    return out;
+}
+
+// Rows built outside the list and put in at once end as rows added one by
+// one: in every mode, with kept selections, expansions and ticks, with
+// icons given by text and set by the window after the row was made.
+TEST_F(TreeList, RowsPutInAtOnceEndAsRowsAddedOneByOne) {
+    const struct {
+        int mode;
+        std::vector<int> selected;
+        std::vector<int> expanded;
+        std::vector<int> ticked;
+    } cases[] = {{0, {}, {}, {}}, {0, {2, 5}, {3}, {}}, {1, {4}, {}, {1, 4}}, {2, {}, {2}, {3, 6}}};
+    for (const auto& c : cases) {
+        std::vector<std::vector<std::string>> faces;
+        for (const bool atOnce : {false, true}) {
+            HVTreeWidgetQt filled(&window);
+            filled.setGeometry(0, 0, 600, 500);
+            filled.setColumnCount(3);
+            filled.setHeaderLabels({"Tick", "Name", "Note"});
+            filled.m_columnSpec.set_sizing(true, false, false, 0, 100000, true, true, 0, 100000);
+            filled.set_mode(c.mode, c.mode == 0 ? -1 : 0);
+            filled.show();
+            for (const int id : c.selected) filled.m_selectedIds.add_unique_id(id, -1, -1);
+            for (const int id : c.expanded) filled.m_expandedIds.add_unique_id(id, -1, -1);
+            for (const int id : c.ticked) filled.m_tickedIds.add_unique_id(id, -1, -1);
+            filled.begin_fill();
+            QList<QTreeWidgetItem*> rows;
+            for (int id = 1; id <= 6; ++id) {
+                const HVId rowId(id, -1, -1);
+                const std::string name = "row " + std::to_string(id);
+                const std::string note = id == 4 ? ":/LibGui/images/32/Edit.png" : std::string(id * 3, 'n');
+                QTreeWidgetItem* row = atOnce ? filled.new_branch(rowId, "", name, note)
+                                              : filled.add_item(rowId, "", name, note);
+                if (id % 2 == 0) row->setIcon(1, QIcon(":/LibGui/images/32/Add.png"));
+                if (id == 5) row->setBackground(2, QColor(200, 10, 10));
+                rows.push_back(row);
+            }
+            if (atOnce) filled.add_branches(rows);
+            filled.end_fill();
+            faces.push_back(list_face(filled));
+        }
+        EXPECT_EQ(faces[1], faces[0]) << "mode " << c.mode;
+    }
+}
+
 TEST_F(TreeList, FillFromIdNamesPutsEachNameInColumnZero) {
     HVIdString names;
     names.add(HVId(3, -1, -1), "three");
