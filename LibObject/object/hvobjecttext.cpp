@@ -937,8 +937,9 @@ int HVObject::read_typed_text(HVSrl& adapter, std::string_view text) {
 
 namespace {
 
-// Digits alone, few enough for any of them to fit an int: an int as records
-// mostly hold it (an id, a type), read without a search for a backslash.
+// Digits alone, few enough for any of them to fit an int: a number as records
+// mostly hold it (an id, a type, an urgency), read without a search for a
+// backslash. As a double it is exact, as the parse of its text gives it.
 const std::size_t kPlainIntDigits = 9;
 
 bool read_plain_digits(std::string_view text, int& value) {
@@ -955,8 +956,13 @@ bool read_plain_digits(std::string_view text, int& value) {
 // The value's own layer of escaping comes off only where there is a backslash.
 template <class T>
 void read_plain_typed(std::string_view text, T& value) {
-    if constexpr (std::is_same<T, int>::value)
-        if (read_plain_digits(text, value)) return;
+    if constexpr (std::is_same<T, int>::value || std::is_same<T, double>::value) {
+        int number = 0;
+        if (read_plain_digits(text, number)) {
+            value = number;
+            return;
+        }
+    }
     if (text.find('\\') == std::string_view::npos) {
         hv_srl_parse_value(text.data(), text.data() + text.size(), value);
         return;

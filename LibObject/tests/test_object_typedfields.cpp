@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -102,15 +104,18 @@ TEST(ObjectTypedFields, OneWalkReadsWhatTheKeyedOperationsRead) {
     }
 }
 
-// An int's text is read as its unescaped text parses, whatever shortcut plain
-// digits take: near the int's limits, with signs, blanks, leading zeros, other
-// characters and backslashes. A text that does not parse leaves the value.
+// A number's text is read as its unescaped text parses, whatever shortcut plain
+// digits take: near an int's limits, with signs, blanks, leading zeros, points,
+// exponents, other characters and backslashes. A text that does not parse leaves
+// the value.
+const std::string kNumberTexts[] = {"", "0", "7", "128", "00012", "123456789", "999999999", "1000000000",
+                                    "2147483647", "2147483648", "9999999999", "99999999999999999999", "-5",
+                                    "-2147483648", "-2147483649", "+7", "+", "-", " 12", "12 ", "1a", "a1",
+                                    "1.5", "7.", "1e3", "-0", "nan", "\\1", "1\\2", "\\", "12\\",
+                                    std::string("1\0" "2", 3)};
+
 TEST(ObjectTypedFields, IntTextReadsAsItsUnescapedTextParses) {
-    const std::string texts[] = {"", "0", "7", "128", "00012", "123456789", "999999999", "1000000000",
-                                 "2147483647", "2147483648", "9999999999", "99999999999999999999", "-5",
-                                 "-2147483648", "-2147483649", "+7", "+", "-", " 12", "12 ", "1a", "a1",
-                                 "1.5", "\\1", "1\\2", "\\", "12\\", std::string("1\0" "2", 3)};
-    for (const std::string& text : texts) {
+    for (const std::string& text : kNumberTexts) {
         std::string unescaped;
         append_unescaped(unescaped, text.data(), text.data() + text.size());
         for (const int before : {-1, 42, std::numeric_limits<int>::min()}) {
@@ -119,6 +124,26 @@ TEST(ObjectTypedFields, IntTextReadsAsItsUnescapedTextParses) {
             int read = before;
             HVObject::read_typed_text(text, read);
             EXPECT_EQ(read, plain) << text;
+        }
+    }
+}
+
+TEST(ObjectTypedFields, DoubleTextReadsAsItsUnescapedTextParses) {
+    // Compared bit for bit: a sign of zero and a value that is no number count too.
+    const auto bits = [](double value) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    for (const std::string& text : kNumberTexts) {
+        std::string unescaped;
+        append_unescaped(unescaped, text.data(), text.data() + text.size());
+        for (const double before : {-1.0, 2.5, -0.0}) {
+            double plain = before;
+            hv_srl_parse_value(unescaped.data(), unescaped.data() + unescaped.size(), plain);
+            double read = before;
+            HVObject::read_typed_text(text, read);
+            EXPECT_EQ(bits(read), bits(plain)) << text;
         }
     }
 }
