@@ -723,30 +723,6 @@ std::string_view typed_text(std::string_view text, std::string& room) {
     return room;
 }
 
-// Digits alone, few enough for any of them to fit an int: an id as records
-// mostly hold it.
-const std::size_t kPlainIdDigits = 9;
-
-bool read_plain_id(std::string_view text, int& value) {
-    if (text.empty() || text.size() > kPlainIdDigits) return false;
-    int number = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return false;
-        number = number * 10 + (c - '0');
-    }
-    value = number;
-    return true;
-}
-
-// An id field as its typed value reads it (its default -1 is set before): kept
-// so when its text is no number.
-void read_id(std::string_view text, int& value) {
-    if (read_plain_id(text, value)) return;
-    std::string room;
-    const std::string_view number = typed_text(text, room);
-    hv_srl_parse_value(number.data(), number.data() + number.size(), value);
-}
-
 // The same for a stamp, whose default is the end of time.
 void read_date(std::string_view text, HVDate& date) { HVDate::read_value_text(text, date); }
 
@@ -850,16 +826,16 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     const int fieldsRead = take_fields_texts(prefix, kFields,
                                              [&](int field, std::string_view text) {
                                                  switch (field) {
-                                                 case kId: read_id(text, d.m_id); break;
+                                                 case kId: read_typed_text(text, d.m_id); break;
                                                  case kState: state.assign(text); break;
-                                                 case kParent: read_id(text, d.m_parentId); break;
+                                                 case kParent: read_typed_text(text, d.m_parentId); break;
                                                  case kContainer: d.m_containerTag.assign(text); break;
                                                  case kMember: d.m_memberTag.assign(text); break;
                                                  case kLink: return read_typed_text(links, text);
-                                                 case kSpec: read_id(text, m_specId); break;
+                                                 case kSpec: read_typed_text(text, m_specId); break;
                                                  case kVariable: variables.add(text); break;
                                                  case kCreateTime: read_date(text, d.m_createTime); break;
-                                                 case kCreateId: read_id(text, d.m_createID); break;
+                                                 case kCreateId: read_typed_text(text, d.m_createID); break;
                                                  case kModifyTime: read_date(text, d.m_modifyTime); break;
                                                  default: break;  // an old flag, taken and dropped
                                                  }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 
 // The fields of one object's write that would take a kept entry of the same tag
@@ -936,9 +937,32 @@ int HVObject::read_typed_text(HVSrl& adapter, std::string_view text) {
 
 namespace {
 
+// Digits alone, few enough for any of them to fit an int: a number as records
+// mostly hold it (an id, a type, an urgency), read without a search for a
+// backslash. As a double it is exact, as the parse of its text gives it.
+const std::size_t kPlainIntDigits = 9;
+
+bool read_plain_digits(std::string_view text, int& value) {
+    if (text.empty() || text.size() > kPlainIntDigits) return false;
+    int number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+    }
+    value = number;
+    return true;
+}
+
 // The value's own layer of escaping comes off only where there is a backslash.
 template <class T>
 void read_plain_typed(std::string_view text, T& value) {
+    if constexpr (std::is_same<T, int>::value || std::is_same<T, double>::value) {
+        int number = 0;
+        if (read_plain_digits(text, number)) {
+            value = number;
+            return;
+        }
+    }
     if (text.find('\\') == std::string_view::npos) {
         hv_srl_parse_value(text.data(), text.data() + text.size(), value);
         return;

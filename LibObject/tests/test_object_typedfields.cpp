@@ -4,10 +4,15 @@
 #include "LibObject/object/hvfieldtexts.h"
 #include "LibObject/object/hvobject.h"
 #include "LibObject/object/hvsrlvalue.h"
+#include "LibObject/object/hvsrltext.h"
 #include "LibObject/object/hvsrlvaluevector.h"
+#include "LibCore/textstr/escapetext.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -96,6 +101,50 @@ TEST(ObjectTypedFields, OneWalkReadsWhatTheKeyedOperationsRead) {
         HVTestTypedReader::s_prefix = c.prefix;
         const std::string block = std::string("{HVTestTypedReader\n") + c.lines + "}\n";
         EXPECT_EQ(typed_read_from(block, false), typed_read_from(block, true)) << c.lines;
+    }
+}
+
+// A number's text is read as its unescaped text parses, whatever shortcut plain
+// digits take: near an int's limits, with signs, blanks, leading zeros, points,
+// exponents, other characters and backslashes. A text that does not parse leaves
+// the value.
+const std::string kNumberTexts[] = {"", "0", "7", "128", "00012", "123456789", "999999999", "1000000000",
+                                    "2147483647", "2147483648", "9999999999", "99999999999999999999", "-5",
+                                    "-2147483648", "-2147483649", "+7", "+", "-", " 12", "12 ", "1a", "a1",
+                                    "1.5", "7.", "1e3", "-0", "nan", "\\1", "1\\2", "\\", "12\\",
+                                    std::string("1\0" "2", 3)};
+
+TEST(ObjectTypedFields, IntTextReadsAsItsUnescapedTextParses) {
+    for (const std::string& text : kNumberTexts) {
+        std::string unescaped;
+        append_unescaped(unescaped, text.data(), text.data() + text.size());
+        for (const int before : {-1, 42, std::numeric_limits<int>::min()}) {
+            int plain = before;
+            hv_srl_parse_value(unescaped.data(), unescaped.data() + unescaped.size(), plain);
+            int read = before;
+            HVObject::read_typed_text(text, read);
+            EXPECT_EQ(read, plain) << text;
+        }
+    }
+}
+
+TEST(ObjectTypedFields, DoubleTextReadsAsItsUnescapedTextParses) {
+    // Compared bit for bit: a sign of zero and a value that is no number count too.
+    const auto bits = [](double value) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    for (const std::string& text : kNumberTexts) {
+        std::string unescaped;
+        append_unescaped(unescaped, text.data(), text.data() + text.size());
+        for (const double before : {-1.0, 2.5, -0.0}) {
+            double plain = before;
+            hv_srl_parse_value(unescaped.data(), unescaped.data() + unescaped.size(), plain);
+            double read = before;
+            HVObject::read_typed_text(text, read);
+            EXPECT_EQ(bits(read), bits(plain)) << text;
+        }
     }
 }
 
