@@ -87,12 +87,20 @@ int HVPrayerMgr::auto_select() {
 // Each type's prayers, in container order, as collect_prayers_of_type gives
 // them; one walk over the prayers serves every type. Being the first walk
 // to meet each prayer, it asks for them a few ahead.
-HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const {
+HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const { return prayers_by_type(nullptr); }
+
+HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type(std::vector<HVDPrayer*>* inOrder) const {
     PrayersByType byType;
     const int count = prayer_count();
+    if (inOrder != nullptr) {
+        inOrder->clear();
+        inOrder->reserve(static_cast<size_t>(count));
+    }
     for (int i = 0; i < count; ++i) {
         if (i + kPrayersAhead < count) prayer_at(i + kPrayersAhead)->prefetch_selected();
-        byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
+        HVDPrayer* prayer = prayer_at(i);
+        byType[prayer->type_id()].push_back(prayer);
+        if (inOrder != nullptr) inOrder->push_back(prayer);
     }
     return byType;
 }
@@ -214,22 +222,29 @@ void HVPrayerMgr::place_in_order(const std::vector<Ranked>& entries, const HVPtr
 }
 
 // Selecting a prayer changes its automatic choice and may set its focus; the
-// selection's reviews are kept on the entries.
+// selection's reviews are kept on the entries. The prayers are not touched
+// again: in score order each touch would be a miss.
 void HVPrayerMgr::hand_on_selection(const std::vector<Ranked>& entries, std::vector<HVPrayerMirror::Seen>& seen) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const Ranked& entry = entries[i];
         HVPrayerMirror::Seen& read = seen[i];
         read.autoReview = entry.autoReview;
         if (!entry.selected) continue;
-        read.autoSelected = entry.prayer->auto_selected();
-        read.inFocus = entry.prayer->in_focus();
-        read.focusEnd = entry.prayer->focus_end();
+        read.autoSelected = entry.autoSelected;
+        read.inFocus = entry.inFocus;
+        read.focusEnd = entry.focusEnd;
     }
 }
 
+// Nothing the selection does later changes the prayer's choice or focus:
+// reviews and contacts touch other fields and records.
 void HVPrayerMgr::select_entry(const HVDPrayerType* type, Ranked& entry) {
+    const HVDPrayer& prayer = *entry.prayer;
     select_prayer_of(type, true, entry.prayer);
     entry.selected = true;
+    entry.autoSelected = prayer.auto_selected();
+    entry.inFocus = prayer.in_focus();
+    entry.focusEnd = prayer.focus_end();
 }
 
 int HVPrayerMgr::sort_entries(std::vector<Ranked>& entries, RankedOrder order) {

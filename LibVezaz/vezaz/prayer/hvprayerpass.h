@@ -51,9 +51,11 @@ public:
 
     // A pass begins: the counter mark before it changes anything, and the time.
     void begin(int mark);
-    // A whole pass ended: the buckets it went through, and the counts it saw.
-    void remember(Buckets buckets, const HVDatabase& database, int prayers, int types,
-                  bool eventContact);
+    // A whole pass ended: the buckets it went through, which hold every one of
+    // inOrder (the database's prayers in container order) under its type id,
+    // and the counts it saw.
+    void remember(Buckets buckets, const std::vector<HVDPrayer*>& inOrder, const HVDatabase& database,
+                  int prayers, int types, bool eventContact);
     // The bucket of the type id, to be worked through again.
     Bucket& renew(int typeId) { return m_buckets[typeId]; }
     Buckets& buckets() { return m_buckets; }
@@ -83,8 +85,8 @@ private:
     bool owning_type(const HVDBObject& record, const HVDPrayer*& owner, int& typeId) const;
     // The record is as the last pass left it after changing it itself.
     bool changed_by_last_pass(const HVDBObject& record) const;
-    // Fills m_typeOf from the buckets.
-    void file_prayers();
+    // Fills m_typeOf with every prayer (in container order) under its type id.
+    void file_prayers(const std::vector<HVDPrayer*>& inOrder);
     // The clock and the day are those the buckets were found at, or later the same day.
     bool same_day_and_later() const;
 
