@@ -72,8 +72,9 @@ public:
     // own walks all prayers.
     typedef std::unordered_map<int, std::vector<HVDPrayer*>> PrayersByType;
     PrayersByType prayers_by_type() const;
-    // The same, and inOrder (null, or emptied) given every prayer in container order.
-    PrayersByType prayers_by_type(std::vector<HVDPrayer*>* inOrder) const;
+    // The same, and filed (null, or emptied) given every prayer in container
+    // order with its id and type id.
+    PrayersByType prayers_by_type(std::vector<HVPrayerPass::Filed>* filed) const;
 
     // Look-ups: null, 0 or empty for ids that name nothing of the kind.
     HVDPrayer* find_prayer(int id) const;

@@ -111,14 +111,14 @@ int HVPrayerMgr::whole_pass(int /*kind*/) {
     // What the selection read of each prayer holds while the clock stays
     // pinned: each type's bucket is settled from it in the walk.
     const HVDPrayer::TimePin time;
-    std::vector<HVDPrayer*> inOrder;
-    PrayersByType byType = prayers_by_type(&inOrder);
+    std::vector<HVPrayerPass::Filed> filed;
+    PrayersByType byType = prayers_by_type(&filed);
     HVPrayerPass::Buckets buckets;
     const int status = daily_update_of(byType, &buckets);
     // A copy still being set up selected nothing: nothing to build on.
     if (is_error(status) || m_vezaz->external_sync_state() == 0) return status;
     m_pass->begin(mark);
-    m_pass->remember(std::move(buckets), inOrder, *m_vezaz, prayer_count(), type_count(), event_contact());
+    m_pass->remember(std::move(buckets), std::move(filed), *m_vezaz, prayer_count(), type_count(), event_contact());
     m_pass->finish(*m_vezaz);
     return status;
 }

@@ -21,6 +21,9 @@ namespace {
 
 // How far ahead of the selection's walk the prayers are asked for.
 const int kPrayersAhead = 4;
+// How far ahead a walk that reads the prayers' ids asks for what their
+// own lines point to.
+const int kPlacementsAhead = 2;
 
 }  // namespace
 
@@ -89,18 +92,21 @@ int HVPrayerMgr::auto_select() {
 // to meet each prayer, it asks for them a few ahead.
 HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const { return prayers_by_type(nullptr); }
 
-HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type(std::vector<HVDPrayer*>* inOrder) const {
+// Filed, each prayer's id is read behind a second pointer: it is asked for
+// once the prayer's own line is at hand.
+HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type(std::vector<HVPrayerPass::Filed>* filed) const {
     PrayersByType byType;
     const int count = prayer_count();
-    if (inOrder != nullptr) {
-        inOrder->clear();
-        inOrder->reserve(static_cast<size_t>(count));
+    if (filed != nullptr) {
+        filed->clear();
+        filed->reserve(static_cast<size_t>(count));
     }
     for (int i = 0; i < count; ++i) {
         if (i + kPrayersAhead < count) prayer_at(i + kPrayersAhead)->prefetch_selected();
+        if (filed != nullptr && i + kPlacementsAhead < count) prayer_at(i + kPlacementsAhead)->prefetch_placement(1);
         HVDPrayer* prayer = prayer_at(i);
         byType[prayer->type_id()].push_back(prayer);
-        if (inOrder != nullptr) inOrder->push_back(prayer);
+        if (filed != nullptr) filed->push_back({prayer->id(), prayer->type_id(), prayer});
     }
     return byType;
 }

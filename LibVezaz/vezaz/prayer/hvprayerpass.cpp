@@ -76,10 +76,13 @@ void HVPrayerPass::begin(int mark) {
     m_nextMark = mark;
 }
 
-void HVPrayerPass::remember(Buckets buckets, const std::vector<HVDPrayer*>& inOrder, const HVDatabase& database,
-                            int prayers, int types, bool eventContact) {
+// Filed in container order, which is mostly the order of their ids, the
+// prayers are seldom sorted.
+void HVPrayerPass::remember(Buckets buckets, std::vector<Filed> filed, const HVDatabase& database, int prayers,
+                            int types, bool eventContact) {
     m_buckets = std::move(buckets);
-    file_prayers(inOrder);
+    m_typeOf = std::move(filed);
+    sort_by_id(m_typeOf);
     m_structure = database.last_structure_change();
     m_prayers = prayers;
     m_types = types;
@@ -87,22 +90,6 @@ void HVPrayerPass::remember(Buckets buckets, const std::vector<HVDPrayer*>& inOr
     m_at = HVDPrayer::current_time().to_unix_seconds();
     m_day = HVDPrayer::start_of_today();
     m_known = true;
-}
-
-// Each prayer lies in the bucket of its type id: filed in container order,
-// which is mostly the order of their ids, they are seldom sorted, where the
-// buckets' runs would be merged.
-void HVPrayerPass::file_prayers(const std::vector<HVDPrayer*>& inOrder) {
-    m_typeOf.clear();
-    m_typeOf.reserve(inOrder.size());
-    const int count = static_cast<int>(inOrder.size());
-    // The ids lie behind a second pointer.
-    for (int at = 0; at < count; ++at) {
-        HVDBObject::prefetch_placements_ahead(inOrder.data(), count, at);
-        const HVDPrayer* prayer = inOrder[static_cast<size_t>(at)];
-        m_typeOf.push_back({prayer->id(), prayer->type_id(), prayer});
-    }
-    sort_by_id(m_typeOf);
 }
 
 // Changes the pass made itself are seen by the next pass as changes since its
