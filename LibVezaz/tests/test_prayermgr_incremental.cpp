@@ -853,7 +853,12 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerSettledInTheWalk,
                          ::testing::Values(SettleSeed{61u, 3, 30, 20, kEvents}, SettleSeed{62u, 2, 50, 20, {false, 3600}},
                                            SettleSeed{63u, 4, 40, 20, {false, 86400, false}},
                                            SettleSeed{64u, 1, 60, 20, {false, 1, false, 2}},
-                                           SettleSeed{65u, 3, 45, 20, {false, 600}}),
+                                           SettleSeed{65u, 3, 45, 20, {false, 600}},
+                                           // Many reviewed prayers to a type, their review scores tied
+                                           // or close: the review order's check meets every kind of neighbour.
+                                           SettleSeed{66u, 1, 90, 20, {false, 3600, false}},
+                                           SettleSeed{67u, 2, 80, 20, {false, 86400, false, 3}},
+                                           SettleSeed{68u, 1, 70, 20, {false, 1, false}}),
                          [](const ::testing::TestParamInfo<SettleSeed>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });

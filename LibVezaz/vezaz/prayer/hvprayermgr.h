@@ -72,6 +72,9 @@ public:
     // own walks all prayers.
     typedef std::unordered_map<int, std::vector<HVDPrayer*>> PrayersByType;
     PrayersByType prayers_by_type() const;
+    // The same, and filed (null, or emptied) given every prayer in container
+    // order with its id and type id.
+    PrayersByType prayers_by_type(std::vector<HVPrayerPass::Filed>* filed) const;
 
     // Look-ups: null, 0 or empty for ids that name nothing of the kind.
     HVDPrayer* find_prayer(int id) const;
@@ -132,8 +135,12 @@ private:
         // leaves them, kept here beside the record.
         int manual = 0;
         bool autoReview = false;
-        // select_prayer was called for it.
+        // select_prayer was called for it, and what that left on the prayer,
+        // read while the prayer is at hand.
         bool selected = false;
+        bool autoSelected = false;
+        bool inFocus = false;
+        HVDate focusEnd;
     };
     typedef int (*RankedOrder)(const Ranked* a, const Ranked* b);
     // The orders of HVDPrayer::by_score, by_review_score, by_review_date and
@@ -165,9 +172,11 @@ private:
     // orders) put on what was seen of the entries, as rank.
     static void place_in_order(const std::vector<Ranked>& entries, const HVPtrArray<Ranked>& order,
                                int HVPrayerMirror::Seen::*rank, std::vector<HVPrayerMirror::Seen>& seen);
-    // What the selection changed of the entries' prayers put on what was seen of them.
+    // What the selection changed of the entries' prayers, as noted on the
+    // entries, put on what was seen of them.
     static void hand_on_selection(const std::vector<Ranked>& entries, std::vector<HVPrayerMirror::Seen>& seen);
-    // select_prayer_of for the entry's prayer, noted on the entry.
+    // select_prayer_of for the entry's prayer, noted on the entry with the
+    // prayer's choice and focus it leaves.
     void select_entry(const HVDPrayerType* type, Ranked& entry);
     // seen: null, or filled with what the selection read of each prayer and
     // what the settling reads of it after the selection; dayCheck: each

@@ -29,10 +29,29 @@ struct ReviewKey {
     long long lastReview;  // LLONG_MIN: never reviewed, the score is fixed
 };
 
+// The keys put in the selection's review order (highest score first), where
+// it sorted these scores; false where it did not, or a score is no number.
+bool in_review_order(std::vector<ReviewKey>& keys, const std::vector<HVPrayerMirror::Seen>& seen) {
+    const size_t count = keys.size();
+    std::vector<ReviewKey> ordered(count);
+    std::vector<bool> placed(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        const size_t rank = static_cast<size_t>(seen[i].reviewRank);
+        if (seen[i].reviewRank < 0 || rank >= count || placed[rank] || std::isnan(keys[i].score)) return false;
+        placed[rank] = true;
+        ordered[rank] = keys[i];
+    }
+    keys.swap(ordered);
+    return true;
+}
+
 // The review order holds while the clock moves on: scores either apart or
-// computed alike (the same urgency and last review, or never reviewed).
-bool review_order_holds(std::vector<ReviewKey>& keys) {
-    std::sort(keys.begin(), keys.end(), [](const ReviewKey& a, const ReviewKey& b) { return a.score < b.score; });
+// computed alike (the same urgency and last review, or never reviewed). Only
+// neighbours in score order are compared, and being alike goes from one to
+// the next: the order the selection sorted them in serves as well as any.
+bool review_order_holds(std::vector<ReviewKey>& keys, const std::vector<HVPrayerMirror::Seen>& seen) {
+    if (!in_review_order(keys, seen))
+        std::sort(keys.begin(), keys.end(), [](const ReviewKey& a, const ReviewKey& b) { return a.score < b.score; });
     for (size_t i = 1; i < keys.size(); ++i) {
         const ReviewKey& a = keys[i - 1];
         const ReviewKey& b = keys[i];
@@ -88,17 +107,18 @@ int HVPrayerMgr::whole_pass(int /*kind*/) {
     m_pass->forget();
     const int mark = HVUpdateCounter::main_counter(false);
     // The day checks and the selection change no prayer's type: one grouping
-    // serves them and the buckets. What the selection read of each prayer
-    // holds while the clock stays pinned: each type's bucket is settled from
-    // it in the walk.
+    // serves them and the buckets, and files each prayer under its type id.
+    // What the selection read of each prayer holds while the clock stays
+    // pinned: each type's bucket is settled from it in the walk.
     const HVDPrayer::TimePin time;
-    PrayersByType byType = prayers_by_type();
+    std::vector<HVPrayerPass::Filed> filed;
+    PrayersByType byType = prayers_by_type(&filed);
     HVPrayerPass::Buckets buckets;
     const int status = daily_update_of(byType, &buckets);
     // A copy still being set up selected nothing: nothing to build on.
     if (is_error(status) || m_vezaz->external_sync_state() == 0) return status;
     m_pass->begin(mark);
-    m_pass->remember(std::move(buckets), *m_vezaz, prayer_count(), type_count(), event_contact());
+    m_pass->remember(std::move(buckets), std::move(filed), *m_vezaz, prayer_count(), type_count(), event_contact());
     m_pass->finish(*m_vezaz);
     return status;
 }
@@ -244,7 +264,7 @@ long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector
         const HVDate& reviewed = read.lastReview;
         keys.push_back({review, read.urgency, reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
     }
-    if (reviews && !review_order_holds(keys)) return nowSeconds;
+    if (reviews && !review_order_holds(keys, seen)) return nowSeconds;
     return until;
 }
 

@@ -21,6 +21,9 @@ namespace {
 
 // How far ahead of the selection's walk the prayers are asked for.
 const int kPrayersAhead = 4;
+// How far ahead a walk that reads the prayers' ids asks for what their
+// own lines point to.
+const int kPlacementsAhead = 2;
 
 }  // namespace
 
@@ -87,12 +90,23 @@ int HVPrayerMgr::auto_select() {
 // Each type's prayers, in container order, as collect_prayers_of_type gives
 // them; one walk over the prayers serves every type. Being the first walk
 // to meet each prayer, it asks for them a few ahead.
-HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const {
+HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type() const { return prayers_by_type(nullptr); }
+
+// Filed, each prayer's id is read behind a second pointer: it is asked for
+// once the prayer's own line is at hand.
+HVPrayerMgr::PrayersByType HVPrayerMgr::prayers_by_type(std::vector<HVPrayerPass::Filed>* filed) const {
     PrayersByType byType;
     const int count = prayer_count();
+    if (filed != nullptr) {
+        filed->clear();
+        filed->reserve(static_cast<size_t>(count));
+    }
     for (int i = 0; i < count; ++i) {
         if (i + kPrayersAhead < count) prayer_at(i + kPrayersAhead)->prefetch_selected();
-        byType[prayer_at(i)->type_id()].push_back(prayer_at(i));
+        if (filed != nullptr && i + kPlacementsAhead < count) prayer_at(i + kPlacementsAhead)->prefetch_placement(1);
+        HVDPrayer* prayer = prayer_at(i);
+        byType[prayer->type_id()].push_back(prayer);
+        if (filed != nullptr) filed->push_back({prayer->id(), prayer->type_id(), prayer});
     }
     return byType;
 }
@@ -214,22 +228,29 @@ void HVPrayerMgr::place_in_order(const std::vector<Ranked>& entries, const HVPtr
 }
 
 // Selecting a prayer changes its automatic choice and may set its focus; the
-// selection's reviews are kept on the entries.
+// selection's reviews are kept on the entries. The prayers are not touched
+// again: in score order each touch would be a miss.
 void HVPrayerMgr::hand_on_selection(const std::vector<Ranked>& entries, std::vector<HVPrayerMirror::Seen>& seen) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const Ranked& entry = entries[i];
         HVPrayerMirror::Seen& read = seen[i];
         read.autoReview = entry.autoReview;
         if (!entry.selected) continue;
-        read.autoSelected = entry.prayer->auto_selected();
-        read.inFocus = entry.prayer->in_focus();
-        read.focusEnd = entry.prayer->focus_end();
+        read.autoSelected = entry.autoSelected;
+        read.inFocus = entry.inFocus;
+        read.focusEnd = entry.focusEnd;
     }
 }
 
+// Nothing the selection does later changes the prayer's choice or focus:
+// reviews and contacts touch other fields and records.
 void HVPrayerMgr::select_entry(const HVDPrayerType* type, Ranked& entry) {
+    const HVDPrayer& prayer = *entry.prayer;
     select_prayer_of(type, true, entry.prayer);
     entry.selected = true;
+    entry.autoSelected = prayer.auto_selected();
+    entry.inFocus = prayer.in_focus();
+    entry.focusEnd = prayer.focus_end();
 }
 
 int HVPrayerMgr::sort_entries(std::vector<Ranked>& entries, RankedOrder order) {

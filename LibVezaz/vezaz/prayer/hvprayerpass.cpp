@@ -14,7 +14,6 @@
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
 #include <algorithm>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -31,28 +30,6 @@ template <class Entry>
 void sort_by_id(std::vector<Entry>& entries) {
     if (!std::is_sorted(entries.begin(), entries.end(), &by_id<Entry>))
         std::sort(entries.begin(), entries.end(), &by_id<Entry>);
-}
-
-// The entries, runs each sorted by id (bounds: where each begins, then the
-// end), sorted by id: merged two runs at a time.
-template <class Entry>
-void merge_runs_by_id(std::vector<Entry>& entries, std::vector<size_t> bounds) {
-    std::vector<Entry> merged;
-    while (bounds.size() > 2) {
-        merged.clear();
-        merged.reserve(entries.size());
-        std::vector<size_t> next{0};
-        const size_t runs = bounds.size() - 1;
-        for (size_t i = 0; i < runs; i += 2) {
-            const auto begin = entries.begin() + static_cast<std::ptrdiff_t>(bounds[i]);
-            const auto middle = entries.begin() + static_cast<std::ptrdiff_t>(bounds[i + 1]);
-            const auto end = i + 1 < runs ? entries.begin() + static_cast<std::ptrdiff_t>(bounds[i + 2]) : middle;
-            std::merge(begin, middle, middle, end, std::back_inserter(merged), &by_id<Entry>);
-            next.push_back(merged.size());
-        }
-        entries.swap(merged);
-        bounds.swap(next);
-    }
 }
 
 template <class Entry>
@@ -99,10 +76,13 @@ void HVPrayerPass::begin(int mark) {
     m_nextMark = mark;
 }
 
-void HVPrayerPass::remember(Buckets buckets, const HVDatabase& database, int prayers,
+// Filed in container order, which is mostly the order of their ids, the
+// prayers are seldom sorted.
+void HVPrayerPass::remember(Buckets buckets, std::vector<Filed> filed, const HVDatabase& database, int prayers,
                             int types, bool eventContact) {
     m_buckets = std::move(buckets);
-    file_prayers();
+    m_typeOf = std::move(filed);
+    sort_by_id(m_typeOf);
     m_structure = database.last_structure_change();
     m_prayers = prayers;
     m_types = types;
@@ -110,31 +90,6 @@ void HVPrayerPass::remember(Buckets buckets, const HVDatabase& database, int pra
     m_at = HVDPrayer::current_time().to_unix_seconds();
     m_day = HVDPrayer::start_of_today();
     m_known = true;
-}
-
-// A bucket holds its prayers in container order, which is mostly the order of
-// their ids: the buckets' runs are merged then, instead of sorted together.
-void HVPrayerPass::file_prayers() {
-    m_typeOf.clear();
-    std::vector<size_t> bounds{0};
-    bool runs = true;
-    for (const auto& bucket : m_buckets) {
-        const std::vector<HVDPrayer*>& prayers = bucket.second.prayers;
-        const int count = static_cast<int>(prayers.size());
-        // The prayers lie scattered in memory, and their ids behind a second pointer.
-        for (int at = 0; at < count; ++at) {
-            HVDBObject::prefetch_placements_ahead(prayers.data(), count, at);
-            const HVDPrayer* prayer = prayers[static_cast<size_t>(at)];
-            m_typeOf.push_back({prayer->id(), bucket.first, prayer});
-        }
-        const auto run = m_typeOf.begin() + static_cast<std::ptrdiff_t>(bounds.back());
-        runs = runs && std::is_sorted(run, m_typeOf.end(), &by_id<Filed>);
-        bounds.push_back(m_typeOf.size());
-    }
-    if (runs)
-        merge_runs_by_id(m_typeOf, std::move(bounds));
-    else
-        sort_by_id(m_typeOf);
 }
 
 // Changes the pass made itself are seen by the next pass as changes since its

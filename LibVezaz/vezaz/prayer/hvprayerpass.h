@@ -43,6 +43,13 @@ public:
     // By type id.
     typedef std::unordered_map<int, Bucket> Buckets;
 
+    // A prayer with its id and its type id, as a pass files it.
+    struct Filed {
+        int id;
+        int typeId;
+        const HVDPrayer* prayer;
+    };
+
     HVPrayerPass();
 
     // Nothing is known: the next pass runs the whole procedure.
@@ -51,8 +58,10 @@ public:
 
     // A pass begins: the counter mark before it changes anything, and the time.
     void begin(int mark);
-    // A whole pass ended: the buckets it went through, and the counts it saw.
-    void remember(Buckets buckets, const HVDatabase& database, int prayers, int types,
+    // A whole pass ended: the buckets it went through, which hold every one of
+    // the filed prayers (the database's, in container order) under its type
+    // id, and the counts it saw.
+    void remember(Buckets buckets, std::vector<Filed> filed, const HVDatabase& database, int prayers, int types,
                   bool eventContact);
     // The bucket of the type id, to be worked through again.
     Bucket& renew(int typeId) { return m_buckets[typeId]; }
@@ -75,7 +84,6 @@ public:
     std::ostream& dump(std::ostream& out, int indent) const;
 
 private:
-    struct Filed;
     // The record as the last pass filed it, when it filed it as a prayer.
     const Filed* filed_prayer(const HVDBObject& record) const;
     // The prayer that the record is or belongs to, and its type id, when the
@@ -83,8 +91,6 @@ private:
     bool owning_type(const HVDBObject& record, const HVDPrayer*& owner, int& typeId) const;
     // The record is as the last pass left it after changing it itself.
     bool changed_by_last_pass(const HVDBObject& record) const;
-    // Fills m_typeOf from the buckets.
-    void file_prayers();
     // The clock and the day are those the buckets were found at, or later the same day.
     bool same_day_and_later() const;
 
@@ -100,11 +106,6 @@ private:
     bool m_eventContact;
     Buckets m_buckets;
     // Every filed prayer with its type id, by prayer id.
-    struct Filed {
-        int id;
-        int typeId;
-        const HVDPrayer* prayer;
-    };
     std::vector<Filed> m_typeOf;
     // The records the last pass changed itself, with the stamp it left, by id.
     struct Stamped {
