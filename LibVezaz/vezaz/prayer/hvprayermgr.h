@@ -140,7 +140,7 @@ private:
         bool selected = false;
         bool autoSelected = false;
         bool inFocus = false;
-        HVDate focusEnd;
+        HVDate focusEnd{};
     };
     typedef int (*RankedOrder)(const Ranked* a, const Ranked* b);
     // The orders of HVDPrayer::by_score, by_review_score, by_review_date and
