@@ -12,7 +12,9 @@
 // The program's first pass of the day leaves its validating save until the
 // window has painted (and the user is quiet), so it is not part of this.
 // Both children are this program, so both pay its loading before main:
-// premain_ms and premain_mib are that part of the peer's figures.
+// premain_ms and premain_mib are that part of the peer's figures. The program's
+// load takes its heap on huge pages as far as the system has them free; with
+// HV_NO_HUGE_PAGES set both children start as on a system with none free.
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "LibDatabase/db/hvdatabase.h"
@@ -31,6 +33,7 @@
 #include <QTreeWidget>
 
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -375,5 +378,8 @@ int main(int argc, char** argv) {
     // The files this run makes, and the program's folders for them, stay in its folder.
     for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         qputenv(name, QString::fromStdString(run_folder() + "/" + name).toUtf8());
+    // The start as on a system with no huge page free: the children inherit it.
+    if (std::getenv("HV_NO_HUGE_PAGES") != nullptr && ::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0)
+        throw std::runtime_error("huge pages");
     return run_qt_benchmarks(argc, argv);
 }
