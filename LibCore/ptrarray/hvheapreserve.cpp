@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #if defined(__linux__) && defined(__GLIBC__)
 #include <malloc.h>
@@ -21,29 +22,32 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr int kUsualTopPad = 128 * 1024;
 // Below the size the allocator maps on its own, so each step comes from the heap.
 constexpr std::size_t kStep = 64 * 1024;
-constexpr std::size_t kMostSteps = 64;
+// Steps enough to use up a gigabyte of free blocks before the heap grows.
+constexpr std::size_t kMostSteps = 16384;
 // The allocator's settings are ints, and the room is kept below twice its size.
 constexpr std::size_t kMostRoom = std::size_t{1} << 29;
 
 char* heap_end() { return static_cast<char*>(::sbrk(0)); }
 
-// Small blocks taken until the heap grows (the first ones use up its top),
-// then given back, where they join the top again.
-void grow_heap(std::size_t topRoom) {
-    void* blocks[kMostSteps];
-    const std::size_t most = std::min(kMostSteps, topRoom / kStep + 2);
+// Blocks taken until the heap grows, then given back, where they join its top
+// again. The first ones may be cut from free blocks anywhere in the heap, so
+// there are steps enough for all its free memory.
+void grow_heap(std::size_t freeBytes) {
+    std::vector<void*> blocks;
+    const std::size_t most = std::min(kMostSteps, freeBytes / kStep + 2);
+    blocks.reserve(most);
     char* const before = heap_end();
-    std::size_t taken = 0;
-    while (taken < most) {
-        blocks[taken] = ::malloc(kStep);
-        if (blocks[taken] == nullptr) break;
-        ++taken;
+    while (blocks.size() < most) {
+        void* block = ::malloc(kStep);
+        if (block == nullptr) break;
+        blocks.push_back(block);
         if (heap_end() != before) break;
     }
-    while (taken > 0) ::free(blocks[--taken]);
+    while (!blocks.empty()) {
+        ::free(blocks.back());
+        blocks.pop_back();
+    }
 }
-
-}  // namespace
 
 // At most half of the free huge pages, which others may want too.
 std::size_t huge_pages_to_ask(std::size_t roomPages) {
@@ -51,16 +55,18 @@ std::size_t huge_pages_to_ask(std::size_t roomPages) {
     return std::min(roomPages, HVHeapReserve::free_huge_pages(buddyInfo) / 2);
 }
 
+}  // namespace
+
 std::size_t HVHeapReserve::reserve(std::size_t bytes) {
     if (bytes < 2 * kHugePage) return 0;
     const std::size_t room = std::min(kMostRoom, (bytes + kHugePage - 1) / kHugePage * kHugePage);
-    const std::size_t topRoom = ::mallinfo2().keepcost;
-    if (topRoom >= room) return 0;
+    const struct mallinfo2 heap = ::mallinfo2();
+    if (heap.keepcost >= room) return 0;
     char* const before = heap_end();
     // The next growth takes the whole room, and the room stays when freed.
     ::mallopt(M_TOP_PAD, static_cast<int>(room));
     ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * room));
-    grow_heap(topRoom);
+    grow_heap(heap.fordblks);
     ::mallopt(M_TOP_PAD, kUsualTopPad);
     const auto first = (reinterpret_cast<std::uintptr_t>(before) + kHugePage - 1) & ~(kHugePage - 1);
     const auto last = reinterpret_cast<std::uintptr_t>(heap_end()) & ~(kHugePage - 1);

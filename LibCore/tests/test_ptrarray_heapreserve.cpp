@@ -56,6 +56,14 @@ bool huge_pages_on_request() {
 
 std::uintptr_t heap_end() { return reinterpret_cast<std::uintptr_t>(::sbrk(0)); }
 
+// Blocks given back when a check ends, whatever it finds.
+struct Blocks {
+    std::vector<void*> held;
+    ~Blocks() {
+        for (void* block : held) std::free(block);
+    }
+};
+
 // Run in a child of its own, whose heap the reserve may grow for good; the
 // first failed check is its exit message.
 void expect_in_child(std::string (*checks)()) {
@@ -78,14 +86,22 @@ TEST(HeapReserve, LittleRoomLeavesTheHeapAlone) {
     });
 }
 
-// With the system's allocator the heap grows once by the room, which asks
-// for as many huge pages as the system has to spare, stays free at its top
-// and takes the blocks made next, a large one too, without growing again; a
-// second reserve finds the room there. Under another allocator nothing is
-// reserved and blocks are made as before.
+// With the system's allocator the heap grows once by the room, free blocks
+// inside it or not, which asks for as many huge pages as the system has to
+// spare and stays free at its top: a large block freed leaves it there for a
+// second reserve to find, and the blocks made next are cut from it without
+// the heap growing again. Under another allocator nothing is reserved and
+// blocks are made as before.
 TEST(HeapReserve, RoomIsTheHeapsTopWithHugePagesAskedFor) {
     expect_in_child([]() -> std::string {
         const std::size_t bytes = std::size_t{64} << 20;
+        // Free blocks inside the heap, away from its top, as a program's earlier work leaves them.
+        Blocks earlier;
+        for (int i = 0; i < 40; ++i) earlier.held.push_back(std::malloc(100 * 1024));
+        for (std::size_t i = 0; i < earlier.held.size(); i += 2) {
+            std::free(earlier.held[i]);
+            earlier.held[i] = nullptr;
+        }
         void* probe = std::malloc(1000);
         const bool systemHeap = in_heap(probe);
         std::free(probe);
@@ -106,15 +122,13 @@ TEST(HeapReserve, RoomIsTheHeapsTopWithHugePagesAskedFor) {
         const bool textInRoom = in_heap(text);
         std::free(text);
         if (!textInRoom) return "a large block was mapped on its own";
-        std::vector<char*> blocks;
-        for (int i = 0; i < 100000; ++i) {
-            blocks.push_back(static_cast<char*>(std::malloc(200)));
-            blocks.back()[0] = 1;
-        }
-        if (heap_end() != grown) return "the blocks grew the heap";
-        for (char* block : blocks) std::free(block);
         if (HVHeapReserve::reserve(bytes) != 0 || heap_end() != grown) return "the room was not kept";
-        return "";
+        Blocks blocks;
+        for (int i = 0; i < 100000; ++i) {
+            blocks.held.push_back(std::malloc(200));
+            static_cast<char*>(blocks.held.back())[0] = 1;
+        }
+        return heap_end() == grown ? "" : "the blocks grew the heap";
     });
 }
 
