@@ -2,7 +2,6 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibCore/ptrarray/hvfixedpool.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
 #include "LibObject/object/hvsrlvalue.h"
@@ -36,14 +35,6 @@ HVDJournal::HVDJournal(const HVDJournal& source) : HVDEntry(source) {
 }
 
 HVDJournal::~HVDJournal() = default;
-
-void* HVDJournal::operator new(std::size_t size) {
-    return hv_pool_of<HVDJournal>().allocate(size);
-}
-
-void HVDJournal::operator delete(void* block, std::size_t size) {
-    hv_pool_of<HVDJournal>().release(block, size);
-}
 
 int HVDJournal::create(HVObject** out, const HVObject* source) {
     return hv_create_object<HVDJournal>(out, source, kClassName);

@@ -3,7 +3,6 @@
 
 #include "LibVezaz/vezaz/hvdentry.h"
 
-#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -27,10 +26,6 @@ public:
     char kind() const override;
 
     static int create(HVObject** out, const HVObject* source);
-    // A prayer file holds updates by the thousand: they come from a pool, whose
-    // slabs the next open reuses, not one heap block each.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size);
     // The source may be an entry of another kind (an event turned into a note).
     void assign(const HVDEntry& source);
     // "summary: details", or whichever of the two is not empty.

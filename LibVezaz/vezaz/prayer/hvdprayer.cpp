@@ -2,7 +2,6 @@
 
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverror.h"
-#include "LibCore/ptrarray/hvfixedpool.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibObject/object/hvcreateobject.h"
 #include "LibObject/object/hvobjectregistrar.h"
@@ -49,14 +48,6 @@ HVDPrayer::~HVDPrayer() {
     delete m_schedule;
     delete m_children;
     delete m_rare;
-}
-
-void* HVDPrayer::operator new(std::size_t size) {
-    return hv_pool_of<HVDPrayer>().allocate(size);
-}
-
-void HVDPrayer::operator delete(void* block, std::size_t size) {
-    hv_pool_of<HVDPrayer>().release(block, size);
 }
 
 int HVDPrayer::create(HVObject** out, const HVObject* source) {

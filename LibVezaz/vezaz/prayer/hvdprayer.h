@@ -7,7 +7,6 @@
 #include "LibVezaz/vezaz/hvdevent.h"
 #include "LibVezaz/vezaz/hvdjournal.h"
 
-#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -43,10 +42,6 @@ public:
     HVDBContainerBase* container_to_file_in(const std::string& tag) override;
 
     static int create(HVObject** out, const HVObject* source);
-    // A file's prayers are made by the thousand: they come from a pool, whose
-    // slabs the next open reuses, not one heap block each.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* block, std::size_t size);
     void clear(bool all);
     void assign(const HVDPrayer& source);
     // Moves the updates that files before format 10 kept inside the prayer into
