@@ -21,8 +21,9 @@
 // (of which the record counts as a share until it makes its variables or lets
 // them go), and the places whose system values may give a text; the record
 // keeps only those texts and the derived variables not plain, made and worked
-// out at the fit and kept as they are. Thousands of records wait so: each is one block,
-// its derived variables, the ends of its texts and the texts following it.
+// out at the fit and kept as they are. Thousands of records wait so: each is
+// one block, its derived variables, the ends of its texts and the texts
+// following it.
 class HVDBObjectLater {
 public:
     // The texts, in the plan's order of its text places, taken over whole,
