@@ -1,6 +1,7 @@
 #ifndef HVDBOBJECTLATER_H
 #define HVDBOBJECTLATER_H
 
+#include "LibDatabase/db/hvdbtextplan.h"
 #include "LibDatabase/db/hvobjectspec.h"
 #include "LibDatabase/db/hvvariable.h"
 
@@ -19,9 +20,10 @@
 // for their fields only. The plan of the fit tells the definitions' records
 // (of which the record counts as a share until it makes its variables or lets
 // them go), and the places whose system values may give a text; the record
-// keeps only those texts and the derived variables, made and worked out at the
-// fit and kept as they are. Thousands of records wait so: each is one block,
-// its derived variables, the ends of its texts and the texts following it.
+// keeps only those texts and the derived variables not plain, made and worked
+// out at the fit and kept as they are. Thousands of records wait so: each is
+// one block, its derived variables, the ends of its texts and the texts
+// following it.
 class HVDBObjectLater {
 public:
     // The texts, in the plan's order of its text places, taken over whole,
@@ -73,6 +75,9 @@ public:
                 const std::size_t end = end_at(text++);
                 value = std::string_view(texts + from, end - from);
                 from = end;
+            } else if ((plan.kinds[i] & HVVarSpec::kDerivedBit) != 0) {
+                // A plain derived text, settled as the fit would settle it.
+                value = (*plan.textPlans)[i].text();
             }
             add(new (blocks) HVVariable(plan.records, i, value, true));
         }

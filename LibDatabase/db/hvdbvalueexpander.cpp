@@ -411,6 +411,11 @@ int HVDBValueExpander::evaluate_loaded_later(const HVObjectSpec& spec) {
     }
     for (std::size_t d = 0; d < derived.size() && !open; ++d)
         open = !later->derived(d)->is_initialised() && (laterKinds[derived[d]] & HVVarSpec::kPromptBit) == 0;
+    // Plain derived texts (none made above) settle as they stand, and the
+    // class provides no variable here: the system values among them are
+    // handed over as their settling hands them.
+    for (const std::size_t i : plan->handed)
+        m_record.on_variable_set(plan->records.record(i).m_tag, textPlans[i].text());
     m_record.make_variables_later(std::move(later));
     if (failed) {
         m_record.own_variables();

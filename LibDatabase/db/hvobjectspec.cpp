@@ -196,6 +196,25 @@ std::shared_ptr<const HVObjectSpec::SystemKeyPlan> HVObjectSpec::system_key_plan
     return plan;
 }
 
+namespace {
+// Whether every derived definition's text settles as it stands: plain text,
+// no prompt, the plan of its text made of it.
+bool derived_texts_plain(const HVPtrArray<HVVarSpec>& definitions, const std::vector<unsigned char>& kinds,
+                         const std::vector<HVDBTextPlan>& textPlans) {
+    for (int i = 0; i < definitions.size(); ++i) {
+        const std::size_t index = static_cast<std::size_t>(i);
+        if ((kinds[index] & HVVarSpec::kDerivedBit) == 0) continue;
+        const HVVarSpec* definition = definitions.at(i);
+        const HVDBTextPlan& text = textPlans[index];
+        if (definition == nullptr || (kinds[index] & HVVarSpec::kPromptBit) != 0 ||
+            text.shape() != HVDBTextPlan::Shape::References || !text.references().empty() ||
+            !text.fits(definition->spec()))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 std::shared_ptr<const HVObjectSpec::LaterPlan> HVObjectSpec::take_later_plan(
     const std::shared_ptr<const SystemKeyPlan>& keys) const {
     make_plans();
@@ -210,14 +229,18 @@ std::shared_ptr<const HVObjectSpec::LaterPlan> HVObjectSpec::take_later_plan(
     plan->kinds = impl->m_freshPlan.kinds;
     plan->keys = keys;
     plan->textPlans = impl->m_textPlans;
+    const bool plainDerived = derived_texts_plain(definitions, plan->kinds, *plan->textPlans);
     for (int i = 0; i < definitions.size(); ++i) {
         const HVVarSpec* definition = definitions.at(i);
         const std::size_t index = static_cast<std::size_t>(i);
         const unsigned kind = plan->kinds[index];
         const bool derived = (kind & HVVarSpec::kDerivedBit) != 0;
-        plan->records.add(derived ? nullptr : definition);
+        plan->records.add(derived && !plainDerived ? nullptr : definition);
         if (derived) {
-            plan->derived.push_back(index);
+            if (!plainDerived)
+                plan->derived.push_back(index);
+            else if ((kind & HVVarSpec::kSysValueBit) != 0)
+                plan->handed.push_back(index);
             continue;
         }
         if ((kind & HVVarSpec::kSysValueBit) == 0) continue;

@@ -136,8 +136,15 @@ public:
         // record): made with the plan.
         std::string hooklessTexts;
         std::vector<std::uint32_t> hooklessEnds;
-        // The derived places, in order.
+        // The derived places made and worked out at the fit, in order: none
+        // when every derived text is plain (no reference, expression or
+        // prompt), as each then settles as its text for every record. Those
+        // places have their definitions' records, and their variables are
+        // made, settled, with the others.
         std::vector<std::size_t> derived;
+        // Those plain places that are system values, in order: the fit hands
+        // each text to the record, as its settling would.
+        std::vector<std::size_t> handed;
         // The definitions' texts taken apart, at their places: a derived value
         // that still holds its text expands by its plan.
         std::shared_ptr<const std::vector<HVDBTextPlan>> textPlans;

@@ -399,6 +399,74 @@ TEST(RecordFitWays, ADefinitionSharedBetweenReadsReachesOnlyTheLaterFits) {
     EXPECT_NE(made.find("Other", first + 1), std::string::npos) << made;
 }
 
+// A record whose class puts each value it is handed into a field of its own,
+// provides no variable and notes what it is handed.
+class HandingRecord : public HVDBObject {
+public:
+    explicit HandingRecord(std::vector<std::string>& calls) : m_calls(calls) {}
+    void on_variable_set(const std::string& tag, const std::string& value) override {
+        m_calls.push_back("set " + tag + "=" + value);
+    }
+
+protected:
+    bool hands_values_to_fields() const override { return true; }
+
+private:
+    std::vector<std::string>& m_calls;
+};
+
+// A record of that class read from a file and fitted, its variables made at
+// the fit or when first asked for, the definitions' texts changed between the
+// fit and that look when asked: what the class was handed, then the record.
+std::string read_and_looked_at(HVObjectSpec& spec, bool later, bool changed) {
+    HVDBObject::set_makes_loaded_variables_later(later);
+    std::vector<std::string> calls;
+    HandingRecord record(calls);
+    EXPECT_FALSE(is_error(record.read_from_text("{HVDBObject\n!I!7\n}\n", 0)));
+    EXPECT_FALSE(is_error(record.check_spec(&spec)));
+    for (int i = 0; i < spec.var_spec_count() && changed; ++i)
+        spec.var_spec_at(i)->set_spec("changed " + spec.var_spec_at(i)->spec());
+    std::string ending;
+    for (const std::string& call : calls) ending += call + "\n";
+    ending += recordtest::described(record);
+    HVDBObject::set_makes_loaded_variables_later(true);
+    return ending;
+}
+
+// Derived texts of a plain spec settle as they stand: with every one plain,
+// a read record makes none of them at its fit. Each must end as when its
+// variables are made at the fit: with derived texts plain, empty, holding a
+// mark that starts no reference, beside a prompt, a derived one asking as a
+// file may hold it (then all are made at the fit), among system values or
+// not, and with the definitions changed before the first look.
+TEST(RecordFitWays, PlainDerivedTextsOfARecordReadEndAsMadeAtTheFit) {
+    hvtest::QuietErrors quiet;
+    HVFixedClock clock(recordtest::kNow);
+    const std::string derived = "!d!1\n";
+    const std::string system = "!y!1\n";
+    const std::vector<std::vector<recordtest::StoredDefinition>> specs = {
+        {{"Id", "", system}, {"Kind", "Prayer", derived + system}, {"Late", "later", derived},
+         {"Blank", "", derived + system}, {"Plain", "apple", ""}},
+        {{"Kind", "Prayer", derived + system}, {"Ask", "who?", "!p!1\n" + system}},
+        {{"Kind", "Prayer", derived + system}, {"Asks", "who?", derived + "!p!1\n" + system}},
+        {{"Kind", "Prayer", derived + system}, {"AskRef", "$<Kind> $=(1)", "!p!1\n"}},
+        {{"Cost", "$5 or $ 6 or $", derived + system}, {"Due", "", system}},
+        {{"Only", "one", derived + system}},
+        {{"Title", "", system}, {"Plain", "apple", ""}},
+    };
+    for (std::size_t s = 0; s < specs.size(); ++s) {
+        for (const bool changed : {false, true}) {
+            const auto read_spec = [&] {
+                std::unique_ptr<HVDBObject> read = recordtest::read_spec(specs[s]);
+                EXPECT_NE(dynamic_cast<HVObjectSpec*>(read.get()), nullptr);
+                return std::unique_ptr<HVObjectSpec>(static_cast<HVObjectSpec*>(read.release()));
+            };
+            const std::string made = read_and_looked_at(*read_spec(), false, changed);
+            EXPECT_EQ(read_and_looked_at(*read_spec(), true, changed), made) << "spec " << s << ", changed " << changed;
+        }
+    }
+}
+
 // A node of the database that keeps no variable values and says so.
 class QuietNode : public hvtest::TestNode {
 protected:

@@ -51,6 +51,17 @@ public:
         std::memcpy(m_room + m_used, text, size);
         m_used += size;
     }
+    // A text of at most kShort bytes held in kShort bytes of its own: copied
+    // whole, in one fixed step, when the room has them.
+    static constexpr std::size_t kShort = 16;
+    void append_short(const char (&text)[kShort], std::size_t size) {
+        if (kRoom - m_used < kShort) {
+            append(text, size);
+            return;
+        }
+        std::memcpy(m_room + m_used, text, kShort);
+        m_used += size;
+    }
     // Puts what the room holds into the string.
     void finish() {
         m_out.append(m_room, m_used);
@@ -306,17 +317,24 @@ bool append_seldom_field(TextField field, const HVDEntrySeldom& rare, TextRun& o
 
 // Those texts of the part every entry starts with, by key. Its numbers are
 // whole and small and its lengths nought, whose texts no locale changes:
-// they are made once, for every entry that never made its own part.
+// they are made once, for every entry that never made its own part, each
+// short one in bytes of its own, copied whole.
 class MadeSeldomTexts {
 public:
     static const MadeSeldomTexts& of_made() {
         static const MadeSeldomTexts kTexts;
         return kTexts;
     }
-    // Null for a key outside the seldom part.
-    const std::string* text_of(int key) const {
+    // Puts the text of the key after the run; false, with nothing put, for a
+    // key outside the seldom part.
+    bool append(int key, TextRun& out) const {
         const std::size_t at = static_cast<std::size_t>(key);
-        return at < kKeys && m_given[at] ? &m_texts[at] : nullptr;
+        if (at >= kKeys || !m_given[at]) return false;
+        if (m_short[at])
+            out.append_short(m_bytes[at], m_texts[at].size());
+        else
+            out += m_texts[at];
+        return true;
     }
 
 private:
@@ -327,10 +345,14 @@ private:
             TextRun run(m_texts[at]);
             m_given[at] = append_seldom_field(static_cast<TextField>(at), HVDEntrySeldom::made(), run);
             run.finish();
+            m_short[at] = m_texts[at].size() <= TextRun::kShort;
+            if (m_short[at]) m_texts[at].copy(m_bytes[at], m_texts[at].size());
         }
     }
 
     std::string m_texts[kKeys];
+    char m_bytes[kKeys][TextRun::kShort] = {};
+    bool m_short[kKeys];
     bool m_given[kKeys];
 };
 
@@ -441,11 +463,7 @@ void HVDEntry::append_field_texts_at(const HVSystemKeys::Resolved* const* tags, 
     TextRun run(out);
     for (std::size_t i = 0; i < count; ++i) {
         const int key = tags[i]->key;
-        const std::string* text = made != nullptr ? made->text_of(key) : nullptr;
-        if (text != nullptr)
-            run += *text;
-        else
-            append_field(key, rare, run);
+        if (made == nullptr || !made->append(key, run)) append_field(key, rare, run);
         ends.push_back(static_cast<std::uint32_t>(run.size()));
     }
     run.finish();
