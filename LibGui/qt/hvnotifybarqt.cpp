@@ -71,8 +71,11 @@ std::ostream& HVNotifyBarQt::dump(std::ostream& out, int indent) const {
     return out;
 }
 
+// The button's icon changes with the state only: made again at every redraw,
+// it was read from its file again at every pass.
 void HVNotifyBarQt::collapsed() {
     m_expanded = !m_expanded;
+    m_expandButton->setIcon(QIcon(m_expanded ? kCollapseIcon : kGrowIcon));
     update_display();
 }
 
@@ -82,7 +85,6 @@ void HVNotifyBarQt::update_display() {
     if (m_notifyList->topLevelItemCount() == 0) {
         hide();
     } else {
-        m_expandButton->setIcon(QIcon(m_expanded ? kCollapseIcon : kGrowIcon));
         show();
         int height = rows_height(m_notifyList, m_notifyList->topLevelItem(0));
         const bool several = m_notifyList->topLevelItemCount() >= 2;

@@ -120,6 +120,41 @@ TEST(RemindPrayer, EachTypeFollowsItsOwnPrayers) {
     EXPECT_FALSE(world.mgr->type_reminder_due(work->id()));
 }
 
+// The prayers are asked about only for the types that remind, whichever
+// place those take among the others: a type without a reminder time has a
+// prayer due in every case, and gives no item.
+TEST(RemindPrayer, OnlyTypesWithAReminderTimeAskAboutTheirPrayers) {
+    const long long tomorrow = seconds_of(utc(2026, 3, 11, 20, 0));
+    const struct {
+        bool firstReminds;
+        bool lastReminds;
+        bool lastDue;
+        std::vector<Expected> items;
+    } cases[] = {
+        {false, false, true, {}},
+        {false, true, true, {{"Reminder: Work", 0}, {"Reminder: Work", tomorrow}}},
+        {false, true, false, {{"Reminder: Work", tomorrow}}},
+        {true, false, true, {{"Reminder: Family", tomorrow}}},
+        {true, true, true, {{"Reminder: Family", tomorrow}, {"Reminder: Work", 0}, {"Reminder: Work", tomorrow}}},
+    };
+    for (const auto& c : cases) {
+        praylists::World world(utc(2026, 3, 9, 12, 0));
+        HVDPrayerType* family = world.add_type("Family");
+        HVDPrayerType* plain = world.add_type("Plain");
+        HVDPrayerType* work = world.add_type("Work");
+        const HVDuration evening = HVDuration::from_seconds(20 * 3600);
+        if (c.firstReminds) family->set_reminder(evening);
+        if (c.lastReminds) work->set_reminder(evening);
+        world.mgr->set_prayer_selection(2, world.add_prayer(family, "Sam", 5.0));
+        world.add_prayer(plain, "Ann", 5.0);
+        HVDPrayer* bob = world.add_prayer(work, "Bob", 5.0);
+        if (!c.lastDue) world.mgr->set_prayer_selection(2, bob);
+        world.move_to(utc(2026, 3, 10, 21, 0));
+        EXPECT_EQ(items_of(world.mgr), c.items)
+            << "first " << c.firstReminds << " last " << c.lastReminds << " due " << c.lastDue;
+    }
+}
+
 TEST(RemindContact, PendingContactsOfPeopleWhoAcceptContact) {
     const struct {
         int reminderDay;  // 0: requested today

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,37 @@ TEST_F(NotifyBar, ExpandingShowsAllRowsAndCollapsingTheFirst) {
     QTest::mouseClick(m_bar->expand_button(), Qt::LeftButton);
     EXPECT_FALSE(m_bar->is_expanded());
     EXPECT_EQ(list_height(), row_height());
+}
+
+// Whenever the button shows, its icon is the one for the state, however the
+// state was reached: toggled while shown, while the strip was empty, or
+// redrawn several times between.
+TEST_F(NotifyBar, TheExpandIconFollowsTheStateThroughRedrawsAndToggles) {
+    const struct {
+        std::vector<int> steps;  // a count of rows to fill, or -1 for a toggle
+        bool expanded;
+    } cases[] = {
+        {{2, 2, 2}, false},
+        {{2, -1, 2, 2}, true},
+        {{2, -1, -1, 2}, false},
+        {{0, -1, 3}, true},
+        {{2, 0, -1, 0, -1, -1, 2}, true},
+    };
+    for (const auto& c : cases) {
+        if (m_bar->is_expanded()) m_bar->collapsed();
+        std::ostringstream label;
+        for (const int step : c.steps) {
+            label << step << " ";
+            if (step < 0)
+                m_bar->collapsed();
+            else
+                fill(step);
+        }
+        ASSERT_EQ(m_bar->is_expanded(), c.expanded) << label.str();
+        ASSERT_TRUE(expand_shown()) << label.str();
+        EXPECT_TRUE(shows_icon(c.expanded ? ":/LibGui/images/32/Collapse.png" : ":/LibGui/images/32/Grow.png"))
+            << label.str();
+    }
 }
 
 TEST_F(NotifyBar, ExpandedItTakesAtMostHalfTheWindow) {

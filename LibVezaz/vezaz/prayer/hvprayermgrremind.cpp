@@ -9,6 +9,8 @@
 #include "LibVezaz/vezaz/prayer/hvprayerwalk.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 
+#include <vector>
+
 namespace {
 
 const int kSecondsPerDay = 86400;
@@ -71,10 +73,15 @@ bool HVPrayerMgr::type_reminder_due(int typeId, const PrayersByType& byType) con
 HVPtrArray<HVNotifyItem>* HVPrayerMgr::notifications() {
     const HVDate now = HVDate::now();
     auto* items = new HVPtrArray<HVNotifyItem>(true);
-    const std::unordered_set<int> dueTypes = types_with_due_prayers();
+    std::vector<const HVDPrayerType*> reminding;
     for (int i = 0; i < type_count(); ++i) {
         const HVDPrayerType* type = type_at(i);
-        if (type == nullptr || !has_reminder_time(*type)) continue;
+        if (type != nullptr && has_reminder_time(*type)) reminding.push_back(type);
+    }
+    // Only the reminding types ask about their prayers: without one, no walk.
+    const std::unordered_set<int> dueTypes =
+        reminding.empty() ? std::unordered_set<int>() : types_with_due_prayers();
+    for (const HVDPrayerType* type : reminding) {
         const std::string message = "Reminder: " + type->name();
         const HVId target(type->id(), -1, -1);
         if (type_wants_reminder(type->id(), dueTypes.count(type->id()) != 0))
