@@ -2,6 +2,7 @@
 #define HVENTRYRANGES_H
 
 #include "LibObject/object/hvblockextents.h"
+#include "LibObject/object/hvdefaultinitallocator.h"
 
 #include <cstddef>
 #include <deque>
@@ -61,7 +62,8 @@ private:
     bool add_nested(HVTextInput& in, const char* line, const char* lineEnd);
     const char* keep(std::string& text);
 
-    std::vector<HVEntryRange> m_entries;
+    // Each entry is written whole as it is added.
+    std::vector<HVEntryRange, HVDefaultInitAllocator<HVEntryRange>> m_entries;
     HVBlockExtents m_extents;
     std::deque<std::string> m_texts;
 };
