@@ -37,7 +37,7 @@ const char* HVEntryRanges::keep(std::string& text) {
     return m_texts.back().data();
 }
 
-int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
+int HVEntryRanges::read_block(HVTextInput& in, bool& closed, int& nestedEnd) {
     const bool clean = in.clean();
     const char* begin;
     const char* end;
@@ -46,9 +46,12 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
         const std::size_t size = static_cast<std::size_t>(end - begin);
         // Lines to clean go the entry reader's way.
         const bool dirty = !clean && (has_byte(begin, end, '\r') || has_byte(begin, end, '\0'));
-        if (!dirty && size >= 2 && *begin == '@' && add_nested(in, begin, end)) continue;
+        if (!dirty && size >= 2 && *begin == '@' && add_nested(in, begin, end)) {
+            nestedEnd = this->size();
+            continue;
+        }
         if (dirty || (size >= 2 && *begin == '@')) {
-            const int status = read_by_entry(in, begin, closed);
+            const int status = read_by_entry(in, begin, closed, nestedEnd);
             if (status != HVErrC_ok) return status;
             if (closed) return HVErrC_ok;
             continue;
@@ -60,7 +63,7 @@ int HVEntryRanges::read_block(HVTextInput& in, bool& closed) {
         if (size >= 2 && *begin == '!') {
             const char* const mark = marks.mark;
             if (mark != end && *mark == '\\') {  // an escape inside the tag
-                const int status = read_by_entry(in, begin, closed);
+                const int status = read_by_entry(in, begin, closed, nestedEnd);
                 if (status != HVErrC_ok) return status;
                 continue;
             }
@@ -107,7 +110,7 @@ bool HVEntryRanges::add_nested(HVTextInput& in, const char* line, const char* li
     return true;
 }
 
-int HVEntryRanges::read_by_entry(HVTextInput& in, const char* line, bool& closed) {
+int HVEntryRanges::read_by_entry(HVTextInput& in, const char* line, bool& closed, int& nestedEnd) {
     in.rewind(line);
     HVSerialisationEntry entry;
     const int status = entry.read_borrowing(in, &closed);
@@ -129,6 +132,7 @@ int HVEntryRanges::read_by_entry(HVTextInput& in, const char* line, bool& closed
         range.value = keep(value);
     }
     m_entries.push_back(range);
+    if (range.type == HVSerialisationEntry::Nested) nestedEnd = size();
     return HVErrC_ok;
 }
 

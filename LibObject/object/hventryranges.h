@@ -2,6 +2,7 @@
 #define HVENTRYRANGES_H
 
 #include "LibObject/object/hvblockextents.h"
+#include "LibObject/object/hvdefaultinitallocator.h"
 
 #include <cstddef>
 #include <deque>
@@ -38,8 +39,10 @@ public:
     // A read of a whole text begins: its nested blocks' ends are noted as found.
     void begin_text(const HVTextInput& in);
     // Appends the entries of a block from the text up to its "}" line (then closed
-    // is set) or the end of the text; a failure is reported and returned.
-    int read_block(HVTextInput& in, bool& closed);
+    // is set) or the end of the text; a failure is reported and returned. NestedEnd
+    // goes past each nested block's entry as it is added: as no entry after it is
+    // one, a search for nested blocks ends there.
+    int read_block(HVTextInput& in, bool& closed, int& nestedEnd);
     int size() const { return static_cast<int>(m_entries.size()); }
     HVEntryRange& at(int index) { return m_entries[static_cast<std::size_t>(index)]; }
     // Drops the entries from size on; the texts kept go with the last of them.
@@ -53,13 +56,14 @@ private:
     // back in wider pieces than it was written in, which stalls on every line.
     void add(int type, bool escaped, const char* tag, std::size_t tagSize, const char* value, std::size_t valueSize);
     // A line the fast path does not take, read by the entry reader from its start.
-    int read_by_entry(HVTextInput& in, const char* line, bool& closed);
+    int read_by_entry(HVTextInput& in, const char* line, bool& closed, int& nestedEnd);
     // A nested block's entry, its lines found without the entry reader; false when
     // they need it (lines to clean, or no "}" line to balance the first "{").
     bool add_nested(HVTextInput& in, const char* line, const char* lineEnd);
     const char* keep(std::string& text);
 
-    std::vector<HVEntryRange> m_entries;
+    // Each entry is written whole as it is added.
+    std::vector<HVEntryRange, HVDefaultInitAllocator<HVEntryRange>> m_entries;
     HVBlockExtents m_extents;
     std::deque<std::string> m_texts;
 };

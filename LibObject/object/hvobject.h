@@ -245,6 +245,8 @@ private:
     // How many read entries a take of every match would hand over.
     int count_matches(EntryMatch match, std::string_view prefix, std::string_view tag) const;
     struct RangeTake;
+    // Where a search of the block's entries for a match may end.
+    static int search_end(const RangeTake& block, EntryMatch match);
     template <class Take>
     int take_ranges(RangeTake& block, EntryMatch match, std::string_view prefix, std::string_view tag,
                     bool all, int& taken, Take take);
@@ -268,13 +270,15 @@ private:
     HVConnectionData* connections() const;
 
     // While a block read from a text is being taken: the reader's array, this
-    // block's entries in it, and where searches start. The takes in progress
+    // block's entries in it, where searches start, and where those for nested
+    // blocks end (past the last of them: most blocks hold one). The takes in progress
     // on a thread form a chain, innermost first (blocks nest), so that an
     // object holds nothing for the short time its block is read.
     struct RangeTake {
         HVEntryRanges* ranges;
         int end;
         int search;
+        int nestedEnd;
         const HVObject* owner;
         RangeTake* outer;
     };

@@ -316,7 +316,7 @@ int HVObject::read_block_ranges(HVTextInput& in, int version) {
     const int first = ranges.size();
     if (first == 0) ranges.begin_text(in);
     // Outlives the guard below, which may still read it.
-    RangeTake take{&ranges, first, first, this, nullptr};
+    RangeTake take{&ranges, first, first, first, this, nullptr};
     // Whichever way this ends, what no field took is kept in the object, and the
     // ranges of this block (and of the blocks in it) leave the array.
     struct Done {
@@ -335,7 +335,7 @@ int HVObject::read_block_ranges(HVTextInput& in, int version) {
     bool closed = false;
     int read;
     try {
-        read = ranges.read_block(in, closed);
+        read = ranges.read_block(in, closed, take.nestedEnd);
     } catch (...) {
         take.end = ranges.size();
         rethrow_traced_error(HV_LOCATION);
@@ -596,10 +596,15 @@ bool HVObject::entries_left() const {
     return m_seldom && m_seldom->m_searchFrom < m_seldom->m_entries.size();
 }
 
+int HVObject::search_end(const RangeTake& block, EntryMatch match) {
+    return match == EntryMatch::NestedExact ? block.nestedEnd : block.end;
+}
+
 int HVObject::count_matches(EntryMatch match, std::string_view prefix, std::string_view tag) const {
     int count = 0;
     if (const RangeTake* take = range_take()) {
-        for (int i = take->search; i < take->end; ++i)
+        const int end = search_end(*take, match);
+        for (int i = take->search; i < end; ++i)
             if (entry_matches(static_cast<int>(match), take->ranges->at(i), prefix, tag)) ++count;
         return count;
     }
@@ -615,7 +620,8 @@ bool HVObject::holds_nested_entry(const std::string& prefix, std::string_view ta
     // A block's entries are mostly values: the type is looked at first, and the
     // search ends with the first found.
     if (const RangeTake* take = range_take()) {
-        for (int i = take->search; i < take->end; ++i) {
+        const int end = search_end(*take, EntryMatch::NestedExact);
+        for (int i = take->search; i < end; ++i) {
             const HVEntryRange& entry = take->ranges->at(i);
             if (entry.type == HVSerialisationEntry::Nested && tag_is(entry, prefix, tag)) return true;
         }
@@ -661,7 +667,8 @@ int HVObject::take_ranges(RangeTake& block, EntryMatch match, std::string_view p
     HVEntryRanges& ranges = *block.ranges;
     taken = 0;
     int status = HVErrC_ok;
-    for (int i = block.search; i < block.end; ++i) {
+    const int end = search_end(block, match);
+    for (int i = block.search; i < end; ++i) {
         const HVEntryRange& at = ranges.at(i);
         if (at.type == HVEntryRange::kTaken) {
             if (i == block.search) ++block.search;

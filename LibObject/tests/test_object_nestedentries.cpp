@@ -170,6 +170,31 @@ const char* const kNestedLines[] = {
     "@Q",
 };
 
+// A search for nested blocks in a block read from a text ends past the last of
+// them, wherever it stands and whichever way its lines were read; values after it
+// are still found by the searches for them.
+TEST(ObjectNestedEntries, NestedBlocksAreFoundUpToTheLastOfThem) {
+    const HVTestNestedReader registered;
+    const std::string r = "{HVTestNestedReader\n}\n";
+    std::string many;
+    for (int i = 0; i < 20; ++i) many += "!A!v" + std::to_string(i) + "\n";
+    const std::string cases[] = {
+        many + "@B\n" + r,                                           // last, after many values
+        many + "@u\n" + r + "@B\n" + r + many,                      // between values
+        "@B\n" + r + many + "@B\r\n{HVTestNestedReader\r\n}\r\n",  // the last read by the entry reader
+        "@B\n" + r + "!A\\!x!escaped tag\n" + many,                  // an entry reader's value after it
+        "@B\n" + r + "!A\\!x!escaped tag\n@u\n" + r,
+        "@u\n" + r + many + "@u\n" + r,                             // a single object's second block
+        "@B\n{HVTestNestedReader\n@B\n" + r + "}\n" + many + "@D+B\n" + r,  // nested inside, prefixed last
+        many + "@A\n" + r + "!A!after\n",                          // a list of texts takes it and after
+        many,
+    };
+    for (const std::string& lines : cases) {
+        const std::string block = "{HVTestNestedReader\n" + lines + "}\n";
+        EXPECT_EQ(nested_read(block, true), nested_read(block, false)) << lines;
+    }
+}
+
 TEST(ObjectNestedEntries, RandomBlocksFromATextReadTheirNestedEntriesAsAStreamsBlocksDo) {
     const HVTestNestedReader registered;
     std::mt19937 random(20261221);
