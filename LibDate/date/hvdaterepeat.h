@@ -149,9 +149,9 @@ private:
 
     void discard_compiled() { clear_slots(); }
     void set_fixed_bit(int bit, bool fixed);
-    void compile_times(HVDateExp& lead, HVDateExp& trail) const;
-    void compile_occurrences(const HVDateExp& lead, const HVDateExp& trail,
-                             const HVDateExp& stepWork, const HVDateExp& trailWork);
+    void add_lead_times(HVDateExp& exp) const;
+    void add_trail_times(HVDateExp& exp) const;
+    void compile_occurrences(const HVDateExp& stepWork, const HVDateExp& trailWork);
     void compile_offset();
     int periods_back_to_walk(const HVDate& from) const;
     HVDate seconds_walk_point(const HVDate& from) const;

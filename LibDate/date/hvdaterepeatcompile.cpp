@@ -333,24 +333,30 @@ private:
 
 }  // namespace
 
-void HVDateRepeat::compile_times(HVDateExp& lead, HVDateExp& trail) const {
+// A rule's times go around its step: every time but the first as the choice before it
+// (midnight when there are none), the first after it.
+void HVDateRepeat::add_lead_times(HVDateExp& exp) const {
     if (m_at.empty()) {
-        lead.add_time_terms(HVDuration::from_seconds(0));
+        exp.add_time_terms(HVDuration::from_seconds(0));
         return;
     }
-    if (m_at.size() > 1) {
-        lead.add_term(T::ChoiceOpen);
-        for (size_t i = 1; i < m_at.size(); ++i) {
-            lead.add_time_terms(m_at[i]);
-            lead.add_term(T::ChoiceOr);
-        }
+    if (m_at.size() == 1) return;
+    exp.add_term(T::ChoiceOpen);
+    for (size_t i = 1; i < m_at.size(); ++i) {
+        exp.add_time_terms(m_at[i]);
+        exp.add_term(T::ChoiceOr);
     }
-    trail.add_time_terms(m_at[0]);
-    if (m_at.size() > 1) trail.add_term(T::ChoiceClose);
 }
 
-void HVDateRepeat::compile_occurrences(const HVDateExp& lead, const HVDateExp& trail,
-                                       const HVDateExp& stepWork, const HVDateExp& trailWork) {
+void HVDateRepeat::add_trail_times(HVDateExp& exp) const {
+    if (m_at.empty()) return;
+    exp.add_time_terms(m_at[0]);
+    if (m_at.size() > 1) exp.add_term(T::ChoiceClose);
+}
+
+// The terms go straight into the expression, with no parts built to be copied in:
+// every repeating record that is read compiles its rule.
+void HVDateRepeat::compile_occurrences(const HVDateExp& stepWork, const HVDateExp& trailWork) {
     HVDateExp& e = m_expr;
     const int step = bounded_step(m_type, m_interval);
     std::vector<int> days;
@@ -363,16 +369,16 @@ void HVDateRepeat::compile_occurrences(const HVDateExp& lead, const HVDateExp& t
         e.append(trailWork);
         break;
     case Days:
-        e.append(lead);
+        add_lead_times(e);
         e.add_term(T::AddDay, step);
         e.append(stepWork);
-        e.append(trail);
+        add_trail_times(e);
         e.append(trailWork);
         break;
     case Weeks:
     case Months:
     case Years:
-        e.append(lead);
+        add_lead_times(e);
         if (days.size() == 1) {
             add_period_step(e, m_type, step, stepWork);
             add_day_of_period(e, m_type, days[0]);
@@ -392,7 +398,7 @@ void HVDateRepeat::compile_occurrences(const HVDateExp& lead, const HVDateExp& t
             }
             e.add_term(T::ChoiceClose);
         }
-        e.append(trail);
+        add_trail_times(e);
         e.append(trailWork);
         break;
     case Expression:
@@ -461,9 +467,6 @@ int HVDateRepeat::compile(HVRepeatConfig* config) {
     m_state = 1;
     m_expr.clear();
     m_offsetExpr.clear();
-    HVDateExp lead;
-    HVDateExp trail;
-    compile_times(lead, trail);
     HVDateExp stepWork;
     HVDateExp trailWork;
     int mode = WorkNone;
@@ -475,7 +478,7 @@ int HVDateRepeat::compile(HVRepeatConfig* config) {
         if (mode == WorkOnly) trailWork.add_term(T::Fixed, 0, name);
         if (mode == WorkIfAvailable) stepWork.add_term(T::WorkDay, 0, name);
     }
-    compile_occurrences(lead, trail, stepWork, trailWork);
+    compile_occurrences(stepWork, trailWork);
     m_expr.set_earliest_choice(true);
     m_expr.set_strict_days(m_type == Months || m_type == Years);
     compile_offset();
