@@ -137,7 +137,8 @@ HVDFinBulkEditQt::HVDFinBulkEditQt(HVVezaz* vezaz, const HVIdList& selection, QW
       m_transactions(false),
       m_time(HVDate::end_of_time()),
       m_amount(0),
-      m_changeable(0) {
+      m_changeable(0),
+      m_shownKind(ChangeNone) {
     std::fill(m_sideCounts, m_sideCounts + SideCount, 0);
     setup_ui();
     for (const HVId& id : selection)
@@ -243,6 +244,8 @@ int HVDFinBulkEditQt::update_display() {
         for (QWidget* each : std::initializer_list<QWidget*>{fromLabel, fromField, fromCombo, toLabel, toField, toCombo})
             each->hide();
         const int kind = kind_of(changeCombo->current_text());
+        const bool redraw = kind == m_shownKind;
+        m_shownKind = kind;
         const int all = m_transactions.size();
         int reached = all;
         switch (kind) {
@@ -259,10 +262,10 @@ int HVDFinBulkEditQt::update_display() {
             break;
         default:
             if (replaces_record(kind))
-                show_from_records(is_account_kind(kind));
+                show_from_records(is_account_kind(kind), redraw);
             else
                 reached = m_sideCounts[sides_of(kind).first];
-            if (is_error(fill_targets(is_account_kind(kind)))) return trace_error(HV_LOCATION);
+            if (is_error(fill_targets(is_account_kind(kind), redraw))) return trace_error(HV_LOCATION);
             break;
         }
         if (kind != ChangeNone) toLabel->show();
@@ -281,18 +284,24 @@ void HVDFinBulkEditQt::show_from_text(const std::string& text) {
     fromField->show();
 }
 
-void HVDFinBulkEditQt::show_from_records(bool accounts) {
+void HVDFinBulkEditQt::show_from_records(bool accounts, bool keepChoice) {
+    const HVId chosen = fromCombo->current_id();
     const QSignalBlocker blocker(fromCombo);
     fromCombo->clear();
     for (int id : accounts ? m_accountIds : m_budgetIds) fromCombo->add_item(HVId(id, -1, -1), record_name(accounts, id));
+    if (keepChoice) fromCombo->select_id(chosen);
     fromLabel->show();
     fromCombo->show();
 }
 
-// The first transaction's to side is the preselected target, else its from side.
-int HVDFinBulkEditQt::fill_targets(bool accounts) {
+// The first transaction's to side is the preselected target, else its from side;
+// a redraw keeps the target chosen while it still exists.
+int HVDFinBulkEditQt::fill_targets(bool accounts, bool keepChoice) {
     int preselected = -1;
-    if (m_transactions.size() > 0) {
+    const int chosen = toCombo->current_id().m_id;
+    if (keepChoice && chosen >= 0 && !record_name(accounts, chosen).empty()) {
+        preselected = chosen;
+    } else if (m_transactions.size() > 0) {
         const HVDTransaction& t = *m_transactions.at(0);
         const int to = accounts ? t.to_account() : t.to_budget();
         preselected = to >= 0 ? to : accounts ? t.from_account() : t.from_budget();

@@ -73,8 +73,8 @@ private:
     void collect_common();
     void add_changes();
     void show_from_text(const std::string& text);
-    void show_from_records(bool accounts);
-    int fill_targets(bool accounts);
+    void show_from_records(bool accounts, bool keepChoice);
+    int fill_targets(bool accounts, bool keepChoice);
     void show_lock_warning(int n);
     // False, with the message, when the form's value can not be used.
     bool read_change(Change& change, std::string& refusal) const;
@@ -94,6 +94,9 @@ private:
     int m_changeable;
     std::vector<int> m_accountIds;
     std::vector<int> m_budgetIds;
+    // The change whose values the form shows: a redraw of the same change keeps
+    // the records the user chose.
+    int m_shownKind;
 
     QVBoxLayout* verticalLayout;
     HVButtonBoxQt* mButtonBox;

@@ -6,6 +6,8 @@
 #include "LibVezaz/qt/finance/tests/fintranstestsupport.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 
+#include <QPointer>
+
 #include <string>
 #include <vector>
 
@@ -217,6 +219,46 @@ TEST_F(BulkEdit, AccountChangesTheOldAccountOnEitherSideUnlessCleared) {
     EXPECT_EQ(in->to_account(), card);
     EXPECT_EQ(in->from_account(), savings);
     EXPECT_EQ(cleared->from_account(), bank);
+}
+
+// The dialog is drawn again while it is open (its first redraw comes a moment
+// after it opens, others after a change elsewhere): what the user chose stays,
+// and Ok in the question makes the change it asked about.
+TEST_F(BulkEdit, ARedrawKeepsTheChosenAccountsForTheQuestionAndItsAnswer) {
+    const int savings = add_account("Savings");
+    for (const bool whileAsked : {false, true}) {
+        HVDTransaction* out = add_transaction('A', bank, savings, 100, "Save");
+        HVDTransaction* in = add_transaction('A', savings, bank, 30, "Back");
+        HVIdList ids;
+        for (HVDTransaction* each : {out, in}) ids.append(each->make_id(-1));
+        QPointer<HVDFinBulkEditQt> opened;
+        const Answer okAfterARedraw = [&](QWidget* box) {
+            if (whileAsked) opened->update_display_all(true);
+            answer(1)(box);
+        };
+        questions.clear();
+        open(ids,
+             [&](HVDFinBulkEditQt* dialog) {
+                 opened = dialog;
+                 choose(dialog, "Account");
+                 chooser(dialog, "fromCombo")->select_id(HVId(bank, -1, -1));
+                 choose_target(dialog, "Card");
+                 if (!whileAsked) dialog->update_display_all(true);
+                 EXPECT_EQ(chooser(dialog, "fromCombo")->current_text(), "Bank") << whileAsked;
+                 EXPECT_EQ(chooser(dialog, "toCombo")->current_text(), "Card") << whileAsked;
+                 calrecord::press(dialog, "Ok");
+                 hvguitest::deliver_answers();
+             },
+             {okAfterARedraw});
+        EXPECT_EQ(questions,
+                  Texts{"Are you sure you want to change account from \"Bank\" to \"Card\" for 2 transactions?"})
+            << whileAsked;
+        EXPECT_EQ(out->from_account(), card) << whileAsked;
+        EXPECT_EQ(out->to_account(), savings) << whileAsked;
+        EXPECT_EQ(in->to_account(), card) << whileAsked;
+        EXPECT_EQ(in->from_account(), savings) << whileAsked;
+        EXPECT_EQ(result, HVErrC_ok) << whileAsked;
+    }
 }
 
 TEST_F(BulkEdit, TheFromFieldShowsACommonAmountAboveZeroOnly) {
