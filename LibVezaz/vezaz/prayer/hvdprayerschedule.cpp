@@ -288,14 +288,19 @@ bool plain_lines(const char* p, const char* end, PlainLine* lines, int& count) {
     p += kClassLine.size();
     std::uint32_t seen = 0;
     count = 0;
+    // The lines are a few characters each: one walk over each, without a
+    // search call for every mark.
     for (;;) {
-        const auto* const feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        if (feed == nullptr) return false;
-        if (*p == '}') return feed + 1 == end;
-        const auto size = static_cast<std::size_t>(feed - p);
-        const auto* const mark = size >= 2 && *p == '!' ? static_cast<const char*>(std::memchr(p + 1, '!', size - 1))
-                                                         : nullptr;
-        if (mark == nullptr || std::memchr(p, '\\', size) != nullptr) return false;
+        if (p == end) return false;
+        if (*p == '}') return std::memchr(p, '\n', static_cast<std::size_t>(end - p)) == end - 1;
+        if (*p != '!') return false;
+        const char* mark = nullptr;
+        const char* feed = p + 1;
+        for (; feed != end && *feed != '\n'; ++feed) {
+            if (*feed == '\\') return false;
+            if (*feed == '!' && mark == nullptr) mark = feed;
+        }
+        if (feed == end || mark == nullptr) return false;
         const int field = kScheduleFields.find(p + 1, static_cast<std::size_t>(mark - p - 1));
         if (field < 0 || field == kRepeat || (seen & (std::uint32_t(1) << field)) != 0) return false;
         seen |= std::uint32_t(1) << field;
