@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <cstring>
 #include <deque>
 #include <sstream>
@@ -157,7 +158,7 @@ void dump_rows(HVDump& dump, const char* member, const List& list) {
 
 // The first character that is not a blank or a control character; 'N' when
 // there is none.
-char first_letter(const std::string& text) {
+char first_letter(std::string_view text) {
     for (char c : text)
         if (static_cast<unsigned char>(c) > ' ') return c;
     return 'N';
@@ -726,6 +727,17 @@ std::string_view typed_text(std::string_view text, std::string& room) {
 // The same for a stamp, whose default is the end of time.
 void read_date(std::string_view text, HVDate& date) { HVDate::read_value_text(text, date); }
 
+// A tag's text into its field: most tags are a letter (a container's, a
+// member's), set without the general assignment's call.
+void read_tag(std::string& field, std::string_view text) {
+    if (text.size() != 1) {
+        field.assign(text.data(), text.size());
+        return;
+    }
+    field.clear();
+    field.push_back(text[0]);
+}
+
 using Take = HVObject::FieldTake;
 
 // The fields read before the children, in one walk over the entries: none of
@@ -794,13 +806,21 @@ private:
 const int kVariableRoom = 8;
 
 // A list of nested records (children, scripts) as serialise_objects reads it
-// into read. Most records hold none: then no reading is set up for it.
+// into the record's list. Most records hold none and have no seldom part,
+// whose list would be emptied: then no reading is set up for it.
 template <class T>
-int read_record_list(HVDBObject& record, std::istream& in, const std::string& prefix, std::string_view tag,
-                     int version, HVPtrArray<T>& read) {
-    if (!record.holds_nested_entry(prefix, tag)) return HVErrC_ok;
-    HVSrlObjectArray<T> list(&read, version);
-    return record.serialise_objects(&in, nullptr, prefix, tag, list);
+int read_record_list(HVDBObject& record, HVDBObjectImpl& d, std::istream& in, const std::string& prefix,
+                     std::string_view tag, int version, HVPtrArray<T> HVDBObjectSeldom::*list) {
+    const bool holds = record.holds_nested_entry(prefix, tag);
+    if (!holds && !d.has_seldom()) return HVErrC_ok;
+    HVPtrArray<T> read;
+    int status = HVErrC_ok;
+    if (holds) {
+        HVSrlObjectArray<T> adapter(&read, version);
+        status = record.serialise_objects(&in, nullptr, prefix, tag, adapter);
+    }
+    d.take_list(list, read);
+    return status;
 }
 
 }  // namespace
@@ -819,21 +839,26 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     d.m_createTime = HVDate::end_of_time();
     d.m_modifyTime = HVDate::end_of_time();
     // The state is its first non-blank character.
-    std::string state;
+    char state = 'N';
     std::vector<HVDBObjectLink> readLinks;
     HVSrlValueVector<HVDBObjectLink> links(&readLinks);
-    VariableEntries variables;
+    // Most records store no variable: their entries' level is held only by
+    // those that do, from the first one to the end of the read.
+    std::optional<VariableEntries> variables;
     const int fieldsRead = take_fields_texts(prefix, kFields,
                                              [&](int field, std::string_view text) {
                                                  switch (field) {
                                                  case kId: read_typed_text(text, d.m_id); break;
-                                                 case kState: state.assign(text); break;
+                                                 case kState: state = first_letter(text); break;
                                                  case kParent: read_typed_text(text, d.m_parentId); break;
-                                                 case kContainer: d.m_containerTag.assign(text); break;
-                                                 case kMember: d.m_memberTag.assign(text); break;
+                                                 case kContainer: read_tag(d.m_containerTag, text); break;
+                                                 case kMember: read_tag(d.m_memberTag, text); break;
                                                  case kLink: return read_typed_text(links, text);
                                                  case kSpec: read_typed_text(text, m_specId); break;
-                                                 case kVariable: variables.add(text); break;
+                                                 case kVariable:
+                                                     if (!variables) variables.emplace();
+                                                     variables->add(text);
+                                                     break;
                                                  case kCreateTime: read_date(text, d.m_createTime); break;
                                                  case kCreateId: read_typed_text(text, d.m_createID); break;
                                                  case kModifyTime: read_date(text, d.m_modifyTime); break;
@@ -843,15 +868,11 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
                                              });
     d.take_links(std::move(readLinks));
     if (failed(fieldsRead)) return trace_error(HV_LOCATION);
-    m_state = first_letter(state);
+    m_state = state;
 
-    HVPtrArray<HVDBObject> readChildren;
-    const int childrenRead = read_record_list(*this, in, prefix, "MC", version, readChildren);
-    d.take_list(&HVDBObjectSeldom::m_child, readChildren);
-    if (failed(childrenRead)) return trace_error(HV_LOCATION);
-    HVPtrArray<HVDBScript> readScripts;
-    const int scriptsRead = read_record_list(*this, in, prefix, "SC", version, readScripts);
-    d.take_list(&HVDBObjectSeldom::m_script, readScripts);
+    if (failed(read_record_list(*this, d, in, prefix, "MC", version, &HVDBObjectSeldom::m_child)))
+        return trace_error(HV_LOCATION);
+    const int scriptsRead = read_record_list(*this, d, in, prefix, "SC", version, &HVDBObjectSeldom::m_script);
     d.scripts_changed();
     if (failed(scriptsRead)) return trace_error(HV_LOCATION);
 
@@ -859,10 +880,11 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     mark_prompts_answered();
     // Room for the variables a spec adds when the record is fitted too: one
     // block for the list instead of a second one at the fit.
-    if (variables.count() > 0)
-        d.variables().reserve(std::max(d.variables().size() + static_cast<int>(variables.count()), kVariableRoom));
-    for (std::size_t i = 0; i < variables.count(); ++i)
-        if (failed(read_variable_entry(variables.at(i)))) return trace_error(HV_LOCATION);
+    if (variables) {
+        d.variables().reserve(std::max(d.variables().size() + static_cast<int>(variables->count()), kVariableRoom));
+        for (std::size_t i = 0; i < variables->count(); ++i)
+            if (failed(read_variable_entry(variables->at(i)))) return trace_error(HV_LOCATION);
+    }
     d.m_objectSerialised = true;
     request_variable_update();
     return HVErrC_ok;

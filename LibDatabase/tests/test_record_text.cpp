@@ -82,6 +82,10 @@ TEST(RecordText, ReadRulesOfSingleEntries) {
          "!CT!000012000202024000000\n"},
         {"a second written value stays after the first", "!O!7\n!O!8\n", "!O!7\n!O!8\n"},
         {"variables under another prefix stay", "!Other+V!Name#1 x\n", "!Other+V!Name#1 x\n"},
+        {"a state of blanks alone is normal", "!S!  \n", ""},
+        {"container and member tags of a letter", "!C!y\n!M!j\n", "!C!y\n!M!j\n"},
+        {"container and member tags of more letters", "!C!PR\n!M!Sub\n", "!C!PR\n!M!Sub\n"},
+        {"escaped tags of a character", "!C!\\\\\n!M!\\n\n", "!C!\\\\\n!M!\\n\n"},
     };
     for (const ReadCase& c : cases) {
         std::unique_ptr<HVDBObject> record = read_record(block(c.lines));
@@ -126,6 +130,20 @@ TEST(RecordText, VariableEntriesGiveTagFlagAndValue) {
         EXPECT_EQ(read.value(), c.value) << c.entry;
         EXPECT_EQ(read.is_initialised(), c.initialised) << c.entry;
     }
+}
+
+// Each record of a nest keeps the variables of its own block, whether the
+// records around it store any or not.
+TEST(RecordText, NestedRecordsKeepTheirOwnVariables) {
+    const std::string text = block(
+        "!V!A#1 a\n!V!B#0 b\n"
+        "@MC\n{HVDBObject\n!I!2\n@MC\n{HVDBObject\n!I!3\n!V!C#1 c\n}\n}\n"
+        "@MC\n{HVDBObject\n!I!4\n!V!D#1 d\n@MC\n{HVDBObject\n!I!5\n}\n}\n");
+    std::unique_ptr<HVDBObject> record = read_record(text);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(written(*record), text);
+    EXPECT_EQ(variable(*record, "B").value(), "b");
+    EXPECT_FALSE(variable(*record, "B").is_initialised());
 }
 
 TEST(RecordText, MalformedVariableEntriesFail) {

@@ -79,6 +79,17 @@ std::vector<BlockCase> block_cases() {
         {"a nested block", "!u!4\n@n\n{HVDBObject\n!I!3\n}\n"},
         {"a rule", "!r!T=2@N=7;\n!u!2\n"},
         {"a rule not repeating", "!u!2\n!r!T=0;\n"},
+        {"a rule alone", "!r!T=2@N=7;\n"},
+        {"a rule among the other fields", "!u!6\n!d!-1\n!r!T=2@N=14;\n!e!1\n"},
+        {"a rule of more keys", "!r!T=2@N=3@D=1,3@A=3600;\n!u!4\n"},
+        {"a rule without its end", "!u!5\n!r!T=2@N=7\n"},
+        {"a rule with a text after its end", "!r!T=2@N=7;T=3;\n"},
+        {"an empty rule", "!r!\n!u!5\n"},
+        {"a rule with a bad value", "!u!3\n!r!T=2@N=x;\n"},
+        {"a rule of an unknown key", "!r!Q=1;\n"},
+        {"a rule with exclusions", "!u!3\n!r!T=2@N=7@X=2090010120900105;\n"},
+        {"a rule with exclusions long past", "!r!T=2@N=7@X=2001010120010105,2090010120900105;\n"},
+        {"a rule twice", "!r!T=2@N=7;\n!r!T=3@N=1;\n"},
         {"exponent", "!u!1e3\n"},
         {"blanks before the number", "!u!  8\n"},
         {"long number", "!u!" + longNumber + "\n"},
@@ -154,7 +165,11 @@ std::string outcome_of(const BlockCase& c) {
     out << "== " << c.name << " (version " << c.version << ")\nstatus " << is_error(status) << " " << status_severity(status) << "\nthrown " << thrown << "\n"
         << reported;
     if (record) {
-        if (const HVDPrayerSchedule* schedule = schedule_of(*record)) out << schedule_line(*schedule);
+        if (const HVDPrayerSchedule* schedule = schedule_of(*record)) {
+            out << schedule_line(*schedule);
+            // The dump shows the rule as configured, which the written text does not.
+            schedule->dump(out, 0);
+        }
         out << "-- written\n" << written(*record, kCurrentVersion);
     }
     return out.str();

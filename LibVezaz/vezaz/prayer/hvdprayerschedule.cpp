@@ -277,9 +277,8 @@ struct PlainLine {
 };
 
 // The lines of a block of the schedule's class that holds tagged lines of its
-// current fields but the rule alone, each once and without a backslash: a read
-// takes every one of them as it stands, and leaves no entry over. False for any
-// other block.
+// current fields alone, each once and without a backslash: a read takes every
+// one of them as it stands, and leaves no entry over. False for any other block.
 bool plain_lines(const char* p, const char* end, PlainLine* lines, int& count) {
     static const std::string_view kClassLine("{HVDPrayerSchedule\n");
     if (static_cast<std::size_t>(end - p) < kClassLine.size() ||
@@ -288,16 +287,21 @@ bool plain_lines(const char* p, const char* end, PlainLine* lines, int& count) {
     p += kClassLine.size();
     std::uint32_t seen = 0;
     count = 0;
+    // The lines are a few characters each: one walk over each, without a
+    // search call for every mark.
     for (;;) {
-        const auto* const feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
-        if (feed == nullptr) return false;
-        if (*p == '}') return feed + 1 == end;
-        const auto size = static_cast<std::size_t>(feed - p);
-        const auto* const mark = size >= 2 && *p == '!' ? static_cast<const char*>(std::memchr(p + 1, '!', size - 1))
-                                                         : nullptr;
-        if (mark == nullptr || std::memchr(p, '\\', size) != nullptr) return false;
+        if (p == end) return false;
+        if (*p == '}') return std::memchr(p, '\n', static_cast<std::size_t>(end - p)) == end - 1;
+        if (*p != '!') return false;
+        const char* mark = nullptr;
+        const char* feed = p + 1;
+        for (; feed != end && *feed != '\n'; ++feed) {
+            if (*feed == '\\') return false;
+            if (*feed == '!' && mark == nullptr) mark = feed;
+        }
+        if (feed == end || mark == nullptr) return false;
         const int field = kScheduleFields.find(p + 1, static_cast<std::size_t>(mark - p - 1));
-        if (field < 0 || field == kRepeat || (seen & (std::uint32_t(1) << field)) != 0) return false;
+        if (field < 0 || (seen & (std::uint32_t(1) << field)) != 0) return false;
         seen |= std::uint32_t(1) << field;
         lines[count++] = {field, std::string_view(mark + 1, static_cast<std::size_t>(feed - mark - 1))};
         p = feed + 1;
@@ -341,15 +345,20 @@ int HVDPrayerSchedule::read_fields(const std::string& prefix, int version) {
     return HVErrC_ok;
 }
 
-// Most prayers' schedules are an urgency alone: read without a stream, a block
-// of entries and a walk over them. Without a rule there is nothing to configure.
+// Most prayers' schedules are an urgency alone, some with a rule: read without
+// a stream, a block of entries and a walk over them. A rule whose text could
+// hold exclusions (their key is "X") is left to that read: configuring one
+// prunes them, which could fail. Configuring any other only settles its fields.
 bool HVDPrayerSchedule::read_plain_block(const char* begin, const char* end, int version) {
     PlainLine lines[kEvent + 1];
     int count = 0;
     if (version < kPrayerShortKeysVersion || !plain_lines(begin, end, lines, count)) return false;
+    for (int i = 0; i < count; ++i)
+        if (lines[i].field == kRepeat && lines[i].text.find('X') != std::string_view::npos) return false;
     clear_read_entries();
     start_field_read(false);
     for (int i = 0; i < count; ++i) read_field(lines[i].field, lines[i].text);
+    configure_repeat();
     return true;
 }
 
