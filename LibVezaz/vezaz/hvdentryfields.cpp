@@ -122,9 +122,13 @@ void append_id(int value, TextRun& out) {
     out.append(at, static_cast<std::size_t>(end - at));
 }
 
-// Most of an entry's dates are not set: those need no pattern.
-void append_date(const HVDate& date, TextRun& out) {
-    if (date.is_valid()) out += date.format(std::string());
+// A set date's text in the locale's pattern.
+[[gnu::noinline]] void append_set_date(const HVDate& date, TextRun& out) { out += date.format(std::string()); }
+
+// Most of an entry's dates are not set: those need no pattern, nor a call
+// from the walks over the fields.
+[[gnu::always_inline]] inline void append_date(const HVDate& date, TextRun& out) {
+    if (date.is_valid()) append_set_date(date, out);
 }
 
 // Hours and minutes of a positive length; nothing for none.
