@@ -31,11 +31,11 @@ public:
     // is made yet.
     static std::unique_ptr<HVDBObjectLater> make(std::shared_ptr<const HVObjectSpec::LaterPlan> plan,
                                                  const std::string& texts, const std::vector<std::uint32_t>& ends) {
-        const bool wide = texts.size() > kNarrowEnd;
+        const std::size_t endSize = end_size_for(texts.size());
         const std::size_t size = sizeof(HVDBObjectLater) + plan->derived.size() * sizeof(Derived) +
-                                 ends.size() * end_size(wide) + texts.size();
+                                 ends.size() * endSize + texts.size();
         void* block = ::operator new(size);
-        return std::unique_ptr<HVDBObjectLater>(::new (block) HVDBObjectLater(std::move(plan), texts, ends, wide));
+        return std::unique_ptr<HVDBObjectLater>(::new (block) HVDBObjectLater(std::move(plan), texts, ends, endSize));
     }
     ~HVDBObjectLater() {
         for (std::size_t d = 0; d < derived_count(); ++d) derived(d).~Derived();
@@ -61,7 +61,7 @@ public:
         const std::size_t count = plan.records.size();
         HVVariable::Blocks blocks(count);
         const std::size_t textCount = plan.texts.size();
-        const char* const texts = ends() + textCount * end_size(m_wideEnds);
+        const char* const texts = ends() + textCount * m_endSize;
         std::size_t text = 0;
         std::size_t nextDerived = 0;
         std::size_t from = 0;
@@ -85,43 +85,53 @@ public:
     }
 
 private:
-    // The largest end kept in two bytes.
-    static constexpr std::size_t kNarrowEnd = 0xFFFF;
-    static std::size_t end_size(bool wide) { return wide ? sizeof(std::uint32_t) : sizeof(std::uint16_t); }
+    // The bytes each end takes: the fewest that hold the texts' size (most
+    // records' texts take less than 256 bytes).
+    static std::size_t end_size_for(std::size_t textsSize) {
+        if (textsSize <= 0xFF) return sizeof(std::uint8_t);
+        return textsSize <= 0xFFFF ? sizeof(std::uint16_t) : sizeof(std::uint32_t);
+    }
+    // The ends from at, each in the bytes of an End; answers where they end.
+    template <class End>
+    static char* put_ends(char* at, const std::vector<std::uint32_t>& ends) {
+        for (const std::uint32_t end : ends) {
+            const End narrow = static_cast<End>(end);
+            std::memcpy(at, &narrow, sizeof narrow);
+            at += sizeof narrow;
+        }
+        return at;
+    }
+    template <class End>
+    static std::size_t end_in(const char* at) {
+        End end;
+        std::memcpy(&end, at, sizeof end);
+        return end;
+    }
 
     HVDBObjectLater(std::shared_ptr<const HVObjectSpec::LaterPlan> plan, const std::string& texts,
-                    const std::vector<std::uint32_t>& ends, bool wide)
-        : m_plan(std::move(plan)), m_wideEnds(wide) {
+                    const std::vector<std::uint32_t>& ends, std::size_t endSize)
+        : m_plan(std::move(plan)), m_endSize(static_cast<unsigned char>(endSize)) {
         for (std::size_t d = 0; d < derived_count(); ++d) ::new (&derived(d)) Derived();
         char* at = this->ends();
-        for (const std::uint32_t end : ends) {
-            if (wide) {
-                std::memcpy(at, &end, sizeof end);
-            } else {
-                const std::uint16_t narrow = static_cast<std::uint16_t>(end);
-                std::memcpy(at, &narrow, sizeof narrow);
-            }
-            at += end_size(wide);
-        }
+        if (endSize == sizeof(std::uint8_t))
+            at = put_ends<std::uint8_t>(at, ends);
+        else if (endSize == sizeof(std::uint16_t))
+            at = put_ends<std::uint16_t>(at, ends);
+        else
+            at = put_ends<std::uint32_t>(at, ends);
         if (!texts.empty()) std::memcpy(at, texts.data(), texts.size());
     }
     char* ends() { return reinterpret_cast<char*>(&derived(0) + derived_count()); }
     const char* ends() const { return reinterpret_cast<const char*>(&derived(0) + derived_count()); }
     std::size_t end_at(std::size_t text) const {
-        const char* at = ends() + text * end_size(m_wideEnds);
-        if (m_wideEnds) {
-            std::uint32_t end;
-            std::memcpy(&end, at, sizeof end);
-            return end;
-        }
-        std::uint16_t end;
-        std::memcpy(&end, at, sizeof end);
-        return end;
+        const char* at = ends() + text * m_endSize;
+        if (m_endSize == sizeof(std::uint8_t)) return end_in<std::uint8_t>(at);
+        return m_endSize == sizeof(std::uint16_t) ? end_in<std::uint16_t>(at) : end_in<std::uint32_t>(at);
     }
 
     std::shared_ptr<const HVObjectSpec::LaterPlan> m_plan;
-    // Whether each end takes four bytes, not two.
-    bool m_wideEnds;
+    // The bytes each end takes: one, two or four.
+    unsigned char m_endSize;
 };
 
 static_assert(sizeof(HVDBObjectLater) % alignof(HVDBObjectLater::Derived) == 0,

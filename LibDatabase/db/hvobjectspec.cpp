@@ -236,16 +236,17 @@ std::shared_ptr<const HVObjectSpec::LaterPlan> HVObjectSpec::take_later_plan(
         const unsigned kind = plan->kinds[index];
         const bool derived = (kind & HVVarSpec::kDerivedBit) != 0;
         plan->records.add(derived && !plainDerived ? nullptr : definition);
-        if (derived) {
-            if (!plainDerived)
-                plan->derived.push_back(index);
-            else if ((kind & HVVarSpec::kSysValueBit) != 0)
-                plan->handed.push_back(index);
+        if (derived && !plainDerived) {
+            plan->derived.push_back(index);
             continue;
         }
         if ((kind & HVVarSpec::kSysValueBit) == 0) continue;
         const HVSystemKeys::Resolved* resolved = keys != nullptr ? keys->find(i, definition->tag()) : nullptr;
-        if (resolved == nullptr || !resolved->emptyText) plan->texts.push_back({index, resolved});
+        if (derived) {
+            if (resolved == nullptr || !resolved->takesNothing) plan->handed.push_back(index);
+        } else if (resolved == nullptr || !resolved->emptyText) {
+            plan->texts.push_back({index, resolved});
+        }
     }
     for (const LaterPlan::Text& text : plan->texts) {
         if (text.resolved == nullptr) {

@@ -143,7 +143,8 @@ public:
         // made, settled, with the others.
         std::vector<std::size_t> derived;
         // Those plain places that are system values, in order: the fit hands
-        // each text to the record, as its settling would.
+        // each text to the record, as its settling would, but for the tags
+        // whose values the record's class takes nothing of.
         std::vector<std::size_t> handed;
         // The definitions' texts taken apart, at their places: a derived value
         // that still holds its text expands by its plan.

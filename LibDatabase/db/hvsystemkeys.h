@@ -21,14 +21,20 @@ public:
     // Whether the class answers every name and association of the key with an
     // empty text, whatever the record holds: its values need not be asked for.
     virtual bool gives_empty_text(int key) const;
+    // Whether a value handed to a record of the class for the key, by a tag
+    // without an association, changes nothing of the record (its
+    // on_variable_set takes nothing of it): a fit need not hand it over.
+    virtual bool takes_nothing_of(int key) const;
 
-    // A tag resolved: its key, the name and association it splits into, and
-    // whether its key gives no text.
+    // A tag resolved: its key, the name and association it splits into,
+    // whether its key gives no text, and whether a value handed by the tag
+    // changes nothing.
     struct Resolved {
         int key = 0;
         std::string name;
         std::string assoc;
         bool emptyText = false;
+        bool takesNothing = false;
     };
     // Splits the tag at its first ':' as the named answer does, and resolves the name.
     Resolved resolve(const std::string& tag) const;

@@ -467,6 +467,53 @@ TEST(RecordFitWays, PlainDerivedTextsOfARecordReadEndAsMadeAtTheFit) {
     }
 }
 
+// A record whose class gives each system value a text of the given length
+// after its name, and puts nothing it is handed anywhere.
+class SizedValuesRecord : public HVDBObject {
+public:
+    explicit SizedValuesRecord(std::size_t length) : m_length(length) {}
+    std::string system_value(const std::string& name, const std::string&) const override {
+        return name + std::string(m_length, static_cast<char>('a' + m_length % 26));
+    }
+
+protected:
+    bool hands_values_to_fields() const override { return true; }
+
+private:
+    std::size_t m_length;
+};
+
+std::string read_with_sized_values(HVObjectSpec& spec, std::size_t length, bool later) {
+    HVDBObject::set_makes_loaded_variables_later(later);
+    SizedValuesRecord record(length);
+    EXPECT_FALSE(is_error(record.read_from_text("{HVDBObject\n!I!7\n}\n", 0)));
+    EXPECT_FALSE(is_error(record.check_spec(&spec)));
+    const std::string ending = recordtest::described(record);
+    HVDBObject::set_makes_loaded_variables_later(true);
+    return ending;
+}
+
+// A read record keeps the ends of its texts in one, two or four bytes each,
+// by the texts' whole size: on both sides of each step, its variables made
+// when first asked for must be those made at the fit.
+TEST(RecordFitWays, ReadTextsOfEverySizeEndAsMadeAtTheFit) {
+    hvtest::QuietErrors quiet;
+    const std::string system = "!y!1\n";
+    const std::unique_ptr<HVDBObject> read =
+        recordtest::read_spec({{"A", "", system}, {"Plain", "apple", ""}, {"B", "", system}, {"C", "", system}});
+    HVObjectSpec* spec = dynamic_cast<HVObjectSpec*>(read.get());
+    ASSERT_NE(spec, nullptr);
+    // Three texts, each a letter and the length: 3 (1 + 84) bytes are the
+    // most one byte counts, 3 (1 + 21844) the most two do.
+    for (const std::size_t middle : {std::size_t(84), std::size_t(21844)}) {
+        for (std::size_t length = middle - 4; length <= middle + 4; ++length) {
+            const std::string made = read_with_sized_values(*spec, length, false);
+            EXPECT_EQ(read_with_sized_values(*spec, length, true), made) << length;
+        }
+    }
+    EXPECT_EQ(read_with_sized_values(*spec, 0, true), read_with_sized_values(*spec, 0, false));
+}
+
 // A node of the database that keeps no variable values and says so.
 class QuietNode : public hvtest::TestNode {
 protected:

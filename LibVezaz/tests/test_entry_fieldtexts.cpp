@@ -1,8 +1,13 @@
 // The texts of an entry's fields, as the system values of every entry kind
 // take them, against the same texts made the plain way: the locale's number
 // and integer patterns and the date formatter that replaces each code in turn.
+// And the values handed back to an entry's fields: those its keys say it takes
+// nothing of, which a fit leaves out.
 #include "LibVezaz/tests/entrytestsupport.h"
 
+#include "LibDatabase/db/hvobjectspec.h"
+#include "LibDatabase/db/hvvariable.h"
+#include "LibDatabase/db/hvvarspec.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibVezaz/vezaz/hvdevent.h"
@@ -19,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -359,4 +365,77 @@ TEST_F(EntryFieldTexts, EachFieldNameHasItsOwnKeyAndNearNamesNone) {
         for (const std::string& other : near) EXPECT_EQ(HVDEntry::field_key(other), none) << other;
     }
     EXPECT_EQ(HVDEntry::field_key(""), none);
+}
+
+// A fit leaves out the hand-over of a value for a tag the entry's keys say it
+// takes nothing of: every such value, handed, leaves every kind of entry as it
+// was, and a field the keys say it takes is changed by some value.
+TEST_F(EntryFieldTexts, AValueForATagTakenNothingOfChangesNothing) {
+    const std::string kValues[] = {"", "0", "1", "7", "50%", "Hello", "2026-03-10 09:30", "1:30", "$<Title>"};
+    std::vector<std::string> tags(std::begin(kTextFieldNames), std::end(kTextFieldNames));
+    tags.insert(tags.end(), {"Other", "Title:Person", "EntryType:", "IsComplete"});
+    std::mt19937 random(29);
+    for (const auto& make : entry_kinds()) {
+        for (const std::string& tag : tags) {
+            const std::unique_ptr<HVDEntry> probe = make();
+            const bool takesNothing = probe->system_keys()->resolve(tag).takesNothing;
+            bool changed = false;
+            for (const std::string& value : kValues) {
+                std::unique_ptr<HVDEntry> entry = make();
+                fill_entry(*entry, random);
+                std::ostringstream before;
+                entry->dump(before, 0);
+                entry->on_variable_set(tag, value);
+                std::ostringstream after;
+                entry->dump(after, 0);
+                changed = changed || after.str() != before.str();
+                if (takesNothing) ASSERT_EQ(after.str(), before.str()) << tag << " = " << value;
+            }
+            if (!takesNothing && HVDEntry::field_key(tag) != HVDEntry::field_key("Other"))
+                EXPECT_TRUE(changed) << tag;
+        }
+    }
+}
+
+namespace {
+
+// An entry like the given one, read from its text and fitted to a spec
+// deriving the value for every field's system variable and another's, its
+// variables made at the fit or left for the first look: the entry, then its
+// variables.
+std::string fitted_read_entry(const HVDEntry& written, HVDEntry& entry, const std::string& value, bool later) {
+    HVDBObject::set_makes_loaded_variables_later(later);
+    HVObjectSpec spec("Kind");
+    std::vector<std::string> tags(std::begin(kTextFieldNames), std::end(kTextFieldNames));
+    tags.insert(tags.end(), {"Other", "Title:Person"});
+    for (const std::string& tag : tags) spec.add_var_spec(new HVVarSpec(tag, value, true, false, true, false, false, 0, ""));
+    std::string text;
+    written.write_to_text(text, 0);
+    EXPECT_FALSE(is_error(entry.read_from_text(text, 0)));
+    EXPECT_FALSE(is_error(entry.check_spec(&spec)));
+    std::ostringstream out;
+    entry.dump(out, 0);
+    for (int i = 0; i < entry.variable_count(false); ++i) entry.variable_at(i, false)->dump(out, 0);
+    HVDBObject::set_makes_loaded_variables_later(true);
+    return out.str();
+}
+
+}  // namespace
+
+// The fit of an entry read from a file hands over the derived values of the
+// system variables the entry takes, and leaves out the others: it must end as
+// the fit that makes the variables and hands every value over.
+TEST_F(EntryFieldTexts, AReadEntryFittedEndsAsWhenEveryValueIsHanded) {
+    const std::string kValues[] = {"", "1", "Fixed title", "2026-03-10 09:30", "50%", "1:30"};
+    std::mt19937 random(31);
+    for (const auto& make : entry_kinds()) {
+        for (const std::string& value : kValues) {
+            const std::unique_ptr<HVDEntry> written = make();
+            fill_entry(*written, random);
+            const std::unique_ptr<HVDEntry> handed = make();
+            const std::unique_ptr<HVDEntry> later = make();
+            const std::string expected = fitted_read_entry(*written, *handed, value, false);
+            EXPECT_EQ(fitted_read_entry(*written, *later, value, true), expected) << value;
+        }
+    }
 }

@@ -91,8 +91,11 @@ public:
     std::string system_value_at(int key, const std::string& name, const std::string& assoc) const final;
     void append_system_value_at(int key, const std::string& name, const std::string& assoc,
                                 std::string& out) const final;
+    // A value handed over reaches the fields through set_field alone, final
+    // here: the entry's keys tell the fit which values it takes nothing of.
+    void on_variable_set(const std::string& tag, const std::string& value) final;
     void on_association_set(const std::string& name, const std::string& assoc,
-                            const std::string& value) override;
+                            const std::string& value) final;
     bool validate_value(const std::string& name, const std::string& assoc,
                         const std::string& value, std::string& error) const override;
     bool matches_note(HVDBNote* note) override;

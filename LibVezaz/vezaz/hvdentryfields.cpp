@@ -122,9 +122,13 @@ void append_id(int value, TextRun& out) {
     out.append(at, static_cast<std::size_t>(end - at));
 }
 
-// Most of an entry's dates are not set: those need no pattern.
-void append_date(const HVDate& date, TextRun& out) {
-    if (date.is_valid()) out += date.format(std::string());
+// A set date's text in the locale's pattern.
+[[gnu::noinline]] void append_set_date(const HVDate& date, TextRun& out) { out += date.format(std::string()); }
+
+// Most of an entry's dates are not set: those need no pattern, nor a call
+// from the walks over the fields.
+[[gnu::always_inline]] inline void append_date(const HVDate& date, TextRun& out) {
+    if (date.is_valid()) append_set_date(date, out);
 }
 
 // Hours and minutes of a positive length; nothing for none.
@@ -242,6 +246,10 @@ void HVDEntry::append_system_value_at(int key, const std::string&, const std::st
     append_field_text_at(key, out);
 }
 
+void HVDEntry::on_variable_set(const std::string& tag, const std::string& value) {
+    HVDBObject::on_variable_set(tag, value);
+}
+
 void HVDEntry::on_association_set(const std::string& name, const std::string& assoc,
                                   const std::string& value) {
     set_field(name, assoc, value);
@@ -356,6 +364,24 @@ private:
     bool m_given[kKeys];
 };
 
+// The fields a value handed to an entry sets (set_field's cases): the entry
+// takes nothing of a value handed for any other.
+bool takes_handed_value(TextField field) {
+    switch (field) {
+    case TextField::Title:
+    case TextField::StartTime:
+    case TextField::EndTime:
+    case TextField::StartAfter:
+    case TextField::DueDate:
+    case TextField::Duration:
+    case TextField::Complete:
+    case TextField::Priority:
+    case TextField::Bookmark:
+    case TextField::Preserve: return true;
+    default: return false;
+    }
+}
+
 // Every system variable of every entry asks for a field's text: a spec
 // resolves its variables' names to fields once, for all its entries.
 class EntryKeys : public HVSystemKeys {
@@ -363,6 +389,9 @@ public:
     int key_of(const std::string& name) const override { return HVDEntry::field_key(name); }
     // A name outside the fields gives no text: most of an entry's variables.
     bool gives_empty_text(int key) const override { return static_cast<TextField>(key) == TextField::None; }
+    // The entry type, which every entry spec derives, is one: the entry
+    // answers it from its class.
+    bool takes_nothing_of(int key) const override { return !takes_handed_value(static_cast<TextField>(key)); }
     // The record is an entry, whose class answers by these keys: its fields
     // are read with its seldom part looked up once.
     void append_texts(const HVDBObject& record, const Resolved* const* tags, std::size_t count, std::string& values,
