@@ -23,7 +23,8 @@ bool HVBlockExtents::inside(const char* p) const {
 }
 
 const char* HVBlockExtents::end_of(const char* line) {
-    if (!inside(line)) return nullptr;
+    // No scan went past where the last one stopped: a line there needs no search.
+    if (!inside(line) || address(line) >= address(m_scanned)) return nullptr;
     if (m_next >= m_extents.size() || m_extents[m_next].line != line) {
         const auto at = std::lower_bound(
             m_extents.begin(), m_extents.end(), line,

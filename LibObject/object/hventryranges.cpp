@@ -27,9 +27,9 @@ void HVEntryRanges::begin_text(const HVTextInput& in) { m_extents.start(in.text_
 void HVEntryRanges::truncate(int size) {
     m_entries.resize(static_cast<std::size_t>(size));
     if (size > 0) return;
-    // Most texts need no copy kept: an empty list is left as it is.
+    // Most texts need no copy kept: an empty list is left as it is. The ends noted
+    // in the text stay until the next text begins: nothing looks at them between.
     if (!m_texts.empty()) m_texts.clear();
-    m_extents.clear();
 }
 
 const char* HVEntryRanges::keep(std::string& text) {

@@ -344,7 +344,7 @@ int HVObject::read_block_ranges(HVTextInput& in, int version) {
     if (failed(read)) return trace_error(HV_LOCATION);
     if (!closed) return HVSerialisationEntry::report_missing_close(HV_LOCATION);
     const int status = serialise(&in, nullptr, "", version);
-    materialise_ranges();
+    // What no field took becomes the object's entries first.
     settle_read_entries();
     if (failed(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;

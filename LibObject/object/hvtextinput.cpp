@@ -154,7 +154,9 @@ bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEn
         if (*line == '{') {
             ++depth;
             ++opened;
-            if (extents) extents->open(line);
+            // The block's own end is what this scan answers: only those of the
+            // blocks inside it are noted.
+            if (extents && depth > 1) extents->open(line);
         } else {
             // A "}" before the block's first "{" closes the block around it:
             // held as this block's line it would be written back as that close.
@@ -163,7 +165,7 @@ bool HVTextInput::next_block_range(const char*& blockBegin, const char*& blockEn
                 break;
             }
             --depth;
-            if (extents) extents->close(end);
+            if (extents && depth > 0) extents->close(end);
         }
         if (opened > 0 && depth == 0) {
             move_to(feed ? feed + 1 : last);

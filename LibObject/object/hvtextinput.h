@@ -42,7 +42,8 @@ public:
     // feed after it not included), and the stream after them. False for a block that
     // the text cuts off, one with a "}" line before its first "{" line, or one with
     // lines to clean: then the stream stays where it was. Extents, when given, saves
-    // the scan of blocks whose end it knows and notes the ends that this scan finds.
+    // the scan of blocks whose end it knows and notes the ends of the blocks inside
+    // the one that this scan finds.
     bool next_block_range(const char*& begin, const char*& end, HVBlockExtents* extents);
     // The text is known to hold no carriage return and no NUL byte (a nested block as
     // the reader keeps it): its lines need no cleaning. Any other text is looked at
