@@ -28,6 +28,7 @@ QString translated(const char* text) { return QCoreApplication::translate("HVDat
 
 HVDateTimeSelectQt::HVDateTimeSelectQt(const HVDate& initial, bool editTime, QWidget* parent)
     : HVDialogQt(parent),
+      m_dateShown(false),
       m_editTime(editTime),
       m_minuteMode(false),
       m_mButtonBox(nullptr),
@@ -169,8 +170,11 @@ std::ostream& HVDateTimeSelectQt::dump(std::ostream& out, int indent) const {
 
 int HVDateTimeSelectQt::update_display() {
     try {
-        QDate day;
-        m_calendarWidget->setSelectedDate(qdate_from_hvdate(day, m_date));
+        if (!m_dateShown) {
+            QDate day;
+            m_calendarWidget->setSelectedDate(qdate_from_hvdate(day, m_date));
+            m_dateShown = true;
+        }
         // Setting the time it holds rewrites the time field.
         m_timeEdit->set_time(m_timeEdit->get_time());
         if (is_error(refresh_keypad())) return trace_error(HV_LOCATION);
@@ -249,6 +253,7 @@ void HVDateTimeSelectQt::now_pressed() {
     guard_slot(
         [this] {
             m_date = HVDate::now();
+            m_dateShown = false;
             m_timeEdit->set_time(m_date);
             return update_display();
         },

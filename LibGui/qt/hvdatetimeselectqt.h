@@ -105,6 +105,8 @@ private:
     int keypad_index(QObject* button) const;
 
     HVDate m_date;
+    // The calendar shows m_date: a redraw keeps the day the user chose on it.
+    bool m_dateShown;
     bool m_editTime;
     bool m_minuteMode;
     HVButtonBoxQt* m_mButtonBox;

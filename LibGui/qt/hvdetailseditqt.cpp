@@ -14,6 +14,7 @@ HVDetailsEditQt::HVDetailsEditQt(const std::string& text, const std::string& pla
       m_original(text),
       m_modified(text),
       m_placeholder(placeholder),
+      m_shown(false),
       m_mButtonBox(nullptr),
       m_detailsField(nullptr),
       m_buttonBox(nullptr) {
@@ -67,6 +68,8 @@ std::ostream& HVDetailsEditQt::dump(std::ostream& out, int indent) const {
 }
 
 int HVDetailsEditQt::update_display() {
+    if (m_shown) return HVErrC_ok;
+    m_shown = true;
     // Plain, so a text that looks like markup is edited as it is.
     m_detailsField->setPlainText(QString::fromStdString(m_modified));
     if (m_modified.empty()) m_detailsField->setPlaceholderText(QString::fromStdString(m_placeholder));

@@ -48,6 +48,8 @@ private:
     std::string m_original;
     std::string m_modified;
     std::string m_placeholder;
+    // The field holds the text: a redraw keeps what the user typed in it.
+    bool m_shown;
     HVButtonBoxQt* m_mButtonBox;
     HVTextEditQt* m_detailsField;
     HVButtonBoxQt* m_buttonBox;

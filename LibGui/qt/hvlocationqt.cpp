@@ -29,6 +29,7 @@ void show_coordinate(HVLineEditQt* field, double value) {
 
 HVLocationQt::HVLocationQt(QWidget* parent)
     : HVDialogQt(parent),
+      m_shown(false),
       m_mButtonBox(nullptr),
       m_latField(nullptr),
       m_lonField(nullptr),
@@ -77,6 +78,7 @@ void HVLocationQt::form() {
 void HVLocationQt::set_point(const HVGeoPoint& point) {
     m_location = point;
     m_origin = point;
+    m_shown = false;
 }
 
 int HVLocationQt::open(HVSlotQt callback, const HVGeoPoint& point, QWidget* parent) {
@@ -105,6 +107,8 @@ std::ostream& HVLocationQt::dump(std::ostream& out, int indent) const {
 }
 
 int HVLocationQt::update_display() {
+    if (m_shown) return HVErrC_ok;
+    m_shown = true;
     // The altitude is in metres whatever the locale's unit.
     show_coordinate(m_latField, m_location.latitude());
     show_coordinate(m_lonField, m_location.longitude());

@@ -47,6 +47,8 @@ private:
 
     HVGeoPoint m_location;
     HVGeoPoint m_origin;
+    // The fields hold the point: a redraw keeps what the user typed in them.
+    bool m_shown;
     HVButtonBoxQt* m_mButtonBox;
     HVLineEditQt* m_latField;
     HVLineEditQt* m_lonField;

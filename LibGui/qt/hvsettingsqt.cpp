@@ -36,7 +36,7 @@ QString icon_tab_name(const QWidget* page, const std::string& icon) {
 }  // namespace
 
 HVSettingsQt::HVSettingsQt(QWidget* parent)
-    : HVDialogQt(parent, Qt::WindowFlags()), m_entry(true), m_form(false), m_mButtonBox(nullptr),
+    : HVDialogQt(parent, Qt::WindowFlags()), m_entry(true), m_form(false), m_drawnPages(0), m_mButtonBox(nullptr),
       m_tabWidget(nullptr), m_settingsTab(nullptr), m_settingsForm(nullptr), m_buttonBox(nullptr) {
     build_layout();
     connect(m_settingsForm, &HVFormQt::value_changed, this, &HVSettingsQt::form_modified);
@@ -142,8 +142,8 @@ int HVSettingsQt::update_display() {
             const int tab = m_tabWidget->indexOf(m_settingsTab);
             if (tab >= 0) m_tabWidget->removeTab(tab);
         }
-        for (int i = 0; i < m_form.size(); ++i)
-            if (is_error(m_form.at(i)->update_display())) return trace_error(HV_LOCATION);
+        for (; m_drawnPages < m_form.size(); ++m_drawnPages)
+            if (is_error(m_form.at(m_drawnPages)->update_display())) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);

@@ -63,6 +63,9 @@ private:
 
     HVPtrArray<HVSettingsEntry> m_entry;
     HVPtrArray<HVSettingsFormQt> m_form;
+    // The pages drawn so far: each fills from the records once, so a redraw keeps
+    // what the user changed on it until Ok stores it.
+    int m_drawnPages;
     std::string m_helpPage;
     HVButtonBoxQt* m_mButtonBox;
     QTabWidget* m_tabWidget;

@@ -33,7 +33,11 @@ void show_choice(QCheckBox* check, bool offered, bool ticked) {
 }  // namespace
 
 HVDEntrySequenceQt::HVDEntrySequenceQt(HVDatabase* database, HVDEntry* entry, int count, QWidget* parent)
-    : HVDialogQt(parent), m_database(database), m_entry(entry), m_count(count == 0 ? kDefaultCount : count) {
+    : HVDialogQt(parent),
+      m_database(database),
+      m_entry(entry),
+      m_count(count == 0 ? kDefaultCount : count),
+      m_shown(false) {
     setup_ui();
     buttonBox->set_linked_box(mButtonBox);
     buttonBox->add_ok_cancel_connected(this, &HVDEntrySequenceQt::ok_pressed, this,
@@ -112,6 +116,8 @@ std::ostream& HVDEntrySequenceQt::dump(std::ostream& out, int indent) const {
 }
 
 int HVDEntrySequenceQt::update_display() {
+    if (m_shown) return HVErrC_ok;
+    m_shown = true;
     const bool repeating = m_entry->repeat().is_repeating();
     show_choice(repeatCheck, repeating, true);
     // No entry kind of this system has dependencies: the choice stays hidden.

@@ -49,6 +49,8 @@ private:
     HVDatabase* m_database;
     HVDEntry* m_entry;
     int m_count;
+    // The choices are filled once: a redraw keeps what the user set on them.
+    bool m_shown;
 
     QVBoxLayout* verticalLayout;
     HVButtonBoxQt* mButtonBox;

@@ -179,6 +179,45 @@ TEST_F(PickResult, GoToTodayMovesOnlyTheCalendar) {
     EXPECT_EQ(picked.at(0).at(0).value<HVDate>(), expected);
 }
 
+// The picker draws itself again a moment after it opens and when it is
+// refreshed: the day chosen on the calendar, or by "Go to today", stays for Ok.
+TEST_F(PickResult, ARedrawKeepsTheChosenDayForOk) {
+    const HVDate start = HVDate::from_fields(2023, 6, 14, 8, 45, 30, 0, HVDate::now().zone());
+    struct Case {
+        bool editTime;
+        bool today;
+        QDate day;
+    } const cases[] = {{false, false, QDate(2024, 2, 29)}, {true, false, QDate(2024, 2, 29)}, {true, true, QDate()}};
+    for (const Case& c : cases) {
+        PickRecorder recorder;
+        QDate chosen, shown;
+        ModalAnswerer answerer;
+        answerer.then(press_in_picker([&](QWidget* picker) {
+            if (c.today)
+                click(box_button(picker, "Go to today."));
+            else
+                calendar(picker)->setSelectedDate(c.day);
+            chosen = calendar(picker)->selectedDate();
+            EXPECT_EQ(qobject_cast<HVDialogQt*>(picker)->update_display_all(true), HVErrC_ok);
+            shown = calendar(picker)->selectedDate();
+            click(box_button(picker, "Ok"));
+        }));
+        answerer.run([&] {
+            EXPECT_EQ(HVDateTimeSelectQt::pick_date(&recorder, &PickRecorder::date, c.editTime, start, nullptr),
+                      HVErrC_ok);
+        });
+        EXPECT_NE(chosen, QDate(2023, 7, 15)) << c.editTime << c.today;
+        EXPECT_EQ(shown, chosen) << c.editTime << c.today;
+        HVDate expected;
+        if (c.editTime)
+            hvdate_from_qdate_keep_time(expected, chosen, start);
+        else
+            hvdate_from_qdate(expected, chosen);
+        ASSERT_EQ(recorder.dates.size(), 1u) << c.editTime << c.today;
+        EXPECT_EQ(recorder.dates[0], expected) << c.editTime << c.today;
+    }
+}
+
 TEST_F(PickResult, NowMovesTheCalendarTheTimeAndTheDate) {
     const HVDate start = HVDate::from_fields(2023, 6, 14, 8, 45, 30, 0, HVDate::now().zone());
     auto picker = std::make_unique<HVDateTimeSelectQt>(start, true, nullptr);

@@ -184,12 +184,19 @@ HVTextEditQt* field_of(QWidget* modal) {
     return editor ? editor->details_field() : nullptr;
 }
 
-ModalAnswerer::Answer type_then(const char* typed, const char* button) {
-    return [typed, button](QWidget* modal) {
+// Types at the end; with redraw the editor then draws itself again, as it does
+// a moment after it opens and when it is refreshed, and keeps the typed text.
+ModalAnswerer::Answer type_then(const char* typed, const char* button, bool redraw = false) {
+    return [typed, button, redraw](QWidget* modal) {
         HVTextEditQt* field = field_of(modal);
         field->setFocus();
         field->moveCursor(QTextCursor::End);
         QTest::keyClicks(field, typed);
+        if (redraw) {
+            const QString before = field->toPlainText();
+            EXPECT_EQ(qobject_cast<HVDialogQt*>(modal)->update_display_all(true), HVErrC_ok);
+            EXPECT_EQ(field->toPlainText(), before);
+        }
         press(button)(modal);
     };
 }
@@ -215,8 +222,10 @@ TEST_F(Details, TheEditorShowsThePlaceholderOnlyForAnEmptyText) {
 }
 
 TEST_F(Details, OkHandsBackTheEditAndCancelTheOriginal) {
-    EXPECT_EQ(edit("start", type_then(" more", "Ok")), std::vector<std::string>{"start more"});
-    EXPECT_EQ(edit("start", type_then(" more", "Cancel")), std::vector<std::string>{"start"});
+    for (const bool redraw : {false, true}) {
+        EXPECT_EQ(edit("start", type_then(" more", "Ok", redraw)), std::vector<std::string>{"start more"}) << redraw;
+        EXPECT_EQ(edit("start", type_then(" more", "Cancel", redraw)), std::vector<std::string>{"start"}) << redraw;
+    }
 }
 
 // A text that looks like markup is edited as the text it is.

@@ -72,8 +72,10 @@ std::vector<std::pair<double, bool>> ask(double value, const char* typed, const 
 typedef std::vector<std::pair<double, bool>> Numbers;
 
 // Opens the location dialog on the point; the answer sees the fields, may retype them and presses the button.
+// With redraw the dialog draws itself again after the typing, as it does a moment after it opens and when
+// it is refreshed, and the fields keep what was typed.
 std::vector<QString> locate(const HVGeoPoint& point, std::vector<const char*> typed, const char* button,
-                            QString* shown = nullptr) {
+                            QString* shown = nullptr, bool redraw = false) {
     EditorReceiver receiver;
     ModalAnswerer answerer;
     answerer.then([&](QWidget* dialog) {
@@ -82,6 +84,11 @@ std::vector<QString> locate(const HVGeoPoint& point, std::vector<const char*> ty
             for (const char* name : names) *shown += field(dialog, name)->text() + " ";
         }
         for (size_t i = 0; i < typed.size() && i < 3; ++i) retype(field(dialog, names[i]), typed[i]);
+        if (redraw) {
+            EXPECT_EQ(qobject_cast<HVDialogQt*>(dialog)->update_display_all(true), HVErrC_ok);
+            for (size_t i = 0; i < typed.size() && i < 3; ++i)
+                EXPECT_EQ(field(dialog, names[i])->text(), QString(typed[i])) << names[i];
+        }
         press(dialog, button);
     });
     answerer.run([&] {
@@ -140,10 +147,14 @@ TEST_F(Editors, ABlankPointShowsZerosAndOkMakesItZeroZero) {
 }
 
 TEST_F(Editors, OkTakesTheTypedValuesWithoutRangeChecks) {
-    const std::vector<QString> got = locate(point_at(10, 20, 0), {"200", "-45.5", "-5000"}, "Ok");
-    EXPECT_EQ(got, std::vector<QString>{QString::fromStdString(point_at(200, -45.5, -5000).to_text())});
-    const std::vector<QString> unreadable = locate(point_at(10, 20, 0), {"north", "20", ""}, "Ok");
-    EXPECT_EQ(unreadable, std::vector<QString>{QString::fromStdString(point_at(0, 20, 0).to_text())});
+    for (const bool redraw : {false, true}) {
+        const std::vector<QString> got =
+            locate(point_at(10, 20, 0), {"200", "-45.5", "-5000"}, "Ok", nullptr, redraw);
+        EXPECT_EQ(got, std::vector<QString>{QString::fromStdString(point_at(200, -45.5, -5000).to_text())})
+            << redraw;
+        const std::vector<QString> unreadable = locate(point_at(10, 20, 0), {"north", "20", ""}, "Ok", nullptr, redraw);
+        EXPECT_EQ(unreadable, std::vector<QString>{QString::fromStdString(point_at(0, 20, 0).to_text())}) << redraw;
+    }
 }
 
 TEST_F(Editors, CancelReportsThePointTheDialogOpenedWith) {

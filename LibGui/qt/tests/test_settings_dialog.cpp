@@ -80,6 +80,20 @@ TEST_F(SettingsDialog, WithoutEntriesTheGeneratedTabGoesAndOnePageHidesTheTabBar
     EXPECT_FALSE(m_dialog->tab_widget()->tabBar()->isVisible());
 }
 
+// The dialog draws itself again a moment after it opens and when it is
+// refreshed; a page fills from the records at its first drawing only, so what
+// the user changed on it stays until Ok.
+TEST_F(SettingsDialog, EachPageIsDrawnOnceAndALaterPageAtTheNextDrawing) {
+    RecordingPage* first = add_page("first");
+    ASSERT_EQ(m_dialog->update_display(), HVErrC_ok);
+    ASSERT_EQ(m_dialog->update_display_all(true), HVErrC_ok);
+    RecordingPage* second = add_page("second");
+    ASSERT_EQ(m_dialog->update_display(), HVErrC_ok);
+    ASSERT_EQ(m_dialog->update_display(), HVErrC_ok);
+    EXPECT_EQ(first->displays, 1);
+    EXPECT_EQ(second->displays, 1);
+}
+
 TEST_F(SettingsDialog, WithEntriesTheGeneratedTabStaysFirst) {
     m_dialog->add_setting("AutoSave", "Auto_Save", 2);
     add_page("Prayer");

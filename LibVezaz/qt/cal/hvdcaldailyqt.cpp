@@ -29,6 +29,11 @@ bool listed(const HVDCalTarget* target) {
            hvcaltracker::is_tracker_value(target->value_id());
 }
 
+bool shown_tick(const std::map<int, bool>& changes, int targetId, bool held) {
+    const auto change = changes.find(targetId);
+    return change == changes.end() ? held : change->second;
+}
+
 HVSelectListQt* new_list(QWidget* parent, const char* name) {
     auto* list = named(new HVSelectListQt(parent), name);
     list->setColumnCount(2);
@@ -86,6 +91,9 @@ int HVDCalDailyQt::set_vezaz(HVVezaz* vezaz) {
 int HVDCalDailyQt::update_display() {
     if (m_vezaz == nullptr) return HVErrC_ok;
     const HVCalMgr& manager = *m_vezaz->cal_mgr();
+    // A tick the user changed stays through a redraw; the others show the targets as they are now.
+    const std::map<int, bool> dailyChanges = user_changes(dailyList, m_drawnDaily);
+    const std::map<int, bool> dayChanges = user_changes(dayList, m_drawnDay);
     m_shownTargets.clear();
     m_drawnDaily.clear();
     m_drawnDay.clear();
@@ -99,13 +107,12 @@ int HVDCalDailyQt::update_display() {
         const bool day = counts(target, HVCalName_DaySoFar);
         dailyList->add_choice(HVId(target->id(), -1, -1), target->name(), false);
         dayList->add_choice(HVId(target->id(), -1, -1), target->name(), false);
-        if (daily) dailyTicks.push_back(target->id());
-        if (day) dayTicks.push_back(target->id());
+        if (shown_tick(dailyChanges, target->id(), daily)) dailyTicks.push_back(target->id());
+        if (shown_tick(dayChanges, target->id(), day)) dayTicks.push_back(target->id());
         m_shownTargets.push_back(target->id());
         m_drawnDaily.push_back(daily);
         m_drawnDay.push_back(day);
     }
-    // The ticks as the targets hold them now, not as a previous fill left them.
     dailyList->set_selected_ids(dailyTicks);
     dayList->set_selected_ids(dayTicks);
     const int dailyStatus = dailyList->end_fill();
@@ -114,17 +121,24 @@ int HVDCalDailyQt::update_display() {
     return HVErrC_ok;
 }
 
+std::map<int, bool> HVDCalDailyQt::user_changes(const HVSelectListQt* list, const std::vector<bool>& drawn) const {
+    std::map<int, bool> changes;
+    for (size_t i = 0; i < m_shownTargets.size(); ++i) {
+        const bool ticked = list->m_tickedIds.contains_id(m_shownTargets[i], -1, -1);
+        if (ticked != drawn[i]) changes[m_shownTargets[i]] = ticked;
+    }
+    return changes;
+}
+
 int HVDCalDailyQt::apply_list(const HVSelectListQt* list, const std::vector<bool>& drawn,
                               const std::string& category) {
     const HVCalMgr& manager = *m_vezaz->cal_mgr();
     int changed = 0;
-    for (size_t i = 0; i < m_shownTargets.size(); ++i) {
-        const bool ticked = list->m_tickedIds.contains_id(m_shownTargets[i], -1, -1);
-        if (ticked == drawn[i]) continue;
-        HVDCalTarget* target = manager.find_target(m_shownTargets[i]);
+    for (const auto& change : user_changes(list, drawn)) {
+        HVDCalTarget* target = manager.find_target(change.first);
         // A target under another editor's backup would lose the change to that editor's commit or Cancel.
         if (target == nullptr || target->is_locked()) continue;
-        if (target->change_category(category, ticked)) ++changed;
+        if (target->change_category(category, change.second)) ++changed;
     }
     return changed;
 }

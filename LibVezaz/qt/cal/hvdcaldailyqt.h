@@ -4,6 +4,7 @@
 #include "LibGui/qt/hvwidgetqt.h"
 
 #include <iosfwd>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ public:
 
     std::ostream& dump(std::ostream& out, int indent) const override;
     int update_display() override;
-    // Ok changes only the rows whose tick the user changed since the last
-    // redraw, so a page drawn before another page changed the categories
+    // Ok changes only the rows whose tick the user changed (a redraw keeps
+    // those ticks), so a page drawn before another page changed the categories
     // cannot undo that change with its stale ticks.
     int apply(bool ok) override;
 
@@ -39,6 +40,8 @@ private:
     void retranslate_ui();
     // The categories of the list's changed rows onto their targets; counts the targets changed.
     int apply_list(const HVSelectListQt* list, const std::vector<bool>& drawn, const std::string& category);
+    // The ticks of the list that differ from the drawn ones: target id to tick.
+    std::map<int, bool> user_changes(const HVSelectListQt* list, const std::vector<bool>& drawn) const;
 
     HVVezaz* m_vezaz;
     // The targets of the last redraw, in list order, and their ticks as drawn.

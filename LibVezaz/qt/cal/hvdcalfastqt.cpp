@@ -102,13 +102,15 @@ int HVDCalFastQt::update_display() {
         daysList->m_tickedIds.clear();
         return HVErrC_ok;
     }
-    show_energy(m_vezaz->cal_mgr()->target_for_value(kEnergyValue));
-    if (is_error(fill_days())) return trace_error(HV_LOCATION);
-    remindCheckbox->setChecked(m_fast.do_review());
+    // Drawn afresh the form shows the fast; a redraw keeps what the user ticked, typed and chose.
+    const bool fresh = daysList->topLevelItemCount() == 0;
+    show_energy(m_vezaz->cal_mgr()->target_for_value(kEnergyValue), fresh);
+    if (is_error(fill_days(fresh))) return trace_error(HV_LOCATION);
+    if (fresh) remindCheckbox->setChecked(m_fast.do_review());
     return HVErrC_ok;
 }
 
-void HVDCalFastQt::show_energy(const HVDCalTarget* energy) {
+void HVDCalFastQt::show_energy(const HVDCalTarget* energy, bool fresh) {
     energyField->setEnabled(energy != nullptr);
     unitsCombo->setEnabled(energy != nullptr);
     if (energy == nullptr) {
@@ -116,18 +118,22 @@ void HVDCalFastQt::show_energy(const HVDCalTarget* energy) {
         unitsCombo->clear();
         return;
     }
-    energyField->set_text(HVUnits::format_unit_value(m_fast.energy(), energy->units(), 0, true, false), true, false);
-    unitsCombo->fill_choices(m_vezaz->cal_mgr()->unit_list(kEnergyValue), HVId(energy->units(), -1, -1));
+    if (fresh)
+        energyField->set_text(HVUnits::format_unit_value(m_fast.energy(), energy->units(), 0, true, false), true,
+                              false);
+    const HVId unit = fresh ? HVId(energy->units(), -1, -1) : unitsCombo->current_id();
+    unitsCombo->fill_choices(m_vezaz->cal_mgr()->unit_list(kEnergyValue), unit);
 }
 
-int HVDCalFastQt::fill_days() {
+int HVDCalFastQt::fill_days(bool fresh) {
     const HVLocale& locale = *HVLocale::instance();
+    const std::vector<int> ticked = fresh ? m_fast.days() : ticked_days();
     daysList->begin_fill();
     for (int i = 0; i < kDaysInWeek; ++i) {
         const int day = (i + locale.first_day()) % kDaysInWeek;
         daysList->add_choice(HVId(day, -1, -1), locale.weekday_name(day, false), false);
     }
-    daysList->set_selected_ids(m_fast.days());
+    daysList->set_selected_ids(ticked);
     if (is_error(daysList->end_fill())) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -42,8 +42,8 @@ private:
     void retranslate_ui();
     // The energy limit's controls; without an Energy target they are empty and
     // disabled, and apply leaves the limit of the fast days as it was.
-    void show_energy(const HVDCalTarget* energy);
-    int fill_days();
+    void show_energy(const HVDCalTarget* energy, bool fresh);
+    int fill_days(bool fresh);
     std::vector<int> ticked_days() const;
 
     HVDCalFast m_fast;

@@ -130,6 +130,9 @@ bool HVDCalUserQt::edited(const HVLineEditQt* field) const {
 
 int HVDCalUserQt::update_display() {
     try {
+        // What the user changed goes in first, as each change does, so that the
+        // redraw shows it. Once closing, Cancel may have put the opening back.
+        if (m_drawn && !is_closing() && is_error(apply(false))) return trace_error(HV_LOCATION);
         HVCalMgr* manager = m_vezaz->cal_mgr();
         m_filling = true;
         nameField->set_text(manager->name(), false, false);
@@ -164,6 +167,7 @@ int HVDCalUserQt::update_display() {
         if (!manager->has_content())
             m_okButton->setText(tabWidget->currentWidget() == fastTab ? "Finished" : "Next");
         m_filling = false;
+        m_drawn = true;
         if (is_error(redraw_pages())) return trace_error(HV_LOCATION);
     } catch (int) {
         m_filling = false;

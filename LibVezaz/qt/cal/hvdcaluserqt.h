@@ -108,6 +108,8 @@ private:
     HVDMeasurement* m_heightMeasurement;
     HVDMeasurement* m_weightMeasurement;
     bool m_filling;
+    // Drawn once: a redraw then applies what the user changed first.
+    bool m_drawn;
     QPushButton* m_okButton;
     std::map<const HVLineEditQt*, QString> m_shown;
     std::unique_ptr<Opening> m_opening;

@@ -29,6 +29,7 @@ HVDCalUserQt::HVDCalUserQt(HVVezaz* vezaz, QWidget* parent)
       m_heightMeasurement(nullptr),
       m_weightMeasurement(nullptr),
       m_filling(false),
+      m_drawn(false),
       m_okButton(nullptr) {
     setupUi();
     wire();

@@ -12,6 +12,7 @@
 #include "LibGui/qt/hvtexteditqt.h"
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
 #include "LibVezaz/qt/cal/hvcaleditorrun.h"
+#include "LibVezaz/qt/cal/hvdcalfieldqt.h"
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 #include "LibVezaz/vezaz/cal/hvdinput.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
@@ -38,6 +39,7 @@ HVDInputEditQt::HVDInputEditQt(HVVezaz* db, HVDInput* input, bool food, bool isN
       m_showWeb(showWeb),
       m_focusValues(focusValues),
       m_choosingIngredient(false),
+      m_shown(false),
       m_opened(new HVDInput(*input)) {
     setupUi(this);
     set_up(false);
@@ -142,15 +144,18 @@ int HVDInputEditQt::update_display() {
     const bool web = m_showWeb && width() >= kWebMinWidth;
     webTextField->setVisible(web);
     webTextField->setMaximumWidth(web ? QWIDGETSIZE_MAX : 1);
-    servingNameField->set_text(m_input->serving_name(), false, false);
+    // What Ok reads back stays as the user typed or chose it.
+    HVDCalFieldQt::show_unless_changed(servingNameField, m_input->serving_name());
     if (!m_food) servingNameLabel->setText("Session Name");
-    HVIdString modes;
-    fill_id_combo(editCombo, HVDInput::edit_values_names(modes), m_input->edit_values());
+    if (!m_shown) {
+        HVIdString modes;
+        fill_id_combo(editCombo, HVDInput::edit_values_names(modes), m_input->edit_values());
+        bmrCheckbox->setChecked(m_input->include_bmr());
+    }
     if (is_error(update_mets_fields())) return trace_error(HV_LOCATION);
     std::string mets;
-    metsField->set_text(format_double_unless(mets, m_input->mets(), "%.1f", 0), false, false);
+    HVDCalFieldQt::show_unless_changed(metsField, format_double_unless(mets, m_input->mets(), "%.1f", 0));
     bmrCheckbox->setVisible(!m_food);
-    bmrCheckbox->setChecked(m_input->include_bmr());
     if (is_error(fill_values_table())) return trace_error(HV_LOCATION);
     if (m_focusValues) {
         focus_targets();
@@ -158,7 +163,8 @@ int HVDInputEditQt::update_display() {
         nameField->setFocus(Qt::OtherFocusReason);
         nameField->selectAll();
     }
-    favouriteButton->setChecked(m_input->is_favourite());
+    if (!m_shown) favouriteButton->setChecked(m_input->is_favourite());
+    m_shown = true;
     return HVErrC_ok;
 }
 

@@ -129,6 +129,8 @@ private:
     bool m_showWeb;
     bool m_focusValues;
     bool m_choosingIngredient;
+    // The choices read only on Ok are filled once: a redraw keeps what the user set.
+    bool m_shown;
     // The input as it was opened: Ok marks it modified when it differs.
     std::unique_ptr<HVDInput> m_opened;
     std::vector<UnitChange> m_unitChanges;

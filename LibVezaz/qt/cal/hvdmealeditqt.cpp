@@ -47,7 +47,7 @@ QCheckBox* add_check(QWidget* parent, const char* name, QGridLayout* grid, int r
 }  // namespace
 
 HVDMealEditQt::HVDMealEditQt(HVVezaz* vezaz, HVDMeal* meal, bool isNew, QWidget* parent)
-    : HVDialogQt(parent), m_vezaz(vezaz), m_meal(meal), m_isNew(isNew), m_kindChanged(false) {
+    : HVDialogQt(parent), m_vezaz(vezaz), m_meal(meal), m_isNew(isNew), m_kindChanged(false), m_shown(false) {
     setupUi(this);
 }
 
@@ -140,12 +140,14 @@ std::ostream& HVDMealEditQt::dump(std::ostream& out, int indent) const {
 int HVDMealEditQt::update_display() {
     // Once closing, a new meal may already be gone again (Cancel removed it).
     if (is_closing()) return HVErrC_ok;
+    if (is_error(fill_kinds())) return trace_error(HV_LOCATION);
+    if (m_shown) return HVErrC_ok;
+    m_shown = true;
     nameField->set_text(m_meal->name(), false, false);
     timeField->set_time_of_day(m_meal->time());
     reminderField->set_time_of_day(m_meal->reminder());
     checkCheckbox->setChecked(m_meal->check());
     timeNowCheckbox->setChecked(m_meal->is_time_now());
-    if (is_error(fill_kinds())) return trace_error(HV_LOCATION);
     categoryField->set_text(m_meal->category(), false, false);
     return HVErrC_ok;
 }

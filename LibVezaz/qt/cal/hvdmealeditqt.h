@@ -62,6 +62,8 @@ private:
     HVDMeal* m_meal;
     bool m_isNew;
     bool m_kindChanged;
+    // The fields are filled once: a redraw keeps what the user typed or ticked.
+    bool m_shown;
 
     QVBoxLayout* verticalLayout;
     HVButtonBoxQt* mButtonBox;

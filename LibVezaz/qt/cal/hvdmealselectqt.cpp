@@ -88,6 +88,8 @@ int HVDMealSelectQt::set_up(bool again) {
     buttonBox->add_close_button_connected(this, &HVDMealSelectQt::cancel_pressed, "Cancel the meal", false);
     buttonBox->add_help_button(this, "cal_meals.html", "This lets you select a meal to add for.");
     connect(this, &HVDialogQt::reject_dialog, this, &HVDMealSelectQt::cancel_pressed);
+    // The choice is the user's as soon as it is made: a redraw shows it again.
+    connect(planRadio, &QRadioButton::toggled, this, [this](bool checked) { m_planned = checked; });
     return HVErrC_ok;
 }
 

@@ -122,7 +122,9 @@ int HVDMeasurementEditQt::fill_form() {
     const HVDCalTarget* target = manager->find_target(m_measurement->target_id());
     valueLabel->setText(QString::fromStdString(target->name()));
     setWindowTitle(QString::fromStdString(target->name()));
-    if (is_error(unitsCombo->fill_choices(manager->unit_list(target->value_id()), HVId(target->units(), -1, -1))))
+    // A redraw keeps the unit the user chose: the typed value is read in it.
+    const HVId unit = unitsCombo->count() > 0 ? unitsCombo->current_id() : HVId(target->units(), -1, -1);
+    if (is_error(unitsCombo->fill_choices(manager->unit_list(target->value_id()), unit)))
         return trace_error(HV_LOCATION);
     HVDCalFieldQt::show_unless_changed(timeField, m_measurement->time().to_text("%C"));
     HVDCalFieldQt::show_unless_changed(

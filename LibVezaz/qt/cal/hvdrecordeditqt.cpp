@@ -57,7 +57,7 @@ int missing(const char* text) { return report_error(HVErrC_Assert, HV_LOCATION, 
 }  // namespace
 
 HVDRecordEditQt::HVDRecordEditQt(HVDatabase* database, HVDRecord* record, bool isNew, QWidget* parent)
-    : HVDEntryEditPageQt(database, record, isNew, parent), m_record(record), m_missingShown(false) {
+    : HVDEntryEditPageQt(database, record, isNew, parent), m_record(record), m_missingShown(false), m_filled(false) {
     setup_ui(this);
     set_up(false);
 }
@@ -151,18 +151,20 @@ int HVDRecordEditQt::fill_form() {
     const HVDMeal* meal = nullptr;
     if (is_error(check_record(input, meal))) return trace_error(HV_LOCATION);
     HVCalMgr* manager = vezaz()->cal_mgr();
+    const HVId chosenMeal = m_filled ? mealCombo->current_id() : HVId(meal->id(), -1, -1);
     mealCombo->clear();
     for (int i = 0; i < manager->meal_count(); ++i) {
         const HVDMeal* each = manager->meal_at(i);
         if (each != nullptr && each->measurement() == meal->measurement())
             mealCombo->add_item(HVId(each->id(), -1, -1), each->name());
     }
-    mealCombo->select_id(HVId(meal->id(), -1, -1));
+    mealCombo->select_id(chosenMeal);
     HVDCalFieldQt::show_unless_changed(timeField, m_record->time().to_text("%C"));
     HVDCalFieldQt::show_unless_changed(quantityField,
                                        HVLocale::instance()->format_number(m_record->quantity(), "%g"));
     foodField->set_text(input->name(), true, false);
-    plannedCheckBox->setChecked(m_record->is_planned());
+    if (!m_filled) plannedCheckBox->setChecked(m_record->is_planned());
+    m_filled = true;
     return HVErrC_ok;
 }
 

@@ -61,6 +61,8 @@ private:
     HVDRecord* m_record;
     // The error of a gone food or meal was shown once already.
     bool m_missingShown;
+    // The meal and Planned show the record's at the first fill; later fills keep what the user chose.
+    bool m_filled;
 
     QVBoxLayout* verticalLayout;
     QFrame* mainFrame;

@@ -78,7 +78,7 @@ double HVDServeSizeQt::m_serving = 1;
 std::string HVDServeSizeQt::m_servingName;
 int HVDServeSizeQt::m_units = -1;
 
-HVDServeSizeQt::HVDServeSizeQt(QWidget* parent) : HVDialogQt(parent), m_specificGravity(0) {
+HVDServeSizeQt::HVDServeSizeQt(QWidget* parent) : HVDialogQt(parent), m_specificGravity(0), m_shown(false) {
     setupUi(this);
 }
 
@@ -142,6 +142,7 @@ int HVDServeSizeQt::set_up(bool again) {
     m_serving = 1;
     m_units = -1;
     m_specificGravity = 0;
+    m_shown = false;
     buttonBox->set_linked_box(mButtonBox);
     buttonBox->add_ok_cancel_connected(this, &HVDServeSizeQt::ok_pressed, this, &HVDServeSizeQt::cancel_pressed);
     buttonBox->add_help_button(this, "cal_serve.html", "This lets you edit a food serving size.");
@@ -169,6 +170,8 @@ int HVDServeSizeQt::update_display() {
         guideForm->hide();
     else if (is_error(guideForm->set_page(kGuidePage, true)))
         return trace_error(HV_LOCATION);
+    if (m_shown) return HVErrC_ok;
+    m_shown = true;
     sizeField->set_text(QString::number(m_serving, 'g', 6).toStdString(), true, false);
     serveNameField->set_text(m_servingName, true, false);
     HVIdString choices = HVUnits::unit_choices(kMassUnits);

@@ -64,6 +64,8 @@ private:
     static int m_units;
     // Grams per millilitre; volume units are offered only above 0.
     double m_specificGravity;
+    // The fields are filled once: a redraw keeps what the user typed or chose.
+    bool m_shown;
 
     QVBoxLayout* verticalLayout;
     HVButtonBoxQt* mButtonBox;

@@ -79,7 +79,7 @@ void choose_quietly(QRadioButton* first, QRadioButton* second, bool chooseFirst)
 
 }  // namespace
 
-HVDTrackerQt::HVDTrackerQt(QWidget* parent) : HVWidgetQt(parent), m_vezaz(nullptr) {
+HVDTrackerQt::HVDTrackerQt(QWidget* parent) : HVWidgetQt(parent), m_vezaz(nullptr), m_drawn(false) {
     setup_ui();
     set_up(false);
 }
@@ -183,13 +183,14 @@ std::ostream& HVDTrackerQt::dump(std::ostream& out, int indent) const {
 int HVDTrackerQt::set_vezaz(HVVezaz* vezaz) {
     m_vezaz = vezaz;
     if (vezaz != nullptr) m_tracker = vezaz->cal_mgr()->tracker();
+    m_drawn = false;
     return HVErrC_ok;
 }
 
 void HVDTrackerQt::option_toggled(bool /*checked*/) {
     if (display_error_status(apply(false), 2) >= 2) return;
-    if (display_error_status(update_display(), 2) < 2)
-        scrollArea->ensureWidgetVisible(totalLabel, kScrollMargin, kScrollMargin);
+    draw();
+    scrollArea->ensureWidgetVisible(totalLabel, kScrollMargin, kScrollMargin);
 }
 
 void HVDTrackerQt::read_controls() {
@@ -231,6 +232,13 @@ void HVDTrackerQt::set_up_targets() {
 }
 
 int HVDTrackerQt::update_display() {
+    if (m_drawn) read_controls();
+    draw();
+    return HVErrC_ok;
+}
+
+void HVDTrackerQt::draw() {
+    m_drawn = true;
     set_quietly(trackerCheckbox, m_tracker.use_tracker());
     nameField->set_text(m_tracker.name(), true, false);
     choose_quietly(useDayRadio, useExerciseRadio, m_tracker.is_all_day());
@@ -238,7 +246,6 @@ int HVDTrackerQt::update_display() {
     show_choices();
     show_groups();
     HVLabelQt::set_text(totalLabel, m_tracker.calculation_text());
-    return HVErrC_ok;
 }
 
 void HVDTrackerQt::show_choices() {

@@ -50,6 +50,7 @@ private:
     // Again: also grabs the swipe gesture, which does nothing on the desktop.
     void set_up(bool again);
     void read_controls();
+    void draw();
     void show_choices();
     void show_groups();
     // The "Daily" (and for Steps "Day so far") category on the targets of the
@@ -58,6 +59,9 @@ private:
 
     HVDTracker m_tracker;
     HVVezaz* m_vezaz;
+    // The controls show the tracker: the name and some boxes reach it only
+    // with the next apply, so a redraw reads them first.
+    bool m_drawn;
 
     QVBoxLayout* verticalLayout;
     QScrollArea* scrollArea;

@@ -151,6 +151,8 @@ void HVDWeightGoalQt::wire() {
     connect(goalCheckbox, &QCheckBox::toggled, this, &HVDWeightGoalQt::enable_goal);
     for (HVLineEditQt* field : {goalField, targetField, maxField})
         connect(field, &QLineEdit::textChanged, this, &HVDWeightGoalQt::rate_adjusted);
+    // The weeks reach the working copy at once, as the figures do: a redraw shows them.
+    connect(reactionSlider, &QSlider::valueChanged, this, [this](int weeks) { m_goal.set_reaction(weeks); });
     connect(resetButton, &QPushButton::clicked, this, &HVDWeightGoalQt::reset_pressed);
     connect(addButton, &QPushButton::clicked, this, &HVDWeightGoalQt::add_pressed);
     connect(editButton, &QPushButton::clicked, this, &HVDWeightGoalQt::edit_pressed);

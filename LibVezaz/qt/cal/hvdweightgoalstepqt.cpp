@@ -105,6 +105,12 @@ int HVDWeightGoalStepQt::update_display() {
     return HVErrC_ok;
 }
 
+// Typed dates reach the step at once, as typed weights do: a redraw shows them.
+void HVDWeightGoalStepQt::dates_edited() {
+    m_date = field_date(dateField);
+    m_nDate = field_date(nDateField);
+}
+
 void HVDWeightGoalStepQt::weight_edited() {
     m_weight = read_weight(weightField);
     m_difference = diff(m_weight);

@@ -53,6 +53,7 @@ public slots:
     void refresh_nweight();
     void refresh_ndiff();
     void difference_edited();
+    void dates_edited();
     void weight_edited();
     void ndifference_edited();
     void nweight_edited();

@@ -117,4 +117,6 @@ void HVDWeightGoalStepQt::wire() {
     connect(weightField, &QLineEdit::textChanged, this, &HVDWeightGoalStepQt::weight_edited);
     connect(nDifField, &QLineEdit::textChanged, this, &HVDWeightGoalStepQt::ndifference_edited);
     connect(nWeightField, &QLineEdit::textChanged, this, &HVDWeightGoalStepQt::nweight_edited);
+    for (HVLineEditQt* field : {dateField, nDateField})
+        connect(field, &QLineEdit::textEdited, this, &HVDWeightGoalStepQt::dates_edited);
 }

@@ -176,24 +176,30 @@ int HVDFinNoteQt::return_words(int field) {
 
 int HVDFinNoteQt::refresh_words() {
     try {
-        if (is_error(update_display())) return trace_error(HV_LOCATION);
+        if (is_error(draw_words(true))) return trace_error(HV_LOCATION);
     } catch (const HVErrDetails&) {
         rethrow_traced_error(HV_LOCATION);
     }
     return HVErrC_ok;
 }
 
-// The words still in the list, the first of them selected.
-int HVDFinNoteQt::update_display() {
+// A redraw keeps the word the user selected: Add gives that one to a field.
+int HVDFinNoteQt::update_display() { return draw_words(false); }
+
+// The words still in the list; after a change of them the first is selected.
+int HVDFinNoteQt::draw_words(bool selectFirst) {
     wordList->begin_fill();
-    wordList->clear_selection();
-    bool first = true;
+    if (selectFirst) wordList->clear_selection();
+    bool first = selectFirst;
     for (size_t i = 0; i < m_words.size(); ++i) {
         if (m_words[i].m_field != NoField) continue;
         const int index = static_cast<int>(i);
         // The refill keeps the selection it began with: the new one is given row by row.
         if (first) wordList->m_selectedIds.add_unique_id(index, -1, -1);
-        wordList->add_item_selected(HVId(index, -1, -1), first, m_words[i].m_text);
+        if (selectFirst)
+            wordList->add_item_selected(HVId(index, -1, -1), first, m_words[i].m_text);
+        else
+            wordList->add_item(HVId(index, -1, -1), m_words[i].m_text);
         first = false;
     }
     if (is_error(wordList->end_fill())) return trace_error(HV_LOCATION);

@@ -97,6 +97,7 @@ private:
     void guess_date();
     bool any_word_in(int field) const;
     int refresh_words();
+    int draw_words(bool selectFirst);
     // The field whose add (or up) button sent the click; NoField for any other sender.
     int sender_field(QPushButton* FieldRow::*button) const;
     // A transaction command: made, then the dialog closes and the signal goes out.

@@ -36,6 +36,7 @@ HVDFinRecordEditQt::HVDFinRecordEditQt(const Kind& kind, HVVezaz* vezaz, HVDBObj
       buttonBox(nullptr),
       m_kind(kind),
       m_creating(creating),
+      m_shown(false),
       m_deleteButton(nullptr),
       m_closeButton(nullptr) {}
 
@@ -101,12 +102,13 @@ std::ostream& HVDFinRecordEditQt::dump(std::ostream& out, int indent) const {
 
 // ---------------------------------------------------------------- fields
 
-// A redraw while the user types (the dialog refreshes itself on its own
-// timer) leaves the field being typed in as it is.
+// A redraw (the dialog refreshes itself on its own timer and after changes
+// elsewhere) leaves the fields as the user typed or chose them.
 int HVDFinRecordEditQt::update_display() {
     // Once closing, a record made for the dialog may be gone (Cancel removed it).
     if (is_closing()) return HVErrC_ok;
-    if (is_error(show_fields())) return trace_error(HV_LOCATION);
+    if (!m_shown && is_error(show_fields())) return trace_error(HV_LOCATION);
+    m_shown = true;
     m_deleteButton->setEnabled(record_unused());
     show_close_button();
     return HVErrC_ok;

@@ -108,6 +108,9 @@ private:
 
     const Kind& m_kind;
     bool m_creating;
+    // The fields are filled once: what the user typed or chose is the record's
+    // newest state, which the dialog writes back itself before it acts.
+    bool m_shown;
     QPushButton* m_deleteButton;
     QPushButton* m_closeButton;
 };

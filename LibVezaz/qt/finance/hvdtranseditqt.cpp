@@ -187,7 +187,8 @@ int HVDTransEditQt::fill_form() {
     m_shownAmount = amount != 0 ? HVLocale::instance()->format_money(amount, std::string(), std::string()) : "";
     amountField->set_text(m_shownAmount, true, false);
     amountField->setEnabled(open);
-    notesField->set_text(m_transaction->text());
+    // The notes are read back only on Ok: a redraw keeps what the user typed.
+    if (!notesField->document()->isModified()) notesField->set_text(m_transaction->text());
     int firstState = 0;
     int secondState = 0;
     if (is_error(fill_sides(firstState, secondState))) return trace_error(HV_LOCATION);

@@ -29,7 +29,12 @@ HVPersonMgr* people_of(HVDatabase* database) {
 
 HVDPrayerEmailQt::HVDPrayerEmailQt(HVDatabase* database, const std::string& subject, const std::string& body,
                                    std::vector<int>* personIds, QWidget* parent)
-    : HVDialogQt(parent), m_database(database), m_subject(subject), m_body(body), m_personIds(personIds) {
+    : HVDialogQt(parent),
+      m_database(database),
+      m_subject(subject),
+      m_body(body),
+      m_personIds(personIds),
+      m_shown(false) {
     setup_ui();
     setup_buttons();
 }
@@ -97,13 +102,15 @@ std::ostream& HVDPrayerEmailQt::dump(std::ostream& out, int indent) const {
 int HVDPrayerEmailQt::update_display() {
     HVPersonMgr* people = people_of(m_database);
     if (people == nullptr) return HVErrC_ok;
+    const std::vector<int> ticked = m_shown ? emailList->m_tickedIds.ids() : *m_personIds;
+    m_shown = true;
     emailList->begin_fill();
     for (int i = 0; i < people->person_count(); ++i) {
         const HVDPerson* person = people->person_at(i);
         if (person == nullptr || person->email().empty()) continue;
         emailList->add_choice(HVId(person->id(), -1, -1), person->full_name(), false);
     }
-    emailList->set_selected_ids(*m_personIds);
+    emailList->set_selected_ids(ticked);
     if (is_error(emailList->end_fill())) return trace_error(HV_LOCATION);
     // An empty list would leave the user guessing why Ok sends nothing.
     hintLabel->setVisible(emailList->topLevelItemCount() == 0);

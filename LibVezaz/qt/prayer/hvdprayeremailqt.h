@@ -61,6 +61,8 @@ private:
     std::string m_subject;
     std::string m_body;
     std::vector<int>* m_personIds;
+    // The ticks start as the caller's list; a redraw keeps the user's.
+    bool m_shown;
 
     QVBoxLayout* verticalLayout;
     HVButtonBoxQt* mButtonBox;

@@ -48,7 +48,7 @@ std::string int_text(int value) {
 }  // namespace
 
 HVDPrayerTypeEditQt::HVDPrayerTypeEditQt(HVVezaz* database, HVDPrayerType* type, bool editMode, QWidget* parent)
-    : HVDialogQt(parent), m_database(database), m_type(type), m_editMode(editMode) {
+    : HVDialogQt(parent), m_database(database), m_type(type), m_editMode(editMode), m_shown(false) {
     setup_ui(this);
     setup();
 }
@@ -153,8 +153,11 @@ void HVDPrayerTypeEditQt::fill_fields() {
     fill(prayField, int_text(m_type->prayer_count()), true);
     fill(countField, int_text(m_type->pray_per_day()), true);
     fill(maxScoreField, format_text(score, "%g", m_type->max_score()), true);
-    reminderField->set_time_of_day(m_type->reminder());
-    focusCheckbox->setChecked(m_type->focus());
+    if (!m_shown) {
+        reminderField->set_time_of_day(m_type->reminder());
+        focusCheckbox->setChecked(m_type->focus());
+        m_shown = true;
+    }
     shortcutList->fill_from_id_names(m_database->prayer_mgr()->type_shortcuts(m_type->id()));
 }
 

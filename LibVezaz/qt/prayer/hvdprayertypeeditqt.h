@@ -76,6 +76,8 @@ private:
     HVVezaz* m_database;
     HVDPrayerType* m_type;
     bool m_editMode;
+    // The tick and the reminder are filled once: a redraw keeps what the user set.
+    bool m_shown;
 
     QVBoxLayout* verticalLayout_2;
     HVButtonBoxQt* mButtonBox;

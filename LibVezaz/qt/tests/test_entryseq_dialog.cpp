@@ -152,27 +152,32 @@ TEST_F(EntrySequence, OkMakesTheCopiesTheChoicesAskFor) {
         {"rule, count 1", "Walk", "T=2@N=1@A=32400;", HVDate(), 1, true, true, {}, {}, false},
         {"rule not used", "Walk", "T=2@N=1@A=32400;", HVDate(), 3, false, true, {"Walk", "Walk"}, {0, 0}, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        renew();
-        HVDEvent* event = walk(c.title, c.rule, c.ruleEnd);
-        const int result = run(event, 4, [&c](HVDEntrySequenceQt* dialog) {
-            field<QSpinBox>(dialog, "countField")->setValue(c.count);
-            if (!c.useRule && field<QCheckBox>(dialog, "repeatCheck")->isChecked())
-                click(field<QCheckBox>(dialog, "repeatCheck"));
-            if (!c.number) field<QCheckBox>(dialog, "incrementCheck")->setChecked(false);
-            click(box_button(dialog, "Ok"));
-        });
-        EXPECT_EQ(result, HVErrC_ok);
-        const std::vector<HVDEvent*> all = events();
-        ASSERT_EQ(all.size(), c.titles.size() + 1);
-        EXPECT_EQ(all[0], event);
-        EXPECT_EQ(event->summary(), c.title);
-        for (size_t i = 0; i < c.titles.size(); ++i) {
-            EXPECT_EQ(all[i + 1]->summary(), c.titles[i]) << i;
-            EXPECT_EQ(all[i + 1]->time(), vzqt::slot(day(c.days[i], 9), day(c.days[i], 10))) << i;
+    // The dialog draws itself again a moment after it opens and when it is
+    // refreshed: with a redraw before Ok the choices made stay.
+    for (const bool redraw : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (redraw ? ", redrawn" : ""));
+            renew();
+            HVDEvent* event = walk(c.title, c.rule, c.ruleEnd);
+            const int result = run(event, 4, [&c, redraw](HVDEntrySequenceQt* dialog) {
+                field<QSpinBox>(dialog, "countField")->setValue(c.count);
+                if (!c.useRule && field<QCheckBox>(dialog, "repeatCheck")->isChecked())
+                    click(field<QCheckBox>(dialog, "repeatCheck"));
+                if (!c.number) field<QCheckBox>(dialog, "incrementCheck")->setChecked(false);
+                if (redraw) EXPECT_EQ(dialog->update_display_all(true), HVErrC_ok);
+                click(box_button(dialog, "Ok"));
+            });
+            EXPECT_EQ(result, HVErrC_ok);
+            const std::vector<HVDEvent*> all = events();
+            ASSERT_EQ(all.size(), c.titles.size() + 1);
+            EXPECT_EQ(all[0], event);
+            EXPECT_EQ(event->summary(), c.title);
+            for (size_t i = 0; i < c.titles.size(); ++i) {
+                EXPECT_EQ(all[i + 1]->summary(), c.titles[i]) << i;
+                EXPECT_EQ(all[i + 1]->time(), vzqt::slot(day(c.days[i], 9), day(c.days[i], 10))) << i;
+            }
+            EXPECT_EQ(event->repeat().is_repeating(), c.stillRepeating);
         }
-        EXPECT_EQ(event->repeat().is_repeating(), c.stillRepeating);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,32 @@ TEST_F(PrayerEmail, OkSendsTheLinkToThePeopleTickedAndKeepsThemForTheCaller) {
     EXPECT_EQ(recorder.results, std::vector<int>{HVErrC_ok});
     EXPECT_EQ(ids, (std::vector<int>{anna->id(), ben->id()}));
     EXPECT_EQ(urls.urls, std::vector<std::string>{std::string("mailto:a@x.org,b@y.org") + kLinkEnd});
+}
+
+// The dialog draws itself again a moment after it opens and when it is
+// refreshed: the ticks the user changed stay, and Ok sends to those people.
+TEST_F(PrayerEmail, ARedrawKeepsTheTicksForOk) {
+    const struct {
+        HVDPerson* clicked;
+        std::vector<HVDPerson*> sent;
+    } cases[] = {{ben, {anna, ben}}, {anna, {}}};
+    for (const auto& c : cases) {
+        ids = {anna->id()};
+        recorder.results.clear();
+        HVDPrayerEmailQt* dialog = open();
+        ASSERT_NE(dialog, nullptr);
+        click_tick(dialog->email_list(), c.clicked->id());
+        EXPECT_EQ(dialog->update_display_all(true), HVErrC_ok);
+        for (HVDPerson* each : {anna, ben}) {
+            const bool sent = std::find(c.sent.begin(), c.sent.end(), each) != c.sent.end();
+            EXPECT_EQ(dialog->email_list()->m_tickedIds.contains_id(each->id(), -1, -1), sent) << each->full_name();
+        }
+        QTest::mouseClick(button(dialog, "Ok"), Qt::LeftButton);
+        ASSERT_TRUE(wait_closed());
+        std::vector<int> sentIds;
+        for (HVDPerson* each : c.sent) sentIds.push_back(each->id());
+        EXPECT_EQ(ids, sentIds) << c.clicked->full_name();
+    }
 }
 
 TEST_F(PrayerEmail, OkWithNobodySendsNothingAndEmptiesTheList) {

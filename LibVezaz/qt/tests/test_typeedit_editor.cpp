@@ -211,6 +211,22 @@ TEST_F(TypeEdit, ARedrawKeepsWhatTheUserTyped) {
     EXPECT_EQ(shown->name(), "Family");
 }
 
+// The dialog draws itself again a moment after it opens and when it is
+// refreshed: the tick and the reminder the user set stay, and Ok stores them.
+TEST_F(TypeEdit, ARedrawKeepsTheFocusTickAndTheReminderForOk) {
+    HVDPrayerType* shown = named_type("Family");
+    const int result = run(shown->id(), true, [](HVDPrayerTypeEditQt* editor) {
+        click(field<QCheckBox>(editor, "focusCheckbox"));
+        field<HVTimeSelectQt>(editor, "reminderField")->set_time_of_day(HVDuration::from_seconds(10 * 3600 + 900));
+        EXPECT_EQ(editor->update_display_all(true), HVErrC_ok);
+        EXPECT_TRUE(field<QCheckBox>(editor, "focusCheckbox")->isChecked());
+        click(box_button(editor, "Ok"));
+    });
+    EXPECT_EQ(result, HVErrC_ok);
+    EXPECT_TRUE(shown->focus());
+    EXPECT_EQ(shown->reminder().whole_seconds(), 10 * 3600 + 900);
+}
+
 TEST_F(TypeEdit, TheScheduleButtonEditsTheDefaultScheduleAfterApplyingTheFields) {
     HVDPrayerType* shown = named_type("Family");
     QString scheduleTitle;

@@ -122,6 +122,27 @@ TEST_F(ServeSize, TypedSizesAreReadAsPlainNumbersWithAPoint) {
     }
 }
 
+// The dialog draws itself again a moment after it opens and when it is
+// refreshed: the typed serve and the chosen unit stay, and Ok takes them.
+TEST_F(ServeSize, ARedrawKeepsTheTypedServeForOk) {
+    ASSERT_EQ(run_serve(1, "Cup", kGram, 0, [&](HVDServeSizeQt* dialog) {
+                  type_text(field(dialog, "sizeField"), "2.5");
+                  type_text(field(dialog, "serveNameField"), "Mug");
+                  units(dialog)->setCurrentIndex(units(dialog)->findText("kg"));
+                  EXPECT_EQ(dialog->update_display_all(true), HVErrC_ok);
+                  EXPECT_EQ(field(dialog, "sizeField")->text(), "2.5");
+                  EXPECT_EQ(field(dialog, "serveNameField")->text(), "Mug");
+                  EXPECT_EQ(units(dialog)->currentText(), "kg");
+                  click(box_button(dialog, "Ok"));
+              }),
+              HVErrC_ok);
+    EXPECT_EQ(result, HVErrC_ok);
+    EXPECT_DOUBLE_EQ(HVDServeSizeQt::serving(), 2.5);
+    EXPECT_DOUBLE_EQ(HVDServeSizeQt::weight(), 2500);
+    EXPECT_EQ(HVDServeSizeQt::serving_name(), "Mug");
+    EXPECT_EQ(HVDServeSizeQt::units(), HVUnits::unit_from_name("kg"));
+}
+
 TEST_F(ServeSize, AnEmptyNameShowsServeAndCancelKeepsWhatOpenGave) {
     QString name, size, unit;
     ASSERT_EQ(run_serve(123.456789, "", kMillilitre, 1, [&](HVDServeSizeQt* dialog) {

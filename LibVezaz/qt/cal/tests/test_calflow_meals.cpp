@@ -108,23 +108,29 @@ TEST_F(MealChooser, TheSignFollowsPlannedActualAndTheMealsTimeOnTheDayShown) {
         {true, true, nullptr, "Late Supper", -late},
         {false, true, nullptr, "Supper", supper},
     };
-    for (const auto& c : cases) {
-        Opening how;
-        how.planned = c.planned;
-        how.hidePlan = c.hidePlan;
-        bool frameShown = true;
-        bool actual = false;
-        ASSERT_EQ(open_chooser(how,
-                               [&](HVDMealSelectQt* chooser) {
-                                   frameShown = chooser->findChild<QFrame*>("planFrame")->isVisible();
-                                   actual = radio_checked(chooser, "actualRadio");
-                                   if (c.radio) click_radio(chooser, c.radio);
-                                   click_row(meals(chooser), c.meal);
-                               }),
-                  HVErrC_ok);
-        EXPECT_EQ(result, c.expected) << c.meal << " planned " << c.planned << " hidden " << c.hidePlan;
-        EXPECT_EQ(frameShown, !c.hidePlan);
-        EXPECT_EQ(actual, c.hidePlan || !c.planned);
+    // The chooser draws itself again a moment after it opens and when it is
+    // refreshed: with a redraw after the radio's click the choice stays.
+    for (const bool redraw : {false, true}) {
+        for (const auto& c : cases) {
+            Opening how;
+            how.planned = c.planned;
+            how.hidePlan = c.hidePlan;
+            bool frameShown = true;
+            bool actual = false;
+            ASSERT_EQ(open_chooser(how,
+                                   [&](HVDMealSelectQt* chooser) {
+                                       frameShown = chooser->findChild<QFrame*>("planFrame")->isVisible();
+                                       actual = radio_checked(chooser, "actualRadio");
+                                       if (c.radio) click_radio(chooser, c.radio);
+                                       if (redraw) EXPECT_EQ(chooser->update_display_all(true), HVErrC_ok);
+                                       click_row(meals(chooser), c.meal);
+                                   }),
+                      HVErrC_ok);
+            EXPECT_EQ(result, c.expected) << c.meal << " planned " << c.planned << " hidden " << c.hidePlan << " "
+                                          << redraw;
+            EXPECT_EQ(frameShown, !c.hidePlan);
+            EXPECT_EQ(actual, c.hidePlan || !c.planned);
+        }
     }
 }
 

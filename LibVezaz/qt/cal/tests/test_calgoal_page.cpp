@@ -358,6 +358,17 @@ TEST_F(GoalPage, ApplyStoresTheWorkingCopyOnlyWithOk) {
     EXPECT_EQ(plan(stored_goal()), plan(page->goal()));
 }
 
+// The page draws itself again a moment after it opens and when it is
+// refreshed: the slider stays where the user moved it, and Ok stores it.
+TEST_F(GoalPage, ARedrawKeepsTheMovedSliderForOk) {
+    switch_on();
+    child<QSlider>("reactionSlider")->setValue(7);
+    EXPECT_EQ(container.update_display_all(true), HVErrC_ok);
+    EXPECT_EQ(child<QSlider>("reactionSlider")->value(), 7);
+    EXPECT_EQ(page->apply(true), HVErrC_ok);
+    EXPECT_DOUBLE_EQ(stored_goal().reaction(), 7);
+}
+
 TEST(GoalPageAlone, WithoutAVezazItShowsNothingAndOnlyRecordsTheSwitch) {
     HVDWeightGoalQt page(nullptr);
     EXPECT_EQ(page.update_display(), HVErrC_ok);

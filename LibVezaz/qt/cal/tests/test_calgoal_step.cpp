@@ -214,6 +214,19 @@ TEST_F(GoalStep, TheDatePickersSetTheStepDates) {
     EXPECT_EQ(goal.step_date(2).format("%D"), nextDay.format("%D"));
 }
 
+// The editor draws itself again a moment after it opens and when it is
+// refreshed: the typed dates stay, and Ok writes them.
+TEST_F(GoalStep, ARedrawKeepsTheTypedDatesForOk) {
+    run(1, [&](QWidget* editor) {
+        type_into(field(editor, "dateField"), "30-Mar-2026");
+        type_into(field(editor, "nDateField"), "7-Apr-2026");
+        EXPECT_EQ(qobject_cast<HVDialogQt*>(editor)->update_display_all(true), HVErrC_ok);
+        press_box(editor, "Ok");
+    });
+    EXPECT_EQ(goal.step_date(1).format("%D"), HVDate::parse_expression("30-Mar-2026").format("%D"));
+    EXPECT_EQ(goal.step_date(2).format("%D"), HVDate::parse_expression("7-Apr-2026").format("%D"));
+}
+
 TEST_F(GoalStep, ClosingTheWindowCancels) {
     const std::string before = plan(goal);
     EXPECT_EQ(run(2, [&](QWidget* editor) {

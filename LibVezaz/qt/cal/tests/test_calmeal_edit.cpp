@@ -70,33 +70,39 @@ TEST_F(MealEdit, CancelOnANewMealLeavesNone) {
     EXPECT_FALSE(vezaz()->any_object_locked());
 }
 
+// The editor draws itself again a moment after it opens and when it is
+// refreshed: with a redraw before Ok what the user typed and ticked stays.
 TEST_F(MealEdit, ANewMealStoresItsFieldsAndABlankReminderIsNone) {
-    HVDMeal* made = nullptr;
-    ASSERT_EQ(edit(-1, [&](QWidget* editor) {
-                  made = static_cast<HVDMealEditQt*>(editor)->meal();
-                  type_into(editor->findChild<HVLineEditQt*>("nameField"), "Brunch");
-                  type_time(editor, "timeField", "10", "30");
-                  type_time(editor, "reminderField", "", "");
-                  type_into(editor->findChild<HVLineEditQt*>("categoryField"), "Fruit");
-                  click(editor->findChild<QCheckBox*>("checkCheckbox"));
-                  click(box_button(editor, "Ok"));
-              }),
-              HVErrC_ok);
-    ASSERT_NE(manager().find_meal(made->id()), nullptr);
-    EXPECT_EQ(made->name(), "Brunch");
-    EXPECT_EQ(made->measurement(), HVDMeal::FoodMeal);
-    EXPECT_EQ(made->time().whole_seconds(), 10 * kHour + 30 * 60);
-    EXPECT_EQ(made->reminder().whole_seconds(), 90000);
-    EXPECT_EQ(made->category(), "Fruit");
-    EXPECT_TRUE(made->check());
-    EXPECT_FALSE(made->is_time_now());
-    ASSERT_EQ(edit(made->id(), [&](QWidget* editor) {
-                  EXPECT_EQ(time_field(editor, "reminderField")->hours_field()->text(), "");
-                  EXPECT_EQ(time_field(editor, "timeField")->hours_field()->text(), "10");
-                  EXPECT_EQ(time_field(editor, "timeField")->minutes_field()->text(), "30");
-                  click(box_button(editor, "Cancel"));
-              }),
-              HVErrC_ok);
+    for (const bool redraw : {false, true}) {
+        SCOPED_TRACE(redraw);
+        HVDMeal* made = nullptr;
+        ASSERT_EQ(edit(-1, [&](QWidget* editor) {
+                      made = static_cast<HVDMealEditQt*>(editor)->meal();
+                      type_into(editor->findChild<HVLineEditQt*>("nameField"), "Brunch");
+                      type_time(editor, "timeField", "10", "30");
+                      type_time(editor, "reminderField", "", "");
+                      type_into(editor->findChild<HVLineEditQt*>("categoryField"), "Fruit");
+                      click(editor->findChild<QCheckBox*>("checkCheckbox"));
+                      if (redraw) EXPECT_EQ(static_cast<HVDialogQt*>(editor)->update_display_all(true), HVErrC_ok);
+                      click(box_button(editor, "Ok"));
+                  }),
+                  HVErrC_ok);
+        ASSERT_NE(manager().find_meal(made->id()), nullptr);
+        EXPECT_EQ(made->name(), "Brunch");
+        EXPECT_EQ(made->measurement(), HVDMeal::FoodMeal);
+        EXPECT_EQ(made->time().whole_seconds(), 10 * kHour + 30 * 60);
+        EXPECT_EQ(made->reminder().whole_seconds(), 90000);
+        EXPECT_EQ(made->category(), "Fruit");
+        EXPECT_TRUE(made->check());
+        EXPECT_FALSE(made->is_time_now());
+        ASSERT_EQ(edit(made->id(), [&](QWidget* editor) {
+                      EXPECT_EQ(time_field(editor, "reminderField")->hours_field()->text(), "");
+                      EXPECT_EQ(time_field(editor, "timeField")->hours_field()->text(), "10");
+                      EXPECT_EQ(time_field(editor, "timeField")->minutes_field()->text(), "30");
+                      click(box_button(editor, "Cancel"));
+                  }),
+                  HVErrC_ok);
+    }
 }
 
 TEST_F(MealEdit, ABlankTimeIsRefusedAndTheEditorStaysOpen) {

@@ -136,6 +136,31 @@ TEST_F(CalPagesDaily, TickingATargetInBothListsMakesItCountBoth) {
     EXPECT_FALSE(sleep->applies_to(false, true, "Walking"));
 }
 
+// The page draws itself again a moment after it opens and when it is
+// refreshed: a tick the user changed stays for Ok, the others follow the
+// targets as they are now.
+TEST_F(CalPagesDaily, ARedrawKeepsTheChangedTicksAndShowsTheOthersAsTheTargetsAre) {
+    HVDCalTarget* target = steps_counting_all();
+    HVDCalTarget* sleep = target_of(hvcaltracker::kSleep, "Sleep");
+    sleep->set_exercise(true);
+    sleep->set_categories({});
+    sleep->set_exclude_mode(true);
+    open_page();
+    tick(daily(), row_of(daily(), sleep->id()), true);
+    // Meanwhile Steps stops counting the day so far.
+    target->change_category(HVCalName_DaySoFar, false);
+    EXPECT_EQ(m_container->update_display_all(true), HVErrC_ok);
+    EXPECT_TRUE(ticked(daily(), sleep->id()));
+    EXPECT_FALSE(ticked(day(), sleep->id()));
+    EXPECT_TRUE(ticked(daily(), target->id()));
+    EXPECT_FALSE(ticked(day(), target->id()));
+    press("Ok");
+    EXPECT_TRUE(sleep->applies_to(false, true, HVCalName_Daily));
+    EXPECT_FALSE(sleep->applies_to(false, true, HVCalName_DaySoFar));
+    EXPECT_TRUE(target->applies_to(false, true, HVCalName_Daily));
+    EXPECT_FALSE(target->applies_to(false, true, HVCalName_DaySoFar));
+}
+
 TEST_F(CalPagesDaily, CancelAndApplyWithoutOkChangeNothing) {
     HVDCalTarget* target = steps_counting_all();
     const std::string before = all_categories();

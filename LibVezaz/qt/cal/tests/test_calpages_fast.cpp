@@ -175,6 +175,28 @@ TEST_F(CalPagesFast, ApplyWithoutOkKeepsTheStoredSettingsAndOkMarksThemReviewed)
     EXPECT_EQ(stored().review(), HVDate::now());
 }
 
+// The page draws itself again a moment after it opens and when it is
+// refreshed: the days ticked, the limit typed in the unit chosen and the
+// reminder stay, and Ok stores them.
+TEST_F(CalPagesFast, ARedrawKeepsTheDaysTheLimitAndTheReminderForOk) {
+    add_energy("kj");
+    manager().edit_fast().set_enabled(true, true);
+    open_page();
+    tick(days(), row_of(days(), 3), true);
+    tick(days(), row_of(days(), 1), false);
+    type_into(energy_field(), "500");
+    units()->select_id(HVId(HVUnits::unit_from_name("cal"), -1, -1));
+    click_box(box("remindCheckbox"));
+    EXPECT_EQ(m_container->update_display_all(true), HVErrC_ok);
+    EXPECT_EQ(ticked_days(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(energy_field()->text(), "500");
+    EXPECT_EQ(units()->current_text(), "cal");
+    press("Ok");
+    EXPECT_EQ(stored().days(), (std::vector<int>{3, 4}));
+    EXPECT_NEAR(stored().energy(), 500 * 4.1858, 1e-6);
+    EXPECT_TRUE(stored().do_review());
+}
+
 TEST_F(CalPagesFast, CancelDropsTheChanges) {
     add_energy("kj");
     open_page();

@@ -197,6 +197,25 @@ TEST_F(CalPagesTracker, VO2MaxAndBloodOxygenationNeitherRedrawNorScrollButAreSto
     EXPECT_EQ(manager().tracker().name(), "Band");
 }
 
+// The page draws itself again a moment after it opens and when it is
+// refreshed: the name and the boxes that wait for the next apply stay, and Ok
+// stores them.
+TEST_F(CalPagesTracker, ARedrawKeepsTheNameAndTheQuietBoxesForOk) {
+    manager().edit_tracker().set_use_tracker(true);
+    manager().edit_tracker().set_all_day(true);
+    open_page();
+    type_into(m_container->findChild<HVLineEditQt*>("nameField"), "Band");
+    click_box(box("recordVO2Max"));
+    EXPECT_EQ(m_container->update_display_all(true), HVErrC_ok);
+    EXPECT_EQ(m_container->findChild<HVLineEditQt*>("nameField")->text(), "Band");
+    EXPECT_TRUE(box("recordVO2Max")->isChecked());
+    EXPECT_FALSE(box("recordBloodOX")->isChecked());
+    press("Ok");
+    EXPECT_EQ(manager().tracker().name(), "Band");
+    EXPECT_TRUE(manager().tracker().record_vo2max());
+    EXPECT_FALSE(manager().tracker().record_blood_ox());
+}
+
 TEST_F(CalPagesTracker, SwitchingOnWithADailyTargetPresentChangesNoTarget) {
     target_of(hvcaltracker::kSteps, "Steps")->set_exercise(true);
     // A target without categories counts every exercise, the daily record too.

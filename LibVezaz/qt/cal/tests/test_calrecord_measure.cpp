@@ -61,16 +61,24 @@ TEST_F(MeasurementPage, ShowsTheTargetsValueInItsUnitAndATimeOfDayKeepsTheDay) {
     EXPECT_FALSE(measured->is_locked());
 }
 
+// The editor draws itself again a moment after it opens and when it is
+// refreshed: with a redraw before Ok the chosen unit stays for the typed value.
 TEST_F(MeasurementPage, AValueTypedInAnotherUnitIsStoredInGramsAndShownInTheTargetsUnitAgain) {
     HVDMeasurement* measured = add_weight(at(3, 10, 8), 70000);
-    ASSERT_EQ(open_page(measured->id(),
-                        [&](HVDEntryEditQt* editor, HVDMeasurementEditQt* page) {
-                            units(page)->select_id(HVId(HVUnits::unit_from_name("lb"), -1, -1));
-                            type_into(field(page, "valueField"), "70");
-                            press(editor, "Ok");
-                        }),
-              HVErrC_ok);
-    EXPECT_DOUBLE_EQ(measured->value(), HVUnits::to_base_unit(70, HVUnits::unit_from_name("lb")));
+    for (const bool redraw : {false, true}) {
+        measured->set_value(70000);
+        ASSERT_EQ(open_page(measured->id(),
+                            [&](HVDEntryEditQt* editor, HVDMeasurementEditQt* page) {
+                                units(page)->select_id(HVId(HVUnits::unit_from_name("lb"), -1, -1));
+                                type_into(field(page, "valueField"), "70");
+                                if (redraw) EXPECT_EQ(editor->update_display_all(true), HVErrC_ok);
+                                EXPECT_EQ(units(page)->current_text(), "lb");
+                                press(editor, "Ok");
+                            }),
+                  HVErrC_ok)
+            << redraw;
+        EXPECT_DOUBLE_EQ(measured->value(), HVUnits::to_base_unit(70, HVUnits::unit_from_name("lb"))) << redraw;
+    }
     ASSERT_EQ(open_page(measured->id(),
                         [&](HVDEntryEditQt* editor, HVDMeasurementEditQt* page) {
                             EXPECT_EQ(units(page)->current_text(), "kg");

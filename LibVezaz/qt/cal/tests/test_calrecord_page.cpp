@@ -80,29 +80,35 @@ TEST_F(RecordPage, AnExerciseRecordOffersNoFoodMeal) {
               HVErrC_ok);
 }
 
+// The editor draws itself again a moment after it opens and when it is
+// refreshed: with a redraw before Ok what the user typed and chose stays.
 TEST_F(RecordPage, OkStoresTheTypedServesMealTimeAndPlannedAndCommits) {
     const struct {
         const char* typed;
         double stored;
     } cases[] = {{"", 0}, {"2", 2.0}, {"0.5", 0.5}};
-    for (const auto& c : cases) {
-        HVDRecord* record = add_record(at(2, 15, 12, 30), meal(1), "Banana", 1);
-        ASSERT_EQ(open_page(record,
-                            [&](HVDEntryEditQt* editor, HVDRecordEditQt* page) {
-                                type_into(field(page, "quantityField"), c.typed);
-                                type_into(field(page, "timeField"), "14 Mar 2026 7:15pm");
-                                auto* meals = page->findChild<HVComboBoxQt*>("mealCombo");
-                                meals->setCurrentIndex(2);
-                                page->findChild<QCheckBox*>("plannedCheckBox")->setChecked(true);
-                                press(editor, "Ok");
-                            }),
-                  HVErrC_ok);
-        EXPECT_EQ(result, HVErrC_ok) << c.typed;
-        EXPECT_EQ(record->quantity(), c.stored) << c.typed;
-        EXPECT_EQ(record->time().m_start, at(3, 14, 19, 15));
-        EXPECT_EQ(record->meal_id(), meal(2));
-        EXPECT_TRUE(record->is_planned());
-        EXPECT_FALSE(record->is_locked());
+    for (const bool redraw : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (redraw ? ", redrawn" : ""));
+            HVDRecord* record = add_record(at(2, 15, 12, 30), meal(1), "Banana", 1);
+            ASSERT_EQ(open_page(record,
+                                [&](HVDEntryEditQt* editor, HVDRecordEditQt* page) {
+                                    type_into(field(page, "quantityField"), c.typed);
+                                    type_into(field(page, "timeField"), "14 Mar 2026 7:15pm");
+                                    auto* meals = page->findChild<HVComboBoxQt*>("mealCombo");
+                                    meals->setCurrentIndex(2);
+                                    page->findChild<QCheckBox*>("plannedCheckBox")->setChecked(true);
+                                    if (redraw) EXPECT_EQ(editor->update_display_all(true), HVErrC_ok);
+                                    press(editor, "Ok");
+                                }),
+                      HVErrC_ok);
+            EXPECT_EQ(result, HVErrC_ok);
+            EXPECT_EQ(record->quantity(), c.stored);
+            EXPECT_EQ(record->time().m_start, at(3, 14, 19, 15));
+            EXPECT_EQ(record->meal_id(), meal(2));
+            EXPECT_TRUE(record->is_planned());
+            EXPECT_FALSE(record->is_locked());
+        }
     }
 }
 

@@ -87,6 +87,15 @@ protected:
         return manager().measurements_in(HVDateSlot(), valueId).size();
     }
     double measured(int valueId) { return manager().measured_value(HVDate::now(), target(valueId)); }
+    // Set up, with the energy and exercise ranges typed in those units rather than calculated.
+    void type_energy_in(int energyUnits, int exerciseUnits) {
+        manager().set_set_up(true);
+        for (const auto& each : {std::make_pair(HVCalValue_Energy, energyUnits),
+                                 std::make_pair(HVCalValue_ExerciseEnergy, exerciseUnits)}) {
+            target_of(each.first)->set_units(each.second);
+            target_of(each.first)->set_calculated(false);
+        }
+    }
 
     QWidget caller;
     std::vector<QString> titles;
@@ -269,13 +278,9 @@ TEST_F(UserDetails, TheWeightCheckBoxSwitchesBetweenTheCalculatedAndATypedRange)
 // The exercise field shows the Energy (Exercise) target's own units: read in the
 // Energy target's, it was rescaled when the two differed.
 TEST_F(UserDetails, TheCalorieRangeIsReadInTheUnitsItIsShownIn) {
-    manager().set_set_up(true);
     HVDCalTarget* energy = target_of(HVCalValue_Energy);
     HVDCalTarget* exercise = target_of(HVCalValue_ExerciseEnergy);
-    energy->set_units(kKcal);
-    exercise->set_units(kKj);
-    energy->set_calculated(false);
-    exercise->set_calculated(false);
+    type_energy_in(kKcal, kKj);
     run([&](QWidget* d) {
         child<QTabWidget>(d, "tabWidget")->setCurrentIndex(3);
         EXPECT_FALSE(child<QCheckBox>(d, "calorieCheckbox")->isChecked());
@@ -293,6 +298,29 @@ TEST_F(UserDetails, TheCalorieRangeIsReadInTheUnitsItIsShownIn) {
     EXPECT_DOUBLE_EQ(energy->maximum(), HVUnits::to_base_unit(2000, kKcal));
     EXPECT_DOUBLE_EQ(exercise->minimum(), 500);
     EXPECT_EQ(exercise->units(), kKcal);
+}
+
+// The dialog draws itself again a moment after it opens and when it is
+// refreshed: the typed name and calorie range, which wait for the next apply,
+// stay for Ok.
+TEST_F(UserDetails, ARedrawKeepsTheTypedNameAndCalorieRangeForOk) {
+    HVDCalTarget* energy = target_of(HVCalValue_Energy);
+    HVDCalTarget* exercise = target_of(HVCalValue_ExerciseEnergy);
+    type_energy_in(kKcal, kKcal);
+    run([&](QWidget* d) {
+        type_into(name_field(d), "Robin");
+        child<QTabWidget>(d, "tabWidget")->setCurrentIndex(3);
+        type_into(field(d, "minimumCalorieField"), "1500");
+        type_into(field(d, "maximumCalorieField"), "2000");
+        type_into(field(d, "exerciseField"), "500");
+        EXPECT_EQ(qobject_cast<HVDialogQt*>(d)->update_display_all(true), HVErrC_ok);
+        EXPECT_EQ(name_field(d)->text(), "Robin");
+        click(ok_button(d));
+    });
+    EXPECT_EQ(manager().name(), "Robin");
+    EXPECT_DOUBLE_EQ(energy->minimum(), HVUnits::to_base_unit(1500, kKcal));
+    EXPECT_DOUBLE_EQ(energy->maximum(), HVUnits::to_base_unit(2000, kKcal));
+    EXPECT_DOUBLE_EQ(exercise->minimum(), HVUnits::to_base_unit(500, kKcal));
 }
 
 TEST_F(UserDetails, TheCalorieCheckBoxSwitchesTheCalculatedRangeOnAndOff) {

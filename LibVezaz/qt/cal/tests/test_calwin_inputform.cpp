@@ -184,6 +184,47 @@ TEST_F(InputForm, OkCommitsTheFields) {
     EXPECT_FALSE(world.vezaz().any_object_locked());
 }
 
+// The editor draws itself again a moment after it opens and when it is
+// refreshed: what Ok reads back stays as the user typed or chose it.
+TEST_F(InputForm, ARedrawKeepsTheFieldsOkReadsBack) {
+    HVDInput* pear = world.input("Pear");
+    const int mode = pear->edit_values();
+    int chosen = -1;
+    ASSERT_EQ(run(pear->id(), [&](HVDInputEditQt* editor) {
+                  type_into(editor->findChild<HVLineEditQt*>("servingNameField"), "One pear");
+                  click(editor->findChild<QPushButton*>("favouriteButton"));
+                  auto* modes = editor->findChild<QComboBox*>("editCombo");
+                  modes->setCurrentIndex(modes->currentIndex() == 0 ? 1 : 0);
+                  chosen = modes->currentData().toInt();
+                  EXPECT_EQ(editor->update_display_all(true), HVErrC_ok);
+                  EXPECT_EQ(editor->findChild<HVLineEditQt*>("servingNameField")->text(), "One pear");
+                  click(box_button(editor, "Ok"));
+              }),
+              HVErrC_ok);
+    EXPECT_EQ(pear->serving_name(), "One pear");
+    EXPECT_TRUE(pear->is_favourite());
+    EXPECT_NE(chosen, mode);
+    EXPECT_EQ(pear->edit_values(), chosen);
+    // Time (and so METs) counts only walking.
+    ASSERT_EQ(manager().add_default_target("Time", false, 130, 400, std::string(), false), 0);
+    manager().target_for_value(130)->set_categories({"Walking"});
+    HVDInput* walk = world.input("Brisk Walk");
+    walk->assign_category("Walking");
+    const bool bmr = walk->include_bmr();
+    ASSERT_EQ(run(walk->id(),
+                  [&](HVDInputEditQt* editor) {
+                      EXPECT_FALSE(editor->findChild<HVLineEditQt*>("metsField")->isHidden());
+                      type_into(editor->findChild<HVLineEditQt*>("metsField"), "5.25");
+                      editor->findChild<QCheckBox*>("bmrCheckbox")->click();
+                      EXPECT_EQ(editor->update_display_all(true), HVErrC_ok);
+                      click(box_button(editor, "Ok"));
+                  },
+                  {}, Opening{false, false}),
+              HVErrC_ok);
+    EXPECT_EQ(walk->mets(), 5.25);
+    EXPECT_EQ(walk->include_bmr(), !bmr);
+}
+
 TEST_F(InputForm, ACategoryChangeRebuildsTheRowsAndTheMetsField) {
     // Protein counts only dairy; time (and so METs) only walking.
     manager().find_target(protein())->set_categories({"Dairy"});

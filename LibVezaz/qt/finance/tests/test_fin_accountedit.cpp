@@ -83,18 +83,26 @@ TEST_F(AccountEdit, OkCommitsTheTypedValuesAndLeavesUntouchedLimitsAsTheyWere) {
     EXPECT_EQ(world.vezaz().undo_label(), "Edit Account");
 }
 
+// The dialog draws itself again a moment after it opens and when it is
+// refreshed: with a redraw before Ok the typed fields stay.
 TEST_F(AccountEdit, TypedLimitsAreReadAsMoneyAndTextThatIsNoNumberAsZero) {
-    account()->set_limit(5);
-    ASSERT_EQ(edit_bank([&](HVDFinRecordEditQt* dialog) {
-                  type_into(field(dialog, "nameField"), "");
-                  type_into(field(dialog, "limitField"), "$-1,234.50");
-                  type_into(field(dialog, "warningField"), "plenty");
-                  click(dialog, "Ok");
-              }),
-              HVErrC_ok);
-    EXPECT_EQ(account()->name(), "");
-    EXPECT_EQ(account()->limit(), -1234.5);
-    EXPECT_EQ(account()->warning(), 0);
+    for (const bool redraw : {false, true}) {
+        account()->set_name("Bank");
+        account()->set_limit(5);
+        account()->set_warning(7);
+        ASSERT_EQ(edit_bank([&](HVDFinRecordEditQt* dialog) {
+                      type_into(field(dialog, "nameField"), "");
+                      type_into(field(dialog, "limitField"), "$-1,234.50");
+                      type_into(field(dialog, "warningField"), "plenty");
+                      if (redraw) EXPECT_EQ(dialog->update_display_all(true), HVErrC_ok);
+                      EXPECT_EQ(text_of(dialog, "limitField"), "$-1,234.50");
+                      click(dialog, "Ok");
+                  }),
+                  HVErrC_ok);
+        EXPECT_EQ(account()->name(), "") << redraw;
+        EXPECT_EQ(account()->limit(), -1234.5) << redraw;
+        EXPECT_EQ(account()->warning(), 0) << redraw;
+    }
 }
 
 TEST_F(AccountEdit, CancelAndEscRestoreTheAccountAndCtrlReturnKeepsIt) {

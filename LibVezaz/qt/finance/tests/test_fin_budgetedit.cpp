@@ -55,21 +55,33 @@ TEST_F(BudgetEdit, TheIntervalShowsAsCountAndUnitAndOkStoresItUnchanged) {
     }
 }
 
+// The dialog draws itself again a moment after it opens and when it is
+// refreshed: with a redraw before Ok the chosen unit and count and the typed
+// name and limit stay.
 TEST_F(BudgetEdit, ChosenUnitAndCountAreJoinedAndACountOfZeroClearsTheInterval) {
     const struct {
         const char* unit;
         int count;
         int stored;
     } cases[] = {{"None", 5, 50}, {"Days", 0, 0}, {"Weeks", 2, 22}, {"Days", 365, 3651}};
-    for (const auto& c : cases) {
-        budget()->set_interval(33);
-        ASSERT_EQ(edit_food([&](HVDFinRecordEditQt* dialog) {
-                      units(dialog)->setCurrentText(c.unit);
-                      count_box(dialog)->setValue(c.count);
-                      click(dialog, "Ok");
-                  }),
-                  HVErrC_ok);
-        EXPECT_EQ(budget()->interval(), c.stored) << c.unit << c.count;
+    for (const bool redraw : {false, true}) {
+        for (const auto& c : cases) {
+            budget()->set_interval(33);
+            budget()->set_name("Food");
+            budget()->set_limit(10);
+            ASSERT_EQ(edit_food([&](HVDFinRecordEditQt* dialog) {
+                          units(dialog)->setCurrentText(c.unit);
+                          count_box(dialog)->setValue(c.count);
+                          type_into(field(dialog, "nameField"), "Groceries");
+                          type_into(field(dialog, "limitField"), "25");
+                          if (redraw) EXPECT_EQ(dialog->update_display_all(true), HVErrC_ok);
+                          click(dialog, "Ok");
+                      }),
+                      HVErrC_ok);
+            EXPECT_EQ(budget()->interval(), c.stored) << c.unit << c.count << redraw;
+            EXPECT_EQ(budget()->name(), "Groceries") << redraw;
+            EXPECT_EQ(budget()->limit(), 25) << redraw;
+        }
     }
 }
 
@@ -104,6 +116,9 @@ TEST_F(BudgetEdit, ATypedStartIsStoredAnEmptyOneClearsItAndAnUnreadableOneIsRefu
                   click(dialog, "Ok");
                   EXPECT_FALSE(dialog->is_closing());
                   type_into(field(dialog, "startField"), "5-Apr-2026");
+                  // A redraw, as the dialog's own refresh makes, keeps the start typed in a field left.
+                  field(dialog, "limitField")->setFocus();
+                  EXPECT_EQ(dialog->update_display_all(true), HVErrC_ok);
                   click(dialog, "Ok");
               },
                         {calrecord::note_message(&title, &text)}),

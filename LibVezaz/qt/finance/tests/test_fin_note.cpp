@@ -219,6 +219,26 @@ TEST_F(FinNote, AddWithNothingSelectedAssignsNothingAndSelectsTheFirstWordAgain)
     EXPECT_EQ(after.details, "");
 }
 
+// The dialog draws itself again a moment after it opens and when it is
+// refreshed: the word the user selected stays selected, and Add gives it.
+TEST_F(FinNote, ARedrawKeepsTheSelectedWordForAdd) {
+    const int id = add_note("Coffee 4.50 Corner Cafe");
+    Shown redrawn, added;
+    ASSERT_EQ(open_note(id, [&](HVDFinNoteQt* dialog) {
+                  click_word(dialog, "Cafe");
+                  EXPECT_EQ(dialog->update_display_all(true), HVErrC_ok);
+                  redrawn = shown(dialog);
+                  click(dialog, "detailsAddButton");
+                  added = shown(dialog);
+                  press(dialog, "Close");
+              }),
+              HVErrC_ok);
+    EXPECT_EQ(redrawn.selected, Texts{"Cafe"});
+    EXPECT_EQ(added.details, "Cafe");
+    EXPECT_EQ(added.list, (Texts{"Coffee", "Corner"}));
+    EXPECT_EQ(added.selected, Texts{"Coffee"});
+}
+
 TEST_F(FinNote, TwoWordsJoinWithASpaceAndTheUpButtonPutsThemBack) {
     const int id = add_note("Coffee 4.50 Corner Cafe");
     Shown one, two, chosen, back, amountBack;

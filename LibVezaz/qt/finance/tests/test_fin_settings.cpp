@@ -119,6 +119,19 @@ TEST_F(FinSettings, ABoxTickedAndUntickedBeforeOkChangesNothing) {
     EXPECT_EQ(world.vezaz().undo_label(), label);
 }
 
+// The dialog draws itself again a moment after it opens and when it is
+// refreshed: the page keeps what the user ticked and chose, and Ok stores it.
+TEST_F(FinSettings, ARedrawKeepsTheChangesForOk) {
+    open(world.vezaz());
+    change_all();
+    ASSERT_EQ(dialog->update_display_all(true), HVErrC_ok);
+    for (const char* name : {"narrowCheckbox", "accountTreeCheckbox", "budgetTreeCheckbox"})
+        EXPECT_TRUE(box(name)->isChecked()) << name;
+    EXPECT_EQ(breakdown()->current_text(), "Weekly");
+    dialog->ok_pressed();
+    EXPECT_EQ(values(world.vezaz()), (std::vector<std::string>{"1", "1", "1", "Weekly"}));
+}
+
 TEST_F(FinSettings, CancelStoresNothing) {
     open(world.vezaz());
     const std::vector<std::string> before = values(world.vezaz());

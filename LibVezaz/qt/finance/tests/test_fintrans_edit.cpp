@@ -139,21 +139,27 @@ TEST_F(TransPage, ShowsTheFieldsAndMirrorsEachKeystroke) {
     EXPECT_EQ(t->from_account(), bank);
 }
 
+// The editor draws itself again a moment after it opens and when it is
+// refreshed: with a redraw before Ok the typed notes stay.
 TEST_F(TransPage, EditingTheNotesLeavesAmountAndTimeAlone) {
-    HVDTransaction* t = add_transaction('E', bank, food, 1.0 / 3);
-    t->set_time(HVDateSlot::from_date(HVDate::from_fields(2026, 2, 9, 9, 30, 17, 0, 0)));
-    const HVDateSlot time = t->time();
-    ASSERT_EQ(open_page(t->id(),
-                        [&](HVDEntryEditQt*, HVDTransEditQt* page) {
-                            auto* notes = page->findChild<HVTextEditQt*>("notesField");
-                            notes->setFocus();
-                            QTest::keyClicks(notes, "paid cash");
-                            ok(page);
-                        }),
-              HVErrC_ok);
-    EXPECT_EQ(t->text(), "paid cash");
-    EXPECT_EQ(t->amount(), 1.0 / 3);
-    EXPECT_TRUE(t->time() == time);
+    for (const bool redraw : {false, true}) {
+        HVDTransaction* t = add_transaction('E', bank, food, 1.0 / 3);
+        t->set_time(HVDateSlot::from_date(HVDate::from_fields(2026, 2, 9, 9, 30, 17, 0, 0)));
+        const HVDateSlot time = t->time();
+        ASSERT_EQ(open_page(t->id(),
+                            [&](HVDEntryEditQt* editor, HVDTransEditQt* page) {
+                                auto* notes = page->findChild<HVTextEditQt*>("notesField");
+                                notes->setFocus();
+                                QTest::keyClicks(notes, "paid cash");
+                                if (redraw) EXPECT_EQ(editor->update_display_all(true), HVErrC_ok);
+                                EXPECT_EQ(notes->get_text(), "paid cash");
+                                ok(page);
+                            }),
+                  HVErrC_ok);
+        EXPECT_EQ(t->text(), "paid cash") << redraw;
+        EXPECT_EQ(t->amount(), 1.0 / 3) << redraw;
+        EXPECT_TRUE(t->time() == time) << redraw;
+    }
 }
 
 TEST_F(TransPage, OkRefusesInOrderWithItsFourMessages) {
