@@ -26,6 +26,10 @@ const int kWarning = 2;
 // The heap a file's text, its records and what is made of them take, per byte
 // of the text, with room to spare: about four and a half for the records.
 const size_t kHeapBytesPerTextByte = 8;
+// The links of a record's chain to its waiting variables, and how many
+// records apart each is asked for from the next.
+const int kWaitingStages = 3;
+const int kWaitingReach = 4;
 
 // A read that returned a failure or threw one: the status of the failure.
 template <class Read>
@@ -248,11 +252,19 @@ int HVDatabase::open_read_only(const std::string& fileName, bool keepSession, bo
 // the fit, so they lie side by side: freed each between its record's small
 // parts, every one of them joined a large free run while small blocks waited,
 // and malloc gathered those again and again. Freed all first, they join up
-// with none waiting.
+// with none waiting. Each record leads to its impl and that to the block,
+// all scattered on the heap: each link is asked for ahead of the walk, the
+// farther the earlier in the chain.
 void HVDatabaseImpl::drop_waiting_variables() {
     const HVPtrArray<HVDBObject>& records = m_object.array();
-    for (int i = 0; i < records.size(); ++i)
+    const int count = records.size();
+    for (int i = 0; i < count; ++i) {
+        for (int stage = 0; stage < kWaitingStages; ++stage) {
+            const int ahead = i + (kWaitingStages - stage) * kWaitingReach;
+            if (ahead < count && records.at(ahead) != nullptr) records.at(ahead)->prefetch_waiting_variables(stage);
+        }
         if (HVDBObject* record = records.at(i)) record->drop_waiting_variables();
+    }
 }
 
 void HVDatabaseImpl::delete_records() {

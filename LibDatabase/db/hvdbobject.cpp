@@ -294,6 +294,12 @@ public:
         __builtin_prefetch(&m_sharedVariables);
     }
     void drop_waiting_variables() { m_later.reset(); }
+    void prefetch_waiting_variables(int stage) const {
+        if (stage == 1)
+            __builtin_prefetch(&m_later);
+        else if (m_later)
+            __builtin_prefetch(m_later.get());
+    }
     void share_variables(std::shared_ptr<const HVPtrArray<HVVariable>> shared) {
         drop_variables();
         m_sharedVariables = std::move(shared);
@@ -1506,6 +1512,13 @@ void HVDBObject::make_variables_later(std::unique_ptr<HVDBObjectLater> later) {
 
 void HVDBObject::drop_waiting_variables() {
     impl->drop_waiting_variables();
+}
+
+void HVDBObject::prefetch_waiting_variables(int stage) const {
+    if (stage == 0)
+        __builtin_prefetch(&impl);
+    else
+        impl->prefetch_waiting_variables(stage);
 }
 
 bool& HVDBObject::reads_ancestors() {

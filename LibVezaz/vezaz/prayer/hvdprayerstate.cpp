@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -168,6 +169,17 @@ bool HVDPrayer::next_event_start(HVDate& start) const {
 
 bool HVDPrayer::plans_for_events() const {
     return schedule().is_event() && !schedule_repeats() && events().size() > 0;
+}
+
+void HVDPrayer::prefetch_parts() const {
+    if (m_schedule != nullptr) m_schedule->prefetch_fields();
+    if (m_rare != nullptr) __builtin_prefetch(m_rare);
+    if (m_children == nullptr) return;
+    for (const void* container :
+         {static_cast<const void*>(&m_children->updates), static_cast<const void*>(&m_children->events)}) {
+        __builtin_prefetch(container);
+        __builtin_prefetch(static_cast<const char*>(container) + 64);
+    }
 }
 
 int HVDPrayer::day_check(const HVDPrayerType* type) {
