@@ -147,6 +147,9 @@ void HVDPrayer::daily_reset() {
     if (m_prayerCount <= 0) m_autoSelected = false;
     m_autoReview = false;
     m_urgent = false;
+    // Only a "not today" and a group's choice wait on the day of the last
+    // review; most prayers hold neither.
+    if (m_manualSelected != 2 && m_prayerGroup < 0) return;
     const bool notReviewed = before_today(m_lastReview);
     if (m_manualSelected == 2 && notReviewed) m_manualSelected = 0;
     if (m_prayerGroup >= 0 && notReviewed) m_prayerGroup = -1;
@@ -190,10 +193,15 @@ int HVDPrayer::day_check(const HVDPrayerType* type) {
         if (is_error(m_schedule->update_next_repeat(reviewsOnly ? m_lastReview : m_lastPrayer)))
             return trace_error(HV_LOCATION);
         HVDate eventStart;
-        if (type != nullptr && next_event_start(eventStart))
+        if (type != nullptr && m_children != nullptr && next_event_start(eventStart))
             m_schedule->plan_for_event(eventStart, type->max_score());
     }
-    for (int i = 0; i < events().size(); ++i) events().at(i)->take_person_from_above(m_person);
-    for (int i = 0; i < updates().size(); ++i) updates().at(i)->take_person_from_above(m_person);
+    // Most prayers have no children: no event to plan for, no one to hand the
+    // person down to.
+    if (m_children == nullptr) return HVErrC_ok;
+    const HVDBContainer<HVDEvent>& events = m_children->events;
+    for (int i = 0; i < events.size(); ++i) events.at(i)->take_person_from_above(m_person);
+    const HVDBContainer<HVDJournal>& updates = m_children->updates;
+    for (int i = 0; i < updates.size(); ++i) updates.at(i)->take_person_from_above(m_person);
     return HVErrC_ok;
 }
