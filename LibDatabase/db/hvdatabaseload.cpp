@@ -26,10 +26,6 @@ const int kWarning = 2;
 // The heap a file's text, its records and what is made of them take, per byte
 // of the text, with room to spare: about four and a half for the records.
 const size_t kHeapBytesPerTextByte = 8;
-// The links of a record's chain to its waiting variables, and how many
-// records apart each is asked for from the next.
-const int kWaitingStages = 3;
-const int kWaitingReach = 4;
 
 // A read that returned a failure or threw one: the status of the failure.
 template <class Read>
@@ -259,10 +255,7 @@ void HVDatabaseImpl::drop_waiting_variables() {
     const HVPtrArray<HVDBObject>& records = m_object.array();
     const int count = records.size();
     for (int i = 0; i < count; ++i) {
-        for (int stage = 0; stage < kWaitingStages; ++stage) {
-            const int ahead = i + (kWaitingStages - stage) * kWaitingReach;
-            if (ahead < count && records.at(ahead) != nullptr) records.at(ahead)->prefetch_waiting_variables(stage);
-        }
+        HVDBObject::prefetch_waiting_variables_ahead(records.data(), count, i);
         if (HVDBObject* record = records.at(i)) record->drop_waiting_variables();
     }
 }
