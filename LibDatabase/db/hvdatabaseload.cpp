@@ -248,11 +248,16 @@ int HVDatabase::open_read_only(const std::string& fileName, bool keepSession, bo
 // the fit, so they lie side by side: freed each between its record's small
 // parts, every one of them joined a large free run while small blocks waited,
 // and malloc gathered those again and again. Freed all first, they join up
-// with none waiting.
+// with none waiting. Each record leads to its impl and that to the block,
+// all scattered on the heap: each link is asked for ahead of the walk, the
+// farther the earlier in the chain.
 void HVDatabaseImpl::drop_waiting_variables() {
     const HVPtrArray<HVDBObject>& records = m_object.array();
-    for (int i = 0; i < records.size(); ++i)
+    const int count = records.size();
+    for (int i = 0; i < count; ++i) {
+        HVDBObject::prefetch_waiting_variables_ahead(records.data(), count, i);
         if (HVDBObject* record = records.at(i)) record->drop_waiting_variables();
+    }
 }
 
 void HVDatabaseImpl::delete_records() {

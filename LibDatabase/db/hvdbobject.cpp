@@ -295,6 +295,10 @@ public:
         __builtin_prefetch(&m_sharedVariables);
     }
     void drop_waiting_variables() { m_later.reset(); }
+    void prefetch_waiting_slot() const { __builtin_prefetch(&m_later); }
+    void prefetch_waiting_block() const {
+        if (m_later) __builtin_prefetch(m_later.get());
+    }
     void share_variables(std::shared_ptr<const HVPtrArray<HVVariable>> shared) {
         drop_variables();
         m_sharedVariables = std::move(shared);
@@ -1528,6 +1532,17 @@ void HVDBObject::make_variables_later(std::unique_ptr<HVDBObjectLater> later) {
 
 void HVDBObject::drop_waiting_variables() {
     impl->drop_waiting_variables();
+}
+
+void HVDBObject::prefetch_waiting_variables_ahead(HVDBObject* const* records, int count, int at) {
+    const int reach = 4;
+    const auto ahead = [&](int links) -> const HVDBObject* {
+        const int index = at + links * reach;
+        return index < count ? records[index] : nullptr;
+    };
+    if (const HVDBObject* record = ahead(3)) __builtin_prefetch(&record->impl);
+    if (const HVDBObject* record = ahead(2)) record->impl->prefetch_waiting_slot();
+    if (const HVDBObject* record = ahead(1)) record->impl->prefetch_waiting_block();
 }
 
 bool& HVDBObject::reads_ancestors() {

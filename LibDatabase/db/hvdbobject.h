@@ -305,6 +305,11 @@ private:
     // yet go without being made, as the record's deletion would let them go.
     friend class HVDatabaseImpl;
     void drop_waiting_variables();
+    // Asks the memory for what drop_waiting_variables reads of the records a
+    // walk over them reaches next, each link of the chain (the record, its
+    // impl, the variables' block) the farther ahead the earlier it comes.
+    // Only a hint.
+    static void prefetch_waiting_variables_ahead(HVDBObject* const* records, int count, int at);
 
     // Every walk over many records asks for the state first, and every look-up
     // of a record's spec for its spec id: both live in the record, right after

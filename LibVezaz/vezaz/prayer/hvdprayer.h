@@ -149,18 +149,9 @@ public:
         __builtin_prefetch(&m_rare);
     }
     // What the lines prefetch_selected asked for point to, asked for once
-    // they are at hand: the schedule, and the containers of the children
-    // (the size of each is read, two lines take it).
-    void prefetch_parts() const {
-        if (m_schedule != nullptr) __builtin_prefetch(m_schedule);
-        if (m_rare != nullptr) __builtin_prefetch(m_rare);
-        if (m_children == nullptr) return;
-        for (const void* container :
-             {static_cast<const void*>(&m_children->updates), static_cast<const void*>(&m_children->events)}) {
-            __builtin_prefetch(container);
-            __builtin_prefetch(static_cast<const char*>(container) + 64);
-        }
-    }
+    // they are at hand: the schedule's fields, and the containers of the
+    // children (the size of each is read, two lines take it).
+    void prefetch_parts() const;
 
 private:
     // The containers of both kinds of children, made in one piece when the

@@ -68,6 +68,13 @@ public:
     // The next occurrence after the last prayer; end of time when not repeating.
     const HVDate& next_repeat() const { return m_nextRepeat; }
 
+    // Asks the memory for the fields the passes read, from the urgency to the
+    // next occurrence: past the first line, and often across the next. Only
+    // a hint, nothing changes.
+    void prefetch_fields() const {
+        __builtin_prefetch(&m_urgency);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_nextRepeat + 1) - 1);
+    }
     // Days between prayers on this schedule, always above 0 (the daily quota
     // divides by it).
     double interval_days(double maxScore) const;
@@ -91,6 +98,8 @@ private:
     // What every new schedule's rule is: reset, configured by a schedule.
     static const HVDateRepeat& made_rule();
 
+    // From here to the next occurrence, what the passes read lies together
+    // (prefetch_fields).
     double m_urgency;
     double m_decrement;
     bool m_event;

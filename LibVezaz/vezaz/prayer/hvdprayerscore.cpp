@@ -131,7 +131,8 @@ bool HVDPrayer::repeat_due() const {
 }
 
 bool HVDPrayer::has_event_soon() const {
-    if (events().size() == 0) return false;
+    // The passes ask it of every prayer; most have no children at all.
+    if (m_children == nullptr || events().size() == 0) return false;
     const HVDateSlot& soon = today_bounds().soon;
     for (int i = 0; i < events().size(); ++i)
         if (events().at(i)->time().overlaps(soon)) return true;

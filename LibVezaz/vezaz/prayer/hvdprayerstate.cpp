@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -146,6 +147,9 @@ void HVDPrayer::daily_reset() {
     if (m_prayerCount <= 0) m_autoSelected = false;
     m_autoReview = false;
     m_urgent = false;
+    // Only a "not today" and a group's choice wait on the day of the last
+    // review; most prayers hold neither.
+    if (m_manualSelected != 2 && m_prayerGroup < 0) return;
     const bool notReviewed = before_today(m_lastReview);
     if (m_manualSelected == 2 && notReviewed) m_manualSelected = 0;
     if (m_prayerGroup >= 0 && notReviewed) m_prayerGroup = -1;
@@ -170,6 +174,17 @@ bool HVDPrayer::plans_for_events() const {
     return schedule().is_event() && !schedule_repeats() && events().size() > 0;
 }
 
+void HVDPrayer::prefetch_parts() const {
+    if (m_schedule != nullptr) m_schedule->prefetch_fields();
+    if (m_rare != nullptr) __builtin_prefetch(m_rare);
+    if (m_children == nullptr) return;
+    for (const void* container :
+         {static_cast<const void*>(&m_children->updates), static_cast<const void*>(&m_children->events)}) {
+        __builtin_prefetch(container);
+        __builtin_prefetch(static_cast<const char*>(container) + 64);
+    }
+}
+
 int HVDPrayer::day_check(const HVDPrayerType* type) {
     const bool reviewsOnly = type != nullptr && type->prayer_count() == 0 && type->review_count() != 0;
     // A default schedule neither repeats nor plans for events: the steps
@@ -178,10 +193,15 @@ int HVDPrayer::day_check(const HVDPrayerType* type) {
         if (is_error(m_schedule->update_next_repeat(reviewsOnly ? m_lastReview : m_lastPrayer)))
             return trace_error(HV_LOCATION);
         HVDate eventStart;
-        if (type != nullptr && next_event_start(eventStart))
+        if (type != nullptr && m_children != nullptr && next_event_start(eventStart))
             m_schedule->plan_for_event(eventStart, type->max_score());
     }
-    for (int i = 0; i < events().size(); ++i) events().at(i)->take_person_from_above(m_person);
-    for (int i = 0; i < updates().size(); ++i) updates().at(i)->take_person_from_above(m_person);
+    // Most prayers have no children: no event to plan for, no one to hand the
+    // person down to.
+    if (m_children == nullptr) return HVErrC_ok;
+    const HVDBContainer<HVDEvent>& events = m_children->events;
+    for (int i = 0; i < events.size(); ++i) events.at(i)->take_person_from_above(m_person);
+    const HVDBContainer<HVDJournal>& updates = m_children->updates;
+    for (int i = 0; i < updates.size(); ++i) updates.at(i)->take_person_from_above(m_person);
     return HVErrC_ok;
 }
