@@ -14,6 +14,7 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibGui/qt/hvformitemqt.h"
 #include "LibGui/qt/hvformqt.h"
+#include "LibGui/qt/hvlineeditqt.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 
 #include <cerrno>
@@ -146,6 +147,24 @@ bool stored_form(const HVVariable& variable, const std::string& text, std::strin
     }
 }
 
+// Whether the record takes the text for the variable (a system value as it
+// is), and in what stored form.
+bool takes_text(const HVDBObject& object, const std::string& tag, const HVVariable* variable,
+                const std::string& text, std::string& stored, std::string& error) {
+    stored = text;
+    if (!object.validate_variable(tag, text, error)) return false;
+    return variable == nullptr || variable->is_sys_value() || stored_form(*variable, text, stored, error);
+}
+
+// A text the user typed that the record could not take: it stays in its
+// field through a redraw, for Ok to refuse as it does without one.
+bool holds_refused_text(const HVDBObject& object, const HVVariable& variable, const HVFormItemQt& item) {
+    const HVLineEditQt* field = item.line_edit();
+    if (field == nullptr || !field->isModified()) return false;
+    std::string stored, error;
+    return !takes_text(object, variable.tag(), &variable, field->text().toStdString(), stored, error);
+}
+
 }  // namespace
 
 int HVDBManagerQt::add_variable_item(HVDatabase* database, HVDBObject* object, bool searchParents,
@@ -162,7 +181,7 @@ int HVDBManagerQt::add_variable_item(HVDatabase* database, HVDBObject* object, b
     }
     if (variable->is_derived() || object->provides_variable(tag) || readOnly) {
         item->set_read_only(tag, variable->value());
-    } else {
+    } else if (isNew || !holds_refused_text(*object, *variable, *item)) {
         if (is_error(set_typed_field(database, *variable, *item, isNew, noCompletions))) return trace_error(HV_LOCATION);
     }
     if (!description.empty()) item->set_tooltip(description);
@@ -189,13 +208,10 @@ int HVDBManagerQt::set_variable_from_text(const std::string& tag, const std::str
                                           bool searchParents, std::string& error) {
     error.clear();
     if (entry == nullptr) return HVErrC_ok;
-    if (!entry->validate_variable(tag, text, error)) return HVErrC_InvalidValue;
     const HVVariable* variable = entry->find_variable(tag, searchParents);
-    if (variable != nullptr && !variable->is_sys_value()) {
-        std::string stored;
-        if (!stored_form(*variable, text, stored, error)) return HVErrC_InvalidValue;
-        entry->set_variable(tag, stored, searchParents);
-    }
+    std::string stored;
+    if (!takes_text(*entry, tag, variable, text, stored, error)) return HVErrC_InvalidValue;
+    if (variable != nullptr && !variable->is_sys_value()) entry->set_variable(tag, stored, searchParents);
     if (is_error(entry->evaluate_variables())) return trace_error(HV_LOCATION);
     return entry->validate_variables(error) ? HVErrC_ok : HVErrC_InvalidValue;
 }

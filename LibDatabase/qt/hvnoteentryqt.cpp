@@ -41,6 +41,7 @@ void HVNoteEntryQt::set_up(bool again) {
     if (again) initialise_dialog();
     m_original.clear();
     m_modified.clear();
+    m_shown = false;
     m_buttonBox->set_linked_box(m_mButtonBox);
     m_buttonBox->add_button_connected(":/LibGui/images/32/Jot.png", "Add another note after this one", true, true,
                                       this, &HVNoteEntryQt::another_pressed, "J");
@@ -71,6 +72,8 @@ std::ostream& HVNoteEntryQt::dump(std::ostream& out, int indent) const {
 }
 
 int HVNoteEntryQt::update_display() {
+    if (m_shown) return HVErrC_ok;
+    m_shown = true;
     m_detailsField->set_text(m_modified);
     if (m_modified.empty()) m_detailsField->setPlaceholderText(QString::fromStdString(m_placeholder));
     return HVErrC_ok;

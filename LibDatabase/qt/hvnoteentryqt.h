@@ -51,6 +51,8 @@ private:
     std::string m_original;
     std::string m_modified;
     std::string m_placeholder;
+    // The field holds the note: a redraw keeps what the user typed in it.
+    bool m_shown;
     QVBoxLayout* m_verticalLayout;
     HVButtonBoxQt* m_mButtonBox;
     HVTextEditQt* m_detailsField;

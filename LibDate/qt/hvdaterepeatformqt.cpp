@@ -48,7 +48,7 @@ int HVDateRepeatFormQt::traced(const std::function<int()>& step, const std::stri
 }
 
 HVDateRepeatFormQt::HVDateRepeatFormQt(QWidget* parent)
-    : HVWidgetQt(parent), m_repeatConfig(nullptr), m_pageMode(0), m_showSequence(false) {
+    : HVWidgetQt(parent), m_repeatConfig(nullptr), m_pageMode(0), m_showSequence(false), m_hmsInterval(-1) {
     setup_ui(this);
     connect_widgets();
 }
@@ -125,9 +125,11 @@ int HVDateRepeatFormQt::update_display() {
             set_row(everyLabel, hmsField, m_repeat.uses_interval());
             hmsField->setVisible(type == HVDateRepeat::Seconds);
             set_row(everyField, everyUnit, m_repeat.uses_times());
-            {
+            const int interval = type == HVDateRepeat::Seconds ? m_repeat.interval() : 0;
+            if (interval != m_hmsInterval) {
                 const QSignalBlocker blocker(hmsField);
-                hmsField->set_duration(HVDuration::from_seconds(type == HVDateRepeat::Seconds ? m_repeat.interval() : 0));
+                hmsField->set_duration(HVDuration::from_seconds(interval));
+                m_hmsInterval = interval;
             }
             m_drawnInterval = hmsField->get_duration();
             draw_text(everyField, std::to_string(m_repeat.interval()));
@@ -191,7 +193,10 @@ int HVDateRepeatFormQt::apply(bool /*ok*/) {
     if (type == HVDateRepeat::Seconds && hmsField->get_duration() != m_drawnInterval) {
         // Under one second there is no interval to store.
         const long long seconds = hmsField->get_duration().whole_seconds();
-        if (seconds >= 1) m_repeat.set_interval(static_cast<int>(std::min<long long>(seconds, 0x7fffffff)));
+        if (seconds >= 1) {
+            m_repeat.set_interval(static_cast<int>(std::min<long long>(seconds, 0x7fffffff)));
+            m_hmsInterval = m_repeat.interval();
+        }
         m_drawnInterval = hmsField->get_duration();
     }
     if (m_repeat.uses_times() && edited(everyField)) {

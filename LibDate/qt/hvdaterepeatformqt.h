@@ -284,6 +284,10 @@ private:
     // only what the user changed.
     std::map<const HVLineEditQt*, std::string> m_drawn;
     HVDuration m_drawnInterval;
+    // The rule's interval the hours, minutes and seconds were drawn from or
+    // last stored: while it is still the rule's, a redraw keeps what the user
+    // typed there, a time under a second (never stored) included.
+    int m_hmsInterval;
 };
 
 #endif

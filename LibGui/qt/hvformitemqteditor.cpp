@@ -98,9 +98,11 @@ int HVFormItemQt::refresh_line_edit(QWidget* parent, QGridLayout* grid, int row,
         impl->m_lineEdit->set_select_on_focus(true);
     }
     impl->m_lineEdit->m_completer = impl->m_completer;
-    if (!impl->m_lineEdit->hasFocus()) {
+    // A field that shows the value already keeps its mark of the user's typing.
+    const QString value = QString::fromStdString(impl->m_value);
+    if (!impl->m_lineEdit->hasFocus() && impl->m_lineEdit->text() != value) {
         const QSignalBlocker blocker(this);
-        impl->m_lineEdit->setText(QString::fromStdString(impl->m_value));
+        impl->m_lineEdit->setText(value);
     }
     impl->m_lineEdit->layout_inline_buttons();
     return HVErrC_ok;

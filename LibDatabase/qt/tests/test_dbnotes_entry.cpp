@@ -15,13 +15,26 @@ using dbcmdtest::button_with_text;
 using dbcmdtest::button_with_tip;
 using dbcmdtest::note_texts;
 
-// Types the text into the entry dialog's field and presses the button.
-ModalAnswerer::Answer enter(const QString& text, const QString& button, std::vector<std::string>* seen = nullptr) {
-    return [text, button, seen](QWidget* dialog) {
+// The dialog draws itself again, as it does a moment after it opens and when
+// it is refreshed: the field keeps what it holds.
+void redraw_keeps_field(QWidget* dialog) {
+    auto* field = dialog->findChild<HVTextEditQt*>("detailsField");
+    ASSERT_NE(field, nullptr);
+    const QString before = field->toPlainText();
+    EXPECT_EQ(qobject_cast<HVDialogQt*>(dialog)->update_display_all(true), HVErrC_ok);
+    EXPECT_EQ(field->toPlainText(), before);
+}
+
+// Types the text into the entry dialog's field (then, with redraw, draws the
+// dialog again) and presses the button.
+ModalAnswerer::Answer enter(const QString& text, const QString& button, std::vector<std::string>* seen = nullptr,
+                            bool redraw = false) {
+    return [text, button, seen, redraw](QWidget* dialog) {
         auto* field = dialog->findChild<HVTextEditQt*>("detailsField");
         ASSERT_NE(field, nullptr);
         if (seen) seen->push_back(dialog->windowTitle().toStdString() + "|" + field->placeholderText().toStdString());
         field->setPlainText(text);
+        if (redraw) redraw_keeps_field(dialog);
         QAbstractButton* pressed = button == "another"
                                        ? button_with_tip(dialog, "Add another note after this one")
                                        : button_with_text(dialog, button);
@@ -54,16 +67,19 @@ TEST_F(NoteEntry, CancelAndAnEmptyOkAddNothing) {
     }
 }
 
+// With redraws between the notes: each is added as it was typed.
 TEST_F(NoteEntry, AnotherAddsTheNoteAndKeepsTheDialogOpen) {
     attach({"old"});
     bool clearedAndOpen = false;
     ModalAnswerer answers;
     answers.then([&](QWidget* dialog) {
-        enter("first", "another")(dialog);
+        enter("first", "another", nullptr, true)(dialog);
+        // A redraw leaves the emptied field for the next note.
+        redraw_keeps_field(dialog);
         auto* field = dialog->findChild<HVTextEditQt*>("detailsField");
         clearedAndOpen = dialog->isVisible() && field->toPlainText().isEmpty() &&
                          note_texts(*window->db()) == std::vector<std::string>{"old", "first"};
-        enter("second", "Ok")(dialog);
+        enter("second", "Ok", nullptr, true)(dialog);
     });
     answers.run([this] { bar->add_note(window.get()); });
     EXPECT_TRUE(clearedAndOpen);

@@ -5,6 +5,7 @@
 #include "LibDate/date/hvlocale.h"
 #include "LibGui/qt/hvformitemqt.h"
 #include "LibGui/qt/hvformqt.h"
+#include "LibGui/qt/hvlineeditqt.h"
 #include "LibVezaz/vezaz/hvdentry.h"
 
 namespace {
@@ -151,6 +152,40 @@ TEST_F(VarWrite, ATextThatDoesNotReadIsRefusedAndLeavesTheVariable) {
             << tag;
         EXPECT_EQ(error, c.reason);
         EXPECT_EQ(vars.entry.find_variable(tag, false)->value(), "kept") << tag;
+    }
+}
+
+// The user types in a field and the text goes to the record, as the forms do;
+// then the form is drawn again, twice. A text the record could not take stays
+// as typed; one it took shows as the record stores it.
+TEST_F(VarWrite, ARedrawKeepsATypedTextOnlyWhenTheRecordCouldNotTakeIt) {
+    const struct {
+        int letter;
+        const char* param;
+        const char* stored;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{'d', "", "1 Jan 2026", "31 Febr", "31 Febr"}, {'f', "%.2f", "1.00", "2.5kg", "2.5kg"},
+                 {'i', "%d", "1", "seven", "seven"},            {'u', "", "1:30", "soon", "soon"},
+                 {'l', "", "10, 20", "nowhere", "nowhere"},     {'f', "%.2f", "1.00", "2.5", "2.50"},
+                 {'n', "", "plain", "as typed", "as typed"}};
+    int row = 0;
+    for (const auto& c : cases) {
+        const std::string tag = "v" + std::to_string(++row);
+        SCOPED_TRACE(c.typed);
+        vars.add(tag, c.stored, c.letter, c.param);
+        ASSERT_EQ(show(tag), HVErrC_ok);
+        ASSERT_EQ(form.build(), HVErrC_ok);
+        HVLineEditQt* field = form.find_item(tag)->line_edit();
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        write(tag, field->text().toStdString());
+        for (int redraw = 0; redraw < 2; ++redraw) {
+            ASSERT_EQ(show(tag), HVErrC_ok);
+            ASSERT_EQ(form.build(), HVErrC_ok);
+        }
+        EXPECT_EQ(field->text().toStdString(), c.shown);
     }
 }
 

@@ -153,6 +153,52 @@ TEST_F(RepeatSummary, HoursMinutesSecondsStartAtAnHourAndReadBackInSeconds) {
     EXPECT_EQ(form->repeat().interval(), 5400);
 }
 
+// A redraw (a moment after the dialog opens, or at a refresh) keeps what the
+// user typed in the hours, minutes and seconds, a time under a second that is
+// not stored yet included; the rule's own changes are still drawn.
+TEST_F(RepeatSummary, ARedrawKeepsTheHoursMinutesAndSecondsTyped) {
+    TestConfig config;
+    load(make_rule(2, config), &config);
+    choose_type(1);
+    ASSERT_EQ(form->repeat().interval(), 3600);
+    auto* hms = child<HVDurationQt>("hmsField");
+    HVLineEditQt* hours = hms->findChild<HVLineEditQt*>("hoursField");
+    HVLineEditQt* minutes = hms->findChild<HVLineEditQt*>("minutesField");
+    ASSERT_NE(hours, nullptr);
+    ASSERT_NE(minutes, nullptr);
+    hours->setFocus();
+    hours->selectAll();
+    QTest::keyClicks(hours, "0");
+    EXPECT_EQ(form->repeat().interval(), 3600);
+    minutes->setFocus();
+    minutes->selectAll();
+    ASSERT_EQ(form->update_display(), HVErrC_ok);
+    EXPECT_EQ(hours->text(), "0");
+    QTest::keyClicks(minutes, "1");
+    EXPECT_EQ(form->repeat().interval(), 60);
+    ASSERT_EQ(form->update_display(), HVErrC_ok);
+    EXPECT_EQ(hms->get_duration().whole_seconds(), 60);
+    HVDateRepeat other = form->repeat();
+    other.set_interval(7200);
+    ASSERT_EQ(form->reload_repeat(other), HVErrC_ok);
+    EXPECT_EQ(hms->get_duration().whole_seconds(), 7200);
+    // Times stored in turn, then one under a second, with no redraw between.
+    HVLineEditQt* seconds = hms->findChild<HVLineEditQt*>("secondsField");
+    ASSERT_NE(seconds, nullptr);
+    const std::pair<HVLineEditQt*, const char*> typed[] = {{minutes, "1"}, {hours, "0"}, {minutes, "0"}};
+    for (const auto& t : typed) {
+        t.first->setFocus();
+        t.first->selectAll();
+        QTest::keyClicks(t.first, t.second);
+    }
+    EXPECT_EQ(form->repeat().interval(), 60);
+    ASSERT_EQ(form->update_display(), HVErrC_ok);
+    seconds->setFocus();
+    seconds->selectAll();
+    QTest::keyClicks(seconds, "9");
+    EXPECT_EQ(form->repeat().interval(), 9);
+}
+
 TEST_F(RepeatSummary, ADurationUnderASecondLeavesTheInterval) {
     TestConfig config;
     HVDateRepeat rule = make_rule(1, config);

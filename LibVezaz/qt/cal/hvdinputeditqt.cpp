@@ -156,16 +156,37 @@ int HVDInputEditQt::update_display() {
     std::string mets;
     HVDCalFieldQt::show_unless_changed(metsField, format_double_unless(mets, m_input->mets(), "%.1f", 0));
     bmrCheckbox->setVisible(!m_food);
+    // The rows are made anew: typing in a cell goes on in the new one.
+    const TypedCell typing = typed_cell();
     if (is_error(fill_values_table())) return trace_error(HV_LOCATION);
-    if (m_focusValues) {
-        focus_targets();
-    } else {
-        nameField->setFocus(Qt::OtherFocusReason);
-        nameField->selectAll();
-    }
+    type_on_in(typing);
     if (!m_shown) favouriteButton->setChecked(m_input->is_favourite());
     m_shown = true;
     return HVErrC_ok;
+}
+
+// Once the editor has opened, the user starts on the name or on the first
+// value to fill; a redraw leaves the focus where the user is.
+void HVDInputEditQt::take_first_focus() {
+    if (m_focusValues) {
+        focus_targets();
+        return;
+    }
+    nameField->setFocus(Qt::OtherFocusReason);
+    nameField->selectAll();
+}
+
+HVDInputEditQt::TypedCell HVDInputEditQt::typed_cell() const {
+    const auto* edit = qobject_cast<const HVLineEditQt*>(focusWidget());
+    if (edit == nullptr || !table->isAncestorOf(edit)) return TypedCell{-1, -1, 0};
+    return TypedCell{edit->property("Row").toInt(), edit->property("Col").toInt(), edit->cursorPosition()};
+}
+
+void HVDInputEditQt::type_on_in(const TypedCell& cell) {
+    if (cell.row < 0) return;
+    table->edit_cell(cell.row, cell.column);
+    if (auto* edit = qobject_cast<HVLineEditQt*>(table->cellWidget(cell.row, cell.column)))
+        edit->setCursorPosition(cell.cursor);
 }
 
 int HVDInputEditQt::update_mets_fields() {
@@ -269,6 +290,7 @@ void HVDInputEditQt::reread() {
 void HVDInputEditQt::refresh_pressed() {
     if (guard_slot([this] { return read_table(); }, HV_LOCATION) >= 2) return;
     if (guard_slot([this] { return update_display(); }, HV_LOCATION) >= 2) return;
+    take_first_focus();
     guard_slot([this] { return fill_recipe_table(); }, HV_LOCATION);
 }
 

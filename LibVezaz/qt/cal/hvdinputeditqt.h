@@ -93,6 +93,12 @@ private:
         double oldSize;
         double newSize;
     };
+    // The table cell being typed in (row -1 for none) and its cursor.
+    struct TypedCell {
+        int row;
+        int column;
+        int cursor;
+    };
 
     void setupUi(QDialog* dialog);
     void build_fields(QWidget* parent);
@@ -111,6 +117,9 @@ private:
     int update_mets_fields();
     void update_guide();
     void rewrite_target_cells();
+    void take_first_focus();
+    TypedCell typed_cell() const;
+    void type_on_in(const TypedCell& cell);
     // The applicable targets' ids in table order.
     const std::vector<int>& row_targets() const { return m_rowTargets; }
     bool open_chooser(HVDInput* input, const char* slot);

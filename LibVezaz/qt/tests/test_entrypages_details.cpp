@@ -167,6 +167,49 @@ TEST_F(EditedEntry, AStartTimeThatIsNoTimeIsSaidAtOk) {
     EXPECT_TRUE(details()->can_apply());
 }
 
+// The user goes on to the title, and the dialog draws itself again (as it
+// does a moment after it opens and when it is refreshed): a start that cannot
+// be read yet stays as typed, and Ok still says so; one that reads is kept.
+TEST_F(EditedEntry, ARedrawKeepsAStartTheEntryCouldNotTake) {
+    const struct {
+        const char* typed;
+        bool readable;
+    } cases[] = {{"abc", false}, {"31-Feb-2027", false}, {"13:00", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        open(data.add_event("Walk", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0))), false);
+        const std::string typed = c.readable ? vzqt::at(13, 0).format(std::string()) : c.typed;
+        HVLineEditQt* start = details()->variable_form()->find_item("Start_Time")->line_edit();
+        HVLineEditQt* title = details()->variable_form()->find_item("Title")->line_edit();
+        dialog->setWindowModality(Qt::NonModal);
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClicks(start, QString::fromStdString(typed));
+        title->setFocus();
+        title->selectAll();
+        QTest::keyClicks(title, "Walk in the park");
+        for (int redraw = 0; redraw < 2; ++redraw) ASSERT_EQ(dialog->update_display_all(true), HVErrC_ok);
+        EXPECT_EQ(start->text().toStdString(), typed);
+        EXPECT_EQ(entry->summary(), "Walk in the park");
+        QString told;
+        ModalAnswerer answerer;
+        answerer.then([&told](QWidget* box) {
+            if (auto* message = box->findChild<QLabel*>("messageField")) told = message->text();
+            box->close();
+        });
+        answerer.run([&] { EXPECT_EQ(details()->can_apply(), c.readable); });
+        if (c.readable) {
+            EXPECT_TRUE(told.isEmpty());
+            EXPECT_TRUE(entry->time().m_start == vzqt::at(13, 0));
+        } else {
+            EXPECT_EQ(told.toStdString(), std::string("Start_Time: Invalid date value: ") + typed);
+        }
+        TearDown();
+    }
+}
+
 TEST_F(EditedEntry, TheDetailsTextGoesIntoTheEntryAtOnce) {
     open(data.add_journal("Note", vzqt::slot(vzqt::at(9, 0), vzqt::at(10, 0))), false);
     auto* text = details()->findChild<HVTextEditQt*>("entryDetails");

@@ -286,6 +286,46 @@ TEST_F(InputForm, TheFocusGoesToTheFirstEmptyValueOrTheFirstValueNotDerived) {
               HVErrC_ok);
 }
 
+// The first drawing puts the focus on the name or the first missing value; a
+// redraw leaves it in the field the user went on to type in, a value cell
+// made anew included, where typing goes on.
+TEST_F(InputForm, ARedrawLeavesTheFocusWhereTheUserTypes) {
+    HVDInput* pear = world.input("Pear");
+    pear->set_target_amount(protein(), -1, &manager(), false);
+    const struct {
+        const char* name;
+        HVDInput* input;
+        bool focusValues;
+        bool inValue;
+    } cases[] = {{"name first", world.input("Apple"), false, false},
+                 {"missing value first", pear, true, false},
+                 {"a value", world.input("Banana"), false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto field = [&c](QWidget* editor) {
+            return c.inValue ? cell_edit(editor, row_named(editor, "Protein ("))
+                             : editor->findChild<HVLineEditQt*>("servingNameField");
+        };
+        Opening how;
+        how.focusValues = c.focusValues;
+        ASSERT_EQ(run(c.input->id(),
+                      [&](HVDInputEditQt* editor) {
+                          type_into(field(editor), "12");
+                          EXPECT_EQ(editor->update_display_all(true), HVErrC_ok);
+                          QWidget* focused = QApplication::focusWidget();
+                          EXPECT_EQ(focused, field(editor));
+                          if (focused != nullptr) QTest::keyClicks(focused, "3");
+                          click(box_button(editor, "Ok"));
+                      },
+                      {}, how),
+                  HVErrC_ok);
+        if (c.inValue)
+            EXPECT_DOUBLE_EQ(c.input->target_amount(protein()), 123);
+        else
+            EXPECT_EQ(c.input->serving_name(), "123");
+    }
+}
+
 TEST_F(InputForm, TheWebAreaShowsOnlyWhenAskedAndAtLeast800Wide) {
     Opening web;
     web.showWeb = true;
