@@ -5,10 +5,19 @@
 #include "LibCore/debug/hvdump.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/error/hverrorcodes.h"
 
-int HVErrC_ThreadStart = HVError::instance()->register_code("HVErrC_ThreadStart", "Could not start a new thread.");
+int HVErrC_ThreadStart;
 
 namespace {
+
+struct ThreadCode {
+    ThreadCode() {
+        HVErrC_ThreadStart = HVError::instance()->register_code("HVErrC_ThreadStart", "Could not start a new thread.");
+    }
+};
+
+[[gnu::init_priority(kThreadCodeStart)]] const ThreadCode s_threadCode;
 
 // Numbers are never reused; the next HVThread made gets this one.
 std::atomic<int> s_nextThreadNumber{1};

@@ -3,71 +3,92 @@
 #include "LibCore/error/hverrcode.h"
 #include "LibCore/error/hverror.h"
 
-// Defined in this order on purpose: the order of definition is the order of
+// Each generic code once, its variable and its message, in the order of
 // registration. HVErrC_ok is the entry the manager registers at its set-up.
-int HVErrC_ok = HVError::instance()->error_code(0).code();
+#define HV_GENERIC_CODES(CODE) \
+    CODE(HVErrC_okEndOfFile, "Reached the end of the file.") \
+    CODE(HVErrC_okEndOfRecord, "Reached the end of the current record.") \
+    CODE(HVErrC_okFileChanged, "The file was changed.") \
+    CODE(HVErrC_okFileNotChanged, "The file was not changed.") \
+    CODE(HVErrC_okOK, "The user pressed the OK button.") \
+    CODE(HVErrC_okCancel, "The used pressed the Cancel button.") \
+    CODE(HVErrC_okCreate, "The user chose to create a new file.") \
+    CODE(HVErrC_okEdit, "The used pressed the Edit button.") \
+    CODE(HVErrC_okShutdown, "The user pressed the Shutdown button.") \
+    CODE(HVErrC_okRestart, "The process needs to be restarted.") \
+    CODE(HVErrC_okNext, "The user pressed the Next button.") \
+    CODE(HVErrC_okPrevious, "The user pressed the Previous button.") \
+    CODE(HVErrC_okDelete, "The user pressed the Delete button.") \
+    CODE(HVErrC_okFinished, "The operation is complete.") \
+    CODE(HVErrC_okNotFinished, "The operation is not complete.") \
+    CODE(HVErrC_okSucceeded, "The operation succeeded.") \
+    CODE(HVErrC_okFailed, "The operation failed.") \
+    CODE(HVErrC_okHandled, "The error was handled by one of the error handlers.") \
+    CODE(HVErrC_Error, "Error.") \
+    CODE(HVErrC_Assert, "Assertion failure.") \
+    CODE(HVErrC_StringNull, "The supplied string pointer was null.") \
+    CODE(HVErrC_StringBounds, "The position is outside the length of the string.") \
+    CODE(HVErrC_StringFormat, "The string contains unknown characters.") \
+    CODE(HVErrC_ArrayBounds, "The supplied array index is out of bounds.") \
+    CODE(HVErrC_ArrayFull, "The array is already full.") \
+    CODE(HVErrC_ArrayEmpty, "The array contains no records.") \
+    CODE(HVErrC_ArrayWrongLength, "The array is the wrong length for the current operation.") \
+    CODE(HVErrC_MapCorrupt, "The map refers to a record that does not exist.") \
+    CODE(HVErrC_NullPointer, "Null pointer supplied.") \
+    CODE(HVErrC_NullSingleton, "The requested singleton has not been set up.") \
+    CODE(HVErrC_DynamicCast, "Dynamic cast failed.") \
+    CODE(HVErrC_CaseMissing, "One of the case options is not handled.") \
+    CODE(HVErrC_UnknownReturnCode, "Not a recognised return code from the function.") \
+    CODE(HVErrC_VirtualOverride, "This function should be overridden the derived class.") \
+    CODE(HVErrC_InvalidState, "This object is currently in an invalid state.") \
+    CODE(HVErrC_InvalidValue, "This object has an invalid value.") \
+    CODE(HVErrC_RecordEdited, "There is already a record being edited.") \
+    CODE(HVErrC_RecordNotEdited, "There are no records being edited.") \
+    CODE(HVErrC_FileName, "The supplied file name is invalid.") \
+    CODE(HVErrC_FileOpen, "Could not open the requested file.") \
+    CODE(HVErrC_FileCreate, "Could not create the requested file.") \
+    CODE(HVErrC_FileRename, "Could not rename the requested file.") \
+    CODE(HVErrC_FileDelete, "Could not delete the requested file.") \
+    CODE(HVErrC_FileExists, "The file to write already exists.") \
+    CODE(HVErrC_FileNotExist, "The requested files does not exist.") \
+    CODE(HVErrC_FileAlreadyOpen, "The file to read is already open.") \
+    CODE(HVErrC_FileNotOpen, "The requested file has not been opened yet.") \
+    CODE(HVErrC_FileRead, "Could not read from the file.") \
+    CODE(HVErrC_FileWrite, "Could not write to the file.") \
+    CODE(HVErrC_FileClose, "Could not close the file.") \
+    CODE(HVErrC_FileLineInvalid, "The current line from the file is invalid.") \
+    CODE(HVErrC_FileLineTooShort, "Expected more data on the supplied file line.") \
+    CODE(HVErrC_FileTooShort, "Expected more records in the file.") \
+    CODE(HVErrC_FileInvalid, "The file contained unrecognised information.") \
+    CODE(HVErrC_FileMissingRecord, "The requested record is missing from the file.") \
+    CODE(HVErrC_OutOfMemory, "The system has run out of memory.") \
+    CODE(HVErrC_ProcessStart, "Could not start a new thread or process.") \
+    CODE(HVErrC_EnvVar, "An environment variable has not been set.")
+
+int HVErrC_ok;
+#define HV_DEFINE_CODE(name, message) int name;
+HV_GENERIC_CODES(HV_DEFINE_CODE)
+#undef HV_DEFINE_CODE
 
 namespace {
+
 int generic_code(const char* name, const char* description) {
     return HVError::instance()->register_code(name, description);
 }
-}  // namespace
 
-int HVErrC_okEndOfFile = generic_code("HVErrC_okEndOfFile", "Reached the end of the file.");
-int HVErrC_okEndOfRecord = generic_code("HVErrC_okEndOfRecord", "Reached the end of the current record.");
-int HVErrC_okFileChanged = generic_code("HVErrC_okFileChanged", "The file was changed.");
-int HVErrC_okFileNotChanged = generic_code("HVErrC_okFileNotChanged", "The file was not changed.");
-int HVErrC_okOK = generic_code("HVErrC_okOK", "The user pressed the OK button.");
-int HVErrC_okCancel = generic_code("HVErrC_okCancel", "The used pressed the Cancel button.");
-int HVErrC_okCreate = generic_code("HVErrC_okCreate", "The user chose to create a new file.");
-int HVErrC_okEdit = generic_code("HVErrC_okEdit", "The used pressed the Edit button.");
-int HVErrC_okShutdown = generic_code("HVErrC_okShutdown", "The user pressed the Shutdown button.");
-int HVErrC_okRestart = generic_code("HVErrC_okRestart", "The process needs to be restarted.");
-int HVErrC_okNext = generic_code("HVErrC_okNext", "The user pressed the Next button.");
-int HVErrC_okPrevious = generic_code("HVErrC_okPrevious", "The user pressed the Previous button.");
-int HVErrC_okDelete = generic_code("HVErrC_okDelete", "The user pressed the Delete button.");
-int HVErrC_okFinished = generic_code("HVErrC_okFinished", "The operation is complete.");
-int HVErrC_okNotFinished = generic_code("HVErrC_okNotFinished", "The operation is not complete.");
-int HVErrC_okSucceeded = generic_code("HVErrC_okSucceeded", "The operation succeeded.");
-int HVErrC_okFailed = generic_code("HVErrC_okFailed", "The operation failed.");
-int HVErrC_okHandled = generic_code("HVErrC_okHandled", "The error was handled by one of the error handlers.");
-int HVErrC_Error = generic_code("HVErrC_Error", "Error.");
-int HVErrC_Assert = generic_code("HVErrC_Assert", "Assertion failure.");
-int HVErrC_StringNull = generic_code("HVErrC_StringNull", "The supplied string pointer was null.");
-int HVErrC_StringBounds = generic_code("HVErrC_StringBounds", "The position is outside the length of the string.");
-int HVErrC_StringFormat = generic_code("HVErrC_StringFormat", "The string contains unknown characters.");
-int HVErrC_ArrayBounds = generic_code("HVErrC_ArrayBounds", "The supplied array index is out of bounds.");
-int HVErrC_ArrayFull = generic_code("HVErrC_ArrayFull", "The array is already full.");
-int HVErrC_ArrayEmpty = generic_code("HVErrC_ArrayEmpty", "The array contains no records.");
-int HVErrC_ArrayWrongLength = generic_code("HVErrC_ArrayWrongLength", "The array is the wrong length for the current operation.");
-int HVErrC_MapCorrupt = generic_code("HVErrC_MapCorrupt", "The map refers to a record that does not exist.");
-int HVErrC_NullPointer = generic_code("HVErrC_NullPointer", "Null pointer supplied.");
-int HVErrC_NullSingleton = generic_code("HVErrC_NullSingleton", "The requested singleton has not been set up.");
-int HVErrC_DynamicCast = generic_code("HVErrC_DynamicCast", "Dynamic cast failed.");
-int HVErrC_CaseMissing = generic_code("HVErrC_CaseMissing", "One of the case options is not handled.");
-int HVErrC_UnknownReturnCode = generic_code("HVErrC_UnknownReturnCode", "Not a recognised return code from the function.");
-int HVErrC_VirtualOverride = generic_code("HVErrC_VirtualOverride", "This function should be overridden the derived class.");
-int HVErrC_InvalidState = generic_code("HVErrC_InvalidState", "This object is currently in an invalid state.");
-int HVErrC_InvalidValue = generic_code("HVErrC_InvalidValue", "This object has an invalid value.");
-int HVErrC_RecordEdited = generic_code("HVErrC_RecordEdited", "There is already a record being edited.");
-int HVErrC_RecordNotEdited = generic_code("HVErrC_RecordNotEdited", "There are no records being edited.");
-int HVErrC_FileName = generic_code("HVErrC_FileName", "The supplied file name is invalid.");
-int HVErrC_FileOpen = generic_code("HVErrC_FileOpen", "Could not open the requested file.");
-int HVErrC_FileCreate = generic_code("HVErrC_FileCreate", "Could not create the requested file.");
-int HVErrC_FileRename = generic_code("HVErrC_FileRename", "Could not rename the requested file.");
-int HVErrC_FileDelete = generic_code("HVErrC_FileDelete", "Could not delete the requested file.");
-int HVErrC_FileExists = generic_code("HVErrC_FileExists", "The file to write already exists.");
-int HVErrC_FileNotExist = generic_code("HVErrC_FileNotExist", "The requested files does not exist.");
-int HVErrC_FileAlreadyOpen = generic_code("HVErrC_FileAlreadyOpen", "The file to read is already open.");
-int HVErrC_FileNotOpen = generic_code("HVErrC_FileNotOpen", "The requested file has not been opened yet.");
-int HVErrC_FileRead = generic_code("HVErrC_FileRead", "Could not read from the file.");
-int HVErrC_FileWrite = generic_code("HVErrC_FileWrite", "Could not write to the file.");
-int HVErrC_FileClose = generic_code("HVErrC_FileClose", "Could not close the file.");
-int HVErrC_FileLineInvalid = generic_code("HVErrC_FileLineInvalid", "The current line from the file is invalid.");
-int HVErrC_FileLineTooShort = generic_code("HVErrC_FileLineTooShort", "Expected more data on the supplied file line.");
-int HVErrC_FileTooShort = generic_code("HVErrC_FileTooShort", "Expected more records in the file.");
-int HVErrC_FileInvalid = generic_code("HVErrC_FileInvalid", "The file contained unrecognised information.");
-int HVErrC_FileMissingRecord = generic_code("HVErrC_FileMissingRecord", "The requested record is missing from the file.");
-int HVErrC_OutOfMemory = generic_code("HVErrC_OutOfMemory", "The system has run out of memory.");
-int HVErrC_ProcessStart = generic_code("HVErrC_ProcessStart", "Could not start a new thread or process.");
-int HVErrC_EnvVar = generic_code("HVErrC_EnvVar", "An environment variable has not been set.");
+// Registered at a start-up priority of their own: a build that optimises the
+// whole library may run the modules' initialisers in another order than their
+// files' (GCC's link-time optimiser runs them backwards), and the generic codes
+// must still take the numbers right after the thread module's.
+struct GenericCodes {
+    GenericCodes() {
+        HVErrC_ok = HVError::instance()->error_code(0).code();
+#define HV_REGISTER_CODE(name, message) name = generic_code(#name, message);
+        HV_GENERIC_CODES(HV_REGISTER_CODE)
+#undef HV_REGISTER_CODE
+    }
+};
+
+[[gnu::init_priority(kGenericCodesStart)]] const GenericCodes s_genericCodes;
+
+}  // namespace

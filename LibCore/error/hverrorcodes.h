@@ -3,6 +3,13 @@
 
 // The generic codes of the core runtime, set before main by registration.
 // Statuses are compared with these variables only, never with numbers.
+
+// The start-up priorities of the first registrations, which run before every
+// initialiser without one: the thread module's code takes 1, then the generic
+// codes follow, whatever order the build gives the modules' start-up.
+constexpr int kThreadCodeStart = 101;
+constexpr int kGenericCodesStart = 102;
+
 extern int HVErrC_ok;
 extern int HVErrC_okEndOfFile;
 extern int HVErrC_okEndOfRecord;

@@ -76,7 +76,10 @@ TEST_F(ErrorTest, RegistryHoldsTheGenericCodesByName) {
         EXPECT_EQ(manager()->error_code(c.code).name(), c.name);
         EXPECT_EQ(manager()->error_code(c.code).description(), c.description);
     }
-    // Registered in the order of the table, one after another.
+    // Registered in the order of the table, one after another, right after the
+    // thread module's code, whatever order the build puts the modules' start-up in.
+    EXPECT_EQ(HVErrC_ThreadStart, 1);
+    EXPECT_EQ(HVErrC_okEndOfFile, 2);
     EXPECT_EQ(HVErrC_EnvVar - HVErrC_okEndOfFile, 57);
 }
 
