@@ -1,7 +1,9 @@
 # Shared build rules: warnings, sanitizers, ccache, layers and test suites.
 
 find_program(HV_CCACHE ccache)
-if(HV_CCACHE)
+# A build with a training profile compiles without ccache, which cannot tell
+# one profile from the next.
+if(HV_CCACHE AND NOT (HV_PROFILE_GENERATE OR HV_PROFILE_USE))
     # Without this sloppiness ccache refuses every compile that uses a precompiled
     # header, which is nearly all of them.
     # Without hashing the working folder (which -g would add), checkouts in other
@@ -35,6 +37,33 @@ if(HV_SANITIZE)
             OUTPUT_VARIABLE HV_SANITIZER_RUNTIME_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
         list(APPEND CMAKE_BUILD_RPATH ${HV_SANITIZER_RUNTIME_DIR})
     endif()
+endif()
+
+# The optimised build is fed by a profile of the program at work, which a
+# training build of the same sources writes (scripts/optimisedbuild.sh); both
+# optimise each library whole at its link. The profile names each object file
+# by its path in its build folder, so the two folders' objects match. A
+# function the training never ran is optimised as without a profile; one whose
+# source changed since the training, or lies in the build folder (Qt's
+# meta-object code), has none.
+if(HV_PROFILE_GENERATE AND HV_PROFILE_USE)
+    message(FATAL_ERROR "HV_PROFILE_GENERATE and HV_PROFILE_USE need separate build folders")
+endif()
+if(HV_PROFILE_GENERATE OR HV_PROFILE_USE)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        message(FATAL_ERROR "A build with a training profile needs GCC")
+    endif()
+    add_compile_options(-flto=auto -fprofile-prefix-path=${CMAKE_BINARY_DIR})
+    add_link_options(-flto=auto)
+    if(HV_PROFILE_GENERATE)
+        set(HV_PROFILE_FLAGS -fprofile-generate=${HV_PROFILE_GENERATE} -fprofile-update=single)
+    else()
+        # Counts taken from threads without atomic updates may disagree a little.
+        set(HV_PROFILE_FLAGS -fprofile-use=${HV_PROFILE_USE} -fprofile-partial-training -fprofile-correction
+            -Wno-missing-profile -Wno-coverage-mismatch)
+    endif()
+    add_compile_options(${HV_PROFILE_FLAGS})
+    add_link_options(${HV_PROFILE_FLAGS})
 endif()
 
 # ThreadSanitizer cannot share a build with AddressSanitizer: it has a build folder of

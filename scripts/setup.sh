@@ -2,8 +2,10 @@
 # Installs what is missing from Debian's packages, configures and builds.
 #   scripts/setup.sh test        sanitizer build of every test and fuzz target (clang),
 #                                then runs the tests, then each fuzz target
-#   scripts/setup.sh run [args]  optimised build, makes the program the desktop's handler
-#                                of harvoltprayer:// links, then starts it with args
+#   scripts/setup.sh run [args]  optimised build (scripts/optimisedbuild.sh: a training
+#                                build runs the benchmarks first), makes the program the
+#                                desktop's handler of harvoltprayer:// links, then starts
+#                                it with args
 #   scripts/setup.sh build       optimised build only
 #   scripts/setup.sh screenshots optimised build, then draws docs/screenshots/ on a
 #                                virtual X server (what scripts/screenshots.sh runs)
@@ -34,12 +36,6 @@ export CCACHE_BASEDIR="$top"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 jobs=$(nproc)
 
-configure_and_build() {
-    local dir=$1; shift
-    cmake -S . -B "$dir" -G Ninja "$@"
-    cmake --build "$dir" -j "$jobs"
-}
-
 mode=${1:-test}
 [ $# -gt 0 ] && shift
 # The screenshots need an X server, and so does the test of a desktop link
@@ -58,15 +54,15 @@ case "$mode" in
         HV_FUZZ_BUILD=build-test scripts/fuzz.sh
         ;;
     build)
-        configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        scripts/optimisedbuild.sh build RelWithDebInfo
         ;;
     run)
-        configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_TESTS=OFF
+        scripts/optimisedbuild.sh build RelWithDebInfo -DHV_TESTS=OFF
         scripts/desktopentry.sh build/AppHarvoltPrayer/harvoltprayer
         exec build/AppHarvoltPrayer/harvoltprayer "$@"
         ;;
     screenshots)
-        configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHV_TESTS=OFF
+        scripts/optimisedbuild.sh build RelWithDebInfo -DHV_TESTS=OFF
         mkdir -p docs/screenshots
         xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" build/screenshots/screenshots docs/screenshots
         echo "Wrote the pictures in docs/screenshots"
