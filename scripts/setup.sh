@@ -36,6 +36,10 @@ export CCACHE_BASEDIR="$top"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 jobs=$(nproc)
 
+# The program's optimised build: debug information, and the optimisation of the
+# build the benchmarks measure (Release).
+optimised=(build RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O3 -g -DNDEBUG")
+
 mode=${1:-test}
 [ $# -gt 0 ] && shift
 # The screenshots need an X server, and so does the test of a desktop link
@@ -54,15 +58,15 @@ case "$mode" in
         HV_FUZZ_BUILD=build-test scripts/fuzz.sh
         ;;
     build)
-        scripts/optimisedbuild.sh build RelWithDebInfo
+        scripts/optimisedbuild.sh "${optimised[@]}"
         ;;
     run)
-        scripts/optimisedbuild.sh build RelWithDebInfo -DHV_TESTS=OFF
+        scripts/optimisedbuild.sh "${optimised[@]}" -DHV_TESTS=OFF
         scripts/desktopentry.sh build/AppHarvoltPrayer/harvoltprayer
         exec build/AppHarvoltPrayer/harvoltprayer "$@"
         ;;
     screenshots)
-        scripts/optimisedbuild.sh build RelWithDebInfo -DHV_TESTS=OFF
+        scripts/optimisedbuild.sh "${optimised[@]}" -DHV_TESTS=OFF
         mkdir -p docs/screenshots
         xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" build/screenshots/screenshots docs/screenshots
         echo "Wrote the pictures in docs/screenshots"
