@@ -268,14 +268,15 @@ public:
     // The variables. A new record fitted to a plain spec shares the spec's
     // settled variables until the first look at its own: an import makes
     // thousands of records that nothing reads before they are written.
-    HVPtrArray<HVVariable>& variables() {
+    // The owner is the record this part is of.
+    HVPtrArray<HVVariable>& variables(const HVDBObject& owner) {
         if (m_sharedVariables) make_own_variables();
-        if (m_later) make_later_variables();
+        if (m_later) make_later_variables(owner);
         return m_variable;
     }
     // The variables as they stand, for walks that read their values only.
-    const HVPtrArray<HVVariable>& current_variables() {
-        if (m_later) make_later_variables();
+    const HVPtrArray<HVVariable>& current_variables(const HVDBObject& owner) {
+        if (m_later) make_later_variables(owner);
         return made_variables();
     }
     // The same without making those still to be made, for a walk that reads
@@ -366,10 +367,20 @@ private:
         }
     }
     // What the fit would have left: the same variables, values and flags.
-    void make_later_variables() {
+    void make_later_variables(const HVDBObject& owner) {
         const std::unique_ptr<HVDBObjectLater> later = std::move(m_later);
-        m_variable.reserve(static_cast<int>(later->plan().records.size()));
-        later->make_variables([this](HVVariable* variable) { m_variable.add(variable); });
+        const HVObjectSpec::LaterPlan& plan = later->plan();
+        m_variable.reserve(static_cast<int>(plan.records.size()));
+        const auto add = [this](HVVariable* variable) { m_variable.add(variable); };
+        if (later->texts() != HVDBObjectLater::Texts::Records) {
+            later->make_variables(add);
+            return;
+        }
+        std::string texts;
+        std::vector<std::uint32_t> ends;
+        ends.reserve(plan.resolvedTexts.size());
+        owner.system_keys()->append_texts(owner, plan.resolvedTexts.data(), plan.resolvedTexts.size(), texts, ends);
+        later->make_variables(texts, ends, add);
     }
 };
 
@@ -438,7 +449,7 @@ HVDBObject& HVDBObject::copy_from(const HVDBObject& source) {
         impl->m_containerTag = from.m_containerTag;
         impl->m_memberTag = from.m_memberTag;
         m_specId = source.m_specId;
-        impl->variables() = source.impl->variables();
+        impl->variables(*this) = source.impl->variables(source);
         impl->m_objectSerialised = from.m_objectSerialised;
         impl->m_createTime = from.m_createTime;
         impl->m_modifyTime = from.m_modifyTime;
@@ -456,7 +467,7 @@ bool HVDBObject::same_content(const HVDBObject& other) const {
     const HVDBObjectSeldom& b = other.impl->seldom();
     return m_state == other.m_state && impl->m_containerTag == other.impl->m_containerTag &&
            impl->m_memberTag == other.impl->m_memberTag && a.m_link == b.m_link &&
-           same_lists(impl->variables(), other.impl->variables(),
+           same_lists(impl->variables(*this), other.impl->variables(other),
                       [](const HVVariable& x, const HVVariable& y) { return x == y; }) &&
            same_lists(a.m_child, b.m_child,
                       [](const HVDBObject& x, const HVDBObject& y) { return x.same_content(y); }) &&
@@ -885,7 +896,8 @@ int HVDBObject::read_fields(std::istream& in, const std::string& prefix, int ver
     // Room for the variables a spec adds when the record is fitted too: one
     // block for the list instead of a second one at the fit.
     if (variables) {
-        d.variables().reserve(std::max(d.variables().size() + static_cast<int>(variables->count()), kVariableRoom));
+        HVPtrArray<HVVariable>& list = d.variables(*this);
+        list.reserve(std::max(list.size() + static_cast<int>(variables->count()), kVariableRoom));
         for (std::size_t i = 0; i < variables->count(); ++i)
             if (failed(read_variable_entry(variables->at(i)))) return trace_error(HV_LOCATION);
     }
@@ -969,7 +981,7 @@ void HVDBObject::write_variable_lines(HVBlockOutput& out, const std::string& pre
     if (impl->later_variables() != nullptr) return;
     const HVTagLine line(HVTagLine::Tagged, prefix, "V");
     std::string head;
-    const HVPtrArray<HVVariable>& variables = impl->current_variables();
+    const HVPtrArray<HVVariable>& variables = impl->current_variables(*this);
     for (int i = 0; i < variables.size(); ++i) {
         const HVVariable* variable = variables.at(i);
         if (variable == nullptr || !is_stored(*variable)) continue;
@@ -1001,7 +1013,7 @@ int HVDBObject::read_variable_entry(std::string_view entry) {
     const bool initialised = entry[separator + 1] == '1';
     std::string room;
     std::string value(typed_text(entry.substr(separator + 3), room));
-    HVVariable* variable = variable_in(impl->variables(), tag);
+    HVVariable* variable = variable_in(impl->variables(*this), tag);
     if (variable != nullptr)
         variable->set_value(value, initialised);
     else
@@ -1022,8 +1034,8 @@ void HVDBObject::tidy_stamps() {
 
 void HVDBObject::mark_prompts_answered() {
     bool answered = false;
-    for (int i = 0; i < impl->variables().size(); ++i) {
-        HVVariable* variable = impl->variables().at(i);
+    for (int i = 0; i < impl->variables(*this).size(); ++i) {
+        HVVariable* variable = impl->variables(*this).at(i);
         if (variable == nullptr || variable->is_initialised()) continue;
         answered = variable->mark_answered() || answered;
     }
@@ -1050,7 +1062,7 @@ std::ostream& HVDBObject::dump(std::ostream& out, int indent) const {
         for (std::size_t i = 0; i < seldom.m_link.size(); ++i)
             dump.add("impl->m_link", dump_text(seldom.m_link[i]), static_cast<int>(i));
         dump.add("m_specId", dump_text(m_specId));
-        dump_rows(dump, "impl->m_variable", impl->current_variables());
+        dump_rows(dump, "impl->m_variable", impl->current_variables(*this));
         dump.add("impl->m_objectSerialised", dump_text(d.m_objectSerialised));
         dump.add("impl->m_triggerUpdateVars", dump_text(d.m_triggerUpdateVars));
         dump.add("impl->m_createID", dump_text(d.m_createID));
@@ -1132,17 +1144,17 @@ int HVDBObject::cancel_edit() {
 // definition the record's variable of its tag shares (its spec's), if any.
 void HVDBObject::restore_variables_from(const HVDBObject& backup) {
     HVPtrArray<HVVariable> restored(false);
-    const HVPtrArray<HVVariable>& saved = backup.impl->variables();
+    const HVPtrArray<HVVariable>& saved = backup.impl->variables(backup);
     for (int i = 0; i < saved.size(); ++i) {
         const HVVariable* variable = saved.at(i);
         if (variable == nullptr) continue;
         auto* copy = new HVVariable(*variable);
         copy->set_value(variable->value(), variable->is_initialised());
-        const HVVariable* current = variable_in(impl->variables(), variable->tag());
+        const HVVariable* current = variable_in(impl->variables(*this), variable->tag());
         if (current != nullptr) copy->share_definition(*current);
         restored.add(copy);
     }
-    HVPtrArray<HVVariable>& own = impl->variables();
+    HVPtrArray<HVVariable>& own = impl->variables(*this);
     own.clear();
     for (int i = 0; i < restored.size(); ++i) own.add(restored.at(i));
     request_variable_update();
@@ -1351,7 +1363,7 @@ HVDBObject* HVDBObject::take_pending_child() {
 // Variables
 
 HVVariable* HVDBObject::add_variable(HVVariable* variable) {
-    impl->variables().add(variable);
+    impl->variables(*this).add(variable);
     request_variable_update();
     return variable;
 }
@@ -1359,7 +1371,7 @@ HVVariable* HVDBObject::add_variable(HVVariable* variable) {
 HVVariable* HVDBObject::find_variable(const std::string& tag, bool searchParents) const {
     HVVariable* found = nullptr;
     walk_up(this, searchParents, [&](const HVDBObject& record) {
-        found = variable_in(record.impl->variables(), tag);
+        found = variable_in(record.impl->variables(record), tag);
         return found != nullptr;
     });
     return found;
@@ -1397,13 +1409,13 @@ void HVDBObject::own_variable_kinds(std::vector<VariableKind>& kinds) const {
 }
 
 const HVVariable* HVDBObject::find_own_variable(const std::string& tag) const {
-    return variable_in(impl->current_variables(), tag);
+    return variable_in(impl->current_variables(*this), tag);
 }
 
 int HVDBObject::variable_count(bool includeParents) const {
     int count = 0;
     walk_up(this, includeParents, [&](const HVDBObject& record) {
-        count += record.impl->variables().size();
+        count += record.impl->variables(record).size();
         return false;
     });
     return count;
@@ -1413,7 +1425,7 @@ HVVariable* HVDBObject::variable_at(int index, bool includeParents) const {
     if (index < 0) return nullptr;
     HVVariable* found = nullptr;
     walk_up(this, includeParents, [&](const HVDBObject& record) {
-        const HVPtrArray<HVVariable>& list = record.impl->variables();
+        const HVPtrArray<HVVariable>& list = record.impl->variables(record);
         if (index < list.size()) {
             found = list.at(index);
             return true;
@@ -1464,7 +1476,7 @@ std::string HVDBObject::variable_text(const std::string& name, bool searchParent
 HVDBObject* HVDBObject::holder_of(const HVVariable* variable) {
     HVDBObject* holder = this;
     walk_up(this, true, [&](const HVDBObject& record) {
-        if (record.impl->variables().find(variable, 0) < 0) return false;
+        if (record.impl->variables(record).find(variable, 0) < 0) return false;
         holder = const_cast<HVDBObject*>(&record);
         return true;
     });
@@ -1479,8 +1491,8 @@ bool HVDBObject::validate_variable(const std::string& tag, const std::string& va
 }
 
 bool HVDBObject::validate_variables(std::string& error) {
-    for (int i = 0; i < impl->variables().size(); ++i) {
-        const HVVariable* variable = impl->variables().at(i);
+    for (int i = 0; i < impl->variables(*this).size(); ++i) {
+        const HVVariable* variable = impl->variables(*this).at(i);
         if (variable == nullptr) continue;
         const std::string tag = variable->tag();
         if (!validate_variable(tag, variable_text(tag, false, false), error)) return false;
@@ -1523,7 +1535,7 @@ void HVDBObject::advance_numbers(int step) {
 }
 
 HVPtrArray<HVVariable>& HVDBObject::own_variables() const {
-    return impl->variables();
+    return impl->variables(*this);
 }
 
 void HVDBObject::make_variables_later(std::unique_ptr<HVDBObjectLater> later) {
@@ -1559,14 +1571,14 @@ void HVDBObject::variables_updated() {
 // A new variable for a definition the record lacks, sharing that definition. A
 // record just read from a file keeps its empty values as answered.
 inline void HVDBObject::add_fitted(const HVVarSpec& definition) {
-    impl->variables().add(new HVVariable(definition, impl->m_objectSerialised && !definition.is_derived()));
+    impl->variables(*this).add(new HVVariable(definition, impl->m_objectSerialised && !definition.is_derived()));
 }
 
 int HVDBObject::check_spec(HVObjectSpec* spec) {
     if (!uses_specs())
         return report_error(HVErrC_InvalidObjectSpec, HV_LOCATION,
                             "This object does not use object specs.");
-    HVPtrArray<HVVariable>& list = impl->variables();
+    HVPtrArray<HVVariable>& list = impl->variables(*this);
     // A record without variables is fitted in one step: every variable comes
     // from a definition, so there is nothing to search for or to take away.
     if (list.size() == 0) {
@@ -1624,7 +1636,7 @@ void HVDBObject::add_fitted_run(const HVObjectSpec& spec, bool read) {
     const HVPtrArray<HVVarSpec>& definitions = spec.var_specs();
     const HVObjectSpec::FreshPlan& plan = spec.fresh_plan();
     const int count = definitions.size();
-    HVPtrArray<HVVariable>& list = impl->variables();
+    HVPtrArray<HVVariable>& list = impl->variables(*this);
     list.reserve(count);
     HVVariable::Blocks blocks(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -1661,7 +1673,7 @@ int HVDBObject::fit_fresh(const HVObjectSpec& spec) {
         // keeps its empty values as answered.
         add_fitted_run(spec, !unsettled);
     } else if (!later) {
-        HVPtrArray<HVVariable>& list = impl->variables();
+        HVPtrArray<HVVariable>& list = impl->variables(*this);
         list.reserve(count);
         FirstTags firstTags(count);
         for (int i = 0; i < count; ++i) {

@@ -20,22 +20,36 @@
 // for their fields only. The plan of the fit tells the definitions' records
 // (of which the record counts as a share until it makes its variables or lets
 // them go), and the places whose system values may give a text; the record
-// keeps only those texts and the derived variables not plain, made and worked
-// out at the fit and kept as they are. Thousands of records wait so: each is
-// one block, its derived variables, the ends of its texts and the texts
-// following it.
+// keeps the derived variables not plain, made and worked out at the fit and
+// kept as they are. The texts are taken when the variables are made: the
+// plan's where the class has no hooks, the record's fields' where its class's
+// keys give them. Those are the fit's, as an edit makes its record's variables
+// before it changes a field (its backup copies them). Only a class whose hooks
+// answer by name has its texts kept here, taken at the fit. Thousands of
+// records wait so: each is one block, its derived variables and, where they
+// are kept, the ends of its texts and the texts following it.
 class HVDBObjectLater {
 public:
+    // Where the texts of the variables come from when they are made.
+    enum class Texts : unsigned char {
+        Kept,     // the block's, taken at the fit
+        Plans,    // the plan's, the same for every record of a class without hooks
+        Records,  // the record's fields, by its class's keys
+    };
+
     // The texts, in the plan's order of its text places, taken over whole,
     // with the shares the plan counted for the record; no derived variable
     // is made yet.
     static std::unique_ptr<HVDBObjectLater> make(std::shared_ptr<const HVObjectSpec::LaterPlan> plan,
                                                  const std::string& texts, const std::vector<std::uint32_t>& ends) {
-        const std::size_t endSize = end_size_for(texts.size());
-        const std::size_t size = sizeof(HVDBObjectLater) + plan->derived.size() * sizeof(Derived) +
-                                 ends.size() * endSize + texts.size();
-        void* block = ::operator new(size);
-        return std::unique_ptr<HVDBObjectLater>(::new (block) HVDBObjectLater(std::move(plan), texts, ends, endSize));
+        return make_block(std::move(plan), Texts::Kept, texts, ends);
+    }
+    // The same with the texts taken when the variables are made.
+    static std::unique_ptr<HVDBObjectLater> make_waiting(std::shared_ptr<const HVObjectSpec::LaterPlan> plan,
+                                                         Texts texts) {
+        static const std::string kNone;
+        static const std::vector<std::uint32_t> kNoEnds;
+        return make_block(std::move(plan), texts, kNone, kNoEnds);
     }
     ~HVDBObjectLater() {
         for (std::size_t d = 0; d < derived_count(); ++d) derived(d).~Derived();
@@ -53,15 +67,47 @@ public:
     Derived& derived(std::size_t d) { return reinterpret_cast<Derived*>(this + 1)[d]; }
     const Derived& derived(std::size_t d) const { return reinterpret_cast<const Derived*>(this + 1)[d]; }
 
+    Texts texts() const { return m_texts; }
+
     // The variables in the definitions' order, every share taken over by the
-    // variable made from it; nothing is left here.
+    // variable made from it; nothing is left here. The texts are the block's
+    // or the plan's.
     template <class Add>
     void make_variables(Add add) {
+        if (m_texts == Texts::Plans) {
+            const HVObjectSpec::LaterPlan& plan = *m_plan;
+            make_variables_from(plan.hooklessTexts.data(), [&](std::size_t text) { return plan.hooklessEnds[text]; },
+                                add);
+        } else {
+            make_variables_from(ends() + m_plan->texts.size() * m_endSize,
+                                [this](std::size_t text) { return end_at(text); }, add);
+        }
+    }
+    // The same with the record's texts, gathered as the fit gathers them.
+    template <class Add>
+    void make_variables(const std::string& texts, const std::vector<std::uint32_t>& ends, Add add) {
+        make_variables_from(texts.data(), [&](std::size_t text) { return std::size_t{ends[text]}; }, add);
+    }
+
+private:
+    static std::unique_ptr<HVDBObjectLater> make_block(std::shared_ptr<const HVObjectSpec::LaterPlan> plan,
+                                                       Texts from, const std::string& texts,
+                                                       const std::vector<std::uint32_t>& ends) {
+        const std::size_t endSize = end_size_for(texts.size());
+        const std::size_t size = sizeof(HVDBObjectLater) + plan->derived.size() * sizeof(Derived) +
+                                 ends.size() * endSize + texts.size();
+        void* block = ::operator new(size);
+        return std::unique_ptr<HVDBObjectLater>(
+            ::new (block) HVDBObjectLater(std::move(plan), from, texts, ends, endSize));
+    }
+
+    // The text of place t runs from the end of place t - 1 to end_of(t).
+    template <class EndOf, class Add>
+    void make_variables_from(const char* texts, EndOf end_of, Add add) {
         const HVObjectSpec::LaterPlan& plan = *m_plan;
         const std::size_t count = plan.records.size();
         HVVariable::Blocks blocks(count);
         const std::size_t textCount = plan.texts.size();
-        const char* const texts = ends() + textCount * m_endSize;
         std::size_t text = 0;
         std::size_t nextDerived = 0;
         std::size_t from = 0;
@@ -72,7 +118,7 @@ public:
             }
             std::string_view value;
             if (text < textCount && plan.texts[text].index == i) {
-                const std::size_t end = end_at(text++);
+                const std::size_t end = end_of(text++);
                 value = std::string_view(texts + from, end - from);
                 from = end;
             } else if ((plan.kinds[i] & HVVarSpec::kDerivedBit) != 0) {
@@ -84,7 +130,6 @@ public:
         m_plan.reset();
     }
 
-private:
     // The bytes each end takes: the fewest that hold the texts' size (most
     // records' texts take less than 256 bytes).
     static std::size_t end_size_for(std::size_t textsSize) {
@@ -108,9 +153,9 @@ private:
         return end;
     }
 
-    HVDBObjectLater(std::shared_ptr<const HVObjectSpec::LaterPlan> plan, const std::string& texts,
+    HVDBObjectLater(std::shared_ptr<const HVObjectSpec::LaterPlan> plan, Texts from, const std::string& texts,
                     const std::vector<std::uint32_t>& ends, std::size_t endSize)
-        : m_plan(std::move(plan)), m_endSize(static_cast<unsigned char>(endSize)) {
+        : m_plan(std::move(plan)), m_endSize(static_cast<unsigned char>(endSize)), m_texts(from) {
         for (std::size_t d = 0; d < derived_count(); ++d) ::new (&derived(d)) Derived();
         char* at = this->ends();
         if (endSize == sizeof(std::uint8_t))
@@ -132,6 +177,7 @@ private:
     std::shared_ptr<const HVObjectSpec::LaterPlan> m_plan;
     // The bytes each end takes: one, two or four.
     unsigned char m_endSize;
+    Texts m_texts;
 };
 
 static_assert(sizeof(HVDBObjectLater) % alignof(HVDBObjectLater::Derived) == 0,

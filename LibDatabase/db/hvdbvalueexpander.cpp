@@ -338,26 +338,24 @@ int HVDBValueExpander::evaluate_loaded(const std::vector<unsigned char>& kinds) 
     return settle_loaded(begin_evaluation(), kinds);
 }
 
-// The record's block of values kept for later, with its ends. A class without
-// hooks gives the texts the plan made; others gather the values in a text kept
-// on the thread.
+// The record's block of values kept for later. The plan's texts, and those
+// the class's keys give from the record's fields, are taken when the variables
+// are made; a class whose hooks answer by name has its values gathered now, in
+// a text kept on the thread.
 std::unique_ptr<HVDBObjectLater> HVDBValueExpander::make_later(
     const std::shared_ptr<const HVObjectSpec::LaterPlan>& plan) const {
     if (plan->keys == nullptr && !m_record.has_variable_hooks())
-        return HVDBObjectLater::make(plan, plan->hooklessTexts, plan->hooklessEnds);
+        return HVDBObjectLater::make_waiting(plan, HVDBObjectLater::Texts::Plans);
+    if (m_classKeys != nullptr && plan->resolvedTexts.size() == plan->texts.size())
+        return HVDBObjectLater::make_waiting(plan, HVDBObjectLater::Texts::Records);
     LaterTexts& texts = empty_later_texts();
-    if (m_classKeys != nullptr && plan->resolvedTexts.size() == plan->texts.size()) {
-        m_classKeys->append_texts(m_record, plan->resolvedTexts.data(), plan->resolvedTexts.size(), texts.values,
-                                  texts.ends);
-    } else {
-        for (const HVObjectSpec::LaterPlan::Text& place : plan->texts) {
-            if (place.resolved != nullptr)
-                m_record.append_system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc,
-                                                texts.values);
-            else
-                texts.values.append(m_record.system_value_of(plan->records.record(place.index).m_tag));
-            texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));
-        }
+    for (const HVObjectSpec::LaterPlan::Text& place : plan->texts) {
+        if (place.resolved != nullptr)
+            m_record.append_system_value_at(place.resolved->key, place.resolved->name, place.resolved->assoc,
+                                            texts.values);
+        else
+            texts.values.append(m_record.system_value_of(plan->records.record(place.index).m_tag));
+        texts.ends.push_back(static_cast<std::uint32_t>(texts.values.size()));
     }
     return HVDBObjectLater::make(plan, texts.values, texts.ends);
 }

@@ -208,12 +208,20 @@ std::string operate(Twin& twin, int step, unsigned pick, unsigned value, HVFixed
             seen << queried(twin, "Condition: From=y, Value=Title, Regex=\".*healing.*\";\n"
                                   "Field: Title=Title, From=y, Value=Title;\nField: Details=Details, From=y, Value=Details;\n");
             break;
-        case 3:
-            twin.commit(prayer, "Title", [&] {
-                prayer->set_summary(word(random));
-                prayer->set_text(word(random));
+        case 3: {
+            // Any entry: the prayers have made their variables in the passes,
+            // the others may still wait.
+            HVDEntry* entry = dynamic_cast<HVDEntry*>(record);
+            if (entry == nullptr) entry = prayer;
+            twin.commit(entry, "Title", [&] {
+                entry->set_summary(word(random));
+                entry->set_text(word(random));
+                // Within the edit the variables still hold the fit's values.
+                seen << entry->variable_text("Title", false, false) << '|'
+                     << entry->variable_text("Details", false, false);
             });
             break;
+        }
         case 4: {
             static const char* const kTags[] = {"Title", "Details", "Priority", "Command", "Extra"};
             const std::string tag = kTags[random() % 5];
