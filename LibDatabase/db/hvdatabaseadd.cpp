@@ -364,12 +364,8 @@ int HVDatabase::reapply_specs() {
         const FittingScope fitting(impl->m_evaluation);
         if (is_error(apply_spec(this, spec_id(), false))) return trace_error(HV_LOCATION);
         const HVPtrArray<HVDBObject>& table = impl->m_object.array();
-        // The texts a fit copies lie apart from their records: asked for a
-        // few records ahead, when the record's own line has come.
-        const int textsAhead = 4;
         for (int i = 0; i < table.size(); ++i) {
             HVDBObject::prefetch_placements_ahead(table.data(), table.size(), i);
-            if (i + textsAhead < table.size()) table.at(i + textsAhead)->prefetch_fitted_texts();
             HVDBObject* record = table.at(i);
             if (is_error(apply_spec(record, record->spec_id(), false))) return trace_error(HV_LOCATION);
         }

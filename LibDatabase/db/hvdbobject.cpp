@@ -547,8 +547,6 @@ namespace {
 const std::uintptr_t kWalkLine = 64;  // the size of a cache line
 }  // namespace
 
-void HVDBObject::prefetch_fitted_texts() const {}
-
 void HVDBObject::prefetch_placement(int stage) const {
     if (stage == 0) {
         __builtin_prefetch(&m_state);

@@ -131,9 +131,6 @@ public:
     // (its id, parent, state, tags and containers): 0 the record, 1 its impl.
     // Only a hint, nothing changes.
     void prefetch_placement(int stage) const;
-    // Asks the memory for the texts of its own a fit of the record copies
-    // (a class's long fields); none for a plain record. Only a hint.
-    virtual void prefetch_fitted_texts() const;
     // The same for the records a walk over an array reaches next, each stage
     // its own distance ahead of the record at `at`.
     template <class Record>

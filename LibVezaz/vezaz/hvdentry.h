@@ -128,8 +128,6 @@ public:
     // out holds and its end noted in ends, as append_field_text_at gives them.
     void append_field_texts_at(const HVSystemKeys::Resolved* const* tags, std::size_t count, std::string& out,
                                std::vector<std::uint32_t>& ends) const;
-    // The title's and details' letters, which those texts copy.
-    void prefetch_fitted_texts() const override;
     void set_field(const std::string& name, const std::string& assoc, const std::string& value);
     bool check_field(const std::string& name, const std::string& assoc, const std::string& value,
                      std::string& error) const;

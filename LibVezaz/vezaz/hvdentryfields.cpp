@@ -498,18 +498,6 @@ void HVDEntry::append_field_texts_at(const HVSystemKeys::Resolved* const* tags, 
     run.finish();
 }
 
-// A text in the string's own room lies in the entry's lines; a longer one
-// may cross a line, so both its ends are asked for.
-void HVDEntry::prefetch_fitted_texts() const {
-    const auto prefetch_letters = [](const std::string& text) {
-        if (text.empty()) return;
-        __builtin_prefetch(text.data());
-        __builtin_prefetch(text.data() + text.size() - 1);
-    };
-    prefetch_letters(m_summary);
-    prefetch_letters(m_text);
-}
-
 // The field of the name by the same table: every system value an entry's
 // evaluation settles is handed to it here.
 void HVDEntry::set_field(const std::string& name, const std::string&, const std::string& value) {
