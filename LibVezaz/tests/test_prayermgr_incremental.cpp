@@ -533,6 +533,91 @@ TEST(PrayerIncrementalOthers, TheWindowsFirstPassOfADayBuildsOnTheOpensPass) {
     EXPECT_TRUE(file.mgr().builds_on_last_pass());
 }
 
+// A type of the rules given, and a prayer of it at an urgency, prayed and
+// reviewed so many hours ago (none: never reviewed).
+HVDPrayerType* add_plain_type(PrayerFile& file, int prayers, int reviews) {
+    HVDPrayerType* type = nullptr;
+    EXPECT_EQ(file.mgr().new_prayer_type(type), HVErrC_ok);
+    type->set_name("Plain");
+    type->set_prayer_count(prayers);
+    type->set_review_count(reviews);
+    type->set_max_score(20.0);
+    return type;
+}
+
+void add_plain_prayer(PrayerFile& file, HVFixedClock& clock, const HVDPrayerType& type, long long prayedHours,
+                      long long reviewedHours = -1) {
+    HVDPrayer* prayer = new HVDPrayer();
+    ASSERT_EQ(file.vezaz.add_object(prayer, &file.vezaz, HVVezazTag_Prayer, HVVezazTag_Prayer, -1, "", -1),
+              HVErrC_ok);
+    prayer->set_type(type);
+    prayer->edit_schedule().set_urgency(10.0);
+    const long long now = HVDate::now().to_unix_seconds();
+    clock.set_unix_seconds(now - prayedHours * 3600);
+    prayer->mark_prayed(type.max_score());
+    if (reviewedHours >= 0) {
+        clock.set_unix_seconds(now - reviewedHours * 3600);
+        prayer->mark_reviewed();
+    }
+    clock.set_unix_seconds(now);
+}
+
+// Twin files given the same prayers, saved and opened again; then the prayers
+// picked are prayed in turn, each pass following the last.
+void expect_prayed_as_whole_pass(void (*fill)(PrayerFile&, HVFixedClock&), const std::vector<size_t>& picks) {
+    HVFixedClock clock(kPrayerNow);
+    hvtest::QuietErrors quiet;
+    PrayerFile ours("plainincremental", true, kEvents);
+    PrayerFile whole("plainwhole", false, kEvents);
+    fill(ours, clock);
+    fill(whole, clock);
+    ours.reopen();
+    whole.reopen();
+    ASSERT_EQ(state_of(ours), state_of(whole));
+    std::mt19937 unused(1u);
+    for (size_t pick : picks) {
+        expect_prayed_builds_on_last_pass(ours, pick, clock);
+        edit(whole, 0, pick, 0, clock, unused);
+        ASSERT_EQ(state_of(ours), state_of(whole)) << "after prayer " << pick << " was prayed";
+    }
+}
+
+// A type choosing one prayer a day of ten whose shares of the quota are a
+// tenth each: added up in container order they come to just under one, so
+// the quota is one where the exact sum, one, would make it two. Prayed a day
+// and more ago, none scores at the threshold.
+void fill_tenths(PrayerFile& file, HVFixedClock& clock) {
+    const HVDPrayerType* type = add_plain_type(file, 1, 0);
+    for (int p = 0; p < 10; ++p) add_plain_prayer(file, clock, *type, (p + 2) * 12);
+}
+
+// The quota of a followed type is the one the whole procedure adds up, also
+// where the sum lies a rounding away from a whole number.
+TEST(PrayerIncrementalQuota, SharesAddingUpToJustUnderAWholeNumberGiveTheWholePassesQuota) {
+    HVFixedClock clock(kPrayerNow);
+    hvtest::QuietErrors quiet;
+    PrayerFile file("tenths", false, kEvents);
+    fill_tenths(file, clock);
+    ASSERT_EQ(file.vezaz.update(0), HVErrC_ok);
+    ASSERT_EQ(file.mgr().daily_prayer_quota(file.mgr().type_at(0)->id()), 1);
+    // The highest scores first: each "Prayed" covers the day's one.
+    expect_prayed_as_whole_pass(&fill_tenths, {9, 8, 7, 6});
+}
+
+// Three prayers a day and twelve reviews of ten never reviewed and five
+// reviewed days ago: the walk in score order asks reviews of the three it
+// takes, which leaves fewer above the review threshold than are wanted, and
+// the review walk goes on into those reviewed.
+void fill_reviews_wanted(PrayerFile& file, HVFixedClock& clock) {
+    const HVDPrayerType* type = add_plain_type(file, 3, 12);
+    for (int p = 0; p < 10; ++p) add_plain_prayer(file, clock, *type, (p + 2) * 12);
+    for (int p = 0; p < 5; ++p) add_plain_prayer(file, clock, *type, 30, 72 + p);
+}
+
+TEST(PrayerIncrementalQuota, ReviewsWantedBeyondThoseAboveTheThresholdGoOnBelowIt) {
+    expect_prayed_as_whole_pass(&fill_reviews_wanted, {9, 8, 12, 7});
+}
+
 struct BetweenCommits {
     const char* name;
     bool save;

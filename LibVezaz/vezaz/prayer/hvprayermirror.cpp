@@ -8,6 +8,7 @@
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -123,7 +124,16 @@ void HVPrayerMirror::forget() {
     m_urgency.clear();
     m_outcome.clear();
     m_dirty.clear();
-    m_dirtyCount = 0;
+    m_dirtyPositions.clear();
+    m_turns.clear();
+    m_shareSum = ShareSum();
+    m_forced = 0;
+    m_done = 0;
+    m_reviewed = 0;
+    m_ceilingTaken = 0;
+    m_ceilingReviews = 0;
+    m_highUnreviewed = 0;
+    m_reviewStops.clear();
     m_position.clear();
     m_byScore.clear();
     m_byReview.clear();
@@ -156,6 +166,12 @@ bool HVPrayerMirror::read(const HVDPrayerType& type, const Seen& taken, const HV
 
 void HVPrayerMirror::store(int position, const Reading& reading) {
     const size_t at = static_cast<size_t>(position);
+    count(at, -1);
+    put(at, reading);
+    count(at, 1);
+}
+
+void HVPrayerMirror::put(size_t at, const Reading& reading) {
     m_score[at] = reading.score;
     m_share[at] = reading.share;
     m_reviewKey[at] = reading.reviewKey;
@@ -163,6 +179,33 @@ void HVPrayerMirror::store(int position, const Reading& reading) {
     m_until[at] = reading.until;
     m_lastReview[at] = reading.lastReview;
     m_urgency[at] = reading.urgency;
+}
+
+void HVPrayerMirror::count(size_t at, int sign) {
+    m_shareSum.add(sign * m_share[at]);
+    const unsigned char flags = m_flags[at];
+    if ((flags & kDue) != 0) m_forced += sign;
+    if (m_prayerCount > 0 && (flags & (kPrayedToday | kManualOne)) != 0) m_done += sign;
+    // An automatic review is only asked for a prayer not reviewed today.
+    const bool ownReview = (own_outcome(at) & kAutoReview) != 0;
+    if ((flags & kReviewedToday) != 0 || ownReview) m_reviewed += sign;
+    // At or above the threshold the walk in score order takes every prayer it may.
+    const bool ceilingTaken = m_prayerCount > 0 && m_score[at] >= m_ceiling && selectable(at);
+    const bool reviewedTaken = ceilingTaken && reviewed_when_taken(at);
+    if (ceilingTaken) m_ceilingTaken += sign;
+    if (reviewedTaken) m_ceilingReviews += sign;
+    if ((flags & kReviewHigh) != 0 && (flags & (kReviewedToday | kRepeats)) == 0 && !ownReview && !reviewedTaken)
+        m_highUnreviewed += sign;
+}
+
+// Knuth's two-sum: the rounding error of each addition is kept beside the sum.
+void HVPrayerMirror::ShareSum::add(double share) {
+    const double sum = high + share;
+    const double back = sum - high;
+    const double error = (high - (sum - back)) + (share - back);
+    const double carried = low + error;
+    high = sum + carried;
+    low = carried - (high - sum);
 }
 
 bool HVPrayerMirror::reads_as_kept(int position, const Reading& reading) const {
@@ -179,6 +222,9 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     if (!(type.max_score() <= kNeverReviewed)) return false;
     m_keyDate = date_at(now);
     m_reviews = chooses_reviews(type);
+    m_ceiling = type.max_score();
+    m_prayerCount = type.prayer_count();
+    m_reviewCount = type.review_count();
     const size_t count = group.size();
     m_prayers = group;
     m_score.resize(count);
@@ -191,7 +237,8 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     Reading reading;
     for (size_t i = 0; i < count; ++i) {
         if (!read(type, seen[i], m_keyDate, reading)) return fail();
-        store(static_cast<int>(i), reading);
+        put(i, reading);
+        this->count(i, 1);
     }
     if (!score_order_seen(seen)) {
         m_byScore.resize(count);
@@ -201,20 +248,22 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     if (m_reviews) order_reviews(seen);
     for (size_t i = 0; i < m_byReview.size(); ++i)
         if (!review_neighbours_apart(static_cast<int>(i))) return fail();
-    m_stableUntil = LLONG_MAX;
-    for (long long until : m_until) m_stableUntil = std::min(m_stableUntil, until);
-    m_outcome = decide(type);
+    for (int position : m_byReview)
+        if (is_review_stop(static_cast<size_t>(position))) m_reviewStops.push_back(position);
+    plan_all_turns();
+    walk();
+    m_outcome.resize(count);
     m_dirty.assign(count, false);
-    m_dirtyCount = 0;
     for (size_t i = 0; i < count; ++i) {
         const Seen& prayer = seen[i];
-        const unsigned char outcome = m_outcome[i];
+        const unsigned char outcome = outcome_at(i);
+        m_outcome[i] = outcome;
         // The pass's own selection may have changed what is read since (a
         // focus it set): such a prayer is stamped and met as changed next.
         m_dirty[i] = prayer.urgent != ((outcome & kUrgent) != 0) ||
                      prayer.autoReview != ((outcome & kAutoReview) != 0) ||
                      ((outcome & kSelected) != 0 && !prayer.autoSelected);
-        if (m_dirty[i]) ++m_dirtyCount;
+        if (m_dirty[i]) m_dirtyPositions.push_back(static_cast<int>(i));
     }
     return true;
 }
@@ -272,96 +321,178 @@ int HVPrayerMirror::position_of(const HVDPrayer* prayer) const {
     return found != m_position.end() && found->first == prayer ? found->second : -1;
 }
 
+template <class Key, class KeyOf>
+void HVPrayerMirror::note_between(const std::vector<int>& order, const Key& before, const Key& now, KeyOf keyOf,
+                                  std::vector<int>& outcomeMoved) {
+    const auto cut = [&](const Key& key) {
+        return std::partition_point(order.begin(), order.end(), [&](int position) {
+            return key_before(keyOf(position), key);
+        });
+    };
+    Positions from = cut(before);
+    Positions to = cut(now);
+    if (to < from) std::swap(from, to);
+    note_outcomes(from, to, outcomeMoved);
+}
+
 bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPrayer*>& changed, long long now,
                             std::vector<Change>& changes) {
     changes.clear();
     if (m_prayers.empty()) return false;
+    if (!same_rules(type)) return fail();
     if (m_position.empty()) place_prayers();
-    // The changed prayers, and those whose time tests may have turned; the
-    // others' first such instant.
+    // The changed prayers, and those whose time tests may have turned.
     std::vector<int> moved;
-    std::vector<bool> isMoved(m_prayers.size(), false);
     for (HVDPrayer* prayer : changed) {
         const int position = position_of(prayer);
         if (position < 0) return fail();
         moved.push_back(position);
-        isMoved[static_cast<size_t>(position)] = true;
     }
-    m_stableUntil = LLONG_MAX;
-    for (size_t i = 0; i < m_until.size(); ++i) {
-        if (isMoved[i]) continue;
-        if (now < m_until[i]) {
-            m_stableUntil = std::min(m_stableUntil, m_until[i]);
-            continue;
-        }
-        moved.push_back(static_cast<int>(i));
-        isMoved[i] = true;
-    }
+    take_turned(now, moved);
     // Many are read faster by selecting the type again.
     if (moved.size() > kFewFollowed + m_prayers.size() / kMostFollowed) return fail();
     // Out of the orders while they are still read as they were placed.
+    std::vector<int> stops;
+    for (int position : moved)
+        if (is_review_stop(static_cast<size_t>(position))) stops.push_back(position);
     if (!take_out(m_byScore, moved, &HVPrayerMirror::score_before) ||
-        (m_reviews && !take_out(m_byReview, moved, &HVPrayerMirror::review_before)))
+        (m_reviews && !take_out(m_byReview, moved, &HVPrayerMirror::review_before)) ||
+        (m_reviews && !take_out(m_reviewStops, stops, &HVPrayerMirror::review_before)))
         return fail();
     Reading reading;
     const HVDate nowDate = date_at(now);
     // Read as they were decided, the outcomes stay as they are: a changed
     // type has the whole procedure select it, never a follow.
-    bool asDecided = m_dirtyCount == 0;
+    bool asDecided = m_dirtyPositions.empty();
     for (int position : moved) {
         if (!read(type, seen_in(*m_prayers[static_cast<size_t>(position)], &type), nowDate, reading)) return fail();
         asDecided = asDecided && reads_as_kept(position, reading);
         store(position, reading);
-        m_stableUntil = std::min(m_stableUntil, reading.until);
     }
     for (int position : moved) {
         put_in(m_byScore, position, &HVPrayerMirror::score_before);
-        if (m_reviews) put_in(m_byReview, position, &HVPrayerMirror::review_before);
+        if (!m_reviews) continue;
+        put_in(m_byReview, position, &HVPrayerMirror::review_before);
+        if (is_review_stop(static_cast<size_t>(position)))
+            put_in(m_reviewStops, position, &HVPrayerMirror::review_before);
     }
     for (int position : moved)
         if (m_reviews && !review_neighbours_apart(index_in(m_byReview, position, &HVPrayerMirror::review_before)))
             return fail();
+    plan_turns(moved);
     if (asDecided) {
         // The moved prayers were reset: each gets its outcome again.
-        std::sort(moved.begin(), moved.end());
         for (int position : moved) {
             const size_t at = static_cast<size_t>(position);
             changes.push_back({m_prayers[at], m_outcome[at]});
         }
         return true;
     }
-    const std::vector<unsigned char> outcomes = decide(type);
+    // An outcome moves only where the prayer moved, or lies between where a
+    // walk stopped before and where it stops now.
+    const ScoreKey scoreCut = m_scoreCut;
+    const ReviewKey reviewCut = m_reviewCut;
+    walk();
     for (int position : moved) m_dirty[static_cast<size_t>(position)] = true;
-    for (size_t i = 0; i < m_prayers.size(); ++i) {
-        if (!m_dirty[i] && m_outcome[i] == outcomes[i]) continue;
-        m_outcome[i] = outcomes[i];
-        m_dirty[i] = false;
-        changes.push_back({m_prayers[i], outcomes[i]});
+    std::vector<int> outcomeMoved;
+    note_outcomes(moved.begin(), moved.end(), outcomeMoved);
+    note_outcomes(m_dirtyPositions.begin(), m_dirtyPositions.end(), outcomeMoved);
+    note_between(m_byScore, scoreCut, m_scoreCut, [this](int position) { return score_key(position); },
+                 outcomeMoved);
+    note_between(m_byReview, reviewCut, m_reviewCut, [this](int position) { return review_key(position); },
+                 outcomeMoved);
+    // Put on the records in container order, as the whole procedure goes.
+    std::sort(outcomeMoved.begin(), outcomeMoved.end());
+    for (int position : outcomeMoved) {
+        const size_t at = static_cast<size_t>(position);
+        changes.push_back({m_prayers[at], m_outcome[at]});
     }
-    m_dirtyCount = 0;
+    m_dirtyPositions.clear();
     return true;
+}
+
+// A position met again finds its outcome noted.
+void HVPrayerMirror::note_outcomes(Positions first, Positions last, std::vector<int>& outcomeMoved) {
+    for (Positions it = first; it != last; ++it) {
+        const int position = *it;
+        const size_t at = static_cast<size_t>(position);
+        const unsigned char outcome = outcome_at(at);
+        if (!m_dirty[at] && m_outcome[at] == outcome) continue;
+        m_outcome[at] = outcome;
+        m_dirty[at] = false;
+        outcomeMoved.push_back(position);
+    }
+}
+
+// The instants come up in order; those no longer their position's are dropped.
+void HVPrayerMirror::take_turned(long long now, std::vector<int>& moved) {
+    while (!m_turns.empty() && m_turns.front().first <= now) {
+        const Turn turn = m_turns.front();
+        std::pop_heap(m_turns.begin(), m_turns.end(), std::greater<Turn>());
+        m_turns.pop_back();
+        if (m_until[static_cast<size_t>(turn.second)] == turn.first) moved.push_back(turn.second);
+    }
+    std::sort(moved.begin(), moved.end());
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+}
+
+void HVPrayerMirror::plan_turns(const std::vector<int>& moved) {
+    // Dropped entries are cleared out once they are as many as the prayers.
+    if (m_turns.size() + moved.size() > 2 * m_prayers.size()) return plan_all_turns();
+    for (int position : moved) {
+        const long long until = m_until[static_cast<size_t>(position)];
+        if (until == LLONG_MAX) continue;
+        m_turns.push_back({until, position});
+        std::push_heap(m_turns.begin(), m_turns.end(), std::greater<Turn>());
+    }
+    while (!m_turns.empty() && m_until[static_cast<size_t>(m_turns.front().second)] != m_turns.front().first) {
+        std::pop_heap(m_turns.begin(), m_turns.end(), std::greater<Turn>());
+        m_turns.pop_back();
+    }
+    m_stableUntil = m_turns.empty() ? LLONG_MAX : m_turns.front().first;
+}
+
+void HVPrayerMirror::plan_all_turns() {
+    m_turns.clear();
+    for (size_t i = 0; i < m_until.size(); ++i)
+        if (m_until[i] != LLONG_MAX) m_turns.push_back({m_until[i], static_cast<int>(i)});
+    std::make_heap(m_turns.begin(), m_turns.end(), std::greater<Turn>());
+    m_stableUntil = m_turns.empty() ? LLONG_MAX : m_turns.front().first;
+}
+
+bool HVPrayerMirror::same_rules(const HVDPrayerType& type) const {
+    return type.max_score() == m_ceiling && type.prayer_count() == m_prayerCount &&
+           type.review_count() == m_reviewCount;
 }
 
 long long HVPrayerMirror::stable_until() const { return m_stableUntil; }
 
 // The score order: highest first, equal scores in the reverse of container order.
-bool HVPrayerMirror::score_before(int a, int b) const {
-    const double sa = m_score[static_cast<size_t>(a)];
-    const double sb = m_score[static_cast<size_t>(b)];
-    return sa != sb ? sa > sb : a > b;
+bool HVPrayerMirror::key_before(const ScoreKey& a, const ScoreKey& b) {
+    return a.score != b.score ? a.score > b.score : a.position > b.position;
 }
 
-// The review order: those at or above the threshold first; the others by
-// review score, highest first, equal ones in the reverse of the score order.
-bool HVPrayerMirror::review_before(int a, int b) const {
-    const bool highA = has(a, kReviewHigh);
-    if (highA != has(b, kReviewHigh)) return highA;
-    if (highA) return a < b;
-    const double ka = m_reviewKey[static_cast<size_t>(a)];
-    const double kb = m_reviewKey[static_cast<size_t>(b)];
-    if (ka != kb) return ka > kb;
-    return score_before(b, a);
+// The review order: those at or above the threshold first, in container
+// order; the others by review score, highest first, equal ones in the
+// reverse of the score order.
+bool HVPrayerMirror::key_before(const ReviewKey& a, const ReviewKey& b) {
+    if (a.high != b.high) return a.high;
+    if (a.high) return a.score.position < b.score.position;
+    if (a.key != b.key) return a.key > b.key;
+    return key_before(b.score, a.score);
 }
+
+HVPrayerMirror::ScoreKey HVPrayerMirror::score_key(int position) const {
+    return {m_score[static_cast<size_t>(position)], position};
+}
+
+HVPrayerMirror::ReviewKey HVPrayerMirror::review_key(int position) const {
+    return {has(position, kReviewHigh), m_reviewKey[static_cast<size_t>(position)], score_key(position)};
+}
+
+bool HVPrayerMirror::score_before(int a, int b) const { return key_before(score_key(a), score_key(b)); }
+
+bool HVPrayerMirror::review_before(int a, int b) const { return key_before(review_key(a), review_key(b)); }
 
 // The orders are total: a position is found where its own values place it.
 int HVPrayerMirror::index_in(const std::vector<int>& order, int position, Before before) const {
@@ -401,69 +532,123 @@ bool HVPrayerMirror::review_neighbours_apart(int index) const {
     return true;
 }
 
-// The whole procedure's steps over what is kept: urgency, forced prayers,
-// those already covered, the walk in score order and the review walk.
-std::vector<unsigned char> HVPrayerMirror::decide(const HVDPrayerType& type) const {
-    const size_t count = m_prayers.size();
-    std::vector<unsigned char> outcomes(count, 0);
+// The whole procedure's first steps for one prayer: urgency, forced, and
+// already covered (prayed today or chosen by hand for today). The quotas
+// they read are above none exactly where the type's counts are.
+unsigned char HVPrayerMirror::own_outcome(size_t at) const {
+    const unsigned char flags = m_flags[at];
+    unsigned char outcome = 0;
+    if (m_score[at] >= m_ceiling && (flags & kInFocus) != 0) outcome |= kUrgent;
+    const bool reviewedToday = (flags & kReviewedToday) != 0;
+    if ((flags & kDue) != 0) {
+        if (m_reviewCount != 0 && !reviewedToday) outcome |= kAutoReview;
+        if (m_prayerCount != 0 && (flags & (kPrayedToday | kManualAny)) == 0) outcome |= kSelected;
+    }
+    if (m_prayerCount > 0 && m_reviewCount > 0 && (flags & (kPrayedToday | kManualOne)) != 0 && !reviewedToday)
+        outcome |= kAutoReview;
+    return outcome;
+}
+
+// Kept to twice a double's precision, the sum lies within the rounding of the
+// one the selection adds up in container order: where no whole number lies
+// that close, the quotas it gives are theirs; else it is added up again so.
+double HVPrayerMirror::quota_sum() const {
+    const double kept = m_shareSum.value();
+    const double margin = static_cast<double>(m_share.size() + 4) * DBL_EPSILON * std::fabs(kept);
+    if (std::trunc(kept - margin) == std::trunc(kept + margin)) return kept;
     double sum = 0.0;
     for (double share : m_share) sum += share;
-    const int reviews = std::max(0, HVPrayerMgr::quota_for(type.review_count(), sum));
-    const int quota = HVPrayerMgr::quota_for(type.prayer_count(), sum);
-    const double ceiling = type.max_score();
-    int forced = 0;
-    int done = 0;
-    // Reviewed today, or to be reviewed: an automatic review is only asked
-    // for a prayer not reviewed today.
-    int reviewed = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char flags = m_flags[i];
-        unsigned char& outcome = outcomes[i];
-        if (m_score[i] >= ceiling && (flags & kInFocus) != 0) outcome |= kUrgent;
-        const bool reviewedToday = (flags & kReviewedToday) != 0;
-        if (reviewedToday) ++reviewed;
-        if ((flags & kDue) != 0) {
-            ++forced;
-            if (type.review_count() != 0 && !reviewedToday) outcome |= kAutoReview;
-            if (type.prayer_count() != 0 && (flags & (kPrayedToday | kManualAny)) == 0) outcome |= kSelected;
-        }
-        // Already covered: prayed today or chosen by hand for today.
-        if (quota > 0 && (flags & (kPrayedToday | kManualOne)) != 0) {
-            ++done;
-            if (reviews > 0 && !reviewedToday) outcome |= kAutoReview;
-        }
-        if ((outcome & kAutoReview) != 0) ++reviewed;
-    }
+    return sum;
+}
+
+bool HVPrayerMirror::selectable(size_t at) const {
+    return (m_flags[at] & (kRepeats | kPrayedToday | kManualAny)) == 0;
+}
+
+bool HVPrayerMirror::reviewed_when_taken(size_t at) const {
+    return m_reviewCount > 0 && (m_flags[at] & kReviewedToday) == 0 && (own_outcome(at) & kAutoReview) == 0;
+}
+
+unsigned char HVPrayerMirror::score_walk_bits(size_t at) const {
+    if (!selectable(at) || !key_before(score_key(static_cast<int>(at)), m_scoreCut)) return 0;
+    return static_cast<unsigned char>(kSelected | (reviewed_when_taken(at) ? kAutoReview : 0));
+}
+
+bool HVPrayerMirror::review_walk_takes(size_t at) const {
+    return (m_flags[at] & (kReviewedToday | kRepeats)) == 0 &&
+           ((own_outcome(at) | score_walk_bits(at)) & kAutoReview) == 0;
+}
+
+unsigned char HVPrayerMirror::outcome_at(size_t at) const {
+    const bool reviewed = review_walk_takes(at) && key_before(review_key(static_cast<int>(at)), m_reviewCut);
+    return static_cast<unsigned char>(own_outcome(at) | score_walk_bits(at) | (reviewed ? kAutoReview : 0));
+}
+
+bool HVPrayerMirror::is_review_stop(size_t at) const {
+    return (m_flags[at] & kReviewHigh) == 0 && m_score[at] < m_ceiling;
+}
+
+const HVPrayerMirror::ScoreKey HVPrayerMirror::kBeforeAllScores{HUGE_VAL, INT_MAX};
+const HVPrayerMirror::ScoreKey HVPrayerMirror::kAfterAllScores{-HUGE_VAL, -1};
+const HVPrayerMirror::ReviewKey HVPrayerMirror::kBeforeAllReviews{true, 0.0, {0.0, -1}};
+const HVPrayerMirror::ReviewKey HVPrayerMirror::kAfterAllReviews{false, -HUGE_VAL, {HUGE_VAL, INT_MAX}};
+
+// The walk in score order takes every prayer it may at or above the threshold
+// score, which come first, and goes on below it only while more are wanted.
+// The review walk takes every one it may at or above the review threshold,
+// which come first, and goes on while more are wanted, or until a prayer
+// below both thresholds: where those it may take above the review threshold
+// are enough, it stops at the first such prayer.
+void HVPrayerMirror::walk() {
+    const double sum = quota_sum();
+    const int reviews = std::max(0, HVPrayerMgr::quota_for(m_reviewCount, sum));
+    const int quota = HVPrayerMgr::quota_for(m_prayerCount, sum);
+    int reviewed = m_reviewed;
+    int highUnreviewed = m_highUnreviewed;
+    m_scoreCut = kBeforeAllScores;
     if (quota > 0) {
-        int wanted = (quota - forced > 0 ? quota - forced : (quota + 10) / 10) - done;
-        for (int position : m_byScore) {
-            const size_t at = static_cast<size_t>(position);
-            if (wanted <= 0 && m_score[at] < ceiling) break;
-            const unsigned char flags = m_flags[at];
-            if ((flags & (kRepeats | kPrayedToday | kManualAny)) != 0) continue;
-            outcomes[at] |= kSelected;
-            --wanted;
-            if (reviews > 0 && (flags & kReviewedToday) == 0 && (outcomes[at] & kAutoReview) == 0) {
-                outcomes[at] |= kAutoReview;
-                ++reviewed;
-            }
-        }
+        const int wanted = (quota - m_forced > 0 ? quota - m_forced : (quota + 10) / 10) - m_done;
+        reviewed += m_ceilingReviews;
+        m_scoreCut = {m_ceiling, -1};
+        if (wanted > m_ceilingTaken) walk_below_ceiling(wanted - m_ceilingTaken, reviewed, highUnreviewed);
     }
-    if (reviews > 0) decide_reviews(type, reviews - reviewed, outcomes);
-    return outcomes;
+    m_reviewCut = kBeforeAllReviews;
+    if (reviews <= 0) return;
+    if (reviews - reviewed > highUnreviewed) return walk_reviews(reviews - reviewed);
+    m_reviewCut = m_reviewStops.empty() ? kAfterAllReviews : review_key(m_reviewStops.front());
+}
+
+// wanted: those still wanted below the threshold score.
+void HVPrayerMirror::walk_below_ceiling(int wanted, int& reviewed, int& highUnreviewed) {
+    const auto below = std::partition_point(m_byScore.begin(), m_byScore.end(), [this](int position) {
+        return key_before(score_key(position), m_scoreCut);
+    });
+    for (auto it = below; it != m_byScore.end(); ++it) {
+        const size_t at = static_cast<size_t>(*it);
+        if (wanted <= 0) {
+            m_scoreCut = score_key(*it);
+            return;
+        }
+        if (!selectable(at)) continue;
+        --wanted;
+        if (!reviewed_when_taken(at)) continue;
+        ++reviewed;
+        if ((m_flags[at] & kReviewHigh) != 0) --highUnreviewed;
+    }
+    m_scoreCut = kAfterAllScores;
 }
 
 // reviews: those still wanted after the ones reviewed today or to be reviewed.
-void HVPrayerMirror::decide_reviews(const HVDPrayerType& type, int reviews,
-                                    std::vector<unsigned char>& outcomes) const {
+void HVPrayerMirror::walk_reviews(int reviews) {
     for (int position : m_byReview) {
         const size_t at = static_cast<size_t>(position);
-        const unsigned char flags = m_flags[at];
-        if (reviews <= 0 && (flags & kReviewHigh) == 0 && m_score[at] < type.max_score()) return;
-        if ((flags & (kReviewedToday | kRepeats)) != 0 || (outcomes[at] & kAutoReview) != 0) continue;
-        outcomes[at] |= kAutoReview;
-        --reviews;
+        if (reviews <= 0 && is_review_stop(at)) {
+            m_reviewCut = review_key(position);
+            return;
+        }
+        if (review_walk_takes(at)) --reviews;
     }
+    m_reviewCut = kAfterAllReviews;
 }
 
 std::ostream& HVPrayerMirror::dump(std::ostream& out, int indent) const {
@@ -476,7 +661,26 @@ std::ostream& HVPrayerMirror::dump(std::ostream& out, int indent) const {
              << " flags " << static_cast<int>(m_flags[i]) << " until " << m_until[i] << " outcome " << static_cast<int>(m_outcome[i]) << " dirty " << m_dirty[i];
         d.add("m_prayers", line.str(), static_cast<int>(i));
     }
-    d.add("m_dirtyCount", dump_text(m_dirtyCount));
+    d.add("m_dirtyPositions", positions_text(m_dirtyPositions));
+    std::ostringstream sum;
+    sum.precision(17);
+    sum << m_shareSum.high << " " << m_shareSum.low;
+    d.add("m_shareSum", sum.str());
+    d.add("m_forced", dump_text(m_forced));
+    d.add("m_done", dump_text(m_done));
+    d.add("m_reviewed", dump_text(m_reviewed));
+    d.add("m_ceilingTaken", dump_text(m_ceilingTaken));
+    d.add("m_ceilingReviews", dump_text(m_ceilingReviews));
+    d.add("m_highUnreviewed", dump_text(m_highUnreviewed));
+    std::ostringstream cuts;
+    cuts.precision(17);
+    cuts << m_scoreCut.score << " " << m_scoreCut.position;
+    d.add("m_scoreCut", cuts.str());
+    cuts.str("");
+    cuts << m_reviewCut.high << " " << m_reviewCut.key << " " << m_reviewCut.score.score << " "
+         << m_reviewCut.score.position;
+    d.add("m_reviewCut", cuts.str());
+    d.add("m_reviewStops", positions_text(m_reviewStops));
     d.add("m_byScore", positions_text(m_byScore));
     d.add("m_byReview", positions_text(m_byReview));
     d.add("m_reviews", dump_text(m_reviews));

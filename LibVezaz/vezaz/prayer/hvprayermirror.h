@@ -13,11 +13,14 @@ class HVDPrayerType;
 // What one prayer type's daily selection reads of each of its prayers, side
 // by side in container order, kept from one pass to the next with what the
 // selection decided for each. After a few prayers changed, the selection of
-// the whole type is worked out again here, from what is kept, in the orders
-// the whole procedure sorts into; only the prayers that changed, and those
-// whose outcome moved, are then reset and selected again on their records.
-// The others hold what the whole procedure would leave on them, as a pass
-// over an unchanged prayer with an unchanged outcome changes nothing.
+// the whole type is worked out again here, from what is kept: the counts its
+// first steps take are kept as prayers change, and where its walks over the
+// orders the whole procedure sorts into stop follows from them, walking only
+// what they do not tell. Only the prayers that changed, and those between
+// where a walk stopped and where it stops now, are looked at again; those
+// whose outcome moved are reset and selected again on their records. The
+// others hold what the whole procedure would leave on them, as a pass over
+// an unchanged prayer with an unchanged outcome changes nothing.
 //
 // What is kept of a prayer holds while its record is unchanged, the day is
 // the same and the clock is before the type's stable instant (the pass's
@@ -118,6 +121,34 @@ private:
         kManualOne = 64,
         kManualAny = 128,
     };
+    // A sum of shares kept as prayers change, to twice a double's precision.
+    struct ShareSum {
+        double high = 0.0;
+        double low = 0.0;
+        void add(double share);
+        double value() const { return high + low; }
+    };
+    // Where a prayer stands in the score order, and in the review order. A
+    // walk's result is a cut in its order: the prayers before it are those
+    // the walk reached.
+    struct ScoreKey {
+        double score;
+        int position;
+    };
+    struct ReviewKey {
+        bool high;
+        double key;
+        ScoreKey score;
+    };
+    // Cuts before every prayer of an order, and after every one.
+    static const ScoreKey kBeforeAllScores;
+    static const ScoreKey kAfterAllScores;
+    static const ReviewKey kBeforeAllReviews;
+    static const ReviewKey kAfterAllReviews;
+    static bool key_before(const ScoreKey& a, const ScoreKey& b);
+    static bool key_before(const ReviewKey& a, const ReviewKey& b);
+    ScoreKey score_key(int position) const;
+    ReviewKey review_key(int position) const;
     // A prayer as read, before it is put in the arrays.
     struct Reading {
         double score = 0.0;
@@ -137,13 +168,42 @@ private:
     // made a date once for all prayers) from what was seen of it; false when
     // it cannot be followed.
     bool read(const HVDPrayerType& type, const Seen& taken, const HVDate& now, Reading& reading) const;
+    // Puts the reading in the arrays, and its part in the counts.
     void store(int position, const Reading& reading);
-    // Whether the reading holds what decide read of the position.
+    void put(size_t at, const Reading& reading);
+    void count(size_t at, int sign);
+    // Whether the reading holds what the selection read of the position.
     bool reads_as_kept(int position, const Reading& reading) const;
     bool has(int position, unsigned char flag) const { return (m_flags[static_cast<size_t>(position)] & flag) != 0; }
-    // The outcome of every prayer, as the whole procedure decides it.
-    std::vector<unsigned char> decide(const HVDPrayerType& type) const;
-    void decide_reviews(const HVDPrayerType& type, int reviews, std::vector<unsigned char>& outcomes) const;
+    // What the selection gives the prayer before its walks, from its own readings.
+    unsigned char own_outcome(size_t at) const;
+    // Whether the walk in score order takes the prayer if it reaches it; and
+    // whether taking it asks for its review.
+    bool selectable(size_t at) const;
+    bool reviewed_when_taken(size_t at) const;
+    // What the walks give the prayer, from where they stopped.
+    unsigned char score_walk_bits(size_t at) const;
+    bool review_walk_takes(size_t at) const;
+    unsigned char outcome_at(size_t at) const;
+    // The review walk stops at the first of these it meets once no review is wanted.
+    bool is_review_stop(size_t at) const;
+    // The sum of the shares as the selection adds them up, in container order.
+    double quota_sum() const;
+    // Where the walks in score order and review order stop, as the whole
+    // procedure takes them, from the counts kept; they walk only the part
+    // the counts do not tell.
+    void walk();
+    void walk_below_ceiling(int wanted, int& reviewed, int& highUnreviewed);
+    void walk_reviews(int reviews);
+    // Takes the positions' outcomes, noting those that moved or that the record may not hold.
+    typedef std::vector<int>::const_iterator Positions;
+    void note_outcomes(Positions first, Positions last, std::vector<int>& outcomeMoved);
+    // The same for the prayers of an order between where a walk stopped before and now.
+    template <class Key, class KeyOf>
+    void note_between(const std::vector<int>& order, const Key& before, const Key& now, KeyOf keyOf,
+                      std::vector<int>& outcomeMoved);
+    // The type's rules that the outcomes read, as they were at the build.
+    bool same_rules(const HVDPrayerType& type) const;
     bool score_before(int a, int b) const;
     bool review_before(int a, int b) const;
     typedef bool (HVPrayerMirror::*Before)(int, int) const;
@@ -164,6 +224,11 @@ private:
     bool review_order_seen(const std::vector<Seen>& seen);
     // Fills m_position.
     void place_prayers();
+    // Adds the positions whose time tests turned by now to moved, and those
+    // tests of the prayers moved to the instants planned.
+    void take_turned(long long now, std::vector<int>& moved);
+    void plan_turns(const std::vector<int>& moved);
+    void plan_all_turns();
     // The prayer's position; -1 when it is not kept.
     int position_of(const HVDPrayer* prayer) const;
     void forget();
@@ -183,8 +248,34 @@ private:
     // What the last selection decided; dirty: the record may not hold it.
     std::vector<unsigned char> m_outcome;
     std::vector<bool> m_dirty;
-    // How many are dirty.
-    int m_dirtyCount = 0;
+    std::vector<int> m_dirtyPositions;
+    // The instants at which a time test may turn, with their positions, the
+    // first on top; an entry whose instant is no longer the position's is left
+    // until it comes up.
+    typedef std::pair<long long, int> Turn;
+    std::vector<Turn> m_turns;
+    // The type's rules at the build.
+    double m_ceiling = 0.0;
+    int m_prayerCount = 0;
+    int m_reviewCount = 0;
+    // The sum of the shares, and how many prayers are forced, already covered,
+    // and reviewed or to be reviewed before the walks.
+    ShareSum m_shareSum;
+    int m_forced = 0;
+    int m_done = 0;
+    int m_reviewed = 0;
+    // Of the prayers at or above the threshold score, how many the walk in
+    // score order takes and how many of those it asks to be reviewed; how
+    // many at or above the review threshold the review walk would take, the
+    // others' selection left aside.
+    int m_ceilingTaken = 0;
+    int m_ceilingReviews = 0;
+    int m_highUnreviewed = 0;
+    // Where the last walks stopped.
+    ScoreKey m_scoreCut{0.0, 0};
+    ReviewKey m_reviewCut{false, 0.0, {0.0, 0}};
+    // The review walk's stops, in the review order.
+    std::vector<int> m_reviewStops;
     // Each prayer with its position, by address: made in one sort, when first
     // looked up.
     typedef std::pair<const HVDPrayer*, int> Placed;
