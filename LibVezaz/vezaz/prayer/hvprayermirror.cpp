@@ -250,7 +250,8 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
         if (!review_neighbours_apart(static_cast<int>(i))) return fail();
     for (int position : m_byReview)
         if (is_review_stop(static_cast<size_t>(position))) m_reviewStops.push_back(position);
-    plan_all_turns();
+    m_stableUntil = LLONG_MAX;
+    for (long long until : m_until) m_stableUntil = std::min(m_stableUntil, until);
     walk();
     m_outcome.resize(count);
     m_dirty.assign(count, false);
@@ -308,7 +309,8 @@ bool HVPrayerMirror::review_order_seen(const std::vector<Seen>& seen) {
     return true;
 }
 
-// Only a followed change looks prayers up by address: they are placed then.
+// Only a followed change looks prayers up by address, or for the instants
+// their time tests turn: they are placed then.
 void HVPrayerMirror::place_prayers() {
     m_position.reserve(m_prayers.size());
     for (size_t i = 0; i < m_prayers.size(); ++i) m_position.push_back({m_prayers[i], static_cast<int>(i)});
@@ -340,7 +342,10 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     changes.clear();
     if (m_prayers.empty()) return false;
     if (!same_rules(type)) return fail();
-    if (m_position.empty()) place_prayers();
+    if (m_position.empty()) {
+        place_prayers();
+        plan_all_turns();
+    }
     // The changed prayers, and those whose time tests may have turned.
     std::vector<int> moved;
     for (HVDPrayer* prayer : changed) {
