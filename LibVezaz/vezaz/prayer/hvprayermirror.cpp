@@ -166,9 +166,9 @@ bool HVPrayerMirror::read(const HVDPrayerType& type, const Seen& taken, const HV
 
 void HVPrayerMirror::store(int position, const Reading& reading) {
     const size_t at = static_cast<size_t>(position);
-    count(at, -1);
+    add_to_counts(at, -1);
     put(at, reading);
-    count(at, 1);
+    add_to_counts(at, 1);
 }
 
 void HVPrayerMirror::put(size_t at, const Reading& reading) {
@@ -181,7 +181,7 @@ void HVPrayerMirror::put(size_t at, const Reading& reading) {
     m_urgency[at] = reading.urgency;
 }
 
-void HVPrayerMirror::count(size_t at, int sign) {
+void HVPrayerMirror::add_to_counts(size_t at, int sign) {
     m_shareSum.add(sign * m_share[at]);
     const unsigned char flags = m_flags[at];
     if ((flags & kDue) != 0) m_forced += sign;
@@ -238,7 +238,7 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
     for (size_t i = 0; i < count; ++i) {
         if (!read(type, seen[i], m_keyDate, reading)) return fail();
         put(i, reading);
-        this->count(i, 1);
+        add_to_counts(i, 1);
     }
     if (!score_order_seen(seen)) {
         m_byScore.resize(count);

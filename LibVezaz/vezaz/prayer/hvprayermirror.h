@@ -171,7 +171,7 @@ private:
     // Puts the reading in the arrays, and its part in the counts.
     void store(int position, const Reading& reading);
     void put(size_t at, const Reading& reading);
-    void count(size_t at, int sign);
+    void add_to_counts(size_t at, int sign);
     // Whether the reading holds what the selection read of the position.
     bool reads_as_kept(int position, const Reading& reading) const;
     bool has(int position, unsigned char flag) const { return (m_flags[static_cast<size_t>(position)] & flag) != 0; }
