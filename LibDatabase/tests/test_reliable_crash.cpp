@@ -7,6 +7,7 @@
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/crashseamtestsupport.h"
 
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -16,7 +17,49 @@ using reltest::Attempt;
 
 // SaveChange: a change outside any step (the record's note) saved at once;
 // while the session has steps the save journals it as a step of its own.
-enum class Action { Edit, Save, Undo, Redo, SaveChange };
+// SaveUnconfirmed: a save whose folder sync fails after the rename, so that
+// its note is never confirmed by a save mark.
+enum class Action { Edit, Save, Undo, Redo, SaveChange, SaveUnconfirmed };
+
+// Fails the folder sync that follows the rename of a save's ".new"; every
+// other call goes to the seam installed before (the crash seam).
+class UnconfirmedRename : public HVIosSeam {
+public:
+    UnconfirmedRename() : m_previous(HVIosSeam::install(this)) {}
+    ~UnconfirmedRename() override { HVIosSeam::install(m_previous); }
+    int intercept(Call call, const char* path) override {
+        if (call == Rename && path != nullptr && std::string(path).size() > 4 &&
+            std::string(path).compare(std::string(path).size() - 4, 4, ".new") == 0)
+            m_renamed = true;
+        if (call == SyncFolder && m_renamed && !m_failed) {
+            m_failed = true;
+            return EIO;
+        }
+        return m_previous->intercept(call, path);
+    }
+    void completed(const Outcome& outcome) override { m_previous->completed(outcome); }
+    bool failed() const { return m_failed; }
+    UnconfirmedRename(const UnconfirmedRename&) = delete;
+    UnconfirmedRename& operator=(const UnconfirmedRename&) = delete;
+
+private:
+    HVIosSeam* m_previous;
+    bool m_renamed = false;
+    bool m_failed = false;
+};
+
+// The save replaced the file but could not confirm it: a warning, as meant.
+Attempt save_unconfirmed(HVDatabase& database) {
+    const UnconfirmedRename fault;
+    const Attempt saved = reltest::attempt([&] { return database.save(true, false, true); });
+    if (fault.failed() && saved.code() == HVErrC_FileWrite && !is_severe_error(saved.status)) return Attempt();
+    Attempt unexpected = saved;
+    if (!unexpected.failed()) {
+        unexpected.status = 300000 + HVErrC_Assert;
+        unexpected.message = "the save synced its folder without the fault";
+    }
+    return unexpected;
+}
 
 struct Step {
     Action action;
@@ -33,6 +76,7 @@ Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& 
         case Action::SaveChange:
             database.find_object(ids[static_cast<size_t>(step.record)])->set_variable(reltest::kNoteTag, step.note, false);
             return reltest::attempt([&] { return database.save(true, false, true); });
+        case Action::SaveUnconfirmed: return save_unconfirmed(database);
     }
     return Attempt();
 }
@@ -242,6 +286,22 @@ const std::vector<Step>& saved_change_then_undo() {
                                             {Action::Undo, 0, ""},
                                             {Action::Save, 0, ""}};
     return steps;
+}
+
+// A save whose rename was not confirmed, commits, and a second save: a kill
+// inside the second finds the main file the first wrote, and each of its
+// noted saves still tells which steps that file holds.
+const std::vector<Step>& saves_after_an_unconfirmed_one() {
+    static const std::vector<Step> steps = {{Action::Edit, 0, "a1"}, {Action::SaveUnconfirmed, 0, ""},
+                                            {Action::Edit, 1, "b1"}, {Action::Save, 0, ""},
+                                            {Action::Edit, 2, "c1"}};
+    return steps;
+}
+
+TEST_F(CrashTest, AKillOrPowerLossInASaveAfterAnUnconfirmedOneKeepsEveryReturnedStep) {
+    crash_everywhere(saves_after_an_unconfirmed_one(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None,
+                     kMade, true);
+    crash_everywhere(saves_after_an_unconfirmed_one(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, kMade, true);
 }
 
 // After the crash, every undo offered takes back its step, back to the start.
