@@ -148,6 +148,13 @@ bool HVDBFileStore::identity_known(const std::string& file, int counter) const {
     return !m_identity.path.empty() && m_identity.path == file && m_identity.counter == counter;
 }
 
+bool HVDBFileStore::changed_underneath(const std::string& file, int counter) const {
+    Identity now;
+    return identity_known(file, counter) &&
+           !(identity_of(file, now) && now.device == m_identity.device && now.inode == m_identity.inode &&
+             now.size == m_identity.size && now.modifiedNs == m_identity.modifiedNs);
+}
+
 std::size_t HVDBFileStore::text_size_hint() const {
     return static_cast<std::size_t>(std::max(0LL, m_identity.size)) * 9 / 8;
 }

@@ -46,6 +46,9 @@ public:
     // The identity is of this file and of the data in memory as last read or
     // written whole.
     bool identity_known(const std::string& file, int counter) const;
+    // The identity is known, and the file on disk is no longer the one it
+    // names: another program replaced, cut or removed it.
+    bool changed_underneath(const std::string& file, int counter) const;
     // About the size of the main text, for the buffer that builds it.
     std::size_t text_size_hint() const;
     // A main file that another program replaced, cut or removed since it was
