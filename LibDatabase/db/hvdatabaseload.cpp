@@ -275,6 +275,7 @@ int HVDatabase::unload() {
     if (is_error(checked) && status_severity(checked) != kWarning) return trace_error(HV_LOCATION);
     drop_records(*this, *impl);
     forget_file_names(*impl);
+    impl->m_mergeUnsaved = false;
     if (is_error(checked)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }

@@ -38,12 +38,16 @@ protected:
     }
 
     // Beta's texts as its next start reads them, answering "Delete" to the
-    // question about left-over files as a user would.
-    std::vector<std::string> reopened_beta() {
+    // question about left-over files as a user would; with pullAgain, after
+    // the pull of its first pass.
+    std::vector<std::string> reopened_beta(bool pullAgain = false) {
         hvtest::QuietErrors quiet;
         std::unique_ptr<HVDatabase> reopened;
         const reltest::Attempt opened = reltest::reopen(reopened, path(kBeta));
         if (opened.failed()) return {"open failed: " + opened.text()};
+        const reltest::Attempt pulled =
+            reltest::attempt([&] { return pullAgain ? reopened->pull_linked_copies(false) : int(HVErrC_ok); });
+        if (pulled.failed()) return {"pull failed: " + pulled.text()};
         std::vector<std::string> out;
         for (int i = 0; i < reopened->object_slot_count(); ++i) {
             const HVVariable* variable = reopened->object_at(i)->find_variable("t", false);
@@ -52,37 +56,79 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
+
+    // Beta's texts after its next start and first pass, in a child: the pull
+    // leaves this process as it was for the children after it.
+    std::vector<std::string> pulled_in_child() {
+        const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+            for (const std::string& text : reopened_beta(true)) channel.send("text " + text);
+            return 0;
+        });
+        std::vector<std::string> texts;
+        for (const std::string& line : end.lines)
+            if (line.compare(0, 5, "text ") == 0) texts.push_back(line.substr(5));
+        return texts;
+    }
+
+    static int points_of(const hvtest::ChildEnd& end) {
+        int points = 0;
+        for (const std::string& line : end.lines)
+            if (line.compare(0, 7, "points ") == 0) points = std::stoi(line.substr(7));
+        return points;
+    }
+
+
+    // Beta merges, killed at every call that changes the disk under each
+    // loss: reopened, it holds the state before or after the merge; with
+    // mergesAgain, its next pass then brings it to the state after.
+    void kill_everywhere(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                         const std::vector<HVPowerLoss>& losses, bool mergesAgain) {
+        as(kBeta);
+        tick();
+        reltest::FolderCopy start;
+        start.take({m_hosts[kBeta].home()});
+        // Every run, the counting one too, starts from the same restored disk.
+        start.put_back();
+        const hvtest::ChildEnd whole = merge_in_child(HVCrashPoint{0, HVCrashPoint::Before, HVPowerLoss::None});
+        ASSERT_EQ(0, whole.exitCode) << whole.describe();
+        EXPECT_EQ(after, reopened_beta());
+        const int points = points_of(whole);
+        ASSERT_GT(points, 0) << whole.describe();
+        for (HVPowerLoss loss : losses)
+            for (int number = 1; number <= points; ++number) {
+                start.put_back();
+                const hvtest::ChildEnd end = merge_in_child(HVCrashPoint{number, HVCrashPoint::Before, loss});
+                const std::string where = "loss " + std::to_string(static_cast<int>(loss)) + ", before disk call " +
+                                          std::to_string(number) + " of " + std::to_string(points) + ": " +
+                                          end.describe();
+                ASSERT_EQ(SIGKILL, end.signal) << where;
+                const std::vector<std::string> state = reopened_beta();
+                EXPECT_TRUE(state == before || state == after)
+                    << where << "\nreopened: " << ::testing::PrintToString(state);
+                if (mergesAgain) EXPECT_EQ(after, pulled_in_child()) << where;
+            }
+        start.put_back();
+    }
 };
+
+// Alpha adds a record and edits the shared one; beta adds a record of its
+// own under the same id, which the merge moves to a fresh id. A kill at
+// any call of the merge's save leaves beta before the merge (and its next
+// pass merges again) or after it, each record once.
+TEST_F(LinkedCrash, AKillAtAnyCallOfAMergesSaveLeavesItWholeOrToBeMergedAgain) {
+    share_base();
+    add(kAlpha, "alpha only");
+    edit(kAlpha, m_base, "base edited");
+    save(kAlpha);
+    add(kBeta, "beta only");
+    kill_everywhere({"base", "beta only"}, {"alpha only", "base edited", "beta only"},
+                    {HVPowerLoss::None, HVPowerLoss::DropUnsynced}, true);
+}
 
 TEST_F(LinkedCrash, AKillOrPowerLossAtAnyCallOfAMergeKeepsTheCommittedEdit) {
     diverge();
-    as(kBeta);
-    tick();
-    reltest::FolderCopy start;
-    start.take({m_hosts[kBeta].home()});
-    const std::vector<std::string> before = {"base", "beta only"};
-    const std::vector<std::string> after = {"base edited", "beta only"};
-    // Every run, the counting one too, starts from the same restored disk.
-    start.put_back();
-    const hvtest::ChildEnd whole = merge_in_child(HVCrashPoint{0, HVCrashPoint::Before, HVPowerLoss::None});
-    ASSERT_EQ(0, whole.exitCode) << whole.describe();
-    EXPECT_EQ(after, reopened_beta());
-    int points = 0;
-    for (const std::string& line : whole.lines)
-        if (line.compare(0, 7, "points ") == 0) points = std::stoi(line.substr(7));
-    ASSERT_GT(points, 0) << whole.describe();
-    for (HVPowerLoss loss : {HVPowerLoss::None, HVPowerLoss::DropUnsynced, HVPowerLoss::KeepNamesDropData})
-        for (int number = 1; number <= points; ++number) {
-            start.put_back();
-            const hvtest::ChildEnd end = merge_in_child(HVCrashPoint{number, HVCrashPoint::Before, loss});
-            const std::string where = "loss " + std::to_string(static_cast<int>(loss)) + ", before disk call " +
-                                      std::to_string(number) + " of " + std::to_string(points) + ": " +
-                                      end.describe();
-            ASSERT_EQ(SIGKILL, end.signal) << where;
-            const std::vector<std::string> state = reopened_beta();
-            EXPECT_TRUE(state == before || state == after) << where << "\nreopened: " << ::testing::PrintToString(state);
-        }
-    start.put_back();
+    kill_everywhere({"base", "beta only"}, {"base edited", "beta only"},
+                    {HVPowerLoss::None, HVPowerLoss::DropUnsynced, HVPowerLoss::KeepNamesDropData}, false);
 }
 
 }  // namespace linkedcrash
