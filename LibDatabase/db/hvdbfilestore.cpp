@@ -99,9 +99,13 @@ std::string HVDBFileStore::companion_path(const std::string& file) {
     return standard_scratch_dir() + "/" + name + "-" + hash.left(kDigestDigits).toStdString() + "/" + name;
 }
 
-std::string HVDBFileStore::new_file_path(const std::string& file) { return linked_file(file) + kNewEnding; }
+std::string HVDBFileStore::beside_path(const std::string& file, const std::string& ending) {
+    return linked_file(file) + ending;
+}
 
-std::string HVDBFileStore::old_file_path(const std::string& file) { return linked_file(file) + kOldEnding; }
+std::string HVDBFileStore::new_file_path(const std::string& file) { return beside_path(file, kNewEnding); }
+
+std::string HVDBFileStore::old_file_path(const std::string& file) { return beside_path(file, kOldEnding); }
 
 std::string HVDBFileStore::backup_path(const std::string& file, int number) {
     return companion_path(file) + backup_ending(number);

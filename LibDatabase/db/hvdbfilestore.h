@@ -27,7 +27,9 @@ public:
     // file's name: every per-database file but ".new", ".old" and the
     // ".Ver" copy is this followed by its ending.
     static std::string companion_path(const std::string& file);
-    // A save through a link writes beside the file the link names.
+    // The file a link names (any other path as it is) followed by ending:
+    // a save through a link writes beside the file the link names.
+    static std::string beside_path(const std::string& file, const std::string& ending);
     static std::string new_file_path(const std::string& file);
     static std::string old_file_path(const std::string& file);
     static std::string backup_path(const std::string& file, int number);

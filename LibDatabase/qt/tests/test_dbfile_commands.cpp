@@ -300,8 +300,8 @@ TEST_F(FileTest, ADeadHoldersLockIsTakenWithoutAsking) {
     const pid_t child = fork();
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);
-    const std::string lockPath = companion_file_path(path) + ".dblock";
-    make_directory(directory_part(lockPath), true);
+    // Beside the file: its folder is the test's own.
+    const std::string lockPath = path + ".dblock";
     ASSERT_TRUE(hvtest::write_file(lockPath, std::to_string(child) + "\nharvoltprayer\n" +
                                                  QSysInfo::machineHostName().toStdString() + "\n"));
     TestDBWindow window;
