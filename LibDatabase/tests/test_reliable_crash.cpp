@@ -18,11 +18,12 @@ using reltest::Attempt;
 // SaveChange: a change outside any step (the record's note) saved at once;
 // while the session has steps the save journals it as a step of its own.
 // SaveUnconfirmed: a save whose folder sync fails after the rename, so that
-// its note is never confirmed by a save mark.
-enum class Action { Edit, Save, Undo, Redo, SaveChange, SaveUnconfirmed };
+// its note is never confirmed by a save mark. Reopen: a clean close, and
+// the file opened again.
+enum class Action { Edit, Save, Undo, Redo, SaveChange, SaveUnconfirmed, Reopen };
 
 // Fails the folder sync that follows the rename of a save's ".new"; every
-// other call goes to the seam installed before (the crash seam).
+// other call goes to the seam installed before (the crash seam), if any.
 class UnconfirmedRename : public HVIosSeam {
 public:
     UnconfirmedRename() : m_previous(HVIosSeam::install(this)) {}
@@ -35,9 +36,11 @@ public:
             m_failed = true;
             return EIO;
         }
-        return m_previous->intercept(call, path);
+        return m_previous != nullptr ? m_previous->intercept(call, path) : HVIosSeam::intercept(call, path);
     }
-    void completed(const Outcome& outcome) override { m_previous->completed(outcome); }
+    void completed(const Outcome& outcome) override {
+        if (m_previous != nullptr) m_previous->completed(outcome);
+    }
     bool failed() const { return m_failed; }
     UnconfirmedRename(const UnconfirmedRename&) = delete;
     UnconfirmedRename& operator=(const UnconfirmedRename&) = delete;
@@ -77,6 +80,11 @@ Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& 
             database.find_object(ids[static_cast<size_t>(step.record)])->set_variable(reltest::kNoteTag, step.note, false);
             return reltest::attempt([&] { return database.save(true, false, true); });
         case Action::SaveUnconfirmed: return save_unconfirmed(database);
+        case Action::Reopen: {
+            const std::string file = database.file_name();
+            const Attempt closed = reltest::attempt([&] { return database.unload(); });
+            return closed.failed() ? closed : reltest::open_database(database, file);
+        }
     }
     return Attempt();
 }
@@ -302,6 +310,51 @@ TEST_F(CrashTest, AKillOrPowerLossInASaveAfterAnUnconfirmedOneKeepsEveryReturned
     crash_everywhere(saves_after_an_unconfirmed_one(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None,
                      kMade, true);
     crash_everywhere(saves_after_an_unconfirmed_one(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, kMade, true);
+}
+
+// Commits, saves (one of them unconfirmed), a change only a save wrote,
+// undo, redo, and a clean close with the file opened again.
+const std::vector<Step>& a_days_script() {
+    static const std::vector<Step> steps = {
+        {Action::Edit, 0, "a1"},       {Action::Save, 0, ""},           {Action::Edit, 1, "b1"},
+        {Action::Undo, 0, ""},         {Action::Redo, 0, ""},           {Action::SaveUnconfirmed, 0, ""},
+        {Action::Edit, 2, "c1"},       {Action::SaveChange, 0, "s1"},   {Action::Reopen, 0, ""},
+        {Action::Edit, 1, "b2"}};
+    return steps;
+}
+
+// An operation that returned is on disk: for every prefix of the script,
+// the file reopened after a kill right after the prefix holds what it holds
+// after the prefix and a clean close, and that is the prefix's state.
+TEST_F(CrashTest, AKillAfterAnyPrefixOfOperationsLeavesWhatACleanCloseLeaves) {
+    const std::vector<Step>& steps = a_days_script();
+    const std::vector<std::string> states = expected_states(m_ids, kMade, steps);
+    reltest::FolderCopy start;
+    start.take(m_folders);
+    for (size_t prefix = 0; prefix <= steps.size(); ++prefix) {
+        std::string reopened[2];
+        for (const bool killed : {true, false}) {
+            start.put_back();
+            const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+                hvtest::QuietErrors quiet;
+                HVDatabase database(reltest::kAppType);
+                Attempt done = reltest::open_database(database, m_file);
+                for (size_t n = 0; n < prefix && !done.failed(); ++n) done = perform(database, steps[n], m_ids);
+                if (done.failed()) {
+                    channel.send("failed: " + done.text());
+                    return 3;
+                }
+                if (killed) ::kill(::getpid(), SIGKILL);
+                return reltest::attempt([&] { return database.unload(); }).failed() ? 4 : 0;
+            });
+            ASSERT_EQ(killed ? SIGKILL : 0, killed ? end.signal : end.exitCode) << prefix << ": " << end.describe();
+            hvtest::QuietErrors quiet;
+            reopened[killed ? 0 : 1] = reltest::reopened_state(m_file);
+        }
+        EXPECT_EQ(reopened[1], reopened[0]) << "after " << prefix << " operations, killed and closed";
+        EXPECT_EQ(states[prefix], reopened[1]) << "after " << prefix << " operations";
+    }
+    start.put_back();
 }
 
 // After the crash, every undo offered takes back its step, back to the start.
