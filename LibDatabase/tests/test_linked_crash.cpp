@@ -6,9 +6,11 @@
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/crashseamtestsupport.h"
+#include "tests/support/iosseamtestsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 
 namespace linkedcrash {
@@ -123,6 +125,58 @@ TEST_F(LinkedCrash, AKillAtAnyCallOfAMergesSaveLeavesItWholeOrToBeMergedAgain) {
     add(kBeta, "beta only");
     kill_everywhere({"base", "beta only"}, {"alpha only", "base edited", "beta only"},
                     {HVPowerLoss::None, HVPowerLoss::DropUnsynced}, true);
+}
+
+// A disk call of the merge that fails: beta's next start finds the state
+// before the merge or after it, and its next pass brings it to the state after.
+TEST_F(LinkedCrash, AFaultAtAnyCallOfAMergesSaveLeavesItWholeOrToBeMergedAgain) {
+    share_base();
+    add(kAlpha, "alpha only");
+    edit(kAlpha, m_base, "base edited");
+    save(kAlpha);
+    add(kBeta, "beta only");
+    as(kBeta);
+    tick();
+    const std::vector<std::string> before = {"base", "beta only"};
+    const std::vector<std::string> after = {"alpha only", "base edited", "beta only"};
+    reltest::FolderCopy start;
+    start.take({m_hosts[kBeta].home()});
+    const struct {
+        HVIosSeam::Call call;
+        int error;
+    } faults[] = {{HVIosSeam::Write, ENOSPC}, {HVIosSeam::Sync, EIO}, {HVIosSeam::Rename, EACCES},
+                  {HVIosSeam::SyncFolder, EIO}};
+    for (const auto& fault : faults) {
+        // The number-th call of the kind fails; 0 counts the calls.
+        const auto pull_under_fault = [&](int number) {
+            return hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+                hvtest::QuietErrors quiet;
+                HVDatabase beta(reltest::kAppType);
+                if (reltest::open_database(beta, path(kBeta)).failed()) return 2;
+                HVTestIosSeam seam;
+                if (number > 0) seam.fail_kind(fault.call, fault.error, number);
+                reltest::attempt([&] { return beta.pull_linked_copies(true); });
+                channel.send("calls " + std::to_string(seam.count(fault.call)));
+                return 0;
+            });
+        };
+        start.put_back();
+        const hvtest::ChildEnd whole = pull_under_fault(0);
+        ASSERT_EQ(0, whole.exitCode) << whole.describe();
+        const int calls = whole.lines.empty() ? 0 : std::stoi(whole.lines.back().substr(6));
+        for (int number = 1; number <= calls; ++number) {
+            start.put_back();
+            const hvtest::ChildEnd end = pull_under_fault(number);
+            const std::string where = std::string(HVIosSeam::call_name(fault.call)) + " " + std::to_string(number) +
+                                      " of " + std::to_string(calls) + ": " + end.describe();
+            ASSERT_EQ(0, end.exitCode) << where;
+            const std::vector<std::string> state = reopened_beta();
+            EXPECT_TRUE(state == before || state == after)
+                << where << "\nreopened: " << ::testing::PrintToString(state);
+            EXPECT_EQ(after, pulled_in_child()) << where;
+        }
+    }
+    start.put_back();
 }
 
 TEST_F(LinkedCrash, AKillOrPowerLossAtAnyCallOfAMergeKeepsTheCommittedEdit) {

@@ -7,7 +7,6 @@
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/crashseamtestsupport.h"
 
-#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
 
@@ -22,53 +21,12 @@ using reltest::Attempt;
 // the file opened again.
 enum class Action { Edit, Save, Undo, Redo, SaveChange, SaveUnconfirmed, Reopen };
 
-// Fails the folder sync that follows the rename of a save's ".new"; every
-// other call goes to the seam installed before (the crash seam), if any.
-class UnconfirmedRename : public HVIosSeam {
-public:
-    UnconfirmedRename() : m_previous(HVIosSeam::install(this)) {}
-    ~UnconfirmedRename() override { HVIosSeam::install(m_previous); }
-    int intercept(Call call, const char* path) override {
-        if (call == Rename && path != nullptr && std::string(path).size() > 4 &&
-            std::string(path).compare(std::string(path).size() - 4, 4, ".new") == 0)
-            m_renamed = true;
-        if (call == SyncFolder && m_renamed && !m_failed) {
-            m_failed = true;
-            return EIO;
-        }
-        return m_previous != nullptr ? m_previous->intercept(call, path) : HVIosSeam::intercept(call, path);
-    }
-    void completed(const Outcome& outcome) override {
-        if (m_previous != nullptr) m_previous->completed(outcome);
-    }
-    bool failed() const { return m_failed; }
-    UnconfirmedRename(const UnconfirmedRename&) = delete;
-    UnconfirmedRename& operator=(const UnconfirmedRename&) = delete;
-
-private:
-    HVIosSeam* m_previous;
-    bool m_renamed = false;
-    bool m_failed = false;
-};
-
-// The save replaced the file but could not confirm it: a warning, as meant.
-Attempt save_unconfirmed(HVDatabase& database) {
-    const UnconfirmedRename fault;
-    const Attempt saved = reltest::attempt([&] { return database.save(true, false, true); });
-    if (fault.failed() && saved.code() == HVErrC_FileWrite && !is_severe_error(saved.status)) return Attempt();
-    Attempt unexpected = saved;
-    if (!unexpected.failed()) {
-        unexpected.status = 300000 + HVErrC_Assert;
-        unexpected.message = "the save synced its folder without the fault";
-    }
-    return unexpected;
-}
-
 struct Step {
     Action action;
     int record;
     const char* note;
 };
+
 
 Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& ids) {
     switch (step.action) {
@@ -79,7 +37,7 @@ Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& 
         case Action::SaveChange:
             database.find_object(ids[static_cast<size_t>(step.record)])->set_variable(reltest::kNoteTag, step.note, false);
             return reltest::attempt([&] { return database.save(true, false, true); });
-        case Action::SaveUnconfirmed: return save_unconfirmed(database);
+        case Action::SaveUnconfirmed: return reltest::save_unconfirmed(database);
         case Action::Reopen: {
             const std::string file = database.file_name();
             const Attempt closed = reltest::attempt([&] { return database.unload(); });

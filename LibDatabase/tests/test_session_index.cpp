@@ -181,15 +181,18 @@ std::string noted_entry(int lastSave, const std::string& digest) {
 // the whole file keeps them.
 TEST(SessionIndex, EverySaveNotedSinceTheLastMarkIsRecognised) {
     IndexFile file("indexnoted");
+    const std::string two_noted =
+        step_entry(0, 0, "A") + noted_entry(1, "d1") + step_entry(1, 0, "B") + noted_entry(2, "d2");
     const struct {
         const char* name;
         std::string text;
         const char* digest;
         int lastSave;
     } cases[] = {
-        {"first of two", step_entry(0, 0, "A") + noted_entry(1, "d1") + step_entry(1, 0, "B") + noted_entry(2, "d2"), "d1", 1},
-        {"second of two", step_entry(0, 0, "A") + noted_entry(1, "d1") + step_entry(1, 0, "B") + noted_entry(2, "d2"), "d2", 2},
-        {"before a mark", step_entry(0, 0, "A") + noted_entry(1, "d1") + save_entry(1) + step_entry(1, 0, "B"), "d1", -1},
+        {"first of two", two_noted, "d1", 1},
+        {"second of two", two_noted, "d2", 2},
+        {"before a mark", step_entry(0, 0, "A") + noted_entry(1, "d1") + save_entry(1) + step_entry(1, 0, "B"), "d1",
+         -1},
         {"unknown", step_entry(0, 0, "A") + noted_entry(1, "d1"), "d9", -1},
     };
     for (const auto& c : cases) {
