@@ -359,7 +359,11 @@ protected:
     // After each crash the file opens as the window opens it: at once, or,
     // when the lock is there, once it is found gone (after a power loss the
     // program starts again later).
-    void crash_everywhere(HVPowerLoss loss) {
+    // With otherHome, the crashing program has a home of its own (another
+    // user, or this one on another computer): the lock it leaves beside the
+    // file is the one this program meets.
+    void crash_everywhere(HVPowerLoss loss, bool otherHome = false) {
+        const std::string home = hvtest::fresh_dir("LockCrashOtherHome");
         ASSERT_EQ(make_directory(folders()[0], true), HVErrC_ok);
         const int points = disk_calls();
         ASSERT_GT(points, 0) << "the lock is made through the I/O seam";
@@ -367,6 +371,7 @@ protected:
             for (HVCrashPoint::Moment moment : {HVCrashPoint::Before, HVCrashPoint::After}) {
                 ASSERT_EQ(unlink(lock_path().c_str()) == 0 || errno == ENOENT, true);
                 const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel&) {
+                    if (otherHome) setenv("XDG_DATA_HOME", home.c_str(), 1);
                     HVCrashSeam seam(HVCrashPoint{number, moment, loss}, folders());
                     HVLockFile lock;
                     lock.lock(file, false);
@@ -377,6 +382,9 @@ protected:
                 HVFixedClock later(std::time(nullptr) + (loss == HVPowerLoss::None ? 0 : HVLockFile::kUnreadableGraceSeconds));
                 HVLockFile lock;
                 int status = lock.lock(file, false);
+                if (loss == HVPowerLoss::None && number == points && moment == HVCrashPoint::After) {
+                    EXPECT_EQ(status, HVErrC_FileOpen) << "the whole lock is met";
+                }
                 if (status == HVErrC_FileOpen) {
                     if (loss == HVPowerLoss::None) {
                         EXPECT_NE(lock.holder(), "") << "the lock names its holder";
@@ -397,6 +405,10 @@ TEST_F(LockCreationCrash, AKillWhileTheLockIsMadeNeverLeavesALockThatBlocks) { c
 
 // A power loss may leave the lock's name without its text: once the
 // program runs again, that lock is stale.
+TEST_F(LockCreationCrash, AKillOfAProgramWithAnotherHomeNeverLeavesALockThatBlocks) {
+    crash_everywhere(HVPowerLoss::None, true);
+}
+
 TEST_F(LockCreationCrash, APowerLossWhileTheLockIsMadeNeverLeavesALockThatBlocks) {
     crash_everywhere(HVPowerLoss::DropUnsynced);
     crash_everywhere(HVPowerLoss::KeepNamesDropData);
