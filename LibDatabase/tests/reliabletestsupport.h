@@ -8,6 +8,7 @@
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
+#include "tests/support/childprocesstestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
 
@@ -21,7 +22,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <csignal>
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 // The database as the program uses it, for tests that break its files: a
@@ -239,6 +242,18 @@ inline Attempt save_unconfirmed(HVDatabase& database) {
         unexpected.message = "the save synced its folder without the fault";
     }
     return unexpected;
+}
+
+// How a child of a durability sweep ends once its operations returned (done
+// the last of them): killed, or with a clean close; 3 when one failed.
+inline int end_after_operations(HVDatabase& database, const Attempt& done, bool killed,
+                                hvtest::ChildChannel& channel) {
+    if (done.failed()) {
+        channel.send("failed: " + done.text());
+        return 3;
+    }
+    if (killed) ::kill(::getpid(), SIGKILL);
+    return attempt([&] { return database.unload(); }).failed() ? 4 : 0;
 }
 
 }  // namespace reltest

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <csignal>
 
 namespace linkedcrash {
@@ -175,6 +176,63 @@ TEST_F(LinkedCrash, AFaultAtAnyCallOfAMergesSaveLeavesItWholeOrToBeMergedAgain) 
                 << where << "\nreopened: " << ::testing::PrintToString(state);
             EXPECT_EQ(after, pulled_in_child()) << where;
         }
+    }
+    start.put_back();
+}
+
+// An operation that returned is on disk, a merge too: for every prefix of
+// beta's script (a commit, the pull that merges, an edit, a save), a kill
+// right after it leaves what a clean close leaves.
+TEST_F(LinkedCrash, AKillAfterAnyPrefixWithAMergeLeavesWhatACleanCloseLeaves) {
+    share_base();
+    add(kAlpha, "alpha only");
+    edit(kAlpha, m_base, "base edited");
+    save(kAlpha);
+    as(kBeta);
+    tick();
+    const std::vector<std::function<int(HVDatabase&)>> script = {
+        [](HVDatabase& beta) {
+            std::unique_ptr<hvtest::TestNode> node(new hvtest::TestNode());
+            node->add_variable(new HVVariable("t", "beta only", true));
+            const int status = beta.add_object(node.get(), nullptr, std::string(), std::string(), -1, "Add", -1);
+            if (!is_error(status)) node.release();
+            return status;
+        },
+        [](HVDatabase& beta) { return beta.pull_linked_copies(false); },
+        [this](HVDatabase& beta) {
+            const int id = m_base;
+            const int begun = beta.begin_edit(id, false, 1);
+            if (is_error(begun)) return begun;
+            beta.find_object(id)->set_variable("t", "base edited here", false);
+            beta.find_object(id)->mark_modified(HV_LOCATION, true);
+            return beta.commit_edit(id, "Edit");
+        },
+        [](HVDatabase& beta) { return beta.save(true, false, false); },
+    };
+    const std::vector<std::vector<std::string>> states = {{"base"},
+                                                          {"base", "beta only"},
+                                                          {"alpha only", "base edited", "beta only"},
+                                                          {"alpha only", "base edited here", "beta only"},
+                                                          {"alpha only", "base edited here", "beta only"}};
+    reltest::FolderCopy start;
+    start.take({m_hosts[kBeta].home()});
+    for (size_t prefix = 0; prefix <= script.size(); ++prefix) {
+        std::vector<std::string> reopened[2];
+        for (const bool killed : {true, false}) {
+            start.put_back();
+            const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+                hvtest::QuietErrors quiet;
+                HVDatabase beta(reltest::kAppType);
+                reltest::Attempt done = reltest::open_database(beta, path(kBeta));
+                for (size_t n = 0; n < prefix && !done.failed(); ++n)
+                    done = reltest::attempt([&] { return script[n](beta); });
+                return reltest::end_after_operations(beta, done, killed, channel);
+            });
+            ASSERT_EQ(killed ? SIGKILL : 0, killed ? end.signal : end.exitCode) << prefix << ": " << end.describe();
+            reopened[killed ? 0 : 1] = reopened_beta();
+        }
+        EXPECT_EQ(reopened[1], reopened[0]) << "after " << prefix << " operations, killed and closed";
+        EXPECT_EQ(states[prefix], reopened[1]) << "after " << prefix << " operations";
     }
     start.put_back();
 }

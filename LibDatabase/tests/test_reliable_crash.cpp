@@ -298,12 +298,7 @@ TEST_F(CrashTest, AKillAfterAnyPrefixOfOperationsLeavesWhatACleanCloseLeaves) {
                 HVDatabase database(reltest::kAppType);
                 Attempt done = reltest::open_database(database, m_file);
                 for (size_t n = 0; n < prefix && !done.failed(); ++n) done = perform(database, steps[n], m_ids);
-                if (done.failed()) {
-                    channel.send("failed: " + done.text());
-                    return 3;
-                }
-                if (killed) ::kill(::getpid(), SIGKILL);
-                return reltest::attempt([&] { return database.unload(); }).failed() ? 4 : 0;
+                return reltest::end_after_operations(database, done, killed, channel);
             });
             ASSERT_EQ(killed ? SIGKILL : 0, killed ? end.signal : end.exitCode) << prefix << ": " << end.describe();
             hvtest::QuietErrors quiet;
