@@ -259,7 +259,9 @@ int HVDatabase::serialise(std::istream* in, std::ostream* out, const std::string
 int HVDatabase::close_session() {
     // The main file takes what the session held, also when nothing counts as
     // changed since it was read (the data just replaced from a copy). Only
-    // then does the journal go: a save that fails keeps it.
+    // then does the journal go: a save that fails keeps it. Until a save
+    // writes it whole, no step holds the merge's result.
+    impl->m_mergeUnsaved = true;
     int saved = HVErrC_ok;
     {
         // Put back however the save ends: a refused one throws.

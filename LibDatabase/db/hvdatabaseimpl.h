@@ -135,6 +135,10 @@ public:
     // Data taken over from an older file version: the next full save writes
     // whatever changed, without the entries that nothing reads any more.
     bool m_upgradeWritePending = false;
+    // A merge or replace from a linked copy is in memory and not yet in the
+    // main file: no step can hold it (records renumbered, the copy's change
+    // stamps kept), so it reaches the disk only through a full save whole.
+    bool m_mergeUnsaved = false;
     // What the next evaluation of all records visits.
     HVDBEvaluation m_evaluation;
     // The change counter when the tree was last rebuilt: a structural change

@@ -268,10 +268,15 @@ void HVDatabaseImpl::delete_records() {
 
 int HVDatabase::unload() {
     // Only a file this object loaded for writing has companions of its own.
-    if (!impl->m_readOnly && impl->m_isLoaded && is_error(check_intermediate_files(false, true)))
-        return trace_error(HV_LOCATION);
+    // A warning (the journal kept, a left-over file still there) loses
+    // nothing: the unload goes on and passes it on.
+    const int checked =
+        !impl->m_readOnly && impl->m_isLoaded ? check_intermediate_files(false, true) : int(HVErrC_ok);
+    if (is_error(checked) && status_severity(checked) != kWarning) return trace_error(HV_LOCATION);
     drop_records(*this, *impl);
     forget_file_names(*impl);
+    impl->m_mergeUnsaved = false;
+    if (is_error(checked)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

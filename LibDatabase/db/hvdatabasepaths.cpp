@@ -67,6 +67,22 @@ bool new_file_is_held(const HVDatabase& database, const HVDatabaseImpl& impl, co
            held->object_slot_count() == saved->object_slot_count();
 }
 
+// Memory is checked against the main file on disk before the journal goes,
+// as a save checks it: a file that another program replaced, cut or removed
+// since it was read or saved here holds none of what the journal holds.
+bool journal_outlives_main_file(const HVDatabaseImpl& impl) {
+    const std::string& session = impl.m_journal.session_path();
+    return !session.empty() && file_exists(session) &&
+           impl.m_store.changed_underneath(impl.m_completeFile, impl.m_lastFullWrite);
+}
+
+int keep_journal_of_replaced_file(const HVDatabaseImpl& impl) {
+    return report_warning(HVErrC_InvalidState, HV_LOCATION,
+                          "%s was changed or removed by another program since it was last read or saved here, so the "
+                          "journal of its edits was kept as %s.",
+                          impl.m_completeFile.c_str(), impl.m_journal.session_path().c_str());
+}
+
 }  // namespace
 
 // The refusal is severe, and so thrown: its words for the user go into the
@@ -114,6 +130,7 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
         // created or read afresh) would be replayed over other data: it goes
         // aside, kept. Edits the main file lacks (its last full save failed,
         // or something changed since) stay in the journal for the next open.
+        if (impl->m_isLoaded && journal_outlives_main_file(*impl)) return keep_journal_of_replaced_file(*impl);
         std::string kept;
         const int status = impl->m_isLoaded ? impl->m_journal.retire(!changed_since_full_write())
                                             : impl->m_journal.keep_aside(kept);

@@ -35,7 +35,11 @@ const char* const kPendingLabel = "Other changes";
 // steps: undo rebuilds the database from the base and the steps, and would
 // otherwise take back what only this save wrote. When the step cannot be
 // written the save still goes ahead; undo then reaches back only to it.
+// A merge's result is never journaled: a step of the records changed since
+// the last one would hold its header, which says the merge happened, without
+// the records it took in.
 bool journal_pending_changes(HVDatabase& database, HVDatabaseImpl& impl) {
+    if (impl.m_mergeUnsaved) return false;
     if (!impl.m_journal.has_steps() || !database.has_changes_since(impl.m_lastPartialWrite, false))
         return true;
     // A failed write is severe, and so thrown.
@@ -155,6 +159,7 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     }
 
     impl->m_upgradeWritePending = false;
+    impl->m_mergeUnsaved = false;
     if (is_error(impl->m_journal.mark_saved(digest))) return trace_error(HV_LOCATION);
     if ((!journaled || !hasBase) && is_error(raise_undo_floor(*impl))) return trace_error(HV_LOCATION);
     images.saved();

@@ -67,6 +67,8 @@ int HVDatabase::restore_snapshot(const std::string& snapshotFile, std::string& s
     if (is_error(guarded([&] { return export_database(safetyCopy, nullptr, false, std::string()); })) ||
         is_error(guarded([&] { return copy_file(snapshotFile, file, true, false); })))
         return trace_error(HV_LOCATION);
+    // The file was replaced here, not underneath: the safety copy holds what it held.
+    impl->m_store.remember_identity(file, impl->m_lastFullWrite);
     if (is_error(take_in(*this, file))) {
         if (is_error(put_back(*this, file, safetyCopy))) return trace_error(HV_LOCATION);
         return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not restore snapshot %s", snapshotFile.c_str());

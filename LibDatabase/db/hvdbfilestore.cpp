@@ -99,9 +99,13 @@ std::string HVDBFileStore::companion_path(const std::string& file) {
     return standard_scratch_dir() + "/" + name + "-" + hash.left(kDigestDigits).toStdString() + "/" + name;
 }
 
-std::string HVDBFileStore::new_file_path(const std::string& file) { return linked_file(file) + kNewEnding; }
+std::string HVDBFileStore::beside_path(const std::string& file, const std::string& ending) {
+    return linked_file(file) + ending;
+}
 
-std::string HVDBFileStore::old_file_path(const std::string& file) { return linked_file(file) + kOldEnding; }
+std::string HVDBFileStore::new_file_path(const std::string& file) { return beside_path(file, kNewEnding); }
+
+std::string HVDBFileStore::old_file_path(const std::string& file) { return beside_path(file, kOldEnding); }
 
 std::string HVDBFileStore::backup_path(const std::string& file, int number) {
     return companion_path(file) + backup_ending(number);
@@ -146,6 +150,13 @@ void HVDBFileStore::forget_identity() { m_identity = Identity(); }
 
 bool HVDBFileStore::identity_known(const std::string& file, int counter) const {
     return !m_identity.path.empty() && m_identity.path == file && m_identity.counter == counter;
+}
+
+bool HVDBFileStore::changed_underneath(const std::string& file, int counter) const {
+    Identity now;
+    return identity_known(file, counter) &&
+           !(identity_of(file, now) && now.device == m_identity.device && now.inode == m_identity.inode &&
+             now.size == m_identity.size && now.modifiedNs == m_identity.modifiedNs);
 }
 
 std::size_t HVDBFileStore::text_size_hint() const {

@@ -27,7 +27,9 @@ public:
     // file's name: every per-database file but ".new", ".old" and the
     // ".Ver" copy is this followed by its ending.
     static std::string companion_path(const std::string& file);
-    // A save through a link writes beside the file the link names.
+    // The file a link names (any other path as it is) followed by ending:
+    // a save through a link writes beside the file the link names.
+    static std::string beside_path(const std::string& file, const std::string& ending);
     static std::string new_file_path(const std::string& file);
     static std::string old_file_path(const std::string& file);
     static std::string backup_path(const std::string& file, int number);
@@ -46,6 +48,9 @@ public:
     // The identity is of this file and of the data in memory as last read or
     // written whole.
     bool identity_known(const std::string& file, int counter) const;
+    // The identity is known, and the file on disk is no longer the one it
+    // names: another program replaced, cut or removed it.
+    bool changed_underneath(const std::string& file, int counter) const;
     // About the size of the main text, for the buffer that builds it.
     std::size_t text_size_hint() const;
     // A main file that another program replaced, cut or removed since it was

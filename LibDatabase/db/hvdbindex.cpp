@@ -62,10 +62,8 @@ HVDBIndex& HVDBIndex::operator=(const HVDBIndex& other) {
     m_unsynced = other.m_unsynced;
     m_undoFloor = other.m_undoFloor;
     m_mainDigest = other.m_mainDigest;
-    m_savingLastSave = other.m_savingLastSave;
-    m_savingDigest = other.m_savingDigest;
     m_savedStatus = other.m_savedStatus;
-    m_savingStatus = other.m_savingStatus;
+    m_notedSaves = other.m_notedSaves;
     forget_pending();
     return *this;
 }
@@ -113,10 +111,8 @@ int HVDBIndex::clear() {
     forget_pending();
     m_undoFloor = 0;
     m_mainDigest.clear();
-    m_savingLastSave = -1;
-    m_savingDigest.clear();
     m_savedStatus.clear();
-    m_savingStatus.clear();
+    m_notedSaves.clear();
     return HVErrC_ok;
 }
 
@@ -163,6 +159,8 @@ int HVDBIndex::ledger_text(std::string& text) const {
     for (int id = 0; id < saved; ++id)
         if (is_error(saved_entry_text(id, text))) return trace_error(HV_LOCATION);
     if (m_lastSave != -1 && is_error(entry_text({kSaveMark, -1}, text))) return trace_error(HV_LOCATION);
+    for (const NotedSave& noted : m_notedSaves)
+        if (is_error(noted_save_text(noted, text))) return trace_error(HV_LOCATION);
     for (int id = 0; id < size(); ++id)
         if ((id >= saved || status_at(id) != saved_status(id)) && is_error(entry_text({id, -1}, text)))
             return trace_error(HV_LOCATION);
@@ -284,35 +282,49 @@ int HVDBIndex::mark_saved(const std::string& mainDigest) {
     m_savedStatus.swap(m_savedStatusBefore.back());
     m_mainDigest = mainDigest;
     if (is_error(write_entries(size() > 0))) return trace_error(HV_LOCATION);
+    m_notedSaves.clear();
+    return HVErrC_ok;
+}
+
+int HVDBIndex::noted_save_text(const NotedSave& noted, std::string& text) const {
+    HVDBIndex saving;
+    saving.m_lastSave = noted.lastSave;
+    saving.m_mainDigest = noted.digest;
+    const int status = HVBlockOutput::write_into_text(text, 0, [&](HVBlockOutput& out) {
+        return HVSerialisationEntry::write_object(kSavingTag, saving, out, m_fileVersion);
+    });
+    if (is_error(status)) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
 int HVDBIndex::note_saving(const std::string& mainDigest) {
     if (m_fileName.empty()) return HVErrC_ok;
-    HVDBIndex saving;
-    saving.m_lastSave = size();
-    saving.m_mainDigest = mainDigest;
     std::string text;
-    const int status = HVBlockOutput::write_into_text(text, 0, [&](HVBlockOutput& out) {
-        return HVSerialisationEntry::write_object(kSavingTag, saving, out, m_fileVersion);
-    });
-    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (is_error(noted_save_text({size(), mainDigest, {}}, text))) return trace_error(HV_LOCATION);
     // A rewrite still due puts the whole ledger first; this entry follows.
     if (is_error(write_entries(true)) || is_error(append_private_file(m_fileName, text, true))) {
         m_rewrite = true;
         return trace_error(HV_LOCATION, "Could not create the file %s", m_fileName.c_str());
     }
+    // Kept until a mark confirms a save: a whole rewrite of the file keeps it.
+    m_notedSaves.push_back({size(), mainDigest, statuses()});
     if (m_unsynced && is_error(sync_folder_of(m_fileName))) return trace_error(HV_LOCATION);
     m_unsynced = false;
     return HVErrC_ok;
 }
 
+// The newest noted save of that text: a save whose folder sync failed is
+// noted but never marked, and the saves after it are noted too.
 bool HVDBIndex::take_noted_save(const std::string& mainDigest) {
-    if (m_savingLastSave < 0 || mainDigest.empty() || mainDigest != m_savingDigest) return false;
-    m_lastSave = std::min(m_savingLastSave, size());
-    m_mainDigest = m_savingDigest;
-    m_savedStatus = m_savingStatus;
-    return true;
+    if (mainDigest.empty()) return false;
+    for (auto noted = m_notedSaves.rbegin(); noted != m_notedSaves.rend(); ++noted) {
+        if (noted->digest != mainDigest) continue;
+        m_lastSave = std::min(noted->lastSave, size());
+        m_mainDigest = noted->digest;
+        m_savedStatus = noted->status;
+        return true;
+    }
+    return false;
 }
 
 int HVDBIndex::read() {
@@ -354,13 +366,13 @@ int HVDBIndex::take_entry(const std::string& tag, const std::string& block) {
         const HVDBIndex* saved = dynamic_cast<const HVDBIndex*>(made);
         if (saved == nullptr) return report_error(HVErrC_DynamicCast, HV_LOCATION, "Could not cast to a HVDBIndex.");
         if (saving) {
-            m_savingLastSave = saved->m_lastSave;
-            m_savingDigest = saved->m_mainDigest;
-            m_savingStatus = statuses();
+            if (saved->m_lastSave >= 0) m_notedSaves.push_back({saved->m_lastSave, saved->m_mainDigest, statuses()});
         } else {
+            // A mark confirms a save: the main file is the one it wrote.
             m_lastSave = saved->m_lastSave;
             m_mainDigest = saved->m_mainDigest;
             m_savedStatus = statuses();
+            m_notedSaves.clear();
         }
         return HVErrC_ok;
     }

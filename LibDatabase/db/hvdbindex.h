@@ -64,8 +64,8 @@ public:
     // and the number of steps it holds, appended and synced. A crash before
     // the save mark then still shows which file the journal belongs to.
     int note_saving(const std::string& mainDigest);
-    // The main file is the one the last noted save wrote, though its mark
-    // never landed: the mark is taken as made (memory only).
+    // The main file is the one a save noted since the last mark wrote,
+    // though its mark never landed: the mark is taken as made (memory only).
     bool take_noted_save(const std::string& mainDigest);
     // Steps below the floor are out of reach of undo and redo: the state
     // undo reads again already holds them (the main file, when no base copy
@@ -114,6 +114,8 @@ private:
     int entry_text(const Pending& change, std::string& text) const;
     int ledger_text(std::string& text) const;
     int saved_entry_text(int id, std::string& text) const;
+    struct NotedSave;
+    int noted_save_text(const NotedSave& noted, std::string& text) const;
     int saved_status(int id) const;
     std::vector<int> statuses() const;
     int take_entry(const std::string& tag, const std::string& block);
@@ -130,15 +132,21 @@ private:
     bool m_unsynced = false;
     int m_undoFloor = 0;
     std::string m_mainDigest;
-    // What the last noted save was writing: -1 when none was noted.
-    int m_savingLastSave = -1;
-    std::string m_savingDigest;
+    // A save noted before it replaced the main file: the steps it holds, the
+    // digest of its text and the status of each step then.
+    struct NotedSave {
+        int lastSave;
+        std::string digest;
+        std::vector<int> status;
+    };
     // The status of each step when the last save mark was made (the main
-    // file holds the steps so), those before each mark still waiting to be
-    // written (a mark taken back restores them), and those of the noted save.
+    // file holds the steps so), and those before each mark still waiting to
+    // be written (a mark taken back restores them).
     std::vector<int> m_savedStatus;
     std::vector<std::vector<int>> m_savedStatusBefore;
-    std::vector<int> m_savingStatus;
+    // Every save noted since the last mark, oldest first: any of them may be
+    // the one whose rename reached the disk.
+    std::vector<NotedSave> m_notedSaves;
 };
 
 #endif

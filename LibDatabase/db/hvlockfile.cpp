@@ -6,6 +6,7 @@
 #include "LibCore/fileutils/hviosseam.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibDatabase/db/hvdatabase.h"
+#include "LibDatabase/db/hvdbfilestore.h"
 #include "LibDate/date/hvdateclock.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <ostream>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,14 +57,45 @@ bool parse_holder(const std::string& text, LockHolder& holder) {
     return holder.pid > 0;
 }
 
-// The lock file's text; empty when it cannot be read.
+// Where the lock of a file lies: beside it (beside the file a link names)
+// where its folder is writable, so that every user and computer that opens
+// the file meets it; else in the private companion folder.
+std::string lock_path_of(const std::string& fileName) {
+    const std::string beside = HVDBFileStore::beside_path(fileName, kLockSuffix);
+    const std::string folder = directory_part(beside);
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0) return beside;
+    return companion_file_path(fileName) + kLockSuffix;
+}
+
+// The entry at the lock's place, not followed: in a folder others can write,
+// anything may have been put there.
+bool entry_of(const std::string& path, struct stat& info) { return ::lstat(path.c_str(), &info) == 0; }
+
+// A regular file that another user made: a lock of theirs, whatever it says.
+bool is_other_users_lock(const std::string& path) {
+    struct stat info;
+    return entry_of(path, info) && S_ISREG(info.st_mode) && info.st_uid != ::geteuid();
+}
+
+// The lock file's text; empty when it cannot be read, or when the entry is
+// a link or anything but a regular file (never followed or waited on).
 std::string lock_text(const std::string& path) {
-    std::string text;
-    if (read_file_text(path, text, kMaxLockBytes) != HVErrC_ok) {
-        HVError::instance()->clear_details();
-        text.clear();
-    }
+    HVIosSeam& io = HVIosSeam::current();
+    const int fd = io.open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) return std::string();
+    struct stat info;
+    std::string text(kMaxLockBytes, '\0');
+    const ssize_t got = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? io.read_full(fd, &text[0], text.size()) : -1;
+    io.close(fd);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return text;
+}
+
+// An entry at the lock's place that is no file (a link, a folder, a pipe)
+// was put there by somebody, never made by a lock: it holds nothing.
+bool is_no_lock(const std::string& path) {
+    struct stat info;
+    return entry_of(path, info) && !S_ISREG(info.st_mode);
 }
 
 // This process as a lock names it: its number, its program file and this computer.
@@ -79,13 +113,15 @@ bool process_is_gone(long long pid) {
 // Seconds since the file last changed, by the clock in use.
 long long age_of(const std::string& path) {
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return 0;
+    if (!entry_of(path, info)) return 0;
     return HVDateClock::current().seconds() - static_cast<long long>(info.st_mtime);
 }
 
 // A holder known to have run on this computer whose process no longer
 // exists is gone; a holder elsewhere may be at work, whatever its number.
 bool text_holder_is_gone(const std::string& path, const std::string& text) {
+    if (is_no_lock(path)) return true;
+    if (is_other_users_lock(path)) return false;
     LockHolder holder;
     if (!parse_holder(text, holder)) return age_of(path) >= HVLockFile::kUnreadableGraceSeconds;
     if (!holder.host.empty() && holder.host != QSysInfo::machineHostName().toStdString()) return false;
@@ -110,14 +146,15 @@ std::ostream& HVLockFile::dump(std::ostream& out, int indent) const {
 int HVLockFile::lock(const std::string& fileName, bool force) {
     release();
     m_fileName = fileName;
-    m_lockFileName = companion_file_path(fileName) + kLockSuffix;
+    m_lockFileName = lock_path_of(fileName);
     if (is_error(make_directory(directory_part(m_lockFileName), true))) return trace_error(HV_LOCATION);
     int status = create();
     if (status != HVErrC_FileOpen || !force) return status;
     // Open Anyway: a lock that names no holder is nobody's to keep.
     LockHolder holder;
     const std::string text = lock_text(m_lockFileName);
-    const bool taken = !parse_holder(text, holder) || text_holder_is_gone(m_lockFileName, text);
+    const bool taken = !is_other_users_lock(m_lockFileName) &&
+                       (!parse_holder(text, holder) || text_holder_is_gone(m_lockFileName, text));
     if (taken && remove_stale(text)) status = create();
     if (status == HVErrC_ok || is_error(status)) return status;
     return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not lock %s", m_lockFileName.c_str());
@@ -147,6 +184,10 @@ bool HVLockFile::holder_is_gone() const {
 // holder. Not synced: after a power loss no holder runs any more. The bare
 // HVErrC_FileOpen when a lock is there.
 int HVLockFile::create() {
+    // Whatever is there, a link above all, is somebody else's: the save file
+    // would write through a link.
+    struct stat there;
+    if (entry_of(m_lockFileName, there)) return HVErrC_FileOpen;
     HVSaveFile save(m_lockFileName);
     save.set_replace_existing(false);
     save.set_synced(false);
@@ -159,7 +200,7 @@ int HVLockFile::create() {
         m_held = true;
         return HVErrC_ok;
     }
-    if (!file_exists(m_lockFileName)) return trace_error(HV_LOCATION);
+    if (!entry_of(m_lockFileName, there)) return trace_error(HV_LOCATION);
     // Somebody else's lock, not a failure of ours.
     HVError::instance()->pop_detail();
     return HVErrC_FileOpen;
@@ -169,6 +210,9 @@ int HVLockFile::create() {
 // program took it over meanwhile).
 bool HVLockFile::remove_stale(const std::string& judged) {
     if (lock_text(m_lockFileName) != judged) return false;
+    // A folder put where the lock goes is removed only when empty.
+    struct stat info;
+    if (entry_of(m_lockFileName, info) && S_ISDIR(info.st_mode)) return ::rmdir(m_lockFileName.c_str()) == 0;
     return HVIosSeam::current().unlink(m_lockFileName.c_str()) == 0 || errno == ENOENT;
 }
 

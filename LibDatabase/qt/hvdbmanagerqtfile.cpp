@@ -104,7 +104,12 @@ int HVDBManagerQt::close_database() {
     if (db && db->is_loaded()) {
         if (is_error(HVApplication::instance()->add_recent_file(db->file_name(), -1))) return trace_error(HV_LOCATION);
         if (is_error(db->stop_worker())) return trace_error(HV_LOCATION);
-        if (is_error(db->unload())) return trace_error(HV_LOCATION);
+        // An unload that ends with a warning (the journal kept) has closed
+        // the file: its lock goes too.
+        if (is_error(db->unload())) {
+            if (!db->is_loaded()) release_database_lock();
+            return trace_error(HV_LOCATION);
+        }
     }
     if (is_error(release_database_lock())) return trace_error(HV_LOCATION);
     return HVErrC_ok;

@@ -3,12 +3,16 @@
 
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
+#include "LibCore/fileutils/hviosseam.h"
 #include "LibDatabase/db/hvdatabase.h"
 #include "LibDatabase/db/hvdberrors.h"
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/tests/databasetestsupport.h"
+#include "tests/support/childprocesstestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"
+
+#include <cerrno>
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,7 +22,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <csignal>
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 // The database as the program uses it, for tests that break its files: a
@@ -195,6 +201,60 @@ private:
     std::map<std::string, Kept> m_files;
     std::map<std::string, mode_t> m_folderModes;
 };
+
+// Fails the folder sync that follows the rename of a save's ".new"; every
+// other call goes to the seam installed before (the crash seam), if any.
+class UnconfirmedRename : public HVIosSeam {
+public:
+    UnconfirmedRename() : m_previous(HVIosSeam::install(this)) {}
+    ~UnconfirmedRename() override { HVIosSeam::install(m_previous); }
+    int intercept(Call call, const char* path) override {
+        if (call == Rename && path != nullptr && std::string(path).size() > 4 &&
+            std::string(path).compare(std::string(path).size() - 4, 4, ".new") == 0)
+            m_renamed = true;
+        if (call == SyncFolder && m_renamed && !m_failed) {
+            m_failed = true;
+            return EIO;
+        }
+        return m_previous != nullptr ? m_previous->intercept(call, path) : HVIosSeam::intercept(call, path);
+    }
+    void completed(const Outcome& outcome) override {
+        if (m_previous != nullptr) m_previous->completed(outcome);
+    }
+    bool failed() const { return m_failed; }
+    UnconfirmedRename(const UnconfirmedRename&) = delete;
+    UnconfirmedRename& operator=(const UnconfirmedRename&) = delete;
+
+private:
+    HVIosSeam* m_previous;
+    bool m_renamed = false;
+    bool m_failed = false;
+};
+
+// The save replaced the file but could not confirm it: a warning, as meant.
+inline Attempt save_unconfirmed(HVDatabase& database) {
+    const UnconfirmedRename fault;
+    const Attempt saved = attempt([&] { return database.save(true, false, true); });
+    if (fault.failed() && saved.code() == HVErrC_FileWrite && !is_severe_error(saved.status)) return Attempt();
+    Attempt unexpected = saved;
+    if (!unexpected.failed()) {
+        unexpected.status = 300000 + HVErrC_Assert;
+        unexpected.message = "the save synced its folder without the fault";
+    }
+    return unexpected;
+}
+
+// How a child of a durability sweep ends once its operations returned (done
+// the last of them): killed, or with a clean close; 3 when one failed.
+inline int end_after_operations(HVDatabase& database, const Attempt& done, bool killed,
+                                hvtest::ChildChannel& channel) {
+    if (done.failed()) {
+        channel.send("failed: " + done.text());
+        return 3;
+    }
+    if (killed) ::kill(::getpid(), SIGKILL);
+    return attempt([&] { return database.unload(); }).failed() ? 4 : 0;
+}
 
 }  // namespace reltest
 

@@ -6,9 +6,12 @@
 #include "LibDatabase/tests/reliabletestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/crashseamtestsupport.h"
+#include "tests/support/iosseamtestsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <csignal>
 
 namespace linkedcrash {
@@ -38,12 +41,16 @@ protected:
     }
 
     // Beta's texts as its next start reads them, answering "Delete" to the
-    // question about left-over files as a user would.
-    std::vector<std::string> reopened_beta() {
+    // question about left-over files as a user would; with pullAgain, after
+    // the pull of its first pass.
+    std::vector<std::string> reopened_beta(bool pullAgain = false) {
         hvtest::QuietErrors quiet;
         std::unique_ptr<HVDatabase> reopened;
         const reltest::Attempt opened = reltest::reopen(reopened, path(kBeta));
         if (opened.failed()) return {"open failed: " + opened.text()};
+        const reltest::Attempt pulled =
+            reltest::attempt([&] { return pullAgain ? reopened->pull_linked_copies(false) : int(HVErrC_ok); });
+        if (pulled.failed()) return {"pull failed: " + pulled.text()};
         std::vector<std::string> out;
         for (int i = 0; i < reopened->object_slot_count(); ++i) {
             const HVVariable* variable = reopened->object_at(i)->find_variable("t", false);
@@ -52,37 +59,188 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
+
+    // Beta's texts after its next start and first pass, in a child: the pull
+    // leaves this process as it was for the children after it.
+    std::vector<std::string> pulled_in_child() {
+        const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+            for (const std::string& text : reopened_beta(true)) channel.send("text " + text);
+            return 0;
+        });
+        std::vector<std::string> texts;
+        for (const std::string& line : end.lines)
+            if (line.compare(0, 5, "text ") == 0) texts.push_back(line.substr(5));
+        return texts;
+    }
+
+    static int points_of(const hvtest::ChildEnd& end) {
+        int points = 0;
+        for (const std::string& line : end.lines)
+            if (line.compare(0, 7, "points ") == 0) points = std::stoi(line.substr(7));
+        return points;
+    }
+
+
+    // Beta merges, killed at every call that changes the disk under each
+    // loss: reopened, it holds the state before or after the merge; with
+    // mergesAgain, its next pass then brings it to the state after.
+    void kill_everywhere(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                         const std::vector<HVPowerLoss>& losses, bool mergesAgain) {
+        as(kBeta);
+        tick();
+        reltest::FolderCopy start;
+        start.take({m_hosts[kBeta].home()});
+        // Every run, the counting one too, starts from the same restored disk.
+        start.put_back();
+        const hvtest::ChildEnd whole = merge_in_child(HVCrashPoint{0, HVCrashPoint::Before, HVPowerLoss::None});
+        ASSERT_EQ(0, whole.exitCode) << whole.describe();
+        EXPECT_EQ(after, reopened_beta());
+        const int points = points_of(whole);
+        ASSERT_GT(points, 0) << whole.describe();
+        for (HVPowerLoss loss : losses)
+            for (int number = 1; number <= points; ++number) {
+                start.put_back();
+                const hvtest::ChildEnd end = merge_in_child(HVCrashPoint{number, HVCrashPoint::Before, loss});
+                const std::string where = "loss " + std::to_string(static_cast<int>(loss)) + ", before disk call " +
+                                          std::to_string(number) + " of " + std::to_string(points) + ": " +
+                                          end.describe();
+                ASSERT_EQ(SIGKILL, end.signal) << where;
+                const std::vector<std::string> state = reopened_beta();
+                EXPECT_TRUE(state == before || state == after)
+                    << where << "\nreopened: " << ::testing::PrintToString(state);
+                if (mergesAgain) EXPECT_EQ(after, pulled_in_child()) << where;
+            }
+        start.put_back();
+    }
 };
+
+// Alpha adds a record and edits the shared one; beta adds a record of its
+// own under the same id, which the merge moves to a fresh id. A kill at
+// any call of the merge's save leaves beta before the merge (and its next
+// pass merges again) or after it, each record once.
+TEST_F(LinkedCrash, AKillAtAnyCallOfAMergesSaveLeavesItWholeOrToBeMergedAgain) {
+    share_base();
+    add(kAlpha, "alpha only");
+    edit(kAlpha, m_base, "base edited");
+    save(kAlpha);
+    add(kBeta, "beta only");
+    kill_everywhere({"base", "beta only"}, {"alpha only", "base edited", "beta only"},
+                    {HVPowerLoss::None, HVPowerLoss::DropUnsynced}, true);
+}
+
+// A disk call of the merge that fails: beta's next start finds the state
+// before the merge or after it, and its next pass brings it to the state after.
+TEST_F(LinkedCrash, AFaultAtAnyCallOfAMergesSaveLeavesItWholeOrToBeMergedAgain) {
+    share_base();
+    add(kAlpha, "alpha only");
+    edit(kAlpha, m_base, "base edited");
+    save(kAlpha);
+    add(kBeta, "beta only");
+    as(kBeta);
+    tick();
+    const std::vector<std::string> before = {"base", "beta only"};
+    const std::vector<std::string> after = {"alpha only", "base edited", "beta only"};
+    reltest::FolderCopy start;
+    start.take({m_hosts[kBeta].home()});
+    const struct {
+        HVIosSeam::Call call;
+        int error;
+    } faults[] = {{HVIosSeam::Write, ENOSPC}, {HVIosSeam::Sync, EIO}, {HVIosSeam::Rename, EACCES},
+                  {HVIosSeam::SyncFolder, EIO}};
+    for (const auto& fault : faults) {
+        // The number-th call of the kind fails; 0 counts the calls.
+        const auto pull_under_fault = [&](int number) {
+            return hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+                hvtest::QuietErrors quiet;
+                HVDatabase beta(reltest::kAppType);
+                if (reltest::open_database(beta, path(kBeta)).failed()) return 2;
+                HVTestIosSeam seam;
+                if (number > 0) seam.fail_kind(fault.call, fault.error, number);
+                reltest::attempt([&] { return beta.pull_linked_copies(true); });
+                channel.send("calls " + std::to_string(seam.count(fault.call)));
+                return 0;
+            });
+        };
+        start.put_back();
+        const hvtest::ChildEnd whole = pull_under_fault(0);
+        ASSERT_EQ(0, whole.exitCode) << whole.describe();
+        const int calls = whole.lines.empty() ? 0 : std::stoi(whole.lines.back().substr(6));
+        for (int number = 1; number <= calls; ++number) {
+            start.put_back();
+            const hvtest::ChildEnd end = pull_under_fault(number);
+            const std::string where = std::string(HVIosSeam::call_name(fault.call)) + " " + std::to_string(number) +
+                                      " of " + std::to_string(calls) + ": " + end.describe();
+            ASSERT_EQ(0, end.exitCode) << where;
+            const std::vector<std::string> state = reopened_beta();
+            EXPECT_TRUE(state == before || state == after)
+                << where << "\nreopened: " << ::testing::PrintToString(state);
+            EXPECT_EQ(after, pulled_in_child()) << where;
+        }
+    }
+    start.put_back();
+}
+
+// An operation that returned is on disk, a merge too: for every prefix of
+// beta's script (a commit, the pull that merges, an edit, a save), a kill
+// right after it leaves what a clean close leaves.
+TEST_F(LinkedCrash, AKillAfterAnyPrefixWithAMergeLeavesWhatACleanCloseLeaves) {
+    share_base();
+    add(kAlpha, "alpha only");
+    edit(kAlpha, m_base, "base edited");
+    save(kAlpha);
+    as(kBeta);
+    tick();
+    const std::vector<std::function<int(HVDatabase&)>> script = {
+        [](HVDatabase& beta) {
+            std::unique_ptr<hvtest::TestNode> node(new hvtest::TestNode());
+            node->add_variable(new HVVariable("t", "beta only", true));
+            const int status = beta.add_object(node.get(), nullptr, std::string(), std::string(), -1, "Add", -1);
+            if (!is_error(status)) node.release();
+            return status;
+        },
+        [](HVDatabase& beta) { return beta.pull_linked_copies(false); },
+        [this](HVDatabase& beta) {
+            const int id = m_base;
+            const int begun = beta.begin_edit(id, false, 1);
+            if (is_error(begun)) return begun;
+            beta.find_object(id)->set_variable("t", "base edited here", false);
+            beta.find_object(id)->mark_modified(HV_LOCATION, true);
+            return beta.commit_edit(id, "Edit");
+        },
+        [](HVDatabase& beta) { return beta.save(true, false, false); },
+    };
+    const std::vector<std::vector<std::string>> states = {{"base"},
+                                                          {"base", "beta only"},
+                                                          {"alpha only", "base edited", "beta only"},
+                                                          {"alpha only", "base edited here", "beta only"},
+                                                          {"alpha only", "base edited here", "beta only"}};
+    reltest::FolderCopy start;
+    start.take({m_hosts[kBeta].home()});
+    for (size_t prefix = 0; prefix <= script.size(); ++prefix) {
+        std::vector<std::string> reopened[2];
+        for (const bool killed : {true, false}) {
+            start.put_back();
+            const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+                hvtest::QuietErrors quiet;
+                HVDatabase beta(reltest::kAppType);
+                reltest::Attempt done = reltest::open_database(beta, path(kBeta));
+                for (size_t n = 0; n < prefix && !done.failed(); ++n)
+                    done = reltest::attempt([&] { return script[n](beta); });
+                return reltest::end_after_operations(beta, done, killed, channel);
+            });
+            ASSERT_EQ(killed ? SIGKILL : 0, killed ? end.signal : end.exitCode) << prefix << ": " << end.describe();
+            reopened[killed ? 0 : 1] = reopened_beta();
+        }
+        EXPECT_EQ(reopened[1], reopened[0]) << "after " << prefix << " operations, killed and closed";
+        EXPECT_EQ(states[prefix], reopened[1]) << "after " << prefix << " operations";
+    }
+    start.put_back();
+}
 
 TEST_F(LinkedCrash, AKillOrPowerLossAtAnyCallOfAMergeKeepsTheCommittedEdit) {
     diverge();
-    as(kBeta);
-    tick();
-    reltest::FolderCopy start;
-    start.take({m_hosts[kBeta].home()});
-    const std::vector<std::string> before = {"base", "beta only"};
-    const std::vector<std::string> after = {"base edited", "beta only"};
-    // Every run, the counting one too, starts from the same restored disk.
-    start.put_back();
-    const hvtest::ChildEnd whole = merge_in_child(HVCrashPoint{0, HVCrashPoint::Before, HVPowerLoss::None});
-    ASSERT_EQ(0, whole.exitCode) << whole.describe();
-    EXPECT_EQ(after, reopened_beta());
-    int points = 0;
-    for (const std::string& line : whole.lines)
-        if (line.compare(0, 7, "points ") == 0) points = std::stoi(line.substr(7));
-    ASSERT_GT(points, 0) << whole.describe();
-    for (HVPowerLoss loss : {HVPowerLoss::None, HVPowerLoss::DropUnsynced, HVPowerLoss::KeepNamesDropData})
-        for (int number = 1; number <= points; ++number) {
-            start.put_back();
-            const hvtest::ChildEnd end = merge_in_child(HVCrashPoint{number, HVCrashPoint::Before, loss});
-            const std::string where = "loss " + std::to_string(static_cast<int>(loss)) + ", before disk call " +
-                                      std::to_string(number) + " of " + std::to_string(points) + ": " +
-                                      end.describe();
-            ASSERT_EQ(SIGKILL, end.signal) << where;
-            const std::vector<std::string> state = reopened_beta();
-            EXPECT_TRUE(state == before || state == after) << where << "\nreopened: " << ::testing::PrintToString(state);
-        }
-    start.put_back();
+    kill_everywhere({"base", "beta only"}, {"base edited", "beta only"},
+                    {HVPowerLoss::None, HVPowerLoss::DropUnsynced, HVPowerLoss::KeepNamesDropData}, false);
 }
 
 }  // namespace linkedcrash

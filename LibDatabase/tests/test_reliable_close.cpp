@@ -8,6 +8,8 @@
 #include "tests/support/iosseamtestsupport.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <unistd.h>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -92,6 +94,51 @@ protected:
     std::string m_file;
     std::vector<int> m_ids;
 };
+
+// Another program (a sync client, a restore by hand) changed the main file
+// after the last save here.
+struct UnderneathCase {
+    const char* name;
+    void (*change)(const std::string& file);
+};
+
+void PrintTo(const UnderneathCase& c, std::ostream* out) { *out << c.name; }
+
+const UnderneathCase kUnderneathCases[] = {
+    {"Replaced",
+     [](const std::string& file) {
+         ASSERT_TRUE(hvtest::write_file(file + ".other", "HVDatabase:7685\n!Version!0\n"));
+         ASSERT_EQ(0, std::rename((file + ".other").c_str(), file.c_str()));
+     }},
+    {"Truncated", [](const std::string& file) { ASSERT_EQ(0, ::truncate(file.c_str(), 20)); }},
+    {"Deleted", [](const std::string& file) { ASSERT_EQ(0, ::unlink(file.c_str())); }},
+};
+
+class ReliableCloseUnderneath : public ReliableCloseKept, public ::testing::WithParamInterface<UnderneathCase> {};
+
+// The main file on disk is no longer the one saved here: the journal is all
+// that holds the session's edits, so the unload keeps it and says where.
+TEST_P(ReliableCloseUnderneath, UnloadKeepsTheJournalAndSaysWhere) {
+    HVDatabase database(reltest::kAppType);
+    ASSERT_FALSE(reltest::open_database(database, m_file).failed());
+    ASSERT_FALSE(reltest::edit(database, m_ids[0], "e0").failed());
+    save(database);
+    const std::string session = database.session_file_path(m_file);
+    const std::string journal = hvtest::read_file(session);
+    GetParam().change(m_file);
+    const Attempt unloaded = reltest::attempt([&] { return database.unload(); });
+    EXPECT_EQ(200000 + HVErrC_InvalidState, unloaded.status) << unloaded.text();
+    EXPECT_EQ(m_file +
+                  " was changed or removed by another program since it was last read or saved here, so the journal "
+                  "of its edits was kept as " + session + ".",
+              unloaded.message);
+    EXPECT_FALSE(database.is_loaded());
+    EXPECT_EQ(journal, hvtest::read_file(session));
+    EXPECT_TRUE(file_exists(HVDatabase::scratch_file_path(m_file) + ".hvdbindex"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reliable, ReliableCloseUnderneath, ::testing::ValuesIn(kUnderneathCases),
+                         [](const ::testing::TestParamInfo<UnderneathCase>& info) { return info.param.name; });
 
 // A session that the open kept without replaying it is in neither the main
 // file nor memory: an unload leaves it for the next open.

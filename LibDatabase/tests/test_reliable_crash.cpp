@@ -16,13 +16,17 @@ using reltest::Attempt;
 
 // SaveChange: a change outside any step (the record's note) saved at once;
 // while the session has steps the save journals it as a step of its own.
-enum class Action { Edit, Save, Undo, Redo, SaveChange };
+// SaveUnconfirmed: a save whose folder sync fails after the rename, so that
+// its note is never confirmed by a save mark. Reopen: a clean close, and
+// the file opened again.
+enum class Action { Edit, Save, Undo, Redo, SaveChange, SaveUnconfirmed, Reopen };
 
 struct Step {
     Action action;
     int record;
     const char* note;
 };
+
 
 Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& ids) {
     switch (step.action) {
@@ -33,6 +37,12 @@ Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& 
         case Action::SaveChange:
             database.find_object(ids[static_cast<size_t>(step.record)])->set_variable(reltest::kNoteTag, step.note, false);
             return reltest::attempt([&] { return database.save(true, false, true); });
+        case Action::SaveUnconfirmed: return reltest::save_unconfirmed(database);
+        case Action::Reopen: {
+            const std::string file = database.file_name();
+            const Attempt closed = reltest::attempt([&] { return database.unload(); });
+            return closed.failed() ? closed : reltest::open_database(database, file);
+        }
     }
     return Attempt();
 }
@@ -242,6 +252,62 @@ const std::vector<Step>& saved_change_then_undo() {
                                             {Action::Undo, 0, ""},
                                             {Action::Save, 0, ""}};
     return steps;
+}
+
+// A save whose rename was not confirmed, commits, and a second save: a kill
+// inside the second finds the main file the first wrote, and each of its
+// noted saves still tells which steps that file holds.
+const std::vector<Step>& saves_after_an_unconfirmed_one() {
+    static const std::vector<Step> steps = {{Action::Edit, 0, "a1"}, {Action::SaveUnconfirmed, 0, ""},
+                                            {Action::Edit, 1, "b1"}, {Action::Save, 0, ""},
+                                            {Action::Edit, 2, "c1"}};
+    return steps;
+}
+
+TEST_F(CrashTest, AKillOrPowerLossInASaveAfterAnUnconfirmedOneKeepsEveryReturnedStep) {
+    crash_everywhere(saves_after_an_unconfirmed_one(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None,
+                     kMade, true);
+    crash_everywhere(saves_after_an_unconfirmed_one(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, kMade, true);
+}
+
+// Commits, saves (one of them unconfirmed), a change only a save wrote,
+// undo, redo, and a clean close with the file opened again.
+const std::vector<Step>& a_days_script() {
+    static const std::vector<Step> steps = {
+        {Action::Edit, 0, "a1"},       {Action::Save, 0, ""},           {Action::Edit, 1, "b1"},
+        {Action::Undo, 0, ""},         {Action::Redo, 0, ""},           {Action::SaveUnconfirmed, 0, ""},
+        {Action::Edit, 2, "c1"},       {Action::SaveChange, 0, "s1"},   {Action::Reopen, 0, ""},
+        {Action::Edit, 1, "b2"}};
+    return steps;
+}
+
+// An operation that returned is on disk: for every prefix of the script,
+// the file reopened after a kill right after the prefix holds what it holds
+// after the prefix and a clean close, and that is the prefix's state.
+TEST_F(CrashTest, AKillAfterAnyPrefixOfOperationsLeavesWhatACleanCloseLeaves) {
+    const std::vector<Step>& steps = a_days_script();
+    const std::vector<std::string> states = expected_states(m_ids, kMade, steps);
+    reltest::FolderCopy start;
+    start.take(m_folders);
+    for (size_t prefix = 0; prefix <= steps.size(); ++prefix) {
+        std::string reopened[2];
+        for (const bool killed : {true, false}) {
+            start.put_back();
+            const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+                hvtest::QuietErrors quiet;
+                HVDatabase database(reltest::kAppType);
+                Attempt done = reltest::open_database(database, m_file);
+                for (size_t n = 0; n < prefix && !done.failed(); ++n) done = perform(database, steps[n], m_ids);
+                return reltest::end_after_operations(database, done, killed, channel);
+            });
+            ASSERT_EQ(killed ? SIGKILL : 0, killed ? end.signal : end.exitCode) << prefix << ": " << end.describe();
+            hvtest::QuietErrors quiet;
+            reopened[killed ? 0 : 1] = reltest::reopened_state(m_file);
+        }
+        EXPECT_EQ(reopened[1], reopened[0]) << "after " << prefix << " operations, killed and closed";
+        EXPECT_EQ(states[prefix], reopened[1]) << "after " << prefix << " operations";
+    }
+    start.put_back();
 }
 
 // After the crash, every undo offered takes back its step, back to the start.

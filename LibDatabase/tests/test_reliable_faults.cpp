@@ -73,6 +73,7 @@ protected:
     }
 
     std::string state() const { return reltest::state_of(*m_database); }
+    Attempt save() { return reltest::attempt([&] { return m_database->save(true, false, true); }); }
 
     // How many calls of the kind the operation makes, after the preparation,
     // when nothing fails.
@@ -118,9 +119,8 @@ class SaveFault : public FaultTest {};
 TEST_P(SaveFault, LeavesTheFileAndTheEditsSafe) {
     const FaultCase& c = GetParam();
     hvtest::QuietErrors quiet;
-    const int calls = calls_of(
-        c.call, c.name, [&] { reltest::edit(*m_database, m_ids[0], "a1"); },
-        [&] { return reltest::attempt([&] { return m_database->save(true, false, true); }); });
+    const int calls =
+        calls_of(c.call, c.name, [&] { reltest::edit(*m_database, m_ids[0], "a1"); }, [&] { return save(); });
     for (int number = 1; number <= calls; ++number)
         for (bool persistent : {false, true}) {
             const std::string run = run_name(c, number, persistent);
@@ -128,9 +128,7 @@ TEST_P(SaveFault, LeavesTheFileAndTheEditsSafe) {
             RELTEST_MAKE_OR_FAIL(run);
             ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a1").failed());
             const std::string edited = state();
-            const Attempt saved = under_fault(c, number, persistent, [&] {
-                return reltest::attempt([&] { return m_database->save(true, false, true); });
-            });
+            const Attempt saved = under_fault(c, number, persistent, [&] { return save(); });
             EXPECT_EQ(edited, state()) << "the edit is kept in memory";
             const std::string onDisk = file_state(m_file);
             if (saved.failed()) {
@@ -143,7 +141,7 @@ TEST_P(SaveFault, LeavesTheFileAndTheEditsSafe) {
             } else {
                 EXPECT_EQ(edited, onDisk) << "a fault the save absorbed";
             }
-            const Attempt again = reltest::attempt([&] { return m_database->save(true, false, true); });
+            const Attempt again = save();
             EXPECT_FALSE(again.failed()) << again.text();
             EXPECT_EQ(edited, file_state(m_file));
             EXPECT_FALSE(m_database->changed_since_full_write());
@@ -151,6 +149,40 @@ TEST_P(SaveFault, LeavesTheFileAndTheEditsSafe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reliable, SaveFault, ::testing::ValuesIn(kSaveFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// A save whose folder sync failed, a commit, and a save that fails at any
+// call: the file reopens with every committed edit, whichever of the two
+// saves' texts the main file holds.
+class SaveFaultAfterAnUnconfirmedSave : public FaultTest {
+protected:
+    void prepare() {
+        ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a1").failed());
+        const Attempt unconfirmed = reltest::save_unconfirmed(*m_database);
+        ASSERT_FALSE(unconfirmed.failed()) << unconfirmed.text();
+        ASSERT_FALSE(reltest::edit(*m_database, m_ids[1], "b1").failed());
+    }
+};
+
+TEST_P(SaveFaultAfterAnUnconfirmedSave, ReopensWithEveryCommittedEdit) {
+    const FaultCase& c = GetParam();
+    hvtest::QuietErrors quiet;
+    const int calls = calls_of(c.call, c.name, [&] { prepare(); }, [&] { return save(); });
+    for (int number = 1; number <= calls; ++number)
+        for (bool persistent : {false, true}) {
+            const std::string run = run_name(c, number, persistent);
+            SCOPED_TRACE(run);
+            RELTEST_MAKE_OR_FAIL(run);
+            prepare();
+            const std::string edited = state();
+            const Attempt saved = under_fault(c, number, persistent, [&] { return save(); });
+            EXPECT_TRUE(!saved.failed() || reports_the_fault(saved, c)) << saved.text();
+            // The program ends here without closing: the next start recovers.
+            EXPECT_EQ(edited, reltest::reopened_state(m_file));
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reliable, SaveFaultAfterAnUnconfirmedSave, ::testing::ValuesIn(kSaveFaults),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 class CommitFault : public FaultTest {};

@@ -172,6 +172,48 @@ TEST(SessionIndex, ACutLastEntryIsLeftOutAndTheFileRewrittenBeforeTheNextAppend)
     }
 }
 
+std::string noted_entry(int lastSave, const std::string& digest) {
+    return "@N:\n{HVDBIndex\n!lastSave!" + std::to_string(lastSave) + "\n!mainDigest!" + digest + "\n}\n";
+}
+
+// Saves whose marks never landed (a folder sync that failed, a kill before
+// the mark): each is matched until a mark confirms one, and a rewrite of
+// the whole file keeps them.
+TEST(SessionIndex, EverySaveNotedSinceTheLastMarkIsRecognised) {
+    IndexFile file("indexnoted");
+    const std::string two_noted =
+        step_entry(0, 0, "A") + noted_entry(1, "d1") + step_entry(1, 0, "B") + noted_entry(2, "d2");
+    const struct {
+        const char* name;
+        std::string text;
+        const char* digest;
+        int lastSave;
+    } cases[] = {
+        {"first of two", two_noted, "d1", 1},
+        {"second of two", two_noted, "d2", 2},
+        {"before a mark", step_entry(0, 0, "A") + noted_entry(1, "d1") + save_entry(1) + step_entry(1, 0, "B"), "d1",
+         -1},
+        {"unknown", step_entry(0, 0, "A") + noted_entry(1, "d1"), "d9", -1},
+    };
+    for (const auto& c : cases) {
+        // Read as written, and again after a cut last entry made the next write replace the file.
+        for (const bool rewritten : {false, true}) {
+            ASSERT_TRUE(write_file(file.path, c.text + (rewritten ? "@T:\n{HVDBTr" : "")));
+            if (rewritten) {
+                HVDBIndex writer;
+                writer.set_file_name(file.path);
+                ASSERT_EQ(writer.read(), HVErrC_ok);
+                std::string name;
+                ASSERT_EQ(writer.add_transaction("C", name, 0), HVErrC_ok);
+                ASSERT_EQ(writer.write_pending(), HVErrC_ok);
+            }
+            std::unique_ptr<HVDBIndex> index = file.read_back();
+            EXPECT_EQ(c.lastSave >= 0, index->take_noted_save(c.digest)) << c.name << " " << rewritten;
+            if (c.lastSave >= 0) EXPECT_EQ(c.lastSave, index->last_save()) << c.name << " " << rewritten;
+        }
+    }
+}
+
 TEST(SessionIndex, EntriesAfterWhereTheReaderStopsAreRewrittenAway) {
     IndexFile file("indexstop");
     // A lone "@" line is a bare value, so this "}" line ends its reading.

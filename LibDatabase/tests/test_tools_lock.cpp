@@ -18,6 +18,7 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <functional>
 #include <csignal>
 #include <ctime>
 #include <sstream>
@@ -85,7 +86,8 @@ protected:
     void SetUp() override {
         file = hvtest::fresh_dir(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/Prayer.hvprayer";
     }
-    std::string lock_path() const { return companion_file_path(file) + ".dblock"; }
+    // Beside the file: its folder is the test's own.
+    std::string lock_path() const { return file + ".dblock"; }
     static std::string dump_of(const HVLockFile& lock) {
         std::ostringstream out;
         lock.dump(out, 0);
@@ -103,14 +105,15 @@ std::string holder_text(pid_t pid) {
            QSysInfo::machineHostName().toStdString();
 }
 
-TEST_F(LockFileTest, AFreeFileIsLockedInTheCompanionFolderReadableByTheUserOnly) {
+TEST_F(LockFileTest, AFreeFileIsLockedBesideItReadableByTheUserOnly) {
     HVLockFile lock;
     EXPECT_EQ(dump_of(lock), "HVLockFile\n fileName:     \n lockFileName: \n");
     ASSERT_EQ(lock.lock(file, false), HVErrC_ok);
     EXPECT_EQ(lock.file_name(), file);
     EXPECT_EQ(lock.lock_file_name(), lock_path());
     struct stat info;
-    ASSERT_EQ(stat(lock_path().c_str(), &info), 0);
+    ASSERT_EQ(lstat(lock_path().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_EQ(dump_of(lock), "HVLockFile\n fileName:     " + file + "\n lockFileName: " + lock_path() + "\n");
     EXPECT_EQ(lock.holder(), holder_text(getpid()));
@@ -182,15 +185,92 @@ TEST_F(LockFileTest, ALinkToTheFileMeetsTheSameLock) {
     EXPECT_EQ(lock.lock_file_name(), lock_path());
 }
 
+// A file whose folder is not there (yet) is locked in the companion folder.
 TEST_F(LockFileTest, AFolderThatCannotBeMadeIsAnError) {
-    const std::string folder = directory_part(lock_path());
+    file = directory_part(file) + "missing/Prayer.hvprayer";
+    const std::string companionLock = companion_file_path(file) + ".dblock";
+    const std::string folder = directory_part(companionLock);
     ASSERT_EQ(make_directory(directory_part(folder.substr(0, folder.size() - 1)), true), HVErrC_ok);
     ASSERT_TRUE(hvtest::write_file(folder.substr(0, folder.size() - 1), "in the way"));
     HVLockFile lock;
     const HVErrDetails refused = hvtest::thrown_detail([&] { lock.lock(file, false); });
     EXPECT_EQ(refused.message(0), "Could not create " + folder);
     EXPECT_EQ(lock.file_name(), file);
+    EXPECT_EQ(lock.lock_file_name(), companionLock);
+}
+
+// Another user, or this one on another computer, opens the file with a
+// home of its own: the lock beside the file is the one both meet.
+TEST_F(LockFileTest, AHolderWithAnotherHomeIsSeen) {
+    const std::string otherHome = hvtest::fresh_dir("LockOtherHome");
+    const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) -> int {
+        setenv("XDG_DATA_HOME", otherHome.c_str(), 1);
+        HVLockFile lock;
+        channel.send(lock.lock(file, false) == HVErrC_ok ? "locked " + lock.lock_file_name() : "refused");
+        // Held until the end of the child: the lock file stays behind it, as a holder's.
+        _exit(0);
+    });
+    ASSERT_EQ(end.lines, std::vector<std::string>{"locked " + lock_path()}) << end.describe();
+    ASSERT_TRUE(file_exists(lock_path()));
+    HVLockFile lock;
+    EXPECT_EQ(lock.lock(file, false), HVErrC_FileOpen);
     EXPECT_EQ(lock.lock_file_name(), lock_path());
+}
+
+// A link or another kind of entry that someone put where the lock goes is
+// never followed: it names no holder, and Open Anyway replaces the entry
+// itself, leaving what it points at as it was.
+TEST_F(LockFileTest, AnEntryPlantedWhereTheLockGoesIsNeverFollowed) {
+    const std::string target = hvtest::fresh_dir("LockPlantedTarget") + "/kept";
+    const std::string live = std::to_string(getpid()) + "\nharvoltprayer\nnot-" +
+                             QSysInfo::machineHostName().toStdString() + "\n";
+    const struct {
+        const char* name;
+        std::function<bool()> plant;
+    } cases[] = {
+        {"LinkToAFile", [&] { return symlink(target.c_str(), lock_path().c_str()) == 0; }},
+        {"LinkToNothing", [&] { return symlink((target + ".none").c_str(), lock_path().c_str()) == 0; }},
+        {"Folder", [&] { return mkdir(lock_path().c_str(), 0700) == 0; }},
+        {"Fifo", [&] { return mkfifo(lock_path().c_str(), 0600) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(hvtest::write_file(target, live));
+        ASSERT_TRUE(c.plant());
+        HVLockFile lock;
+        EXPECT_EQ(lock.lock(file, false), HVErrC_FileOpen);
+        EXPECT_EQ(lock.holder(), "");
+        EXPECT_TRUE(lock.holder_is_gone());
+        EXPECT_EQ(lock.lock(file, true), HVErrC_ok);
+        struct stat info;
+        ASSERT_EQ(lstat(lock_path().c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(lock.holder(), holder_text(getpid()));
+        EXPECT_EQ(hvtest::read_file(target), live);
+        EXPECT_EQ(lock.unlock(), HVErrC_ok);
+    }
+}
+
+// Where the user cannot write the file's folder, the lock is the private one.
+TEST_F(LockFileTest, AFileInAFolderTheUserCannotWriteIsLockedInTheCompanionFolder) {
+    hvtest::UnprivilegedFolder data;
+    if (!data.make("hvlockdata")) GTEST_SKIP() << data.skip_reason();
+    const std::string folder = hvtest::fresh_dir("LockReadOnlyFolder");
+    const std::string readOnlyFile = folder + "/Prayer.hvprayer";
+    ASSERT_TRUE(hvtest::write_file(readOnlyFile, "HVDatabase:7685\n"));
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const hvtest::ChildEnd end = data.run([&](hvtest::ChildChannel& channel) {
+        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+        HVLockFile lock;
+        const int status = lock.lock(readOnlyFile, false);
+        channel.send(std::to_string(status) + " " + lock.lock_file_name());
+        channel.send(companion_file_path(readOnlyFile) + ".dblock");
+        return 0;
+    });
+    chmod(folder.c_str(), 0755);
+    ASSERT_EQ(end.lines.size(), 2u) << end.describe();
+    EXPECT_EQ(end.lines[0], "0 " + end.lines[1]);
+    EXPECT_FALSE(file_exists(readOnlyFile + ".dblock"));
 }
 
 }  // namespace
@@ -279,7 +359,11 @@ protected:
     // After each crash the file opens as the window opens it: at once, or,
     // when the lock is there, once it is found gone (after a power loss the
     // program starts again later).
-    void crash_everywhere(HVPowerLoss loss) {
+    // With otherHome, the crashing program has a home of its own (another
+    // user, or this one on another computer): the lock it leaves beside the
+    // file is the one this program meets.
+    void crash_everywhere(HVPowerLoss loss, bool otherHome = false) {
+        const std::string home = hvtest::fresh_dir("LockCrashOtherHome");
         ASSERT_EQ(make_directory(folders()[0], true), HVErrC_ok);
         const int points = disk_calls();
         ASSERT_GT(points, 0) << "the lock is made through the I/O seam";
@@ -287,6 +371,7 @@ protected:
             for (HVCrashPoint::Moment moment : {HVCrashPoint::Before, HVCrashPoint::After}) {
                 ASSERT_EQ(unlink(lock_path().c_str()) == 0 || errno == ENOENT, true);
                 const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel&) {
+                    if (otherHome) setenv("XDG_DATA_HOME", home.c_str(), 1);
                     HVCrashSeam seam(HVCrashPoint{number, moment, loss}, folders());
                     HVLockFile lock;
                     lock.lock(file, false);
@@ -297,6 +382,9 @@ protected:
                 HVFixedClock later(std::time(nullptr) + (loss == HVPowerLoss::None ? 0 : HVLockFile::kUnreadableGraceSeconds));
                 HVLockFile lock;
                 int status = lock.lock(file, false);
+                if (loss == HVPowerLoss::None && number == points && moment == HVCrashPoint::After) {
+                    EXPECT_EQ(status, HVErrC_FileOpen) << "the whole lock is met";
+                }
                 if (status == HVErrC_FileOpen) {
                     if (loss == HVPowerLoss::None) {
                         EXPECT_NE(lock.holder(), "") << "the lock names its holder";
@@ -317,6 +405,10 @@ TEST_F(LockCreationCrash, AKillWhileTheLockIsMadeNeverLeavesALockThatBlocks) { c
 
 // A power loss may leave the lock's name without its text: once the
 // program runs again, that lock is stale.
+TEST_F(LockCreationCrash, AKillOfAProgramWithAnotherHomeNeverLeavesALockThatBlocks) {
+    crash_everywhere(HVPowerLoss::None, true);
+}
+
 TEST_F(LockCreationCrash, APowerLossWhileTheLockIsMadeNeverLeavesALockThatBlocks) {
     crash_everywhere(HVPowerLoss::DropUnsynced);
     crash_everywhere(HVPowerLoss::KeepNamesDropData);

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,6 +153,25 @@ TEST_F(FileTest, ClosingWithAutoSaveSavesAndClosesAtOnce) {
     EXPECT_EQ(records_on_disk(path), count);
     EXPECT_EQ(HVApplication::instance()->recent_files().front(), path);
     // The lock went with the file.
+    TestDBWindow other;
+    EXPECT_EQ(other.lock_database_file(path, false), HVErrC_ok);
+}
+
+// Closing a file that another program replaced since the last save keeps
+// its journal and says so; the file is closed all the same, its lock gone.
+TEST_F(FileTest, ClosingAFileReplacedUnderneathKeepsTheJournalAndFreesTheLock) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    dbwintest::commit_new_record(*window->db());
+    ASSERT_FALSE(is_error(window->db()->save(true, false, false)));
+    const std::string path = window->db()->file_name();
+    const std::string session = window->db()->session_file_path(path);
+    ASSERT_TRUE(hvtest::write_file(path + ".other", "HVDatabase:7685\n!Version!0\n"));
+    ASSERT_EQ(0, std::rename((path + ".other").c_str(), path.c_str()));
+    const int closed = window->close_file(false, false);
+    EXPECT_EQ(2, status_severity(closed));
+    HVError::instance()->clear_details();
+    EXPECT_FALSE(window->db()->is_loaded());
+    EXPECT_TRUE(file_exists(session));
     TestDBWindow other;
     EXPECT_EQ(other.lock_database_file(path, false), HVErrC_ok);
 }
@@ -300,8 +320,8 @@ TEST_F(FileTest, ADeadHoldersLockIsTakenWithoutAsking) {
     const pid_t child = fork();
     if (child == 0) _exit(0);
     waitpid(child, nullptr, 0);
-    const std::string lockPath = companion_file_path(path) + ".dblock";
-    make_directory(directory_part(lockPath), true);
+    // Beside the file: its folder is the test's own.
+    const std::string lockPath = path + ".dblock";
     ASSERT_TRUE(hvtest::write_file(lockPath, std::to_string(child) + "\nharvoltprayer\n" +
                                                  QSysInfo::machineHostName().toStdString() + "\n"));
     TestDBWindow window;

@@ -234,8 +234,8 @@ TEST_F(LoadTest, OpenAnywayOnALiveHoldersFileOpensItReadOnlyAndSaysSo) {
 TEST_F(LoadTest, OpenAnywayTakesALockThatNamesNoHolder) {
     const std::string path = new_file("unnamed.hvprayer");
     add_recent(path);
-    const std::string lock = companion_file_path(path) + ".dblock";
-    ASSERT_EQ(HVErrC_ok, make_directory(directory_part(lock), true));
+    // Beside the file: its folder is the test's own.
+    const std::string lock = path + ".dblock";
     ASSERT_TRUE(hvtest::write_file(lock, ""));
     ModalAnswerer answers;
     answers.then(press("Open Anyway"));
