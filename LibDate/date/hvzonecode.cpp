@@ -40,8 +40,12 @@ bool zone_code_has_dst(int code) {
     return code % 2 != 0;
 }
 
+// The system's own code may lie beyond the real range (twelve hours east with daylight
+// time, or more than twelve hours east): dates in its local time carry it all the same,
+// and take their offsets from the system at each instant.
 bool has_system_standard_offset(int code) {
-    return is_real_zone_code(code) && same_standard_offset(HVLocale::instance()->local_zone(), code);
+    if (code == HVZoneSystemLocal || code == HVZoneKeep || code == HVZoneDefault) return false;
+    return same_standard_offset(HVLocale::instance()->local_zone(), code);
 }
 
 int settle_zone_code(int code, int ownCode) {
