@@ -218,6 +218,18 @@ int zone_offset_at(int code, long long unixSeconds) {
     return zone_offset_seconds(code, true);
 }
 
+// A code with the system's standard offset and the system's daylight flag at the instant
+// is shown through the system's clock; where that clock shows another offset, the same
+// offset under the code that no clock claims: with daylight time folded into the standard
+// offset, or taken out of it.
+int fixed_code_at(int code, long long unixSeconds) {
+    const int offset = zone_offset_seconds(code, true);
+    if (zone_offset_at(code, unixSeconds) == offset) return code;
+    const int unclaimed =
+        zone_code_has_dst(code) ? make_zone_code(offset, false, false) : make_zone_code(offset, true, true);
+    return is_real_zone_code(unclaimed) ? unclaimed : code;
+}
+
 long long system_local_instant_of_wall(long long wallSeconds) {
     const WallShowings showings = showings_of(wallSeconds);
     return showings.count > 0 ? showings.at[0] : wallSeconds - showings.before.offset;
