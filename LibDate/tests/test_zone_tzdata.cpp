@@ -443,6 +443,7 @@ TEST(ZoneKamchatka, DaylightTimeOnAnOffsetOfThen) {
     tzdatazone::expect_changed_zone(zonetest::kKamchatka, {}, {1991});
 }
 
+namespace tzdatazone {
 
 // Fields read at a fixed code come back at that code's offset, even where the system's
 // clock, with the same standard offset and daylight flag, shows another one.
@@ -455,7 +456,7 @@ struct FixedFieldsCase {
 void expect_fixed_fields(std::initializer_list<FixedFieldsCase> cases) {
     for (const FixedFieldsCase& c : cases) {
         const HVDate date = HVDate::from_fields(c.year, c.month, c.day, c.hour, c.minute, c.second, 0, c.code);
-        EXPECT_EQ(tzdatazone::utc_text(date), c.utc) << c.code;
+        EXPECT_EQ(utc_text(date), c.utc) << c.code;
         char shown[32];
         std::snprintf(shown, sizeof shown, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month + 1, c.day + 1, c.hour,
                       c.minute, c.second);
@@ -468,10 +469,12 @@ void expect_fixed_fields(std::initializer_list<FixedFieldsCase> cases) {
     }
 }
 
+}  // namespace tzdatazone
+
 TEST(ZoneDublin, AFixedCodeIsItsOwnOffsetInWinterToo) {
     HV_REQUIRE_ZONE(zonetest::kDublin);
     // 7201 is GMT+01 with daylight time: two hours east, whatever Dublin's clock shows.
-    expect_fixed_fields({{7201, 2023, 0, 14, 14, 23, 20, "2023-01-15 12:23:20"},
+    tzdatazone::expect_fixed_fields({{7201, 2023, 0, 14, 14, 23, 20, "2023-01-15 12:23:20"},
                          {7201, 2023, 6, 14, 14, 23, 20, "2023-07-15 12:23:20"},
                          {7200, 2023, 0, 14, 14, 23, 20, "2023-01-15 13:23:20"},
                          {0, 2023, 0, 14, 14, 23, 20, "2023-01-15 14:23:20"}});
@@ -479,7 +482,7 @@ TEST(ZoneDublin, AFixedCodeIsItsOwnOffsetInWinterToo) {
 
 TEST(ZoneCasablanca, AFixedCodeIsItsOwnOffsetInRamadanToo) {
     HV_REQUIRE_ZONE(zonetest::kCasablanca);
-    expect_fixed_fields({{7201, 2023, 3, 14, 20, 1, 15, "2023-04-15 18:01:15"},
+    tzdatazone::expect_fixed_fields({{7201, 2023, 3, 14, 20, 1, 15, "2023-04-15 18:01:15"},
                          {0, 2023, 3, 14, 20, 1, 15, "2023-04-15 20:01:15"},
                          {0, 2023, 6, 14, 20, 1, 15, "2023-07-15 20:01:15"},
                          {7200, 2023, 6, 14, 20, 1, 15, "2023-07-15 19:01:15"}});
