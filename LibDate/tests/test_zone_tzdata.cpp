@@ -408,14 +408,16 @@ TEST(ZoneApia, TheDayBeforeTheDateLineMoved) {
 TEST(ZoneFakaofo, TheDayBeforeTheDateLineMoved) {
     HV_REQUIRE_ZONE(zonetest::kFakaofo);
     tzdatazone::expect_changed_zone(zonetest::kFakaofo,
-                                    {{"2011-06-01 12:00", "2011-06-01 01:00"}, {"2012-06-01 00:00", "2012-06-01 13:00"}},
+                                    {{"2011-06-01 12:00", "2011-06-01 01:00"},
+                                     {"2012-06-01 00:00", "2012-06-01 13:00"}},
                                     {2011});
 }
 
 TEST(ZoneKanton, BeforeTheDateLineMoved) {
     HV_REQUIRE_ZONE(zonetest::kKanton);
     tzdatazone::expect_changed_zone(zonetest::kKanton,
-                                    {{"1985-06-01 12:00", "1985-06-01 01:00"}, {"1995-06-01 00:00", "1995-06-01 13:00"}},
+                                    {{"1985-06-01 12:00", "1985-06-01 01:00"},
+                                     {"1995-06-01 00:00", "1995-06-01 13:00"}},
                                     {1979, 1994});
 }
 
@@ -427,14 +429,16 @@ TEST(ZoneEnderbury, BeforeTheDateLineMoved) {
 TEST(ZoneKiritimati, BeforeTheDateLineMoved) {
     HV_REQUIRE_ZONE(zonetest::kKiritimati);
     tzdatazone::expect_changed_zone(zonetest::kKiritimati,
-                                    {{"1985-06-01 12:00", "1985-06-01 02:00"}, {"1995-06-01 00:00", "1995-06-01 14:00"}},
+                                    {{"1985-06-01 12:00", "1985-06-01 02:00"},
+                                     {"1995-06-01 00:00", "1995-06-01 14:00"}},
                                     {1979, 1994});
 }
 
 TEST(ZoneAnadyr, DaylightTimeOnAnOffsetOfThen) {
     HV_REQUIRE_ZONE(zonetest::kAnadyr);
     tzdatazone::expect_changed_zone(zonetest::kAnadyr,
-                                    {{"1981-07-01 00:00", "1981-07-01 14:00"}, {"1982-01-01 00:00", "1982-01-01 13:00"}},
+                                    {{"1981-07-01 00:00", "1981-07-01 14:00"},
+                                     {"1982-01-01 00:00", "1982-01-01 13:00"}},
                                     {1981});
 }
 

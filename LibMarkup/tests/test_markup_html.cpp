@@ -14,7 +14,8 @@
 
 namespace {
 
-const std::string kHead = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n</head>\n<body>\n";
+const std::string kHead =
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n</head>\n<body>\n";
 const std::string kTail = "</body>\n</html>\n";
 
 // The body of a blank page that holds only the element.

@@ -105,7 +105,8 @@ TEST_F(CsvList, RowsAtMixedDepthsReadUnderTheirHeadings) {
                                                       "import csv, sys\n"
                                                       "rows = list(csv.reader(sys.stdin))\n"
                                                       "for row in rows[1:]:\n"
-                                                      "    print(len(row) == len(rows[0]), row[0], row[2], row[3], row[4])\n",
+                                                      "    print(len(row) == len(rows[0]),\n"
+                                                      "          row[0], row[2], row[3], row[4])\n",
                                                       {}, csv);
     ASSERT_TRUE(read.ok) << read.err;
     EXPECT_EQ(read.out,
