@@ -61,6 +61,18 @@ std::string without_controls(const std::string& text) {
     return kept;
 }
 
+// A subject of several lines in one line: each line end (CR LF, LF or CR)
+// becomes a blank, so that the words on either side stay apart.
+std::string folded_to_one_line(const std::string& text) {
+    std::string line;
+    for (std::string::size_type i = 0; i < text.size(); ++i) {
+        const bool lineEnd = text[i] == '\n' || text[i] == '\r';
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        line += lineEnd ? ' ' : text[i];
+    }
+    return without_controls(line);
+}
+
 // The addresses of a list with "," or ";" between them, trimmed; empty ones
 // are skipped. Both forms of sending read a list the same way.
 std::vector<std::string> split_addresses(const std::string& to) {
@@ -281,7 +293,7 @@ int HVEMail::report_refused_address(const std::string& address) {
 
 QUrl HVEMail::mailto_url(const std::string& subject, const std::string& to, const std::string& body) {
     QByteArray link = "mailto:" + percent_encoded(to, "@,");
-    link += "?Subject=" + percent_encoded(without_controls(subject));
+    link += "?Subject=" + percent_encoded(folded_to_one_line(subject));
     link += "&body=" + percent_encoded(crlf_lines(body));
     return QUrl(QString::fromLatin1(link), QUrl::TolerantMode);
 }

@@ -1,6 +1,7 @@
 #include "LibComms/email/hvemail.h"
 #include "LibComms/tests/mailtestsupport.h"
 #include "LibCore/error/hverror.h"
+#include "tests/support/pythonreadertestsupport.h"
 
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -60,6 +61,30 @@ TEST(MailLink, TheLinkFormRunsNoMailProgram) {
     mailtest::MailProgramDouble program("link-only");
     EXPECT_EQ(HVErrC_ok, HVEMail::send_email("s", "a@b.example", "b", "me@c.example", true));
     EXPECT_FALSE(program.ran());
+}
+
+// A line end in a subject cannot start a header of its own in the link, and
+// the words on either side of it stay apart.
+TEST(MailLink, LineEndsInTheSubjectBecomeBlanksAsPythonReadsTheLink) {
+    const std::string python = hvtest::python_with("urllib.parse");
+    if (python.empty()) GTEST_SKIP() << "no python3 to read the link";
+    const char* const subjects[][2] = {
+        {"Hi\nBcc: other@evil.example", "Hi Bcc: other@evil.example"},
+        {"Hi\r\nthere", "Hi there"},
+        {"one\rtwo\n\nthree", "one two  three"},
+        {"Pray\x01 for\tus\x7f", "Pray for\tus"},
+    };
+    for (const auto& subject : subjects) {
+        const std::string link = HVEMail::mailto_url(subject[0], "a@b.example", "b").toEncoded().toStdString();
+        const hvtest::ReaderRun read = hvtest::run_python(
+            python,
+            "import sys, urllib.parse\n"
+            "fields = urllib.parse.parse_qs(urllib.parse.urlsplit(sys.stdin.read()).query)\n"
+            "sys.stdout.write(repr(sorted(fields)) + '\\n' + fields['Subject'][0])\n",
+            {}, link);
+        ASSERT_TRUE(read.ok) << read.err;
+        EXPECT_EQ("['Subject', 'body']\n" + std::string(subject[1]), read.out) << link;
+    }
 }
 
 }  // namespace

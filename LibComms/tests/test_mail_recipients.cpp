@@ -65,9 +65,10 @@ TEST(MailRecipients, ASemicolonSeparatesTheLinksRecipientsAsACommaDoes) {
               "mailto:a@b.example,c@d.example,e@f.example?Subject=s&body=b");
 }
 
+// The line end becomes a blank of its own.
 TEST(MailRecipients, ControlCharactersLeaveTheLinksSubject) {
     const QUrl link = HVEMail::mailto_url(std::string("Pray\0 for\r\n you\x0b\x0c\x7f", 18), "a@b.example", "b");
-    EXPECT_EQ(link.toEncoded().toStdString(), "mailto:a@b.example?Subject=Pray%20for%20you&body=b");
+    EXPECT_EQ(link.toEncoded().toStdString(), "mailto:a@b.example?Subject=Pray%20for%20%20you&body=b");
 }
 
 TEST(MailRecipients, TheLinkLeavesOutWhatItCannotCarryAndTellsTheUser) {

@@ -510,4 +510,19 @@ TEST_F(DriveTest, DuringABackOffPassesSendNothingAndASignOutEndsIt) {
     EXPECT_FALSE(service().is_backing_off());
 }
 
+// A coarse timer may fire a twentieth early: the retry would come before the
+// time the drive asked for.
+TEST_F(DriveTest, ABackOffNeverEndsBeforeTheRetryAfterTime) {
+    HVGoogleService::set_backoff(nullptr);
+    start_signed_in();
+    ASSERT_TRUE(settled());
+    m_drive.listAnswers = {503};
+    m_drive.retryAfter = 7;
+    pass_and_settle();
+    ASSERT_TRUE(service().is_backing_off());
+    EXPECT_EQ(Qt::PreciseTimer, service().backoff_timer().timerType());
+    EXPECT_EQ(7000, service().backoff_timer().interval());
+    ASSERT_EQ(0, service().sign_in(false));
+}
+
 }  // namespace

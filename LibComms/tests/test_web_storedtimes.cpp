@@ -6,8 +6,14 @@
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibDate/date/hvlocalesource.h"
+#include "tests/support/hometestsupport.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <cstdlib>
+#include <iostream>
 
 namespace {
 
@@ -131,6 +137,64 @@ TEST(StoredTimeText, OneFixedFormInUtcAndNothingElseReadAsIt) {
     for (const char* other : {"", "12/01/26 16:47:43", "01.12.26 16:47:43", "2026-12-01T16:47:43", "2026-12-01 16:47:43Z",
                               "2026-13-01T16:47:43Z", "2026-12-01T16:47:43Z junk"})
         EXPECT_FALSE(HVStoredTime::from_text(other, read)) << other;
+}
+
+// Qt takes the locale from the environment once, when a process starts: the
+// text is written and read in processes of their own, as at two starts.
+const char* const kChildText = "HV_STORED_TIME_TEXT";
+const char* const kChildMark = "stored time: ";
+
+TEST(StoredTimeChild, DISABLED_WritesOrReadsInTheProcessLocale) {
+    HVDate date;
+    const char* text = std::getenv(kChildText);
+    if (text == nullptr) {
+        date.set_from_unix_seconds(kInstant, 0);
+        std::cout << kChildMark << HVStoredTime::text(date) << std::endl;
+        return;
+    }
+    ASSERT_TRUE(HVStoredTime::from_text(text, date)) << text;
+    std::cout << kChildMark << date.to_unix_seconds() << std::endl;
+}
+
+// What the child printed after its mark; the whole output when it printed none.
+std::string in_locale(const char* locale, const char* text) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(hvtest::kTestLocaleVariable, locale);
+    if (text) env.insert(kChildText, QString::fromUtf8(text));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_also_run_disabled_tests", "--gtest_filter=StoredTimeChild.*"});
+    if (!child.waitForFinished(60000)) child.kill();
+    const std::string output = child.readAll().toStdString();
+    const std::string::size_type mark = output.find(kChildMark);
+    if (mark == std::string::npos) return output;
+    const std::string::size_type start = mark + std::string(kChildMark).size();
+    return output.substr(start, output.find('\n', start) - start);
+}
+
+TEST(StoredTimeText, WrittenUnderArabicIsTheSameInstantUnderCAndGerman) {
+    for (const char* writer : {"ar_EG.UTF-8", "fa_IR.UTF-8", "bn_BD.UTF-8", "mr_IN.UTF-8"}) {
+        SCOPED_TRACE(writer);
+        const std::string written = in_locale(writer, nullptr);
+        ASSERT_EQ("2026-12-01T16:47:43Z", written);
+        for (const char* reader : {"C", "de_DE.UTF-8", writer})
+            EXPECT_EQ(std::to_string(kInstant), in_locale(reader, written.c_str())) << reader;
+    }
+}
+
+// What an older release wrote under a locale of other digits.
+TEST(StoredTimeText, AnExpiryInTheLocalesDigitsIsReadAsTheSameInstant) {
+    HVDate read;
+    ASSERT_TRUE(HVStoredTime::from_text("\xd9\xa2\xd9\xa0\xd9\xa2\xd9\xa6-\xd9\xa1\xd9\xa2-\xd9\xa0\xd9\xa1T"
+                                        "\xd9\xa1\xd9\xa6:\xd9\xa4\xd9\xa7:\xd9\xa4\xd9\xa3Z",
+                                        read));
+    EXPECT_EQ(kInstant, read.to_unix_seconds());
+    ASSERT_TRUE(HVStoredTime::from_text("\xdb\xb2\xdb\xb0\xdb\xb2\xdb\xb6-\xdb\xb1\xdb\xb2-\xdb\xb0\xdb\xb1T"
+                                        "\xdb\xb1\xdb\xb6:\xdb\xb4\xdb\xb7:\xdb\xb4\xdb\xb3Z",
+                                        read));
+    EXPECT_EQ(kInstant, read.to_unix_seconds());
 }
 
 }  // namespace

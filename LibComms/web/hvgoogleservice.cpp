@@ -125,6 +125,8 @@ HVGoogleService::HVGoogleService()
     connect(&m_flow, &QAbstractOAuth::authorizeWithBrowser, this, &HVGoogleService::open_browser);
     connect(m_tokens, &HVTokenStore::loaded, this, &HVGoogleService::tokens_loaded);
     m_backoff.setSingleShot(true);
+    // A coarse timer may fire early; a retry never comes before the time the drive asked for.
+    m_backoff.setTimerType(Qt::PreciseTimer);
     connect(&m_backoff, &QTimer::timeout, this, &HVGoogleService::backoff_over);
 }
 

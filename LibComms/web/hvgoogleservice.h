@@ -71,6 +71,7 @@ public:
     bool is_listing() const { return m_listReply != nullptr; }
     // A busy drive is waited out: passes send nothing.
     bool is_backing_off() const { return m_backoff.isActive(); }
+    const QTimer& backoff_timer() const { return m_backoff; }
     bool is_download_busy() const;
     bool is_upload_busy() const;
     const HVDate& last_list() const { return m_lastList; }

@@ -4,19 +4,34 @@
 #include "LibCore/param/hvparam.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QRegularExpression>
+
+namespace {
+const char* const kFormat = "yyyy-MM-dd'T'HH:mm:ss";
+
+// Qt 5 writes a format in the user's locale, digits included: an older release
+// stored the expiry in Arabic-Indic digits under ar_EG. Such digits are read as
+// the ones they stand for.
+QString with_ascii_digits(const QString& text) {
+    QString ascii = text;
+    for (QChar& c : ascii)
+        if (c.isDigit()) c = QChar('0' + c.digitValue());
+    return ascii;
+}
+}  // namespace
 
 std::string HVStoredTime::text(const HVDate& date) {
     if (!date.is_valid()) return std::string();
     const QDateTime utc = QDateTime::fromSecsSinceEpoch(date.to_unix_seconds(), Qt::UTC);
-    return utc.toString("yyyy-MM-dd'T'HH:mm:ss'Z'").toStdString();
+    return QLocale::c().toString(utc, QString(kFormat) + "'Z'").toStdString();
 }
 
 bool HVStoredTime::from_text(const std::string& text, HVDate& date) {
-    static const QRegularExpression shape("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$");
-    const QString value = QString::fromStdString(text);
+    static const QRegularExpression shape("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$");
+    const QString value = with_ascii_digits(QString::fromStdString(text));
     if (!shape.match(value).hasMatch()) return false;
-    QDateTime utc = QDateTime::fromString(value.left(value.size() - 1), "yyyy-MM-dd'T'HH:mm:ss");
+    QDateTime utc = QLocale::c().toDateTime(value.left(value.size() - 1), kFormat);
     if (!utc.isValid()) return false;
     utc.setTimeSpec(Qt::UTC);
     date.set_from_unix_seconds(utc.toSecsSinceEpoch(), HVDate::now().zone());

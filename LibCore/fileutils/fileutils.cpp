@@ -115,6 +115,12 @@ std::string clean_path(const std::string& path, bool /*backSlashes*/) {
     return QFile::encodeName(QDir::cleanPath(qt_path(path))).toStdString();
 }
 
+std::string absolute_clean_path(const std::string& path) {
+    if (path.empty()) return path;
+    if (is_absolute_path(path)) return clean_path(path, true);
+    return clean_path(QFile::encodeName(QDir::currentPath()).toStdString() + "/" + path, true);
+}
+
 bool file_exists(const std::string& path) {
     return is_regular_file(platform_path(path));
 }

@@ -22,6 +22,9 @@ bool is_absolute_path(const std::string& path);
 // "." and ".." parts resolved, redundant separators removed, every separator
 // made the platform's one (on this platform the flag changes nothing).
 std::string clean_path(const std::string& path, bool backSlashes);
+// The clean path of a file named relative to the working folder (a name typed
+// on the command line), so that it still names that file from elsewhere.
+std::string absolute_clean_path(const std::string& path);
 
 // Tests on the file system's status: a folder is not a file.
 bool file_exists(const std::string& path);

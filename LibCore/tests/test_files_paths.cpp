@@ -1,6 +1,7 @@
 // Path texts: both separators are taken apart; cleaned paths use '/'.
 #include "LibCore/fileutils/fileutils.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,5 +95,16 @@ INSTANTIATE_TEST_SUITE_P(Files, CleanPath,
                                            CleanCase{"a/./b/../c", true, "a/c"},
                                            CleanCase{"../../x", true, "../../x"},
                                            CleanCase{"", true, ""}));
+
+// A relative name is taken from the working folder, as the shell that gave it meant.
+TEST(AbsoluteCleanPath, ARelativeNameStartsAtTheWorkingFolder) {
+    const std::string here = QDir::currentPath().toStdString();
+    const std::string parent = QDir::cleanPath(QDir::currentPath() + "/..").toStdString();
+    EXPECT_EQ(here + "/home/data/Bad.hvprayer", absolute_clean_path("home/data/Bad.hvprayer"));
+    EXPECT_EQ(here + "/b.txt", absolute_clean_path("./a/../b.txt"));
+    EXPECT_EQ(parent + "/up.txt", absolute_clean_path("../up.txt"));
+    EXPECT_EQ("/srv/x/a.txt", absolute_clean_path("/srv//x/y/../a.txt"));
+    EXPECT_EQ("", absolute_clean_path(""));
+}
 
 }  // namespace

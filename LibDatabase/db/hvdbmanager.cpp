@@ -50,7 +50,8 @@ bool HVDBManager::resolve_file_name(std::string& fileName, const std::string& de
         trace_error(HV_LOCATION);
         return HVError::instance()->has_detail();
     }
-    if (fileName.empty()) fileName = application->last_file();
+    // A name given relative to the working folder is kept as the file it names.
+    fileName = fileName.empty() ? application->last_file() : absolute_clean_path(fileName);
     if (!fileName.empty()) return false;
     fileName = database_path(defaultName);
     return true;

@@ -334,7 +334,8 @@ void HVDBManagerQt::after_load(const std::string& fileName) {
     HVDatabase* db = database();
     if (HVParam::instance()->system_value("AutoSave", std::string()).empty()) db->set_auto_save(true);
     if (!fileName.empty() &&
-        !shown_below_warning(HVApplication::instance()->add_recent_file(fileName, registered_windows() - 1)))
+        !shown_below_warning(
+            HVApplication::instance()->add_recent_file(absolute_clean_path(fileName), registered_windows() - 1)))
         return;
     if (!show_and_pass()) return;
     if (m_periodicMs > 0) {

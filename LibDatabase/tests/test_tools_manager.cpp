@@ -82,6 +82,26 @@ TEST(DBManager, ResolveFileNameKeepsAGivenNameElseTakesTheLastFileElseTheDefault
     EXPECT_EQ(last, remembered);
 }
 
+// A name typed on the command line relative to the folder the program starts
+// in still names that file when a later start runs from another folder.
+TEST(DBManager, ResolveFileNameMakesAGivenNameAbsoluteAndClean) {
+    const std::string here = QDir::currentPath().toStdString();
+    const struct {
+        const char* given;
+        std::string resolved;
+    } cases[] = {
+        {"home/data/Bad.hvprayer", here + "/home/data/Bad.hvprayer"},
+        {"./notes/../Good.hvprayer", here + "/Good.hvprayer"},
+        {"Plain.hvprayer", here + "/Plain.hvprayer"},
+        {"/nowhere//old/../Missing.hvprayer", "/nowhere/Missing.hvprayer"},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.given;
+        EXPECT_FALSE(HVDBManager::resolve_file_name(name, "Prayer", false));
+        EXPECT_EQ(name, c.resolved) << c.given;
+    }
+}
+
 class DBManagerDatabase : public ::testing::Test {
 protected:
     void SetUp() override {

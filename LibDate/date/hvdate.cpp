@@ -84,9 +84,10 @@ void HVDate::set_fields(int year, int month, int day, int hour, int minute, int 
     else
         add_parts(0, time, 0);
     if (is_real_zone_code(code)) {
-        m_timeZone = code;
         const int offset = zone_offset_seconds(code, true);
         if (!plain || offset != 0) add_parts(0, -offset, 0);
+        // A fixed code means its offset: the fields come back, whatever the system's clock shows.
+        m_timeZone = fixed_code_at(code, to_unix_seconds());
         return;
     }
     const long long wall = to_unix_seconds();

@@ -40,8 +40,12 @@ bool zone_code_has_dst(int code) {
     return code % 2 != 0;
 }
 
+// The system's own code may lie beyond the real range (twelve hours east with daylight
+// time, or more than twelve hours east): dates in its local time carry it all the same,
+// and take their offsets from the system at each instant.
 bool has_system_standard_offset(int code) {
-    return is_real_zone_code(code) && same_standard_offset(HVLocale::instance()->local_zone(), code);
+    if (code == HVZoneSystemLocal || code == HVZoneKeep || code == HVZoneDefault) return false;
+    return same_standard_offset(HVLocale::instance()->local_zone(), code);
 }
 
 int settle_zone_code(int code, int ownCode) {
@@ -212,6 +216,18 @@ int zone_offset_at(int code, long long unixSeconds) {
         if (clock.dst == zone_code_has_dst(code)) return static_cast<int>(clock.offset);
     }
     return zone_offset_seconds(code, true);
+}
+
+// A code with the system's standard offset and the system's daylight flag at the instant
+// is shown through the system's clock; where that clock shows another offset, the same
+// offset under the code that no clock claims: with daylight time folded into the standard
+// offset, or taken out of it.
+int fixed_code_at(int code, long long unixSeconds) {
+    const int offset = zone_offset_seconds(code, true);
+    if (zone_offset_at(code, unixSeconds) == offset) return code;
+    const int unclaimed =
+        zone_code_has_dst(code) ? make_zone_code(offset, false, false) : make_zone_code(offset, true, true);
+    return is_real_zone_code(unclaimed) ? unclaimed : code;
 }
 
 long long system_local_instant_of_wall(long long wallSeconds) {

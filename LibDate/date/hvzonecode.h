@@ -43,6 +43,9 @@ int system_local_code_at(long long unixSeconds);
 // offset that had then (daylight time below the standard offset, a half-hour shift, a
 // standard offset since changed); any other code is its own offset.
 int zone_offset_at(int code, long long unixSeconds);
+// A real code that shows its own offset at the instant: the code, or another code of the
+// same offset where the system's clock would claim the code and show another offset.
+int fixed_code_at(int code, long long unixSeconds);
 // The instant (Unix seconds) of a wall-clock time of the system's zone, given as Unix seconds as
 // if the wall clock were UTC. A time that exists twice (autumn) is the first; one that the spring
 // change skips is read with the offset before the change, so it moves forward by the shift.

@@ -10,6 +10,7 @@
 #include "LibDate/date/hvfixedclock.h"
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/tests/zonetestsupport.h"
+#include "tests/support/pythonreadertestsupport.h"
 
 #include <cstdio>
 #include <ctime>
@@ -83,6 +84,20 @@ bool wall_ever_shown_near(long long wall, long long near) {
     return false;
 }
 
+// Whether the clock shows no time of the day near the instant: a zone that moved across
+// the date line left a whole day out.
+bool day_never_shown(long long day, long long near) {
+    for (long long t = near - 2 * kDay; t <= near + 2 * kDay; t += kQuarter)
+        if (day_of_wall(wall_at(t)) == day) return false;
+    return true;
+}
+
+// The day the clock shows next after the instant's day.
+long long next_day_shown(long long t) {
+    const long long next = day_of_wall(wall_at(t)) + 1;
+    return day_never_shown(next, t) ? next + 1 : next;
+}
+
 // A day's start is its first second: the second before lies in another day.
 void expect_start_of_day(long long t) {
     const long long start = local_date_at(t).start_of_day().to_unix_seconds();
@@ -96,12 +111,13 @@ void expect_end_of_day(long long t) {
     const HVDate end = local_date_at(t).end_of_day();
     EXPECT_GE(end.to_unix_seconds(), t) << system_text(t);
     EXPECT_EQ(day_of_wall(wall_at(end.to_unix_seconds())), day_of_wall(wall_at(t))) << system_text(t);
-    EXPECT_EQ(day_of_wall(wall_at(end.to_unix_seconds() + 1)), day_of_wall(wall_at(t)) + 1) << system_text(t);
+    EXPECT_EQ(day_of_wall(wall_at(end.to_unix_seconds() + 1)), next_day_shown(t)) << system_text(t);
     EXPECT_TRUE(end.zone_is_system_local()) << system_text(t);
 }
 
 // A day stepped lands on the same wall time that many days on, the first time the clock
-// shows it; a wall time that the clocks skip comes out later on that day.
+// shows it; a wall time that the clocks skip comes out later on that day, or on the next
+// day shown when the clocks skip the whole day.
 void expect_day_step(long long t, int days) {
     const HVDate base = local_date_at(t);
     const HVDate stepped = evaluate_date_expression("+" + std::to_string(days) + " Day", nullptr, &base);
@@ -109,7 +125,9 @@ void expect_day_step(long long t, int days) {
     const long long wanted = wall_at(t) + days * kDay;
     EXPECT_FALSE(shown_earlier(at)) << system_text(t) << " " << days;
     if (wall_at(at) == wanted) return;
-    EXPECT_EQ(day_of_wall(wall_at(at)), day_of_wall(wanted)) << system_text(t) << " " << days;
+    const long long wantedDay = day_of_wall(wanted);
+    EXPECT_EQ(day_of_wall(wall_at(at)), day_never_shown(wantedDay, at) ? wantedDay + 1 : wantedDay)
+        << system_text(t) << " " << days;
     EXPECT_GT(wall_at(at), wanted) << system_text(t) << " " << days;
     EXPECT_FALSE(wall_ever_shown_near(wanted, at)) << system_text(t) << " " << days;
 }
@@ -254,6 +272,37 @@ void expect_calendar_days(const char* from, const char* to, int days) {
     }
 }
 
+// Every step from the first instant up to the last one as Python's zoneinfo shows it in
+// the zone, read from the same tzdata by another reader than the C library's.
+void expect_as_zoneinfo_shows(const char* zone, long long first, long long last, long long step) {
+    const std::string python = hvtest::python_with("zoneinfo");
+    if (python.empty()) GTEST_SKIP() << "no python3 with zoneinfo to read the zone";
+    const hvtest::ReaderRun read = hvtest::run_python(
+        python,
+        "import sys, datetime, zoneinfo\n"
+        "zone = zoneinfo.ZoneInfo(sys.argv[1])\n"
+        "first, last, step = (int(a) for a in sys.argv[2:5])\n"
+        "for t in range(first, last, step):\n"
+        "    print(datetime.datetime.fromtimestamp(t, zone).strftime('%Y-%m-%d %H:%M:%S'))\n",
+        {zone, std::to_string(first), std::to_string(last), std::to_string(step)}, std::string());
+    ASSERT_TRUE(read.ok) << read.err;
+    std::string ours;
+    for (long long t = first; t < last; t += step) ours += local_date_at(t).format("%Y-%m-%d %H:%M:%S") + "\n";
+    // The first line that differs, not the whole of both.
+    if (ours == read.out) return;
+    size_t at = 0;
+    while (at < ours.size() && at < read.out.size() && ours[at] == read.out[at]) ++at;
+    at = ours.rfind('\n', at) == std::string::npos ? 0 : ours.rfind('\n', at) + 1;
+    ADD_FAILURE() << zone << ": ours " << ours.substr(at, 19) << ", zoneinfo " << read.out.substr(at, 19);
+}
+
+// A zone whose standard offset changed: shown as the system and zoneinfo show it, every
+// six hours from 1970 to 2037 and every hour of the years given.
+void expect_changed_zone(const char* zone, std::initializer_list<ShownCase> cases, std::initializer_list<int> years) {
+    expect_zone(cases, years);
+    expect_as_zoneinfo_shows(zone, utc_seconds(1970, 1, 1), utc_seconds(2037, 1, 1), 6 * kHour);
+}
+
 }  // namespace tzdatazone
 
 TEST(ZoneDublin, WinterTimeIsGreenwichTime) {
@@ -342,4 +391,103 @@ TEST(ZoneNewYork, ADayBackFromTheDayAfterTakesTheFirstOfADoubledHour) {
     EXPECT_EQ(evaluate_date_expression("+1 Day", nullptr, &secondOneThirty).to_unix_seconds(),
               tzdatazone::utc_seconds(2023, 11, 6, 6, 30));
     tzdatazone::expect_zone({}, {2023});
+}
+
+TEST(ZoneApia, TheDayBeforeTheDateLineMoved) {
+    HV_REQUIRE_ZONE(zonetest::kApia);
+    tzdatazone::expect_changed_zone(zonetest::kApia,
+                                    {{"2010-06-01 12:00", "2010-06-01 01:00"},
+                                     {"2011-06-01 12:00", "2011-06-01 01:00"},
+                                     {"2011-12-30 09:59", "2011-12-29 23:59"},
+                                     {"2011-12-30 10:00", "2011-12-31 00:00"},
+                                     {"2013-01-01 00:00", "2013-01-01 14:00"},
+                                     {"2013-07-01 00:00", "2013-07-01 13:00"}},
+                                    {2010, 2011, 2013});
+}
+
+TEST(ZoneFakaofo, TheDayBeforeTheDateLineMoved) {
+    HV_REQUIRE_ZONE(zonetest::kFakaofo);
+    tzdatazone::expect_changed_zone(zonetest::kFakaofo,
+                                    {{"2011-06-01 12:00", "2011-06-01 01:00"},
+                                     {"2012-06-01 00:00", "2012-06-01 13:00"}},
+                                    {2011});
+}
+
+TEST(ZoneKanton, BeforeTheDateLineMoved) {
+    HV_REQUIRE_ZONE(zonetest::kKanton);
+    tzdatazone::expect_changed_zone(zonetest::kKanton,
+                                    {{"1985-06-01 12:00", "1985-06-01 01:00"},
+                                     {"1995-06-01 00:00", "1995-06-01 13:00"}},
+                                    {1979, 1994});
+}
+
+TEST(ZoneEnderbury, BeforeTheDateLineMoved) {
+    HV_REQUIRE_ZONE(zonetest::kEnderbury);
+    tzdatazone::expect_changed_zone(zonetest::kEnderbury, {{"1985-06-01 12:00", "1985-06-01 01:00"}}, {1994});
+}
+
+TEST(ZoneKiritimati, BeforeTheDateLineMoved) {
+    HV_REQUIRE_ZONE(zonetest::kKiritimati);
+    tzdatazone::expect_changed_zone(zonetest::kKiritimati,
+                                    {{"1985-06-01 12:00", "1985-06-01 02:00"},
+                                     {"1995-06-01 00:00", "1995-06-01 14:00"}},
+                                    {1979, 1994});
+}
+
+TEST(ZoneAnadyr, DaylightTimeOnAnOffsetOfThen) {
+    HV_REQUIRE_ZONE(zonetest::kAnadyr);
+    tzdatazone::expect_changed_zone(zonetest::kAnadyr,
+                                    {{"1981-07-01 00:00", "1981-07-01 14:00"},
+                                     {"1982-01-01 00:00", "1982-01-01 13:00"}},
+                                    {1981});
+}
+
+TEST(ZoneKamchatka, DaylightTimeOnAnOffsetOfThen) {
+    HV_REQUIRE_ZONE(zonetest::kKamchatka);
+    tzdatazone::expect_changed_zone(zonetest::kKamchatka, {}, {1991});
+}
+
+namespace tzdatazone {
+
+// Fields read at a fixed code come back at that code's offset, even where the system's
+// clock, with the same standard offset and daylight flag, shows another one.
+struct FixedFieldsCase {
+    int code;
+    int year, month, day, hour, minute, second;
+    const char* utc;
+};
+
+void expect_fixed_fields(std::initializer_list<FixedFieldsCase> cases) {
+    for (const FixedFieldsCase& c : cases) {
+        const HVDate date = HVDate::from_fields(c.year, c.month, c.day, c.hour, c.minute, c.second, 0, c.code);
+        EXPECT_EQ(utc_text(date), c.utc) << c.code;
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%04d-%02d-%02d %02d:%02d:%02d", c.year, c.month + 1, c.day + 1, c.hour,
+                      c.minute, c.second);
+        EXPECT_EQ(date.format("%Y-%m-%d %H:%M:%S"), shown) << c.code;
+        EXPECT_EQ(zone_offset_at(date.zone(), date.to_unix_seconds()), zone_offset_seconds(c.code, true)) << c.code;
+        const HVDateDetails fields = HVDateDetails::from_date(date, HVZoneKeep);
+        EXPECT_EQ(fields.m_hour * 3600 + fields.m_minute * 60 + fields.m_second,
+                  c.hour * 3600 + c.minute * 60 + c.second)
+            << c.code;
+    }
+}
+
+}  // namespace tzdatazone
+
+TEST(ZoneDublin, AFixedCodeIsItsOwnOffsetInWinterToo) {
+    HV_REQUIRE_ZONE(zonetest::kDublin);
+    // 7201 is GMT+01 with daylight time: two hours east, whatever Dublin's clock shows.
+    tzdatazone::expect_fixed_fields({{7201, 2023, 0, 14, 14, 23, 20, "2023-01-15 12:23:20"},
+                         {7201, 2023, 6, 14, 14, 23, 20, "2023-07-15 12:23:20"},
+                         {7200, 2023, 0, 14, 14, 23, 20, "2023-01-15 13:23:20"},
+                         {0, 2023, 0, 14, 14, 23, 20, "2023-01-15 14:23:20"}});
+}
+
+TEST(ZoneCasablanca, AFixedCodeIsItsOwnOffsetInRamadanToo) {
+    HV_REQUIRE_ZONE(zonetest::kCasablanca);
+    tzdatazone::expect_fixed_fields({{7201, 2023, 3, 14, 20, 1, 15, "2023-04-15 18:01:15"},
+                         {0, 2023, 3, 14, 20, 1, 15, "2023-04-15 20:01:15"},
+                         {0, 2023, 6, 14, 20, 1, 15, "2023-07-15 20:01:15"},
+                         {7200, 2023, 6, 14, 20, 1, 15, "2023-07-15 19:01:15"}});
 }

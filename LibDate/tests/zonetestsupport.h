@@ -26,6 +26,15 @@ const char* const kLordHowe = "Australia/Lord_Howe";
 const char* const kMoscow = "Europe/Moscow";
 const char* const kKathmandu = "Asia/Kathmandu";
 const char* const kHavana = "America/Havana";
+// Standard offsets that changed by a day (the Pacific zones across the date line) or
+// for a while (Anadyr, Kamchatka), and Apia's daylight time east of the date line.
+const char* const kApia = "Pacific/Apia";
+const char* const kFakaofo = "Pacific/Fakaofo";
+const char* const kKanton = "Pacific/Kanton";
+const char* const kEnderbury = "Pacific/Enderbury";
+const char* const kKiritimati = "Pacific/Kiritimati";
+const char* const kAnadyr = "Asia/Anadyr";
+const char* const kKamchatka = "Asia/Kamchatka";
 
 inline bool running_under(const char* rule) {
     const char* tz = std::getenv("TZ");

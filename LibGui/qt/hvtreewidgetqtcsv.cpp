@@ -70,9 +70,10 @@ int HVTreeWidgetQt::write_csv_rows(QTreeWidgetItem* row, std::ostream& out, std:
     }
     std::string line;
     if (columnCount() > 0) {
+        // A shallow leaf's title stays in the deepest column, under the titles of the others.
         for (const std::string& text : path) write_csv_entry(line, text);
-        write_csv_entry(line, utf8(row->text(0)));
         for (int level = static_cast<int>(path.size()) + 1; level < depth; ++level) write_csv_entry(line, "");
+        write_csv_entry(line, utf8(row->text(0)));
     }
     for (int column = 1; column < columnCount(); ++column) write_csv_entry(line, utf8(row->text(column)));
     out << line << "\n";

@@ -68,6 +68,14 @@ std::ostream& quoted(std::ostream& out, const std::string& value) {
     return out << '"' << attribute_text(value) << '"';
 }
 
+// A link address in double quotes: a double quote cannot stand in an address,
+// so it goes in percent-encoded, as a browser would send it.
+std::ostream& quoted_link(std::ostream& out, const std::string& link) {
+    std::string address;
+    for (char byte : link) address += byte == '"' ? std::string("%22") : std::string(1, byte);
+    return quoted(out, address);
+}
+
 bool is_heading(const HVMarkupParagraph& paragraph) {
     return paragraph.m_headerLevel >= 1 && paragraph.m_headerLevel <= 7;
 }
@@ -98,7 +106,7 @@ std::string HVHtmlRenderer::page_to_html(const HVMarkupPage& page) {
 }
 
 int HVHtmlRenderer::open_attributes(const HVMarkupElement& element, std::ostream& out) {
-    if (!element.m_anchor.empty()) quoted(out << "<a href=", element.m_anchor) << '>';
+    if (!element.m_anchor.empty()) quoted_link(out << "<a href=", element.m_anchor) << '>';
     if (element.has_colour()) {
         out << "<font ";
         if (!element.m_foregroundColour.empty()) quoted(out << " color=", element.m_foregroundColour);
@@ -133,12 +141,16 @@ std::string& HVHtmlRenderer::escape_html(std::string& out, const std::string& te
 }
 
 // A standards-mode page: without the doctype browsers read it in quirks mode.
+// The character set comes first in the head, before any text a reader would
+// have to guess it from.
 int HVHtmlRenderer::begin_page(const HVMarkupPage& page, std::ostream& out) {
     out << "<!DOCTYPE html>";
     new_line(out);
     quoted(out << "<html lang=", "en") << '>';
     new_line(out);
     out << "<head>";
+    new_line(out);
+    quoted(out << "<meta charset=", "utf-8") << '>';
     new_line(out);
     out << "<title>" << attribute_text(page.m_title) << "</title>";
     new_line(out);
@@ -192,7 +204,7 @@ int HVHtmlRenderer::render_image(const HVMarkupImage& image, std::ostream& out) 
     std::string source = image.m_imageName;
     if (source.compare(0, 6, ":image") == 0) source = "qrc" + source;
     if (source.empty()) return HVErrC_ok;
-    if (!image.m_anchor.empty()) quoted(out << "<a href=", image.m_anchor) << '>';
+    if (!image.m_anchor.empty()) quoted_link(out << "<a href=", image.m_anchor) << '>';
     quoted(out << "<img src=", source) << " alt=\"\">";
     new_line(out);
     if (!image.m_anchor.empty()) out << "</a>";

@@ -14,7 +14,8 @@
 
 namespace {
 
-const std::string kHead = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<title></title>\n</head>\n<body>\n";
+const std::string kHead =
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n</head>\n<body>\n";
 const std::string kTail = "</body>\n</html>\n";
 
 // The body of a blank page that holds only the element.
@@ -96,7 +97,7 @@ TEST(MarkupHtml, TitleAndAttributeValuesAreEscaped) {
     const std::string html = HVHtmlRenderer::page_to_html(page);
     EXPECT_EQ(html, hvtest::markup_golden("escaped_attributes.html"));
     EXPECT_NE(html.find("<title>A &amp; B &quot;&lt;i&gt;&quot;</title>\n"), std::string::npos);
-    EXPECT_NE(html.find("<a href=\"" + escaped + "\">"), std::string::npos);
+    EXPECT_NE(html.find("<a href=\"x%22 onclick=%22&lt;b&gt;&amp;\">"), std::string::npos);
     EXPECT_NE(html.find("<body bgcolor=\"" + escaped + "\" text=\"#000\">\n"), std::string::npos);
     EXPECT_NE(html.find("<td  style=\"color:" + escaped + "\" bgcolor=\"" + escaped + "\">"), std::string::npos);
 }
@@ -190,8 +191,29 @@ TEST(MarkupHtml, APageWithIndentsAControlCharacterAndAQuotedLinkReadsWithoutErro
     if (read.err == hvtest::kNoHtmlReader) GTEST_SKIP() << read.err;
     ASSERT_TRUE(read.ok) << read.err;
     EXPECT_EQ(read.out,
-              "href https://harvolt.example/?q=\"a\"&b=1\n"
+              "href https://harvolt.example/?q=%22a%22&b=1\n"
               "\nAnswered\nRain came at last\nSee the \"notes\"  kept  as  typed\n\n\n\n");
+}
+
+// A reader given the page's bytes alone, as a browser or mail program opening
+// the file is, learns the character set from the page itself.
+TEST(MarkupHtml, APageWithAnEmojiReadsAsUtf8FromItsBytesAlone) {
+    const std::string python = hvtest::python_with("html5lib");
+    if (python.empty()) GTEST_SKIP() << hvtest::kNoHtmlReader;
+    HVMarkupPage page(false);
+    page.m_title = "Praise \xf0\x9f\x99\x8f";
+    page.add(paragraph("Caf\xc3\xa9 \xf0\x9f\x99\x8f", 0, 0));
+    const hvtest::ReaderRun read = hvtest::run_python(
+        python,
+        "import html5lib, sys\n"
+        "parser = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)\n"
+        "document = parser.parse(sys.stdin.buffer.read())\n"
+        "text = parser.documentEncoding + '|' + document.find('head/title').text + '|' + "
+        "''.join(document.find('body').itertext()).strip()\n"
+        "sys.stdout.buffer.write(text.encode('utf-8'))\n",
+        {}, HVHtmlRenderer::page_to_html(page));
+    ASSERT_TRUE(read.ok) << read.err;
+    EXPECT_EQ(read.out, "utf-8|Praise \xf0\x9f\x99\x8f|Caf\xc3\xa9 \xf0\x9f\x99\x8f");
 }
 
 TEST(MarkupHtml, ErrorPageShowsTheEscapedUserText) {

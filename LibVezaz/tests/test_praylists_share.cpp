@@ -74,7 +74,8 @@ TEST(ShareTextBare, NoPersonNoDetailsNothingDated) {
     HVDPrayer* prayer = world.add_prayer(world.add_type("Work"), "Team", 5.0);
     EXPECT_EQ(world.mgr->share_text(prayer, false), "Work: : Team\n\n");
     EXPECT_EQ(world.mgr->share_text(prayer, true),
-              "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<title></title>\n</head>\n<body>\n<h2>Team</h2>\n<h3>Work: </h3>\n"
+              "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title></title>\n</head>\n"
+              "<body>\n<h2>Team</h2>\n<h3>Work: </h3>\n"
               "</body>\n</html>\n");
 }
 

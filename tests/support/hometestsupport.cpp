@@ -25,8 +25,11 @@ void use_temp_home_and_c_locale() {
         {"HOME", ""}, {"XDG_CONFIG_HOME", "/config"}, {"XDG_DATA_HOME", "/data"},
         {"XDG_CACHE_HOME", "/cache"}, {"XDG_RUNTIME_DIR", "/runtime"}};
     for (const auto& entry : xdg) setenv(entry[0].c_str(), (temp_home() + entry[1]).c_str(), 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    setenv("LANG", "C.UTF-8", 1);
+    // A child run of a test may ask for another locale, as a user's start has.
+    const char* wanted = std::getenv(kTestLocaleVariable);
+    const char* locale = wanted != nullptr && *wanted != '\0' ? wanted : "C.UTF-8";
+    setenv("LC_ALL", locale, 1);
+    setenv("LANG", locale, 1);
 }
 
 std::string fresh_dir(const std::string& name) {

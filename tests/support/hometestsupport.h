@@ -13,6 +13,8 @@ const std::string& temp_home();
 // locale, which feeds date and number defaults, to the same on every machine;
 // called by the test entries before the Qt application object is made.
 void use_temp_home_and_c_locale();
+// The locale a child run of a test binary is pinned to instead, when set.
+const char* const kTestLocaleVariable = "HV_TEST_LOCALE";
 
 // A fresh empty folder inside the temporary home, for one test's files.
 std::string fresh_dir(const std::string& name);

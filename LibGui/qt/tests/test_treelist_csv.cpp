@@ -65,7 +65,9 @@ TEST_F(CsvList, ParentsLeadTheLinesOfTheirLeaves) {
     EXPECT_EQ(exported(), "\"Item\",\"Item\",\n\"P\",\"a\",\n\"P\",\"b\",\n");
 }
 
-TEST_F(CsvList, AShallowLeafIsPaddedToTheListsDepth) {
+// The title of a leaf without a parent stands under the other titles, not
+// in its group's column.
+TEST_F(CsvList, AShallowLeafIsPaddedBeforeItsTitle) {
     list->setColumnCount(2);
     list->setHeaderLabels({"Item", "Note"});
     list->begin_fill();
@@ -75,7 +77,7 @@ TEST_F(CsvList, AShallowLeafIsPaddedToTheListsDepth) {
     list->end_fill();
     EXPECT_EQ(exported(),
               "\"Item\",\"Item\",\"Note\",\n"
-              "\"flat\",\"\",\"f\",\n"
+              "\"\",\"flat\",\"f\",\n"
               "\"P\",\"leaf\",\"l\",\n");
 }
 
@@ -103,14 +105,15 @@ TEST_F(CsvList, RowsAtMixedDepthsReadUnderTheirHeadings) {
                                                       "import csv, sys\n"
                                                       "rows = list(csv.reader(sys.stdin))\n"
                                                       "for row in rows[1:]:\n"
-                                                      "    print(len(row) == len(rows[0]), row[3], row[4])\n",
+                                                      "    print(len(row) == len(rows[0]),\n"
+                                                      "          row[0], row[2], row[3], row[4])\n",
                                                       {}, csv);
     ASSERT_TRUE(read.ok) << read.err;
     EXPECT_EQ(read.out,
-              "True 10 top\n"
-              "True 20 middle\n"
-              "True 30 deep\n"
-              "True  \n");
+              "True  flat 10 top\n"
+              "True Group child 20 middle\n"
+              "True Group grandchild 30 deep\n"
+              "True  bare  \n");
 }
 
 TEST_F(CsvList, IconCellsAndHiddenColumnsAreWritten) {
