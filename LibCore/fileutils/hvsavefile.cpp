@@ -18,6 +18,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <random>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,8 +36,18 @@ const time_t kStaleSeconds = 10 * 60;
 // Room for the mark, the process number and the unique part within a name's 255 bytes.
 const size_t kLongestNameInTemporary = 200;
 const char* const kTemporaryMark = ".hvtmp.";
-const char* const kFixedTemporarySuffix = ".new";
+const char* const kNamedTemporarySuffix = ".new";
 const char* const kPreviousSuffix = ".old";
+// Between a side file's name and its random part, as mkstemp makes it.
+const char* const kRandomMark = "-";
+const char* const kRandomTemplate = "XXXXXX";
+const size_t kRandomLength = 6;
+const char kRandomLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// Fresh names tried for a kept previous content before giving up.
+const int kNameTries = 100;
+// Why resolve_links stopped at a link (errno values are positive).
+const int kForeignLink = -1;
+const int kForeignTarget = -2;
 // A pipe put where a file was expected must not hold the program up.
 const int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 // Qt waits 100 ms and more between tries for a lock; tries this short pass
@@ -79,14 +90,33 @@ bool read_link(const std::string& path, std::string& link) {
     return true;
 }
 
+// Someone other than the user may put an entry in the folder: it is sticky
+// (as /tmp), its group or everyone may write in it, or it is another user's
+// (root's folders aside, where only root writes).
+bool others_can_write(const std::string& folder) {
+    struct stat status;
+    if (::stat(folder.c_str(), &status) != 0) return false;
+    if ((status.st_mode & (S_ISVTX | S_IWGRP | S_IWOTH)) != 0) return true;
+    return status.st_uid != ::geteuid() && status.st_uid != 0;
+}
+
 // Follows symbolic links to the entry they name, a relative link read from
 // its own folder. A missing entry ends the chain, so a dangling link's target
-// is what gets created. 0, or the errno that stopped it.
+// is what gets created. In a folder others can write to, only the user's own
+// link is followed (kForeignLink otherwise), and then only to a file of the
+// user's own (kForeignTarget otherwise): a link planted there never leads a
+// save to another file. 0, or the errno or refusal that stopped it.
 int resolve_links(const std::string& path, std::string& real) {
     real = path;
+    bool throughShared = false;
     for (int hop = 0; hop < kLinkLimit; ++hop) {
         struct stat status;
-        if (::lstat(real.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return 0;
+        if (::lstat(real.c_str(), &status) != 0) return 0;
+        if (!S_ISLNK(status.st_mode)) return throughShared && status.st_uid != ::geteuid() ? kForeignTarget : 0;
+        if (others_can_write(folder_of(real))) {
+            if (status.st_uid != ::geteuid()) return kForeignLink;
+            throughShared = true;
+        }
         std::string link;
         if (!read_link(real, link)) return errno;
         real = !link.empty() && link[0] == '/' ? link : join_path(folder_of(real), link);
@@ -104,6 +134,15 @@ int report_shared_link(const std::string& path) {
 // In a shared folder the entry itself is judged (lstat): a link is refused,
 // never resolved.
 int check_target(const std::string& target, const std::string& real, int linkError, bool shared = false) {
+    if (linkError == kForeignLink)
+        return report_warning(HVErrC_FileInvalid, HV_LOCATION,
+                              "%s is a link another user made in a folder others can write to; it is not followed.",
+                              target.c_str());
+    if (linkError == kForeignTarget)
+        return report_warning(HVErrC_FileInvalid, HV_LOCATION,
+                              "%s is a link in a folder others can write to, and the file it leads to is another "
+                              "user's; it is not followed.",
+                              target.c_str());
     if (linkError != 0)
         return report_warning(HVErrC_FileOpen, HV_LOCATION, "Could not follow the links of %s (%s)", target.c_str(),
                               std::strerror(linkError));
@@ -128,6 +167,32 @@ int make_folders_of(const std::string& path) {
 
 std::string temporary_prefix(const std::string& name) {
     return "." + name.substr(0, kLongestNameInTemporary) + kTemporaryMark;
+}
+
+// A random part as mkstemp makes one, for a name that link() must take fresh.
+std::string random_part() {
+    static std::random_device source;
+    std::uniform_int_distribution<size_t> pick(0, sizeof kRandomLetters - 2);
+    std::string part;
+    for (size_t i = 0; i < kRandomLength; ++i) part += kRandomLetters[pick(source)];
+    return part;
+}
+
+// The name itself (the fixed name of earlier releases) or the name, the mark
+// and a random part.
+bool is_side_name(const std::string& entry, const std::string& name) {
+    if (entry == name) return true;
+    const std::string marked = name + kRandomMark;
+    if (entry.size() != marked.size() + kRandomLength || entry.compare(0, marked.size(), marked) != 0) return false;
+    return entry.find_first_not_of(kRandomLetters, marked.size()) == std::string::npos;
+}
+
+// Only what the user made counts: another user's file at a side name is
+// neither read, recovered nor removed.
+bool is_own_regular_file(int folder, const std::string& entry) {
+    struct stat status;
+    return ::fstatat(folder, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+           status.st_uid == ::geteuid();
 }
 
 bool is_running(pid_t pid) {
@@ -214,13 +279,13 @@ struct HVSaveFileImpl {
     int m_permissions = -1;
     mode_t m_resultMode = kNewFileMode;
     bool m_replace = true;
-    bool m_fixedTemporary = false;
+    bool m_namedTemporary = false;
     bool m_keepPrevious = false;
     bool m_synced = true;
     // A folder others can write to: the target is never resolved.
     bool m_shared = false;
-    // The previous content was kept by the last commit.
-    bool m_keptPrevious = false;
+    // Where the last commit kept the previous content; empty when it did not.
+    std::string m_previous;
     // The last commit renamed the new content over the target.
     bool m_replaced = false;
     // The first failure since open; commit returns it.
@@ -236,16 +301,14 @@ struct HVSaveFileImpl {
         if (m_fd >= 0) seam().close(m_fd);
         m_fd = -1;
         if (!m_temporary.empty()) seam().unlink(m_temporary.c_str());
-        if (!m_temporary.empty() && m_keptPrevious) {
-            seam().unlink(previous_path().c_str());
-            m_keptPrevious = false;
+        if (!m_temporary.empty() && !m_previous.empty()) {
+            seam().unlink(m_previous.c_str());
+            m_previous.clear();
         }
         m_temporary.clear();
         m_buffer.clear();
     }
 
-    std::string fixed_temporary_path() const { return m_realTarget + kFixedTemporarySuffix; }
-    std::string previous_path() const { return m_realTarget + kPreviousSuffix; }
 
     int failed(int status) {
         discard();
@@ -263,25 +326,17 @@ struct HVSaveFileImpl {
             m_resultMode = kNewFileMode;
     }
 
-    // Whatever is at the fixed name goes first: the new content is never
-    // written through a file (or link) someone else left there.
-    int make_fixed_temporary() {
-        const std::string path = fixed_temporary_path();
-        seam().unlink(path.c_str());
-        const int fd = seam().open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
-        if (fd < 0)
-            return failed(
-                report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create %s (%s)", path.c_str(), reason()));
-        m_fd = fd;
-        m_temporary = path;
-        return HVErrC_ok;
+    // A name made fresh (O_EXCL) at each open: nothing another user left
+    // at a name can hold a save up or take its content.
+    std::string temporary_template() const {
+        if (m_namedTemporary) return m_realTarget + kNamedTemporarySuffix + kRandomMark + kRandomTemplate;
+        const PathParts parts = split_path(m_realTarget);
+        return join_path(parts.folder, temporary_prefix(parts.name) + std::to_string(::getpid()) + "." +
+                                           kRandomTemplate);
     }
 
     int make_temporary() {
-        if (m_fixedTemporary) return make_fixed_temporary();
-        const PathParts parts = split_path(m_realTarget);
-        std::string path =
-            join_path(parts.folder, temporary_prefix(parts.name) + std::to_string(::getpid()) + ".XXXXXX");
+        std::string path = temporary_template();
         const int fd = seam().make_temporary(path);
         if (fd < 0)
             return failed(report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not create a temporary file for %s (%s)",
@@ -338,19 +393,25 @@ struct HVSaveFileImpl {
         return HVErrC_ok;
     }
 
-    // The target as it is now, at previous_path(); nothing when there is no
-    // target. A hard link costs no copy; where it cannot be made (a stale one
-    // in the way, a file system without links) a copy replaces it.
+    // The target as it is now, under a fresh name (a link never replaces an
+    // entry); nothing when there is no target. A hard link costs no copy;
+    // where the file system makes none a copy takes the name.
     int keep_previous() {
         struct stat target;
         if (::stat(m_realTarget.c_str(), &target) != 0) return HVErrC_ok;
-        const std::string previous = previous_path();
-        seam().unlink(previous.c_str());
-        int status = HVErrC_ok;
-        if (seam().link(m_realTarget.c_str(), previous.c_str()) != 0)
-            status = HVSaveFile::copy_into_place(m_realTarget, previous);
-        m_keptPrevious = !is_error(status);
-        return status;
+        for (int tries = 0; tries < kNameTries; ++tries) {
+            const std::string previous = m_realTarget + kPreviousSuffix + kRandomMark + random_part();
+            if (seam().link(m_realTarget.c_str(), previous.c_str()) == 0) {
+                m_previous = previous;
+                return HVErrC_ok;
+            }
+            if (errno == EEXIST) continue;
+            const int status = HVSaveFile::copy_into_place(m_realTarget, previous, false);
+            if (!is_error(status)) m_previous = previous;
+            return status;
+        }
+        return report_warning(HVErrC_FileCreate, HV_LOCATION, "Could not keep the previous content of %s (%s)",
+                              m_target.c_str(), std::strerror(EEXIST));
     }
 
     int take_lock(int timeoutMs) {
@@ -384,10 +445,10 @@ std::ostream& HVSaveFile::dump(std::ostream& out, int indent) const {
     dump.add("impl->m_fd", dump_text(m_impl->m_fd));
     dump.add("impl->m_permissions", mode_text(m_impl->m_permissions));
     dump.add("impl->m_replace", dump_text(m_impl->m_replace));
-    dump.add("impl->m_fixedTemporary", dump_text(m_impl->m_fixedTemporary));
+    dump.add("impl->m_namedTemporary", dump_text(m_impl->m_namedTemporary));
     dump.add("impl->m_keepPrevious", dump_text(m_impl->m_keepPrevious));
     dump.add("impl->m_synced", dump_text(m_impl->m_synced));
-    dump.add("impl->m_keptPrevious", dump_text(m_impl->m_keptPrevious));
+    dump.add("impl->m_previous", m_impl->m_previous);
     dump.add("impl->m_replaced", dump_text(m_impl->m_replaced));
     dump.add("impl->m_status", dump_text(m_impl->m_status));
     dump.add("impl->m_buffer", dump_text(m_impl->m_buffer.size()) + " bytes");
@@ -411,8 +472,8 @@ void HVSaveFile::set_replace_existing(bool replace) {
     m_impl->m_replace = replace;
 }
 
-void HVSaveFile::set_fixed_temporary(bool fixed) {
-    m_impl->m_fixedTemporary = fixed;
+void HVSaveFile::set_named_temporary(bool named) {
+    m_impl->m_namedTemporary = named;
 }
 
 void HVSaveFile::set_keep_previous(bool keep) {
@@ -438,7 +499,7 @@ int HVSaveFile::open() {
                               m_impl->m_target.c_str());
     m_impl->m_status = HVErrC_ok;
     m_impl->m_buffer.clear();
-    m_impl->m_keptPrevious = false;
+    m_impl->m_previous.clear();
     m_impl->m_replaced = false;
     int status = check_target(m_impl->m_target, m_impl->m_realTarget, m_impl->m_linkError, m_impl->m_shared);
     if (!is_error(status)) status = make_folders_of(m_impl->m_realTarget);
@@ -490,16 +551,27 @@ const std::string& HVSaveFile::real_target() const {
     return m_impl->m_realTarget;
 }
 
-std::string HVSaveFile::fixed_temporary_path() const {
-    return m_impl->fixed_temporary_path();
-}
-
-std::string HVSaveFile::previous_path() const {
-    return m_impl->previous_path();
+const std::string& HVSaveFile::previous_path() const {
+    return m_impl->m_previous;
 }
 
 bool HVSaveFile::kept_previous() const {
-    return m_impl->m_keptPrevious;
+    return !m_impl->m_previous.empty();
+}
+
+std::vector<std::string> HVSaveFile::left_files(const std::string& name) {
+    const PathParts parts = split_path(name);
+    std::vector<std::string> left;
+    DIR* folder = ::opendir(parts.folder.c_str());
+    if (folder == nullptr) return left;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string found = entry->d_name;
+        if (is_side_name(found, parts.name) && is_own_regular_file(::dirfd(folder), found))
+            left.push_back(join_path(parts.folder, found));
+    }
+    ::closedir(folder);
+    std::sort(left.begin(), left.end());
+    return left;
 }
 
 bool HVSaveFile::replaced() const {

@@ -4,16 +4,22 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct HVSaveFileImpl;
 
 // Replaces a file whole or not at all. The new content goes to a temporary
-// file beside the target (unique name, after the target's, or the fixed name
-// target + ".new"), which commit syncs and renames over the target, then
-// syncs the folder; when asked, the previous content is kept first as target
-// + ".old". Until commit the target is untouched; a failed step leaves it as
-// it was and removes the temporary file (and an ".old" it made). A symlinked target is resolved and the link kept (not in a shared folder: see set_shared_folder); a folder
-// (or any other entry that is not a regular file) is refused. An existing
+// file beside the target (a hidden name after the target's, or target +
+// ".new-" and a random part), made fresh at each open, which commit syncs and
+// renames over the target, then syncs the folder; when asked, the previous
+// content is kept first under a fresh name, target + ".old-" and a random
+// part. Until commit the target is untouched; a failed step leaves it as it
+// was and removes the temporary file (and the previous content it kept). A
+// symlinked target is resolved and the link kept; in a folder others can
+// write to (sticky, group or world writable, or another user's) only the
+// user's own link is followed, and only to a file of the user's own (in a
+// shared folder no link at all: see set_shared_folder). A folder (or any
+// other entry that is not a regular file) is refused. An existing
 // target keeps its permissions, a new one is made 0600 (missing folders
 // 0700). Every call goes through HVIosSeam; failures are warnings that carry
 // the system's reason. Paths are the platform's ('/' separates folders).
@@ -34,12 +40,12 @@ public:
     // With false, commit fails instead of replacing a file that is at the
     // target by then.
     void set_replace_existing(bool replace);
-    // The temporary is fixed_temporary_path() instead of a unique name, so a
-    // save cut short leaves it where the next open of the target looks for
-    // it; a file left at that name is replaced.
-    void set_fixed_temporary(bool fixed);
+    // The temporary is named after the real target (".new-" and a random
+    // part) instead of hidden, so a save cut short leaves it where the next
+    // open of the target looks for it (left_files).
+    void set_named_temporary(bool named);
     // Commit keeps the target's content as it is at previous_path() (a hard
-    // link, else a copy; one left there is replaced) before the new content
+    // link, else a copy, under a name no entry had) before the new content
     // takes its place, so the target is never absent.
     void set_keep_previous(bool keep);
 
@@ -67,14 +73,20 @@ public:
     const std::string& target() const;
     // The file that is really replaced (links resolved).
     const std::string& real_target() const;
-    // The real target followed by ".new" and ".old".
-    std::string fixed_temporary_path() const;
-    std::string previous_path() const;
-    // The last commit kept the previous content (there was a target).
+    // Where the last commit kept the previous content ("" when it did not:
+    // there was no target).
+    const std::string& previous_path() const;
     bool kept_previous() const;
     // The last commit renamed the new content over the target: also when it
     // failed after, because the folder could not be synced.
     bool replaced() const;
+
+    // The side files that saves cut short left beside a real target: for name
+    // = target + ".new" its named temporaries, for target + ".old" its kept
+    // previous contents, each at the name itself (as earlier releases made
+    // them) or the name, "-" and a random part. Only regular files of the
+    // user's own count; sorted.
+    static std::vector<std::string> left_files(const std::string& name);
 
     // The whole text as the file's new content (synced unless asked not to).
     static int write_file(const std::string& target, const std::string& text, bool synced = true);

@@ -1,6 +1,7 @@
 // Saving a file whole or not at all: each call of the I/O seam made to fail
 // in turn, links, refused targets, permissions, stale temporaries, misuse,
 // the lock and the dump.
+#include "LibCore/fileutils/fileutils.h"
 #include "LibCore/fileutils/hviosseam.h"
 #include "LibCore/fileutils/hvsavefile.h"
 #include "LibCore/tests/savefiletestsupport.h"
@@ -69,13 +70,9 @@ int save_run(const std::string&, const std::string& target, std::string& observe
 
 // The target and what was kept as its previous content.
 int side_files_run(const std::string&, const std::string& target, std::string& observed) {
-    HVSaveFile save(target);
-    save.set_fixed_temporary(true);
-    save.set_keep_previous(true);
-    int status = save.open();
-    save.write(kNew);
-    if (!is_error(status)) status = save.commit();
-    observed = hvtest::read_file(target) + "|" + hvtest::read_file(target + ".old");
+    std::string previous;
+    const int status = savetest::save_keeping_previous(target, kNew, previous);
+    observed = hvtest::read_file(target) + "|" + (previous.empty() ? "" : hvtest::read_file(previous));
     return status;
 }
 
@@ -113,25 +110,24 @@ const std::vector<FaultScenario>& fault_scenarios() {
           {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
         {"ReplaceKeepingThePrevious", "", "target.txt", 0640, false, false, side_files_run, "old content|",
          "new content|old content",
-         {{S::Unlink, EACCES, 0, "", true},
-          {S::Open, EACCES, HVErrC_FileCreate, "Could not create {T}.new (Permission denied)", false},
+         {{S::MakeTemporary, EACCES, HVErrC_FileCreate, "Could not create a temporary file for {T} (Permission denied)",
+           false},
           {S::Write, ENOSPC, HVErrC_FileWrite, "Could not write {T} (No space left on device)", false},
           {S::ChangeMode, EPERM, HVErrC_FileWrite, "Could not set the permissions of {T} (Operation not permitted)", false},
           {S::Sync, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", false},
           {S::Close, EDQUOT, HVErrC_FileClose, "Could not close {T} (Disk quota exceeded)", false},
           // No link: the copy takes its place.
-          {S::Unlink, EACCES, 0, "", true},
           {S::Link, EPERM, 0, "", true},
-          {S::Rename, EBUSY, HVErrC_FileRename, "Could not rename {T}.new to {T} (Device or resource busy)", false},
+          {S::Rename, EBUSY, HVErrC_FileRename, "Could not rename {P} to {T} (Device or resource busy)", false},
           {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
         {"NewKeepingThePrevious", "", "target.txt", 0, false, false, side_files_run, "|", "new content|",
-         {{S::Unlink, ENOENT, 0, "", true},
-          {S::Open, EMFILE, HVErrC_FileCreate, "Could not create {T}.new (Too many open files)", false},
+         {{S::MakeTemporary, EMFILE, HVErrC_FileCreate, "Could not create a temporary file for {T} (Too many open files)",
+           false},
           {S::Write, EIO, HVErrC_FileWrite, "Could not write {T} (Input/output error)", false},
           {S::ChangeMode, EROFS, HVErrC_FileWrite, "Could not set the permissions of {T} (Read-only file system)", false},
           {S::Sync, ENOSPC, HVErrC_FileWrite, "Could not write {T} to disk (No space left on device)", false},
           {S::Close, EIO, HVErrC_FileClose, "Could not close {T} (Input/output error)", false},
-          {S::Rename, ENOSPC, HVErrC_FileRename, "Could not rename {T}.new to {T} (No space left on device)", false},
+          {S::Rename, ENOSPC, HVErrC_FileRename, "Could not rename {P} to {T} (No space left on device)", false},
           {S::SyncFolder, EIO, HVErrC_FileWrite, "Could not write {T} to disk (Input/output error)", true}}},
         {"NewInMissingFolders", "", "new/deeper/target.txt", 0, false, false, save_run, "", kNew,
          {{S::MakeFolder, EACCES, HVErrC_FileCreate, "Could not create {D} (Permission denied)", false},
@@ -279,24 +275,30 @@ TEST_F(SaveFile, TheTemporaryIsNamedAfterTheTargetAndTheProcess) {
     EXPECT_EQ(m_dir, seam.path_of(S::SyncFolder));
 }
 
-// Side files left by a save that was cut short are replaced, and nothing
+// Side files left at the fixed names (by an earlier release's save cut
+// short) are left alone: the save takes fresh names of its own, and nothing
 // they name is written through.
-TEST_F(SaveFile, SideFilesLeftBeforeAreReplacedNotWrittenThrough) {
+TEST_F(SaveFile, SideFilesLeftBeforeAreLeftAloneNotWrittenThrough) {
     ASSERT_TRUE(hvtest::write_file(path("t.txt"), kOld));
     ASSERT_TRUE(hvtest::write_file(path("elsewhere.txt"), "keep me"));
     ASSERT_EQ(0, ::symlink("elsewhere.txt", path("t.txt.new").c_str()));
     ASSERT_TRUE(hvtest::write_file(path("t.txt.old"), "stale"));
     HVSaveFile save(path("t.txt"));
-    save.set_fixed_temporary(true);
+    save.set_named_temporary(true);
     save.set_keep_previous(true);
     ASSERT_EQ(0, save.open());
     save.write(kNew);
     ASSERT_EQ(0, save.commit());
-    EXPECT_TRUE(save.kept_previous());
+    ASSERT_TRUE(save.kept_previous());
     EXPECT_EQ(kNew, hvtest::read_file(path("t.txt")));
-    EXPECT_EQ(kOld, hvtest::read_file(path("t.txt.old")));
+    EXPECT_EQ(0u, save.previous_path().find(path("t.txt.old-")));
+    EXPECT_EQ(path("t.txt.old-").size() + 6, save.previous_path().size());
+    EXPECT_EQ(kOld, hvtest::read_file(save.previous_path()));
+    EXPECT_EQ("stale", hvtest::read_file(path("t.txt.old")));
     EXPECT_EQ("keep me", hvtest::read_file(path("elsewhere.txt")));
-    EXPECT_EQ((std::vector<std::string>{"elsewhere.txt", "t.txt", "t.txt.old"}), files_below(m_dir));
+    EXPECT_EQ((std::vector<std::string>{"elsewhere.txt", "t.txt", "t.txt.new", "t.txt.old",
+                                        file_name_part(save.previous_path())}),
+              files_below(m_dir));
 }
 
 TEST_F(SaveFile, SideFilesLieBesideTheFileALinkNames) {
@@ -304,20 +306,19 @@ TEST_F(SaveFile, SideFilesLieBesideTheFileALinkNames) {
     ASSERT_TRUE(hvtest::write_file(path("data/real.txt"), kOld));
     ASSERT_EQ(0, ::symlink("data/real.txt", path("link.txt").c_str()));
     HVSaveFile save(path("link.txt"));
-    save.set_fixed_temporary(true);
+    save.set_named_temporary(true);
     save.set_keep_previous(true);
-    EXPECT_EQ(path("data/real.txt.new"), save.fixed_temporary_path());
-    EXPECT_EQ(path("data/real.txt.old"), save.previous_path());
     HVTestIosSeam seam;
     ASSERT_EQ(0, save.open());
     save.write(kNew);
     ASSERT_EQ(0, save.commit());
-    EXPECT_EQ(path("data/real.txt.new"), seam.path_of(S::Open));
+    EXPECT_EQ(path("data/real.txt.new-XXXXXX"), seam.path_of(S::MakeTemporary));
+    EXPECT_EQ(0u, save.previous_path().find(path("data/real.txt.old-")));
     char text[64] = {};
     ASSERT_GT(::readlink(path("link.txt").c_str(), text, sizeof text - 1), 0);
     EXPECT_STREQ("data/real.txt", text);
     EXPECT_EQ(kNew, hvtest::read_file(path("data/real.txt")));
-    EXPECT_EQ(kOld, hvtest::read_file(path("data/real.txt.old")));
+    EXPECT_EQ(kOld, hvtest::read_file(save.previous_path()));
 }
 
 TEST_F(SaveFile, WithoutATargetNoPreviousIsKept) {
@@ -749,10 +750,10 @@ TEST_F(SaveFile, DumpShowsTheState) {
               " fd:             -1\n"
               " permissions:    0640\n"
               " replace:        1\n"
-              " fixedTemporary: 0\n"
+              " namedTemporary: 0\n"
               " keepPrevious:   0\n"
               " synced:         1\n"
-              " keptPrevious:   0\n" " replaced:       0\n"
+              " previous:       \n" " replaced:       0\n"
               " status:         0\n"
               " buffer:         0 bytes\n"
               " lock:           none\n",

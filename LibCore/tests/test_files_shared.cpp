@@ -28,12 +28,6 @@ protected:
     std::string m_outside;
 };
 
-std::string link_target(const std::string& path) {
-    char buffer[4096];
-    const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
-    return length < 0 ? std::string() : std::string(buffer, static_cast<size_t>(length));
-}
-
 // What someone else put at the name the program writes.
 struct PlantedCase {
     const char* name;
@@ -68,14 +62,14 @@ TEST_F(SharedFolderFile, PlantedEntryIsNeitherWrittenThroughNorReplaced) {
         if (c.entry == PlantedCase::kPipe) {
             ASSERT_EQ(0, ::mkfifo(target.c_str(), 0600));
         }
-        const std::string before = link_target(target);
+        const std::string before = savetest::link_text(target);
         const Reported result = reported([&] { return HVSaveFile::write_shared_file(target, "the whole database\n"); });
         EXPECT_EQ(warning(HVErrC_FileInvalid), result.status) << c.name;
         EXPECT_EQ(filled(c.message, {{"{P}", target}}), result.message) << c.name;
         EXPECT_EQ("the user's own\n", hvtest::read_file(victim)) << c.name;
         EXPECT_EQ(0644, mode_of(victim)) << c.name;
         EXPECT_EQ(-1, mode_of(missing)) << c.name;
-        EXPECT_EQ(before, link_target(target)) << c.name;
+        EXPECT_EQ(before, savetest::link_text(target)) << c.name;
         EXPECT_EQ(std::vector<std::string>{"HostA@Prayer.hvprayer"}, savetest::files_below(m_dir)) << c.name;
     }
 }

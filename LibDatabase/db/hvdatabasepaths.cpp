@@ -9,6 +9,7 @@
 #include "LibDatabase/db/hvdberrors.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,10 +54,10 @@ bool holds_all_of(const HVDatabase& holder, const HVDatabase& other, int version
     return true;
 }
 
-// The main file and its session hold every record of the ".new" of a save
-// that never finished.
+// The main file and its session hold every record of the ".new" file of a
+// save that never finished.
 bool new_file_is_held(const HVDatabase& database, const HVDatabaseImpl& impl, const std::string& newFile) {
-    const std::string mainFile = newFile.substr(0, newFile.size() - std::string(".new").size());
+    const std::string& mainFile = impl.m_completeFile;
     const std::unique_ptr<HVDatabase> saved = read_for_check(database, impl.m_appType, newFile, false);
     const std::unique_ptr<HVDatabase> held =
         saved ? read_for_check(database, impl.m_appType, mainFile, true) : std::unique_ptr<HVDatabase>();
@@ -137,19 +138,14 @@ int HVDatabase::check_intermediate_files(bool keepSession, bool remove) {
         if (is_error(status)) return trace_error(HV_LOCATION);
         return HVErrC_ok;
     }
-    const std::string newFile = HVDBFileStore::new_file_path(impl->m_completeFile);
-    const std::string oldFile = HVDBFileStore::old_file_path(impl->m_completeFile);
+    std::vector<std::string> leftOvers = HVDBFileStore::left_new_files(impl->m_completeFile);
+    const std::vector<std::string> oldFiles = HVDBFileStore::left_old_files(impl->m_completeFile);
+    leftOvers.insert(leftOvers.end(), oldFiles.begin(), oldFiles.end());
     // The session and its index may stay when the caller keeps the session.
-    const struct {
-        const std::string& path;
-        bool ofSession;
-    } leftOvers[] = {{newFile, false}, {oldFile, false}, {impl->m_journal.session_path(), true},
-                     {impl->m_journal.index_path(), true}};
-    for (const auto& file : leftOvers) {
-        if (file.ofSession && keepSession) continue;
-        if (!file.path.empty() && file_exists(file.path))
-            return report_error(HVErrC_Intermediate, HV_LOCATION, "File %s exists with main database.",
-                                file.path.c_str());
+    if (!keepSession) leftOvers.insert(leftOvers.end(), {impl->m_journal.session_path(), impl->m_journal.index_path()});
+    for (const std::string& path : leftOvers) {
+        if (!path.empty() && file_exists(path))
+            return report_error(HVErrC_Intermediate, HV_LOCATION, "File %s exists with main database.", path.c_str());
     }
     return HVErrC_ok;
 }

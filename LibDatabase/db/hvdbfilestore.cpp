@@ -1,5 +1,6 @@
 // The main file is never absent or partial at any instant of a save: the
-// save file writes ".new", keeps the previous content as ".old" and renames.
+// save file writes a fresh ".new-" file, keeps the previous content under a
+// fresh ".old-" name and renames.
 // The previous content then becomes the newest backup or is dropped.
 #include "LibDatabase/db/hvdbfilestore.h"
 
@@ -115,8 +116,20 @@ std::string HVDBFileStore::last_known_good_path(const std::string& file) {
     return companion_path(file) + kLastKnownGoodEnding;
 }
 
+std::vector<std::string> HVDBFileStore::left_new_files(const std::string& file) {
+    return HVSaveFile::left_files(new_file_path(file));
+}
+
+std::vector<std::string> HVDBFileStore::left_old_files(const std::string& file) {
+    return HVSaveFile::left_files(old_file_path(file));
+}
+
 int HVDBFileStore::keep_aside(const std::string& file, std::string& kept) {
-    kept = free_bad_name(file);
+    return keep_aside_as(file, file, kept);
+}
+
+int HVDBFileStore::keep_aside_as(const std::string& file, const std::string& name, std::string& kept) {
+    kept = free_bad_name(name);
     if (is_error(move_file(file, kept, false, false))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -185,14 +198,13 @@ int HVDBFileStore::write_main_file(const std::string& file, const std::string& t
                                    const std::function<int()>& beforeRename) {
     m_previous.clear();
     HVSaveFile out(file);
-    out.set_fixed_temporary(true);
+    out.set_named_temporary(true);
     out.set_keep_previous(true);
-    if (is_error(out.open()))
-        return trace_error(HV_LOCATION, "Could not create the file %s", out.fixed_temporary_path().c_str());
+    if (is_error(out.open())) return trace_error(HV_LOCATION, "Could not create the file %s", file.c_str());
     out.write(text);
     if (is_error(beforeRename())) return trace_error(HV_LOCATION);
     if (is_error(out.commit())) {
-        if (!out.replaced()) return trace_error(HV_LOCATION, "Failed write of %s", out.fixed_temporary_path().c_str());
+        if (!out.replaced()) return trace_error(HV_LOCATION, "Failed write of %s", file.c_str());
         // The rename happened but is not known to be on disk: the file is the
         // one this program wrote, so the next save replaces it, and nothing
         // counts as saved until one does.
@@ -278,14 +290,15 @@ int HVDBFileStore::keep_last_known_good(const std::string& written, const std::s
 
 int HVDBFileStore::retire_left_files(const std::string& file,
                                      const std::function<bool(const std::string&)>& held) {
-    const std::string newFile = new_file_path(file);
-    if (file_exists(newFile)) {
+    for (const std::string& newFile : left_new_files(file)) {
         std::string kept;
         // A save cut short holds edits that may be nowhere else.
-        if (held(newFile) ? is_error(delete_file(newFile, false)) : is_error(keep_aside(newFile, kept)))
+        if (held(newFile) ? is_error(delete_file(newFile, false))
+                          : is_error(keep_aside_as(newFile, new_file_path(file), kept)))
             return trace_error(HV_LOCATION);
     }
-    if (is_error(delete_file(old_file_path(file), false))) return trace_error(HV_LOCATION);
+    for (const std::string& oldFile : left_old_files(file))
+        if (is_error(delete_file(oldFile, false))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 

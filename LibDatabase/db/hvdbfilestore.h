@@ -7,11 +7,12 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 // A database's files on disk other than its journal: the main file and the
-// identity it had when it was last read or written whole, the ".new" and
-// ".old" of a save under way (and what an open does with them when a save
-// never finished), the numbered backups in the private companion folder,
+// identity it had when it was last read or written whole, the ".new-" and
+// ".old-" files of a save under way (and what an open does with them when a
+// save never finished), the numbered backups in the private companion folder,
 // snapshots, and the last-known-good copy. Every file is written through the
 // save file and its I/O seam. The main file's path is given to each call:
 // the database names its files.
@@ -30,13 +31,23 @@ public:
     // The file a link names (any other path as it is) followed by ending:
     // a save through a link writes beside the file the link names.
     static std::string beside_path(const std::string& file, const std::string& ending);
+    // A save through a link writes beside the file the link names: its
+    // temporary and the previous content it keeps are these names followed
+    // by "-" and a random part (as earlier releases left them, the names
+    // alone); a left temporary is kept aside after new_file_path.
     static std::string new_file_path(const std::string& file);
     static std::string old_file_path(const std::string& file);
+    // What saves cut short left beside the file: the user's own regular
+    // files at those names (HVSaveFile::left_files).
+    static std::vector<std::string> left_new_files(const std::string& file);
+    static std::vector<std::string> left_old_files(const std::string& file);
     static std::string backup_path(const std::string& file, int number);
     static std::string last_known_good_path(const std::string& file);
     // Moves the file to the first free ".bad" name beside it: recovery data
     // that cannot be used now is never deleted.
     static int keep_aside(const std::string& file, std::string& kept);
+    // The same at the first free ".bad" name after the name given.
+    static int keep_aside_as(const std::string& file, const std::string& name, std::string& kept);
     // Deletes the file through the I/O seam; one that is not there is fine.
     static int remove(const std::string& path);
 
@@ -58,14 +69,15 @@ public:
     // the data stays in memory, still to be saved.
     int check_replaceable(const std::string& file, int counter) const;
 
-    // The whole text replaces the main file: ".new" written and synced, the
-    // previous content kept as ".old", ".new" renamed over the file, the
+    // The whole text replaces the main file: a fresh ".new-" file written and
+    // synced, the previous content kept under a fresh ".old-" name, the new
+    // file renamed over the file, the
     // folder synced. beforeRename runs once the new text is written and
     // before the file is touched; a failure there leaves the file as it was.
     // After the rename the file's identity is taken at counter.
     int write_main_file(const std::string& file, const std::string& text, int counter,
                         const std::function<int()>& beforeRename);
-    // The last write kept the previous content as ".old".
+    // The last write kept the previous content.
     bool kept_previous() const { return !m_previous.empty(); }
     // A write that could not be read back: the previous content goes back
     // in place, when there was one.
@@ -80,9 +92,9 @@ public:
     int keep_last_known_good(const std::string& written, const std::string& mainFile,
                              const std::function<int()>& readBack);
 
-    // A ".new" beside the file is the text of a save that never finished: it
-    // goes when held says the main file and its session hold all it holds,
-    // else it is kept aside as ".new.bad". An ".old" goes.
+    // A left ".new" file is the text of a save that never finished: it goes
+    // when held says the main file and its session hold all it holds, else
+    // it is kept aside as ".new.bad". A left ".old" file goes.
     int retire_left_files(const std::string& file, const std::function<bool(const std::string&)>& held);
 
     int backup_count() const { return m_backupCount; }

@@ -34,8 +34,8 @@ TEST_F(SaveBackups, ThreeBackupsOverFourSavesMoreThanTwoHoursApart) {
     for (int save = 1; save <= 4; ++save) before.push_back(save_after(7201));
     EXPECT_EQ((std::vector<std::string>{before[3], before[2], before[1]}), backups(3));
     EXPECT_FALSE(exists(backup(3)));
-    EXPECT_FALSE(exists(m_file + ".old"));
-    EXPECT_FALSE(exists(m_file + ".new"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
     // The fifth overwrites the oldest with the one before it.
     const std::string fifth = save_after(7201);
     EXPECT_EQ((std::vector<std::string>{fifth, before[3], before[2]}), backups(3));
@@ -65,7 +65,7 @@ TEST_P(SaveBackupInterval, DecidesWhetherTheSecondSaveRotates) {
         EXPECT_EQ((std::vector<std::string>{second, first, ""}), backups(3));
     else
         EXPECT_EQ((std::vector<std::string>{first, "", ""}), backups(3));
-    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Save, SaveBackupInterval, ::testing::ValuesIn(kIntervals),
@@ -80,7 +80,7 @@ TEST_F(SaveBackups, NoneOrANegativeCountKeepsNoBackups) {
         save_after(7201);
         save_after(7201);
         EXPECT_FALSE(exists(backup(0)));
-        EXPECT_FALSE(exists(m_file + ".old"));
+        EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(SaveBackups, TheFirstSaveOfANewFileWithoutStepsMakesTheBaseAsACopy) {
     edit();
     ASSERT_EQ(0, m_database->save_as(m_file, false));
     EXPECT_FALSE(exists(backup(0)));
-    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
     EXPECT_EQ(content(), hvtest::read_file(companion(".hvdbbase")));
     EXPECT_EQ(0600, savetest::mode_of(m_file));
     const std::string folder = companion_file_path(m_file);
@@ -104,7 +104,7 @@ TEST_F(SaveBackups, TheFirstSaveOfANewFileWithoutStepsMakesTheBaseAsACopy) {
 TEST_F(SaveBackups, ANewFileWithStepsBeforeItsFirstSaveHasTheEmptyDatabaseAsItsBase) {
     create(3);
     EXPECT_FALSE(exists(backup(0)));
-    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
     const std::string base = hvtest::read_file(companion(".hvdbbase"));
     EXPECT_EQ(0600, savetest::mode_of(companion(".hvdbbase")));
     EXPECT_EQ(std::string::npos, base.find("{HVObjectSpec")) << base;
@@ -156,7 +156,7 @@ TEST_F(SaveBackups, ASnapshotWithoutBackupsRotatesTenSlotsOnce) {
     // The count is 0 again: the next save keeps nothing more.
     save_after(7201);
     EXPECT_EQ(expected, backups(10));
-    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
 }
 
 // A count below zero (a setting written by hand) keeps no backups, and the
@@ -167,7 +167,7 @@ TEST_F(SaveBackups, ASnapshotWithANegativeCountIsStillTaken) {
     ASSERT_EQ(0, m_database->take_snapshot(false));
     EXPECT_EQ(-1, m_database->backup_count());
     EXPECT_EQ(before, hvtest::read_file(backup(0)));
-    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
 }
 
 TEST_F(SaveBackups, ASnapshotRotatesEvenRightAfterARotationAndSoDoesTheNextSave) {

@@ -47,28 +47,26 @@ struct SaveFault {
 
 const std::vector<SaveFault>& save_faults() {
     static const std::vector<SaveFault> faults = {
-        {S::Unlink, EACCES, 0, "", true},
-        {S::Open, EACCES, HVErrC_FileCreate,
-         "Could not create {F}.new (Permission denied)\nCould not create the file {F}.new", false},
+        {S::MakeTemporary, EACCES, HVErrC_FileCreate,
+         "Could not create a temporary file for {F} (Permission denied)\nCould not create the file {F}", false},
         // The note of the text about to replace the file: without it a crash
         // before the save mark only keeps the journal aside.
         {S::Open, EACCES, 0, "", true},
         {S::Write, ENOSPC, 0, "", true},
         {S::Sync, EIO, 0, "", true},
         {S::Close, EIO, 0, "", true},
-        {S::Write, ENOSPC, HVErrC_FileWrite, "Could not write {F} (No space left on device)\nFailed write of {F}.new",
+        {S::Write, ENOSPC, HVErrC_FileWrite, "Could not write {F} (No space left on device)\nFailed write of {F}",
          false},
         {S::ChangeMode, EPERM, HVErrC_FileWrite,
-         "Could not set the permissions of {F} (Operation not permitted)\nFailed write of {F}.new", false},
-        {S::Sync, EIO, HVErrC_FileWrite, "Could not write {F} to disk (Input/output error)\nFailed write of {F}.new",
+         "Could not set the permissions of {F} (Operation not permitted)\nFailed write of {F}", false},
+        {S::Sync, EIO, HVErrC_FileWrite, "Could not write {F} to disk (Input/output error)\nFailed write of {F}",
          false},
-        {S::Close, EDQUOT, HVErrC_FileClose, "Could not close {F} (Disk quota exceeded)\nFailed write of {F}.new",
+        {S::Close, EDQUOT, HVErrC_FileClose, "Could not close {F} (Disk quota exceeded)\nFailed write of {F}",
          false},
         // No hard link for the previous file: a copy takes its place and the save stands.
-        {S::Unlink, EACCES, 0, "", true},
         {S::Link, EPERM, 0, "", true},
         {S::Rename, EBUSY, HVErrC_FileRename,
-         "Could not rename {F}.new to {F} (Device or resource busy)\nFailed write of {F}.new", false},
+         "Could not rename {P} to {F} (Device or resource busy)\nFailed write of {F}", false},
         // The new file is in place but not known to be on disk: the save has not happened.
         {S::SyncFolder, EIO, HVErrC_FileWrite,
          "Could not write {F} to disk (Input/output error)\n" + std::string(kNotOnDisk), true},
@@ -81,14 +79,14 @@ const std::vector<SaveFault>& save_faults() {
         {S::Close, EIO, HVErrC_FileClose, "Could not close {I} (Input/output error)\nCould not create the file {I}", true},
         // The previous file made the user's own, then backup 0.
         {S::Open, EACCES, HVErrC_FileOpen,
-         "Could not open {F}.old (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
+         "Could not open {F}.old-XXXXXX (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
         {S::ChangeMode, EPERM, HVErrC_FileWrite,
-         "Could not set the permissions of {F}.old (Operation not permitted)\n{F} was saved, but its backups could "
+         "Could not set the permissions of {F}.old-XXXXXX (Operation not permitted)\n{F} was saved, but its backups could "
          "not be kept.",
          true},
         {S::Close, EIO, 0, "", true},
         {S::Rename, EACCES, HVErrC_FileRename,
-         "Could not rename {F}.old to {B} (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
+         "Could not rename {F}.old-XXXXXX to {B} (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
         {S::SyncFolder, EIO, HVErrC_FileWrite,
          "Could not write {B} to disk (Input/output error)\n{F} was saved, but its backups could not be kept.", true},
         {S::SyncFolder, EIO, HVErrC_FileWrite,
@@ -129,11 +127,12 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
         ASSERT_LT(n, seam.calls().size()) << seam.sequence();
         ASSERT_EQ(fault.call, seam.calls()[n].call) << seam.sequence();
         EXPECT_EQ(fault.code == 0 ? 0 : warning(fault.code), result.status);
-        EXPECT_EQ(filled(fault.message, {{"{F}", m_file}, {"{P}", seam.calls()[n].path}, {"{B}", backup(0)}, {"{I}", companion(".hvdbindex")}}), result.message);
-        EXPECT_FALSE(exists(m_file + ".new"));
+        EXPECT_EQ(filled(fault.message, {{"{F}", m_file}, {"{P}", seam.calls()[n].path}, {"{B}", backup(0)}, {"{I}", companion(".hvdbindex")}}),
+                  savetest::masked(result.message, m_file + ".old"));
+        EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
         if (fault.saved) continue;
         EXPECT_EQ(original, content());
-        EXPECT_FALSE(exists(m_file + ".old"));
+        EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
         EXPECT_TRUE(m_database->changed_since_full_write());
         seam.clear();
         ASSERT_EQ(0, m_database->save(true, false, false));
@@ -145,7 +144,7 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
     // The new file opened, the index's note of it, the new file written, the
     // previous one kept, the new one in place, the index's save mark, the
     // previous one made private and backup 0.
-    EXPECT_EQ("unlink open open write sync close write change_mode sync close unlink link rename sync_folder open "
+    EXPECT_EQ("make_temporary open write sync close write change_mode sync close link rename sync_folder open "
               "write sync close open change_mode close rename sync_folder sync_folder",
               sequence);
 }
@@ -196,8 +195,8 @@ TEST_P(SaveChangedUnderneath, IsRefusedAndTheDataStaysToBeSaved) {
     EXPECT_EQ(changed, content());
     EXPECT_TRUE(stamp == stamp_of(m_file));
     EXPECT_TRUE(m_database->changed_since_full_write());
-    EXPECT_FALSE(exists(m_file + ".new"));
-    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
     // Under another name the data is saved.
     const std::string other = path("rescued.hvprayer");
     remove_companions(other);
@@ -310,12 +309,12 @@ TEST_F(SaveFileTest, AFailedVerificationPutsThePreviousFileBack) {
         EXPECT_EQ(HVErrC_CorruptDatabase, status % 100000);
         const HVErrDetails* detail = HVError::instance()->current_detail();
         ASSERT_NE(nullptr, detail);
-        EXPECT_EQ("Unable to load database " + m_file + ".\nMoved " + m_file + ".old back to " + m_file,
-                  detail->message(0));
+        EXPECT_EQ("Unable to load database " + m_file + ".\nMoved " + m_file + ".old-XXXXXX back to " + m_file,
+                  savetest::masked(detail->message(0), m_file + ".old"));
     });
     EXPECT_EQ(previous, content());
-    EXPECT_FALSE(exists(m_file + ".old"));
-    EXPECT_FALSE(exists(m_file + ".new"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
     EXPECT_FALSE(exists(companion(".lkg")));
     EXPECT_TRUE(m_database->changed_since_full_write());
     const std::string log = HVLog::instance()->read("cloud");
@@ -326,8 +325,8 @@ TEST_F(SaveFileTest, AFailedVerificationPutsThePreviousFileBack) {
     remove_companions(other);
     const std::string moved = hvtest::thrown_message([&] {
         EXPECT_TRUE(is_severe_error(m_database->save_as(other, false)));
-        EXPECT_EQ("Unable to load database " + other + ".\nMoved " + other + ".old back to " + other,
-                  HVError::instance()->current_detail()->message(0));
+        EXPECT_EQ("Unable to load database " + other + ".\nMoved " + other + ".old-XXXXXX back to " + other,
+                  savetest::masked(HVError::instance()->current_detail()->message(0), other + ".old"));
     });
     EXPECT_EQ(previous, hvtest::read_file(other));
 }
@@ -398,8 +397,8 @@ TEST_F(SaveCreate, OverAnExistingFileWithOverwriteReplacesItAndItsCompanions) {
     ASSERT_TRUE(hvtest::write_file(companion(".hvdbindex"), "old index"));
     m_database.reset(new HVDatabase("HarvoltTest"));
     ASSERT_EQ(0, m_database->create(m_file, true));
-    EXPECT_FALSE(exists(m_file + ".new"));
-    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
     EXPECT_NE("old session", hvtest::read_file(companion(".bpu")).substr(0, 11));
     EXPECT_EQ(std::string::npos, hvtest::read_file(companion(".hvdbindex")).find("old index"));
     EXPECT_EQ(0u, content().find("HVDatabase:7685\n"));

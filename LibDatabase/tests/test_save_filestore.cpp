@@ -65,8 +65,10 @@ TEST_F(FileStore, TheTextReplacesTheFileAndThePreviousIsKeptOnlyWhenThereWasOne)
     ASSERT_EQ(0, write("second"));
     EXPECT_EQ("second", hvtest::read_file(m_file));
     EXPECT_TRUE(m_store.kept_previous());
-    EXPECT_EQ("first", hvtest::read_file(m_file + ".old"));
-    EXPECT_FALSE(exists(m_file + ".new"));
+    EXPECT_EQ((std::vector<std::string>{}), HVDBFileStore::left_new_files(m_file));
+    ASSERT_EQ(1u, HVDBFileStore::left_old_files(m_file).size());
+    EXPECT_EQ("first", hvtest::read_file(HVDBFileStore::left_old_files(m_file)[0]));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
 }
 
 TEST_F(FileStore, AFailureBeforeTheRenameLeavesTheFileAsItWas) {
@@ -75,15 +77,15 @@ TEST_F(FileStore, AFailureBeforeTheRenameLeavesTheFileAsItWas) {
     hvtest::QuietErrors quiet;
     const int status = m_store.write_main_file(m_file, "second", 2, [&] {
         ran = true;
-        EXPECT_TRUE(exists(m_file + ".new"));
+        EXPECT_TRUE(savetest::has_side_file(m_file, ".new"));
         EXPECT_EQ("first", hvtest::read_file(m_file));
         return report_warning(HVErrC_FileWrite, HV_LOCATION, "%s", "No room for the base");
     });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(is_error(status));
     EXPECT_EQ("first", hvtest::read_file(m_file));
-    EXPECT_FALSE(exists(m_file + ".new"));
-    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
     EXPECT_FALSE(m_store.kept_previous());
 }
 
@@ -92,7 +94,7 @@ TEST_F(FileStore, ThreeBackupsOverFiveSavesMoreThanTwoHoursApart) {
     for (const char* text : {"A", "B", "C", "D"}) save(text, 7201);
     EXPECT_EQ((std::vector<std::string>{"C", "B", "A"}), backups(3));
     EXPECT_FALSE(exists(HVDBFileStore::backup_path(m_file, 3)));
-    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
     for (int n = 0; n < 3; ++n) EXPECT_EQ(0600, mode_of(HVDBFileStore::backup_path(m_file, n))) << n;
     // The fifth overwrites the oldest with the one before it.
     save("E", 7201);
@@ -124,7 +126,7 @@ TEST_P(FileStoreBackups, RotateOrDropThePreviousFile) {
     for (const char* text : {"A", "B"}) save(text, 1);
     save("C", GetParam().seconds);
     EXPECT_EQ(GetParam().backups, backups(2));
-    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
     EXPECT_EQ("C", hvtest::read_file(m_file));
 }
 
@@ -225,9 +227,10 @@ TEST_F(FileStore, AFailedReadBackPutsThePreviousFileBack) {
     report_warning(HVErrC_CorruptDatabase, HV_LOCATION, "%s", "Unreadable");
     ASSERT_EQ(0, m_store.put_previous_back(m_file, 2));
     EXPECT_EQ("first", hvtest::read_file(m_file));
-    EXPECT_FALSE(exists(m_file + ".old"));
+    EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
     EXPECT_FALSE(m_store.kept_previous());
-    EXPECT_EQ("Unreadable\nMoved " + m_file + ".old back to " + m_file, HVError::instance()->current_message(0));
+    EXPECT_EQ("Unreadable\nMoved " + m_file + ".old-XXXXXX back to " + m_file,
+              savetest::masked(HVError::instance()->current_message(0), m_file + ".old"));
     HVError::instance()->clear_details();
     // The file put back is the one the store knows.
     EXPECT_EQ(0, m_store.check_replaceable(m_file, 2));
@@ -273,7 +276,8 @@ TEST_F(FileStore, AFileTheStoreDidNotReadOrWriteIsNotItsToRefuse) {
     EXPECT_EQ(std::string("made elsewhere").size() * 9 / 8, m_store.text_size_hint());
 }
 
-// What an open does with a ".new" left beside the file, by whether the main
+// What an open does with a ".new" file left beside the file (at the fixed
+// name of an earlier release, or with its random part), by whether the main
 // file and its session hold all it holds.
 TEST_F(FileStore, ALeftNewFileGoesOnlyWhenHeldElseItIsKeptAside) {
     ASSERT_TRUE(hvtest::write_file(m_file, "main"));
@@ -285,12 +289,18 @@ TEST_F(FileStore, ALeftNewFileGoesOnlyWhenHeldElseItIsKeptAside) {
             return held;
         };
     };
-    for (const char* text : {"first unsaved", "second unsaved"}) {
-        ASSERT_TRUE(hvtest::write_file(newFile, text));
-        ASSERT_TRUE(hvtest::write_file(m_file + ".old", "old"));
+    const struct {
+        const char* text;
+        std::string newName;
+        std::string oldName;
+    } lefts[] = {{"first unsaved", newFile, m_file + ".old"},
+                 {"second unsaved", newFile + "-Ab12Cd", m_file + ".old-xY34zW"}};
+    for (const auto& left : lefts) {
+        ASSERT_TRUE(hvtest::write_file(left.newName, left.text));
+        ASSERT_TRUE(hvtest::write_file(left.oldName, "old"));
         ASSERT_EQ(0, m_store.retire_left_files(m_file, answer(false)));
-        EXPECT_FALSE(exists(newFile));
-        EXPECT_FALSE(exists(m_file + ".old"));
+        EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
+        EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
     }
     // A file kept aside never replaces one kept before.
     EXPECT_EQ("first unsaved", hvtest::read_file(newFile + ".bad"));
@@ -302,7 +312,7 @@ TEST_F(FileStore, ALeftNewFileGoesOnlyWhenHeldElseItIsKeptAside) {
     EXPECT_FALSE(exists(newFile + ".bad2"));
     // Nothing left, nothing asked.
     ASSERT_EQ(0, m_store.retire_left_files(m_file, answer(false)));
-    EXPECT_EQ((std::vector<std::string>{newFile, newFile, newFile}), asked);
+    EXPECT_EQ((std::vector<std::string>{newFile, newFile + "-Ab12Cd", newFile}), asked);
     EXPECT_EQ("main", hvtest::read_file(m_file));
 }
 

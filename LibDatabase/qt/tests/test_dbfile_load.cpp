@@ -2,6 +2,7 @@
 // wizard's result arriving at the window's slots.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
+#include "LibCore/tests/savefiletestsupport.h"
 #include "LibDatabase/db/hvdbchecker.h"
 #include "LibDatabase/db/hvdbcheckitem.h"
 #include "LibDatabase/db/hvdberrors.h"
@@ -262,8 +263,8 @@ TEST_F(FirstSaveTest, AFailedValidationAfterThePaintIsToldAndKeepsThePreviousFil
     ASSERT_TRUE(start(true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.shown().empty(); }, 5000));
     EXPECT_TRUE(m_paint->unsavedThen);
-    EXPECT_EQ("Unable to load database " + m_path + ".\nMoved " + m_path + ".old back to " + m_path,
-              m_dialogs.shown().front().message(0));
+    EXPECT_EQ("Unable to load database " + m_path + ".\nMoved " + m_path + ".old-XXXXXX back to " + m_path,
+              savetest::masked(m_dialogs.shown().front().message(0), m_path + ".old"));
     EXPECT_EQ(m_before, hvtest::read_file(m_path));
     EXPECT_FALSE(file_exists(last_known_good()));
     EXPECT_TRUE(m_window->db()->changed_since_full_write());

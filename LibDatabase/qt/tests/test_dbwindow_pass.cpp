@@ -10,6 +10,9 @@
 #include "LibDatabase/db/hvvariable.h"
 #include "LibDatabase/qt/tests/dbwindowtestsupport.h"
 #include "LibDatabase/tests/cloudplacetestsupport.h"
+#include "tests/support/iosseamtestsupport.h"
+
+#include <cerrno>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -236,6 +239,19 @@ TEST_F(PassTest, AnEditRunsAPassAtOnce) {
     EXPECT_EQ(window->db()->kinds, std::vector<int>{1});
 }
 
+// No room for the database's new copy; everything else is written.
+class FullForTheSave : public HVTestIosSeam {
+public:
+    explicit FullForTheSave(const std::string& file) : m_temporary(file + ".new-") {}
+    int intercept(Call call, const char* path) override {
+        if (call == MakeTemporary && std::string(path).compare(0, m_temporary.size(), m_temporary) == 0) return ENOSPC;
+        return HVTestIosSeam::intercept(call, path);
+    }
+
+private:
+    const std::string m_temporary;
+};
+
 // The save cannot write its new copy: the failure is shown, the file stays
 // as it was, and the edit stays in memory and in the session.
 TEST_F(PassTest, AFailingAutoSaveIsShownAndLosesNothing) {
@@ -243,12 +259,15 @@ TEST_F(PassTest, AFailingAutoSaveIsShownAndLosesNothing) {
     const std::string path = window->db()->file_name();
     const std::string before = hvtest::read_file(path);
     const int id = dbwintest::commit_new_record(*window->db());
-    make_directory(path + ".new/blocked", true);
     idle();
     window->m_updateDue = true;
-    window->frequent_timer_expired();
+    {
+        const FullForTheSave full(path);
+        window->frequent_timer_expired();
+    }
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_NE(dialogs.shown()[0].message(0).find(path + ".new"), std::string::npos) << dialogs.shown()[0].message(0);
+    EXPECT_NE(dialogs.shown()[0].message(0).find("Could not create the file " + path), std::string::npos)
+        << dialogs.shown()[0].message(0);
     EXPECT_EQ(hvtest::read_file(path), before);
     EXPECT_TRUE(unsaved());
     EXPECT_NE(window->db()->find_object(id), nullptr);
