@@ -84,9 +84,6 @@ size_t index_records_cap() {
     return setting_number("CloudIndexMaxRecords", HVCloudService::kIndexMaxRecords);
 }
 
-size_t copy_cap() {
-    return setting_number("CloudCopyMaxBytes", HVCloudService::kCopyMaxBytes);
-}
 
 int read_limit_ms() {
     const size_t limit = setting_number("CloudReadLimitMs", HVCloudService::kReadLimitMs);
@@ -641,7 +638,7 @@ bool HVCloudService::take_unsaved(std::pair<std::string, std::string>& unsaved) 
 
 // A copy that cannot be read is tried again at the next refresh; nobody is told.
 void HVCloudService::read_active_copies(bool ownToo) {
-    const size_t cap = copy_cap();
+    const size_t cap = copy_max_bytes();
     for (int i = 0; i < m_file.size(); ++i) {
         HVCFile* record = m_file.at(i);
         if (!record->is_active() || (!ownToo && record->host() == m_hostName)) continue;
@@ -650,6 +647,10 @@ void HVCloudService::read_active_copies(bool ownToo) {
         HVErrorSilence silence;
         record->read_if_changed(path, cap);
     }
+}
+
+size_t HVCloudService::copy_max_bytes() {
+    return setting_number("CloudCopyMaxBytes", kCopyMaxBytes);
 }
 
 int HVCloudService::init_services(const std::string& clientId, const std::string& clientSecret) {

@@ -102,6 +102,8 @@ public:
     static const size_t kIndexMaxBytes = size_t(4) << 20;
     static const size_t kIndexMaxRecords = 10000;
     static const size_t kCopyMaxBytes = size_t(1) << 30;
+    // The most bytes a computer's copy may hold, here and on the drive.
+    static size_t copy_max_bytes();
 
     HVCloudService(const HVCloudService&) = delete;
     HVCloudService& operator=(const HVCloudService&) = delete;
