@@ -21,6 +21,8 @@ bool is_content(const QNetworkReply* reply) {
 HVDriveDownload::HVDriveDownload(QNetworkReply* reply, const std::string& path, size_t maxBytes)
     : QObject(reply), m_reply(reply), m_file(path), m_md5(QCryptographicHash::Md5), m_maxBytes(maxBytes), m_size(0),
       m_tooLarge(false), m_opened(false) {
+    // The mirror holds what the drive brought: no link in it is followed.
+    m_file.set_shared_folder(true);
     m_reply->setReadBufferSize(kReadBufferBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, &HVDriveDownload::take_bytes);
 }
