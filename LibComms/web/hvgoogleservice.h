@@ -154,8 +154,6 @@ private:
     void list_progress(qint64 received);
     // The next download, a failure to start it shown.
     void start_next_download_shown();
-    void download_failed(QNetworkReply* reply, HVWebFile* file, const QByteArray& body);
-    void store_next(HVWebFile* file, QNetworkReply* reply);
     // The file is due again; gone (the store no longer knows its id): its id
     // is forgotten and it is created again at once. After a few failures
     // in a row the user is told and the next pass tries again.
