@@ -10,7 +10,7 @@ class QLocalServer;
 class QLocalSocket;
 
 // The one running copy of the program for this user listens on a local socket
-// that only this user may reach; a copy started later for a URL of the
+// that only this user may reach (checked at both ends by the peer's user id); a copy started later for a URL of the
 // program's scheme hands the URL to it and ends, so the command reaches the
 // window that holds the open file instead of meeting its lock.
 class InstanceChannelQt : public QObject {
@@ -22,13 +22,16 @@ public:
     ~InstanceChannelQt() override;
 
     // The socket of the program for this user: in the user's private runtime
-    // folder, named after the program and the user.
+    // folder, named after the program and the user. Empty when there is no
+    // such folder (no link, the user's own, mode 0700).
     static std::string channel_path(const std::string& application);
 
-    // Hands the URL to the copy that listens; true once it confirmed it.
+    // Hands the URL to the copy that listens; true once it confirmed it. A
+    // listener of another user is never talked to.
     bool hand_over(const std::string& url, int timeoutMs);
     // Starts listening, taking over a socket that nobody answers on any more.
     // While another copy listens this one does not (and that is no failure).
+    // Without a path the program runs without hand-over, and its log says so.
     int listen();
     bool is_listening() const;
     const std::string& path() const { return m_path; }

@@ -5,6 +5,7 @@
 #include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"
 #include "AppHarvoltPrayer/tests/prayerurltestsupport.h"
 #include "LibGui/qt/hvqtapp.h"
+#include "LibCore/log/hvlog.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 #include "tests/support/hometestsupport.h"
 
@@ -19,9 +20,16 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -161,6 +169,148 @@ TEST(ChannelProgram, AUrlHandedOverReachesTheRunningWindow) {
     PrayerMainQt* window = program.window();
     EXPECT_TRUE(QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, 5000));
     window->ui().centralwidget->close_all();
+}
+
+// Another user's id for a planted folder or listener.
+const uid_t kOtherUser = 65534;
+
+// The variable set for the scope, or unset when value is null.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name), m_had(std::getenv(name) != nullptr) {
+        if (m_had) m_old = std::getenv(name);
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { m_had ? ::setenv(m_name, m_old.c_str(), 1) : ::unsetenv(m_name); }
+
+private:
+    const char* m_name;
+    bool m_had;
+    std::string m_old;
+};
+
+std::string user_name() {
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry ? entry->pw_name : std::string();
+}
+
+struct RuntimeCase {
+    const char* name;
+    bool needsRoot;
+    // Plants what another user left; base/runtime is the runtime folder named
+    // (when withRuntimeDir), base/tmp the temporary folder of the fall-back.
+    std::function<void(const std::string& base)> plant;
+    bool withRuntimeDir;
+};
+
+void plant_file(const std::string& path) {
+    ASSERT_TRUE(hvtest::write_file(path, "in the way\n"));
+}
+
+void plant_foreign_folder(const std::string& path, mode_t mode) {
+    ASSERT_EQ(::mkdir(path.c_str(), mode), 0);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    ASSERT_EQ(::chown(path.c_str(), kOtherUser, kOtherUser), 0);
+}
+
+// Without a folder checked to be the user's own there is no channel: no
+// hand-over, no listening, and the log says why. Qt falls back to
+// "runtime-" and the user's name under the temporary folder.
+TEST(ChannelAlone, WithoutAPrivateRuntimeFolderThereIsNoChannel) {
+    const RuntimeCase cases[] = {
+        {"the fall-back is a link", false,
+         [](const std::string& base) {
+             ASSERT_EQ(::mkdir((base + "/tmp").c_str(), 0700), 0);
+             ASSERT_EQ(::mkdir((base + "/real").c_str(), 0700), 0);
+             ASSERT_EQ(::symlink((base + "/real").c_str(), (base + "/tmp/runtime-" + user_name()).c_str()), 0);
+         },
+         false},
+        {"the fall-back cannot be made", false, [](const std::string& base) { plant_file(base + "/tmp"); }, false},
+        {"the fall-back was made first by another user", true,
+         [](const std::string& base) {
+             ASSERT_EQ(::mkdir((base + "/tmp").c_str(), 01777), 0);
+             plant_foreign_folder(base + "/tmp/runtime-" + user_name(), 0777);
+         },
+         false},
+        {"the runtime folder is another user's and the fall-back cannot be made", true,
+         [](const std::string& base) {
+             plant_foreign_folder(base + "/runtime", 0700);
+             plant_file(base + "/tmp");
+         },
+         true},
+    };
+    for (const RuntimeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::getuid() != 0) {
+            std::cout << "Skipped \"" << c.name << "\": planting another user's folder needs root.\n";
+            continue;
+        }
+        const std::string base = hvtest::fresh_dir("channelplanted");
+        c.plant(base);
+        const std::string runtime = base + "/runtime";
+        const std::string temp = base + "/tmp";
+        ScopedEnv runtimeDir("XDG_RUNTIME_DIR", c.withRuntimeDir ? runtime.c_str() : nullptr);
+        ScopedEnv tempDir("TMPDIR", temp.c_str());
+        const std::string path = InstanceChannelQt::channel_path("HarvoltPrayer");
+        EXPECT_EQ(path, "");
+        InstanceChannelQt channel(path);
+        EXPECT_EQ(channel.listen(), HVErrC_ok);
+        EXPECT_FALSE(channel.is_listening());
+        EXPECT_FALSE(channel.hand_over("harvoltprayer://Note/my%20private%20prayer", kHandOverMs));
+        EXPECT_NE(HVLog::instance()->read("channel").find("No private runtime folder"), std::string::npos);
+    }
+}
+
+// A listener at the channel's name that runs as another user (one that root's
+// programs, or a folder once open to others, let in) never hears a link, and is
+// not taken for the running copy.
+TEST(ChannelAlone, AListenerOfAnotherUserIsNeverTalkedTo) {
+    if (::getuid() != 0) GTEST_SKIP() << "A listener of another user needs root to start it.";
+    const std::string path = hvtest::fresh_dir("channelforeign") + "/harvoltprayer-test";
+    int ready[2];
+    int heard[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(heard), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Bound at the name, then listening as the other user: the listener's
+        // user is the one it listens as.
+        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, path.size());
+        if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) ::_exit(1);
+        if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
+            ::_exit(1);
+        if (::listen(server, 8) != 0) ::_exit(1);
+        if (::write(ready[1], "1", 1) != 1) ::_exit(1);
+        ::alarm(60);
+        for (;;) {
+            const int peer = ::accept(server, nullptr, nullptr);
+            char buffer[4096];
+            const ssize_t got = peer < 0 ? -1 : ::read(peer, buffer, sizeof buffer);
+            if (got > 0 && ::write(heard[1], buffer, static_cast<size_t>(got)) != got) ::_exit(1);
+            ::close(peer);
+        }
+    }
+    ::close(heard[1]);
+    ::close(ready[1]);
+    char started = 0;
+    ASSERT_EQ(::read(ready[0], &started, 1), 1);
+    InstanceChannelQt later(path);
+    EXPECT_FALSE(later.hand_over("harvoltprayer://Note/my%20private%20prayer", kHandOverMs));
+    InstanceChannelQt second(path);
+    EXPECT_EQ(second.listen(), HVErrC_ok);
+    EXPECT_NE(HVLog::instance()->read("channel").find("held by a program of another user"), std::string::npos);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    std::string received;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(heard[0], buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<size_t>(got));
+    ::close(heard[0]);
+    ::close(ready[0]);
+    EXPECT_EQ(received, "");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <unordered_map>
 #include <sys/stat.h>
 
 namespace {
@@ -79,9 +80,10 @@ size_t index_cap() {
     return setting_number("CloudIndexMaxBytes", HVCloudService::kIndexMaxBytes);
 }
 
-size_t copy_cap() {
-    return setting_number("CloudCopyMaxBytes", HVCloudService::kCopyMaxBytes);
+size_t index_records_cap() {
+    return setting_number("CloudIndexMaxRecords", HVCloudService::kIndexMaxRecords);
 }
+
 
 int read_limit_ms() {
     const size_t limit = setting_number("CloudReadLimitMs", HVCloudService::kReadLimitMs);
@@ -169,9 +171,13 @@ std::string HVCloudService::path_in(const std::string& folder, const std::string
     return folder + "/" + name;
 }
 
-int HVCloudService::read_records(std::istream& in, HVPtrArray<HVCFile>& records) {
+int HVCloudService::read_records(std::istream& in, HVPtrArray<HVCFile>& records, size_t maxRecords) {
     records.clear();
     for (;;) {
+        if (static_cast<size_t>(records.size()) > maxRecords) {
+            records.clear();
+            return HVErrC_okNotFinished;
+        }
         HVObject* read = nullptr;
         const int status = caught_status([&] { return HVObject::read_new(in, &read, 0); });
         std::unique_ptr<HVObject> object(read);
@@ -196,15 +202,21 @@ int HVCloudService::read_index_file(bool keepOwn) {
     const size_t cap = index_cap();
     if (m_indexFile.empty() || skips_entry(m_indexFile, cap)) return HVErrC_ok;
     std::string text;
-    const int status = read_shared_file_text(m_indexFile, text, cap);
-    if (status == HVErrC_okEndOfFile) return HVErrC_ok;
-    if (is_error(status)) return trace_error(HV_LOCATION, "Could not read the index file %s", m_indexFile.c_str());
+    const int readStatus = read_shared_file_text(m_indexFile, text, cap);
+    if (readStatus == HVErrC_okEndOfFile) return HVErrC_ok;
+    if (is_error(readStatus))
+        return trace_error(HV_LOCATION, "Could not read the index file %s", m_indexFile.c_str());
     std::istringstream in(text);
     text.clear();
     HVPtrArray<HVCFile> read;
-    if (is_error(read_records(in, read))) return trace_error(HV_LOCATION);
-    const int count = read.size();
-    for (int i = 0; i < count; ++i) merge_record(read.take_at(0), keepOwn);
+    const size_t most = index_records_cap();
+    const int status = read_records(in, read, most);
+    if (is_error(status)) return trace_error(HV_LOCATION);
+    if (status == HVErrC_okNotFinished) {
+        skip_once(m_indexFile, m_indexFile + " holds more than " + std::to_string(most) + " records.");
+        return HVErrC_ok;
+    }
+    merge_records(read, keepOwn);
     if (m_file.size() > 1 && is_error(m_file.sort(&HVCFile::greater, 0, -1))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
@@ -213,22 +225,40 @@ bool HVCloudService::is_bare_record(const HVCFile& record) {
     return is_plain_name(record.host()) && is_plain_name(record.file_name()) && is_plain_name(record.host_file());
 }
 
+// Records are found by their file and host, so that an index of many records
+// merges in time that grows with their number, not with its square.
+void HVCloudService::merge_records(HVPtrArray<HVCFile>& read, bool keepOwn) {
+    std::unordered_map<std::string, HVCFile*> known;
+    known.reserve(static_cast<size_t>(m_file.size() + read.size()));
+    for (int i = 0; i < m_file.size(); ++i) known.emplace(record_key(*m_file.at(i)), m_file.at(i));
+    // Taken from the end, where taking moves nothing, and merged in file order.
+    std::vector<std::unique_ptr<HVCFile>> taken;
+    taken.reserve(static_cast<size_t>(read.size()));
+    while (read.size() > 0) taken.emplace_back(read.take_at(read.size() - 1));
+    for (auto record = taken.rbegin(); record != taken.rend(); ++record) merge_record(std::move(*record), keepOwn, known);
+}
+
+// The file name and the host, apart: neither holds a control character.
+std::string HVCloudService::record_key(const HVCFile& record) {
+    return record.file_name() + '\n' + record.host();
+}
+
 // A record under a name that is not plain would name a path outside the
 // shared place: it is refused, and the refusal logged.
-void HVCloudService::merge_record(HVCFile* record, bool keepOwn) {
-    std::unique_ptr<HVCFile> read(record);
+void HVCloudService::merge_record(std::unique_ptr<HVCFile> read, bool keepOwn,
+                                  std::unordered_map<std::string, HVCFile*>& known) {
     if (!is_bare_record(*read)) {
         HVLog::instance()->write(kCloudLog, "Refused an index record with the host \"" + read->host() +
                                                 "\" and the file \"" + read->file_name() + "\"");
         return;
     }
-    for (int i = 0; i < m_file.size(); ++i) {
-        HVCFile* known = m_file.at(i);
-        if (!known->same_file(*read)) continue;
-        if (!(keepOwn && known->host() == m_hostName)) known->copy_write_times(*read);
+    const auto found = known.emplace(record_key(*read), read.get());
+    if (found.second) {
+        m_file.add(read.release());
         return;
     }
-    m_file.add(read.release());
+    HVCFile* same = found.first->second;
+    if (!(keepOwn && same->host() == m_hostName)) same->copy_write_times(*read);
 }
 
 // A write before the first refresh still records itself in the index.
@@ -249,12 +279,15 @@ int HVCloudService::write_index() {
 bool HVCloudService::skips_entry(const std::string& path, size_t maxBytes) {
     const std::string refusal = entry_refusal(path, maxBytes);
     if (refusal.empty()) return false;
-    HVMutexLocker lock(&m_skippedMutex);
-    if (m_skipped.insert(path).second) {
-        HVLog::instance()->write(kCloudLog, "Skipped: " + refusal);
-        m_untold.emplace_back(HVErrC_FileInvalid, "Skipped in the shared folder: " + refusal);
-    }
+    skip_once(path, refusal);
     return true;
+}
+
+void HVCloudService::skip_once(const std::string& path, const std::string& refusal) {
+    HVMutexLocker lock(&m_skippedMutex);
+    if (!m_skipped.insert(path).second) return;
+    HVLog::instance()->write(kCloudLog, "Skipped: " + refusal);
+    m_untold.emplace_back(HVErrC_FileInvalid, "Skipped in the shared folder: " + refusal);
 }
 
 void HVCloudService::keep_untold(int code, const std::string& message) {
@@ -605,7 +638,7 @@ bool HVCloudService::take_unsaved(std::pair<std::string, std::string>& unsaved) 
 
 // A copy that cannot be read is tried again at the next refresh; nobody is told.
 void HVCloudService::read_active_copies(bool ownToo) {
-    const size_t cap = copy_cap();
+    const size_t cap = copy_max_bytes();
     for (int i = 0; i < m_file.size(); ++i) {
         HVCFile* record = m_file.at(i);
         if (!record->is_active() || (!ownToo && record->host() == m_hostName)) continue;
@@ -614,6 +647,10 @@ void HVCloudService::read_active_copies(bool ownToo) {
         HVErrorSilence silence;
         record->read_if_changed(path, cap);
     }
+}
+
+size_t HVCloudService::copy_max_bytes() {
+    return setting_number("CloudCopyMaxBytes", kCopyMaxBytes);
 }
 
 int HVCloudService::init_services(const std::string& clientId, const std::string& clientSecret) {

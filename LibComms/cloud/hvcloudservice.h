@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,10 @@ public:
     // is not plain, so that no path leaves its folder.
     static std::string path_in(const std::string& folder, const std::string& name);
     // The records of an index file's text, in file order; blocks of other
-    // classes are passed over. On failure the list is emptied.
-    static int read_records(std::istream& in, HVPtrArray<HVCFile>& records);
+    // classes are passed over. On failure the list is emptied; with more than
+    // maxRecords records too, and the status is HVErrC_okNotFinished.
+    static int read_records(std::istream& in, HVPtrArray<HVCFile>& records,
+                            size_t maxRecords = static_cast<size_t>(-1));
 
     // Called with the shared place's path before each pass of reads from it or of
     // writes to it, and with a file's path before that file is written; tests set one
@@ -93,10 +96,14 @@ public:
     // index that a pass holds; the setting "CloudReadLimitMs" may set another.
     static const int kReadLimitMs = 3000;
     static const int kRefreshIntervalMs = 5000;
-    // Far above any real index or data file; the settings "CloudIndexMaxBytes"
+    // Far above any real index or data file (an index holds a record for each
+    // computer and file); the settings "CloudIndexMaxBytes", "CloudIndexMaxRecords"
     // and "CloudCopyMaxBytes" may set others.
-    static const size_t kIndexMaxBytes = size_t(64) << 20;
+    static const size_t kIndexMaxBytes = size_t(4) << 20;
+    static const size_t kIndexMaxRecords = 10000;
     static const size_t kCopyMaxBytes = size_t(1) << 30;
+    // The most bytes a computer's copy may hold, here and on the drive.
+    static size_t copy_max_bytes();
 
     HVCloudService(const HVCloudService&) = delete;
     HVCloudService& operator=(const HVCloudService&) = delete;
@@ -131,6 +138,8 @@ private:
     // replaced: true when the path names one. The user hears of each such
     // entry once in a run, at the next tell_untold.
     bool skips_entry(const std::string& path, size_t maxBytes);
+    // The entry is passed over for the reason given: logged, and told once in a run.
+    void skip_once(const std::string& path, const std::string& refusal);
     // Keeps a message for the user, told at the next tell_untold.
     void keep_untold(int code, const std::string& message);
     // Tells the user of the entries skipped, and the failures of writes nobody
@@ -158,7 +167,9 @@ private:
     void take_requests();
     void reset_all_records();
     std::string own_copy_path(const std::string& fileName) const;
-    void merge_record(HVCFile* record, bool keepOwn);
+    void merge_records(HVPtrArray<HVCFile>& read, bool keepOwn);
+    void merge_record(std::unique_ptr<HVCFile> read, bool keepOwn, std::unordered_map<std::string, HVCFile*>& known);
+    static std::string record_key(const HVCFile& record);
 
     HVPtrArray<HVCFile> m_file;
     std::string m_indexFile;

@@ -70,6 +70,8 @@ struct FakeDriveItem {
     QByteArray content;
     bool trashed = false;
     bool downloadable = true;
+    // The listing tells the content's size and checksum.
+    bool sizeShown = true;
 };
 
 struct FakeDriveRequest {
@@ -360,6 +362,7 @@ private:
                            {"modifiedDate", QString::fromStdString(item.modified)}};
         if (item.trashed) object.insert("explicitlyTrashed", true);
         if (item.downloadable) object.insert("downloadUrl", QString::fromStdString(address() + "/d/" + item.id));
+        if (!item.sizeShown) return object;
         object.insert("fileSize", QString::number(item.content.size()));
         object.insert("md5Checksum", QString::fromLatin1(QCryptographicHash::hash(item.content, QCryptographicHash::Md5).toHex()));
         return object;

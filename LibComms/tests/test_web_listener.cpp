@@ -123,4 +123,14 @@ TEST_F(ListenerTest, TheListenerClosesWhenTheSignInEndsOrNobodyAnswers) {
     EXPECT_TRUE(hvtest::wait_until([this] { return !accepts_connections(); })) << "unanswered";
 }
 
+// Another program that keeps every slot open, even idle for long, does not
+// shut out the browser: a new connection takes the slot held longest.
+TEST_F(ListenerTest, SlotsHeldByAnotherProgramDoNotShutTheRedirectOut) {
+    EXPECT_LE(HVSignInListener::Limits().idleMs, 5000) << "a slot is held only briefly by default";
+    start_waiting_sign_in(limits(3, 1024, 600000, 600000));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(connect_one()->waitForConnected(5000));
+    agree(m_consentUrl);
+    EXPECT_TRUE(hvtest::wait_until([this] { return service().has_access_token(); }));
+}
+
 }  // namespace

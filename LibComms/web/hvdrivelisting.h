@@ -3,6 +3,9 @@
 
 #include "LibDate/date/hvdate.h"
 
+#include <QtGlobal>
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,9 +33,12 @@ public:
     // The newest item of each title, in the order the titles first appear;
     // of items equally new, the first.
     static std::vector<HVDriveItem> newest_per_title(const std::vector<HVDriveItem>& items);
-    // Pages followed in one listing at most; a store that never ends its
-    // pages stops there.
-    static const int kMostPages = 1000;
+    // A listing is taken only within these: the pages followed, the items and
+    // the bytes of all its pages (a mirror holds a copy for each computer and
+    // file). A store that never ends its pages, or floods them, stops there.
+    static const int kMostPages = 100;
+    static const size_t kMostItems = 10000;
+    static const qint64 kMostBytes = qint64(16) << 20;
 };
 
 #endif

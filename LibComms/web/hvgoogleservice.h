@@ -12,6 +12,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,19 @@ private:
     bool has_pending_upload() const;
     void apply_listing(const std::vector<HVDriveItem>& items);
     HVWebFile* listed_file(const std::string& title);
+    // Why an item of the listing cannot be kept in the mirror folder ("" when
+    // it can): a name the file system refuses, a size over the copy cap.
+    std::string refusal_of(const HVDriveItem& item) const;
+    // The store's copy (of this date) is not downloaded: the log says why, and
+    // the user is told once.
+    void pass_over(const std::string& title, const HVDate& modified, const std::string& reason);
+    bool is_passed_over(const std::string& title, const HVDate& modified) const;
+    // A listing over its caps is not taken.
+    bool listing_over_caps(const std::string& nextPage) const;
+    void refuse_listing();
+    void list_progress(qint64 received);
+    // The next download, a failure to start it shown.
+    void start_next_download_shown();
     // The file is due again; gone (the store no longer knows its id): its id
     // is forgotten and it is created again at once. After a few failures
     // in a row the user is told and the next pass tries again.
@@ -192,6 +206,11 @@ private:
     QNetworkReply* m_listReply;
     std::vector<HVDriveItem> m_listItems;
     int m_listPages;
+    // The bytes of the listing's pages so far, and whether one went over.
+    qint64 m_listBytes = 0;
+    bool m_listTooLarge = false;
+    // Store copies passed over, by title and date: not fetched again.
+    std::set<std::string> m_passedOver;
     QByteArray m_verifier;
     HVTokenStore* m_tokens;
 };

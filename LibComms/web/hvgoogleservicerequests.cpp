@@ -1,5 +1,6 @@
 // The drive's REST requests of the cloud-drive client and their replies.
 #include "LibComms/cloud/hvcloudservice.h"
+#include "LibComms/web/hvdrivedownload.h"
 #include "LibComms/web/hvdrivelisting.h"
 #include "LibComms/web/hvgoogleservice.h"
 #include "LibComms/web/hvstoredtime.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +129,8 @@ int HVGoogleService::list_files() {
     if (m_accessToken.empty()) return HVErrC_ok;
     m_listItems.clear();
     m_listPages = 0;
+    m_listBytes = 0;
+    m_listTooLarge = false;
     return request_list_page("");
 }
 
@@ -138,8 +143,38 @@ int HVGoogleService::request_list_page(const std::string& pageToken) {
     url.setQuery(query);
     abandon_listing();
     m_listReply = send("GET", url, QByteArray(), nullptr, "");
-    if (m_listReply) connect(m_listReply, &QNetworkReply::finished, this, &HVGoogleService::list_complete);
+    if (!m_listReply) return HVErrC_ok;
+    connect(m_listReply, &QNetworkReply::finished, this, &HVGoogleService::list_complete);
+    connect(m_listReply, &QNetworkReply::downloadProgress, this,
+            [this](qint64 received, qint64) { list_progress(received); });
     return HVErrC_ok;
+}
+
+// A page that would take the listing over its bytes is not read to its end.
+void HVGoogleService::list_progress(qint64 received) {
+    if (!m_listReply || m_listBytes + received <= HVDriveListing::kMostBytes) return;
+    m_listTooLarge = true;
+    m_listReply->abort();
+}
+
+bool HVGoogleService::listing_over_caps(const std::string& nextPage) const {
+    return m_listTooLarge || m_listBytes > HVDriveListing::kMostBytes ||
+           m_listItems.size() > HVDriveListing::kMostItems ||
+           (!nextPage.empty() && m_listPages + 1 >= HVDriveListing::kMostPages);
+}
+
+// Nothing of a listing cut short is taken: what is left out of it could be
+// any file's newest copy.
+void HVGoogleService::refuse_listing() {
+    m_listItems.clear();
+    m_listed = false;
+    m_listFailed = true;
+    const std::string text = "The drive's listing was not taken: it holds more than " +
+                             std::to_string(HVDriveListing::kMostItems) + " files, " +
+                             std::to_string(HVDriveListing::kMostPages) + " pages or " +
+                             std::to_string(HVDriveListing::kMostBytes) + " bytes.";
+    HVLog::instance()->write("cloud", text);
+    emit state_changed();
 }
 
 void HVGoogleService::abandon_listing() {
@@ -157,6 +192,11 @@ void HVGoogleService::list_complete() {
     reply->deleteLater();
     std::string nextPage;
     const QByteArray body = reply->readAll();
+    m_listBytes += body.size();
+    if (m_listTooLarge) {
+        refuse_listing();
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         m_listed = false;
         m_listFailed = !recover_if_refused(reply, body);
@@ -171,7 +211,12 @@ void HVGoogleService::list_complete() {
         emit state_changed();
         return;
     }
-    if (!nextPage.empty() && ++m_listPages < HVDriveListing::kMostPages) {
+    if (listing_over_caps(nextPage)) {
+        refuse_listing();
+        return;
+    }
+    if (!nextPage.empty()) {
+        ++m_listPages;
         request_list_page(nextPage);
         return;
     }
@@ -211,6 +256,12 @@ int HVGoogleService::after_listing() {
 
 void HVGoogleService::apply_listing(const std::vector<HVDriveItem>& items) {
     for (const HVDriveItem& item : items) {
+        if (is_passed_over(item.title, item.modified)) continue;
+        const std::string refusal = refusal_of(item);
+        if (!refusal.empty()) {
+            pass_over(item.title, item.modified, refusal);
+            continue;
+        }
         HVWebFile* file = listed_file(item.title);
         if (!file) continue;
         file->note_remote(item.id, item.modified);
@@ -229,6 +280,37 @@ HVWebFile* HVGoogleService::listed_file(const std::string& title) {
     return file;
 }
 
+std::string HVGoogleService::refusal_of(const HVDriveItem& item) const {
+    const long most = ::pathconf(m_dir.c_str(), _PC_NAME_MAX);
+    if (item.title.size() > static_cast<size_t>(most > 0 ? most : 255))
+        return "its name is longer than this computer's file system takes";
+    if (item.size >= 0 && static_cast<unsigned long long>(item.size) > HVCloudService::copy_max_bytes())
+        return "it is larger than " + std::to_string(HVCloudService::copy_max_bytes()) + " bytes";
+    return std::string();
+}
+
+namespace {
+std::string passed_key(const std::string& title, const HVDate& modified) {
+    return title + '\n' + std::to_string(modified.to_unix_seconds());
+}
+
+// A title of any length is named in a message by its start.
+std::string shown_title(const std::string& title) {
+    return title.size() <= 60 ? title : title.substr(0, 60) + "...";
+}
+}  // namespace
+
+bool HVGoogleService::is_passed_over(const std::string& title, const HVDate& modified) const {
+    return m_passedOver.count(passed_key(title, modified)) != 0;
+}
+
+void HVGoogleService::pass_over(const std::string& title, const HVDate& modified, const std::string& reason) {
+    if (!m_passedOver.insert(passed_key(title, modified)).second) return;
+    const std::string text = "The drive's file " + shown_title(title) + " was passed over: " + reason + ".";
+    HVLog::instance()->write("cloud", text);
+    display_error_status(report_user_error(HVErrC_FileInvalid, HV_LOCATION, "%s", text.c_str()), 2);
+}
+
 // ---- Downloads ----
 
 int HVGoogleService::download_file(HVWebFile* file) {
@@ -237,6 +319,7 @@ int HVGoogleService::download_file(HVWebFile* file) {
     url.setQuery("alt=media");
     QNetworkReply* reply = send("GET", url, QByteArray(), nullptr, file->file_name());
     if (!reply) return HVErrC_okNotFinished;
+    new HVDriveDownload(reply, file->path_name(), HVCloudService::copy_max_bytes());
     reply->setProperty(kIdProperty, QString::fromStdString(file->id()));
     connect(reply, &QNetworkReply::finished, this, &HVGoogleService::download_complete);
     file->set_downloading();
@@ -252,27 +335,43 @@ void HVGoogleService::download_complete() {
     }
     reply->deleteLater();
     HVWebFile* file = find_by_id(reply->property(kIdProperty).toString().toStdString());
-    const QByteArray bytes = reply->readAll();
+    HVDriveDownload* download = HVDriveDownload::of(reply);
+    download->take_rest();
+    if (download->too_large()) {
+        if (file) {
+            pass_over(file->file_name(), file->remote_date(),
+                      "it is larger than " + std::to_string(HVCloudService::copy_max_bytes()) + " bytes");
+            file->set_in_step();
+        }
+        start_next_download_shown();
+        return;
+    }
     // A body cut short can arrive without an error: only the size and the
     // checksum the listing gave tell.
-    if (reply->error() != QNetworkReply::NoError || (file && !file->is_remote_content(bytes))) {
-        recover_if_refused(reply, bytes);
-        back_off_if_busy(reply, bytes);
+    if (reply->error() != QNetworkReply::NoError ||
+        (file && !file->is_remote_content(download->size(), download->md5()))) {
+        recover_if_refused(reply, download->error_body());
+        back_off_if_busy(reply, download->error_body());
         // Due again: the next listing starts it once more.
         if (file && file->is_downloading_or_due()) file->set_download_due();
         HVLog::instance()->write("cloud", "A download from the drive failed; it is tried again after the next listing.");
         emit state_changed();
         return;
     }
+    // A copy that cannot be kept (a full disk) waits for the next listing
+    // without keeping the other files waiting.
     if (file) {
-        const int status = guarded([file, &bytes] { return file->store_download(bytes); });
+        const int status = guarded([file, download] {
+            if (is_error(download->commit()) || is_error(file->took_download())) return trace_error(HV_LOCATION);
+            return HVErrC_ok;
+        });
         if (is_error(status)) trace_error(HV_LOCATION);
-        if (display_error_status(status, 2) >= 2) {
-            file->set_download_due();
-            emit state_changed();
-            return;
-        }
+        if (display_error_status(status, 2) >= 2) file->set_aside();
     }
+    start_next_download_shown();
+}
+
+void HVGoogleService::start_next_download_shown() {
     const int status = guarded([this] { return start_next_download(); });
     if (is_error(status)) trace_error(HV_LOCATION);
     display_error_status(status, 2);

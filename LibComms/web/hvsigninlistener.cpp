@@ -41,7 +41,7 @@ HVSignInListener::Limits HVSignInListener::limits() {
 }
 
 HVSignInListener::HVSignInListener(quint16 port, const QString& callbackPath)
-    : m_limits(installed_limits()), m_path("/" + callbackPath), m_open(0) {
+    : m_limits(installed_limits()), m_path("/" + callbackPath) {
     // Connections over the cap wait in the system's queue, not here.
     m_server.setMaxPendingConnections(m_limits.connections);
     connect(&m_server, &QTcpServer::newConnection, this, &HVSignInListener::accept);
@@ -57,7 +57,7 @@ HVSignInListener::~HVSignInListener() {
 std::ostream& HVSignInListener::dump(std::ostream& out, int indent) const {
     HVDump dump("HVSignInListener", &out, indent);
     dump.add("listening", dump_text(is_listening()));
-    dump.add("connections", dump_text(m_open));
+    dump.add("connections", dump_text(m_held.size()));
     return out;
 }
 
@@ -73,12 +73,8 @@ void HVSignInListener::close() {
 
 void HVSignInListener::accept() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        if (m_open >= m_limits.connections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++m_open;
+        if (m_held.size() >= m_limits.connections) drop(m_held.front());
+        m_held.append(socket);
         // The toolkit's own buffer holds no more than a request head either.
         socket->setReadBufferSize(m_limits.headBytes + 1);
         QTimer* idle = new QTimer(socket);
@@ -135,7 +131,7 @@ void HVSignInListener::answer(QTcpSocket* socket, const QByteArray& head) {
 void HVSignInListener::drop(QTcpSocket* socket) {
     if (!socket->property(kOpenProperty).toBool()) return;
     socket->setProperty(kOpenProperty, false);
-    --m_open;
+    m_held.removeOne(socket);
     disconnect(socket, nullptr, this, nullptr);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromHost();

@@ -2,6 +2,7 @@
 #define HVSIGNINLISTENER_H
 
 #include <QHostAddress>
+#include <QList>
 #include <QOAuthOobReplyHandler>
 #include <QTcpServer>
 #include <QTimer>
@@ -15,6 +16,9 @@ class QTcpSocket;
 // flow. Any program of this computer can connect too, so what it holds is
 // bounded: a few connections, a short request head, a short idle time, and
 // the listener closes by itself when the sign-in is not answered in time.
+// A new connection always gets a slot: when all are held, the one held
+// longest is dropped, so connections kept open by another program cannot
+// shut the browser's redirect out.
 class HVSignInListener : public QOAuthOobReplyHandler {
     Q_OBJECT
 
@@ -22,7 +26,7 @@ public:
     struct Limits {
         int connections = 8;
         int headBytes = 16384;
-        int idleMs = 20000;
+        int idleMs = 5000;
         int lifetimeMs = 300000;
     };
 
@@ -54,8 +58,8 @@ private:
     QString m_path;
     QTcpServer m_server;
     QTimer m_lifetime;
-    // Connections taken and not yet dropped.
-    int m_open;
+    // Connections taken and not yet dropped, the oldest first.
+    QList<QTcpSocket*> m_held;
 };
 
 #endif

@@ -6,7 +6,6 @@
 #include "LibDate/date/hvduration.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 
 HVWebFile::HVWebFile(const HVFile& entry)
     : HVFile(entry), m_state(WebInStep), m_localSync(entry.modified_time()), m_remoteDate(HVDate::end_of_time()),
@@ -55,21 +54,30 @@ void HVWebFile::set_remote_content(long long size, const std::string& md5) {
     m_remoteMd5 = md5;
 }
 
-bool HVWebFile::is_remote_content(const QByteArray& bytes) const {
-    if (m_remoteSize >= 0 && bytes.size() != m_remoteSize) return false;
-    if (m_remoteMd5.empty()) return true;
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString() == m_remoteMd5;
+bool HVWebFile::is_remote_content(long long size, const std::string& md5) const {
+    if (m_remoteSize >= 0 && size != m_remoteSize) return false;
+    return m_remoteMd5.empty() || md5 == m_remoteMd5;
 }
 
 int HVWebFile::store_download(const QByteArray& bytes) {
     // Written whole or not at all: a reader of the mirror never sees half a copy,
     // and a failed write leaves the file due for download, not in step.
     if (is_error(HVSaveFile::write_file(m_pathName, bytes.toStdString()))) return trace_error(HV_LOCATION);
+    if (is_error(took_download())) return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVWebFile::took_download() {
     m_state = WebInStep;
     if (is_error(set_times(created_time().is_valid() ? created_time() : m_remoteDate, m_remoteDate)))
         return trace_error(HV_LOCATION);
     m_localSync = modified_time();
     return HVErrC_ok;
+}
+
+void HVWebFile::set_aside() {
+    m_state = WebInStep;
+    m_remoteDate = HVDate::end_of_time();
 }
 
 int HVWebFile::set_downloading() {

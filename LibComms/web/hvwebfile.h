@@ -25,9 +25,15 @@ public:
     // What the store copy's content must be: its size (-1 unknown) and MD5 in
     // hex ("" unknown). A download that differs was cut short or spoilt.
     void set_remote_content(long long size, const std::string& md5);
-    bool is_remote_content(const QByteArray& bytes) const;
+    bool is_remote_content(long long size, const std::string& md5) const;
+    long long remote_size() const { return m_remoteSize; }
     // The downloaded content becomes the local file, dated as the store copy.
     int store_download(const QByteArray& bytes);
+    // The same once the content is in place at the file's path.
+    int took_download();
+    // A download that could not be kept: in step until the next listing,
+    // which makes it due again, so that it keeps no other file waiting.
+    void set_aside();
 
     const std::string& id() const { return m_id; }
     void set_id(const std::string& id) { m_id = id; }

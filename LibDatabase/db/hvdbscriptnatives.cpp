@@ -12,7 +12,9 @@
 #include "LibDate/date/hvdate.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -227,6 +229,23 @@ void native_date_eval(const HVScriptCaller&, const HVScriptArgs& args, HVScriptR
     answer_text(reply, date.is_not_set() ? std::string() : date.format(std::string()));
 }
 
+// Some mail programs attach a file named in a mail link, or copy the message to a
+// hidden address: a link from a script keeps only the fields a person reads before
+// sending.
+QUrl with_visible_mail_fields(QUrl url) {
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0 || !url.hasQuery()) return url;
+    static const QStringList kept = {"to", "cc", "subject", "body"};
+    QString query;
+    for (const auto& item : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        const QString key = item.first.toLower();
+        if (!kept.contains(key)) continue;
+        if (!query.isEmpty()) query += '&';
+        query += key + '=' + QString::fromLatin1(QUrl::toPercentEncoding(item.second, "@"));
+    }
+    url.setQuery(query.isEmpty() ? QString() : query);
+    return url;
+}
+
 void native_open_url(const HVScriptCaller&, const HVScriptArgs& args, HVScriptReply& reply) {
     const QUrl url(QString::fromUtf8(args.m_text[0].c_str()), QUrl::TolerantMode);
     if (!url.isValid() || !script_may_open_scheme(url.scheme().toLower().toStdString())) {
@@ -235,7 +254,8 @@ void native_open_url(const HVScriptCaller&, const HVScriptArgs& args, HVScriptRe
         return;
     }
     // The link handed on is the one that was checked.
-    if (HVScriptHooks* hooks = script_hooks()) hooks->open_url(url.toString(QUrl::FullyEncoded).toStdString());
+    if (HVScriptHooks* hooks = script_hooks())
+        hooks->open_url(with_visible_mail_fields(url).toString(QUrl::FullyEncoded).toStdString());
 }
 
 }  // namespace

@@ -15,14 +15,21 @@ bool same_value(const QScriptValue& a, const QScriptValue& b) {
 }
 }  // namespace
 
+// Every object the standard ones reach, however deep (a function on a
+// prototype, a property of that function), and every prototype on the way:
+// a value left anywhere among them would be read by the next expression.
 HVScriptBareEngine::HVScriptBareEngine() : m_reusable(true), m_ranOut(false) {
-    const QScriptValue global = m_engine.globalObject();
-    m_shapes.push_back(shape_of(global));
-    for (const Property& property : std::vector<Property>(m_shapes.front().m_properties)) {
-        if (!property.m_value.isObject()) continue;
-        m_shapes.push_back(shape_of(property.m_value));
-        const QScriptValue prototype = property.m_value.property(QStringLiteral("prototype"));
-        if (prototype.isObject()) m_shapes.push_back(shape_of(prototype));
+    std::set<qint64> seen;
+    std::vector<QScriptValue> waiting{m_engine.globalObject()};
+    seen.insert(waiting.front().objectId());
+    while (!waiting.empty()) {
+        const QScriptValue object = waiting.back();
+        waiting.pop_back();
+        m_shapes.push_back(shape_of(object));
+        std::vector<QScriptValue> reached{m_shapes.back().m_prototype};
+        for (const Property& property : m_shapes.back().m_properties) reached.push_back(property.m_value);
+        for (const QScriptValue& value : reached)
+            if (value.isObject() && seen.insert(value.objectId()).second) waiting.push_back(value);
     }
 }
 

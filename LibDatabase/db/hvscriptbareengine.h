@@ -49,7 +49,7 @@ private:
     bool standard_objects_unchanged() const;
 
     QScriptEngine m_engine;
-    // The global object first, then every object it holds and their prototypes.
+    // The global object first, then every object reachable from it.
     std::vector<Shape> m_shapes;
     bool m_reusable;
     bool m_ranOut;

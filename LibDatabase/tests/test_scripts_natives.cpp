@@ -78,6 +78,13 @@ TEST_F(ScriptsNatives, PromptsAndLinksGoThroughTheHooks) {
         {"throw HVPromptChoice('Pick', 'a, b,b', 'b');", "answer", "choice on_test|Pick|[a][ b][b]|2|fixed"},
         {"HVOpenUrl('https://example.org/a b');", "(none)", "url https://example.org/a%20b"},
         {"HVOpenUrl('MAILTO:ann@example.org');", "(none)", "url mailto:ann@example.org"},
+        // A mail link carries only its recipients, subject and body: no attachment, no hidden copy.
+        {"HVOpenUrl('mailto:ann@example.org?subject=Hi&attach=/etc/passwd&body=a%26b%3Dc');", "(none)",
+         "url mailto:ann@example.org?subject=Hi&body=a%26b%3Dc"},
+        {"HVOpenUrl('mailto:ann@example.org?ATTACH=%2Fetc%2Fpasswd&att%61chment=x&Bcc=eve@example.org&cc=bo@example.org"
+         "&To=cy@example.org');",
+         "(none)", "url mailto:ann@example.org?cc=bo@example.org&to=cy@example.org"},
+        {"HVOpenUrl('mailto:ann@example.org?attach=/etc/passwd');", "(none)", "url mailto:ann@example.org"},
         {"HVOpenUrl('harvoltprayer://open/7');", "(none)", "url harvoltprayer://open/7"},
     };
     for (const auto& c : cases) {

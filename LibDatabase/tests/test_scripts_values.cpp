@@ -24,6 +24,12 @@ TEST(ScriptsValues, NoExpressionSeesWhatAnotherDid) {
         {"$=(delete Math.max)", "$=(Math.max(1, 2))", "2"},
         {"$=(Number = String, 1)", "$=(Number('7') + 1)", "8"},
         {"$=(String.prototype.__proto__ = Array.prototype, 1)", "$=(typeof ''.push)", "undefined"},
+        // However deep: a function on a prototype, a property of that function.
+        {"$=(Object.prototype.toString.leak3 = 42)", "$=(typeof Object.prototype.toString.leak3)", "undefined"},
+        {"$=(Math.max.leak = 2)", "$=(typeof Math.max.leak)", "undefined"},
+        {"$=(Array.prototype.push.call = 7)", "$=(typeof Array.prototype.push.call)", "function"},
+        {"$=(String.prototype.split.call.leak = 3)", "$=(typeof String.prototype.split.call.leak)", "undefined"},
+        {"$=(JSON.stringify.leak = 4)", "$=(typeof JSON.stringify.leak)", "undefined"},
     };
     for (const auto& c : cases) {
         std::string result;
@@ -72,6 +78,9 @@ TEST(ScriptsValues, AnEngineThatWasChangedIsNotUsedAgain) {
         {"$=(1+)", true},
         {"$=(Math.zz = 1)", false},
         {"$=(Object.prototype.toString = null)", false},
+        {"$=(Object.prototype.toString.leak3 = 42)", false},
+        {"$=(Math.max.leak = {})", false},
+        {"$=(Array.prototype.push.call.deeper = 1)", false},
     };
     for (const auto& c : cases) {
         HVScriptBareEngine engine;
