@@ -209,10 +209,11 @@ int HVDBFileStore::put_previous_back(const std::string& file, int counter) {
 
 // A backup is due more than the rotation time after the last one. The times
 // are compared field by field, so the beginning of time (no backup yet in
-// this session) is always long enough ago.
+// this session) is always long enough ago. A last one ahead of the clock (a
+// clock set back) is due too: the clock may not pass it again for years.
 bool HVDBFileStore::backup_due(const HVDate& now) const {
     if (m_backupCount < 1) return false;
-    return now > m_lastBackup + HVDuration::from_seconds(kBackupSeconds);
+    return m_lastBackup > now || now > m_lastBackup + HVDuration::from_seconds(kBackupSeconds);
 }
 
 // Shifts the backups up by one, the oldest wanted one overwritten, and makes

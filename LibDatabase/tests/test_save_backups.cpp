@@ -41,7 +41,9 @@ TEST_F(SaveBackups, ThreeBackupsOverFourSavesMoreThanTwoHoursApart) {
     EXPECT_EQ((std::vector<std::string>{fifth, before[3], before[2]}), backups(3));
 }
 
-// Backups rotate only when more than 7200 seconds have passed since the last.
+// Backups rotate only when more than 7200 seconds have passed since the last,
+// or when the last lies ahead of the clock (a clock set back, a restored
+// machine): waiting for the clock to pass it again could take years.
 struct IntervalCase {
     const char* name;
     long long seconds;
@@ -52,6 +54,8 @@ const IntervalCase kIntervals[] = {
     {"WithinTwoHours", 60, false},
     {"ExactlyTwoHours", 7200, false},
     {"OneSecondMore", 7201, true},
+    {"ClockSetBackOneSecond", -1, true},
+    {"ClockSetBackAYear", -365LL * 86400, true},
 };
 
 class SaveBackupInterval : public SaveBackups, public ::testing::WithParamInterface<IntervalCase> {};
