@@ -292,6 +292,8 @@ private:
     friend class HVRecordMerge;
     friend class HVDBRecordTransfer;
 
+    // One default spec, added without an undo step; the spec it added.
+    int add_default_spec(const std::string& name, const std::string& text, HVObjectSpec*& added);
     // The entries of write_file, into the block output of the write.
     int write_entries(HVBlockOutput& out, int since, bool startOfSession, const std::string& transactionLabel);
     // The records a complete write holds, in table order.

@@ -76,6 +76,38 @@ TEST_P(NewFileUndo, WorksFromTheFirstEditAndReopensAlike) {
 INSTANTIATE_TEST_SUITE_P(Session, NewFileUndo, ::testing::ValuesIn(kNewFileCases),
                          [](const ::testing::TestParamInfo<NewFileCase>& info) { return info.param.name; });
 
+// The default specs belong to the file as created: undo stops there, with
+// them in place, and leaves redo offered; no undo writes a step of its own.
+class NewFileUndoFloor : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NewFileUndoFloor, StopsAtTheFileAsCreatedWithItsDefaultSpecs) {
+    const bool savedAfterCreating = GetParam();
+    const std::string file =
+        hvtest::fresh_dir(std::string("newfileundofloor") + (savedAfterCreating ? "saved" : "")) + "/prayers.hvprayer";
+    reltest::register_test_records();
+    std::unique_ptr<HVDatabase> database(new HVDatabase(reltest::kAppType));
+    SESSION_OK(database->create(file, false));
+    if (savedAfterCreating) SESSION_OK(database->save(true, true, false));
+    const int id = reltest::add_records(*database, 1).at(0);
+    ASSERT_FALSE(reltest::edit(*database, id, "a", "Add").failed());
+    int undos = 0;
+    for (; database->can_undo() && undos < 5; ++undos) SESSION_OK(database->undo());
+    EXPECT_EQ(undos, 1);
+    EXPECT_EQ(state_of(*database), "");
+    EXPECT_NE(database->find_spec_by_name("Default"), nullptr);
+    EXPECT_NE(database->find_spec_by_name("TopLevel"), nullptr);
+    EXPECT_EQ(reltest::reopened_state(file), "");
+    ASSERT_TRUE(database->can_redo());
+    SESSION_OK(database->redo());
+    EXPECT_EQ(state_of(*database), note_state(id, "a"));
+    EXPECT_FALSE(database->can_redo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, NewFileUndoFloor, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SavedAfterCreating" : "NotSavedAfterCreating";
+                         });
+
 // A change without a label reaches the disk only through a full save; an
 // undo of a later step must not take it back.
 TEST(SessionUndo, KeepsWhatOnlyAFullSaveWrote) {
