@@ -86,6 +86,17 @@ private:
     bool m_saved = false;
 };
 
+// The main file holds the data: a companion of it that could not be kept (a
+// backup, the last-known-good copy) is told to the user in the report's own
+// words, which name the file and say it was saved; no failure of the save.
+int told_after_save() {
+    HVErrDetails* detail = HVError::instance()->current_detail();
+    if (detail == nullptr) return HVErrC_ok;
+    detail->set_severity(1);
+    set_user_message("%s", detail->message(0).c_str());
+    return detail->status();
+}
+
 // A stamping save takes its write time and host before the file is written.
 void stamp_linked_copies(HVDatabaseImpl& impl, bool stampWrite, bool allLinks) {
     if (stampWrite) {
@@ -140,8 +151,10 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     if (is_error(store.write_main_file(file, text, impl->m_lastFullWrite, journalBeforeRename)))
         return trace_error(HV_LOCATION);
 
+    // A copy of the verified file that could not be kept: told once the save
+    // has ended, which it does.
+    int verified = HVErrC_ok;
     if (verify || verify_each_save()) {
-        int verified = HVErrC_ok;
         try {
             verified = keep_last_known_good(file, impl->m_appType);
         } catch (const HVErrDetails& details) {
@@ -161,12 +174,13 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     impl->m_lastPartialWrite = impl->m_lastFullWrite = HVUpdateCounter::main_counter(true);
     store.remember_identity(file, impl->m_lastFullWrite);
 
-    // The data is on disk now; a backup that cannot be made is reported, and
-    // the save stands.
-    if (is_error(store.keep_previous(file, HVDate::now()))) return trace_error(HV_LOCATION);
+    // The data is on disk now; a backup that cannot be made is told, and the
+    // save stands.
+    const int kept = store.keep_previous(file, HVDate::now());
 
     if (stampWrite && external_db_count() > 0 && is_error(write_linked_copies(allLinks, false)))
         return trace_error(HV_LOCATION);
+    if (is_error(kept) || is_error(verified)) return told_after_save();
     return HVErrC_ok;
 }
 

@@ -261,9 +261,19 @@ int HVDBFileStore::keep_last_known_good(const std::string& written, const std::s
         HVLog::instance()->write(kCloudLog, "@verify Failed");
         return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "Unable to load database %s.", written.c_str());
     }
-    if (is_error(HVSaveFile::copy_into_place(written, last_known_good_path(mainFile), true, kPrivateFileMode)))
-        return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+    if (!is_error(HVSaveFile::copy_into_place(written, last_known_good_path(mainFile), true, kPrivateFileMode))) {
+        m_lastKnownGoodFailed = false;
+        return HVErrC_ok;
+    }
+    // Said once while it keeps failing, as a share folder's trouble is: every
+    // save would say it again.
+    if (m_lastKnownGoodFailed) {
+        if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
+        return HVErrC_ok;
+    }
+    m_lastKnownGoodFailed = true;
+    return trace_error(HV_LOCATION, "%s was saved, but its last-known-good copy could not be refreshed.",
+                       mainFile.c_str());
 }
 
 int HVDBFileStore::retire_left_files(const std::string& file,
