@@ -108,7 +108,19 @@ void stamp_linked_copies(HVDatabaseImpl& impl, bool stampWrite, bool allLinks) {
 
 }  // namespace
 
+// A save that fails in a way a user meets (a full disk, a read-only or
+// locked file, one replaced underneath) is said in words that name the file,
+// the reason and what is kept, whoever shows it.
 int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
+    const int status = save_whole(stampWrite, allLinks, verify);
+    if (status_severity(status) != 2) return status;
+    const std::string reason = HVError::instance()->current_message(0);
+    set_user_message("%s could not be saved:\n%s\nYour edits are kept: they are there again when it is next opened.",
+                     impl->m_completeFile.c_str(), reason.substr(0, reason.find('\n')).c_str());
+    return status;
+}
+
+int HVDatabase::save_whole(bool stampWrite, bool allLinks, bool verify) {
     HVAppStatusSetter status("Saving...", true, kStatusDelayMicroseconds);
     if (impl->m_readOnly)
         return refuse_read_only(HV_LOCATION);

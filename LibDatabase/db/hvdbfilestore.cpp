@@ -165,7 +165,9 @@ int HVDBFileStore::check_replaceable(const std::string& file, int counter) const
     // Replacing needs only the folder's permission: a file the user made
     // read-only is left alone.
     if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
-        return report_user_error(HVErrC_FileWrite, HV_LOCATION, "%s is read-only, so it was not overwritten (%s).",
+        return report_user_error(HVErrC_FileWrite, HV_LOCATION,
+                                 "%s is read-only, so it was not overwritten (%s). Your changes are kept: save them "
+                                 "under another name.",
                                  file.c_str(), std::strerror(errno));
     return HVErrC_ok;
 }

@@ -231,7 +231,9 @@ TEST_F(SaveFileTest, AReadOnlyFileIsNotReplaced) {
     ASSERT_EQ(0, end.exitCode) << end.describe();
     ASSERT_EQ(3u, end.lines.size()) << end.describe();
     EXPECT_EQ(std::to_string(100000 + HVErrC_FileWrite), end.lines[0]);
-    EXPECT_EQ(m_file + " is read-only, so it was not overwritten (Permission denied).", end.lines[1]);
+    EXPECT_EQ(m_file + " is read-only, so it was not overwritten (Permission denied). Your changes are kept: save them "
+                       "under another name.",
+              end.lines[1]);
     EXPECT_EQ("changed", end.lines[2]);
     EXPECT_EQ(before, content());
 }
