@@ -108,4 +108,29 @@ TEST_F(PrayerMainClose, ARealFullDiskOnCloseSaysWhyAndKeepsTheEdits) {
     expect_told_and_kept(texts);
 }
 
+// A save the window runs itself (File > Save, the first pass's auto-save)
+// on a full disk says why in words, and so does Quit after it: never
+// "Internal program error.".
+TEST_F(PrayerMainClose, ASaveAndAQuitOnARealFullDiskSayWhyInWords) {
+    hvtest::FullDisk disk("prayermainsavedisk", "256k");
+    if (!disk.skip_reason().empty()) GTEST_SKIP() << disk.skip_reason();
+    ASSERT_TRUE(start(disk.folder()));
+    commit_three_edits();
+    std::vector<std::string> texts;
+    {
+        hvguitest::RecordedDialogs dialogs;
+        ASSERT_TRUE(disk.fill());
+        m_app.main_window()->ui().actionSave->trigger();
+        hvguitest::ModalAnswerer answerer;
+        answerer.then(hvguitest::close_it());
+        answerer.run([this] { m_app.main_window()->ui().actionQuit->trigger(); });
+        m_app.close_all();
+        for (const HVErrDetails& shown : hvguitest::RecordedDialogs::shown()) texts.push_back(shown.message(1));
+    }
+    ASSERT_TRUE(disk.empty());
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& text : texts) EXPECT_EQ(text.find("Internal program error."), std::string::npos) << text;
+    expect_told_and_kept({texts[0]});
+}
+
 }  // namespace prayermainclose

@@ -292,6 +292,10 @@ private:
     friend class HVRecordMerge;
     friend class HVDBRecordTransfer;
 
+    // The whole save, its failures in the reporting calls' own words.
+    int save_whole(bool stampWrite, bool allLinks, bool verify);
+    // One default spec, added without an undo step; the spec it added.
+    int add_default_spec(const std::string& name, const std::string& text, HVObjectSpec*& added);
     // The entries of write_file, into the block output of the write.
     int write_entries(HVBlockOutput& out, int since, bool startOfSession, const std::string& transactionLabel);
     // The records a complete write holds, in table order.

@@ -506,29 +506,39 @@ int HVDatabase::create(const std::string& fileName, bool overwrite) {
     impl->m_isLoaded = true;
     // No main file yet: the session's first steps name none.
     impl->m_journal.set_main_digest(std::string());
-    // The steps taken before the first save (the default specs) build on the
-    // empty database, which no main file holds yet: undo reads it from the base.
-    std::string empty;
-    if (!fileName.empty() && (is_error(write_file_text(empty, 0, false, std::string(), 0)) ||
-                              is_error(impl->m_journal.write_base(empty))))
-        return trace_error(HV_LOCATION);
     if (is_error(after_load(true))) return trace_error(HV_LOCATION);
+    // Steps taken before the first save build on the database as created,
+    // default specs and all, which no main file holds yet: undo reads it from
+    // the base, and stops there.
+    std::string created;
+    if (!fileName.empty() && (is_error(write_file_text(created, 0, false, std::string(), 0)) ||
+                              is_error(impl->m_journal.write_base(created))))
+        return trace_error(HV_LOCATION);
     if (is_error(save(true, true, false))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
+// The default specs belong to the database as it stands (a new file's
+// creation, an older file's load), not to an undoable step: undoing such a
+// step would only add them again as a new one, for ever.
 int HVDatabase::ensure_default_specs() {
-    if (find_spec_by_name(hvdbtags::kDefaultSpec) == nullptr) {
-        HVObjectSpec* spec = new HVObjectSpec(hvdbtags::kDefaultSpec);
-        HVNewRecordGuard guard(*this, spec);
-        spec->set_text(kDefaultSpecText);
-        if (is_error(add_objectspec(spec)) || is_error(resolve_spec(spec, nullptr))) return trace_error(HV_LOCATION);
-    }
-    if (find_spec_by_name(hvdbtags::kTopLevelSpec) != nullptr) return HVErrC_ok;
-    HVObjectSpec* spec = new HVObjectSpec(hvdbtags::kTopLevelSpec);
-    HVNewRecordGuard guard(*this, spec);
-    spec->set_text(kTopLevelSpecText);
-    if (is_error(add_objectspec(spec)) || is_error(resolve_spec(spec, nullptr)) || is_error(check_spec(spec)))
+    HVObjectSpec* spec = nullptr;
+    if (find_spec_by_name(hvdbtags::kDefaultSpec) == nullptr &&
+        is_error(add_default_spec(hvdbtags::kDefaultSpec, kDefaultSpecText, spec)))
         return trace_error(HV_LOCATION);
+    if (find_spec_by_name(hvdbtags::kTopLevelSpec) != nullptr) return HVErrC_ok;
+    if (is_error(add_default_spec(hvdbtags::kTopLevelSpec, kTopLevelSpecText, spec)) || is_error(check_spec(spec)))
+        return trace_error(HV_LOCATION);
+    return HVErrC_ok;
+}
+
+int HVDatabase::add_default_spec(const std::string& name, const std::string& text, HVObjectSpec*& added) {
+    HVObjectSpec* spec = new HVObjectSpec(name);
+    HVNewRecordGuard guard(*this, spec);
+    spec->set_text(text);
+    if (is_error(add_object(spec, this, hvdbtags::kSpecs, std::string(), -1, std::string(), -1)) ||
+        is_error(add_standard_variables(spec)) || is_error(resolve_spec(spec, nullptr)))
+        return trace_error(HV_LOCATION);
+    added = spec;
     return HVErrC_ok;
 }

@@ -90,6 +90,17 @@ private:
     bool m_saved = false;
 };
 
+// The main file holds the data: a companion of it that could not be kept (a
+// backup, the last-known-good copy) is told to the user in the report's own
+// words, which name the file and say it was saved; no failure of the save.
+int told_after_save() {
+    HVErrDetails* detail = HVError::instance()->current_detail();
+    if (detail == nullptr) return HVErrC_ok;
+    detail->set_severity(1);
+    set_user_message("%s", detail->message(0).c_str());
+    return detail->status();
+}
+
 // A stamping save takes its write time and host before the file is written.
 void stamp_linked_copies(HVDatabaseImpl& impl, bool stampWrite, bool allLinks) {
     if (stampWrite) {
@@ -101,7 +112,19 @@ void stamp_linked_copies(HVDatabaseImpl& impl, bool stampWrite, bool allLinks) {
 
 }  // namespace
 
+// A save that fails in a way a user meets (a full disk, a read-only or
+// locked file, one replaced underneath) is said in words that name the file,
+// the reason and what is kept, whoever shows it.
 int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
+    const int status = save_whole(stampWrite, allLinks, verify);
+    if (status_severity(status) != 2) return status;
+    const std::string reason = HVError::instance()->current_message(0);
+    set_user_message("%s could not be saved:\n%s\nYour edits are kept: they are there again when it is next opened.",
+                     impl->m_completeFile.c_str(), reason.substr(0, reason.find('\n')).c_str());
+    return status;
+}
+
+int HVDatabase::save_whole(bool stampWrite, bool allLinks, bool verify) {
     HVAppStatusSetter status("Saving...", true, kStatusDelayMicroseconds);
     if (impl->m_readOnly)
         return refuse_read_only(HV_LOCATION);
@@ -144,8 +167,10 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     if (is_error(store.write_main_file(file, text, impl->m_lastFullWrite, journalBeforeRename)))
         return trace_error(HV_LOCATION);
 
+    // A copy of the verified file that could not be kept: told once the save
+    // has ended, which it does.
+    int verified = HVErrC_ok;
     if (verify || verify_each_save()) {
-        int verified = HVErrC_ok;
         try {
             verified = keep_last_known_good(file, impl->m_appType);
         } catch (const HVErrDetails& details) {
@@ -166,12 +191,13 @@ int HVDatabase::save(bool stampWrite, bool allLinks, bool verify) {
     impl->m_lastPartialWrite = impl->m_lastFullWrite = HVUpdateCounter::main_counter(true);
     store.remember_identity(file, impl->m_lastFullWrite);
 
-    // The data is on disk now; a backup that cannot be made is reported, and
-    // the save stands.
-    if (is_error(store.keep_previous(file, HVDate::now()))) return trace_error(HV_LOCATION);
+    // The data is on disk now; a backup that cannot be made is told, and the
+    // save stands.
+    const int kept = store.keep_previous(file, HVDate::now());
 
     if (stampWrite && external_db_count() > 0 && is_error(write_linked_copies(allLinks, false)))
         return trace_error(HV_LOCATION);
+    if (is_error(kept) || is_error(verified)) return told_after_save();
     return HVErrC_ok;
 }
 

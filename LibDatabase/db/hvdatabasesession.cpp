@@ -226,6 +226,9 @@ int HVDatabase::reload() {
     if (is_error(clear_containers())) return trace_error(HV_LOCATION);
     impl->delete_records();
     impl->m_evaluation.clear();
+    // The next id comes from the base and the applied steps, as a reopen
+    // after a crash gives it: ids that disagreed would give two records one.
+    impl->m_uniqueId = 0;
     impl->m_isLoaded = false;
     impl->m_isResolved = false;
     if (is_error(read_base_file(*this, *impl))) return trace_error(HV_LOCATION);

@@ -189,7 +189,9 @@ int HVDBFileStore::check_replaceable(const std::string& file, int counter) const
     // Replacing needs only the folder's permission: a file the user made
     // read-only is left alone.
     if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), W_OK) != 0)
-        return report_user_error(HVErrC_FileWrite, HV_LOCATION, "%s is read-only, so it was not overwritten (%s).",
+        return report_user_error(HVErrC_FileWrite, HV_LOCATION,
+                                 "%s is read-only, so it was not overwritten (%s). Your changes are kept: save them "
+                                 "under another name.",
                                  file.c_str(), std::strerror(errno));
     return HVErrC_ok;
 }
@@ -232,10 +234,11 @@ int HVDBFileStore::put_previous_back(const std::string& file, int counter) {
 
 // A backup is due more than the rotation time after the last one. The times
 // are compared field by field, so the beginning of time (no backup yet in
-// this session) is always long enough ago.
+// this session) is always long enough ago. A last one ahead of the clock (a
+// clock set back) is due too: the clock may not pass it again for years.
 bool HVDBFileStore::backup_due(const HVDate& now) const {
     if (m_backupCount < 1) return false;
-    return now > m_lastBackup + HVDuration::from_seconds(kBackupSeconds);
+    return m_lastBackup > now || now > m_lastBackup + HVDuration::from_seconds(kBackupSeconds);
 }
 
 // Shifts the backups up by one, the oldest wanted one overwritten, and makes
@@ -283,9 +286,19 @@ int HVDBFileStore::keep_last_known_good(const std::string& written, const std::s
         HVLog::instance()->write(kCloudLog, "@verify Failed");
         return report_error(HVErrC_CorruptDatabase, HV_LOCATION, "Unable to load database %s.", written.c_str());
     }
-    if (is_error(HVSaveFile::copy_into_place(written, last_known_good_path(mainFile), true, kPrivateFileMode)))
-        return trace_error(HV_LOCATION);
-    return HVErrC_ok;
+    if (!is_error(HVSaveFile::copy_into_place(written, last_known_good_path(mainFile), true, kPrivateFileMode))) {
+        m_lastKnownGoodFailed = false;
+        return HVErrC_ok;
+    }
+    // Said once while it keeps failing, as a share folder's trouble is: every
+    // save would say it again.
+    if (m_lastKnownGoodFailed) {
+        if (HVError::instance()->has_detail()) HVError::instance()->pop_detail();
+        return HVErrC_ok;
+    }
+    m_lastKnownGoodFailed = true;
+    return trace_error(HV_LOCATION, "%s was saved, but its last-known-good copy could not be refreshed.",
+                       mainFile.c_str());
 }
 
 int HVDBFileStore::retire_left_files(const std::string& file,

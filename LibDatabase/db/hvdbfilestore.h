@@ -157,6 +157,8 @@ private:
     int m_backupCount;
     HVDate m_lastBackup;
     bool m_forceFullWrite = false;
+    // The last refresh of the last-known-good copy failed, and was said.
+    bool m_lastKnownGoodFailed = false;
 };
 
 #endif

@@ -34,6 +34,10 @@ namespace {
 const int kStatusDelayMicroseconds = 1000000;
 const char* const kImportingText = "Importing...";
 const char* const kExportStatus = "Exporting...";
+// Changes no step holds yet, journaled before an import so that undoing the
+// import takes back nothing else.
+const char* const kPendingLabel = "Other changes";
+const char* const kImportLabel = "Import";
 // A taken spec name gets the first free number from 0 up to this one.
 const int kLastNameNumber = 999;
 
@@ -161,7 +165,7 @@ int ImportRun::add_specs() {
     return HVErrC_ok;
 }
 
-// Added without an undo label: the import lives in memory until the next save.
+// Added without an undo label: the whole import becomes one step at its end.
 int ImportRun::add_spec(const std::string& name, const std::string& text, int theirId) {
     std::unique_ptr<HVObjectSpec> spec(new HVObjectSpec(name));
     spec->set_text(text);
@@ -349,6 +353,7 @@ int HVDBRecordTransfer::import_database(const std::string& fileName, const std::
     std::unique_ptr<HVDatabase> scratch(m_database->create_empty(m_database->app_type()));
     if (is_error(read_other(*scratch, fileName, text == nullptr ? std::string() : *text)))
         return trace_error(HV_LOCATION);
+    if (is_error(m_database->save_changes(kPendingLabel))) return trace_error(HV_LOCATION);
     ImportRun run(*m_database, tables_of(*m_database), *scratch, tables_of(*scratch));
     int failed = HVErrC_ok;
     try {
@@ -357,7 +362,13 @@ int HVDBRecordTransfer::import_database(const std::string& fileName, const std::
         run.roll_back();
         rethrow_traced_error(HV_LOCATION);
     }
-    if (!is_error(failed)) return HVErrC_ok;
+    // On disk before the call returns, and undone as one; a step that cannot
+    // be written leaves the import in memory for the next step to carry.
+    if (!is_error(failed)) {
+        const std::string label = fileName.empty() ? kImportLabel : kImportLabel + (" " + file_name_part(fileName));
+        if (is_error(m_database->save_changes(label))) return trace_error(HV_LOCATION);
+        return HVErrC_ok;
+    }
     if (is_error(run.roll_back())) return trace_error(HV_LOCATION);
     trace_error(HV_LOCATION);
     return failed;

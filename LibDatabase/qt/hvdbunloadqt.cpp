@@ -111,15 +111,10 @@ bool HVDBUnloadQt::stopped(int status) {
     return true;
 }
 
+// A failed save says in words what failed and what is kept.
 int HVDBUnloadQt::save_for_close(HVDatabase& database) {
     const int status = database.save(true, true, true);
     if (!is_error(status)) return status;
-    HVError& errors = *HVError::instance();
-    // A report for the user says what it means already.
-    if (errors.current_severity() < 2) return trace_error(HV_LOCATION);
-    const std::string reason = errors.current_message(0);
-    set_user_message("%s could not be saved:\n%s\nYour edits are kept: they are there again when it is next opened.",
-                     database.file_name().c_str(), reason.substr(0, reason.find('\n')).c_str());
     return trace_error(HV_LOCATION);
 }
 

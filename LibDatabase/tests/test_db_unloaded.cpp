@@ -73,8 +73,10 @@ TEST(UnloadedDatabase, ADefaultSpecMadeAfterAReadIsNotFreedWhileTheTableHoldsIt)
     std::istringstream in(kHeaderHoldsTheNextId);
     hvtest::thrown_message([&] { database.read_file(in, false, false); });
     // Read but not loaded (as a replace from text is, until it settles): the
-    // missing "TopLevel" spec is made and refused by the file.
-    EXPECT_EQ("Database file  not loaded.", hvtest::thrown_message([&] { database.after_load(true); }));
+    // missing "TopLevel" spec is made, without a step that the unloaded
+    // database would refuse.
+    EXPECT_EQ("", hvtest::thrown_message([&] { database.after_load(true); }));
+    EXPECT_NE(nullptr, database.find_spec_by_name("TopLevel"));
     // Evaluating every record reads only records the table holds (the
     // sanitizer build sees a freed one).
     hvtest::thrown_message([&] { database.update(2); });

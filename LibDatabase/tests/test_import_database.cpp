@@ -1,6 +1,6 @@
 // Importing another database: fresh ids that keep every link between the
 // imported records, specs shared or added under free names, the top-level
-// spec joined, and nothing written until the next save.
+// spec joined, and the import a step of its own.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/fileutils.h"
 #include "LibDatabase/tests/importtestsupport.h"
@@ -205,30 +205,58 @@ TEST(ImportDatabase, NothingToImportOnlyRelinks) {
     EXPECT_EQ(importtest::state_of(*ours), before);
 }
 
-// The import lives in memory: no session step, and the next save writes
-// every imported record, so that the file opened again holds the links.
-TEST(ImportDatabase, TheNextSaveWritesTheImportedRecords) {
-    const std::string file = hvtest::fresh_dir("import_save") + "/ours" + HVApplication::instance()->extension();
+// An import is a step of its own, "Import" and the file's name, on disk when
+// the call returns: a program that ends right after it keeps every imported
+// record with its links. Changes made before it are a step of their own, so
+// one undo takes back exactly the import.
+struct ImportStepCase {
+    const char* name;
+    bool fromFile;
+    const char* label;
+};
+
+const ImportStepCase kImportSteps[] = {
+    {"FromAFile", true, "Import theirs"},
+    {"FromText", false, "Import"},
+};
+
+class ImportStep : public ::testing::TestWithParam<ImportStepCase> {};
+
+TEST_P(ImportStep, IsOnDiskWhenItReturnsAndItsUndoTakesBackExactlyTheImport) {
+    const ImportStepCase& c = GetParam();
+    const std::string extension = HVApplication::instance()->extension();
+    const std::string folder = hvtest::fresh_dir(std::string("import_step") + c.name);
+    const std::string file = folder + "/ours" + extension;
+    const std::string theirs = folder + "/theirs" + extension;
+    const std::string text = their_text(kPersonText);
+    ASSERT_TRUE(hvtest::write_file(theirs, text));
+    const std::string label = c.label + std::string(c.fromFile ? extension : "");
     {
         HVDatabase ours("HarvoltTest");
         ASSERT_EQ(ours.create(file, false), HVErrC_ok);
-        const std::string text = their_text(kPersonText);
-        const std::string session = ours.session_file_path(file);
-        const std::string sessionBefore = file_exists(session) ? hvtest::read_file(session) : std::string();
-        ASSERT_EQ(ours.import_database("", &text), HVErrC_ok);
-        EXPECT_EQ(file_exists(session) ? hvtest::read_file(session) : std::string(), sessionBefore);
-        ASSERT_EQ(ours.save(true, false, false), HVErrC_ok);
-        ASSERT_EQ(ours.unload(), HVErrC_ok);
+        add_named(ours, "pending");
+        ASSERT_EQ(c.fromFile ? ours.import_database(theirs, nullptr) : ours.import_database("", &text), HVErrC_ok);
+        EXPECT_EQ(ours.undo_label(), label);
+        // The program ends here: nothing is saved or unloaded.
     }
     HVDatabase again("HarvoltTest");
-    ASSERT_EQ(again.open(file, false, std::string(), false, false, false), HVErrC_ok);
+    ASSERT_EQ(again.open(file, false, std::string(), true, true, false), HVErrC_ok);
     HVDBObject* one = named(again, "one");
     HVDBObject* three = named(again, "three");
     HVDBObject* four = named(again, "four");
-    ASSERT_TRUE(one && three && four && named(again, "five"));
+    ASSERT_TRUE(one && three && four && named(again, "five") && named(again, "pending"));
     EXPECT_EQ(three->parent_id(), one->id());
     EXPECT_EQ(named(again, "five")->parent_id(), three->id());
     EXPECT_EQ(four->links().at(1).m_id.m_id, three->id());
+    EXPECT_EQ(again.undo_label(), label);
+    ASSERT_EQ(again.undo(), HVErrC_ok);
+    for (const char* name : {"one", "three", "four", "five"}) EXPECT_EQ(named(again, name), nullptr) << name;
+    EXPECT_EQ(again.find_spec_by_name("Person"), nullptr);
+    EXPECT_NE(named(again, "pending"), nullptr);
+    EXPECT_EQ(again.redo_label(), label);
 }
+
+INSTANTIATE_TEST_SUITE_P(Import, ImportStep, ::testing::ValuesIn(kImportSteps),
+                         [](const ::testing::TestParamInfo<ImportStepCase>& info) { return info.param.name; });
 
 }  // namespace

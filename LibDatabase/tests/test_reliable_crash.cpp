@@ -18,8 +18,9 @@ using reltest::Attempt;
 // while the session has steps the save journals it as a step of its own.
 // SaveUnconfirmed: a save whose folder sync fails after the rename, so that
 // its note is never confirmed by a save mark. Reopen: a clean close, and
-// the file opened again.
-enum class Action { Edit, Save, Undo, Redo, SaveChange, SaveUnconfirmed, Reopen };
+// the file opened again. Import: the other file's one record comes in as the
+// record numbered.
+enum class Action { Edit, Save, Undo, Redo, SaveChange, SaveUnconfirmed, Reopen, Import };
 
 struct Step {
     Action action;
@@ -28,7 +29,7 @@ struct Step {
 };
 
 
-Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& ids) {
+Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& ids, const std::string& theirs) {
     switch (step.action) {
         case Action::Edit: return reltest::edit(database, ids[static_cast<size_t>(step.record)], step.note);
         case Action::Save: return reltest::attempt([&] { return database.save(true, false, true); });
@@ -43,6 +44,7 @@ Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& 
             const Attempt closed = reltest::attempt([&] { return database.unload(); });
             return closed.failed() ? closed : reltest::open_database(database, file);
         }
+        case Action::Import: return reltest::attempt([&] { return database.import_database(theirs, nullptr); });
     }
     return Attempt();
 }
@@ -50,7 +52,7 @@ Attempt perform(HVDatabase& database, const Step& step, const std::vector<int>& 
 typedef std::vector<std::string> Notes;
 
 // The records' state after each step from the given notes, the first entry
-// before any step. A saved change counts as a step: the scenarios take one
+// before any step; a record whose note is empty is not there (yet). A saved change counts as a step: the scenarios take one
 // only after a commit.
 std::vector<std::string> expected_states(const std::vector<int>& ids, Notes notes, const std::vector<Step>& steps) {
     // Each step as the record and the note it replaced (undoable) or brings back (redoable).
@@ -66,12 +68,13 @@ std::vector<std::string> expected_states(const std::vector<int>& ids, Notes note
     };
     auto text = [&] {
         std::string out;
-        for (size_t n = 0; n < ids.size(); ++n) out += (n == 0 ? "" : "|") + std::to_string(ids[n]) + "=" + notes[n];
+        for (size_t n = 0; n < ids.size(); ++n)
+            if (!notes[n].empty()) out += (out.empty() ? "" : "|") + std::to_string(ids[n]) + "=" + notes[n];
         return out;
     };
     std::vector<std::string> states{text()};
     for (const Step& step : steps) {
-        if (step.action == Action::Edit || step.action == Action::SaveChange) {
+        if (step.action == Action::Edit || step.action == Action::SaveChange || step.action == Action::Import) {
             undoable.emplace_back(step.record, notes[static_cast<size_t>(step.record)]);
             notes[static_cast<size_t>(step.record)] = step.note;
             redoable.clear();
@@ -113,7 +116,7 @@ protected:
     Attempt prepare(const std::vector<Step>& steps) {
         HVDatabase database(reltest::kAppType);
         Attempt done = reltest::open_database(database, m_file);
-        for (size_t n = 0; n < steps.size() && !done.failed(); ++n) done = perform(database, steps[n], m_ids);
+        for (size_t n = 0; n < steps.size() && !done.failed(); ++n) done = perform(database, steps[n], m_ids, m_theirs);
         return done;
     }
 
@@ -130,7 +133,7 @@ protected:
         }
         channel.send("done 0");
         for (size_t n = 0; n < steps.size(); ++n) {
-            const Attempt done = perform(database, steps[n], m_ids);
+            const Attempt done = perform(database, steps[n], m_ids, m_theirs);
             if (done.failed()) {
                 channel.send("failed step " + std::to_string(n + 1) + ": " + done.text());
                 return 3;
@@ -208,7 +211,26 @@ protected:
         return database->can_undo() ? "more undo offered than steps taken" : reltest::state_of(*database);
     }
 
+    // A file of one record, "v0", for the steps to import; the id it takes
+    // here, added to the records'.
+    void make_their_file() {
+        std::vector<int> theirIds;
+        m_theirs = hvtest::fresh_dir("Reliable.theirs") + "/theirs.hvdb";
+        const Attempt made = reltest::make_database(m_theirs, 1, theirIds);
+        ASSERT_FALSE(made.failed()) << made.text();
+        reltest::FolderCopy start;
+        start.take(m_folders);
+        {
+            HVDatabase database(reltest::kAppType);
+            ASSERT_FALSE(reltest::open_database(database, m_file).failed());
+            ASSERT_EQ(HVErrC_ok, database.import_database(m_theirs, nullptr));
+            m_ids.push_back(database.object_at(database.object_slot_count() - 1)->id());
+        }
+        start.put_back();
+    }
+
     std::string m_file;
+    std::string m_theirs;
     std::vector<int> m_ids;
     std::vector<std::string> m_folders;
 };
@@ -297,7 +319,7 @@ TEST_F(CrashTest, AKillAfterAnyPrefixOfOperationsLeavesWhatACleanCloseLeaves) {
                 hvtest::QuietErrors quiet;
                 HVDatabase database(reltest::kAppType);
                 Attempt done = reltest::open_database(database, m_file);
-                for (size_t n = 0; n < prefix && !done.failed(); ++n) done = perform(database, steps[n], m_ids);
+                for (size_t n = 0; n < prefix && !done.failed(); ++n) done = perform(database, steps[n], m_ids, m_theirs);
                 return reltest::end_after_operations(database, done, killed, channel);
             });
             ASSERT_EQ(killed ? SIGKILL : 0, killed ? end.signal : end.exitCode) << prefix << ": " << end.describe();
@@ -333,6 +355,20 @@ TEST_F(CrashTest, AKillOrPowerLossDuringCommitsAndUndoKeepsEveryReturnedCommit) 
 TEST_F(CrashTest, APowerLossDuringCommitsKeepsEveryReturnedCommitAndItsUndo) {
     crash_everywhere(commits(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, kMade, true);
     crash_everywhere(commits(), {HVCrashPoint::Before}, HVPowerLoss::KeepNamesDropData, kMade, true);
+}
+
+// An import is a step, on disk when it returns, and undone as one.
+const std::vector<Step>& import_save_undo() {
+    static const std::vector<Step> steps = {{Action::Edit, 0, "a1"}, {Action::Import, 3, "v0"}, {Action::Save, 0, ""},
+                                            {Action::Edit, 1, "b1"}, {Action::Undo, 0, ""},     {Action::Undo, 0, ""}};
+    return steps;
+}
+
+TEST_F(CrashTest, AKillOrPowerLossAroundAnImportKeepsItOnceItReturnedAndUndoesItAsOne) {
+    make_their_file();
+    const Notes made = {"v0", "v0", "v0", ""};
+    crash_everywhere(import_save_undo(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, made, true);
+    crash_everywhere(import_save_undo(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, made, true);
 }
 
 TEST_F(CrashTest, AKillAtAnyPointKeepsEveryReturnedCommit) {

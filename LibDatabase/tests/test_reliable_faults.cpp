@@ -215,6 +215,49 @@ TEST_P(CommitFault, LeavesTheSessionReadableAndTheEditPending) {
 INSTANTIATE_TEST_SUITE_P(Reliable, CommitFault, ::testing::ValuesIn(kCommitFaults),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
+// An import that fails at a disk call says so; the file reopens to the state
+// before it or with it, and the next commit puts what memory holds on disk.
+class ImportFault : public FaultTest {
+protected:
+    Attempt import() {
+        return reltest::attempt([&] { return m_database->import_database(m_theirs, nullptr); });
+    }
+    void make_their_file() {
+        std::vector<int> theirIds;
+        m_theirs = hvtest::fresh_dir("Reliable.Faults.theirs") + "/prayers.hvdb";
+        ASSERT_FALSE(reltest::make_database(m_theirs, 1, theirIds).failed());
+    }
+    std::string m_theirs;
+};
+
+TEST_P(ImportFault, LeavesTheFileBeforeOrWithTheImportAndTheDatabaseGoingOn) {
+    const FaultCase& c = GetParam();
+    hvtest::QuietErrors quiet;
+    make_their_file();
+    const int calls = calls_of(c.call, std::string("Import") + c.name, [] {}, [&] { return import(); });
+    ASSERT_GT(calls, 0);
+    for (int number = 1; number <= calls; ++number)
+        for (bool persistent : {false, true}) {
+            const std::string run = "Import" + run_name(c, number, persistent);
+            SCOPED_TRACE(run);
+            RELTEST_MAKE_OR_FAIL(run);
+            const Attempt imported = under_fault(c, number, persistent, [&] { return import(); });
+            const std::string inMemory = state();
+            if (imported.failed()) {
+                EXPECT_TRUE(reports_the_fault(imported, c)) << imported.text();
+            } else {
+                EXPECT_EQ(inMemory, reltest::reopened_state(m_file)) << "an import that returned is on disk";
+            }
+            const std::string reopened = reltest::reopened_state(m_file);
+            EXPECT_TRUE(reopened == m_before || reopened == inMemory) << reopened;
+            ASSERT_FALSE(reltest::edit(*m_database, m_ids[1], "b1").failed());
+            EXPECT_EQ(state(), reltest::reopened_state(m_file));
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Reliable, ImportFault, ::testing::ValuesIn(kCommitFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
 // An undo or a redo that fails at a disk call leaves the file reopening to
 // the state before or after it, and the database goes on: the next commit
 // and everything before it reach the disk.

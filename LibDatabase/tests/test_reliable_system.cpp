@@ -51,8 +51,18 @@ TEST_F(FullDisk, SaveAndCommitFailCleanlyAndSucceedOnceThereIsRoom) {
     if (committed.failed()) {
         EXPECT_NE(std::string::npos, committed.message.find(kNoSpace)) << committed.text();
     }
-    const Attempt failedSave = reltest::attempt([&] { return database.save(true, false, true); });
+    // Told in words to whoever shows it: the file, the system's reason and
+    // what is kept, never "Internal program error.".
+    std::string told;
+    const Attempt failedSave = reltest::attempt([&] {
+        const int status = database.save(true, false, true);
+        told = HVError::instance()->current_message(1);
+        return status;
+    });
     ASSERT_TRUE(failedSave.failed()) << "a full save cannot fit on a full disk";
+    EXPECT_EQ(file + " could not be saved:\n" + failedSave.message.substr(0, failedSave.message.find('\n')) +
+                  "\nYour edits are kept: they are there again when it is next opened.",
+              told);
     EXPECT_NE(std::string::npos, failedSave.message.find(kNoSpace)) << failedSave.text();
     EXPECT_EQ(saved, hvtest::read_file(file)) << "the database file is untouched";
     EXPECT_EQ(0u, hvtest::read_file(database.session_file_path(std::string())).find(session))

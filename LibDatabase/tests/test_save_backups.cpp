@@ -41,7 +41,9 @@ TEST_F(SaveBackups, ThreeBackupsOverFourSavesMoreThanTwoHoursApart) {
     EXPECT_EQ((std::vector<std::string>{fifth, before[3], before[2]}), backups(3));
 }
 
-// Backups rotate only when more than 7200 seconds have passed since the last.
+// Backups rotate only when more than 7200 seconds have passed since the last,
+// or when the last lies ahead of the clock (a clock set back, a restored
+// machine): waiting for the clock to pass it again could take years.
 struct IntervalCase {
     const char* name;
     long long seconds;
@@ -52,6 +54,8 @@ const IntervalCase kIntervals[] = {
     {"WithinTwoHours", 60, false},
     {"ExactlyTwoHours", 7200, false},
     {"OneSecondMore", 7201, true},
+    {"ClockSetBackOneSecond", -1, true},
+    {"ClockSetBackAYear", -365LL * 86400, true},
 };
 
 class SaveBackupInterval : public SaveBackups, public ::testing::WithParamInterface<IntervalCase> {};
@@ -99,17 +103,20 @@ TEST_F(SaveBackups, TheFirstSaveOfANewFileWithoutStepsMakesTheBaseAsACopy) {
     EXPECT_EQ(0600, savetest::mode_of(companion(".hvdbbase")));
 }
 
-// Creating takes steps (the default specs) before the first save: they
-// build on the empty database, which the base holds from the start.
-TEST_F(SaveBackups, ANewFileWithStepsBeforeItsFirstSaveHasTheEmptyDatabaseAsItsBase) {
+// The default specs belong to the file as created, not to a step: the base
+// holds them from the start, and the first step builds on it.
+TEST_F(SaveBackups, ANewFilesBaseIsTheDatabaseAsCreatedWithItsDefaultSpecs) {
     create(3);
     EXPECT_FALSE(exists(backup(0)));
     EXPECT_FALSE(savetest::has_side_file(m_file, ".old"));
     const std::string base = hvtest::read_file(companion(".hvdbbase"));
     EXPECT_EQ(0600, savetest::mode_of(companion(".hvdbbase")));
-    EXPECT_EQ(std::string::npos, base.find("{HVObjectSpec")) << base;
-    EXPECT_NE(std::string::npos, content().find("{HVObjectSpec")) << content();
-    // Later saves leave the base as it is: the steps still build on it.
+    EXPECT_NE(std::string::npos, base.find("{HVObjectSpec")) << base;
+    EXPECT_EQ(content(), base);
+    EXPECT_FALSE(m_database->can_undo());
+    // Saves once there are steps leave the base as it is: they build on it.
+    edit();
+    ASSERT_EQ(0, m_database->save_changes("Add node"));
     save_after(7201);
     EXPECT_EQ(base, hvtest::read_file(companion(".hvdbbase")));
 }

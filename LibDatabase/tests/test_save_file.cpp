@@ -43,6 +43,9 @@ struct SaveFault {
     std::string message;
     // The new content is in place afterwards.
     bool saved;
+    // 1 when the save stood and a companion of it could not be kept: told to
+    // the user, no failure of the save.
+    int severity = 2;
 };
 
 const std::vector<SaveFault>& save_faults() {
@@ -79,18 +82,18 @@ const std::vector<SaveFault>& save_faults() {
         {S::Close, EIO, HVErrC_FileClose, "Could not close {I} (Input/output error)\nCould not create the file {I}", true},
         // The previous file made the user's own, then backup 0.
         {S::Open, EACCES, HVErrC_FileOpen,
-         "Could not open {F}.old-XXXXXX (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
+         "Could not open {F}.old-XXXXXX (Permission denied)\n{F} was saved, but its backups could not be kept.", true, 1},
         {S::ChangeMode, EPERM, HVErrC_FileWrite,
          "Could not set the permissions of {F}.old-XXXXXX (Operation not permitted)\n{F} was saved, but its backups could "
          "not be kept.",
-         true},
+         true, 1},
         {S::Close, EIO, 0, "", true},
         {S::Rename, EACCES, HVErrC_FileRename,
-         "Could not rename {F}.old-XXXXXX to {B} (Permission denied)\n{F} was saved, but its backups could not be kept.", true},
+         "Could not rename {F}.old-XXXXXX to {B} (Permission denied)\n{F} was saved, but its backups could not be kept.", true, 1},
         {S::SyncFolder, EIO, HVErrC_FileWrite,
-         "Could not write {B} to disk (Input/output error)\n{F} was saved, but its backups could not be kept.", true},
+         "Could not write {B} to disk (Input/output error)\n{F} was saved, but its backups could not be kept.", true, 1},
         {S::SyncFolder, EIO, HVErrC_FileWrite,
-         "Could not write {B} to disk (Input/output error)\n{F} was saved, but its backups could not be kept.", true},
+         "Could not write {B} to disk (Input/output error)\n{F} was saved, but its backups could not be kept.", true, 1},
     };
     return faults;
 }
@@ -126,7 +129,7 @@ TEST_F(SaveFileTest, AFaultAtAnyDiskCallLeavesTheFileAsItWasAndALaterSaveSucceed
         const Reported result = reported([&] { return m_database->save(true, false, false); });
         ASSERT_LT(n, seam.calls().size()) << seam.sequence();
         ASSERT_EQ(fault.call, seam.calls()[n].call) << seam.sequence();
-        EXPECT_EQ(fault.code == 0 ? 0 : warning(fault.code), result.status);
+        EXPECT_EQ(fault.code == 0 ? 0 : fault.severity * 100000 + fault.code, result.status);
         EXPECT_EQ(filled(fault.message, {{"{F}", m_file}, {"{P}", seam.calls()[n].path}, {"{B}", backup(0)}, {"{I}", companion(".hvdbindex")}}),
                   savetest::masked(result.message, m_file + ".old"));
         EXPECT_FALSE(savetest::has_side_file(m_file, ".new"));
@@ -227,7 +230,9 @@ TEST_F(SaveFileTest, AReadOnlyFileIsNotReplaced) {
     ASSERT_EQ(0, end.exitCode) << end.describe();
     ASSERT_EQ(3u, end.lines.size()) << end.describe();
     EXPECT_EQ(std::to_string(100000 + HVErrC_FileWrite), end.lines[0]);
-    EXPECT_EQ(m_file + " is read-only, so it was not overwritten (Permission denied).", end.lines[1]);
+    EXPECT_EQ(m_file + " is read-only, so it was not overwritten (Permission denied). Your changes are kept: save them "
+                       "under another name.",
+              end.lines[1]);
     EXPECT_EQ("changed", end.lines[2]);
     EXPECT_EQ(before, content());
 }
@@ -296,6 +301,33 @@ TEST_F(SaveFileTest, AVerifiedSaveKeepsTheLastKnownGoodCopy) {
     edit();
     ASSERT_EQ(0, m_database->save(true, false, true));
     EXPECT_EQ(content(), hvtest::read_file(companion(".lkg")));
+}
+
+// A last-known-good copy that cannot be refreshed is told, once while it
+// keeps failing, as a report for the user (severity 1): the save itself
+// stands, the edits count as saved. Once a refresh succeeds, the next failure
+// is told again.
+TEST_F(SaveFileTest, ALastKnownGoodCopyThatCannotBeRefreshedIsSaidOnce) {
+    create(3);
+    const std::string copy = companion(".lkg");
+    const std::string said = m_file + " was saved, but its last-known-good copy could not be refreshed.";
+    struct Round {
+        bool blocked;
+        bool told;
+    };
+    for (const Round& round : {Round{true, true}, Round{true, false}, Round{false, false}, Round{true, true}}) {
+        SCOPED_TRACE(std::string(round.blocked ? "blocked" : "free") + (round.told ? ", told" : ""));
+        // A folder in the copy's place: the copy cannot be renamed over it.
+        ::unlink(copy.c_str());
+        if (round.blocked) ASSERT_TRUE(QDir().mkpath(QString::fromStdString(copy + "/x")));
+        edit();
+        const Reported result = reported([&] { return m_database->save(true, false, true); });
+        QDir(QString::fromStdString(copy)).removeRecursively();
+        EXPECT_FALSE(m_database->changed_since_full_write());
+        EXPECT_EQ(round.told ? 1 : 0, status_severity(result.status));
+        if (round.told) EXPECT_NE(std::string::npos, result.message.find(said)) << result.message;
+        if (!round.told) EXPECT_EQ("", result.message);
+    }
 }
 
 TEST_F(SaveFileTest, AFailedVerificationPutsThePreviousFileBack) {

@@ -48,14 +48,19 @@ const NewFileCase kNewFileCases[] = {
 
 class NewFileUndo : public ::testing::TestWithParam<NewFileCase> {};
 
+// A path for a new file in a folder of the run's own, the test records known.
+std::string new_file_for(const std::string& run) {
+    reltest::register_test_records();
+    return hvtest::fresh_dir(run) + "/prayers.hvprayer";
+}
+
 std::string note_state(int id, const char* note) {
     return *note == '\0' ? std::string() : std::to_string(id) + "=" + note;
 }
 
 TEST_P(NewFileUndo, WorksFromTheFirstEditAndReopensAlike) {
     const NewFileCase& c = GetParam();
-    const std::string file = hvtest::fresh_dir(std::string("newfileundo") + c.name) + "/prayers.hvprayer";
-    reltest::register_test_records();
+    const std::string file = new_file_for(std::string("newfileundo") + c.name);
     std::unique_ptr<HVDatabase> database(new HVDatabase(reltest::kAppType));
     SESSION_OK(database->create(file, false));
     const int id = reltest::add_records(*database, 1).at(0);
@@ -75,6 +80,68 @@ TEST_P(NewFileUndo, WorksFromTheFirstEditAndReopensAlike) {
 
 INSTANTIATE_TEST_SUITE_P(Session, NewFileUndo, ::testing::ValuesIn(kNewFileCases),
                          [](const ::testing::TestParamInfo<NewFileCase>& info) { return info.param.name; });
+
+// The default specs belong to the file as created: undo stops there, with
+// them in place, and leaves redo offered; no undo writes a step of its own.
+class NewFileUndoFloor : public ::testing::TestWithParam<bool> {};
+
+TEST_P(NewFileUndoFloor, StopsAtTheFileAsCreatedWithItsDefaultSpecs) {
+    const bool savedAfterCreating = GetParam();
+    const std::string file = new_file_for(std::string("newfileundofloor") + (savedAfterCreating ? "saved" : ""));
+    std::unique_ptr<HVDatabase> database(new HVDatabase(reltest::kAppType));
+    SESSION_OK(database->create(file, false));
+    if (savedAfterCreating) SESSION_OK(database->save(true, true, false));
+    const int id = reltest::add_records(*database, 1).at(0);
+    ASSERT_FALSE(reltest::edit(*database, id, "a", "Add").failed());
+    int undos = 0;
+    for (; database->can_undo() && undos < 5; ++undos) SESSION_OK(database->undo());
+    EXPECT_EQ(undos, 1);
+    EXPECT_EQ(state_of(*database), "");
+    EXPECT_NE(database->find_spec_by_name("Default"), nullptr);
+    EXPECT_NE(database->find_spec_by_name("TopLevel"), nullptr);
+    EXPECT_EQ(reltest::reopened_state(file), "");
+    ASSERT_TRUE(database->can_redo());
+    SESSION_OK(database->redo());
+    EXPECT_EQ(state_of(*database), note_state(id, "a"));
+    EXPECT_FALSE(database->can_redo());
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, NewFileUndoFloor, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SavedAfterCreating" : "NotSavedAfterCreating";
+                         });
+
+// After an undo of an add, the next id memory gives is the one a reopen after
+// a crash gives: two ids that disagree hand one id to two records across the
+// crash. Redone, the record keeps its id and the next one lies above it.
+class UndoneAddNextId : public ::testing::TestWithParam<bool> {};
+
+TEST_P(UndoneAddNextId, AgreesWithACrashReopen) {
+    const bool redone = GetParam();
+    const std::string file = new_file_for(std::string("undoneaddnextid") + (redone ? "redone" : ""));
+    int inMemory = -1;
+    int added = -1;
+    {
+        HVDatabase database(reltest::kAppType);
+        SESSION_OK(database.create(file, false));
+        const int first = reltest::add_records(database, 1).at(0);
+        ASSERT_FALSE(reltest::edit(database, first, "a", "Add").failed());
+        added = reltest::add_records(database, 1).at(0);
+        ASSERT_FALSE(reltest::edit(database, added, "b", "Add").failed());
+        SESSION_OK(database.undo());
+        if (redone) SESSION_OK(database.redo());
+        inMemory = database.next_id();
+        // The process dies here: nothing is unloaded.
+    }
+    std::unique_ptr<HVDatabase> reopened;
+    ASSERT_FALSE(reltest::reopen(reopened, file).failed());
+    EXPECT_EQ(reopened->next_id(), inMemory);
+    EXPECT_EQ(reopened->find_object(added) != nullptr, redone);
+    if (redone) EXPECT_GT(inMemory, added);
+}
+
+INSTANTIATE_TEST_SUITE_P(Session, UndoneAddNextId, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Redone" : "Undone"; });
 
 // A change without a label reaches the disk only through a full save; an
 // undo of a later step must not take it back.

@@ -193,6 +193,7 @@ struct TidyCase {
     std::vector<std::string> names;
     std::vector<bool> used;  // whether a prayer has the type
     std::vector<std::string> after;
+    int steps;  // the undo steps the tidy-up takes, each of its own
 };
 
 class PrayerTidy : public PrayerManager, public ::testing::WithParamInterface<TidyCase> {};
@@ -204,22 +205,31 @@ TEST_P(PrayerTidy, DuplicateNamesAfterImport) {
         HVDPrayerType* type = add_type(c.names[i], 1, 0, 20.0);
         if (c.used[i]) add_prayer(type, 1);
     }
+    ASSERT_EQ(m_vezaz.save_changes("Add types"), HVErrC_ok);
     ASSERT_EQ(mgr().tidy_after_import(), HVErrC_ok);
     EXPECT_EQ(type_names(), c.after);
+    // The tidy-up takes steps of its own: undoing them leaves the types as
+    // they came, and no undo of the tidy-up reaches the step before it.
+    for (int n = 0; n < c.steps; ++n) {
+        ASSERT_NE(m_vezaz.undo_label(), "Add types") << n;
+        ASSERT_EQ(m_vezaz.undo(), HVErrC_ok);
+    }
+    EXPECT_EQ(m_vezaz.undo_label(), "Add types");
+    EXPECT_EQ(type_names(), c.names);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrayerTidy,
-    ::testing::Values(TidyCase{"LaterUnusedGoes", {"Family", "Family"}, {true, false}, {"Family"}},
-                      TidyCase{"EarlierUnusedGoes", {"Family", "Family"}, {false, true}, {"Family"}},
-                      TidyCase{"BothUsedLaterRenamed", {"Family", "Family"}, {true, true}, {"Family", "Family1"}},
+    ::testing::Values(TidyCase{"LaterUnusedGoes", {"Family", "Family"}, {true, false}, {"Family"}, 1},
+                      TidyCase{"EarlierUnusedGoes", {"Family", "Family"}, {false, true}, {"Family"}, 1},
+                      TidyCase{"BothUsedLaterRenamed", {"Family", "Family"}, {true, true}, {"Family", "Family1"}, 1},
                       // The renamed type meets the earlier "Family1" under its new name.
                       TidyCase{"RenamedComparedUnderNewName",
                                {"Family1", "Family", "Family"},
                                {true, true, true},
-                               {"Family1", "Family", "Family11"}},
-                      TidyCase{"DistinctNamesStay", {"Family", "Friends"}, {false, false}, {"Family", "Friends"}},
-                      TidyCase{"ThreeOfOneNameUnused", {"A", "A", "A"}, {false, false, false}, {"A"}}),
+                               {"Family1", "Family", "Family11"}, 1},
+                      TidyCase{"DistinctNamesStay", {"Family", "Friends"}, {false, false}, {"Family", "Friends"}, 0},
+                      TidyCase{"ThreeOfOneNameUnused", {"A", "A", "A"}, {false, false, false}, {"A"}, 2}),
     [](const ::testing::TestParamInfo<TidyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PrayerManager, FocusDaysAreClampedAndAnUnchangedValueMarksNothing) {

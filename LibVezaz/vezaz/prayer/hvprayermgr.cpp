@@ -210,7 +210,9 @@ int HVPrayerMgr::delete_prayer_type(HVDPrayerType* type) {
 }
 
 // Types of one name brought in by an import: an unused later one goes, an
-// unused earlier one goes, and of two used ones the later is renamed.
+// unused earlier one goes, and of two used ones the later is renamed. Each
+// deletion is a step, the renames one more: undo takes the tidy-up back
+// without reaching the import's own step.
 int HVPrayerMgr::tidy_after_import() {
     int position = type_count() - 1;
     while (position >= 0) {
@@ -218,6 +220,7 @@ int HVPrayerMgr::tidy_after_import() {
         if (is_error(tidy_type_at(position, removedBefore))) return trace_error(HV_LOCATION);
         position -= removedBefore + 1;
     }
+    if (is_error(m_vezaz->save_changes("Edit Type"))) return trace_error(HV_LOCATION);
     return HVErrC_ok;
 }
 
