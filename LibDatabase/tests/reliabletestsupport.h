@@ -209,9 +209,7 @@ public:
     UnconfirmedRename() : m_previous(HVIosSeam::install(this)) {}
     ~UnconfirmedRename() override { HVIosSeam::install(m_previous); }
     int intercept(Call call, const char* path) override {
-        if (call == Rename && path != nullptr && std::string(path).size() > 4 &&
-            std::string(path).compare(std::string(path).size() - 4, 4, ".new") == 0)
-            m_renamed = true;
+        if (call == Rename && path != nullptr && is_save_temporary(path)) m_renamed = true;
         if (call == SyncFolder && m_renamed && !m_failed) {
             m_failed = true;
             return EIO;
@@ -226,6 +224,12 @@ public:
     UnconfirmedRename& operator=(const UnconfirmedRename&) = delete;
 
 private:
+    // A save's temporary: ".new" and a random part after the file's name.
+    static bool is_save_temporary(const std::string& path) {
+        const size_t at = path.rfind(".new-");
+        return at != std::string::npos && path.find('/', at) == std::string::npos;
+    }
+
     HVIosSeam* m_previous;
     bool m_renamed = false;
     bool m_failed = false;

@@ -213,6 +213,34 @@ protected:
 
     // A file of one record, "v0", for the steps to import; the id it takes
     // here, added to the records'.
+    // The durability sweep: every prefix of the steps, then a kill, reopens
+    // as the same prefix, then a clean close, does; and as the steps say.
+    void expect_every_prefix_killed_as_closed(const std::vector<Step>& steps, const Notes& startNotes) {
+        const std::vector<std::string> states = expected_states(m_ids, startNotes, steps);
+        reltest::FolderCopy start;
+        start.take(m_folders);
+        for (size_t prefix = 0; prefix <= steps.size(); ++prefix) {
+            std::string reopened[2];
+            for (const bool killed : {true, false}) {
+                start.put_back();
+                const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+                    hvtest::QuietErrors quiet;
+                    HVDatabase database(reltest::kAppType);
+                    Attempt done = reltest::open_database(database, m_file);
+                    for (size_t n = 0; n < prefix && !done.failed(); ++n)
+                        done = perform(database, steps[n], m_ids, m_theirs);
+                    return reltest::end_after_operations(database, done, killed, channel);
+                });
+                ASSERT_EQ(killed ? SIGKILL : 0, killed ? end.signal : end.exitCode) << prefix << ": " << end.describe();
+                hvtest::QuietErrors quiet;
+                reopened[killed ? 0 : 1] = reltest::reopened_state(m_file);
+            }
+            EXPECT_EQ(reopened[1], reopened[0]) << "after " << prefix << " operations, killed and closed";
+            EXPECT_EQ(states[prefix], reopened[1]) << "after " << prefix << " operations";
+        }
+        start.put_back();
+    }
+
     void make_their_file() {
         std::vector<int> theirIds;
         m_theirs = hvtest::fresh_dir("Reliable.theirs") + "/theirs.hvdb";
@@ -307,31 +335,8 @@ const std::vector<Step>& a_days_script() {
 // the file reopened after a kill right after the prefix holds what it holds
 // after the prefix and a clean close, and that is the prefix's state.
 TEST_F(CrashTest, AKillAfterAnyPrefixOfOperationsLeavesWhatACleanCloseLeaves) {
-    const std::vector<Step>& steps = a_days_script();
-    const std::vector<std::string> states = expected_states(m_ids, kMade, steps);
-    reltest::FolderCopy start;
-    start.take(m_folders);
-    for (size_t prefix = 0; prefix <= steps.size(); ++prefix) {
-        std::string reopened[2];
-        for (const bool killed : {true, false}) {
-            start.put_back();
-            const hvtest::ChildEnd end = hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
-                hvtest::QuietErrors quiet;
-                HVDatabase database(reltest::kAppType);
-                Attempt done = reltest::open_database(database, m_file);
-                for (size_t n = 0; n < prefix && !done.failed(); ++n) done = perform(database, steps[n], m_ids, m_theirs);
-                return reltest::end_after_operations(database, done, killed, channel);
-            });
-            ASSERT_EQ(killed ? SIGKILL : 0, killed ? end.signal : end.exitCode) << prefix << ": " << end.describe();
-            hvtest::QuietErrors quiet;
-            reopened[killed ? 0 : 1] = reltest::reopened_state(m_file);
-        }
-        EXPECT_EQ(reopened[1], reopened[0]) << "after " << prefix << " operations, killed and closed";
-        EXPECT_EQ(states[prefix], reopened[1]) << "after " << prefix << " operations";
-    }
-    start.put_back();
+    expect_every_prefix_killed_as_closed(a_days_script(), kMade);
 }
-
 // After the crash, every undo offered takes back its step, back to the start.
 TEST_F(CrashTest, AKillOrPowerLossDuringUndoAndRedoAcrossASaveKeepsEveryReturnedStep) {
     crash_everywhere(undo_redo_across_a_save(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, kMade,
@@ -369,6 +374,11 @@ TEST_F(CrashTest, AKillOrPowerLossAroundAnImportKeepsItOnceItReturnedAndUndoesIt
     const Notes made = {"v0", "v0", "v0", ""};
     crash_everywhere(import_save_undo(), {HVCrashPoint::Before, HVCrashPoint::After}, HVPowerLoss::None, made, true);
     crash_everywhere(import_save_undo(), {HVCrashPoint::Before}, HVPowerLoss::DropUnsynced, made, true);
+}
+
+TEST_F(CrashTest, AKillAfterAnyPrefixAroundAnImportLeavesWhatACleanCloseLeaves) {
+    make_their_file();
+    expect_every_prefix_killed_as_closed(import_save_undo(), {"v0", "v0", "v0", ""});
 }
 
 TEST_F(CrashTest, AKillAtAnyPointKeepsEveryReturnedCommit) {
