@@ -54,12 +54,15 @@ std::string date_text(const HVDate& date) {
 // prayers plan for events is selected whole on every pass), the step of
 // their times (whole hours or days give equal scores and review keys), and
 // with repeats or without (a type with a repeat found from the clock is
-// selected whole too), and one prayer in how many is put in focus.
+// selected whole too), one prayer in how many is put in focus, and how many
+// urgencies are drawn from (a few, with whole days, give many prayers the
+// same score and the same review score, as a user's file has them).
 struct Drawing {
     bool events;
     long long step;
     bool repeats = true;
     unsigned focusEvery = 8;
+    unsigned urgencies = 20;
 };
 
 // One file: a vezaz on disk whose edits are committed as the program commits them.
@@ -127,7 +130,7 @@ void add_prayer(PrayerFile& file, std::mt19937& random, HVFixedClock& clock) {
               HVErrC_ok);
     const HVDPrayerType* type = file.type(random());
     if (type != nullptr) prayer->set_type(*type);
-    prayer->edit_schedule().set_urgency(1.0 + static_cast<double>(random() % 20));
+    prayer->edit_schedule().set_urgency(1.0 + static_cast<double>(random() % file.drawing.urgencies));
     prayer->edit_schedule().set_decrement(static_cast<double>(random() % 3) - 1.0);
     if (random() % 5 == 0) {
         const int rule = static_cast<int>(random() % 6);
@@ -702,7 +705,13 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncremental,
                                            Seed{35u, 3, 25, 120, kEvents, {}, false, true},
                                            Seed{36u, 1, 60, 200, {false, 3600, false}, {}, false, true},
                                            Seed{37u, 2, 40, 120, {false, 86400}, {0, 0}, false, true},
-                                           Seed{38u, 3, 30, 150, kEvents, {kSave, 0}, true, true}),
+                                           Seed{38u, 3, 30, 150, kEvents, {kSave, 0}, true, true},
+                                           // Ties: equal stamps and few urgencies, so equal scores and
+                                           // equal review scores, followed and opened again.
+                                           Seed{39u, 2, 60, 200, {false, 86400, true, 8, 2}},
+                                           Seed{40u, 1, 80, 200, {false, 86400, false, 8, 1}},
+                                           Seed{41u, 3, 50, 200, {false, 3600, false, 8, 3}},
+                                           Seed{42u, 2, 60, 150, {false, 86400, false, 8, 2}, {0, 0, kSave, 0}, true}),
                          [](const ::testing::TestParamInfo<Seed>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });
