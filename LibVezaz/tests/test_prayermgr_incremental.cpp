@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -565,9 +566,10 @@ void add_plain_prayer(PrayerFile& file, HVFixedClock& clock, const HVDPrayerType
     clock.set_unix_seconds(now);
 }
 
-// Twin files given the same prayers, saved and opened again; then the prayers
-// picked are prayed in turn, each pass following the last.
-void expect_prayed_as_whole_pass(void (*fill)(PrayerFile&, HVFixedClock&), const std::vector<size_t>& picks) {
+// Twin files given the same prayers, saved and opened again; then the steps
+// are taken on both in turn, each pass of ours following the last.
+typedef std::function<void(PrayerFile& ours, PrayerFile& whole, HVFixedClock& clock, size_t step)> TwinStep;
+void expect_steps_as_whole_pass(void (*fill)(PrayerFile&, HVFixedClock&), size_t steps, const TwinStep& take) {
     HVFixedClock clock(kPrayerNow);
     hvtest::QuietErrors quiet;
     PrayerFile ours("plainincremental", true, kEvents);
@@ -577,12 +579,20 @@ void expect_prayed_as_whole_pass(void (*fill)(PrayerFile&, HVFixedClock&), const
     ours.reopen();
     whole.reopen();
     ASSERT_EQ(state_of(ours), state_of(whole));
-    std::mt19937 unused(1u);
-    for (size_t pick : picks) {
-        expect_prayed_builds_on_last_pass(ours, pick, clock);
-        edit(whole, 0, pick, 0, clock, unused);
-        ASSERT_EQ(state_of(ours), state_of(whole)) << "after prayer " << pick << " was prayed";
+    for (size_t step = 0; step < steps; ++step) {
+        take(ours, whole, clock, step);
+        ASSERT_EQ(state_of(ours), state_of(whole)) << "after step " << step;
     }
+}
+
+// The prayers picked are prayed in turn.
+void expect_prayed_as_whole_pass(void (*fill)(PrayerFile&, HVFixedClock&), const std::vector<size_t>& picks) {
+    expect_steps_as_whole_pass(fill, picks.size(), [&](PrayerFile& ours, PrayerFile& whole, HVFixedClock& clock,
+                                                       size_t step) {
+        std::mt19937 unused(1u);
+        expect_prayed_builds_on_last_pass(ours, picks[step], clock);
+        edit(whole, 0, picks[step], 0, clock, unused);
+    });
 }
 
 // A type choosing one prayer a day of ten whose shares of the quota are a
@@ -619,6 +629,40 @@ void fill_reviews_wanted(PrayerFile& file, HVFixedClock& clock) {
 
 TEST(PrayerIncrementalQuota, ReviewsWantedBeyondThoseAboveTheThresholdGoOnBelowIt) {
     expect_prayed_as_whole_pass(&fill_reviews_wanted, {9, 8, 12, 7});
+}
+
+// Six prayers of equal score, prayed at one instant, where two a day are
+// wanted: the whole procedure takes equal scores in the reverse of container
+// order, so each "Prayed" hands the day's place to the next one filed before.
+void fill_equal_scores(PrayerFile& file, HVFixedClock& clock) {
+    const HVDPrayerType* type = add_plain_type(file, 2, 0);
+    for (int p = 0; p < 6; ++p) add_plain_prayer(file, clock, *type, 48);
+}
+
+TEST(PrayerIncrementalTies, EqualScoresAreTakenInTheWholePassesOrder) {
+    expect_prayed_as_whole_pass(&fill_equal_scores, {5, 4, 0, 3});
+}
+
+// Eight prayers whose review scores are equal though computed apart: the
+// higher the urgency, the later the last review, a whole day per point. Three
+// reviews a day are wanted, so the review walk stops among them, where the
+// order of their scores, each rounded its own way, may change as the clock
+// moves on; each pass must take the three the whole procedure takes then.
+void fill_equal_review_scores(PrayerFile& file, HVFixedClock& clock) {
+    const HVDPrayerType* type = add_plain_type(file, 0, 3);
+    for (int p = 0; p < 8; ++p) {
+        add_plain_prayer(file, clock, *type, 24, (8 - p) * 24 + 5);
+        file.mgr().prayer_at(file.mgr().prayer_count() - 1)->edit_schedule().set_urgency(5.0 + p);
+    }
+}
+
+TEST(PrayerIncrementalTies, EqualReviewScoresAreTakenInTheWholePassesOrderAsTheClockMovesOn) {
+    expect_steps_as_whole_pass(&fill_equal_review_scores, 80,
+                               [](PrayerFile& ours, PrayerFile& whole, HVFixedClock& clock, size_t step) {
+                                   clock.advance_seconds(1 + static_cast<long long>(step * 7919 % 3000));
+                                   pass(ours);
+                                   pass(whole);
+                               });
 }
 
 struct BetweenCommits {
