@@ -2,8 +2,8 @@
 // reminders and today's praying list) over 1,000 and 10,000 prayers in 20 types;
 // the limit beside it: a plain sort of the same prayers by a score computed
 // beforehand. And one committed "Prayed" on a user's prayer file (prayerfile.h)
-// at 1,000, 10,000 and 100,000 prayers, beside SQLite's one-row UPDATE in WAL
-// and in rollback-journal mode.
+// at 1,000, 10,000 and 100,000 prayers (and 1,000,000, see prayer_sizes),
+// beside SQLite's one-row UPDATE in WAL and in rollback-journal mode.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDate/date/hvduration.h"
@@ -25,7 +25,6 @@
 #include <chrono>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -34,12 +33,11 @@ namespace {
 const long long kToday = 1773100800;  // 2026-03-10 00:00:00 UTC
 const int kTypes = 20;
 
-// A vezaz of prayers spread over 20 types, with mixed urgencies, last prayers up
-// to 60 days back, some never prayed, some on set days and some chosen by hand.
+// A vezaz of prayers spread over 20 types, made and prayed as in a user's
+// file (prayerfile.h), some on set days and some chosen by hand.
 struct PrayerSet {
     explicit PrayerSet(int prayers) : clock(kToday + 12 * 3600), vezaz(HVVezaz_AppType) {
         HVPrayerMgr& mgr = *vezaz.prayer_mgr();
-        std::mt19937 random(1234u);
         for (int t = 0; t < kTypes; ++t) {
             HVDPrayerType* type = nullptr;
             mgr.new_prayer_type(type);
@@ -51,22 +49,24 @@ struct PrayerSet {
             typeIds.push_back(type->id());
         }
         typeIds.push_back(-10);
+        const prayerfile::PrayerRows rows = prayerfile::prayer_rows(prayers);
         for (int p = 0; p < prayers; ++p) {
+            const prayerfile::PrayerRow& row = rows.prayers[static_cast<size_t>(p)];
+            clock.set_unix_seconds(row.created);
             HVDPrayer* prayer = new HVDPrayer();
             vezaz.add_object(prayer, &vezaz, HVVezazTag_Prayer, HVVezazTag_Prayer, -1, "", -1);
-            const HVDPrayerType* type = mgr.type_at(p % kTypes);
+            const HVDPrayerType* type = mgr.type_at(row.type);
             prayer->set_type(*type);
-            prayer->edit_schedule().set_urgency(1.0 + static_cast<double>(random() % 20));
-            if (p % 25 == 0) {
+            prayer->edit_schedule().set_urgency(row.urgency);
+            if (row.weekly) {
                 prayer->edit_schedule().repeat().set_type(2);
                 prayer->edit_schedule().repeat().set_interval(7);
             }
-            const int days = static_cast<int>(random() % 70) - 10;
-            if (days >= 0) {
-                clock.set_unix_seconds(kToday - days * 86400LL + static_cast<long long>(random() % 86400));
+            if (row.lastPrayed != 0) {
+                clock.set_unix_seconds(row.lastPrayed);
                 prayer->mark_prayed(type->max_score());
-                clock.set_unix_seconds(kToday + 12 * 3600);
             }
+            clock.set_unix_seconds(kToday + 12 * 3600);
             if (p % 40 == 0) prayer->set_manual_selection(1 + p % 2, type->pray_per_day(), type->focus());
         }
     }
@@ -212,7 +212,7 @@ BENCHMARK(BM_PassSelection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_PassReminders)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_PassPrayingList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_PlainSortByScore)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity();
-BENCHMARK(BM_Prayed)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Prayed)->ArgsProduct({prayerfile::prayer_sizes()})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -3,9 +3,15 @@
 
 // A prayer file as a user's grows, made through the program's own classes, and
 // the same rows in SQLite for the peer. For N prayers: 20 prayer types; every
-// prayer with a title and details, a person for every other one, urgency 1-20,
-// a weekly rule for one in 25 and a last prayer up to 60 days back; N/20 people,
-// N/50 events and an update for one prayer in four.
+// prayer with a title and details, a person for every other one, a weekly rule
+// for one in 25, N/20 people, N/50 events and an update for one prayer in four.
+// The prayers are made as a person makes them: in sittings at the same minutes
+// of the day (07:15, 12:40, 21:30) on five days of seven, several a sitting,
+// some in the same second; half keep the default urgency and the others take
+// one of a few round ones; six in seven were prayed in a morning session on
+// one of the praying days of the last 60 (four of seven), many in the same
+// second. So equal stamps, equal urgencies and equal scores are common, as in
+// a user's file. bench/README.md gives the figures of the made file.
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdate.h"
@@ -24,6 +30,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -52,6 +61,7 @@ struct PrayerRow {
     std::string details;
     double urgency;
     bool weekly;
+    long long created;     // Unix seconds
     long long lastPrayed;  // Unix seconds, or 0 for never
     bool update;           // has an update under it
     bool event;            // has an event under it
@@ -64,29 +74,96 @@ struct PrayerRows {
     std::vector<PrayerRow> prayers;
 };
 
+const long long kDay = 86400;
+const int kPrayedDays = 60;
+const double kDefaultUrgency = 5.0;
+
+// Days counted back from today; a person makes prayers on five days of seven
+// and prays on four of seven, each the same days every week.
+inline bool makes_prayers_on(long long daysBack) { return daysBack % 7 != 2 && daysBack % 7 != 5; }
+inline bool prays_on(long long daysBack) {
+    const long long weekday = daysBack % 7;
+    return weekday == 0 || weekday == 1 || weekday == 3 || weekday == 4;
+}
+
+// When each prayer was made, oldest first: at most two years of sittings
+// ending yesterday, a sitting at one of three minutes of the day, a prayer a
+// few seconds after the one before or, one in five, in the same second.
+inline std::vector<long long> creation_times(int prayers, std::mt19937& random) {
+    static const long long kSittings[] = {7 * 3600 + 15 * 60, 12 * 3600 + 40 * 60, 21 * 3600 + 30 * 60};
+    const long long spanDays = std::min<long long>(730, std::max<long long>(60, prayers / 10));
+    std::vector<long long> makingDays;
+    for (long long back = spanDays; back >= 1; --back)
+        if (makes_prayers_on(back)) makingDays.push_back(back);
+    const size_t days = makingDays.size(), wanted = static_cast<size_t>(prayers);
+    std::vector<long long> times;
+    for (size_t d = 0; d < days; ++d) {
+        // The prayers spread evenly over the days, to the last one.
+        const size_t today = wanted * (d + 1) / days - times.size();
+        const long long back = makingDays[d];
+        for (size_t made = 0; made < today;) {
+            long long at = kToday - back * kDay + kSittings[random() % 3];
+            const size_t sitting = std::min<size_t>(today - made, 1 + random() % today);
+            for (size_t i = 0; i < sitting; ++i, ++made) {
+                if (random() % 5 != 0) at += 1 + static_cast<long long>(random() % 20);
+                times.push_back(at);
+            }
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times;
+}
+
+// The last "Prayed" of a prayer made at the time: a morning session at 06:30
+// on a praying day of the last 60 after it was made, the prayers of a session
+// five seconds apart in turn, so many share a second; or never, one in seven.
+inline long long last_prayed_after(long long created, std::mt19937& random) {
+    if (random() % 7 == 0) return 0;
+    long long back = 1 + static_cast<long long>(random() % kPrayedDays);
+    while (back > 0 && !prays_on(back)) --back;
+    const long long at = kToday - back * kDay + 6 * 3600 + 30 * 60 + static_cast<long long>(random() % 240) * 5;
+    return back > 0 && at > created ? at : 0;
+}
+
+// Half keep the default urgency; the others take a round one.
+inline double urgency_of(std::mt19937& random) {
+    static const double kUrgencies[] = {1, 2, 3, 8, 10, 15, 20};
+    return random() % 2 == 0 ? kDefaultUrgency : kUrgencies[random() % 7];
+}
+
 inline PrayerRows prayer_rows(int prayers) {
     static const char* const kWords[] = {"healing", "strength", "guidance", "peace", "work", "family", "travel", "exams"};
     PrayerRows rows;
     std::mt19937 random(1234u);
     for (int t = 0; t < kTypes; ++t) rows.types.push_back({"Type " + std::to_string(t), 1 + t % 6, t % 3});
     for (int p = 0; p < prayers / 20; ++p) rows.people.push_back("Person " + std::to_string(p));
+    const std::vector<long long> made = creation_times(prayers, random);
     for (int p = 0; p < prayers; ++p) {
         PrayerRow row;
-        row.type = p % kTypes;
+        row.type = static_cast<int>(random() % kTypes);
         row.person = p % 2 == 0 && !rows.people.empty() ? static_cast<int>((p / 2) % rows.people.size()) : -1;
         const char* word = kWords[random() % 8];
         row.title = "Prayer " + std::to_string(p) + " for " + word;
         row.details = std::string("Asked on a Sunday: pray for ") + word + " and for the days ahead, number " +
                       std::to_string(p) + ".";
-        row.urgency = 1.0 + static_cast<double>(random() % 20);
+        row.urgency = urgency_of(random);
         row.weekly = p % 25 == 0;
-        const long long days = static_cast<long long>(random() % 70) - 10;
-        row.lastPrayed = days >= 0 ? kToday - days * 86400 + static_cast<long long>(random() % 86400) : 0;
+        row.created = made[static_cast<size_t>(p)];
+        row.lastPrayed = last_prayed_after(row.created, random);
         row.update = p % 4 == 0;
         row.event = p % 50 == 0;
         rows.prayers.push_back(row);
     }
     return rows;
+}
+
+// The sizes the prayer file's benchmarks run at; 1,000,000 only with
+// HV_BENCH_MILLION=1 in the environment, its file taking minutes to make.
+inline std::vector<int64_t> prayer_sizes() {
+    std::vector<int64_t> sizes = {1000, 10000, 100000};
+    const char* million = std::getenv("HV_BENCH_MILLION");
+    if (million != nullptr && std::string(million) == "1") sizes.push_back(1000000);
+    return sizes;
 }
 
 inline HVDate at_seconds(long long seconds) {
@@ -114,6 +191,7 @@ inline void fill_prayer_db(PrayerDB& database, const PrayerRows& rows, HVFixedCl
         types.push_back(type);
     }
     for (const PrayerRow& row : rows.prayers) {
+        clock.set_unix_seconds(row.created);
         HVDPrayer* prayer = nullptr;
         check(prayers.new_prayer(prayer, types[static_cast<size_t>(row.type)]->id()), "prayer");
         prayer->set_summary(row.title);

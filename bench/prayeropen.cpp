@@ -1,5 +1,6 @@
 // Opening a user's prayer file (see prayerfile.h) at 1,000, 10,000 and 100,000
-// prayers, beside SQLite reading the same rows into objects.
+// prayers (and 1,000,000, see prayer_sizes), beside SQLite reading the same
+// rows into objects.
 #include "bench/benchmain.h"
 #include "bench/prayerfile.h"
 
@@ -122,7 +123,7 @@ void BM_OpenPrayerFile(benchmark::State& state) {
     state.counters["ratio"] = ours / peer;
 }
 
-BENCHMARK(BM_OpenPrayerFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenPrayerFile)->ArgsProduct({prayer_sizes()})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The heap in use, mapped blocks included.
 double heap_bytes() {

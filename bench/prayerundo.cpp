@@ -1,6 +1,6 @@
 // Undo and redo of one committed "Prayed" on a user's prayer file (see
-// prayerfile.h) at 1,000, 10,000 and 100,000 prayers, timed beside the commit
-// itself in the same run: an undo costs what its step changed, not the file.
+// prayerfile.h) at 1,000, 10,000 and 100,000 prayers (and 1,000,000, see
+// prayer_sizes), timed beside the commit itself in the same run: an undo costs what its step changed, not the file.
 #include "bench/benchmain.h"
 #include "bench/prayerfile.h"
 
@@ -85,15 +85,15 @@ void undo_prayed(benchmark::State& state, bool saving) {
 void BM_UndoPrayed(benchmark::State& state) { undo_prayed(state, false); }
 void BM_UndoPrayedAfterSave(benchmark::State& state) { undo_prayed(state, true); }
 
-void prayer_sizes(benchmark::internal::Benchmark* bench) {
-    bench->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+void at_prayer_sizes(benchmark::internal::Benchmark* bench) {
+    bench->ArgsProduct({prayer_sizes(), {0, 1}})
         ->ArgNames({"prayers", "full_read"})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }
 
-BENCHMARK(BM_UndoPrayed)->Apply(prayer_sizes);
-BENCHMARK(BM_UndoPrayedAfterSave)->Apply(prayer_sizes);
+BENCHMARK(BM_UndoPrayed)->Apply(at_prayer_sizes);
+BENCHMARK(BM_UndoPrayedAfterSave)->Apply(at_prayer_sizes);
 
 }  // namespace
 

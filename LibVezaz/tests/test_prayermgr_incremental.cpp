@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -54,12 +55,15 @@ std::string date_text(const HVDate& date) {
 // prayers plan for events is selected whole on every pass), the step of
 // their times (whole hours or days give equal scores and review keys), and
 // with repeats or without (a type with a repeat found from the clock is
-// selected whole too), and one prayer in how many is put in focus.
+// selected whole too), one prayer in how many is put in focus, and how many
+// urgencies are drawn from (a few, with whole days, give many prayers the
+// same score and the same review score, as a user's file has them).
 struct Drawing {
     bool events;
     long long step;
     bool repeats = true;
     unsigned focusEvery = 8;
+    unsigned urgencies = 20;
 };
 
 // One file: a vezaz on disk whose edits are committed as the program commits them.
@@ -127,7 +131,7 @@ void add_prayer(PrayerFile& file, std::mt19937& random, HVFixedClock& clock) {
               HVErrC_ok);
     const HVDPrayerType* type = file.type(random());
     if (type != nullptr) prayer->set_type(*type);
-    prayer->edit_schedule().set_urgency(1.0 + static_cast<double>(random() % 20));
+    prayer->edit_schedule().set_urgency(1.0 + static_cast<double>(random() % file.drawing.urgencies));
     prayer->edit_schedule().set_decrement(static_cast<double>(random() % 3) - 1.0);
     if (random() % 5 == 0) {
         const int rule = static_cast<int>(random() % 6);
@@ -562,9 +566,10 @@ void add_plain_prayer(PrayerFile& file, HVFixedClock& clock, const HVDPrayerType
     clock.set_unix_seconds(now);
 }
 
-// Twin files given the same prayers, saved and opened again; then the prayers
-// picked are prayed in turn, each pass following the last.
-void expect_prayed_as_whole_pass(void (*fill)(PrayerFile&, HVFixedClock&), const std::vector<size_t>& picks) {
+// Twin files given the same prayers, saved and opened again; then the steps
+// are taken on both in turn, each pass of ours following the last.
+typedef std::function<void(PrayerFile& ours, PrayerFile& whole, HVFixedClock& clock, size_t step)> TwinStep;
+void expect_steps_as_whole_pass(void (*fill)(PrayerFile&, HVFixedClock&), size_t steps, const TwinStep& take) {
     HVFixedClock clock(kPrayerNow);
     hvtest::QuietErrors quiet;
     PrayerFile ours("plainincremental", true, kEvents);
@@ -574,12 +579,20 @@ void expect_prayed_as_whole_pass(void (*fill)(PrayerFile&, HVFixedClock&), const
     ours.reopen();
     whole.reopen();
     ASSERT_EQ(state_of(ours), state_of(whole));
-    std::mt19937 unused(1u);
-    for (size_t pick : picks) {
-        expect_prayed_builds_on_last_pass(ours, pick, clock);
-        edit(whole, 0, pick, 0, clock, unused);
-        ASSERT_EQ(state_of(ours), state_of(whole)) << "after prayer " << pick << " was prayed";
+    for (size_t step = 0; step < steps; ++step) {
+        take(ours, whole, clock, step);
+        ASSERT_EQ(state_of(ours), state_of(whole)) << "after step " << step;
     }
+}
+
+// The prayers picked are prayed in turn.
+void expect_prayed_as_whole_pass(void (*fill)(PrayerFile&, HVFixedClock&), const std::vector<size_t>& picks) {
+    expect_steps_as_whole_pass(fill, picks.size(), [&](PrayerFile& ours, PrayerFile& whole, HVFixedClock& clock,
+                                                       size_t step) {
+        std::mt19937 unused(1u);
+        expect_prayed_builds_on_last_pass(ours, picks[step], clock);
+        edit(whole, 0, picks[step], 0, clock, unused);
+    });
 }
 
 // A type choosing one prayer a day of ten whose shares of the quota are a
@@ -616,6 +629,40 @@ void fill_reviews_wanted(PrayerFile& file, HVFixedClock& clock) {
 
 TEST(PrayerIncrementalQuota, ReviewsWantedBeyondThoseAboveTheThresholdGoOnBelowIt) {
     expect_prayed_as_whole_pass(&fill_reviews_wanted, {9, 8, 12, 7});
+}
+
+// Six prayers of equal score, prayed at one instant, where two a day are
+// wanted: the whole procedure takes equal scores in the reverse of container
+// order, so each "Prayed" hands the day's place to the next one filed before.
+void fill_equal_scores(PrayerFile& file, HVFixedClock& clock) {
+    const HVDPrayerType* type = add_plain_type(file, 2, 0);
+    for (int p = 0; p < 6; ++p) add_plain_prayer(file, clock, *type, 48);
+}
+
+TEST(PrayerIncrementalTies, EqualScoresAreTakenInTheWholePassesOrder) {
+    expect_prayed_as_whole_pass(&fill_equal_scores, {5, 4, 0, 3});
+}
+
+// Eight prayers whose review scores are equal though computed apart: the
+// higher the urgency, the later the last review, a whole day per point. Three
+// reviews a day are wanted, so the review walk stops among them, where the
+// order of their scores, each rounded its own way, may change as the clock
+// moves on; each pass must take the three the whole procedure takes then.
+void fill_equal_review_scores(PrayerFile& file, HVFixedClock& clock) {
+    const HVDPrayerType* type = add_plain_type(file, 0, 3);
+    for (int p = 0; p < 8; ++p) {
+        add_plain_prayer(file, clock, *type, 24, (8 - p) * 24 + 5);
+        file.mgr().prayer_at(file.mgr().prayer_count() - 1)->edit_schedule().set_urgency(5.0 + p);
+    }
+}
+
+TEST(PrayerIncrementalTies, EqualReviewScoresAreTakenInTheWholePassesOrderAsTheClockMovesOn) {
+    expect_steps_as_whole_pass(&fill_equal_review_scores, 80,
+                               [](PrayerFile& ours, PrayerFile& whole, HVFixedClock& clock, size_t step) {
+                                   clock.advance_seconds(1 + static_cast<long long>(step * 7919 % 3000));
+                                   pass(ours);
+                                   pass(whole);
+                               });
 }
 
 struct BetweenCommits {
@@ -702,7 +749,13 @@ INSTANTIATE_TEST_SUITE_P(Seeds, PrayerIncremental,
                                            Seed{35u, 3, 25, 120, kEvents, {}, false, true},
                                            Seed{36u, 1, 60, 200, {false, 3600, false}, {}, false, true},
                                            Seed{37u, 2, 40, 120, {false, 86400}, {0, 0}, false, true},
-                                           Seed{38u, 3, 30, 150, kEvents, {kSave, 0}, true, true}),
+                                           Seed{38u, 3, 30, 150, kEvents, {kSave, 0}, true, true},
+                                           // Ties: equal stamps and few urgencies, so equal scores and
+                                           // equal review scores, followed and opened again.
+                                           Seed{39u, 2, 60, 200, {false, 86400, true, 8, 2}},
+                                           Seed{40u, 1, 80, 200, {false, 86400, false, 8, 1}},
+                                           Seed{41u, 3, 50, 200, {false, 3600, false, 8, 3}},
+                                           Seed{42u, 2, 60, 150, {false, 86400, false, 8, 2}, {0, 0, kSave, 0}, true}),
                          [](const ::testing::TestParamInfo<Seed>& info) {
                              return "Seed" + std::to_string(info.param.seed);
                          });

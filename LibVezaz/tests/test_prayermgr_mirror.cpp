@@ -141,38 +141,36 @@ TEST(PrayerMirror, FollowsAChangedPrayerAfterItWasBuilt) {
     EXPECT_TRUE(mirror.follow(made.type, {made.group[4]}, kNow, changes));
 }
 
-// Neighbours in the review order whose keys tie keep their order as the clock
-// moves on only when reviewed at the same instant at the same urgency.
-TEST(PrayerMirror, IsBuiltOnlyWhereTiedReviewNeighboursAreAlike) {
+// Review neighbours whose keys tie are ordered by their review scores where
+// a walk meets them, alike or not: the mirror is built whatever ties it holds.
+TEST(PrayerMirror, IsBuiltWhateverTiesItsReviewNeighboursShow) {
     const struct {
         const char* name;
         std::vector<Reviewed> prayers;
-        bool built;
     } cases[] = {
-        {"keys apart", {{2, 3}, {2, 6}, {9, 1}}, true},
-        {"tied and alike", {{2, 3}, {2, 3}, {9, 1}}, true},
-        {"tied at other urgencies and days", {{2, 3}, {3, 2}, {9, 1}}, false},
-        {"tied at urgencies a millionth apart", {{2, 3}, {2.000001, 3}, {9, 1}}, false},
-        {"tied beyond a neighbour apart", {{3, 2}, {9, 1}, {2, 3}}, false},
+        {"keys apart", {{2, 3}, {2, 6}, {9, 1}}},
+        {"tied and alike", {{2, 3}, {2, 3}, {9, 1}}},
+        {"tied at other urgencies and days", {{2, 3}, {3, 2}, {9, 1}}},
+        {"tied at urgencies a millionth apart", {{2, 3}, {2.000001, 3}, {9, 1}}},
+        {"tied beyond a neighbour apart", {{3, 2}, {9, 1}, {2, 3}}},
     };
     for (const auto& c : cases) {
         MirroredType made(c.prayers);
         HVPrayerMirror mirror;
-        EXPECT_EQ(mirror.build(made.type, made.group, kNow, made.seen()), c.built) << c.name;
+        EXPECT_TRUE(mirror.build(made.type, made.group, kNow, made.seen())) << c.name;
     }
 }
 
-// A followed prayer is checked against its new neighbours with what it reads now.
-TEST(PrayerMirror, FollowsAPrayerThatComesToTieOnlyWithAnAlikeNeighbour) {
+// A followed prayer that comes to tie with a neighbour is followed all the same.
+TEST(PrayerMirror, FollowsAPrayerThatComesToTieWithANeighbour) {
     const struct {
         const char* name;
         int moved;
         double urgency;
-        bool followed;
     } cases[] = {
-        {"tied with one reviewed at the same instant", 1, 2, true},
-        {"tied with one reviewed a day apart", 2, 3, false},
-        {"still apart", 2, 8, true},
+        {"tied with one reviewed at the same instant", 1, 2},
+        {"tied with one reviewed a day apart", 2, 3},
+        {"still apart", 2, 8},
     };
     for (const auto& c : cases) {
         // Keys 5, 7 and 6: the second reviewed when the first was, the third a day later.
@@ -182,7 +180,7 @@ TEST(PrayerMirror, FollowsAPrayerThatComesToTieOnlyWithAnAlikeNeighbour) {
         HVDPrayer& moved = *made.group[static_cast<size_t>(c.moved)];
         moved.edit_schedule().set_urgency(c.urgency);
         std::vector<HVPrayerMirror::Change> changes;
-        EXPECT_EQ(mirror.follow(made.type, {&moved}, kNow, changes), c.followed) << c.name;
+        EXPECT_TRUE(mirror.follow(made.type, {&moved}, kNow, changes)) << c.name;
     }
 }
 

@@ -165,6 +165,31 @@ TEST_F(PrayerSelectPass, ForcedPrayersAndOneMoreByScore) {
     EXPECT_FALSE(lower->auto_selected());
 }
 
+// A prayer whose set day has come is taken only while the user has not
+// chosen for today: "Will pray" and "Will NOT pray today" are the user's own,
+// and neither becomes the selection's (no selection, no count raised).
+TEST_F(PrayerSelectPass, SetDayComeLeavesTheUsersOwnChoiceAlone) {
+    struct Case {
+        int manual;
+        bool selected;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}, Case{2, false}}) {
+        HVDPrayerType* type = add_type("Family", 1, 0, 20.0);
+        HVDPrayer* prayer = add_prayer(type, 40);
+        prayer->edit_schedule().repeat().set_type(2);
+        prayer->edit_schedule().repeat().set_interval(30);
+        // Reviewed today, so the not-today state lasts the pass.
+        prayer->mark_reviewed();
+        if (c.manual != 0) prayer->set_manual_selection(c.manual, type->pray_per_day(), type->focus());
+        const int count = prayer->remaining_count();
+        ASSERT_EQ(mgr().daily_update(0), HVErrC_ok);
+        EXPECT_TRUE(prayer->due_or_event_soon(true)) << c.manual;
+        EXPECT_EQ(prayer->auto_selected(), c.selected) << c.manual;
+        EXPECT_EQ(prayer->remaining_count() > count, c.selected) << c.manual;
+        EXPECT_EQ(prayer->manual_selection(), c.manual);
+    }
+}
+
 TEST_F(PrayerSelectPass, UrgentOnlyInFocusAtThreshold) {
     HVDPrayerType* type = add_type("Family", 1, 0, 20.0);
     HVDPrayer* focused = add_prayer(type, 20);

@@ -13,53 +13,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <unordered_set>
 #include <utility>
 
 namespace {
-
-// Review scores closer than this may change places as the clock moves on:
-// each is computed afresh, rounded its own way.
-const double kReviewTie = 1e-6;
-
-struct ReviewKey {
-    double score;
-    double urgency;
-    long long lastReview;  // LLONG_MIN: never reviewed, the score is fixed
-};
-
-// The keys put in the selection's review order (highest score first), where
-// it sorted these scores; false where it did not, or a score is no number.
-bool in_review_order(std::vector<ReviewKey>& keys, const std::vector<HVPrayerMirror::Seen>& seen) {
-    const size_t count = keys.size();
-    std::vector<ReviewKey> ordered(count);
-    std::vector<bool> placed(count, false);
-    for (size_t i = 0; i < count; ++i) {
-        const size_t rank = static_cast<size_t>(seen[i].reviewRank);
-        if (seen[i].reviewRank < 0 || rank >= count || placed[rank] || std::isnan(keys[i].score)) return false;
-        placed[rank] = true;
-        ordered[rank] = keys[i];
-    }
-    keys.swap(ordered);
-    return true;
-}
-
-// The review order holds while the clock moves on: scores either apart or
-// computed alike (the same urgency and last review, or never reviewed). Only
-// neighbours in score order are compared, and being alike goes from one to
-// the next: the order the selection sorted them in serves as well as any.
-bool review_order_holds(std::vector<ReviewKey>& keys, const std::vector<HVPrayerMirror::Seen>& seen) {
-    if (!in_review_order(keys, seen))
-        std::sort(keys.begin(), keys.end(), [](const ReviewKey& a, const ReviewKey& b) { return a.score < b.score; });
-    for (size_t i = 1; i < keys.size(); ++i) {
-        const ReviewKey& a = keys[i - 1];
-        const ReviewKey& b = keys[i];
-        const bool alike = a.lastReview == b.lastReview && (a.lastReview == LLONG_MIN || a.urgency == b.urgency);
-        if (!alike && std::fabs(b.score - a.score) <= kReviewTie) return false;
-    }
-    return true;
-}
 
 long long seconds_of(const HVDate& date) { return date.to_unix_seconds(); }
 
@@ -239,7 +196,11 @@ void HVPrayerMgr::settle(const HVDPrayerType* type, const std::vector<HVDPrayer*
     bucket.mirror.reset();
     if (type == nullptr || !bucket.clockReaders.empty() || now >= bucket.stableUntil) return;
     bucket.mirror = std::make_shared<HVPrayerMirror>();
-    if (!bucket.mirror->build(*type, group, now, *seen)) bucket.mirror.reset();
+    if (!bucket.mirror->build(*type, group, now, *seen)) {
+        bucket.mirror.reset();
+        return;
+    }
+    bucket.stableUntil = std::min(bucket.stableUntil, bucket.mirror->stable_until());
 }
 
 long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector<HVDPrayer*>& group,
@@ -249,7 +210,6 @@ long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector
     const long long nowSeconds = seconds_of(now);
     const bool reviews = type != nullptr && type->review_count() > 0;
     long long until = LLONG_MAX;
-    std::vector<ReviewKey> keys;
     for (size_t i = 0; i < group.size(); ++i) {
         const HVPrayerMirror::Seen& read = seen[i];
         if (type != nullptr && read.plansForEvents) return nowSeconds;
@@ -260,11 +220,7 @@ long long HVPrayerMgr::stable_until(const HVDPrayerType* type, const std::vector
         }
         const double review = reviews ? read.reviewScore : 0.0;
         until = std::min(until, HVPrayerMirror::prayer_until(type, read, now, !read.fromClock, review));
-        if (!reviews) continue;
-        const HVDate& reviewed = read.lastReview;
-        keys.push_back({review, read.urgency, reviewed.is_valid() ? seconds_of(reviewed) : LLONG_MIN});
     }
-    if (reviews && !review_order_holds(keys, seen)) return nowSeconds;
     return until;
 }
 

@@ -19,7 +19,8 @@ namespace {
 // A never-reviewed prayer's review score (HVDPrayer::review_score).
 const double kNeverReviewed = 100.0;
 // Review keys closer than this may order otherwise than the review scores
-// they stand for, each rounded its own way.
+// they stand for, each rounded its own way: such neighbours are ordered by
+// their review scores at the instant of the walk.
 const double kKeyTie = 1e-5;
 // Changes to more than a few prayers and one in so many are not followed.
 const size_t kFewFollowed = 2;
@@ -134,6 +135,9 @@ void HVPrayerMirror::forget() {
     m_ceilingReviews = 0;
     m_highUnreviewed = 0;
     m_reviewStops.clear();
+    m_tieMembers.clear();
+    m_tieBefore.clear();
+    m_tieUnsettled = false;
     m_position.clear();
     m_byScore.clear();
     m_byReview.clear();
@@ -246,13 +250,12 @@ bool HVPrayerMirror::build(const HVDPrayerType& type, const std::vector<HVDPraye
         std::sort(m_byScore.begin(), m_byScore.end(), [this](int a, int b) { return score_before(a, b); });
     }
     if (m_reviews) order_reviews(seen);
-    for (size_t i = 0; i < m_byReview.size(); ++i)
-        if (!review_neighbours_apart(static_cast<int>(i))) return fail();
     for (int position : m_byReview)
         if (is_review_stop(static_cast<size_t>(position))) m_reviewStops.push_back(position);
     m_stableUntil = LLONG_MAX;
     for (long long until : m_until) m_stableUntil = std::min(m_stableUntil, until);
-    walk();
+    m_tieBefore.assign(count, false);
+    walk(now);
     m_outcome.resize(count);
     m_dirty.assign(count, false);
     for (size_t i = 0; i < count; ++i) {
@@ -367,8 +370,9 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     Reading reading;
     const HVDate nowDate = date_at(now);
     // Read as they were decided, the outcomes stay as they are: a changed
-    // type has the whole procedure select it, never a follow.
-    bool asDecided = m_dirtyPositions.empty();
+    // type has the whole procedure select it, never a follow. Where a walk
+    // stopped among tied review scores, the clock alone may reorder them.
+    bool asDecided = m_dirtyPositions.empty() && !m_tieUnsettled;
     for (int position : moved) {
         if (!read(type, seen_in(*m_prayers[static_cast<size_t>(position)], &type), nowDate, reading)) return fail();
         asDecided = asDecided && reads_as_kept(position, reading);
@@ -381,9 +385,6 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
         if (is_review_stop(static_cast<size_t>(position)))
             put_in(m_reviewStops, position, &HVPrayerMirror::review_before);
     }
-    for (int position : moved)
-        if (m_reviews && !review_neighbours_apart(index_in(m_byReview, position, &HVPrayerMirror::review_before)))
-            return fail();
     plan_turns(moved);
     if (asDecided) {
         // The moved prayers were reset: each gets its outcome again.
@@ -397,7 +398,8 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
     // walk stopped before and where it stops now.
     const ScoreKey scoreCut = m_scoreCut;
     const ReviewKey reviewCut = m_reviewCut;
-    walk();
+    const std::vector<int> tieMembers = m_tieMembers;
+    walk(now);
     for (int position : moved) m_dirty[static_cast<size_t>(position)] = true;
     std::vector<int> outcomeMoved;
     note_outcomes(moved.begin(), moved.end(), outcomeMoved);
@@ -406,6 +408,8 @@ bool HVPrayerMirror::follow(const HVDPrayerType& type, const std::vector<HVDPray
                  outcomeMoved);
     note_between(m_byReview, reviewCut, m_reviewCut, [this](int position) { return review_key(position); },
                  outcomeMoved);
+    note_outcomes(tieMembers.begin(), tieMembers.end(), outcomeMoved);
+    note_outcomes(m_tieMembers.begin(), m_tieMembers.end(), outcomeMoved);
     // Put on the records in container order, as the whole procedure goes.
     std::sort(outcomeMoved.begin(), outcomeMoved.end());
     for (int position : outcomeMoved) {
@@ -470,7 +474,10 @@ bool HVPrayerMirror::same_rules(const HVDPrayerType& type) const {
            type.review_count() == m_reviewCount;
 }
 
-long long HVPrayerMirror::stable_until() const { return m_stableUntil; }
+// A walk that stopped among tied review scores holds only at its instant.
+long long HVPrayerMirror::stable_until() const {
+    return m_tieUnsettled ? std::min(m_stableUntil, m_walkedAt) : m_stableUntil;
+}
 
 // The score order: highest first, equal scores in the reverse of container order.
 bool HVPrayerMirror::key_before(const ScoreKey& a, const ScoreKey& b) {
@@ -517,24 +524,6 @@ bool HVPrayerMirror::take_out(std::vector<int>& order, const std::vector<int>& m
 
 void HVPrayerMirror::put_in(std::vector<int>& order, int position, Before before) const {
     order.insert(order.begin() + index_in(order, position, before), position);
-}
-
-// Two reviewed prayers below the threshold with review keys this close keep
-// their order only when their review scores are computed alike.
-bool HVPrayerMirror::review_neighbours_apart(int index) const {
-    const int position = m_byReview[static_cast<size_t>(index)];
-    if (has(position, kReviewHigh)) return true;
-    const size_t at = static_cast<size_t>(position);
-    for (int side : {index - 1, index + 1}) {
-        if (side < 0 || side >= static_cast<int>(m_byReview.size())) continue;
-        const int other = m_byReview[static_cast<size_t>(side)];
-        if (has(other, kReviewHigh) ||
-            std::fabs(m_reviewKey[static_cast<size_t>(other)] - m_reviewKey[static_cast<size_t>(position)]) > kKeyTie)
-            continue;
-        const size_t near = static_cast<size_t>(other);
-        if (m_lastReview[near] != m_lastReview[at] || m_urgency[near] != m_urgency[at]) return false;
-    }
-    return true;
 }
 
 // The whole procedure's first steps for one prayer: urgency, forced, and
@@ -585,7 +574,8 @@ bool HVPrayerMirror::review_walk_takes(size_t at) const {
 }
 
 unsigned char HVPrayerMirror::outcome_at(size_t at) const {
-    const bool reviewed = review_walk_takes(at) && key_before(review_key(static_cast<int>(at)), m_reviewCut);
+    const bool reached = key_before(review_key(static_cast<int>(at)), m_reviewCut) || m_tieBefore[at];
+    const bool reviewed = review_walk_takes(at) && reached;
     return static_cast<unsigned char>(own_outcome(at) | score_walk_bits(at) | (reviewed ? kAutoReview : 0));
 }
 
@@ -604,7 +594,11 @@ const HVPrayerMirror::ReviewKey HVPrayerMirror::kAfterAllReviews{false, -HUGE_VA
 // which come first, and goes on while more are wanted, or until a prayer
 // below both thresholds: where those it may take above the review threshold
 // are enough, it stops at the first such prayer.
-void HVPrayerMirror::walk() {
+void HVPrayerMirror::walk(long long now) {
+    m_walkedAt = now;
+    for (int position : m_tieMembers) m_tieBefore[static_cast<size_t>(position)] = false;
+    m_tieMembers.clear();
+    m_tieUnsettled = false;
     const double sum = quota_sum();
     const int reviews = std::max(0, HVPrayerMgr::quota_for(m_reviewCount, sum));
     const int quota = HVPrayerMgr::quota_for(m_prayerCount, sum);
@@ -620,7 +614,55 @@ void HVPrayerMirror::walk() {
     m_reviewCut = kBeforeAllReviews;
     if (reviews <= 0) return;
     if (reviews - reviewed > highUnreviewed) return walk_reviews(reviews - reviewed);
-    m_reviewCut = m_reviewStops.empty() ? kAfterAllReviews : review_key(m_reviewStops.front());
+    m_reviewCut = kAfterAllReviews;
+    if (m_reviewStops.empty()) return;
+    // The first stop in the order is among the ties of the first one by key.
+    size_t first = static_cast<size_t>(index_in(m_byReview, m_reviewStops.front(), &HVPrayerMirror::review_before));
+    while (first > 0 && tied(m_byReview[first - 1], m_byReview[first])) --first;
+    std::vector<int> members;
+    ordered_ties(first, ties_end(first), members);
+    for (size_t k = 0; k < members.size(); ++k)
+        if (is_review_stop(static_cast<size_t>(members[k]))) return cut_among(first, members, k);
+}
+
+bool HVPrayerMirror::tied(int a, int b) const {
+    if (has(a, kReviewHigh) || has(b, kReviewHigh)) return false;
+    return std::fabs(m_reviewKey[static_cast<size_t>(a)] - m_reviewKey[static_cast<size_t>(b)]) <= kKeyTie;
+}
+
+// Where the ties from the index on end (one past it where it ties with none).
+size_t HVPrayerMirror::ties_end(size_t first) const {
+    size_t end = first + 1;
+    while (end < m_byReview.size() && tied(m_byReview[end - 1], m_byReview[end])) ++end;
+    return end;
+}
+
+// The ties from first to end in the whole procedure's order: their review
+// scores now, highest first, equal ones in the reverse of the score order.
+void HVPrayerMirror::ordered_ties(size_t first, size_t end, std::vector<int>& members) const {
+    members.assign(m_byReview.begin() + static_cast<std::ptrdiff_t>(first),
+                   m_byReview.begin() + static_cast<std::ptrdiff_t>(end));
+    if (members.size() < 2) return;
+    std::vector<std::pair<double, int>> scored;
+    for (int position : members) scored.push_back({m_prayers[static_cast<size_t>(position)]->review_score(), position});
+    std::sort(scored.begin(), scored.end(), [this](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+        return a.first != b.first ? a.first > b.first : key_before(score_key(b.second), score_key(a.second));
+    });
+    for (size_t k = 0; k < scored.size(); ++k) members[k] = scored[k].second;
+}
+
+// The walk stops at the k-th of the ties starting at the index: those before
+// it are reached. Ties computed alike keep their order as the clock moves on.
+void HVPrayerMirror::cut_among(size_t first, const std::vector<int>& members, size_t k) {
+    m_reviewCut = review_key(m_byReview[first]);
+    if (members.size() < 2) return;
+    m_tieMembers = members;
+    for (size_t i = 0; i < k; ++i) m_tieBefore[static_cast<size_t>(members[i])] = true;
+    const size_t one = static_cast<size_t>(members.front());
+    for (int position : members) {
+        const size_t at = static_cast<size_t>(position);
+        if (m_lastReview[at] != m_lastReview[one] || m_urgency[at] != m_urgency[one]) m_tieUnsettled = true;
+    }
 }
 
 // wanted: those still wanted below the threshold score.
@@ -645,13 +687,16 @@ void HVPrayerMirror::walk_below_ceiling(int wanted, int& reviewed, int& highUnre
 
 // reviews: those still wanted after the ones reviewed today or to be reviewed.
 void HVPrayerMirror::walk_reviews(int reviews) {
-    for (int position : m_byReview) {
-        const size_t at = static_cast<size_t>(position);
-        if (reviews <= 0 && is_review_stop(at)) {
-            m_reviewCut = review_key(position);
-            return;
+    std::vector<int> members;
+    for (size_t first = 0; first < m_byReview.size();) {
+        const size_t end = ties_end(first);
+        ordered_ties(first, end, members);
+        for (size_t k = 0; k < members.size(); ++k) {
+            const size_t at = static_cast<size_t>(members[k]);
+            if (reviews <= 0 && is_review_stop(at)) return cut_among(first, members, k);
+            if (review_walk_takes(at)) --reviews;
         }
-        if (review_walk_takes(at)) --reviews;
+        first = end;
     }
     m_reviewCut = kAfterAllReviews;
 }
@@ -686,6 +731,8 @@ std::ostream& HVPrayerMirror::dump(std::ostream& out, int indent) const {
          << m_reviewCut.score.position;
     d.add("m_reviewCut", cuts.str());
     d.add("m_reviewStops", positions_text(m_reviewStops));
+    d.add("m_tieMembers", positions_text(m_tieMembers));
+    d.add("m_tieUnsettled", dump_text(m_tieUnsettled));
     d.add("m_byScore", positions_text(m_byScore));
     d.add("m_byReview", positions_text(m_byReview));
     d.add("m_reviews", dump_text(m_reviews));

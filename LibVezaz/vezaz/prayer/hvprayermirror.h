@@ -28,7 +28,11 @@ class HVDPrayerType;
 // not move with the clock: review scores below the type's threshold keep
 // their order as the clock moves on, while those at or above it are all
 // taken whatever their order, which is why a type whose threshold lies above
-// a never-reviewed prayer's fixed score is not kept.
+// a never-reviewed prayer's fixed score is not kept. Keys within rounding of
+// each other stand for review scores whose order the clock may change: where
+// a walk meets them it orders them by their review scores at its instant, as
+// the whole procedure does, and where it stops among them the type is
+// followed again at the next pass.
 class HVPrayerMirror {
 public:
     // What the selection does to one prayer, as bits.
@@ -192,7 +196,12 @@ private:
     // Where the walks in score order and review order stop, as the whole
     // procedure takes them, from the counts kept; they walk only the part
     // the counts do not tell.
-    void walk();
+    void walk(long long now);
+    // Review neighbours whose keys lie within rounding of each other.
+    bool tied(int a, int b) const;
+    size_t ties_end(size_t first) const;
+    void ordered_ties(size_t first, size_t end, std::vector<int>& members) const;
+    void cut_among(size_t first, const std::vector<int>& members, size_t k);
     void walk_below_ceiling(int wanted, int& reviewed, int& highUnreviewed);
     void walk_reviews(int reviews);
     // Takes the positions' outcomes, noting those that moved or that the record may not hold.
@@ -213,8 +222,6 @@ private:
     // placed by; false when one is not where they place it.
     bool take_out(std::vector<int>& order, const std::vector<int>& moved, Before before) const;
     void put_in(std::vector<int>& order, int position, Before before) const;
-    // The reviewed prayer's review order against its neighbours holds while the clock moves on.
-    bool review_neighbours_apart(int position) const;
     // The score order as the selection placed what it saw (the same order on
     // the same scores); false when not all were placed.
     bool score_order_seen(const std::vector<Seen>& seen);
@@ -276,6 +283,12 @@ private:
     ReviewKey m_reviewCut{false, 0.0, {0.0, 0}};
     // The review walk's stops, in the review order.
     std::vector<int> m_reviewStops;
+    // Where the review walk stopped among ties: those ties, those of them it
+    // reached, whether the clock may reorder them, and the walk's instant.
+    std::vector<int> m_tieMembers;
+    std::vector<bool> m_tieBefore;
+    bool m_tieUnsettled = false;
+    long long m_walkedAt = 0;
     // Each prayer with its position, by address: made in one sort, when first
     // looked up.
     typedef std::pair<const HVDPrayer*, int> Placed;
