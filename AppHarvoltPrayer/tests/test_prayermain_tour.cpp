@@ -5,9 +5,12 @@
 #include "LibGui/qt/hvpageintroqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
+#include "AppHarvoltPrayer/qt/prayergrouplistqt.h"
+#include "LibGui/qt/hvdialogqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPushButton>
@@ -75,6 +78,32 @@ TEST_F(PrayerMainTour, UndoAndRedoFromTheTourShowInTheListsAtOnce) {
     EXPECT_EQ(shown_after_press, before) << data.db()->redo_label();
     press_in_tour("redoButton");
     EXPECT_EQ(shown_after_press, after) << data.db()->undo_label();
+}
+
+// F1 where the keyboard is: the tour of the page that holds the focus, over
+// the main page and over the group list that slid in beside it.
+TEST_F(PrayerMainTour, F1OpensTheTourOfThePageThatHasTheFocus) {
+    window.ui().prayList->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window.ui().prayList->hasFocus(); }, 5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    auto* tour = window.findChild<HVPageIntroQt*>();
+    ASSERT_NE(tour, nullptr);
+    EXPECT_EQ(tour->help_page(), "prayer_main.html");
+    QTest::keyClick(tour, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(window.findChild<HVPageIntroQt*>(), nullptr);
+
+    window.groupsButton_pressed();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            auto* list = qobject_cast<PrayerGroupListQt*>(window.ui().centralwidget->stack_top_dialog());
+            return list != nullptr && !list->is_moving() && list->isAncestorOf(QApplication::focusWidget());
+        },
+        5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    tour = window.findChild<HVPageIntroQt*>();
+    ASSERT_NE(tour, nullptr);
+    EXPECT_EQ(tour->help_page(), "prayer_group_list.html");
 }
 
 }  // namespace
