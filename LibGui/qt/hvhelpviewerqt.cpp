@@ -143,7 +143,10 @@ int HVHelpViewerQt::show_page(const std::string& pagePath, const std::string& ho
     m_textBrowser->setSource(QUrl(qt_text(m_url)));
     // Nothing refers to a viewer once it is closed.
     apply_delete_on_close();
+    fit_to_screen(this);
     QWidget::show();
+    // Now with the frame the desktop drew.
+    fit_to_screen(this);
     return HVErrC_ok;
 }
 

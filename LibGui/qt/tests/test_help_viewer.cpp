@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
 #include <QUrl>
@@ -70,7 +71,12 @@ protected:
 TEST_F(Viewer, BarsHoldTheirButtonsInOrderWithTipsAndKeys) {
     open("HarvoltPrayer.html");
     EXPECT_EQ(viewer->windowTitle(), "HarvoltPrayer Help");
-    EXPECT_EQ(viewer->size(), QSize(813, 802));
+    // Its own size, or less on a smaller screen.
+    const QSize room = viewer->screen()->availableGeometry().size();
+    if (room.width() > 813 + 50 && room.height() > 802 + 50)
+        EXPECT_EQ(viewer->size(), QSize(813, 802));
+    else
+        EXPECT_EQ(viewer->size(), viewer->size().boundedTo(QSize(813, 802)));
     QPushButton* search = button("mButtonBox", "Search in the user manual.");
     QPushButton* close = button("mButtonBox", "Close the user manual");
     ASSERT_TRUE(back() && forward() && home() && search && close);
@@ -99,6 +105,15 @@ TEST_F(Viewer, BarsHoldTheirButtonsInOrderWithTipsAndKeys) {
     EXPECT_LT(next->x(), closeSearch->x());
     QTest::mouseClick(closeSearch, Qt::LeftButton);
     EXPECT_FALSE(box("searchBox")->isVisible());
+}
+
+// The manual opens whole on a small screen: no part of it beyond the screen's edge.
+TEST_F(Viewer, TheViewerFitsTheScreenItOpensOn) {
+    open("HarvoltPrayer.html");
+    const QRect room = viewer->screen()->availableGeometry();
+    EXPECT_LE(viewer->frameGeometry().width(), room.width());
+    EXPECT_LE(viewer->frameGeometry().height(), room.height());
+    EXPECT_TRUE(room.contains(viewer->frameGeometry())) << room.width() << "x" << room.height();
 }
 
 TEST_F(Viewer, TitleLineNamesTheManualAndThePage) {
