@@ -70,7 +70,7 @@ protected:
 
 TEST_F(Viewer, BarsHoldTheirButtonsInOrderWithTipsAndKeys) {
     open("HarvoltPrayer.html");
-    EXPECT_EQ(viewer->windowTitle(), "HarvoltPrayer Help");
+    EXPECT_EQ(viewer->windowTitle(), "Harvolt Prayer Help");
     // Its own size, or less on a smaller screen.
     const QSize room = viewer->screen()->availableGeometry().size();
     if (room.width() > 813 + 50 && room.height() > 802 + 50)
@@ -118,9 +118,9 @@ TEST_F(Viewer, TheViewerFitsTheScreenItOpensOn) {
 
 TEST_F(Viewer, TitleLineNamesTheManualAndThePage) {
     open("HarvoltPrayer.html");
-    EXPECT_EQ(title(), "HarvoltPrayer User Manual: Contents");
+    EXPECT_EQ(title(), "Harvolt Prayer User Manual: Contents");
     open("untitled.html");
-    EXPECT_EQ(title(), "HarvoltPrayer User Manual");
+    EXPECT_EQ(title(), "Harvolt Prayer User Manual");
 }
 
 TEST_F(Viewer, HomeBackAndForwardFollowTheHistory) {
@@ -129,7 +129,7 @@ TEST_F(Viewer, HomeBackAndForwardFollowTheHistory) {
     EXPECT_FALSE(back()->isEnabled());
     EXPECT_FALSE(forward()->isEnabled());
     browser()->setSource(QUrl("first.html"));
-    EXPECT_EQ(title(), "HarvoltPrayer User Manual: Praying daily");
+    EXPECT_EQ(title(), "Harvolt Prayer User Manual: Praying daily");
     EXPECT_TRUE(home()->isEnabled());
     EXPECT_TRUE(back()->isEnabled());
     QTest::mouseClick(back(), Qt::LeftButton);
