@@ -2,6 +2,7 @@
 // window's lists, without a click to refresh them.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
+#include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/hvpageintroqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
@@ -104,6 +105,20 @@ TEST_F(PrayerMainTour, F1OpensTheTourOfThePageThatHasTheFocus) {
     tour = window.findChild<HVPageIntroQt*>();
     ASSERT_NE(tour, nullptr);
     EXPECT_EQ(tour->help_page(), "prayer_group_list.html");
+}
+
+// A box of its own over the main page: F1 there opens no tour of the page.
+TEST_F(PrayerMainTour, F1InABoxOverThePageOpensNoTour) {
+    bool toured = true;
+    hvguitest::ModalAnswerer answerer;
+    answerer.then([this, &toured](QWidget* box) {
+        QApplication::setActiveWindow(box);
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : box, Qt::Key_F1);
+        toured = window.findChild<HVPageIntroQt*>() != nullptr;
+        box->close();
+    });
+    answerer.run([this] { HVMessageBoxQt::show_message("Note", "Read this.", &window); });
+    EXPECT_FALSE(toured);
 }
 
 }  // namespace

@@ -242,8 +242,9 @@ QWidget* HVButtonBoxQt::help_owner() const {
     return owner != nullptr ? owner : parentWidget();
 }
 
+// Within the focus's own window: a box over a page leaves the page's help alone.
 HVButtonBoxQt* HVButtonBoxQt::help_bar_around(QWidget* focus) {
-    for (QWidget* page = focus; page != nullptr; page = page->parentWidget())
+    for (QWidget* page = focus; page != nullptr; page = page->isWindow() ? nullptr : page->parentWidget())
         for (HVButtonBoxQt* bar : page->findChildren<HVButtonBoxQt*>())
             if (bar->help_owner() == page && bar->help_button() != nullptr && bar->help_button()->isVisible() &&
                 bar->help_button()->isEnabled())
