@@ -146,6 +146,26 @@ TEST_F(GroupList, AddOpensTheEditorOnANewGroupAndItsViewFollowsOnlyAnOk) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return rows(list) == QStringList{"Youth"}; }, 3000));
 }
 
+// By keys alone: Ctrl+I on the list, the name typed where the keyboard is,
+// Ctrl+Return for Ok.
+TEST_F(GroupList, CtrlIOpensTheEditorWithTheKeyboardInTheNameField) {
+    PrayerGroupListQt* list = open_list();
+    ASSERT_NE(list, nullptr);
+    QApplication::setActiveWindow(&window);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(wait_for_dialogs(2));
+    auto* editor = open_dialog<HVDEntryEditQt>();
+    ASSERT_NE(editor, nullptr);
+    auto* page = editor->findChild<HVDGroupEditQt*>("HVDGroupEditQt");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([page] { return page->name_field()->hasFocus(); }, 3000))
+        << "focus on " << QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClicks(QApplication::focusWidget(), "Home group");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows(list) == QStringList{"Home group"}; }, 5000));
+}
+
 TEST_F(GroupList, AClickViewsTheGroupAndOnlyTheEndOfAGroupPrayerClosesTheListToo) {
     HVDGroup* home = data.add_group("Home");
     PrayerGroupListQt* list = open_list();

@@ -87,4 +87,15 @@ TEST_F(PrayerMainKeys, PrayAllByItsKeyFromThePrayList) {
     pray_on_by_keys();
 }
 
+// Enter on a row of the list, which keeps the focus as its page slides away.
+TEST_F(PrayerMainKeys, EnterOnARowOfThePrayListHandsTheKeyboardToTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(two_prayers_to_pray());
+    HVTreeWidgetQt* list = window.ui().prayList;
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->hasFocus(); }, 5000));
+    press(Qt::Key_Return);
+    pray_on_by_keys();
+}
+
 }  // namespace

@@ -9,7 +9,9 @@
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 #include "tests/support/hometestsupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -18,6 +20,50 @@
 #include <vector>
 
 namespace {
+
+// The screen opened by the link, on a file whose one prayer is to pray with no delay.
+class LinkScreen {
+public:
+    explicit LinkScreen(const char* folder) : m_settings(folder), m_folder(folder) {}
+    HVDPrayerPrayQt* open() {
+        const std::string file = roadtest::make_prayer_file(hvtest::fresh_dir(m_folder), {"Healing"});
+        std::vector<QString> modals;
+        if (file.empty() || program.app().add_recent_file(file, 0) != HVErrC_ok || !program.start(modals))
+            return nullptr;
+        program.prayers().set_delay(0);
+        PrayerMainQt* window = program.window();
+        program.app().url_scheme(QUrl("harvoltprayer://PrayAll/"));
+        if (!QTest::qWaitFor([window] { return urltest::top_screen(window) != nullptr; }, 5000)) return nullptr;
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        return urltest::top_screen(window);
+    }
+    roadtest::Program program;
+
+private:
+    hvguitest::WindowSettings m_settings;
+    const char* m_folder;
+};
+
+// Only a key in the screen's own window is the person's act there: a key, a
+// click or a shortcut in another window of the program marks nothing.
+TEST(PrayerLink, AnActInAnotherWindowOfTheProgramMarksNothing) {
+    LinkScreen link("prayerlinkother");
+    HVDPrayerPrayQt* screen = link.open();
+    ASSERT_NE(screen, nullptr);
+    QLineEdit other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTest::keyClick(&other, Qt::Key_Space);
+    QTest::keyClick(&other, Qt::Key_Right);
+    QTest::mouseClick(&other, Qt::LeftButton);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->allow_next());
+    EXPECT_NE(link.program.window()->database()->undo_label(), "Prayed");
+    QTest::keyClick(screen, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([screen] { return screen->allow_next(); }, 5000));
+    EXPECT_EQ(link.program.window()->database()->undo_label(), "Prayed");
+    link.program.window()->ui().centralwidget->close_all();
+}
 
 TEST(PrayerLink, PrayAllWithNoDelayMarksNothingUntilAKey) {
     roadtest::Program program;

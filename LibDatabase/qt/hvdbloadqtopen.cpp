@@ -178,9 +178,13 @@ void HVDBLoadQt::load_step4() {
 }
 
 void HVDBLoadQt::ask_locked_file() {
-    std::string text = m_fileName + " is locked by another user.  Do you want to:";
+    // The lock lives in this user's own folder: its holder is another copy of
+    // the program, named with the question in one sentence when known.
     const std::string holder = m_window->database_lock_holder();
-    if (!holder.empty()) text += "\nIt is held by " + holder + ".";
+    const std::string text = holder.empty()
+                                 ? m_fileName + " is locked by another copy of the program.  Do you want to:"
+                                 : m_fileName + " is open in another copy of the program (" + holder +
+                                       ").  Do you want to:";
     ask("Load File", text, kQuit, kOpenAnyway, kTryAgain, std::string(), &HVDBLoadQt::lock_choice);
 }
 

@@ -6,7 +6,9 @@
 #include "LibGui/qt/hvwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QSpacerItem>
 
@@ -39,6 +41,37 @@ QString tip_with_shortcut(const QString& toolTip, const QKeySequence& shortcut) 
     if (shortcut.isEmpty()) return toolTip;
     const QString keys = "(" + shortcut.toString(QKeySequence::NativeText) + ")";
     return toolTip.isEmpty() ? keys : toolTip + "\n" + keys;
+}
+
+bool is_help_key(QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    return key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier;
+}
+
+// F1 opens the help of the page that holds the keyboard. As the shortcut of
+// every help button it was ambiguous wherever pages show side by side (Qt then
+// only moves the focus), and it met the Help menu's F1: the key is taken here,
+// before the shortcuts, for the nearest page around the focus with a help button.
+class HelpKeyFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!is_help_key(event)) return false;
+        HVButtonBoxQt* bar = HVButtonBoxQt::help_bar_around(qobject_cast<QWidget*>(watched));
+        if (bar == nullptr) return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress) bar->show_intro();
+        return true;
+    }
+};
+
+void install_help_key() {
+    // Owned by the application, so gone with it.
+    static QPointer<HelpKeyFilter> filter;
+    if (filter != nullptr || QCoreApplication::instance() == nullptr) return;
+    filter = new HelpKeyFilter;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
 }
 }  // namespace
 
@@ -195,8 +228,28 @@ QPushButton* HVButtonBoxQt::add_help_button(HVWindow* window, const std::string&
     if (window != nullptr) window->set_help(page, helpText);
     m_helpWindow = window;
     m_manual = page;
-    return add_icon_button(":/LibGui/images/32/Help.png", "Show help for this page.", false, "1show_intro( )", "F1",
-                           this);
+    QPushButton* button = add_icon_button(":/LibGui/images/32/Help.png", "Show help for this page.", false,
+                                          "1show_intro( )", "F1", this);
+    // The tip keeps "(F1)"; the key itself goes through the one filter.
+    button->setShortcut(QKeySequence());
+    m_helpButton = button;
+    install_help_key();
+    return button;
+}
+
+QWidget* HVButtonBoxQt::help_owner() const {
+    auto* owner = dynamic_cast<QWidget*>(m_helpWindow);
+    return owner != nullptr ? owner : parentWidget();
+}
+
+// Within the focus's own window: a box over a page leaves the page's help alone.
+HVButtonBoxQt* HVButtonBoxQt::help_bar_around(QWidget* focus) {
+    for (QWidget* page = focus; page != nullptr; page = page->isWindow() ? nullptr : page->parentWidget())
+        for (HVButtonBoxQt* bar : page->findChildren<HVButtonBoxQt*>())
+            if (bar->help_owner() == page && bar->help_button() != nullptr && bar->help_button()->isVisible() &&
+                bar->help_button()->isEnabled())
+                return bar;
+    return nullptr;
 }
 
 QPushButton* HVButtonBoxQt::add_close_button(const std::string& slot, const std::string& toolTip, bool separate,

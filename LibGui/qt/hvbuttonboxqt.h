@@ -2,6 +2,7 @@
 #define HVBUTTONBOXQT_H
 
 #include <QFrame>
+#include <QPointer>
 #include <QPushButton>
 
 #include <iosfwd>
@@ -59,6 +60,11 @@ public:
     QPushButton* add_delete_button(const std::string& slot, const std::string& toolTip, bool separate,
                                    QObject* receiver);
     QPushButton* add_help_button(HVWindow* window, const std::string& page, const std::string& helpText);
+    // The page whose help the bar's help button shows, and that button (null when none).
+    QWidget* help_owner() const;
+    QPushButton* help_button() const { return m_helpButton; }
+    // The bar with a live help button of the nearest page around the widget; null when none.
+    static HVButtonBoxQt* help_bar_around(QWidget* focus);
     QPushButton* add_close_button(const std::string& slot, const std::string& toolTip, bool separate,
                                   QObject* receiver);
     template <class Receiver, class Slot>
@@ -129,6 +135,8 @@ private:
     int m_minButtonWidth;
     std::string m_manual;
     HVWindow* m_helpWindow;
+    // Gone with the bar's buttons when they are cleared.
+    QPointer<QPushButton> m_helpButton;
     bool m_hideEmpty;
     bool m_showFull;
     bool m_merged;

@@ -5,6 +5,7 @@
 #include "LibGui/qt/hvdialogpartsqt.h"
 
 #include <QMetaMethod>
+#include <QScrollArea>
 
 namespace {
 const int kOpenedDelayMs = 100;
@@ -122,10 +123,12 @@ int HVDialogQt::opened() {
 }
 
 // The focus chain is circular through the whole window and holds the dialog,
-// so the walk ends when it comes back to it.
+// so the walk ends when it comes back to it. A scroll area only holds the
+// page's fields: typing into it goes nowhere, so its first field is taken.
 void HVDialogQt::focus_first_child() {
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-        if (isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus)) {
+        if (isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus) &&
+            !qobject_cast<QScrollArea*>(w)) {
             w->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -79,6 +79,8 @@ public:
     void set_id(int id);
     int id() const;
     const std::string& label() const;
+    // The label as the form shows it ("Start Time" for "Start_Time").
+    std::string shown_label() const;
     const std::string& value() const;
     int data_type() const;
     const std::vector<std::string>& choices() const;

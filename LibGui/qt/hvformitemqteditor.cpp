@@ -34,13 +34,14 @@ void place(QGridLayout* grid, QWidget* widget, int row, int mode, bool isField) 
         grid->addWidget(widget, row, isField ? 1 : 0);
 }
 
-std::string shown_label(std::string label) {
+}  // namespace
+
+std::string HVFormItemQt::shown_label() const {
+    std::string label = impl->m_label;
     for (char& c : label)
         if (c == '_') c = ' ';
     return label;
 }
-
-}  // namespace
 
 int HVFormItemQt::create_editor(QWidget* parent, QWidget* owner, QGridLayout* grid, int row, int mode) {
     try {
@@ -66,7 +67,7 @@ int HVFormItemQt::create_editor(QWidget* parent, QWidget* owner, QGridLayout* gr
 }
 
 void HVFormItemQt::refresh_label(QWidget* parent, QGridLayout* grid, int row, int mode) {
-    const QString text = QString::fromStdString(shown_label(impl->m_label));
+    const QString text = QString::fromStdString(shown_label());
     if (impl->m_labelWidget) {
         if (impl->m_labelWidget->text() != text) impl->m_labelWidget->setText(text);
         return;

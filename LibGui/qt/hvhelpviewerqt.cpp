@@ -23,6 +23,12 @@ QString qt_text(const std::string& text) { return QString::fromUtf8(text.c_str()
 
 std::string std_text(const QString& text) { return text.toUtf8().toStdString(); }
 
+// The program's name as its own windows write it ("Harvolt Prayer").
+std::string program_name() {
+    const HVApplication* application = HVApplication::instance();
+    return application->title().empty() ? application->application_name() : application->title();
+}
+
 std::string local_file_url(const std::string& path) { return std_text(QUrl::fromLocalFile(qt_text(path)).toString()); }
 
 // The search reads only the manual's own pages, never a web or mail address.
@@ -57,7 +63,7 @@ HVHelpViewerQt::HVHelpViewerQt(QWidget* parent)
       m_searchPosition(-1) {
     setup_ui();
     HVApplication* application = HVApplication::instance();
-    setWindowTitle(qt_text(application->application_name() + " Help"));
+    setWindowTitle(qt_text(program_name() + " Help"));
     if (!application->logo().empty()) setWindowIcon(QIcon(qt_text(application->logo())));
     add_buttons();
     m_searchBox->hide();
@@ -143,7 +149,10 @@ int HVHelpViewerQt::show_page(const std::string& pagePath, const std::string& ho
     m_textBrowser->setSource(QUrl(qt_text(m_url)));
     // Nothing refers to a viewer once it is closed.
     apply_delete_on_close();
+    fit_to_screen(this);
     QWidget::show();
+    // Now with the frame the desktop drew.
+    fit_to_screen(this);
     return HVErrC_ok;
 }
 
@@ -157,7 +166,7 @@ int HVHelpViewerQt::open_viewer(const std::string& pagePath, const std::string& 
 std::string HVHelpViewerQt::current_source() const { return std_text(m_textBrowser->source().toString()); }
 
 int HVHelpViewerQt::update_display() {
-    std::string title = HVApplication::instance()->application_name() + " User Manual";
+    std::string title = program_name() + " User Manual";
     const std::string pageTitle = std_text(m_textBrowser->historyTitle(0));
     if (!pageTitle.empty()) title += ": " + pageTitle;
     m_titleLabel->setText(qt_text(title));

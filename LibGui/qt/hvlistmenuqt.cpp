@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 HVListMenuQt::HVListMenuQt()
-    : QWidget(nullptr), m_offerDelete(false), m_offerEdit(false), m_offerEllipsis(false), m_firstShow(true) {
+    : QWidget(nullptr), m_offerDelete(false), m_offerEdit(false), m_offerEllipsis(false), m_offerCsv(false), m_firstShow(true) {
     setup_ui();
     connect(m_deleteButton, &QPushButton::clicked, this, &HVListMenuQt::delete_pressed);
     connect(m_editButton, &QPushButton::clicked, this, &HVListMenuQt::edit_pressed);
@@ -116,7 +116,7 @@ int HVListMenuQt::show_at(int right, int top, int bottom) {
 }
 
 int HVListMenuQt::show_context_menu(QWidget* view, const QPoint& position) {
-    if (!has_items()) return HVErrC_ok;
+    if (!has_items() && !m_offerCsv) return HVErrC_ok;
     QMenu menu;
     if (m_offerDelete) {
         QAction* remove = menu.addAction(QIcon(":/LibGui/images/32/Delete.png"), tr("Delete"));
@@ -126,6 +126,10 @@ int HVListMenuQt::show_context_menu(QWidget* view, const QPoint& position) {
     if (m_offerEdit) {
         QAction* edit = menu.addAction(QIcon(":/LibGui/images/32/Edit.png"), tr("Edit"));
         connect(edit, &QAction::triggered, this, &HVListMenuQt::edit_pressed);
+    }
+    if (m_offerCsv) {
+        QAction* csv = menu.addAction(tr("Export CSV File"));
+        connect(csv, &QAction::triggered, this, &HVListMenuQt::export_csv_selected);
     }
     emit menu_item(menu);
     menu.exec(view->mapToGlobal(position));

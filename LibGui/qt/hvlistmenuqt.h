@@ -20,6 +20,8 @@ public:
     virtual std::ostream& dump(std::ostream& out, int indent) const;
 
     void set_items(bool offerDelete, bool offerEdit, bool offerEllipsis);
+    // "Export CSV File" in the context menu; the touch strip has no such button.
+    void set_csv_export(bool offer) { m_offerCsv = offer; }
     bool has_items() const;
     // Global coordinates of the row. Always OK.
     int show_at(int right, int top, int bottom);
@@ -36,6 +38,7 @@ signals:
     void delete_selected();
     void edit_selected();
     void ellipsis_selected();
+    void export_csv_selected();
     void menu_item(QMenu& menu);
 
 public slots:
@@ -60,6 +63,7 @@ private:
     bool m_offerDelete;
     bool m_offerEdit;
     bool m_offerEllipsis;
+    bool m_offerCsv;
     bool m_firstShow;
 };
 

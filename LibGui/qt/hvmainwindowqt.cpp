@@ -92,6 +92,11 @@ void HVMainWindowQt::do_update_display() {
     if (is_error(status)) display_error_status(trace_error(HV_LOCATION), 2);
 }
 
+void HVMainWindowQt::do_update() {
+    const int status = run_level(&HVWindowQt::update_display);
+    if (is_error(status)) display_error_status(trace_error(HV_LOCATION), 2);
+}
+
 void HVMainWindowQt::do_raise() { raise(); }
 
 HVMainWindowQt* HVMainWindowQt::find_main_window(QWidget* w) {

@@ -35,6 +35,9 @@ public:
 
 public slots:
     void do_update_display();
+    // The window and every page embedded in it drawn again at once (after an
+    // undo or redo from the quick tour, for one).
+    void do_update();
     void do_raise();
 
 protected:

@@ -11,12 +11,17 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSpacerItem>
 #include <QTextBrowser>
 
+#include <algorithm>
+
 namespace {
 const int kIconSide = 60;
+// The most of the screen's width a box takes, in percent: a margin stays around it.
+const int kScreenShare = 90;
 
 QString qt_text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -62,7 +67,24 @@ HVMessageBoxQt::HVMessageBoxQt(const HVIdList& ids, const std::string& key, cons
     setup_button(m_button3, findChild<QWidget*>("button3group"), spec3);
     setup_button(m_button4, findChild<QWidget*>("button4group"), spec4);
     m_iconLabel->setPixmap(icon.pixmap(m_iconLabel->size()));
-    resize(minimumSizeHint());
+    fit_to_screen();
+}
+
+// As wide as the message on one line, but no wider than the screen the box
+// opens on: a longer message wraps and the box grows in height to show it.
+void HVMessageBoxQt::fit_to_screen() {
+    const int natural = minimumSizeHint().width();
+    m_messageField->setWordWrap(true);
+    m_messageField->setMaximumHeight(QWIDGETSIZE_MAX);
+    // The layouts measured the message on one line so far.
+    m_messageField->parentWidget()->layout()->activate();
+    m_messageField->parentWidget()->updateGeometry();
+    layout()->activate();
+    const QScreen* shownOn = screen();
+    const int widest = shownOn != nullptr ? shownOn->availableGeometry().width() * kScreenShare / 100 : natural;
+    const int width = std::min(natural, widest);
+    const int height = heightForWidth(width);
+    resize(width, height > 0 ? height : minimumSizeHint().height());
 }
 
 HVMessageBoxQt::~HVMessageBoxQt() = default;

@@ -107,6 +107,7 @@ private slots:
 
 private:
     void setup_form();
+    void fit_to_screen();
     QWidget* add_button_group(QLayout* row, QAbstractButton*& button, int number);
     void button_pressed(const std::string& spec);
     void toggle_details();

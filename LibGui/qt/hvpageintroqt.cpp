@@ -161,6 +161,11 @@ int HVPageIntroQt::open(QWidget* target, const std::string& updateSlot) {
         QObject* receiver = HVDialogQt::find_dialog(target);
         if (!receiver) receiver = window;
         QObject::connect(tour, "2do_parent_update( )", receiver, updateSlot.c_str());
+        // A dialog embedded in a main window redraws only itself: the pages
+        // beside it show the same file, so the window redraws them all.
+        auto* main = qobject_cast<HVMainWindowQt*>(window);
+        if (main != nullptr && receiver != window)
+            QObject::connect(tour, &HVPageIntroQt::do_parent_update, main, &HVMainWindowQt::do_update);
     }
     return HVErrC_ok;
 }

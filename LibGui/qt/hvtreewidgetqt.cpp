@@ -120,9 +120,26 @@ void HVTreeWidgetQt::set_mode(int mode, int column) {
 
 void HVTreeWidgetQt::enable_list_menu(bool del, bool edit, bool ellipsis) {
     list_menu().set_items(del, edit, ellipsis);
+    enable_context_menu();
+}
+
+void HVTreeWidgetQt::offer_csv_export() {
+    list_menu().set_csv_export(true);
+    connect(m_listMenu.get(), &HVListMenuQt::export_csv_selected, this, &HVTreeWidgetQt::csv_export_selected,
+            Qt::UniqueConnection);
+    enable_context_menu();
+}
+
+void HVTreeWidgetQt::csv_export_selected() {
+    if (is_error(export_csv())) display_error_status(trace_error(HV_LOCATION), 2);
+}
+
+// Once, whichever of the menu's entries asked for it first.
+void HVTreeWidgetQt::enable_context_menu() {
     setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this, &HVTreeWidgetQt::context_requested);
-    connect(m_listMenu.get(), &HVListMenuQt::menu_item, this, &HVTreeWidgetQt::menu_item);
+    connect(this, &QWidget::customContextMenuRequested, this, &HVTreeWidgetQt::context_requested,
+            Qt::UniqueConnection);
+    connect(m_listMenu.get(), &HVListMenuQt::menu_item, this, &HVTreeWidgetQt::menu_item, Qt::UniqueConnection);
 }
 
 void HVTreeWidgetQt::set_touch_scroll_style(QAbstractItemView*) {}

@@ -44,6 +44,8 @@ public:
     int mode() const { return m_mode; }
     int mode_column() const { return m_modeColumn; }
     void enable_list_menu(bool del, bool edit, bool ellipsis);
+    // The context menu offers to write the list to a CSV file (export_csv).
+    void offer_csv_export();
     int add_selection_buttons(HVButtonBoxQt* box);
     // Kinetic scrolling and thin bars; only under the touch layout.
     static void set_touch_scroll_style(QAbstractItemView* view);
@@ -166,6 +168,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void enable_context_menu();
+    void csv_export_selected();
     QTreeWidgetItem* fill_item(QTreeWidgetItem* row, const HVId& id, bool selected, const std::string* texts[9]);
     // What every added row gets before its texts and after them.
     void begin_row(QTreeWidgetItem* row, const HVId& id, bool selected);

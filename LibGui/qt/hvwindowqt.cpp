@@ -15,8 +15,12 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 const char* const kUnavailable = " - Unavailable: ";
@@ -91,6 +95,23 @@ int HVWindowQt::restore_geometry(QWidget* w) {
     w->resize(std::min(width, screen.width()), std::min(height, screen.height()));
     w->move(left, top);
     return HVErrC_ok;
+}
+
+// The frame is known once the window shows; before, room is kept for the
+// title bar and the borders the style would draw.
+void HVWindowQt::fit_to_screen(QWidget* w) {
+    const QScreen* screen = w->isWindow() ? w->screen() : nullptr;
+    if (screen == nullptr) return;
+    const int border = 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const QSize frame = w->isVisible() ? w->frameGeometry().size() - w->size()
+                                       : QSize(border, border + w->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QRect room = screen->availableGeometry();
+    const QSize size(std::min(w->width(), room.width() - frame.width()),
+                     std::min(w->height(), room.height() - frame.height()));
+    if (size != w->size()) w->resize(size);
+    const int left = std::max(room.left(), std::min(w->x(), room.right() + 1 - w->width() - frame.width()));
+    const int top = std::max(room.top(), std::min(w->y(), room.bottom() + 1 - w->height() - frame.height()));
+    if (left != w->x() || top != w->y()) w->move(left, top);
 }
 
 int HVWindowQt::save_geometry(QWidget* w) {

@@ -41,6 +41,8 @@ public:
     Level embedded_level() const { return m_embeddedLevel; }
 
     static int restore_geometry(QWidget* w);
+    // A top-level window no larger than the free area of the screen it opens on, and inside it.
+    static void fit_to_screen(QWidget* w);
     static int save_geometry(QWidget* w);
     static int save_selected_tab(QTabWidget* tabs);
     // Makes the stored tab current again; nothing when none is stored or it is gone.

@@ -340,6 +340,9 @@ bool HVDEntryEditDetailsQt::fields_readable() {
         const std::string typed = field->text().trimmed().toStdString();
         std::string error;
         if (typed.empty() || m_entry->validate_variable(item->label(), typed, error)) continue;
+        // The user knows the field by the label the form shows, not by its stored name.
+        if (error.compare(0, item->label().size(), item->label()) == 0)
+            error = item->shown_label() + error.substr(item->label().size());
         HVMessageBoxQt::show_message("Details", error, this);
         item->take_focus();
         return false;

@@ -318,6 +318,12 @@ void HVDGroupViewQt::proposed_recipients(HVVezaz* database) {
 
 void HVDGroupViewQt::email_pressed() {
     if (!has_entry(m_group)) return;
+    // Its mail would hold only the heading.
+    if (!HVDGroupPrayerQt::has_prayers(vezaz(), m_group->id())) {
+        HVMessageBoxQt::show_message("Send by E-mail", HVDGroupPrayerQt::no_prayers_text(m_group->display_name()),
+                                     this);
+        return;
+    }
     run_step(
         [this] {
             HVVezaz* database = vezaz();

@@ -198,10 +198,15 @@ TEST_F(LoadTest, LockedFileQuestionNamesTheHolder) {
     answers.then(wizardtest::read_buttons(buttons, wizardtest::read_and(texts, press("Quit"))));
     load(path, answers);
     ASSERT_EQ(1u, texts.size());
-    const std::string first = path + " is locked by another user.  Do you want to:";
-    EXPECT_EQ(0u,
-              texts[0].find(first + "\nIt is held by process " + std::to_string(QCoreApplication::applicationPid())))
-        << texts[0];
+    // One sentence names the holder, the question follows it; the holder is
+    // this user's other copy, not "another user".
+    const std::string first = path + " is open in another copy of the program (process " +
+                              std::to_string(QCoreApplication::applicationPid()) + " of ";
+    const std::string last = ").  Do you want to:";
+    EXPECT_EQ(0u, texts[0].find(first)) << texts[0];
+    ASSERT_GT(texts[0].size(), last.size());
+    EXPECT_EQ(texts[0].substr(texts[0].size() - last.size()), last) << texts[0];
+    EXPECT_EQ(std::string::npos, texts[0].find('\n')) << texts[0];
     EXPECT_EQ((std::vector<std::string>{"Quit", "Open Anyway", "Try Again"}), buttons);
     EXPECT_EQ(std::vector<std::string>{"failed"}, m_ends);
 }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
 #include <QUrl>
@@ -69,8 +70,13 @@ protected:
 
 TEST_F(Viewer, BarsHoldTheirButtonsInOrderWithTipsAndKeys) {
     open("HarvoltPrayer.html");
-    EXPECT_EQ(viewer->windowTitle(), "HarvoltPrayer Help");
-    EXPECT_EQ(viewer->size(), QSize(813, 802));
+    EXPECT_EQ(viewer->windowTitle(), "Harvolt Prayer Help");
+    // Its own size, or less on a smaller screen.
+    const QSize room = viewer->screen()->availableGeometry().size();
+    if (room.width() > 813 + 50 && room.height() > 802 + 50)
+        EXPECT_EQ(viewer->size(), QSize(813, 802));
+    else
+        EXPECT_EQ(viewer->size(), viewer->size().boundedTo(QSize(813, 802)));
     QPushButton* search = button("mButtonBox", "Search in the user manual.");
     QPushButton* close = button("mButtonBox", "Close the user manual");
     ASSERT_TRUE(back() && forward() && home() && search && close);
@@ -101,11 +107,20 @@ TEST_F(Viewer, BarsHoldTheirButtonsInOrderWithTipsAndKeys) {
     EXPECT_FALSE(box("searchBox")->isVisible());
 }
 
+// The manual opens whole on a small screen: no part of it beyond the screen's edge.
+TEST_F(Viewer, TheViewerFitsTheScreenItOpensOn) {
+    open("HarvoltPrayer.html");
+    const QRect room = viewer->screen()->availableGeometry();
+    EXPECT_LE(viewer->frameGeometry().width(), room.width());
+    EXPECT_LE(viewer->frameGeometry().height(), room.height());
+    EXPECT_TRUE(room.contains(viewer->frameGeometry())) << room.width() << "x" << room.height();
+}
+
 TEST_F(Viewer, TitleLineNamesTheManualAndThePage) {
     open("HarvoltPrayer.html");
-    EXPECT_EQ(title(), "HarvoltPrayer User Manual: Contents");
+    EXPECT_EQ(title(), "Harvolt Prayer User Manual: Contents");
     open("untitled.html");
-    EXPECT_EQ(title(), "HarvoltPrayer User Manual");
+    EXPECT_EQ(title(), "Harvolt Prayer User Manual");
 }
 
 TEST_F(Viewer, HomeBackAndForwardFollowTheHistory) {
@@ -114,7 +129,7 @@ TEST_F(Viewer, HomeBackAndForwardFollowTheHistory) {
     EXPECT_FALSE(back()->isEnabled());
     EXPECT_FALSE(forward()->isEnabled());
     browser()->setSource(QUrl("first.html"));
-    EXPECT_EQ(title(), "HarvoltPrayer User Manual: Praying daily");
+    EXPECT_EQ(title(), "Harvolt Prayer User Manual: Praying daily");
     EXPECT_TRUE(home()->isEnabled());
     EXPECT_TRUE(back()->isEnabled());
     QTest::mouseClick(back(), Qt::LeftButton);

@@ -2,7 +2,9 @@
 #include "LibGui/qt/hvmessageboxqt.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
 
@@ -220,4 +222,30 @@ TEST(MsgBoxAnswers, TheMessageKeepsAMarginFromTheRightEdge) {
     ASSERT_NE(message, nullptr);
     const int right = box->width() - message->geometry().translated(message->parentWidget()->pos()).right() - 1;
     EXPECT_GE(right, 10);
+}
+
+// A long message, as the read-only note after "Open Anyway" on a long path,
+// wraps inside a box that fits the screen, and every line of it shows.
+TEST(MsgBoxAnswers, ALongMessageWrapsInABoxThatFitsTheScreen) {
+    const std::string text =
+        "/home/someone/Documents/Harvolt/Prayer Notes/Family and Friends.hvprayer is open in another copy of the "
+        "program (process 4242 of harvoltprayer on a-rather-long-host-name.example.org), so it was opened "
+        "read-only: changes made here cannot be saved.";
+    QWidget parent;
+    parent.show();
+    ModalAnswerer answerer;
+    answerer.then([&](QWidget* box) {
+        QCoreApplication::processEvents();
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_LE(box->frameGeometry().width(), screen.width());
+        EXPECT_LE(box->frameGeometry().height(), screen.height());
+        auto* message = box->findChild<QLabel*>("messageField");
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->wordWrap());
+        EXPECT_EQ(message->text().toStdString(), text);
+        EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+        EXPECT_TRUE(box->rect().contains(message->geometry().translated(message->parentWidget()->pos())));
+        box_button(box, 1)->click();
+    });
+    answerer.run([&] { HVMessageBoxQt::show_message("Load File", text, &parent); });
 }

@@ -104,7 +104,9 @@ TEST(MsgBoxSpecs, TheFormCarriesItsNamesTextsAndIcon) {
     EXPECT_FALSE(icon->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_EQ(QSize(60, 60), icon->size());
     EXPECT_EQ("QPushButton\n{\ncolor: darkgreen\n}", box_button(box.get(), 1)->styleSheet());
-    EXPECT_EQ(box->minimumSizeHint(), box->size());
+    // A short message on one line, its box no higher than the line needs.
+    EXPECT_GE(box->width(), box->minimumSizeHint().width());
+    EXPECT_EQ(box->heightForWidth(box->width()), box->height());
 }
 
 TEST(MsgBoxSpecs, MakeButtonSpecPutsThePiecesInOrder) {

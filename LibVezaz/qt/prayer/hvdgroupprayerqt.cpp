@@ -8,6 +8,7 @@
 #include "LibGui/qt/hvselectlistqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
+#include "LibVezaz/vezaz/hvdgroup.h"
 #include "LibVezaz/vezaz/hvpersonmgr.h"
 #include "LibVezaz/vezaz/hvvezaz.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
@@ -16,6 +17,7 @@
 
 #include <QFrame>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -33,6 +35,7 @@ HVDGroupPrayerQt::HVDGroupPrayerQt(HVVezaz* database, int groupId, QWidget* pare
       m_mainFrame(nullptr),
       m_verticalLayout(nullptr),
       m_prayerList(nullptr),
+      m_emptyLabel(nullptr),
       m_buttonBox(nullptr),
       m_allPrayed(false) {
     setup_form();
@@ -60,6 +63,12 @@ void HVDGroupPrayerQt::setup_form() {
         "details (so you can pray).</p><p>Tick the tick box if someone else has prayed the prayer.</p><p>Prayed "
         "prayers move to the bottom of the list.</p></body></html>");
     m_verticalLayout->addWidget(m_prayerList);
+    m_emptyLabel = named(new QLabel(m_mainFrame), "emptyLabel");
+    m_emptyLabel->setWordWrap(true);
+    m_emptyLabel->setMargin(12);
+    m_emptyLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_emptyLabel->hide();
+    m_verticalLayout->addWidget(m_emptyLabel);
     m_verticalLayout2->addWidget(m_mainFrame);
     m_buttonBox = new_raised_button_box(this, "buttonBox");
     m_verticalLayout2->addWidget(m_buttonBox);
@@ -79,6 +88,21 @@ std::ostream& HVDGroupPrayerQt::dump(std::ostream& out, int indent) const {
     HVDump d("GroupPrayerQt", &out, indent);
     d.write_line("Base Class");
     return HVDialogQt::dump(out, indent + 1);
+}
+
+bool HVDGroupPrayerQt::has_prayers(HVVezaz* database, int groupId) {
+    HVPrayerMgr* prayers = database->prayer_mgr();
+    for (int i = 0; i < prayers->prayer_count(); ++i) {
+        const HVDPrayer* prayer = prayers->prayer_at(i);
+        if (prayer != nullptr && prayer->prayer_group() == groupId) return true;
+    }
+    return false;
+}
+
+std::string HVDGroupPrayerQt::no_prayers_text(const std::string& groupName) {
+    return groupName +
+           " has no group prayers yet. Only prayers added from the group's page belong to the group: on that page, "
+           "click a member and add a prayer for them.";
 }
 
 int HVDGroupPrayerQt::open(HVVezaz* database, int groupId, QWidget* parent) {
@@ -119,6 +143,12 @@ int HVDGroupPrayerQt::update_display() {
             if (row.second->to_pray_now(true, true) != prayedPass)
                 m_prayerList->add_choice(HVId(row.second->id(), -1, -1), row.first, prayedPass);
     if (is_error(m_prayerList->end_fill())) return trace_error(HV_LOCATION);
+    // An empty pane would leave the user guessing what belongs to a group.
+    const HVDGroup* group = m_database->person_mgr()->find_group(m_groupId);
+    if (rows.empty() && group != nullptr)
+        m_emptyLabel->setText(QString::fromStdString(no_prayers_text(group->display_name())));
+    m_emptyLabel->setVisible(rows.empty() && group != nullptr);
+    m_prayerList->setVisible(!m_emptyLabel->isVisibleTo(this));
     return HVErrC_ok;
 }
 

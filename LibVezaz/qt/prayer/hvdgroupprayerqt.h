@@ -4,11 +4,13 @@
 #include "LibGui/qt/hvdialogqt.h"
 
 #include <iosfwd>
+#include <string>
 
 class HVButtonBoxQt;
 class HVSelectListQt;
 class HVVezaz;
 class QFrame;
+class QLabel;
 class QVBoxLayout;
 
 // A group of people praying together through the prayers selected for a
@@ -19,6 +21,9 @@ class HVDGroupPrayerQt : public HVDialogQt {
 
 public:
     static int open(HVVezaz* database, int groupId, QWidget* parent);
+    // Whether any prayer belongs to the group, and the words for a group without one.
+    static bool has_prayers(HVVezaz* database, int groupId);
+    static std::string no_prayers_text(const std::string& groupName);
 
     ~HVDGroupPrayerQt() override;
 
@@ -53,6 +58,7 @@ private:
     QFrame* m_mainFrame;
     QVBoxLayout* m_verticalLayout;
     HVSelectListQt* m_prayerList;
+    QLabel* m_emptyLabel;
     HVButtonBoxQt* m_buttonBox;
 
     bool m_allPrayed;

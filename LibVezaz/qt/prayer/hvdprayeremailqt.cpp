@@ -61,10 +61,16 @@ int HVDPrayerEmailQt::open(HVDatabase* database, const std::string& subject, con
 void HVDPrayerEmailQt::setup_ui() {
     setObjectName("HVDPrayerEmailQt");
     resize(400, 300);
-    setWindowTitle(tr_text("Dialog"));
+    setWindowTitle(tr_text("Send by E-mail"));
     verticalLayout = new_tight_layout(this, "verticalLayout");
     mButtonBox = new_raised_button_box(this, "mButtonBox");
     verticalLayout->addWidget(mButtonBox);
+    introLabel = named(new QLabel(this), "introLabel");
+    introLabel->setWordWrap(true);
+    introLabel->setMargin(12);
+    introLabel->setText(
+        tr_text("Tick the people to send this to. Ok opens the e-mail, addressed to them, in your mail program."));
+    verticalLayout->addWidget(introLabel);
     emailList = named(new HVSelectListQt(this), "emailList");
     emailList->headerItem()->setText(0, tr_text("1"));
     emailList->setHeaderHidden(true);
@@ -114,6 +120,7 @@ int HVDPrayerEmailQt::update_display() {
     if (is_error(emailList->end_fill())) return trace_error(HV_LOCATION);
     // An empty list would leave the user guessing why Ok sends nothing.
     hintLabel->setVisible(emailList->topLevelItemCount() == 0);
+    introLabel->setVisible(!hintLabel->isVisibleTo(this));
     return HVErrC_ok;
 }
 

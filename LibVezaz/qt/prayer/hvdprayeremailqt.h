@@ -67,6 +67,7 @@ private:
     QVBoxLayout* verticalLayout;
     HVButtonBoxQt* mButtonBox;
     HVSelectListQt* emailList;
+    QLabel* introLabel;
     QLabel* hintLabel;
     HVButtonBoxQt* buttonBox;
 };

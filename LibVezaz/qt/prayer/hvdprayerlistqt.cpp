@@ -92,6 +92,7 @@ void HVDPrayerListQt::setup_form() {
     m_prayerList->header()->setVisible(false);
     m_prayerList->header()->setProperty("showSortIndicator", false);
     m_prayerList->setToolTip("<html><head/><body><p>A list of all of this type of prayer.</p></body></html>");
+    m_prayerList->offer_csv_export();
     m_verticalLayout->addWidget(m_prayerList);
     m_buttonBox = new_raised_button_box(this, "buttonBox");
     m_verticalLayout->addWidget(m_buttonBox);

@@ -164,7 +164,9 @@ int HVDPrayerViewQt::record_review() {
         if (m_prayer->needs_review() && m_prayer->auto_selected())
             vezaz()->prayer_mgr()->set_prayer_selection(1, m_prayer);
         m_prayer->mark_reviewed();
-        if (is_error(m_database->save_changes("Prayer Review"))) return trace_error(HV_LOCATION);
+        // Undo shows the label: it names the prayer whose review it takes back.
+        if (is_error(m_database->save_changes("Review of \"" + m_prayer->display_name() + "\"")))
+            return trace_error(HV_LOCATION);
         if (is_error(refresh_window())) return trace_error(HV_LOCATION);
     } catch (...) {
         rethrow_traced_error(HV_LOCATION);

@@ -51,7 +51,7 @@ public:
     // paging list) and records its review.
     int set_prayer(HVDatabase* database, HVDPrayer* prayer, int index, int count, HVDEntryViewQt* owner);
     // Marks the prayer reviewed (a due auto-selected one becomes pray-today)
-    // and saves the change as "Prayer Review".
+    // and saves the change as the review of that prayer ("Review of "Healing"").
     int record_review();
     // Recalculates and hands the review-due prayers of the shown type to the paging view.
     int queue_reviews();

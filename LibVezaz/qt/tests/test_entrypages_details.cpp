@@ -161,7 +161,7 @@ TEST_F(EditedEntry, AStartTimeThatIsNoTimeIsSaidAtOk) {
             box->close();
         });
         answerer.run([&] { EXPECT_FALSE(details()->can_apply()) << typed; });
-        EXPECT_EQ(told.toStdString(), std::string("Start_Time: Invalid date value: ") + typed);
+        EXPECT_EQ(told.toStdString(), std::string("Start Time: Invalid date value: ") + typed);
     }
     field->clear();
     EXPECT_TRUE(details()->can_apply());
@@ -204,7 +204,7 @@ TEST_F(EditedEntry, ARedrawKeepsAStartTheEntryCouldNotTake) {
             EXPECT_TRUE(told.isEmpty());
             EXPECT_TRUE(entry->time().m_start == vzqt::at(13, 0));
         } else {
-            EXPECT_EQ(told.toStdString(), std::string("Start_Time: Invalid date value: ") + typed);
+            EXPECT_EQ(told.toStdString(), std::string("Start Time: Invalid date value: ") + typed);
         }
         TearDown();
     }

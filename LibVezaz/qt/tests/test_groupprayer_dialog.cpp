@@ -5,6 +5,7 @@
 #include "LibVezaz/qt/tests/plisttestsupport.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -94,6 +95,26 @@ TEST_F(GroupPrayer, AnEmptyGroupClosesAsNotFinished) {
     EXPECT_EQ(dialog->prayer_list()->topLevelItemCount(), 0);
     EXPECT_TRUE(dialog->all_prayed());
     EXPECT_EQ(close(dialog), HVErrC_ok);
+}
+
+// A group without prayers of its own says which prayers belong to a group and
+// how to add one, in place of the empty list.
+TEST_F(GroupPrayer, AGroupWithoutPrayersSaysHowToAddOne) {
+    add_prayer("Not of the group");
+    HVDGroupPrayerQt* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    auto* empty = dialog->findChild<QLabel*>("emptyLabel");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisibleTo(dialog));
+    EXPECT_TRUE(empty->wordWrap());
+    EXPECT_EQ(empty->text().toStdString(),
+              "Home group has no group prayers yet. Only prayers added from the group's page belong to the group: "
+              "on that page, click a member and add a prayer for them.");
+    EXPECT_FALSE(dialog->prayer_list()->isVisibleTo(dialog));
+    add_group_prayer("Exams");
+    ASSERT_EQ(dialog->update_display(), HVErrC_ok);
+    EXPECT_FALSE(empty->isVisibleTo(dialog));
+    EXPECT_TRUE(dialog->prayer_list()->isVisibleTo(dialog));
 }
 
 TEST_F(GroupPrayer, PrayersToPrayComeFirstThePrayedBelowTicked) {

@@ -308,9 +308,36 @@ TEST_F(GroupView, PrayOpensTheGroupPrayerAndItsFinishClosesTheViewDialog) {
     EXPECT_EQ(hostClosed.at(0).at(0).toInt(), HVErrC_okFinished);
 }
 
+// With no prayers of the group, Shift+E opens no chooser (its mail would hold
+// only the heading): the user is told which prayers belong to a group.
+TEST_F(GroupView, AnEmailOfAGroupWithoutPrayersIsNotSentAndSaysWhy) {
+    HVDGroup* youth = data.add_group("Youth");
+    HVDPerson* anna = add_member("Anna Smith", youth);
+    anna->set_email("anna@example.org");
+    add_prayer("Elsewhere", anna->id(), -1);
+    HVDGroupViewQt* page = view(youth);
+    ASSERT_NE(page, nullptr);
+    std::vector<std::string> seen;
+    ModalAnswerer answerer;
+    answerer.then([&seen](QWidget* modal) {
+        seen.push_back(modal->windowTitle().toStdString());
+        auto* label = modal->findChild<QLabel*>("messageField");
+        if (label != nullptr) seen.push_back(label->text().toStdString());
+        modal->close();
+    });
+    answerer.run([&] { click(tip_button(page, "Email the prayers to the people in this group.")); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"Send by E-mail",
+                                              "Youth has no group prayers yet. Only prayers added from the group's "
+                                              "page belong to the group: on that page, click a member and add a "
+                                              "prayer for them."}));
+    EXPECT_TRUE(youth->email_list().empty());
+}
+
 TEST_F(GroupView, TheFirstEmailProposesMembersWithAnAddressAndOkStoresTheChoice) {
     HVDGroup* youth = data.add_group("Youth");
     HVDPerson* anna = add_member("Anna Smith", youth);
+    // Something to send: the chooser opens for a group with prayers of its own.
+    add_prayer("Exams", anna->id(), youth->id());
     add_member("Ben Jones", youth);
     HVDPerson* carl = add_member("Carl Brown", youth);
     anna->set_email("anna@example.org");

@@ -107,7 +107,7 @@ TEST_F(PrayerEmail, TheFormHasItsNamesAndHelp) {
     HVDPrayerEmailQt* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->objectName(), "HVDPrayerEmailQt");
-    EXPECT_EQ(dialog->windowTitle(), "Dialog");
+    EXPECT_EQ(dialog->windowTitle(), "Send by E-mail");
     EXPECT_EQ(dialog->email_list()->objectName(), "emailList");
     EXPECT_TRUE(dialog->email_list()->isHeaderHidden());
     EXPECT_EQ(dialog->button_box()->manual(), "prayer_email.html");
@@ -241,14 +241,20 @@ TEST_F(PrayerEmail, OpeningWithoutAListIsRefused) {
 
 namespace {
 
-// With nobody to write to, the page says why the list is empty; with people
-// it has no such word.
-TEST_F(PrayerEmail, AnEmptyListSaysHowToGetAnAddress) {
+// Above the people the page says what Ok does; with nobody to write to it
+// says why the list is empty instead.
+TEST_F(PrayerEmail, ASentenceSaysWhatOkDoesAndAnEmptyListHowToGetAnAddress) {
     HVDPrayerEmailQt* dialog = open();
     ASSERT_NE(dialog, nullptr);
     auto* hint = dialog->findChild<QLabel*>("hintLabel");
     ASSERT_NE(hint, nullptr);
     EXPECT_FALSE(hint->isVisible());
+    auto* intro = dialog->findChild<QLabel*>("introLabel");
+    ASSERT_NE(intro, nullptr);
+    EXPECT_TRUE(intro->isVisible());
+    EXPECT_TRUE(intro->wordWrap());
+    EXPECT_EQ(intro->text().toStdString(),
+              "Tick the people to send this to. Ok opens the e-mail, addressed to them, in your mail program.");
     dialog->cancel_pressed();
     ASSERT_TRUE(wait_closed());
     anna->set_email("");
@@ -258,6 +264,7 @@ TEST_F(PrayerEmail, AnEmptyListSaysHowToGetAnAddress) {
     hint = dialog->findChild<QLabel*>("hintLabel");
     ASSERT_NE(hint, nullptr);
     EXPECT_TRUE(hint->isVisible());
+    EXPECT_FALSE(dialog->findChild<QLabel*>("introLabel")->isVisible());
     EXPECT_EQ(hint->text().toStdString(),
               "Nobody has an e-mail address yet. Add one in a person's details to send this by e-mail.");
 }

@@ -144,7 +144,7 @@ TEST_F(PrayerListActions, MarkingTickedPrayersForReviewTurnsTheListIntoAReview) 
     EXPECT_EQ(viewed(), (std::vector<int>{one->id(), HVDEntryViewQt::end_marker.m_id}));
     // The prayer view shows it, which counts as its review.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !one->needs_review(); }, 5000));
-    EXPECT_EQ(last_label(), "Prayer Review");
+    EXPECT_EQ(last_label(), "Review of \"One\"");
     close_view();
     ASSERT_TRUE(closed.wait(5000) || closed.count() == 1);
     EXPECT_EQ(closed.first().first().toInt(), HVErrC_ok);

@@ -1,13 +1,18 @@
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
+#include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/treelisttestsupport.h"
 #include "LibVezaz/qt/prayer/hvdprayerlistqt.h"
 #include "LibVezaz/qt/tests/plisttestsupport.h"
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <algorithm>
@@ -78,6 +83,47 @@ TEST_F(PrayerList, TheLabelShowsTheTypesDailyCount) {
         EXPECT_EQ(label(list), c.text);
         EXPECT_TRUE(list->findChild<QFrame*>("reviewFrame")->isVisibleTo(list));
         EXPECT_FALSE(plisttest::button_with_text(list, "Start Review")->isVisibleTo(list));
+        manager->close_all();
+        vzqt::drop_windows();
+    }
+}
+
+// The list of a type and the review list offer the tree list's CSV export in
+// their context menu; the entry opens the chooser of the CSV file.
+TEST_F(PrayerList, TheContextMenuOffersExportCsvFile) {
+    HVDPrayer* healing = add_prayer("Healing");
+    ASSERT_NE(healing, nullptr);
+    // Listed for review too.
+    healing->request_review();
+    for (bool review : {false, true}) {
+        SCOPED_TRACE(review);
+        HVDPrayerListQt* list = open(review);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->update_display(), HVErrC_ok);
+        HVTreeWidgetQt* rows = list->prayer_list();
+        ASSERT_GT(rows->topLevelItemCount(), 0);
+        QStringList entries;
+        QTimer popups;
+        popups.setInterval(10);
+        QObject::connect(&popups, &QTimer::timeout, [&entries] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            QAction* csv = nullptr;
+            for (QAction* action : menu->actions()) {
+                entries << action->text();
+                if (action->text() == "Export CSV File") csv = action;
+            }
+            if (csv != nullptr) csv->trigger();
+            menu->close();
+        });
+        popups.start();
+        hvguitest::ModalAnswerer answerer;
+        answerer.then([](QWidget* chooser) { chooser->close(); });
+        answerer.run([&] {
+            emit rows->customContextMenuRequested(rows->visualItemRect(rows->topLevelItem(0)).center());
+        });
+        EXPECT_TRUE(entries.contains("Export CSV File")) << entries.join(", ").toStdString();
+        EXPECT_EQ(answerer.titles(), std::vector<QString>{"Export CSV File"});
         manager->close_all();
         vzqt::drop_windows();
     }

@@ -106,7 +106,8 @@ TEST_F(PrayerViewPage, ShowingAPrayerRecordsItsReview) {
     EXPECT_FALSE(prayer->needs_review());
     EXPECT_FALSE(prayer->manual_review());
     EXPECT_TRUE(prayer->reviewed_today());
-    EXPECT_EQ(last_label(), "Prayer Review");
+    // Undo names what it takes back: the review of that prayer.
+    EXPECT_EQ(last_label(), "Review of \"Healing\"");
 }
 
 TEST_F(PrayerViewPage, APrayerNotAutoSelectedIsOnlyMarkedReviewed) {
@@ -115,7 +116,7 @@ TEST_F(PrayerViewPage, APrayerNotAutoSelectedIsOnlyMarkedReviewed) {
     ASSERT_NE(open({prayer}), nullptr);
     EXPECT_EQ(prayer->manual_selection(), 0);
     EXPECT_FALSE(prayer->needs_review());
-    EXPECT_EQ(last_label(), "Prayer Review");
+    EXPECT_EQ(last_label(), "Review of \"Healing\"");
 }
 
 TEST_F(PrayerViewPage, TheFieldsShowThePrayerAsUtf8AndItsDetailsAsPlainText) {
