@@ -61,8 +61,8 @@ bool draw_prayerroad(const std::string& folder) {
         std::cerr << "main window: no prayers to show\n";
         return false;
     }
+    // At the window's own size, so the picture shows how the page uses it.
     PrayerMainQt window(database.get());
-    window.resize(426, 572);
     if (!shown_and_exposed(&window)) return false;
     if (is_error(window.update_display())) {
         std::cerr << "main window: no redraw\n";

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QResizeEvent>
 
 namespace {
 const int kTraySchemeResponse = 80;
@@ -59,14 +60,27 @@ PrayerMainQt::~PrayerMainQt() {
     if (m_database != nullptr && m_database->is_loaded()) m_database->unload();
 }
 
-HVTreeWidgetQt* PrayerMainQt::add_list(const char* name, bool expandable) {
+HVTreeWidgetQt* PrayerMainQt::add_list(QBoxLayout* column, const char* name, bool expandable) {
     HVTreeWidgetQt* list = new HVTreeWidgetQt(m_ui.scrollAreaWidget);
     list->setObjectName(name);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(expandable);
     list->setExpandsOnDoubleClick(expandable);
-    m_ui.verticalLayout->addWidget(list);
+    column->addWidget(list);
     return list;
+}
+
+std::vector<HVTreeWidgetQt*> PrayerMainQt::day_lists() const {
+    return {m_ui.prayList, m_ui.reviewList, m_ui.focusList, m_ui.todayList, m_ui.tomorrowList, m_ui.contactList};
+}
+
+// The day's lists were fitted no wider than the window was; a wider window
+// fits them again, or they would keep their old width.
+void PrayerMainQt::resizeEvent(QResizeEvent* event) {
+    HVDBManagerQt::resizeEvent(event);
+    if (event->size().width() <= event->oldSize().width()) return;
+    for (HVTreeWidgetQt* list : day_lists())
+        if (list->isVisible()) list->fit_columns();
 }
 
 void PrayerMainQt::setup_ui() {
@@ -111,18 +125,28 @@ void PrayerMainQt::setup_ui() {
     HVWindowQt::set_background_colour(m_ui.scrollArea, "rgba(255,255,255,0)");
     HVWindowQt::set_background_image(m_ui.scrollAreaWidget, kBackground);
     m_ui.scrollArea->setWidget(m_ui.scrollAreaWidget);
-    auto* lists = new QVBoxLayout(m_ui.scrollAreaWidget);
+    // The day's lists grow with their rows, so they share one column and
+    // the list of all prayers has the other: however many events and people
+    // are due, it stays at the top of the page, and both use the width.
+    auto* columns = new QHBoxLayout(m_ui.scrollAreaWidget);
+    columns->setObjectName("listColumns");
+    columns->setSpacing(5);
+    columns->setContentsMargins(5, 5, 5, 5);
+    m_ui.listColumns = columns;
+    auto* lists = new QVBoxLayout();
     lists->setObjectName("verticalLayout");
     lists->setSpacing(3);
-    lists->setContentsMargins(5, 5, 5, 5);
+    columns->addLayout(lists, 2);
     m_ui.verticalLayout = lists;
-    m_ui.reviewList = add_list("reviewList", false);
-    m_ui.prayList = add_list("prayList", true);
-    m_ui.focusList = add_list("focusList", true);
-    m_ui.todayList = add_list("todayList", false);
-    m_ui.tomorrowList = add_list("tomorrowList", false);
-    m_ui.contactList = add_list("contactList", true);
-    m_ui.prayersList = add_list("prayersList", true);
+    m_ui.reviewList = add_list(lists, "reviewList", false);
+    m_ui.prayList = add_list(lists, "prayList", true);
+    m_ui.focusList = add_list(lists, "focusList", true);
+    m_ui.todayList = add_list(lists, "todayList", false);
+    m_ui.tomorrowList = add_list(lists, "tomorrowList", false);
+    m_ui.contactList = add_list(lists, "contactList", true);
+    lists->addStretch(1);
+    m_ui.prayersList = add_list(columns, "prayersList", true);
+    columns->setStretch(1, 1);
     m_ui.shortcutButtonbox = new HVButtonBoxQt(m_ui.mainWidget);
     m_ui.shortcutButtonbox->setObjectName("shortcutButtonbox");
     m_ui.shortcutButtonbox->setFrameShape(QFrame::StyledPanel);
@@ -280,8 +304,7 @@ void PrayerMainQt::setup_window(bool wireTimers) {
                                                       m_ui.tomorrowList})
         HVWindowQt::set_background_colour(w, "rgba(255,255,255,150)");
     if (m_ui.menuTools != nullptr) add_help_menu(this, m_ui.menuTools, m_ui.menuHelp);
-    for (HVTreeWidgetQt* list : {m_ui.prayList, m_ui.reviewList, m_ui.focusList, m_ui.todayList,
-                                 m_ui.tomorrowList, m_ui.contactList})
+    for (HVTreeWidgetQt* list : day_lists())
         list->m_columnSpec.set_sizing(true, false, false, 0, kListLimit, true, true, 0, kListLimit);
 }
 

@@ -20,6 +20,7 @@ class QAction;
 class QBoxLayout;
 class QMenu;
 class QMenuBar;
+class QResizeEvent;
 
 // The widgets of the main window, under their object names.
 struct PrayerMainUi {
@@ -33,6 +34,7 @@ struct PrayerMainUi {
     HVNotesToolbarQt* notesBar = nullptr;
     HVScrollAreaQt* scrollArea = nullptr;
     QWidget* scrollAreaWidget = nullptr;
+    QBoxLayout* listColumns = nullptr;
     QBoxLayout* verticalLayout = nullptr;
     HVTreeWidgetQt* reviewList = nullptr;
     HVTreeWidgetQt* prayList = nullptr;
@@ -142,6 +144,7 @@ protected:
     virtual int pray_prayers(const HVIdList& ids, int index, bool immediate, int max);
     virtual int list_prayers(const std::vector<int>& typeIds, bool review);
     virtual int view_entries(const HVIdList& ids, int index);
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The picture behind the lists.
@@ -149,7 +152,9 @@ private:
     void setup_ui();
     void create_actions();
     void create_menus();
-    HVTreeWidgetQt* add_list(const char* name, bool expandable);
+    HVTreeWidgetQt* add_list(QBoxLayout* column, const char* name, bool expandable);
+    // The lists of the day, sized to their rows (all but the list of all prayers).
+    std::vector<HVTreeWidgetQt*> day_lists() const;
     void retranslate_ui();
     void setup_window(bool wireTimers);
     void add_notify_schemes();

@@ -6,6 +6,7 @@
 #include "LibGui/qt/hvpageintroqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
+#include "LibGui/qt/tests/lineedittestsupport.h"
 #include "AppHarvoltPrayer/qt/prayergrouplistqt.h"
 #include "LibGui/qt/hvdialogqt.h"
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
