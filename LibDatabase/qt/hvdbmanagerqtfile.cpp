@@ -25,7 +25,6 @@
 #include <QMenuBar>
 
 namespace {
-const int kGuiStartDelayMs = 100;
 const char kCloudBackEnding[] = ".cloudBack";
 
 HVApplicationQt* qt_application() { return HVApplicationQt::exists() ? HVApplicationQt::instance() : nullptr; }
@@ -342,7 +341,9 @@ void HVDBManagerQt::after_load(const std::string& fileName) {
         impl->m_periodicTimer.start(m_periodicMs);
         impl->m_frequentTimer.start(kFrequentTimerMs);
     }
-    QTimer::singleShot(kGuiStartDelayMs, this, &HVDBManagerQt::gui_started);
+    // The window settles as soon as the loop reaches it: a fixed delay only
+    // kept an empty file's welcome page waiting.
+    QMetaObject::invokeMethod(this, &HVDBManagerQt::gui_started, Qt::QueuedConnection);
     if (db->find_external_db('g') && HVGoogleService::instance()->has_client_credentials() &&
         !shown_below_warning(HVGoogleService::instance()->start()))
         return;
