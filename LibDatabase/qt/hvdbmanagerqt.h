@@ -175,6 +175,7 @@ public slots:
     void db_loaded(string fileName);
     void db_create(string fileName);
     void db_export(string fileName);
+    void confirm_csv_export(string answer);
     void db_failed();
     void db_cancelled();
     void db_imported();
@@ -248,6 +249,7 @@ private:
     int select_notified(HVIdList ids);
     int trigger_notified(const HVId& id);
     int import_done(const std::string& fileName);
+    void write_export(const std::string& fileName);
 
     // Steps of the update pass.
     int run_pass(bool locked);

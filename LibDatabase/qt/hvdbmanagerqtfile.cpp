@@ -25,7 +25,6 @@
 #include <QMenuBar>
 
 namespace {
-const int kGuiStartDelayMs = 100;
 const char kCloudBackEnding[] = ".cloudBack";
 
 HVApplicationQt* qt_application() { return HVApplicationQt::exists() ? HVApplicationQt::instance() : nullptr; }
@@ -53,6 +52,10 @@ bool is_shared_data_name(const std::string& name) {
 bool same_file(const std::string& a, const std::string& b) {
     const QString canonicalA = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
     return !canonicalA.isEmpty() && canonicalA == QFileInfo(QString::fromStdString(b)).canonicalFilePath();
+}
+
+bool is_csv_name(const std::string& path) {
+    return QString::fromStdString(file_extension(path)).compare(".csv", Qt::CaseInsensitive) == 0;
 }
 
 void refuse_second_file(QWidget* window) {
@@ -228,8 +231,13 @@ int HVDBManagerQt::select_save_as() {
     return HVErrC_ok;
 }
 
+// The chooser names what the export writes: the database's own text, by
+// default under the program's extension.
 int HVDBManagerQt::select_export(const std::string& extension, std::string& /*errors*/) {
-    if (is_error(HVFileSelectQt::select_file_to_save("Export As", HVApplication::documents_dir(), "*" + extension, false,
+    const HVApplication* app = HVApplication::instance();
+    const std::string filter =
+        app->title() + " data text (*" + (extension.empty() ? app->extension() : extension) + ")";
+    if (is_error(HVFileSelectQt::select_file_to_save("Export As", HVApplication::documents_dir(), filter, false,
                                                       HVSlotQt(this, "1db_export( string )"), this)))
         return trace_error(HV_LOCATION);
     return HVErrC_ok;
@@ -342,7 +350,9 @@ void HVDBManagerQt::after_load(const std::string& fileName) {
         impl->m_periodicTimer.start(m_periodicMs);
         impl->m_frequentTimer.start(kFrequentTimerMs);
     }
-    QTimer::singleShot(kGuiStartDelayMs, this, &HVDBManagerQt::gui_started);
+    // The window settles as soon as the loop reaches it: a fixed delay only
+    // kept an empty file's welcome page waiting.
+    QMetaObject::invokeMethod(this, &HVDBManagerQt::gui_started, Qt::QueuedConnection);
     if (db->find_external_db('g') && HVGoogleService::instance()->has_client_credentials() &&
         !shown_below_warning(HVGoogleService::instance()->start()))
         return;
@@ -397,6 +407,27 @@ void HVDBManagerQt::db_export(string fileName) {
         HVMessageBoxQt::show_message("Export", "Please enter a file name to export to.", this);
         return;
     }
+    if (!is_csv_name(fileName)) {
+        write_export(fileName);
+        return;
+    }
+    // A CSV name promises a table, which this export does not write.
+    impl->m_csvExportTarget = fileName;
+    const std::string name = file_name_part(fileName);
+    HVMessageBoxQt::ask(this, &HVDBManagerQt::confirm_csv_export, "Export",
+                        name + " will hold the database's own text format, not a CSV table. To save a list as a CSV "
+                               "table, choose \"Export CSV File\" in the list's context menu.\n\nExport the "
+                               "database to " + name + "?",
+                        HVMessageBox::ButtonYes, HVMessageBox::ButtonNo, this);
+}
+
+void HVDBManagerQt::confirm_csv_export(string answer) {
+    const std::string fileName = impl->m_csvExportTarget;
+    impl->m_csvExportTarget.clear();
+    if (answer == HVMessageBox::ButtonYes) write_export(fileName);
+}
+
+void HVDBManagerQt::write_export(const std::string& fileName) {
     HVDatabase* db = database();
     const int status = guarded_step(
         [this, db, &fileName] {

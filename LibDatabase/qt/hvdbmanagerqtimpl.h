@@ -43,6 +43,8 @@ public:
     bool m_specErrors = false;
     bool m_checkQueries = true;
     bool m_queryErrors = false;
+    // The CSV-named file an export waits to write until the user confirms.
+    std::string m_csvExportTarget;
 };
 
 // A status shown with display mode 2; true when the chain may go on.

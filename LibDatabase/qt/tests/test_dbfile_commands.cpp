@@ -241,6 +241,47 @@ TEST_F(FileTest, ExportAsksForTheFileAndWritesIt) {
     EXPECT_NE(hvtest::read_file(target).find("HarvoltTest"), std::string::npos);
 }
 
+// The chooser names the type the export writes, not every file.
+TEST_F(FileTest, TheExportChooserOffersTheDatabaseTextType) {
+    std::unique_ptr<TestDBWindow> window = open_window();
+    std::string filters;
+    std::string errors;
+    ModalAnswerer()
+        .then([&](QWidget* modal) {
+            auto* chooser = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(chooser, nullptr);
+            filters = chooser->nameFilters().join("|").toStdString();
+            chooser->reject();
+        })
+        .run([&] { EXPECT_EQ(window->select_export(std::string(), errors), HVErrC_ok); });
+    EXPECT_EQ(filters, "Harvolt Prayer data text (*.hvprayer)");
+}
+
+// A name that promises a CSV table is told what the export writes; the
+// database is written under it only when the user still wants it.
+TEST_F(FileTest, AnExportToACsvNameSaysWhatItWritesAndAsks) {
+    const struct {
+        const char* name;
+        int button;
+        bool written;
+    } cases[] = {{"prayers.csv", 2, false}, {"prayers.csv", 1, true}, {"Prayers.CSV", 1, true}};
+    std::unique_ptr<TestDBWindow> window = open_window();
+    for (const auto& c : cases) {
+        const std::string target = hvtest::fresh_dir("dbwinexportcsv") + "/" + c.name;
+        std::string seen;
+        EXPECT_EQ(ModalAnswerer().then(press(c.button, &seen)).run([&] { window->db_export(target); }), 1)
+            << c.name;
+        hvguitest::deliver_answers();
+        EXPECT_EQ(seen, std::string("Export|") + c.name +
+                            " will hold the database's own text format, not a CSV table. To save a list as a CSV "
+                            "table, choose \"Export CSV File\" in the list's context menu.\n\nExport the database "
+                            "to " + c.name + "?")
+            << c.name;
+        EXPECT_EQ(file_exists(target), c.written) << c.name << " " << c.button;
+        if (c.written) EXPECT_NE(hvtest::read_file(target).find("HarvoltTest"), std::string::npos) << c.name;
+    }
+}
+
 // Each window of its own file, with its own changes.
 class QuitTest : public FileTest {
 protected:

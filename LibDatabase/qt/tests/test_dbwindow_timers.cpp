@@ -192,6 +192,19 @@ TEST_F(TimerTest, ALoadSetsAutoSaveOnAndStartsTheTimers) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->log.refreshLayouts == 1; }, 5000));
 }
 
+// The window settles as soon as the event loop reaches it after the load has
+// shown it: only posted events are delivered here, no timer can fire.
+TEST_F(TimerTest, ALoadSettlesTheWindowOnceItsPostedEventsAreDelivered) {
+    window->m_periodicMs = 0;
+    window->show();
+    window->db_loaded(window->db()->file_name());
+    EXPECT_EQ(window->log.refreshLayouts, 0) << "settled later, from the event loop";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window->log.refreshLayouts, 1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window->log.refreshLayouts, 1) << "once per load";
+}
+
 TEST_F(TimerTest, ALoadWithoutAPeriodicIntervalStartsNoTimer) {
     window->m_periodicMs = 0;
     window->db_loaded(window->db()->file_name());
