@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Builds and links the libraries and the program in the configurations a
-# developer reaches for beyond the two the test command runs: gcc Debug and
-# clang Release. A fault of one configuration shows at its link (a constant
-# used by address but never defined links only where the optimiser folds it
-# away), so each is compiled without optimisation or debug information, which
-# takes a fraction of their full build; assertions are on in Debug, off in
-# Release, as those configurations have them.
-#   scripts/configcheck.sh
+# developer reaches for beyond the two the test command runs in full (clang
+# with the sanitizers, gcc RelWithDebInfo): gcc Debug and clang Release. A
+# fault of one configuration shows at its link (a constant used by address
+# but never defined links only where the optimiser folds it away), so each is
+# compiled without optimisation or debug information, which takes a fraction
+# of their full build; assertions are on in Debug, off in Release, as those
+# configurations have them.
+#   scripts/configcheck.sh [gcc-debug] [clang-release]   (both when none is named)
+# The test command runs gcc-debug: clang compiles every file in the sanitizer
+# build and gcc every file without assertions in RelWithDebInfo, so clang
+# Release adds least for its time.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -20,5 +24,11 @@ check() {
     echo "$compiler $type: built and linked"
 }
 
-check build-check-gcc-debug g++ Debug "-O0"
-check build-check-clang-release clang++ Release "-O0 -DNDEBUG"
+[ $# -gt 0 ] || set -- gcc-debug clang-release
+for configuration in "$@"; do
+    case "$configuration" in
+        gcc-debug) check build-check-gcc-debug g++ Debug "-O0" ;;
+        clang-release) check build-check-clang-release clang++ Release "-O0 -DNDEBUG" ;;
+        *) echo "usage: $0 [gcc-debug] [clang-release]" >&2; exit 2 ;;
+    esac
+done

@@ -7,8 +7,8 @@
 #   scripts/setup.sh test        sanitizer build of every test and fuzz target (clang),
 #                                runs the tests and each fuzz target; then the program's
 #                                build with the suites of its main road and the test of
-#                                its install; then a link check of the gcc Debug and
-#                                clang Release configurations (scripts/configcheck.sh)
+#                                its install; then a link check of the gcc Debug
+#                                configuration (scripts/configcheck.sh)
 #   scripts/setup.sh screenshots the program's build, then draws docs/screenshots/ on a
 #                                virtual X server (what scripts/screenshots.sh runs)
 # The profile-guided build, for benchmarks and packaging, is a script of its own:
@@ -56,8 +56,10 @@ program_build() {
 # then the test of its install, which installs that build.
 main_road=(db file save session record journal prayer prayermgr praylists ptype schedule
            praying prayerview prayeredit prayerlist app mainroad prayerapp prayermain prayerroad)
+# Debug information does not change the code gcc makes, so the tests' build
+# leaves it out: it compiles in less time and runs the code users run.
 main_road_test() {
-    cmake -S . -B build-gcc "${program_options[@]}" -DHV_TESTS=ON
+    cmake -S . -B build-gcc "${program_options[@]}" -DHV_TESTS=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
     cmake --build build-gcc -j "$jobs" --target harvoltprayer "${main_road[@]/%/_tests}"
     local names
     names=$(IFS='|'; echo "${main_road[*]}")
@@ -86,7 +88,7 @@ case "$mode" in
             HV_FUZZ_BUILD=build-test scripts/fuzz.sh
         )
         main_road_test
-        scripts/configcheck.sh
+        scripts/configcheck.sh gcc-debug
         ;;
     build)
         program_build
