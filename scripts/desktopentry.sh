@@ -5,7 +5,8 @@
 # The program's icon goes into the user's own icon theme as "harvoltprayer",
 # the name the entry and the program's desktop messages give.
 #   scripts/desktopentry.sh PROGRAM
-# The entry written is printed.
+# The entry is the one the install writes (AppHarvoltPrayer/data); the
+# entry written is printed.
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 PROGRAM" >&2; exit 2; }
@@ -52,17 +53,8 @@ fi
 
 mkdir -p "$folder"
 tmp=$(mktemp "$folder/.harvoltprayer.desktop.XXXXXX")
-cat > "$tmp" <<ENTRY
-[Desktop Entry]
-Type=Application
-Name=Harvolt Prayer
-Comment=Prayer notes and reminders
-Icon=harvoltprayer
-Exec=$command %u
-Terminal=false
-MimeType=x-scheme-handler/harvoltprayer;
-Categories=Utility;
-ENTRY
+template=$(cat "$(dirname "$(realpath "$0")")/../AppHarvoltPrayer/data/harvoltprayer.desktop.in")
+printf '%s\n' "${template//@hv_exec@/"$command"}" > "$tmp"
 chmod 0644 "$tmp"
 mv -f "$tmp" "$entry"
 

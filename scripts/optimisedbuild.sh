@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The optimised build, fed by a profile of the program at work:
+# The profile-guided build, for benchmarking and packaging (opt-in: the
+# program's own build, scripts/setup.sh run, trains nothing):
 #   scripts/optimisedbuild.sh FOLDER BUILD_TYPE [cmake options]
 # A training build of the same sources (FOLDER-train) runs the benchmarks'
 # workloads, a user's prayer file among them, and the build in FOLDER is

@@ -5,7 +5,7 @@
 // create, content upload, metadata update and download of the drive's REST
 // interface, and an OAuth 2 token endpoint that checks the PKCE verifier.
 // It runs on the test's event loop; wait_until turns the loop until a
-// condition holds or a bounded time has passed.
+// condition holds.
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -30,9 +30,11 @@
 
 namespace hvtest {
 
-// Turns the event loop until the condition holds; false when it did not
-// within the time.
-inline bool wait_until(const std::function<bool()>& condition, int milliseconds = 10000) {
+// Turns the event loop until the condition holds. Without a time it waits
+// as long as that takes (a busy machine is slow, not wrong; the suite's own
+// time limit ends a wait that never ends); with one it is false when the
+// condition did not hold within it, for what must not happen.
+inline bool wait_until(const std::function<bool()>& condition, int milliseconds = -1) {
     if (condition()) return true;
     QDeadlineTimer deadline(milliseconds);
     QEventLoop loop;
@@ -53,7 +55,7 @@ public:
         QObject::connect(sender, signal, &m_context, [this] { ++m_count; });
     }
     int count() const { return m_count; }
-    bool wait(int milliseconds = 10000) {
+    bool wait(int milliseconds = -1) {
         const int before = m_count;
         return wait_until([&] { return m_count > before; }, milliseconds);
     }

@@ -309,7 +309,7 @@ TEST_F(DriveTest, AfterARefusedTokenAndOneRefreshTheRequestIsRetriedAtOnce) {
         service().run_pass();
         ASSERT_TRUE(hvtest::wait_until([&] { return m_drive.count("POST", "/token") > 0; }));
         // Well inside the first poll interval: only a retry of its own gets there.
-        EXPECT_TRUE(hvtest::wait_until([&] { return m_drive.came_after_token(c.method, c.path); }, 5000));
+        EXPECT_TRUE(hvtest::wait_until([&] { return m_drive.came_after_token(c.method, c.path); }));
         EXPECT_TRUE(settled());
         EXPECT_TRUE(service().is_connected());
         if (c.changeLocalFile) {

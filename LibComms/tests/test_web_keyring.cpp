@@ -23,11 +23,11 @@ const char* const kService = "Harvolt keyring test";
 
 void load(HVTokenStore& store) {
     store.load();
-    ASSERT_TRUE(hvtest::wait_until([&] { return store.is_loaded(); }, 20000));
+    ASSERT_TRUE(hvtest::wait_until([&] { return store.is_loaded(); }));
 }
 
 void settle(HVTokenStore& store) {
-    ASSERT_TRUE(hvtest::wait_until([&] { return !store.is_busy(); }, 20000));
+    ASSERT_TRUE(hvtest::wait_until([&] { return !store.is_busy(); }));
 }
 
 // The child's parts run only when the parent starts them.

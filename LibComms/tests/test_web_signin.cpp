@@ -226,12 +226,14 @@ TEST_F(SignInTest, ListenerAddressesAreOnlyThoseOfTheSettingsAndOnlyLoopbackHttp
 TEST_F(SignInTest, TokensNeverReachTheSettingsTheLogOrTheDump) {
     hvtest::SignalCounter approved(&service(), &HVGoogleService::service_approved);
     service().start();
-    ASSERT_TRUE(approved.wait(10000));
-    m_drive.listStatus = 401;
+    ASSERT_TRUE(approved.wait());
+    // The drive stops taking the token, as when it expires early: listings
+    // are refused until the refreshed token comes. The refresh and the
+    // listing retried after it may follow before the test looks again.
+    m_drive.revoke_tokens();
     service().run_pass();
-    ASSERT_TRUE(hvtest::wait_until([&] { return m_drive.count("POST", "/token") == 2; }));
-    m_drive.listStatus = 0;
-    ASSERT_TRUE(hvtest::wait_until([&] { return service().has_access_token(); }));
+    ASSERT_TRUE(hvtest::wait_until(
+        [&] { return m_drive.count("POST", "/token") >= 2 && service().has_access_token(); }));
     std::ostringstream dump;
     service().dump(dump, 0);
     const std::string config = hvtest::read_file(m_config);

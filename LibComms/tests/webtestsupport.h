@@ -15,24 +15,48 @@
 #include "tests/support/hometestsupport.h"
 #include "tests/support/settingstestsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
 
 namespace webtest {
 
-// A port of 127.0.0.1 that nothing listens on just now.
+// The lowest port the system hands out for outgoing connections and for
+// listeners on port 0.
+inline int first_ephemeral_port() {
+    QFile range("/proc/sys/net/ipv4/ip_local_port_range");
+    if (!range.open(QIODevice::ReadOnly)) return 32768;
+    const int first = QString::fromLatin1(range.readAll()).split(QRegularExpression("\\s+")).value(0).toInt();
+    return first > 2048 ? first : 32768;
+}
+
+// A port of 127.0.0.1 that nothing listens on just now, for the sign-in's
+// listener. It lies below the ephemeral range: a port the system handed out
+// (to a probe, or to a connection of a test running beside) could be taken
+// again before the listener binds it. The process's id spreads concurrent
+// runs over the ports.
 inline int free_port() {
-    QTcpServer probe;
-    probe.listen(QHostAddress(QHostAddress::LocalHost), 0);
-    return probe.serverPort();
+    static int tried = 0;
+    const int span = std::min(first_ephemeral_port() - 1024, 8192);
+    for (int i = 0; i < span; ++i) {
+        const int port = first_ephemeral_port() - 1 -
+                         static_cast<int>((QCoreApplication::applicationPid() * 61 + tried++) % span);
+        QTcpServer probe;
+        if (probe.listen(QHostAddress(QHostAddress::LocalHost), static_cast<quint16>(port))) return port;
+    }
+    return 0;
 }
 
 class WebTest : public ::testing::Test {

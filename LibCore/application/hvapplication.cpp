@@ -188,7 +188,15 @@ const std::string& HVApplication::store_link() const {
 
 std::string HVApplication::executable_dir() const { return clean_path(directory_part(m_executable), true); }
 
-std::string HVApplication::help_dir() const { return executable_dir() + "/Doc/"; }
+// The manual stands beside the executable in a build folder; an installed
+// program finds it under its prefix's share folder, named after the program.
+std::string HVApplication::help_dir() const {
+    const std::string beside = executable_dir() + "/Doc/";
+    if (directory_exists(beside)) return beside;
+    const std::string installed =
+        clean_path(executable_dir() + "/../share/" + qt_text(m_application).toLower().toStdString() + "/Doc", true) + "/";
+    return directory_exists(installed) ? installed : beside;
+}
 
 std::string HVApplication::error_log_path() const { return ::error_log_path(m_application); }
 

@@ -3,7 +3,9 @@
 #include "LibCore/error/hverror.h"
 #include "tests/support/errorcapturetestsupport.h"
 
+#include <QDir>
 #include <QObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -91,6 +93,36 @@ TEST_F(HelpPaths, DumpWritesTheHeadingOnly) {
     std::ostringstream out;
     HVHelp::instance()->dump(out, 0);
     EXPECT_EQ(out.str(), "HVHelp\n");
+}
+
+// Where the manual is looked for, by which "Doc" folders exist around the
+// program in PREFIX/bin: beside it (a build folder), under PREFIX/share (an
+// install), both, or neither.
+TEST(HelpFolder, BesideTheProgramFirstThenTheInstalledShareFolder) {
+    struct Case {
+        bool beside;
+        bool installed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {true, false, "/bin/Doc/"},
+        {false, true, "/share/harvoltprayer/Doc/"},
+        {true, true, "/bin/Doc/"},
+        {false, false, "/bin/Doc/"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir prefix;
+        ASSERT_TRUE(prefix.isValid());
+        const QString root = QDir(prefix.path()).canonicalPath();
+        ASSERT_TRUE(QDir().mkpath(root + "/bin"));
+        if (c.beside) ASSERT_TRUE(QDir().mkpath(root + "/bin/Doc"));
+        if (c.installed) ASSERT_TRUE(QDir().mkpath(root + "/share/harvoltprayer/Doc"));
+        std::string program = (root + "/bin/harvoltprayer").toStdString();
+        char* argv[1] = {&program[0]};
+        HVApplication app(1, argv, "HarvoltPrayer", "", "", "", "", "", "", "Harvolt", "", "", "", "", "", "", "");
+        EXPECT_EQ(app.help_dir(), root.toStdString() + c.expected) << c.beside << c.installed;
+        EXPECT_EQ(HVHelp::instance()->home_path(), root.toStdString() + c.expected + "HarvoltPrayer.html");
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "LibCore/textstr/whitespace.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -117,7 +119,15 @@ void HVProcess::expand_variables(std::string& text, const std::string& program, 
     text.swap(expanded);
 }
 
+// The wrapper stands beside the program in a build folder; an installed
+// program finds it under its prefix's share folder, named after the program.
 const std::string& HVProcess::terminal_script() {
-    static const std::string script = QCoreApplication::applicationDirPath().toStdString() + "/hvterm.sh";
+    static const std::string script = [] {
+        const QString folder = QCoreApplication::applicationDirPath();
+        const QString beside = folder + "/hvterm.sh";
+        const QString installed = QDir::cleanPath(folder + "/../share/" +
+                                                  QCoreApplication::applicationName().toLower() + "/hvterm.sh");
+        return (!QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside).toStdString();
+    }();
     return script;
 }

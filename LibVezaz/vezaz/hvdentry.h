@@ -175,7 +175,7 @@ public:
     HVCalcPair<HVDateSlot> m_time;
     HVCalcPair<int> m_person;
     // The person of an entry as made, before any is set or read.
-    static const int kPersonUnset = -2;
+    static constexpr int kPersonUnset = -2;
     // Set (to not set) by the evaluation of every new entry.
     HVCalcPair<HVDate> m_start;
     HVCalcPair<HVDate> m_due;

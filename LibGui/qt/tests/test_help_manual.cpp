@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextDocument>
@@ -61,25 +63,43 @@ TEST(Manual, EveryLinkResolvesAndTheHomePageLinksEveryPage) {
     }
 }
 
-// Page names are written in the sources as quoted file names ("prayer_main.html").
-TEST(Manual, EveryPageTheSourcesOpenExists) {
+// The calorie and finance windows' pages stand beside their sources: the
+// prayer program's manual holds its own pages only.
+QString manual_of(const QString& source) {
+    for (const QString& domain : {QString("/LibVezaz/qt/cal/"), QString("/LibVezaz/qt/finance/")})
+        if (source.contains(domain)) return source_root() + domain + "Doc";
+    return manual_dir();
+}
+
+// Every page name the sources (tests aside) open, with the source that opens
+// it. Page names are written as quoted file names ("prayer_main.html").
+QList<QPair<QString, QString>> pages_the_sources_open() {
     const QRegularExpression pageName("\"([A-Za-z0-9_]+\\.html)\"");
-    int files = 0;
+    QList<QPair<QString, QString>> opened;
     for (const QString& folder : QDir(source_root()).entryList({"Lib*", "App*"}, QDir::Dirs)) {
         QDirIterator it(source_root() + "/" + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             if (path.contains("/tests/")) continue;
-            ++files;
             QRegularExpressionMatchIterator names = pageName.globalMatch(read_text(path));
-            while (names.hasNext()) {
-                const QString name = names.next().captured(1);
-                EXPECT_TRUE(QFileInfo(manual_dir() + "/" + name).isFile())
-                    << path.toStdString() << " opens " << name.toStdString();
-            }
+            while (names.hasNext()) opened.append({path, names.next().captured(1)});
         }
     }
-    EXPECT_GT(files, 100) << "the sources were found";
+    return opened;
+}
+
+TEST(Manual, EveryPageTheSourcesOpenExists) {
+    const QList<QPair<QString, QString>> opened = pages_the_sources_open();
+    EXPECT_GT(opened.size(), 50) << "the sources were found";
+    for (const auto& page : opened)
+        EXPECT_TRUE(QFileInfo(manual_of(page.first) + "/" + page.second).isFile())
+            << page.first.toStdString() << " opens " << page.second.toStdString();
+}
+
+TEST(Manual, HoldsNoPageOfTheCalorieOrFinanceWindows) {
+    const QStringList own = manual_pages();
+    for (const auto& page : pages_the_sources_open())
+        if (manual_of(page.first) != manual_dir()) EXPECT_FALSE(own.contains(page.second)) << page.second.toStdString();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTableWidgetItem>
 
 #include <cstdio>
@@ -326,9 +327,18 @@ TEST_F(TableFill, ALoadOfSomeChangedCellsShowsWhatAFullLoadShows) {
             ++fills;
         } while (!table->keep_last_fill() && fills < 5);
         table->setCurrentCell(5, 0);
-        const QTableWidgetItem* untouched = table->item(9, 0);
+        // The item kept is told by a mark of its own, not by its address: a
+        // new item may be made where a deleted one lay. The mark is set
+        // unseen, or the table would count it as a change of its fill.
+        const int markRole = Qt::UserRole + 1000;
+        ASSERT_NE(table->item(9, 0), nullptr);
+        {
+            const QSignalBlocker unseen(table->model());
+            table->item(9, 0)->setData(markRole, QString("the item before the load"));
+        }
         table->load_table(changed, selected, true, true);
-        EXPECT_EQ(table->item(9, 0) == untouched, change.itemsKept);
+        ASSERT_NE(table->item(9, 0), nullptr);
+        EXPECT_EQ(table->item(9, 0)->data(markRole).toString() == "the item before the load", change.itemsKept);
         const std::vector<std::string> loaded = shown(*table);
 
         auto* full = new HVTableWidgetQt(&window);

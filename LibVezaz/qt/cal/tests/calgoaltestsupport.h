@@ -121,13 +121,13 @@ inline ModalAnswerer::Answer message_answer(QString* text, int button = 1) {
     return inputedit::box_answer(button, text);
 }
 
-// The help page of the dialog's button box, when the manual holds it; else
-// what is wrong.
+// The help page of the dialog's button box, when the calorie windows' manual
+// holds it; else what is wrong.
 inline std::string help_page(QWidget* dialog) {
     auto* box = dialog->findChild<HVButtonBoxQt*>("buttonBox");
     if (box == nullptr) return "no button box";
     const std::string page = box->manual();
-    const QString path = QString(HV_TEST_DATA_DIR) + "/../../../../../AppHarvoltPrayer/Doc/" + page.c_str();
+    const QString path = QString(HV_TEST_DATA_DIR) + "/../../Doc/" + page.c_str();
     return QFile::exists(path) ? page : "not in the manual: " + page;
 }
 
