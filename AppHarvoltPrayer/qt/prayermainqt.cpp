@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QResizeEvent>
+#include <QToolButton>
 
 namespace {
 const int kTraySchemeResponse = 80;
@@ -184,6 +185,9 @@ void PrayerMainQt::create_menus() {
     m_ui.menubar = new QMenuBar(this);
     m_ui.menubar->setObjectName("menubar");
     m_ui.menubar->setGeometry(0, 0, 817, 24);
+    // The menu bar's own button for the menus that do not fit shows only arrows.
+    if (auto* more = m_ui.menubar->findChild<QToolButton*>("qt_menubar_ext_button"))
+        more->setAccessibleName("More menus");
     const auto menu = [](QWidget* parent, const char* name) {
         QMenu* made = new QMenu(parent);
         made->setObjectName(name);

@@ -32,6 +32,7 @@ HVCloudButtonQt::HVCloudButtonQt(HVDBManagerQt* window, QWidget* parent)
     setFixedSize(QSize(28, 28));
     setIcon(m_cloudOK);
     setFlat(true);
+    setAccessibleName("Save and push to the cloud");
     update_state();
 }
 

@@ -40,9 +40,10 @@ HVNotesToolbarQt::HVNotesToolbarQt(QWidget* parent) : HVWidgetQt(parent), m_data
 
 HVNotesToolbarQt::~HVNotesToolbarQt() = default;
 
-QPushButton* HVNotesToolbarQt::new_bar_button(const char* name, const char* icon) {
+QPushButton* HVNotesToolbarQt::new_bar_button(const char* name, const char* icon, const char* says) {
     auto* button = new QPushButton(m_mainFrame);
     button->setObjectName(QString::fromLatin1(name));
+    button->setAccessibleName(QString::fromLatin1(says));
     button->setMaximumSize(QSize(40, 40));
     button->setFlat(true);
     button->setIcon(QIcon(QString::fromLatin1(icon)));
@@ -62,12 +63,13 @@ void HVNotesToolbarQt::set_up_widgets() {
     m_horizontalLayout->setContentsMargins(0, 0, 0, 0);
     m_noteField = new HVLineEditQt(m_mainFrame);
     m_noteField->setObjectName(QStringLiteral("noteField"));
+    m_noteField->setAccessibleName(QStringLiteral("Note"));
     m_horizontalLayout->addWidget(m_noteField);
-    m_downButton = new_bar_button("downButton", ":/LibGui/images/32/Down.png");
-    m_upButton = new_bar_button("upButton", ":/LibGui/images/32/Up.png");
-    m_doneButton = new_bar_button("doneButton", ":/LibGui/images/32/Tick.png");
-    m_urlButton = new_bar_button("urlButton", ":/LibGui/images/32/SendURL.png");
-    m_deleteButton = new_bar_button("deleteButton", ":/LibGui/images/32/Delete.png");
+    m_downButton = new_bar_button("downButton", ":/LibGui/images/32/Down.png", "Next note");
+    m_upButton = new_bar_button("upButton", ":/LibGui/images/32/Up.png", "Previous note");
+    m_doneButton = new_bar_button("doneButton", ":/LibGui/images/32/Tick.png", "Mark the note done");
+    m_urlButton = new_bar_button("urlButton", ":/LibGui/images/32/SendURL.png", "Send the note to a link");
+    m_deleteButton = new_bar_button("deleteButton", ":/LibGui/images/32/Delete.png", "Delete the note");
     m_deleteButton->setMinimumSize(QSize(0, 0));
     m_verticalLayout->addWidget(m_mainFrame);
 }

@@ -63,7 +63,7 @@ public slots:
 
 private:
     void set_up_widgets();
-    QPushButton* new_bar_button(const char* name, const char* icon);
+    QPushButton* new_bar_button(const char* name, const char* icon, const char* says);
     // The note at the current index, null when there is none.
     HVDBNote* current_note() const;
     void copy_note_text();

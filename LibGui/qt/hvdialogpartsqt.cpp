@@ -3,12 +3,16 @@
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -48,12 +52,18 @@ QString row_label(const QWidget* widget) {
     return QString();
 }
 
+bool is_control(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) != nullptr || qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(widget) != nullptr || qobject_cast<const QComboBox*>(widget) != nullptr;
+}
+
 QString name_for(const QWidget* widget) {
     QString name = plain_first_line(widget->toolTip());
     if (name.isEmpty()) name = row_label(widget);
     if (name.isEmpty()) name = widget->property("placeholderText").toString().trimmed();
-    // A panel, a scroll area or a set of pages is the window's own.
-    if (name.isEmpty()) name = widget->window()->windowTitle();
+    // A panel, a scroll area or a set of pages is the window's own; a button or
+    // a field named so would sound like every other one: it names itself.
+    if (name.isEmpty() && !is_control(widget)) name = widget->window()->windowTitle();
     return name;
 }
 

@@ -12,9 +12,11 @@ namespace {
 const char* const kGrowIcon = ":/LibGui/images/32/Grow.png";
 const char* const kCollapseIcon = ":/LibGui/images/32/Collapse.png";
 
-QPushButton* icon_button(QWidget* parent, const char* name, const char* icon) {
+// A flat icon button with the name a screen reader reads for its icon.
+QPushButton* icon_button(QWidget* parent, const char* name, const char* icon, const char* says) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
+    button->setAccessibleName(says);
     button->setFlat(true);
     button->setMaximumSize(30, 30);
     button->setIcon(QIcon(icon));
@@ -47,7 +49,7 @@ void HVNotifyBarQt::build_widgets() {
     layout->setObjectName("horizontalLayout");
     layout->setSpacing(3);
     layout->setContentsMargins(5, 2, 5, 2);
-    m_warningIcon = icon_button(this, "warningIcon", ":/LibGui/images/32/Warning.png");
+    m_warningIcon = icon_button(this, "warningIcon", ":/LibGui/images/32/Warning.png", "Notifications");
     m_warningIcon->setMinimumSize(0, 0);
     m_notifyList = new HVTreeWidgetQt(this);
     m_notifyList->setObjectName("notifyList");
@@ -59,7 +61,7 @@ void HVNotifyBarQt::build_widgets() {
     m_notifyList->setIndentation(0);
     m_notifyList->setRootIsDecorated(false);
     m_notifyList->setHeaderHidden(true);
-    m_expandButton = icon_button(this, "expandButton", kGrowIcon);
+    m_expandButton = icon_button(this, "expandButton", kGrowIcon, "Show all notifications");
     layout->addWidget(m_warningIcon);
     layout->addWidget(m_notifyList, 1);
     layout->addWidget(m_expandButton);
@@ -76,6 +78,7 @@ std::ostream& HVNotifyBarQt::dump(std::ostream& out, int indent) const {
 void HVNotifyBarQt::collapsed() {
     m_expanded = !m_expanded;
     m_expandButton->setIcon(QIcon(m_expanded ? kCollapseIcon : kGrowIcon));
+    m_expandButton->setAccessibleName(m_expanded ? "Show the first notification only" : "Show all notifications");
     update_display();
 }
 

@@ -55,6 +55,8 @@ const char* HVTreeWidgetQt::tick_icon(bool ticked) const {
 void HVTreeWidgetQt::show_tick(QTreeWidgetItem* row, bool ticked) {
     if (m_modeColumn < 0 || m_modeColumn >= columnCount() || m_mode == 0) return;
     row->setIcon(m_modeColumn, QIcon(tick_icon(ticked)));
+    // The tick is a picture only: a screen reader hears its state in words.
+    row->setData(m_modeColumn, Qt::AccessibleDescriptionRole, ticked ? "Ticked" : "Not ticked");
 }
 
 void HVTreeWidgetQt::set_tick_icon(QTreeWidgetItem* row, const HVId& id) {

@@ -26,9 +26,11 @@ HVLabelQt* new_label(QWidget* parent, const char* name, const char* text) {
     return label;
 }
 
-// A flat icon button of the reminder row, exactly 30 by 25.
-QPushButton* new_row_button(QWidget* parent, const char* name, const char* icon, const char* key) {
+// A flat icon button of the reminder row, exactly 30 by 25, with the name a
+// screen reader reads for its icon.
+QPushButton* new_row_button(QWidget* parent, const char* name, const char* icon, const char* key, const char* says) {
     auto* button = named(new QPushButton(parent), name);
+    button->setAccessibleName(says);
     button->setFlat(true);
     button->setFixedSize(30, 25);
     button->setIcon(QIcon(icon));
@@ -103,9 +105,12 @@ void HVDPersonViewQt::build_reminder_row() {
     m_ui.reminderField = new_label(m_ui.reminderGroup, "reminderField", "TextLabel");
     m_ui.horizontalLayout->addWidget(m_ui.reminderField);
     m_ui.contactedButton =
-        new_row_button(m_ui.reminderGroup, "contactedButton", ":/LibGui/images/32/Tick.png", "Shift+C");
-    m_ui.timeButton = new_row_button(m_ui.reminderGroup, "timeButton", ":/LibGui/images/32/Clock.png", "F6");
-    m_ui.urlButton = new_row_button(m_ui.reminderGroup, "urlButton", ":/LibGui/images/32/SendURL.png", "Shift+U, R");
+        new_row_button(m_ui.reminderGroup, "contactedButton", ":/LibGui/images/32/Tick.png", "Shift+C",
+                       "Contacted: set the next reminder");
+    m_ui.timeButton = new_row_button(m_ui.reminderGroup, "timeButton", ":/LibGui/images/32/Clock.png", "F6",
+                                     "Set the next contact time");
+    m_ui.urlButton = new_row_button(m_ui.reminderGroup, "urlButton", ":/LibGui/images/32/SendURL.png", "Shift+U, R",
+                                    "Open the person's contact link");
     for (QPushButton* button : {m_ui.contactedButton, m_ui.timeButton, m_ui.urlButton})
         m_ui.horizontalLayout->addWidget(button);
     m_ui.gridLayout->addWidget(m_ui.reminderGroup, 3, 1);

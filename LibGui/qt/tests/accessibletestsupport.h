@@ -1,8 +1,12 @@
 #ifndef ACCESSIBLETESTSUPPORT_H
 #define ACCESSIBLETESTSUPPORT_H
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -64,6 +68,43 @@ inline std::vector<std::string> unnamed_controls(QWidget* window) {
         if (accessible_name(widget).isEmpty()) unnamed.push_back(label(widget));
     }
     return unnamed;
+}
+
+// Why a screen reader could not tell the control from the others, or empty
+// when it can: it has no name, or its window's title in place of its own, or
+// it is a tick that does not say it can be ticked.
+inline std::string control_fault(QWidget* control) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    if (face == nullptr) return "no accessible interface";
+    const QString name = face->text(QAccessible::Name).trimmed();
+    if (name.isEmpty()) return "unnamed";
+    if (name == control->window()->windowTitle().trimmed()) return "named as its window, \"" + name.toStdString() + "\"";
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (button != nullptr && button->isCheckable() && !face->state().checkable) return "a tick that does not say so";
+    return std::string();
+}
+
+// The push buttons, ticks, fields, number boxes and choosers of the window,
+// shown or not, with why a screen reader could not tell each apart, by object
+// name (or class where there is none). A field inside a number box or a
+// chooser is that control's own part and named with it.
+inline std::vector<std::string> control_faults(QWidget* window) {
+    std::vector<std::string> faults;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        const bool part = qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) != nullptr ||
+                          qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr;
+        const bool control = qobject_cast<QAbstractButton*>(widget) != nullptr ||
+                             qobject_cast<QLineEdit*>(widget) != nullptr ||
+                             qobject_cast<QAbstractSpinBox*>(widget) != nullptr ||
+                             qobject_cast<QComboBox*>(widget) != nullptr;
+        if (!control || part) continue;
+        const std::string fault = control_fault(widget);
+        if (fault.empty()) continue;
+        const std::string label = widget->objectName().isEmpty() ? std::string(widget->metaObject()->className())
+                                                                 : widget->objectName().toStdString();
+        faults.push_back(label + ": " + fault);
+    }
+    return faults;
 }
 
 }  // namespace hvguitest

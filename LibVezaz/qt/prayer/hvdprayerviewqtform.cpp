@@ -220,7 +220,10 @@ void HVDPrayerViewQt::retranslate_ui() {
     personLabel->setText(tr_text("Person"));
     personField->setText(tr_text("Name of person"));
     goPersonButton->setShortcut(QKeySequence(tr_text("Shift+V, P")));
+    // The icon buttons and the count show no words: a screen reader reads these.
+    goPersonButton->setAccessibleName(tr_text("Go to the person"));
     contactButton->setShortcut(QKeySequence(tr_text("Shift+O")));
+    contactButton->setAccessibleName(tr_text("Remind me to contact the person"));
     scheduleLabel->setText(tr_text("Schedule"));
     scheduleField->setText(tr_text("Urgency"));
     subtractButton->setText(tr_text("-1"));
@@ -236,15 +239,19 @@ void HVDPrayerViewQt::retranslate_ui() {
                 "then this will be prayed.</p><p>If it is not ticked, then this will NOT be prayed (or has already "
                 "been prayed).</p></body></html>"));
     countLabel->setText(tr_text("times."));
+    countField->setAccessibleName(tr_text("Times to pray today"));
     focusButton->setShortcut(QKeySequence(tr_text("Shift+F")));
+    focusButton->setAccessibleName(tr_text("Focus on this prayer"));
     detailsField->setToolTip(tr_text("<html><head/><body><p>Shows the full details of the prayer.</p></body></html>"));
     historyList->headerItem()->setText(0, tr_text("Date"));
     historyList->headerItem()->setText(1, tr_text("Summary"));
+    urlButton->setAccessibleName(tr_text("Open the person's contact link"));
     emailButton->setToolTip(tr_text("Send this prayer as an email.\n(Ctrl+Shift+E)"));
     emailButton->setShortcut(QKeySequence(tr_text("Shift+E")));
     addJournalButton->setToolTip(
         tr_text("<html><head/><body><p>Lets you see all updates ever logged for this prayer.</p></body></html>"));
     addJournalButton->setShortcut(QKeySequence(tr_text("Shift+I, J")));
     addEventButton->setShortcut(QKeySequence(tr_text("Shift+I, E")));
+    addEventButton->setAccessibleName(tr_text("Add an event for this prayer"));
     creationLabel->setText(tr_text("Created:"));
 }
