@@ -98,6 +98,7 @@ int HVDateRepeatFormQt::show_days_page(int mode) {
     bool weeks = false;
     if (mode == 1 || mode == 2) {
         monthCombo->show();
+        monthCombo->setAccessibleName(tr_form(mode == 1 ? "Month" : "Weekday"));
         onDaysLabel->setText(tr_form(mode == 1 ? "Select the month and the day of the month"
                                                : "Select the weekday and week number"));
         addMonthDay->hide();

@@ -189,6 +189,7 @@ void HVDateRepeatFormQt::setup_at_page() {
     atTimeField = named<HVTimeSelectQt>(atFrame, "atTimeField");
     horizontalLayout_11->addWidget(atTimeField, 1);
     atAddButton = icon_button(atFrame, "atAddButton", kAddIcon);
+    atAddButton->setAccessibleName(tr_form("Add the time"));
     horizontalLayout_11->addWidget(atAddButton);
     verticalLayout_4->addLayout(horizontalLayout_11);
     horizontalLayout_10 = sub_layout<QHBoxLayout>("horizontalLayout_10");
@@ -208,6 +209,7 @@ void HVDateRepeatFormQt::setup_days_page() {
     onDaysLabel->setLineWidth(0);
     horizontalLayout_14->addWidget(onDaysLabel);
     monthCombo = named<HVComboBoxQt>(monthFrame, "monthCombo");
+    monthCombo->setAccessibleName(tr_form("Month"));
     horizontalLayout_14->addWidget(monthCombo, 1);
     verticalLayout_8->addWidget(monthFrame);
     horizontalLayout_7 = sub_layout<QHBoxLayout>("horizontalLayout_7", 3);
@@ -223,6 +225,7 @@ void HVDateRepeatFormQt::setup_days_page() {
     verticalLayout_8->addLayout(horizontalLayout_7);
     horizontalLayout_8 = sub_layout<QHBoxLayout>("horizontalLayout_8", 3);
     onAddButton = icon_button(onDaysPage, "onAddButton", kAddIcon);
+    onAddButton->setAccessibleName(tr_form("Add a date"));
     onAddButton->setMaximumWidth(32);
     horizontalLayout_8->addWidget(onAddButton);
     addMonthDay = named<QPushButton>(onDaysPage, "addMonthDay");
@@ -306,6 +309,8 @@ void HVDateRepeatFormQt::setup_offset_page() {
     horizontalLayout_13 = sub_layout<QHBoxLayout>("horizontalLayout_13", 0);
     horizontalLayout_13->addItem(indent());
     expressionField = named<HVLineEditQt>(offsetPage, "expressionField");
+    // Shown under its choice and without a label of its own: named by the choice.
+    expressionField->setAccessibleName(tr_form("Expression"));
     horizontalLayout_13->addWidget(expressionField);
     verticalLayout_11->addLayout(horizontalLayout_13);
     verticalLayout_11->addItem(vertical_spacer());
@@ -441,19 +446,29 @@ void HVDateRepeatFormQt::connect_widgets() {
     connect(days2Field, &QLineEdit::textChanged, this, &HVDateRepeatFormQt::offset_days_edited);
     connect(offsetTimeField, &HVTimeSelectQt::value_changed, this, &HVDateRepeatFormQt::offset_days_edited);
 
-    const std::pair<HVLineEditQt*, const char*> displayOnly[] = {{onField, "1expand_on_pressed( )"},
-                                                                 {atField, "1expand_at_pressed( )"},
-                                                                 {openField, "1expand_offset_pressed( )"},
-                                                                 {forField, "1expand_for_pressed( )"}};
+    // Each expand button shows a picture only: it is named by its row.
+    const struct {
+        HVLineEditQt* field;
+        const char* slot;
+        const char* name;
+    } displayOnly[] = {{onField, "1expand_on_pressed( )", "Change the days to repeat on"},
+                       {atField, "1expand_at_pressed( )", "Change the times to repeat at"},
+                       {openField, "1expand_offset_pressed( )", "Change when it opens"},
+                       {forField, "1expand_for_pressed( )", "Change the days it is only for"}};
     for (const auto& entry : displayOnly) {
-        entry.first->set_display_only(true);
-        add_expand_button(entry.first, this, entry.second)->show();
-        entry.first->installEventFilter(this);
+        entry.field->set_display_only(true);
+        QPushButton* expand = add_expand_button(entry.field, this, entry.slot);
+        expand->setAccessibleName(tr_form(entry.name));
+        expand->show();
+        entry.field->installEventFilter(this);
     }
-    add_expand_button(startRepField, this, "1begin_browse_pressed( )");
-    add_expand_button(endRepField, this, "1end_browse_pressed( )");
+    add_expand_button(startRepField, this, "1begin_browse_pressed( )")
+        ->setAccessibleName(tr_form("Choose the date to start repeating"));
+    add_expand_button(endRepField, this, "1end_browse_pressed( )")
+        ->setAccessibleName(tr_form("Choose the date to repeat until"));
     excludeField->setReadOnly(true);
-    add_expand_button(excludeField, this, "1exclude_browsed( )");
+    add_expand_button(excludeField, this, "1exclude_browsed( )")
+        ->setAccessibleName(tr_form("Change the dates to exclude"));
     excludeField->installEventFilter(this);
 
     atTimeField->set_show_seconds(true);

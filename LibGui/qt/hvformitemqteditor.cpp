@@ -161,6 +161,8 @@ void HVFormItemQt::add_browse_button() {
     if (impl->m_browseButton || !impl->m_lineEdit) return;
     QPushButton* button = HVLineEditQt::create_inline_button(impl->m_lineEdit);
     button->setIcon(QIcon(":/LibGui/images/32/Expand.png"));
+    // A picture alone: a screen reader names the button by its row.
+    button->setAccessibleName(tr("Choose %1").arg(QString::fromStdString(shown_label())));
     impl->m_lineEdit->set_inline_widget(button);
     impl->m_browseButton = button;
     connect(button, &QPushButton::clicked, this, &HVFormItemQt::on_browse);

@@ -104,6 +104,8 @@ void HVLineEditQt::add_clear_button() {
     if (m_clearButton == nullptr) {
         m_clearButton = create_inline_button(this);
         m_clearButton->setIcon(QIcon(kClearIcon));
+        // The button shows a picture only: a screen reader says what it does.
+        m_clearButton->setAccessibleName(tr("Clear"));
         connect(m_clearButton, &QPushButton::clicked, this, &HVLineEditQt::clear_pressed);
     }
     m_clearButton->setVisible(!text().isEmpty());
@@ -114,6 +116,7 @@ void HVLineEditQt::add_completer_button() {
     if (m_completerButton != nullptr) return;
     m_completerButton = create_inline_button(this);
     m_completerButton->setIcon(QIcon(kExpandIcon));
+    m_completerButton->setAccessibleName(tr("Show choices"));
     connect(m_completerButton, &QPushButton::clicked, this, &HVLineEditQt::completer_button);
 }
 

@@ -162,7 +162,8 @@ void HVDPersonEditQt::set_up_buttons() {
         box->add_ok_cancel_connected(this, &HVDPersonEditQt::ok_pressed, this, &HVDPersonEditQt::cancel_pressed);
         box->add_help_button(this, kHelpPage, kHelpText);
     }
-    m_encouragementField->add_inline_button(":/LibGui/images/32/Expand.png", "1encouragement_pressed( )", this);
+    m_encouragementField->add_inline_button(":/LibGui/images/32/Expand.png", "1encouragement_pressed( )", this)
+        ->setAccessibleName(tr("Change the reminder frequency"));
     m_encouragementField->set_display_only(true);
     m_urlField->setToolTip(QString::fromStdString(HVPersonData::contact_url_help()));
     m_groupList->m_columnSpec.set_mode(1);

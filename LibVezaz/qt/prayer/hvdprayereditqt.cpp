@@ -202,6 +202,7 @@ void HVDPrayerEditQt::setup() {
     m_summaryField->set_select_on_focus(true);
     fill_person_choices();
     m_personButton = m_personField->add_expand_button(this, "1person_pressed( )");
+    m_personButton->setAccessibleName(tr("Choose the person"));
     m_personField->set_select_on_focus(true);
     QTimer::singleShot(100, this, &HVDPrayerEditQt::dialog_opened);
 }

@@ -25,7 +25,8 @@ struct EditorCase {
 class EditorNames : public ::testing::TestWithParam<EditorCase> {};
 
 // Every page of the editor, each shown in turn: its tabs and the controls the
-// keyboard reaches there have names a screen reader reads.
+// keyboard reaches there have names a screen reader reads; and every control
+// of the editor, the hidden and the unfocusable too, has a name of its own.
 TEST_P(EditorNames, EveryReachableControlHasAName) {
     vzqt::VezazDB data;
     HVDPrayerType* type = data.add_prayer_type();
@@ -42,6 +43,7 @@ TEST_P(EditorNames, EveryReachableControlHasAName) {
             for (const std::string& name : hvguitest::unnamed_controls(modal))
                 unnamed.push_back("page " + std::to_string(i) + ": " + name);
         }
+        for (const std::string& fault : hvguitest::control_faults(modal)) unnamed.push_back(fault);
         modal->close();
     });
     answerer.run([&] { EXPECT_EQ(GetParam().open(data, type->id()), 0); });
