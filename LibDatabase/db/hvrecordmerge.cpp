@@ -163,6 +163,10 @@ int HVRecordMerge::take_in(const Incoming& incoming, int version) {
 // id index then names the update; ours is deleted).
 int HVRecordMerge::file_record(std::unique_ptr<HVDBObject> copy, HVDBObject* replacing) {
     const int id = copy->id();
+    // Changed here as far as the journal knows (its modify stamps stay the
+    // other side's): a step written before the merge is saved whole holds it
+    // beside the header that says the merge happened.
+    copy->bump();
     if (replacing == nullptr) {
         if (is_error(m_impl.m_object.add(copy.get(), id))) return trace_error(HV_LOCATION);
         m_impl.m_evaluation.filed(copy.get());

@@ -81,6 +81,57 @@ protected:
     }
 
 
+    using AfterPull = std::function<int(HVDatabase&, hvtest::ChildChannel&)>;
+
+    // Beta's next start in a child: it opens the file and merges with the
+    // number-th call of the fault's kind failing (0: none, the calls counted,
+    // "calls" at the end); then `after`, under no fault, ends the child.
+    hvtest::ChildEnd pull_under_fault(HVIosSeam::Call call, int error, int number, const AfterPull& after) {
+        return hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
+            hvtest::QuietErrors quiet;
+            HVDatabase beta(reltest::kAppType);
+            if (reltest::open_database(beta, path(kBeta)).failed()) return 2;
+            {
+                HVTestIosSeam seam;
+                if (number > 0) seam.fail_kind(call, error, number);
+                reltest::attempt([&] { return beta.pull_linked_copies(true); });
+                channel.send("calls " + std::to_string(seam.count(call)));
+            }
+            return after ? after(beta, channel) : 0;
+        });
+    }
+
+    // Beta merges from the same disk with each call of each kind failing in
+    // turn, then runs `after`; `check` judges each run.
+    void fault_everywhere(const std::function<void(const std::string&, const hvtest::ChildEnd&)>& check,
+                          const AfterPull& after = AfterPull()) {
+        as(kBeta);
+        tick();
+        reltest::FolderCopy start;
+        start.take({m_hosts[kBeta].home()});
+        const struct {
+            HVIosSeam::Call call;
+            int error;
+        } faults[] = {{HVIosSeam::Write, ENOSPC}, {HVIosSeam::Sync, EIO}, {HVIosSeam::Rename, EACCES},
+                      {HVIosSeam::SyncFolder, EIO}};
+        for (const auto& fault : faults) {
+            start.put_back();
+            const hvtest::ChildEnd whole = pull_under_fault(fault.call, fault.error, 0, AfterPull());
+            ASSERT_EQ(0, whole.exitCode) << whole.describe();
+            int calls = 0;
+            for (const std::string& line : whole.lines)
+                if (line.compare(0, 6, "calls ") == 0) calls = std::stoi(line.substr(6));
+            for (int number = 1; number <= calls; ++number) {
+                start.put_back();
+                const hvtest::ChildEnd end = pull_under_fault(fault.call, fault.error, number, after);
+                check(std::string(HVIosSeam::call_name(fault.call)) + " " + std::to_string(number) + " of " +
+                          std::to_string(calls) + ": " + end.describe(),
+                      end);
+            }
+        }
+        start.put_back();
+    }
+
     // Beta merges, killed at every call that changes the disk under each
     // loss: reopened, it holds the state before or after the merge; with
     // mergesAgain, its next pass then brings it to the state after.
@@ -136,48 +187,44 @@ TEST_F(LinkedCrash, AFaultAtAnyCallOfAMergesSaveLeavesItWholeOrToBeMergedAgain) 
     edit(kAlpha, m_base, "base edited");
     save(kAlpha);
     add(kBeta, "beta only");
-    as(kBeta);
-    tick();
     const std::vector<std::string> before = {"base", "beta only"};
     const std::vector<std::string> after = {"alpha only", "base edited", "beta only"};
-    reltest::FolderCopy start;
-    start.take({m_hosts[kBeta].home()});
-    const struct {
-        HVIosSeam::Call call;
-        int error;
-    } faults[] = {{HVIosSeam::Write, ENOSPC}, {HVIosSeam::Sync, EIO}, {HVIosSeam::Rename, EACCES},
-                  {HVIosSeam::SyncFolder, EIO}};
-    for (const auto& fault : faults) {
-        // The number-th call of the kind fails; 0 counts the calls.
-        const auto pull_under_fault = [&](int number) {
-            return hvtest::run_in_child([&](hvtest::ChildChannel& channel) {
-                hvtest::QuietErrors quiet;
-                HVDatabase beta(reltest::kAppType);
-                if (reltest::open_database(beta, path(kBeta)).failed()) return 2;
-                HVTestIosSeam seam;
-                if (number > 0) seam.fail_kind(fault.call, fault.error, number);
-                reltest::attempt([&] { return beta.pull_linked_copies(true); });
-                channel.send("calls " + std::to_string(seam.count(fault.call)));
-                return 0;
-            });
-        };
-        start.put_back();
-        const hvtest::ChildEnd whole = pull_under_fault(0);
-        ASSERT_EQ(0, whole.exitCode) << whole.describe();
-        const int calls = whole.lines.empty() ? 0 : std::stoi(whole.lines.back().substr(6));
-        for (int number = 1; number <= calls; ++number) {
-            start.put_back();
-            const hvtest::ChildEnd end = pull_under_fault(number);
-            const std::string where = std::string(HVIosSeam::call_name(fault.call)) + " " + std::to_string(number) +
-                                      " of " + std::to_string(calls) + ": " + end.describe();
-            ASSERT_EQ(0, end.exitCode) << where;
-            const std::vector<std::string> state = reopened_beta();
-            EXPECT_TRUE(state == before || state == after)
-                << where << "\nreopened: " << ::testing::PrintToString(state);
-            EXPECT_EQ(after, pulled_in_child()) << where;
-        }
-    }
-    start.put_back();
+    fault_everywhere([&](const std::string& where, const hvtest::ChildEnd& end) {
+        ASSERT_EQ(0, end.exitCode) << where;
+        const std::vector<std::string> state = reopened_beta();
+        EXPECT_TRUE(state == before || state == after) << where << "\nreopened: " << ::testing::PrintToString(state);
+        EXPECT_EQ(after, pulled_in_child()) << where;
+    });
+}
+
+// A merge whose save failed, then a commit, then a kill before any save
+// succeeds: the commit's step must not tell that the merge happened without
+// the records it took in, or the next pull finds "No new data to merge" and
+// the other computer's edits never arrive.
+TEST_F(LinkedCrash, ACommitAfterAMergesFailedSaveThenAKillLosesNoMergedEdit) {
+    share_base();
+    add(kAlpha, "alpha only");
+    edit(kAlpha, m_base, "base edited");
+    save(kAlpha);
+    add(kBeta, "beta only");
+    const auto commit_and_kill = [](HVDatabase& beta, hvtest::ChildChannel& channel) {
+        std::unique_ptr<hvtest::TestNode> node(new hvtest::TestNode());
+        node->add_variable(new HVVariable("t", "beta later", true));
+        const reltest::Attempt added = reltest::attempt([&] {
+            const int status = beta.add_object(node.get(), nullptr, std::string(), std::string(), -1, "Add", -1);
+            if (!is_error(status)) node.release();
+            return status;
+        });
+        return reltest::end_after_operations(beta, added, true, channel);
+    };
+    fault_everywhere(
+        [&](const std::string& where, const hvtest::ChildEnd& end) {
+            ASSERT_EQ(SIGKILL, end.signal) << where;
+            EXPECT_EQ(std::vector<std::string>({"alpha only", "base edited", "beta later", "beta only"}),
+                      pulled_in_child())
+                << where;
+        },
+        commit_and_kill);
 }
 
 // An operation that returned is on disk, a merge too: for every prefix of
