@@ -151,6 +151,40 @@ TEST_P(SaveFault, LeavesTheFileAndTheEditsSafe) {
 INSTANTIATE_TEST_SUITE_P(Reliable, SaveFault, ::testing::ValuesIn(kSaveFaults),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
+// A save refused for a reason the user meets, a file locked by another
+// program or one grown too large, is told in words: the file, the system's
+// reason and that the edits are kept, never "Internal program error.".
+const FaultCase kUserRefusals[] = {
+    {"Locked", S::Rename, EBUSY},
+    {"TooLarge", S::Write, EFBIG},
+};
+
+class SaveRefusal : public FaultTest {};
+
+TEST_P(SaveRefusal, IsToldInWordsWithTheFileAndWhatIsKept) {
+    const FaultCase& c = GetParam();
+    hvtest::QuietErrors quiet;
+    RELTEST_MAKE_OR_FAIL(c.name);
+    ASSERT_FALSE(reltest::edit(*m_database, m_ids[0], "a1").failed());
+    std::string told;
+    const Attempt saved = under_fault(c, 1, true, [&] {
+        return reltest::attempt([&] {
+            const int status = m_database->save(true, false, true);
+            told = HVError::instance()->current_message(1);
+            return status;
+        });
+    });
+    ASSERT_TRUE(saved.failed());
+    EXPECT_EQ(m_file + " could not be saved:\n" + saved.message.substr(0, saved.message.find('\n')) +
+                  "\nYour edits are kept: they are there again when it is next opened.",
+              told);
+    EXPECT_NE(told.find(std::strerror(c.error)), std::string::npos) << told;
+    EXPECT_TRUE(m_database->changed_since_full_write());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reliable, SaveRefusal, ::testing::ValuesIn(kUserRefusals),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
 // A save whose folder sync failed, a commit, and a save that fails at any
 // call: the file reopens with every committed edit, whichever of the two
 // saves' texts the main file holds.
