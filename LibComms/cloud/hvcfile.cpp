@@ -1,3 +1,5 @@
+// One record of a shared place's index: a data file as one computer wrote it,
+// and reading its copy when it changed.
 #include "LibComms/cloud/hvcfile.h"
 
 #include "LibComms/cloud/hvcloudservice.h"

@@ -1,3 +1,4 @@
+// The data file of a cloud location as its service sees it; the base answers as a place of no kind.
 #include "LibComms/cloud/hvcloudfile.h"
 
 #include "LibComms/cloud/hvcloudservice.h"

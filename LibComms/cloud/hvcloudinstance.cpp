@@ -1,3 +1,5 @@
+// The cloud location of one linked copy: its type letter, the data file's name
+// and the cloud file of that kind.
 #include "LibComms/cloud/hvcloudinstance.h"
 
 #include "LibComms/cloud/hvcloudfile.h"

@@ -1,3 +1,5 @@
+// Sharing a data file through a shared place: the index read, merged and
+// written, the copies of each computer, the service thread.
 #include "LibComms/cloud/hvcloudservice.h"
 
 #include "LibComms/cloud/hvcfile.h"

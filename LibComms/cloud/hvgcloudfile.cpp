@@ -1,3 +1,4 @@
+// A data file shared through the cloud drive, in the mirror folder the web service keeps in step.
 #include "LibComms/cloud/hvgcloudfile.h"
 
 #include "LibComms/cloud/hvgcloudservice.h"

@@ -1,3 +1,5 @@
+// Sharing through the cloud drive's local mirror folder, with no index before
+// the drive has been listed.
 #include "LibComms/cloud/hvgcloudservice.h"
 
 #include "LibComms/web/hvgoogleservice.h"

@@ -1,3 +1,4 @@
+// The other platform's cloud folder, inert on this one: no paths, no reads, no thread.
 #include "LibComms/cloud/hvicloudservice.h"
 
 #include "LibComms/thread/hvmutexlocker.h"

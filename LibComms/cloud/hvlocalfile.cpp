@@ -1,3 +1,4 @@
+// A data file shared through the share folder: always available, idle.
 #include "LibComms/cloud/hvlocalfile.h"
 
 #include "LibComms/cloud/hvlocalservice.h"

@@ -1,3 +1,4 @@
+// Sharing through a folder the user chooses, read and written on a pass waited for a limited time.
 #include "LibComms/cloud/hvlocalservice.h"
 
 #include "LibCore/application/hvapplication.h"

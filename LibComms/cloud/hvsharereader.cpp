@@ -1,3 +1,5 @@
+// A pass of reads or writes of a shared place on its own thread, waited for a
+// limited time in case the mount hangs.
 #include "LibComms/cloud/hvsharereader.h"
 
 #include "LibCore/error/hverror.h"

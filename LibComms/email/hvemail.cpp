@@ -1,3 +1,5 @@
+// Handing an e-mail to the user's mail program: a "mailto:" link, or the whole
+// message given to sendmail.
 #include "LibComms/email/hvemail.h"
 
 #include "LibComms/email/hvurlopener.h"

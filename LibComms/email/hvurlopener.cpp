@@ -1,3 +1,4 @@
+// The installed opener that hands a URL to the desktop, and the program's own stored-data scheme.
 #include "LibComms/email/hvurlopener.h"
 
 #include <QCoreApplication>

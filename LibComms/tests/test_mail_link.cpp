@@ -1,3 +1,4 @@
+// The "mailto:" form of an e-mail: its parts encoded, opened on the desktop, no mail program run.
 #include "LibComms/email/hvemail.h"
 #include "LibComms/tests/mailtestsupport.h"
 #include "LibCore/error/hverror.h"

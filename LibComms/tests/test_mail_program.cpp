@@ -1,3 +1,5 @@
+// Mail handed to sendmail: arguments, encoded and folded subjects, refused
+// texts, exit codes and hangs.
 #include "LibComms/email/hvemail.h"
 #include "LibComms/tests/mailtestsupport.h"
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// Recipients that a link cannot carry: left out with a word to the user, never adding a header.
 #include "LibComms/email/hvemail.h"
 #include "LibComms/tests/mailtestsupport.h"
 #include "LibCore/error/hverrdetails.h"

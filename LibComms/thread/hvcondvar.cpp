@@ -1,3 +1,4 @@
+// A condition variable with its own mutex, held only while waiting.
 #include "LibComms/thread/hvcondvar.h"
 
 #include <QMutex>

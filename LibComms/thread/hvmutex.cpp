@@ -1,3 +1,4 @@
+// A non-recursive mutex, told to the thread sanitizer where it runs.
 #include "LibComms/thread/hvmutex.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A mutex's lock held for a scope, or nothing when a timed lock failed.
 #include "LibComms/thread/hvmutexlocker.h"
 
 #include "LibComms/thread/hvmutex.h"

@@ -1,3 +1,5 @@
+// A numbered worker thread running a function or a body, with the status of its
+// last run and stop requests.
 #include "LibComms/thread/hvthread.h"
 
 #include "LibComms/thread/hvmutexlocker.h"

@@ -1,3 +1,5 @@
+// One download from the drive streamed into a temporary file beside its target,
+// capped, then committed.
 #include "LibComms/web/hvdrivedownload.h"
 
 #include "LibCore/error/hverror.h"

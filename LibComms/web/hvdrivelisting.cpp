@@ -1,3 +1,4 @@
+// The reader of the drive's listing replies: the live files, newest per title.
 #include "LibComms/web/hvdrivelisting.h"
 
 #include "LibComms/cloud/hvcloudservice.h"

@@ -1,3 +1,5 @@
+// The cloud-drive client: its set-up, the sign-in and its tokens, the back-off
+// of a busy drive, and each pass.
 #include "LibComms/web/hvgoogleservice.h"
 
 #include "LibComms/web/hvdrivelisting.h"

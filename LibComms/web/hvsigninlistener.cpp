@@ -1,3 +1,4 @@
+// The sign-in's redirect listener on 127.0.0.1, with bounds on what any local program can send it.
 #include "LibComms/web/hvsigninlistener.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// Times the program keeps in its settings for itself, in ISO 8601 UTC, older styles still read.
 #include "LibComms/web/hvstoredtime.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,5 @@
+// Secrets in the desktop's keyring, in memory when none is reachable, moved out
+// of the configuration file.
 #include "LibComms/web/hvtokenstore.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// One file of a mirrored folder with its transfer state, downloads written whole or not at all.
 #include "LibComms/web/hvwebfile.h"
 
 #include "LibCore/debug/hvdump.h"

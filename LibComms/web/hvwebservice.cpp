@@ -1,3 +1,5 @@
+// Keeping a local folder mirrored with a web store file by file, on a poll
+// timer that slows while idle.
 #include "LibComms/web/hvwebservice.h"
 
 #include "LibComms/web/hvwebfile.h"

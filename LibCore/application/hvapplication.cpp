@@ -1,3 +1,5 @@
+// The application object: its identity, folders, recent files and last session,
+// status messages and the start-up sequence.
 #include "LibCore/application/hvapplication.h"
 
 #include "LibCore/application/hvcoredumps.h"

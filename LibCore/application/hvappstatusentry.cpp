@@ -1,3 +1,4 @@
+// One status message of a long operation and the moment it may show.
 #include "LibCore/application/hvappstatusentry.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A status message pushed for the length of a scope and removed however it ends.
 #include "LibCore/application/hvappstatussetter.h"
 
 #include "LibCore/application/hvapplication.h"

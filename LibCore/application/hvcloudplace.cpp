@@ -1,3 +1,5 @@
+// The shared place of a linked copy: the maker the communications library
+// installs, and the cloud type letters.
 #include "LibCore/application/hvcloudplace.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Forbidding and allowing core files, which would hold the sign-in tokens.
 #include "LibCore/application/hvcoredumps.h"
 
 #include "LibCore/error/hverror.h"

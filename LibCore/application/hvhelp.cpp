@@ -1,3 +1,4 @@
+// The manual's page paths beside the program and the installed viewer that shows them.
 #include "LibCore/application/hvhelp.h"
 
 #include "LibCore/application/hvapplication.h"

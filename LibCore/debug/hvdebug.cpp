@@ -1,3 +1,5 @@
+// The process-wide diagnostics: start time, thread numbers and the timing
+// frames of named operations.
 #include "LibCore/debug/hvdebug.h"
 
 #include "LibCore/debug/hvdump.h"

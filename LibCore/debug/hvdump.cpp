@@ -1,3 +1,4 @@
+// The dump writer: a class heading, aligned member lines and nested objects indented.
 #include "LibCore/debug/hvdump.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Timing frames of named operations: merging their runs, own time and the profile report rows.
 #include "LibCore/debug/hvstackframe.h"
 
 #include "LibCore/debug/hvdump.h"

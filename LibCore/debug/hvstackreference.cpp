@@ -1,3 +1,4 @@
+// A timing frame's count and seconds of calls to or from another frame.
 #include "LibCore/debug/hvstackreference.h"
 
 #include <ostream>

@@ -1,3 +1,4 @@
+// One registered error code: number, name and message.
 #include "LibCore/error/hverrcode.h"
 
 namespace {

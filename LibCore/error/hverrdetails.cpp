@@ -1,3 +1,4 @@
+// One error detail: code, severity, texts, the trail of locations and extra facts.
 #include "LibCore/error/hverrdetails.h"
 
 #include "LibCore/debug/hvdump.h"

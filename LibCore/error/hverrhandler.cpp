@@ -1,3 +1,4 @@
+// The base error handler, shown each detail and able to claim it.
 #include "LibCore/error/hverrhandler.h"
 
 #include "LibCore/debug/hvdump.h"

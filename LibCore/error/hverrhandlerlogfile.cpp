@@ -1,3 +1,4 @@
+// The error log's handler: each detail appended, the log cut to its last lines once a run.
 #include "LibCore/error/hverrhandlerlogfile.h"
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// The handler that writes each detail's user text to a stream.
 #include "LibCore/error/hverrhandlerstream.h"
 
 #include <ostream>

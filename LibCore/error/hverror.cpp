@@ -1,3 +1,5 @@
+// The error manager: the code registry, the detail stack, the handlers, and the
+// report and trace calls.
 #include "LibCore/error/hverror.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The mix-in base of classes outside the object model that report errors.
 #include "LibCore/error/hverrorbase.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The generic error codes, registered before main in an order of their own.
 #include "LibCore/error/hverrorcodes.h"
 
 #include "LibCore/error/hverrcode.h"

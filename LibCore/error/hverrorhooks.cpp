@@ -1,3 +1,4 @@
+// The hooks through which errors reach the GUI: the presenter and the active window's name.
 #include "LibCore/error/hverrorhooks.h"
 
 #include <atomic>

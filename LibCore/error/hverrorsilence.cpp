@@ -1,3 +1,4 @@
+// Silencing the reports of helpers on one thread, for code that tells of its failures itself.
 #include "LibCore/error/hverrorsilence.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// An error handler registered for the lifetime of a scope.
 #include "LibCore/error/hvscopederrorhandler.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,5 @@
+// Path texts taken apart and cleaned, and files and folders on disk: existence,
+// making, deleting, copying, moving.
 #include "LibCore/fileutils/fileutils.h"
 
 #include "LibCore/error/hverror.h"

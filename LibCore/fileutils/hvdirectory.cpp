@@ -1,3 +1,4 @@
+// A folder's entries that match its name patterns, listed without following links.
 #include "LibCore/fileutils/hvdirectory.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// One file as last read from disk: path, creation and modification times, size.
 #include "LibCore/fileutils/hvfile.h"
 
 #include "LibCore/debug/hvdump.h"

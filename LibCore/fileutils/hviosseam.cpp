@@ -1,3 +1,5 @@
+// The I/O seam every call on the user's files goes through, the real calls
+// behind it and the whole-buffer helpers.
 #include "LibCore/fileutils/hviosseam.h"
 
 #include <atomic>

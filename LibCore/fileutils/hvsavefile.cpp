@@ -1,3 +1,5 @@
+// Saving a file whole or not at all: the temporary beside the target, the lock,
+// links and shared folders, the commit.
 #include "LibCore/fileutils/hvsavefile.h"
 
 #include "LibCore/debug/hvdump.h"

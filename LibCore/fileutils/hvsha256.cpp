@@ -1,3 +1,4 @@
+// The SHA-256 digest, by the processor's own instructions where it has them.
 #include "LibCore/fileutils/hvsha256.h"
 
 #include <cstdint>

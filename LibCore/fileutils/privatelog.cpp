@@ -1,3 +1,4 @@
+// The user's own logs split into lines and cut to their last lines in one step.
 #include "LibCore/fileutils/privatelog.h"
 
 #include "LibCore/error/hverror.h"

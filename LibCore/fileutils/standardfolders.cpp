@@ -1,3 +1,4 @@
+// The user's standard folders for this program as Qt names them.
 #include "LibCore/fileutils/standardfolders.h"
 
 #include <QStandardPaths>

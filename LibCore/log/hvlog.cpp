@@ -1,3 +1,4 @@
+// Small named logs in the cache folder: timestamped lines, trimmed now and then.
 #include "LibCore/log/hvlog.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// Positions on the earth and their text form in the user's notation and altitude unit.
 #include "LibCore/maths/hvgeopoint.h"
 
 #include "LibCore/debug/hvdump.h"

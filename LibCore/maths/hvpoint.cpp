@@ -1,3 +1,4 @@
+// A two-dimensional point of doubles.
 #include "LibCore/maths/hvpoint.h"
 
 #include "LibCore/debug/hvdump.h"

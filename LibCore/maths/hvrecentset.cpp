@@ -1,3 +1,4 @@
+// Ranking recently used values, and suggesting the one being repeated, for editors to offer first.
 #include "LibCore/maths/hvrecentset.h"
 
 #include "LibCore/debug/hvdump.h"

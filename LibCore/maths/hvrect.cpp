@@ -1,3 +1,4 @@
+// An axis-aligned rectangle that grows to take in points, and maps values into its range.
 #include "LibCore/maths/hvrect.h"
 
 #include "LibCore/debug/hvdump.h"

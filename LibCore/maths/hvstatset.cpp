@@ -1,3 +1,4 @@
+// Weighted observations: mean, extremes and ranks.
 #include "LibCore/maths/hvstatset.h"
 
 #include "LibCore/debug/hvdump.h"

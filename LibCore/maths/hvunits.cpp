@@ -1,3 +1,5 @@
+// Units of measure: the unit table, conversion to and from the base unit,
+// names, and reading and writing values.
 #include "LibCore/maths/hvunits.h"
 
 #include "LibCore/textstr/extract.h"

@@ -1,3 +1,5 @@
+// The parameter store: the program's identity, the configuration files and
+// command line parsed, and the user settings.
 #include "LibCore/param/hvparam.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// What every parameter declaration shares: name, help, flags, gathered values
+// and the variables they go to.
 #include "LibCore/param/hvparambase.h"
 
 #include "LibCore/debug/hvdump.h"

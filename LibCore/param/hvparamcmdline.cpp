@@ -1,3 +1,5 @@
+// The command-line parser: the modes, the common option groups, choosing the
+// mode, and the help and version outputs.
 #include "LibCore/param/hvparamcmdline.h"
 
 #include "LibCore/debug/hvdump.h"

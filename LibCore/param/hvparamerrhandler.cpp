@@ -1,3 +1,4 @@
+// The handler that shows a rejected argument list with the usage while the parameters are parsed.
 #include "LibCore/param/hvparamerrhandler.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The parameter model's error codes and its reports of rejected arguments.
 #include "LibCore/param/hvparamerrors.h"
 
 #include "LibCore/error/hverrdetails.h"

@@ -1,3 +1,5 @@
+// A configuration file read and written as a command line of its own, kept
+// readable by the user only.
 #include "LibCore/param/hvparamfile.h"
 
 #include "LibCore/debug/hvdump.h"

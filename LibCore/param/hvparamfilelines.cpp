@@ -1,3 +1,4 @@
+// Walking a configuration file's lines, with the caps on long and invalid lines.
 #include "LibCore/param/hvparamfilelines.h"
 
 #include "LibCore/error/hverror.h"

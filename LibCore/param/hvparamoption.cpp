@@ -1,3 +1,4 @@
+// A named switch that may take a value and have a second name.
 #include "LibCore/param/hvparamoption.h"
 
 #include "LibCore/debug/hvdump.h"

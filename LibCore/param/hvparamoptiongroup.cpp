@@ -1,3 +1,4 @@
+// A named list of options offered together by the modes that hold it.
 #include "LibCore/param/hvparamoptiongroup.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The values gathered for every declared parameter, one per name.
 #include "LibCore/param/hvparamset.h"
 
 #include "LibCore/debug/hvdump.h"

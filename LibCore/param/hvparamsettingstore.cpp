@@ -1,3 +1,4 @@
+// The parameter store's user settings as the locale reads and writes them.
 #include "LibCore/param/hvparamsettingstore.h"
 
 #include "LibCore/param/hvparam.h"

@@ -1,3 +1,4 @@
+// A positional value of a mode, bound to a text variable of the program.
 #include "LibCore/param/hvparamvalue.h"
 
 #include "LibCore/debug/hvdump.h"

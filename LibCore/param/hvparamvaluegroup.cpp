@@ -1,3 +1,5 @@
+// A mode of calling the program: matching its options and positional values and
+// checking the required ones.
 #include "LibCore/param/hvparamvaluegroup.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// Masking tokens, secrets and passwords in every value and argument shown.
 #include "LibCore/param/secretkeys.h"
 
 #include "LibCore/textstr/extract.h"

@@ -1,3 +1,4 @@
+// Memory for many small objects of one size, cut from aligned slabs.
 #include "LibCore/ptrarray/hvfixedpool.h"
 
 #include <algorithm>

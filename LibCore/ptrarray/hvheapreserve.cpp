@@ -1,3 +1,4 @@
+// Room at the top of the heap, on huge pages where free, before a load makes many small blocks.
 #include "LibCore/ptrarray/hvheapreserve.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The reports shared by every pointer array: index out of bounds and null entry.
 #include "LibCore/ptrarray/hvptrarray.h"
 
 int report_array_bounds(int index, int count, const std::string& location) {

@@ -1,3 +1,5 @@
+// The application object: version number, about data and folders, recent files
+// and the session, status messages, the run.
 #include "LibCore/application/hvappstatusentry.h"
 #include "LibCore/application/hvappstatussetter.h"
 #include "LibCore/application/hvapplication.h"

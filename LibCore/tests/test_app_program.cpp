@@ -1,3 +1,5 @@
+// The program as started: help, version and man page, rejected arguments and
+// configuration, no display.
 #include "tests/support/hometestsupport.h"
 
 #include <QCoreApplication>

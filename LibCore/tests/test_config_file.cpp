@@ -1,3 +1,5 @@
+// The configuration file read and written: user settings, declared values,
+// comments and odd lines kept.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/param/hvparamerrors.h"
 #include "LibCore/param/hvparamfile.h"

@@ -1,3 +1,4 @@
+// The dump writer's layout: labels, alignment, indent levels and a golden example.
 #include <gtest/gtest.h>
 
 #include <sstream>

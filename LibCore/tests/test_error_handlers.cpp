@@ -1,3 +1,5 @@
+// Error handlers: which occasions ask them, claims, scoped registration, and
+// the error log's handler.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Silenced reports: no stack, handler or stream, their statuses kept, nested silences.
 #include <gtest/gtest.h>
 
 #include "LibCore/error/hverrorsilence.h"

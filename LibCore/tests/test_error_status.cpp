@@ -1,3 +1,4 @@
+// Error statuses and details: severities, the code registry, reports, traces and the user's texts.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The step guard and HV_CHECK: a throwing step caught and shown once, a failing status traced.
 #include <gtest/gtest.h>
 
 #include <string>

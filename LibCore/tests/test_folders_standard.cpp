@@ -1,3 +1,4 @@
+// The standard folders below the user's, made by no question, and the manual beside the program.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/fileutils/standardfolders.h"
 

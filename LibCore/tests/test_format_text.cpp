@@ -1,3 +1,4 @@
+// printf-style formatting of any length, and the scope guard against reentry.
 #include <gtest/gtest.h>
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Positions on the earth written in each notation and read back, altitudes in the user's unit.
 #include "LibCore/maths/hvgeopoint.h"
 #include "LibCore/tests/localetestsupport.h"
 #include "LibCore/textstr/extract.h"

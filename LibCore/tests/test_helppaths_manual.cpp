@@ -1,3 +1,5 @@
+// The manual's pages: their paths, the viewer they are handed to, and where the
+// "Doc" folder is found.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/application/hvhelp.h"
 #include "LibCore/error/hverror.h"

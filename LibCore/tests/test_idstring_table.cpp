@@ -1,3 +1,4 @@
+// The id-name table: look-ups both ways, out-of-range reads, sorting, copies and appends.
 #include "LibCore/textstr/hvidstring.h"
 
 #include "tests/support/hometestsupport.h"

@@ -1,3 +1,4 @@
+// The named logs: trimming once per window, timed entries read back, failed writes, private files.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"

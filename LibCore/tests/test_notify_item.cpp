@@ -1,3 +1,4 @@
+// Notification items: comparison, priority order, copies and dumps.
 #include <gtest/gtest.h>
 
 #include "LibCore/ptrarray/hvptrarray.h"

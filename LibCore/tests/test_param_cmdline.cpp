@@ -1,3 +1,5 @@
+// The command-line parser: choosing the mode, common groups, usage, and the
+// rejection shown with it.
 #include "LibCore/error/hverrhandler.h"
 #include "LibCore/error/hvscopederrorhandler.h"
 #include "LibCore/param/hvparamcmdline.h"

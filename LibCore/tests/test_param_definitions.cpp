@@ -1,3 +1,5 @@
+// Parameter declarations: options and their names, groups, values, tagged
+// values, the set and their dumps.
 #include "LibCore/param/hvparambase.h"
 #include "LibCore/param/hvparamoption.h"
 #include "LibCore/param/hvparamoptiongroup.h"

@@ -1,3 +1,5 @@
+// Modes matched against argument lists: mandatory and optional values, options,
+// rejections, usage blocks.
 #include "LibCore/param/hvparamerrors.h"
 #include "LibCore/param/hvparamset.h"
 #include "LibCore/param/hvparamvaluegroup.h"

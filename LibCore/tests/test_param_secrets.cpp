@@ -1,3 +1,4 @@
+// Secrets masked in error texts, dumps and configuration lines.
 #include "LibCore/param/hvparam.h"
 #include "LibCore/param/hvparamcmdline.h"
 #include "LibCore/param/hvparamerrors.h"

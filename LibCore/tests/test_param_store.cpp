@@ -1,3 +1,5 @@
+// The parameter store: the command line over the configuration file, storing
+// settings, version and man page.
 #include "LibCore/application/hvapplication.h"
 #include "LibCore/param/hvparam.h"
 #include "LibCore/param/hvparamcmdline.h"

@@ -1,3 +1,4 @@
+// The pointer array: sorting, index checks, owned and borrowed elements, copies and assignment.
 #include <gtest/gtest.h>
 
 #include <algorithm>

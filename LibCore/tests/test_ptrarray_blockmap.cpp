@@ -1,3 +1,4 @@
+// The block map against a plain map under random keys, inserts and erases.
 #include <gtest/gtest.h>
 
 #include <algorithm>

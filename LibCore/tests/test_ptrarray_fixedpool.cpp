@@ -1,3 +1,5 @@
+// The fixed pool: aligned blocks across slabs, blocks handed out again,
+// threads, reads of released blocks.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The heap reserve: the heap's top with huge pages asked for, and the free huge pages counted.
 #include <gtest/gtest.h>
 
 #include <cstdint>

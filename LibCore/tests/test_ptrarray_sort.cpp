@@ -1,3 +1,4 @@
+// The pointer array's sort keeps the order of the earlier insertion sort, ties included.
 #include <gtest/gtest.h>
 
 #include <algorithm>

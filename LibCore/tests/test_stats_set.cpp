@@ -1,3 +1,4 @@
+// Weighted observations, points and rectangles: means, extremes, ranks, growth and mapping.
 #include "LibCore/maths/hvpoint.h"
 #include "LibCore/maths/hvrect.h"
 #include "LibCore/maths/hvstatset.h"

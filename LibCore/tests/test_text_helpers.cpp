@@ -1,3 +1,5 @@
+// The text helpers: searching, splitting, replacing, conversions, CSV, escapes,
+// white space and MD5.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/csvtext.h"

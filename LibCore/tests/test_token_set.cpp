@@ -1,3 +1,4 @@
+// The token set: reading words, identifiers, integers and space, and taking tokens from the front.
 #include "LibCore/textstr/hvtokenset.h"
 
 #include "tests/support/hometestsupport.h"

@@ -1,3 +1,4 @@
+// Units of measure: conversion, names, rounding, the texts written and the values read.
 #include "LibCore/maths/hvunits.h"
 #include "LibCore/tests/localetestsupport.h"
 #include "LibCore/textstr/extract.h"

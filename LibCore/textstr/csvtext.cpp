@@ -1,3 +1,4 @@
+// Comma-separated lists and CSV records, quoted fields that span lines included.
 #include "LibCore/textstr/csvtext.h"
 
 #include <istream>

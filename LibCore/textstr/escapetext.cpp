@@ -1,3 +1,4 @@
+// The one-line form of a value and its reading back, scanned several bytes at a time.
 #include "LibCore/textstr/escapetext.h"
 
 #include "LibCore/textstr/escapedbytes.h"

@@ -1,3 +1,4 @@
+// Searching, extracting, splitting, comparing and replacing 8-bit text.
 #include "LibCore/textstr/extract.h"
 
 #include "LibCore/error/hverror.h"

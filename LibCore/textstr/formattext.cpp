@@ -1,3 +1,4 @@
+// printf-style formatting into a string of any length.
 #include "LibCore/textstr/formattext.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// An object's id: record number, sequence and group, with wildcard matching.
 #include "LibCore/textstr/hvid.h"
 
 #include "LibCore/debug/hvdump.h"

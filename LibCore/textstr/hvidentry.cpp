@@ -1,3 +1,4 @@
+// One choice of an id-name table.
 #include "LibCore/textstr/hvidentry.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// An ordered table of id-name choices, searched both ways.
 #include "LibCore/textstr/hvidstring.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A flag held for a scope, so that a function does not run inside itself.
 #include "LibCore/textstr/hvscopeguard.h"
 
 #include "LibCore/debug/hvdump.h"

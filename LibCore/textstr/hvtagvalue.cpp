@@ -1,3 +1,4 @@
+// An ordered tag-to-value map, such as the pairs of the program's URLs.
 #include "LibCore/textstr/hvtagvalue.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The token list of the small text languages: the scanner's readers and the parser's front.
 #include "LibCore/textstr/hvtokenset.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The MD5 digest of a text in hexadecimal, taken as Latin-1.
 #include "LibCore/textstr/md5hex.h"
 
 #include <QCryptographicHash>

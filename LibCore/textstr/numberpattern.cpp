@@ -1,3 +1,4 @@
+// One number written through a printf-like pattern from outside, checked before use.
 #include "LibCore/textstr/numberpattern.h"
 
 #include <cctype>

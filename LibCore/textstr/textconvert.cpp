@@ -1,3 +1,4 @@
+// Numbers and booleans to text and back, held within their type's limits.
 #include "LibCore/textstr/textconvert.h"
 
 #include "LibCore/textstr/numberpattern.h"

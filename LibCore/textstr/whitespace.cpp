@@ -1,3 +1,4 @@
+// Plain quotes for typographic ones, and hard-wrapped or untidy white space made even.
 #include "LibCore/textstr/whitespace.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// The installed buffer through which programs of one device hand each other a whole database.
 #include "LibDatabase/db/hvdatabuffer.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The base of what a window gives a database so that its scripts can ask for GUI actions.
 #include "LibDatabase/db/hvdbactionmgr.h"
 
 #include "LibCore/debug/hvdump.h"

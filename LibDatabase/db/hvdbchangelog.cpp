@@ -1,3 +1,5 @@
+// Which records changed after a mark of the change counter, found without a
+// walk of the whole table.
 #include "LibDatabase/db/hvdbchangelog.h"
 
 #include "LibCore/ptrarray/hvptrarrayindex.h"

@@ -1,3 +1,4 @@
+// The consistency checker: records compared with their specs, findings listed, incremental passes.
 #include "LibDatabase/db/hvdbchecker.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// One finding of the consistency checker.
 #include "LibDatabase/db/hvdbcheckitem.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The record clipboard of a database window: the ids of the copied records.
 #include "LibDatabase/db/hvdbclipboard.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// Texts the database engine shares: file suffixes, index tags, event names and definition rules.
 #include "LibDatabase/db/hvdbconstants.h"
 
 const std::string HVDBSuffix_Base = ".hvdbbase";

@@ -1,3 +1,5 @@
+// The untyped base of the containers of records below a parent, answering every
+// question with nothing.
 #include "LibDatabase/db/hvdbcontainerbase.h"
 
 #include "LibCore/debug/hvdump.h"

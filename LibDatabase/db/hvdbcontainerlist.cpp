@@ -1,3 +1,4 @@
+// A record's few containers in the order added, found by tag with a short walk.
 #include "LibDatabase/db/hvdbcontainerlist.h"
 
 #include "LibDatabase/db/hvdbcontainerbase.h"

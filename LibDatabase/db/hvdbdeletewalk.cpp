@@ -1,3 +1,5 @@
+// Deleting a record with its live descendants, each locked and backed up so a
+// failure gives all back.
 #include "LibDatabase/db/hvdbdeletewalk.h"
 
 #include "LibCore/error/hverror.h"

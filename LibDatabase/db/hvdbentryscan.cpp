@@ -1,3 +1,5 @@
+// Walking the top-level entries of an object text without reading them, to find
+// where it stops being whole.
 #include "LibDatabase/db/hvdbentryscan.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// The database engine's error codes.
 #include "LibDatabase/db/hvdberrors.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// Which records an evaluation of all records must visit, by what they read of their ancestors.
 #include "LibDatabase/db/hvdbevaluation.h"
 
 #include "LibCore/error/hverror.h"

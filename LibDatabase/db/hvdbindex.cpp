@@ -1,3 +1,5 @@
+// The transaction index of a session: the undo and redo ledger of its steps,
+// the save mark, its file.
 #include "LibDatabase/db/hvdbindex.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The Qt-free part of a database window: its file name and the file-level services it needs.
 #include "LibDatabase/db/hvdbmanager.h"
 
 #include "LibCore/application/hvapplication.h"

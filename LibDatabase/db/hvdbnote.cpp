@@ -1,3 +1,4 @@
+// A quick note: a short text to be turned into a proper record later.
 #include "LibDatabase/db/hvdbnote.h"
 
 #include "LibCore/debug/hvdump.h"

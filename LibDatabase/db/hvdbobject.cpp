@@ -1,3 +1,5 @@
+// The stored record: id, parent and containers, links, variables and their
+// evaluation, scripts, stamps and edit lock.
 #include "LibDatabase/db/hvdbobject.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A named link from one record to another.
 #include "LibDatabase/db/hvdbobjectlink.h"
 
 #include "LibCore/debug/hvdump.h"

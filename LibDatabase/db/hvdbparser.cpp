@@ -1,3 +1,5 @@
+// The tokeniser of the definition languages: tokens with their lines, comments,
+// quoted strings, raw blocks.
 #include "LibDatabase/db/hvdbparser.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The records an evaluation pass is still to visit, in table order, each once.
 #include "LibDatabase/db/hvdbpendingset.h"
 
 #include <algorithm>

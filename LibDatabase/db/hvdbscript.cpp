@@ -1,3 +1,4 @@
+// A stored JavaScript program of a record or spec, and its run with the error of the last one.
 #include "LibDatabase/db/hvdbscript.h"
 
 #include "LibCore/debug/hvdump.h"

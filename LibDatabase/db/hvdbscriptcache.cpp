@@ -1,3 +1,5 @@
+// The kept values of the expressions in a variable's text, evaluated again only
+// where the text changed.
 #include "LibDatabase/db/hvdbscriptcache.h"
 
 #include "LibCore/debug/hvdump.h"

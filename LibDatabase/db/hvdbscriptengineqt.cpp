@@ -1,3 +1,5 @@
+// The engine of one run of a stored script, with the natives that reach the
+// record and the database.
 #include "LibDatabase/db/hvdbscriptengineqt.h"
 
 #include "LibComms/thread/hvthread.h"

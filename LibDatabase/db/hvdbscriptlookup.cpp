@@ -1,3 +1,4 @@
+// Finding a record's script of a name: its own, its spec's, the database record's.
 #include "LibDatabase/db/hvdbscriptlookup.h"
 
 #include "LibDatabase/db/hvdatabase.h"

@@ -1,3 +1,5 @@
+// The natives a stored script calls: values, prompts, calls of other scripts,
+// searches, dates and links.
 #include "LibDatabase/db/hvdbscriptnatives.h"
 
 #include "LibCore/ptrarray/hvptrarray.h"

@@ -1,3 +1,5 @@
+// A variable definition's text taken apart once per spec, so that its values
+// expand without a search for marks.
 #include "LibDatabase/db/hvdbtextplan.h"
 
 #include "LibDatabase/db/hvdbconstants.h"

@@ -1,3 +1,4 @@
+// One step of a database session: its number, state and undo label.
 #include "LibDatabase/db/hvdbtransaction.h"
 
 #include "LibCore/debug/hvdump.h"

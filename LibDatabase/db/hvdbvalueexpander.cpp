@@ -1,3 +1,5 @@
+// Working out a record's values: references resolved, expressions evaluated,
+// auto-numbers handed out.
 #include "LibDatabase/db/hvdbvalueexpander.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// One linked copy of a database: its shared place, push and replace times, and the merges taken in.
 #include "LibDatabase/db/hvexternaldb.h"
 
 #include "LibCore/application/hvcloudplace.h"

@@ -1,3 +1,4 @@
+// One writing host of a linked copy and the write time of its data taken in last.
 #include "LibDatabase/db/hvexternaldbmerge.h"
 
 #include "LibCore/debug/hvdump.h"

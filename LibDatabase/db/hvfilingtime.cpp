@@ -1,3 +1,4 @@
+// One clock read for all the stamps of one filing.
 #include "LibDatabase/db/hvfilingtime.h"
 
 namespace {

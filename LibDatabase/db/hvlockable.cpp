@@ -1,3 +1,4 @@
+// The exclusive edit lock of a record or database, held for one owner.
 #include "LibDatabase/db/hvlockable.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,5 @@
+// The lock file that keeps a second process from opening a database already
+// open, and stale locks removed.
 #include "LibDatabase/db/hvlockfile.h"
 
 #include "LibCore/debug/hvdump.h"

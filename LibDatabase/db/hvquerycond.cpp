@@ -1,3 +1,4 @@
+// What every query condition and field shares: record types, the value read, qualifiers.
 #include "LibDatabase/db/hvquerycond.h"
 
 #include "LibCore/debug/hvdump.h"

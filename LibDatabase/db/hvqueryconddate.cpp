@@ -1,3 +1,4 @@
+// The query condition on a date bound, its expression evaluated again at each run.
 #include "LibDatabase/db/hvqueryconddate.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The query condition on a record id.
 #include "LibDatabase/db/hvquerycondid.h"
 
 #include "LibCore/debug/hvdump.h"

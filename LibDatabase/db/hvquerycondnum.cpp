@@ -1,3 +1,4 @@
+// The query condition on a number against bounds or a value within a tolerance.
 #include "LibDatabase/db/hvquerycondnum.h"
 
 #include "LibCore/debug/hvdump.h"

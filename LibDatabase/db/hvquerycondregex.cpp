@@ -1,3 +1,4 @@
+// The query condition on a regular expression matching the whole value.
 #include "LibDatabase/db/hvquerycondregex.h"
 
 #include "LibCore/debug/hvdump.h"

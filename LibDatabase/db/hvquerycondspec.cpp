@@ -1,3 +1,4 @@
+// The query condition on a record's spec or a spec it inherits.
 #include "LibDatabase/db/hvquerycondspec.h"
 
 #include "LibCore/debug/hvdump.h"

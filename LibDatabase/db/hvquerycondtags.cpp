@@ -1,3 +1,4 @@
+// Making the condition a Condition statement's tags name.
 #include "LibDatabase/db/hvquerycondtags.h"
 
 #include "LibDatabase/db/hvqueryconddate.h"

@@ -1,3 +1,4 @@
+// The query condition on a value equal to a text.
 #include "LibDatabase/db/hvquerycondtext.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// One output column of a stored query, and the periods a date-range column divides into.
 #include "LibDatabase/db/hvqueryfield.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The records behind one row of a query result.
 #include "LibDatabase/db/hvqueryid.h"
 
 #include "LibCore/debug/hvdump.h"

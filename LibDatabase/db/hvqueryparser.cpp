@@ -1,3 +1,4 @@
+// The tokens of a stored query's text and the reader of a statement's tag values.
 #include "LibDatabase/db/hvqueryparser.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// One question a stored query asks before it runs, and its answer quoted into the text.
 #include "LibDatabase/db/hvqueryprompt.h"
 
 #include "LibCore/debug/hvdump.h"

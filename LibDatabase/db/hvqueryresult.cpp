@@ -1,3 +1,4 @@
+// The table a query run fills: columns and rows with their records, totals, groups and sorting.
 #include "LibDatabase/db/hvqueryresult.h"
 
 #include "LibCore/debug/hvdump.h"

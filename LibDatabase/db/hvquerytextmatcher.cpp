@@ -1,3 +1,4 @@
+// A query's regular expression compiled once, plain texts searched for directly.
 #include "LibDatabase/db/hvquerytextmatcher.h"
 
 #include <QRegExp>

@@ -1,3 +1,4 @@
+// The record an object read from a file is, and the database a record is, found once per class.
 #include "LibDatabase/db/hvrecordcasts.h"
 
 #include "LibDatabase/db/hvdatabase.h"

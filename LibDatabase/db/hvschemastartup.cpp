@@ -1,3 +1,4 @@
+// The database layer's start-up table: its classes and error code registered in a fixed order.
 #include "LibDatabase/db/hvschemastartup.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// The bare engine of value expressions, kept between them and checked for what they left behind.
 #include "LibDatabase/db/hvscriptbareengine.h"
 
 #include "LibDatabase/db/hvscriptwatchdog.h"

@@ -1,3 +1,4 @@
+// Where a script on its own thread hands database work to the thread that owns the database.
 #include "LibDatabase/db/hvscriptcallport.h"
 
 HVScriptCallPort::HVScriptCallPort() : m_job(nullptr), m_finished(false) {}

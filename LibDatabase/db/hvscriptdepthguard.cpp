@@ -1,3 +1,4 @@
+// One level of nested script runs, refused past the depth cap.
 #include "LibDatabase/db/hvscriptdepthguard.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// Evaluating value expressions in the evaluator's process, stopped when one takes too long.
 #include "LibDatabase/db/hvscriptevaluator.h"
 
 #include "LibDatabase/db/hvscriptevaluatorprocess.h"

@@ -1,3 +1,5 @@
+// The value evaluator's process as the program sees it: starting it, requests
+// and replies, stopping it.
 #include "LibDatabase/db/hvscriptevaluatorprocess.h"
 
 #include <QElapsedTimer>

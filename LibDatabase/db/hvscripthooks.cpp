@@ -1,3 +1,4 @@
+// The installed hooks through which scripts reach the windows.
 #include "LibDatabase/db/hvscripthooks.h"
 
 namespace {

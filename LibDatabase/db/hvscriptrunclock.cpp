@@ -1,3 +1,4 @@
+// The time a nest of script runs has taken, less the time spent waiting for the user.
 #include "LibDatabase/db/hvscriptrunclock.h"
 
 namespace {

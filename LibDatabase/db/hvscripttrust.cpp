@@ -1,3 +1,4 @@
+// Which script texts may run on this computer, kept by digest outside the data file.
 #include "LibDatabase/db/hvscripttrust.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,5 @@
+// The shared time budget of the value expressions of one load or pass, and
+// telling the user what fell short.
 #include "LibDatabase/db/hvscriptvaluepass.h"
 
 #include "LibCore/error/hverrdetails.h"

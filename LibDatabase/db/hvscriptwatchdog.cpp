@@ -1,3 +1,4 @@
+// Ending a script evaluation that runs past the time limit.
 #include "LibDatabase/db/hvscriptwatchdog.h"
 
 #include "LibCore/textstr/formattext.h"

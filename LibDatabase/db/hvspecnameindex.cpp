@@ -1,3 +1,4 @@
+// A database's specs by name, found by one hash.
 #include "LibDatabase/db/hvspecnameindex.h"
 
 HVObjectSpec* HVSpecNameIndex::find(const HVDBContainer<HVObjectSpec>& specs, const std::string& name) {

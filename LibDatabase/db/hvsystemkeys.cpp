@@ -1,3 +1,4 @@
+// A record class's system values by key, each tag resolved once per spec.
 #include "LibDatabase/db/hvsystemkeys.h"
 
 #include "LibDatabase/db/hvdbobject.h"

@@ -1,3 +1,4 @@
+// The change stamp of an object from one process-wide counter that only grows.
 #include "LibDatabase/db/hvupdatecounter.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A record's variable: its definition and its current value, held only when it has one.
 #include "LibDatabase/db/hvvariable.h"
 
 #include "LibCore/debug/hvdump.h"

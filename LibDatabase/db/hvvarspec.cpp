@@ -1,3 +1,4 @@
+// A variable's definition, shared by the records of a spec, and the counting of those shares.
 #include "LibDatabase/db/hvvarspec.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The tool-bar button that shows how the database stands with its linked copies and pushes it.
 #include "LibDatabase/qt/hvcloudbuttonqt.h"
 
 #include "LibComms/web/hvgoogleservice.h"

@@ -1,3 +1,5 @@
+// The cloud tab of the settings: sharing through a folder or the cloud drive,
+// sign-in, and this device's name.
 #include "LibDatabase/qt/hvcloudsettingsformqt.h"
 
 #include "LibComms/cloud/hvcloudservice.h"

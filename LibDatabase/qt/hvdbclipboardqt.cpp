@@ -1,3 +1,4 @@
+// The clipboard of copied records a database window keeps.
 #include "LibDatabase/qt/hvdbclipboardqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The import page: a database file from elsewhere opened as a copy, then
+// replacing or merged into the open data.
 #include "LibDatabase/qt/hvdbimportqt.h"
 
 #include "LibCore/application/hvapplication.h"

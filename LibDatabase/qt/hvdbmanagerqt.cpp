@@ -1,3 +1,5 @@
+// The database window: its timers and update pass, notifications, new windows
+// and saves in the background.
 #include "LibDatabase/qt/hvdbmanagerqt.h"
 
 #include "LibCore/debug/hvdump.h"

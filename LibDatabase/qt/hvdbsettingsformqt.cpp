@@ -1,3 +1,4 @@
+// The database tab of the settings: its widgets, what it shows and what Ok writes.
 #include "LibDatabase/qt/hvdbsettingsformqt.h"
 
 #include "LibCore/application/hvapplication.h"

@@ -1,3 +1,4 @@
+// The database tab's actions that act at once: snapshots, cleaning the file and the error log.
 #include "LibDatabase/qt/hvdbsettingsformqt.h"
 
 #include "LibCore/application/hvapplication.h"

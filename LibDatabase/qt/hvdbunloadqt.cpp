@@ -1,3 +1,5 @@
+// The close wizard: changes saved or discarded, no transfer to a linked copy
+// cut off, then the close.
 #include "LibDatabase/qt/hvdbunloadqt.h"
 
 #include "LibCore/debug/hvdump.h"

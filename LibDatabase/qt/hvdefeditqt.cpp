@@ -1,3 +1,5 @@
+// What the definition editors share: the button bar, the test build and its
+// results, the question before a cancel.
 #include "LibDatabase/qt/hvdefeditqt.h"
 
 #include "LibCore/error/hverrdetails.h"

@@ -1,3 +1,4 @@
+// The dialog that collects new quick notes, one after the other.
 #include "LibDatabase/qt/hvnoteentryqt.h"
 
 #include "LibCore/debug/hvdump.h"

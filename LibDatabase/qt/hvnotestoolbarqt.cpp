@@ -1,3 +1,4 @@
+// The strip that shows the quick notes one at a time, steps between them, sends and deletes them.
 #include "LibDatabase/qt/hvnotestoolbarqt.h"
 
 #include "LibComms/email/hvurlopener.h"

@@ -1,3 +1,4 @@
+// The editor of one stored query: its name and text, built on Ok, restored on Cancel.
 #include "LibDatabase/qt/hvqueryeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The dialog that asks the answers to a query's prompts.
 #include "LibDatabase/qt/hvqueryformqt.h"
 
 #include "LibCore/debug/hvdump.h"

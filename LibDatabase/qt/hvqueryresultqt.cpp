@@ -1,3 +1,4 @@
+// A query result shown as a table: its selection and its export as CSV.
 #include "LibDatabase/qt/hvqueryresultqt.h"
 
 #include "LibCore/application/hvapplication.h"

@@ -1,3 +1,4 @@
+// Showing or editing one script of a record, with the error of its last run.
 #include "LibDatabase/qt/hvscripteditqt.h"
 
 #include "LibCore/debug/hvdump.h"

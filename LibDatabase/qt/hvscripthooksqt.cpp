@@ -1,3 +1,4 @@
+// What scripts ask of the windows on the desktop: prompts, links and whether held scripts may run.
 #include "LibDatabase/qt/hvscripthooksqt.h"
 
 #include "LibComms/email/hvurlopener.h"

@@ -1,3 +1,4 @@
+// The scripts of one record, added, edited and deleted, and those of its spec for viewing.
 #include "LibDatabase/qt/hvscriptlistqt.h"
 
 #include "LibCore/debug/hvdump.h"

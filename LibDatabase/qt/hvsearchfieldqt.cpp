@@ -1,3 +1,4 @@
+// The search bar: the typed text as a one-condition query, its hits or its list.
 #include "LibDatabase/qt/hvsearchfieldqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The editor of one object spec: its name and definition, built on Ok with
+// renamed references, restored on Cancel.
 #include "LibDatabase/qt/hvspeceditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The record clipboard as it starts.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdbclipboard.h"

@@ -1,3 +1,4 @@
+// The database engine's error codes and their exact descriptions.
 #include <gtest/gtest.h>
 
 #include "LibCore/error/hverrcode.h"

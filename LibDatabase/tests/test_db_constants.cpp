@@ -1,3 +1,4 @@
+// The engine's shared texts and schema keywords, byte for byte.
 #include <gtest/gtest.h>
 
 #include "LibCore/error/hverrcode.h"

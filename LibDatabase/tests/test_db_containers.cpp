@@ -1,3 +1,5 @@
+// Record containers: filing by class, member-tag queries, refusals, and records
+// outliving their container.
 #include <gtest/gtest.h>
 
 #include "LibCore/error/hverrdetails.h"

@@ -1,3 +1,4 @@
+// Links between records: their text form, equality, and the stored list read back.
 #include <gtest/gtest.h>
 
 #include "LibCore/error/hverrdetails.h"

@@ -1,3 +1,5 @@
+// The edit lock and the change counter: one owner at a time, locks never
+// copied, stamps above marks.
 #include <gtest/gtest.h>
 
 #include "LibCore/error/hverrdetails.h"

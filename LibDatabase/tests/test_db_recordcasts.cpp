@@ -1,3 +1,4 @@
+// The casts by class answer as the language's casts, in any order of classes.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdatabase.h"

@@ -1,3 +1,4 @@
+// The tokeniser of the definition languages: tokens with their lines, identifiers, dumps.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdbparser.h"

@@ -1,3 +1,4 @@
+// The block layout of definitions files, byte for byte, and text lines read back as written.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdefinitionblock.h"

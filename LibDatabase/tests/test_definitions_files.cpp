@@ -1,3 +1,4 @@
+// Definitions files exported and imported: blocks, bad lines named by file and line, dry runs.
 #include <gtest/gtest.h>
 
 #include "LibCore/fileutils/fileutils.h"

@@ -1,3 +1,5 @@
+// Reading and writing the database file format: header, version, ids, cut and
+// faulty blocks, sessions.
 #include <gtest/gtest.h>
 
 #include "LibCore/application/hvapplication.h"

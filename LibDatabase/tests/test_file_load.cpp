@@ -1,3 +1,5 @@
+// Loading, replacing and unloading a database file: missing and unreadable
+// files, sessions replayed or kept aside.
 #include <gtest/gtest.h>
 
 #include "LibCore/application/hvapplication.h"

@@ -1,3 +1,4 @@
+// The companion folder and file names of a database, links, and what a kept session leaves.
 #include <gtest/gtest.h>
 
 #include "LibCore/fileutils/fileutils.h"

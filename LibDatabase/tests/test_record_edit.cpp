@@ -1,3 +1,4 @@
+// Editing a record: the lock and backup, cancel, stamps, ids, parents and containers.
 #include <gtest/gtest.h>
 
 #include "LibCore/ptrarray/hvptrarray.h"

@@ -1,3 +1,4 @@
+// Quick notes: fresh, changed, read back, copied and cancelled.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdbnote.h"

@@ -1,3 +1,4 @@
+// A record's scripts: the list, events without a script, and the order of the look-up.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdatabase.h"

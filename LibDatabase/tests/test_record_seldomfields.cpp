@@ -1,3 +1,4 @@
+// The fields most records leave empty, made on first use and alike once emptied again.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdbcontainerbase.h"

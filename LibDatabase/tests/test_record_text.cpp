@@ -1,3 +1,5 @@
+// A record's text form: every tag byte for byte, variables, nested records,
+// malformed entries, copies.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdbobject.h"

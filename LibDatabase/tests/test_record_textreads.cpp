@@ -1,3 +1,4 @@
+// Awkward texts read into a record, from a text and through another kind of stream.
 #include <gtest/gtest.h>
 
 #include "LibCore/error/hverror.h"

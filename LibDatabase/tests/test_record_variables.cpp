@@ -1,3 +1,4 @@
+// A record's variables: references, expressions, auto-numbers, look-ups up the parents, cycles.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdbobject.h"

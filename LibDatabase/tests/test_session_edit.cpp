@@ -1,3 +1,5 @@
+// Edit steps of a session: one open edit, empty labels, read-only files,
+// deletes that give everything back.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdberrors.h"

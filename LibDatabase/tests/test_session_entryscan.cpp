@@ -1,3 +1,4 @@
+// The entry scan finds the same entries with a NUL byte at any place.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdbentryscan.h"

@@ -1,3 +1,5 @@
+// The transaction index: its lines, undo and redo, save marks, cut and foreign
+// entries, failed appends.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/db/hvdbindex.h"

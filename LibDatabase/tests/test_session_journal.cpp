@@ -1,3 +1,5 @@
+// The session journal: commits, undo and redo, replay, recovery of torn steps,
+// another file's journal.
 #include <gtest/gtest.h>
 
 #include "LibDatabase/tests/sessiontestsupport.h"

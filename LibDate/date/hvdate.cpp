@@ -1,3 +1,5 @@
+// A point in time: construction and special values, fields, comparison and
+// arithmetic, positions in its own zone, compact text form.
 #include "LibDate/date/hvdate.h"
 
 #include "LibCore/debug/hvdump.h"

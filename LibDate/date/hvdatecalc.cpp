@@ -1,3 +1,4 @@
+// Calendar arithmetic by day numbers: leap years, month lengths, weekdays and days of the year.
 #include "LibDate/date/hvdatecalc.h"
 
 #include <climits>

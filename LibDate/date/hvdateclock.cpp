@@ -1,3 +1,4 @@
+// The one reading of the system clock, and the installed clock that stands in for it.
 #include "LibDate/date/hvdateclock.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// A toolkit date-time as a date, in the zone its offset names.
 #include "LibDate/date/hvdateconvert.h"
 
 #include "LibDate/date/hvdate.h"

@@ -1,3 +1,5 @@
+// A date broken down into the local calendar fields of one zone, normalised and
+// turned back into a date.
 #include "LibDate/date/hvdatedetails.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// Date expressions: the list of terms, their text, and their evaluation from a
+// starting time within a cost bound.
 #include "LibDate/date/hvdateexp.h"
 
 #include "LibCore/debug/hvdump.h"

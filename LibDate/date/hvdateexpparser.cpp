@@ -1,3 +1,4 @@
+// The reader of date expressions: tokens, words, clock times, dates, zones and added amounts.
 #include "LibDate/date/hvdateexpparser.h"
 
 #include "LibCore/textstr/hvtokenset.h"

@@ -1,3 +1,4 @@
+// One step of a date expression: its text and how it moves a date, without leaving the int range.
 #include "LibDate/date/hvdateexpterm.h"
 
 #include "LibCore/debug/hvdump.h"

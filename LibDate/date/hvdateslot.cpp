@@ -1,3 +1,5 @@
+// A closed interval of time: days, weeks, months and years around a date,
+// overlaps, merging, text forms.
 #include "LibDate/date/hvdateslot.h"
 
 #include "LibCore/debug/hvdump.h"

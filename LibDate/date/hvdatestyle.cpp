@@ -1,3 +1,4 @@
+// The table of ways of writing a day: label, day patterns and field order.
 #include "LibDate/date/hvdatestyle.h"
 
 #include "LibCore/debug/hvdump.h"

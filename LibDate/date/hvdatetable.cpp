@@ -1,3 +1,4 @@
+// A grid of numbers by date range and integer key, filled by the time of each value.
 #include "LibDate/date/hvdatetable.h"
 
 #include "LibCore/debug/hvdump.h"

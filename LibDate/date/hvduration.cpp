@@ -1,3 +1,5 @@
+// A signed length of time: parts, comparisons, compact and display texts, and
+// reading what the user types.
 #include "LibDate/date/hvduration.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The clock that stands still until moved: the test double of the system clock.
 #include "LibDate/date/hvfixedclock.h"
 
 #include "LibDate/date/hvdate.h"

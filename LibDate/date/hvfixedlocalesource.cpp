@@ -1,3 +1,4 @@
+// Regional settings fixed in code: the test double of the system locale.
 #include "LibDate/date/hvfixedlocalesource.h"
 
 namespace {

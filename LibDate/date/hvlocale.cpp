@@ -1,3 +1,5 @@
+// The user's regional settings: the system's defaults, the saved settings laid
+// over them, and the formats they give.
 #include "LibDate/date/hvlocale.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The settings the locale keeps in memory while no other store is installed.
 #include "LibDate/date/hvmemorysettingstore.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The user's number format as a value a worker thread can copy, and reading numbers with it.
 #include "LibDate/date/hvnumberformat.h"
 
 #include "LibCore/textstr/extract.h"

@@ -1,3 +1,5 @@
+// Progress of a timed task: its length, the part done and the percentage, kept
+// consistent when stored.
 #include "LibDate/date/hvprogress.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The owner's side of a repeat rule: its capabilities, work-day lists and work-day test.
 #include "LibDate/date/hvrepeatconfig.h"
 
 #include "LibCore/debug/hvdump.h"

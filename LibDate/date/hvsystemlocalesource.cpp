@@ -1,3 +1,4 @@
+// The system's regional settings as the toolkit reports them.
 #include "LibDate/date/hvsystemlocalesource.h"
 
 #include <QLocale>

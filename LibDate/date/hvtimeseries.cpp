@@ -1,3 +1,4 @@
+// Dated values in the order their owner appended them.
 #include "LibDate/date/hvtimeseries.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// One dated value of a time series.
 #include "LibDate/date/hvtimeseriespoint.h"
 
 #include "LibCore/debug/hvdump.h"

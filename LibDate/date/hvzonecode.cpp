@@ -1,3 +1,5 @@
+// Zone codes: offsets, daylight saving, names, and the system clock's offset at
+// an instant or a wall time.
 #include "LibDate/date/hvzonecode.h"
 
 #include "LibCore/textstr/formattext.h"

@@ -1,3 +1,4 @@
+// A set of date ranges with ids, sorted, with overlapping ranges of one id folded together.
 #include "LibDate/dateset/hvdateset.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// One range of a date set with its group id, and its text forms.
 #include "LibDate/dateset/hvdatesetentry.h"
 
 #include "LibCore/debug/hvdump.h"

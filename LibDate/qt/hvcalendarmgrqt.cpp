@@ -1,3 +1,5 @@
+// The calendar's manager: the current day, the day, week and month queries, the
+// moves and the views' relays.
 #include "LibDate/qt/hvcalendarmgrqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The calendar window: day, week and month views in tabs, and the tool bar that moves the day.
 #include "LibDate/qt/hvcalendarqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The repeat-rule form: loading a rule, its summary row by row, and applying the edits.
 #include "LibDate/qt/hvdaterepeatformqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The "Repeat Information" dialog around the repeat-rule form; only Ok writes the rule back.
 #include "LibDate/qt/hvdaterepeatqt.h"
 
 #include "LibCore/debug/hvdump.h"

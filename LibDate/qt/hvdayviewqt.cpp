@@ -1,3 +1,4 @@
+// The day view: the day's entries and the days around it as links in a rich-text page.
 #include "LibDate/qt/hvdayviewqt.h"
 
 #include "LibCore/debug/hvdump.h"

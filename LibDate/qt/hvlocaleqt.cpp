@@ -1,3 +1,4 @@
+// The Preferences page of the regional settings, shown from the locale and written back on Ok.
 #include "LibDate/qt/hvlocaleqt.h"
 
 #include "LibCore/debug/hvdump.h"

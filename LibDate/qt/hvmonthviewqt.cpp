@@ -1,3 +1,4 @@
+// The month view: six weeks of day links over their entries.
 #include "LibDate/qt/hvmonthviewqt.h"
 
 #include "LibCore/debug/hvdump.h"

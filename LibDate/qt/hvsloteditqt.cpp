@@ -1,3 +1,4 @@
+// Editing a time slot by its start, end and length, each following the others.
 #include "LibDate/qt/hvsloteditqt.h"
 
 #include "LibCore/debug/hvdump.h"

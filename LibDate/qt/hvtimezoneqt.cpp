@@ -1,3 +1,5 @@
+// Choosing a date's zone: keep it, the system's local time, or a GMT offset
+// with or without daylight saving.
 #include "LibDate/qt/hvtimezoneqt.h"
 
 #include "LibCore/debug/hvdump.h"

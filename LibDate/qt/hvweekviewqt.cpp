@@ -1,3 +1,4 @@
+// The week view: seven day columns of entry links.
 #include "LibDate/qt/hvweekviewqt.h"
 
 #include "LibCore/debug/hvdump.h"

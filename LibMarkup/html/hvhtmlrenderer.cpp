@@ -1,3 +1,4 @@
+// A report page written as a small HTML document, its texts and attributes escaped.
 #include "LibMarkup/html/hvhtmlrenderer.h"
 
 #include <algorithm>

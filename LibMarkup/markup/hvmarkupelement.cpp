@@ -1,3 +1,4 @@
+// The base of every part of a report page: the style it carries.
 #include "LibMarkup/markup/hvmarkupelement.h"
 
 #include "LibCore/debug/hvdump.h"

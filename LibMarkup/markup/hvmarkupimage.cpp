@@ -1,3 +1,4 @@
+// An image run of a report page.
 #include "LibMarkup/markup/hvmarkupimage.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A report page: its title and body of paragraphs and tables.
 #include "LibMarkup/markup/hvmarkuppage.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A paragraph of runs, or a heading by its level.
 #include "LibMarkup/markup/hvmarkupparagraph.h"
 
 #include "LibCore/debug/hvdump.h"

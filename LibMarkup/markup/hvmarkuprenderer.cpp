@@ -1,3 +1,4 @@
+// The walk over a report page, writing it as plain text; other renderers replace the writing.
 #include "LibMarkup/markup/hvmarkuprenderer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The named default styles that new elements copy.
 #include "LibMarkup/markup/hvmarkupsettings.h"
 
 #include "LibCore/debug/hvdump.h"

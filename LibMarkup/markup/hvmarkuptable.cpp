@@ -1,3 +1,4 @@
+// A table of a report page: the header row, cells and the growth of rows and columns.
 #include "LibMarkup/markup/hvmarkuptable.h"
 
 #include "LibCore/debug/hvdump.h"

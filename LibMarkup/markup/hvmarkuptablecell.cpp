@@ -1,3 +1,4 @@
+// One cell of a report table.
 #include "LibMarkup/markup/hvmarkuptablecell.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A run of text in a report page.
 #include "LibMarkup/markup/hvmarkuptextelement.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// Report pages as HTML: a golden table, escaping, styles, tables, and what a browser reads of them.
 #include <gtest/gtest.h>
 
 #include <sstream>

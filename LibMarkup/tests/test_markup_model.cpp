@@ -1,3 +1,4 @@
+// The report page model: paragraphs, tables and cells, default styles, copies and dumps.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,4 @@
+// Report pages written as plain text, tables in bars.
 #include <gtest/gtest.h>
 
 #include <sstream>

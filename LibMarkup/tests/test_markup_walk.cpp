@@ -1,3 +1,4 @@
+// The walk over a report page: failing and throwing steps, null entries, large pages.
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -1,3 +1,4 @@
+// Where the nested blocks of a text end, noted in one scan however deep they nest.
 #include "LibObject/object/hvblockextents.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The stream object blocks are written through: a fixed buffer handed on whole each time it fills.
 #include "LibObject/object/hvblockoutput.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// One signal connection: the receiver and its callback.
 #include "LibObject/object/hvconnection.h"
 
 #include "LibObject/object/hvsignal.h"

@@ -1,3 +1,4 @@
+// The connections of one object and of the objects connected to it: connect, emit, disconnect.
 #include "LibObject/object/hvconnectiondata.h"
 
 #include "LibObject/object/hvobject.h"

@@ -1,3 +1,4 @@
+// The entries of the blocks being read on this thread, kept in one reused array without copies.
 #include "LibObject/object/hventryranges.h"
 
 #include "LibCore/error/hverror.h"

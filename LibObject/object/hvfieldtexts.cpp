@@ -1,3 +1,5 @@
+// The fields a class reads in one walk over a block's entries, found by their
+// tag's first character.
 #include "LibObject/object/hvfieldtexts.h"
 
 HVFieldTexts::HVFieldTexts(std::initializer_list<HVObject::FieldText> fields)

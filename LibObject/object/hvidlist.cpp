@@ -1,3 +1,4 @@
+// An ordered list of ids: selections, list views and notification targets, kept linear when long.
 #include "LibObject/object/hvidlist.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The root of every persistent class: its class id, the entries no field took,
+// and its signal connections.
 #include "LibObject/object/hvobject.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The class registry: class names to create functions, filled before main.
 #include "LibObject/object/hvobjectindex.h"
 
 HVObjectIndex::HVObjectIndex() : m_entries(true) {}

@@ -1,3 +1,4 @@
+// One registered class: its name, id and create function.
 #include "LibObject/object/hvobjectindexentry.h"
 
 HVObjectIndexEntry::HVObjectIndexEntry(int id, const std::string& name, HVCreateFunction create)

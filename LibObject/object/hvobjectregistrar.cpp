@@ -1,3 +1,4 @@
+// The static object whose construction registers a class before main.
 #include "LibObject/object/hvobjectregistrar.h"
 
 #include "LibObject/object/hvobjectindex.h"

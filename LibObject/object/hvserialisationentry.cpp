@@ -1,3 +1,4 @@
+// One entry of an object block, read and written: a tagged value, a nested block or a bare value.
 #include "LibObject/object/hvserialisationentry.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A signal key, identified by the address of its static instance.
 #include "LibObject/object/hvsignal.h"
 
 #include <ostream>

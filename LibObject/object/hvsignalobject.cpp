@@ -1,3 +1,4 @@
+// The signal key the external-command runner emits.
 #include "LibObject/object/hvsignalobject.h"
 
 #include <ostream>

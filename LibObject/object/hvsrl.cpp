@@ -1,3 +1,4 @@
+// The base adapter between one field and the object text format.
 #include "LibObject/object/hvsrl.h"
 
 #include "LibCore/debug/hvdump.h"

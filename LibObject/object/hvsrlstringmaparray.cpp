@@ -1,3 +1,4 @@
+// The adapter of a text-to-text map, one "key=value" line per pair.
 #include "LibObject/object/hvsrlstringmaparray.h"
 
 #include "LibCore/debug/hvdump.h"

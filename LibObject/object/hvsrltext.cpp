@@ -1,3 +1,5 @@
+// The text of one value of the object format, per type: doubles in their shortest
+// exact form, types with a text form of their own, the rest by stream operators.
 #include "LibObject/object/hvsrltext.h"
 
 #include "LibObject/object/hvblockoutput.h"

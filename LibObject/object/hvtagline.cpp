@@ -1,3 +1,4 @@
+// The lines of one tag, escaped straight into the buffer: tagged, plain, nested and typed values.
 #include "LibObject/object/hvtagline.h"
 
 #include "LibCore/textstr/escapedbytes.h"

@@ -1,3 +1,4 @@
+// An input stream over a text without copying it: lines, clean lines and the ranges of blocks.
 #include "LibObject/object/hvtextinput.h"
 
 #include "LibCore/debug/hvdump.h"

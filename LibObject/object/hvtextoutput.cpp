@@ -1,3 +1,4 @@
+// An output stream straight into a text, without a string stream's copy.
 #include "LibObject/object/hvtextoutput.h"
 
 #include "LibCore/debug/hvdump.h"

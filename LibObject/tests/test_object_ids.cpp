@@ -1,3 +1,4 @@
+// Ids and id lists: wildcard matches, text forms, unique adds, removal and out-of-range reads.
 #include "LibCore/textstr/hvid.h"
 #include "LibObject/object/hvidlist.h"
 

@@ -1,3 +1,4 @@
+// The class registry, clones, and signals emitted and disconnected.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibObject/object/hvconnectiondata.h"

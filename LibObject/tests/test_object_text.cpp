@@ -1,3 +1,5 @@
+// The object text format: a worked example byte for byte, escapes, unread
+// entries kept, line ends and errors.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/textstr/hvscopeguard.h"

@@ -1,3 +1,5 @@
+// The field adapters: defaults that write no line, doubles, dates, repeat
+// rules, vectors and string maps.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdaterepeat.h"

@@ -1,3 +1,4 @@
+// External commands: running one detached or attached, waiting on it, and announcing its end.
 #include "LibProcess/process/hvprocess.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// External commands: the command line split into words, wrapped in the
+// terminal, variables expanded.
 #include "LibProcess/process/hvprocess.h"
 
 #include "LibCore/error/hverror.h"

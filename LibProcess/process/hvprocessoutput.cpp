@@ -1,3 +1,4 @@
+// External commands: the output read for keywords and prompts, and the answer to a prompt.
 #include "LibProcess/process/hvprocess.h"
 
 #include "LibCore/textstr/whitespace.h"

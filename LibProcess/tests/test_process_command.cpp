@@ -1,3 +1,4 @@
+// Command lines split into words, variables replaced, and the terminal wrapped around them.
 #include "LibProcess/process/hvprocess.h"
 #include "LibProcess/tests/processtestsupport.h"
 

@@ -1,3 +1,4 @@
+// An external command's output read for protocol lines, keywords and prompts.
 #include "LibDate/date/hvduration.h"
 #include "LibProcess/process/hvprocess.h"
 #include "LibProcess/tests/processtestsupport.h"

@@ -1,3 +1,5 @@
+// Running external commands: exit codes, arguments, missing programs, crashes,
+// attached and detached runs.
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibProcess/process/hvprocess.h"

@@ -1,3 +1,5 @@
+// The hand-over of a definition text to the user's own editor: the private
+// file, its text back, failures.
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 #include "tests/support/childprocesstestsupport.h"
 #include "tests/support/fulldisktestsupport.h"

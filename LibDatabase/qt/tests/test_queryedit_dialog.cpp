@@ -1,3 +1,4 @@
+// The query editor: adding, cloning, renaming, the test build, Ok and Cancel, unusable names.
 #include "LibDatabase/qt/hvqueryeditqt.h"
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 

@@ -1,3 +1,4 @@
+// A script stored with Ok survives a kill right after it.
 #include "LibDatabase/qt/hvscripteditqt.h"
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 

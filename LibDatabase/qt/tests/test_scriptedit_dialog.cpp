@@ -1,3 +1,5 @@
+// The script editor in edit and view mode: new scripts, the last run's error,
+// the test build, trust, Cancel.
 #include "LibDatabase/qt/hvscripteditqt.h"
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 

@@ -1,3 +1,5 @@
+// The spec editor: adding, cloning, locked specs, renames carried into
+// references, build errors, Cancel.
 #include "LibDatabase/qt/hvspeceditqt.h"
 #include "LibDatabase/qt/tests/defedittestsupport.h"
 

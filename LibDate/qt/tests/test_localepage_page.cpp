@@ -1,3 +1,5 @@
+// The regional settings page: what it shows, what Ok writes into the locale,
+// Use Default, failed writes.
 #include "LibCore/textstr/hvidstring.h"
 #include "LibDate/qt/tests/localepagetestsupport.h"
 

@@ -1,3 +1,4 @@
+// The time-slot editor driven by keys: which end follows an edit, picks, Ok and Cancel.
 #include "LibDate/qt/hvsloteditqt.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"

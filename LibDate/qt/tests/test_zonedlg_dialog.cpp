@@ -1,3 +1,5 @@
+// The zone dialog driven as a user would: typed offsets, daylight saving, out-
+// of-range offsets, Ok and Cancel.
 #include "LibDate/date/hvzonecode.h"
 #include "LibDate/qt/hvtimezoneqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
