@@ -1,3 +1,5 @@
+// The screenshot program's steps: waiting, showing, focusing, grabbing dialogs and saving
+// the pictures.
 #include "screenshots/shotsupport.h"
 
 #include "LibCore/error/hverror.h"

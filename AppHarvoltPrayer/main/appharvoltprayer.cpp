@@ -1,3 +1,5 @@
+// The prayer program's start: its command line, the hand-over of a URL to the
+// copy already running, and the main window opened on the prayer database.
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 
 #include "AppHarvoltPrayer/prayer/prayerdb.h"

@@ -1,3 +1,5 @@
+// The program's entry: a Qt application when there is a display, else only the
+// informational options.
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "LibGui/qt/hvqtapp.h"
 

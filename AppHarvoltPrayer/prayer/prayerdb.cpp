@@ -1,3 +1,4 @@
+// The prayer database's class registration, its load and stored form, and its dump.
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The local socket between copies of the program: listening, handing a URL over,
+// and the user checks at both ends.
 #include "AppHarvoltPrayer/qt/instancechannelqt.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// The list of prayer groups: its form, and viewing, adding, editing and deleting a group.
 #include "AppHarvoltPrayer/qt/prayergrouplistqt.h"
 
 #include "AppHarvoltPrayer/prayer/prayerdb.h"

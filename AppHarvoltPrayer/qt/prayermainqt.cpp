@@ -1,3 +1,4 @@
+// The prayer main window's making: its day lists, actions, menus and notification schemes.
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 
 #include "AppHarvoltPrayer/prayer/prayerdb.h"

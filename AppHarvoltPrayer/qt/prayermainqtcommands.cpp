@@ -1,3 +1,5 @@
+// The prayer main window's commands: praying and reviewing, the list clicks, the buttons,
+// and the file, help and settings menus.
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "AppHarvoltPrayer/qt/prayergrouplistqt.h"

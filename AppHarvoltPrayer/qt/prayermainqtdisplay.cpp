@@ -1,3 +1,5 @@
+// The prayer main window's redraw: the guide, the prayer, focus, event and contact lists,
+// and the shortcut buttons.
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 
 #include "AppHarvoltPrayer/prayer/prayerdb.h"

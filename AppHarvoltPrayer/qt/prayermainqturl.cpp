@@ -1,3 +1,5 @@
+// The prayer main window's commands that arrive as URLs (praying, reviewing, a note, a
+// person) and the reminders it collects for the notification list and opens.
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"
 #include "LibCore/error/hverror.h"

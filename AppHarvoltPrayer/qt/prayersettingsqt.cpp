@@ -1,3 +1,4 @@
+// The prayer page of the settings dialog: its fields, filled from the database and saved back.
 #include "AppHarvoltPrayer/qt/prayersettingsqt.h"
 
 #include "AppHarvoltPrayer/prayer/prayerdb.h"

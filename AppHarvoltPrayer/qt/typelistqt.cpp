@@ -1,3 +1,4 @@
+// The list of prayer types: its form, showing a type and adding one.
 #include "AppHarvoltPrayer/qt/typelistqt.h"
 
 #include "LibCore/debug/hvdump.h"

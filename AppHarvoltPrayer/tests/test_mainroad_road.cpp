@@ -1,3 +1,5 @@
+// The main road on a fresh home: a prayer added, prayed, and found prayed when the file opens
+// again.
 #include "AppHarvoltPrayer/tests/mainroadtestsupport.h"
 #include "LibGui/qt/tests/windowtestsupport.h"
 

@@ -1,3 +1,5 @@
+// The prayer database: made by the registry, its copy, its filing of updates and events, and
+// the specs a file gets on open.
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "LibCore/error/hverror.h"
 #include "LibCore/error/hverrorcodes.h"

@@ -1,3 +1,5 @@
+// The program's start: the given file, a file that is no database, a fresh home, and a URL
+// argument.
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/prayer/prayerdb.h"
 #include "AppHarvoltPrayer/qt/prayermainqt.h"

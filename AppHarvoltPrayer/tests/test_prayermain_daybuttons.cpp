@@ -1,3 +1,5 @@
+// The main window's day buttons offered by the warned types, and the warning on each of their
+// prayer rows.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvfixedclock.h"

@@ -1,3 +1,4 @@
+// The feedback prompt, checked once a second after a redraw with nothing to do.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/param/hvparam.h"
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"

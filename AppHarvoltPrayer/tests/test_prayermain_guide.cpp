@@ -1,3 +1,4 @@
+// The main window's guide: the start page, the review guide and its buttons.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibDate/date/hvfixedclock.h"
 #include "LibGui/qt/hvbuttonboxqt.h"

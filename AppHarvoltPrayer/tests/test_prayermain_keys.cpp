@@ -1,3 +1,4 @@
+// The main window's keys: praying by key, and the keyboard handed to the praying screen.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"

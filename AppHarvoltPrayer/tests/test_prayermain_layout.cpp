@@ -1,3 +1,4 @@
+// The main window's layout at the default size and in a large window.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibDate/date/hvduration.h"
 #include "LibGui/qt/hvguideformqt.h"

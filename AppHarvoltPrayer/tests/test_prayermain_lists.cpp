@@ -1,3 +1,5 @@
+// The main window's lists on a narrow page, the review walk over the types, and the notes
+// bar's quick note.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbnote.h"

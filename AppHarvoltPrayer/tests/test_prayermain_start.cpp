@@ -1,3 +1,4 @@
+// The main window at the start: a named file on a fresh home, and the lists it shows.
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/error/hverrorcodes.h"

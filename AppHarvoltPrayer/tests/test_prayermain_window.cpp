@@ -1,3 +1,5 @@
+// The prayer main window: its names, menus and bars, the lists it draws and what their rows
+// and buttons do.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibCore/application/hvapplication.h"
 #include "AppHarvoltPrayer/qt/prayersettingsqt.h"

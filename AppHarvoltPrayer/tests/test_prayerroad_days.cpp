@@ -1,3 +1,4 @@
+// Past events listed today while they are within two weeks.
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"
 #include "LibDate/date/hvdate.h"

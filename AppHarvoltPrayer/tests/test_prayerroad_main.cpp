@@ -1,3 +1,4 @@
+// The prayer road: the listed prayers prayed, and a second start showing them prayed.
 #include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"

@@ -1,3 +1,4 @@
+// The prayer settings page: the limits of focus days and delay, the checks and the contact URL.
 #include "AppHarvoltPrayer/qt/prayersettingsqt.h"
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "LibGui/qt/hvlineeditqt.h"

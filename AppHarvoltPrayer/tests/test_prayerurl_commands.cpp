@@ -1,3 +1,5 @@
+// The commands that arrive as URLs: the day commands, focus, person and note, a URL before
+// the load, and the prayer reminders.
 #include "AppHarvoltPrayer/main/appharvoltprayer.h"
 #include "AppHarvoltPrayer/tests/prayermaintestsupport.h"
 #include "AppHarvoltPrayer/tests/prayerroadtestsupport.h"

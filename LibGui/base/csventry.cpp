@@ -1,3 +1,4 @@
+// One field of a table file, quoted, and kept from running as a spreadsheet formula.
 #include "LibGui/base/csventry.h"
 
 #include "LibCore/textstr/csvtext.h"

@@ -1,3 +1,4 @@
+// A colour in percentages: comparison, the text colour that stands out on it, its hex form.
 #include "LibGui/base/hvcolour.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The sizing rule of one column: the width it takes between its limits.
 #include "LibGui/base/hvcolumndetails.h"
 
 #include "LibCore/debug/hvdump.h"

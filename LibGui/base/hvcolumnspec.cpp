@@ -1,3 +1,4 @@
+// The sizing rules of a list or table widget turned into column widths and the widget's limits.
 #include "LibGui/base/hvcolumnspec.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The hook of a table row or column that leaves every cell as it is.
 #include "LibGui/base/hvdatahandler.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The row hook that colours numeric cells by a target range and records the extremes.
 #include "LibGui/base/hvdatahandlerrange.h"
 
 #include "LibCore/debug/hvdump.h"

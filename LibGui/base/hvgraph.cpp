@@ -1,3 +1,4 @@
+// A graph's data range and drawing area, and the mapping of values to pixels.
 #include "LibGui/base/hvgraph.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// One plotted point with its label and tool tip.
 #include "LibGui/base/hvgraphpoint.h"
 
 #include "LibCore/debug/hvdump.h"

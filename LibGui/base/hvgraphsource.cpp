@@ -1,3 +1,4 @@
+// One plotted series: its points, the rectangle they span, its y-axis ticks and their texts.
 #include "LibGui/base/hvgraphsource.h"
 
 #include "LibCore/debug/hvdump.h"

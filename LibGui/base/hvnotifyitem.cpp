@@ -1,3 +1,4 @@
+// One reminder: sameness with another and the order by priority.
 #include "LibGui/base/hvnotifyitem.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// A window's reminder store: the check pass, the new and gone reminders, snoozes,
+// the schemes and their saved responses.
 #include "LibGui/base/hvnotifylist.h"
 
 #include "LibCore/debug/hvdump.h"

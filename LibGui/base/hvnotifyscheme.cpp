@@ -1,3 +1,5 @@
+// How one kind of reminder is shown: its response, whether the tray can show messages,
+// and the key its setting is saved under.
 #include "LibGui/base/hvnotifyscheme.h"
 
 #include "LibCore/debug/hvdump.h"

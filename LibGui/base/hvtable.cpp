@@ -1,3 +1,5 @@
+// A grid of text cells with headers and row and column hooks: sizing, cells, sorting,
+// column removal and the CSV file.
 #include "LibGui/base/hvtable.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// One table cell or header: its text, the object it stands for, its colour.
 #include "LibGui/base/hvtableentry.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A dated value waiting to be plotted, and the order by date.
 #include "LibGui/base/hvtimegraphpoint.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A graph series of dated values: turning them into points, merged by date or summed up.
 #include "LibGui/base/hvtimegraphsource.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The about box: its frames for the program, the build and the maker; its links.
 #include "LibGui/qt/hvaboutboxqt.h"
 
 #include "LibComms/email/hvurlopener.h"

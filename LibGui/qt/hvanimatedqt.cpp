@@ -1,3 +1,5 @@
+// The placement states of a managed dialog or page and its animated moves: sliding in,
+// sliding off, moving, hiding and lowering.
 #include "LibGui/qt/hvanimatedqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The windowed program's application object: the start in the event loop, the program's
+// URLs, the registry of main windows and the status strips.
 #include "LibGui/qt/hvapplicationqt.h"
 
 #include "LibCore/debug/hvdump.h"

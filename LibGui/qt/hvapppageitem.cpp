@@ -1,3 +1,4 @@
+// One button of the application page, a separator or a column break.
 #include "LibGui/qt/hvapppageitem.h"
 
 HVAppPageItem::HVAppPageItem(const std::string& text, const std::string& icon, QObject* receiver,

@@ -1,3 +1,5 @@
+// The application page: its two columns of buttons, window switching and the framework's
+// own entries.
 #include "LibGui/qt/hvapppageqt.h"
 
 #include "LibCore/application/hvapplication.h"

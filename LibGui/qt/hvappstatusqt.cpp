@@ -1,3 +1,4 @@
+// The veil over a main window that shows a foreground status message.
 #include "LibGui/qt/hvappstatusqt.h"
 
 #include "LibCore/application/hvapplication.h"

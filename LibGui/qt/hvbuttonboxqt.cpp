@@ -1,3 +1,4 @@
+// The button bar's making: the standard buttons, their places, spacers, sub-boxes and tab order.
 #include "LibGui/qt/hvbuttonboxqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The button bar's refresh on a resize: buttons following their actions, sub-boxes moved
+// to the overflow bar; and its help and intro keys.
 #include "LibGui/qt/hvbuttonboxqt.h"
 
 #include "LibCore/application/hvhelp.h"

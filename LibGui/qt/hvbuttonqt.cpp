@@ -1,3 +1,4 @@
+// The bar's push button that mirrors an action's text, icon, tip and enabled state.
 #include "LibGui/qt/hvbuttonqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The drop-down list filled from texts or (id, name) tables that tells the choice as an id.
 #include "LibGui/qt/hvcomboboxqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The completion window: a field, the matching choices, and the value handed back.
 #include "LibGui/qt/hvcompleterboxqt.h"
 
 #include "LibCore/debug/hvdump.h"

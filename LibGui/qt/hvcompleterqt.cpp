@@ -1,3 +1,4 @@
+// The program's completer: its choices and their match anywhere in a choice, ignoring case.
 #include "LibGui/qt/hvcompleterqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// Writing an exported table file in one piece, with the user told when it fails.
 #include "LibGui/qt/hvcsvfile.h"
 
 #include "LibCore/error/hverror.h"

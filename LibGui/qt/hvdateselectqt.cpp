@@ -1,3 +1,5 @@
+// The compact date entry: day, month and year fields in the user's order, their parsing
+// and the picker they open.
 #include "LibGui/qt/hvdateselectqt.h"
 
 #include "LibCore/debug/hvdump.h"

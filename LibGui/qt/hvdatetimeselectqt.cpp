@@ -1,3 +1,4 @@
+// The date and time picker: the calendar, the clock-face keypad, "Now" and the blank date.
 #include "LibGui/qt/hvdatetimeselectqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// Desktop messages through the notification service on the session bus, and their clicks.
 #include "LibGui/qt/hvdbusnotifierqt.h"
 
 #include "LibCore/application/hvapplication.h"

@@ -1,3 +1,4 @@
+// The one installed notification port of the process and its replacement.
 #include "LibGui/qt/hvdesktopnotifyportqt.h"
 
 namespace {

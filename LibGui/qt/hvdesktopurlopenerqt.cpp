@@ -1,3 +1,4 @@
+// Opening URLs the desktop's own way while this opener is installed.
 #include "LibGui/qt/hvdesktopurlopenerqt.h"
 
 #include <QDesktopServices>

@@ -1,3 +1,4 @@
+// The window that edits a plain text and hands it back on Ok or Cancel.
 #include "LibGui/qt/hvdetailseditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The window that shows a long text read-only and may copy it on Ok.
 #include "LibGui/qt/hvdetailsqt.h"
 
 #include "LibCore/debug/hvdump.h"

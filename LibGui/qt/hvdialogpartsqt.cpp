@@ -1,3 +1,5 @@
+// The pieces the framework's dialogs are built from: raised frames and bars, tight layouts,
+// overlay panels, hinted fields, the logo and the names read out to a screen reader.
 #include "LibGui/qt/hvdialogpartsqt.h"
 
 #include "LibGui/qt/hvbuttonboxqt.h"

@@ -1,3 +1,4 @@
+// The dialog base's making and opening: modal or embedded, its background, the first focus.
 #include "LibGui/qt/hvdialogqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The dialog base's closing: close_dialog, the embedded close, swipes, Escape and the close
+// events.
 #include "LibGui/qt/hvdialogqt.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// The dialog base's refresh: the guarded slots, the three update levels and the coalescing timer.
 #include "LibGui/qt/hvdialogqt.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// The hours, minutes and seconds fields of a duration, read on every keystroke.
 #include "LibGui/qt/hvdurationqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The error dialog: the user text, the details on request, and the report mailed to support.
 #include "LibGui/qt/hverrorqt.h"
 
 #include "LibComms/email/hvemail.h"

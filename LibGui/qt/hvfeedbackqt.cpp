@@ -1,3 +1,5 @@
+// The feedback invitation: its offers to write to support or review the program, and the
+// periodic prompt that opens it.
 #include "LibGui/qt/hvfeedbackqt.h"
 
 #include "LibComms/email/hvemail.h"

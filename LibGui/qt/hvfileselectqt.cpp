@@ -1,3 +1,4 @@
+// The file chooser's own dialog: one folder's entries, the name field and the answer.
 #include "LibGui/qt/hvfileselectqt.h"
 
 #include "LibCore/debug/hvdump.h"

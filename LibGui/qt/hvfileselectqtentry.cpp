@@ -1,3 +1,5 @@
+// The file chooser's entry points: open and save, the platform's dialog or the program's own,
+// and the path handed to the callback.
 #include "LibGui/qt/hvfileselectqt.h"
 
 #include "LibCore/error/hverror.h"

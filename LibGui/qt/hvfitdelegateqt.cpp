@@ -1,3 +1,4 @@
+// The table's item delegate, which measures each plain text once while a fit sizes the columns.
 #include "LibGui/qt/hvfitdelegateqt.h"
 
 #include <QVariant>

@@ -1,3 +1,4 @@
+// A form item's kinds, value and settings, and its reports when the user changes it.
 #include "LibGui/qt/hvformitemqt.h"
 #include "LibGui/qt/hvformitemqtimpl.h"
 

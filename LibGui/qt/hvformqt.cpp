@@ -1,3 +1,4 @@
+// A generated form: its items in a grid of one or more columns, its height, finding an item.
 #include "LibGui/qt/hvformqt.h"
 
 #include "LibCore/debug/hvdump.h"

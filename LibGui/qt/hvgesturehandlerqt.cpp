@@ -1,3 +1,5 @@
+// The gesture mix-in: tap-and-hold, double tap and swipe turned into calls, and the pop-up
+// edit menu.
 #include "LibGui/qt/hvgesturehandlerqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The graphs' scene: tool tips on a click, and zooming by a middle drag or the wheel.
 #include "LibGui/qt/hvgraphicssceneqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A chart on a graphics scene: its view, the axes, grid, x labels, points and their labels.
 #include "LibGui/qt/hvgraphqt.h"
 
 #include "LibCore/debug/hvdump.h"

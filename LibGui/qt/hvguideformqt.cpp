@@ -1,3 +1,4 @@
+// The manual page shown inside a window: its buttons, and whether the reader closed it for good.
 #include "LibGui/qt/hvguideformqt.h"
 
 #include "LibCore/application/hvhelp.h"

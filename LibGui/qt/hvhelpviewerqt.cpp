@@ -1,3 +1,4 @@
+// The manual viewer: a page with its history and home, and the search through the whole manual.
 #include "LibGui/qt/hvhelpviewerqt.h"
 
 #include "LibCore/application/hvapplication.h"

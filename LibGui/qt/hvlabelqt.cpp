@@ -1,3 +1,4 @@
+// The program's text label: its copy menu, swipes and text setting.
 #include "LibGui/qt/hvlabelqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The program's single-line field: its buttons inside, completion, the edit menu, word
+// selection and its own keys.
 #include "LibGui/qt/hvlineeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

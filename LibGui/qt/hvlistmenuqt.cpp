@@ -1,3 +1,4 @@
+// The tree list's row menu: the context menu and the strip of buttons beside a swiped row.
 #include "LibGui/qt/hvlistmenuqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The location dialog: latitude, longitude and altitude fields, and the point handed back.
 #include "LibGui/qt/hvlocationqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The main window base: showing and closing, kept geometry, the delayed refresh, the status strip.
 #include "LibGui/qt/hvmainwindowqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A menu shown as a column of buttons, one per usable action, submenus as further lists.
 #include "LibGui/qt/hvmenulistqt.h"
 
 #include "LibCore/debug/hvdump.h"

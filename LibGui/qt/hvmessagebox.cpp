@@ -1,3 +1,4 @@
+// The button specifications every message box shares, put together from a caption and markers.
 #include "LibGui/qt/hvmessagebox.h"
 
 #include "LibCore/debug/hvdump.h"

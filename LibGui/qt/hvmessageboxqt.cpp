@@ -1,3 +1,5 @@
+// The desktop message box: its form, its buttons from their specifications, the details and
+// the answer handed to the asker.
 #include "LibGui/qt/hvmessageboxqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The registration of the types that travel in QVariants and queued connections.
 #include "LibGui/qt/hvmetatypesqt.h"
 
 void register_hv_meta_types() {

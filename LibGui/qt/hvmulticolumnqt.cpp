@@ -1,3 +1,4 @@
+// Children side by side while they fit their column width, stacked when narrower.
 #include "LibGui/qt/hvmulticolumnqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A main window's notification strip: the first reminder, and the button that shows them all.
 #include "LibGui/qt/hvnotifybarqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The alert dialog: one reminder at a time on top of other programs, with Go, Close, Close
+// All and Options.
 #include "LibGui/qt/hvnotifydialogqt.h"
 
 #include "LibCore/application/hvapplication.h"

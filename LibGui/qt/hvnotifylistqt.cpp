@@ -1,3 +1,5 @@
+// The notification list on screen: its rows, new reminders as alerts or desktop messages,
+// withdrawn ones, and the tray icon of the top scheme.
 #include "LibGui/qt/hvnotifylistqt.h"
 
 #include "LibCore/application/hvapplication.h"

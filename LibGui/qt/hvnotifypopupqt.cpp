@@ -1,3 +1,4 @@
+// The strip along the main window's bottom edge for a message the desktop could not show.
 #include "LibGui/qt/hvnotifypopupqt.h"
 
 #include <QHBoxLayout>

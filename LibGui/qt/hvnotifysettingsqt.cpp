@@ -1,3 +1,4 @@
+// The reminder settings page: each kind's response and the tray icon choice.
 #include "LibGui/qt/hvnotifysettingsqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The dialog that asks for one number under a prompt.
 #include "LibGui/qt/hvnumbereditqt.h"
 
 #include "LibCore/debug/hvdump.h"

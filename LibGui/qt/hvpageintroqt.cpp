@@ -1,3 +1,5 @@
+// The quick tour over a window: its description, the walk through its tool tips, its manual
+// page, and undo and redo of the open database.
 #include "LibGui/qt/hvpageintroqt.h"
 
 #include "LibCore/application/hvhelp.h"

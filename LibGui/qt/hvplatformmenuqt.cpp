@@ -1,3 +1,4 @@
+// The cut, copy, paste and select-all strip: its buttons, where it shows, and what they do.
 #include "LibGui/qt/hvplatformmenuqt.h"
 
 #include "LibCore/debug/hvdump.h"

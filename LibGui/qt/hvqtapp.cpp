@@ -1,3 +1,4 @@
+// The program's QApplication: the desktop's file-open requests and the GUI hooks it installs.
 #include "LibGui/qt/hvqtapp.h"
 
 #include "LibCore/application/hvhelp.h"

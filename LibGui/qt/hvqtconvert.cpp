@@ -1,3 +1,4 @@
+// Conversions between the framework's dates and colours and Qt's.
 #include "LibGui/qt/hvqtconvert.h"
 
 #include "LibDate/date/hvdate.h"

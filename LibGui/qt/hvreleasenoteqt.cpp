@@ -1,3 +1,4 @@
+// The "New Features" dialog and the reading of its notes file.
 #include "LibGui/qt/hvreleasenoteqt.h"
 
 #include "LibCore/application/hvapplication.h"

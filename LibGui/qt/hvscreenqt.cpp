@@ -1,3 +1,4 @@
+// The screens as the windows see them, and the one a test may install instead.
 #include "LibGui/qt/hvscreenqt.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,5 @@
+// The scroll area of edit and settings pages: its mode, swipes and the content refitted at
+// each resize.
 #include "LibGui/qt/hvscrollareaqt.h"
 
 #include "LibCore/debug/hvdump.h"

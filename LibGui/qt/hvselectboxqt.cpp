@@ -1,3 +1,4 @@
+// The dialog that offers a list of texts to choose one from, or a free value.
 #include "LibGui/qt/hvselectboxqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The pick list's check mode and its choices.
 #include "LibGui/qt/hvselectlistqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The override cursor set for a scope and restored at its end.
 #include "LibGui/qt/hvsetcursorqt.h"
 
 #include <QCursor>

@@ -1,3 +1,4 @@
+// One plain setting of the settings dialog: its form item and the value it stores.
 #include "LibGui/qt/hvsettingsentry.h"
 
 #include "LibCore/debug/hvdump.h"

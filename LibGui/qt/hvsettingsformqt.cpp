@@ -1,3 +1,4 @@
+// The base of the settings pages, which store nothing unless a page does.
 #include "LibGui/qt/hvsettingsformqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The "Preferences" dialog: its tabs, the plain settings form, and storing every page on Ok.
 #include "LibGui/qt/hvsettingsqt.h"
 
 #include "LibCore/application/hvapplication.h"

@@ -1,3 +1,4 @@
+// A receiver and one of its slots or signals, to be told a result later.
 #include "LibGui/qt/hvslotqt.h"
 
 #include "LibCore/debug/hvdump.h"

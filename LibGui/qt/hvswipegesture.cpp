@@ -1,3 +1,4 @@
+// The swipe gesture's registered type, and its clearing between swipes.
 #include "LibGui/qt/hvswipegesture.h"
 
 #include "LibCore/debug/hvdump.h"

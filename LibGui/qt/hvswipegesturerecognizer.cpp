@@ -1,3 +1,4 @@
+// The recogniser that turns single-finger touch moves into swipe steps.
 #include "LibGui/qt/hvswipegesturerecognizer.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The real system tray, or the main window's icon where the desktop has no tray.
 #include "LibGui/qt/hvsystemtrayqt.h"
 
 #include "LibCore/application/hvapplication.h"

@@ -1,3 +1,5 @@
+// The table widget's cells: items and edit cells carrying their ids, the kept selection, and
+// its keys.
 #include "LibGui/qt/hvtablewidgetqt.h"
 
 #include "LibCore/debug/hvdump.h"

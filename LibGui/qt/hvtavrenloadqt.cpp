@@ -1,3 +1,5 @@
+// The "Database Load" dialog's opening, its pages and how it ends: a new database, a shared
+// one, or Cancel.
 #include "LibGui/qt/hvtavrenloadqt.h"
 
 #include "LibComms/cloud/hvgcloudservice.h"

@@ -1,3 +1,5 @@
+// The read-only rich-text view: replacing its content in place, copying, context requests
+// and where each kind of link goes.
 #include "LibGui/qt/hvtextbrowserqt.h"
 
 #include "LibComms/email/hvurlopener.h"

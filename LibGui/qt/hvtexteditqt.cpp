@@ -1,3 +1,4 @@
+// The multi-line plain-text field: its text as UTF-8, its edit menu, and pasted text cleaned.
 #include "LibGui/qt/hvtexteditqt.h"
 
 #include "LibCore/debug/hvdump.h"

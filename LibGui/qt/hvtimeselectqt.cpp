@@ -1,3 +1,5 @@
+// The compact time entry: hours, minutes, seconds and AM/PM fields, their parsing and the
+// display-only form.
 #include "LibGui/qt/hvtimeselectqt.h"
 
 #include "LibCore/debug/hvdump.h"

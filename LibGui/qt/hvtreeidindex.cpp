@@ -1,3 +1,4 @@
+// The look-up of kept ids by record number that the tree list tests its rows against.
 #include "LibGui/qt/hvtreeidindex.h"
 
 #include "LibObject/object/hvidlist.h"

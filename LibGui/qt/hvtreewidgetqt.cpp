@@ -1,3 +1,5 @@
+// The tree list's modes, row menus and filling: rows with their ids, the selection and
+// expansion kept across a refill, and its events.
 #include "LibGui/qt/hvtreewidgetqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The dialog around one page, opened on its own with Ok and Cancel or embedded.
 #include "LibGui/qt/hvwidgetcontainerqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The widget manager's stack: opening, closing and refreshing the dialogs placed in a window.
 #include "LibGui/qt/hvwidgetmgrqt.h"
 
 #include "LibCore/debug/hvdump.h"

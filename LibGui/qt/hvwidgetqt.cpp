@@ -1,3 +1,4 @@
+// The page base: its container, swipes as signals, and refreshes forwarded to its window.
 #include "LibGui/qt/hvwidgetqt.h"
 
 #include "LibCore/debug/hvdump.h"

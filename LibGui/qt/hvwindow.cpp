@@ -1,3 +1,4 @@
+// The toolkit-free part of a window: its help page and the heading of its quick tour.
 #include "LibGui/qt/hvwindow.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The window part's refresh levels and services: kept geometry and tabs, unavailable
+// actions, the widget manager, id combo boxes.
 #include "LibGui/qt/hvwindowqt.h"
 
 #include "LibCore/debug/hvdump.h"

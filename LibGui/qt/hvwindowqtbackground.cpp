@@ -1,3 +1,4 @@
+// The window part's backgrounds: a colour or an image, with dark text where it needs it.
 #include "LibGui/qt/hvwindowqt.h"
 
 #include "LibGui/qt/hvbuttonboxqt.h"

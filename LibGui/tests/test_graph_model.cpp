@@ -1,3 +1,4 @@
+// The graph model: data mapped to pixels, the ranges of its sources, y ticks and axis texts.
 #include <gtest/gtest.h>
 
 #include "LibDate/tests/datelocaletestsupport.h"

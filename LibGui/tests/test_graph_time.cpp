@@ -1,3 +1,4 @@
+// The time graph source: dated values turned into points, merged or summed.
 #include <gtest/gtest.h>
 
 #include "LibDate/date/hvdate.h"

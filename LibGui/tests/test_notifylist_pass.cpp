@@ -1,3 +1,5 @@
+// The reminder store's check pass: new, kept and removed reminders, their order, and the held
+// future one.
 #include "LibGui/tests/notifytestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"
 #include "tests/support/hometestsupport.h"

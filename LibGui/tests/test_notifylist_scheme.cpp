@@ -1,3 +1,4 @@
+// The reminder schemes: their responses, where a reminder shows, choices and settings key.
 #include "LibGui/tests/notifytestsupport.h"
 
 #include <gtest/gtest.h>

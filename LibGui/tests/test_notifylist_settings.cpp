@@ -1,3 +1,4 @@
+// The reminder responses and tray choice read from and saved to the user settings.
 #include "LibCore/param/hvparam.h"
 #include "LibGui/tests/notifytestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"

@@ -1,3 +1,4 @@
+// Snoozed and dismissed reminders held back until their end.
 #include "LibCore/error/hverrdetails.h"
 #include "LibGui/tests/notifytestsupport.h"
 #include "tests/support/errorcapturetestsupport.h"

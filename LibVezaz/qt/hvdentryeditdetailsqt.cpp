@@ -1,3 +1,5 @@
+// The entry edit dialog's page of an event's or journal entry's fields: its form, default
+// times, the details text and the written fields.
 #include "LibVezaz/qt/hvdentryeditdetailsqt.h"
 
 #include "LibCore/debug/hvdump.h"

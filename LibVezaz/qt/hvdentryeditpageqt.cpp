@@ -1,3 +1,4 @@
+// The base of the entry edit dialog's pages: the dialog's bar, swipes, focus and Cancel.
 #include "LibVezaz/qt/hvdentryeditpageqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The entry edit dialog: the page table by kind, its tabs and bar, apply, Ok and Cancel,
+// and sequences made from the entry.
 #include "LibVezaz/qt/hvdentryeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The entry edit dialog's repeat tab: the rule editor on the entry's rule, applied at the end.
 #include "LibVezaz/qt/hvdentryeditrepeatqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The dialog that asks how many entries a sequence makes and how to fill them.
 #include "LibVezaz/qt/hvdentrysequenceqt.h"
 
 #include "LibCore/debug/hvdump.h"

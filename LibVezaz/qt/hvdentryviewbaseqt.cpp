@@ -1,3 +1,5 @@
+// The base of the read-only entry pages: paging and close buttons, keys, and the shared
+// edit and delete.
 #include "LibVezaz/qt/hvdentryviewbaseqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The dialog around a paging entry view, embedded or modal, that views one entry or a list.
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The paging entry view: its page table by kind, paging through ids, the sliding pages, links
+// and the back list.
 #include "LibVezaz/qt/hvdentryviewqt.h"
 
 #include "LibCore/debug/hvdump.h"

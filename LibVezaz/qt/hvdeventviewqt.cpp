@@ -1,3 +1,5 @@
+// The event page: its buttons, and acknowledging, completing or turning an event into a
+// journal entry.
 #include "LibVezaz/qt/hvdeventviewqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The entry edit dialog's page for a prayer group: its form, its fields and their apply.
 #include "LibVezaz/qt/hvdgroupeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The prayer group page: its members and their prayers, praying for the group, the e-mail
+// to its members, adding and deleting.
 #include "LibVezaz/qt/hvdgroupviewqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The journal entry page: its buttons and its entry as a small report.
 #include "LibVezaz/qt/hvdjournalviewqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The entry edit dialog's page for a person: its form, its fields and groups, and their apply.
 #include "LibVezaz/qt/hvdpersoneditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The list of people: browsing or picking one, the search, and adding, editing and deleting.
 #include "LibVezaz/qt/hvdpersonlistqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The wait for the new-person editor of a pick, reporting the person it made.
 #include "LibVezaz/qt/hvdpersonpickwaitqt.h"
 
 #include "LibVezaz/qt/hvdentryeditqt.h"

@@ -1,3 +1,5 @@
+// The person page's content and commands: contact, groups, prayers and events, marking
+// prayers, the contact reminder and URL.
 #include "LibVezaz/qt/hvdpersonviewqt.h"
 
 #include "LibComms/email/hvurlopener.h"

@@ -1,3 +1,4 @@
+// The wait for the first prayer type's editor, after which the new prayer opens.
 #include "LibVezaz/qt/hvdprayertypewaitqt.h"
 
 #include "LibCore/error/hverror.h"

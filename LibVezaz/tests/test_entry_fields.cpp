@@ -1,3 +1,5 @@
+// The entry's members as named fields: their texts, what setting them changes, and quick
+// notes applied to an entry.
 #include "LibVezaz/tests/entrytestsupport.h"
 
 #include "LibDatabase/db/hvdbnote.h"

@@ -1,3 +1,5 @@
+// The entry record: unset values, setters and the skip flag, the time, id remap, copies,
+// creation and the dump.
 #include "LibVezaz/tests/entrytestsupport.h"
 
 #include "LibCore/error/hverrorcodes.h"

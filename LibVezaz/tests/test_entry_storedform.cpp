@@ -1,3 +1,4 @@
+// The entry's stored form in every version, and the keys a subclass prefixes.
 #include "LibVezaz/tests/entrytestsupport.h"
 
 #include "LibCore/error/hverrorcodes.h"

@@ -1,3 +1,4 @@
+// Acknowledging an event, and the events that are never acknowledged.
 #include <gtest/gtest.h>
 
 #include "LibDate/date/hvfixedclock.h"

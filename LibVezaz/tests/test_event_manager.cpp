@@ -1,3 +1,4 @@
+// The event manager: new events filed, look-ups, reminders, pending events and sequences.
 #include <gtest/gtest.h>
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// The event record: its stored form and rule, copies, the dump, completing it, past and order.
 #include <gtest/gtest.h>
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// The journal manager: new entries filed, look-ups, and an event turned into a journal entry.
 #include "LibVezaz/tests/entrytestsupport.h"
 
 #include "LibCore/error/hverrorcodes.h"

@@ -1,3 +1,4 @@
+// The journal record: its stored form in every version, its full text, kind, copies and dump.
 #include "LibVezaz/tests/entrytestsupport.h"
 
 #include "LibCore/error/hverrorcodes.h"

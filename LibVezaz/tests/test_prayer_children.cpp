@@ -1,3 +1,5 @@
+// A prayer's updates and events: soon, their orders, the day check, the upgrade of old updates
+// and the archived details.
 #include "LibCore/error/hverrdetails.h"
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDate/date/hvdaterepeat.h"

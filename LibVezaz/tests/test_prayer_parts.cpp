@@ -1,3 +1,4 @@
+// A prayer's parts made on first use, its dump with and without children, and rare fields.
 #include "LibCore/error/hverrdetails.h"
 #include "LibDate/date/hvdateslot.h"
 #include "LibVezaz/tests/prayertestsupport.h"

@@ -1,3 +1,4 @@
+// A prayer's score and review score over time, and the orders by them.
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibDate/date/hvlocale.h"
 #include "LibVezaz/tests/prayertestsupport.h"

@@ -1,3 +1,5 @@
+// A prayer's selection for the day: counts, focus, manual and group selection, the daily reset
+// and its state.
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibVezaz/tests/prayertestsupport.h"
 

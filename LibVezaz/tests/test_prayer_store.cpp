@@ -1,3 +1,5 @@
+// A prayer's stored form: defaults, round trip, old fields, copies, the type's schedule, remap
+// and dump.
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibVezaz/tests/prayertestsupport.h"
 #include "LibVezaz/vezaz/hvdjournal.h"

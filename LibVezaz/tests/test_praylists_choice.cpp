@@ -1,3 +1,5 @@
+// The prayer manager's changes to a prayer: selection, contact, the shortcuts' effects and
+// their descriptions.
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,5 @@
+// What a prayer type has to do: prayers and reviews, skipped reviews, history, and the choice
+// lists.
 #include <gtest/gtest.h>
 
 #include "LibVezaz/tests/praylistsworld.h"

@@ -1,3 +1,4 @@
+// The order of the praying list: types, focus and urgent prayers, and the review lists.
 #include <gtest/gtest.h>
 
 #include <map>

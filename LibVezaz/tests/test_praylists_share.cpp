@@ -1,3 +1,4 @@
+// A prayer's text to share, plain and as HTML, bare or with escape bytes left out.
 #include <gtest/gtest.h>
 
 #include <fstream>

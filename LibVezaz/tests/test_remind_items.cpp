@@ -1,3 +1,4 @@
+// The prayer and contact reminders: when they are due, their schemes, priorities and texts.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The entry record every dated thing derives from: construction, the class registry, the
+// stored form, the dump, id repair, its state and the setters.
 #include "LibVezaz/vezaz/hvdentry.h"
 
 #include "LibCore/debug/hvdump.h"

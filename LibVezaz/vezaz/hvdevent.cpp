@@ -1,3 +1,5 @@
+// An event record: its repeat rule in the stored form, completing it, whether it is past, and
+// the order by time.
 #include "LibVezaz/vezaz/hvdevent.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// A journal record: construction from another entry, its full text and its stored form with
+// the fields of older files.
 #include "LibVezaz/vezaz/hvdjournal.h"
 
 #include "LibCore/debug/hvdump.h"

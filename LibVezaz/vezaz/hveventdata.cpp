@@ -1,3 +1,4 @@
+// The event domain's holder of its two containers.
 #include "LibVezaz/vezaz/hveventdata.h"
 
 #include "LibCore/debug/hvdump.h"

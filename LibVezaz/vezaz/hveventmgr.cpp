@@ -1,3 +1,5 @@
+// The event manager: new events, copies and sequences of a repeating one, the events still
+// pending and their reminders.
 #include "LibVezaz/vezaz/hveventmgr.h"
 
 #include "LibCore/debug/hvdump.h"

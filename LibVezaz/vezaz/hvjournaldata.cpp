@@ -1,3 +1,4 @@
+// The journal domain's holder of its two containers.
 #include "LibVezaz/vezaz/hvjournaldata.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The journal manager: new journal entries, finding one, and an event turned into one.
 #include "LibVezaz/vezaz/hvjournalmgr.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The names, container tags and default specs the vezaz files its records under.
 #include "LibVezaz/vezaz/hvvezazconstants.h"
 
 #include "LibDate/date/hvdaterepeat.h"

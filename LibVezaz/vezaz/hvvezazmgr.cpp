@@ -1,3 +1,4 @@
+// The domain managers' hooks as they are where a manager has nothing to do.
 #include "LibVezaz/vezaz/hvvezazmgr.h"
 
 #include "LibCore/debug/hvdump.h"

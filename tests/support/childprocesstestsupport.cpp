@@ -1,3 +1,5 @@
+// Running test code in a child process, as another user when the parent is root, and what
+// it reports through its pipe.
 #include "tests/support/childprocesstestsupport.h"
 
 #include "LibCore/error/hverrdetails.h"

@@ -1,3 +1,5 @@
+// The I/O seam that kills its process at a chosen disk-changing call, after the page cache
+// model has lost the unsynced work.
 #include "tests/support/crashseamtestsupport.h"
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// The temporary home and pinned locale of every test run, and the tests' file helpers.
 #include "tests/support/hometestsupport.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// The fault-injecting I/O seam: recording calls, and failing or skipping the chosen ones.
 #include "tests/support/iosseamtestsupport.h"
 
 HVTestIosSeam::HVTestIosSeam() : m_previous(HVIosSeam::install(this)) {}

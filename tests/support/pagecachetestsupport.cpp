@@ -1,3 +1,5 @@
+// The page cache model: which file contents and folder entries are synced, and what a power
+// loss puts back.
 #include "tests/support/pagecachetestsupport.h"
 
 #include <dirent.h>

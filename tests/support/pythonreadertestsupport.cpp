@@ -1,3 +1,5 @@
+// Running Python's readers on what the program writes: finding a python3 with the module,
+// and the HTML checks.
 #include "tests/support/pythonreadertestsupport.h"
 
 #include <QProcess>

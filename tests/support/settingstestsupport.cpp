@@ -1,3 +1,4 @@
+// Installing a test's own configuration file as the settings store.
 #include "tests/support/settingstestsupport.h"
 
 #include "LibCore/param/hvparam.h"

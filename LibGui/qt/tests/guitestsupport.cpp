@@ -1,3 +1,5 @@
+// The GUI tests' helpers: answering the modal dialogs a call opens, and recording the URLs
+// handed to the desktop.
 #include "LibGui/qt/tests/guitestsupport.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The dialog around one page: its form, its title and buttons, Ok and Cancel, and embedding.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvwidgetcontainerqt.h"

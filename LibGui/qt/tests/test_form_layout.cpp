@@ -1,3 +1,5 @@
+// The generated form: labels above or beside, item order, look-ups, tab order, focus, clearing
+// and the dump.
 #include "LibCore/error/hverrorsilence.h"
 #include "LibGui/qt/hvformitemqt.h"
 #include "LibGui/qt/hvformqt.h"

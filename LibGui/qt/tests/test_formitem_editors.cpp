@@ -1,3 +1,5 @@
+// The editors of form items by kind: their values, signals, read-only form, tool tips and
+// browse buttons.
 #include "LibCore/maths/hvgeopoint.h"
 #include "LibDate/date/hvduration.h"
 #include "LibDate/date/hvlocale.h"

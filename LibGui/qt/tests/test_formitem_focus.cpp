@@ -1,3 +1,4 @@
+// A form item being edited keeps its text through a rebuild and its focus.
 #include "LibGui/qt/hvformitemqt.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/tests/formitemtestsupport.h"

@@ -1,3 +1,4 @@
+// The date picker and location dialog of form items, and the field they fill.
 #include "LibCore/maths/hvgeopoint.h"
 #include "LibDate/date/hvdate.h"
 #include "LibDate/date/hvlocale.h"

@@ -1,3 +1,4 @@
+// The multi-column widget: stacked below its threshold, side by side at it.
 #include "LibGui/qt/hvmulticolumnqt.h"
 
 #include <gtest/gtest.h>

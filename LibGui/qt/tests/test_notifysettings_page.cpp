@@ -1,3 +1,4 @@
+// The reminder settings page: a row per scheme, the stored responses and the tray choice.
 #include "LibGui/base/hvnotifyscheme.h"
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvnotifylistqt.h"

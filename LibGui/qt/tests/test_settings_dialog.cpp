@@ -1,3 +1,5 @@
+// The "Preferences" dialog: its tabs and pages, the plain settings entries, Ok and the pages'
+// failures.
 #include "LibCore/application/hvhelp.h"
 #include "LibCore/error/hverrorsilence.h"
 #include "LibDate/date/hvlocale.h"

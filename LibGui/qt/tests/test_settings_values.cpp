@@ -1,3 +1,4 @@
+// The settings entries' values: numbers through the locale, dates and ticks as stored.
 #include "LibDate/date/hvlocale.h"
 #include "LibGui/qt/hvformitemqt.h"
 #include "LibGui/qt/hvformqt.h"

@@ -1,3 +1,4 @@
+// The calorie dialogs' common opening, which leaves no dialog behind when it fails.
 #include "LibVezaz/qt/cal/hvcaldialogrun.h"
 
 #include "LibCore/error/hverror.h"

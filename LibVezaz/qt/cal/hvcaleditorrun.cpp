@@ -1,3 +1,4 @@
+// Running a calorie record editor on a record under edit, released again when it fails.
 #include "LibVezaz/qt/cal/hvcaleditorrun.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,5 @@
+// The calorie main window's making: its tabs, lists, buttons, actions and menus, its redraw
+// and command states.
 #include "LibVezaz/qt/cal/hvcalmainqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The page of the values recorded daily or during the day: its two pick lists and their apply.
 #include "LibVezaz/qt/cal/hvdcaldailyqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The fasting page: its fast days, the energy of a fast day, and their apply.
 #include "LibVezaz/qt/cal/hvdcalfastqt.h"
 
 #include "LibCore/debug/hvdump.h"

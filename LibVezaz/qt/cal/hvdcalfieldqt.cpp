@@ -1,3 +1,4 @@
+// Numbers, serves and measures read from the calorie pages' typed fields.
 #include "LibVezaz/qt/cal/hvdcalfieldqt.h"
 
 #include "LibCore/maths/hvunits.h"

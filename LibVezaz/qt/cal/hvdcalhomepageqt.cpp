@@ -1,3 +1,5 @@
+// The calorie home page's making, its panels arranged by width, and its commands on meals,
+// targets, plans and quantities.
 #include "LibVezaz/qt/cal/hvdcalhomepageqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The home page's settings page: the listed and graphed targets, the graph's days and hints.
 #include "LibVezaz/qt/cal/hvdcalsettingsqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The target editor's work: its choices and amounts, categories and related target, what
+// typing changes and its apply.
 #include "LibVezaz/qt/cal/hvdcaltargeteditqt.h"
 
 #include "LibCore/debug/hvdump.h"

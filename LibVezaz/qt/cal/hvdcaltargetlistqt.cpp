@@ -1,3 +1,5 @@
+// The list of calorie targets: adding, editing, moving and deleting them, and the reload on
+// close.
 #include "LibVezaz/qt/cal/hvdcaltargetlistqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The "Your Details" dialog's work: its fields and units, the weight and calorie ranges, the
+// apply of the profile and its pages.
 #include "LibVezaz/qt/cal/hvdcaluserqt.h"
 
 #include "LibCore/debug/hvdump.h"

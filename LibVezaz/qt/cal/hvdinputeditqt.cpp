@@ -1,3 +1,5 @@
+// The food and exercise editor's opening, redraw and apply, its typed cells and keys, and the
+// food table update.
 #include "LibVezaz/qt/cal/hvdinputeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

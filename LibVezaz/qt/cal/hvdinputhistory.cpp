@@ -1,3 +1,5 @@
+// The history of a record, input or measurement: its value rows with statistics and medals,
+// the time graph, and stepping through.
 #include "LibVezaz/qt/cal/hvdinputhistory.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The chooser's work: the search, the choice made or not, a new input, the web search and
+// a food taken from the food table.
 #include "LibVezaz/qt/cal/hvdinputselectqt.h"
 
 #include "LibComms/email/hvurlopener.h"

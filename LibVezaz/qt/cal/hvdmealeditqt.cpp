@@ -1,3 +1,4 @@
+// The meal editor: its form, its kinds, and the checks and apply of its fields.
 #include "LibVezaz/qt/cal/hvdmealeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The "Meals" list: adding and editing meals, and the rules on changing and deleting one.
 #include "LibVezaz/qt/cal/hvdmeallistqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The "Select a Meal" dialog: its list of slots, Planned or Actual, and the result it gives.
 #include "LibVezaz/qt/cal/hvdmealselectqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The entry edit dialog's page for a measurement: its value, unit and time, read and applied.
 #include "LibVezaz/qt/cal/hvdmeasurementeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The entry edit dialog's page for a calorie record: its time, serves and meal, and the input
+// or values it opens.
 #include "LibVezaz/qt/cal/hvdrecordeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

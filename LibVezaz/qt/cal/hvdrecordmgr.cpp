@@ -1,3 +1,4 @@
+// The flow that adds one calorie record or a series of measurements, one dialog at a time.
 #include "LibVezaz/qt/cal/hvdrecordmgr.h"
 
 #include "LibCore/error/hverror.h"

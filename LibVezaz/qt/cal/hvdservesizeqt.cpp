@@ -1,3 +1,4 @@
+// The "Serving Size" dialog: a serve's name, size and units, and the list of usual serves.
 #include "LibVezaz/qt/cal/hvdservesizeqt.h"
 
 #include "LibCore/debug/hvdump.h"

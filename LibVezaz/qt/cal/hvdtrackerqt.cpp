@@ -1,3 +1,4 @@
+// The fitness-tracker page: its groups of choices, what they show, and their apply.
 #include "LibVezaz/qt/cal/hvdtrackerqt.h"
 
 #include "LibCore/debug/hvdump.h"

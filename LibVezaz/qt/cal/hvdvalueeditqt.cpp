@@ -1,3 +1,5 @@
+// The "Enter Values..." dialog: one row per target of a one-off record, typed straight in,
+// and Cancel putting back what it found.
 #include "LibVezaz/qt/cal/hvdvalueeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The weight goal page's work: the energy range, the step list, the plan rebuilt from its
+// fields, and adding, editing and deleting steps.
 #include "LibVezaz/qt/cal/hvdweightgoalqt.h"
 
 #include "LibCore/debug/hvdump.h"

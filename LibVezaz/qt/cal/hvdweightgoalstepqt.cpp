@@ -1,3 +1,5 @@
+// The weight goal step editor's work: dates, weights and differences kept in step, and their
+// apply to the plan.
 #include "LibVezaz/qt/cal/hvdweightgoalstepqt.h"
 
 #include "LibCore/debug/hvdump.h"

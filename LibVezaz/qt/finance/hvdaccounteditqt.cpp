@@ -1,3 +1,4 @@
+// The account settings dialog: its fields, their filling and writing, and its openers.
 #include "LibVezaz/qt/finance/hvdaccounteditqt.h"
 
 #include "LibCore/error/hverror.h"

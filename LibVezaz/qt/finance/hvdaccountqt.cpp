@@ -1,3 +1,4 @@
+// The account register: its view settings and the account's own tests and commands.
 #include "LibVezaz/qt/finance/hvdaccountqt.h"
 
 #include "LibGui/qt/hvslotqt.h"

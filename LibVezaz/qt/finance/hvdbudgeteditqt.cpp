@@ -1,3 +1,4 @@
+// The budget settings dialog: its fields and interval group, the start date, and its openers.
 #include "LibVezaz/qt/finance/hvdbudgeteditqt.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// The budget register: its view settings and the budget's own tests and commands.
 #include "LibVezaz/qt/finance/hvdbudgetqt.h"
 
 #include "LibGui/qt/hvslotqt.h"

@@ -1,3 +1,5 @@
+// The bulk change dialog's work: the common values of the selection, the change chosen,
+// its confirmation and its apply.
 #include "LibVezaz/qt/finance/hvdfinbulkeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

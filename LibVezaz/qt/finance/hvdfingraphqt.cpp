@@ -1,3 +1,4 @@
+// The graph of money over time under the finance windows, and its collapse to a strip.
 #include "LibVezaz/qt/finance/hvdfingraphqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The quick finance note's work: its words guessed into fields, moved by the user, and the
+// transaction made from them.
 #include "LibVezaz/qt/finance/hvdfinnoteqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The finance overview page: the yearly and monthly summaries and the graph of every account.
 #include "LibVezaz/qt/finance/hvdfinoverviewqt.h"
 
 #include "LibCore/debug/hvdump.h"

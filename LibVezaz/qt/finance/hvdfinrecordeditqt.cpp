@@ -1,3 +1,5 @@
+// The base of the account and budget settings dialogs: money fields, apply, close, re-open
+// and delete under one database edit.
 #include "LibVezaz/qt/finance/hvdfinrecordeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The base of the account and budget registers: the form, bars and list, the summary and
+// graph, and the commands on the register.
 #include "LibVezaz/qt/finance/hvdfinregisterqt.h"
 
 #include "LibCore/debug/hvdump.h"

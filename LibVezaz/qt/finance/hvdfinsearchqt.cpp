@@ -1,3 +1,4 @@
+// The transaction search's work: running it, and the commands on the transactions found.
 #include "LibVezaz/qt/finance/hvdfinsearchqt.h"
 
 #include "LibCore/debug/hvdump.h"

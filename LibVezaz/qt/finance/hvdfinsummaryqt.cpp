@@ -1,3 +1,5 @@
+// The spending summary's work: building its table, the totals chosen, the selection and
+// the export.
 #include "LibVezaz/qt/finance/hvdfinsummaryqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// Statement mode's work: its two lists, clearing and un-clearing, balancing, and new
+// transactions.
 #include "LibVezaz/qt/finance/hvdstatementqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The transaction page's fields: filling them and the sides, the state marks, their apply,
+// the completion from a similar one.
 #include "LibVezaz/qt/finance/hvdtranseditqt.h"
 
 #include "LibCore/debug/hvdump.h"

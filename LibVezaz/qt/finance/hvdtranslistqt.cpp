@@ -1,3 +1,5 @@
+// The transaction list: its rows with amounts and running balance, colours, filtering and
+// multiple selection.
 #include "LibVezaz/qt/finance/hvdtranslistqt.h"
 
 #include "LibCore/debug/hvdump.h"

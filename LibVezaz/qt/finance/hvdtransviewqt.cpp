@@ -1,3 +1,5 @@
+// The transaction view's redraw and actions: edit, delete, clear, un-clear, end the
+// estimate and pay.
 #include "LibVezaz/qt/finance/hvdtransviewqt.h"
 
 #include "LibCore/debug/hvdump.h"

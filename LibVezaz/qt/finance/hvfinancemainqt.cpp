@@ -1,3 +1,5 @@
+// The finance main window's making, its account and budget list and the page it shows for
+// the selection.
 #include "LibVezaz/qt/finance/hvfinancemainqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The finance page of the settings dialog: its checks and choices and their saving.
 #include "LibVezaz/qt/finance/hvfinsettingsqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// Praying together for a prayer group: its list of prayers to pray and prayed, ticked off
+// one by one.
 #include "LibVezaz/qt/prayer/hvdgroupprayerqt.h"
 
 #include "LibCore/debug/hvdump.h"

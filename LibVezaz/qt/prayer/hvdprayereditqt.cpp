@@ -1,3 +1,5 @@
+// The entry edit dialog's page for a prayer: its form, its fields and their apply, and the
+// side actions for updates, events, schedule and person.
 #include "LibVezaz/qt/prayer/hvdprayereditqt.h"
 
 #include "LibCore/debug/hvdump.h"

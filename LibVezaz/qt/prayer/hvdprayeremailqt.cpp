@@ -1,3 +1,4 @@
+// The dialog that picks who gets a prayer e-mail and hands it to the mail handler.
 #include "LibVezaz/qt/prayer/hvdprayeremailqt.h"
 
 #include "LibComms/email/hvemail.h"

@@ -1,3 +1,5 @@
+// The prayer list of one type after another: its form and buttons, and viewing, adding,
+// editing, marking, reviewing and deleting prayers.
 #include "LibVezaz/qt/prayer/hvdprayerlistqt.h"
 
 #include "LibCore/debug/hvdump.h"

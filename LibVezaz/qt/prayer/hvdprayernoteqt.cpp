@@ -1,3 +1,4 @@
+// The dialog that turns a quick note into a new prayer or an update of one.
 #include "LibVezaz/qt/prayer/hvdprayernoteqt.h"
 
 #include "LibCore/debug/hvdump.h"

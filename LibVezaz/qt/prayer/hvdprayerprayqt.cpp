@@ -1,3 +1,5 @@
+// The praying screen's opening and redraw: the delay before a prayer counts as prayed, and
+// the lists and types it prays through.
 #include "LibVezaz/qt/prayer/hvdprayerprayqt.h"
 
 #include "LibCore/debug/hvdump.h"

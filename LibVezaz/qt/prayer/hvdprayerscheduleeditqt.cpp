@@ -1,3 +1,4 @@
+// The schedule editor's fields, their enabling and apply, and the repeat editor it opens.
 #include "LibVezaz/qt/prayer/hvdprayerscheduleeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The schedule editor's form: the urgency and schedule areas and their texts.
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvlineeditqt.h"

@@ -1,3 +1,4 @@
+// The shortcut editor's fields, the ones its change kind shows, and their apply.
 #include "LibVezaz/qt/prayer/hvdprayershortcuteditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The shortcut editor's form: its grid, checks, tips and tab order.
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvdialogpartsqt.h"

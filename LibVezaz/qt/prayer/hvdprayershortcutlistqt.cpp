@@ -1,3 +1,4 @@
+// The list a prayer type's editor picks or adds shortcuts from.
 #include "LibVezaz/qt/prayer/hvdprayershortcutlistqt.h"
 
 #include "LibCore/debug/hvdump.h"

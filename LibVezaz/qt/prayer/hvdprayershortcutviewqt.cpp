@@ -1,3 +1,4 @@
+// One shortcut of a prayer type shown, edited, or taken off the type.
 #include "LibVezaz/qt/prayer/hvdprayershortcutviewqt.h"
 
 #include "LibCore/debug/hvdump.h"

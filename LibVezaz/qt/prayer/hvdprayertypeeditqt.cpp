@@ -1,3 +1,4 @@
+// The prayer type dialog's opening, fields and modes, its shortcuts, and its apply and delete.
 #include "LibVezaz/qt/prayer/hvdprayertypeeditqt.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The prayer type dialog's form: its grid, the shortcut list and their texts.
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvdialogpartsqt.h"
 #include "LibGui/qt/hvlineeditqt.h"

@@ -1,3 +1,5 @@
+// The prayer view's making and redraw: the count, history, e-mail button, contact link and
+// shortcut buttons.
 #include "LibVezaz/qt/prayer/hvdprayerviewqt.h"
 
 #include "LibCore/debug/hvdump.h"

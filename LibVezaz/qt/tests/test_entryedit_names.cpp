@@ -1,3 +1,4 @@
+// Every reachable control of the entry editors has a name a screen reader reads.
 #include "LibGui/qt/tests/accessibletestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibVezaz/qt/hvdentryeditqt.h"

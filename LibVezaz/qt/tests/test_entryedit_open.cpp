@@ -1,3 +1,5 @@
+// Opening the entry edit dialog: refusals, tabs, embedding, Ok and Cancel, new entries, and
+// the pages of each kind.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvmainwindowqt.h"

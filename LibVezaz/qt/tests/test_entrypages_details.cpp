@@ -1,3 +1,5 @@
+// The page of an entry's fields: times, the title and details, redraws while typing, and the
+// question on a repeating event.
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/qt/hvdaterepeatformqt.h"

@@ -1,3 +1,5 @@
+// The base of the entry pages: its buttons, paging and back, delete and edit, and its signals
+// without an owner.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"

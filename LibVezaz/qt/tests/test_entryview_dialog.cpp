@@ -1,3 +1,4 @@
+// The entry view dialog: modal or embedded, an unknown id, the end marker and links.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvwidgetmgrqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"

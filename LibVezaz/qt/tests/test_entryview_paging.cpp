@@ -1,3 +1,5 @@
+// The paging entry view: its pages by kind, paging and sliding, links and the back list,
+// deletes and closing.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/tests/guitestsupport.h"
 #include "LibVezaz/qt/hvdentryviewbaseqt.h"

@@ -1,3 +1,4 @@
+// Praying together for a group: the current group, its prayers to pray and prayed, and ticks.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvselectlistqt.h"
 #include "LibVezaz/qt/prayer/hvdgroupprayerqt.h"

@@ -1,3 +1,4 @@
+// The journal entry page: its report, its links, and deleting it.
 #include "LibCore/error/hverror.h"
 #include "LibVezaz/qt/hvdentryviewdlgqt.h"
 #include "LibVezaz/qt/hvdjournalviewqt.h"

@@ -1,3 +1,4 @@
+// The person windows on a dark desktop scheme: every text stands out of the light theme.
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/hvmainwindowqt.h"

@@ -1,3 +1,4 @@
+// The person editor: names, the prompt, groups, contact reminders, Cancel and redraws.
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibGui/qt/hvbuttonboxqt.h"

@@ -1,3 +1,4 @@
+// The list of people: the search, the bar, the guide, picking and browsing, and deleting.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvguideformqt.h"

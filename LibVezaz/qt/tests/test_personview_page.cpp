@@ -1,3 +1,5 @@
+// The person page: its fields and contact rows, the link, deleting, marking prayers, its
+// events, and adding a prayer.
 #include "LibCore/error/hverror.h"
 #include "LibDate/date/hvdaterepeat.h"
 #include "LibDate/date/hvduration.h"

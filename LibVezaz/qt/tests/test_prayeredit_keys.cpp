@@ -1,3 +1,4 @@
+// The prayer editor by keyboard: the tab order, a whole prayer typed, and F6.
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvlineeditqt.h"

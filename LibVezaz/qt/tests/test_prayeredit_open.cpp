@@ -1,3 +1,5 @@
+// What the prayer editor opens: the update editor, the person list, the schedule editor, and
+// a waiting quick note.
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibVezaz/qt/hvdpersonlistqt.h"

@@ -1,3 +1,5 @@
+// The prayer editor page: its fields, Ok and Cancel, refusals, the type's schedule and the
+// linked person.
 #include "LibCore/debug/hvdump.h"
 #include "LibGui/qt/hvcomboboxqt.h"
 #include "LibGui/qt/hvlineeditqt.h"

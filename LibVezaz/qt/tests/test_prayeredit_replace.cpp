@@ -1,3 +1,4 @@
+// Moving a prayer's details into an update from the editor, accepted or declined.
 #include "LibCore/ptrarray/hvptrarray.h"
 #include "LibGui/qt/hvlineeditqt.h"
 #include "LibGui/qt/tests/msgboxtestsupport.h"

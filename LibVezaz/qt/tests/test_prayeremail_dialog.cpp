@@ -1,3 +1,5 @@
+// The prayer e-mail dialog: who is listed and ticked, the recipients, Ok and Cancel, and the
+// addresses left out.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvselectlistqt.h"

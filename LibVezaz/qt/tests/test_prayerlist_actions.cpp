@@ -1,3 +1,5 @@
+// The prayer list's commands: viewing, reviewing, praying, marking and deleting ticked rows,
+// and Close.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvtreewidgetqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"

@@ -1,3 +1,5 @@
+// The prayer list window: its form, labels, columns by mode, row texts, sort keys and tick
+// mode.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvguideformqt.h"
 #include "LibGui/qt/hvtreewidgetqt.h"

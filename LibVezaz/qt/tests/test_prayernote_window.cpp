@@ -1,3 +1,5 @@
+// The quick prayer note window: its form, delete and close, and the note turned into a prayer
+// or an update.
 #include "LibCore/error/hverror.h"
 #include "LibDatabase/db/hvdbnote.h"
 #include "LibGui/qt/hvtexteditqt.h"

@@ -1,3 +1,5 @@
+// The prayer view's commands: urgency, the tick, the count, focus, contact, person and
+// history, and the contact link.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlabelqt.h"

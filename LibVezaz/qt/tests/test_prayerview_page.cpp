@@ -1,3 +1,5 @@
+// The prayer view page: its fields and texts, the review it records, count and history, and
+// the shortcut buttons.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/hvlabelqt.h"

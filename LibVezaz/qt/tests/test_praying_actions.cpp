@@ -1,3 +1,4 @@
+// The praying screen's actions: focus, contact, pray again, keys, the bars, edit, and Cancel.
 #include "LibCore/error/hverror.h"
 #include "LibGui/qt/hvbuttonboxqt.h"
 #include "LibGui/qt/tests/guitestsupport.h"

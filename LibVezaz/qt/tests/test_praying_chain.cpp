@@ -1,3 +1,4 @@
+// The chain of praying screens: the counter, the delay, Next, Previous and Close, and reviews.
 #include "LibCore/error/hverror.h"
 #include "LibVezaz/qt/tests/prayingtestsupport.h"
 

@@ -1,3 +1,5 @@
+// The calorie part of a vezaz: its defaults, the copying of settings and profile, and the
+// stored fields of both.
 #include "LibVezaz/vezaz/cal/hvcaldata.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The bit list of the days on which something of a meal happened, and the first day without.
 #include "LibVezaz/vezaz/cal/hvcaldayflags.h"
 
 #include "LibDate/date/hvdatedetails.h"

@@ -1,3 +1,5 @@
+// The calorie manager's due and missed meal days, and its look-ups of records and
+// measurements by time.
 #include "LibVezaz/vezaz/cal/hvcaldue.h"
 
 #include "LibCore/debug/hvdump.h"

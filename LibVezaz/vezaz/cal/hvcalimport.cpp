@@ -1,3 +1,4 @@
+// The calorie manager's import of foods or exercises from a CSV file.
 #include "LibVezaz/vezaz/cal/hvcalimport.h"
 
 #include "LibCore/debug/hvdump.h"

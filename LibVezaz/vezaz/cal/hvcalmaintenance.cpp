@@ -1,3 +1,5 @@
+// The calorie manager's upkeep: the maintenance after a load and the recalculation of every
+// update pass, with the record index it keeps.
 #include "LibVezaz/vezaz/cal/hvcalmaintenance.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The live measurements of each target in time order, and the binary search for a value.
 #include "LibVezaz/vezaz/cal/hvcalmeasuredindex.h"
 
 #include "LibDate/date/hvdateslot.h"

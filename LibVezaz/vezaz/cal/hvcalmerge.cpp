@@ -1,3 +1,4 @@
+// The calorie manager's merging and deleting of settings, foods, exercises and meals.
 #include "LibVezaz/vezaz/cal/hvcalmerge.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The calorie manager: its profile and settings, look-ups, new records, copies and imports,
+// and the calls it hands on to its helpers.
 #include "LibVezaz/vezaz/cal/hvcalmgr.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The nutrition calculators: the healthy weight band, the energy needed and the recommended
+// daily amounts, with their tables.
 #include "LibVezaz/vezaz/cal/hvcalnutrition.h"
 
 #include "LibCore/maths/hvunits.h"

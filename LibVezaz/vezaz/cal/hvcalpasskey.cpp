@@ -1,3 +1,4 @@
+// What the calorie update pass read, and whether a later pass would read the same.
 #include "LibVezaz/vezaz/cal/hvcalpasskey.h"
 
 #include "LibDatabase/db/hvdbobject.h"

@@ -1,3 +1,4 @@
+// The calorie manager's numbers per period for the summary table.
 #include "LibVezaz/vezaz/cal/hvcalperiodtotals.h"
 
 #include "LibCore/debug/hvdump.h"

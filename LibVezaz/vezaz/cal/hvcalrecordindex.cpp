@@ -1,3 +1,4 @@
+// The calorie records ordered by their wall-clock start, and the positions of a slot's records.
 #include "LibVezaz/vezaz/cal/hvcalrecordindex.h"
 
 #include "LibDatabase/db/hvdbcontainer.h"

@@ -1,3 +1,5 @@
+// The calorie manager's reminders: missing records and values, meals due, targets that need
+// more today, and the searches behind them.
 #include "LibVezaz/vezaz/cal/hvcalreminders.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The calorie manager's daily series of a measured target, the gaps filled in and averaged
+// into periods.
 #include "LibVezaz/vezaz/cal/hvcalseries.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The foods or exercises proposed for a target, by rating and recency.
 #include "LibVezaz/vezaz/cal/hvcalsuggestions.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The summary page of the last build, kept while nothing it reads changed, and only the
+// columns of changed records filled again.
 #include "LibVezaz/vezaz/cal/hvcalsummarycache.h"
 
 #include "LibCore/error/hverror.h"

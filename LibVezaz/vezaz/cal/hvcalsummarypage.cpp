@@ -1,3 +1,5 @@
+// The summary page: one row per calorie target and one column per period, its cells and
+// ranges, built whole or in part.
 #include "LibVezaz/vezaz/cal/hvcalsummarypage.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,5 @@
+// The calorie manager's arithmetic over records: amounts, slot and period totals, the day's
+// range and progress, and the profile figures.
 #include "LibVezaz/vezaz/cal/hvcaltotals.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The calorie manager's upgrade of older data: default exercises and targets, built-in
+// meals and inputs, energy amounts moved.
 #include "LibVezaz/vezaz/cal/hvcalupgrade.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A waiting ranking request for a target: the class registry and its stored form.
 #include "LibVezaz/vezaz/cal/hvdcalachievement.h"
 
 #include "LibCore/debug/hvdump.h"

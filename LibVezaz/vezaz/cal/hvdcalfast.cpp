@@ -1,3 +1,5 @@
+// The fasting plan: its fast days, their effect on a target's range, the review reminder
+// and its stored form.
 #include "LibVezaz/vezaz/cal/hvdcalfast.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The calorie day page: its build from the day's records and measurements, the energy rows
+// and the groups of meals.
 #include "LibVezaz/vezaz/cal/hvdcalpage.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// One record line of a meal on the day page, made from its record.
 #include "LibVezaz/vezaz/cal/hvdcalpageentry.h"
 
 #include "LibCore/debug/hvdump.h"

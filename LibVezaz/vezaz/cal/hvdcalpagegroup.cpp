@@ -1,3 +1,4 @@
+// One meal of the day page: its record lines filled for the day and their totals per target.
 #include "LibVezaz/vezaz/cal/hvdcalpagegroup.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// A calorie target record: its setters, period and scope choices, its order, its period
+// figures and its stored form.
 #include "LibVezaz/vezaz/cal/hvdcaltarget.h"
 
 #include "LibCore/debug/hvdump.h"

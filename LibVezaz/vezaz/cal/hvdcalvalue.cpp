@@ -1,3 +1,4 @@
+// One value of the calorie catalogue.
 #include "LibVezaz/vezaz/cal/hvdcalvalue.h"
 
 #include "LibCore/debug/hvdump.h"

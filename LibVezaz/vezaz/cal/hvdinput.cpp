@@ -1,3 +1,5 @@
+// A food or exercise record: its serve, its amounts per target and their ratings,
+// ingredients, totals, recency and stored form.
 #include "LibVezaz/vezaz/cal/hvdinput.h"
 
 #include "LibCore/debug/hvdump.h"

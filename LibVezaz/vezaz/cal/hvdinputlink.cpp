@@ -1,3 +1,4 @@
+// One ingredient or session exercise of an input, and its stored form.
 #include "LibVezaz/vezaz/cal/hvdinputlink.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The amount of one target's value in a serve, its total, its rating and its stored form.
 #include "LibVezaz/vezaz/cal/hvdinputtarget.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A meal record: its setters, its kind's text, the last update and its stored form.
 #include "LibVezaz/vezaz/cal/hvdmeal.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A measurement record: its target and value, and its stored form.
 #include "LibVezaz/vezaz/cal/hvdmeasurement.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A calorie record: its meal, input or one-off copy, quantity, plan flag and stored form.
 #include "LibVezaz/vezaz/cal/hvdrecord.h"
 
 #include "LibCore/debug/hvdump.h"

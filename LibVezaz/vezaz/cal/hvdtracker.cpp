@@ -1,3 +1,4 @@
+// The fitness-tracker settings: their defaults, their consistent form and stored form.
 #include "LibVezaz/vezaz/cal/hvdtracker.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The weight plan: its steps and their weights, the change per day and its stored form.
 #include "LibVezaz/vezaz/cal/hvdweightgoal.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The search of the food and exercise lists by wildcard text, by category in one walk.
 #include "LibVezaz/vezaz/cal/hvfoodsearch.h"
 
 #include "LibVezaz/vezaz/cal/hvcaldata.h"

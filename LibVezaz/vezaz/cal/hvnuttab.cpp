@@ -1,3 +1,5 @@
+// The food-composition table: loading its files on a thread of its own, and the status the
+// GUI thread reads.
 #include "LibVezaz/vezaz/cal/hvnuttab.h"
 
 #include "LibComms/thread/hvmutexlocker.h"

@@ -1,3 +1,4 @@
+// The set of input keys an import knows, in an open-addressing table of their hashes.
 #include "LibVezaz/vezaz/cal/hvservingkeyset.h"
 
 #include <functional>

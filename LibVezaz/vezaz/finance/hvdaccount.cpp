@@ -1,3 +1,4 @@
+// An account record: the class registry, its stored form, its setters and its limit tests.
 #include "LibVezaz/vezaz/finance/hvdaccount.h"
 
 #include "LibCore/debug/hvdump.h"

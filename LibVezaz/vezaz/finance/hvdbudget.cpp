@@ -1,3 +1,4 @@
+// A budget record: the class registry, its repeating interval, its stored form and setters.
 #include "LibVezaz/vezaz/finance/hvdbudget.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A date's instant packed into the one integer that orders as the dates do.
 #include "LibVezaz/vezaz/finance/hvdtimekey.h"
 
 // Taken unsigned, a negative field is too large for its bits as well.

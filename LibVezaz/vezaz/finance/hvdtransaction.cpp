@@ -1,3 +1,5 @@
+// A transaction record: its stored form, the states of its four sides and the tests on them,
+// the setters, repeats and the orders.
 #include "LibVezaz/vezaz/finance/hvdtransaction.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The rebuild's kept readings of a container's transactions, and when they are forgotten.
 #include "LibVezaz/vezaz/finance/hvdtransactioncache.h"
 
 #include "LibDatabase/db/hvupdatecounter.h"

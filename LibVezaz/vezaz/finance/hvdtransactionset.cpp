@@ -1,3 +1,5 @@
+// An owner's transactions in time order: the stable part kept across updates, the running
+// totals, selections, and the range choices of the views.
 #include "LibVezaz/vezaz/finance/hvdtransactionset.h"
 
 #include "LibCore/debug/hvdump.h"

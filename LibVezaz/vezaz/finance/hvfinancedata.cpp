@@ -1,3 +1,5 @@
+// The finance part of a vezaz: its view settings, their configured defaults, their stored
+// fields and the report period names.
 #include "LibVezaz/vezaz/finance/hvfinancedata.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// The stored-form steps the finance records share, run as one status.
 #include "LibVezaz/vezaz/finance/hvfinancefields.h"
 
 #include "LibCore/error/hverrdetails.h"

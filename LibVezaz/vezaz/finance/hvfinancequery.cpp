@@ -1,3 +1,5 @@
+// The query that fills its cells with the money figures of accounts and budgets over its
+// date range.
 #include "LibVezaz/vezaz/finance/hvfinancequery.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// Money amounts and record texts as the finance views and reports show them.
 #include "LibVezaz/vezaz/finance/hvfinancetext.h"
 
 #include "LibDate/date/hvlocale.h"

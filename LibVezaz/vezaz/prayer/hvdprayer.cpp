@@ -1,3 +1,5 @@
+// A prayer record: construction, the class registry, its child containers, the dump, its
+// schedule and the setters.
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// A prayer's updates and events newest first, and its details archived as an update.
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
 #include "LibCore/error/hverror.h"

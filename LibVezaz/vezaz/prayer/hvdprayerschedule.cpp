@@ -1,3 +1,5 @@
+// A prayer schedule: its defaults and repeat rule, the urgency texts, the plan for an event
+// and its stored form.
 #include "LibVezaz/vezaz/prayer/hvdprayerschedule.h"
 
 #include "LibCore/debug/hvdump.h"

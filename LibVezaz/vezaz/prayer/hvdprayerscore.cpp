@@ -1,3 +1,5 @@
+// A prayer's score and day tests against the pinned clock: due, prayed or reviewed today, in
+// focus, and the orders the selection sorts by.
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
 #include "LibDatabase/db/hvdbcontainer.h"

@@ -1,3 +1,4 @@
+// A prayer shortcut record: its defaults, setters, choice lists, id repair and stored form.
 #include "LibVezaz/vezaz/prayer/hvdprayershortcut.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// A prayer's day state: selection and counts, marking it prayed or reviewed, the end of
+// focus, the daily reset and the day check.
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
 #include "LibCore/error/hverror.h"

@@ -1,3 +1,4 @@
+// A prayer's stored form, and the upgrade that moves the updates of old files into records.
 #include "LibVezaz/vezaz/prayer/hvdprayer.h"
 
 #include "LibCore/error/hverror.h"

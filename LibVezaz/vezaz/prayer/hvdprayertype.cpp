@@ -1,3 +1,5 @@
+// A prayer type record: its setters and shortcuts, its review and reminder, the order by
+// reminder and its stored form.
 #include "LibVezaz/vezaz/prayer/hvdprayertype.h"
 
 #include "LibCore/debug/hvdump.h"

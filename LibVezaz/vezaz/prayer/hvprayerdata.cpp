@@ -1,3 +1,4 @@
+// The prayer domain's settings holder: defaults, copying and its stored fields.
 #include "LibVezaz/vezaz/prayer/hvprayerdata.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The prayer manager's look-ups, making and deleting prayers, types and shortcuts, the tidy
+// after an import, and the settings.
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,5 @@
+// The prayer manager's changes to one prayer: selection, contact, marking it prayed,
+// urgency, and applying a shortcut.
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
 #include "LibCore/textstr/formattext.h"

@@ -1,3 +1,5 @@
+// The prayer manager's lists: prayers by type, reviews, focus, people to contact, types,
+// shortcuts, and what a type has to do.
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
 #include "LibDate/date/hvdate.h"

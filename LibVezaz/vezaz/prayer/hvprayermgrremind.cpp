@@ -1,3 +1,4 @@
+// The prayer manager's reminders: each type's daily reminder time and whether it is due.
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
 #include "LibDate/date/hvdate.h"

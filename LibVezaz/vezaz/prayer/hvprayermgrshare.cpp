@@ -1,3 +1,4 @@
+// A prayer put into a text to share, plain or as HTML, with its updates and events.
 #include "LibVezaz/vezaz/prayer/hvprayermgr.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The kept copy of one prayer type's daily selection, and its following of a few changed
+// prayers without a whole new selection.
 #include "LibVezaz/vezaz/prayer/hvprayermirror.h"
 
 #include "LibCore/debug/hvdump.h"

@@ -1,3 +1,4 @@
+// What the last update pass left behind, and which prayer types a change since can alter.
 #include "LibVezaz/vezaz/prayer/hvprayerpass.h"
 
 #include "LibCore/debug/hvdump.h"
