@@ -20,6 +20,7 @@ hv_zone_test(zone_tests_enderbury zone_tests "ZoneEnderbury.*" "Pacific/Enderbur
 hv_zone_test(zone_tests_kiritimati zone_tests "ZoneKiritimati.*" "Pacific/Kiritimati")
 hv_zone_test(zone_tests_anadyr zone_tests "ZoneAnadyr.*" "Asia/Anadyr")
 hv_zone_test(zone_tests_kamchatka zone_tests "ZoneKamchatka.*" "Asia/Kamchatka")
+hv_zone_test(web_tests_newyork web_tests "StoredTimeNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 hv_zone_test(qtapp_tests_dublin qtapp_tests "ConvertDublin.*" "Europe/Dublin")
 hv_zone_test(calview_tests_newyork calview_tests "CalviewNewYork.*" "EST5EDT,M3.2.0,M11.1.0")
 hv_zone_test(calview_tests_midnightend calview_tests "CalviewMidnightEnd.*" "BRT3BRST,M10.3.0/0,M2.3.0/0")
