@@ -12,6 +12,7 @@ hv_zone_test(zone_tests_lordhowe zone_tests "ZoneLordHowe.*" "Australia/Lord_How
 hv_zone_test(zone_tests_moscow zone_tests "ZoneMoscow.*" "Europe/Moscow")
 hv_zone_test(zone_tests_kathmandu zone_tests "ZoneKathmandu.*" "Asia/Kathmandu")
 hv_zone_test(zone_tests_havana zone_tests "ZoneHavana.*" "America/Havana")
+hv_zone_test(zone_tests_berlin zone_tests "ZoneBerlin.*" "Europe/Berlin")
 # Standard offsets that changed by a day across the date line, or for a while.
 hv_zone_test(zone_tests_apia zone_tests "ZoneApia.*" "Pacific/Apia")
 hv_zone_test(zone_tests_fakaofo zone_tests "ZoneFakaofo.*" "Pacific/Fakaofo")
