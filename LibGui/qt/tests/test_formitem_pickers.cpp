@@ -7,6 +7,7 @@
 #include "LibGui/qt/hvlocationqt.h"
 #include "LibGui/qt/tests/formitemtestsupport.h"
 #include "LibGui/qt/tests/guitestsupport.h"
+#include "tests/support/eventwaittestsupport.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -46,7 +47,7 @@ TEST_F(FormItemTest, TheDatePickerStartsOnTheFieldsDateAndItsTextFillsTheField) 
         picker->ok_pressed();
     });
     // The text comes queued, after the picker's dialog has been handled.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_values->count() > 0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_values->count() > 0; }, hvtest::kEventWaitMs));
     ASSERT_FALSE(picked.empty());
     EXPECT_EQ(item.line_edit()->get_text(), picked);
     EXPECT_EQ(item.value(), picked);
